@@ -1,0 +1,161 @@
+#pragma once
+// The stored-data archive: little-endian packed values, length-prefixed
+// strings and polymorphic object records, byte for byte as project files,
+// tool databases, clipboard data and undo snapshots hold them.
+//
+// CONTRACT
+// - Loading trusts nothing: every length and count is checked against the
+//   bytes that remain, class names must be registered with the same schema,
+//   an object must be of the kind the reader asks for. Any failure throws
+//   ArchiveException and leaves the archive unusable (every later call
+//   throws), so a half-read object can never be referred to again.
+// - An object read as owned is returned as std::unique_ptr; a stored
+//   back-reference cannot give an owned object a second owner.
+//
+// IMPLEMENTATION DETAILS
+// Object record: null is the word 0. A class met for the first time: 0xFFFF,
+// schema word, name-length word, ASCII name. A class met before: 0x8000|index.
+// An object met before: its index. Classes and objects share one index count,
+// starting at 1; indices of 0x7FFF or more are the word 0x7FFF followed by a
+// dword (top bit set for a class).
+
+#include "platform/ArchiveException.h"
+#include "platform/CFile.h"
+#include "platform/CObject.h"
+
+#include <QString>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little,
+              "stored formats are little-endian and written from memory");
+
+class CArchive {
+public:
+    enum Mode { load, store };
+
+    CArchive(CFile& file, Mode mode);
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    bool IsLoading() const { return mode_ == load; }
+    bool IsStoring() const { return mode_ == store; }
+    CFile& GetFile() { return file_; }
+    std::int64_t BytesRemaining() const { return file_.Remaining(); }
+
+    // Raw bytes. Read throws ArchiveException(endOfFile) when fewer remain.
+    void Write(const void* data, std::int64_t count);
+    void Read(void* data, std::int64_t count);
+
+    // Throws ArchiveException(badLength) unless count is non-negative and
+    // count items of at least minBytesEach bytes can still follow.
+    void CheckCount(std::int64_t count, std::int64_t minBytesEach);
+
+    CArchive& operator<<(bool v);
+    CArchive& operator<<(char v) { return WriteValue(v); }
+    CArchive& operator<<(signed char v) { return WriteValue(v); }
+    CArchive& operator<<(unsigned char v) { return WriteValue(v); }
+    CArchive& operator<<(short v) { return WriteValue(v); }
+    CArchive& operator<<(unsigned short v) { return WriteValue(v); }
+    CArchive& operator<<(int v) { return WriteValue(v); }
+    CArchive& operator<<(unsigned int v) { return WriteValue(v); }
+    CArchive& operator<<(long long v) { return WriteValue(v); }
+    CArchive& operator<<(unsigned long long v) { return WriteValue(v); }
+    CArchive& operator<<(float v) { return WriteValue(v); }
+    CArchive& operator<<(double v) { return WriteValue(v); }
+    CArchive& operator<<(const QString& s) { WriteString(s); return *this; }
+    // long is 64-bit here but 32-bit in every stored layout; wchar_t is
+    // 32-bit here but 16-bit in stored text. Neither may reach an archive.
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+    CArchive& operator<<(wchar_t) = delete;
+    CArchive& operator<<(const char*) = delete;
+
+    CArchive& operator>>(bool& v);
+    CArchive& operator>>(char& v) { return ReadValue(v); }
+    CArchive& operator>>(signed char& v) { return ReadValue(v); }
+    CArchive& operator>>(unsigned char& v) { return ReadValue(v); }
+    CArchive& operator>>(short& v) { return ReadValue(v); }
+    CArchive& operator>>(unsigned short& v) { return ReadValue(v); }
+    CArchive& operator>>(int& v) { return ReadValue(v); }
+    CArchive& operator>>(unsigned int& v) { return ReadValue(v); }
+    CArchive& operator>>(long long& v) { return ReadValue(v); }
+    CArchive& operator>>(unsigned long long& v) { return ReadValue(v); }
+    CArchive& operator>>(float& v) { return ReadValue(v); }
+    CArchive& operator>>(double& v) { return ReadValue(v); }
+    CArchive& operator>>(QString& s) { s = ReadString(); return *this; }
+    CArchive& operator>>(long&) = delete;
+    CArchive& operator>>(unsigned long&) = delete;
+    CArchive& operator>>(wchar_t&) = delete;
+
+    // Strings: written in the Unicode form; read in the Unicode form or the
+    // 8-bit form (Windows-1252 text).
+    void WriteString(const QString& text);
+    QString ReadString();
+
+    // Writes null, a first occurrence with its class record and data, or a
+    // back-reference to an object already written to this archive.
+    void WriteObject(const CObject* object);
+
+    // Reads an object that the caller will own. Null comes back as nullptr.
+    // Fails on a back-reference to an object read before (it has an owner).
+    std::unique_ptr<CObject> ReadOwnedObject(const CRuntimeClass* requested);
+
+    template <class T>
+    std::unique_ptr<T> ReadOwned()
+    {
+        std::unique_ptr<CObject> object = ReadOwnedObject(RUNTIME_CLASS(T));
+        return std::unique_ptr<T>(static_cast<T*>(object.release()));
+    }
+
+    // Reads a reference to an object read earlier from this archive (or
+    // null); a new object here is refused, since nothing would own it.
+    CObject* ReadReference(const CRuntimeClass* requested);
+
+private:
+    template <class T>
+    CArchive& WriteValue(T v)
+    {
+        Write(&v, sizeof v);
+        return *this;
+    }
+    template <class T>
+    CArchive& ReadValue(T& v)
+    {
+        Read(&v, sizeof v);
+        return *this;
+    }
+
+    struct LoadEntry {
+        const CRuntimeClass* cls = nullptr;  // set for class entries
+        CObject* object = nullptr;           // set for object entries
+    };
+    struct Tag {
+        const CRuntimeClass* cls = nullptr;  // a class record (new or known)
+        std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
+    };
+
+    void RequireLoading();
+    void RequireStoring();
+    [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& what);
+    void WriteIndex(std::uint32_t index, bool isClass);
+    void WriteClass(const CRuntimeClass* cls);
+    Tag ReadTag(const CRuntimeClass* requested);
+    const CRuntimeClass* ReadNewClass();
+    std::uint32_t NextIndex();
+
+    CFile& file_;
+    Mode mode_;
+    bool failed_ = false;
+    std::uint32_t mapCount_ = 1;
+    std::unordered_map<const void*, std::uint32_t> storeMap_;
+    std::vector<LoadEntry> loadArray_;
+};
+
+// Wide-text limits of the stored forms.
+inline constexpr int kMaxStoredClassNameLength = 63;

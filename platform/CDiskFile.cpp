@@ -1,0 +1,92 @@
+#include "platform/CDiskFile.h"
+
+#include "platform/ArchiveException.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+CDiskFile::CDiskFile() = default;
+
+CDiskFile::~CDiskFile()
+{
+    Abort();
+}
+
+bool CDiskFile::Open(const QString& path, Mode mode, QString* error)
+{
+    Abort();
+    mode_ = mode;
+    if (mode == Mode::read) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = file->errorString();
+            return false;
+        }
+        device_ = std::move(file);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        if (!file->open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = file->errorString();
+            return false;
+        }
+        device_ = std::move(file);
+    }
+    return true;
+}
+
+bool CDiskFile::Commit(QString* error)
+{
+    if (!device_)
+        return false;
+    bool ok = true;
+    if (auto* save = dynamic_cast<QSaveFile*>(device_.get())) {
+        ok = save->commit();
+        if (!ok && error)
+            *error = save->errorString();
+    }
+    device_.reset();
+    return ok;
+}
+
+void CDiskFile::Abort()
+{
+    if (auto* save = dynamic_cast<QSaveFile*>(device_.get()))
+        save->cancelWriting();
+    device_.reset();
+}
+
+bool CDiskFile::IsOpen() const
+{
+    return device_ != nullptr;
+}
+
+std::int64_t CDiskFile::Read(void* buffer, std::int64_t count)
+{
+    if (!device_ || mode_ != Mode::read || count <= 0)
+        return 0;
+    const qint64 n = device_->read(static_cast<char*>(buffer), count);
+    return n < 0 ? 0 : n;
+}
+
+void CDiskFile::Write(const void* buffer, std::int64_t count)
+{
+    if (count <= 0)
+        return;
+    if (!device_ || mode_ != Mode::write)
+        throw ArchiveException(ArchiveException::Cause::writeFailed, "file not open for writing");
+    if (device_->write(static_cast<const char*>(buffer), count) != count)
+        throw ArchiveException(ArchiveException::Cause::writeFailed,
+                               device_->errorString().toStdString());
+}
+
+std::int64_t CDiskFile::GetPosition() const
+{
+    return device_ ? device_->pos() : 0;
+}
+
+std::int64_t CDiskFile::GetLength() const
+{
+    return device_ ? device_->size() : 0;
+}

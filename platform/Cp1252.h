@@ -1,0 +1,10 @@
+#pragma once
+// Windows-1252, the narrow ("ANSI") text of stored formats and data files.
+// Bytes 0x80-0x9F carry typographic characters; the rest is Latin-1.
+
+#include <QByteArray>
+#include <QString>
+
+QString DecodeCp1252(QByteArrayView bytes);
+// Characters outside the code page become '?', one per character.
+QByteArray EncodeCp1252(QStringView text);

@@ -1,0 +1,43 @@
+#include "resources/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+struct StringEntry {
+    int id;
+    std::u16string_view text;
+};
+
+// Kept sorted by id; a test checks the order and that ids are unique.
+constexpr StringEntry kStrings[] = {
+#include "resources/StringTableEntries.inc"
+};
+
+} // namespace
+
+std::optional<QString> FindResourceString(int id)
+{
+    const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
+                                     [](const StringEntry& e, int key) { return e.id < key; });
+    if (it == std::end(kStrings) || it->id != id)
+        return std::nullopt;
+    return QString::fromUtf16(it->text.data(), static_cast<qsizetype>(it->text.size()));
+}
+
+QString ResourceString(int id)
+{
+    return FindResourceString(id).value_or(QString());
+}
+
+std::size_t ResourceStringCount()
+{
+    return std::size(kStrings);
+}
+
+int ResourceStringIdAt(std::size_t index)
+{
+    return index < std::size(kStrings) ? kStrings[index].id : -1;
+}

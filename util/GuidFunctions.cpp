@@ -1,0 +1,85 @@
+#include "util/GuidFunctions.h"
+
+#include <QString>
+#include <QUuid>
+
+namespace {
+
+UuidGenerator& Generator()
+{
+    static UuidGenerator generator;
+    return generator;
+}
+
+GUID SystemUuid()
+{
+    const QUuid uuid = QUuid::createUuid();
+    GUID guid;
+    guid.Data1 = uuid.data1;
+    guid.Data2 = uuid.data2;
+    guid.Data3 = uuid.data3;
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[static_cast<std::size_t>(i)] = uuid.data4[i];
+    return guid;
+}
+
+std::uint32_t Word(const std::uint8_t* bytes)
+{
+    return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
+           | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+} // namespace
+
+GUID NewUuid()
+{
+    const UuidGenerator& generator = Generator();
+    return generator ? generator() : SystemUuid();
+}
+
+void CreateUuid(GUID& out)
+{
+    out = NewUuid();
+}
+
+void CreateNilUuid(GUID& out)
+{
+    out = GUID{};
+}
+
+bool IsNilUuid(const GUID& guid)
+{
+    return guid == GUID{};
+}
+
+bool UuidEqual(const GUID& a, const GUID& b)
+{
+    return a == b;
+}
+
+int CompareGuid(const GUID& a, const GUID& b)
+{
+    const std::uint32_t wa[4] = {a.Data1, static_cast<std::uint32_t>(a.Data2) | (static_cast<std::uint32_t>(a.Data3) << 16),
+                                 Word(a.Data4.data()), Word(a.Data4.data() + 4)};
+    const std::uint32_t wb[4] = {b.Data1, static_cast<std::uint32_t>(b.Data2) | (static_cast<std::uint32_t>(b.Data3) << 16),
+                                 Word(b.Data4.data()), Word(b.Data4.data() + 4)};
+    for (int i = 0; i < 4; ++i) {
+        if (wa[i] != wb[i])
+            return wa[i] < wb[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+UuidGenerator SetUuidGenerator(UuidGenerator generator)
+{
+    UuidGenerator previous = std::move(Generator());
+    Generator() = std::move(generator);
+    return previous;
+}
+
+QString GuidToText(const GUID& guid)
+{
+    return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
+                             guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+                             guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+}

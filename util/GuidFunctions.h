@@ -1,0 +1,41 @@
+#pragma once
+// Making, clearing, comparing and ordering GUIDs. New GUIDs come from a
+// generator that tests can replace, so that stored bytes can be predicted.
+
+#include "platform/Guid.h"
+
+#include <QString>
+
+#include <functional>
+
+void CreateUuid(GUID& out);
+GUID NewUuid();
+void CreateNilUuid(GUID& out);
+bool IsNilUuid(const GUID& guid);
+bool UuidEqual(const GUID& a, const GUID& b);
+
+// The total order of GUID lists: four unsigned 32-bit words (Data1; Data2
+// with Data3 in the upper half; Data4[0..3]; Data4[4..7], each read
+// little-endian) compared in turn. Returns -1, 0 or 1.
+int CompareGuid(const GUID& a, const GUID& b);
+
+using UuidGenerator = std::function<GUID()>;
+// Replaces the generator (an empty one restores the system's); returns the
+// previous one.
+UuidGenerator SetUuidGenerator(UuidGenerator generator);
+
+// Text form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} for diagnostics.
+QString GuidToText(const GUID& guid);
+
+// Replaces the generator for the lifetime of the object (tests).
+class ScopedUuidGenerator {
+public:
+    explicit ScopedUuidGenerator(UuidGenerator generator)
+        : previous_(SetUuidGenerator(std::move(generator))) {}
+    ~ScopedUuidGenerator() { SetUuidGenerator(std::move(previous_)); }
+    ScopedUuidGenerator(const ScopedUuidGenerator&) = delete;
+    ScopedUuidGenerator& operator=(const ScopedUuidGenerator&) = delete;
+
+private:
+    UuidGenerator previous_;
+};

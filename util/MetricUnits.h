@@ -1,0 +1,12 @@
+#pragma once
+// The units flag of the whole program: true when the open project works in
+// millimetres. The application shell answers it from its material block and
+// installs its answer at start-up; until then the program is metric.
+
+#include <functional>
+
+bool IsMetricUnits();
+
+// Installs the answer; an empty function restores the metric default.
+// Returns the previous one so that tests can put it back.
+std::function<bool()> SetMetricUnitsSource(std::function<bool()> source);

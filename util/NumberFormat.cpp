@@ -1,0 +1,150 @@
+#include "util/NumberFormat.h"
+
+#include "util/MetricUnits.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Values this large are not lengths the program works with; the original
+// number buffer holds at most 100 characters, so they are shown as 0.
+constexpr double kLargestFormattedValue = 1e15;
+constexpr int kMostDecimals = 60;
+
+std::string FixedText(double value, int decimals)
+{
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return "0";
+    return std::string(buffer, result.ptr);
+}
+
+bool IsSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+// The leading part of text that can be a number, as Latin-1 bytes.
+std::string NumberPrefix(QStringView text, qsizetype& pos)
+{
+    pos = 0;
+    while (pos < text.size() && IsSpace(text[pos]))
+        ++pos;
+    std::string prefix;
+    for (qsizetype i = pos; i < text.size() && text[i].unicode() < 0x80; ++i) {
+        const char c = static_cast<char>(text[i].unicode());
+        if (IsSpace(text[i]))
+            break;
+        prefix.push_back(c);
+        if (prefix.size() > 400)
+            break;
+    }
+    return prefix;
+}
+
+} // namespace
+
+QString FormatFixed(double value, int decimals)
+{
+    return QString::fromStdString(FixedText(value, std::clamp(decimals, 0, kMostDecimals)));
+}
+
+QString FormatDouble(double value, int width, int decimals, int minDecimals)
+{
+    if (value > kLargestFormattedValue || value < -kLargestFormattedValue)
+        value = 0;
+    decimals = std::clamp(decimals, 0, kMostDecimals);
+    std::string text = FixedText(value, decimals);
+
+    // A negative width justifies to the left, as printf does.
+    const std::size_t fieldWidth = static_cast<std::size_t>(std::min(std::abs(width), 100));
+    if (text.size() < fieldWidth) {
+        if (width < 0)
+            text.append(fieldWidth - text.size(), ' ');
+        else
+            text.insert(0, fieldWidth - text.size(), ' ');
+    }
+
+    const auto point = text.find('.');
+    if (minDecimals < decimals && point != std::string::npos) {
+        const auto decimalsShown = [&] { return static_cast<int>(text.size() - point - 1); };
+        while (!text.empty() && text.back() == '0' && decimalsShown() > minDecimals)
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return QString::fromStdString(text);
+}
+
+QString FormatLength(double value)
+{
+    return FormatDouble(value, 0, IsMetricUnits() ? 3 : 4, 1);
+}
+
+QString FormatSecondsHMS(int seconds)
+{
+    const int hours = seconds / 3600;
+    const int minutes = (seconds % 3600) / 60;
+    const int secs = (seconds % 3600) % 60;
+    return QString::asprintf("%02d:%02d:%02d", hours, minutes, secs);
+}
+
+std::optional<double> ScanDouble(QStringView text)
+{
+    qsizetype pos = 0;
+    std::string prefix = NumberPrefix(text, pos);
+    std::size_t start = 0;
+    bool negate = false;
+    if (!prefix.empty() && (prefix[0] == '+' || prefix[0] == '-')) {
+        negate = prefix[0] == '-';
+        start = 1;
+    }
+    if (start < prefix.size() && (prefix[start] == '+' || prefix[start] == '-'))
+        return std::nullopt;
+    double value = 0;
+    const char* first = prefix.data() + start;
+    const char* last = prefix.data() + prefix.size();
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ptr == first)
+        return std::nullopt;
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too large gives infinity and too small gives 0, as strtod does.
+        const std::string_view digits(first, static_cast<std::size_t>(result.ptr - first));
+        const auto e = digits.find_first_of("eE");
+        const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negate ? -value : value;
+}
+
+std::optional<int> ScanInt(QStringView text)
+{
+    qsizetype pos = 0;
+    std::string prefix = NumberPrefix(text, pos);
+    std::size_t start = 0;
+    bool negative = false;
+    if (!prefix.empty() && (prefix[0] == '+' || prefix[0] == '-')) {
+        negative = prefix[0] == '-';
+        start = 1;
+    }
+    if (start >= prefix.size() || prefix[start] < '0' || prefix[start] > '9')
+        return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = start; i < prefix.size() && prefix[i] >= '0' && prefix[i] <= '9'; ++i) {
+        value = value * 10 + (prefix[i] - '0');
+        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
+            value = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}

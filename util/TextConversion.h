@@ -1,0 +1,16 @@
+#pragma once
+// Conversion between wide text and the narrow Windows-1252 text of stored
+// formats, data files and outside libraries. Results are values: there is no
+// shared buffer and no length limit.
+
+#include <QByteArray>
+#include <QString>
+
+// A null text gives a null result; characters outside the code page
+// become '?'.
+QByteArray ToNarrow(const QString& text);
+
+// The bytes up to the first zero byte. A null pointer gives a null text.
+QString ToWide(const char* text);
+// All the bytes; a null array gives a null text.
+QString ToWide(const QByteArray& text);
