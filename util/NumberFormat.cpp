@@ -32,19 +32,26 @@ bool IsSpace(QChar c)
     return u == ' ' || (u >= '\t' && u <= '\r');
 }
 
-// The leading part of text that can be a number, as Latin-1 bytes.
-std::string NumberPrefix(QStringView text, qsizetype& pos)
+// The leading non-blank run of text after white space, as Latin-1 bytes,
+// with an optional sign taken off.
+struct SignedPrefix {
+    std::string digits;
+    bool negative = false;
+};
+
+SignedPrefix NumberPrefix(QStringView text)
 {
-    pos = 0;
+    qsizetype pos = 0;
     while (pos < text.size() && IsSpace(text[pos]))
         ++pos;
-    std::string prefix;
-    for (qsizetype i = pos; i < text.size() && text[i].unicode() < 0x80; ++i) {
-        const char c = static_cast<char>(text[i].unicode());
-        if (IsSpace(text[i]))
-            break;
-        prefix.push_back(c);
-        if (prefix.size() > 400)
+    SignedPrefix prefix;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        prefix.negative = text[pos] == u'-';
+        ++pos;
+    }
+    for (qsizetype i = pos; i < text.size() && text[i].unicode() < 0x80 && !IsSpace(text[i]); ++i) {
+        prefix.digits.push_back(static_cast<char>(text[i].unicode()));
+        if (prefix.digits.size() > 400)
             break;
     }
     return prefix;
@@ -99,19 +106,12 @@ QString FormatSecondsHMS(int seconds)
 
 std::optional<double> ScanDouble(QStringView text)
 {
-    qsizetype pos = 0;
-    std::string prefix = NumberPrefix(text, pos);
-    std::size_t start = 0;
-    bool negate = false;
-    if (!prefix.empty() && (prefix[0] == '+' || prefix[0] == '-')) {
-        negate = prefix[0] == '-';
-        start = 1;
-    }
-    if (start < prefix.size() && (prefix[start] == '+' || prefix[start] == '-'))
+    const SignedPrefix prefix = NumberPrefix(text);
+    if (!prefix.digits.empty() && (prefix.digits[0] == '+' || prefix.digits[0] == '-'))
         return std::nullopt;
     double value = 0;
-    const char* first = prefix.data() + start;
-    const char* last = prefix.data() + prefix.size();
+    const char* first = prefix.digits.data();
+    const char* last = first + prefix.digits.size();
     const auto result = std::from_chars(first, last, value, std::chars_format::general);
     if (result.ptr == first)
         return std::nullopt;
@@ -122,28 +122,23 @@ std::optional<double> ScanDouble(QStringView text)
         const bool tiny = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
         value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
     }
-    return negate ? -value : value;
+    return prefix.negative ? -value : value;
 }
 
 std::optional<int> ScanInt(QStringView text)
 {
-    qsizetype pos = 0;
-    std::string prefix = NumberPrefix(text, pos);
-    std::size_t start = 0;
-    bool negative = false;
-    if (!prefix.empty() && (prefix[0] == '+' || prefix[0] == '-')) {
-        negative = prefix[0] == '-';
-        start = 1;
-    }
-    if (start >= prefix.size() || prefix[start] < '0' || prefix[start] > '9')
+    const SignedPrefix prefix = NumberPrefix(text);
+    if (prefix.digits.empty() || prefix.digits[0] < '0' || prefix.digits[0] > '9')
         return std::nullopt;
+    // Saturates one past the int range, so that both limits can be reached.
+    constexpr long long kLimit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
     long long value = 0;
-    for (std::size_t i = start; i < prefix.size() && prefix[i] >= '0' && prefix[i] <= '9'; ++i) {
-        value = value * 10 + (prefix[i] - '0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            value = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    for (char c : prefix.digits) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min(value * 10 + (c - '0'), kLimit);
     }
-    if (negative)
+    if (prefix.negative)
         value = -value;
     return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));

@@ -8,20 +8,11 @@
 #include "util/utParameterObject.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SampleGuid.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-GUID SampleGuid()
-{
-    GUID g;
-    g.Data1 = 0x11223344;
-    g.Data2 = 0x5566;
-    g.Data3 = 0x7788;
-    g.Data4 = {1, 2, 3, 4, 5, 6, 7, 8};
-    return g;
-}
 
 QByteArray Store(const CObject& object)
 {
