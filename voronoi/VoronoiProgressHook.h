@@ -1,0 +1,24 @@
+#pragma once
+// The Voronoi engine's progress hook: one callback with a user value, called
+// from the engine's loops every `interval` steps. The callback answers 1 to
+// go on and 0 to stop; a stop makes the engine abandon the computation.
+//
+// The hook belongs to the engine's process-wide state: one computation at a
+// time, on the user-interface thread.
+
+using VoronoiProgressFunction = int (*)(void* user, int n);
+
+// The interval the geometry progress bar installs the callback with.
+inline constexpr int kVoronoiProgressInterval = 300;
+
+// Installs the callback with its user value; the countdown starts at 0, so
+// the first step calls it.
+void SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval);
+void ClearVoronoiProgressCallback();
+bool HasVoronoiProgressCallback();
+
+// One step of an engine loop: counts down and calls the callback when the
+// countdown drops below zero, then reloads it with the interval. Returns
+// false when the callback asked to stop; true otherwise (also without a
+// callback).
+bool VoronoiProgressTick();
