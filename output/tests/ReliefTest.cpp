@@ -1,0 +1,140 @@
+// The height grid: tiles, cells, the cached range, the stamping primitive
+// and the ray walk.
+
+#include "output/rlfRelief.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Relief, TilesCoverTheGridWithOneSpare)
+{
+    const rlfRelief r32(32, 32, 0, 0);
+    EXPECT_EQ(r32.GetTilesX(), 3);
+    EXPECT_EQ(r32.GetTilesY(), 3);
+    EXPECT_EQ(r32.GetWidth(), 32.0f);  // a size of 0 becomes the cell count
+    const rlfRelief r20(20, 10, 40, 5);
+    EXPECT_EQ(r20.GetTilesX(), 2);
+    EXPECT_EQ(r20.GetTilesY(), 1);
+    EXPECT_EQ(r20.GetCellX(), 2.0f);
+    EXPECT_EQ(r20.GetCellY(), 0.5f);
+    EXPECT_TRUE(rlfRelief::IsNoData(r20.GetHeight(19, 9)));
+}
+
+TEST(Relief, ImpossibleSizesGiveNoTiles)
+{
+    EXPECT_FALSE(rlfRelief(0, 10, 1, 1).HasTiles());
+    EXPECT_FALSE(rlfRelief(-5, 10, 1, 1).HasTiles());
+    EXPECT_FALSE(rlfRelief(1 << 20, 1 << 20, 1, 1).HasTiles());
+}
+
+TEST(Relief, WritingTheUniformValueAllocatesNothing)
+{
+    rlfRelief relief(20, 20, 0, 0);
+    relief.Fill(3.0f, true);
+    relief.SetCell(5, 5, 3.0f);
+    EXPECT_TRUE(relief.IsTileUniform(5, 5));
+    relief.SetCell(5, 5, 2.0f);
+    EXPECT_FALSE(relief.IsTileUniform(5, 5));
+    EXPECT_EQ(relief.GetHeight(5, 5), 2.0f);
+    EXPECT_EQ(relief.GetHeight(6, 5), 3.0f);
+    EXPECT_TRUE(relief.IsTileUniform(17, 5));
+}
+
+TEST(Relief, RangeIsCachedAndItsMinimumIsAtMostZero)
+{
+    rlfRelief relief(20, 20, 0, 0);
+    float lo = 1, hi = 1;
+    EXPECT_FALSE(relief.GetZRange(lo, hi));
+    EXPECT_TRUE(rlfRelief::IsNoData(relief.GetCachedMinZ()));
+
+    relief.SetCell(0, 0, 2.0f);
+    relief.SetCell(19, 19, 5.0f);
+    ASSERT_TRUE(relief.GetZRange(lo, hi));
+    EXPECT_EQ(lo, 0.0f);
+    EXPECT_EQ(hi, 5.0f);
+    // SetCell leaves the cache alone; LowerCell invalidates it.
+    relief.SetCell(3, 3, 9.0f);
+    ASSERT_TRUE(relief.GetZRange(lo, hi));
+    EXPECT_EQ(hi, 5.0f);
+    EXPECT_TRUE(relief.LowerCell(3, 3, 7.0f));
+    ASSERT_TRUE(relief.GetZRange(lo, hi));
+    EXPECT_EQ(hi, 7.0f);
+}
+
+TEST(Relief, LowerCellOnlyLowersCellsWithData)
+{
+    rlfRelief relief(16, 16, 0, 0);
+    EXPECT_FALSE(relief.LowerCell(1, 1, -1.0f));
+    relief.Fill(0.0f, true);
+    EXPECT_TRUE(relief.LowerCell(1, 1, -1.0f));
+    EXPECT_FALSE(relief.LowerCell(1, 1, -0.5f));
+    EXPECT_EQ(relief.GetHeight(1, 1), -1.0f);
+    EXPECT_TRUE(relief.LowerCell(1, 1, -1.0f));
+}
+
+TEST(Relief, ScaleAndUnitsKeepNoData)
+{
+    rlfRelief relief(16, 16, 16, 16);
+    relief.Fill(1.0f, true);
+    relief.SetCell(0, 0, kNoHeight);
+    relief.SetOrigin(1.0, 2.0, -1.0);
+    relief.ConvertUnits(true);
+    EXPECT_FLOAT_EQ(relief.GetHeight(1, 1), 25.4f);
+    EXPECT_TRUE(rlfRelief::IsNoData(relief.GetHeight(0, 0)));
+    EXPECT_FLOAT_EQ(relief.GetWidth(), 16 * 25.4f);
+    EXPECT_FLOAT_EQ(relief.GetOriginY(), 50.8f);
+    EXPECT_FLOAT_EQ(relief.GetCellX(), 25.4f);
+}
+
+TEST(Relief, CloneCopiesFrameAndOptionallyHeights)
+{
+    rlfRelief relief(20, 20, 10, 10);
+    relief.SetOrigin(5, 6, 7);
+    relief.Fill(0, true);
+    relief.SetCell(4, 4, -2);
+    auto empty = relief.Clone(false);
+    auto full = relief.Clone(true);
+    ASSERT_TRUE(empty && full);
+    EXPECT_EQ(empty->GetOriginX(), 5.0f);
+    EXPECT_TRUE(rlfRelief::IsNoData(empty->GetHeight(4, 4)));
+    EXPECT_EQ(full->GetHeight(4, 4), -2.0f);
+    EXPECT_EQ(full->GetHeight(5, 4), 0.0f);
+}
+
+TEST(Relief, CellWalkFindsTheFirstCellReachingTheRay)
+{
+    rlfRelief relief(20, 20, 20, 20);
+    relief.Fill(0.0f, true);
+    relief.SetCell(10, 5, 3.0f);
+    relief.SetCell(15, 5, 8.0f);
+    int hx = -1, hy = -1;
+    float rayHeight = 0;
+    // A level ray at height 2 along row 5 from x 0 to 19 meets the cell of
+    // height 3 first.
+    EXPECT_EQ(relief.CellWalk(0, 5, 2.0f, 19, 5, 2.0f, hx, hy, &rayHeight), 3.0f);
+    EXPECT_EQ(hx, 10);
+    EXPECT_EQ(hy, 5);
+    EXPECT_EQ(rayHeight, 2.0f);
+    // Above every cell: no hit.
+    EXPECT_TRUE(rlfRelief::IsNoData(relief.CellWalk(0, 5, 9.0f, 19, 5, 9.0f, hx, hy, nullptr)));
+    // A diagonal ray that starts outside the grid still walks into it.
+    EXPECT_EQ(relief.CellWalk(-5, 0, -1.0f, 19, 12, -1.0f, hx, hy, nullptr), 0.0f);
+    EXPECT_EQ(hx, 0);
+}
+
+TEST(Relief, CellWalkOfASingleCell)
+{
+    rlfRelief relief(4, 4, 4, 4);
+    relief.Fill(0.0f, true);
+    int hx = -1, hy = -1;
+    // The range is unset, so no ray height is above it: the cell is the hit.
+    EXPECT_EQ(relief.CellWalk(1, 1, 5.0f, 1, 1, 5.5f, hx, hy, nullptr), 0.0f);
+    float lo, hi;
+    ASSERT_TRUE(relief.GetZRange(lo, hi));
+    // A short vertical ray above the surface misses.
+    EXPECT_TRUE(rlfRelief::IsNoData(relief.CellWalk(1, 1, 5.0f, 1, 1, 5.5f, hx, hy, nullptr)));
+    EXPECT_TRUE(rlfRelief::IsNoData(relief.CellWalk(9, 9, 0.0f, 9, 9, 0.0f, hx, hy, nullptr)));
+}
+
+} // namespace
