@@ -1,0 +1,34 @@
+#include "geometry/geArchive.h"
+
+#include "platform/CArchive.h"
+
+void SerializePoint2(gePoint2& point, CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << point.x << point.y;
+    else
+        ar >> point.x >> point.y;
+}
+
+void SerializePoint3(gePoint3& point, CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << point.x << point.y << point.z;
+    else
+        ar >> point.x >> point.y >> point.z;
+}
+
+void SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar)
+{
+    double block[9];
+    if (ar.IsStoring()) {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                block[r * 3 + c] = matrix.At(r, c);
+        ar.Write(block, sizeof block);
+    } else {
+        ar.Read(block, sizeof block);
+        matrix = geMatrix3({block[0], block[1], block[2]}, {block[3], block[4], block[5]},
+                           {block[6], block[7], block[8]});
+    }
+}

@@ -1,0 +1,400 @@
+#include "geometry/vdArcSpan.h"
+
+#include "geometry/geFunctions.h"
+#include "geometry/geIntersect.h"
+#include "geometry/vdLineSpan.h"
+#include "import/veGeometryHelpers.h"
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <numbers>
+
+IMPLEMENT_SERIAL(vdArcSpan, vdSpan, 1)
+
+namespace {
+
+// Chords of a flattened arc turn by at most this angle (9 degrees), so a
+// half circle has at least 20 chords whatever the tolerance.
+constexpr double kMaxChordAngle = std::numbers::pi / 20.0;
+// A tolerance far below the arc's size would ask for more chords than any
+// use can take (or an infinite count when acos rounds to 0): cap the count.
+constexpr double kMaxChordsPerArc = 65536.0;
+// An arc whose sagitta is below this answers nearest-point questions as its
+// chord.
+constexpr double kFlatSagitta = 1e-9;
+// Squared distance below which a point counts as the centre itself.
+constexpr double kAtCentreSq = 1e-14;
+// The parameter search stops after this many halvings.
+constexpr int kMaxParameterDepth = 64;
+constexpr double kNearestParameterEps = 1e-12;
+constexpr double kCentreOnChordTolerance = 1e-9;
+
+} // namespace
+
+double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre)
+{
+    const gePoint2 m = MidPoint(start.XY(), end.XY());
+    const geVector2 h = m - start.XY();
+    const double a = h.Length();
+    const double s = bulge * a;
+    if (s == 0.0) {
+        centre = {m.x, m.y, start.z};
+        return 0.0;
+    }
+    const double r = (s * s + a * a) / (2.0 * s);
+    const double k = r / a - bulge;
+    centre = {m.x - k * h.y, m.y + k * h.x, start.z};
+    return std::fabs(r);
+}
+
+gePoint3 ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge)
+{
+    if (start.IsCoincident(end, 1e-9))
+        return {};
+    const gePoint2 m = MidPoint(start.XY(), end.XY());
+    const geVector2 h = m - start.XY();
+    return {m.x + bulge * h.y, m.y - bulge * h.x, start.z};
+}
+
+double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& point)
+{
+    return std::clamp(BulgeFromMidPoint(start, end, point), -1.0, 1.0);
+}
+
+double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
+                                   const gePoint2& centre)
+{
+    if (std::fabs(radius) < 1e-24)
+        return 0.0;
+    const gePoint2 m = MidPoint(start, end);
+    if (m.IsCoincident(centre, 1e-6))
+        return radius >= 0.0 ? 1.0 : -1.0;
+    geVector2 u = m - centre;
+    u.Normalize();
+    const gePoint2 q = centre + u * radius;
+    return std::clamp(ArcBulgeFromMidPoint(start, end, q), -1.0, 1.0);
+}
+
+vdArcSpan::vdArcSpan(const gePoint3& start, const gePoint3& end, double bulge, std::int32_t typeWord)
+    : vdSpan(start, end, typeWord), bulge_(std::clamp(bulge, -1.0, 1.0))
+{
+}
+
+vdArcSpan::vdArcSpan(const gePoint3& start, const gePoint3& end, const gePoint2& through, std::int32_t typeWord)
+    : vdSpan(start, end, typeWord)
+{
+    MoveControlPoint(0, through);
+}
+
+vdArcSpan::vdArcSpan(const gePoint3& start, const gePoint3& end, const gePoint3& centre, bool ccw,
+                     std::int32_t typeWord)
+    : vdSpan(start, end, typeWord)
+{
+    SetFromCentre(centre, ccw);
+}
+
+bool vdArcSpan::AcceptsKind(int lowByte) const
+{
+    return IsArcKind(lowByte);
+}
+
+void vdArcSpan::Serialize(CArchive& ar)
+{
+    vdSpan::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << std::int32_t{1} << bulge_;
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version != 1)
+        throw StringException("vdArcSpan::Serialize - wrong version");
+    ar >> bulge_;
+    if (!std::isfinite(bulge_))
+        throw ArchiveException(ArchiveException::Cause::badValue,
+                               "vdArcSpan::Serialize - bulge is not a finite number");
+}
+
+std::unique_ptr<vdSpan> vdArcSpan::Clone() const
+{
+    return std::make_unique<vdArcSpan>(start_, end_, bulge_, Type());
+}
+
+bool vdArcSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
+{
+    first.reset();
+    second.reset();
+    if (t <= 0.0) {
+        second = Clone();
+        return second != nullptr;
+    }
+    if (t >= 1.0) {
+        first = Clone();
+        return first != nullptr;
+    }
+    const gePoint2 p2 = PointAtParameter(t);
+    const gePoint2 m1 = PointAtParameter(t / 2.0);
+    const gePoint2 m2 = PointAtParameter(t + (1.0 - t) / 2.0);
+    const gePoint3 p{p2.x, p2.y, start_.z};
+    first = std::make_unique<vdArcSpan>(start_, p, m1, Type());
+    second = std::make_unique<vdArcSpan>(p, end_, m2, Type());
+    return true;
+}
+
+bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const
+{
+    if (!(tolerance > 0.0))
+        return false;
+    if (keepArcs)
+        return callback(start_, kFirstPoint, *this, Type()) && callback(end_, kLastPoint, *this, Type());
+    const int line = ToTypeWord(vdSpanType::NormalLine);
+    double radius = 0.0;
+    const double sweep = CalculateArcAngleInRadians(&radius, nullptr);
+    int n = 1;
+    if (radius != 0.0) {
+        double angle = 2.0 * std::acos((radius - tolerance) / radius);
+        if (angle > kMaxChordAngle)
+            angle = kMaxChordAngle;
+        // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
+        // too small for acos gives 0: as many chords as allowed.
+        const double steps = sweep / angle;
+        if (std::isnan(steps))
+            n = 1;
+        else
+            n = static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
+    }
+    if (n <= 1)
+        return callback(start_, kFirstPoint, *this, line) && callback(end_, kLastPoint, *this, line);
+    if (!callback(start_, kFirstPoint, *this, line))
+        return false;
+    const double step = 1.0 / n;
+    for (double t = step; t < 1.0 - 0.1 / n; t += step)
+        if (!callback(PointAtParameter3D(t), kInnerPoint, *this, line))
+            return false;
+    return callback(end_, kLastPoint, *this, line);
+}
+
+bool vdArcSpan::Reverse()
+{
+    std::swap(start_, end_);
+    bulge_ = -bulge_;
+    return true;
+}
+
+gePoint3 vdArcSpan::ArcMidPoint() const
+{
+    const gePoint2 m = MidPoint(start_.XY(), end_.XY());
+    const geVector2 h = m - start_.XY();
+    return {m.x + bulge_ * h.y, m.y - bulge_ * h.x, start_.z};
+}
+
+double vdArcSpan::RadiusAndCentre(gePoint3& centre) const
+{
+    return ArcRadiusAndCentre(start_, end_, bulge_, centre);
+}
+
+double vdArcSpan::CalculateArcAngleInRadians(double* radius, gePoint3* centre) const
+{
+    gePoint3 c;
+    const double r = RadiusAndCentre(c);
+    if (radius)
+        *radius = r;
+    if (centre)
+        *centre = c;
+    if (r == 0.0)
+        return std::numbers::pi;
+    if (bulge_ > 0.0)
+        return AngleBetweenVectors(start_.x, start_.y, c.x, c.y, end_.x, end_.y);
+    return AngleBetweenVectors(end_.x, end_.y, c.x, c.y, start_.x, start_.y);
+}
+
+double vdArcSpan::SagittaLength() const
+{
+    return (ArcMidPoint().XY() - MidPoint(start_.XY(), end_.XY())).Length();
+}
+
+bool vdArcSpan::IsInSweep(const gePoint2& p, const gePoint2& c) const
+{
+    if (!IsArcType())
+        return false;
+    if (bulge_ > 0.0)
+        return AngleBetweenVectors(start_.x, start_.y, c.x, c.y, p.x, p.y) <=
+               AngleBetweenVectors(start_.x, start_.y, c.x, c.y, end_.x, end_.y);
+    return AngleBetweenVectors(p.x, p.y, c.x, c.y, start_.x, start_.y) <=
+           AngleBetweenVectors(end_.x, end_.y, c.x, c.y, start_.x, start_.y);
+}
+
+gePoint2 vdArcSpan::PointAtParameter(double t) const
+{
+    if (t <= 0.0)
+        return start_.XY();
+    if (t >= 1.0)
+        return end_.XY();
+    if (t == 0.5)
+        return ArcMidPoint().XY();
+    const geVector2 d = end_.XY() - start_.XY();
+    const double e = bulge_;
+    const double f = 2.0 * t * (1.0 - t) * e;
+    const double g = 1.0 - 2.0 * t;
+    const double k = t * (1.0 - e * e * g);
+    const double n = 1.0 + e * e * g * g;
+    return {start_.x + (f * d.y + k * d.x) / n, start_.y + (k * d.y - f * d.x) / n};
+}
+
+gePoint3 vdArcSpan::PointAtParameter3D(double t) const
+{
+    if (t <= 0.0)
+        return start_;
+    if (t >= 1.0)
+        return end_;
+    const gePoint2 p = PointAtParameter(t);
+    return {p.x, p.y, start_.z};
+}
+
+gePoint2 vdArcSpan::GetControlPointPosition(int i) const
+{
+    if (i != 0)
+        return {};
+    return ArcMidPoint().XY();
+}
+
+bool vdArcSpan::MoveControlPoint(int i, const gePoint2& p)
+{
+    if (i != 0)
+        return false;
+    const bool right = SideOfPointOnLine(p, start_.XY(), end_.XY()) == -1;
+    const gePoint2 m = MidPoint(start_.XY(), end_.XY());
+    const double halfChord = ChordLength() / 2.0;
+    if (DistBetweenPointsSq(p, m) > halfChord * halfChord) {
+        bulge_ = right ? 1.0 : -1.0;
+        return true;
+    }
+    gePoint2 centre;
+    const double radius = CircleThrough3Points(start_.XY(), end_.XY(), p, centre);
+    if (radius <= 0.0) {
+        bulge_ = 0.0;
+        return true;
+    }
+    double bulge = std::clamp(ArcBulgeFromRadiusAndCentre(start_.XY(), end_.XY(), radius, centre), -1.0, 1.0);
+    if ((bulge > 0.0) != right)
+        bulge = -bulge;
+    bulge_ = bulge;
+    return true;
+}
+
+void vdArcSpan::SetFromCentre(const gePoint3& centre, bool ccw)
+{
+    const gePoint2 m = MidPoint(start_.XY(), end_.XY());
+    if (m.IsCoincident(centre.XY(), kCentreOnChordTolerance)) {
+        bulge_ = ccw ? 1.0 : -1.0;
+        return;
+    }
+    const double r = (start_ - centre).Length();
+    geVector2 u = m - centre.XY();
+    u.Normalize();
+    const gePoint2 q = centre.XY() + u * r;
+    bulge_ = std::clamp(BulgeFromMidPoint(start_.XY(), end_.XY(), q), -1.0, 1.0);
+}
+
+double vdArcSpan::FindParameterOfPoint(const gePoint2& q, double a, double b, double eps) const
+{
+    for (int depth = 1; depth < kMaxParameterDepth + 1; ++depth) {
+        const double da = DistBetweenPointsSq(PointAtParameter(a), q);
+        const double db = DistBetweenPointsSq(PointAtParameter(b), q);
+        const double half = (b - a) / 2.0;
+        if (db > da) {
+            if (da <= eps)
+                return a;
+            b = a + half;
+        } else if (db < da) {
+            if (db <= eps)
+                return b;
+            a = b - half;
+        } else {
+            return (a + b) / 2.0;
+        }
+    }
+    return (a + b) / 2.0;
+}
+
+double vdArcSpan::ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const
+{
+    gePoint3 c;
+    const double r = SagittaLength() < kFlatSagitta ? 0.0 : RadiusAndCentre(c);
+    if (r == 0.0 || c.IsInvalid())
+        return vdLineSpan(start_, end_).ClosestDistSq(p, t, nearest);
+    const gePoint2 centre = c.XY();
+    bool inSweep;
+    if (bulge_ > 0.0)
+        inSweep = SideOfPointOnLine(p, centre, start_.XY()) == 1 && SideOfPointOnLine(p, centre, end_.XY()) == -1;
+    else
+        inSweep = SideOfPointOnLine(p, centre, start_.XY()) == -1 && SideOfPointOnLine(p, centre, end_.XY()) == 1;
+    gePoint2 q;
+    double param;
+    double result;
+    if (inSweep && DistBetweenPointsSq(p, centre) < kAtCentreSq) {
+        q = ArcMidPoint().XY();
+        param = 0.5;
+        result = r * r;
+    } else if (inSweep) {
+        geVector2 u = p - centre;
+        u.Normalize();
+        q = centre + u * r;
+        param = FindParameterOfPoint(q, 0.0, 1.0, kNearestParameterEps);
+        result = DistBetweenPointsSq(p, q);
+    } else {
+        const double ds = DistBetweenPointsSq(start_.XY(), p);
+        const double de = DistBetweenPointsSq(end_.XY(), p);
+        if (de > ds) {
+            param = 0.0;
+            q = start_.XY();
+            result = ds;
+        } else {
+            param = 1.0;
+            q = end_.XY();
+            result = de;
+        }
+    }
+    if (t)
+        *t = param;
+    if (nearest)
+        *nearest = q;
+    return result;
+}
+
+geVector2 vdArcSpan::StartVector(bool normalise) const
+{
+    if (bulge_ == 0.0)
+        return vdLineSpan(start_, end_).StartVector(normalise);
+    gePoint3 c;
+    RadiusAndCentre(c);
+    geVector2 r = start_.XY() - c.XY();
+    if (normalise)
+        r.Normalize();
+    return bulge_ > 0.0 ? geVector2{-r.y, r.x} : geVector2{r.y, -r.x};
+}
+
+geVector2 vdArcSpan::EndVector(bool normalise) const
+{
+    if (bulge_ == 0.0)
+        return vdLineSpan(start_, end_).StartVector(normalise);
+    gePoint3 c;
+    RadiusAndCentre(c);
+    geVector2 r = end_.XY() - c.XY();
+    if (normalise)
+        r.Normalize();
+    return bulge_ > 0.0 ? geVector2{-r.y, r.x} : geVector2{r.y, -r.x};
+}
+
+void vdArcSpan::GetSnapPoint(int i, double, vdSnapPoint& out) const
+{
+    if (i == 0) {
+        out.kind = vdSnapKind::spanMidpoint;
+        out.position = PointAtParameter(0.5);
+    } else if (i == 1) {
+        gePoint3 c;
+        RadiusAndCentre(c);
+        out.kind = vdSnapKind::arcCentre;
+        out.position = c.XY();
+    }
+}

@@ -1,0 +1,195 @@
+#include "geometry/vdBezierSpan.h"
+
+#include "geometry/geArchive.h"
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(vdBezierSpan, vdSpan, 1)
+
+namespace {
+
+// Ends and control points closer than this count as the same point.
+constexpr double kCoincidence = 1e-10;
+// A non-finite control point is replaced at this share of the chord.
+constexpr double kDefaultControlShare = 0.3;
+// A control point on its end is moved this share of the chord away.
+constexpr double kNudgeShare = 0.01;
+constexpr double kZeroDirectionSq = 1e-19;
+// Flattening halves a piece at most this often: at most 1024 chords.
+constexpr int kMaxFlattenDepth = 10;
+
+bool IsFinitePoint(const gePoint2& p)
+{
+    return IsFiniteValue(p.x) && IsFiniteValue(p.y);
+}
+
+} // namespace
+
+vdBezierSpan::vdBezierSpan(const gePoint3& start, const gePoint3& end, const gePoint2& control1,
+                           const gePoint2& control2)
+    : vdSpan(start, end, ToTypeWord(vdSpanType::Bezier)), control1_(control1), control2_(control2)
+{
+    NormaliseControlPoints();
+}
+
+bool vdBezierSpan::AcceptsKind(int lowByte) const
+{
+    return IsBezierKind(lowByte);
+}
+
+void vdBezierSpan::NormaliseControlPoints()
+{
+    const bool endsTogether = start_.IsCoincident(end_, kCoincidence);
+    const geVector2 chord = end_.XY() - start_.XY();
+    if (!IsFinitePoint(control1_))
+        control1_ = endsTogether ? start_.XY() : start_.XY() + chord * kDefaultControlShare;
+    if (!IsFinitePoint(control2_))
+        control2_ = endsTogether ? end_.XY() : end_.XY() - chord * kDefaultControlShare;
+    if (control1_.IsCoincident(start_.XY(), kCoincidence) && !endsTogether)
+        control1_ = start_.XY() + chord * kNudgeShare;
+    if (control2_.IsCoincident(end_.XY(), kCoincidence) && !endsTogether)
+        control2_ = end_.XY() - chord * kNudgeShare;
+}
+
+void vdBezierSpan::Serialize(CArchive& ar)
+{
+    vdSpan::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << std::int32_t{1};
+        SerializePoint2(control1_, ar);
+        SerializePoint2(control2_, ar);
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version != 1)
+        throw StringException("vdArcSpan::Serialize - wrong version");
+    SerializePoint2(control1_, ar);
+    SerializePoint2(control2_, ar);
+    NormaliseControlPoints();
+}
+
+std::unique_ptr<vdSpan> vdBezierSpan::Clone() const
+{
+    return std::make_unique<vdBezierSpan>(start_, end_, control1_, control2_);
+}
+
+bool vdBezierSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
+{
+    first.reset();
+    second.reset();
+    if (t <= 0.0) {
+        second = Clone();
+        return second != nullptr;
+    }
+    if (t >= 1.0) {
+        first = Clone();
+        return first != nullptr;
+    }
+    geBezierPolygon left, right;
+    SplitCubicBezier(Polygon(), t, left, right);
+    const double z = start_.z;
+    first = std::make_unique<vdBezierSpan>(gePoint3{left[0].x, left[0].y, z}, gePoint3{left[3].x, left[3].y, z},
+                                           left[1], left[2]);
+    second = std::make_unique<vdBezierSpan>(gePoint3{right[0].x, right[0].y, z},
+                                            gePoint3{right[3].x, right[3].y, z}, right[1], right[2]);
+    return true;
+}
+
+bool vdBezierSpan::FlattenPiece(const geBezierPolygon& q, double limit, int depth,
+                                const vdPointCallback& callback) const
+{
+    ++depth;
+    // A piece whose ends coincide has a NaN flatness: the comparison fails
+    // and the piece is halved.
+    if (depth > kMaxFlattenDepth || BezierFlatness(q, limit) < limit) {
+        const int position = (q[3].x == end_.x && q[3].y == end_.y) ? kLastPoint : kInnerPoint;
+        return callback({q[3].x, q[3].y, end_.z}, position, *this, ToTypeWord(vdSpanType::NormalLine));
+    }
+    geBezierPolygon left, right;
+    SplitCubicBezierHalf(q, left, right);
+    if (!FlattenPiece(left, limit, depth, callback))
+        return false;
+    return FlattenPiece(right, limit, depth, callback);
+}
+
+bool vdBezierSpan::ForEachPoint(const vdPointCallback& callback, bool, double tolerance) const
+{
+    if (!(tolerance > 0.0))
+        return false;
+    const int line = ToTypeWord(vdSpanType::NormalLine);
+    if (!callback(start_, kFirstPoint, *this, line))
+        return false;
+    const gePoint2 s = start_.XY();
+    if (s.IsCoincident(end_.XY(), tolerance) && s.IsCoincident(control1_, tolerance) &&
+        s.IsCoincident(control2_, tolerance))
+        return callback(end_, kLastPoint, *this, line);
+    return FlattenPiece(Polygon(), tolerance * tolerance, 0, callback);
+}
+
+bool vdBezierSpan::Reverse()
+{
+    std::swap(start_, end_);
+    std::swap(control1_, control2_);
+    return true;
+}
+
+bool vdBezierSpan::Transform(const geMatrix3& m)
+{
+    vdSpan::Transform(m);
+    control1_ = m * control1_;
+    control2_ = m * control2_;
+    return true;
+}
+
+double vdBezierSpan::ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const
+{
+    double param = 0.0;
+    const gePoint2 q = BezierClosestPoint(p, Polygon(), param);
+    if (t)
+        *t = param;
+    if (nearest)
+        *nearest = q;
+    return DistBetweenPointsSq(p, q);
+}
+
+gePoint2 vdBezierSpan::PointAtParameter(double t) const
+{
+    return EvaluateCubicBezier(Polygon(), t);
+}
+
+gePoint2 vdBezierSpan::GetControlPointPosition(int i) const
+{
+    return i == 0 ? control1_ : control2_;
+}
+
+bool vdBezierSpan::MoveControlPoint(int i, const gePoint2& p)
+{
+    if (i == 0)
+        control1_ = p;
+    else if (i == 1)
+        control2_ = p;
+    else
+        return false;
+    NormaliseControlPoints();
+    return true;
+}
+
+geVector2 vdBezierSpan::StartVector(bool normalise) const
+{
+    geVector2 v = control1_ - start_.XY();
+    if (v.LengthSq() < kZeroDirectionSq)
+        v = {1.0, 0.0};
+    if (normalise)
+        v.Normalize();
+    return v;
+}
+
+geVector2 vdBezierSpan::EndVector(bool normalise) const
+{
+    geVector2 v = end_.XY() - control2_;
+    if (v.LengthSq() < kZeroDirectionSq)
+        v = {1.0, 0.0};
+    if (normalise)
+        v.Normalize();
+    return v;
+}

@@ -1,0 +1,104 @@
+#include "geometry/vdLineSpan.h"
+
+#include "geometry/geFunctions.h"
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(vdLineSpan, vdSpan, 1)
+
+namespace {
+// Below this squared length a direction has no meaning; (1, 0) stands in.
+constexpr double kZeroDirectionSq = 1e-19;
+}
+
+vdLineSpan::vdLineSpan(const gePoint3& start, const gePoint3& end)
+    : vdSpan(start, end, ToTypeWord(vdSpanType::NormalLine))
+{
+}
+
+vdLineSpan::vdLineSpan(const gePoint3& start, const gePoint3& end, std::int32_t typeWord)
+    : vdSpan(start, end, typeWord)
+{
+}
+
+bool vdLineSpan::AcceptsKind(int lowByte) const
+{
+    return IsLineKind(lowByte) && lowByte != ToTypeWord(vdSpanType::TabLine);
+}
+
+void vdLineSpan::Serialize(CArchive& ar)
+{
+    vdSpan::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << std::int32_t{1};
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version != 1)
+        throw StringException("vdLineSpan::Serialize - wrong version");
+}
+
+std::unique_ptr<vdSpan> vdLineSpan::Clone() const
+{
+    return std::make_unique<vdLineSpan>(start_, end_, Type());
+}
+
+bool vdLineSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
+{
+    first.reset();
+    second.reset();
+    if (t <= 0.0) {
+        second = Clone();
+        return second != nullptr;
+    }
+    if (t >= 1.0) {
+        first = Clone();
+        return first != nullptr;
+    }
+    const gePoint3 p = start_ + (end_ - start_) * t;
+    first = std::make_unique<vdLineSpan>(start_, p);
+    second = std::make_unique<vdLineSpan>(p, end_);
+    return true;
+}
+
+bool vdLineSpan::ForEachPoint(const vdPointCallback& callback, bool, double) const
+{
+    const int kind = ToTypeWord(vdSpanType::NormalLine);
+    return callback(start_, kFirstPoint, *this, kind) && callback(end_, kLastPoint, *this, kind);
+}
+
+double vdLineSpan::ClosestParameterToPoint(const gePoint2& p) const
+{
+    return ClosestParameterOnLine(p, start_.XY(), end_.XY());
+}
+
+double vdLineSpan::ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const
+{
+    const double param = ClosestParameterToPoint(p);
+    const gePoint2 q = PointAtParameter(param);
+    if (t)
+        *t = param;
+    if (nearest)
+        *nearest = q;
+    return DistBetweenPointsSq(p, q);
+}
+
+gePoint2 vdLineSpan::PointAtParameter(double t) const
+{
+    return ParameterPoint(start_.XY(), end_.XY(), t);
+}
+
+geVector2 vdLineSpan::ChordVector(bool normalise) const
+{
+    geVector2 v = end_.XY() - start_.XY();
+    if (v.LengthSq() < kZeroDirectionSq)
+        v = {1.0, 0.0};
+    if (normalise)
+        v.Normalize();
+    return v;
+}
+
+geVector2 vdLineSpan::StartVector(bool normalise) const
+{
+    return ChordVector(normalise);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A point that the drawing view snaps to, as spans and contours list them.
+
+#include "geometry/gePoint2.h"
+
+#include <cstdint>
+
+enum class vdSnapKind : std::int32_t {
+    none = 0,
+    spanNode = 1,       // start or end of a span
+    spanMidpoint = 2,
+    arcCentre = 3,
+    contourCentre = 4,
+};
+
+struct vdSnapPoint {
+    vdSnapKind kind = vdSnapKind::none;
+    gePoint2 position;  // invalid until set
+};

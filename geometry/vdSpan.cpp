@@ -1,0 +1,184 @@
+#include "geometry/vdSpan.h"
+
+#include "geometry/geArchive.h"
+#include "platform/CArchive.h"
+
+IMPLEMENT_SERIAL(vdSpan, CObject, 1)
+
+namespace {
+
+constexpr std::int32_t kSpanVersion = 2;
+// Used when a length is asked for without a tolerance.
+constexpr double kDefaultLengthTolerance = 0.01;
+
+bool IsFinite(const gePoint3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+bool IsLineKind(int lowByte)
+{
+    switch (lowByte) {
+    case 1: case 2: case 3: case 4: case 7: case 8: case 9: case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsArcKind(int lowByte)
+{
+    return lowByte == 0 || lowByte == 11 || lowByte == 12 || lowByte == 13;
+}
+
+bool IsBezierKind(int lowByte)
+{
+    return lowByte == 6;
+}
+
+vdSpan::vdSpan() = default;
+
+vdSpan::vdSpan(const gePoint3& start, const gePoint3& end, std::int32_t typeWord)
+    : type_(typeWord), start_(start), end_(end)
+{
+}
+
+vdSpan::vdSpan(const gePoint3& point)
+    : type_(ToTypeWord(vdSpanType::Point)), start_(point), end_(point)
+{
+}
+
+bool vdSpan::AcceptsKind(int lowByte) const
+{
+    // Point spans, and spans of no kind, which nothing dispatches on.
+    return lowByte == 5 || lowByte == 0xFF;
+}
+
+void vdSpan::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kSpanVersion << type_;
+        SerializePoint3(start_, ar);
+        SerializePoint3(end_, ar);
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version == 1)
+        throw StringException("vdSpan::Serialize - unsupported version");
+    if (version > kSpanVersion)
+        throw StringException("vdSpan::Serialize - wrong version");
+    ar >> type_;
+    SerializePoint3(start_, ar);
+    SerializePoint3(end_, ar);
+    if (!AcceptsKind(type_ & 0xFF))
+        throw ArchiveException(ArchiveException::Cause::badValue,
+                               "vdSpan::Serialize - span kind does not match its class");
+    if (!IsFinite(start_) || !IsFinite(end_))
+        throw ArchiveException(ArchiveException::Cause::badValue,
+                               "vdSpan::Serialize - coordinate is not a finite number");
+}
+
+std::unique_ptr<vdSpan> vdSpan::Clone() const
+{
+    if (type_ != ToTypeWord(vdSpanType::Point))
+        return nullptr;
+    return std::make_unique<vdSpan>(start_);
+}
+
+bool vdSpan::Split(double, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
+{
+    return false;
+}
+
+bool vdSpan::ForEachPoint(const vdPointCallback&, bool, double) const
+{
+    return false;
+}
+
+bool vdSpan::Reverse()
+{
+    std::swap(start_, end_);
+    return true;
+}
+
+bool vdSpan::Transform(const geMatrix3& m)
+{
+    const gePoint2 s = m * start_.XY();
+    const gePoint2 e = m * end_.XY();
+    SetStartPoint2D(s);
+    SetEndPoint2D(e);
+    return true;
+}
+
+double vdSpan::ClosestDistSq(const gePoint2&, double*, gePoint2*) const
+{
+    return DBL_MAX;
+}
+
+gePoint2 vdSpan::PointAtParameter(double) const
+{
+    return {};
+}
+
+void vdSpan::GetSnapPoint(int, double, vdSnapPoint& out) const
+{
+    out.kind = vdSnapKind::spanMidpoint;
+    out.position = PointAtParameter(0.5);
+}
+
+double vdSpan::GetLength(double tolerance) const
+{
+    if (Type() == 5)
+        return 0.0;
+    if (tolerance <= 0.0)
+        tolerance = kDefaultLengthTolerance;
+    double length = 0.0;
+    gePoint3 previous;
+    const bool ok = ForEachPoint(
+        [&](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint)
+                length += std::hypot(p.x - previous.x, p.y - previous.y);
+            previous = p;
+            return true;
+        },
+        false, tolerance);
+    return ok ? length : 0.0;
+}
+
+double vdSpan::ChordLength() const
+{
+    return (end_ - start_).Length();
+}
+
+int vdSpan::AppendPoints(std::vector<gePoint2>& points, double tolerance, bool includeStart) const
+{
+    int count = 0;
+    ForEachPoint(
+        [&](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint || includeStart) {
+                points.push_back(p.XY());
+                ++count;
+            }
+            return true;
+        },
+        false, tolerance);
+    return count;
+}
+
+int vdSpan::AppendPoints3D(std::vector<gePoint3>& points, double tolerance, bool includeStart) const
+{
+    int count = 0;
+    ForEachPoint(
+        [&](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint || includeStart) {
+                points.push_back(p);
+                ++count;
+            }
+            return true;
+        },
+        false, tolerance);
+    return count;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// A line over a holding tab of a profile toolpath (kind TabLine).
+//
+// CONTRACT
+// - The ratios give the tab height at each end as a share of the thickness;
+//   SetZParameters clamps them to [0, 1], loaded ratios are taken as stored.
+//   The tab is 3D when the ratios differ.
+// - A copy (Clone, and Split at t <= 0 or t >= 1) has both ratios 1: the
+//   copy is made from the ends and the thickness only. A split inside the
+//   span passes interpolated ratios on to its pieces.
+// - Stored form: the line form, then int32 version 2, thickness, start and
+//   end ratio (88 bytes). Version 1 has the thickness only.
+
+#include "geometry/vdLineSpan.h"
+
+class vdTabLineSpan : public vdLineSpan {
+    DECLARE_SERIAL(vdTabLineSpan)
+public:
+    vdTabLineSpan() = default;
+    vdTabLineSpan(const gePoint3& start, const gePoint3& end, double thickness);
+
+    void Serialize(CArchive& ar) override;
+    std::unique_ptr<vdSpan> Clone() const override;
+    bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
+
+    void SetZParameters(double startRatio, double endRatio);
+    // z of each end becomes ratio · thickness, added to the old z unless
+    // absolute is set.
+    void ApplyZParameters(bool absolute);
+    bool Is3D() const { return startZParameter_ != endZParameter_; }
+
+    double Thickness() const { return thickness_; }
+    void SetThickness(double thickness) { thickness_ = thickness; }
+    double StartZParameter() const { return startZParameter_; }
+    double EndZParameter() const { return endZParameter_; }
+
+protected:
+    bool AcceptsKind(int lowByte) const override;
+
+private:
+    double thickness_ = 0.0;
+    double startZParameter_ = 1.0;
+    double endZParameter_ = 1.0;
+};
