@@ -1,0 +1,31 @@
+#pragma once
+// Machine directive files: the ".cfg" text beside a machine that sets typed
+// parameters for it, one directive a line:
+//   <type letter>|<name>=<value>        ; a comment line starts with ";"
+// Type letters (either case): B bool, D double, I int, S string.
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+class utParameterList;
+
+struct utDirective {
+    QChar type;     // the type letter as written
+    QString name;   // trimmed; may be empty
+    QString value;  // everything after the first "=", trimmed
+};
+
+// Splits a directive line (already trimmed). Nothing when the line has three
+// characters or fewer, its second character is not "|", or no "=" follows.
+std::optional<utDirective> ParseDirective(QStringView line);
+
+// Reads the directive file into the list, each directive a new entry of its
+// type. A name the list already holds with that type keeps its first entry,
+// so lookups find the first value, as with repeated names in the file.
+// Returns true when the whole file was read; false, silently, when the file
+// is missing or unreadable; false after the message "Invalid machine
+// directive on line N of file\n<path>" at the first bad line, keeping the
+// entries read before it.
+bool LoadDirectives(utParameterList& list, const QString& path);

@@ -1,0 +1,325 @@
+#include "util/utSSFile.h"
+
+#include "platform/CDiskFile.h"
+#include "platform/COleStreamFile.h"
+#include "platform/GsfObjectRef.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <exception>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kAccessMask = 0x3;
+// The longest name a directory entry holds, in UTF-16 units.
+constexpr qsizetype kMostNameUnits = 31;
+constexpr unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+void InitialiseGsf()
+{
+    static const bool initialised = [] {
+        gsf_init();
+        return true;
+    }();
+    (void)initialised;
+}
+
+bool AsksForReadingOnly(unsigned mode)
+{
+    return (mode & kAccessMask) == STGM_READ;
+}
+
+bool IsValidName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > kMostNameUnits)
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'!' || c.unicode() < 0x20)
+            return false;
+    }
+    return true;
+}
+
+bool SameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A storage on the stack: read from a file, or being written.
+struct Storage {
+    GsfObjectRef<GsfInfile> input;
+    GsfObjectRef<GsfOutfile> output;
+    // Names already given to children of a storage being written.
+    std::vector<QString> childNames;
+
+    bool TakesName(const QString& name) const
+    {
+        for (const QString& taken : childNames) {
+            if (SameName(taken, name))
+                return false;
+        }
+        return true;
+    }
+};
+
+// The index of the child of that name, or -1. libgsf itself looks names up
+// with their case.
+int FindChild(GsfInfile* storage, const QString& name)
+{
+    const int count = gsf_infile_num_children(storage);
+    for (int i = 0; i < count; ++i) {
+        const char* childName = gsf_infile_name_by_index(storage, i);
+        if (childName && SameName(QString::fromUtf8(childName), name))
+            return i;
+    }
+    return -1;
+}
+
+// A child storage answers its number of children; a stream answers -1.
+bool IsStorage(GsfInput* child)
+{
+    return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
+}
+
+} // namespace
+
+struct utSSFile::State {
+    bool writing = false;
+    // The bottom is the root; the top is the current storage.
+    std::vector<Storage> stack;
+    // A file being written: its bytes gather here and go to disk on Close.
+    GsfObjectRef<GsfOutput> sink;
+    CDiskFile target;
+    std::vector<GsfObjectRef<GsfOutput>> streams;
+    int uncaughtAtCreate = 0;
+
+    Storage& Current() { return stack.back(); }
+};
+
+utSSFile::utSSFile() = default;
+
+utSSFile::~utSSFile()
+{
+    if (state_ && state_->writing && std::uncaught_exceptions() > state_->uncaughtAtCreate)
+        Abandon();
+    else
+        Close();
+}
+
+bool utSSFile::IsOpen() const
+{
+    return state_ != nullptr;
+}
+
+int utSSFile::GetDepth() const
+{
+    return state_ ? static_cast<int>(state_->stack.size()) : 0;
+}
+
+bool utSSFile::Open(const QString& path, unsigned mode)
+{
+    Close();
+    if (path.isEmpty() || !AsksForReadingOnly(mode))
+        return false;
+    InitialiseGsf();
+
+    GError* error = nullptr;
+    GsfObjectRef<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
+    if (error)
+        g_error_free(error);
+    if (!source)
+        return false;
+    error = nullptr;
+    GsfObjectRef<GsfInfile> root(gsf_infile_msole_new(source.get(), &error));
+    if (error)
+        g_error_free(error);
+    if (!root)
+        return false;
+
+    auto state = std::make_unique<State>();
+    state->stack.push_back(Storage{std::move(root), {}, {}});
+    state_ = std::move(state);
+    path_ = path;
+    return true;
+}
+
+bool utSSFile::Create(const QString& path, unsigned mode)
+{
+    Close();
+    if (path.isEmpty() || AsksForReadingOnly(mode))
+        return false;
+    if (!(mode & STGM_CREATE) && QFileInfo::exists(path))
+        return false;
+    InitialiseGsf();
+
+    auto state = std::make_unique<State>();
+    // Opening the target now fails early when its folder cannot take it.
+    if (!state->target.Open(path, CDiskFile::Mode::write))
+        return false;
+    state->sink = GsfObjectRef<GsfOutput>(gsf_output_memory_new());
+    if (!state->sink)
+        return false;
+    GsfObjectRef<GsfOutfile> root(gsf_outfile_msole_new(state->sink.get()));
+    if (!root)
+        return false;
+    state->writing = true;
+    state->uncaughtAtCreate = std::uncaught_exceptions();
+    state->stack.push_back(Storage{{}, std::move(root), {}});
+    state_ = std::move(state);
+    path_ = path;
+    return true;
+}
+
+bool utSSFile::OpenStorage(const QString& name, unsigned mode)
+{
+    if (!state_ || state_->writing || !AsksForReadingOnly(mode))
+        return false;
+    GsfInfile* current = state_->Current().input.get();
+    const int index = FindChild(current, name);
+    if (index < 0)
+        return false;
+    GsfObjectRef<GsfInput> child(gsf_infile_child_by_index(current, index));
+    if (!child || !IsStorage(child.get()))
+        return false;
+    state_->stack.push_back(Storage{GsfObjectRef<GsfInfile>::Share(GSF_INFILE(child.get())), {}, {}});
+    return true;
+}
+
+bool utSSFile::CreateStorage(const QString& name, bool makeCurrent, unsigned mode)
+{
+    if (!state_ || !state_->writing || AsksForReadingOnly(mode) || !IsValidName(name))
+        return false;
+    Storage& parent = state_->Current();
+    if (!parent.TakesName(name))
+        return false;
+    GsfObjectRef<GsfOutput> child(gsf_outfile_new_child(parent.output.get(), name.toUtf8().constData(), TRUE));
+    if (!child)
+        return false;
+    parent.childNames.push_back(name);
+    // The parent keeps its own reference, so a child that is not made
+    // current stays in the file, empty.
+    if (makeCurrent)
+        state_->stack.push_back(Storage{{}, GsfObjectRef<GsfOutfile>::Share(GSF_OUTFILE(child.get())), {}});
+    return true;
+}
+
+bool utSSFile::CloseStorage()
+{
+    if (!state_ || state_->stack.size() <= 1)
+        return false;
+    state_->stack.pop_back();
+    return true;
+}
+
+bool utSSFile::OpenStream(const QString& name, COleStreamFile& stream, unsigned mode)
+{
+    if (!state_ || state_->writing || !AsksForReadingOnly(mode))
+        return false;
+    GsfInfile* current = state_->Current().input.get();
+    const int index = FindChild(current, name);
+    if (index < 0)
+        return false;
+    GsfObjectRef<GsfInput> child(gsf_infile_child_by_index(current, index));
+    if (!child || IsStorage(child.get()))
+        return false;
+    GsfInput* input = child.get();
+    g_object_ref(input);
+    stream.AttachInput(input);
+    return true;
+}
+
+bool utSSFile::CreateStream(const QString& name, COleStreamFile& stream, unsigned mode)
+{
+    if (!state_ || !state_->writing || AsksForReadingOnly(mode) || !IsValidName(name))
+        return false;
+    Storage& parent = state_->Current();
+    if (!parent.TakesName(name))
+        return false;
+    GsfObjectRef<GsfOutput> child(gsf_outfile_new_child(parent.output.get(), name.toUtf8().constData(), FALSE));
+    if (!child)
+        return false;
+    parent.childNames.push_back(name);
+    GsfOutput* output = child.get();
+    g_object_ref(output);
+    stream.AttachOutput(output);
+    state_->streams.push_back(std::move(child));
+    return true;
+}
+
+bool utSSFile::Close()
+{
+    std::unique_ptr<State> state = std::move(state_);
+    path_.clear();
+    if (!state)
+        return true;
+    if (!state->writing) {
+        while (!state->stack.empty())
+            state->stack.pop_back();
+        return true;
+    }
+
+    // A stream's size and sectors are settled when it is ended, so every
+    // stream must end before the directory is written.
+    bool ok = true;
+    for (const auto& stream : state->streams) {
+        if (!gsf_output_is_closed(stream.get()))
+            ok = gsf_output_close(stream.get()) && ok;
+    }
+    GsfOutput* root = GSF_OUTPUT(state->stack.front().output.get());
+    ok = gsf_output_close(root) && ok;
+    while (!state->stack.empty())
+        state->stack.pop_back();
+    state->streams.clear();
+
+    if (ok) {
+        const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(state->sink.get()));
+        const std::int64_t size = gsf_output_size(state->sink.get());
+        try {
+            state->target.Write(bytes, size);
+        } catch (const std::exception&) {
+            ok = false;
+        }
+    }
+    if (ok)
+        return state->target.Commit();
+    state->target.Abort();
+    return false;
+}
+
+void utSSFile::Abandon()
+{
+    if (!state_ || !state_->writing) {
+        Close();
+        return;
+    }
+    std::unique_ptr<State> state = std::move(state_);
+    path_.clear();
+    for (const auto& stream : state->streams) {
+        if (!gsf_output_is_closed(stream.get()))
+            gsf_output_close(stream.get());
+    }
+    // The root must be ended before it is released; its bytes are dropped.
+    gsf_output_close(GSF_OUTPUT(state->stack.front().output.get()));
+    state->stack.clear();
+    state->streams.clear();
+    state->target.Abort();
+}
+
+bool utSSFile::IsStorageFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(sizeof kSignature);
+    return head == QByteArray(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+}
