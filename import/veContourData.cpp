@@ -2,6 +2,9 @@
 
 #include "geometry/geBezier.h"
 #include "geometry/geIntersect.h"
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
+#include "geometry/vdContour.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
 
@@ -552,4 +555,57 @@ void SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data)
     data = veContourData::FromBytes(bytes, &error);
     if (!data)
         throw ArchiveException(ArchiveException::Cause::badValue, error.toStdString());
+}
+
+std::unique_ptr<veContourData> veContourData::CreateFromContour(const vdContour* contour)
+{
+    if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
+        return nullptr;
+    const gePoint3 start = contour->StartPoint3D();
+    auto data = Create(contour->GetSpanCount(), start.x, start.y, start.z);
+    if (!data)
+        return nullptr;
+    int i = 0;
+    for (const auto& span : contour->Spans()) {
+        const gePoint3 s = span->Start();
+        if (span->Type() == ToTypeWord(vdSpanType::Arc))
+            data->SetArc(i, s.x, s.y, static_cast<const vdArcSpan&>(*span).Bulge());
+        else if (span->Type() == ToTypeWord(vdSpanType::Bezier))
+            data->SetBezier(i, s.x, s.y, static_cast<const vdBezierSpan&>(*span).Control1(),
+                            static_cast<const vdBezierSpan&>(*span).Control2());
+        else
+            data->SetLine(i, s.x, s.y);
+        ++i;
+    }
+    const gePoint3 end = contour->EndPoint3D();
+    data->SetEnd(end.x, end.y, contour->IsClosed());
+    return data;
+}
+
+std::unique_ptr<vdContour> veContourData::ToContour(double tolerance) const
+{
+    if (!(tolerance > 0.0))
+        return nullptr;
+    auto contour = std::make_unique<vdContour>(-1, tolerance);
+    const int n = SegmentCount();
+    for (int i = 0; i < n; ++i) {
+        const gePoint2 s = VertexPoint(i), e = VertexPoint(i + 1);
+        bool ok;
+        switch (VertexKind(i)) {
+        case kLine:
+            ok = contour->AddLine2D(s, e, ToTypeWord(vdSpanType::NormalLine));
+            break;
+        case kArc:
+            ok = contour->AddArc2D(s, e, Bulge(i), ToTypeWord(vdSpanType::Arc));
+            break;
+        case kBezier:
+            ok = contour->AddBezier2D(s, e, Control1(i), Control2(i));
+            break;
+        default:
+            return nullptr;
+        }
+        if (!ok)
+            return nullptr;
+    }
+    return contour;
 }

@@ -64,6 +64,10 @@ public:
     static std::unique_ptr<veContourData> CreateFromPoints(const std::vector<gePoint2>& points);
     // Four clockwise quarter arcs from (x + r, y); null below radius 1e-7.
     static std::unique_ptr<veContourData> CreateCircle(double x, double y, double z, double radius);
+    // One record per span (arcs with their bulge, Bezier spans with their
+    // control points, every other kind a line), the end closed when the
+    // contour is; null for a null, empty or single point contour.
+    static std::unique_ptr<veContourData> CreateFromContour(const vdContour* contour);
     // Takes a stored record after checking it against its bytes: null (with
     // the reason in error, when given) for a malformed record.
     static std::unique_ptr<veContourData> FromBytes(const QByteArray& bytes, QString* error = nullptr);
@@ -120,6 +124,9 @@ public:
     void Translate(double dx, double dy);
     // About the origin; bulges stay.
     void Scale(double factor);
+    // A contour (id -1, the given tolerance) of one span per segment; null
+    // for a tolerance of 0 or less or a segment of another kind.
+    std::unique_ptr<vdContour> ToContour(double tolerance) const;
     // A record of lines (and arcs kept whole unless flattenArcs is set);
     // null for a tolerance of 0 or less, an empty record or no points.
     std::unique_ptr<veContourData> Flatten(bool flattenArcs, double tolerance) const;

@@ -354,3 +354,55 @@ TEST_F(ContourData, ArchiveFormIsCountThenBytes)
 }
 
 } // namespace
+
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
+#include "geometry/vdContour.h"
+
+namespace {
+
+TEST_F(ContourData, ContourConvertsToARecordAndBack)
+{
+    vdContour contour(-1, 0.001);
+    contour.AddLine({0, 0, 0}, {2, 0, 0}, 1);
+    contour.ArcTo(gePoint3{4, 0, 0}, 0.5);
+    contour.BezierTo(gePoint3{6, 0, 0}, {4.5, 1}, {5.5, 1});
+    contour.LineTo(gePoint3{0, 0, 0});
+    ASSERT_TRUE(contour.IsClosed());
+
+    const auto data = veContourData::CreateFromContour(&contour);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->SegmentCount(), 4);
+    EXPECT_EQ(data->Size(), 216 + 56 * 4);
+    EXPECT_TRUE(data->IsClosed());
+    EXPECT_EQ(data->VertexKind(1), veContourData::kArc);
+    EXPECT_EQ(data->Bulge(1), 0.5);
+    EXPECT_EQ(data->Control2(2), gePoint2(5.5, 1));
+
+    const auto back = data->ToContour(0.001);
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetSpanCount(), contour.GetSpanCount());
+    auto a = contour.Spans().begin();
+    for (const auto& span : back->Spans()) {
+        EXPECT_EQ(span->Type(), (*a)->Type());
+        EXPECT_EQ(span->Start(), (*a)->Start());
+        EXPECT_EQ(span->End(), (*a)->End());
+        EXPECT_EQ(span->GetRuntimeClass(), (*a)->GetRuntimeClass());
+        ++a;
+    }
+    EXPECT_EQ(static_cast<const vdArcSpan&>(*back->GetSpanAt(1)).Bulge(), 0.5);
+    EXPECT_EQ(static_cast<const vdBezierSpan&>(*back->GetSpanAt(2)).Control1(), gePoint2(4.5, 1));
+    EXPECT_TRUE(back->IsClosed());
+    EXPECT_EQ(back->Id(), -1);
+
+    vdContour point(-1, 0.001);
+    point.AppendPoint(gePoint2{1, 1});
+    EXPECT_FALSE(veContourData::CreateFromContour(&point));
+    EXPECT_FALSE(veContourData::CreateFromContour(nullptr));
+    EXPECT_FALSE(data->ToContour(0));
+    auto broken = data->Clone();
+    broken->SetVertexKind(2, veContourData::kOpenEnd);
+    EXPECT_FALSE(broken->ToContour(0.001));
+}
+
+} // namespace

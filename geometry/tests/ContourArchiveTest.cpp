@@ -1,0 +1,115 @@
+// The stored form of a contour, byte for byte.
+
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdTabLineSpan.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SampleGuid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Store(const CObject& object)
+{
+    CMemFile file;
+    CArchive ar(file, CArchive::store);
+    ar.WriteObject(&object);
+    return file.Data();
+}
+
+std::unique_ptr<vdContour> Load(const QByteArray& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(file, CArchive::load);
+    return ar.ReadOwned<vdContour>();
+}
+
+ByteBuilder& Base(ByteBuilder& b, std::int32_t type, const gePoint3& s, const gePoint3& e)
+{
+    return b.i32(2).i32(type).f64(s.x).f64(s.y).f64(s.z).f64(e.x).f64(e.y).f64(e.z);
+}
+
+std::unique_ptr<vdContour> Mixed()
+{
+    auto c = std::make_unique<vdContour>(4, 0.01);
+    c->AddLine({0, 0, 0}, {2, 0, 0}, 1);
+    c->ArcTo(gePoint3{4, 0, 0}, 0.5);
+    c->BezierTo(gePoint3{6, 0, 0}, {4.5, 1}, {5.5, 1});
+    auto tab = std::make_unique<vdTabLineSpan>(gePoint3{6, 0, 0}, gePoint3{8, 0, 0}, 0.25);
+    tab->SetZParameters(0.5, 1);
+    c->AppendSpan(std::move(tab));
+    c->SetGuid(SampleGuid());
+    c->SetOpenFlag(true);
+    return c;
+}
+
+TEST(ContourArchive, BytesMatchTheHandBuiltRecord)
+{
+    auto c = Mixed();
+    ByteBuilder b;
+    b.newClass("vdContour").i32(2).i32(4).f64(0.01).u8(0).f64(0).u8(1).i32(4);
+    Base(b.newClass("vdLineSpan"), 1, {0, 0, 0}, {2, 0, 0}).i32(1);
+    Base(b.newClass("vdArcSpan"), 0, {2, 0, 0}, {4, 0, 0}).i32(1).f64(0.5);
+    Base(b.newClass("vdBezierSpan"), 6, {4, 0, 0}, {6, 0, 0}).i32(1).f64(4.5).f64(1).f64(5.5).f64(1);
+    Base(b.newClass("vdTabLineSpan"), 7, {6, 0, 0}, {8, 0, 0}).i32(1).i32(2).f64(0.25).f64(0.5).f64(1);
+    b.raw({0x44, 0x33, 0x22, 0x11, 0x66, 0x55, 0x88, 0x77, 1, 2, 3, 4, 5, 6, 7, 8});
+    const QByteArray bytes = Store(*c);
+    ASSERT_EQ(bytes, b.bytes()) << HexDump(bytes);
+
+    auto loaded = Load(bytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(Store(*loaded), bytes);
+    EXPECT_EQ(loaded->Guid(), SampleGuid());
+    EXPECT_TRUE(loaded->IsOpenFlag());
+    EXPECT_EQ(loaded->Id(), 4);
+    EXPECT_EQ(loaded->GetSpanCount(), 4);
+}
+
+TEST(ContourArchive, CachedAreaIsStored)
+{
+    auto c = Mixed();
+    c->SetOpenFlag(false);
+    const double area = c->GetSignedArea();
+    auto loaded = Load(Store(*c));
+    EXPECT_EQ(loaded->GetSignedArea(), area);
+}
+
+TEST(ContourArchive, VersionsAndBadRecords)
+{
+    ByteBuilder v1;
+    v1.newClass("vdContour").i32(1).i32(-1).f64(0.5).u8(0).f64(0).u8(0).i32(1);
+    Base(v1.newClass("vdLineSpan"), 1, {0, 0, 0}, {1, 0, 0}).i32(1);
+    auto old = Load(v1);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Guid(), GUID{});
+    EXPECT_EQ(old->Tolerance(), 0.5);
+
+    ByteBuilder v3;
+    v3.newClass("vdContour").i32(3).i32(-1).f64(0.5).u8(0).f64(0).u8(0).i32(0);
+    try {
+        Load(v3);
+        ADD_FAILURE() << "a newer version loaded";
+    } catch (const StringException& e) {
+        EXPECT_EQ(e.text(), "vdContour::Serialize - wrong version");
+    }
+
+    ByteBuilder nanTolerance;
+    nanTolerance.newClass("vdContour").i32(2).i32(-1).f64(NAN).u8(0).f64(0).u8(0).i32(0);
+    EXPECT_THROW(Load(nanTolerance), ArchiveException);
+
+    ByteBuilder hugeCount;
+    hugeCount.newClass("vdContour").i32(2).i32(-1).f64(1).u8(0).f64(0).u8(0).i32(1000000);
+    EXPECT_THROW(Load(hugeCount), ArchiveException);
+
+    ByteBuilder notASpan;
+    notASpan.newClass("vdContour").i32(2).i32(-1).f64(1).u8(0).f64(0).u8(0).i32(1);
+    notASpan.newClass("vdContourCarriage").i32(1).i32(0).f64(0);
+    EXPECT_THROW(Load(notASpan), ArchiveException);
+}
+
+} // namespace

@@ -1,0 +1,259 @@
+#pragma once
+// The system's path: an ordered chain of spans from a start point to an end
+// point that may close on itself. Drawing objects, text characters and
+// toolpaths are made of contours; the Voronoi walkers fill new ones through
+// the vdVoronoiPathBuilder side.
+//
+// CONTRACT
+// - The contour owns its spans (std::list of std::unique_ptr; list
+//   iterators are the positions and stay valid while other spans are added
+//   or removed). Operations that hand a span out return its unique_ptr.
+// - Consecutive spans meet within `tolerance`; the building operations make
+//   the joint exact by moving both ends to their midpoint. A Point span only
+//   ever stands alone.
+// - Closed: a single point span, or two or more spans, `open` not set, whose
+//   first start and last end coincide within tolerance x 1e-4 (3D).
+// - Area, box, centre and snap points are caches over the flattened
+//   geometry; every operation that changes spans empties them
+//   (InvalidateBoundingBox), except where an operation says otherwise. Code
+//   that changes a span's geometry from outside must call it too.
+// - Building operations answer false and leave the contour as it was
+//   (AddArc may already have moved the last end to the joint). Nothing here
+//   throws.
+//
+// IMPLEMENTATION DETAILS
+// Stored form: int32 version 2, int32 id, double tolerance, bool areaValid,
+// double signedArea, bool open, int32 span count, the span objects, the GUID
+// (16 bytes, version 2 only). A tolerance or area that is not finite is
+// refused on load.
+
+#include "geometry/geBox2.h"
+#include "geometry/geBox3.h"
+#include "geometry/vdSnapPointCache.h"
+#include "geometry/vdSpan.h"
+#include "geometry/vdVoronoiPathBuilder.h"
+#include "platform/CObject.h"
+#include "platform/Guid.h"
+
+#include <list>
+#include <memory>
+#include <vector>
+
+class vdArcSpan;
+class vdBezierSpan;
+
+class vdContour : public CObject, public vdVoronoiPathBuilder {
+    DECLARE_SERIAL(vdContour)
+public:
+    using SpanList = std::list<std::unique_ptr<vdSpan>>;
+    using Position = SpanList::iterator;
+    using ConstPosition = SpanList::const_iterator;
+
+    // id -1, tolerance 1.0: what the archive creates.
+    vdContour();
+    vdContour(int id, double tolerance);
+    // id -1; a tolerance of 0 or less becomes 0.001 (millimetres) or 0.00004
+    // (inches) by the document's units.
+    explicit vdContour(double tolerance);
+    ~vdContour() override;
+    vdContour(const vdContour&) = delete;
+    vdContour& operator=(const vdContour&) = delete;
+
+    // Four quarter arcs from the top: counter-clockwise for a positive
+    // radius, clockwise for a negative one. Null for |radius| below 1e-11 or
+    // above 99999999.
+    static std::unique_ptr<vdContour> CreateCircle(double x, double y, double radius, double tolerance, double z);
+
+    void Serialize(CArchive& ar) override;
+    // A deep copy: spans, caches, `linked`, `open` and the GUID.
+    virtual std::unique_ptr<vdContour> Clone() const;
+    // The polyline with each joint once, from index 0; the number of points,
+    // 0 when the walk fails.
+    virtual int Flatten(std::vector<gePoint2>& points, double tolerance) const;
+    virtual void InvalidateBoundingBox();
+
+    // Fields.
+    int Id() const { return id_; }
+    void SetId(int id) { id_ = id; }
+    double Tolerance() const { return tolerance_; }
+    void SetTolerance(double tolerance) { tolerance_ = tolerance; }
+    bool IsLinked() const { return linked_; }
+    // A single point contour is never linked.
+    void SetLinked(bool linked);
+    bool IsOpenFlag() const { return open_; }
+    void SetOpenFlag(bool open) { open_ = open; }
+    const GUID& Guid() const { return guid_; }
+    void SetGuid(const GUID& guid) { guid_ = guid; }
+
+    // Queries.
+    bool IsEmpty() const { return spans_.empty(); }
+    int GetSpanCount() const { return static_cast<int>(spans_.size()); }
+    bool IsSinglePoint() const;
+    bool IsClosed() const;
+    bool IsOpen() const { return !IsClosed(); }
+    bool ContainsBeziers() const;
+    bool ContainsArcs() const;
+    vdSpan* GetFirstSpan() const { return spans_.empty() ? nullptr : spans_.front().get(); }
+    vdSpan* GetLastSpan() const { return spans_.empty() ? nullptr : spans_.back().get(); }
+    // Invalid (all DBL_MAX) for an empty contour.
+    gePoint3 StartPoint3D() const;
+    gePoint3 EndPoint3D() const;
+    gePoint2 StartPoint2D() const { return StartPoint3D().XY(); }
+    gePoint2 EndPoint2D() const { return EndPoint3D().XY(); }
+    vdSpan* GetSpanAt(int index) const;
+    // -1 when the span is not in the contour.
+    int IndexOf(const vdSpan* span) const;
+    // end() when the span is not in the contour.
+    Position Find(const vdSpan* span);
+    Position Begin() { return spans_.begin(); }
+    Position End() { return spans_.end(); }
+    const SpanList& Spans() const { return spans_; }
+    // The span at the position; the position moves on, from the tail to the
+    // head (backwards for GetPrevCyclic).
+    vdSpan* GetNextCyclic(Position& position);
+    vdSpan* GetPrevCyclic(Position& position);
+    // The spans around a position (wrapping when closed); true only when both
+    // exist and differ.
+    bool GetNeighbours(Position position, vdSpan*& previous, vdSpan*& next);
+    vdSnapPointCache& GetSnapPointCache() { return snapPoints_; }
+
+    // Measures.
+    bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const;
+    double Length() const;
+    double GetSignedArea() const;
+    double Area() const { return std::fabs(GetSignedArea()); }
+    bool IsCW() const { return GetSignedArea() < 0.0; }
+    bool IsCCW() const { return !IsCW(); }
+    geBox2 BoundingBox2D() const;
+    geBox3 BoundingBox3D() const;
+    bool GetZRange(double& minZ, double& maxZ) const;
+    gePoint2 CentreOfGravity() const;
+    // Even-odd rule over the flattened contour (no closing edge).
+    bool IsPointInside(const gePoint2& p) const;
+    gePoint2 GetLowestPoint() const;
+    double GetLeadInLength(double tolerance) const;
+
+    // Building.
+    bool AppendPoint(const gePoint3& point);
+    bool AppendPoint(const gePoint2& point) { return AppendPoint(gePoint3{point.x, point.y, 0.0}); }
+    bool CanAppendSpan(const vdSpan* span) const;
+    // Takes the span when it can be appended; otherwise the caller keeps it.
+    bool AppendSpan(std::unique_ptr<vdSpan>& span);
+    bool AppendSpan(std::unique_ptr<vdSpan>&& span);
+    bool CanAppendContour(const vdContour* other) const;
+    // Consumes the other contour (the joint moves to the midpoint, the lower
+    // id stays). Refused, the other kept, when it is empty.
+    bool AppendContour(std::unique_ptr<vdContour> other);
+    bool AddLine(const gePoint3& start, const gePoint3& end, int kind);
+    bool AddLine2D(const gePoint2& start, const gePoint2& end, int kind);
+    bool LineTo(const gePoint3& point, int kind = 1);
+    bool LineTo(const gePoint2& point) { return LineTo(gePoint3{point.x, point.y, 0.0}); }
+    // Keeps the current z.
+    bool LineTo(double x, double y);
+    bool AddArc(const gePoint3& start, const gePoint3& end, double bulge, int kind);
+    bool AddArc2D(const gePoint2& start, const gePoint2& end, double bulge, int kind);
+    bool ArcTo(const gePoint3& end, double bulge);
+    bool ArcTo(const gePoint2& end, double bulge) { return ArcTo(gePoint3{end.x, end.y, 0.0}, bulge); }
+    bool ArcTo(const gePoint2& end, const gePoint2& centre, bool counterClockwise);
+    bool AddBezier(const gePoint3& start, const gePoint3& end, const gePoint2& control1, const gePoint2& control2);
+    bool AddBezier2D(const gePoint2& start, const gePoint2& end, const gePoint2& control1, const gePoint2& control2);
+    bool BezierTo(const gePoint3& end, const gePoint2& control1, const gePoint2& control2);
+    bool BezierTo(const gePoint2& end, const gePoint2& control1, const gePoint2& control2)
+    {
+        return BezierTo(gePoint3{end.x, end.y, 0.0}, control1, control2);
+    }
+    // A copy of a straight span, or lines at z 0 through any other span's
+    // flattened points; a tolerance of 0 or less means the contour's.
+    bool AppendSpanAsLines(const vdSpan* span, double tolerance);
+
+    // vdVoronoiPathBuilder.
+    bool AddLine(const gePoint3& p1, const gePoint3& p2) override { return AddLine(p1, p2, 1); }
+    bool AddArc(const gePoint3& p1, const gePoint3& p2, double bulge, double) override
+    {
+        return AddArc(p1, p2, bulge, 0);
+    }
+    bool IsConnectedTo(const gePoint3& point) const override;
+
+    // List access; all but InsertBefore empty the caches.
+    std::unique_ptr<vdSpan> RemoveHead();
+    std::unique_ptr<vdSpan> RemoveTail();
+    std::unique_ptr<vdSpan> RemoveAt(Position position);
+    bool DeleteFirstSpan();
+    bool DeleteLastSpan();
+    void RemoveAll();
+    // Puts the span at the position and hands back the one that was there.
+    std::unique_ptr<vdSpan> SetSpanAt(Position position, std::unique_ptr<vdSpan> span);
+    // Puts the new span where the old one is and hands the old one back;
+    // null (the new span dropped) when the old one is not in the list.
+    std::unique_ptr<vdSpan> ReplaceSpan(const vdSpan* oldSpan, std::unique_ptr<vdSpan> newSpan);
+    bool InsertBefore(Position position, std::unique_ptr<vdSpan> span);
+    bool InsertAfter(Position position, std::unique_ptr<vdSpan> span);
+
+    // Matrix and span kinds.
+    // A similarity keeps arcs (a mirror negates their bulges); any other
+    // transform turns them into Bezier spans first.
+    bool Transform(const geMatrix3& m);
+    bool ConvertArcsToBeziers();
+    void NegateBulges();
+    static std::unique_ptr<vdBezierSpan> ArcToBezier(const vdArcSpan& arc);
+    vdSpan* ConvertSpanToBezier(const vdSpan* span);
+    bool ConvertSpanToLine(const vdSpan* span);
+    bool ConvertSpanToArc(const vdSpan* span);
+
+    // Direction and start.
+    bool Reverse();
+    bool SetStartSpan(const vdSpan* span);
+    bool ReorderStartPoint(const gePoint2& p);
+    bool ReorderStartPoint(int spanIndex, double parameter);
+    bool MakeLowestStart();
+    bool ReorderStartNear(const vdContour& other);
+    bool SplitSpanAt(const vdSpan* span, double t, bool makeStart, vdSpan** first, vdSpan** second);
+
+    // Splitting, joining and removing.
+    bool CloseByMidpoint(double tolerance);
+    std::unique_ptr<vdContour> SplitOff(const vdSpan* span, bool dropSpan);
+    bool ReplaceRun(const vdSpan* first, const vdSpan* last, std::unique_ptr<vdContour> other);
+    bool MergeSpans(const vdSpan* span, const vdSpan* next);
+    bool RemoveSpanPair(Position first, Position second);
+    void DeleteSpanRange(const vdSpan* first, const vdSpan* last);
+    bool LinkIsland(std::unique_ptr<vdContour> island, double reach, bool searchAllSpans);
+
+    // Straightening and heights.
+    bool Smash(double tolerance, bool keepArcs);
+    bool SmashSpan(Position position, double tolerance);
+    void SetZHeight(double z);
+    void OffsetInZ(double dz);
+    void SmoothBezierJoints();
+    bool SmoothJoint(vdBezierSpan& first, vdBezierSpan& second);
+
+    // Copies and nearest point.
+    // Invalid point (outputs untouched) for an unset point or empty contour.
+    gePoint2 FindClosestPoint(const gePoint2& p, int* spanIndex, double* parameter) const;
+    // Runs of straight spans within tolerance of one chord become one line;
+    // arcs and Bezier spans are copied as they are.
+    std::unique_ptr<vdContour> CreateTolerancedCopy(double tolerance) const;
+    std::unique_ptr<vdContour> CopyLeadingLength(double length, double tolerance, bool wrap) const;
+
+private:
+    // Moves the last end and the new start to their midpoint; the start the
+    // new span must take.
+    gePoint3 JoinStart(const gePoint3& start);
+    // Removes a lone point span before a span is drawn from it.
+    void DropLonePoint();
+    void HeightWalk(double value, bool offset);
+    bool CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const;
+    bool AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& last, bool isLast) const;
+    bool AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const;
+
+    int id_ = -1;
+    double tolerance_ = 1.0;
+    SpanList spans_;
+    mutable bool areaValid_ = false;
+    mutable double signedArea_ = 0.0;
+    mutable geBox2 box_;
+    mutable gePoint2 centre_;
+    bool linked_ = false;
+    bool open_ = false;
+    GUID guid_;
+    vdSnapPointCache snapPoints_{*this};
+};

@@ -1,0 +1,177 @@
+// Nearest point, the toleranced and partial copies that toolpaths make.
+
+#include "geometry/vdContour.h"
+
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
+
+namespace {
+
+// The square of 9999999.9: farther spans do not count as near.
+constexpr double kNearestBound = 99999998000000.02;
+constexpr double kRunPointSq = 1e-8;
+// Squared length of the sum of two unit directions below which the run
+// turns by more than about 42.3 degrees.
+constexpr double kRunTurnSq = 3.48;
+constexpr double kRunEndsApart = 1e-10;
+// Less than this left of the length ends the copy without a partial span.
+constexpr double kLeadingRemainder = 0.001;
+
+geVector3 Unit(const geVector3& v)
+{
+    geVector3 u = v;
+    return u.Normalize();
+}
+
+} // namespace
+
+gePoint2 vdContour::FindClosestPoint(const gePoint2& p, int* spanIndex, double* parameter) const
+{
+    if (p.IsInvalid() || spans_.empty())
+        return {};
+    double best = kNearestBound;
+    int bestIndex = -1;
+    double bestT = 0.0;
+    gePoint2 bestPoint;
+    int index = 0;
+    for (const auto& span : spans_) {
+        double t = 0.0;
+        gePoint2 q;
+        const double d = span->ClosestDistSq(p, &t, &q);
+        if (d < best) {
+            best = d;
+            bestIndex = index;
+            bestT = t;
+            bestPoint = q;
+        }
+        ++index;
+    }
+    if (spanIndex)
+        *spanIndex = bestIndex;
+    if (parameter)
+        *parameter = bestT;
+    return bestPoint;
+}
+
+bool vdContour::CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const
+{
+    if (candidate == spans_.end())
+        return false;
+    // Curves keep their own span: a run of them would be checked at span ends
+    // only.
+    auto curved = [](const vdSpan& s) { return s.IsArcType() || s.IsBezierType(); };
+    if (curved(**first) || curved(**candidate))
+        return false;
+    const gePoint3 s = (*first)->Start();
+    gePoint3 r = (*first)->End();
+    for (ConstPosition p = std::next(first); p != spans_.end(); ++p) {
+        if (curved(**p))
+            return false;
+        const gePoint3 h = (*p)->End();
+        if ((r - s).LengthSq() > kRunPointSq && (h - r).LengthSq() > kRunPointSq &&
+            (Unit(r - s) + Unit(h - r)).LengthSq() < kRunTurnSq)
+            return false;
+        for (ConstPosition q = first;; ++q) {
+            const gePoint3 end = (*q)->End();
+            if ((ClosestPointOnSegment(end, s, h) - end).LengthSq() > tolSq)
+                return false;
+            if (q == p)
+                break;
+        }
+        r = h;
+        if (p == candidate)
+            return true;
+    }
+    return false;
+}
+
+bool vdContour::AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& last, bool isLast) const
+{
+    if (&first == &last) {
+        if (first.IsArcType())
+            return copy.AddArc(first.Start(), first.End(), static_cast<const vdArcSpan&>(first).Bulge(),
+                               first.Type());
+        if (first.IsBezierType()) {
+            const auto& bezier = static_cast<const vdBezierSpan&>(first);
+            return copy.AddBezier(first.Start(), first.End(), bezier.Control1(), bezier.Control2());
+        }
+        return copy.AddLine(first.Start(), first.End(), first.Type());
+    }
+    if (!first.Start().IsCoincident(last.End(), kRunEndsApart))
+        return copy.AddLine(first.Start(), last.End(), 1);
+    if (isLast && copy.IsEmpty())
+        return copy.AppendPoint(first.Start());
+    return true;
+}
+
+std::unique_ptr<vdContour> vdContour::CreateTolerancedCopy(double tolerance) const
+{
+    if (!(tolerance > 0.0) || spans_.empty())
+        return nullptr;
+    if (spans_.size() == 1)
+        return Clone();
+    auto copy = std::make_unique<vdContour>(id_, tolerance_);
+    copy->SetLinked(linked_);
+    const double tolSq = tolerance * tolerance;
+    ConstPosition runFirst = spans_.begin();
+    ConstPosition runLast = runFirst;
+    for (ConstPosition p = std::next(runFirst); p != spans_.end(); ++p) {
+        if (CanMergeRun(runFirst, p, tolSq)) {
+            runLast = p;
+            continue;
+        }
+        if (!AppendRun(*copy, **runFirst, **runLast, false))
+            return nullptr;
+        runFirst = runLast = p;
+    }
+    if (!AppendRun(*copy, **runFirst, **runLast, true))
+        return nullptr;
+    return copy;
+}
+
+bool vdContour::AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const
+{
+    if (span.IsLineType())
+        return copy.AppendSpan(span.Clone());
+    return copy.AppendSpanAsLines(&span, tolerance);
+}
+
+std::unique_ptr<vdContour> vdContour::CopyLeadingLength(double length, double tolerance, bool wrap) const
+{
+    if (IsSinglePoint() || !(length > 0.0) || spans_.empty())
+        return nullptr;
+    auto copy = std::make_unique<vdContour>(-1, tolerance_);
+    const bool cycle = wrap && IsClosed();
+    double sum = 0.0;
+    ConstPosition p = spans_.begin();
+    double passLength = 0.0;
+    while (true) {
+        const vdSpan& span = **p;
+        const double f = span.GetLength(tolerance);
+        if (sum + f <= length) {
+            if (!AppendCopyAsPieces(*copy, span, tolerance))
+                return nullptr;
+            sum += f;
+            passLength += f;
+        } else {
+            if (length - sum < kLeadingRemainder)
+                return copy;
+            std::unique_ptr<vdSpan> a, b;
+            if (!span.Split((length - sum) / f, a, b) || !a)
+                return nullptr;
+            if (!AppendCopyAsPieces(*copy, *a, tolerance))
+                return nullptr;
+            return copy;
+        }
+        if (++p == spans_.end()) {
+            // A closed contour of length 0 would be walked again and again.
+            if (!cycle || passLength <= 0.0)
+                break;
+            p = spans_.begin();
+            passLength = 0.0;
+        }
+    }
+    if (copy->IsEmpty())
+        return nullptr;
+    return copy;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The points of a contour that the drawing view snaps to: its centre, the
+// span ends, span midpoints and arc centres. Built on first use, emptied
+// whenever the owning contour empties its caches.
+
+#include "geometry/vdSnapPoint.h"
+
+#include <vector>
+
+class vdContour;
+
+class vdSnapPointCache {
+public:
+    explicit vdSnapPointCache(const vdContour& owner) : owner_(owner) {}
+    vdSnapPointCache(const vdSnapPointCache&) = delete;
+    vdSnapPointCache& operator=(const vdSnapPointCache&) = delete;
+
+    // Record 0 is the contour centre; then per span its start (node) and its
+    // own snap points; an open contour adds its end as a node.
+    bool Build();
+    void Invalidate() { valid_ = false; }
+    bool IsValid() const { return valid_; }
+    const std::vector<vdSnapPoint>& Points() const { return points_; }
+
+    // The nearest record within radius (strictly) among the kinds switched
+    // on; record 0 (the centre) answers first when centreFirst is set and it
+    // is within radius. Null when none qualifies.
+    const vdSnapPoint* FindNearest(const gePoint2& p, double radius, bool nodes, bool midpoints, bool centres,
+                                   bool centreFirst);
+
+private:
+    const vdContour& owner_;
+    bool valid_ = false;
+    std::vector<vdSnapPoint> points_;
+};
