@@ -167,10 +167,19 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
         return callback(start_, kFirstPoint, *this, line) && callback(end_, kLastPoint, *this, line);
     if (!callback(start_, kFirstPoint, *this, line))
         return false;
-    const double step = 1.0 / n;
-    for (double t = step; t < 1.0 - 0.1 / n; t += step)
-        if (!callback(PointAtParameter3D(t), kInnerPoint, *this, line))
+    // Equal angles, so that every chord keeps within the tolerance; the
+    // arc's own parameter does not move evenly around the circle and would
+    // let the middle chords of a half circle stray 1.6 times as far.
+    gePoint3 centre;
+    CalculateArcAngleInRadians(nullptr, &centre);
+    const double step = (bulge_ > 0.0 ? sweep : -sweep) / n;
+    const double startAngle = std::atan2(start_.y - centre.y, start_.x - centre.x);
+    for (int i = 1; i < n; ++i) {
+        const double a = startAngle + step * i;
+        const gePoint3 p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), start_.z};
+        if (!callback(p, kInnerPoint, *this, line))
             return false;
+    }
     return callback(end_, kLastPoint, *this, line);
 }
 

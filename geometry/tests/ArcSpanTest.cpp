@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -98,6 +99,29 @@ TEST(ArcSpan, ChordCountsOfAHalfCircle)
     const auto kept = Walk(half, 0.1, true);
     ASSERT_EQ(kept.size(), 2u);
     EXPECT_EQ(kept[1].kind, 0);  // the arc's own kind
+}
+
+// The arc's parameter does not move evenly around the circle: chords taken
+// at equal parameter steps strayed up to 1.6 times the tolerance from a half
+// circle. Every chord's middle must stay within the tolerance.
+TEST(ArcSpan, FlattenedChordsStayWithinTheTolerance)
+{
+    for (double bulge : {1.0, -1.0, 0.5, -0.2}) {
+        const vdArcSpan arc({0, 0, 0}, {20, 0, 0}, bulge);
+        gePoint3 centre;
+        const double radius = arc.RadiusAndCentre(centre);
+        for (double tolerance : {0.01, 0.1, 1.0}) {
+            const auto points = Walk(arc, tolerance);
+            for (std::size_t i = 1; i < points.size(); ++i) {
+                const gePoint2 a = points[i - 1].point.XY();
+                const gePoint2 b = points[i].point.XY();
+                const gePoint2 middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+                const double off = radius - std::hypot(middle.x - centre.x, middle.y - centre.y);
+                EXPECT_LE(off, tolerance * (1 + 1e-9)) << "bulge " << bulge << " tolerance " << tolerance;
+                EXPECT_NEAR(std::hypot(b.x - centre.x, b.y - centre.y), radius, 1e-9);
+            }
+        }
+    }
 }
 
 // A tolerance above 2R gave acos no value and a tiny one an infinite count;
