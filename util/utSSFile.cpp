@@ -44,7 +44,7 @@ bool IsValidName(const QString& name)
     if (name.isEmpty() || name.size() > kMostNameUnits)
         return false;
     for (QChar c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'!' || c.unicode() < 0x20)
+        if (c == u'/' || c == u'\\' || c == u':' || c == u'!')
             return false;
     }
     return true;

@@ -139,6 +139,9 @@ TEST(SSFile, NamesAreCheckedWhenCreated)
     EXPECT_FALSE(file.CreateStream(QString(32, QLatin1Char('n')), stream, kCreateChild));
     EXPECT_TRUE(file.CreateStream(QString(31, QLatin1Char('n')), stream, kCreateChild));
     EXPECT_FALSE(file.CreateStream("a/b", stream, kCreateChild));
+    EXPECT_FALSE(file.CreateStream("a:b", stream, kCreateChild));
+    // Property-set streams start with a control character.
+    EXPECT_TRUE(file.CreateStream(QString::fromUtf8("\x05SummaryInformation"), stream, kCreateChild));
     EXPECT_FALSE(file.CreateStorage("", true, kCreateChild));
     // Reading a file that is being written is not possible.
     EXPECT_FALSE(file.OpenStream("Data", stream, kOpenChild));
