@@ -42,8 +42,7 @@ bool AddDirective(utParameterList& list, const utDirective& directive)
         const std::optional<bool> flag = BoolValue(value);
         if (!flag)
             return false;
-        if (!list.Has(name, utp_Bool))
-            list.SetBool(name, *flag);
+        list.AppendEntry(std::make_unique<utParameter>(name, *flag));
         return true;
     }
     case u'D': {
@@ -54,23 +53,20 @@ bool AddDirective(utParameterList& list, const utDirective& directive)
         const double number = ScanDouble(value).value_or(0.0);
         if (!std::isfinite(number))
             return false;
-        if (!list.Has(name, utp_Double))
-            list.SetDouble(name, number);
+        list.AppendEntry(std::make_unique<utParameter>(name, number));
         return true;
     }
     case u'I': {
         if (value.isEmpty())
             return false;
-        if (!list.Has(name, utp_Int))
-            list.SetInt(name, ScanInt(value).value_or(0));
+        list.AppendEntry(std::make_unique<utParameter>(name, ScanInt(value).value_or(0)));
         return true;
     }
     case u'S': {
         QString text = value;
         if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"')))
             text = text.mid(1, text.size() - 2);
-        if (!list.Has(name, utp_String))
-            list.SetString(name, text);
+        list.AppendEntry(std::make_unique<utParameter>(name, text));
         return true;
     }
     default:

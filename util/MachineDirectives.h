@@ -22,8 +22,9 @@ struct utDirective {
 std::optional<utDirective> ParseDirective(QStringView line);
 
 // Reads the directive file into the list, each directive a new entry of its
-// type. A name the list already holds with that type keeps its first entry,
-// so lookups find the first value, as with repeated names in the file.
+// type appended at the tail without a lookup, so when a name occurs twice
+// with one type (or the list already held it) lookups keep finding the
+// first.
 // Returns true when the whole file was read; false, silently, when the file
 // is missing or unreadable; false after the message "Invalid machine
 // directive on line N of file\n<path>" at the first bad line, keeping the

@@ -44,6 +44,12 @@ utParameter& utParameterList::Append(std::unique_ptr<utParameter> entry)
     return *entries_.back();
 }
 
+void utParameterList::AppendEntry(std::unique_ptr<utParameter> entry)
+{
+    if (entry)
+        Append(std::move(entry));
+}
+
 void utParameterList::SetDouble(const QString& name, double value)
 {
     if (utParameter* entry = Find(name, utp_Double))

@@ -31,6 +31,8 @@ public:
     void SetBool(const QString& name, bool value);
     void SetString(const QString& name, const QString& value);
     void SetGuid(const QString& name, const GUID& value);
+    // Appends at the tail without a lookup (directive files do so).
+    void AppendEntry(std::unique_ptr<utParameter> entry);
 
     // The entry's value, or the default. With create, a missing entry is
     // added holding the default.

@@ -107,6 +107,8 @@ TEST(MachineDirectives, FirstEntryOfANameWins)
     EXPECT_EQ(list.GetInt("Held", 0), 5);
     // The same name with another type is another entry.
     EXPECT_EQ(list.GetInt("A", 0), 3);
+    // Every directive is appended: the repeated ones stay behind the first.
+    EXPECT_EQ(list.GetCount(), 5);
 }
 
 TEST(MachineDirectives, MissingFileFailsSilently)
