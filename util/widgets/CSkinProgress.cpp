@@ -52,6 +52,9 @@ CSkinProgress::CSkinProgress(const QString& statusText, bool withCancelButton, S
 CSkinProgress::~CSkinProgress()
 {
     RestoreStatusBar();
+    // Input made since the last progress report is discarded as well, so
+    // that nothing the user did during the computation runs after it.
+    PumpPendingMessages();
 }
 
 void CSkinProgress::CreateInStatusBar(const QString& statusText, int range, int textMode, int pane, int paneWidth,

@@ -165,6 +165,18 @@ TEST(CSkinProgress, BusyModeAnimatesOnItsTicksAndBounces)
     EXPECT_TRUE(bar.Step());
 }
 
+TEST(CSkinProgress, ABarOutlivingItsMainWindowGoesQuietly)
+{
+    auto shell = std::make_unique<TestShell>();
+    CSkinProgress bar(QStringLiteral("Calculando"));
+    PostClick(bar.CancelButton());
+    EXPECT_FALSE(bar.Step());
+    shell.reset();
+    EXPECT_FALSE(bar.HasWindow());
+    EXPECT_TRUE(bar.SetProgress(50));
+    EXPECT_EQ(bar.CancelButton(), nullptr);
+}
+
 TEST(CSkinProgress, WithoutAStatusBarReportsOnlyPump)
 {
     ASSERT_EQ(GetApplicationShell(), nullptr);

@@ -8,6 +8,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestShell.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QWindow>
 #include <QTimer>
@@ -73,6 +74,43 @@ TEST(BusyRule, WindowSystemClicksReachOnlyTheCancelButton)
     // Outside a computation the same click reaches the button.
     QTest::mouseClick(handle, Qt::LeftButton, {}, shell.button->mapTo(&shell.window, shell.button->rect().center()));
     EXPECT_EQ(shell.buttonClicks, 1);
+}
+
+TEST(BusyRule, ShortcutsStartNoCommandDuringAComputation)
+{
+    TestShell shell;
+    int triggered = 0;
+    QAction command(QStringLiteral("Vaciado"), &shell.window);
+    command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    shell.window.addAction(&command);
+    QObject::connect(&command, &QAction::triggered, [&triggered] { ++triggered; });
+    QWindow* handle = shell.window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    shell.window.activateWindow();
+    QCoreApplication::processEvents();
+    {
+        CSkinProgress bar(QStringLiteral("Calculando"));
+        QTimer::singleShot(0, handle, [handle] { QTest::keyClick(handle, Qt::Key_K, Qt::ControlModifier); });
+        bar.Step();
+        EXPECT_EQ(triggered, 0);
+    }
+    QTest::keyClick(handle, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+}
+
+TEST(BusyRule, InputStillQueuedWhenTheComputationEndsIsDiscardedToo)
+{
+    TestShell shell;
+    {
+        CSkinProgress bar(QStringLiteral("Calculando"));
+        bar.Step();
+        // Typed after the computation's last progress report.
+        PostKey(shell.edit, Qt::Key_A, QStringLiteral("a"));
+        PostClick(shell.button);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.edit->text(), QString());
+    EXPECT_EQ(shell.buttonClicks, 0);
 }
 
 TEST(BusyRule, TheUserCannotCloseTheMainWindowDuringAComputation)
