@@ -260,7 +260,7 @@ int OpenReportFolder(const QString& folder)
 QString DefaultCrashReportFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base folder specification ignores relative paths.
+    // A relative state folder is not to be used: fall back to the default.
     if (state.isEmpty() || !QDir::isAbsolutePath(state)) {
         const QString home = qEnvironmentVariable("HOME");
         if (home.isEmpty())
