@@ -17,6 +17,12 @@ PACKAGES=(
   libpolyclipping-dev
   libfreetype-dev
   zlib1g-dev
+  # printer list (CUPS) and the print server the printer tests start
+  libcups2-dev cups
+  # the desktop entry and MIME type of the project file
+  desktop-file-utils shared-mime-info
+  # a font for widget tests under the offscreen platform
+  fonts-dejavu-core
   # a comma-decimal locale for the number-format tests
   locales
 )

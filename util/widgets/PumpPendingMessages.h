@@ -1,0 +1,10 @@
+#pragma once
+// Keeps the user interface alive during a long computation on the
+// user-interface thread: dispatches the pending events under the busy rule
+// (uiBusyInputFilter: user input other than a Cancel button is discarded).
+//
+// Returns false when a quit request was met; it is posted again, so the main
+// loop still ends the program once the computation returns. Callers go on
+// computing either way: only a Cancel button stops a computation.
+
+bool PumpPendingMessages();

@@ -1,0 +1,15 @@
+#pragma once
+// The time estimate a progress bar shows after its status text, all in local
+// time: start, elapsed, done and to go, remaining, estimated end, e.g.
+//   " (14:02:11 - 00:05:00 - 25% / 75% - 00:15:00 - 14:22:11)"
+// for a job started at 14:02:11 that is a quarter done after five minutes.
+// Dates appear where the start or the end lies on another day than now.
+
+#include "util/widgets/SkinProgressRange.h"
+
+#include <QDateTime>
+#include <QString>
+
+// A positive text mode puts the estimate in parentheses.
+QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
+                              int textMode);

@@ -1,0 +1,40 @@
+#include "util/widgets/uiApplicationShell.h"
+
+#include <QMainWindow>
+#include <QStatusBar>
+
+namespace {
+
+uiApplicationShell*& CurrentShell()
+{
+    static uiApplicationShell* shell = nullptr;
+    return shell;
+}
+
+} // namespace
+
+uiApplicationShell* GetApplicationShell()
+{
+    return CurrentShell();
+}
+
+uiApplicationShell* SetApplicationShell(uiApplicationShell* shell)
+{
+    uiApplicationShell* previous = CurrentShell();
+    CurrentShell() = shell;
+    return previous;
+}
+
+QStatusBar* FindMainStatusBar()
+{
+    uiApplicationShell* shell = GetApplicationShell();
+    QWidget* window = shell ? shell->MainWindow() : nullptr;
+    if (window == nullptr)
+        return nullptr;
+    // QMainWindow::statusBar() would create one: look for it instead.
+    if (qobject_cast<QMainWindow*>(window) != nullptr) {
+        if (auto* own = window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            return own;
+    }
+    return window->findChild<QStatusBar*>();
+}
