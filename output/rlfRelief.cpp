@@ -479,29 +479,38 @@ void rlfRelief::ForEachBorderCell(Visit visit) const
         visit(cols_ - 1, y);
 }
 
+template <class Predicate>
+void rlfRelief::MarkCells(rlfByteGrid& grid, Predicate isMarked) const
+{
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < cols_; ++x)
+            grid.Set(x, y, isMarked(GetHeight(x, y)) ? 1 : 0);
+    }
+}
+
+void rlfRelief::SetMarkedCells(const rlfByteGrid& grid, std::uint8_t mark, float value)
+{
+    InvalidateZRange();
+    for (int y = 0; y < rows_; ++y) {
+        for (int x = 0; x < cols_; ++x) {
+            if (grid.Get(x, y) == mark)
+                SetCell(x, y, value);
+        }
+    }
+}
+
 bool rlfRelief::ReplaceBorderRegion(float level, float value)
 {
     if (!HasTiles())
         return false;
     try {
         rlfByteGrid grid(cols_, rows_);
-        for (int y = 0; y < rows_; ++y) {
-            for (int x = 0; x < cols_; ++x) {
-                const float h = GetHeight(x, y);
-                grid.Set(x, y, (IsNoData(h) || std::fabs(h - level) <= kLevelTolerance) ? 1 : 0);
-            }
-        }
+        MarkCells(grid, [&](float h) { return IsNoData(h) || std::fabs(h - level) <= kLevelTolerance; });
         ForEachBorderCell([&](int x, int y) {
             if (grid.Get(x, y) == 1)
                 grid.FloodFill(x, y, 2);
         });
-        InvalidateZRange();
-        for (int y = 0; y < rows_; ++y) {
-            for (int x = 0; x < cols_; ++x) {
-                if (grid.Get(x, y) == 2)
-                    SetCell(x, y, value);
-            }
-        }
+        SetMarkedCells(grid, 2, value);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -514,12 +523,8 @@ bool rlfRelief::KeepEnclosedRegions(float level, float value)
         return false;
     try {
         rlfByteGrid grid(cols_, rows_);
-        for (int y = 0; y < rows_; ++y) {
-            for (int x = 0; x < cols_; ++x) {
-                const float h = GetHeight(x, y);
-                grid.Set(x, y, (!IsNoData(h) && h > level) ? 1 : 0);
-            }
-        }
+        MarkCells(grid, [&](float h) { return !IsNoData(h) && h > level; });
+        // Material connected to the sheet's edge is waste.
         ForEachBorderCell([&](int x, int y) {
             if (grid.Get(x, y) == 1)
                 grid.FloodFill(x, y, 0);
@@ -531,13 +536,7 @@ bool rlfRelief::KeepEnclosedRegions(float level, float value)
         }
         if (freeCells < kMinFreeCells)
             return false;
-        InvalidateZRange();
-        for (int y = 0; y < rows_; ++y) {
-            for (int x = 0; x < cols_; ++x) {
-                if (grid.Get(x, y) == 0)
-                    SetCell(x, y, value);
-            }
-        }
+        SetMarkedCells(grid, 0, value);
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -20,6 +20,8 @@
 
 inline constexpr float kNoHeight = 9999999.0f;
 
+class rlfByteGrid;
+
 class rlfRelief {
 public:
     static constexpr int kTileSize = 16;
@@ -120,6 +122,10 @@ private:
     static int CellIndex(int x, int y) { return (y % kTileSize) * kTileSize + (x % kTileSize); }
     template <class Visit>
     void ForEachBorderCell(Visit visit) const;
+    // Marks 1 where the predicate holds for the cell's height, else 0.
+    template <class Predicate>
+    void MarkCells(rlfByteGrid& grid, Predicate isMarked) const;
+    void SetMarkedCells(const rlfByteGrid& grid, std::uint8_t mark, float value);
 
     std::vector<Tile> tiles_;
     int cols_ = 0;
