@@ -160,6 +160,13 @@ TEST(Relief, NormalFollowsTheSlopeOfTheNeighbours)
     EXPECT_FALSE(relief.ComputeNormal(3, 7, n, true));
     relief.SetCell(4, 4, kNoHeight);
     EXPECT_FALSE(relief.ComputeNormal(4, 4, n, true));
+    // Cells of no size under a slope both ways give no direction rather
+    // than a normal of NaNs.
+    relief.SetCell(3, 4, 9.0f);
+    relief.SetRealSize(0, 0);
+    EXPECT_TRUE(relief.ComputeNormal(3, 3, n, false));
+    EXPECT_EQ(n, geVector3(0, 0, 0));
+    EXPECT_FALSE(relief.ComputeNormal(3, 3, n, true));
 }
 
 TEST(Relief, NormalBesideAHole)
