@@ -61,24 +61,12 @@ bool mcBallNoseTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcBallNoseTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcBallNoseTool>();
-    if (!copy->CopyFrom(*this, inMM))
-        return nullptr;
-    return copy;
+    return CopyAs<mcBallNoseTool>(inMM);
 }
 
 std::unique_ptr<mcTool> mcBallNoseTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcBallNoseTool*>(copy.get());
-    tool->GrowForOffset(allowance);
-    if (!tool->BuildShape())
-        return nullptr;
-    return copy;
+    return OffsetAs<mcBallNoseTool>(allowance, inMM, [](mcBallNoseTool& tool) { return tool.BuildShape(); });
 }
 
 float mcBallNoseTool::SphereHeight(float d2) const

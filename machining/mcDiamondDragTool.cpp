@@ -51,8 +51,8 @@ bool mcDiamondDragTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcDiamondDragTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcDiamondDragTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcDiamondDragTool>(inMM);
+    if (!copy)
         return nullptr;
     copy->CopyConeFrom(*this);
     copy->lineWidth_ = lineWidth_ * StoredFactor(InMM(), inMM);

@@ -60,8 +60,8 @@ bool mcDrillTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcDrillTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcDrillTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcDrillTool>(inMM);
+    if (!copy)
         return nullptr;
     copy->pointAngle_ = pointAngle_;
     return copy;
@@ -69,16 +69,7 @@ std::unique_ptr<mcTool> mcDrillTool::Clone(bool inMM) const
 
 std::unique_ptr<mcTool> mcDrillTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcDrillTool*>(copy.get());
-    tool->GrowForOffset(allowance);
-    if (!tool->BuildShape())
-        return nullptr;
-    return copy;
+    return OffsetAs<mcDrillTool>(allowance, inMM, [](mcDrillTool& tool) { return tool.BuildShape(); });
 }
 
 void mcDrillTool::Serialize(CArchive& ar)

@@ -79,24 +79,13 @@ bool mcEndMillTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcEndMillTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcEndMillTool>();
-    if (!copy->CopyFrom(*this, inMM))
-        return nullptr;
-    return copy;
+    return CopyAs<mcEndMillTool>(inMM);
 }
 
 std::unique_ptr<mcTool> mcEndMillTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcEndMillTool*>(copy.get());
-    tool->GrowForOffset(allowance);
-    if (!tool->BuildShape(0.0, false))
-        return nullptr;
-    return copy;
+    return OffsetAs<mcEndMillTool>(allowance, inMM,
+                                   [](mcEndMillTool& tool) { return tool.BuildShape(0.0, false); });
 }
 
 bool mcEndMillTool::StampIntoGrid(const mcMovePoint& tip, int col0, int col1, int row0, int row1, double radiusSq,

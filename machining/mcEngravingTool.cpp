@@ -119,8 +119,8 @@ bool mcEngravingTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcEngravingTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcEngravingTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcEngravingTool>(inMM);
+    if (!copy)
         return nullptr;
     copy->angle_ = angle_;
     copy->slope_ = slope_;
@@ -130,18 +130,12 @@ std::unique_ptr<mcTool> mcEngravingTool::Clone(bool inMM) const
 
 std::unique_ptr<mcTool> mcEngravingTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcEngravingTool*>(copy.get());
-    tool->GrowForOffset(allowance);
     // The flat grows where the offset cone meets the tip plane.
-    tool->flatRadius_ += static_cast<float>(allowance * mcToolShapes::TanDegrees((90.0 - angle_ / 2.0) / 2.0));
-    if (!tool->BuildShape())
-        return nullptr;
-    return copy;
+    const double flatGrowth = allowance * mcToolShapes::TanDegrees((90.0 - angle_ / 2.0) / 2.0);
+    return OffsetAs<mcEngravingTool>(allowance, inMM, [flatGrowth](mcEngravingTool& tool) {
+        tool.flatRadius_ += static_cast<float>(flatGrowth);
+        return tool.BuildShape();
+    });
 }
 
 void mcEngravingTool::Serialize(CArchive& ar)

@@ -55,10 +55,7 @@ bool mcFormTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcFormTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcFormTool>();
-    if (!copy->CopyFrom(*this, inMM))
-        return nullptr;
-    return copy;
+    return CopyAs<mcFormTool>(inMM);
 }
 
 void mcFormTool::Serialize(CArchive& ar)

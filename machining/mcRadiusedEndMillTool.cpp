@@ -78,8 +78,8 @@ bool mcRadiusedEndMillTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcRadiusedEndMillTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcRadiusedEndMillTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcRadiusedEndMillTool>(inMM);
+    if (!copy)
         return nullptr;
     copy->tipRadius_ = static_cast<float>(tipRadius_ * StoredFactor(InMM(), inMM));
     return copy;
@@ -87,17 +87,10 @@ std::unique_ptr<mcTool> mcRadiusedEndMillTool::Clone(bool inMM) const
 
 std::unique_ptr<mcTool> mcRadiusedEndMillTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcRadiusedEndMillTool*>(copy.get());
-    tool->GrowForOffset(allowance);
-    tool->tipRadius_ += static_cast<float>(allowance);
-    if (!tool->BuildShape())
-        return nullptr;
-    return copy;
+    return OffsetAs<mcRadiusedEndMillTool>(allowance, inMM, [allowance](mcRadiusedEndMillTool& tool) {
+        tool.tipRadius_ += static_cast<float>(allowance);
+        return tool.BuildShape();
+    });
 }
 
 void mcRadiusedEndMillTool::Serialize(CArchive& ar)

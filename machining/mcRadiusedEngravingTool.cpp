@@ -134,8 +134,8 @@ bool mcRadiusedEngravingTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcRadiusedEngravingTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcRadiusedEngravingTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcRadiusedEngravingTool>(inMM);
+    if (!copy)
         return nullptr;
     const double factor = StoredFactor(InMM(), inMM);
     copy->angle_ = angle_;
@@ -149,17 +149,10 @@ std::unique_ptr<mcTool> mcRadiusedEngravingTool::Clone(bool inMM) const
 
 std::unique_ptr<mcTool> mcRadiusedEngravingTool::CreateOffsetTool(double allowance, bool inMM) const
 {
-    if (!(allowance >= 0.0))
-        return nullptr;
-    std::unique_ptr<mcTool> copy = Clone(inMM);
-    if (!copy || allowance == 0.0)
-        return copy;
-    auto* tool = static_cast<mcRadiusedEngravingTool*>(copy.get());
-    tool->GrowForOffset(allowance);
-    tool->tipRadius_ += static_cast<float>(allowance);
-    if (!tool->BuildShape())
-        return nullptr;
-    return copy;
+    return OffsetAs<mcRadiusedEngravingTool>(allowance, inMM, [allowance](mcRadiusedEngravingTool& tool) {
+        tool.tipRadius_ += static_cast<float>(allowance);
+        return tool.BuildShape();
+    });
 }
 
 void mcRadiusedEngravingTool::Serialize(CArchive& ar)

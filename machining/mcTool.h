@@ -209,6 +209,35 @@ protected:
     // diameter by twice it.
     void GrowForOffset(double allowance);
 
+    // The start of every kind's Clone: a new tool of the kind copied from
+    // this one; null when the copy is incomplete.
+    template <class Kind>
+    std::unique_ptr<Kind> CopyAs(bool inMM) const
+    {
+        auto copy = std::make_unique<Kind>();
+        if (!copy->CopyFrom(*this, inMM))
+            return nullptr;
+        return copy;
+    }
+
+    // The body of a kind's CreateOffsetTool: null for a negative allowance,
+    // the clone for none; otherwise the clone grown, then grow (Kind&)
+    // grows the kind's own value and rebuilds the outline, answering
+    // whether it has one.
+    template <class Kind, class Grow>
+    std::unique_ptr<mcTool> OffsetAs(double allowance, bool inMM, const Grow& grow) const
+    {
+        if (!(allowance >= 0.0))
+            return nullptr;
+        std::unique_ptr<mcTool> copy = Clone(inMM);
+        if (!copy || allowance == 0.0)
+            return copy;
+        copy->GrowForOffset(allowance);
+        if (!grow(static_cast<Kind&>(*copy)))
+            return nullptr;
+        return copy;
+    }
+
 private:
     void BuildWireframe(int index, double startAngle, const std::vector<gePoint2>& points);
 

@@ -138,8 +138,8 @@ bool mcVBitTool::IsSameTool(const mcTool* other) const
 
 std::unique_ptr<mcTool> mcVBitTool::Clone(bool inMM) const
 {
-    auto copy = std::make_unique<mcVBitTool>();
-    if (!copy->CopyFrom(*this, inMM))
+    auto copy = CopyAs<mcVBitTool>(inMM);
+    if (!copy)
         return nullptr;
     copy->CopyConeFrom(*this);
     return copy;
