@@ -543,6 +543,45 @@ bool rlfRelief::KeepEnclosedRegions(float level, float value)
     return true;
 }
 
+bool rlfRelief::ComputeNormal(int x, int y, geVector3& normal, bool normalise) const
+{
+    if (!HasTiles() || x < 1 || y < 1 || x > cols_ - 2 || y > rows_ - 2)
+        return false;
+    const float centre = GetHeight(x, y);
+    if (IsNoData(centre))
+        return false;
+    // A neighbour without data: the lowest height when known, else the
+    // centre itself, which shortens the slope's run by one cell.
+    const auto neighbour = [&](int nx, int ny, float cell, float& run) {
+        const float h = GetHeight(nx, ny);
+        if (!IsNoData(h))
+            return h;
+        if (!IsNoData(minZ_))
+            return minZ_;
+        run -= cell;
+        return centre;
+    };
+    float dx = 2 * cellX_;
+    const float left = neighbour(x - 1, y, cellX_, dx);
+    const float right = neighbour(x + 1, y, cellX_, dx);
+    float dy = 2 * cellY_;
+    const float down = neighbour(x, y - 1, cellY_, dy);
+    const float up = neighbour(x, y + 1, cellY_, dy);
+    const float riseX = right - left;
+    const float riseY = up - down;
+    const geVector3 gx = riseX == 0.0f ? geVector3(1, 0, 0) : geVector3(dx, 0, riseX);
+    const geVector3 gy = riseY == 0.0f ? geVector3(0, 1, 0) : geVector3(0, dy, riseY);
+    normal = CrossProduct(gx, gy);
+    if (normalise) {
+        const double length = normal.Length();
+        // Cells of no size give no direction.
+        if (!(length > 0.0) || !std::isfinite(length))
+            return false;
+        normal /= length;
+    }
+    return true;
+}
+
 float rlfRelief::CellWalk(int x0, int y0, float z0, int x1, int y1, float z1, int& hitX, int& hitY,
                           float* hitRayHeight) const
 {

@@ -12,6 +12,8 @@
 //   checked field by field, and a block that does not fit leaves the relief
 //   as it was.
 
+#include "geometry/gePoint3.h"
+
 #include <QByteArray>
 
 #include <cstdint>
@@ -99,6 +101,12 @@ public:
     // Turns the background region touching the border (no data, or within
     // 0.00005 of the level) into the value.
     bool ReplaceBorderRegion(float level, float value);
+
+    // The surface normal at an inner cell with data, from the slopes to its
+    // four neighbours (a neighbour without data takes minZ when the range
+    // is set, else the centre's height over one cell). False for border
+    // cells, cells without data and a grid without extent.
+    bool ComputeNormal(int x, int y, geVector3& normal, bool normalise) const;
 
     // The first cell along a ray's ground track whose surface reaches the
     // ray; heights relative to originZ. Returns its height (kNoHeight when

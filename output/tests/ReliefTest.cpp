@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(Relief, TilesCoverTheGridWithOneSpare)
@@ -135,6 +137,53 @@ TEST(Relief, CellWalkOfASingleCell)
     // A short vertical ray above the surface misses.
     EXPECT_TRUE(rlfRelief::IsNoData(relief.CellWalk(1, 1, 5.0f, 1, 1, 5.5f, hx, hy, nullptr)));
     EXPECT_TRUE(rlfRelief::IsNoData(relief.CellWalk(9, 9, 0.0f, 9, 9, 0.0f, hx, hy, nullptr)));
+}
+
+TEST(Relief, NormalFollowsTheSlopeOfTheNeighbours)
+{
+    // Rising by 0.5 per cell in x, level in y.
+    rlfRelief relief(8, 8, 8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+            relief.SetCell(x, y, 0.5f * static_cast<float>(x));
+    }
+    geVector3 n;
+    ASSERT_TRUE(relief.ComputeNormal(3, 3, n, false));
+    // (2, 0, 1) x (0, 1, 0)
+    EXPECT_EQ(n, geVector3(-1, 0, 2));
+    ASSERT_TRUE(relief.ComputeNormal(3, 3, n, true));
+    EXPECT_DOUBLE_EQ(n.x, -1 / std::sqrt(5.0));
+    EXPECT_DOUBLE_EQ(n.y, 0.0);
+    EXPECT_DOUBLE_EQ(n.z, 2 / std::sqrt(5.0));
+    // Border cells have no neighbour on one side.
+    EXPECT_FALSE(relief.ComputeNormal(0, 3, n, true));
+    EXPECT_FALSE(relief.ComputeNormal(3, 7, n, true));
+    relief.SetCell(4, 4, kNoHeight);
+    EXPECT_FALSE(relief.ComputeNormal(4, 4, n, true));
+    // Cells of no size under a slope both ways give no direction rather
+    // than a normal of NaNs.
+    relief.SetCell(3, 4, 9.0f);
+    relief.SetRealSize(0, 0);
+    EXPECT_TRUE(relief.ComputeNormal(3, 3, n, false));
+    EXPECT_EQ(n, geVector3(0, 0, 0));
+    EXPECT_FALSE(relief.ComputeNormal(3, 3, n, true));
+}
+
+TEST(Relief, NormalBesideAHole)
+{
+    rlfRelief relief(8, 8, 8, 8);
+    relief.Fill(2.0f, true);
+    relief.SetCell(4, 3, kNoHeight);
+    relief.SetCell(2, 3, 1.0f);
+    geVector3 n;
+    // Range unset: the hole takes the centre height over one cell.
+    ASSERT_TRUE(relief.ComputeNormal(3, 3, n, false));
+    EXPECT_EQ(n, geVector3(-1, 0, 1));  // (1, 0, 1) x (0, 1, 0)
+    // Range set: the hole takes the lowest height, 0.
+    float lo = 0, hi = 0;
+    ASSERT_TRUE(relief.GetZRange(lo, hi));
+    ASSERT_TRUE(relief.ComputeNormal(3, 3, n, false));
+    EXPECT_EQ(n, geVector3(1, 0, 2));  // (2, 0, -1) x (0, 1, 0)
 }
 
 } // namespace

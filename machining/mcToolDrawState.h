@@ -1,0 +1,32 @@
+#pragma once
+// A tool's working state for the simulation: the height grid it is bound to
+// while stamping, the stamping step, the monitor, and the three display
+// wireframes drawn in turn at the tool's position so that it appears to
+// turn.
+
+#include "geometry/gePoint3.h"
+
+#include <array>
+#include <vector>
+
+class mcStampMonitor;
+class rlfRelief;
+
+struct mcToolDrawState {
+    static constexpr int kWireframeCount = 3;
+
+    // Not owned; null when the tool is not stamping.
+    rlfRelief* grid = nullptr;
+    // The grid's mean cell size.
+    float step = 0.0f;
+    // Level moves longer than this (squared) are swept as a band.
+    float longMoveLimit = 0.0f;
+    // Not owned; may be null.
+    mcStampMonitor* monitor = nullptr;
+    // Counts the wireframe requests, choosing the one drawn next.
+    int frameCounter = 0;
+    // Polylines through the tool's outline, turned by 0, 30 and 60 radians.
+    std::array<std::vector<gePoint3>, kWireframeCount> wireframes;
+    // The units of each wireframe's points (true millimetres).
+    std::array<bool, kWireframeCount> wireframeInMM{true, true, true};
+};
