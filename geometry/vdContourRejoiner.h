@@ -12,10 +12,10 @@
 //   near linear after the sort.
 // - A failed Rejoin leaves pieces partly joined but loses none.
 
+#include "geometry/vdContourEnd.h"
+
 #include <memory>
 #include <vector>
-
-#include "geometry/vdContourEnd.h"
 
 class vdContour;
 class vdContourGroup;

@@ -259,6 +259,18 @@ TEST(CreateDepthContour, ArcsAreCutLevelAndAClosedChainStaysClosed)
     EXPECT_FALSE(vdContour().CreateDepthContour(&vbit, true));
 }
 
+TEST(CreateDepthContour, CurveIsCutAlongItsChordAsAPlainLine)
+{
+    const LinearProfile vbit(0, 1);
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AddBezier({0, 0, -1}, {4, 0, -1}, {1, 1}, {3, 1});
+    auto depth = c->CreateDepthContour(&vbit, true);
+    ASSERT_TRUE(depth);
+    ASSERT_EQ(depth->GetSpanCount(), 1);
+    EXPECT_EQ(depth->GetFirstSpan()->Type(), 1);
+    EXPECT_TRUE(depth->GetFirstSpan()->IsKindOf(RUNTIME_CLASS(vdLineSpan)));
+}
+
 TEST(CreateDepthContour, CurvedProfileHalvesALineAtMostFourLevelsDeep)
 {
     const QuadraticProfile ball;
@@ -402,6 +414,21 @@ TEST(TidyCarvePath, CrossingCornerArcsAreCutAlongTheirCommonChord)
     ExpectChained(*c, true);
 }
 
+TEST(TidyCarvePath, OpenPathEndingInAReturningSpikeKeepsItsStart)
+{
+    // Nothing follows the spike on an open path: its head is not the
+    // spike's follower.
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    Leg(*c, {0, 0, 0}, {10, 0, 0}, 1);
+    Leg(*c, {10, 0, 0}, {12, 3, 0}, kEntry);
+    Leg(*c, {12, 3, 0}, {10, 0, 0}, kExit);
+    ASSERT_FALSE(c->IsClosed());
+    ASSERT_TRUE(c->TidyCarvePath(1));
+    ASSERT_EQ(c->GetSpanCount(), 1);
+    ExpectPoint(c->StartPoint3D(), {0, 0, 0});
+    ExpectPoint(c->EndPoint3D(), {10, 0, 0});
+}
+
 TEST(TidyCarvePath, PathWithinReachOfTheTipIsDropped)
 {
     auto c = std::make_unique<vdContour>(-1, 0.001);
@@ -445,6 +472,18 @@ TEST(TrimShortLegs, ShortEntryLegAtTheHeadTrimsTheTailOfAClosedPath)
     ASSERT_EQ(c->GetSpanCount(), 4);
     ExpectPoint(c->GetFirstSpan()->Start(), {std::sqrt(3.0), 1, 0});
     ExpectChained(*c, true);
+}
+
+TEST(TrimShortLegs, CurveAfterAShortLegIsNotClipped)
+{
+    // Only lines and arcs are clipped against the sphere; a Bezier span
+    // ends the trim.
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    Leg(*c, {0, 0, 0}, {0, 0.5, 0}, kExit);
+    c->AddBezier({0, 0.5, 0}, {5, 0.5, 0}, {1, 2}, {4, 2});
+    EXPECT_EQ(c->TrimAfterShortExitLegs(2), 1);
+    EXPECT_EQ(c->GetSpanCount(), 2);
+    ExpectChained(*c, false);
 }
 
 TEST(TrimShortLegs, LongerExitLegEndsThePendingTrim)

@@ -270,6 +270,25 @@ TEST(ContourTree, MergeIslandsThatFailsPartwayLeavesTheGroupAsItWasFaultRegressi
         EXPECT_EQ(c->GetSpanCount(), 4);
 }
 
+TEST(ContourTree, MergeIslandsKeepsEveryLinkedChild)
+{
+    // Two linked children of one contour stay in place, both of them.
+    auto g = std::make_unique<vdContourGroup>();
+    auto a = Square(10, 10, 10), b = Square(60, 60, 10);
+    a->SetLinked(true);
+    b->SetLinked(true);
+    g->AddTail(Square(0, 0, 100));
+    g->AddTail(std::move(a));
+    g->AddTail(std::move(b));
+    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    ASSERT_TRUE(tree.SortChildrenByHeight());
+    ASSERT_TRUE(tree.MergeIslands(1, true));
+    EXPECT_EQ(tree.Root()->firstChild->ChildCount(), 2);
+    auto back = tree.TakeGroup();
+    ASSERT_EQ(back->Count(), 3);
+    EXPECT_EQ(back->GetTail()->GetSpanCount(), 4);
+}
+
 TEST(ContourTree, MergeIslandsNeedsAnOwnedGroupThatOwnsItsContours)
 {
     auto n = NestedSquares();

@@ -228,6 +228,33 @@ TEST(Sorter, CancelledSortLeavesTheCallersGroupAsItWasFaultRegression)
         EXPECT_EQ(c->GetSpanCount(), 4);
 }
 
+class SorterCancel : public testing::TestWithParam<int> {};
+
+// Each entry reports progress while the tree is built and stops on a
+// cancel, leaving the group's contours in their order.
+TEST_P(SorterCancel, CancelStopsTheSortAndKeepsTheGroup)
+{
+    auto r = ConcentricSquares({0, 100});
+    const std::vector<const vdContour*> before = Members(r->group);
+    TestProgress progress(3);
+    vdContourGroupSorter sorter;
+    bool ok = true;
+    switch (GetParam()) {
+    case 0: ok = sorter.Sort(r->group, 0.01, 1, &progress); break;
+    case 1: ok = sorter.OrderFromPoint(r->group, 0.01, {0, 0, 0}, &progress); break;
+    case 2: ok = sorter.SortGroups(r->group, false, 0.01, 1, &progress); break;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_EQ(Members(r->group), before);
+    // Without a cancel every contour is stepped once.
+    TestProgress counting(0);
+    EXPECT_TRUE(sorter.SortGroups(r->group, true, 0.01, 1, &counting));
+    EXPECT_EQ(counting.steps, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(SortOrderFromPointSortGroups, SorterCancel, testing::Values(0, 1, 2));
+
 TEST(Sorter, SortWhoseBridgeFailsLeavesTheGroupAsItWasFaultRegression)
 {
     vdContourGroup g;
