@@ -41,6 +41,7 @@
 
 class vdArcSpan;
 class vdBezierSpan;
+class vdToolProfile;
 
 class vdContour : public CObject, public vdVoronoiPathBuilder {
     DECLARE_SERIAL(vdContour)
@@ -234,6 +235,60 @@ public:
     std::unique_ptr<vdContour> CreateTolerancedCopy(double tolerance) const;
     std::unique_ptr<vdContour> CopyLeadingLength(double length, double tolerance, bool wrap) const;
 
+    // Clean-up of offset and carving paths. Span kinds TempLine3 and
+    // TempLine2 mark the entry and exit legs of a spike into a corner; the
+    // corner mark (kCornerMark in the type word) lives only inside one
+    // TidyCarvePath call.
+    static constexpr std::int32_t kCornerMark = 0x100;
+    // Removes spans shorter than 1e-10 and straightens arcs whose sagitta is
+    // below the tolerance.
+    void Tidy();
+    // Replaces the rounded corners (arcs of the given radius) of an offset by
+    // sharp ones where the corner lies less than maxReach beyond the arc.
+    bool MakeOffsetsSquare(double radius, bool sameTurn, double maxReach);
+    bool RemoveZeroLoops();
+    bool LiftZeroRuns(double height);
+    static bool IsSpanAtZero(const vdSpan& span, double eps);
+    // The cutting path of a centre line whose z values are minus the
+    // clearance radius: heights become the tool's depth at that radius.
+    std::unique_ptr<vdContour> CreateDepthContour(const vdToolProfile* tool, bool metric) const;
+    bool AddDepthLine(const gePoint3& a, const gePoint3& b, double rA, double rB, int kind, const vdToolProfile& tool,
+                      bool metric, double tolSq, int maxLevel, int& level);
+    // False when the contour should be dropped.
+    bool TidyCarvePath(double x);
+    bool RemoveReturningSpikes(double x);
+    int TrimAfterShortExitLegs(double x);
+    int TrimBeforeShortEntryLegs(double x);
+    // For a span whose start (end) lies within the sphere: false when the
+    // span does not leave it; true with replacement null when it lies inside;
+    // otherwise the replacement is the part outside the sphere.
+    bool ClipSpanStartToSphere(const vdSpan& span, const gePoint3& centre, double radius,
+                               std::unique_ptr<vdSpan>& replacement) const;
+    bool ClipSpanEndToSphere(const vdSpan& span, const gePoint3& centre, double radius,
+                             std::unique_ptr<vdSpan>& replacement) const;
+    // Both return the position at which a walk goes on (End() for none).
+    Position RemoveSpike(Position legIn, Position legOut);
+    Position RoundSpike(Position legIn, Position legOut, bool closed);
+    std::unique_ptr<vdArcSpan> MakeCornerArc(const vdSpan& legIn, const vdSpan& legOut) const;
+    void ResolveCornerArcOverlaps();
+    void ResolveCornerArcCrossings();
+    // Inserts the pieces of the arc outside the chord X1-X2 after it; true
+    // when the caller is to remove the arc.
+    bool CutArcByChord(Position arc, const gePoint3& centre, gePoint3 x1, gePoint3 x2);
+    void SplitCornerArcs();
+    int RemoveShortSpans(double length);
+    bool IsAllSpikeLegs() const;
+    bool IsDegenerateCarvePiece() const;
+
+    // Holding tabs: runs of vdTabLineSpan.
+    bool ConvertSpanToTab(const vdSpan* span, double thickness);
+    bool MakeTabOnSpan(const vdSpan* span, double from, double to, double thickness);
+    bool CreateTab(const gePoint2& point, double width, double thickness, double unused, double maxDistance);
+    bool AddZMovesToTabs(bool ramped);
+    bool ShapeTabRun(Position first, Position last, double runLength, bool ramped);
+    bool ShapeTabRunSquare(Position first, Position last, double height);
+    bool SplitTabAtMiddle(Position span, double u0, double u1);
+
 private:
     // Moves the last end and the new start to their midpoint; the start the
     // new span must take.
@@ -241,6 +296,7 @@ private:
     // Removes a lone point span before a span is drawn from it.
     void DropLonePoint();
     void HeightWalk(double value, bool offset);
+    bool MakeWrappingTab(const vdSpan* span, double from, double to, double thickness);
     bool CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const;
     bool AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& last, bool isLast) const;
     bool AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const;

@@ -477,6 +477,7 @@ bool vdContour::LinkIsland(std::unique_ptr<vdContour> island, double reach, bool
     spans_.insert(chosen, std::make_unique<vdLineSpan>(a, i));
     spans_.splice(chosen, island->spans_);
     spans_.insert(chosen, std::make_unique<vdLineSpan>(i, a));
+    InvalidateBoundingBox();
     return true;
 }
 

@@ -1,0 +1,42 @@
+#include "geometry/FlatPolygon.h"
+
+#include "geometry/vdContour.h"
+
+FlatPolygon::FlatPolygon(const vdContour* contour, double tolerance)
+{
+    tolerance_ = tolerance > 0.0 ? tolerance : (contour ? contour->Tolerance() : 0.0);
+    if (!contour || !(tolerance_ > 0.0))
+        return;
+    contour->ForEachPoint(
+        [&](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint || points_.empty())
+                points_.push_back(p.XY());
+            return true;
+        },
+        false, tolerance_);
+    for (const gePoint2& p : points_)
+        box_.Merge(p);
+}
+
+bool FlatPolygon::Contains(const gePoint2& p) const
+{
+    if (points_.size() < 2 || p.IsInvalid() || !box_.IsInside(p, 0.0))
+        return false;
+    bool inside = false;
+    gePoint2 a = points_.front();
+    for (std::size_t i = 1; i < points_.size(); ++i) {
+        const gePoint2& q = points_[i];
+        if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
+            q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
+            inside = !inside;
+        a = q;
+    }
+    return inside;
+}
+
+void FlatPolygon::Free()
+{
+    points_.clear();
+    points_.shrink_to_fit();
+    box_.SetInvalid();
+}

@@ -1,0 +1,310 @@
+// The containment tree: parents, orientation, walks, group lists, bridging
+// islands, and cancelling through the progress bar.
+
+#include "geometry/tests/ContourTestHelpers.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupList.h"
+#include "geometry/vdContourTree.h"
+#include "util/utProgressBar.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Counts steps and cancels from the given step on (never when 0).
+class CountingProgress : public utProgressBar {
+public:
+    explicit CountingProgress(int cancelAt = 0) : cancelAt_(cancelAt) {}
+    bool SetProgress(int) override { return Step(); }
+    bool Step() override
+    {
+        ++steps;
+        return !(cancelAt_ > 0 && steps >= cancelAt_);
+    }
+    bool IsCancelled() override { return cancelAt_ > 0 && steps >= cancelAt_; }
+    bool SetStatusText(const QString&, bool) override { return false; }
+    int steps = 0;
+
+private:
+    int cancelAt_;
+};
+
+std::vector<const vdContour*> Members(const vdContourGroup& g)
+{
+    return {g.begin(), g.end()};
+}
+
+// Depth of every contour of the tree, by contour.
+std::map<const vdContour*, int> Depths(vdContourTree& tree)
+{
+    class Recorder : public vdContourTreeVisitor {
+    public:
+        bool PreVisit(vdContourTreeNode& node, int depth) override
+        {
+            if (node.contour)
+                depths[node.contour] = depth;
+            return true;
+        }
+        std::map<const vdContour*, int> depths;
+    } recorder;
+    EXPECT_TRUE(tree.Walk(recorder, true));
+    return recorder.depths;
+}
+
+struct Nest {
+    vdContourGroup group;
+    vdContour* outer;
+    vdContour* middle;
+    vdContour* inner;
+};
+
+// Three nested squares, all clockwise, listed innermost first.
+std::unique_ptr<Nest> NestedSquares()
+{
+    auto n = std::make_unique<Nest>();
+    auto outer = Square(0, 0, 30, true), middle = Square(5, 5, 20, true), inner = Square(10, 10, 10, true);
+    n->outer = outer.get();
+    n->middle = middle.get();
+    n->inner = inner.get();
+    n->group.AddTail(std::move(inner));
+    n->group.AddTail(std::move(middle));
+    n->group.AddTail(std::move(outer));
+    return n;
+}
+
+TEST(ContourTree, NestedSquaresHangByDepthAndAlternateDirection)
+{
+    auto n = NestedSquares();
+    vdContourTree tree(n->group, true, true, 0.01, nullptr);
+    ASSERT_FALSE(tree.Failed());
+    EXPECT_EQ(tree.GetTopLevelCount(), 1);
+    const auto depths = Depths(tree);
+    EXPECT_EQ(depths.at(n->outer), 1);
+    EXPECT_EQ(depths.at(n->middle), 2);
+    EXPECT_EQ(depths.at(n->inner), 3);
+    EXPECT_TRUE(n->outer->IsCCW());
+    EXPECT_TRUE(n->middle->IsCW());
+    EXPECT_TRUE(n->inner->IsCCW());
+}
+
+TEST(ContourTree, OrientationNeedsBothSwitches)
+{
+    auto n = NestedSquares();
+    vdContourTree tree(n->group, true, false, 0.01, nullptr);
+    EXPECT_TRUE(n->outer->IsCW());
+    EXPECT_TRUE(n->inner->IsCW());
+}
+
+TEST(ContourTree, OnlyAContainedStartPointMakesAParent)
+{
+    // The overlapping square starts outside the big one; the open line lies
+    // wholly inside it.
+    vdContourGroup g;
+    auto big = Square(0, 0, 10);
+    auto overlapping = Polygon({{12, 2}, {12, 4}, {5, 4}, {5, 2}});
+    auto line = std::make_unique<vdContour>(-1, 0.001);
+    line->AddLine({2, 2, 0}, {3, 3, 0}, 1);
+    const vdContour* o = overlapping.get();
+    const vdContour* l = line.get();
+    g.AddTail(std::move(big));
+    g.AddTail(std::move(overlapping));
+    g.AddTail(std::move(line));
+    vdContourTree tree(g, false, false, 0.01, nullptr);
+    EXPECT_EQ(tree.GetTopLevelCount(), 3);
+    const auto depths = Depths(tree);
+    EXPECT_EQ(depths.at(o), 1);
+    EXPECT_EQ(depths.at(l), 1);
+}
+
+TEST(ContourTree, EmptyGroupFails)
+{
+    vdContourGroup g;
+    vdContourTree tree(g, true, true, 0.01, nullptr);
+    EXPECT_TRUE(tree.Failed());
+    EXPECT_EQ(tree.GetTopLevelCount(), 0);
+    EXPECT_FALSE(tree.CreateGroupList());
+    EXPECT_FALSE(tree.SortChildrenByHeight());
+}
+
+TEST(FlatPolygon, PointOnTheBoxEdgeIsOutside)
+{
+    auto square = Square(0, 0, 10);
+    const FlatPolygon flat(square.get(), 0.01);
+    EXPECT_TRUE(flat.Contains({5, 5}));
+    EXPECT_FALSE(flat.Contains({0, 5}));
+    EXPECT_FALSE(flat.Contains({5, 10}));
+    EXPECT_FALSE(flat.Contains({}));
+    EXPECT_FALSE(FlatPolygon(nullptr, 0.01).Contains({5, 5}));
+}
+
+TEST(ContourTree, GroupListGivesOuterBoundariesWithTheirIslands)
+{
+    vdContourGroup g;
+    // Islands come in increasing area.
+    auto outer = Square(0, 0, 100), islandA = Square(10, 10, 30), islandB = Square(60, 60, 20),
+         inside = Square(20, 20, 10);
+    const vdContour* expectFirst[] = {inside.get()};
+    const vdContour* expectSecond[] = {outer.get(), islandB.get(), islandA.get()};
+    g.AddTail(std::move(inside));
+    g.AddTail(std::move(islandB));
+    g.AddTail(std::move(outer));
+    g.AddTail(std::move(islandA));
+    vdContourTree tree(g, true, true, 0.01, nullptr);
+    auto list = tree.CreateGroupList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->Count(), 2);
+    auto it = list->begin();
+    EXPECT_FALSE((*it)->OwnsContours());
+    EXPECT_EQ(Members(**it), std::vector<const vdContour*>(std::begin(expectFirst), std::end(expectFirst)));
+    ++it;
+    EXPECT_EQ(std::vector<const vdContour*>((*it)->begin(), (*it)->end()),
+              std::vector<const vdContour*>(std::begin(expectSecond), std::end(expectSecond)));
+    list.reset();
+    EXPECT_EQ(g.Count(), 4);  // the lists only borrowed
+}
+
+// The order of visits of both walks over a root with children A (holding
+// A1) and B (holding B1).
+TEST(ContourTree, WalkOrders)
+{
+    vdContourGroup g;
+    auto a = Square(0, 0, 10), a1 = Square(1, 1, 2), b = Square(20, 0, 9), b1 = Square(21, 1, 2);
+    std::map<const vdContour*, std::string> name{{a.get(), "A"}, {a1.get(), "A1"}, {b.get(), "B"}, {b1.get(), "B1"}};
+    for (auto* c : {&a1, &b1, &b, &a})
+        g.AddTail(std::move(*c));
+    vdContourTree tree(g, false, false, 0.01, nullptr);
+    ASSERT_TRUE(tree.SortChildrenByHeight());
+    class Trace : public vdContourTreeVisitor {
+    public:
+        explicit Trace(std::map<const vdContour*, std::string>& names) : names_(names) {}
+        bool PreVisit(vdContourTreeNode& n, int d) override { return Add("+", n, d); }
+        bool PostVisit(vdContourTreeNode& n, int d) override { return Add("-", n, d); }
+        std::string text;
+
+    private:
+        bool Add(const char* sign, vdContourTreeNode& n, int d)
+        {
+            text += sign + (n.contour ? names_[n.contour] : std::string("root")) + std::to_string(d) + " ";
+            return true;
+        }
+        std::map<const vdContour*, std::string>& names_;
+    };
+    Trace deep(name), wide(name);
+    ASSERT_TRUE(tree.Walk(deep, true));
+    EXPECT_EQ(deep.text, "+root0 +B1 +B12 -B12 -B1 +A1 +A12 -A12 -A1 -root0 ");
+    ASSERT_TRUE(tree.Walk(wide, false));
+    EXPECT_EQ(wide.text, "+root0 -root0 +B1 -B1 +A1 -A1 +A12 -A12 +B12 -B12 ");
+}
+
+TEST(ContourTree, VisitorThatSaysNoStopsTheWalk)
+{
+    auto n = NestedSquares();
+    vdContourTree tree(n->group, false, false, 0.01, nullptr);
+    class StopAtDepth2 : public vdContourTreeVisitor {
+    public:
+        bool PreVisit(vdContourTreeNode&, int depth) override { return ++visits, depth < 2; }
+        bool End() override { return ended = true; }
+        int visits = 0;
+        bool ended = false;
+    };
+    for (bool depthFirst : {true, false}) {
+        StopAtDepth2 v;
+        EXPECT_FALSE(tree.Walk(v, depthFirst));
+        EXPECT_EQ(v.visits, 3);
+        EXPECT_FALSE(v.ended);
+    }
+}
+
+TEST(ContourTree, CancelFailsTheBuildAndLeavesTheContours)
+{
+    auto n = NestedSquares();
+    CountingProgress progress(2);
+    vdContourTree tree(n->group, true, true, 0.01, &progress);
+    EXPECT_TRUE(tree.Failed());
+    EXPECT_EQ(progress.steps, 2);
+    EXPECT_TRUE(n->outer->IsCW());  // not oriented
+    EXPECT_EQ(tree.GetTopLevelCount(), 0);
+    CountingProgress counting;
+    vdContourTree whole(n->group, true, true, 0.01, &counting);
+    EXPECT_FALSE(whole.Failed());
+    EXPECT_EQ(counting.steps, 3);
+}
+
+TEST(ContourTree, MergeIslandsBridgesIslandsIntoTheirOuterContour)
+{
+    auto g = std::make_unique<vdContourGroup>();
+    g->AddTail(Square(0, 0, 100));
+    g->AddTail(Square(10, 10, 10, true));
+    g->AddTail(Square(60, 60, 10, true));
+    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    ASSERT_FALSE(tree.MergeIslands(1, true));  // heights not computed yet
+    ASSERT_TRUE(tree.SortChildrenByHeight());
+    ASSERT_TRUE(tree.MergeIslands(1, true));
+    auto merged = tree.TakeGroup();
+    ASSERT_TRUE(merged);
+    ASSERT_EQ(merged->Count(), 1);
+    // Each island comes with a bridge there and back.
+    EXPECT_EQ(merged->GetHead()->GetSpanCount(), 4 + 2 * (4 + 2));
+    ExpectChained(*merged->GetHead(), true);
+    EXPECT_NEAR(merged->GetHead()->Area(), 10000 - 200, 1e-6);
+}
+
+TEST(ContourTree, MergeIslandsThatFailsPartwayLeavesTheGroupAsItWasFaultRegression)
+{
+    // The first island bridges; the second lies too far from every span
+    // start of the outer contour to find a bridge.
+    auto g = std::make_unique<vdContourGroup>();
+    g->AddTail(Square(0, 0, 1e6));
+    g->AddTail(Square(10, 10, 10, true));
+    g->AddTail(Square(5e5, 5e5, 10, true));
+    const std::vector<const vdContour*> before = Members(*g);
+    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    ASSERT_TRUE(tree.SortChildrenByHeight());
+    EXPECT_FALSE(tree.MergeIslands(1, true));
+    auto back = tree.TakeGroup();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(Members(*back), before);
+    for (const vdContour* c : *back)
+        EXPECT_EQ(c->GetSpanCount(), 4);
+}
+
+TEST(ContourTree, MergeIslandsKeepsEveryLinkedChild)
+{
+    // Two linked children of one contour stay in place, both of them.
+    auto g = std::make_unique<vdContourGroup>();
+    auto a = Square(10, 10, 10), b = Square(60, 60, 10);
+    a->SetLinked(true);
+    b->SetLinked(true);
+    g->AddTail(Square(0, 0, 100));
+    g->AddTail(std::move(a));
+    g->AddTail(std::move(b));
+    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    ASSERT_TRUE(tree.SortChildrenByHeight());
+    ASSERT_TRUE(tree.MergeIslands(1, true));
+    EXPECT_EQ(tree.Root()->firstChild->ChildCount(), 2);
+    auto back = tree.TakeGroup();
+    ASSERT_EQ(back->Count(), 3);
+    EXPECT_EQ(back->GetTail()->GetSpanCount(), 4);
+}
+
+TEST(ContourTree, MergeIslandsNeedsAnOwnedGroupThatOwnsItsContours)
+{
+    auto n = NestedSquares();
+    vdContourTree borrowed(n->group, false, false, 0.01, nullptr);
+    borrowed.SortChildrenByHeight();
+    EXPECT_FALSE(borrowed.MergeIslands(1, true));
+    EXPECT_FALSE(borrowed.TakeGroup());
+
+    auto outer = Square(0, 0, 30), island = Square(5, 5, 5, true);
+    auto view = vdContourGroup::CreateBorrowing();
+    view->BorrowTail(outer.get());
+    view->BorrowTail(island.get());
+    vdContourTree tree(std::move(view), false, false, 0.01, nullptr);
+    tree.SortChildrenByHeight();
+    EXPECT_FALSE(tree.MergeIslands(1, true));
+    EXPECT_EQ(outer->GetSpanCount(), 4);
+}
+
+} // namespace
