@@ -1,0 +1,5 @@
+#pragma once
+// Engine state: nearest point search tree.
+
+struct vdNearestTreeState {
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Engine state: computation phases statistics clock.
+
+struct vdPhaseState {
+};

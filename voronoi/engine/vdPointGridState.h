@@ -1,0 +1,5 @@
+#pragma once
+// Engine state: point grid and point insertion scratch.
+
+struct vdPointGridState {
+};

@@ -1,0 +1,5 @@
+#pragma once
+// Engine state: segment insertion scratch lists.
+
+struct vdSegmentInsertionState {
+};

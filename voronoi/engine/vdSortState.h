@@ -1,0 +1,5 @@
+#pragma once
+// Engine state: point sorting end point references far corners.
+
+struct vdSortState {
+};
