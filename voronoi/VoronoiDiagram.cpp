@@ -1,0 +1,8 @@
+#include "voronoi/VoronoiDiagram.h"
+
+#include "voronoi/engine/vdEdgeData.h"
+
+VoronoiDiagram::~VoronoiDiagram()
+{
+    FreeEdgeData();
+}
