@@ -1,8 +1,8 @@
 #include "voronoi/VoronoiDiagram.h"
 
-#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/vdFreeEngine.h"
 
 VoronoiDiagram::~VoronoiDiagram()
 {
-    FreeEdgeData();
+    FreeEngine();
 }
