@@ -1,0 +1,8 @@
+#include "voronoi/VoronoiDiagram.h"
+
+#include "voronoi/engine/vdFreeEngine.h"
+
+VoronoiDiagram::~VoronoiDiagram()
+{
+    FreeEngine();
+}
