@@ -78,3 +78,43 @@ protected:
 
     std::string output;
 };
+
+inline int PlaceNode(double x, double y, double clearance, int status = NodeUntouched)
+{
+    VDNode node;
+    node.x = x;
+    node.y = y;
+    node.clearance = clearance;
+    node.status = status;
+    return Engine().nodes.Append(node);
+}
+
+inline int PlaceEdge(int startNode, int endNode, int left, int leftKind, int right, int rightKind)
+{
+    VDEdge edge;
+    edge.startNode = startNode;
+    edge.endNode = endNode;
+    edge.leftSite = left;
+    edge.leftKind = leftKind;
+    edge.rightSite = right;
+    edge.rightKind = rightKind;
+    return Engine().edges.Append(edge);
+}
+
+// The true distance from a position to a segment (not its line).
+inline double DistanceToSegment(int segment, double x, double y)
+{
+    const SegmentSite& s = Engine().segments[segment];
+    const PointSite& p = Engine().points[s.start];
+    const PointSite& q = Engine().points[s.end];
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    double t = ((x - p.x) * dx + (y - p.y) * dy) / (dx * dx + dy * dy);
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return std::hypot(x - p.x - t * dx, y - p.y - t * dy);
+}
+
+inline double DistanceToPoint(int point, double x, double y)
+{
+    const PointSite& p = Engine().points[point];
+    return std::hypot(x - p.x, y - p.y);
+}
