@@ -80,6 +80,20 @@ Points WithDuplicates(double offset)
     return points;
 }
 
+// A dense cluster in a wide box: too crowded for the bucket grid, so the
+// search moves to the point tree after the sample.
+Points ClusterInWideBox()
+{
+    Points points = RandomPoints(8000, 9);
+    for (auto& [x, y] : points) {
+        x = x * 1e-9;
+        y = y * 1e-9;
+    }
+    points.emplace_back(1000.0, 1000.0);
+    points.emplace_back(-1000.0, 500.0);
+    return points;
+}
+
 std::vector<PointCase> Cases()
 {
     return {
@@ -93,6 +107,7 @@ std::vector<PointCase> Cases()
         {"on one circle", CirclePoints(256), 257},
         {"exact duplicates", WithDuplicates(0.0), 200},
         {"near duplicates", WithDuplicates(1e-12 * 32768000.0), 200},
+        {"cluster in a wide box", ClusterInWideBox(), 8002},
     };
 }
 

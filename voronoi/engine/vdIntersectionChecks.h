@@ -1,0 +1,16 @@
+#pragma once
+// Pairwise checks that a new site touches or crosses another one. They run
+// when an insertion meets a configuration clean input cannot produce. A
+// check that finds a conflict repairs the input at once (merge, split or
+// removal), which raises the restart request, writes a warning to the
+// diagnostics and answers true.
+
+bool CheckPointPoint(int i, int j);
+bool CheckSegmentPoint(int segment, int point);
+bool CheckArcPoint(int arc, int point);
+bool CheckSegmentSegment(int i, int j);
+
+// Checks one site (SiteSegment, SiteArc or SitePoint) against every other
+// site that can conflict with it; true at the first conflict found and
+// repaired.
+bool CheckSiteIntersections(int site, int kind);

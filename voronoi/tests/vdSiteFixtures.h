@@ -1,0 +1,80 @@
+#pragma once
+// Hand-built sites for the engine's geometry tests: points, segments and
+// arcs placed straight into a fresh engine context, in engine coordinates.
+
+#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdSitePreparation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+inline int PlacePoint(double x, double y)
+{
+    PointSite point;
+    point.x = x;
+    point.y = y;
+    return Engine().points.Append(point);
+}
+
+inline int PlaceSegment(int start, int end)
+{
+    SegmentSite segment;
+    segment.start = start;
+    segment.end = end;
+    return Engine().segments.Append(segment);
+}
+
+inline int PlaceSegment(double x1, double y1, double x2, double y2)
+{
+    const int start = PlacePoint(x1, y1);
+    return PlaceSegment(start, PlacePoint(x2, y2));
+}
+
+// A counter-clockwise arc from start to end around the centre.
+inline int PlaceArc(int start, int end, double cx, double cy)
+{
+    ArcSite arc;
+    arc.start = start;
+    arc.end = end;
+    arc.centreX = cx;
+    arc.centreY = cy;
+    const PointSite& s = Engine().points[start];
+    const PointSite& e = Engine().points[end];
+    arc.radius = 0.5 * (std::hypot(s.x - cx, s.y - cy) + std::hypot(e.x - cx, e.y - cy));
+    return Engine().arcs.Append(arc);
+}
+
+// The point at an angle in degrees on a circle.
+inline int PlacePointOnCircle(double cx, double cy, double r, double degrees)
+{
+    const double t = degrees * M_PI / 180.0;
+    return PlacePoint(cx + r * std::cos(t), cy + r * std::sin(t));
+}
+
+// A clean engine with a diagnostics sink that collects the output text.
+class EngineSitesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetEngineContext();
+        SetVoronoiDiagnosticSink([this](vdStream, const std::string& text) { output += text; });
+    }
+    void TearDown() override
+    {
+        SetVoronoiDiagnosticSink({});
+        ResetEngineContext();
+    }
+
+    const PointSite& Point(int i) { return Engine().points[i]; }
+    const SegmentSite& Segment(int i) { return Engine().segments[i]; }
+    double SignedDistance(int segment, double x, double y)
+    {
+        const SegmentSite& s = Segment(segment);
+        return s.a * x + s.b * y + s.c;
+    }
+
+    std::string output;
+};
