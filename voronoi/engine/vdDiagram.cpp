@@ -104,48 +104,6 @@ void FreeDiagram()
     engine.clearancesSquared = 1;
 }
 
-int NextCcw(int edge, int node)
-{
-    const VDEdge& e = Engine().edges[edge];
-    return e.startNode == node ? e.startCcw : e.endCcw;
-}
-
-int NextCw(int edge, int node)
-{
-    const VDEdge& e = Engine().edges[edge];
-    return e.startNode == node ? e.startCw : e.endCw;
-}
-
-void SetNextCcw(int edge, int node, int next)
-{
-    VDEdge& e = Engine().edges[edge];
-    (e.startNode == node ? e.startCcw : e.endCcw) = next;
-}
-
-void SetNextCw(int edge, int node, int next)
-{
-    VDEdge& e = Engine().edges[edge];
-    (e.startNode == node ? e.startCw : e.endCw) = next;
-}
-
-int OtherNode(int edge, int node)
-{
-    const VDEdge& e = Engine().edges[edge];
-    return e.startNode == node ? e.endNode : e.startNode;
-}
-
-int SiteCcwOf(int edge, int node)
-{
-    const VDEdge& e = Engine().edges[edge];
-    return e.startNode == node ? e.leftSite : e.rightSite;
-}
-
-int SiteKindCcwOf(int edge, int node)
-{
-    const VDEdge& e = Engine().edges[edge];
-    return e.startNode == node ? e.leftKind : e.rightKind;
-}
-
 void SplitEdge(int edge, int node, bool pending)
 {
     vdEngineContext& engine = Engine();

@@ -5,6 +5,8 @@
 // Around a node its edges form a ring: for edge e at node n the links used
 // are (startCcw, startCw) when n is e's start node, else (endCcw, endCw).
 
+#include "voronoi/engine/vdEngine.h"
+
 int AddNode(double x, double y, double clearance);
 int AddEdge(int startNode, int endNode, int leftSite, int rightSite, int leftKind, int rightKind);
 void FreeNode(int node);
@@ -14,16 +16,45 @@ void ResetEdges(int capacity);
 void ClearDiagram();
 void FreeDiagram();
 
-// Ring access at one end of an edge.
-int NextCcw(int edge, int node);
-int NextCw(int edge, int node);
-void SetNextCcw(int edge, int node, int next);
-void SetNextCw(int edge, int node, int next);
-int OtherNode(int edge, int node);
+// Ring access at one end of an edge (inline: the insertion's inner loops
+// live on these).
+inline int NextCcw(int edge, int node)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.startNode == node ? e.startCcw : e.endCcw;
+}
+inline int NextCw(int edge, int node)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.startNode == node ? e.startCw : e.endCw;
+}
+inline void SetNextCcw(int edge, int node, int next)
+{
+    VDEdge& e = Engine().edges[edge];
+    (e.startNode == node ? e.startCcw : e.endCcw) = next;
+}
+inline void SetNextCw(int edge, int node, int next)
+{
+    VDEdge& e = Engine().edges[edge];
+    (e.startNode == node ? e.startCw : e.endCw) = next;
+}
+inline int OtherNode(int edge, int node)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.startNode == node ? e.endNode : e.startNode;
+}
 // The site in the sector that follows `edge` counter-clockwise around
 // `node`, and its kind.
-int SiteCcwOf(int edge, int node);
-int SiteKindCcwOf(int edge, int node);
+inline int SiteCcwOf(int edge, int node)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.startNode == node ? e.leftSite : e.rightSite;
+}
+inline int SiteKindCcwOf(int edge, int node)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.startNode == node ? e.leftKind : e.rightKind;
+}
 
 // Inserts `node` into `edge`; with `pending` the split is recorded so that
 // ResolvePendingSplits can undo it.

@@ -256,19 +256,10 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
 {
     // The conflict tree is walked with an explicit stack: degenerate input
     // (many points on one circle) can make it as deep as the input is large.
-    struct Frame {
-        int parent;
-        int edge;
-        int node;
-        int farSite;
-        int firstBranch;
-        int secondBranch;
-        int stage;
-        int firstOfFirst;
-        int lastOfFirst;
-    };
+    using Frame = PointConflictFrame;
     vdEngineContext& engine = Engine();
-    std::vector<Frame> stack;
+    std::vector<Frame>& stack = engine.pointGrid.conflictStack;
+    stack.clear();
     stack.push_back(Frame{removedNode, edge, -1, -1, -1, -1, 0, -1, -1});
     int resultFirst = -1;
     int resultLast = -1;

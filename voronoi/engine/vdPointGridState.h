@@ -11,6 +11,19 @@ struct PointGridEntry {
     int next = -1;
 };
 
+// One pending step of the conflict-tree walk of a point insertion.
+struct PointConflictFrame {
+    int parent;
+    int edge;
+    int node;
+    int farSite;
+    int firstBranch;
+    int secondBranch;
+    int stage;
+    int firstOfFirst;
+    int lastOfFirst;
+};
+
 struct vdPointGridState {
     double left = 0.0;
     double bottom = 0.0;
@@ -34,4 +47,5 @@ struct vdPointGridState {
     // Scratch of one point insertion.
     vdArray<int> collectedSites{1024};
     vdArray<int> touchedNodes{1024};
+    std::vector<PointConflictFrame> conflictStack;
 };
