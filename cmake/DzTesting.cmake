@@ -18,6 +18,7 @@ function(dz_add_test_program folder)
   target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${name}
+               SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     DISCOVERY_TIMEOUT 120
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES)

@@ -2,6 +2,8 @@
 
 #include "geometry/vdContour.h"
 
+#include <algorithm>
+
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 
@@ -16,6 +18,8 @@ constexpr double kRunTurnSq = 3.48;
 constexpr double kRunEndsApart = 1e-10;
 // Less than this left of the length ends the copy without a partial span.
 constexpr double kLeadingRemainder = 0.001;
+// Laps a wrapped copy may go round a closed contour.
+constexpr int kMaxWrapPasses = 1000;
 
 geVector3 Unit(const geVector3& v)
 {
@@ -145,6 +149,7 @@ std::unique_ptr<vdContour> vdContour::CopyLeadingLength(double length, double to
     double sum = 0.0;
     ConstPosition p = spans_.begin();
     double passLength = 0.0;
+    int passes = 0;
     while (true) {
         const vdSpan& span = **p;
         const double f = span.GetLength(tolerance);
@@ -164,8 +169,10 @@ std::unique_ptr<vdContour> vdContour::CopyLeadingLength(double length, double to
             return copy;
         }
         if (++p == spans_.end()) {
-            // A closed contour of length 0 would be walked again and again.
-            if (!cycle || passLength <= 0.0)
+            // A closed contour of no length, or of a length below the copy's
+            // own measure, would be walked again and again for a long copy:
+            // wrapping is for going round a real loop a few times.
+            if (!cycle || passLength <= std::max(tolerance, kLeadingRemainder) || ++passes >= kMaxWrapPasses)
                 break;
             p = spans_.begin();
             passLength = 0.0;

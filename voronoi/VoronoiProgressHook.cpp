@@ -1,40 +1,25 @@
 #include "voronoi/VoronoiProgressHook.h"
 
-namespace {
-
-struct ProgressHook {
-    VoronoiProgressFunction callback = nullptr;
-    void* user = nullptr;
-    int interval = kVoronoiProgressInterval;
-    int countdown = 0;
-};
-
-ProgressHook& Hook()
-{
-    static ProgressHook hook;
-    return hook;
-}
-
-} // namespace
+#include "voronoi/engine/vdEngine.h"
 
 void SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval)
 {
-    Hook() = ProgressHook{callback, user, interval, 0};
+    Engine().progressHook = vdProgressHookState{callback, user, interval, 0};
 }
 
 void ClearVoronoiProgressCallback()
 {
-    Hook() = ProgressHook{};
+    Engine().progressHook = vdProgressHookState{};
 }
 
 bool HasVoronoiProgressCallback()
 {
-    return Hook().callback != nullptr;
+    return Engine().progressHook.callback != nullptr;
 }
 
 bool VoronoiProgressTick()
 {
-    ProgressHook& hook = Hook();
+    vdProgressHookState& hook = Engine().progressHook;
     if (hook.callback == nullptr)
         return true;
     if (--hook.countdown >= 0)

@@ -3,10 +3,10 @@
 // from the engine's loops every `interval` steps. The callback answers 1 to
 // go on and 0 to stop; a stop makes the engine abandon the computation.
 //
-// The hook belongs to the engine's process-wide state: one computation at a
-// time, on the user-interface thread.
+// The hook lives in the engine context (vdEngineContext::progressHook): one
+// computation at a time, on the user-interface thread.
 
-using VoronoiProgressFunction = int (*)(void* user, int n);
+#include "voronoi/engine/vdProgressHookState.h"
 
 // The interval the geometry progress bar installs the callback with.
 inline constexpr int kVoronoiProgressInterval = 300;

@@ -119,6 +119,22 @@ TEST(ContourCopies, CopyLeadingLengthOfAZeroLengthLoopEnds)
     EXPECT_EQ(copy->GetSpanCount(), 2);
 }
 
+// A loop of a few microns asked for a long copy went round millions of times.
+TEST(ContourCopies, CopyLeadingLengthOfATinyLoopStopsAfterOneLap)
+{
+    auto tiny = vdContour::CreateCircle(0, 0, 0.5e-6, 1e-9, 0);
+    ASSERT_TRUE(tiny && tiny->IsClosed());
+    auto copy = tiny->CopyLeadingLength(100, 0.01, true);
+    ASSERT_TRUE(copy);
+    EXPECT_LE(copy->GetSpanCount(), 64);
+
+    // A real loop still wraps, but only a bounded number of laps.
+    auto ring = vdContour::CreateCircle(0, 0, 1, 0.01, 0);
+    auto laps = ring->CopyLeadingLength(1e9, 0.01, true);
+    ASSERT_TRUE(laps);
+    EXPECT_NEAR(laps->Length(), 1000 * ring->Length(), 1e-3 * ring->Length());
+}
+
 TEST(ContourCopies, PathBuilderSide)
 {
     vdContour c(-1, 0.01);

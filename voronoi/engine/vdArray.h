@@ -6,8 +6,10 @@
 // memory.
 
 #include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdDiagnostics.h"
 
 #include <cstddef>
+#include <new>
 #include <vector>
 
 template <typename Record>
@@ -48,11 +50,19 @@ public:
         return index;
     }
 
-    // Capacity at least n; new records zero-filled.
+    // Capacity at least n; new records zero-filled. Running out of memory
+    // ends the computation.
     void Reserve(int n)
     {
-        if (n > Capacity())
+        if (n <= Capacity())
+            return;
+        try {
             records_.resize(static_cast<std::size_t>(n));
+        } catch (const std::bad_alloc&) {
+            vdPrintErr("ReallocateArray() - Cannot get %d elements of %d bytes...\n", n,
+                       static_cast<int>(sizeof(Record)));
+            VoronoiAbort(kVoronoiAbortCode);
+        }
     }
     void SetCount(int n)
     {
@@ -68,6 +78,10 @@ public:
     }
 
     Record* Data() { return records_.data(); }
+
+    // The last record in use; the array must not be empty.
+    Record& Back() { return (*this)[count_ - 1]; }
+    int Pop() { return --count_; }
 
 private:
     std::vector<Record> records_;

@@ -9,9 +9,11 @@
 #include "voronoi/engine/vdNearestTreeState.h"
 #include "voronoi/engine/vdPhaseState.h"
 #include "voronoi/engine/vdPointGridState.h"
+#include "voronoi/engine/vdProgressHookState.h"
 #include "voronoi/engine/vdRecords.h"
 #include "voronoi/engine/vdSegmentInsertionState.h"
 #include "voronoi/engine/vdSortState.h"
+#include "util/CRunTimeRandom.h"
 
 #include <cstdint>
 
@@ -55,7 +57,14 @@ struct vdEngineContext {
     // Random insertion order: the site indices still to insert.
     vdArray<int> insertionOrder{32768};
     int insertionRemaining = 0;
-    std::uint32_t randomState = 0;
+    // The C run-time sequence, private to the engine; seeded with 0 at
+    // every new computation.
+    CRunTimeRandom random{0};
+
+    // CPU milliseconds of the phases, printed by FreeEngine.
+    vdCpuTimes cpuTimes;
+
+    vdProgressHookState progressHook;
 
     vdPointGridState pointGrid;
     vdSortState sorting;

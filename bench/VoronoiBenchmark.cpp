@@ -1,0 +1,117 @@
+// The engine's point diagram against Boost.Polygon's on the same random
+// integer points, 10^3 to 10^6, in one run; the ratio is printed per size.
+
+#include "util/CRunTimeRandom.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdSites.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/polygon/voronoi.hpp>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using IntPoint = boost::polygon::point_data<int>;
+
+std::vector<IntPoint> RandomIntegerPoints(int count)
+{
+    CRunTimeRandom random(12345);
+    std::vector<IntPoint> points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int x = random.Next() * 32768 + random.Next();
+        const int y = random.Next() * 32768 + random.Next();
+        points.emplace_back(x % 100000000, y % 100000000);
+    }
+    return points;
+}
+
+const std::vector<IntPoint>& Input(int count)
+{
+    static std::map<int, std::vector<IntPoint>> cache;
+    auto it = cache.find(count);
+    if (it == cache.end())
+        it = cache.emplace(count, RandomIntegerPoints(count)).first;
+    return it->second;
+}
+
+void EnginePoints(benchmark::State& state)
+{
+    const auto& input = Input(static_cast<int>(state.range(0)));
+    vdComputeOptions options;
+    options.measureTime = false;
+    for (auto _ : state) {
+        ResetEngineContext();
+        ResetEngine();
+        ReservePoints(static_cast<int>(input.size()));
+        for (const IntPoint& p : input)
+            AddPoint(p.x(), p.y());
+        ComputeVoronoi(options);
+        benchmark::DoNotOptimize(Engine().nodes.Count());
+    }
+}
+
+void BoostPoints(benchmark::State& state)
+{
+    const auto& input = Input(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        boost::polygon::voronoi_diagram<double> vd;
+        boost::polygon::construct_voronoi(input.begin(), input.end(), &vd);
+        benchmark::DoNotOptimize(vd.num_vertices());
+    }
+}
+
+} // namespace
+
+BENCHMARK(EnginePoints)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostPoints)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Collects the real time per iteration of each run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            const std::string family = name.substr(0, slash);
+            const int size = std::stoi(name.substr(slash + 1));
+            const double seconds = run.GetAdjustedRealTime();
+            (family == "EnginePoints" ? engine_ : boost_)[size] = seconds;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%10s %14s %14s %8s\n", "points", "engine (ms)", "Boost (ms)", "ratio");
+        for (const auto& [size, ours] : engine_) {
+            const auto theirs = boost_.find(size);
+            if (theirs == boost_.end())
+                continue;
+            std::printf("%10d %14.2f %14.2f %8.2f\n", size, ours, theirs->second, ours / theirs->second);
+        }
+    }
+
+private:
+    std::map<int, double> engine_;
+    std::map<int, double> boost_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,169 @@
+// Loading a contour group into the engine and the guarded computation.
+
+#include "voronoi/VoronoiDiagram.h"
+
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourTree.h"
+#include "platform/MessageBoxFlags.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdFreeEngine.h"
+#include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdSites.h"
+#include "voronoi/vdProgress.h"
+
+namespace {
+
+constexpr int kContourSortErrorString = 103;
+constexpr int kComputingString = 116;
+constexpr int kDataErrorString = 212;
+
+// The containment check's tolerance and the flattening tolerance of
+// curves: 0.001 mm and 0.01 mm, or their inch equivalents.
+double TreeTolerance(bool metric)
+{
+    return metric ? 0.001 : 0.00003937007874;
+}
+double FlatteningTolerance(bool metric)
+{
+    return metric ? 0.01 : 0.0003937007874;
+}
+
+// A cancel makes the engine count restarts up to this value so that the
+// computation gives up at once.
+constexpr int kCancelledRestartCount = 9999;
+
+struct LoadingState {
+    bool started = false;
+    int first = -1;
+    int last = -1;
+    bool closed = false;
+    const vdSpan* lastSpan = nullptr;
+};
+
+// An arc span handed over whole (kind 0): its centre and turning sense.
+struct ArcGeometry {
+    gePoint3 centre;
+    bool ccw = true;
+};
+
+ArcGeometry ArcOf(const vdSpan& span)
+{
+    ArcGeometry arc;
+    if (const auto* a = dynamic_cast<const vdArcSpan*>(&span)) {
+        a->RadiusAndCentre(arc.centre);
+        arc.ccw = a->IsCCW();
+    }
+    return arc;
+}
+
+bool LoadPoint(const gePoint3& point, int position, const vdSpan& span, int kind, LoadingState& state)
+{
+    const bool wholeArc = kind == 0;
+    if (position == kFirstPoint) {
+        if (!state.started) {
+            state.first = state.last = AddPoint(point.x, point.y);
+            state.started = true;
+        }
+        return true;
+    }
+    if (position == kLastPoint && state.closed && &span == state.lastSpan) {
+        if (wholeArc) {
+            const ArcGeometry arc = ArcOf(span);
+            AddClosingArc(state.last, state.first, arc.centre.x, arc.centre.y, arc.ccw ? 1 : -1);
+        } else {
+            AddClosingSegment(state.last, state.first);
+        }
+        return true;
+    }
+    if (wholeArc) {
+        const ArcGeometry arc = ArcOf(span);
+        AddChainedArc(state.last, point.x, point.y, arc.centre.x, arc.centre.y, arc.ccw ? 1 : -1);
+    } else {
+        AddChainedSegment(state.last, point.x, point.y);
+    }
+    return true;
+}
+
+} // namespace
+
+VoronoiDiagram::~VoronoiDiagram()
+{
+    FreeEngine();
+}
+
+VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, bool isMetric, bool keepArcs,
+                                      bool markCorners, std::uint8_t onSide, vdProgress* progress)
+{
+    failed = false;
+    metric = isMetric;
+    edgeFlags.reset();
+    cornersMarked = false;
+    side = onSide;
+    if (!group || group->IsEmpty()) {
+        failed = true;
+        return *this;
+    }
+    if (checkTree) {
+        // Building the tree orients the contours in place: outer boundaries
+        // counter-clockwise, islands clockwise, so that side 1 is the
+        // material.
+        const vdContourTree tree(*group, true, true, TreeTolerance(metric), progress);
+        if (tree.Failed()) {
+            // A cancel is not an error: the caller sees it on its bar.
+            if (!(progress && progress->IsCancelled()))
+                MessageBoxById(kContourSortErrorString, MB_OK);
+            failed = true;
+            return *this;
+        }
+    }
+    SetFarDistance();
+    ResetEngine();
+    for (auto it = group->begin(); it != group->end(); ++it) {
+        const vdContour* contour = *it;
+        LoadingState state;
+        state.closed = contour->IsClosed();
+        state.lastSpan = contour->GetLastSpan();
+        contour->ForEachPoint(
+            [&state](const gePoint3& point, int position, const vdSpan& span, int kind) {
+                return LoadPoint(point, position, span, kind, state);
+            },
+            keepArcs, FlatteningTolerance(metric));
+    }
+    if (!ComputeWithProgress(markCorners))
+        failed = true;
+    return *this;
+}
+
+bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
+{
+    std::unique_ptr<vdProgress> ownBar;
+    if (!vdProgress::IsAlive())
+        ownBar = vdProgress::Create(ResourceString(kComputingString));
+    const bool computed = Compute();
+    if (computed && markCorners)
+        failed = !MarkCornerEdges();
+    if (ownBar)
+        ownBar->Close();
+    return computed;
+}
+
+bool VoronoiDiagram::Compute()
+{
+    ClearRestart();
+    try {
+        ComputeVoronoi(vdComputeOptions{});
+        return true;
+    } catch (...) {
+        // An abort (or any fault inside the engine) abandons the diagram.
+    }
+    if (Engine().restartCount < kCancelledRestartCount)
+        MessageBoxById(kDataErrorString, MB_OK);
+    FreeEngine();
+    ClearRestart();
+    return false;
+}

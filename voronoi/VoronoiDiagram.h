@@ -1,0 +1,65 @@
+#pragma once
+// The Voronoi diagram of a contour group, as the rest of the system uses it.
+// Build loads the group into the engine, computes the diagram under a guard
+// with a cancellable progress bar and marks the edges that leave the input
+// at flat joints; visitors then walk chains of edges on the selected side.
+//
+// CONTRACT
+// - The engine's state is process-wide: at most one VoronoiDiagram may
+//   exist at a time, and its destructor releases the engine.
+// - A failed diagram refuses walks and answers 0 for its largest
+//   clearance. A cancel fails the diagram without any message.
+// - Walks may be repeated any number of times; the edge flags are made by
+//   the first walk or marking and live as long as the diagram.
+
+#include "geometry/gePoint2.h"
+#include "geometry/gePoint3.h"
+#include "voronoi/EdgeFlags.h"
+
+#include <cstdint>
+#include <memory>
+
+class vdContourGroup;
+class vdProgress;
+class vdVisitor;
+
+class VoronoiDiagram {
+public:
+    // Nothing built yet: failed until Build runs.
+    VoronoiDiagram() = default;
+    // A diagram over whatever the engine holds now (built by other means,
+    // such as by hand in tests): not failed, corners not marked.
+    VoronoiDiagram(bool metric, std::uint8_t side);
+    ~VoronoiDiagram();
+    VoronoiDiagram(const VoronoiDiagram&) = delete;
+    VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
+
+    // Loads the group and computes its diagram; the caller reads failed.
+    // The group stays the caller's: the containment check may reverse some
+    // of its contours, nothing else changes it. progress (may be null) is
+    // used by the containment check only.
+    VoronoiDiagram& Build(vdContourGroup* group, bool checkTree, bool metric, bool keepArcs, bool markCorners,
+                          std::uint8_t side, vdProgress* progress);
+    // One guarded run of the engine.
+    bool Compute();
+    bool ComputeWithProgress(bool markCorners);
+
+    // The largest clearance of the listed edges' nodes in document units;
+    // 0 for a failed diagram.
+    double MaxClearance() const;
+    gePoint2 EngineToWorld(const gePoint2& point) const;
+    gePoint3 EngineToWorld3(const gePoint3& point) const;
+
+    bool PrepareEdgeFlags(std::uint8_t side);
+    bool Walk(vdVisitor* visitor, bool visitAll);
+    bool WalkChain(int startNode, int startEdge, vdVisitor* visitor, bool visitAll);
+    bool MarkCornerEdges();
+    void ExtendMark(int edge);
+    bool IsMarked(int edge) const;
+
+    bool failed = true;
+    bool metric = true;
+    bool cornersMarked = false;
+    std::uint8_t side = 1;
+    std::unique_ptr<EdgeFlags> edgeFlags;
+};

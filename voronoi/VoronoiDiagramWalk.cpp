@@ -1,0 +1,241 @@
+// Walking chains of edges on the selected side of the input, and marking
+// the edges that leave the input at flat joints.
+
+#include "voronoi/VoronoiDiagram.h"
+
+#include "geometry/geFunctions.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPointDiagram.h"
+#include "voronoi/vdVisitor.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Nodes closer than this to the input count as touching it when marking.
+constexpr double kTouchesInput = 1e-10;
+// Joints flatter than this (degrees between the two segments) are marked.
+constexpr double kFlatJointAngle = 150.0;
+// A segment shorter than 0.001 document units marks its joints too.
+constexpr double kShortSegmentLengthSq = 1e-6;
+// How far a mark is carried on along the bisectors of nearly collinear
+// segments, whose clearance rises at about 45 degrees.
+constexpr int kMaxMarkExtensions = 11;
+constexpr double kMarkSlopeLow = 44.0;
+constexpr double kMarkSlopeHigh = 46.0;
+// Edges shorter than this in both directions need no slope test.
+constexpr double kSlopeTestExtent = 0.00001;
+// A node this close to the input (document units) ends an extension.
+constexpr double kExtensionFloor = 1e-7;
+
+bool HasBothSites(const VDEdge& e)
+{
+    return !e.deleted && e.leftSite >= 0 && e.rightSite >= 0;
+}
+
+gePoint2 NodePoint(int node)
+{
+    const VDNode& n = Engine().nodes[node];
+    return {n.x, n.y};
+}
+
+} // namespace
+
+bool VoronoiDiagram::PrepareEdgeFlags(std::uint8_t onSide)
+{
+    if (failed || edgeFlags)
+        return false;
+    auto& engine = Engine();
+    if (engine.clearancesSquared)
+        TakeClearanceRoots();
+    if (!engine.midpointNodesAdded)
+        AddMidpointNodes();
+    InitializeEdgeData(onSide);
+    auto flags = std::make_unique<EdgeFlags>(engine.edges.Count());
+    if (flags->IsEmpty() && engine.edges.Count() > 0)
+        return false;
+    const auto& list = engine.edgeData.edgeList;
+    for (int i = 0; i < list.Count(); ++i)
+        flags->SetUsable(list[i], true);
+    edgeFlags = std::move(flags);
+    return true;
+}
+
+bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
+{
+    if (!visitor || failed)
+        return false;
+    if (!edgeFlags && !PrepareEdgeFlags(side))
+        return false;
+    edgeFlags->ClearVisited();
+    if (!visitor->Begin(cornersMarked, *this))
+        return false;
+    const auto& engine = Engine();
+    const auto& list = engine.edgeData.edgeList;
+    for (int i = 0; i < list.Count(); ++i) {
+        const int e = list[i];
+        if (edgeFlags->IsVisited(e))
+            continue;
+        const VDEdge& edge = engine.edges[e];
+        if (!HasBothSites(edge))
+            continue;
+        const bool startOnPoint = engine.nodes[edge.startNode].pointSite != -1;
+        const bool endOnPoint = engine.nodes[edge.endNode].pointSite != -1;
+        if (!startOnPoint && !endOnPoint)
+            continue;
+        if (!visitor->BeginChain(*this))
+            return false;
+        if (!WalkChain(startOnPoint ? edge.startNode : edge.endNode, e, visitor, visitAll))
+            return false;
+        if (!visitor->EndChain(*this))
+            return false;
+    }
+    return visitor->End(*this);
+}
+
+bool VoronoiDiagram::WalkChain(int startNode, int startEdge, vdVisitor* visitor, bool visitAll)
+{
+    if (!visitor || !edgeFlags)
+        return false;
+    const auto& engine = Engine();
+    // Around one face every edge is passed at most once on each side; a
+    // walk longer than that runs on a broken ring and would never end.
+    const long long maxSteps = 2LL * engine.edges.Count() + 2;
+    int n = startNode;
+    int e = startEdge;
+    for (long long step = 0; step < maxSteps; ++step) {
+        const VDEdge& edge = engine.edges[e];
+        const bool reversed = n != edge.startNode;
+        if (visitAll || !edgeFlags->IsMarked(e)) {
+            if (!visitor->VisitEdge(e, reversed, edgeFlags->IsVisited(e), *this))
+                return false;
+        }
+        edgeFlags->SetVisited(e, true);
+        n = reversed ? edge.startNode : edge.endNode;
+        int next = e;
+        if (engine.nodes[n].clearance != 0.0) {
+            const bool atStart = n == edge.startNode;
+            const int ccw = atStart ? edge.startCcw : edge.endCcw;
+            const int cw = atStart ? edge.startCw : edge.endCw;
+            if (edgeFlags->IsUsable(ccw))
+                next = ccw;
+            else if (edgeFlags->IsUsable(cw))
+                next = cw;
+        }
+        if (n == startNode && next == startEdge)
+            return true;
+        e = next;
+    }
+    return false;
+}
+
+bool VoronoiDiagram::MarkCornerEdges()
+{
+    if (!edgeFlags && !PrepareEdgeFlags(side))
+        return false;
+    if (!edgeFlags)
+        return false;
+    const auto& engine = Engine();
+    const auto& list = engine.edgeData.edgeList;
+    for (int i = 0; i < list.Count(); ++i) {
+        const int e = list[i];
+        const VDEdge& edge = engine.edges[e];
+        if (!HasBothSites(edge))
+            continue;
+        if (!(std::fabs(engine.nodes[edge.startNode].clearance) < kTouchesInput ||
+              std::fabs(engine.nodes[edge.endNode].clearance) < kTouchesInput))
+            continue;
+        const bool leftSegment = edge.leftKind == SiteSegment;
+        const bool rightSegment = edge.rightKind == SiteSegment;
+        if (!leftSegment && !rightSegment)
+            continue;
+        if (leftSegment != rightSegment) {
+            if (edge.leftKind == SitePoint || edge.rightKind == SitePoint) {
+                edgeFlags->SetMarked(e, true);
+                ExtendMark(e);
+            }
+            continue;
+        }
+        const SegmentSite& l = engine.segments[edge.leftSite];
+        const SegmentSite& r = engine.segments[edge.rightSite];
+        const SegmentSite* first = nullptr;
+        const SegmentSite* second = nullptr;
+        if (l.end == r.start) {
+            first = &l;
+            second = &r;
+        } else if (r.end == l.start) {
+            first = &r;
+            second = &l;
+        } else {
+            continue;
+        }
+        const PointSite& a = engine.points[first->start];
+        const PointSite& b = engine.points[first->end];
+        const PointSite& c = engine.points[second->end];
+        double angle = AngleCCWBetween(geVector2(b.x - a.x, b.y - a.y), geVector2(c.x - b.x, c.y - b.y)) * 180.0 /
+                       std::numbers::pi;
+        if (angle > 180.0)
+            angle = 360.0 - angle;
+        if (angle > kFlatJointAngle) {
+            edgeFlags->SetMarked(e, true);
+            ExtendMark(e);
+            continue;
+        }
+        const auto documentLengthSq = [&](const SegmentSite& s) {
+            const gePoint2 p = EngineToWorld({engine.points[s.start].x, engine.points[s.start].y});
+            const gePoint2 q = EngineToWorld({engine.points[s.end].x, engine.points[s.end].y});
+            return DistBetweenPointsSq(p, q);
+        };
+        if (documentLengthSq(l) < kShortSegmentLengthSq || documentLengthSq(r) < kShortSegmentLengthSq)
+            edgeFlags->SetMarked(e, true);
+    }
+    cornersMarked = true;
+    return true;
+}
+
+void VoronoiDiagram::ExtendMark(int edge)
+{
+    if (!edgeFlags)
+        return;
+    const auto& engine = Engine();
+    int e = edge;
+    for (int round = 0; round < kMaxMarkExtensions; ++round) {
+        const VDEdge& current = engine.edges[e];
+        const double startClearance = engine.nodes[current.startNode].clearance;
+        const double endClearance = engine.nodes[current.endNode].clearance;
+        const bool startHigher = startClearance > endClearance;
+        const int f = startHigher ? current.startNode : current.endNode;
+        const double high = startHigher ? startClearance : endClearance;
+        const double low = startHigher ? endClearance : startClearance;
+        if (high / engine.scale < kExtensionFloor && high > low)
+            return;
+        const int ccw = NextCcw(e, f);
+        const int cw = NextCw(e, f);
+        if (ccw < 0 || cw < 0)
+            return;
+        const bool ccwMarked = edgeFlags->IsMarked(ccw);
+        const bool cwMarked = edgeFlags->IsMarked(cw);
+        if (ccwMarked && cwMarked)
+            return;
+        if (!ccwMarked && !cwMarked && ccw != cw)
+            return;
+        const int next = ccwMarked ? cw : ccw;
+        const VDEdge& n = engine.edges[next];
+        if (n.leftKind != SiteSegment || n.rightKind != SiteSegment)
+            return;
+        const gePoint2 p = EngineToWorld(NodePoint(n.startNode));
+        const gePoint2 q = EngineToWorld(NodePoint(n.endNode));
+        if (std::fabs(q.x - p.x) >= kSlopeTestExtent || std::fabs(q.y - p.y) >= kSlopeTestExtent) {
+            const double rise =
+                std::fabs(engine.nodes[n.endNode].clearance - engine.nodes[n.startNode].clearance) / engine.scale;
+            const double slope = std::atan(rise / std::sqrt(DistBetweenPointsSq(p, q))) * 180.0 / std::numbers::pi;
+            if (!(slope > kMarkSlopeLow && slope < kMarkSlopeHigh))
+                return;
+        }
+        edgeFlags->SetMarked(next, true);
+        e = next;
+    }
+}

@@ -1,0 +1,46 @@
+#include "voronoi/engine/vdInsertionOrder.h"
+
+#include "voronoi/engine/vdEngine.h"
+
+int StartInsertionOrder(int kind)
+{
+    vdEngineContext& engine = Engine();
+    int first = 0;
+    int last = -1;
+    switch (kind) {
+    case SitePoint:
+        first = 3;
+        last = engine.points.Count() - 3;
+        break;
+    case SiteSegment:
+        last = engine.segments.Count() - 1;
+        break;
+    case SiteArc:
+        last = engine.arcs.Count() - 1;
+        break;
+    default:
+        return engine.insertionRemaining;
+    }
+    engine.insertionOrder.Clear();
+    for (int i = first; i <= last; ++i)
+        engine.insertionOrder.Append(i);
+    engine.insertionRemaining = engine.insertionOrder.Count();
+    return engine.insertionRemaining;
+}
+
+int NextInsertionSite()
+{
+    vdEngineContext& engine = Engine();
+    if (engine.insertionRemaining <= 0)
+        VoronoiIndexFault(0, 0);
+    const int position = engine.random.Next() % engine.insertionRemaining;
+    const int site = engine.insertionOrder[position];
+    --engine.insertionRemaining;
+    engine.insertionOrder[position] = engine.insertionOrder[engine.insertionRemaining];
+    return site;
+}
+
+void SeedInsertionOrder(unsigned seed)
+{
+    Engine().random.Seed(seed);
+}

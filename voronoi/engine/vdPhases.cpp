@@ -1,0 +1,343 @@
+#include "voronoi/engine/vdPhases.h"
+
+#include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdDiscretise.h"
+#include "voronoi/engine/vdDumps.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdEngineClock.h"
+#include "voronoi/engine/vdInsertionOrder.h"
+#include "voronoi/engine/vdNearestTree.h"
+#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdPointDiagram.h"
+#include "voronoi/engine/vdPointGrid.h"
+#include "voronoi/engine/vdSites.h"
+#include "voronoi/engine/vdSortMerge.h"
+
+namespace {
+
+constexpr int kRestartLimit = 200;
+// A cancel sets this count so that the next run passes the limit.
+constexpr int kCancelRestartCount = 9999;
+
+// After every insertion: the progress callback every `interval` steps; a
+// stop answer turns into a restart that cannot be granted.
+void ProgressStep()
+{
+    vdEngineContext& engine = Engine();
+    vdProgressHookState& hook = engine.progressHook;
+    if (hook.callback == nullptr)
+        return;
+    if (--hook.countdown >= 0)
+        return;
+    hook.countdown = hook.interval;
+    if (hook.callback(hook.user, -1) == 0) {
+        engine.restartRequested = 1;
+        engine.restartCount = kCancelRestartCount;
+    }
+}
+
+void ResetPhaseFlags()
+{
+    vdPhaseState& phases = Engine().phases;
+    phases.pointsStarted = phases.pointsInserted = false;
+    phases.segmentsStarted = phases.segmentsInserted = false;
+    phases.arcsStarted = phases.arcsInserted = false;
+}
+
+// Scratch of a computation that must not survive into the next one.
+void ReleaseComputationScratch()
+{
+    ReleasePointGrid();
+    FreeNearestPointTree();
+    FreeEndpointReferences();
+    FreeInsertionLists();
+}
+
+void Require(void (*routine)(), const char* what)
+{
+    if (routine == nullptr) {
+        vdPrintErr("ComputeVD() - no %s in this build\n", what);
+        VoronoiAbort(kVoronoiAbortCode);
+    }
+}
+
+void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cleaningMode)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    const vdPhaseHooks& hooks = PhaseHooks();
+
+    if (!engine.cornersPlaced) {
+        ComputeBoundingBox();
+        NormaliseInput();
+    }
+
+    if (sampleDensity > 0 && (engine.segments.Count() > 0 || engine.arcs.Count() > 0))
+        SampleSitesAsPoints(sampleDensity);
+    if (engine.arcs.Count() > 0) {
+        if (options.approximateArcs)
+            ApproximateArcsByPolylines(engine.scaled ? 1e-6 / engine.scale : 1e-6, 0.0);
+        else if (options.arcTolerance > 0 || options.arcRatio > 0)
+            ApproximateArcsByPolylines(options.arcTolerance, options.arcRatio);
+        else if (options.arcPiecesPerCircle > 0)
+            SplitArcsByCount(options.arcPiecesPerCircle);
+    }
+
+    if (options.pointsOnly) {
+        engine.segments.SetCount(0);
+        engine.arcs.SetCount(0);
+    }
+
+    SortAndMergeSites(phases.newDuplicatePoints, phases.newSegmentsRemoved, phases.newArcsRemoved,
+                      cleaningMode != 0);
+
+    if (engine.arcs.Count() > 0) {
+        if (hooks.prepareArcs != nullptr)
+            hooks.prepareArcs();
+        if (hooks.extendBoxByArcs != nullptr)
+            hooks.extendBoxByArcs();
+    }
+    if (engine.segments.Count() > 0 && hooks.prepareSegments != nullptr)
+        hooks.prepareSegments();
+
+    if (engine.restartRequested) {
+        SortAndMergeSites(phases.newDuplicatePoints2, phases.newSegmentsRemoved2, phases.newArcsRemoved2, false);
+        engine.restartRequested = 0;
+    }
+    phases.arcsInserted = engine.arcs.Count() == 0;
+    phases.segmentsInserted = engine.segments.Count() == 0;
+
+    if (!engine.cornersPlaced)
+        AddCornerPoints(options.frameMargin);
+    BuildPointGrid();
+
+    phases.totalDuplicatePoints += phases.newDuplicatePoints + phases.newDuplicatePoints2;
+    phases.totalSegmentsRemoved += phases.newSegmentsRemoved + phases.newSegmentsRemoved2;
+    phases.totalArcsRemoved += phases.newArcsRemoved + phases.newArcsRemoved2;
+    if (phases.newDuplicatePoints + phases.newDuplicatePoints2 > 0)
+        vdPrintOut("ComputeVD() - %d duplicate vertices newly removed!\n",
+                   phases.newDuplicatePoints + phases.newDuplicatePoints2);
+    if (phases.newSegmentsRemoved > 0)
+        vdPrintOut("ComputeVD() - %d zero-length/duplicate segs newly removed!\n", phases.newSegmentsRemoved);
+    if (phases.newArcsRemoved > 0)
+        vdPrintOut("ComputeVD() - %d zero-length/duplicate arcs newly removed!\n", phases.newArcsRemoved);
+}
+
+// False when the run stopped for a restart.
+bool RunPointPhase(bool measureTime)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    if (phases.pointsInserted)
+        return true;
+    if (!phases.pointsStarted) {
+        if (measureTime)
+            EngineClock();
+        BuildInitialDiagram();
+        StartInsertionOrder(SitePoint);
+        phases.pointPosition = 3;
+        phases.pointEnd = engine.points.Count() - 2;
+        phases.pointsStarted = true;
+    }
+    while (phases.pointPosition < phases.pointEnd) {
+        InsertPoint(NextInsertionSite());
+        ProgressStep();
+        if (engine.restartRequested)
+            return false;
+        ++phases.pointPosition;
+    }
+    ReleasePointGrid();
+    FreeNearestPointTree();
+    FreeEndpointReferences();
+    if (engine.segments.Count() > 0 || engine.arcs.Count() > 0) {
+        TakeClearanceRoots();
+        AddMidpointNodes();
+    }
+    phases.pointsInserted = true;
+    if (measureTime)
+        engine.cpuTimes.pointVD += EngineClock();
+    return true;
+}
+
+bool RunSegmentPhase(bool measureTime)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    if (phases.segmentsInserted)
+        return true;
+    Require(reinterpret_cast<void (*)()>(PhaseHooks().insertSegment), "segment insertion");
+    if (!phases.segmentsStarted) {
+        if (measureTime)
+            EngineClock();
+        StartInsertionOrder(SiteSegment);
+        phases.segmentPosition = 0;
+        phases.segmentEnd = engine.segments.Count();
+        phases.segmentsStarted = true;
+    }
+    while (phases.segmentPosition < phases.segmentEnd) {
+        PhaseHooks().insertSegment(NextInsertionSite());
+        ProgressStep();
+        if (engine.restartRequested)
+            return false;
+        ++phases.segmentPosition;
+    }
+    phases.segmentsInserted = true;
+    if (measureTime)
+        engine.cpuTimes.segmentVD += EngineClock();
+    return true;
+}
+
+void RunArcPhase(bool measureTime)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    if (!phases.segmentsInserted || phases.arcsInserted)
+        return;
+    if (!phases.arcsStarted) {
+        if (measureTime)
+            EngineClock();
+        ClearInsertionLists();
+        StartInsertionOrder(SiteArc);
+        phases.arcsStarted = true;
+    }
+    // Arcs are never inserted as such; they must have become polylines.
+    if (engine.arcs.Count() > 0) {
+        vdPrintErr("ComputeVD() - arcs left for the arc phase\n");
+        VoronoiAbort(kVoronoiAbortCode);
+    }
+    phases.arcsInserted = true;
+}
+
+void Finish(const vdComputeOptions& options)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    if (PhaseHooks().addSegmentEndNodes != nullptr && engine.segments.Count() > 0)
+        PhaseHooks().addSegmentEndNodes();
+    if (options.pointsOnly || !options.mergeArcPieces)
+        ClearSourceArcs();
+    else
+        RemoveArcArtefactEdges();
+    if (options.measureTime)
+        engine.cpuTimes.arcVD += EngineClock();
+
+    vdPrintOut("\n");
+    const int duplicates = phases.totalDuplicatePoints + phases.insertionDuplicates;
+    if (duplicates > 0)
+        vdPrintOut("ComputeVD() - %d duplicate vertices removed in total!\n", duplicates);
+    if (phases.totalSegmentsRemoved > 0)
+        vdPrintOut("ComputeVD() - %d zero-length/duplicate segs removed in total!\n", phases.totalSegmentsRemoved);
+    if (phases.totalArcsRemoved > 0)
+        vdPrintOut("ComputeVD() - %d zero-length/duplicate arcs removed in total!\n", phases.totalArcsRemoved);
+    if (engine.restartCount > 0)
+        vdPrintOut("\nComputeVD() - Overlaps and (self-)intersections caused %d restart(s)!", engine.restartCount);
+    if (!phases.outputWritten) {
+        if (options.writeSites)
+            WriteSites(options.sitesFileName);
+        if (options.pointsOnly && options.writeDelaunay)
+            WriteVoronoiPolygonsAndDelaunay(options.delaunayFileName);
+        phases.outputWritten = true;
+    }
+    vdPrintOut("\n");
+}
+
+} // namespace
+
+void ClearInsertionLists()
+{
+    vdEngineContext& engine = Engine();
+    engine.pointGrid.collectedSites.Clear();
+    engine.pointGrid.touchedNodes.Clear();
+    if (PhaseHooks().clearSegmentInsertionLists != nullptr)
+        PhaseHooks().clearSegmentInsertionLists();
+}
+
+void FreeInsertionLists()
+{
+    vdEngineContext& engine = Engine();
+    engine.pointGrid.collectedSites.Release();
+    engine.pointGrid.touchedNodes.Release();
+    if (PhaseHooks().freeSegmentInsertionLists != nullptr)
+        PhaseHooks().freeSegmentInsertionLists();
+}
+
+void ComputeVD(const vdComputeOptions& options, bool& finished)
+{
+    vdEngineContext& engine = Engine();
+    vdPhaseState& phases = engine.phases;
+    if (engine.points.Empty()) {
+        finished = true;
+        return;
+    }
+    finished = false;
+
+    int sampleDensity = options.sampleDensity;
+    int cleaningMode = options.cleaningMode;
+    bool prepare = true;
+    if (engine.restartRequested) {
+        ++engine.restartCount;
+        if (engine.restartCount > kRestartLimit)
+            VoronoiAbort(kVoronoiAbortCode);
+        vdPrintOut("warning in ComputeVD() - restart # %d of VD computation!\n", engine.restartCount);
+        ClearDiagram();
+        ClearInsertionLists();
+        ResetSiteLinks();
+        sampleDensity = 0;
+        cleaningMode = 0;
+    } else if (!options.newComputation) {
+        prepare = false;
+    } else {
+        phases.totalDuplicatePoints = phases.totalSegmentsRemoved = phases.totalArcsRemoved = 0;
+        engine.restartCount = 0;
+        engine.cornersPlaced = 0;
+        SeedInsertionOrder(0);
+        ReleaseComputationScratch();
+    }
+
+    if (prepare) {
+        if (options.measureTime)
+            EngineClock();
+        engine.cpuTimes.preprocessing = engine.cpuTimes.pointVD = 0.0;
+        engine.cpuTimes.segmentVD = engine.cpuTimes.arcVD = 0.0;
+        phases.newDuplicatePoints = phases.newDuplicatePoints2 = 0;
+        phases.newSegmentsRemoved = phases.newSegmentsRemoved2 = 0;
+        phases.newArcsRemoved = phases.newArcsRemoved2 = 0;
+        phases.insertionDuplicates = 0;
+        engine.restartRequested = 0;
+        phases.outputWritten = false;
+        ResetPhaseFlags();
+        PrepareAndClean(options, sampleDensity, cleaningMode);
+        if (options.measureTime)
+            engine.cpuTimes.preprocessing += EngineClock();
+    }
+
+    if (!RunPointPhase(options.measureTime))
+        return;
+    if (!RunSegmentPhase(options.measureTime))
+        return;
+    RunArcPhase(options.measureTime);
+    if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted)
+        Finish(options);
+    finished = true;
+}
+
+void ComputeVoronoi(const vdComputeOptions& options)
+{
+    try {
+        bool finished = false;
+        do {
+            ComputeVD(options, finished);
+        } while (Engine().restartRequested);
+    } catch (const VoronoiAbortError&) {
+        // Nothing of the abandoned diagram may be walked or reused.
+        vdEngineContext& engine = Engine();
+        ClearDiagram();
+        ResetSiteLinks();
+        ReleaseComputationScratch();
+        ResetPhaseFlags();
+        engine.restartRequested = 0;
+        throw;
+    }
+}

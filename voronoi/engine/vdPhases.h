@@ -1,0 +1,35 @@
+#pragma once
+// The computation: preparation of the input, the point, segment and arc
+// phases, the finishing pass, and restarts after repairs of the input.
+
+#include <string>
+
+// The options of one computation; the defaults are those of the driver.
+struct vdComputeOptions {
+    bool writeSites = false;       // write the cleaned sites to sitesFileName
+    bool newComputation = true;    // false: continue the phases where they stopped
+    bool measureTime = true;       // CPU time per phase
+    int frameMargin = 1;           // margin count of the corner points
+    int sampleDensity = 0;         // > 0: sample segments and arcs as points
+    int arcPiecesPerCircle = 0;    // split arcs by count when no tolerance applies
+    std::string sitesFileName;
+    int cleaningMode = 0;          // nonzero also removes duplicate segments
+    bool mergeArcPieces = true;    // remove the edges between one arc's pieces
+    double arcTolerance = 0.0;
+    double arcRatio = 0.0;
+    bool approximateArcs = true;   // arcs always become polylines at 1e-6
+    bool pointsOnly = false;       // drop segments and arcs
+    bool writeDelaunay = false;    // with pointsOnly: polygons and triangles
+    std::string delaunayFileName;
+};
+
+// One run; `finished` is true when it ended without a pending restart.
+void ComputeVD(const vdComputeOptions& options, bool& finished);
+// Runs ComputeVD until no restart is pending. An abandoned computation
+// (VoronoiAbortError) leaves the engine without a diagram and without
+// scratch, ready for the next computation.
+void ComputeVoronoi(const vdComputeOptions& options);
+
+// The insertion steps' scratch lists: emptied, or released.
+void ClearInsertionLists();
+void FreeInsertionLists();

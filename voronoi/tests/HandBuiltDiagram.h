@@ -1,0 +1,131 @@
+#pragma once
+// Small diagrams entered straight into the engine, for testing what reads a
+// finished diagram without running the computation. The builder starts from
+// a fresh engine with the four frame edges (0 to 3, deleted) and the two
+// leading corner points; Finish appends the two trailing corner points.
+
+#include "voronoi/engine/vdEngine.h"
+
+#include <cmath>
+#include <vector>
+
+class HandBuiltDiagram {
+public:
+    HandBuiltDiagram()
+    {
+        ResetEngineContext();
+        auto& engine = Engine();
+        engine.clearancesSquared = 0;
+        engine.midpointNodesAdded = 1;
+        engine.points.Append();
+        engine.points.Append();
+        for (int i = 0; i < 4; ++i) {
+            VDEdge frame;
+            frame.deleted = 1;
+            engine.edges.Append(frame);
+        }
+    }
+
+    int Point(double x, double y)
+    {
+        PointSite p;
+        p.x = x;
+        p.y = y;
+        return Engine().points.Append(p);
+    }
+    // The segment's unit normal form is positive on its left.
+    int Segment(int start, int end)
+    {
+        auto& engine = Engine();
+        const PointSite& a = engine.points[start];
+        const PointSite& b = engine.points[end];
+        SegmentSite s;
+        s.start = start;
+        s.end = end;
+        s.length = std::hypot(b.x - a.x, b.y - a.y);
+        s.a = -(b.y - a.y) / s.length;
+        s.b = (b.x - a.x) / s.length;
+        s.c = -(s.a * a.x + s.b * a.y);
+        return engine.segments.Append(s);
+    }
+    int Node(double x, double y, double clearance, int pointSite = -1)
+    {
+        VDNode n;
+        n.x = x;
+        n.y = y;
+        n.clearance = clearance;
+        n.pointSite = pointSite;
+        return Engine().nodes.Append(n);
+    }
+    int Edge(int start, int end, int left, int leftKind, int right, int rightKind)
+    {
+        VDEdge e;
+        e.startNode = start;
+        e.endNode = end;
+        e.leftSite = left;
+        e.leftKind = leftKind;
+        e.rightSite = right;
+        e.rightKind = rightKind;
+        return Engine().edges.Append(e);
+    }
+    // Links the edges around the node in the counter-clockwise order given.
+    void Ring(int node, const std::vector<int>& ccwOrder)
+    {
+        auto& engine = Engine();
+        const int n = static_cast<int>(ccwOrder.size());
+        engine.nodes[node].edge = ccwOrder.front();
+        for (int i = 0; i < n; ++i) {
+            VDEdge& e = engine.edges[ccwOrder[static_cast<std::size_t>(i)]];
+            const int ccw = n == 1 ? -1 : ccwOrder[static_cast<std::size_t>((i + 1) % n)];
+            const int cw = n == 1 ? -1 : ccwOrder[static_cast<std::size_t>((i + n - 1) % n)];
+            if (e.startNode == node) {
+                e.startCcw = ccw;
+                e.startCw = cw;
+            } else {
+                e.endCcw = ccw;
+                e.endCw = cw;
+            }
+        }
+        engine.nodes[node].degreeTwo = n == 2 ? 1 : 0;
+    }
+    void Finish()
+    {
+        Engine().points.Append();
+        Engine().points.Append();
+    }
+};
+
+// The inside of the square (0, 0)-(side, side), counter-clockwise: the four
+// corner bisectors meeting at the centre. Edges 4 to 7 run from the corners
+// (0,0), (side,0), (side,side), (0,side) to the centre.
+struct SquareInside {
+    int corner[4];
+    int centre;
+    int edge[4];
+    int segment[4];
+};
+
+inline SquareInside BuildSquareInside(HandBuiltDiagram& d, double side)
+{
+    SquareInside s{};
+    const double xs[4] = {0, side, side, 0};
+    const double ys[4] = {0, 0, side, side};
+    int points[4];
+    for (int i = 0; i < 4; ++i)
+        points[i] = d.Point(xs[i], ys[i]);
+    for (int i = 0; i < 4; ++i)
+        s.segment[i] = d.Segment(points[i], points[(i + 1) % 4]);
+    d.Finish();
+    for (int i = 0; i < 4; ++i)
+        s.corner[i] = d.Node(xs[i], ys[i], 0.0, points[i]);
+    s.centre = d.Node(side / 2, side / 2, side / 2);
+    // Walking from corner i to the centre, the segment arriving at the
+    // corner lies on the left and the one leaving it on the right.
+    for (int i = 0; i < 4; ++i)
+        s.edge[i] = d.Edge(s.corner[i], s.centre, s.segment[(i + 3) % 4], SiteSegment, s.segment[i], SiteSegment);
+    for (int i = 0; i < 4; ++i)
+        d.Ring(s.corner[i], {s.edge[i]});
+    // Seen from the centre the corners lie at 225, 315, 45 and 135 degrees.
+    d.Ring(s.centre, {s.edge[0], s.edge[1], s.edge[2], s.edge[3]});
+    return s;
+}

@@ -1,0 +1,112 @@
+#include "voronoi/VoronoiDiagram.h"
+
+#include "geometry/tests/ContourTestHelpers.h"
+#include "geometry/vdContourGroup.h"
+#include "util/MessageBoxes.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdFreeEngine.h"
+#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/tests/TestProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::unique_ptr<vdContourGroup> SquareGroup(double size)
+{
+    auto group = std::make_unique<vdContourGroup>();
+    group->AddTail(Square(0, 0, size));
+    return group;
+}
+
+TEST(VoronoiDiagramBuild, ANullOrEmptyGroupFailsWithoutAMessage)
+{
+    utRecordingMessageSink messages;
+    VoronoiDiagram fromNull;
+    fromNull.Build(nullptr, true, true, false, true, 1, nullptr);
+    EXPECT_TRUE(fromNull.failed);
+    vdContourGroup empty;
+    VoronoiDiagram fromEmpty;
+    fromEmpty.Build(&empty, true, true, false, true, 1, nullptr);
+    EXPECT_TRUE(fromEmpty.failed);
+    EXPECT_EQ(fromEmpty.MaxClearance(), 0.0);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(VoronoiDiagramBuild, AnEngineAbortShowsTheDataErrorAndReleasesTheEngineSafelyTwice)
+{
+    utRecordingMessageSink messages;
+    auto group = std::make_unique<vdContourGroup>();
+    group->AddTail(Polygon({{0, 0}, {10, 0}, {std::numeric_limits<double>::quiet_NaN(), 10}}));
+    {
+        VoronoiDiagram diagram;
+        diagram.Build(group.get(), false, true, false, true, 1, nullptr);
+        EXPECT_TRUE(diagram.failed);
+        EXPECT_EQ(diagram.MaxClearance(), 0.0);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].text,
+                  "Error al procesar datos - Compruebe que no haya líneas duplicadas, intersecciones, etc.");
+        EXPECT_EQ(Engine().restartCount, 0);
+    }
+    // The destructor released the engine a second time.
+    EXPECT_EQ(Engine().points.Capacity(), 0);
+    EXPECT_EQ(Engine().edges.Capacity(), 0);
+}
+
+TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnBar)
+{
+    utRecordingMessageSink messages;
+    TestProgressFactory factory(true);
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    EXPECT_TRUE(diagram.failed);
+    EXPECT_EQ(factory.made, 1);
+    EXPECT_EQ(factory.lastText, "Calculando");
+    EXPECT_FALSE(vdProgress::IsAlive());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
+{
+    utRecordingMessageSink messages;
+    TestProgress bar(true);
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    diagram.Build(group.get(), true, true, false, true, 1, &bar);
+    EXPECT_TRUE(diagram.failed);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(VoronoiDiagramBuild, ABarAlreadyAliveStaysInCharge)
+{
+    utRecordingMessageSink messages;
+    TestProgressFactory factory(false);
+    TestProgress bar(false);
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    EXPECT_EQ(factory.made, 0);
+    EXPECT_GE(bar.Calls(), 1);
+}
+
+TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
+{
+    if (!PhaseHooks().insertSegment)
+        GTEST_SKIP() << "segment insertion is not part of this build";
+    utRecordingMessageSink messages;
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    ASSERT_FALSE(diagram.failed);
+    EXPECT_TRUE(diagram.cornersMarked);
+    EXPECT_EQ(Engine().segments.Count(), 4);
+    EXPECT_EQ(Engine().points.Count(), 4 + 4);
+    EXPECT_NEAR(diagram.MaxClearance(), 5.0, 1e-9);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "voronoi/VoronoiDiagram.h"
+#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/vdVisitor.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Visit {
+    int edge;
+    bool reversed;
+    bool alreadyVisited;
+    friend bool operator==(const Visit&, const Visit&) = default;
+};
+
+class RecordingVisitor : public vdVisitor {
+public:
+    bool Begin(bool, VoronoiDiagram&) override { log += "B"; return true; }
+    bool BeginChain(VoronoiDiagram&) override { log += "["; return true; }
+    bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram&) override
+    {
+        log += "v";
+        visits.push_back({edge, reversed, alreadyVisited});
+        return stopAfter < 0 || static_cast<int>(visits.size()) < stopAfter;
+    }
+    bool EndChain(VoronoiDiagram&) override { log += "]"; return true; }
+    bool End(VoronoiDiagram&) override { log += "E"; return true; }
+
+    std::string log;
+    std::vector<Visit> visits;
+    int stopAfter = -1;
+};
+
+TEST(VoronoiWalk, PassesEveryEdgeOfTheSquaresAxisOnceInEachDirection)
+{
+    HandBuiltDiagram d;
+    const SquareInside s = BuildSquareInside(d, 10);
+    VoronoiDiagram diagram(true, 1);
+    RecordingVisitor visitor;
+    ASSERT_TRUE(diagram.Walk(&visitor, true));
+    EXPECT_EQ(visitor.log, "B[vvvvvvvv]E");
+    // Out from corner 0, then around the centre counter-clockwise: each
+    // corner edge in, turned back at the corner, out again.
+    const std::vector<Visit> expected = {
+        {s.edge[0], false, false}, {s.edge[1], true, false}, {s.edge[1], false, true}, {s.edge[2], true, false},
+        {s.edge[2], false, true},  {s.edge[3], true, false}, {s.edge[3], false, true}, {s.edge[0], true, true},
+    };
+    EXPECT_EQ(visitor.visits, expected);
+    // A second walk sees the same edges again from the start.
+    RecordingVisitor again;
+    ASSERT_TRUE(diagram.Walk(&again, true));
+    EXPECT_EQ(again.visits, expected);
+}
+
+TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
+{
+    HandBuiltDiagram d;
+    BuildSquareInside(d, 10);
+    RecordingVisitor visitor;
+    VoronoiDiagram unbuilt;
+    EXPECT_FALSE(unbuilt.Walk(&visitor, true));
+    EXPECT_EQ(visitor.log, "");
+    VoronoiDiagram diagram(true, 1);
+    EXPECT_FALSE(diagram.Walk(nullptr, true));
+    visitor.stopAfter = 3;
+    EXPECT_FALSE(diagram.Walk(&visitor, true));
+    EXPECT_EQ(visitor.log, "B[vvv");
+}
+
+TEST(VoronoiWalk, AnEmptySideCallsBeginAndEndOnly)
+{
+    HandBuiltDiagram d;
+    BuildSquareInside(d, 10);
+    VoronoiDiagram outside(true, 0);
+    RecordingVisitor visitor;
+    ASSERT_TRUE(outside.Walk(&visitor, true));
+    EXPECT_EQ(visitor.log, "BE");
+}
+
+TEST(VoronoiWalk, ABrokenRingEndsTheWalkWithFailureInsteadOfAHang)
+{
+    HandBuiltDiagram d;
+    const SquareInside s = BuildSquareInside(d, 10);
+    // Around the centre, edges 1 and 2 point at each other and never lead
+    // back to edge 0.
+    VDEdge& e2 = Engine().edges[s.edge[2]];
+    e2.endCcw = s.edge[1];
+    VoronoiDiagram diagram(true, 1);
+    RecordingVisitor visitor;
+    EXPECT_FALSE(diagram.Walk(&visitor, true));
+    EXPECT_LE(visitor.visits.size(), 2u * Engine().edges.Count() + 2);
+}
+
+// A joint B of two segments A->B and B->C with the given corner angle, and
+// the bisector edge leaving B into the corner, with a continuation beyond
+// its upper node whose clearance rises at the given slope.
+struct Joint {
+    int edge;
+    int continuation;
+};
+
+Joint BuildJoint(HandBuiltDiagram& d, double cornerDegrees, double firstLength, bool firstOnLeft,
+                 double continuationSlopeDegrees)
+{
+    const double turn = (180.0 - cornerDegrees) * std::numbers::pi / 180.0;
+    const int a = d.Point(-firstLength, 0);
+    const int b = d.Point(0, 0);
+    const int c = d.Point(10 * std::cos(turn), 10 * std::sin(turn));
+    const int first = d.Segment(a, b);
+    const int second = d.Segment(b, c);
+    d.Finish();
+    // The bisector into the left side of the joint.
+    const double half = (std::numbers::pi - turn) / 2;
+    const double bisector = std::numbers::pi - half;
+    const double length = 0.01;
+    const gePoint2 f(length * std::cos(bisector), length * std::sin(bisector));
+    const double clearance = length * std::sin(half);
+    const int joint = d.Node(0, 0, 0.0, b);
+    const int upper = d.Node(f.x, f.y, clearance);
+    const int left = firstOnLeft ? first : second;
+    const int right = firstOnLeft ? second : first;
+    Joint j;
+    j.edge = firstOnLeft ? d.Edge(joint, upper, left, SiteSegment, right, SiteSegment)
+                         : d.Edge(upper, joint, right, SiteSegment, left, SiteSegment);
+    const double step = 0.01;
+    const double rise = step * std::tan(continuationSlopeDegrees * std::numbers::pi / 180.0);
+    const int beyond = d.Node(f.x + step * std::cos(bisector), f.y + step * std::sin(bisector), clearance + rise);
+    j.continuation = d.Edge(upper, beyond, first, SiteSegment, second, SiteSegment);
+    d.Ring(joint, {j.edge});
+    d.Ring(upper, {j.edge, j.continuation});
+    d.Ring(beyond, {j.continuation});
+    return j;
+}
+
+TEST(CornerMarking, MarksFlatJointsAndJointsOfVeryShortSegments)
+{
+    struct Case {
+        double corner;
+        double firstLength;
+        double slope;
+        bool marked;
+        bool continuationMarked;
+    };
+    const Case cases[] = {
+        {170, 10, 45, true, true},
+        {170, 10, 30, true, false},
+        {90, 10, 45, false, false},
+        {90, 0.0005, 45, true, false},
+    };
+    for (const Case& c : cases) {
+        for (bool firstOnLeft : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.corner << " degrees, first length " << c.firstLength << ", slope "
+                                            << c.slope << (firstOnLeft ? ", first on the left" : ""));
+            HandBuiltDiagram d;
+            const Joint j = BuildJoint(d, c.corner, c.firstLength, firstOnLeft, c.slope);
+            // Edge lists hold only the edges selected for the side.
+            InitializeEdgeData(1);
+            ASSERT_GE(Engine().edgeData.edgeList.Count(), 1);
+            VoronoiDiagram diagram(true, 1);
+            EXPECT_FALSE(diagram.IsMarked(j.edge));
+            ASSERT_TRUE(diagram.MarkCornerEdges());
+            EXPECT_TRUE(diagram.cornersMarked);
+            EXPECT_EQ(diagram.IsMarked(j.edge), c.marked);
+            EXPECT_EQ(diagram.IsMarked(j.continuation), c.continuationMarked);
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "voronoi/vdEdgePieces.h"
+
+#include "geometry/vdVoronoiPathBuilder.h"
+#include "voronoi/VoronoiDiagram.h"
+#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/vdEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Clearances closer than this are taken as equal when interpolating.
+constexpr double kSameClearance = 1e-21;
+// A focus this close to the directrix lies on it.
+constexpr double kOnLine = 1e-11;
+// A point this close to the focus's perpendicular is on the apex's side of
+// neither branch.
+constexpr double kOnPerpendicular = 1e-12;
+// Line ends this close (document units) make no line.
+constexpr double kSameEnd = 1e-8;
+// Chords are split at most this many levels deep: 16 chords per half.
+constexpr int kMaxChordLevel = 5;
+
+gePoint2 NodePoint(int node)
+{
+    const VDNode& n = Engine().nodes[node];
+    return {n.x, n.y};
+}
+
+double Clearance(int node)
+{
+    return Engine().nodes[node].clearance;
+}
+
+bool IsEndOf(int point, int segment)
+{
+    const SegmentSite& s = Engine().segments[segment];
+    return s.start == point || s.end == point;
+}
+
+// The parabola of a focus and a directrix, in its own frame: the foot F of
+// the perpendicular from the focus, the unit normal n towards the focus,
+// t = n turned clockwise, and the focus's distance h.
+struct Parabola {
+    gePoint2 foot;
+    geVector2 normal;
+    geVector2 tangent;
+    double h = 0.0;
+
+    // The point at clearance x on the branch of side sigma (+1 or -1).
+    gePoint2 At(double x, double sigma) const
+    {
+        const double m = h * (2 * x - h);
+        if (m < 0)
+            return foot + normal * (h / 2);
+        return foot + normal * x + tangent * (sigma * std::sqrt(m));
+    }
+    double Side(const gePoint2& p) const { return (p - foot).Dot(tangent); }
+    double ApexClearance() const { return h / 2; }
+};
+
+Parabola ParabolaOf(int edge)
+{
+    const auto& engine = Engine();
+    const VDEdge& e = engine.edges[edge];
+    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
+    const SegmentSite& s = engine.segments[SegmentSiteOf(edge)];
+    const PointSite& p = engine.points[point];
+    const double distance = s.a * p.x + s.b * p.y + s.c;
+    double towardsFocus = distance;
+    if (std::fabs(distance) <= kOnLine) {
+        const int higher = Clearance(e.startNode) > Clearance(e.endNode) ? e.startNode : e.endNode;
+        const VDNode& n = engine.nodes[higher];
+        towardsFocus = s.a * n.x + s.b * n.y + s.c;
+    }
+    Parabola parabola;
+    parabola.normal = towardsFocus < 0 ? geVector2(-s.a, -s.b) : geVector2(s.a, s.b);
+    parabola.tangent = parabola.normal.NormalTo();
+    parabola.foot = gePoint2(p.x - distance * s.a, p.y - distance * s.b);
+    parabola.h = std::fabs(distance);
+    return parabola;
+}
+
+double SignOf(double side)
+{
+    return side < 0 ? -1.0 : 1.0;
+}
+
+// The branch sides of an edge's two ends; equal when the edge does not
+// pass the apex (taken from the end farther from the perpendicular).
+struct BranchSides {
+    double start;
+    double end;
+    bool passesApex;
+};
+
+BranchSides SidesOf(const Parabola& parabola, const VDEdge& e)
+{
+    const double s = parabola.Side(NodePoint(e.startNode));
+    const double t = parabola.Side(NodePoint(e.endNode));
+    if (std::fabs(s) > kOnPerpendicular && std::fabs(t) > kOnPerpendicular && (s < 0) != (t < 0))
+        return {SignOf(s), SignOf(t), true};
+    const double farther = std::fabs(s) > std::fabs(t) ? s : t;
+    return {SignOf(farther), SignOf(farther), false};
+}
+
+gePoint3 WithClearance(const gePoint2& p, double x)
+{
+    return {p.x, p.y, x};
+}
+
+double DistanceToChordSq(const gePoint2& p, const gePoint2& a, const gePoint2& b)
+{
+    const geVector2 ab = b - a;
+    const double lengthSq = ab.LengthSq();
+    double t = lengthSq > 0 ? (p - a).Dot(ab) / lengthSq : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return DistBetweenPointsSq(p, a + ab * t);
+}
+
+double DistanceToChordSq3(const gePoint3& p, const gePoint3& a, const gePoint3& b)
+{
+    const double abx = b.x - a.x, aby = b.y - a.y, abz = b.z - a.z;
+    const double lengthSq = abx * abx + aby * aby + abz * abz;
+    double t = lengthSq > 0 ? ((p.x - a.x) * abx + (p.y - a.y) * aby + (p.z - a.z) * abz) / lengthSq : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double dx = p.x - (a.x + abx * t), dy = p.y - (a.y + aby * t), dz = p.z - (a.z + abz * t);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+struct PieceContext {
+    const VoronoiDiagram& diagram;
+    bool withHeights;
+    double toleranceSq;
+    vdVoronoiPathBuilder& builder;
+};
+
+// Chords of a parabola branch from clearance a to b, in that order.
+bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, double a, double b, int level)
+{
+    const gePoint2 pa = parabola.At(a, sigma);
+    const gePoint2 pb = parabola.At(b, sigma);
+    const double middle = (a + b) / 2;
+    if (level >= kMaxChordLevel || DistanceToChordSq(parabola.At(middle, sigma), pa, pb) <= c.toleranceSq)
+        return EmitLinePiece(c.diagram, pa, a, pb, b, false, c.withHeights, c.builder);
+    return EmitBranch(c, parabola, sigma, a, middle, level + 1) &&
+           EmitBranch(c, parabola, sigma, middle, b, level + 1);
+}
+
+// Chords of a point-point edge from clearance a to b, in that order; the
+// flatness is measured with the clearance as third coordinate.
+bool EmitPointPointChords(const PieceContext& c, int edge, double a, double b, int level)
+{
+    const gePoint3 pa = PointPointAt(edge, a);
+    const gePoint3 pb = PointPointAt(edge, b);
+    const double middle = (a + b) / 2;
+    if (level >= kMaxChordLevel || DistanceToChordSq3(PointPointAt(edge, middle), pa, pb) <= c.toleranceSq)
+        return EmitLinePiece(c.diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, false, c.withHeights, c.builder);
+    return EmitPointPointChords(c, edge, a, middle, level + 1) &&
+           EmitPointPointChords(c, edge, middle, b, level + 1);
+}
+
+bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to, bool reversed)
+{
+    const VDEdge& e = Engine().edges[edge];
+    const Parabola parabola = ParabolaOf(edge);
+    const BranchSides sides = SidesOf(parabola, e);
+    const double fromSide = reversed ? sides.end : sides.start;
+    const double toSide = reversed ? sides.start : sides.end;
+    if (fromSide == toSide)
+        return EmitBranch(c, parabola, fromSide, from, to, 1);
+    // The piece runs over the apex: down one branch and up the other.
+    const double apex = parabola.ApexClearance();
+    return EmitBranch(c, parabola, fromSide, from, apex, 1) && EmitBranch(c, parabola, toSide, apex, to, 1);
+}
+
+} // namespace
+
+vdBisectorKind BisectorKindOf(int edge)
+{
+    const VDEdge& e = Engine().edges[edge];
+    const bool leftSegment = e.leftKind == SiteSegment;
+    const bool rightSegment = e.rightKind == SiteSegment;
+    const bool leftPoint = e.leftKind == SitePoint;
+    const bool rightPoint = e.rightKind == SitePoint;
+    if (leftSegment && rightSegment)
+        return vdBisectorKind::Straight;
+    if (leftSegment && rightPoint)
+        return IsEndOf(e.rightSite, e.leftSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
+    if (leftPoint && rightSegment)
+        return IsEndOf(e.leftSite, e.rightSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
+    if (leftPoint && rightPoint)
+        return vdBisectorKind::PointPoint;
+    return vdBisectorKind::None;
+}
+
+int SegmentSiteOf(int edge)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return e.leftKind == SiteSegment ? e.leftSite : e.rightSite;
+}
+
+gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
+{
+    if (std::fabs(c2 - c1) < kSameClearance)
+        return {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, x};
+    const double t = (x - c1) / (c2 - c1);
+    return {p1.x + (p2.x - p1.x) * t, p1.y + (p2.y - p1.y) * t, x};
+}
+
+gePoint3 PointPointAt(int edge, double x)
+{
+    if (Engine().edgeData.records[edge].notComputed)
+        CreatePointPointData(edge);
+    return WithClearance(PointOnPointPointEdge(edge, x), x);
+}
+
+gePoint3 ParabolaPointAt(int edge, double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
+{
+    const VDEdge& e = Engine().edges[edge];
+    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
+    if (IsEndOf(point, SegmentSiteOf(edge)))
+        return InterpolateByClearance(x, c1, c2, p1, p2);
+    const Parabola parabola = ParabolaOf(edge);
+    const BranchSides sides = SidesOf(parabola, e);
+    double sigma = sides.start;
+    if (sides.passesApex) {
+        // The half between the apex and the end whose clearance reaches x;
+        // when both halves hold x the point cannot be told.
+        const bool onStartHalf = x <= c1 && x >= parabola.ApexClearance();
+        const bool onEndHalf = x <= c2 && x >= parabola.ApexClearance();
+        if (onStartHalf == onEndHalf)
+            return {};
+        sigma = onStartHalf ? sides.start : sides.end;
+    }
+    return WithClearance(parabola.At(x, sigma), x);
+}
+
+bool EdgePointsAt(int edge, double a, double b, gePoint3& pointA, gePoint3& pointB)
+{
+    const VDEdge& e = Engine().edges[edge];
+    const gePoint2 s = NodePoint(e.startNode);
+    const gePoint2 t = NodePoint(e.endNode);
+    const double cs = Clearance(e.startNode);
+    const double ct = Clearance(e.endNode);
+    switch (BisectorKindOf(edge)) {
+    case vdBisectorKind::Straight:
+        if (cs == ct) {
+            pointA = WithClearance(s, a);
+            pointB = WithClearance(t, b);
+        } else {
+            pointA = InterpolateByClearance(a, cs, ct, s, t);
+            pointB = InterpolateByClearance(b, cs, ct, s, t);
+        }
+        break;
+    case vdBisectorKind::Parabolic: {
+        const Parabola parabola = ParabolaOf(edge);
+        const BranchSides sides = SidesOf(parabola, e);
+        pointA = WithClearance(parabola.At(a, sides.start), a);
+        pointB = WithClearance(parabola.At(b, sides.end), b);
+        break;
+    }
+    case vdBisectorKind::PointPoint:
+        pointA = PointPointAt(edge, a);
+        pointB = PointPointAt(edge, b);
+        break;
+    case vdBisectorKind::None:
+        return false;
+    }
+    return std::isfinite(pointA.x) && std::isfinite(pointA.y) && std::isfinite(pointB.x) &&
+           std::isfinite(pointB.y) && !pointA.IsInvalid() && !pointB.IsInvalid();
+}
+
+bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
+                   bool reversed, bool withHeights, vdVoronoiPathBuilder& builder)
+{
+    const double scale = Engine().scale;
+    gePoint3 a = diagram.EngineToWorld3({p1.x, p1.y, 0.0});
+    gePoint3 b = diagram.EngineToWorld3({p2.x, p2.y, 0.0});
+    if (gePoint2(a.x, a.y).IsCoincident({b.x, b.y}, kSameEnd))
+        return true;
+    a.z = withHeights ? -c1 / scale : 0.0;
+    b.z = withHeights ? -c2 / scale : 0.0;
+    return reversed ? builder.AddLine(b, a) : builder.AddLine(a, b);
+}
+
+bool EmitEdgePieceLines(const VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
+                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder)
+{
+    const PieceContext context{diagram, withHeights, tolerance * tolerance, builder};
+    switch (BisectorKindOf(edge)) {
+    case vdBisectorKind::Straight: {
+        // In edge order: a on the start node's side, b on the end node's.
+        const double a = reversed ? to : from;
+        const double b = reversed ? from : to;
+        gePoint3 pa, pb;
+        if (!EdgePointsAt(edge, a, b, pa, pb))
+            return false;
+        return EmitLinePiece(diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, reversed, withHeights, builder);
+    }
+    case vdBisectorKind::Parabolic:
+        return EmitParabolicPiece(context, edge, from, to, reversed);
+    case vdBisectorKind::PointPoint:
+        return EmitPointPointChords(context, edge, from, to, 1);
+    case vdBisectorKind::None:
+        break;
+    }
+    return false;
+}

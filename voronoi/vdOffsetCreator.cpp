@@ -1,0 +1,437 @@
+#include "voronoi/vdOffsetCreator.h"
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourRejoiner.h"
+#include "geometry/vdSpan.h"
+#include "voronoi/VoronoiDiagram.h"
+#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/vdEdgePieces.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Unlimited passes: until a pass yields nothing.
+constexpr int kUnlimitedPasses = 999999;
+// A pass with more open pieces than this has gone wrong and ends the run.
+constexpr int kMaxOpenPiecesPerPass = 10;
+// lastPass must be below this part of the stepover to give a band.
+constexpr double kLastPassShare = 0.99;
+// Offsets beyond this distance (metric, inch) get their zero-height runs
+// lifted.
+constexpr double kLiftHeightMetric = 0.5;
+constexpr double kLiftHeightInch = 0.02;
+// A chain whose deepest node lies within this (engine units) above the
+// distance leaves a point.
+constexpr double kKeepPointReach = 0.001;
+// Join points closer than this (engine units) need no arc.
+constexpr double kSamePoint = 1e-6;
+// An arc around a point site of more than a half turn is a failed join.
+constexpr double kMaxPointArcBulge = 1.00000001;
+// A cancel makes any later engine computation give up at once.
+constexpr int kCancelledRestartCount = 9999;
+
+// The point of an edge at clearance x, on the end node's side when atEnd.
+// Straight and point-point edges use their bisector records (made when
+// stale); a parabola needs the branch of the side asked for.
+bool CrossingPointOf(int edge, double x, bool atEnd, gePoint2& point)
+{
+    auto& engine = Engine();
+    switch (BisectorKindOf(edge)) {
+    case vdBisectorKind::Straight:
+        if (engine.edgeData.records[edge].notComputed)
+            CreateLineLineData(edge);
+        point = PointOnLineLineEdge(edge, x);
+        break;
+    case vdBisectorKind::PointPoint:
+        if (engine.edgeData.records[edge].notComputed)
+            CreatePointPointData(edge);
+        point = PointOnPointPointEdge(edge, x);
+        break;
+    case vdBisectorKind::Parabolic: {
+        gePoint3 a, b;
+        if (!EdgePointsAt(edge, x, x, a, b))
+            return false;
+        point = atEnd ? gePoint2(b.x, b.y) : gePoint2(a.x, a.y);
+        break;
+    }
+    case vdBisectorKind::None:
+        return false;
+    }
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
+bool IsSingleTempLine(const vdContour& contour)
+{
+    if (contour.GetSpanCount() != 1)
+        return false;
+    const int kind = contour.GetLastSpan()->TypeWord() & 0xff;
+    return kind == ToTypeWord(vdSpanType::TempLine2) || kind == ToTypeWord(vdSpanType::TempLine3);
+}
+
+} // namespace
+
+vdOffsetCreator::vdOffsetCreator(bool isMetric, double tol) : metric(isMetric), tolerance(tol) {}
+
+vdOffsetCreator::~vdOffsetCreator() = default;
+
+std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool keep, VoronoiDiagram& diagram,
+                                                              const vdToolProfile* tool)
+{
+    const double scale = Engine().scale;
+    keepPoints = keep;
+    nextId = 0;
+    distance = bandLow = zDepth = x * scale;
+    rejoiner = std::make_unique<vdContourRejoiner>();
+    depthTool = tool;
+    mode = 1;
+    if (!diagram.Walk(this, true)) {
+        failed = true;
+        current.reset();
+        rejoiner.reset();
+        depthTool = nullptr;
+        return nullptr;
+    }
+    depthTool = nullptr;
+    rejoiner->Rejoin(tolerance, false, nullptr, true);
+    std::unique_ptr<vdContourGroup> result = rejoiner->TakeResult();
+    rejoiner.reset();
+    if (!result || result->IsEmpty())
+        return nullptr;
+    result->CloseAll();
+    const double lift = metric ? kLiftHeightMetric : kLiftHeightInch;
+    if (x > 0 && x > lift)
+        result->LiftZeroRunsAll(lift);
+    result->TidyAll();
+    if (result->IsEmpty())
+        return nullptr;
+    return result;
+}
+
+std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, double stepover, double z, int passes,
+                                                               double lastPass, bool bandOnFirst,
+                                                               VoronoiDiagram& diagram)
+{
+    // Without a positive stepover every pass would repeat the first one.
+    if (!(stepover > 0 && std::isfinite(stepover)) && passes != 1)
+        return nullptr;
+    const double scale = Engine().scale;
+    keepPoints = false;
+    distance = bandLow = first * scale;
+    const bool withBand = lastPass > 0 && lastPass < kLastPassShare * stepover;
+    const double bandWidth = withBand ? (stepover - lastPass) * scale : 0.0;
+    if (withBand && bandOnFirst)
+        bandLow = distance - bandWidth;
+    nextId = 0;
+    zDepth = z * scale;
+    auto result = std::make_unique<vdContourGroup>();
+    const int maxPasses = passes <= 0 ? kUnlimitedPasses : passes;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        rejoiner = std::make_unique<vdContourRejoiner>();
+        mode = 1;
+        if (!diagram.Walk(this, true)) {
+            failed = true;
+            current.reset();
+            rejoiner.reset();
+            return nullptr;
+        }
+        rejoiner->Rejoin(tolerance, false, nullptr, true);
+        if (rejoiner->ClosedCount() == 0 || rejoiner->OpenCount() > kMaxOpenPiecesPerPass)
+            break;
+        distance += stepover * scale;
+        bandLow = withBand ? distance - bandWidth : distance;
+        std::unique_ptr<vdContourGroup> passResult = rejoiner->TakeResult();
+        if (passResult && !passResult->IsEmpty()) {
+            passResult->SetZHeight(-z);
+            result->AppendGroup(std::move(passResult));
+        }
+    }
+    rejoiner.reset();
+    if (result->IsEmpty())
+        return nullptr;
+    result->CloseAll();
+    result->TidyAll();
+    return result;
+}
+
+std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, double minimum, double maximum,
+                                                                  double z, VoronoiDiagram& diagram)
+{
+    const double scale = Engine().scale;
+    keepPoints = false;
+    distance = bandLow = x * scale;
+    minClearance = minimum * scale;
+    maxClearance = maximum * scale;
+    zDepth = z * scale;
+    nextId = 0;
+    rejoiner = std::make_unique<vdContourRejoiner>();
+    mode = 2;
+    if (!diagram.Walk(this, true)) {
+        failed = true;
+        current.reset();
+        rejoiner.reset();
+        return nullptr;
+    }
+    rejoiner->Rejoin(tolerance, false, nullptr, true);
+    std::unique_ptr<vdContourGroup> result = rejoiner->TakeResult();
+    rejoiner.reset();
+    if (!result)
+        result = std::make_unique<vdContourGroup>();
+    if (!result->IsEmpty()) {
+        result->CloseAll();
+        result->TidyAll();
+    }
+    return result;
+}
+
+bool vdOffsetCreator::Begin(bool, VoronoiDiagram&)
+{
+    if (mode == 1)
+        return rejoiner != nullptr;
+    if (mode == 2) {
+        if (current)
+            return false;
+        if (!rejoiner)
+            rejoiner = std::make_unique<vdContourRejoiner>();
+        return rejoiner != nullptr;
+    }
+    return false;
+}
+
+void vdOffsetCreator::ResetChainDepth()
+{
+    chainMaxClearance = 0.0;
+    chainMaxPoint = gePoint3();
+}
+
+bool vdOffsetCreator::StartNewContour()
+{
+    current = std::make_unique<vdContour>(nextId++, tolerance);
+    return current != nullptr;
+}
+
+bool vdOffsetCreator::BeginChain(VoronoiDiagram&)
+{
+    ResetChainDepth();
+    // A crossing never joins across chains.
+    pendingJoin = false;
+    if (mode == 1)
+        return StartNewContour();
+    if (mode == 2) {
+        lastEnd.SetInvalid();
+        lastAxisPoint.SetInvalid();
+        return true;
+    }
+    return false;
+}
+
+bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& diagram)
+{
+    const auto& engine = Engine();
+    const VDEdge& e = engine.edges[edge];
+    for (int node : {e.startNode, e.endNode}) {
+        const VDNode& n = engine.nodes[node];
+        if (n.clearance > chainMaxClearance) {
+            chainMaxClearance = n.clearance;
+            chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
+        }
+    }
+    if (mode == 1)
+        return VisitOffsetEdge(edge, reversed, diagram);
+    if (mode == 2)
+        return VisitBandEdge(edge, reversed, diagram);
+    return false;
+}
+
+bool vdOffsetCreator::EndChain(VoronoiDiagram& diagram)
+{
+    if (mode != 1 && mode != 2)
+        return false;
+    if (mode == 1) {
+        if (current && current->IsEmpty() && keepPoints && chainMaxClearance > 0 &&
+            chainMaxClearance - distance < kKeepPointReach) {
+            gePoint3 point = chainMaxPoint;
+            if (point.z > 0)
+                point.z = -point.z;
+            current->AppendSpan(std::make_unique<vdSpan>(point));
+        }
+    } else if (current && !lastEnd.IsInvalid() && !lastAxisPoint.IsInvalid() &&
+               !lastEnd.IsCoincident(lastAxisPoint, kSamePoint)) {
+        current->AddLine(BandPoint(lastEnd, diagram), BandPoint(lastAxisPoint, diagram),
+                         ToTypeWord(vdSpanType::TempLine3));
+    }
+    std::unique_ptr<vdContour> finished = std::move(current);
+    ResetChainDepth();
+    if (finished && !finished->IsEmpty())
+        return FinishContour(std::move(finished));
+    return true;
+}
+
+bool vdOffsetCreator::End(VoronoiDiagram&)
+{
+    return mode == 1 || mode == 2;
+}
+
+bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram)
+{
+    const auto& engine = Engine();
+    const VDEdge& e = engine.edges[edge];
+    const double d = distance;
+    const double low = bandLow;
+    const double c1 = engine.nodes[e.startNode].clearance;
+    const double c2 = engine.nodes[e.endNode].clearance;
+    const double cmin = std::min(c1, c2);
+    const double cmax = std::max(c1, c2);
+    const double entry = reversed ? c2 : c1;
+    const double exit = reversed ? c1 : c2;
+    bool links = !diagram.IsMarked(edge);
+    if (!keepPoints && d == low)
+        links = false;
+    if (cmax < low) {
+        if (!keepPoints)
+            links = false;
+        return EmitEdgePiece(edge, reversed, entry, exit, links, diagram);
+    }
+    if (cmin > d)
+        return true;
+    const double lo = d != low ? std::max(cmin, low) : cmin;
+    const double hi = std::min(cmax, d);
+    if (entry < exit) {
+        if (!EmitEdgePiece(edge, reversed, lo, hi, links, diagram))
+            return false;
+        if (hi == d) {
+            if (!RecordCrossing(edge, reversed, d))
+                return false;
+            pendingJoin = true;
+        }
+        return true;
+    }
+    if (!EmitEdgePiece(edge, reversed, hi, lo, links, diagram))
+        return false;
+    // Leaving the band downwards without reaching the input ends the link.
+    if (d != low && exit != 0 && exit < low && current && !current->IsEmpty()) {
+        if (!FinishContour(std::move(current)))
+            return false;
+        if (!StartNewContour())
+            return false;
+    }
+    return true;
+}
+
+bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double to, bool links,
+                                    VoronoiDiagram& diagram)
+{
+    const bool noBand = distance == bandLow;
+    if (pendingJoin) {
+        gePoint2 q;
+        if (!CrossingPointOf(edge, from, reversed, q))
+            return false;
+        if (mode == 1 && !keepPoints && noBand && current) {
+            const gePoint2 p = diagram.EngineToWorld(joinPoint);
+            if (!current->IsConnectedTo({p.x, p.y, -distance / Engine().scale})) {
+                if (!FinishContour(std::move(current)))
+                    return false;
+                if (!StartNewContour())
+                    return false;
+            }
+        }
+        pendingJoin = false;
+        if (!ConnectAroundSite(joinSite, joinKind, joinPoint, q, diagram))
+            return false;
+    }
+    if (links && current) {
+        const double edgeTolerance = tolerance * Engine().scale;
+        return EmitEdgePieceLines(diagram, edge, from, to, reversed, noBand, edgeTolerance, *current);
+    }
+    return true;
+}
+
+bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
+{
+    const auto& engine = Engine();
+    if (!CrossingPointOf(edge, clearance, !reversed, joinPoint))
+        return false;
+    const VDEdge& e = engine.edges[edge];
+    const int site = reversed ? e.leftSite : e.rightSite;
+    const int kind = reversed ? e.leftKind : e.rightKind;
+    int sourceArc = -1;
+    if (kind == SitePoint)
+        sourceArc = engine.points[site].sourceArc;
+    else if (kind == SiteSegment)
+        sourceArc = engine.segments[site].sourceArc;
+    if (sourceArc >= 0) {
+        const ArcSite& arc = engine.arcs[sourceArc];
+        const double dx = joinPoint.x - arc.centreX;
+        const double dy = joinPoint.y - arc.centreY;
+        joinSite = sourceArc;
+        joinKind = dx * dx + dy * dy < arc.radius * arc.radius ? 6 : 7;
+    } else {
+        joinSite = site;
+        joinKind = kind;
+    }
+    return true;
+}
+
+bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q,
+                                        VoronoiDiagram& diagram)
+{
+    if (!current)
+        return false;
+    const auto& engine = Engine();
+    const double z = distance == bandLow ? -zDepth : 0.0;
+    const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
+    const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
+    switch (kind) {
+    case SiteSegment:
+        return current->AddLine(from, to);
+    case SitePoint: {
+        if (p.IsCoincident(q, kSamePoint))
+            return true;
+        const PointSite& s = engine.points[site];
+        const double radius = std::hypot(p.x - s.x, p.y - s.y);
+        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, s.x, s.y, radius, -1);
+        if (bulge > kMaxPointArcBulge)
+            return false;
+        return current->AddArc(from, to, bulge, 0.0);
+    }
+    case 6:
+    case 7: {
+        if (p.IsCoincident(q, kSamePoint))
+            return true;
+        const ArcSite& arc = engine.arcs[site];
+        const double radius = std::hypot(p.x - arc.centreX, p.y - arc.centreY);
+        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius, kind == 6 ? 1 : -1);
+        return current->AddArc(from, to, bulge, 0.0);
+    }
+    default:
+        return false;
+    }
+}
+
+bool vdOffsetCreator::FinishContour(std::unique_ptr<vdContour> contour)
+{
+    auto& engine = Engine();
+    vdProgressHookState& hook = engine.progressHook;
+    if (hook.callback != nullptr && --hook.countdown < 0) {
+        hook.countdown = hook.interval;
+        if (hook.callback(hook.user, -1) == 0) {
+            engine.restartRequested = 1;
+            engine.restartCount = kCancelledRestartCount;
+        }
+    }
+    if (engine.restartRequested)
+        return false;
+    if (!contour || contour->IsEmpty() || IsSingleTempLine(*contour))
+        return true;
+    if (depthTool) {
+        std::unique_ptr<vdContour> depth = contour->CreateDepthContour(depthTool, metric);
+        if (!depth)
+            return true;
+        contour = std::move(depth);
+    }
+    return rejoiner && rejoiner->AddContour(std::move(contour));
+}

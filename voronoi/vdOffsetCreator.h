@@ -1,0 +1,96 @@
+#pragma once
+// The visitor that turns a computed Voronoi diagram into toolpath geometry.
+//
+// Offset mode: the offset at distance d is where the Voronoi edges have
+// clearance d; the walk finds each crossing and joins consecutive crossings
+// around the site between them (a line parallel to a segment, an arc around
+// a point, an arc concentric with an input arc). Optionally the parts of
+// the edges below d are emitted as centre lines at minus their clearance
+// (V-bit carving), or, between two offsets, the parts inside the band as
+// links (pocket clearing).
+// Band mode: along the edges whose clearance lies in a band, the curve at a
+// fixed distance from the site on the walker's right, joined to the edges by
+// approach and retreat lines.
+//
+// CONTRACT
+// - The diagram must be built and not failed; every entry operation returns
+//   a new group the caller owns, or null (failed is set when a walk
+//   failed, a cancel included).
+// - Distances are in document units; the fields hold engine units.
+
+#include "geometry/gePoint2.h"
+#include "geometry/gePoint3.h"
+#include "voronoi/vdVisitor.h"
+
+#include <memory>
+
+class vdContour;
+class vdContourGroup;
+class vdContourRejoiner;
+class vdToolProfile;
+
+class vdOffsetCreator : public vdVisitor {
+public:
+    vdOffsetCreator(bool metric, double tolerance);
+    ~vdOffsetCreator() override;
+    vdOffsetCreator(const vdOffsetCreator&) = delete;
+    vdOffsetCreator& operator=(const vdOffsetCreator&) = delete;
+
+    // One offset at distance >= 0; with keepPoints also the centre lines
+    // below it, at minus their clearance. tool (may be null) turns every
+    // piece into its depth contour.
+    std::unique_ptr<vdContourGroup> CreateOffset(double distance, bool keepPoints, VoronoiDiagram& diagram,
+                                                 const vdToolProfile* tool);
+    // Offsets from `first` at every stepover until nothing is left (passes
+    // <= 0) or for `passes` passes, all at height -z. A stepover that is
+    // not above 0 is refused unless exactly one pass is asked for.
+    std::unique_ptr<vdContourGroup> CreateOffsets(double first, double stepover, double z, int passes,
+                                                  double lastPass, bool bandOnFirst, VoronoiDiagram& diagram);
+    // Band paths at `distance` from the sites along the edges whose
+    // clearance lies in [minimum, maximum]; possibly empty.
+    std::unique_ptr<vdContourGroup> CreateMedialAxis(double distance, double minimum, double maximum, double z,
+                                                     VoronoiDiagram& diagram);
+
+    bool Begin(bool cornersMarked, VoronoiDiagram& diagram) override;
+    bool BeginChain(VoronoiDiagram& diagram) override;
+    bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override;
+    bool EndChain(VoronoiDiagram& diagram) override;
+    bool End(VoronoiDiagram& diagram) override;
+
+    bool failed = false;
+    bool metric;
+    double distance = 0.0;
+    double bandLow = 0.0;
+    bool keepPoints = false;
+    double tolerance;
+    double chainMaxClearance = 0.0;
+    gePoint3 chainMaxPoint;
+    int mode = 0;
+    std::unique_ptr<vdContour> current;
+    std::unique_ptr<vdContourRejoiner> rejoiner;
+    int nextId = 0;
+    double zDepth = 0.0;
+    const vdToolProfile* depthTool = nullptr;
+    bool pendingJoin = false;
+    int joinSite = -1;
+    int joinKind = -1;
+    gePoint2 joinPoint;
+    double minClearance = 0.0;
+    double maxClearance = 0.0;
+    gePoint2 lastEnd;
+    gePoint2 lastAxisPoint;
+
+private:
+    bool VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram);
+    bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
+    bool RecordCrossing(int edge, bool reversed, double clearance);
+    bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
+    bool FinishContour(std::unique_ptr<vdContour> contour);
+    bool StartNewContour();
+    void ResetChainDepth();
+
+    bool VisitBandEdge(int edge, bool reversed, VoronoiDiagram& diagram);
+    bool EmitBandPiece(int edge, double a, double b, double d, bool reversed, VoronoiDiagram& diagram);
+    bool StartBandPiece(const gePoint2& onCurve, const gePoint2& onEdge, VoronoiDiagram& diagram);
+    gePoint3 BandPoint(const gePoint2& p, VoronoiDiagram& diagram) const;
+};

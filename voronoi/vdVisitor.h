@@ -1,0 +1,36 @@
+#pragma once
+// What a walk over a finished diagram hands its edges to. The walk calls
+// Begin once, then per chain BeginChain, VisitEdge for every edge in walking
+// order and EndChain, then End; any call answering false ends the walk with
+// false (a failing VisitEdge skips its chain's EndChain too).
+
+class VoronoiDiagram;
+
+class vdVisitor {
+public:
+    virtual ~vdVisitor() = default;
+    virtual bool Begin(bool cornersMarked, VoronoiDiagram& diagram)
+    {
+        (void)cornersMarked;
+        (void)diagram;
+        return true;
+    }
+    virtual bool BeginChain(VoronoiDiagram& diagram)
+    {
+        (void)diagram;
+        return true;
+    }
+    // reversed: the walk runs from the edge's end node to its start node.
+    // alreadyVisited: the walk passed the edge before, along its other side.
+    virtual bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) = 0;
+    virtual bool EndChain(VoronoiDiagram& diagram)
+    {
+        (void)diagram;
+        return true;
+    }
+    virtual bool End(VoronoiDiagram& diagram)
+    {
+        (void)diagram;
+        return true;
+    }
+};
