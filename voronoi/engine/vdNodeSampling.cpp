@@ -1,7 +1,7 @@
 #include "voronoi/engine/vdNodeSampling.h"
 
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdCircleThroughThreePoints.h"
+#include "voronoi/engine/vdCircles.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <cfloat>
@@ -55,9 +55,10 @@ class BestCircle {
 public:
     bool Offer(const Sample& a, const Sample& b, const Sample& c, std::initializer_list<const Samples*> sets)
     {
-        const CircleThroughPoints circle = CircleThroughThreePoints(a.x, a.y, b.x, b.y, c.x, c.y);
-        last_ = {false, circle.centreX, circle.centreY, std::sqrt(circle.radiusSquared)};
-        if (!circle.defined)
+        double cx = 0.0, cy = 0.0, radiusSquared = 0.0;
+        const bool defined = CircleThroughThreePoints(a.x, a.y, b.x, b.y, c.x, c.y, cx, cy, radiusSquared);
+        last_ = {false, cx, cy, std::sqrt(radiusSquared)};
+        if (!defined)
             return false;
         const double penetration = Penetration(last_.x, last_.y, last_.radius, sets);
         if (penetration < bestPenetration_) {
