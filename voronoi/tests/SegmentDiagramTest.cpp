@@ -2,6 +2,9 @@
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/vdBoundaryNodes.h"
+#include "voronoi/engine/vdCellWalk.h"
+#include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
@@ -224,4 +227,21 @@ TEST(SegmentDiagram, RandomSegmentSetsEndValidOrAbortCleanly)
         const DiagramCheckResult result = CheckDiagram();
         EXPECT_TRUE(result.Ok()) << result.Summary();
     }
+}
+
+// A ring whose links no longer lead back to the start must end the
+// computation, not keep a walk around the cell going for ever.
+TEST(SegmentDiagram, ABrokenCellRingEndsInAnAbortInsteadOfAHang)
+{
+    Load(Closed({Square(0, 0, 10)}));
+    ComputeVoronoi(vdComputeOptions{});
+    vdEngineContext& engine = Engine();
+    const int segment = 0;
+    const VDEdge& first = engine.edges[engine.segments[segment].vdEdge];
+    const int node = first.rightSite == segment && first.rightKind == SiteSegment ? first.endNode : first.startNode;
+    const int second = NextCcw(engine.segments[segment].vdEdge, node);
+    // The second edge now turns back onto itself at its far node.
+    SetNextCcw(second, OtherNode(second, node), second);
+    EXPECT_THROW(WalkCell(segment, SiteSegment, [](int, int) { return true; }), VoronoiAbortError);
+    EXPECT_THROW(AddSegmentEndNodes(), VoronoiAbortError);
 }
