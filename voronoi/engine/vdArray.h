@@ -9,8 +9,54 @@
 #include "voronoi/engine/vdDiagnostics.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <vector>
+
+#include <sys/mman.h>
+
+// Allocator of the record arrays. The insertions reach records all over the
+// arrays in random order, so with ordinary pages nearly every access also
+// misses the address translation cache; large arrays are therefore placed
+// on huge pages where the system offers them.
+template <typename T>
+struct vdRecordAllocator {
+    using value_type = T;
+    // Below this an array does not fill a huge page usefully.
+    static constexpr std::size_t kHugeFrom = std::size_t{4} << 20;
+    static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+    vdRecordAllocator() = default;
+    template <typename U>
+    vdRecordAllocator(const vdRecordAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kHugeFrom)
+            return std::allocator<T>().allocate(n);
+        const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* memory = std::aligned_alloc(kHugePage, rounded);
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        ::madvise(memory, rounded, MADV_HUGEPAGE);
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) < kHugeFrom)
+            std::allocator<T>().deallocate(p, n);
+        else
+            std::free(p);
+    }
+    template <typename U>
+    bool operator==(const vdRecordAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
 
 template <typename Record>
 class vdArray {
@@ -79,7 +125,7 @@ public:
     // Releases the memory: count and capacity 0.
     void Release()
     {
-        std::vector<Record>().swap(records_);
+        std::vector<Record, vdRecordAllocator<Record>>().swap(records_);
         data_ = nullptr;
         capacity_ = 0;
         count_ = 0;
@@ -92,7 +138,7 @@ public:
     int Pop() { return --count_; }
 
 private:
-    std::vector<Record> records_;
+    std::vector<Record, vdRecordAllocator<Record>> records_;
     // Kept beside the vector so that the checked access needs no size
     // computation.
     Record* data_ = nullptr;
