@@ -34,6 +34,8 @@ struct vdRecordAllocator {
 
     T* allocate(std::size_t n)
     {
+        if (n > (std::size_t{1} << 40) / sizeof(T))
+            throw std::bad_alloc();
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kHugeFrom)
             return std::allocator<T>().allocate(n);

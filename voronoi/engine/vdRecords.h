@@ -74,14 +74,18 @@ struct VDEdge {
     int endNode = -1;
     int leftSite = -1;
     int rightSite = -1;
-    int leftKind = SiteNone;
-    int rightKind = SiteNone;
     int startCcw = -1;
     int startCw = -1;
     int endCcw = -1;
     int endCw = -1;
+    // Site kinds (SiteKind) in a byte each, beside the flag: edges are the
+    // most numerous records, and the insertions are bound by how many of
+    // them the caches hold.
+    std::uint8_t leftKind = SiteNone;
+    std::uint8_t rightKind = SiteNone;
     std::uint8_t deleted = 0;
 };
+static_assert(sizeof(VDEdge) == 36);
 
 struct PendingSplit {
     int splitEdge = -1;
