@@ -6,13 +6,22 @@ namespace {
 
 std::unique_ptr<vdEngineContext>& ContextSlot()
 {
-    static std::unique_ptr<vdEngineContext> context = std::make_unique<vdEngineContext>();
+    static std::unique_ptr<vdEngineContext> context;
     return context;
 }
 
 } // namespace
 
-vdEngineContext* gVdEngineContext = ContextSlot().get();
+// Constant-initialised, so that Engine() works even from another library's
+// static initialisation.
+vdEngineContext* gVdEngineContext = nullptr;
+
+vdEngineContext& CreateEngineContext()
+{
+    if (!ContextSlot())
+        ResetEngineContext();
+    return *gVdEngineContext;
+}
 
 void ResetEngineContext()
 {

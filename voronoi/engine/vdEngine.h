@@ -74,12 +74,16 @@ struct vdEngineContext {
     vdEdgeDataState edgeData;
 };
 
-// The one engine context of the process. Inline: the insertion loops reach
-// the context on every record access.
+// The one engine context of the process, made on first use. Inline: the
+// insertion loops reach the context on every record access.
 extern vdEngineContext* gVdEngineContext;
+vdEngineContext& CreateEngineContext();
 inline vdEngineContext& Engine()
 {
-    return *gVdEngineContext;
+    vdEngineContext* context = gVdEngineContext;
+    if (context == nullptr) [[unlikely]]
+        return CreateEngineContext();
+    return *context;
 }
 
 // Replaces the context by a fresh one: every array released, every flag and
