@@ -1,0 +1,285 @@
+// Offsetting contour groups: the post-processing on hand-made groups, then
+// whole offsets through the Voronoi diagram, checked against Clipper.
+
+#include "geometry/tests/ContourTestHelpers.h"
+#include "geometry/vdContourGroup.h"
+#include "util/MessageBoxes.h"
+#include "voronoi/tests/TestProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+GUID MakeGuid(std::uint32_t n)
+{
+    GUID g{};
+    g.Data1 = n;
+    return g;
+}
+
+double SignedAreaSum(const vdContourGroup& group)
+{
+    double area = 0.0;
+    for (const vdContour* c : group)
+        area += c->GetSignedArea();
+    return area;
+}
+
+// The offset at 2 of the line (0,0)-(10,0), counter-clockwise from (0,-2)
+// and then turned to start at span `startSpan`.
+std::unique_ptr<vdContour> Stadium(int startSpan)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AddLine2D({0, -2}, {10, -2}, 1);
+    c->AddArc2D({10, -2}, {10, 2}, 1.0, 0);
+    c->AddLine2D({10, 2}, {0, 2}, 1);
+    c->AddArc2D({0, 2}, {0, -2}, 1.0, 0);
+    c->SetStartSpan(c->GetSpanAt(startSpan));
+    return c;
+}
+
+std::unique_ptr<vdContour> Line(gePoint2 a, gePoint2 b)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AddLine2D(a, b, 1);
+    return c;
+}
+
+void ExpectSegment(const vdContour& c, gePoint2 start, gePoint2 end)
+{
+    EXPECT_LT(DistBetweenPointsSq(c.StartPoint2D(), start), 1e-12)
+        << c.StartPoint2D().x << "," << c.StartPoint2D().y;
+    EXPECT_LT(DistBetweenPointsSq(c.EndPoint2D(), end), 1e-12) << c.EndPoint2D().x << "," << c.EndPoint2D().y;
+}
+
+TEST(ContourGroupDeleteLargest, DropsTheLargestAbsoluteAreaAndTheFirstOfEqualOnes)
+{
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 2));
+    group.AddTail(Square(10, 0, 5, true)); // clockwise: negative area, largest
+    group.AddTail(Square(20, 0, 3));
+    group.DeleteLargest();
+    ASSERT_EQ(group.Count(), 2);
+    EXPECT_NEAR(SignedAreaSum(group), 4 + 9, 1e-9);
+
+    vdContourGroup equal;
+    equal.AddTail(Square(0, 0, 2));
+    equal.AddTail(Square(10, 0, 2));
+    equal.GetHead()->SetId(7);
+    equal.DeleteLargest();
+    ASSERT_EQ(equal.Count(), 1);
+    EXPECT_NE(equal.GetHead()->Id(), 7);
+
+    vdContourGroup empty;
+    empty.DeleteLargest();
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(ContourGroupCutAtEndCaps, TheArcsRoundTheSourceEndsGoWhereverTheContourStarts)
+{
+    const auto source = Line({0, 0}, {10, 0});
+    // Starting on a line, on a cap (removed from the head) and with a cap
+    // last (removed from the tail).
+    for (int start = 0; start < 4; ++start) {
+        SCOPED_TRACE(start);
+        std::unique_ptr<vdContourGroup> pieces = vdContourGroup::CutAtEndCaps(Stadium(start), 2, source.get());
+        ASSERT_TRUE(pieces);
+        ASSERT_EQ(pieces->Count(), 2);
+        for (const vdContour* piece : *pieces) {
+            ASSERT_EQ(piece->GetSpanCount(), 1);
+            EXPECT_TRUE(piece->GetFirstSpan()->IsLineType());
+        }
+    }
+}
+
+TEST(ContourGroupCutAtEndCaps, APieceOfCapsOnlyLeavesNothingAndOtherArcsStay)
+{
+    const auto source = Line({0, 0}, {10, 0});
+    auto caps = std::make_unique<vdContour>(-1, 0.001);
+    caps->AddArc2D({10, -2}, {10, 2}, 1.0, 0);
+    EXPECT_FALSE(vdContourGroup::CutAtEndCaps(std::move(caps), 2, source.get()));
+
+    // An arc round another centre is not a cap.
+    auto other = std::make_unique<vdContour>(-1, 0.001);
+    other->AddArc2D({5, -2}, {5, 2}, 1.0, 0);
+    other->LineTo(gePoint2{0, 2});
+    std::unique_ptr<vdContourGroup> kept = vdContourGroup::CutAtEndCaps(std::move(other), 2, source.get());
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->Count(), 1);
+    EXPECT_EQ(kept->GetHead()->GetSpanCount(), 2);
+}
+
+TEST(ContourGroupKeepSide, KeepsThePieceOnTheChosenSideRunningWithTheSource)
+{
+    const auto source = Line({0, 0}, {10, 0});
+    struct Case {
+        bool right;
+        bool givenBackwards;
+        gePoint2 start, end;
+    };
+    const Case cases[] = {
+        {true, false, {0, -2}, {10, -2}},
+        {true, true, {0, -2}, {10, -2}},
+        {false, false, {0, 2}, {10, 2}},
+        {false, true, {0, 2}, {10, 2}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.right << k.givenBackwards);
+        vdContourGroup pieces;
+        pieces.AddTail(k.givenBackwards ? Line({10, -2}, {0, -2}) : Line({0, -2}, {10, -2}));
+        pieces.AddTail(k.givenBackwards ? Line({10, 2}, {0, 2}) : Line({0, 2}, {10, 2}));
+        pieces.AddTail(Square(3, 3, 1));
+        pieces.AddTail(Line({0, 5}, {10, 5})); // not at the distance
+        ASSERT_TRUE(pieces.KeepSide(k.right, 2, source.get()));
+        ASSERT_EQ(pieces.Count(), 1);
+        ExpectSegment(*pieces.GetHead(), k.start, k.end);
+    }
+}
+
+TEST(ContourGroupKeepSide, PiecesOfABentSourceAreJoined)
+{
+    auto source = Line({0, 0}, {10, 0});
+    source->LineTo(gePoint2{10, 10});
+    vdContourGroup pieces;
+    // The right side of an L turning left: two lines meeting outside the
+    // corner through an arc, given as separate pieces.
+    pieces.AddTail(Line({0, -2}, {10, -2}));
+    auto corner = std::make_unique<vdContour>(-1, 0.001);
+    corner->AddArc2D({10, -2}, {12, 0}, std::tan(M_PI / 8), 0);
+    corner->LineTo(gePoint2{12, 10});
+    pieces.AddTail(std::move(corner));
+    ASSERT_TRUE(pieces.KeepSide(true, 2, source.get()));
+    ASSERT_EQ(pieces.Count(), 1);
+    ExpectSegment(*pieces.GetHead(), {0, -2}, {12, 10});
+}
+
+TEST(ContourGroupKeepSide, RefusesMissingSourcesAndEmptyGroups)
+{
+    const auto source = Line({0, 0}, {10, 0});
+    vdContourGroup empty;
+    EXPECT_FALSE(empty.KeepSide(true, 2, source.get()));
+    vdContourGroup pieces;
+    pieces.AddTail(Line({0, -2}, {10, -2}));
+    EXPECT_FALSE(pieces.KeepSide(true, 2, nullptr));
+    vdContour point(-1, 0.001);
+    point.AppendPoint(gePoint2{1, 1});
+    EXPECT_FALSE(pieces.KeepSide(true, 2, &point));
+    EXPECT_EQ(pieces.Count(), 1);
+}
+
+TEST(ContourGroupOneSidedOffset, CutsTheOffsetOfAnOpenLineToOneSide)
+{
+    const auto source = Line({0, 0}, {10, 0});
+    for (bool right : {true, false}) {
+        vdContourGroup offsets;
+        offsets.AddTail(Stadium(1));
+        ASSERT_TRUE(offsets.OneSidedOffset(2, right, source.get()));
+        ASSERT_EQ(offsets.Count(), 1);
+        ExpectSegment(*offsets.GetHead(), right ? gePoint2{0, -2} : gePoint2{0, 2},
+                      right ? gePoint2{10, -2} : gePoint2{10, 2});
+    }
+    vdContourGroup untouched;
+    untouched.AddTail(Stadium(0));
+    EXPECT_TRUE(untouched.OneSidedOffset(0, true, source.get()));
+    EXPECT_EQ(untouched.GetHead()->GetSpanCount(), 4);
+    EXPECT_FALSE(untouched.OneSidedOffset(2, true, Square(0, 0, 1).get()));
+    EXPECT_FALSE(untouched.OneSidedOffset(2, true, nullptr));
+}
+
+TEST(ContourGroupMatchOffsets, ASingleSourceGivesEveryOffsetItsGuidAndStart)
+{
+    vdContourGroup sources;
+    auto square = Polygon({{10, 0}, {10, 10}, {0, 10}, {0, 0}}); // starts at (10,0)
+    square->SetGuid(MakeGuid(5));
+    sources.AddTail(std::move(square));
+    vdContourGroup offsets;
+    offsets.AddTail(Square(-1, -1, 12));
+    offsets.AddTail(Line({0, 20}, {5, 20}));
+    ASSERT_TRUE(sources.MatchOffsetsToSources(&offsets, 1, nullptr));
+    for (const vdContour* c : offsets)
+        EXPECT_EQ(c->Guid(), MakeGuid(5));
+    ExpectSegment(*offsets.GetHead(), {11, -1}, {11, -1});
+    // The open offset keeps its start.
+    ExpectSegment(*offsets.GetTail(), {0, 20}, {5, 20});
+}
+
+TEST(ContourGroupMatchOffsets, OffsetsFindTheirSourcesInTheContainmentTree)
+{
+    // An outer square with an island, and a second square apart.
+    vdContourGroup sources;
+    sources.AddTail(Square(0, 0, 20));
+    sources.AddTail(Square(8, 8, 4, true));
+    sources.AddTail(Square(30, 0, 10));
+    int n = 1;
+    for (vdContour* c : sources)
+        c->SetGuid(MakeGuid(n++));
+
+    // Inward: the outer shrank (counter-clockwise), the island grew (clockwise).
+    vdContourGroup inward;
+    inward.AddTail(Square(1, 1, 18));
+    inward.AddTail(Square(7, 7, 6, true));
+    inward.AddTail(Square(31, 1, 8));
+    ASSERT_TRUE(sources.MatchOffsetsToSources(&inward, -1, nullptr));
+    n = 1;
+    for (const vdContour* c : inward)
+        EXPECT_EQ(c->Guid(), MakeGuid(n++));
+    // The outer offset starts at its corner nearest the source's start.
+    EXPECT_LT(DistBetweenPointsSq(inward.GetHead()->StartPoint2D(), {1, 1}), 1e-12);
+
+    // Outward: the outer grew, the island shrank.
+    vdContourGroup outward;
+    outward.AddTail(Square(-1, -1, 22));
+    outward.AddTail(Square(9, 9, 2, true));
+    outward.AddTail(Square(29, -1, 12));
+    ASSERT_TRUE(sources.MatchOffsetsToSources(&outward, 1, nullptr));
+    n = 1;
+    for (const vdContour* c : outward)
+        EXPECT_EQ(c->Guid(), MakeGuid(n++));
+}
+
+TEST(ContourGroupMatchOffsets, RefusesNoOffsetsAndDistanceZero)
+{
+    vdContourGroup sources;
+    sources.AddTail(Square(0, 0, 20));
+    vdContourGroup empty;
+    EXPECT_FALSE(sources.MatchOffsetsToSources(nullptr, 1, nullptr));
+    EXPECT_FALSE(sources.MatchOffsetsToSources(&empty, 1, nullptr));
+    vdContourGroup offsets;
+    offsets.AddTail(Square(1, 1, 18));
+    EXPECT_FALSE(sources.MatchOffsetsToSources(&offsets, 0, nullptr));
+}
+
+TEST(ContourGroupOffsetClosed, DistanceZeroGivesAnOrientedCopyAndLeavesTheSource)
+{
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 20, true));
+    group.AddTail(Square(5, 5, 5));
+    std::unique_ptr<vdContourGroup> copy = group.OffsetClosed(0, 0, 1, true, true, false, nullptr, nullptr);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->Count(), 2);
+    EXPECT_TRUE(copy->GetHead()->IsCCW());
+    EXPECT_TRUE(copy->GetTail()->IsCW());
+    EXPECT_TRUE(group.GetHead()->IsCW());
+    EXPECT_TRUE(group.GetTail()->IsCCW());
+
+    vdContourGroup empty;
+    EXPECT_FALSE(empty.OffsetClosed(0, 0, 1, true, true, false, nullptr, nullptr));
+    EXPECT_FALSE(empty.OffsetOpenAndClosed(1, 0, 1, true, true, nullptr));
+}
+
+TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
+{
+    utRecordingMessageSink messages;
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 20));
+    group.AddTail(Square(5, 5, 5, true));
+    for (double distance : {0.0, 1.0, -1.0}) {
+        TestProgress progress(true);
+        EXPECT_FALSE(group.OffsetClosed(distance, 0, 1, true, true, false, nullptr, &progress));
+    }
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace
