@@ -4,6 +4,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdRootFinder.h"
 #include "voronoi/engine/vdSiteEdits.h"
+#include "voronoi/engine/vdSites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +172,7 @@ bool CheckSegmentSegment(int i, int j)
         const RootResult root = FindRootOnLineOrCircle(target, curve, 0.0, s1.length, 0.5 * s1.length);
         x = root.x, y = root.y;
     }
-    const int crossing = AddSplitPoint(x, y);
+    const int crossing = AddPoint(x, y);
     SplitSegment(first, crossing);
     SplitSegment(second, crossing);
     WarnIntersection("seg", first, "seg", second);

@@ -81,11 +81,3 @@ void RemoveArc(int arc)
         engine.savedNumArcs = last;
     engine.restartRequested = 1;
 }
-
-int AddSplitPoint(double x, double y)
-{
-    PointSite point;
-    point.x = x;
-    point.y = y;
-    return Engine().points.Append(point);
-}

@@ -19,7 +19,3 @@ void MergePoints(int i, int j);
 // one. Counted as a zero-length or duplicate site.
 void RemoveSegment(int segment);
 void RemoveArc(int arc);
-
-// A new point site at (x, y) for a split, appended after the existing
-// points. Returns its index.
-int AddSplitPoint(double x, double y);

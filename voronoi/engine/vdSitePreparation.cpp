@@ -2,6 +2,7 @@
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdSiteEdits.h"
+#include "voronoi/engine/vdSites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,14 +39,6 @@ void LineThrough(const PointSite& s, const PointSite& e, double length, double& 
         c = 0.5 * (c + (e.x * dy - e.y * dx) / length);
 }
 
-void AddSegmentSite(int start, int end)
-{
-    SegmentSite segment;
-    segment.start = start;
-    segment.end = end;
-    Engine().segments.Append(segment);
-}
-
 // Splits arc j where it should be split, or answers false.
 bool SplitLargeArc(int j)
 {
@@ -62,13 +55,13 @@ bool SplitLargeArc(int j)
 
     if (std::fabs(f) > kAngleBand) {
         if (std::fabs(2.0 - f) <= kAngleBand) {
-            SplitArc(j, AddSplitPoint(cx - uy, cy + ux)); // a quarter turn on
+            SplitArc(j, AddPoint(cx - uy, cy + ux)); // a quarter turn on
             return true;
         }
         if (longArc) {
             const double chord = std::hypot(e.x - s.x, e.y - s.y);
             const double nx = (e.y - s.y) / chord, ny = -(e.x - s.x) / chord;
-            SplitArc(j, AddSplitPoint(cx + r * nx, cy + r * ny)); // the arc's middle
+            SplitArc(j, AddPoint(cx + r * nx, cy + r * ny)); // the arc's middle
             return true;
         }
         return false;
@@ -76,9 +69,9 @@ bool SplitLargeArc(int j)
     if (!longArc)
         return false;
     // Almost a full circle: quarters, arc j keeping the first.
-    SplitArc(j, AddSplitPoint(cx + uy, cy - ux));
-    SplitArc(j, AddSplitPoint(cx - ux, cy - uy));
-    SplitArc(j, AddSplitPoint(cx - uy, cy + ux));
+    SplitArc(j, AddPoint(cx + uy, cy - ux));
+    SplitArc(j, AddPoint(cx - ux, cy - uy));
+    SplitArc(j, AddPoint(cx - uy, cy + ux));
     return true;
 }
 
@@ -144,9 +137,9 @@ void RepairArcs()
         if (r <= kCoincident) {
             // No room for a bulge: the chord, in the direction it was entered.
             if (arc.ccw)
-                AddSegmentSite(arc.start, arc.end);
+                AddSegment(arc.start, arc.end);
             else
-                AddSegmentSite(arc.end, arc.start);
+                AddSegment(arc.end, arc.start);
             RemoveArc(i);
             continue;
         }

@@ -11,8 +11,11 @@
 #include <cmath>
 #include <string>
 
+// Hand-placed points have no corner slots; the engine's own AddPoint,
+// which later splits use, appends after them.
 inline int PlacePoint(double x, double y)
 {
+    Engine().firstPointStored = 1;
     PointSite point;
     point.x = x;
     point.y = y;

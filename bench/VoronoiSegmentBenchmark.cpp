@@ -1,0 +1,180 @@
+// The engine's segment diagram against Boost.Polygon's on the same integer
+// input in one run: random non-crossing segments and tiled letter outlines,
+// 10^3 to 10^5 segments. The ratio is printed per input and size.
+
+#include "tests/support/LetterOutlines.h"
+#include "util/CRunTimeRandom.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdSites.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/polygon/segment_data.hpp>
+#include <boost/polygon/voronoi.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using IntPoint = boost::polygon::point_data<int>;
+using IntSegment = boost::polygon::segment_data<int>;
+
+// Closed contours share their end points; loose segments have their own.
+struct Input {
+    std::vector<std::vector<IntPoint>> contours;
+    std::vector<IntSegment> loose;
+    std::vector<IntSegment> all; // every segment, for Boost
+};
+
+// One short random segment in each cell of a square grid: they never cross.
+Input RandomSegments(int count)
+{
+    CRunTimeRandom random(4711);
+    Input input;
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    const int cell = 10000;
+    for (int i = 0; i < count; ++i) {
+        const int cx = (i % side) * cell, cy = (i / side) * cell;
+        auto inside = [&] { return 100 + random.Next() % (cell - 200); };
+        IntPoint a(cx + inside(), cy + inside());
+        IntPoint b(cx + inside(), cy + inside());
+        if (a == b)
+            b = IntPoint(b.x() + 1, b.y());
+        input.loose.emplace_back(a, b);
+    }
+    input.all = input.loose;
+    return input;
+}
+
+// The committed letters side by side in rows until `count` segments.
+Input TiledLetters(int count)
+{
+    std::vector<LetterOutline> letters;
+    for (char c : CommittedLetters())
+        letters.push_back(LoadLetterOutline(c));
+    Input input;
+    const int side = static_cast<int>(std::ceil(std::sqrt(count / 150.0))) + 1;
+    for (int tile = 0; static_cast<int>(input.all.size()) < count; ++tile) {
+        const LetterOutline& letter = letters[static_cast<std::size_t>(tile) % letters.size()];
+        const int dx = (tile % side) * 2500, dy = (tile / side) * 2500;
+        for (const LetterContour& contour : letter.contours) {
+            std::vector<IntPoint> points;
+            for (const LetterPoint& p : contour)
+                points.emplace_back(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                input.all.emplace_back(points[i], points[(i + 1) % points.size()]);
+            input.contours.push_back(std::move(points));
+        }
+    }
+    return input;
+}
+
+const Input& Cached(bool letters, int count)
+{
+    static std::map<std::pair<bool, int>, Input> cache;
+    auto it = cache.find({letters, count});
+    if (it == cache.end())
+        it = cache.emplace(std::make_pair(letters, count), letters ? TiledLetters(count) : RandomSegments(count)).first;
+    return it->second;
+}
+
+void RunEngine(benchmark::State& state, bool letters)
+{
+    const Input& input = Cached(letters, static_cast<int>(state.range(0)));
+    vdComputeOptions options;
+    options.measureTime = false;
+    for (auto _ : state) {
+        ResetEngineContext();
+        ResetEngine();
+        SetFarDistance();
+        ReservePoints(static_cast<int>(2 * input.all.size()));
+        for (const auto& contour : input.contours) {
+            const int first = AddPoint(contour[0].x(), contour[0].y());
+            int previous = first;
+            for (std::size_t i = 1; i < contour.size(); ++i)
+                AddChainedSegment(previous, contour[i].x(), contour[i].y());
+            AddClosingSegment(previous, first);
+        }
+        for (const IntSegment& s : input.loose) {
+            int previous = AddPoint(s.low().x(), s.low().y());
+            AddChainedSegment(previous, s.high().x(), s.high().y());
+        }
+        ComputeVoronoi(options);
+        benchmark::DoNotOptimize(Engine().nodes.Count());
+    }
+    state.counters["segments"] = static_cast<double>(input.all.size());
+}
+
+void RunBoost(benchmark::State& state, bool letters)
+{
+    const Input& input = Cached(letters, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        boost::polygon::voronoi_diagram<double> vd;
+        boost::polygon::construct_voronoi(input.all.begin(), input.all.end(), &vd);
+        benchmark::DoNotOptimize(vd.num_vertices());
+    }
+    state.counters["segments"] = static_cast<double>(input.all.size());
+}
+
+void EngineSegments(benchmark::State& state) { RunEngine(state, false); }
+void BoostSegments(benchmark::State& state) { RunBoost(state, false); }
+void EngineLetters(benchmark::State& state) { RunEngine(state, true); }
+void BoostLetters(benchmark::State& state) { RunBoost(state, true); }
+
+} // namespace
+
+BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// Collects the real time per iteration of each run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            const std::string family = name.substr(0, slash);
+            const int size = std::stoi(name.substr(slash + 1));
+            const bool engine = family.rfind("Engine", 0) == 0;
+            const std::string input = family.substr(engine ? 6 : 5);
+            (engine ? engine_ : boost_)[{input, size}] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-10s %10s %14s %14s %8s\n", "input", "size", "engine (ms)", "Boost (ms)", "ratio");
+        for (const auto& [key, ours] : engine_) {
+            const auto theirs = boost_.find(key);
+            if (theirs == boost_.end())
+                continue;
+            std::printf("%-10s %10d %14.2f %14.2f %8.2f\n", key.first.c_str(), key.second, ours, theirs->second,
+                        ours / theirs->second);
+        }
+    }
+
+private:
+    std::map<std::pair<std::string, int>, double> engine_;
+    std::map<std::pair<std::string, int>, double> boost_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Walks around the cell of a site: from the site's edge, node to node by
+// the next edge counter-clockwise, until the first edge comes back. Every
+// walk is bounded by the number of edges: a broken ring would otherwise
+// circle forever, so it ends the computation instead.
+
+// The kind of a site's record: point, segment or arc (SiteKind).
+// `visit(edge, node)` sees each node of the cell with the edge on which the
+// walk reached it; it returns false to stop the walk early.
+template <typename Visit>
+void WalkCell(int site, int kind, Visit&& visit);
+
+// The edge a site refers to, or an abort when it has none.
+int CellStartEdge(int site, int kind);
+
+// Ends the computation: a walk around a ring did not come back.
+[[noreturn]] void CellWalkFault(int site, int kind);
+
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
+
+template <typename Visit>
+void WalkCell(int site, int kind, Visit&& visit)
+{
+    vdEngineContext& engine = Engine();
+    const int first = CellStartEdge(site, kind);
+    const VDEdge& e0 = engine.edges[first];
+    int edge = first;
+    int node = (e0.rightSite == site && e0.rightKind == kind) ? e0.endNode : e0.startNode;
+    // Each edge of the cell is passed once; a degree-two node adds no edge.
+    const int bound = engine.edges.Count() + 4;
+    for (int steps = 0;; ++steps) {
+        if (steps > bound)
+            CellWalkFault(site, kind);
+        if (!visit(edge, node))
+            return;
+        const int next = NextCcw(edge, node);
+        if (next < 0)
+            CellWalkFault(site, kind);
+        if (next == first)
+            return;
+        node = OtherNode(next, node);
+        edge = next;
+    }
+}
