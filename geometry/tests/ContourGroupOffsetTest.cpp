@@ -1,14 +1,19 @@
 // Offsetting contour groups: the post-processing on hand-made groups, then
 // whole offsets through the Voronoi diagram, checked against Clipper.
 
+#include "geometry/tests/ClipperOffsetArea.h"
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
+#include "tests/support/LetterOutlines.h"
 #include "util/MessageBoxes.h"
+#include "voronoi/engine/vdPhaseHooks.h"
 #include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -280,6 +285,210 @@ TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
         EXPECT_FALSE(group.OffsetClosed(distance, 0, 1, true, true, false, nullptr, &progress));
     }
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+} // namespace
+
+// Whole offsets through the Voronoi diagram.
+namespace {
+
+#define REQUIRE_SEGMENT_DIAGRAMS()                                                                                 \
+    if (!PhaseHooks().insertSegment)                                                                               \
+    GTEST_SKIP() << "segment insertion is not part of this build"
+
+std::unique_ptr<vdContourGroup> LetterGroup(char letter, double scale)
+{
+    const LetterOutline outline = LoadLetterOutline(letter);
+    auto group = std::make_unique<vdContourGroup>();
+    for (const LetterContour& points : outline.contours) {
+        auto c = std::make_unique<vdContour>(-1, 0.001);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const LetterPoint& a = points[i];
+            const LetterPoint& b = points[(i + 1) % points.size()];
+            c->AddLine2D({a.x * scale, a.y * scale}, {b.x * scale, b.y * scale}, 1);
+        }
+        group->AddTail(std::move(c));
+    }
+    return group;
+}
+
+// Spikes of random length between dents at the inner radius.
+std::unique_ptr<vdContour> Star(std::mt19937& random, int spikes, double inner, double outer)
+{
+    std::uniform_real_distribution<double> radius(inner, outer);
+    std::vector<gePoint2> points;
+    for (int i = 0; i < 2 * spikes; ++i) {
+        const double angle = M_PI * i / spikes;
+        const double r = i % 2 ? inner : radius(random);
+        points.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        c->AddLine2D(points[i], points[(i + 1) % points.size()], 1);
+    return c;
+}
+
+// The offset and Clipper's agree in area within 0.1%.
+void ExpectAreaLikeClipper(vdContourGroup& group, double distance)
+{
+    SCOPED_TRACE(testing::Message() << "distance " << distance);
+    utRecordingMessageSink messages;
+    std::unique_ptr<vdContourGroup> offset = group.Offset(distance, 0, 1, true);
+    ASSERT_TRUE(offset);
+    // Clipper wants outer contours counter-clockwise and islands clockwise.
+    std::unique_ptr<vdContourGroup> oriented = group.Offset(0, 0, 1, true);
+    ASSERT_TRUE(oriented);
+    const double ours = ExactSignedArea(*offset);
+    const double theirs = ClipperArea(ClipperOffsetPaths(ToClipperPaths(*oriented, 1e-5), distance, 1e-5));
+    EXPECT_NEAR(ours, theirs, 1e-3 * std::fabs(theirs));
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST(ContourGroupOffsetEndToEnd, AnOutwardSquareOffsetIsOneRoundedContourWithTheSourcesIdentity)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 10));
+    group.GetHead()->SetGuid(MakeGuid(42));
+    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(5, 0, 1, true, true, false, nullptr, nullptr);
+    ASSERT_TRUE(offset);
+    ASSERT_EQ(offset->Count(), 1);
+    const vdContour& c = *offset->GetHead();
+    EXPECT_TRUE(c.IsClosed());
+    EXPECT_TRUE(c.IsCCW());
+    EXPECT_EQ(c.Guid(), MakeGuid(42));
+    EXPECT_NEAR(ExactSignedArea(*offset), 100 + 4 * 50 + 25 * M_PI, 1e-6);
+    // The start is a span end next to the source's start corner.
+    EXPECT_NEAR(std::sqrt(DistBetweenPointsSq(c.StartPoint2D(), {0, 0})), 5.0, 1e-6);
+    EXPECT_EQ(c.StartPoint3D().z, 0.0);
+}
+
+TEST(ContourGroupOffsetEndToEnd, AnInwardOffsetShrinksTheOutlineAndGrowsTheIsland)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 20));
+    group.AddTail(Square(8, 8, 4));
+    group.GetHead()->SetGuid(MakeGuid(1));
+    group.GetTail()->SetGuid(MakeGuid(2));
+    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(-2, 0, 1, true, true, false, nullptr, nullptr);
+    ASSERT_TRUE(offset);
+    ASSERT_EQ(offset->Count(), 2);
+    EXPECT_NEAR(ExactSignedArea(*offset), 16 * 16 - (16 + 4 * 8 + 4 * M_PI), 1e-6);
+    for (const vdContour* c : *offset) {
+        const double area = c->Area();
+        EXPECT_EQ(c->Guid(), MakeGuid(area > 100 ? 1 : 2));
+        EXPECT_EQ(c->IsCCW(), area > 100);
+    }
+    // The source itself was not turned.
+    EXPECT_TRUE(group.GetTail()->IsCCW());
+}
+
+TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    vdContourGroup group;
+    group.AddTail(Square(0, 0, 10));
+    group.GetHead()->SetGuid(MakeGuid(9));
+    std::unique_ptr<vdContourGroup> rings = group.OffsetClosed(-1, 1, 0, true, true, false, nullptr, nullptr);
+    ASSERT_TRUE(rings);
+    std::vector<double> areas;
+    for (const vdContour* c : *rings) {
+        EXPECT_TRUE(c->IsClosed());
+        EXPECT_NE(c->Guid(), MakeGuid(9)); // repeated offsets are not matched
+        areas.push_back(ExactSignedArea(*c));
+    }
+    std::sort(areas.rbegin(), areas.rend());
+    ASSERT_GE(areas.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(std::fabs(areas[i]), std::pow(8.0 - 2 * i, 2), 1e-6);
+
+    std::unique_ptr<vdContourGroup> two = group.OffsetClosed(-1, 1, 2, true, false, false, nullptr, nullptr);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->Count(), 2);
+}
+
+TEST(ContourGroupOffsetEndToEnd, AnOpenLineIsOffsetToItsRightOrLeft)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    struct Case {
+        double distance;
+        double y;
+    };
+    for (const Case k : {Case{2, -2}, Case{-2, 2}}) {
+        SCOPED_TRACE(k.distance);
+        vdContourGroup group;
+        group.AddTail(Line({0, 0}, {10, 0}));
+        group.GetHead()->SetGuid(MakeGuid(3));
+        std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(k.distance, 0, 1, true, true, nullptr);
+        ASSERT_TRUE(offset);
+        ASSERT_EQ(offset->Count(), 1);
+        ExpectSegment(*offset->GetHead(), {0, k.y}, {10, k.y});
+        EXPECT_EQ(offset->GetHead()->Guid(), MakeGuid(3));
+    }
+}
+
+TEST(ContourGroupOffsetEndToEnd, OpenAndClosedContoursAreOffsetTogether)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    vdContourGroup group;
+    group.AddTail(Square(20, 0, 10));
+    auto bent = Line({0, 0}, {10, 0});
+    bent->LineTo(gePoint2{10, 10});
+    group.AddTail(std::move(bent));
+    std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(1, 0, 1, true, false, nullptr);
+    ASSERT_TRUE(offset);
+    ASSERT_EQ(offset->Count(), 2);
+    // The bent line's right side first, one piece round the corner.
+    const vdContour& side = *offset->GetHead();
+    EXPECT_FALSE(side.IsClosed());
+    ExpectSegment(side, {0, -1}, {11, 10});
+    EXPECT_NEAR(ExactSignedArea(*offset->GetTail()), 100 + 40 + M_PI, 1e-6);
+}
+
+TEST(ContourGroupOffsetEndToEnd, LetterOutlinesAgreeWithClipperInArea)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    for (char letter : CommittedLetters()) {
+        SCOPED_TRACE(letter);
+        std::unique_ptr<vdContourGroup> group = LetterGroup(letter, 0.01);
+        for (double distance : {0.5, 2.0, -0.2, -0.5})
+            ExpectAreaLikeClipper(*group, distance);
+    }
+}
+
+TEST(ContourGroupOffsetEndToEnd, ACircleKeptAsAnArcOffsetsToConcentricArcs)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    vdContourGroup group;
+    group.AddTail(vdContour::CreateCircle(3, 4, 10, 0.001, 0));
+    for (double distance : {2.0, -3.0}) {
+        SCOPED_TRACE(distance);
+        std::unique_ptr<vdContourGroup> offset = group.Offset(distance, 0, 1, true);
+        ASSERT_TRUE(offset);
+        ASSERT_EQ(offset->Count(), 1);
+        for (const auto& span : offset->GetHead()->Spans()) {
+            ASSERT_TRUE(span->IsArcType());
+            gePoint3 centre;
+            EXPECT_NEAR(static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre), 10 + distance, 1e-6);
+            EXPECT_NEAR(centre.x, 3, 1e-6);
+            EXPECT_NEAR(centre.y, 4, 1e-6);
+        }
+        ExpectAreaLikeClipper(group, distance);
+    }
+}
+
+TEST(ContourGroupOffsetEndToEnd, RandomStarsAgreeWithClipperInArea)
+{
+    REQUIRE_SEGMENT_DIAGRAMS();
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        vdContourGroup group;
+        group.AddTail(Star(random, 5 + i, 3, 12));
+        for (double distance : {1.0, 0.25, -0.5})
+            ExpectAreaLikeClipper(group, distance);
+    }
 }
 
 } // namespace
