@@ -6,7 +6,7 @@
 #include "voronoi/engine/vdNodeSampling.h"
 #include "voronoi/engine/vdNodeThreeSegments.h"
 #include "voronoi/engine/vdNodeTwoPointsSegment.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdIntersectionChecks.h"
 #include "voronoi/engine/vdSegmentGeometry.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ constexpr double kZeroBand = 1e-11;
 // The site checks repair what they find and ask for a restart.
 bool InputCrosses(int site, int kind)
 {
-    if (!CheckSiteIntersectionsIfPresent(site, kind))
+    if (!CheckSiteIntersections(site, kind))
         return false;
     Engine().restartRequested = 1;
     return true;

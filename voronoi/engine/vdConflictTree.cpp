@@ -7,7 +7,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdIsOnEdge.h"
 #include "voronoi/engine/vdNodeTwoPointsSegment.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdIntersectionChecks.h"
 #include "voronoi/engine/vdSegmentGeometry.h"
 
 #include <cmath>
@@ -114,7 +114,7 @@ bool PlaceRayNode(int o, const SeparatingRay& r, int edge)
 // The check repairs it and asks for a restart.
 void ReportPointOnSegmentLine(int segment)
 {
-    if (CheckSiteIntersectionsIfPresent(segment, SiteSegment))
+    if (CheckSiteIntersections(segment, SiteSegment))
         Engine().restartRequested = 1;
 }
 

@@ -1,7 +1,7 @@
 #include "voronoi/engine/vdDiscretise.h"
 
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdSitePreparation.h"
 #include "voronoi/engine/vdSites.h"
 
 #include <algorithm>
@@ -80,8 +80,7 @@ void ApproximateArcsByPolylines(double tolerance, double ratio)
     vdEngineContext& engine = Engine();
     SaveSegmentCount();
     SavePointCount();
-    if (PhaseHooks().repairArcs != nullptr)
-        PhaseHooks().repairArcs();
+    RepairArcs();
 
     double halfAngle = std::numbers::pi / 4;
     if (ratio > 0) {

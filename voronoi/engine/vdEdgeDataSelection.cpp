@@ -2,7 +2,6 @@
 
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhaseHooks.h"
 
 namespace {
 
@@ -85,12 +84,6 @@ void StartRegionSearches(int edge, int side)
     if (around.cw != around.ccw && around.cw >= kFirstDiagramEdge)
         CollectRegion(around.cw, top, add);
 }
-
-// The engine releases the edge data with the rest of its memory.
-const bool kFreeEdgeDataRegistered = [] {
-    PhaseHooks().freeEdgeData = &FreeEdgeData;
-    return true;
-}();
 
 } // namespace
 

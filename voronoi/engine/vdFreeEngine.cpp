@@ -4,7 +4,7 @@
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdNearestTree.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdEdgeData.h"
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdPointGrid.h"
 #include "voronoi/engine/vdSortMerge.h"
@@ -51,8 +51,7 @@ void FreeEngine()
     engine.insertionRemaining = 0;
     FreeDiagram();
     FreeInsertionLists();
-    if (PhaseHooks().freeEdgeData != nullptr)
-        PhaseHooks().freeEdgeData();
+    FreeEdgeData();
     ReleasePointGrid();
     FreeNearestPointTree();
     FreeEndpointReferences();

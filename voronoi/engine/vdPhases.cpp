@@ -1,6 +1,8 @@
 #include "voronoi/engine/vdPhases.h"
 
 #include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdBoundaryNodes.h"
+#include "voronoi/engine/vdConflictTree.h"
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdDiscretise.h"
@@ -9,9 +11,10 @@
 #include "voronoi/engine/vdEngineClock.h"
 #include "voronoi/engine/vdInsertionOrder.h"
 #include "voronoi/engine/vdNearestTree.h"
-#include "voronoi/engine/vdPhaseHooks.h"
 #include "voronoi/engine/vdPointDiagram.h"
 #include "voronoi/engine/vdPointGrid.h"
+#include "voronoi/engine/vdSegmentInsertion.h"
+#include "voronoi/engine/vdSitePreparation.h"
 #include "voronoi/engine/vdSites.h"
 #include "voronoi/engine/vdSortMerge.h"
 
@@ -55,19 +58,10 @@ void ReleaseComputationScratch()
     FreeInsertionLists();
 }
 
-void Require(void (*routine)(), const char* what)
-{
-    if (routine == nullptr) {
-        vdPrintErr("ComputeVD() - no %s in this build\n", what);
-        VoronoiAbort(kVoronoiAbortCode);
-    }
-}
-
 void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cleaningMode)
 {
     vdEngineContext& engine = Engine();
     vdPhaseState& phases = engine.phases;
-    const vdPhaseHooks& hooks = PhaseHooks();
 
     if (!engine.cornersPlaced) {
         ComputeBoundingBox();
@@ -94,13 +88,11 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
                       cleaningMode != 0);
 
     if (engine.arcs.Count() > 0) {
-        if (hooks.prepareArcs != nullptr)
-            hooks.prepareArcs();
-        if (hooks.extendBoxByArcs != nullptr)
-            hooks.extendBoxByArcs();
+        PrepareArcs();
+        ExtendBoxByArcs();
     }
-    if (engine.segments.Count() > 0 && hooks.prepareSegments != nullptr)
-        hooks.prepareSegments();
+    if (engine.segments.Count() > 0)
+        PrepareSegments();
 
     if (engine.restartRequested) {
         SortAndMergeSites(phases.newDuplicatePoints2, phases.newSegmentsRemoved2, phases.newArcsRemoved2, false);
@@ -167,7 +159,6 @@ bool RunSegmentPhase(bool measureTime)
     vdPhaseState& phases = engine.phases;
     if (phases.segmentsInserted)
         return true;
-    Require(reinterpret_cast<void (*)()>(PhaseHooks().insertSegment), "segment insertion");
     if (!phases.segmentsStarted) {
         if (measureTime)
             EngineClock();
@@ -177,7 +168,7 @@ bool RunSegmentPhase(bool measureTime)
         phases.segmentsStarted = true;
     }
     while (phases.segmentPosition < phases.segmentEnd) {
-        PhaseHooks().insertSegment(NextInsertionSite());
+        InsertSegment(NextInsertionSite());
         ProgressStep();
         if (engine.restartRequested)
             return false;
@@ -214,8 +205,8 @@ void Finish(const vdComputeOptions& options)
 {
     vdEngineContext& engine = Engine();
     vdPhaseState& phases = engine.phases;
-    if (PhaseHooks().addSegmentEndNodes != nullptr && engine.segments.Count() > 0)
-        PhaseHooks().addSegmentEndNodes();
+    if (engine.segments.Count() > 0)
+        AddSegmentEndNodes();
     if (options.pointsOnly || !options.mergeArcPieces)
         ClearSourceArcs();
     else
@@ -250,8 +241,7 @@ void ClearInsertionLists()
     vdEngineContext& engine = Engine();
     engine.pointGrid.collectedSites.Clear();
     engine.pointGrid.touchedNodes.Clear();
-    if (PhaseHooks().clearSegmentInsertionLists != nullptr)
-        PhaseHooks().clearSegmentInsertionLists();
+    ClearSegmentInsertionLists();
 }
 
 void FreeInsertionLists()
@@ -259,8 +249,7 @@ void FreeInsertionLists()
     vdEngineContext& engine = Engine();
     engine.pointGrid.collectedSites.Release();
     engine.pointGrid.touchedNodes.Release();
-    if (PhaseHooks().freeSegmentInsertionLists != nullptr)
-        PhaseHooks().freeSegmentInsertionLists();
+    FreeSegmentInsertionLists();
 }
 
 void ComputeVD(const vdComputeOptions& options, bool& finished)

@@ -6,7 +6,8 @@
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdNearestTree.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdIntersectionChecks.h"
+#include "voronoi/engine/vdSiteEdits.h"
 #include "voronoi/engine/vdPointGrid.h"
 #include "voronoi/engine/vdSortMerge.h"
 
@@ -80,19 +81,6 @@ void LinkCellEdge(int edge, int from, int to)
     }
 }
 
-void MergeNearPoints(int p, int q)
-{
-    if (PhaseHooks().mergePoints != nullptr) {
-        PhaseHooks().mergePoints(p, q);
-        return;
-    }
-    vdEngineContext& engine = Engine();
-    const double x = 0.5 * (engine.points[p].x + engine.points[q].x);
-    const double y = 0.5 * (engine.points[p].y + engine.points[q].y);
-    engine.points[p].x = engine.points[q].x = x;
-    engine.points[p].y = engine.points[q].y = y;
-    engine.restartRequested = 1;
-}
 
 // Puts a new node on `edge` between p and the edge's two sites and cuts
 // the edge there (its end at `parent` moves to the new node). False when a
@@ -105,9 +93,9 @@ bool CutWithNewNode(int p, int parent, int edge, int& newNode)
         VoronoiAbort(kVoronoiAbortCode);
     double cx = 0.0, cy = 0.0, r2 = 0.0;
     if (!NodeOfThreePoints(p, e.leftSite, e.rightSite, cx, cy, r2)) {
-        if (CheckSiteIntersectionsIfPresent(p, SitePoint)
-            || CheckSiteIntersectionsIfPresent(e.leftSite, SitePoint)
-            || CheckSiteIntersectionsIfPresent(e.rightSite, SitePoint))
+        if (CheckSiteIntersections(p, SitePoint)
+            || CheckSiteIntersections(e.leftSite, SitePoint)
+            || CheckSiteIntersections(e.rightSite, SitePoint))
             return false;
     }
     newNode = AddNode(cx, cy, r2);
@@ -237,7 +225,7 @@ int FindConflictNode(int nearest, double x, double y)
         return best;
 
     // Only rounding leaves no node in conflict.
-    if (CheckSiteIntersectionsIfPresent(nearest, SitePoint))
+    if (CheckSiteIntersections(nearest, SitePoint))
         return -1;
     double bestMargin = -DBL_MAX;
     walk([&](int node) {
@@ -338,7 +326,7 @@ void InsertPoint(int point)
         const PointSite p = engine.points[point];
         const PointSite q = engine.points[nearest];
         if (p.x != q.x || p.y != q.y) {
-            MergeNearPoints(point, nearest);
+            MergePoints(point, nearest);
             return;
         }
         engine.points[point].duplicate = 1;

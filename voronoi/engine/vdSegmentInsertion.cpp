@@ -7,7 +7,7 @@
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhaseHooks.h"
+#include "voronoi/engine/vdIntersectionChecks.h"
 #include "voronoi/engine/vdSegmentGeometry.h"
 
 #include <array>
@@ -43,7 +43,7 @@ double Widen(double tolerance)
 // The site checks repair a crossing and ask for a restart.
 bool InputCrosses(int segment)
 {
-    if (!CheckSiteIntersectionsIfPresent(segment, SiteSegment, 1))
+    if (!CheckSiteIntersections(segment, SiteSegment))
         return false;
     Engine().restartRequested = 1;
     return true;
@@ -355,18 +355,3 @@ void RecoverCycleBreak(int segment)
     }
     SplitAtCopy(onEdge, farthest, true);
 }
-
-namespace {
-
-// The segment phase and the finishing pass find these routines through the
-// phase table.
-const bool registered = [] {
-    vdPhaseHooks& hooks = PhaseHooks();
-    hooks.insertSegment = InsertSegment;
-    hooks.addSegmentEndNodes = AddSegmentEndNodes;
-    hooks.clearSegmentInsertionLists = ClearSegmentInsertionLists;
-    hooks.freeSegmentInsertionLists = FreeSegmentInsertionLists;
-    return true;
-}();
-
-} // namespace

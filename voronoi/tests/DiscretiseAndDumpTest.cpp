@@ -4,7 +4,6 @@
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdDiscretise.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhaseHooks.h"
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
 
@@ -82,14 +81,9 @@ TEST(ArcDiscretisation, CountSplittingAndSamplingLeaveOnlyPolylinesOrPoints)
     EXPECT_EQ(Engine().points.Count() - 5, 9);
 }
 
-void SkipSegment(int) {}
-
 TEST(SitesDump, AClosedSquareGivesFourPointsAndFourSegments)
 {
     FreshEngine();
-    // A stand-in for the segment insertion: this test only reads the dump.
-    const vdPhaseHooks saved = PhaseHooks();
-    PhaseHooks().insertSegment = &SkipSegment;
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "dz-sites-dump.txt";
     int previous = AddPoint(0, 0);
     const int first = previous;
@@ -105,7 +99,6 @@ TEST(SitesDump, AClosedSquareGivesFourPointsAndFourSegments)
     std::setlocale(LC_NUMERIC, "es_ES.UTF-8");
     ComputeVoronoi(options);
     std::setlocale(LC_NUMERIC, keptLocale.c_str());
-    PhaseHooks() = saved;
 
     std::istringstream dump(ReadFile(file));
     std::filesystem::remove(file);
@@ -189,17 +182,6 @@ TEST(ComputationPhases, ACancelEndsInAnAbortAndLeavesTheEngineCleanForTheNextCom
     ComputeVoronoi(vdComputeOptions{});
     const DiagramCheckResult check = CheckDiagram();
     EXPECT_TRUE(check.Ok()) << check.Summary();
-}
-
-TEST(ComputationPhases, ASegmentWithoutTheSegmentInsertionIsRefusedNotIgnored)
-{
-    FreshEngine();
-    const vdPhaseHooks saved = PhaseHooks();
-    PhaseHooks().insertSegment = nullptr;
-    int previous = AddPoint(0, 0);
-    AddChainedSegment(previous, 1, 1);
-    EXPECT_THROW(ComputeVoronoi(vdComputeOptions{}), VoronoiAbortError);
-    PhaseHooks() = saved;
 }
 
 TEST(ComputationPhases, OnlyOnePointGivesTheInitialDiagram)

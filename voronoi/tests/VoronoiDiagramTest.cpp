@@ -5,7 +5,6 @@
 #include "util/MessageBoxes.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdFreeEngine.h"
-#include "voronoi/engine/vdPhaseHooks.h"
 #include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
@@ -95,8 +94,6 @@ TEST(VoronoiDiagramBuild, ABarAlreadyAliveStaysInCharge)
 
 TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
 {
-    if (!PhaseHooks().insertSegment)
-        GTEST_SKIP() << "segment insertion is not part of this build";
     utRecordingMessageSink messages;
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
