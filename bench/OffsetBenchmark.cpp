@@ -19,9 +19,10 @@
 namespace {
 
 constexpr int kCharacters = 50;
-// Font units to millimetres: letters about 15 mm tall, strokes about 2 mm.
+// Font units to millimetres: letters about 15 mm tall, strokes about 2 mm,
+// advanced far enough that no two outlines touch.
 constexpr double kScale = 0.01;
-constexpr double kAdvance = 1500 * kScale;
+constexpr double kAdvance = 1800 * kScale;
 // The flattening tolerance of the Voronoi loading in millimetres; Clipper
 // gets it as its arc tolerance.
 constexpr double kArcTolerance = 0.01;
