@@ -6,7 +6,6 @@
 #include "geometry/vdContourGroup.h"
 #include "tests/support/LetterOutlines.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/engine/vdPhaseHooks.h"
 #include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
@@ -292,10 +291,6 @@ TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
 // Whole offsets through the Voronoi diagram.
 namespace {
 
-#define REQUIRE_SEGMENT_DIAGRAMS()                                                                                 \
-    if (!PhaseHooks().insertSegment)                                                                               \
-    GTEST_SKIP() << "segment insertion is not part of this build"
-
 std::unique_ptr<vdContourGroup> LetterGroup(char letter, double scale)
 {
     const LetterOutline outline = LoadLetterOutline(letter);
@@ -346,7 +341,6 @@ void ExpectAreaLikeClipper(vdContourGroup& group, double distance)
 
 TEST(ContourGroupOffsetEndToEnd, AnOutwardSquareOffsetIsOneRoundedContourWithTheSourcesIdentity)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     vdContourGroup group;
     group.AddTail(Square(0, 0, 10));
     group.GetHead()->SetGuid(MakeGuid(42));
@@ -365,7 +359,6 @@ TEST(ContourGroupOffsetEndToEnd, AnOutwardSquareOffsetIsOneRoundedContourWithThe
 
 TEST(ContourGroupOffsetEndToEnd, AnInwardOffsetShrinksTheOutlineAndGrowsTheIsland)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     vdContourGroup group;
     group.AddTail(Square(0, 0, 20));
     group.AddTail(Square(8, 8, 4));
@@ -386,7 +379,6 @@ TEST(ContourGroupOffsetEndToEnd, AnInwardOffsetShrinksTheOutlineAndGrowsTheIslan
 
 TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     vdContourGroup group;
     group.AddTail(Square(0, 0, 10));
     group.GetHead()->SetGuid(MakeGuid(9));
@@ -410,7 +402,6 @@ TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
 
 TEST(ContourGroupOffsetEndToEnd, AnOpenLineIsOffsetToItsRightOrLeft)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     struct Case {
         double distance;
         double y;
@@ -430,7 +421,6 @@ TEST(ContourGroupOffsetEndToEnd, AnOpenLineIsOffsetToItsRightOrLeft)
 
 TEST(ContourGroupOffsetEndToEnd, OpenAndClosedContoursAreOffsetTogether)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     vdContourGroup group;
     group.AddTail(Square(20, 0, 10));
     auto bent = Line({0, 0}, {10, 0});
@@ -448,7 +438,6 @@ TEST(ContourGroupOffsetEndToEnd, OpenAndClosedContoursAreOffsetTogether)
 
 TEST(ContourGroupOffsetEndToEnd, LetterOutlinesAgreeWithClipperInArea)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     for (char letter : CommittedLetters()) {
         SCOPED_TRACE(letter);
         std::unique_ptr<vdContourGroup> group = LetterGroup(letter, 0.01);
@@ -459,7 +448,6 @@ TEST(ContourGroupOffsetEndToEnd, LetterOutlinesAgreeWithClipperInArea)
 
 TEST(ContourGroupOffsetEndToEnd, ACircleKeptAsAnArcOffsetsToConcentricArcs)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     vdContourGroup group;
     group.AddTail(vdContour::CreateCircle(3, 4, 10, 0.001, 0));
     for (double distance : {2.0, -3.0}) {
@@ -480,7 +468,6 @@ TEST(ContourGroupOffsetEndToEnd, ACircleKeptAsAnArcOffsetsToConcentricArcs)
 
 TEST(ContourGroupOffsetEndToEnd, RandomStarsAgreeWithClipperInArea)
 {
-    REQUIRE_SEGMENT_DIAGRAMS();
     std::mt19937 random(20240611);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
