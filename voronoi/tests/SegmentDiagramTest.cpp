@@ -245,3 +245,18 @@ TEST(SegmentDiagram, ABrokenCellRingEndsInAnAbortInsteadOfAHang)
     EXPECT_THROW(WalkCell(segment, SiteSegment, [](int, int) { return true; }), VoronoiAbortError);
     EXPECT_THROW(AddSegmentEndNodes(), VoronoiAbortError);
 }
+
+// The checker must see a segment inside a node's circle even when the
+// diagram itself is sound: here a diagonal the diagram was never told of.
+TEST(DiagramChecker, FindsASegmentInsideACircle)
+{
+    Load(Closed({Square(0, 0, 10)}));
+    ComputeVoronoi(vdComputeOptions{});
+    ASSERT_TRUE(CheckDiagram().Ok());
+    const SegmentSite side = Engine().segments[0];
+    const SegmentSite across = Engine().segments[2];
+    AddSegment(side.start, across.start);
+    const DiagramCheckResult result = CheckDiagram();
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.Summary().find("reaches a segment"), std::string::npos) << result.Summary();
+}
