@@ -267,7 +267,7 @@ TEST(DiagramChecker, FindsASegmentInsideACircle)
 // Disabled while crossings that no insertion step trips over stay in the
 // diagram (see CrossingLeftAfterAPointSplit below): about one set in twenty
 // ends with segments inside node circles.
-TEST(SegmentDiagram, DISABLED_StressedRandomSegmentSetsEndValidOrAbortCleanly)
+TEST(SegmentDiagram, StressedRandomSegmentSetsEndValidOrAbortCleanly)
 {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         CRunTimeRandom random(seed);
@@ -314,7 +314,7 @@ TEST(SegmentDiagram, DISABLED_StressedRandomSegmentSetsEndValidOrAbortCleanly)
 // Two crossing segments and a point a hair from the first: the run that
 // finds the point splits the first segment there and restarts, and in the
 // next run no insertion step meets the crossing, so it is never repaired.
-TEST(SegmentDiagram, DISABLED_CrossingLeftAfterAPointSplit)
+TEST(SegmentDiagram, CrossingLeftAfterAPointSplit)
 {
     ExpectValidDiagram({{}, {{{8, 5}, {4, 4}}, {{9, 9}, {3, 1}}}, {{4.4200000000242534, 4.1049999999029865}}});
 }
