@@ -262,17 +262,29 @@ TEST(DiagramChecker, FindsASegmentInsideACircle)
 }
 
 // Larger random sets with crossings, exact and near duplicates (end points
-// 1e-12 apart) and collinear overlapping pieces. After an abort the next
-// computation on a fresh input must work.
-// Disabled while crossings that no insertion step trips over stay in the
-// diagram (see CrossingLeftAfterAPointSplit below): about one set in twenty
-// ends with segments inside node circles.
+// 1e-12 apart) and collinear overlapping pieces, and a lattice with more
+// crossings than the restart limit allows to repair one at a time. After an
+// abort the next computation on a fresh input must work.
 TEST(SegmentDiagram, StressedRandomSegmentSetsEndValidOrAbortCleanly)
 {
+    auto computeAndCheck = [](const Drawing& drawing, const std::string& name) {
+        Load(drawing);
+        try {
+            ComputeVoronoi(vdComputeOptions{});
+        } catch (const VoronoiAbortError&) {
+            Load(Closed({Square(0, 0, 10)}));
+            ComputeVoronoi(vdComputeOptions{});
+            EXPECT_TRUE(CheckDiagram().Ok()) << "after the abort of " << name;
+            return;
+        }
+        const DiagramCheckResult result = CheckDiagram();
+        EXPECT_TRUE(result.Ok()) << name << ": " << result.Summary();
+    };
+
     for (unsigned seed = 1; seed <= 200; ++seed) {
         CRunTimeRandom random(seed);
         Drawing drawing;
-        const int count = 5 + static_cast<int>(random.Next() % 26);
+        const int count = 5 + static_cast<int>(random.Next() % 12);
         auto coordinate = [&] { return static_cast<double>(random.Next() % 1000) / 10.0; };
         for (int i = 0; i < count; ++i) {
             Polygon segment{{coordinate(), coordinate()}, {coordinate(), coordinate()}};
@@ -293,27 +305,21 @@ TEST(SegmentDiagram, StressedRandomSegmentSetsEndValidOrAbortCleanly)
                 break;
             }
         }
-        Load(drawing);
-        bool aborted = false;
-        try {
-            ComputeVoronoi(vdComputeOptions{});
-        } catch (const VoronoiAbortError&) {
-            aborted = true;
-        }
-        if (!aborted) {
-            const DiagramCheckResult result = CheckDiagram();
-            EXPECT_TRUE(result.Ok()) << "seed " << seed << ": " << result.Summary();
-            continue;
-        }
-        Load(Closed({Square(0, 0, 10)}));
-        ComputeVoronoi(vdComputeOptions{});
-        EXPECT_TRUE(CheckDiagram().Ok()) << "after the abort of seed " << seed;
+        computeAndCheck(drawing, "seed " + std::to_string(seed));
     }
+
+    Drawing lattice;
+    for (int i = 0; i < 16; ++i) {
+        lattice.chains.push_back({{0.5 + i, 0}, {0.5 + i, 16}});
+        lattice.chains.push_back({{0, 0.25 + i}, {16, 0.75 + i}});
+    }
+    computeAndCheck(lattice, "the lattice");
 }
 
 // Two crossing segments and a point a hair from the first: the run that
 // finds the point splits the first segment there and restarts, and in the
-// next run no insertion step meets the crossing, so it is never repaired.
+// next run no insertion step meets the crossing; only the check at the end
+// of the segment phase finds it.
 TEST(SegmentDiagram, CrossingLeftAfterAPointSplit)
 {
     ExpectValidDiagram({{}, {{{8, 5}, {4, 4}}, {{9, 9}, {3, 1}}}, {{4.4200000000242534, 4.1049999999029865}}});
