@@ -10,7 +10,9 @@
 // - A failed diagram refuses walks and answers 0 for its largest
 //   clearance. A cancel fails the diagram without any message.
 // - Walks may be repeated any number of times; the edge flags are made by
-//   the first walk or marking and live as long as the diagram.
+//   the first walk or marking and live as long as the diagram. The chains
+//   are found once, by the first walk, and replayed by later ones: they
+//   depend only on the finished diagram, which visitors only read.
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vdContourGroup;
 class vdProgress;
@@ -62,4 +65,28 @@ public:
     bool cornersMarked = false;
     std::uint8_t side = 1;
     std::unique_ptr<EdgeFlags> edgeFlags;
+
+private:
+    // One traversal of an edge by a chain walk, as the visitor is handed it.
+    struct WalkStep {
+        int edge;
+        bool reversed;
+        bool alreadyVisited;
+    };
+    // Finds every chain of the edge list once. False (and no plan) when a
+    // chain does not close, so that the walk itself meets the broken ring.
+    bool PlanWalk();
+    void ForgetWalkPlan();
+    // Whether a chain starts at the edge (both sites, a node on an input
+    // point), and from which node.
+    bool ChainStart(int edge, int& startNode) const;
+    // Follows one chain from its start, handing every traversal to step
+    // (which may stop the walk with false) and setting the visited bits.
+    template <typename StepFn>
+    bool TraceChain(int startNode, int startEdge, StepFn&& step);
+
+    std::vector<WalkStep> walkSteps_;
+    // Where each chain's steps end in walkSteps_.
+    std::vector<int> chainEnds_;
+    bool walkPlanned_ = false;
 };

@@ -130,8 +130,9 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
     zDepth = z * scale;
     auto result = std::make_unique<vdContourGroup>();
     const int maxPasses = passes <= 0 ? kUnlimitedPasses : passes;
+    // One rejoiner for every pass: its end table keeps its storage.
+    rejoiner = std::make_unique<vdContourRejoiner>();
     for (int pass = 0; pass < maxPasses; ++pass) {
-        rejoiner = std::make_unique<vdContourRejoiner>();
         mode = 1;
         if (!diagram.Walk(this, true)) {
             failed = true;
@@ -146,15 +147,21 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
         bandLow = withBand ? distance - bandWidth : distance;
         std::unique_ptr<vdContourGroup> passResult = rejoiner->TakeResult();
         if (passResult && !passResult->IsEmpty()) {
-            passResult->SetZHeight(-z);
+            // Each contour is finished while it is still in the cache:
+            // height, closing and tidying touch no other contour, so
+            // finishing pass by pass gives what finishing all at the end
+            // would.
+            for (vdContour* c : *passResult) {
+                c->SetZHeight(-z);
+                c->CloseByMidpoint(0.0);
+                c->Tidy();
+            }
             result->AppendGroup(std::move(passResult));
         }
     }
     rejoiner.reset();
     if (result->IsEmpty())
         return nullptr;
-    result->CloseAll();
-    result->TidyAll();
     return result;
 }
 
