@@ -338,8 +338,11 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
         if (!CrossingPointOf(edge, from, reversed, q))
             return false;
         if (mode == 1 && !keepPoints && noBand && current) {
-            const gePoint2 p = diagram.EngineToWorld(joinPoint);
-            if (!current->IsConnectedTo({p.x, p.y, -distance / Engine().scale})) {
+            // Compared at the height the connections are built at (-zDepth
+            // without a band): at any other height every crossing would
+            // start a new piece for the rejoiner to put back together.
+            const gePoint3 p = diagram.EngineToWorld3({joinPoint.x, joinPoint.y, -zDepth});
+            if (!current->IsConnectedTo(p)) {
                 if (!FinishContour(std::move(current)))
                     return false;
                 if (!StartNewContour())
