@@ -66,13 +66,21 @@ public:
     std::uint8_t side = 1;
     std::unique_ptr<EdgeFlags> edgeFlags;
 
-private:
-    // One traversal of an edge by a chain walk, as the visitor is handed it.
+    // One traversal of an edge by a chain walk, as the visitor is handed it,
+    // with the clearances of the edge's start and end node (engine units).
     struct WalkStep {
         int edge;
         bool reversed;
         bool alreadyVisited;
+        double startClearance;
+        double endClearance;
     };
+    // The step whose VisitEdge runs now, while a walk replays its chains;
+    // null otherwise. Visitors read the clearances here in walk order
+    // rather than from the engine's nodes in edge order.
+    const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
+
+private:
     // Finds every chain of the edge list once. False (and no plan) when a
     // chain does not close, so that the walk itself meets the broken ring.
     bool PlanWalk();
@@ -89,4 +97,5 @@ private:
     // Where each chain's steps end in walkSteps_.
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
+    const WalkStep* stepBeingVisited_ = nullptr;
 };

@@ -85,7 +85,10 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
             for (; step < static_cast<std::size_t>(chainEnd); ++step) {
                 const WalkStep& s = walkSteps_[step];
                 if (visitAll || !edgeFlags->IsMarked(s.edge)) {
-                    if (!visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this))
+                    stepBeingVisited_ = &s;
+                    const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
+                    stepBeingVisited_ = nullptr;
+                    if (!ok)
                         return false;
                 }
                 edgeFlags->SetVisited(s.edge, true);
@@ -129,8 +132,10 @@ bool VoronoiDiagram::PlanWalk()
             int startNode = -1;
             if (!ChainStart(e, startNode))
                 continue;
-            closed = TraceChain(startNode, e, [this](int edge, bool reversed, bool alreadyVisited) {
-                walkSteps_.push_back({edge, reversed, alreadyVisited});
+            closed = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
+                const VDEdge& traversed = engine.edges[edge];
+                walkSteps_.push_back({edge, reversed, alreadyVisited, engine.nodes[traversed.startNode].clearance,
+                                      engine.nodes[traversed.endNode].clearance});
                 return true;
             });
             chainEnds_.push_back(static_cast<int>(walkSteps_.size()));

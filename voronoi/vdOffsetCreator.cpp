@@ -239,16 +239,30 @@ bool vdOffsetCreator::BeginChain(VoronoiDiagram&)
 bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& diagram)
 {
     const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
-    for (int node : {e.startNode, e.endNode}) {
-        const VDNode& n = engine.nodes[node];
-        if (n.clearance > chainMaxClearance) {
-            chainMaxClearance = n.clearance;
-            chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
+    // The replayed walk has the clearances at hand in walk order; the
+    // edge and node records are read only where something is made.
+    const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited();
+    double c1, c2;
+    if (step && step->edge == edge) {
+        c1 = step->startClearance;
+        c2 = step->endClearance;
+    } else {
+        const VDEdge& e = engine.edges[edge];
+        c1 = engine.nodes[e.startNode].clearance;
+        c2 = engine.nodes[e.endNode].clearance;
+    }
+    if (c1 > chainMaxClearance || c2 > chainMaxClearance) {
+        const VDEdge& e = engine.edges[edge];
+        for (int node : {e.startNode, e.endNode}) {
+            const VDNode& n = engine.nodes[node];
+            if (n.clearance > chainMaxClearance) {
+                chainMaxClearance = n.clearance;
+                chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
+            }
         }
     }
     if (mode == 1)
-        return VisitOffsetEdge(edge, reversed, diagram);
+        return VisitOffsetEdge(edge, reversed, c1, c2, diagram);
     if (mode == 2)
         return VisitBandEdge(edge, reversed, diagram);
     return false;
@@ -283,14 +297,10 @@ bool vdOffsetCreator::End(VoronoiDiagram&)
     return mode == 1 || mode == 2;
 }
 
-bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram)
+bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram)
 {
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
     const double d = distance;
     const double low = bandLow;
-    const double c1 = engine.nodes[e.startNode].clearance;
-    const double c2 = engine.nodes[e.endNode].clearance;
     const double cmin = std::min(c1, c2);
     const double cmax = std::max(c1, c2);
     const double entry = reversed ? c2 : c1;

@@ -81,7 +81,8 @@ public:
     gePoint2 lastAxisPoint;
 
 private:
-    bool VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram);
+    // c1 and c2: the clearances of the edge's start and end node.
+    bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
     bool RecordCrossing(int edge, bool reversed, double clearance);
     bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
