@@ -81,9 +81,8 @@ public:
     const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
 
 private:
-    // Finds every chain of the edge list once. False (and no plan) when a
-    // chain does not close, so that the walk itself meets the broken ring.
-    bool PlanWalk();
+    // Walks the chains recorded by the first complete walk.
+    bool ReplayWalk(vdVisitor* visitor, bool visitAll);
     void ForgetWalkPlan();
     // Whether a chain starts at the edge (both sites, a node on an input
     // point), and from which node.
@@ -93,8 +92,9 @@ private:
     template <typename StepFn>
     bool TraceChain(int startNode, int startEdge, StepFn&& step);
 
+    // The steps of every chain in walk order, and where each chain's steps
+    // end; kept only from a walk that went through to the end.
     std::vector<WalkStep> walkSteps_;
-    // Where each chain's steps end in walkSteps_.
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;

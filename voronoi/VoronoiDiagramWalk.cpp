@@ -72,32 +72,14 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
         return false;
     if (!edgeFlags && !PrepareEdgeFlags(side))
         return false;
-    if (!walkPlanned_)
-        walkPlanned_ = PlanWalk();
     edgeFlags->ClearVisited();
     if (!visitor->Begin(cornersMarked, *this))
         return false;
-    if (walkPlanned_) {
-        std::size_t step = 0;
-        for (const int chainEnd : chainEnds_) {
-            if (!visitor->BeginChain(*this))
-                return false;
-            for (; step < static_cast<std::size_t>(chainEnd); ++step) {
-                const WalkStep& s = walkSteps_[step];
-                if (visitAll || !edgeFlags->IsMarked(s.edge)) {
-                    stepBeingVisited_ = &s;
-                    const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
-                    stepBeingVisited_ = nullptr;
-                    if (!ok)
-                        return false;
-                }
-                edgeFlags->SetVisited(s.edge, true);
-            }
-            if (!visitor->EndChain(*this))
-                return false;
-        }
-        return visitor->End(*this);
-    }
+    if (walkPlanned_)
+        return ReplayWalk(visitor, visitAll);
+    // The first walk records its chains for the later ones.
+    ForgetWalkPlan();
+    bool recording = true;
     const auto& engine = Engine();
     const auto& list = engine.edgeData.edgeList;
     for (int i = 0; i < list.Count(); ++i) {
@@ -109,44 +91,64 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
             continue;
         if (!visitor->BeginChain(*this))
             return false;
-        if (!WalkChain(startNode, e, visitor, visitAll))
+        const bool walked = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
+            if (recording) {
+                const VDEdge& traversed = engine.edges[edge];
+                try {
+                    walkSteps_.push_back({edge, reversed, alreadyVisited, engine.nodes[traversed.startNode].clearance,
+                                          engine.nodes[traversed.endNode].clearance});
+                } catch (const std::bad_alloc&) {
+                    recording = false;
+                }
+            }
+            if (visitAll || !edgeFlags->IsMarked(edge))
+                return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
+            return true;
+        });
+        if (!walked) {
+            ForgetWalkPlan();
             return false;
+        }
+        if (recording) {
+            try {
+                chainEnds_.push_back(static_cast<int>(walkSteps_.size()));
+            } catch (const std::bad_alloc&) {
+                recording = false;
+            }
+        }
+        if (!visitor->EndChain(*this)) {
+            ForgetWalkPlan();
+            return false;
+        }
+    }
+    if (recording)
+        walkPlanned_ = true;
+    else
+        ForgetWalkPlan();
+    return visitor->End(*this);
+}
+
+bool VoronoiDiagram::ReplayWalk(vdVisitor* visitor, bool visitAll)
+{
+    std::size_t step = 0;
+    for (const int chainEnd : chainEnds_) {
+        if (!visitor->BeginChain(*this))
+            return false;
+        for (; step < static_cast<std::size_t>(chainEnd); ++step) {
+            const WalkStep& s = walkSteps_[step];
+            if (visitAll || !edgeFlags->IsMarked(s.edge)) {
+                stepBeingVisited_ = &s;
+                const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
+                stepBeingVisited_ = nullptr;
+                if (!ok)
+                    return false;
+            }
+            edgeFlags->SetVisited(s.edge, true);
+        }
         if (!visitor->EndChain(*this))
             return false;
     }
     return visitor->End(*this);
-}
-
-bool VoronoiDiagram::PlanWalk()
-{
-    ForgetWalkPlan();
-    const auto& engine = Engine();
-    const auto& list = engine.edgeData.edgeList;
-    edgeFlags->ClearVisited();
-    bool closed = true;
-    try {
-        for (int i = 0; closed && i < list.Count(); ++i) {
-            const int e = list[i];
-            if (edgeFlags->IsVisited(e))
-                continue;
-            int startNode = -1;
-            if (!ChainStart(e, startNode))
-                continue;
-            closed = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
-                const VDEdge& traversed = engine.edges[edge];
-                walkSteps_.push_back({edge, reversed, alreadyVisited, engine.nodes[traversed.startNode].clearance,
-                                      engine.nodes[traversed.endNode].clearance});
-                return true;
-            });
-            chainEnds_.push_back(static_cast<int>(walkSteps_.size()));
-        }
-    } catch (const std::bad_alloc&) {
-        closed = false;
-    }
-    edgeFlags->ClearVisited();
-    if (!closed)
-        ForgetWalkPlan();
-    return closed;
 }
 
 void VoronoiDiagram::ForgetWalkPlan()
