@@ -195,8 +195,23 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
     return result;
 }
 
+bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point)
+{
+    // The walk leaves the offset down an edge and, after turning at the
+    // input, comes back up the same edge to the same crossing.
+    if (lastCrossing_.edge == edge && lastCrossing_.clearance == x && lastCrossing_.atEnd == atEnd) {
+        point = lastCrossing_.point;
+        return true;
+    }
+    if (!CrossingPointOf(edge, x, atEnd, point))
+        return false;
+    lastCrossing_ = {edge, x, atEnd, point};
+    return true;
+}
+
 bool vdOffsetCreator::Begin(bool, VoronoiDiagram&)
 {
+    lastCrossing_ = {};
     if (mode == 1)
         return rejoiner != nullptr;
     if (mode == 2) {
@@ -345,7 +360,7 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
     const bool noBand = distance == bandLow;
     if (pendingJoin) {
         gePoint2 q;
-        if (!CrossingPointOf(edge, from, reversed, q))
+        if (!CrossingPoint(edge, from, reversed, q))
             return false;
         if (mode == 1 && !keepPoints && noBand && current) {
             // Compared at the height the connections are built at (-zDepth
@@ -373,7 +388,7 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
 bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
 {
     const auto& engine = Engine();
-    if (!CrossingPointOf(edge, clearance, !reversed, joinPoint))
+    if (!CrossingPoint(edge, clearance, !reversed, joinPoint))
         return false;
     const VDEdge& e = engine.edges[edge];
     const int site = reversed ? e.leftSite : e.rightSite;
