@@ -134,13 +134,18 @@ BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmar
 
 namespace {
 
-// Collects the real time per iteration of each run to print the ratios.
+// Collects the real time per iteration of each run (the median with
+// --benchmark_repetitions) to print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            // With repetitions the median stands for the size; the other
+            // aggregates (mean, deviation) are no times to compare.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const std::string name = run.benchmark_name();
             const auto slash = name.find('/');
             const std::string family = name.substr(0, slash);

@@ -400,6 +400,38 @@ TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
     EXPECT_EQ(two->Count(), 2);
 }
 
+// Each pass of a repeated offset is the single offset at its distance, ring
+// for ring: no ring is fused with its island where the two come close.
+TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsOfLettersAreTheSingleOffsetsRingForRing)
+{
+    constexpr double kStepover = 0.08;
+    constexpr int kPasses = 10;
+    const auto ringAreas = [](const vdContourGroup& group) {
+        std::vector<double> areas;
+        for (const vdContour* c : group)
+            areas.push_back(ExactSignedArea(*c));
+        std::sort(areas.begin(), areas.end());
+        return areas;
+    };
+    for (char letter : CommittedLetters()) {
+        SCOPED_TRACE(letter);
+        std::unique_ptr<vdContourGroup> group = LetterGroup(letter, 0.01);
+        std::unique_ptr<vdContourGroup> repeated = group->Offset(-kStepover, kStepover, kPasses, true);
+        ASSERT_TRUE(repeated);
+        vdContourGroup singles;
+        for (int pass = 1; pass <= kPasses; ++pass) {
+            std::unique_ptr<vdContourGroup> single = group->Offset(-kStepover * pass, 0, 1, true);
+            if (single)
+                singles.AppendGroup(std::move(single));
+        }
+        const std::vector<double> expected = ringAreas(singles);
+        const std::vector<double> actual = ringAreas(*repeated);
+        ASSERT_EQ(actual.size(), expected.size());
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            EXPECT_NEAR(actual[i], expected[i], 1e-6 * std::max(1.0, std::fabs(expected[i])));
+    }
+}
+
 TEST(ContourGroupOffsetEndToEnd, AnOpenLineIsOffsetToItsRightOrLeft)
 {
     struct Case {

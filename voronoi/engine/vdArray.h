@@ -16,22 +16,26 @@ template <typename Record>
 class vdArray {
 public:
     explicit vdArray(int growStep) : growStep_(growStep) {}
+    // The cached data pointer must never point into another array.
+    vdArray(const vdArray&) = delete;
+    vdArray& operator=(const vdArray&) = delete;
 
     int Count() const { return count_; }
-    int Capacity() const { return static_cast<int>(records_.size()); }
+    int Capacity() const { return capacity_; }
     bool Empty() const { return count_ == 0; }
 
+    // One unsigned comparison covers both ends of the range.
     Record& operator[](int index)
     {
-        if (index < 0 || index >= Capacity())
-            VoronoiIndexFault(index, Capacity());
-        return records_[static_cast<std::size_t>(index)];
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(capacity_))
+            VoronoiIndexFault(index, capacity_);
+        return data_[index];
     }
     const Record& operator[](int index) const
     {
-        if (index < 0 || index >= Capacity())
-            VoronoiIndexFault(index, Capacity());
-        return records_[static_cast<std::size_t>(index)];
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(capacity_))
+            VoronoiIndexFault(index, capacity_);
+        return data_[index];
     }
 
     // Appends a zero-filled record (growing by the step when full) and
@@ -40,13 +44,13 @@ public:
     {
         if (count_ >= Capacity())
             Reserve(Capacity() + growStep_);
-        records_[static_cast<std::size_t>(count_)] = Record{};
+        data_[count_] = Record{};
         return count_++;
     }
     int Append(const Record& record)
     {
         const int index = Append();
-        records_[static_cast<std::size_t>(index)] = record;
+        data_[index] = record;
         return index;
     }
 
@@ -58,6 +62,8 @@ public:
             return;
         try {
             records_.resize(static_cast<std::size_t>(n));
+            data_ = records_.data();
+            capacity_ = n;
         } catch (const std::bad_alloc&) {
             vdPrintErr("ReallocateArray() - Cannot get %d elements of %d bytes...\n", n,
                        static_cast<int>(sizeof(Record)));
@@ -74,10 +80,12 @@ public:
     void Release()
     {
         std::vector<Record>().swap(records_);
+        data_ = nullptr;
+        capacity_ = 0;
         count_ = 0;
     }
 
-    Record* Data() { return records_.data(); }
+    Record* Data() { return data_; }
 
     // The last record in use; the array must not be empty.
     Record& Back() { return (*this)[count_ - 1]; }
@@ -85,6 +93,10 @@ public:
 
 private:
     std::vector<Record> records_;
+    // Kept beside the vector so that the checked access needs no size
+    // computation.
+    Record* data_ = nullptr;
+    int capacity_ = 0;
     int count_ = 0;
     int growStep_;
 };

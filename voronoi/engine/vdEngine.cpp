@@ -12,12 +12,10 @@ std::unique_ptr<vdEngineContext>& ContextSlot()
 
 } // namespace
 
-vdEngineContext& Engine()
-{
-    return *ContextSlot();
-}
+vdEngineContext* gVdEngineContext = ContextSlot().get();
 
 void ResetEngineContext()
 {
     ContextSlot() = std::make_unique<vdEngineContext>();
+    gVdEngineContext = ContextSlot().get();
 }

@@ -74,8 +74,13 @@ struct vdEngineContext {
     vdEdgeDataState edgeData;
 };
 
-// The one engine context of the process.
-vdEngineContext& Engine();
+// The one engine context of the process. Inline: the insertion loops reach
+// the context on every record access.
+extern vdEngineContext* gVdEngineContext;
+inline vdEngineContext& Engine()
+{
+    return *gVdEngineContext;
+}
 
 // Replaces the context by a fresh one: every array released, every flag and
 // counter back to its start value. For a clean start after a failure and

@@ -255,24 +255,31 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
         const std::size_t top = stack.size() - 1;
         Frame frame = stack[top];
         if (frame.stage == 0) {
-            const int w = OtherNode(frame.edge, frame.parent);
+            const VDEdge& e = engine.edges[frame.edge];
+            const int w = e.startNode == frame.parent ? e.endNode : e.startNode;
             bool grow = false;
             if (engine.nodes[w].status == NodeUntouched) {
-                const int f1 = NextCcw(frame.edge, w);
-                const int f2 = NextCw(frame.edge, w);
-                const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
-                if (s >= 0 && SiteKindCcwOf(f1, w) == SitePoint && !engine.points[s].collected && f2 >= 0
-                    && engine.nodes[OtherNode(f1, w)].status != NodeFreed
-                    && engine.nodes[OtherNode(f2, w)].status != NodeFreed) {
-                    if (ContainsStrictly(w, point)) {
+                // The containment test needs only w, so it comes first: a
+                // node whose circle does not hold p stays, whatever its
+                // neighbours, and marking it visited is then harmless even
+                // where the neighbour conditions fail, since they cannot
+                // turn true again during this insertion. Only a node in
+                // conflict pays for reading its far edges, nodes and site.
+                if (ContainsStrictly(w, point)) {
+                    const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
+                    const int f2 = e.startNode == w ? e.startCw : e.endCw;
+                    const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
+                    if (s >= 0 && SiteKindCcwOf(f1, w) == SitePoint && !engine.points[s].collected && f2 >= 0
+                        && engine.nodes[OtherNode(f1, w)].status != NodeFreed
+                        && engine.nodes[OtherNode(f2, w)].status != NodeFreed) {
                         Collect(s);
                         engine.nodes[w].status = NodeFreed;
                         stack[top] = Frame{frame.parent, frame.edge, w, s, f1, f2, 1, -1, -1};
                         stack.push_back(Frame{w, f1, -1, -1, -1, -1, 0, -1, -1});
                         grow = true;
-                    } else {
-                        Touch(w);
                     }
+                } else {
+                    Touch(w);
                 }
             }
             if (!grow) {

@@ -45,31 +45,29 @@ int CellOf(int point)
     return Column(p.x) * Grid().ny + Row(p.y);
 }
 
-double SquaredDistance(int a, int b)
-{
-    const PointSite& p = Engine().points[a];
-    const PointSite& q = Engine().points[b];
-    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
-}
-
 // Scans one cell; a strictly smaller distance replaces the candidate.
 void ScanCell(int cell, int point, int& nearest, double& best)
 {
     vdPointGridState& g = Grid();
-    for (int e = g.cellHeads[static_cast<std::size_t>(cell)]; e != -1; e = g.entries[e].next) {
-        const int other = g.entries[e].point;
-        const double d2 = SquaredDistance(point, other);
+    const PointSite& p = Engine().points[point];
+    const double px = p.x, py = p.y;
+    for (int e = g.cellHeads[static_cast<std::size_t>(cell)]; e != -1;) {
+        const PointGridEntry& entry = g.entries[e];
+        const double d2 = (px - entry.x) * (px - entry.x) + (py - entry.y) * (py - entry.y);
         if (d2 < best) {
             best = d2;
-            nearest = other;
+            nearest = entry.point;
         }
+        e = entry.next;
     }
 }
 
 void AddToCell(int point, int cell)
 {
     vdPointGridState& g = Grid();
-    const int entry = g.entries.Append(PointGridEntry{point, g.cellHeads[static_cast<std::size_t>(cell)]});
+    const PointSite& p = Engine().points[point];
+    const int entry =
+        g.entries.Append(PointGridEntry{p.x, p.y, point, g.cellHeads[static_cast<std::size_t>(cell)]});
     g.cellHeads[static_cast<std::size_t>(cell)] = entry;
 }
 

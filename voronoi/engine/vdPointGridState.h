@@ -6,7 +6,11 @@
 
 #include <vector>
 
+// The point's coordinates travel with the entry: a cell scan then reads
+// only the entry list, not the point records spread over the site array.
 struct PointGridEntry {
+    double x = 0.0;
+    double y = 0.0;
     int point = -1;
     int next = -1;
 };
