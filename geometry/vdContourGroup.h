@@ -34,6 +34,8 @@
 class CArchive;
 class vdContour;
 class vdContourTree;
+class vdProgress;
+class vdToolProfile;
 
 class vdContourGroup : public CObject {
     DECLARE_SERIAL(vdContourGroup)
@@ -133,6 +135,41 @@ public:
     // ordering engine; empty contours are dropped. False with the group
     // unchanged when the engine fails.
     bool OrderContours(int mode, const gePoint3& start);
+
+    // Offsets through the Voronoi diagram. A positive distance offsets
+    // outward, a negative one inward; the answer is a new owning group, or
+    // null when nothing results or anything failed (a cancel included). The
+    // source group is left as it was, except that matching offsets to their
+    // sources sets the ids of its contours.
+    // stepover > 0 asks for repeated inward offsets (passes <= 0: until
+    // nothing is left); the results then keep their own GUIDs.
+    std::unique_ptr<vdContourGroup> OffsetClosed(double distance, double stepover, int passes, bool keepArcs,
+                                                 bool matchSources, bool keepPoints, const vdToolProfile* tool,
+                                                 vdProgress* progress);
+    // The script entry: no matching, no centre points, no tool, no progress.
+    std::unique_ptr<vdContourGroup> Offset(double distance, double stepover, int passes, bool keepArcs);
+    // Open contours are offset on one side only: the right of their
+    // direction for distance >= 0, the left otherwise; closed contours as
+    // OffsetClosed does. Single points take no part.
+    std::unique_ptr<vdContourGroup> OffsetOpenAndClosed(double distance, double stepover, int passes, bool keepArcs,
+                                                        bool matchSources, vdProgress* progress);
+    // Gives each offset the GUID of its source contour in this group and,
+    // for closed offsets, a start at the span end nearest the source's
+    // start. Sets the ids of this group's contours.
+    bool MatchOffsetsToSources(vdContourGroup* offsets, double distance, vdProgress* progress);
+    // Drops the contour of largest absolute area (the first of equal ones).
+    void DeleteLargest();
+    // Cuts an offset of the open contour where it rounds the contour's ends:
+    // the arcs centred on its start or end go, the pieces between them stay.
+    // Null when nothing is left.
+    static std::unique_ptr<vdContourGroup> CutAtEndCaps(std::unique_ptr<vdContour> piece, double distance,
+                                                        const vdContour* source);
+    // On a group of such pieces: keeps the open pieces that run at the
+    // distance on the chosen side of the source (sideFlag: its right), turned
+    // to run from its start side to its end side, and joins them.
+    bool KeepSide(bool sideFlag, double distance, const vdContour* source);
+    // On the offsets of one open contour: CutAtEndCaps, then KeepSide.
+    bool OneSidedOffset(double distance, bool sideFlag, const vdContour* source);
 
 private:
     friend class vdContourTree;

@@ -92,9 +92,11 @@ bool vdContourRejoiner::JoinEnds(double tolerance, bool joinLikeEnds, veGuidColl
     if (box.IsEmpty())
         return false;
     const gePoint3 reference{2.0 * box.maxX - box.minX, 2.0 * box.maxY - box.minY, 0.0};
-    std::vector<vdContourEnd*> order;
+    std::vector<vdContourEnd*>& order = order_;
+    order.clear();
     try {
-        // Sized once: the records point at their partners.
+        // Sized once: the records point at their partners. Both tables keep
+        // their storage for the next Rejoin.
         ends_.assign(2 * static_cast<std::size_t>(open_->Count()), vdContourEnd{});
         order.reserve(ends_.size());
     } catch (const std::bad_alloc&) {
@@ -108,8 +110,11 @@ bool vdContourRejoiner::JoinEnds(double tolerance, bool joinLikeEnds, veGuidColl
         order.push_back(&ends_[i]);
         order.push_back(&ends_[i + 1]);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const vdContourEnd* a, const vdContourEnd* b) { return a->distance < b->distance; });
+    // Equal keys keep their table order (the records lie in one array), as
+    // a stable sort would, without its buffer.
+    std::sort(order.begin(), order.end(), [](const vdContourEnd* a, const vdContourEnd* b) {
+        return a->distance < b->distance || (a->distance == b->distance && a < b);
+    });
     bool ok = true;
     for (int pass = 0; ok && pass < kMaxJoinPasses; ++pass) {
         bool joined = false;

@@ -48,5 +48,7 @@ private:
     std::unique_ptr<vdContourGroup> open_;
     std::unique_ptr<vdContourGroup> closed_;
     std::vector<vdContourEnd> ends_;
+    // The end records in key order.
+    std::vector<vdContourEnd*> order_;
     bool rejoining_ = false;
 };

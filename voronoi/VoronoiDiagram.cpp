@@ -102,6 +102,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, boo
     failed = false;
     metric = isMetric;
     edgeFlags.reset();
+    ForgetWalkPlan();
     cornersMarked = false;
     side = onSide;
     if (!group || group->IsEmpty()) {

@@ -10,7 +10,9 @@
 // - A failed diagram refuses walks and answers 0 for its largest
 //   clearance. A cancel fails the diagram without any message.
 // - Walks may be repeated any number of times; the edge flags are made by
-//   the first walk or marking and live as long as the diagram.
+//   the first walk or marking and live as long as the diagram. The chains
+//   are found once, by the first walk, and replayed by later ones: they
+//   depend only on the finished diagram, which visitors only read.
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vdContourGroup;
 class vdProgress;
@@ -62,4 +65,37 @@ public:
     bool cornersMarked = false;
     std::uint8_t side = 1;
     std::unique_ptr<EdgeFlags> edgeFlags;
+
+    // One traversal of an edge by a chain walk, as the visitor is handed it,
+    // with the clearances of the edge's start and end node (engine units).
+    struct WalkStep {
+        int edge;
+        bool reversed;
+        bool alreadyVisited;
+        double startClearance;
+        double endClearance;
+    };
+    // The step whose VisitEdge runs now, while a walk replays its chains;
+    // null otherwise. Visitors read the clearances here in walk order
+    // rather than from the engine's nodes in edge order.
+    const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
+
+private:
+    // Walks the chains recorded by the first complete walk.
+    bool ReplayWalk(vdVisitor* visitor, bool visitAll);
+    void ForgetWalkPlan();
+    // Whether a chain starts at the edge (both sites, a node on an input
+    // point), and from which node.
+    bool ChainStart(int edge, int& startNode) const;
+    // Follows one chain from its start, handing every traversal to step
+    // (which may stop the walk with false) and setting the visited bits.
+    template <typename StepFn>
+    bool TraceChain(int startNode, int startEdge, StepFn&& step);
+
+    // The steps of every chain in walk order, and where each chain's steps
+    // end; kept only from a walk that went through to the end.
+    std::vector<WalkStep> walkSteps_;
+    std::vector<int> chainEnds_;
+    bool walkPlanned_ = false;
+    const WalkStep* stepBeingVisited_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "voronoi/vdVisitor.h"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -61,6 +62,7 @@ bool VoronoiDiagram::PrepareEdgeFlags(std::uint8_t onSide)
     for (int i = 0; i < list.Count(); ++i)
         flags->SetUsable(list[i], true);
     edgeFlags = std::move(flags);
+    ForgetWalkPlan();
     return true;
 }
 
@@ -73,46 +75,128 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     edgeFlags->ClearVisited();
     if (!visitor->Begin(cornersMarked, *this))
         return false;
+    if (walkPlanned_)
+        return ReplayWalk(visitor, visitAll);
+    // The first walk records its chains for the later ones.
+    ForgetWalkPlan();
+    bool recording = true;
     const auto& engine = Engine();
     const auto& list = engine.edgeData.edgeList;
     for (int i = 0; i < list.Count(); ++i) {
         const int e = list[i];
         if (edgeFlags->IsVisited(e))
             continue;
-        const VDEdge& edge = engine.edges[e];
-        if (!HasBothSites(edge))
-            continue;
-        const bool startOnPoint = engine.nodes[edge.startNode].pointSite != -1;
-        const bool endOnPoint = engine.nodes[edge.endNode].pointSite != -1;
-        if (!startOnPoint && !endOnPoint)
+        int startNode = -1;
+        if (!ChainStart(e, startNode))
             continue;
         if (!visitor->BeginChain(*this))
             return false;
-        if (!WalkChain(startOnPoint ? edge.startNode : edge.endNode, e, visitor, visitAll))
+        const bool walked = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
+            if (recording) {
+                const VDEdge& traversed = engine.edges[edge];
+                try {
+                    walkSteps_.push_back({edge, reversed, alreadyVisited, engine.nodes[traversed.startNode].clearance,
+                                          engine.nodes[traversed.endNode].clearance});
+                } catch (const std::bad_alloc&) {
+                    recording = false;
+                }
+            }
+            if (visitAll || !edgeFlags->IsMarked(edge))
+                return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
+            return true;
+        });
+        if (!walked) {
+            ForgetWalkPlan();
             return false;
+        }
+        if (recording) {
+            try {
+                chainEnds_.push_back(static_cast<int>(walkSteps_.size()));
+            } catch (const std::bad_alloc&) {
+                recording = false;
+            }
+        }
+        if (!visitor->EndChain(*this)) {
+            ForgetWalkPlan();
+            return false;
+        }
+    }
+    if (recording)
+        walkPlanned_ = true;
+    else
+        ForgetWalkPlan();
+    return visitor->End(*this);
+}
+
+bool VoronoiDiagram::ReplayWalk(vdVisitor* visitor, bool visitAll)
+{
+    std::size_t step = 0;
+    for (const int chainEnd : chainEnds_) {
+        if (!visitor->BeginChain(*this))
+            return false;
+        for (; step < static_cast<std::size_t>(chainEnd); ++step) {
+            const WalkStep& s = walkSteps_[step];
+            if (visitAll || !edgeFlags->IsMarked(s.edge)) {
+                stepBeingVisited_ = &s;
+                const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
+                stepBeingVisited_ = nullptr;
+                if (!ok)
+                    return false;
+            }
+            edgeFlags->SetVisited(s.edge, true);
+        }
         if (!visitor->EndChain(*this))
             return false;
     }
     return visitor->End(*this);
 }
 
+void VoronoiDiagram::ForgetWalkPlan()
+{
+    walkSteps_.clear();
+    chainEnds_.clear();
+    walkPlanned_ = false;
+}
+
+bool VoronoiDiagram::ChainStart(int edge, int& startNode) const
+{
+    const auto& engine = Engine();
+    const VDEdge& e = engine.edges[edge];
+    if (!HasBothSites(e))
+        return false;
+    const bool startOnPoint = engine.nodes[e.startNode].pointSite != -1;
+    const bool endOnPoint = engine.nodes[e.endNode].pointSite != -1;
+    if (!startOnPoint && !endOnPoint)
+        return false;
+    startNode = startOnPoint ? e.startNode : e.endNode;
+    return true;
+}
+
 bool VoronoiDiagram::WalkChain(int startNode, int startEdge, vdVisitor* visitor, bool visitAll)
 {
     if (!visitor || !edgeFlags)
         return false;
+    return TraceChain(startNode, startEdge, [&](int edge, bool reversed, bool alreadyVisited) {
+        if (visitAll || !edgeFlags->IsMarked(edge))
+            return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
+        return true;
+    });
+}
+
+template <typename StepFn>
+bool VoronoiDiagram::TraceChain(int startNode, int startEdge, StepFn&& step)
+{
     const auto& engine = Engine();
     // Around one face every edge is passed at most once on each side; a
     // walk longer than that runs on a broken ring and would never end.
     const long long maxSteps = 2LL * engine.edges.Count() + 2;
     int n = startNode;
     int e = startEdge;
-    for (long long step = 0; step < maxSteps; ++step) {
+    for (long long count = 0; count < maxSteps; ++count) {
         const VDEdge& edge = engine.edges[e];
         const bool reversed = n != edge.startNode;
-        if (visitAll || !edgeFlags->IsMarked(e)) {
-            if (!visitor->VisitEdge(e, reversed, edgeFlags->IsVisited(e), *this))
-                return false;
-        }
+        if (!step(e, reversed, edgeFlags->IsVisited(e)))
+            return false;
         edgeFlags->SetVisited(e, true);
         n = reversed ? edge.startNode : edge.endNode;
         int next = e;

@@ -130,8 +130,9 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
     zDepth = z * scale;
     auto result = std::make_unique<vdContourGroup>();
     const int maxPasses = passes <= 0 ? kUnlimitedPasses : passes;
+    // One rejoiner for every pass: its end table keeps its storage.
+    rejoiner = std::make_unique<vdContourRejoiner>();
     for (int pass = 0; pass < maxPasses; ++pass) {
-        rejoiner = std::make_unique<vdContourRejoiner>();
         mode = 1;
         if (!diagram.Walk(this, true)) {
             failed = true;
@@ -146,15 +147,21 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
         bandLow = withBand ? distance - bandWidth : distance;
         std::unique_ptr<vdContourGroup> passResult = rejoiner->TakeResult();
         if (passResult && !passResult->IsEmpty()) {
-            passResult->SetZHeight(-z);
+            // Each contour is finished while it is still in the cache:
+            // height, closing and tidying touch no other contour, so
+            // finishing pass by pass gives what finishing all at the end
+            // would.
+            for (vdContour* c : *passResult) {
+                c->SetZHeight(-z);
+                c->CloseByMidpoint(0.0);
+                c->Tidy();
+            }
             result->AppendGroup(std::move(passResult));
         }
     }
     rejoiner.reset();
     if (result->IsEmpty())
         return nullptr;
-    result->CloseAll();
-    result->TidyAll();
     return result;
 }
 
@@ -188,8 +195,23 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
     return result;
 }
 
+bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point)
+{
+    // The walk leaves the offset down an edge and, after turning at the
+    // input, comes back up the same edge to the same crossing.
+    if (lastCrossing_.edge == edge && lastCrossing_.clearance == x && lastCrossing_.atEnd == atEnd) {
+        point = lastCrossing_.point;
+        return true;
+    }
+    if (!CrossingPointOf(edge, x, atEnd, point))
+        return false;
+    lastCrossing_ = {edge, x, atEnd, point};
+    return true;
+}
+
 bool vdOffsetCreator::Begin(bool, VoronoiDiagram&)
 {
+    lastCrossing_ = {};
     if (mode == 1)
         return rejoiner != nullptr;
     if (mode == 2) {
@@ -232,16 +254,30 @@ bool vdOffsetCreator::BeginChain(VoronoiDiagram&)
 bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& diagram)
 {
     const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
-    for (int node : {e.startNode, e.endNode}) {
-        const VDNode& n = engine.nodes[node];
-        if (n.clearance > chainMaxClearance) {
-            chainMaxClearance = n.clearance;
-            chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
+    // The replayed walk has the clearances at hand in walk order; the
+    // edge and node records are read only where something is made.
+    const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited();
+    double c1, c2;
+    if (step && step->edge == edge) {
+        c1 = step->startClearance;
+        c2 = step->endClearance;
+    } else {
+        const VDEdge& e = engine.edges[edge];
+        c1 = engine.nodes[e.startNode].clearance;
+        c2 = engine.nodes[e.endNode].clearance;
+    }
+    if (c1 > chainMaxClearance || c2 > chainMaxClearance) {
+        const VDEdge& e = engine.edges[edge];
+        for (int node : {e.startNode, e.endNode}) {
+            const VDNode& n = engine.nodes[node];
+            if (n.clearance > chainMaxClearance) {
+                chainMaxClearance = n.clearance;
+                chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
+            }
         }
     }
     if (mode == 1)
-        return VisitOffsetEdge(edge, reversed, diagram);
+        return VisitOffsetEdge(edge, reversed, c1, c2, diagram);
     if (mode == 2)
         return VisitBandEdge(edge, reversed, diagram);
     return false;
@@ -276,14 +312,10 @@ bool vdOffsetCreator::End(VoronoiDiagram&)
     return mode == 1 || mode == 2;
 }
 
-bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram)
+bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram)
 {
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
     const double d = distance;
     const double low = bandLow;
-    const double c1 = engine.nodes[e.startNode].clearance;
-    const double c2 = engine.nodes[e.endNode].clearance;
     const double cmin = std::min(c1, c2);
     const double cmax = std::max(c1, c2);
     const double entry = reversed ? c2 : c1;
@@ -328,11 +360,14 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
     const bool noBand = distance == bandLow;
     if (pendingJoin) {
         gePoint2 q;
-        if (!CrossingPointOf(edge, from, reversed, q))
+        if (!CrossingPoint(edge, from, reversed, q))
             return false;
         if (mode == 1 && !keepPoints && noBand && current) {
-            const gePoint2 p = diagram.EngineToWorld(joinPoint);
-            if (!current->IsConnectedTo({p.x, p.y, -distance / Engine().scale})) {
+            // Compared at the height the connections are built at (-zDepth
+            // without a band): at any other height every crossing would
+            // start a new piece for the rejoiner to put back together.
+            const gePoint3 p = diagram.EngineToWorld3({joinPoint.x, joinPoint.y, -zDepth});
+            if (!current->IsConnectedTo(p)) {
                 if (!FinishContour(std::move(current)))
                     return false;
                 if (!StartNewContour())
@@ -353,7 +388,7 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
 bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
 {
     const auto& engine = Engine();
-    if (!CrossingPointOf(edge, clearance, !reversed, joinPoint))
+    if (!CrossingPoint(edge, clearance, !reversed, joinPoint))
         return false;
     const VDEdge& e = engine.edges[edge];
     const int site = reversed ? e.leftSite : e.rightSite;

@@ -81,9 +81,13 @@ public:
     gePoint2 lastAxisPoint;
 
 private:
-    bool VisitOffsetEdge(int edge, bool reversed, VoronoiDiagram& diagram);
+    // c1 and c2: the clearances of the edge's start and end node.
+    bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
     bool RecordCrossing(int edge, bool reversed, double clearance);
+    // The point of the edge at clearance x (on the end node's side when
+    // atEnd); false when it cannot be computed.
+    bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point);
     bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
     bool FinishContour(std::unique_ptr<vdContour> contour);
     bool StartNewContour();
@@ -93,4 +97,13 @@ private:
     bool EmitBandPiece(int edge, double a, double b, double d, bool reversed, VoronoiDiagram& diagram);
     bool StartBandPiece(const gePoint2& onCurve, const gePoint2& onEdge, VoronoiDiagram& diagram);
     gePoint3 BandPoint(const gePoint2& p, VoronoiDiagram& diagram) const;
+
+    // The last crossing computed in this walk.
+    struct Crossing {
+        int edge = -1;
+        double clearance = 0.0;
+        bool atEnd = false;
+        gePoint2 point;
+    };
+    Crossing lastCrossing_;
 };

@@ -1,6 +1,7 @@
 #include "voronoi/engine/vdBoundaryNodes.h"
 
 #include "voronoi/engine/vdCellWalk.h"
+#include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdNodeSampling.h"
@@ -61,6 +62,8 @@ bool CutAtNewNode(int site, int kind, int from, int edge, BranchEnds& ends)
     if (!node.found) {
         if (InputCrosses(site, kind))
             return false;
+        vdPrintOut("warning in InsertBoundaryNodes() - segment %d: the node on edge %d comes from sampling!\n", site,
+                   edge);
         node = NodeBySampling(edge, site);
         if (engine.restartRequested)
             return false;

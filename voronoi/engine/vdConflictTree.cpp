@@ -404,6 +404,7 @@ bool ProtectPointCell(int p, int kind, int segment)
         point.node = added;
         point.vdEdge = reachedBy;
         point.hasNode = 1;
+        vdPrintOut("InsertSegment() - segment %d: the cell of the pnt %d keeps a node of its own\n", segment, p);
         return true;
     }
 
@@ -424,8 +425,10 @@ bool ProtectPointCell(int p, int kind, int segment)
     for (int edge : edges) {
         if (!CrossesRay(ray, edge))
             continue;
-        if (PlaceRayNode(p, ray, edge))
+        if (PlaceRayNode(p, ray, edge)) {
+            vdPrintOut("InsertSegment() - segment %d: the cell of the pnt %d is protected\n", segment, p);
             return true;
+        }
         if (engine.restartRequested)
             return false;
     }
@@ -472,8 +475,10 @@ bool BreakTreeCycle(int segment)
         if (!CrossesRay(ray, edge) || engine.nodes[e.startNode].status != NodeFreed ||
             engine.nodes[e.endNode].status != NodeFreed)
             continue;
-        if (PlaceRayNode(o, ray, edge))
+        if (PlaceRayNode(o, ray, edge)) {
+            vdPrintOut("InsertSegment() - segment %d: a cycle of its conflict tree is broken\n", segment);
             return true;
+        }
         if (engine.restartRequested)
             return false;
     }

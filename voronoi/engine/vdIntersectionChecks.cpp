@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,4 +210,75 @@ bool CheckSiteIntersections(int site, int kind)
     default:
         return false;
     }
+}
+
+bool CheckSegmentCrossings()
+{
+    vdEngineContext& engine = Engine();
+    const int count = engine.segments.Count();
+    if (count < 2)
+        return false;
+
+    struct Box {
+        double minX, minY, maxX, maxY;
+    };
+    std::vector<Box> boxes(static_cast<std::size_t>(count));
+    Box all{engine.points[engine.segments[0].start].x, engine.points[engine.segments[0].start].y,
+            engine.points[engine.segments[0].start].x, engine.points[engine.segments[0].start].y};
+    for (int s = 0; s < count; ++s) {
+        const PointSite& p = engine.points[engine.segments[s].start];
+        const PointSite& q = engine.points[engine.segments[s].end];
+        Box& box = boxes[static_cast<std::size_t>(s)];
+        box = {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)};
+        all = {std::min(all.minX, box.minX), std::min(all.minY, box.minY), std::max(all.maxX, box.maxX),
+               std::max(all.maxY, box.maxY)};
+    }
+
+    // About one cell per segment: a segment meets only the segments that
+    // share a cell with it, so short segments cost a few pairs each.
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(count))), 1, 1024);
+    const double cellW = std::max((all.maxX - all.minX) / side, 1e-300);
+    const double cellH = std::max((all.maxY - all.minY) / side, 1e-300);
+    auto column = [&](double x) { return std::clamp(static_cast<int>((x - all.minX) / cellW), 0, side - 1); };
+    auto row = [&](double y) { return std::clamp(static_cast<int>((y - all.minY) / cellH), 0, side - 1); };
+    std::vector<std::vector<int>> cells(static_cast<std::size_t>(side) * side);
+    for (int s = 0; s < count; ++s) {
+        const Box& box = boxes[static_cast<std::size_t>(s)];
+        for (int i = column(box.minX); i <= column(box.maxX); ++i)
+            for (int j = row(box.minY); j <= row(box.maxY); ++j)
+                cells[static_cast<std::size_t>(i) * side + j].push_back(s);
+    }
+
+    // A split shortens both segments in place and appends the far pieces,
+    // so the other indices stay valid and the pass goes on; the pieces are
+    // checked in the next run. A removal moves the last segment, so the
+    // pass ends there.
+    std::vector<char> repaired(static_cast<std::size_t>(count), 0);
+    bool any = false;
+    for (int i = 0; i < side; ++i)
+        for (int j = 0; j < side; ++j) {
+            const std::vector<int>& cell = cells[static_cast<std::size_t>(i) * side + j];
+            for (std::size_t m = 0; m < cell.size(); ++m)
+                for (std::size_t n = m + 1; n < cell.size(); ++n) {
+                    const int s1 = cell[m], s2 = cell[n];
+                    if (repaired[static_cast<std::size_t>(s1)] || repaired[static_cast<std::size_t>(s2)])
+                        continue;
+                    const Box& b1 = boxes[static_cast<std::size_t>(s1)];
+                    const Box& b2 = boxes[static_cast<std::size_t>(s2)];
+                    if (b1.maxX < b2.minX || b2.maxX < b1.minX || b1.maxY < b2.minY || b2.maxY < b1.minY)
+                        continue;
+                    // Each pair once: in the cell of the lower left corner
+                    // of the overlap of their boxes.
+                    if (column(std::max(b1.minX, b2.minX)) != i || row(std::max(b1.minY, b2.minY)) != j)
+                        continue;
+                    const int before = engine.segments.Count();
+                    if (!CheckSegmentSegment(s1, s2))
+                        continue;
+                    any = true;
+                    if (engine.segments.Count() < before)
+                        return true;
+                    repaired[static_cast<std::size_t>(s1)] = repaired[static_cast<std::size_t>(s2)] = 1;
+                }
+        }
+    return any;
 }

@@ -14,3 +14,9 @@ bool CheckSegmentSegment(int i, int j);
 // site that can conflict with it; true at the first conflict found and
 // repaired.
 bool CheckSiteIntersections(int site, int kind);
+
+// Checks all pairs of segments whose bounding boxes overlap, found through a
+// grid over the boxes, for crossings and duplicates that no insertion step
+// tripped over. Repairs what it finds (raising the restart request); true
+// when anything was repaired.
+bool CheckSegmentCrossings();

@@ -10,6 +10,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdEngineClock.h"
 #include "voronoi/engine/vdInsertionOrder.h"
+#include "voronoi/engine/vdIntersectionChecks.h"
 #include "voronoi/engine/vdNearestTree.h"
 #include "voronoi/engine/vdPointDiagram.h"
 #include "voronoi/engine/vdPointGrid.h"
@@ -174,6 +175,10 @@ bool RunSegmentPhase(bool measureTime)
             return false;
         ++phases.segmentPosition;
     }
+    // A crossing that made no insertion step fail leaves segments inside
+    // node circles; it is repaired here and the diagram rebuilt.
+    if (CheckSegmentCrossings())
+        return false;
     phases.segmentsInserted = true;
     if (measureTime)
         engine.cpuTimes.segmentVD += EngineClock();

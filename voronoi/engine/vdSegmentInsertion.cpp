@@ -97,6 +97,8 @@ int StartNode(int point, int other, int segment, bool& onEndBisector)
     if (node == -1) {
         if (InputCrosses(segment))
             return -1;
+        vdPrintOut("warning in InsertSegment() - segment %d: no start node at the pnt %d, one is forced!\n", segment,
+                   point);
         node = RecoverStartNode(point, segment);
         onEndBisector = false;
     }
@@ -123,6 +125,8 @@ bool GrowTree(int segment, int n1, int& n2)
             if (InputCrosses(segment))
                 return false;
             // The tree from the first end stands alone.
+            vdPrintOut("warning in InsertSegment() - segment %d: the conflict tree does not reach its second end!\n",
+                       segment);
             engine.nodes[n2].status = NodeUntouched;
             n2 = n1;
             return true;
@@ -150,6 +154,8 @@ bool ProtectCells(int segment)
             if (state.insertTolerance > kWidestTolerance) {
                 if (InputCrosses(segment))
                     return false;
+                vdPrintOut("warning in InsertSegment() - segment %d: the cell of the pnt %d is kept by force!\n",
+                           segment, candidate.site);
                 RecoverCellNode(candidate.site, candidate.kind, segment);
                 break;
             }
@@ -173,6 +179,8 @@ bool BreakCycle(int segment)
         if (state.insertTolerance > kWidestTolerance) {
             if (InputCrosses(segment))
                 return false;
+            vdPrintOut("warning in InsertSegment() - segment %d: a cycle of its conflict tree is broken by force!\n",
+                       segment);
             RecoverCycleBreak(segment);
             return true;
         }

@@ -81,20 +81,100 @@ private:
     int n_ = 1;
 };
 
+double DistanceToSegment(const SegmentSite& segment, double x, double y)
+{
+    const vdEngineContext& engine = Engine();
+    const PointSite& a = engine.points[segment.start];
+    const PointSite& b = engine.points[segment.end];
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+}
+
+// Segment sites bucketed by their bounding boxes, so that the segments a
+// circle may reach are found without looking at all of them.
+class SegmentIndex {
+public:
+    SegmentIndex()
+    {
+        const vdEngineContext& engine = Engine();
+        const int count = engine.segments.Count();
+        if (count == 0)
+            return;
+        minX_ = minY_ = DBL_MAX;
+        double maxX = -DBL_MAX, maxY = -DBL_MAX;
+        for (int s = 0; s < count; ++s)
+            for (const int p : {engine.segments[s].start, engine.segments[s].end}) {
+                minX_ = std::min(minX_, engine.points[p].x);
+                minY_ = std::min(minY_, engine.points[p].y);
+                maxX = std::max(maxX, engine.points[p].x);
+                maxY = std::max(maxY, engine.points[p].y);
+            }
+        n_ = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(count))));
+        cellW_ = std::max((maxX - minX_) / n_, 1e-300);
+        cellH_ = std::max((maxY - minY_) / n_, 1e-300);
+        buckets_.assign(static_cast<std::size_t>(n_) * n_, {});
+        seen_.assign(static_cast<std::size_t>(count), -1);
+        for (int s = 0; s < count; ++s) {
+            const PointSite& a = engine.points[engine.segments[s].start];
+            const PointSite& b = engine.points[engine.segments[s].end];
+            for (int i = Col(std::min(a.x, b.x)); i <= Col(std::max(a.x, b.x)); ++i)
+                for (int j = Row(std::min(a.y, b.y)); j <= Row(std::max(a.y, b.y)); ++j)
+                    buckets_[Cell(i, j)].push_back(s);
+        }
+    }
+
+    // Smallest distance from (x, y) to a segment site whose bounding box
+    // comes within `reach`; DBL_MAX when none does.
+    double Nearest(double x, double y, double reach)
+    {
+        if (buckets_.empty() || reach <= 0)
+            return DBL_MAX;
+        ++query_;
+        const vdEngineContext& engine = Engine();
+        double best = DBL_MAX;
+        const int i0 = Col(x - reach), i1 = Col(x + reach), j0 = Row(y - reach), j1 = Row(y + reach);
+        // A box that misses the grid on one side holds no segment.
+        if (x + reach < minX_ || y + reach < minY_ || x - reach > minX_ + n_ * cellW_ || y - reach > minY_ + n_ * cellH_)
+            return DBL_MAX;
+        for (int i = i0; i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j)
+                for (const int s : buckets_[Cell(i, j)]) {
+                    if (seen_[static_cast<std::size_t>(s)] == query_)
+                        continue;
+                    seen_[static_cast<std::size_t>(s)] = query_;
+                    best = std::min(best, DistanceToSegment(engine.segments[s], x, y));
+                }
+        return best;
+    }
+
+private:
+    int Col(double x) const
+    {
+        return static_cast<int>(std::clamp((x - minX_) / cellW_, 0.0, static_cast<double>(n_ - 1)));
+    }
+    int Row(double y) const
+    {
+        return static_cast<int>(std::clamp((y - minY_) / cellH_, 0.0, static_cast<double>(n_ - 1)));
+    }
+    std::size_t Cell(int i, int j) const { return static_cast<std::size_t>(i) * n_ + j; }
+
+    std::vector<std::vector<int>> buckets_;
+    std::vector<long> seen_;
+    long query_ = 0;
+    double minX_ = 0, minY_ = 0, cellW_ = 1, cellH_ = 1;
+    int n_ = 1;
+};
+
 double DistanceToSite(int site, int kind, double x, double y)
 {
     const vdEngineContext& engine = Engine();
     if (kind == SitePoint)
         return std::hypot(engine.points[site].x - x, engine.points[site].y - y);
-    if (kind == SiteSegment) {
-        const PointSite& a = engine.points[engine.segments[site].start];
-        const PointSite& b = engine.points[engine.segments[site].end];
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length2 = dx * dx + dy * dy;
-        double t = length2 > 0 ? ((x - a.x) * dx + (y - a.y) * dy) / length2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
-    }
+    if (kind == SiteSegment)
+        return DistanceToSegment(engine.segments[site], x, y);
     return -1.0;
 }
 
@@ -239,6 +319,7 @@ DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options)
     }
     const double size = std::max({maxX - minX, maxY - minY, 1e-300});
     const PointIndex index;
+    SegmentIndex segments;
     for (int n = 0; n < nodeCount; ++n) {
         if (!LiveNode(n) || engine.nodes[n].edge < 0)
             continue;
@@ -266,6 +347,10 @@ DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options)
         if (nearest < radius - tolerance)
             fault("circle of node " + std::to_string(n) + " (radius " + std::to_string(radius)
                   + ") holds a point at " + std::to_string(nearest));
+        const double nearestSegment = segments.Nearest(node.x, node.y, radius - tolerance);
+        if (nearestSegment < radius - tolerance)
+            fault("circle of node " + std::to_string(n) + " (radius " + std::to_string(radius)
+                  + ") reaches a segment at " + std::to_string(nearestSegment));
     }
     return result;
 }

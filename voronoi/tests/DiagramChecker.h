@@ -2,7 +2,8 @@
 // Validity checker for the engine's diagram, run on every diagram the tests
 // build: ring links inverse at each node, node degrees, closed cells (the
 // faces of the planar graph), the Euler relation, and for every node the
-// distance to its sites and the emptiness of its circle.
+// distance to its sites and the emptiness of its circle (no point site and
+// no segment site strictly inside it).
 
 #include <string>
 #include <vector>

@@ -68,6 +68,44 @@ TEST_F(IntersectionChecks, DuplicateSegmentsLoseOneKeepingThePolylinePiece)
     }
 }
 
+// The sweep over all segments finds crossing pairs through a grid of their
+// boxes: pairs in any cell, each split once per pass; a segment split in a
+// pass waits for the next one for its other crossings.
+TEST_F(IntersectionChecks, TheCrossingSweepSplitsEveryCrossingPairAcrossTheGrid)
+{
+    // Twelve small X's along a diagonal, apart from one another, with a
+    // corner and a parallel pair that only come close.
+    for (int k = 0; k < 12; ++k) {
+        const double x = 0.1 + 0.07 * k, y = 0.15 + 0.06 * k;
+        PlaceSegment(x - 0.02, y - 0.01, x + 0.02, y + 0.015);
+        PlaceSegment(x - 0.01, y + 0.02, x + 0.015, y - 0.02);
+    }
+    const int corner = PlacePoint(0.5, 0.1);
+    PlaceSegment(corner, PlacePoint(0.6, 0.1));
+    PlaceSegment(corner, PlacePoint(0.5, 0.2));
+    PlaceSegment(0.7, 0.1, 0.9, 0.12);
+    PlaceSegment(0.7, 0.1 + 1e-9, 0.9, 0.12 + 1e-9);
+    PrepareSegments();
+    EXPECT_TRUE(CheckSegmentCrossings());
+    EXPECT_TRUE(Engine().restartRequested);
+    EXPECT_EQ(Engine().segments.Count(), 28 + 24);
+    Engine().restartRequested = 0;
+    EXPECT_FALSE(CheckSegmentCrossings());
+    EXPECT_FALSE(Engine().restartRequested);
+
+    // One long segment across five short ones: a split a pass.
+    ResetEngineContext();
+    PlaceSegment(0.05, 0.5, 0.95, 0.52);
+    for (int k = 0; k < 5; ++k)
+        PlaceSegment(0.1 + 0.2 * k, 0.4, 0.12 + 0.2 * k, 0.6);
+    PrepareSegments();
+    int passes = 0;
+    while (CheckSegmentCrossings() && passes < 10)
+        ++passes;
+    EXPECT_EQ(passes, 5);
+    EXPECT_EQ(Engine().segments.Count(), 6 + 2 * 5);
+}
+
 TEST_F(IntersectionChecks, APointOnASegmentSplitsItOrMergesWithTheNearEnd)
 {
     PlaceSegment(0.1, 0.5, 0.9, 0.5);

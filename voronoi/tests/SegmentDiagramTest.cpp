@@ -245,3 +245,82 @@ TEST(SegmentDiagram, ABrokenCellRingEndsInAnAbortInsteadOfAHang)
     EXPECT_THROW(WalkCell(segment, SiteSegment, [](int, int) { return true; }), VoronoiAbortError);
     EXPECT_THROW(AddSegmentEndNodes(), VoronoiAbortError);
 }
+
+// The checker must see a segment inside a node's circle even when the
+// diagram itself is sound: here a diagonal the diagram was never told of.
+TEST(DiagramChecker, FindsASegmentInsideACircle)
+{
+    Load(Closed({Square(0, 0, 10)}));
+    ComputeVoronoi(vdComputeOptions{});
+    ASSERT_TRUE(CheckDiagram().Ok());
+    const SegmentSite side = Engine().segments[0];
+    const SegmentSite across = Engine().segments[2];
+    AddSegment(side.start, across.start);
+    const DiagramCheckResult result = CheckDiagram();
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.Summary().find("reaches a segment"), std::string::npos) << result.Summary();
+}
+
+// Larger random sets with crossings, exact and near duplicates (end points
+// 1e-12 apart) and collinear overlapping pieces, and a lattice with more
+// crossings than the restart limit allows to repair one at a time. After an
+// abort the next computation on a fresh input must work.
+TEST(SegmentDiagram, StressedRandomSegmentSetsEndValidOrAbortCleanly)
+{
+    auto computeAndCheck = [](const Drawing& drawing, const std::string& name) {
+        Load(drawing);
+        try {
+            ComputeVoronoi(vdComputeOptions{});
+        } catch (const VoronoiAbortError&) {
+            Load(Closed({Square(0, 0, 10)}));
+            ComputeVoronoi(vdComputeOptions{});
+            EXPECT_TRUE(CheckDiagram().Ok()) << "after the abort of " << name;
+            return;
+        }
+        const DiagramCheckResult result = CheckDiagram();
+        EXPECT_TRUE(result.Ok()) << name << ": " << result.Summary();
+    };
+
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        CRunTimeRandom random(seed);
+        Drawing drawing;
+        const int count = 5 + static_cast<int>(random.Next() % 12);
+        auto coordinate = [&] { return static_cast<double>(random.Next() % 1000) / 10.0; };
+        for (int i = 0; i < count; ++i) {
+            Polygon segment{{coordinate(), coordinate()}, {coordinate(), coordinate()}};
+            drawing.chains.push_back(segment);
+            switch (random.Next() % 10) {
+            case 0:
+                drawing.chains.push_back(segment);
+                break;
+            case 1:
+                drawing.chains.push_back({{segment[0].x + 1e-12, segment[0].y}, {segment[1].x, segment[1].y - 1e-12}});
+                break;
+            case 2: { // a collinear piece overlapping the segment's second half
+                const XY mid{(segment[0].x + segment[1].x) / 2, (segment[0].y + segment[1].y) / 2};
+                drawing.chains.push_back({mid, {2 * segment[1].x - mid.x, 2 * segment[1].y - mid.y}});
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        computeAndCheck(drawing, "seed " + std::to_string(seed));
+    }
+
+    Drawing lattice;
+    for (int i = 0; i < 16; ++i) {
+        lattice.chains.push_back({{0.5 + i, 0}, {0.5 + i, 16}});
+        lattice.chains.push_back({{0, 0.25 + i}, {16, 0.75 + i}});
+    }
+    computeAndCheck(lattice, "the lattice");
+}
+
+// Two crossing segments and a point a hair from the first: the run that
+// finds the point splits the first segment there and restarts, and in the
+// next run no insertion step meets the crossing; only the check at the end
+// of the segment phase finds it.
+TEST(SegmentDiagram, CrossingLeftAfterAPointSplit)
+{
+    ExpectValidDiagram({{}, {{{8, 5}, {4, 4}}, {{9, 9}, {3, 1}}}, {{4.4200000000242534, 4.1049999999029865}}});
+}

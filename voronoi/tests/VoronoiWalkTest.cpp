@@ -73,6 +73,46 @@ TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
     EXPECT_EQ(visitor.log, "B[vvv");
 }
 
+// Later walks replay the chains of the first complete one; a walk that its
+// visitor stopped records nothing. A replayed step carries the clearances
+// of its edge's nodes.
+TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndCarryTheNodeClearances)
+{
+    HandBuiltDiagram d;
+    BuildSquareInside(d, 10);
+    VoronoiDiagram diagram(true, 1);
+    RecordingVisitor stopped;
+    stopped.stopAfter = 3;
+    EXPECT_FALSE(diagram.Walk(&stopped, true));
+
+    class ClearanceCheck : public RecordingVisitor {
+    public:
+        bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override
+        {
+            if (const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited()) {
+                const VDEdge& e = Engine().edges[edge];
+                ++replayed;
+                EXPECT_EQ(step->edge, edge);
+                EXPECT_EQ(step->startClearance, Engine().nodes[e.startNode].clearance);
+                EXPECT_EQ(step->endClearance, Engine().nodes[e.endNode].clearance);
+            }
+            return RecordingVisitor::VisitEdge(edge, reversed, alreadyVisited, diagram);
+        }
+        int replayed = 0;
+    };
+    ClearanceCheck first;
+    ASSERT_TRUE(diagram.Walk(&first, true));
+    EXPECT_EQ(first.replayed, 0);
+    for (int round = 0; round < 2; ++round) {
+        ClearanceCheck again;
+        ASSERT_TRUE(diagram.Walk(&again, true));
+        EXPECT_EQ(again.log, first.log);
+        EXPECT_EQ(again.visits, first.visits);
+        EXPECT_EQ(again.replayed, static_cast<int>(first.visits.size()));
+    }
+    EXPECT_EQ(diagram.StepBeingVisited(), nullptr);
+}
+
 TEST(VoronoiWalk, AnEmptySideCallsBeginAndEndOnly)
 {
     HandBuiltDiagram d;

@@ -1,0 +1,168 @@
+// Offsets of the letter outlines of a 50-character text through the Voronoi
+// diagram against Clipper's offset with round joins at the same distance and
+// arc tolerance: single offsets and ten repeated offsets at a stepover.
+// Prints the times and the ratios (this code / Clipper) at the end.
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "tests/support/LetterOutlines.h"
+
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCharacters = 50;
+// Font units to millimetres: letters about 15 mm tall, strokes about 2 mm,
+// advanced far enough that no two outlines touch.
+constexpr double kScale = 0.01;
+constexpr double kAdvance = 1800 * kScale;
+// The flattening tolerance of the Voronoi loading in millimetres; Clipper
+// gets it as its arc tolerance.
+constexpr double kArcTolerance = 0.01;
+constexpr double kClipperScale = 1e5;
+constexpr double kOutward = 0.5;
+constexpr double kInward = -0.3;
+constexpr double kStepover = 0.08;
+constexpr int kPasses = 10;
+
+struct Text {
+    std::unique_ptr<vdContourGroup> group;
+    ClipperLib::Paths paths;
+};
+
+const Text& FiftyCharacters()
+{
+    static const Text text = [] {
+        Text t;
+        t.group = std::make_unique<vdContourGroup>();
+        const std::vector<char>& letters = CommittedLetters();
+        for (int i = 0; i < kCharacters; ++i) {
+            const LetterOutline outline = LoadLetterOutline(letters[static_cast<std::size_t>(i) % letters.size()]);
+            for (const LetterContour& points : outline.contours) {
+                auto c = std::make_unique<vdContour>(-1, 0.001);
+                ClipperLib::Path path;
+                for (std::size_t k = 0; k < points.size(); ++k) {
+                    const LetterPoint& a = points[k];
+                    const LetterPoint& b = points[(k + 1) % points.size()];
+                    const gePoint2 p{a.x * kScale + i * kAdvance, a.y * kScale};
+                    const gePoint2 q{b.x * kScale + i * kAdvance, b.y * kScale};
+                    c->AddLine2D(p, q, 1);
+                    path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
+                                    static_cast<ClipperLib::cInt>(std::llround(p.y * kClipperScale))});
+                }
+                t.group->AddTail(std::move(c));
+                t.paths.push_back(std::move(path));
+            }
+        }
+        return t;
+    }();
+    return text;
+}
+
+ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& paths, double distance)
+{
+    ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
+    offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths solution;
+    offset.Execute(solution, distance * kClipperScale);
+    return solution;
+}
+
+void OursSingle(benchmark::State& state, double distance)
+{
+    const Text& text = FiftyCharacters();
+    for (auto _ : state) {
+        std::unique_ptr<vdContourGroup> result = text.group->Offset(distance, 0, 1, true);
+        if (!result)
+            state.SkipWithError("offset failed");
+        benchmark::DoNotOptimize(result.get());
+    }
+}
+
+void ClipperSingle(benchmark::State& state, double distance)
+{
+    const Text& text = FiftyCharacters();
+    for (auto _ : state) {
+        ClipperLib::Paths result = ClipperOffset(text.paths, distance);
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+
+void OursRepeated(benchmark::State& state)
+{
+    const Text& text = FiftyCharacters();
+    for (auto _ : state) {
+        std::unique_ptr<vdContourGroup> result = text.group->Offset(-kStepover, kStepover, kPasses, true);
+        if (!result)
+            state.SkipWithError("offset failed");
+        benchmark::DoNotOptimize(result.get());
+    }
+}
+
+void ClipperRepeated(benchmark::State& state)
+{
+    const Text& text = FiftyCharacters();
+    for (auto _ : state)
+        for (int pass = 1; pass <= kPasses; ++pass) {
+            ClipperLib::Paths result = ClipperOffset(text.paths, -kStepover * pass);
+            benchmark::DoNotOptimize(result.data());
+        }
+}
+
+void OursOutward(benchmark::State& state) { OursSingle(state, kOutward); }
+void ClipperOutward(benchmark::State& state) { ClipperSingle(state, kOutward); }
+void OursInward(benchmark::State& state) { OursSingle(state, kInward); }
+void ClipperInward(benchmark::State& state) { ClipperSingle(state, kInward); }
+
+BENCHMARK(OursOutward)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperOutward)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursInward)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperInward)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursRepeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperRepeated)->Unit(benchmark::kMillisecond);
+
+// Collects the real time per iteration of each run to print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const std::string name = run.benchmark_name();
+            const bool ours = name.rfind("Ours", 0) == 0;
+            (ours ? ours_ : clipper_)[name.substr(ours ? 4 : 7)] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-10s %12s %14s %8s\n", "offset", "ours (ms)", "Clipper (ms)", "ratio");
+        for (const auto& [key, ours] : ours_) {
+            const auto theirs = clipper_.find(key);
+            if (theirs != clipper_.end())
+                std::printf("%-10s %12.2f %14.2f %8.2f\n", key.c_str(), ours, theirs->second, ours / theirs->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> ours_;
+    std::map<std::string, double> clipper_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
