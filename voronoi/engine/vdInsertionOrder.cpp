@@ -40,6 +40,21 @@ int NextInsertionSite()
     return site;
 }
 
+int PeekInsertionSite(int ahead)
+{
+    vdEngineContext& engine = Engine();
+    const int remaining = engine.insertionRemaining;
+    if (remaining < ahead || ahead < 1 || ahead > 2)
+        return -1;
+    CRunTimeRandom random = engine.random;
+    const int first = random.Next() % remaining;
+    if (ahead == 1)
+        return engine.insertionOrder[first];
+    // The first draw moves the last site into its place.
+    const int second = random.Next() % (remaining - 1);
+    return engine.insertionOrder[second == first ? remaining - 1 : second];
+}
+
 void SeedInsertionOrder(unsigned seed)
 {
     Engine().random.Seed(seed);

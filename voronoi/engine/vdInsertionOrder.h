@@ -9,4 +9,7 @@
 int StartInsertionOrder(int kind);
 // Draws the next site; the order must not be exhausted.
 int NextInsertionSite();
+// The site the first (ahead 1) or second (ahead 2) draw from now will
+// give, without drawing; -1 when the order runs out before.
+int PeekInsertionSite(int ahead);
 void SeedInsertionOrder(unsigned seed);

@@ -135,7 +135,10 @@ bool RunPointPhase(bool measureTime)
         phases.pointsStarted = true;
     }
     while (phases.pointPosition < phases.pointEnd) {
-        InsertPoint(NextInsertionSite());
+        const int site = NextInsertionSite();
+        // An insertion mostly waits for memory; the next two are known.
+        PrefetchPointQueries(PeekInsertionSite(1), PeekInsertionSite(2));
+        InsertPoint(site);
         ProgressStep();
         if (engine.restartRequested)
             return false;

@@ -232,6 +232,17 @@ void RemoveFromCell(int point)
         g.cellHeads[cell] = g.entries[head].next;
 }
 
+void PrefetchPointQueries(int next, int afterNext)
+{
+    const vdEngineContext& engine = Engine();
+    const int count = engine.points.Count();
+    if (afterNext >= 0 && afterNext < count)
+        __builtin_prefetch(&engine.points[afterNext]);
+    const vdPointGridState& g = engine.pointGrid;
+    if (g.active && next >= 0 && next < count)
+        __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(CellOf(next))]);
+}
+
 void ReleasePointGrid()
 {
     vdPointGridState& g = Grid();

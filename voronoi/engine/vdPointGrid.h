@@ -11,5 +11,9 @@ int FindNearestInCell(int point, double& squaredDistance);
 // Refines a candidate over growing rings of cells.
 int FindNearestInRings(int point, int candidate, double& squaredDistance);
 void RemoveFromCell(int point);
+// Hints to the memory system, changing nothing: the record of the point
+// inserted after next, and the grid cell of the point inserted next (whose
+// record the previous hint brought in).
+void PrefetchPointQueries(int next, int afterNext);
 void ReleasePointGrid();
 bool PointGridActive();
