@@ -1,6 +1,7 @@
 // The snap-point cache of a contour.
 
 #include "geometry/vdContour.h"
+#include "geometry/vdTabLineSpan.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,18 @@ TEST(SnapPoints, EverySpanKindContributes)
     EXPECT_EQ(points[7].position, gePoint2(5, 0.75));
     EXPECT_EQ(points[8].kind, vdSnapKind::spanNode);
     EXPECT_EQ(points[8].position, gePoint2(6, 0));
+
+    // A holding tab snaps like the line it is made of.
+    const std::size_t withoutTab = points.size();
+    ASSERT_TRUE(c->AppendSpan(std::make_unique<vdTabLineSpan>(gePoint3{6, 0, 0}, gePoint3{8, 0, 0}, 0.5)));
+    ASSERT_TRUE(cache.Build());
+    ASSERT_EQ(cache.Points().size(), withoutTab + 2);
+    const auto& withTab = cache.Points();
+    EXPECT_EQ(withTab[8].kind, vdSnapKind::spanNode);
+    EXPECT_EQ(withTab[8].position, gePoint2(6, 0));
+    EXPECT_EQ(withTab[9].kind, vdSnapKind::spanMidpoint);
+    EXPECT_EQ(withTab[9].position, gePoint2(7, 0));
+    EXPECT_EQ(withTab.back().position, gePoint2(8, 0));
 }
 
 TEST(SnapPoints, FindNearestHonoursTheSwitches)
