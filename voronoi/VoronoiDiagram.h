@@ -67,17 +67,23 @@ public:
     std::unique_ptr<EdgeFlags> edgeFlags;
 
     // One traversal of an edge by a chain walk, as the visitor is handed it,
-    // with the clearances of the edge's start and end node (engine units).
+    // with the clearances and positions of the edge's start and end node
+    // (engine units).
     struct WalkStep {
         int edge;
         bool reversed;
         bool alreadyVisited;
+        // The kind of bisector (vdBisectorKind) once a visitor has asked
+        // for it, -1 before: a replayed walk asks again at every pass.
+        mutable std::int8_t bisectorKind;
         double startClearance;
         double endClearance;
+        gePoint2 start;
+        gePoint2 end;
     };
-    // The step whose VisitEdge runs now, while a walk replays its chains;
-    // null otherwise. Visitors read the clearances here in walk order
-    // rather than from the engine's nodes in edge order.
+    // The step whose VisitEdge runs now, while a walk records or replays its
+    // chains; null otherwise. Visitors read the nodes here in walk order
+    // rather than from the engine's records in edge order.
     const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
 
 private:
