@@ -97,8 +97,10 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
                 const VDNode& s = engine.nodes[traversed.startNode];
                 const VDNode& t = engine.nodes[traversed.endNode];
                 try {
-                    walkSteps_.push_back(
-                        {edge, reversed, alreadyVisited, -1, s.clearance, t.clearance, {s.x, s.y}, {t.x, t.y}});
+                    walkSteps_.push_back({edge, reversed, alreadyVisited, -1,
+                                          reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
+                                          t.clearance, {s.x, s.y}, {t.x, t.y},
+                                          reversed ? traversed.leftSite : traversed.rightSite, kUnknownSourceArc});
                 } catch (const std::bad_alloc&) {
                     recording = false;
                 }

@@ -412,14 +412,26 @@ bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
     const auto& engine = Engine();
     if (!CrossingPoint(edge, clearance, !reversed, joinPoint))
         return false;
-    const VDEdge& e = engine.edges[edge];
-    const int site = reversed ? e.leftSite : e.rightSite;
-    const int kind = reversed ? e.leftKind : e.rightKind;
-    int sourceArc = -1;
-    if (kind == SitePoint)
-        sourceArc = engine.points[site].sourceArc;
-    else if (kind == SiteSegment)
-        sourceArc = engine.segments[site].sourceArc;
+    const auto sourceArcOf = [&](int site, int kind) {
+        if (kind == SitePoint)
+            return engine.points[site].sourceArc;
+        if (kind == SiteSegment)
+            return engine.segments[site].sourceArc;
+        return -1;
+    };
+    int site, kind, sourceArc;
+    if (step_ && step_->edge == edge) {
+        site = step_->siteOnRight;
+        kind = step_->siteOnRightKind;
+        if (step_->sourceArcOnRight == VoronoiDiagram::kUnknownSourceArc)
+            step_->sourceArcOnRight = sourceArcOf(site, kind);
+        sourceArc = step_->sourceArcOnRight;
+    } else {
+        const VDEdge& e = engine.edges[edge];
+        site = reversed ? e.leftSite : e.rightSite;
+        kind = reversed ? e.leftKind : e.rightKind;
+        sourceArc = sourceArcOf(site, kind);
+    }
     if (sourceArc >= 0) {
         const ArcSite& arc = engine.arcs[sourceArc];
         const double dx = joinPoint.x - arc.centreX;

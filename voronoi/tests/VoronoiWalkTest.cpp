@@ -75,7 +75,8 @@ TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
 
 // Later walks replay the chains of the first complete one; a walk that its
 // visitor stopped records nothing. Every step, recorded or replayed,
-// carries the clearances and positions of its edge's nodes.
+// carries the clearances and positions of its edge's nodes and the site on
+// the walker's right.
 TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
 {
     HandBuiltDiagram d;
@@ -99,6 +100,8 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
                 EXPECT_EQ(step->endClearance, t.clearance);
                 EXPECT_EQ(step->start, gePoint2(s.x, s.y));
                 EXPECT_EQ(step->end, gePoint2(t.x, t.y));
+                EXPECT_EQ(step->siteOnRight, reversed ? e.leftSite : e.rightSite);
+                EXPECT_EQ(step->siteOnRightKind, reversed ? e.leftKind : e.rightKind);
             }
             return RecordingVisitor::VisitEdge(edge, reversed, alreadyVisited, diagram);
         }
