@@ -342,9 +342,9 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
     const double cmax = std::max(c1, c2);
     const double entry = reversed ? c2 : c1;
     const double exit = reversed ? c1 : c2;
-    bool links = !diagram.IsMarked(edge);
-    if (!keepPoints && d == low)
-        links = false;
+    // Without points kept or a band nothing links; the mark is only read
+    // where it counts.
+    bool links = (keepPoints || d != low) && !diagram.IsMarked(edge);
     if (cmax < low) {
         if (!keepPoints)
             links = false;
