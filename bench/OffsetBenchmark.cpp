@@ -7,6 +7,8 @@
 #include "geometry/vdContourGroup.h"
 #include "tests/support/LetterOutlines.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
@@ -128,41 +130,11 @@ BENCHMARK(ClipperInward)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursRepeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperRepeated)->Unit(benchmark::kMillisecond);
 
-// Collects the real time per iteration of each run to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const bool ours = name.rfind("Ours", 0) == 0;
-            (ours ? ours_ : clipper_)[name.substr(ours ? 4 : 7)] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-10s %12s %14s %8s\n", "offset", "ours (ms)", "Clipper (ms)", "ratio");
-        for (const auto& [key, ours] : ours_) {
-            const auto theirs = clipper_.find(key);
-            if (theirs != clipper_.end())
-                std::printf("%-10s %12.2f %14.2f %8.2f\n", key.c_str(), ours, theirs->second, ours / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> ours_;
-    std::map<std::string, double> clipper_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter("offset", "ours (ms)", "Clipper (ms)",
+                           [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
+    return RunWithRatios(argc, argv, reporter);
 }

@@ -6,6 +6,8 @@
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/polygon/voronoi.hpp>
 
@@ -71,52 +73,9 @@ void BoostPoints(benchmark::State& state)
 BENCHMARK(EnginePoints)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BoostPoints)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// Collects the real time per iteration of each run (the median with
-// --benchmark_repetitions) to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions the median stands for the size; the other
-            // aggregates (mean, deviation) are no times to compare.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            const std::string family = name.substr(0, slash);
-            const int size = std::stoi(name.substr(slash + 1));
-            const double seconds = run.GetAdjustedRealTime();
-            (family == "EnginePoints" ? engine_ : boost_)[size] = seconds;
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%10s %14s %14s %8s\n", "points", "engine (ms)", "Boost (ms)", "ratio");
-        for (const auto& [size, ours] : engine_) {
-            const auto theirs = boost_.find(size);
-            if (theirs == boost_.end())
-                continue;
-            std::printf("%10d %14.2f %14.2f %8.2f\n", size, ours, theirs->second, ours / theirs->second);
-        }
-    }
-
-private:
-    std::map<int, double> engine_;
-    std::map<int, double> boost_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter("points", "engine (ms)", "Boost (ms)",
+                           [](const std::string& name) { return SplitByPrefix(name, "EnginePoints/", "BoostPoints/"); });
+    return RunWithRatios(argc, argv, reporter);
 }

@@ -8,6 +8,8 @@
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/polygon/segment_data.hpp>
 #include <boost/polygon/voronoi.hpp>
@@ -132,54 +134,10 @@ BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchma
 BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// Collects the real time per iteration of each run (the median with
-// --benchmark_repetitions) to print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions the median stands for the size; the other
-            // aggregates (mean, deviation) are no times to compare.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            const std::string family = name.substr(0, slash);
-            const int size = std::stoi(name.substr(slash + 1));
-            const bool engine = family.rfind("Engine", 0) == 0;
-            const std::string input = family.substr(engine ? 6 : 5);
-            (engine ? engine_ : boost_)[{input, size}] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-10s %10s %14s %14s %8s\n", "input", "size", "engine (ms)", "Boost (ms)", "ratio");
-        for (const auto& [key, ours] : engine_) {
-            const auto theirs = boost_.find(key);
-            if (theirs == boost_.end())
-                continue;
-            std::printf("%-10s %10d %14.2f %14.2f %8.2f\n", key.first.c_str(), key.second, ours, theirs->second,
-                        ours / theirs->second);
-        }
-    }
-
-private:
-    std::map<std::pair<std::string, int>, double> engine_;
-    std::map<std::pair<std::string, int>, double> boost_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // The key is the input and the size, e.g. "Letters/1000".
+    RatioReporter reporter("input/size", "engine (ms)", "Boost (ms)",
+                           [](const std::string& name) { return SplitByPrefix(name, "Engine", "Boost"); });
+    return RunWithRatios(argc, argv, reporter);
 }

@@ -141,6 +141,14 @@ bool vdArcSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<
     return true;
 }
 
+bool vdArcSpan::IsShorterThan(double length, double tolerance) const
+{
+    // Twice the length apart leaves a margin far beyond any rounding.
+    if (length > 0.0 && EndsApartAlongAnAxis(2.0 * length))
+        return false;
+    return vdSpan::IsShorterThan(length, tolerance);
+}
+
 bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const
 {
     if (!(tolerance > 0.0))

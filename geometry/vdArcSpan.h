@@ -31,6 +31,7 @@ public:
     std::unique_ptr<vdSpan> Clone() const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
+    bool IsShorterThan(double length, double tolerance) const override;
     bool Reverse() override;
     double ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const override;
     // Exactly on the arc, but t is neither arc length nor angle.

@@ -46,7 +46,7 @@ void vdContour::Tidy()
         vdSpan& span = **p;
         vdSpan* previous = nullptr;
         vdSpan* following = nullptr;
-        if (span.GetLength(t) < kZeroLength && GetNeighbours(p, previous, following)) {
+        if (span.IsShorterThan(kZeroLength, t) && GetNeighbours(p, previous, following)) {
             const gePoint3 m = MidPoint(span.Start(), span.End());
             previous->SetEndPoint3D(m);
             following->SetStartPoint3D(m);

@@ -61,6 +61,14 @@ bool vdLineSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr
     return true;
 }
 
+bool vdLineSpan::IsShorterThan(double length, double tolerance) const
+{
+    // Twice the length apart leaves a margin far beyond any rounding.
+    if (length > 0.0 && EndsApartAlongAnAxis(2.0 * length))
+        return false;
+    return vdSpan::IsShorterThan(length, tolerance);
+}
+
 bool vdLineSpan::ForEachPoint(const vdPointCallback& callback, bool, double) const
 {
     const int kind = ToTypeWord(vdSpanType::NormalLine);

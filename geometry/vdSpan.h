@@ -24,6 +24,7 @@
 #include "geometry/vdSnapPoint.h"
 #include "platform/CObject.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,6 +111,10 @@ public:
     // Sum of the flattened chords (tolerance 0 or less means 0.01); 0 for a
     // point span or when the walk fails.
     double GetLength(double tolerance) const;
+    // Whether GetLength(tolerance) is below a positive length; spans whose
+    // flattening runs from end to end answer from the ends where they settle
+    // it, without flattening.
+    virtual bool IsShorterThan(double length, double tolerance) const { return GetLength(tolerance) < length; }
     // 3D distance from start to end.
     double ChordLength() const;
     // Appends the flattened points (keepArcs false), the first only when
@@ -137,6 +142,13 @@ public:
     bool IsOvercutType() const { return Type() == 10 || Type() == 13; }
 
 protected:
+    // Whether the ends lie at least d apart along the x or the y axis. A
+    // flattening from one end to the other is then at least d long, up to
+    // the rounding of its sum.
+    bool EndsApartAlongAnAxis(double d) const
+    {
+        return std::fabs(end_.x - start_.x) >= d || std::fabs(end_.y - start_.y) >= d;
+    }
     // Whether a stored kind (low byte) belongs to this class.
     virtual bool AcceptsKind(int lowByte) const;
 

@@ -67,17 +67,32 @@ public:
     std::unique_ptr<EdgeFlags> edgeFlags;
 
     // One traversal of an edge by a chain walk, as the visitor is handed it,
-    // with the clearances of the edge's start and end node (engine units).
+    // with the clearances and positions of the edge's start and end node
+    // (engine units).
     struct WalkStep {
         int edge;
         bool reversed;
         bool alreadyVisited;
+        // The kind of bisector (vdBisectorKind) once a visitor has asked
+        // for it, -1 before: a replayed walk asks again at every pass.
+        mutable std::int8_t bisectorKind;
+        // The kind (SiteKind) of siteOnRight.
+        std::uint8_t siteOnRightKind;
         double startClearance;
         double endClearance;
+        gePoint2 start;
+        gePoint2 end;
+        // The site on the walker's right: the edge's right site, its left
+        // one when the edge is walked reversed.
+        int siteOnRight;
+        // The input arc that site was made from (-1 for none) once a
+        // visitor has asked for it, kUnknownSourceArc before.
+        mutable int sourceArcOnRight;
     };
-    // The step whose VisitEdge runs now, while a walk replays its chains;
-    // null otherwise. Visitors read the clearances here in walk order
-    // rather than from the engine's nodes in edge order.
+    static constexpr int kUnknownSourceArc = -2;
+    // The step whose VisitEdge runs now, while a walk records or replays its
+    // chains; null otherwise. Visitors read the nodes here in walk order
+    // rather than from the engine's records in edge order.
     const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
 
 private:

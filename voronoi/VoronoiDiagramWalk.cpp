@@ -94,16 +94,25 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
         const bool walked = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
             if (recording) {
                 const VDEdge& traversed = engine.edges[edge];
+                const VDNode& s = engine.nodes[traversed.startNode];
+                const VDNode& t = engine.nodes[traversed.endNode];
                 try {
-                    walkSteps_.push_back({edge, reversed, alreadyVisited, engine.nodes[traversed.startNode].clearance,
-                                          engine.nodes[traversed.endNode].clearance});
+                    walkSteps_.push_back({edge, reversed, alreadyVisited, -1,
+                                          reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
+                                          t.clearance, {s.x, s.y}, {t.x, t.y},
+                                          reversed ? traversed.leftSite : traversed.rightSite, kUnknownSourceArc});
                 } catch (const std::bad_alloc&) {
                     recording = false;
                 }
             }
-            if (visitAll || !edgeFlags->IsMarked(edge))
+            if (!visitAll && edgeFlags->IsMarked(edge))
+                return true;
+            if (!recording)
                 return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
-            return true;
+            stepBeingVisited_ = &walkSteps_.back();
+            const bool ok = visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
+            stepBeingVisited_ = nullptr;
+            return ok;
         });
         if (!walked) {
             ForgetWalkPlan();

@@ -65,6 +65,18 @@ bool CrossingPointOf(int edge, double x, bool atEnd, gePoint2& point)
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+// The same from the walk's step, which holds the nodes of the edge: a
+// straight edge needs no engine record read at all.
+bool CrossingPointOf(const VoronoiDiagram::WalkStep& step, double x, bool atEnd, gePoint2& point)
+{
+    if (step.bisectorKind < 0)
+        step.bisectorKind = static_cast<std::int8_t>(BisectorKindOf(step.edge));
+    if (static_cast<vdBisectorKind>(step.bisectorKind) != vdBisectorKind::Straight)
+        return CrossingPointOf(step.edge, x, atEnd, point);
+    point = PointOnStraightEdge(step.start, step.end, step.startClearance, step.endClearance, x);
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
+
 bool IsSingleTempLine(const vdContour& contour)
 {
     if (contour.GetSpanCount() != 1)
@@ -203,7 +215,9 @@ bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& po
         point = lastCrossing_.point;
         return true;
     }
-    if (!CrossingPointOf(edge, x, atEnd, point))
+    const bool computed =
+        step_ && step_->edge == edge ? CrossingPointOf(*step_, x, atEnd, point) : CrossingPointOf(edge, x, atEnd, point);
+    if (!computed)
         return false;
     lastCrossing_ = {edge, x, atEnd, point};
     return true;
@@ -257,30 +271,38 @@ bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& d
     // The replayed walk has the clearances at hand in walk order; the
     // edge and node records are read only where something is made.
     const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited();
+    step_ = step && step->edge == edge ? step : nullptr;
+    gePoint2 p1, p2;
     double c1, c2;
-    if (step && step->edge == edge) {
-        c1 = step->startClearance;
-        c2 = step->endClearance;
+    if (step_) {
+        p1 = step_->start;
+        p2 = step_->end;
+        c1 = step_->startClearance;
+        c2 = step_->endClearance;
     } else {
         const VDEdge& e = engine.edges[edge];
-        c1 = engine.nodes[e.startNode].clearance;
-        c2 = engine.nodes[e.endNode].clearance;
+        const VDNode& s = engine.nodes[e.startNode];
+        const VDNode& t = engine.nodes[e.endNode];
+        p1 = {s.x, s.y};
+        p2 = {t.x, t.y};
+        c1 = s.clearance;
+        c2 = t.clearance;
     }
-    if (c1 > chainMaxClearance || c2 > chainMaxClearance) {
-        const VDEdge& e = engine.edges[edge];
-        for (int node : {e.startNode, e.endNode}) {
-            const VDNode& n = engine.nodes[node];
-            if (n.clearance > chainMaxClearance) {
-                chainMaxClearance = n.clearance;
-                chainMaxPoint = diagram.EngineToWorld3({n.x, n.y, n.clearance});
-            }
-        }
+    if (c1 > chainMaxClearance) {
+        chainMaxClearance = c1;
+        chainMaxPoint = diagram.EngineToWorld3({p1.x, p1.y, c1});
     }
+    if (c2 > chainMaxClearance) {
+        chainMaxClearance = c2;
+        chainMaxPoint = diagram.EngineToWorld3({p2.x, p2.y, c2});
+    }
+    bool ok = false;
     if (mode == 1)
-        return VisitOffsetEdge(edge, reversed, c1, c2, diagram);
-    if (mode == 2)
-        return VisitBandEdge(edge, reversed, diagram);
-    return false;
+        ok = VisitOffsetEdge(edge, reversed, c1, c2, diagram);
+    else if (mode == 2)
+        ok = VisitBandEdge(edge, reversed, diagram);
+    step_ = nullptr;
+    return ok;
 }
 
 bool vdOffsetCreator::EndChain(VoronoiDiagram& diagram)
@@ -320,9 +342,9 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
     const double cmax = std::max(c1, c2);
     const double entry = reversed ? c2 : c1;
     const double exit = reversed ? c1 : c2;
-    bool links = !diagram.IsMarked(edge);
-    if (!keepPoints && d == low)
-        links = false;
+    // Without points kept or a band nothing links; the mark is only read
+    // where it counts.
+    bool links = (keepPoints || d != low) && !diagram.IsMarked(edge);
     if (cmax < low) {
         if (!keepPoints)
             links = false;
@@ -390,14 +412,26 @@ bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
     const auto& engine = Engine();
     if (!CrossingPoint(edge, clearance, !reversed, joinPoint))
         return false;
-    const VDEdge& e = engine.edges[edge];
-    const int site = reversed ? e.leftSite : e.rightSite;
-    const int kind = reversed ? e.leftKind : e.rightKind;
-    int sourceArc = -1;
-    if (kind == SitePoint)
-        sourceArc = engine.points[site].sourceArc;
-    else if (kind == SiteSegment)
-        sourceArc = engine.segments[site].sourceArc;
+    const auto sourceArcOf = [&](int site, int kind) {
+        if (kind == SitePoint)
+            return engine.points[site].sourceArc;
+        if (kind == SiteSegment)
+            return engine.segments[site].sourceArc;
+        return -1;
+    };
+    int site, kind, sourceArc;
+    if (step_ && step_->edge == edge) {
+        site = step_->siteOnRight;
+        kind = step_->siteOnRightKind;
+        if (step_->sourceArcOnRight == VoronoiDiagram::kUnknownSourceArc)
+            step_->sourceArcOnRight = sourceArcOf(site, kind);
+        sourceArc = step_->sourceArcOnRight;
+    } else {
+        const VDEdge& e = engine.edges[edge];
+        site = reversed ? e.leftSite : e.rightSite;
+        kind = reversed ? e.leftKind : e.rightKind;
+        sourceArc = sourceArcOf(site, kind);
+    }
     if (sourceArc >= 0) {
         const ArcSite& arc = engine.arcs[sourceArc];
         const double dx = joinPoint.x - arc.centreX;

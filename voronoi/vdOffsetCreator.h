@@ -20,6 +20,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdVisitor.h"
 
 #include <memory>
@@ -106,4 +107,6 @@ private:
         gePoint2 point;
     };
     Crossing lastCrossing_;
+    // The walk's step of the edge being visited, when the walk has one.
+    const VoronoiDiagram::WalkStep* step_ = nullptr;
 };

@@ -157,4 +157,27 @@ TEST(LineSpan, AppendPointsAndLengthOfArcsAtDefaultTolerance)
     EXPECT_NEAR(half.GetLength(0), 10 * std::numbers::pi, 0.05);
 }
 
+// The shortcut from the ends must answer as the flattened length does, on
+// both sides of the length and for spans it does not apply to.
+TEST(LineSpan, IsShorterThanAgreesWithTheFlattenedLength)
+{
+    constexpr double kLength = 1e-10;
+    const vdSpan point(gePoint3{1, 2, 3});
+    const vdLineSpan longLine({0, 0, 0}, {1, 0, 0});
+    const vdLineSpan diagonal({5, 5, 0}, {5 + 0.8e-10, 5 + 0.8e-10, 0});
+    const vdLineSpan tiny({5, 5, 0}, {5 + 0.5e-10, 5, 0});
+    const vdLineSpan steep({5, 5, 0}, {5, 5 + 3e-10, 0});
+    const vdArcSpan halfCircle({0, 0, 0}, {20, 0, 0}, 1.0);
+    const vdArcSpan fullCircle({0, 0, 0}, {0, 0, 0}, {5, 0, 0}, true);
+    const vdArcSpan tinyArc({1, 1, 0}, {1 + 0.3e-10, 1, 0}, 0.5);
+    const vdSpan* spans[] = {&point, &longLine, &diagonal, &tiny, &steep, &halfCircle, &fullCircle, &tinyArc};
+    for (const vdSpan* span : spans)
+        for (double length : {kLength, 2 * kLength, 1.0, 100.0})
+            for (double tolerance : {0.0, 0.01}) {
+                SCOPED_TRACE(::testing::Message() << span->Type() << " " << span->GetLength(tolerance) << " "
+                                                  << length);
+                EXPECT_EQ(span->IsShorterThan(length, tolerance), span->GetLength(tolerance) < length);
+            }
+}
+
 } // namespace

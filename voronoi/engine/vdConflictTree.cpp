@@ -49,14 +49,12 @@ void AddCandidate(int site, int kind)
 void RemarkTree(int edge, int fromNode, int fromA, int fromB, int to)
 {
     vdEngineContext& engine = Engine();
-    struct Step {
-        int edge;
-        int from;
-    };
-    std::vector<Step> pending{{edge, fromNode}};
-    while (!pending.empty()) {
-        Step step = pending.back();
-        pending.pop_back();
+    vdArray<TreeStep>& pending = State().treeSteps;
+    pending.Clear();
+    pending.Append(TreeStep{edge, fromNode});
+    while (!pending.Empty()) {
+        TreeStep step = pending.Back();
+        pending.Pop();
         while (step.edge >= 0) {
             const int n = OtherNode(step.edge, step.from);
             VDNode& node = engine.nodes[n];
@@ -64,7 +62,7 @@ void RemarkTree(int edge, int fromNode, int fromA, int fromB, int to)
                 break;
             node.status = to;
             if (!node.degreeTwo)
-                pending.push_back({NextCw(step.edge, n), n});
+                pending.Append(TreeStep{NextCw(step.edge, n), n});
             step = {NextCcw(step.edge, n), n};
         }
     }
@@ -173,11 +171,9 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
     // A search branches only at nodes on point sites. The answers are taken
     // in search order and a later equal one wins, as the pairwise choice of
     // "the second on ties" does at every branch.
-    struct Step {
-        int edge;
-        int from;
-    };
-    std::vector<Step> pending{{edge, from}};
+    vdArray<TreeStep>& pending = State().treeSteps;
+    pending.Clear();
+    pending.Append(TreeStep{edge, from});
     const int bound = 4 * engine.edges.Count() + 16;
     int steps = 0;
     auto offer = [&](int n, double g) {
@@ -186,9 +182,9 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
             gap = g;
         }
     };
-    while (!pending.empty()) {
-        Step step = pending.back();
-        pending.pop_back();
+    while (!pending.Empty()) {
+        TreeStep step = pending.Back();
+        pending.Pop();
         for (;;) {
             if (++steps > bound)
                 CellWalkFault(stop, SitePoint);
@@ -212,7 +208,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
                 continue;
             }
             // Two branches: the later one goes on the stack first.
-            pending.push_back({next >= 0 ? NextCcw(next, n) : -1, n});
+            pending.Append(TreeStep{next >= 0 ? NextCcw(next, n) : -1, n});
             step = {next, n};
         }
     }
@@ -222,16 +218,14 @@ void GrowDeletionTree(int edge, int from, int segment)
 {
     vdEngineContext& engine = Engine();
     const double t = State().insertTolerance;
-    struct Step {
-        int edge;
-        int from;
-    };
     // The branch along g1 is searched before the one along g2: g2 waits on
     // the stack while g1's subtree is grown.
-    std::vector<Step> pending{{edge, from}};
-    while (!pending.empty()) {
-        Step step = pending.back();
-        pending.pop_back();
+    vdArray<TreeStep>& pending = State().treeSteps;
+    pending.Clear();
+    pending.Append(TreeStep{edge, from});
+    while (!pending.Empty()) {
+        TreeStep step = pending.Back();
+        pending.Pop();
         for (;;) {
             const int n = OtherNode(step.edge, step.from);
             VDNode& node = engine.nodes[n];
@@ -278,7 +272,7 @@ void GrowDeletionTree(int edge, int from, int segment)
             } else if (far2InTree) {
                 AddCandidate(SiteCcwOf(g2, n), SiteKindCcwOf(g2, n));
             }
-            pending.push_back({g2, n});
+            pending.Append(TreeStep{g2, n});
             if (engine.nodes[far1].status != NodeUntouched)
                 break;
             step = {g1, n};
@@ -494,6 +488,7 @@ void ClearSegmentInsertionLists()
     vdSegmentInsertionState& state = State();
     state.candidates.Clear();
     state.cyclePath.Clear();
+    state.treeSteps.Clear();
     state.cycleStart = 0;
 }
 
@@ -502,5 +497,6 @@ void FreeSegmentInsertionLists()
     vdSegmentInsertionState& state = State();
     state.candidates.Release();
     state.cyclePath.Release();
+    state.treeSteps.Release();
     state.cycleStart = 0;
 }

@@ -141,18 +141,22 @@ gePoint2 PointOnLineLineEdge(int edge, double clearance)
     return NodePoint(order.low) + geVector2(record.p1, record.p2) * ((clearance - low) / (high - low));
 }
 
-gePoint2 PointOnFlatEdge(int edge, double clearance)
+namespace {
+
+gePoint2 PointOnFlatSpan(const gePoint2& start, const gePoint2& end, double startClearance, double endClearance,
+                         double clearance)
 {
-    const VDEdge& e = Engine().edges[edge];
-    if (clearance == Clearance(e.startNode))
-        return NodePoint(e.startNode);
-    if (clearance == Clearance(e.endNode))
-        return NodePoint(e.endNode);
+    if (clearance == startClearance)
+        return start;
+    if (clearance == endClearance)
+        return end;
     // The clearance hardly changes along a flat edge, so the point is only
     // placed to a tenth of the edge: the middle of the tenth that holds it.
-    const OrderedNodes order = ByClearance(e);
-    const double low = Clearance(order.low);
-    const double step = (Clearance(order.high) - low) / 10;
+    // The start node is the lower one on a tie.
+    const bool endLower = endClearance < startClearance;
+    const double low = endLower ? endClearance : startClearance;
+    const double high = endLower ? startClearance : endClearance;
+    const double step = (high - low) / 10;
     int tenth = 11;
     for (int i = 1; i <= 11; ++i) {
         if (low + i * step >= clearance) {
@@ -161,8 +165,31 @@ gePoint2 PointOnFlatEdge(int edge, double clearance)
         }
     }
     const double v = (tenth - 0.5) / 10;
-    const gePoint2 l = NodePoint(order.low);
-    return l + (NodePoint(order.high) - l) * v;
+    const gePoint2& l = endLower ? end : start;
+    const gePoint2& h = endLower ? start : end;
+    return l + (h - l) * v;
+}
+
+} // namespace
+
+gePoint2 PointOnFlatEdge(int edge, double clearance)
+{
+    const VDEdge& e = Engine().edges[edge];
+    return PointOnFlatSpan(NodePoint(e.startNode), NodePoint(e.endNode), Clearance(e.startNode),
+                           Clearance(e.endNode), clearance);
+}
+
+gePoint2 PointOnStraightEdge(const gePoint2& start, const gePoint2& end, double startClearance, double endClearance,
+                             double clearance)
+{
+    if (std::fabs(startClearance - endClearance) <= kFlatClearance)
+        return PointOnFlatSpan(start, end, startClearance, endClearance, clearance);
+    const bool endLower = endClearance < startClearance;
+    const gePoint2& l = endLower ? end : start;
+    const gePoint2& h = endLower ? start : end;
+    const double low = endLower ? endClearance : startClearance;
+    const double high = endLower ? startClearance : endClearance;
+    return l + (h - l) * ((clearance - low) / (high - low));
 }
 
 void CreateParabolaData(int edge)

@@ -34,6 +34,11 @@ gePoint2 PointOnLineLineEdge(int edge, double clearance);
 gePoint2 PointOnParabola(int edge, int segment, double clearance);
 gePoint2 PointOnPointPointEdge(int edge, double clearance);
 gePoint2 PointOnFlatEdge(int edge, double clearance);
+// The point of a straight edge at the clearance from the positions and
+// clearances of its start and end node, as a walk that has them at hand
+// passes them; the same point PointOnLineLineEdge gives, without any record.
+gePoint2 PointOnStraightEdge(const gePoint2& start, const gePoint2& end, double startClearance, double endClearance,
+                             double clearance);
 
 // Whether the edge is live, has a site on both sides and no corner point
 // among its point sites.

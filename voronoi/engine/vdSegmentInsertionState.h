@@ -10,6 +10,12 @@ struct CandidateSite {
     int kind = 0;
 };
 
+// A branch a tree walk has still to follow: the edge, left from the node.
+struct TreeStep {
+    int edge = -1;
+    int from = -1;
+};
+
 struct vdSegmentInsertionState {
     // The tolerance of the current step: a node goes when its distance from
     // the segment minus its clearance is at most this value.
@@ -22,4 +28,8 @@ struct vdSegmentInsertionState {
     // cycle starts in it.
     vdArray<int> cyclePath{1};
     int cycleStart = 0;
+
+    // The pending branches of the walk over the conflict tree that runs now;
+    // the walks never run inside one another, and each starts it afresh.
+    vdArray<TreeStep> treeSteps{256};
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,24 @@ TEST(EdgeDataSelection, ALongChainIsSearchedWithoutRecursion)
     EXPECT_EQ(Engine().edgeData.edgeList.Count(), kEdges);
 }
 
+namespace {
+
+// The point from the nodes as a walk passes them must be the very point
+// the edge's record gives, or a replayed offset would differ from the first.
+void ExpectSamePointFromTheNodes(int edge, std::initializer_list<double> clearances)
+{
+    const VDEdge& e = Engine().edges[edge];
+    const VDNode& s = Engine().nodes[e.startNode];
+    const VDNode& t = Engine().nodes[e.endNode];
+    for (double x : clearances) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(PointOnStraightEdge({s.x, s.y}, {t.x, t.y}, s.clearance, t.clearance, x),
+                  PointOnLineLineEdge(edge, x));
+    }
+}
+
+} // namespace
+
 TEST(EdgeBisectors, StraightEdgesInterpolateAndFlatOnesPlaceByTenths)
 {
     HandBuiltDiagram d;
@@ -134,6 +153,7 @@ TEST(EdgeBisectors, StraightEdgesInterpolateAndFlatOnesPlaceByTenths)
     const gePoint2 p = PointOnLineLineEdge(e, 2.0);
     EXPECT_NEAR(p.x, 2.0, 1e-12);
     EXPECT_NEAR(p.y, 2.0, 1e-12);
+    ExpectSamePointFromTheNodes(e, {0.0, 1.0 / 3, 2.0, 4.9});
 
     // A flat edge from (0, 0) to (10, 0), its second node lower.
     for (bool lowerFirst : {false, true}) {
@@ -151,6 +171,7 @@ TEST(EdgeBisectors, StraightEdgesInterpolateAndFlatOnesPlaceByTenths)
         // Just above the lower clearance: 5 % of the way from the lower node.
         const gePoint2 q = PointOnLineLineEdge(flat, 3.0 + 1e-13);
         EXPECT_NEAR(q.x, 0.5, 1e-9);
+        ExpectSamePointFromTheNodes(flat, {startClearance, endClearance, 3.0 + 1e-13, 3.0 + 3e-12, 4.0});
     }
 }
 

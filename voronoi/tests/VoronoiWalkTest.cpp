@@ -74,9 +74,10 @@ TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
 }
 
 // Later walks replay the chains of the first complete one; a walk that its
-// visitor stopped records nothing. A replayed step carries the clearances
-// of its edge's nodes.
-TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndCarryTheNodeClearances)
+// visitor stopped records nothing. Every step, recorded or replayed,
+// carries the clearances and positions of its edge's nodes and the site on
+// the walker's right.
+TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
 {
     HandBuiltDiagram d;
     BuildSquareInside(d, 10);
@@ -85,30 +86,36 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndCarryTheNodeClearances)
     stopped.stopAfter = 3;
     EXPECT_FALSE(diagram.Walk(&stopped, true));
 
-    class ClearanceCheck : public RecordingVisitor {
+    class NodeCheck : public RecordingVisitor {
     public:
         bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override
         {
             if (const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited()) {
                 const VDEdge& e = Engine().edges[edge];
-                ++replayed;
+                const VDNode& s = Engine().nodes[e.startNode];
+                const VDNode& t = Engine().nodes[e.endNode];
+                ++withStep;
                 EXPECT_EQ(step->edge, edge);
-                EXPECT_EQ(step->startClearance, Engine().nodes[e.startNode].clearance);
-                EXPECT_EQ(step->endClearance, Engine().nodes[e.endNode].clearance);
+                EXPECT_EQ(step->startClearance, s.clearance);
+                EXPECT_EQ(step->endClearance, t.clearance);
+                EXPECT_EQ(step->start, gePoint2(s.x, s.y));
+                EXPECT_EQ(step->end, gePoint2(t.x, t.y));
+                EXPECT_EQ(step->siteOnRight, reversed ? e.leftSite : e.rightSite);
+                EXPECT_EQ(step->siteOnRightKind, reversed ? e.leftKind : e.rightKind);
             }
             return RecordingVisitor::VisitEdge(edge, reversed, alreadyVisited, diagram);
         }
-        int replayed = 0;
+        int withStep = 0;
     };
-    ClearanceCheck first;
+    NodeCheck first;
     ASSERT_TRUE(diagram.Walk(&first, true));
-    EXPECT_EQ(first.replayed, 0);
+    EXPECT_EQ(first.withStep, static_cast<int>(first.visits.size()));
     for (int round = 0; round < 2; ++round) {
-        ClearanceCheck again;
+        NodeCheck again;
         ASSERT_TRUE(diagram.Walk(&again, true));
         EXPECT_EQ(again.log, first.log);
         EXPECT_EQ(again.visits, first.visits);
-        EXPECT_EQ(again.replayed, static_cast<int>(first.visits.size()));
+        EXPECT_EQ(again.withStep, static_cast<int>(first.visits.size()));
     }
     EXPECT_EQ(diagram.StepBeingVisited(), nullptr);
 }

@@ -1,0 +1,100 @@
+#pragma once
+
+// A console reporter that, after the usual output, prints a table of our
+// times against the matching times of a comparison library and the ratio
+// (ours / theirs). With --benchmark_repetitions only the medians are paired:
+// the other aggregates (mean, deviation, variation) are no times to divide.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Which side a run is on and the key that pairs it with the other side.
+    struct Side {
+        bool ours = false;
+        std::string key;
+    };
+    // Takes the run's name without any aggregate suffix; runs that belong to
+    // no pair give nothing.
+    using Classify = std::function<std::optional<Side>(const std::string& name)>;
+
+    RatioReporter(std::string keyHeading, std::string oursHeading, std::string theirsHeading, Classify classify)
+        : keyHeading_(std::move(keyHeading)), oursHeading_(std::move(oursHeading)),
+          theirsHeading_(std::move(theirsHeading)), classify_(std::move(classify))
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::optional<Side> side = classify_(run.run_name.str());
+            if (!side)
+                continue;
+            if (!ours_.contains(side->key) && !theirs_.contains(side->key))
+                keys_.push_back(side->key);
+            (side->ours ? ours_ : theirs_)[side->key] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        int keyWidth = static_cast<int>(keyHeading_.size());
+        for (const std::string& key : keys_)
+            keyWidth = std::max(keyWidth, static_cast<int>(key.size()));
+        const int oursWidth = std::max(12, static_cast<int>(oursHeading_.size()));
+        const int theirsWidth = std::max(12, static_cast<int>(theirsHeading_.size()));
+        std::printf("\n%-*s %*s %*s %8s\n", keyWidth, keyHeading_.c_str(), oursWidth, oursHeading_.c_str(),
+                    theirsWidth, theirsHeading_.c_str(), "ratio");
+        for (const std::string& key : keys_) {
+            const auto ours = ours_.find(key);
+            const auto theirs = theirs_.find(key);
+            if (ours == ours_.end() || theirs == theirs_.end())
+                continue;
+            std::printf("%-*s %*.2f %*.2f %8.2f\n", keyWidth, key.c_str(), oursWidth, ours->second, theirsWidth,
+                        theirs->second, ours->second / theirs->second);
+        }
+    }
+
+private:
+    std::string keyHeading_;
+    std::string oursHeading_;
+    std::string theirsHeading_;
+    Classify classify_;
+    std::vector<std::string> keys_; // in the order the runs came
+    std::map<std::string, double> ours_;
+    std::map<std::string, double> theirs_;
+};
+
+// Runs the benchmarks picked on the command line through the reporter.
+inline int RunWithRatios(int argc, char** argv, RatioReporter& reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
+// Splits a name that starts with one of two prefixes into the side and the
+// rest of the name as the key.
+inline std::optional<RatioReporter::Side> SplitByPrefix(const std::string& name, const std::string& ours,
+                                                         const std::string& theirs)
+{
+    if (name.starts_with(ours))
+        return RatioReporter::Side{true, name.substr(ours.size())};
+    if (name.starts_with(theirs))
+        return RatioReporter::Side{false, name.substr(theirs.size())};
+    return std::nullopt;
+}
