@@ -91,6 +91,28 @@ bool IsStorage(GsfInput* child)
     return GSF_IS_INFILE(child) && gsf_infile_num_children(GSF_INFILE(child)) >= 0;
 }
 
+// The child of that name in a storage being read, or null.
+GsfObjectRef<GsfInput> ReadChild(const Storage& parent, const QString& name)
+{
+    const int index = FindChild(parent.input.get(), name);
+    if (index < 0)
+        return {};
+    return GsfObjectRef<GsfInput>(gsf_infile_child_by_index(parent.input.get(), index));
+}
+
+// A new child of a storage being written, or null when the name is not
+// valid or a sibling already has it.
+GsfObjectRef<GsfOutput> NewChild(Storage& parent, const QString& name, bool isStorage)
+{
+    if (!IsValidName(name) || !parent.TakesName(name))
+        return {};
+    GsfObjectRef<GsfOutput> child(
+        gsf_outfile_new_child(parent.output.get(), name.toUtf8().constData(), isStorage ? TRUE : FALSE));
+    if (child)
+        parent.childNames.push_back(name);
+    return child;
+}
+
 } // namespace
 
 struct utSSFile::State {
@@ -184,11 +206,7 @@ bool utSSFile::OpenStorage(const QString& name, unsigned mode)
 {
     if (!state_ || state_->writing || !AsksForReadingOnly(mode))
         return false;
-    GsfInfile* current = state_->Current().input.get();
-    const int index = FindChild(current, name);
-    if (index < 0)
-        return false;
-    GsfObjectRef<GsfInput> child(gsf_infile_child_by_index(current, index));
+    GsfObjectRef<GsfInput> child = ReadChild(state_->Current(), name);
     if (!child || !IsStorage(child.get()))
         return false;
     state_->stack.push_back(Storage{GsfObjectRef<GsfInfile>::Share(GSF_INFILE(child.get())), {}, {}});
@@ -197,15 +215,11 @@ bool utSSFile::OpenStorage(const QString& name, unsigned mode)
 
 bool utSSFile::CreateStorage(const QString& name, bool makeCurrent, unsigned mode)
 {
-    if (!state_ || !state_->writing || AsksForReadingOnly(mode) || !IsValidName(name))
+    if (!state_ || !state_->writing || AsksForReadingOnly(mode))
         return false;
-    Storage& parent = state_->Current();
-    if (!parent.TakesName(name))
-        return false;
-    GsfObjectRef<GsfOutput> child(gsf_outfile_new_child(parent.output.get(), name.toUtf8().constData(), TRUE));
+    GsfObjectRef<GsfOutput> child = NewChild(state_->Current(), name, true);
     if (!child)
         return false;
-    parent.childNames.push_back(name);
     // The parent keeps its own reference, so a child that is not made
     // current stays in the file, empty.
     if (makeCurrent)
@@ -225,11 +239,7 @@ bool utSSFile::OpenStream(const QString& name, COleStreamFile& stream, unsigned 
 {
     if (!state_ || state_->writing || !AsksForReadingOnly(mode))
         return false;
-    GsfInfile* current = state_->Current().input.get();
-    const int index = FindChild(current, name);
-    if (index < 0)
-        return false;
-    GsfObjectRef<GsfInput> child(gsf_infile_child_by_index(current, index));
+    GsfObjectRef<GsfInput> child = ReadChild(state_->Current(), name);
     if (!child || IsStorage(child.get()))
         return false;
     GsfInput* input = child.get();
@@ -240,15 +250,11 @@ bool utSSFile::OpenStream(const QString& name, COleStreamFile& stream, unsigned 
 
 bool utSSFile::CreateStream(const QString& name, COleStreamFile& stream, unsigned mode)
 {
-    if (!state_ || !state_->writing || AsksForReadingOnly(mode) || !IsValidName(name))
+    if (!state_ || !state_->writing || AsksForReadingOnly(mode))
         return false;
-    Storage& parent = state_->Current();
-    if (!parent.TakesName(name))
-        return false;
-    GsfObjectRef<GsfOutput> child(gsf_outfile_new_child(parent.output.get(), name.toUtf8().constData(), FALSE));
+    GsfObjectRef<GsfOutput> child = NewChild(state_->Current(), name, false);
     if (!child)
         return false;
-    parent.childNames.push_back(name);
     GsfOutput* output = child.get();
     g_object_ref(output);
     stream.AttachOutput(output);
