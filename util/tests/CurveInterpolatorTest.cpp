@@ -4,6 +4,7 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "util/utCurveInterpolator.h"
+#include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 
@@ -219,45 +220,28 @@ QByteArray StoredCurve(std::int32_t version, float extent, float step, std::int3
     return bytes;
 }
 
-std::unique_ptr<utCurveInterpolator> LoadCurve(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    auto curve = ar.ReadOwned<utCurveInterpolator>();
-    EXPECT_EQ(ar.BytesRemaining(), 0);
-    return curve;
-}
-
-QByteArray StoreCurve(const utCurveInterpolator& curve)
-{
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    ar.WriteObject(&curve);
-    return file.Data();
-}
-
 TEST(CurveInterpolatorArchive, ReadsAndWritesHandBuiltBytes)
 {
     const QByteArray stored = StoredCurve(1, 0.75f, 0.25f, 3, {0.0f, 0.5f, 2.0f});
-    const auto curve = LoadCurve(stored);
+    const auto curve = LoadObject<utCurveInterpolator>(stored);
     ASSERT_TRUE(curve);
     EXPECT_EQ(curve->GetCount(), 3);
     EXPECT_EQ(curve->Samples(), (std::vector<float>{0.0f, 0.5f, 2.0f, 2.0f, 2.0f, 2.0f}));
     EXPECT_EQ(curve->GetValue(0.375f), 1.25f);
     EXPECT_EQ(curve->GetValue(0.8f), 2.0f);
-    EXPECT_EQ(StoreCurve(*curve), stored);
+    EXPECT_EQ(StoreObject(*curve), stored);
 
     const QByteArray empty = StoredCurve(1, 0.0f, 0.0f, 0, {});
-    const auto emptyCurve = LoadCurve(empty);
+    const auto emptyCurve = LoadObject<utCurveInterpolator>(empty);
     ASSERT_TRUE(emptyCurve);
     EXPECT_FALSE(emptyCurve->HasTable());
-    EXPECT_EQ(StoreCurve(*emptyCurve), empty);
-    EXPECT_EQ(StoreCurve(utCurveInterpolator()), empty);
+    EXPECT_EQ(StoreObject(*emptyCurve), empty);
+    EXPECT_EQ(StoreObject(utCurveInterpolator()), empty);
 }
 
 TEST(CurveInterpolatorArchive, ZeroStepIsReadButNeverDividedBy)
 {
-    const auto curve = LoadCurve(StoredCurve(1, 0.0f, 0.0f, 2, {3.0f, 4.0f}));
+    const auto curve = LoadObject<utCurveInterpolator>(StoredCurve(1, 0.0f, 0.0f, 2, {3.0f, 4.0f}));
     ASSERT_TRUE(curve);
     EXPECT_EQ(curve->GetCount(), 2);
     EXPECT_EQ(curve->GetValue(0.0f), kNoValue);

@@ -6,6 +6,7 @@
 #include "util/utClassData.h"
 #include "util/utParameterList.h"
 #include "util/utParameterObject.h"
+#include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SampleGuid.h"
@@ -13,24 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Store(const CObject& object)
-{
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    ar.WriteObject(&object);
-    return file.Data();
-}
-
-template <class T>
-std::unique_ptr<T> Load(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    auto object = ar.ReadOwned<T>();
-    EXPECT_EQ(ar.BytesRemaining(), 0);
-    return object;
-}
 
 // A list of five entries, one of each type, as stored.
 QByteArray FiveTypesFixture()
@@ -59,9 +42,9 @@ TEST(ParameterArchive, ListOfAllFiveTypesMatchesHandBuiltBytes)
     list.SetBool("Bool", true);
     list.SetString("Str", "uno");
     list.SetGuid("Id", SampleGuid());
-    EXPECT_EQ(Store(list), FiveTypesFixture());
+    EXPECT_EQ(StoreObject(list), FiveTypesFixture());
 
-    auto read = Load<utParameterList>(FiveTypesFixture());
+    auto read = LoadObject<utParameterList>(FiveTypesFixture());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetCount(), 5);
     EXPECT_EQ(read->GetDouble("dbl", 0), 2.5);
@@ -74,7 +57,7 @@ TEST(ParameterArchive, ListOfAllFiveTypesMatchesHandBuiltBytes)
 TEST(ParameterArchive, OlderParameterVersionsReadTheSameFields)
 {
     const QByteArray stored = ByteBuilder().newClass("utParameter").i32(1).shortString("v").i32(1).i32(12);
-    auto entry = Load<utParameter>(stored);
+    auto entry = LoadObject<utParameter>(stored);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->GetInt(), 12);
 }
@@ -170,8 +153,8 @@ TEST(ParameterArchive, ClassDataNodesMatchHandBuiltBytes)
                                     .shortString("Nodo")
                                     .newClass("utParameterList").i32(1).i32(1)
                                     .newClass("utParameter").i32(2).shortString("on").i32(2).u8(0);
-    EXPECT_EQ(Store(data), expected);
-    auto read = Load<utClassData>(expected);
+    EXPECT_EQ(StoreObject(data), expected);
+    auto read = LoadObject<utClassData>(expected);
     ASSERT_TRUE(read);
     ASSERT_EQ(read->Nodes().size(), 1u);
     EXPECT_EQ(read->Nodes()[0].name, QStringLiteral("Nodo"));
