@@ -9,6 +9,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
+#include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdFreeEngine.h"
@@ -32,10 +33,6 @@ double FlatteningTolerance(bool metric)
 {
     return metric ? 0.01 : 0.0003937007874;
 }
-
-// A cancel makes the engine count restarts up to this value so that the
-// computation gives up at once.
-constexpr int kCancelledRestartCount = 9999;
 
 struct LoadingState {
     bool started = false;
@@ -162,7 +159,7 @@ bool VoronoiDiagram::Compute()
     } catch (...) {
         // An abort (or any fault inside the engine) abandons the diagram.
     }
-    if (Engine().restartCount < kCancelledRestartCount)
+    if (Engine().restartCount < kVoronoiCancelledRestartCount)
         MessageBoxById(kDataErrorString, MB_OK);
     FreeEngine();
     ClearRestart();

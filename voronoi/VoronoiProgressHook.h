@@ -10,6 +10,10 @@
 
 // The interval the geometry progress bar installs the callback with.
 inline constexpr int kVoronoiProgressInterval = 300;
+// A cancel sets the engine's restart count to this, far past any restart
+// limit, so that the computation gives up at once; a count below it means
+// the computation failed on its own.
+inline constexpr int kVoronoiCancelledRestartCount = 9999;
 
 // Installs the callback with its user value; the countdown starts at 0, so
 // the first step calls it.

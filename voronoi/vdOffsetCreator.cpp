@@ -5,6 +5,7 @@
 #include "geometry/vdContourRejoiner.h"
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
+#include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdSitePreparation.h"
@@ -32,8 +33,6 @@ constexpr double kKeepPointReach = 0.001;
 constexpr double kSamePoint = 1e-6;
 // An arc around a point site of more than a half turn is a failed join.
 constexpr double kMaxPointArcBulge = 1.00000001;
-// A cancel makes any later engine computation give up at once.
-constexpr int kCancelledRestartCount = 9999;
 
 // The point of an edge at clearance x, on the end node's side when atEnd.
 // Straight and point-point edges use their bisector records (made when
@@ -47,11 +46,11 @@ bool CrossingPointOf(int edge, double x, bool atEnd, gePoint2& point)
             CreateLineLineData(edge);
         point = PointOnLineLineEdge(edge, x);
         break;
-    case vdBisectorKind::PointPoint:
-        if (engine.edgeData.records[edge].notComputed)
-            CreatePointPointData(edge);
-        point = PointOnPointPointEdge(edge, x);
+    case vdBisectorKind::PointPoint: {
+        const gePoint3 p = PointPointAt(edge, x);
+        point = gePoint2(p.x, p.y);
         break;
+    }
     case vdBisectorKind::Parabolic: {
         gePoint3 a, b;
         if (!EdgePointsAt(edge, x, x, a, b))
@@ -100,16 +99,10 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     distance = bandLow = zDepth = x * scale;
     rejoiner = std::make_unique<vdContourRejoiner>();
     depthTool = tool;
-    mode = 1;
-    if (!diagram.Walk(this, true)) {
-        failed = true;
-        current.reset();
-        rejoiner.reset();
-        depthTool = nullptr;
-        return nullptr;
-    }
+    const bool walked = WalkAndRejoin(1, diagram);
     depthTool = nullptr;
-    rejoiner->Rejoin(tolerance, false, nullptr, true);
+    if (!walked)
+        return nullptr;
     std::unique_ptr<vdContourGroup> result = rejoiner->TakeResult();
     rejoiner.reset();
     if (!result || result->IsEmpty())
@@ -145,14 +138,8 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
     // One rejoiner for every pass: its end table keeps its storage.
     rejoiner = std::make_unique<vdContourRejoiner>();
     for (int pass = 0; pass < maxPasses; ++pass) {
-        mode = 1;
-        if (!diagram.Walk(this, true)) {
-            failed = true;
-            current.reset();
-            rejoiner.reset();
+        if (!WalkAndRejoin(1, diagram))
             return nullptr;
-        }
-        rejoiner->Rejoin(tolerance, false, nullptr, true);
         if (rejoiner->ClosedCount() == 0 || rejoiner->OpenCount() > kMaxOpenPiecesPerPass)
             break;
         distance += stepover * scale;
@@ -188,14 +175,8 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
     zDepth = z * scale;
     nextId = 0;
     rejoiner = std::make_unique<vdContourRejoiner>();
-    mode = 2;
-    if (!diagram.Walk(this, true)) {
-        failed = true;
-        current.reset();
-        rejoiner.reset();
+    if (!WalkAndRejoin(2, diagram))
         return nullptr;
-    }
-    rejoiner->Rejoin(tolerance, false, nullptr, true);
     std::unique_ptr<vdContourGroup> result = rejoiner->TakeResult();
     rejoiner.reset();
     if (!result)
@@ -205,6 +186,19 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
         result->TidyAll();
     }
     return result;
+}
+
+bool vdOffsetCreator::WalkAndRejoin(int walkMode, VoronoiDiagram& diagram)
+{
+    mode = walkMode;
+    if (!diagram.Walk(this, true)) {
+        failed = true;
+        current.reset();
+        rejoiner.reset();
+        return false;
+    }
+    rejoiner->Rejoin(tolerance, false, nullptr, true);
+    return true;
 }
 
 bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point)
@@ -484,13 +478,9 @@ bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, c
 bool vdOffsetCreator::FinishContour(std::unique_ptr<vdContour> contour)
 {
     auto& engine = Engine();
-    vdProgressHookState& hook = engine.progressHook;
-    if (hook.callback != nullptr && --hook.countdown < 0) {
-        hook.countdown = hook.interval;
-        if (hook.callback(hook.user, -1) == 0) {
-            engine.restartRequested = 1;
-            engine.restartCount = kCancelledRestartCount;
-        }
+    if (!VoronoiProgressTick()) {
+        engine.restartRequested = 1;
+        engine.restartCount = kVoronoiCancelledRestartCount;
     }
     if (engine.restartRequested)
         return false;

@@ -82,6 +82,9 @@ public:
     gePoint2 lastAxisPoint;
 
 private:
+    // One walk in the given mode and the rejoining of what it made; a failed
+    // walk sets failed and drops the rejoiner.
+    bool WalkAndRejoin(int walkMode, VoronoiDiagram& diagram);
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
