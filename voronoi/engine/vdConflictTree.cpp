@@ -411,12 +411,14 @@ bool ProtectPointCell(int p, int kind, int segment)
     const SeparatingRay ray = PerpendicularRay(point, offset, s);
     // The walk is finished before a node goes in: a split changes the ring
     // the walk follows.
-    std::vector<int> edges;
+    vdArray<int>& edges = State().cellEdges;
+    edges.Clear();
     WalkCell(p, kind, [&](int edge, int) {
-        edges.push_back(edge);
+        edges.Append(edge);
         return true;
     });
-    for (int edge : edges) {
+    for (int i = 0; i < edges.Count(); ++i) {
+        const int edge = edges[i];
         if (!CrossesRay(ray, edge))
             continue;
         if (PlaceRayNode(p, ray, edge)) {
@@ -489,6 +491,7 @@ void ClearSegmentInsertionLists()
     state.candidates.Clear();
     state.cyclePath.Clear();
     state.treeSteps.Clear();
+    state.cellEdges.Clear();
     state.cycleStart = 0;
 }
 
@@ -498,5 +501,6 @@ void FreeSegmentInsertionLists()
     state.candidates.Release();
     state.cyclePath.Release();
     state.treeSteps.Release();
+    state.cellEdges.Release();
     state.cycleStart = 0;
 }

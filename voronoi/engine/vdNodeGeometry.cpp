@@ -2,6 +2,7 @@
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdIsOnEdge.h"
+#include "voronoi/engine/vdSegmentGeometry.h"
 
 #include <cmath>
 
@@ -37,6 +38,17 @@ Vec PointAt(int point)
     return {p.x, p.y};
 }
 
+NodeSolution Found(Vec x, double clearance, int pointSite)
+{
+    NodeSolution node;
+    node.found = true;
+    node.x = x.x;
+    node.y = x.y;
+    node.clearance = std::fabs(clearance);
+    node.pointSite = pointSite;
+    return node;
+}
+
 bool IsEndOf(const SegmentSite& segment, int point)
 {
     return segment.start == point || segment.end == point;
@@ -49,13 +61,12 @@ bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t)
 
 double Dist(const SegmentSite& s, Vec x)
 {
-    return s.a * x.x + s.b * x.y + s.c;
+    return SegmentLineDistance(s, x.x, x.y);
 }
 
 double Along(const SegmentSite& s, Vec x)
 {
-    const Vec start = PointAt(s.start);
-    return s.b * (x.x - start.x) - s.a * (x.y - start.y);
+    return SegmentProjection(s, x.x, x.y);
 }
 
 bool InSpan(const SegmentSite& s, Vec x, double tolerance)

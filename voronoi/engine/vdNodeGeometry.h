@@ -4,6 +4,7 @@
 // two candidate nodes of an edge. Engine coordinates throughout, which is
 // why the tolerances are absolute.
 
+#include "voronoi/engine/vdNodeSolution.h"
 #include "voronoi/engine/vdRecords.h"
 
 namespace vdNode {
@@ -27,6 +28,8 @@ inline constexpr double kZeroCoefficient = 1e-50;
 inline constexpr double kZeroDiscriminant = 1e-100;
 
 Vec PointAt(int point);
+// A found node at x; the clearance may come signed and is kept without it.
+NodeSolution Found(Vec x, double clearance, int pointSite = -1);
 bool IsEndOf(const SegmentSite& segment, int point);
 bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t);
 

@@ -21,17 +21,6 @@ constexpr double kNearlyParallel = 1.0 / 128.0;
 constexpr double kAcceptance = 1e-7;
 constexpr int kMaxWidenings = 50;
 
-NodeSolution Found(Vec x, double clearance, int pointSite = -1)
-{
-    NodeSolution node;
-    node.found = true;
-    node.x = x.x;
-    node.y = x.y;
-    node.clearance = std::fabs(clearance);
-    node.pointSite = pointSite;
-    return node;
-}
-
 NodeSolution Failed(Vec x, double clearance, int pointSite = -1)
 {
     NodeSolution node = Found(x, clearance, pointSite);

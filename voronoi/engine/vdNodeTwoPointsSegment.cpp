@@ -14,16 +14,6 @@ namespace {
 // Two points closer than this (squared) give no direction.
 constexpr double kCoincidentSq = 1e-22;
 
-NodeSolution Found(Vec x, double clearance)
-{
-    NodeSolution node;
-    node.found = true;
-    node.x = x.x;
-    node.y = x.y;
-    node.clearance = std::fabs(clearance);
-    return node;
-}
-
 double Sign(double v)
 {
     return v > 0.0 ? 1.0 : (v < 0.0 ? -1.0 : 0.0);

@@ -308,15 +308,8 @@ int RecoverStartNode(int point, int segment)
     if (edge < 0)
         CellWalkFault(point, SitePoint);
     const VDEdge& e = engine.edges[edge];
-    const SegmentSite& s = engine.segments[segment];
     auto score = [&](int n) {
-        const VDNode& node = engine.nodes[n];
-        if (node.pointSite == point)
-            return 0.0;
-        const double along = SegmentProjection(s, node.x, node.y);
-        if (along >= -kRecoverySpanTolerance && along <= s.length + kRecoverySpanTolerance)
-            return std::fabs(SegmentLineDistance(s, node.x, node.y)) - node.clearance;
-        return engine.farDistance - node.clearance;
+        return engine.nodes[n].pointSite == point ? 0.0 : NodeClearanceGap(segment, n, kRecoverySpanTolerance);
     };
     const int chosen = score(e.startNode) > score(e.endNode) ? e.endNode : e.startNode;
     return SplitAtCopy(edge, chosen, false);

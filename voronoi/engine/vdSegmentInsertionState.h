@@ -32,4 +32,8 @@ struct vdSegmentInsertionState {
     // The pending branches of the walk over the conflict tree that runs now;
     // the walks never run inside one another, and each starts it afresh.
     vdArray<TreeStep> treeSteps{256};
+
+    // The edges around the cell a ray node is sought on, listed before any
+    // split changes the ring.
+    vdArray<int> cellEdges{64};
 };

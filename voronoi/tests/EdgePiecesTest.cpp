@@ -145,14 +145,7 @@ TEST(EdgePieces, TheNormalAtASegmentEndIsOneLine)
 TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
 {
     HandBuiltDiagram d;
-    const int p = d.Point(0, 0);
-    const int q = d.Point(6, 0);
-    d.Finish();
-    const int a = d.Node(3, 0, 3.0);
-    const int b = d.Node(3, 4, 5.0);
-    const int e = d.Edge(a, b, q, SitePoint, p, SitePoint);
-    d.Ring(a, {e});
-    d.Ring(b, {e});
+    const int e = BuildPointPointEdge(d);
     InitializeEdgeData(1);
     VoronoiDiagram diagram(true, 1);
     RecordingBuilder builder;

@@ -9,6 +9,29 @@
 #include <cmath>
 #include <vector>
 
+// A single node or edge appended as given, for tests that need no more.
+inline int PlaceNode(double x, double y, double clearance, int status = NodeUntouched)
+{
+    VDNode node;
+    node.x = x;
+    node.y = y;
+    node.clearance = clearance;
+    node.status = status;
+    return Engine().nodes.Append(node);
+}
+
+inline int PlaceEdge(int startNode, int endNode, int left, int leftKind, int right, int rightKind)
+{
+    VDEdge edge;
+    edge.startNode = startNode;
+    edge.endNode = endNode;
+    edge.leftSite = left;
+    edge.leftKind = leftKind;
+    edge.rightSite = right;
+    edge.rightKind = rightKind;
+    return Engine().edges.Append(edge);
+}
+
 class HandBuiltDiagram {
 public:
     HandBuiltDiagram()
@@ -50,23 +73,13 @@ public:
     }
     int Node(double x, double y, double clearance, int pointSite = -1)
     {
-        VDNode n;
-        n.x = x;
-        n.y = y;
-        n.clearance = clearance;
-        n.pointSite = pointSite;
-        return Engine().nodes.Append(n);
+        const int n = PlaceNode(x, y, clearance);
+        Engine().nodes[n].pointSite = pointSite;
+        return n;
     }
     int Edge(int start, int end, int left, int leftKind, int right, int rightKind)
     {
-        VDEdge e;
-        e.startNode = start;
-        e.endNode = end;
-        e.leftSite = left;
-        e.leftKind = leftKind;
-        e.rightSite = right;
-        e.rightKind = rightKind;
-        return Engine().edges.Append(e);
+        return PlaceEdge(start, end, left, leftKind, right, rightKind);
     }
     // Links the edges around the node in the counter-clockwise order given.
     void Ring(int node, const std::vector<int>& ccwOrder)
@@ -128,4 +141,19 @@ inline SquareInside BuildSquareInside(HandBuiltDiagram& d, double side)
     // Seen from the centre the corners lie at 225, 315, 45 and 135 degrees.
     d.Ring(s.centre, {s.edge[0], s.edge[1], s.edge[2], s.edge[3]});
     return s;
+}
+
+// The bisector of the points (0, 0) and (6, 0), the only edge: from the
+// node (3, 0) between them up to the node (3, 4).
+inline int BuildPointPointEdge(HandBuiltDiagram& d)
+{
+    const int p = d.Point(0, 0);
+    const int q = d.Point(6, 0);
+    d.Finish();
+    const int a = d.Node(3, 0, 3.0);
+    const int b = d.Node(3, 4, 5.0);
+    const int e = d.Edge(a, b, q, SitePoint, p, SitePoint);
+    d.Ring(a, {e});
+    d.Ring(b, {e});
+    return e;
 }

@@ -5,6 +5,7 @@
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/tests/HandBuiltDiagram.h"
 
 #include <gtest/gtest.h>
 
@@ -81,28 +82,6 @@ protected:
 
     std::string output;
 };
-
-inline int PlaceNode(double x, double y, double clearance, int status = NodeUntouched)
-{
-    VDNode node;
-    node.x = x;
-    node.y = y;
-    node.clearance = clearance;
-    node.status = status;
-    return Engine().nodes.Append(node);
-}
-
-inline int PlaceEdge(int startNode, int endNode, int left, int leftKind, int right, int rightKind)
-{
-    VDEdge edge;
-    edge.startNode = startNode;
-    edge.endNode = endNode;
-    edge.leftSite = left;
-    edge.leftKind = leftKind;
-    edge.rightSite = right;
-    edge.rightKind = rightKind;
-    return Engine().edges.Append(edge);
-}
 
 // The true distance from a position to a segment (not its line).
 inline double DistanceToSegment(int segment, double x, double y)
