@@ -122,16 +122,8 @@ std::unique_ptr<vdSpan> vdArcSpan::Clone() const
 
 bool vdArcSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
 {
-    first.reset();
-    second.reset();
-    if (t <= 0.0) {
-        second = Clone();
-        return second != nullptr;
-    }
-    if (t >= 1.0) {
-        first = Clone();
-        return first != nullptr;
-    }
+    if (SplitAtEnd(t, first, second))
+        return first || second;
     const gePoint2 p2 = PointAtParameter(t);
     const gePoint2 m1 = PointAtParameter(t / 2.0);
     const gePoint2 m2 = PointAtParameter(t + (1.0 - t) / 2.0);

@@ -75,16 +75,8 @@ std::unique_ptr<vdSpan> vdBezierSpan::Clone() const
 
 bool vdBezierSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
 {
-    first.reset();
-    second.reset();
-    if (t <= 0.0) {
-        second = Clone();
-        return second != nullptr;
-    }
-    if (t >= 1.0) {
-        first = Clone();
-        return first != nullptr;
-    }
+    if (SplitAtEnd(t, first, second))
+        return first || second;
     geBezierPolygon left, right;
     SplitCubicBezier(Polygon(), t, left, right);
     const double z = start_.z;

@@ -29,6 +29,24 @@ constexpr double kMaxCircleRadius = 99999999.0;
 
 const gePoint3 kInvalidPoint;
 
+// Calls edge(p, q) for each edge of the flattened outline in the XY plane,
+// closing an open contour with an edge from its end back to its start.
+template <class Edge>
+void ForEachPolygonEdge(const vdContour& contour, Edge&& edge)
+{
+    gePoint2 previous;
+    contour.ForEachPoint(
+        [&](const gePoint3& q, int position, const vdSpan&, int) {
+            if (position != kFirstPoint)
+                edge(previous, q.XY());
+            previous = q.XY();
+            return true;
+        },
+        false, contour.Tolerance());
+    if (!contour.IsClosed())
+        edge(contour.EndPoint2D(), contour.StartPoint2D());
+}
+
 } // namespace
 
 vdContour::vdContour() = default;
@@ -272,18 +290,8 @@ double vdContour::GetSignedArea() const
     if (spans_.empty() || IsSinglePoint())
         return 0.0;
     double sum = 0.0;
-    gePoint2 previous;
     auto edge = [&sum](const gePoint2& p, const gePoint2& q) { sum += (q.y + p.y) * (p.x - q.x) / 2.0; };
-    ForEachPoint(
-        [&](const gePoint3& q, int position, const vdSpan&, int) {
-            if (position != kFirstPoint)
-                edge(previous, q.XY());
-            previous = q.XY();
-            return true;
-        },
-        false, tolerance_);
-    if (!IsClosed())
-        edge(EndPoint2D(), StartPoint2D());
+    ForEachPolygonEdge(*this, edge);
     signedArea_ = sum;
     areaValid_ = true;
     return sum;
@@ -351,17 +359,7 @@ gePoint2 vdContour::CentreOfGravity() const
         x += c * (p.x + q.x);
         y += c * (p.y + q.y);
     };
-    gePoint2 previous;
-    ForEachPoint(
-        [&](const gePoint3& q, int position, const vdSpan&, int) {
-            if (position != kFirstPoint)
-                edge(previous, q.XY());
-            previous = q.XY();
-            return true;
-        },
-        false, tolerance_);
-    if (!IsClosed())
-        edge(EndPoint2D(), StartPoint2D());
+    ForEachPolygonEdge(*this, edge);
     if (a == 0.0)
         return {};
     centre_ = {x / (3.0 * a), y / (3.0 * a)};

@@ -71,11 +71,8 @@ gePoint2 vdContourCarriage::UpdatePosition(const vdContour* contour, const gePoi
 
 bool vdContourCarriage::Move(const vdContour* contour, double distance)
 {
-    if (!contour || contour->IsEmpty() || IsInvalid())
-        return false;
-    if (distance == 0.0)
-        return true;
-    return distance > 0.0 ? MoveForward(contour, distance) : MoveBackward(contour, -distance);
+    // Both directions check the contour and the carriage themselves.
+    return distance >= 0.0 ? MoveForward(contour, distance) : MoveBackward(contour, -distance);
 }
 
 bool vdContourCarriage::MoveForward(const vdContour* contour, double d)

@@ -45,6 +45,44 @@ std::unique_ptr<vdArcSpan> ArcAbout(const gePoint3& start, const gePoint3& end, 
     return std::make_unique<vdArcSpan>(start, end, centre, like.IsCCW(), like.Type());
 }
 
+// Clips the end of the span that lies in the sphere (its start when
+// atStart) back to the sphere; see ClipSpanStartToSphere for the outcome.
+// A crossing within endTol of the far end leaves nothing.
+bool ClipSpanToSphere(const vdSpan& span, const gePoint3& centre, double radius, bool atStart, double endTol,
+                      std::unique_ptr<vdSpan>& replacement)
+{
+    replacement.reset();
+    const gePoint3& inner = atStart ? span.Start() : span.End();
+    const gePoint3& outer = atStart ? span.End() : span.Start();
+    const double rSq = radius * radius;
+    if ((inner - centre).LengthSq() > rSq)
+        return false;
+    if ((outer - centre).LengthSq() <= rSq)
+        return true;
+    gePoint3 a, b, arcCentre;
+    int n = 0;
+    if (span.IsLineType())
+        n = IntersectLineSphere(span.Start(), span.End(), centre, radius, a, b);
+    else if (span.IsArcType())
+        n = IntersectArcCircle(static_cast<const vdArcSpan&>(span), centre, radius, a, b, arcCentre);
+    if (n == 0)
+        return false;
+    const gePoint3 x = n == 1 || (a - outer).LengthSq() <= (b - outer).LengthSq() ? a : b;
+    if (x.IsCoincident(outer, endTol))
+        return true;
+    if (span.IsLineType()) {
+        replacement = span.Clone();
+        if (atStart)
+            replacement->SetStartPoint3D(x);
+        else
+            replacement->SetEndPoint3D(x);
+    } else {
+        const auto& arc = static_cast<const vdArcSpan&>(span);
+        replacement = atStart ? ArcAbout(x, span.End(), arcCentre, arc) : ArcAbout(span.Start(), x, arcCentre, arc);
+    }
+    return true;
+}
+
 } // namespace
 
 bool vdContour::IsAllSpikeLegs() const
@@ -271,59 +309,13 @@ int vdContour::TrimBeforeShortEntryLegs(double x)
 bool vdContour::ClipSpanStartToSphere(const vdSpan& span, const gePoint3& centre, double radius,
                                       std::unique_ptr<vdSpan>& replacement) const
 {
-    replacement.reset();
-    const double rSq = radius * radius;
-    if ((span.Start() - centre).LengthSq() > rSq)
-        return false;
-    if ((span.End() - centre).LengthSq() <= rSq)
-        return true;
-    gePoint3 a, b, arcCentre;
-    int n = 0;
-    if (span.IsLineType())
-        n = IntersectLineSphere(span.Start(), span.End(), centre, radius, a, b);
-    else if (span.IsArcType())
-        n = IntersectArcCircle(static_cast<const vdArcSpan&>(span), centre, radius, a, b, arcCentre);
-    if (n == 0)
-        return false;
-    const gePoint3 x = n == 1 || (a - span.End()).LengthSq() <= (b - span.End()).LengthSq() ? a : b;
-    if (x.IsCoincident(span.End(), kClipEndFactor * tolerance_))
-        return true;
-    if (span.IsLineType()) {
-        replacement = span.Clone();
-        replacement->SetStartPoint3D(x);
-    } else {
-        replacement = ArcAbout(x, span.End(), arcCentre, static_cast<const vdArcSpan&>(span));
-    }
-    return true;
+    return ClipSpanToSphere(span, centre, radius, true, kClipEndFactor * tolerance_, replacement);
 }
 
 bool vdContour::ClipSpanEndToSphere(const vdSpan& span, const gePoint3& centre, double radius,
                                     std::unique_ptr<vdSpan>& replacement) const
 {
-    replacement.reset();
-    const double rSq = radius * radius;
-    if ((span.End() - centre).LengthSq() > rSq)
-        return false;
-    if ((span.Start() - centre).LengthSq() <= rSq)
-        return true;
-    gePoint3 a, b, arcCentre;
-    int n = 0;
-    if (span.IsLineType())
-        n = IntersectLineSphere(span.Start(), span.End(), centre, radius, a, b);
-    else if (span.IsArcType())
-        n = IntersectArcCircle(static_cast<const vdArcSpan&>(span), centre, radius, a, b, arcCentre);
-    if (n == 0)
-        return false;
-    const gePoint3 x = n == 1 || (a - span.Start()).LengthSq() <= (b - span.Start()).LengthSq() ? a : b;
-    if (x.IsCoincident(span.Start(), kClipEndFactor * tolerance_))
-        return true;
-    if (span.IsLineType()) {
-        replacement = span.Clone();
-        replacement->SetEndPoint3D(x);
-    } else {
-        replacement = ArcAbout(span.Start(), x, arcCentre, static_cast<const vdArcSpan&>(span));
-    }
-    return true;
+    return ClipSpanToSphere(span, centre, radius, false, kClipEndFactor * tolerance_, replacement);
 }
 
 vdContour::Position vdContour::RemoveSpike(Position legIn, Position legOut)

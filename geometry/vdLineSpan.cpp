@@ -45,16 +45,8 @@ std::unique_ptr<vdSpan> vdLineSpan::Clone() const
 
 bool vdLineSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
 {
-    first.reset();
-    second.reset();
-    if (t <= 0.0) {
-        second = Clone();
-        return second != nullptr;
-    }
-    if (t >= 1.0) {
-        first = Clone();
-        return first != nullptr;
-    }
+    if (SplitAtEnd(t, first, second))
+        return first || second;
     const gePoint3 p = start_ + (end_ - start_) * t;
     first = std::make_unique<vdLineSpan>(start_, p);
     second = std::make_unique<vdLineSpan>(p, end_);

@@ -142,6 +142,21 @@ public:
     bool IsOvercutType() const { return Type() == 10 || Type() == 13; }
 
 protected:
+    // The part of Split shared by every kind: empties both outputs and, for
+    // t at or beyond an end, hands a copy of the whole span to the one side.
+    // Returns whether t lay at an end, leaving nothing more to do.
+    bool SplitAtEnd(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
+    {
+        first.reset();
+        second.reset();
+        if (t <= 0.0)
+            second = Clone();
+        else if (t >= 1.0)
+            first = Clone();
+        else
+            return false;
+        return true;
+    }
     // Whether the ends lie at least d apart along the x or the y axis. A
     // flattening from one end to the other is then at least d long, up to
     // the rounding of its sum.

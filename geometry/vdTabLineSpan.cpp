@@ -46,16 +46,8 @@ std::unique_ptr<vdSpan> vdTabLineSpan::Clone() const
 
 bool vdTabLineSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const
 {
-    first.reset();
-    second.reset();
-    if (t <= 0.0) {
-        second = Clone();
-        return second != nullptr;
-    }
-    if (t >= 1.0) {
-        first = Clone();
-        return first != nullptr;
-    }
+    if (SplitAtEnd(t, first, second))
+        return first || second;
     const gePoint3 p = start_ + (end_ - start_) * t;
     const double h = startZParameter_ + t * (endZParameter_ - startZParameter_);
     auto a = std::make_unique<vdTabLineSpan>(start_, p, thickness_);

@@ -1,9 +1,9 @@
 // Positions along a contour and the matching and joining of loose ends.
 
+#include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourCarriage.h"
 #include "geometry/vdContourEnd.h"
-#include "import/veGuidCollector.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "tests/support/ByteBuilder.h"
@@ -106,17 +106,6 @@ TEST(Carriage, StoredForm)
         EXPECT_EQ(e.text(), "vdContourCarriage::Serialize - wrong version");
     }
 }
-
-// Records the GUIDs the rejoiner hands over.
-class RecordingCollector : public veGuidCollector {
-public:
-    bool AddGuid(const GUID& guid) override
-    {
-        guids.push_back(guid);
-        return true;
-    }
-    std::vector<GUID> guids;
-};
 
 struct Piece {
     vdContourEnd start, end;

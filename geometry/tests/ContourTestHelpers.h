@@ -4,6 +4,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdLineSpan.h"
+#include "import/veGuidCollector.h"
 
 #include <gtest/gtest.h>
 
@@ -65,3 +66,14 @@ inline int CountKind(const vdContour& c, int kind)
         n += span->Type() == kind;
     return n;
 }
+
+// Records the GUIDs handed to it.
+class RecordingCollector : public veGuidCollector {
+public:
+    bool AddGuid(const GUID& guid) override
+    {
+        guids.push_back(guid);
+        return true;
+    }
+    std::vector<GUID> guids;
+};

@@ -5,7 +5,6 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
 #include "geometry/vdContourRejoiner.h"
-#include "import/veGuidCollector.h"
 #include "voronoi/vdProgress.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +13,6 @@
 #include <array>
 
 namespace {
-
-class RecordingCollector : public veGuidCollector {
-public:
-    bool AddGuid(const GUID& guid) override
-    {
-        guids.push_back(guid);
-        return true;
-    }
-    std::vector<GUID> guids;
-};
 
 // A geometry progress bar that cancels at the given step (never when 0).
 class TestProgress : public vdProgress {
