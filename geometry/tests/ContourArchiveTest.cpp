@@ -6,6 +6,7 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SampleGuid.h"
@@ -13,21 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Store(const CObject& object)
-{
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    ar.WriteObject(&object);
-    return file.Data();
-}
-
-std::unique_ptr<vdContour> Load(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    return ar.ReadOwned<vdContour>();
-}
 
 ByteBuilder& Base(ByteBuilder& b, std::int32_t type, const gePoint3& s, const gePoint3& e)
 {
@@ -58,12 +44,12 @@ TEST(ContourArchive, BytesMatchTheHandBuiltRecord)
     Base(b.newClass("vdBezierSpan"), 6, {4, 0, 0}, {6, 0, 0}).i32(1).f64(4.5).f64(1).f64(5.5).f64(1);
     Base(b.newClass("vdTabLineSpan"), 7, {6, 0, 0}, {8, 0, 0}).i32(1).i32(2).f64(0.25).f64(0.5).f64(1);
     b.raw({0x44, 0x33, 0x22, 0x11, 0x66, 0x55, 0x88, 0x77, 1, 2, 3, 4, 5, 6, 7, 8});
-    const QByteArray bytes = Store(*c);
+    const QByteArray bytes = StoreObject(*c);
     ASSERT_EQ(bytes, b.bytes()) << HexDump(bytes);
 
-    auto loaded = Load(bytes);
+    auto loaded = LoadObject<vdContour>(bytes);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(Store(*loaded), bytes);
+    EXPECT_EQ(StoreObject(*loaded), bytes);
     EXPECT_EQ(loaded->Guid(), SampleGuid());
     EXPECT_TRUE(loaded->IsOpenFlag());
     EXPECT_EQ(loaded->Id(), 4);
@@ -75,7 +61,7 @@ TEST(ContourArchive, CachedAreaIsStored)
     auto c = Mixed();
     c->SetOpenFlag(false);
     const double area = c->GetSignedArea();
-    auto loaded = Load(Store(*c));
+    auto loaded = LoadObject<vdContour>(StoreObject(*c));
     EXPECT_EQ(loaded->GetSignedArea(), area);
 }
 
@@ -84,7 +70,7 @@ TEST(ContourArchive, VersionsAndBadRecords)
     ByteBuilder v1;
     v1.newClass("vdContour").i32(1).i32(-1).f64(0.5).u8(0).f64(0).u8(0).i32(1);
     Base(v1.newClass("vdLineSpan"), 1, {0, 0, 0}, {1, 0, 0}).i32(1);
-    auto old = Load(v1);
+    auto old = LoadObject<vdContour>(v1);
     ASSERT_TRUE(old);
     EXPECT_EQ(old->Guid(), GUID{});
     EXPECT_EQ(old->Tolerance(), 0.5);
@@ -92,7 +78,7 @@ TEST(ContourArchive, VersionsAndBadRecords)
     ByteBuilder v3;
     v3.newClass("vdContour").i32(3).i32(-1).f64(0.5).u8(0).f64(0).u8(0).i32(0);
     try {
-        Load(v3);
+        LoadObject<vdContour>(v3);
         ADD_FAILURE() << "a newer version loaded";
     } catch (const StringException& e) {
         EXPECT_EQ(e.text(), "vdContour::Serialize - wrong version");
@@ -100,16 +86,16 @@ TEST(ContourArchive, VersionsAndBadRecords)
 
     ByteBuilder nanTolerance;
     nanTolerance.newClass("vdContour").i32(2).i32(-1).f64(NAN).u8(0).f64(0).u8(0).i32(0);
-    EXPECT_THROW(Load(nanTolerance), ArchiveException);
+    EXPECT_THROW(LoadObject<vdContour>(nanTolerance), ArchiveException);
 
     ByteBuilder hugeCount;
     hugeCount.newClass("vdContour").i32(2).i32(-1).f64(1).u8(0).f64(0).u8(0).i32(1000000);
-    EXPECT_THROW(Load(hugeCount), ArchiveException);
+    EXPECT_THROW(LoadObject<vdContour>(hugeCount), ArchiveException);
 
     ByteBuilder notASpan;
     notASpan.newClass("vdContour").i32(2).i32(-1).f64(1).u8(0).f64(0).u8(0).i32(1);
     notASpan.newClass("vdContourCarriage").i32(1).i32(0).f64(0);
-    EXPECT_THROW(Load(notASpan), ArchiveException);
+    EXPECT_THROW(LoadObject<vdContour>(notASpan), ArchiveException);
 }
 
 } // namespace

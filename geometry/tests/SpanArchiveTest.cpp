@@ -7,28 +7,13 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Store(const CObject& object)
-{
-    CMemFile file;
-    CArchive ar(file, CArchive::store);
-    ar.WriteObject(&object);
-    return file.Data();
-}
-
-template <class T>
-std::unique_ptr<T> Load(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    return ar.ReadOwned<T>();
-}
 
 // The base block: version, type word, start, end.
 ByteBuilder& BaseBlock(ByteBuilder& b, std::int32_t version, std::int32_t type, const gePoint3& s, const gePoint3& e)
@@ -39,7 +24,7 @@ ByteBuilder& BaseBlock(ByteBuilder& b, std::int32_t version, std::int32_t type, 
 QString LoadError(const QByteArray& bytes)
 {
     try {
-        Load<vdSpan>(bytes);
+        LoadObject<vdSpan>(bytes);
     } catch (const StringException& e) {
         return e.text();
     } catch (const ArchiveException& e) {
@@ -55,11 +40,11 @@ TEST(SpanArchive, TabLineIsItsRecordNameAnd88Bytes)
     ByteBuilder b;
     b.newClass("vdTabLineSpan");
     BaseBlock(b, 2, 7, {1, 2, 3}, {4, 5, 6}).i32(1).i32(2).f64(0.5).f64(0.25).f64(0.75);
-    const QByteArray bytes = Store(tab);
+    const QByteArray bytes = StoreObject(tab);
     ASSERT_EQ(bytes, b.bytes()) << HexDump(bytes);
     EXPECT_EQ(bytes.size() - (6 + 13), 88);
 
-    const auto loaded = Load<vdTabLineSpan>(bytes);
+    const auto loaded = LoadObject<vdTabLineSpan>(bytes);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->End(), gePoint3(4, 5, 6));
     EXPECT_EQ(loaded->StartZParameter(), 0.25);
@@ -71,7 +56,7 @@ TEST(SpanArchive, VersionOneTabLoadsWithRatiosOne)
     ByteBuilder b;
     b.newClass("vdTabLineSpan");
     BaseBlock(b, 2, 7, {0, 0, 0}, {1, 0, 0}).i32(1).i32(1).f64(0.3);
-    const auto tab = Load<vdTabLineSpan>(b);
+    const auto tab = LoadObject<vdTabLineSpan>(b);
     ASSERT_TRUE(tab);
     EXPECT_EQ(tab->Thickness(), 0.3);
     EXPECT_EQ(tab->StartZParameter(), 1);
@@ -83,30 +68,30 @@ TEST(SpanArchive, LineArcAndBezierForms)
     ByteBuilder line;
     line.newClass("vdLineSpan");
     BaseBlock(line, 2, 0x109, {0, 0, 0}, {1, 1, 0}).i32(1);
-    EXPECT_EQ(Store(vdLineSpan({0, 0, 0}, {1, 1, 0}, 0x109)), line.bytes());
+    EXPECT_EQ(StoreObject(vdLineSpan({0, 0, 0}, {1, 1, 0}, 0x109)), line.bytes());
 
     ByteBuilder arc;
     arc.newClass("vdArcSpan");
     BaseBlock(arc, 2, 0, {0, 0, 0}, {2, 0, 0}).i32(1).f64(0.5);
-    const QByteArray arcBytes = Store(vdArcSpan({0, 0, 0}, {2, 0, 0}, 0.5));
+    const QByteArray arcBytes = StoreObject(vdArcSpan({0, 0, 0}, {2, 0, 0}, 0.5));
     ASSERT_EQ(arcBytes, arc.bytes());
     EXPECT_EQ(arcBytes.size() - (6 + 9), 68);
 
     ByteBuilder bezier;
     bezier.newClass("vdBezierSpan");
     BaseBlock(bezier, 2, 6, {0, 0, 0}, {1, 0, 0}).i32(1).f64(0).f64(1).f64(1).f64(1);
-    const QByteArray bezierBytes = Store(vdBezierSpan({0, 0, 0}, {1, 0, 0}, {0, 1}, {1, 1}));
+    const QByteArray bezierBytes = StoreObject(vdBezierSpan({0, 0, 0}, {1, 0, 0}, {0, 1}, {1, 1}));
     ASSERT_EQ(bezierBytes, bezier.bytes());
 
     // A loaded arc keeps a bulge above 1; a loaded Bezier is normalised.
     ByteBuilder bigArc;
     bigArc.newClass("vdArcSpan");
     BaseBlock(bigArc, 0, 0, {0, 0, 0}, {2, 0, 0}).i32(1).f64(2.5);  // version 0 reads like 2
-    EXPECT_EQ(Load<vdArcSpan>(bigArc)->Bulge(), 2.5);
+    EXPECT_EQ(LoadObject<vdArcSpan>(bigArc)->Bulge(), 2.5);
     ByteBuilder onEnd;
     onEnd.newClass("vdBezierSpan");
     BaseBlock(onEnd, 2, 6, {0, 0, 0}, {1, 0, 0}).i32(1).f64(0).f64(1).f64(1).f64(0);
-    EXPECT_EQ(Load<vdBezierSpan>(onEnd)->Control2(), gePoint2(0.99, 0));
+    EXPECT_EQ(LoadObject<vdBezierSpan>(onEnd)->Control2(), gePoint2(0.99, 0));
 }
 
 TEST(SpanArchive, VersionErrorsRaiseTheirTexts)
@@ -158,11 +143,11 @@ TEST(SpanArchive, KindThatDoesNotMatchTheClassIsRefused)
     ByteBuilder marked;
     marked.newClass("vdArcSpan");
     BaseBlock(marked, 2, 0x10D, {0, 0, 0}, {1, 0, 0}).i32(1).f64(0.2);
-    EXPECT_EQ(Load<vdArcSpan>(marked)->TypeWord(), 0x10D);
+    EXPECT_EQ(LoadObject<vdArcSpan>(marked)->TypeWord(), 0x10D);
     ByteBuilder point;
     point.newClass("vdSpan");
     BaseBlock(point, 2, 5, {1, 1, 0}, {1, 1, 0});
-    EXPECT_EQ(Load<vdSpan>(point)->Type(), 5);
+    EXPECT_EQ(LoadObject<vdSpan>(point)->Type(), 5);
 }
 
 TEST(SpanArchive, ValuesThatAreNotFiniteAreRefused)
@@ -190,7 +175,7 @@ TEST(SpanArchive, ShortRecordIsAnArchiveError)
     ByteBuilder b;
     b.newClass("vdArcSpan");
     BaseBlock(b, 2, 0, {0, 0, 0}, {1, 0, 0}).i32(1);
-    EXPECT_THROW(Load<vdSpan>(b), ArchiveException);
+    EXPECT_THROW(LoadObject<vdSpan>(b), ArchiveException);
 }
 
 } // namespace
