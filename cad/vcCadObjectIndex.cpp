@@ -14,30 +14,29 @@ vcCadObjectIndex::vcCadObjectIndex(const vcCadLayerManager& layers)
 
 bool vcCadObjectIndex::Build(const vcCadLayerManager& layers)
 {
-    objects_.clear();
-    objects_.reserve(static_cast<std::size_t>(layers.GetObjectCount()));
+    entries_.clear();
+    entries_.reserve(static_cast<std::size_t>(layers.GetObjectCount()));
     for (const auto& layer : layers.GetLayers()) {
         for (vcCadObject* object : layer->Objects())
-            objects_.push_back(object);
+            entries_.push_back({GuidOrderKey(object->GetId()), object});
     }
-    std::sort(objects_.begin(), objects_.end(), [](const vcCadObject* a, const vcCadObject* b) {
-        return CompareGuid(a->GetId(), b->GetId()) < 0;
-    });
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return true;
 }
 
 vcCadObject* vcCadObjectIndex::Find(const GUID& id) const
 {
-    if (objects_.empty())
+    if (entries_.empty())
         return nullptr;
+    const std::array<std::uint32_t, 4> key = GuidOrderKey(id);
     int low = 0;
-    int high = static_cast<int>(objects_.size()) - 1;
+    int high = static_cast<int>(entries_.size()) - 1;
     for (int probe = 0; probe < kMaxProbes && low <= high; ++probe) {
         const int middle = low + (high - low) / 2;
-        const int order = CompareGuid(id, objects_[middle]->GetId());
-        if (order == 0)
-            return objects_[middle];
-        if (order < 0)
+        const Entry& entry = entries_[static_cast<std::size_t>(middle)];
+        if (key == entry.key)
+            return entry.object;
+        if (key < entry.key)
             high = middle - 1;
         else
             low = middle + 1;
@@ -47,6 +46,6 @@ vcCadObject* vcCadObjectIndex::Find(const GUID& id) const
 
 void vcCadObjectIndex::Clear()
 {
-    objects_.clear();
-    objects_.shrink_to_fit();
+    entries_.clear();
+    entries_.shrink_to_fit();
 }

@@ -5,12 +5,16 @@
 // objects and goes stale as soon as the drawing changes.
 //
 // IMPLEMENTATION DETAILS
-// The objects sorted ascending by GUID in the order of CompareGuid, found
-// by halving the range.
+// The objects with their GUIDs' order keys (GuidOrderKey, the order of
+// CompareGuid), sorted ascending and found by halving the range. Keeping
+// the keys beside the pointers makes every comparison a compare of four
+// words in one array, without reading the objects.
 
 #include "platform/Export.h"
 #include "platform/Guid.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 class vcCadLayerManager;
@@ -33,8 +37,12 @@ public:
     // index).
     vcCadObject* Find(const GUID& id) const;
     void Clear();
-    int Count() const { return static_cast<int>(objects_.size()); }
+    int Count() const { return static_cast<int>(entries_.size()); }
 
 private:
-    std::vector<vcCadObject*> objects_;
+    struct Entry {
+        std::array<std::uint32_t, 4> key;
+        vcCadObject* object;
+    };
+    std::vector<Entry> entries_;
 };

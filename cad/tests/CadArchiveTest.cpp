@@ -1,7 +1,7 @@
 // Stored forms of the drawing model, against bytes built by hand; older
 // versions; wrong versions; bad records.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcCadPolyline.h"

@@ -1,7 +1,7 @@
 // The drawing object base: defaults, flags, attributes, copies, contour
 // copies, the drawing pen; hit requests and hit information.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcSelectionList.h"

@@ -1,7 +1,7 @@
 // Contour objects: drawing on a canvas, hit tests, tabs, joining, closing,
 // splitting, polylines and node editing through the handle service.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"

@@ -2,7 +2,7 @@
 // bitmap and preview layers, objects moving between layers, drawing and
 // hit tests.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadLayerMonitor.h"

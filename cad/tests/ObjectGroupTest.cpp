@@ -1,7 +1,7 @@
 // Groups: membership queries, tabs, drawing with the outermost pen, hit
 // tests, ungrouping, cloning and the nesting bound.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadObjectGroup.h"

@@ -1,6 +1,6 @@
 // The GUID index of the drawing's objects.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectIndex.h"
 #include "util/GuidFunctions.h"

@@ -1,7 +1,7 @@
 // Object lists: ownership rules, moving between lists, common layers, and
 // copies made through the stored form.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcObjectSnapshot.h"

@@ -2,7 +2,7 @@
 // brings back exactly the stored bytes of every object, and a step that
 // cannot be made leaves the drawing as it was.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/TestDrawingDocument.h"
 #include "cad/umLayerCreateState.h"
 #include "cad/umLayerDeleteState.h"

@@ -1,7 +1,7 @@
 // The selection: membership and the selected flag move together (checked
 // after every step), monitors veto and hear changes, bounds are cached.
 
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadPolyline.h"
 #include "cad/vcSelectionList.h"

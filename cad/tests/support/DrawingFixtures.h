@@ -1,5 +1,6 @@
 #pragma once
-// Builders and checks shared by the drawing-model tests.
+// Builders and checks shared by the tests of the drawing model and of the
+// code above it.
 
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"

@@ -1,4 +1,4 @@
-#include "cad/tests/CadTestHelpers.h"
+#include "cad/tests/support/DrawingFixtures.h"
 
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCanvas.h"
