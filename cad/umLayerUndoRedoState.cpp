@@ -3,16 +3,10 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcObjectSnapshot.h"
 #include "platform/CArchive.h"
-#include "platform/CMemFile.h"
-
-#include <exception>
 
 IMPLEMENT_DYNAMIC(umLayerUndoRedoState, umUndoRedoState)
-
-namespace {
-constexpr std::int32_t kSnapshotVersion = 1;
-} // namespace
 
 umLayerUndoRedoState::umLayerUndoRedoState(int descriptionId, const GUID& layerId)
     : umUndoRedoState(descriptionId), layerId_(layerId)
@@ -28,35 +22,24 @@ std::optional<QByteArray> umLayerUndoRedoState::WriteSnapshot(const vcCadLayer* 
 {
     if (!layer || !layer->IsEmpty())
         return std::nullopt;
-    try {
-        CMemFile file;
-        CArchive ar(file, CArchive::store);
-        ar << kSnapshotVersion;
+    return StoreSnapshotBytes([&](CArchive& ar) {
         ar.WriteObject(layer);
         ar << static_cast<std::int32_t>(position);
-        return file.Data();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    });
 }
 
 std::unique_ptr<vcCadLayer> umLayerUndoRedoState::ReadSnapshot(const QByteArray& snapshot, int& position)
 {
-    try {
-        CMemFile file(snapshot);
-        CArchive ar(file, CArchive::load);
-        std::int32_t version = 0;
-        ar >> version;
-        if (version != kSnapshotVersion)
-            return nullptr;
-        std::unique_ptr<vcCadLayer> layer = ar.ReadOwned<vcCadLayer>();
-        std::int32_t stored = 0;
+    std::unique_ptr<vcCadLayer> layer;
+    std::int32_t stored = 0;
+    const bool read = LoadSnapshotBytes(snapshot, [&](CArchive& ar) {
+        layer = ar.ReadOwned<vcCadLayer>();
         ar >> stored;
-        position = stored;
-        return layer;
-    } catch (const std::exception&) {
+    });
+    if (!read)
         return nullptr;
-    }
+    position = stored;
+    return layer;
 }
 
 bool umLayerUndoRedoState::TakeOut(vcDrawingDocument* document)

@@ -76,32 +76,29 @@ bool umUndoManager::EndBatch(std::unique_ptr<umUndoRedoState> endMarker)
     return Push(std::make_unique<umCompositeUndoRedoState>(descriptionId, std::move(members)));
 }
 
-bool umUndoManager::Undo(vcDrawingDocument* document)
+bool umUndoManager::Step(States& from, States& to, vcDrawingDocument* document, bool undo)
 {
-    if (undo_.empty())
+    if (from.empty())
         return false;
-    std::unique_ptr<umUndoRedoState> state = std::move(undo_.front());
-    undo_.pop_front();
-    if (!state->Undo(document)) {
+    std::unique_ptr<umUndoRedoState> state = std::move(from.front());
+    from.pop_front();
+    if (!(undo ? state->Undo(document) : state->Redo(document))) {
         Clear();
         return false;
     }
-    redo_.push_front(std::move(state));
+    to.push_front(std::move(state));
     return true;
+}
+
+bool umUndoManager::Undo(vcDrawingDocument* document)
+{
+    return Step(undo_, redo_, document, true);
 }
 
 bool umUndoManager::Redo(vcDrawingDocument* document)
 {
-    if (redo_.empty())
-        return false;
-    std::unique_ptr<umUndoRedoState> state = std::move(redo_.front());
-    redo_.pop_front();
-    if (!state->Redo(document)) {
-        Clear();
-        return false;
-    }
-    undo_.push_front(std::move(state));
-    return true;
+    // Back onto the undo list without pruning.
+    return Step(redo_, undo_, document, false);
 }
 
 void umUndoManager::Clear()

@@ -61,6 +61,9 @@ public:
 
 private:
     bool EndBatch(std::unique_ptr<umUndoRedoState> endMarker);
+    // Undoes or redoes the newest state of `from` and moves it to `to`; a
+    // failure clears everything.
+    bool Step(States& from, States& to, vcDrawingDocument* document, bool undo);
     void Prune(std::int64_t incoming);
 
     States undo_;

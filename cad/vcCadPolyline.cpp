@@ -36,60 +36,43 @@ std::unique_ptr<vcCadObject> vcCadPolyline::Clone() const
     return clone;
 }
 
-bool vcCadPolyline::StartAt(const gePoint2& point, bool& started, gePoint3& from)
+bool vcCadPolyline::Extend(const gePoint2& point,
+                           const std::function<bool(vdContour&, const gePoint3& from, const gePoint3& to)>& draw)
 {
-    started = false;
-    if (!contour_) {
+    const gePoint3 to{point.x, point.y, 0.0};
+    InvalidateBounds();
+    if (!contour_)
         // Id -1; the tolerance follows the document's units.
         contour_ = std::make_unique<vdContour>(0.0);
-        started = true;
-        InvalidateBounds();
-        return contour_->AppendPoint(gePoint3{point.x, point.y, 0.0});
-    }
+    if (contour_->IsEmpty())
+        return contour_->AppendPoint(to);
+    gePoint3 from;
     if (contour_->IsSinglePoint()) {
         from = contour_->GetFirstSpan()->Start();
         contour_->DeleteFirstSpan();
-    } else if (contour_->IsEmpty()) {
-        started = true;
-        InvalidateBounds();
-        return contour_->AppendPoint(gePoint3{point.x, point.y, 0.0});
     } else {
         from = contour_->GetLastSpan()->End();
     }
-    return true;
+    return draw(*contour_, from, to);
 }
 
 bool vcCadPolyline::LineTo(const gePoint2& point)
 {
-    bool started = false;
-    gePoint3 from;
-    const bool ok = StartAt(point, started, from);
-    if (started || !ok)
-        return ok;
-    InvalidateBounds();
-    return contour_->AddLine(from, gePoint3{point.x, point.y, 0.0}, 1);
+    return Extend(point, [](vdContour& c, const gePoint3& from, const gePoint3& to) { return c.AddLine(from, to, 1); });
 }
 
 bool vcCadPolyline::BezierTo(const gePoint2& point)
 {
-    bool started = false;
-    gePoint3 from;
-    const bool ok = StartAt(point, started, from);
-    if (started || !ok)
-        return ok;
-    InvalidateBounds();
-    const gePoint2 a = from.XY();
-    return contour_->AddBezier(from, gePoint3{point.x, point.y, 0.0}, ParameterPoint(a, point, kFirstControlShare),
-                               ParameterPoint(a, point, kSecondControlShare));
+    return Extend(point, [](vdContour& c, const gePoint3& from, const gePoint3& to) {
+        const gePoint2 a = from.XY();
+        const gePoint2 b = to.XY();
+        return c.AddBezier(from, to, ParameterPoint(a, b, kFirstControlShare), ParameterPoint(a, b, kSecondControlShare));
+    });
 }
 
 bool vcCadPolyline::ArcTo(const gePoint2& point, double bulge)
 {
-    bool started = false;
-    gePoint3 from;
-    const bool ok = StartAt(point, started, from);
-    if (started || !ok)
-        return ok;
-    InvalidateBounds();
-    return contour_->AddArc(from, gePoint3{point.x, point.y, 0.0}, bulge, 0);
+    return Extend(point, [bulge](vdContour& c, const gePoint3& from, const gePoint3& to) {
+        return c.AddArc(from, to, bulge, 0);
+    });
 }

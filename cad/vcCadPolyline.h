@@ -9,6 +9,8 @@
 
 #include "cad/vcCadContour.h"
 
+#include <functional>
+
 class DZ_EXPORT vcCadPolyline : public vcCadContour {
     DECLARE_SERIAL(vcCadPolyline)
 public:
@@ -26,7 +28,8 @@ public:
     bool ArcTo(const gePoint2& point, double bulge);
 
 private:
-    // Starts the contour at the point (true: nothing more to draw), or
-    // gives the start of the next segment, taking back a lone start point.
-    bool StartAt(const gePoint2& point, bool& started, gePoint3& from);
+    // Starts the contour at the point, or draws the segment from the
+    // current end (taking back a lone start point) with the drawer.
+    bool Extend(const gePoint2& point, const std::function<bool(vdContour&, const gePoint3& from,
+                                                                const gePoint3& to)>& draw);
 };

@@ -10,22 +10,20 @@ namespace {
 constexpr std::int32_t kSnapshotVersion = 1;
 } // namespace
 
-std::optional<QByteArray> WriteObjectSnapshot(const vcCadObjectList* list)
+std::optional<QByteArray> StoreSnapshotBytes(const std::function<void(CArchive&)>& write)
 {
-    if (!list || list->IsEmpty())
-        return std::nullopt;
     try {
         CMemFile file;
         CArchive ar(file, CArchive::store);
         ar << kSnapshotVersion;
-        ar.WriteObject(list);
+        write(ar);
         return file.Data();
     } catch (const std::exception&) {
         return std::nullopt;
     }
 }
 
-std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& snapshot)
+bool LoadSnapshotBytes(const QByteArray& snapshot, const std::function<void(CArchive&)>& read)
 {
     try {
         CMemFile file(snapshot);
@@ -33,11 +31,27 @@ std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& snapshot)
         std::int32_t version = 0;
         ar >> version;
         if (version != kSnapshotVersion)
-            return nullptr;
-        return ar.ReadOwned<vcCadObjectList>();
+            return false;
+        read(ar);
+        return true;
     } catch (const std::exception&) {
-        return nullptr;
+        return false;
     }
+}
+
+std::optional<QByteArray> WriteObjectSnapshot(const vcCadObjectList* list)
+{
+    if (!list || list->IsEmpty())
+        return std::nullopt;
+    return StoreSnapshotBytes([list](CArchive& ar) { ar.WriteObject(list); });
+}
+
+std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& snapshot)
+{
+    std::unique_ptr<vcCadObjectList> list;
+    if (!LoadSnapshotBytes(snapshot, [&list](CArchive& ar) { list = ar.ReadOwned<vcCadObjectList>(); }))
+        return nullptr;
+    return list;
 }
 
 std::unique_ptr<vcCadObjectList> CopyObjectsWithNewIds(const vcCadObjectList* source)

@@ -8,10 +8,19 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class CArchive;
 class vcCadObjectList;
+
+// The bytes `write` stores through an archive, after the snapshot version;
+// nothing when the archive fails.
+std::optional<QByteArray> StoreSnapshotBytes(const std::function<void(CArchive&)>& write);
+// Checks the snapshot version and reads the rest through `read`; false for
+// another version or when the archive fails.
+bool LoadSnapshotBytes(const QByteArray& snapshot, const std::function<void(CArchive&)>& read);
 
 // Nothing for a null or empty list or when the archive fails.
 DZ_EXPORT std::optional<QByteArray> WriteObjectSnapshot(const vcCadObjectList* list);
