@@ -26,6 +26,28 @@ int SignedCount(const CommandPacket& packet)
     return static_cast<std::int8_t>(packet.DataByte(1));
 }
 
+bool GetItem(CommandPacket& packet, std::uint16_t& word)
+{
+    return packet.GetWord(word);
+}
+
+bool GetItem(CommandPacket& packet, std::int32_t& value)
+{
+    return packet.GetValue(value);
+}
+
+// Copies up to `n` whole items of the answer from data byte `start`; the
+// number copied.
+template <typename Item>
+int CopyItems(CommandPacket& packet, int start, Item* destination, int n)
+{
+    packet.BeginAnswer(start);
+    int copied = 0;
+    while (copied < n && GetItem(packet, destination[copied]))
+        ++copied;
+    return copied;
+}
+
 // Reads until `size` bytes came or the file ended; -1 on a read error.
 long ReadChunk(int fd, char* buffer, std::size_t size)
 {
@@ -141,24 +163,14 @@ int CommandTransport::ReadWords(std::uint8_t command, std::uint16_t* destination
 {
     if (!SendWords(command, nullptr, 0))
         return 0;
-    const int n = std::min(SignedCount(packet_), limit);
-    packet_.BeginAnswer(kBytesStart);
-    int copied = 0;
-    while (copied < n && packet_.GetWord(destination[copied]))
-        ++copied;
-    return copied;
+    return CopyItems(packet_, kBytesStart, destination, std::min(SignedCount(packet_), limit));
 }
 
 int CommandTransport::ReadValues(std::uint8_t command, std::uint16_t subCode, std::int32_t* destination, int limit)
 {
     if (!SendValues(command, subCode, nullptr, 0))
         return 0;
-    const int n = std::min(SignedCount(packet_), limit);
-    packet_.BeginAnswer(kValuesStart);
-    int copied = 0;
-    while (copied < n && packet_.GetValue(destination[copied]))
-        ++copied;
-    return copied;
+    return CopyItems(packet_, kValuesStart, destination, std::min(SignedCount(packet_), limit));
 }
 
 int CommandTransport::ReadExtendedValues(std::uint8_t command, std::uint8_t subCode, std::int32_t* destination,
@@ -166,11 +178,7 @@ int CommandTransport::ReadExtendedValues(std::uint8_t command, std::uint8_t subC
 {
     if (!SendExtendedValues(command, subCode, nullptr, 0))
         return -1;
-    packet_.BeginAnswer(kValuesStart);
-    int copied = 0;
-    while (copied < count && packet_.GetValue(destination[copied]))
-        ++copied;
-    return copied == count ? count : -1;
+    return CopyItems(packet_, kValuesStart, destination, count) == count ? count : -1;
 }
 
 bool CommandTransport::RunCommand()
