@@ -252,6 +252,10 @@ TEST(Discovery, AnEngraverFoundButNotOpenedIsOpenedLaterByCheckConnection)
     EXPECT_TRUE(rig.port->HasDevicePath());
     EXPECT_EQ(rig.api->CancelJob(), 0);
     EXPECT_EQ(rig.api->CheckConnection(), 0);
+    // Closing with no device held changes nothing.
+    EXPECT_EQ(rig.api->Close(), 1);
+    EXPECT_TRUE(rig.port->HasDevicePath());
+    EXPECT_EQ(rig.port->PrinterName(), "Tavik-B");
 
     engraver->openFails = false;
     const int lookups = rig.lookups;
