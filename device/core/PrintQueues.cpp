@@ -28,13 +28,23 @@ public:
 
     bool Write(const char* bytes, std::size_t size) override
     {
-        return http_ && cupsWriteRequestData(http_, bytes, size) == HTTP_STATUS_CONTINUE;
+        if (!http_ || cupsWriteRequestData(http_, bytes, size) != HTTP_STATUS_CONTINUE)
+            return false;
+        written_ += size;
+        return true;
     }
 
     bool Finish() override
     {
         if (!http_)
             return false;
+        // The print server refuses a document without data. An empty job
+        // sends the device nothing, so it is withdrawn: nothing reaches the
+        // device, as for any empty job.
+        if (written_ == 0) {
+            Cancel();
+            return true;
+        }
         const ipp_status_t status = cupsFinishDocument(http_, printerName_.c_str());
         return status <= IPP_STATUS_OK_EVENTS_COMPLETE;
     }
@@ -59,6 +69,7 @@ private:
     http_t* http_;
     std::string printerName_;
     int jobId_;
+    std::size_t written_ = 0;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -208,12 +209,22 @@ TEST(RawJob, ThroughThePrintServerTheDeviceGetsTheFileUnchanged)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(received == QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
 
+    // An empty file succeeds; its job (the server takes no empty document)
+    // is withdrawn and sends the device nothing.
+    JobFile empty(locks, "");
+    EXPECT_TRUE(transport.SendRawSpoolJob(1, empty.fd()));
+
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Tavik-B", 0, CUPS_WHICHJOBS_ALL);
-    ASSERT_EQ(count, 1);
+    ASSERT_EQ(count, 2);
+    std::sort(jobs, jobs + count, [](const cups_job_t& a, const cups_job_t& b) { return a.id < b.id; });
     EXPECT_STREQ(jobs[0].title, "Updater");
     EXPECT_STREQ(jobs[0].format, "application/vnd.cups-raw");
+    EXPECT_STREQ(jobs[1].title, "Updater");
+    EXPECT_EQ(jobs[1].state, IPP_JSTATE_CANCELED);
     cupsFreeJobs(count, jobs);
+    QString none;
+    EXPECT_TRUE(server.ReceiveJob(500, &none).isEmpty());
 }
 
 } // namespace
