@@ -19,6 +19,8 @@ PACKAGES=(
   zlib1g-dev
   # printer list (CUPS) and the print server the printer tests start
   libcups2-dev cups
+  # the engraver's USB device (device libraries)
+  libusb-1.0-0-dev
   # the desktop entry and MIME type of the project file
   desktop-file-utils shared-mime-info
   # a font for widget tests under the offscreen platform
