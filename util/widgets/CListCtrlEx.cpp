@@ -583,8 +583,15 @@ QRect CListCtrlEx::LabelRect(int item, int column) const
         return QRect();
     const QModelIndex index = Index(item, column);
     const QStyleOptionViewItem option = delegate_->Option(index);
-    const QWidget* widget = this;
-    return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    QRect label = option.rect;
+    // The label is what the cell leaves beside its check box and image.
+    if (option.features & QStyleOptionViewItem::HasCheckIndicator)
+        label.setLeft(std::max(label.left(),
+                               style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this).right() + 1));
+    if (option.features & QStyleOptionViewItem::HasDecoration)
+        label.setLeft(std::max(label.left(),
+                               style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, this).right() + 1));
+    return label;
 }
 
 bool CListCtrlEx::LabelTipNeeded(int textWidth, int column, int labelWidth)

@@ -7,7 +7,6 @@
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPainter>
 
 utTaskPanelDlg::utTaskPanelDlg(QWidget* parent, int templateId) : QWidget(parent), templateId_(templateId)
@@ -212,10 +211,13 @@ bool utTaskPanelDlg::eventFilter(QObject* watched, QEvent* event)
         // A key that a control ignores travels on to its parents and passes
         // this filter again: it counts once. The key still goes on to the
         // control; the accelerator only adds the command.
-        if (event != keyInFlight_) {
+        if (auto* receiver = qobject_cast<QWidget*>(watched)) {
+            const bool travelling = event == keyInFlight_ && keyReceiver_ != nullptr &&
+                                    receiver->isAncestorOf(keyReceiver_);
             keyInFlight_ = event;
-            QMetaObject::invokeMethod(this, [this] { keyInFlight_ = nullptr; }, Qt::QueuedConnection);
-            HandleAccelerator(static_cast<const QKeyEvent&>(*event));
+            keyReceiver_ = receiver;
+            if (!travelling)
+                HandleAccelerator(static_cast<const QKeyEvent&>(*event));
         }
         break;
     case QEvent::ChildAdded: {

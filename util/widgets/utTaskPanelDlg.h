@@ -127,6 +127,8 @@ private:
     bool wantsEmptyToolbox_ = false;
     std::vector<Accelerator> accelerators_;
     std::vector<Image> images_;
-    // The key event being delivered, while it travels up the parents.
+    // The last key event seen and the control it was seen at: the same
+    // event seen again at a parent of that control is travelling up.
     const QEvent* keyInFlight_ = nullptr;
+    QPointer<QWidget> keyReceiver_;
 };
