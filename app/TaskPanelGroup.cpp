@@ -25,6 +25,7 @@ TaskPanelGroup::TaskPanelGroup(KorvaneTaskPanel& panel, int id)
     layout_->setSpacing(0);
     flow_ = new TaskPanelFlowLayout(flowHost_);
     layout_->addWidget(flowHost_);
+    flowHost_->hide();
     flow_->SetOneItemPerRow(!iconsOnly_);
     UpdateCaptionSpace();
 }
@@ -105,7 +106,7 @@ void TaskPanelGroup::SetIconsOnly(bool on)
             ApplyItemStyle(button);
         else if (item.command == kSpacer)
             item.widget->setFixedSize(on ? QSize(iconSize_.width() + 8, iconSize_.height() + 8)
-                                         : QSize(flowHost_->width(), 4));
+                                         : QSize(1, 4));
     }
     flow_->invalidate();
     panel_.Relayout();
@@ -127,6 +128,7 @@ QToolButton* TaskPanelGroup::AddLinkItem(int commandId, int imageId, const QStri
         auto* spacer = new QWidget(flowHost_);
         spacer->setFixedSize(iconsOnly_ ? QSize(iconSize_.width() + 8, iconSize_.height() + 8) : QSize(1, 4));
         flow_->addWidget(spacer);
+        flowHost_->show();
         items_.push_back({kSpacer, spacer});
         return nullptr;
     }
@@ -142,6 +144,7 @@ QToolButton* TaskPanelGroup::AddLinkItem(int commandId, int imageId, const QStri
     ApplyItemStyle(button);
     QObject::connect(button, &QToolButton::clicked, button, [commandId] { PostCommand(commandId); });
     flow_->addWidget(button);
+    flowHost_->show();
     items_.push_back({commandId, button});
     panel_.Relayout();
     return button;
@@ -153,6 +156,7 @@ QLabel* TaskPanelGroup::AddTextItem(const QString& text)
     label->setWordWrap(true);
     label->setProperty("dzFullRow", true);
     flow_->addWidget(label);
+    flowHost_->show();
     items_.push_back({kNoCommand, label});
     panel_.Relayout();
     return label;
@@ -160,6 +164,9 @@ QLabel* TaskPanelGroup::AddTextItem(const QString& text)
 
 void TaskPanelGroup::AddControl(QWidget* control, bool owned)
 {
+    // A control without a layout of its own keeps the height it was made with.
+    if (control->layout() == nullptr && control->minimumHeight() == 0)
+        control->setMinimumHeight(control->height());
     control->setParent(this);
     layout_->addWidget(control);
     control->show();
@@ -178,6 +185,7 @@ void TaskPanelGroup::RemoveItems()
         delete item.widget;
     }
     items_.clear();
+    flowHost_->hide();
     if (control_ != nullptr) {
         layout_->removeWidget(control_);
         if (controlOwned_) {
