@@ -4,24 +4,28 @@
 
 namespace dz::detail {
 
+namespace {
+
+// Switches the styles named by the bits on or off.
+void Switch(QFont& font, int bits, bool on)
+{
+    if (bits & 1)
+        font.setWeight(on ? QFont::Bold : QFont::Normal);
+    if (bits & 2)
+        font.setItalic(on);
+    if (bits & 4)
+        font.setUnderline(on);
+    if (bits & 8)
+        font.setStrikeOut(on);
+}
+
+} // namespace
+
 QFont ModifiedFont(QFont start, int setBits, int clearBits, int height)
 {
-    if (setBits & 1)
-        start.setWeight(QFont::Bold);
-    if (setBits & 2)
-        start.setItalic(true);
-    if (setBits & 4)
-        start.setUnderline(true);
-    if (setBits & 8)
-        start.setStrikeOut(true);
-    if (clearBits & 1)
-        start.setWeight(QFont::Normal);
-    if (clearBits & 2)
-        start.setItalic(false);
-    if (clearBits & 4)
-        start.setUnderline(false);
-    if (clearBits & 8)
-        start.setStrikeOut(false);
+    // Set bits first, so that a bit given in both ends cleared.
+    Switch(start, setBits, true);
+    Switch(start, clearBits, false);
     if (height != 0)
         start.setPixelSize(std::abs(height));
     return start;

@@ -25,6 +25,8 @@
 //   id may then change that, set a check mark or a new text.
 // - Handlers and updaters run on the user-interface thread; a handler may
 //   add or remove registrations.
+// - Updaters run whenever the program goes idle (for every menu item and
+//   button): keep them cheap and free of side effects.
 
 #include <QString>
 

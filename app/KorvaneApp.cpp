@@ -54,9 +54,6 @@ constexpr int kShowToolpathTab = 32915;
 constexpr int kShowDrawingTab = 32974;
 constexpr int kUpdateRecentFiles = 33143;
 
-// Menu and button states are refreshed at most this often while idle.
-constexpr qint64 kIdleRefreshMilliseconds = 100;
-
 // What the widgets ask of the shell before the main window exists: only
 // closing the splash.
 class StartupShell : public uiApplicationShell {
@@ -251,14 +248,10 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     }
 
     if (environment_.idleUpdates) {
-        idleClock_.start();
+        // Whenever the event loop runs out of events, as menus and buttons
+        // must show the states that the last events left.
         idleConnection_ = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                                           mainFrame_.get(), [this] {
-                                               if (idleClock_.elapsed() < kIdleRefreshMilliseconds)
-                                                   return;
-                                               idleClock_.restart();
-                                               RunIdleUpdates();
-                                           });
+                                           mainFrame_.get(), [this] { RunIdleUpdates(); });
     }
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

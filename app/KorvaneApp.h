@@ -31,7 +31,6 @@
 #include "machining/mcMaterialBlock.h"
 #include "util/widgets/utCSplashWnd.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -160,7 +159,6 @@ private:
     std::unique_ptr<MainFrame> mainFrame_;
     std::function<bool()> previousUnitsSource_;
     QMetaObject::Connection idleConnection_;
-    QElapsedTimer idleClock_;
     QMetaObject::Connection logoutConnection_;
 };
 

@@ -32,12 +32,6 @@ ByteBuilder Record(std::int32_t version, bool inMM, double width, double height,
     return b;
 }
 
-std::unique_ptr<mcMachineProperties> Read(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    return ar.ReadOwned<mcMachineProperties>();
-}
 
 } // namespace
 
@@ -112,7 +106,7 @@ TEST(MachinePropertiesArchive, RefusesOtherVersionsTruncatedRecordsAndLengthsTha
 {
     for (std::int32_t version : {0, 2}) {
         try {
-            Read(Record(version, true, 1, 1, 0, 0));
+            LoadObject<mcMachineProperties>(Record(version, true, 1, 1, 0, 0));
             FAIL() << "version " << version << " was read";
         } catch (const StringException& e) {
             EXPECT_EQ(e.text(), QStringLiteral("mcMachineProperties::Serialize - wrong version"));
@@ -120,9 +114,9 @@ TEST(MachinePropertiesArchive, RefusesOtherVersionsTruncatedRecordsAndLengthsTha
     }
     const QByteArray full = Record(1, true, 1, 1, 0, 0);
     for (int cut : {1, 8, 20})
-        EXPECT_THROW(Read(full.left(full.size() - cut)), ArchiveException);
+        EXPECT_THROW(LoadObject<mcMachineProperties>(full.left(full.size() - cut)), ArchiveException);
     try {
-        Read(Record(1, true, std::numeric_limits<double>::quiet_NaN(), 1, 0, 0));
+        LoadObject<mcMachineProperties>(Record(1, true, std::numeric_limits<double>::quiet_NaN(), 1, 0, 0));
         FAIL() << "a NaN width was read";
     } catch (const ArchiveException& e) {
         EXPECT_EQ(e.cause(), ArchiveException::Cause::badValue);

@@ -246,12 +246,6 @@ ByteBuilder Record(std::int32_t version, bool inMM, bool zOnSurface)
     return b;
 }
 
-std::unique_ptr<mcMaterialBlock> Read(const QByteArray& bytes)
-{
-    CMemFile file(bytes);
-    CArchive ar(file, CArchive::load);
-    return ar.ReadOwned<mcMaterialBlock>();
-}
 
 } // namespace
 
@@ -316,7 +310,7 @@ TEST(MaterialBlockArchive, RefusesNewerVersionsTruncatedRecordsAndCornersThatAre
     ByteBuilder v6 = Record(6, true, true);
     v6.i32(0).i32(0);
     try {
-        Read(v6);
+        LoadObject<mcMaterialBlock>(v6);
         FAIL() << "a newer version was read";
     } catch (const StringException& e) {
         EXPECT_EQ(e.text(), QStringLiteral("mcMaterialBlock::Serialize - wrong version"));
@@ -325,12 +319,12 @@ TEST(MaterialBlockArchive, RefusesNewerVersionsTruncatedRecordsAndCornersThatAre
     ByteBuilder full = Record(5, true, true);
     full.i32(0).i32(0);
     const QByteArray truncated = full.bytes().left(full.bytes().size() - 3);
-    EXPECT_THROW(Read(truncated), ArchiveException);
+    EXPECT_THROW(LoadObject<mcMaterialBlock>(truncated), ArchiveException);
 
     ByteBuilder nan;
     nan.newClass("mcMaterialBlock").i32(5).u8(1).u8(1).f64(0).f64(kNaN).f64(0).f64(1).f64(1).f64(1).i32(0).i32(0);
     try {
-        Read(nan);
+        LoadObject<mcMaterialBlock>(nan);
         FAIL() << "a NaN corner was read";
     } catch (const ArchiveException& e) {
         EXPECT_EQ(e.cause(), ArchiveException::Cause::badValue);

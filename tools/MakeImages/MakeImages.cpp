@@ -166,6 +166,19 @@ void EndMill(QPainter& p, double x, double y)
     Line(p, kInk, x - 2.5, y - 4, x + 2.5, y - 1, 0.8);
 }
 
+// A block of material from its three visible faces, lit from the top left.
+void Block(QPainter& p, const QPolygonF& top, const QPolygonF& front, const QPolygonF& side)
+{
+    p.setPen(Pen(kMaterialEdge, 1.0));
+    p.setBrush(kMaterial.lighter(115));
+    p.drawPolygon(top);
+    p.setBrush(kMaterial);
+    p.drawPolygon(front);
+    p.setBrush(kMaterial.darker(115));
+    p.drawPolygon(side);
+    p.setBrush(Qt::NoBrush);
+}
+
 void Sheet(QPainter& p, const QRectF& r)
 {
     Box(p, r, kMaterialEdge, kMaterial, 1.0);
@@ -503,13 +516,8 @@ std::map<int, Draw> CommandPictures()
     d[32954] = [](QPainter& p) { AlignBars(p, QRectF(3, 3, 5, 14), QRectF(12, 6, 5, 8)); Line(p, kRed, 1, 10, 19, 10, 1.4); };
     // Toolpaths.
     d[32904] = [](QPainter& p) {
-        QPolygonF top; top << QPointF(2, 9) << QPointF(12, 5) << QPointF(18, 8) << QPointF(8, 12);
-        QPolygonF front; front << QPointF(2, 9) << QPointF(8, 12) << QPointF(8, 16) << QPointF(2, 13);
-        QPolygonF side; side << QPointF(8, 12) << QPointF(18, 8) << QPointF(18, 12) << QPointF(8, 16);
-        p.setPen(Pen(kMaterialEdge, 1.0));
-        p.setBrush(kMaterial.lighter(115)); p.drawPolygon(top);
-        p.setBrush(kMaterial); p.drawPolygon(front);
-        p.setBrush(kMaterial.darker(115)); p.drawPolygon(side); p.setBrush(Qt::NoBrush);
+        Block(p, {{2, 9}, {12, 5}, {18, 8}, {8, 12}}, {{2, 9}, {8, 12}, {8, 16}, {2, 13}},
+              {{8, 12}, {18, 8}, {18, 12}, {8, 16}});
     };
     d[32894] = [](QPainter& p) {
         Sheet(p, QRectF(1, 13, 18, 5));
@@ -580,13 +588,8 @@ std::map<int, Draw> CommandPictures()
         p.setPen(Pen(kAccent, 1.3)); p.drawEllipse(QRectF(6, 6, 8, 8));
     };
     d[32977] = [](QPainter& p) {
-        QPolygonF top; top << QPointF(10, 3) << QPointF(18, 7) << QPointF(10, 11) << QPointF(2, 7);
-        QPolygonF left; left << QPointF(2, 7) << QPointF(10, 11) << QPointF(10, 18) << QPointF(2, 14);
-        QPolygonF right; right << QPointF(10, 11) << QPointF(18, 7) << QPointF(18, 14) << QPointF(10, 18);
-        p.setPen(Pen(kMaterialEdge, 1.0));
-        p.setBrush(kMaterial.lighter(115)); p.drawPolygon(top);
-        p.setBrush(kMaterial); p.drawPolygon(left);
-        p.setBrush(kMaterial.darker(115)); p.drawPolygon(right); p.setBrush(Qt::NoBrush);
+        Block(p, {{10, 3}, {18, 7}, {10, 11}, {2, 7}}, {{2, 7}, {10, 11}, {10, 18}, {2, 14}},
+              {{10, 11}, {18, 7}, {18, 14}, {10, 18}});
     };
     d[32974] = [](QPainter& p) {
         Page(p, 3, 2, 14, 16);
