@@ -33,7 +33,7 @@ TaskPanelGroup::TaskPanelGroup(KorvaneTaskPanel& panel, int id)
 TaskPanelGroup::~TaskPanelGroup()
 {
     if (control_ != nullptr && !controlOwned_) {
-        if (auto* form = dynamic_cast<utTaskPanelDlg*>(control_))
+        if (auto* form = dynamic_cast<utTaskPanelDlg*>(control_.data()))
             form->SetPanelItem(nullptr);
         control_->hide();
         control_->setParent(nullptr);
@@ -189,7 +189,7 @@ void TaskPanelGroup::RemoveItems()
     if (control_ != nullptr) {
         layout_->removeWidget(control_);
         if (controlOwned_) {
-            delete control_;
+            delete control_.data();
         } else {
             control_->hide();
             control_->setParent(nullptr);

@@ -8,6 +8,7 @@
 #include "util/widgets/utTaskPanelItem.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -97,7 +98,7 @@ private:
     QVBoxLayout* layout_;
     TaskPanelFlowLayout* flow_;
     QWidget* flowHost_;
-    QWidget* control_ = nullptr;
+    QPointer<QWidget> control_;
     bool controlOwned_ = true;
     std::vector<Item> items_;
 };
