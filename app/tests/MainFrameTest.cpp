@@ -80,7 +80,7 @@ TEST(MainFrame, StartsInTheStartUpLayoutWithTasksAndNoRecentFiles)
     EXPECT_TRUE(Enabled(frame, 57665));
 }
 
-TEST(MainFrame, TheDocumentLayoutShowsTheDrawingToolBoxWithThePartsGroups)
+TEST(MainFrame, TheDocumentLayoutShowsTheToolBoxesWithTheirGroupsInOrder)
 {
     AppFixture fixture;
     ASSERT_TRUE(fixture.Start());
