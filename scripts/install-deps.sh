@@ -25,6 +25,8 @@ PACKAGES=(
   desktop-file-utils shared-mime-info
   # a font for widget tests under the offscreen platform
   fonts-dejavu-core
+  # an X server without a screen, to start the program where no display is
+  xvfb xauth
   # a comma-decimal locale for the number-format tests
   locales
 )

@@ -1,0 +1,11 @@
+#pragma once
+// Numeric control ids on widgets, as dialog templates give them: forms find
+// their controls, pictures and anchors by these numbers.
+
+class QWidget;
+
+inline constexpr int kNoControlId = -1;
+
+void SetControlId(QWidget* widget, int id);
+// kNoControlId when the widget carries none.
+int ControlId(const QWidget* widget);
