@@ -206,18 +206,22 @@ void KorvaneCadDoc::RedrawView()
 
 void KorvaneCadDoc::DrawDocument(vcDrawingView& view)
 {
-    vcCadTool* tool = GetCurrentTool();
-    if (tool != nullptr)
+    if (vcCadTool* tool = GetCurrentTool())
         tool->Draw(&view, true);
+    DrawDocumentObjects(view);
+    if (vcCadTool* tool = GetCurrentTool())
+        tool->Draw(&view, false);
+}
+
+void KorvaneCadDoc::DrawDocumentObjects(vcCanvas& canvas)
+{
+    // Selected objects always lie above the others.
     for (const auto& layer : layers_.GetLayers())
-        layer->DrawObjects(&view, false);
+        layer->DrawObjects(&canvas, false);
     if (!selection_.IsEmpty()) {
         for (const auto& layer : layers_.GetLayers())
-            layer->DrawObjects(&view, true);
+            layer->DrawObjects(&canvas, true);
     }
-    // The tool may have changed while objects drew (a form it hosts).
-    if (vcCadTool* after = GetCurrentTool())
-        after->Draw(&view, false);
 }
 
 // ---- Tools -------------------------------------------------------------------------

@@ -49,6 +49,7 @@ class mcMaterialBlock;
 class umUndoRedoState;
 class vcCadObject;
 class vcCadTool;
+class vcCanvas;
 class vcDrawingView;
 class vcGuideLineManager;
 class vcSnapGrid;
@@ -127,6 +128,8 @@ public:
     // Tool background pass, unselected objects and bitmaps, selected
     // objects, tool overlay pass.
     void DrawDocument(vcDrawingView& view);
+    // The objects alone (printing).
+    void DrawDocumentObjects(vcCanvas& canvas);
 
     // ---- Tools -------------------------------------------------------------
     vcToolManager& GetToolManager() { return tools_; }

@@ -16,6 +16,7 @@
 
 #include <QString>
 
+class mcMachineProperties;
 class mcMaterialBlock;
 
 class DZ_EXPORT KorvaneDocumentHost {
@@ -24,6 +25,8 @@ public:
 
     // The job's material block; its millimetre flag is the document's units.
     virtual mcMaterialBlock& MaterialBlock() = 0;
+    // The machine bed the 2D view shows; null when there is none.
+    virtual mcMachineProperties* MachineProperties() = 0;
 
     // Main window.
     virtual void SetStartupMode(bool on) = 0;

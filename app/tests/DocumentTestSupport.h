@@ -5,6 +5,7 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
+#include "machining/mcMachineProperties.h"
 #include "machining/mcMaterialBlock.h"
 #include "util/MetricUnits.h"
 
@@ -24,6 +25,7 @@ public:
     ~TestDocumentHost() override { SetMetricUnitsSource(std::move(previousUnits_)); }
 
     mcMaterialBlock& MaterialBlock() override { return material; }
+    mcMachineProperties* MachineProperties() override { return machine; }
     void SetStartupMode(bool on) override { Log(on ? "startup on" : "startup off"); }
     void ShowDrawingTab() override { Log("drawing tab"); }
     void RefreshToolpathToolbox() override { Log("toolpath toolbox"); }
@@ -59,6 +61,7 @@ public:
     }
 
     mcMaterialBlock material;
+    mcMachineProperties* machine = nullptr;
     std::vector<std::string> log;
     std::vector<int> posted;
     std::vector<gePoint2> positions;
