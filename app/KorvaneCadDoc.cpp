@@ -46,6 +46,28 @@ bool AllocateBuffer(QByteArray& buffer, qint64 size)
 
 } // namespace
 
+namespace {
+
+std::function<KorvaneCadDoc*()>& DocumentSource()
+{
+    static std::function<KorvaneCadDoc*()> source;
+    return source;
+}
+
+} // namespace
+
+KorvaneCadDoc* GetCadDocument()
+{
+    return DocumentSource() ? DocumentSource()() : nullptr;
+}
+
+std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source)
+{
+    std::function<KorvaneCadDoc*()> previous = std::move(DocumentSource());
+    DocumentSource() = std::move(source);
+    return previous;
+}
+
 bool HasProjectSuffix(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;

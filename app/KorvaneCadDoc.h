@@ -238,3 +238,9 @@ private:
 
 // The project file's suffix test: ".kfx" at the end of the name, any case.
 DZ_EXPORT bool HasProjectSuffix(const QString& path);
+
+// The open project, or nullptr: what the document template installs as the
+// source. SetCadDocumentSource returns the previous source (tests restore
+// it); an empty source answers nullptr.
+DZ_EXPORT KorvaneCadDoc* GetCadDocument();
+DZ_EXPORT std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source);

@@ -12,6 +12,7 @@
 #include "app/ProjectStorage.h"
 #include "app/ProjectStreamOwner.h"
 #include "app/ReportFileError.h"
+#include "app/ToolpathListService.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"

@@ -1,8 +1,10 @@
 #pragma once
-// The material-removal simulation as the project document starts it: the
-// quality the user chose and the making of the simulated material for a
-// grid the document computes from the job's material. The simulation form
-// registers its implementation; until then the document simulates nothing.
+// The material-removal simulation as the project document, the material
+// form and the application's commands use it: the quality the user chose,
+// its two display switches, the making of the simulated material for a grid
+// the document computes from the job's material, and deleting it. The
+// simulation form registers its implementation; until then the document
+// simulates nothing and the simulation commands are disabled.
 //
 // CONTRACT
 // - CreateSimulation replaces any earlier simulation; it refuses a grid with
@@ -29,9 +31,16 @@ class DZ_EXPORT ProjectSimulation {
 public:
     virtual ~ProjectSimulation();
 
+    enum class Switch { ShowTime, UpdateEachRetract };
+
     // 0 standard, 1 high, 2 best.
     virtual int Quality() const = 0;
+    virtual void SetQuality(int quality) = 0;
+    virtual bool GetSwitch(Switch which) const = 0;
+    virtual void SetSwitch(Switch which, bool on) = 0;
     virtual bool CreateSimulation(const SimulationGrid& grid) = 0;
+    // Deletes the simulated material; false when there was none.
+    virtual bool DeleteSimulation() = 0;
 };
 
 // Returns the previous one; nullptr unregisters.

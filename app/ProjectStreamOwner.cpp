@@ -10,12 +10,6 @@ std::array<ProjectStreamOwner*, kToolpathStreamCount>& Owners()
     return owners;
 }
 
-std::function<int()>& CountSource()
-{
-    static std::function<int()> source;
-    return source;
-}
-
 } // namespace
 
 ProjectStreamOwner::~ProjectStreamOwner() = default;
@@ -40,16 +34,4 @@ bool AllProjectStreamOwnersRegistered()
             return false;
     }
     return true;
-}
-
-std::function<int()> SetToolpathCountSource(std::function<int()> source)
-{
-    std::function<int()> previous = std::move(CountSource());
-    CountSource() = std::move(source);
-    return previous;
-}
-
-int RegisteredToolpathCount()
-{
-    return CountSource() ? CountSource()() : 0;
 }

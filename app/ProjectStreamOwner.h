@@ -1,9 +1,9 @@
 #pragma once
 // The owners of the three streams of the project file's "Toolpaths" storage
 // (the toolpath list, the toolpath position data and the simulation
-// settings) register here, and so does the count of toolpaths the loader
-// asks after a load. Until all three owners are registered the storage is
-// neither written nor read (a project that has one loads without it).
+// settings) register here. Until all three owners are registered the
+// storage is not written; a project that has one loads without reading what
+// no owner takes.
 //
 // HOW TO REGISTER
 //     previous = SetProjectStreamOwner(ToolpathStream::ToolpathData, &owner);
@@ -21,8 +21,6 @@
 //   settings as they were before the load.
 
 #include "platform/Export.h"
-
-#include <functional>
 
 class CArchive;
 
@@ -43,8 +41,3 @@ public:
 DZ_EXPORT ProjectStreamOwner* SetProjectStreamOwner(ToolpathStream stream, ProjectStreamOwner* owner);
 DZ_EXPORT ProjectStreamOwner* GetProjectStreamOwner(ToolpathStream stream);
 DZ_EXPORT bool AllProjectStreamOwnersRegistered();
-
-// The number of toolpaths in the program's list (0 while nothing is
-// registered). Returns the previous source.
-DZ_EXPORT std::function<int()> SetToolpathCountSource(std::function<int()> source);
-DZ_EXPORT int RegisteredToolpathCount();

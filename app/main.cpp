@@ -2,6 +2,7 @@
 // widget services of the lower libraries, and the application's start-up,
 // event loop and end.
 
+#include "app/DocumentHooks.h"
 #include "app/KorvaneApp.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         KorvaneApp app;
+        app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -40,10 +40,17 @@ bool CDocument::OnOpenDocument(const QString&)
     return false;
 }
 
+void CDocument::SetTitle(const QString& title)
+{
+    title_ = title;
+    for (CView* view : views_)
+        view->OnTitleChanged(title);
+}
+
 void CDocument::SetPathName(const QString& path)
 {
     pathName_ = path;
-    SetTitle(QFileInfo(path).fileName());
+    SetTitle(QFileInfo(path).completeBaseName());
 }
 
 void CDocument::UpdateAllViews()

@@ -31,6 +31,8 @@ public:
 
     // The document changed: the default repaints the whole view.
     virtual void OnUpdate() { InvalidateView(true); }
+    // The document's title changed.
+    virtual void OnTitleChanged(const QString& title) {}
     // Marks the whole view for repainting.
     virtual void InvalidateView(bool erase) = 0;
 
@@ -54,9 +56,10 @@ public:
     virtual bool OnOpenDocument(const QString& path);
 
     const QString& GetTitle() const { return title_; }
-    virtual void SetTitle(const QString& title) { title_ = title; }
+    // Takes the title and tells the views.
+    virtual void SetTitle(const QString& title);
     const QString& GetPathName() const { return pathName_; }
-    // Takes the path; the title becomes its file name.
+    // Takes the path; the title becomes its file name without extension.
     virtual void SetPathName(const QString& path);
 
     bool IsModified() const { return modified_; }

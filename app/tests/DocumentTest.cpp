@@ -6,6 +6,7 @@
 #include "app/PendingNewDocument.h"
 #include "app/ProjectSimulation.h"
 #include "app/tests/DocumentTestSupport.h"
+#include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/umVectorCreateState.h"
@@ -208,23 +209,6 @@ TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
     EXPECT_EQ(log.back(), "refresh redo");
 }
 
-class GridRecorder : public ProjectSimulation {
-public:
-    GridRecorder() : previous_(SetProjectSimulation(this)) {}
-    ~GridRecorder() override { SetProjectSimulation(previous_); }
-    int Quality() const override { return quality; }
-    bool CreateSimulation(const SimulationGrid& grid) override
-    {
-        grids.push_back(grid);
-        return grid.cellsX > 0 && grid.cellsY > 0;
-    }
-    int quality = 0;
-    std::vector<SimulationGrid> grids;
-
-private:
-    ProjectSimulation* previous_;
-};
-
 // A block as a stored record, so that a flat box can be made.
 mcMaterialBlock StoredBlock(double minX, double minY, double maxX, double maxY, double thickness)
 {
@@ -278,7 +262,7 @@ TEST(SimulationGrid, CellsMarginsAndTurnsFollowTheBlock)
 TEST_F(DocumentFixture, SimulateToolpathHandsTheGridOnAndReportsARefusal)
 {
     EXPECT_FALSE(document.SimulateToolpath());  // nothing registered
-    GridRecorder simulation;
+    SimulationDouble simulation;
     host.material.SetBlock(true, 100, 50, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
     document.SetInt(QStringLiteral("OutputDirection"), 3);
     EXPECT_TRUE(document.SimulateToolpath());

@@ -8,6 +8,7 @@
 #include "app/ReportFileError.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
+#include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
@@ -477,20 +478,13 @@ TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCom
     RegisteredStreamOwners owners;
     for (auto& owner : owners.owners)
         owner.value = 0;
-    const auto previousCount = SetToolpathCountSource([] { return 2; });
-    struct Simulation : ProjectSimulation {
-        int Quality() const override { return 0; }
-        bool CreateSimulation(const SimulationGrid& g) override
-        {
-            grids.push_back(g);
-            return true;
-        }
-        std::vector<SimulationGrid> grids;
-    } simulation;
-    ProjectSimulation* previousSimulation = SetProjectSimulation(&simulation);
-    Opened opened = Open(Path("tp.kfx"));
-    SetProjectSimulation(previousSimulation);
-    SetToolpathCountSource(previousCount);
+    Opened opened;
+    SimulationDouble simulation;
+    {
+        ToolpathListDouble list;
+        list.count = 2;
+        opened = Open(Path("tp.kfx"));
+    }
     ASSERT_TRUE(opened.loaded);
     EXPECT_EQ(owners.owners[0].value, 11);
     EXPECT_EQ(owners.owners[2].value, 13);

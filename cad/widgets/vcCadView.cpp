@@ -720,17 +720,32 @@ void vcCadView::OnZoomBedCommand()
         ZoomToBox(machine->GetBedBox(), 0.05);
 }
 
+namespace {
+
+QMdiSubWindow* FrameOf(QWidget* view)
+{
+    for (QWidget* up = view->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(up))
+            return frame;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void vcCadView::OnTitleChanged(const QString& title)
+{
+    setWindowTitle(title);
+    if (QMdiSubWindow* frame = FrameOf(this))
+        frame->setWindowTitle(title);
+}
+
 void vcCadView::BringToFront()
 {
     KorvaneCadDoc* document = Document();
-    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-    for (QWidget* up = parentWidget(); frame == nullptr && up != nullptr; up = up->parentWidget())
-        frame = qobject_cast<QMdiSubWindow*>(up);
-    if (document != nullptr) {
-        setWindowTitle(document->GetTitle());
-        if (frame != nullptr)
-            frame->setWindowTitle(document->GetTitle());
-    }
+    QMdiSubWindow* frame = FrameOf(this);
+    if (document != nullptr)
+        OnTitleChanged(document->GetTitle());
     if (frame == nullptr)
         return;
     if (QMdiArea* area = frame->mdiArea())

@@ -91,6 +91,8 @@ public:
     void ReleaseMouse() override;
     bool HasMouseCapture() const override { return captured_; }
     void SetCursor(int cursorId) override;
+    // The title goes on the view's frame.
+    void OnTitleChanged(const QString& title) override;
 
     // ---- View state --------------------------------------------------------
     const gePoint2& GetOrigin() const { return origin_; }
