@@ -106,6 +106,8 @@ KorvaneApp::KorvaneApp() : KorvaneApp(Environment())
 KorvaneApp::KorvaneApp(Environment environment) : environment_(std::move(environment))
 {
     CurrentApp() = this;
+    // A first run works in millimetres until the profile says otherwise.
+    materialBlock_.SetUnits(true, false);
     // The units flag of the whole program is the material block's.
     previousUnitsSource_ = SetMetricUnitsSource([this] { return materialBlock_.InMM(); });
 }

@@ -182,7 +182,6 @@ void SheetForm::SetNumber(int id, double value)
 
 void SheetForm::BuildControls()
 {
-    resize(232, 540);
     const auto label = [this](int id, const QString& text, int x, int y, int w) {
         auto* widget = new QLabel(text, this);
         widget->setGeometry(x, y, w, 20);
@@ -205,7 +204,7 @@ void SheetForm::BuildControls()
     };
     const auto check = [this](int id, const QString& text, int x, int y) {
         auto* widget = new QCheckBox(text, this);
-        widget->setGeometry(x, y, 220, 20);
+        widget->setGeometry(x, y, 200, 20);
         SetControlId(widget, id);
         return widget;
     };
@@ -229,18 +228,18 @@ void SheetForm::BuildControls()
 
     radio(kPlate, QStringLiteral("Placa"), 8, 8, 80, modeGroup_);
     radio(kCylinder, QStringLiteral("Cilindro"), 8, 30, 80, modeGroup_);
-    picture(kPlateImage, 150, 6, true);
-    picture(kCylinderImage, 150, 6, false);
+    picture(kPlateImage, 130, 6, true);
+    picture(kCylinderImage, 130, 6, false);
 
     label(kWidthLabel, QStringLiteral("Ancho (x):"), 8, 60, 84);
     edit(kWidth, 96, 59);
-    label(kWidthUnit, QString(), 180, 60, 46);
+    label(kWidthUnit, QString(), 178, 60, 30);
     label(kHeightLabel, QStringLiteral("Alto (y):"), 8, 86, 84);
     edit(kHeight, 96, 85);
-    label(kHeightUnit, QString(), 180, 86, 46);
+    label(kHeightUnit, QString(), 178, 86, 30);
     label(kDiameterLabel, QStringLiteral("Diámetro (d):"), 8, 112, 84);
     edit(kDiameter, 96, 111);
-    label(kDiameterUnit, QString(), 180, 112, 46);
+    label(kDiameterUnit, QString(), 178, 112, 30);
     auto* read = new QPushButton(this);
     read->setGeometry(96, 138, 36, 28);
     read->setIcon(QIcon(LoadResourceBitmap(kReadAreaBitmap)));
@@ -256,7 +255,7 @@ void SheetForm::BuildControls()
     picture(kBedImage, 32, 222, true);
     label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 256, 84);
     edit(kThickness, 96, 255);
-    label(kThicknessUnit, QString(), 180, 256, 46);
+    label(kThicknessUnit, QString(), 178, 256, 30);
 
     label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 288, 200);
     auto* plate = new QFrame(this);
@@ -269,10 +268,10 @@ void SheetForm::BuildControls()
     radio(kBottomRight, QString(), 160, 368, 20, xyGroup_);
 
     check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 394);
-    label(kOffsetXLabel, QStringLiteral("X:"), 8, 420, 20);
-    edit(kOffsetX, 28, 419);
-    label(kOffsetYLabel, QStringLiteral("Y:"), 116, 420, 20);
-    edit(kOffsetY, 136, 419)->resize(78, 22);
+    label(kOffsetXLabel, QStringLiteral("X:"), 8, 420, 18);
+    edit(kOffsetX, 26, 419)->resize(64, 22);
+    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 420, 18);
+    edit(kOffsetY, 118, 419)->resize(64, 22);
     check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 448);
 
     label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 474, 110);
@@ -281,18 +280,18 @@ void SheetForm::BuildControls()
 
     label(kDirectionCaption, QStringLiteral("Output Direction"), 8, 520, 200);
     for (int i = 0; i < 4; ++i) {
-        radio(kDirection0 + i, QString(), 8 + 56 * i, 544, 20, directionGroup_);
-        picture(kDirectionImages[i], 28 + 56 * i, 540, true);
-        picture(kDirectionImagesOff[i], 28 + 56 * i, 540, false);
+        radio(kDirection0 + i, QString(), 6 + 50 * i, 544, 20, directionGroup_);
+        picture(kDirectionImages[i], 26 + 50 * i, 540, true);
+        picture(kDirectionImagesOff[i], 26 + 50 * i, 540, false);
     }
 
     auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    ok->setGeometry(30, 580, 80, 26);
+    ok->setGeometry(16, 580, 84, 26);
     SetControlId(ok, IDOK);
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setGeometry(120, 580, 80, 26);
+    cancel->setGeometry(108, 580, 84, 26);
     SetControlId(cancel, IDCANCEL);
-    resize(232, 616);
+    resize(210, 616);
 
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -703,6 +702,8 @@ void SheetForm::OnOK()
         host_.CloseForm();
         host_.SetStartupMode(false);
         host_.ShowDrawingTab();
+        // The view fits the sheet the user has just set, in its new size.
+        host_.PostCommand(options_.commandAfterOK);
     } else {
         host_.CloseForm();
         host_.ShowDrawingToolbox();

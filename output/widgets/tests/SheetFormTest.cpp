@@ -256,7 +256,8 @@ TEST_F(SheetFixture, OkOfANewProjectStoresTheNewFileMaterialAndLeavesTheStartUpL
     Type(SheetForm::kWidth, QStringLiteral("300"));
     Type(SheetForm::kHeight, QStringLiteral("200"));
     Click(SheetForm::IDOK);
-    EXPECT_EQ(host.log, (std::vector<std::string>{"panel off", "close form", "startup off", "drawing tab"}));
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"panel off", "close form", "startup off", "drawing tab", "post 32800"}));
     mcMaterialBlock stored;
     stored.LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
     EXPECT_DOUBLE_EQ(stored.GetWidth(), 300);

@@ -1,0 +1,386 @@
+// The project document in the running program, offscreen: File > Nuevo
+// with the material form, the document window, Guardar como, Cerrar and
+// Abrir again; the commands' states with and without a project and with and
+// without the services of later subsystems; scripts, machines, toolpath
+// forms, the clipboard script and the About box.
+
+#include "AppTestSupport.h"
+
+#include "app/ApplicationCommands.h"
+#include "app/ApplicationForms.h"
+#include "app/CAboutDlg.h"
+#include "app/ClipboardScripts.h"
+#include "app/DocumentHooks.h"
+#include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
+#include "app/KorvaneMultiDocTemplate.h"
+#include "app/MainFrame.h"
+#include "app/tests/ServiceDoubles.h"
+#include "cad/widgets/vcCadView.h"
+#include "output/widgets/SheetForm.h"
+#include "tests/support/QtPrinters.h"
+#include "util/ProfileSettings.h"
+#include "util/utSSFile.h"
+#include "util/widgets/uiCommandEvent.h"
+#include "util/widgets/uiFileDialogs.h"
+#include "util/widgets/utTaskPanelDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class FileDialogsDouble : public uiFileDialogs {
+public:
+    FileDialogsDouble() : previous_(SetFileDialogs(this)) {}
+    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
+
+    QString OpenFileName(const uiFileDialogRequest& request) override { return Answer(request); }
+    QString SaveFileName(const uiFileDialogRequest& request) override { return Answer(request); }
+
+    std::deque<QString> answers;
+    std::vector<uiFileDialogRequest> requests;
+
+private:
+    QString Answer(const uiFileDialogRequest& request)
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return QString();
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    uiFileDialogs* previous_;
+};
+
+// The program with the project document's start-up hooks.
+struct ProgramFixture : ::testing::Test {
+    TempFolder folder;
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    FileDialogsDouble dialogs;
+    KorvaneApp::Environment environment;
+    std::unique_ptr<KorvaneApp> app;
+    DocumentHooks* hooks = nullptr;
+    int beeps = 0;
+
+    ProgramFixture()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        environment.programFolder = folder.file(QStringLiteral("bin"));
+        environment.crashReportFolder = folder.file(QStringLiteral("bin"));
+        environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
+        environment.splashCloseDelayMilliseconds = 0;
+        environment.idleUpdates = false;
+        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+    }
+    ~ProgramFixture() override
+    {
+        if (app)
+            app->ExitInstance(0);
+    }
+
+    void Start(const QStringList& arguments = {QStringLiteral("dravon-zentaro")})
+    {
+        app = std::make_unique<KorvaneApp>(environment);
+        auto owned = std::make_unique<DocumentHooks>(*app);
+        hooks = owned.get();
+        app->AddStartupHooks(std::move(owned));
+        ASSERT_TRUE(app->InitInstance(arguments));
+        hooks->Commands()->SetBeep([this] { ++beeps; });
+        app->GetMainFrame()->show();
+        QCoreApplication::processEvents();
+    }
+
+    MainFrame& Frame() const { return *app->GetMainFrame(); }
+    KorvaneCadDoc* Document() const { return GetCadDocument(); }
+    void Run(int command)
+    {
+        app->Router().Execute(command);
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    bool Enabled(int command) const { return app->Router().Query(command).Enabled(); }
+    SheetForm* MaterialForm(KorvaneAppToolbox* toolbox) const
+    {
+        return toolbox != nullptr ? dynamic_cast<SheetForm*>(toolbox->HostedForm()) : nullptr;
+    }
+    void Type(SheetForm& form, int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(form.Control(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // File > Nuevo, 300 x 200 mm, Aceptar.
+    void NewProject()
+    {
+        Run(57600);
+        SheetForm* form = MaterialForm(Frame().StartupToolbox());
+        ASSERT_NE(form, nullptr);
+        Type(*form, SheetForm::kWidth, QStringLiteral("300"));
+        Type(*form, SheetForm::kHeight, QStringLiteral("200"));
+        QTest::mouseClick(form->Control(SheetForm::kMillimetres), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+    }
+};
+
+TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
+{
+    Start();
+    EXPECT_FALSE(Enabled(57602));
+    EXPECT_FALSE(Enabled(57603));
+    EXPECT_TRUE(Enabled(57600));
+    NewProject();
+    KorvaneCadDoc* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(Frame().IsStartupMode());
+    EXPECT_EQ(MaterialForm(Frame().StartupToolbox()), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetHeight(), 200);
+    vcCadView* view = hooks->Template()->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "Zentaro");
+    EXPECT_TRUE(Enabled(57603));
+    EXPECT_TRUE(Enabled(57602));
+    // The sheet fills the view, fitted.
+    const QImage shot = view->viewport()->grab().toImage();
+    const vcPixel centre = view->WorldToPixel(gePoint2(150, 100));
+    EXPECT_EQ(QColor(shot.pixel(centre.x, centre.y)), QColor(255, 255, 255));
+    EXPECT_LE(view->GetVisibleBox().minX, 0);
+    EXPECT_GE(view->GetVisibleBox().maxX, 300);
+
+    // Guardar proposes the title; the dialog's answer is written.
+    const QString path = folder.file(QStringLiteral("sheet.kfx"));
+    dialogs.answers.push_back(path);
+    Run(57603);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].proposed, "Zentaro");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
+    EXPECT_TRUE(utSSFile::IsStorageFile(path));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(app->RecentFiles().Entries()[0], path);
+
+    Run(57602);
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(Frame().IsStartupMode());
+    EXPECT_FALSE(app->GetMaterialBlock().IsDefined());
+    EXPECT_TRUE(Frame().ViewArea()->subWindowList().isEmpty());
+
+    dialogs.answers.push_back(path);
+    Run(57601);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetTitle(), "sheet");
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet");
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
+    EXPECT_FALSE(Frame().IsStartupMode());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
+{
+    Start();
+    Run(57600);
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(Document(), nullptr);
+    QTest::mouseClick(form->Control(SheetForm::IDCANCEL), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(Frame().IsStartupMode());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ProgramFixture, AModifiedProjectIsOfferedForSavingWhenItsTabIsClosed)
+{
+    Start();
+    NewProject();
+    ASSERT_NE(Document(), nullptr);
+    Document()->SetModifiedFlag(true);
+    sink.QueueAnswer(IDCANCEL);
+    Frame().ViewArea()->activeSubWindow()->close();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_NE(Document(), nullptr);
+    sink.QueueAnswer(IDNO);
+    Frame().ViewArea()->activeSubWindow()->close();
+    Settle();
+    EXPECT_EQ(Document(), nullptr);
+}
+
+TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
+{
+    {
+        Start();
+        NewProject();
+        dialogs.answers.push_back(folder.file(QStringLiteral("job.kfx")));
+        Run(57604);
+        app->ExitInstance(0);
+        app.reset();
+    }
+    Start({QStringLiteral("dravon-zentaro"), folder.file(QStringLiteral("job.kfx"))});
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetTitle(), "job");
+}
+
+TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
+{
+    Start();
+    for (int command : {32000, 32100, 32894, 32896, 32902, 32904, 32913, 32957, 33063, 32898, 33064, 32900, 33129,
+                        32999, 32890, 32892, 32849, 32923, 32924, 32795})
+        EXPECT_FALSE(Enabled(command)) << command;
+    NewProject();
+    // A project without those services and tools: still disabled.
+    for (int command : {32849, 32923, 32924, 32795, 32894})
+        EXPECT_FALSE(Enabled(command)) << command;
+    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664})
+        EXPECT_TRUE(Enabled(command)) << command;
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_EQ(app->Router().Query(57643).Text(), "Deshacer");
+    EXPECT_EQ(app->Router().Query(57664).Text(), "&Acerca de Kerfex Pro");
+}
+
+TEST_F(ProgramFixture, ScriptsRunFromTheirIdsAndTheRangeStopsBeforeTheMachines)
+{
+    ScriptServiceDouble scripts;
+    for (int i = 0; i < 150; ++i)
+        scripts.scripts.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("/scripts/s%1.lua").arg(i)});
+    Start();
+    EXPECT_TRUE(Enabled(32000));
+    EXPECT_TRUE(Enabled(32099));
+    EXPECT_FALSE(Enabled(32100));  // the machines' first id
+    Run(32001);
+    EXPECT_EQ(scripts.files, QStringList{"/scripts/s1.lua"});
+}
+
+TEST_F(ProgramFixture, TheScriptRangeEndsAtItsLastScript)
+{
+    ScriptServiceDouble scripts;
+    scripts.scripts = {{QStringLiteral("a"), QStringLiteral("/a.lua")}, {QStringLiteral("b"), QStringLiteral("/b.lua")}};
+    Start();
+    EXPECT_TRUE(Enabled(32001));
+    EXPECT_FALSE(Enabled(32002));
+    // A script that went after the menu was made.
+    scripts.scripts.pop_back();
+    Run(32001);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, "Script not found!");
+}
+
+TEST_F(ProgramFixture, AClipboardScriptRunsOnlyWhenTheUserSaysYes)
+{
+    ScriptServiceDouble scripts;
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("print('hola')"));
+    EXPECT_FALSE(ClipboardHasScript());
+    const QString script = QStringLiteral("-- KORVANE LUA SCRIPT\nfunction Main() return true end");
+    QGuiApplication::clipboard()->setText(script);
+    EXPECT_TRUE(ClipboardHasScript());
+    sink.QueueAnswer(IDNO);
+    EXPECT_FALSE(RunClipboardScript());
+    EXPECT_TRUE(scripts.texts.isEmpty());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].type & 0xF, unsigned(MB_YESNO));
+    sink.QueueAnswer(IDYES);
+    EXPECT_TRUE(RunClipboardScript());
+    EXPECT_EQ(scripts.texts, QStringList{script});
+}
+
+TEST_F(ProgramFixture, ChoosingAMachineWithoutRotaryWorkUnwrapsTheProject)
+{
+    MachineServiceDouble machines;
+    machines.machines = {{QStringLiteral("Tavik-B"), true, true}, {QStringLiteral("Tavik-A"), false, true}};
+    machines.selected = 0;
+    Start();
+    NewProject();
+    Document()->SetWrapParameters(50, true, false, true);
+    EXPECT_TRUE(app->Router().Query(32100).Checked().value_or(false));
+    Run(32101);
+    EXPECT_EQ(machines.selected, 1);
+    EXPECT_FALSE(Document()->IsWrapped());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith("El modelo restaurado"));
+    EXPECT_FALSE(Enabled(32102));
+}
+
+TEST_F(ProgramFixture, ToolpathFormsAskForTheMaterialFirstAndNeedAProject)
+{
+    int made = 0;
+    std::vector<int> resent;
+    const auto makeForm = [&made] {
+        ++made;
+        return std::make_unique<utTaskPanelDlg>();
+    };
+    const ApplicationFormFactory previous = SetApplicationForm(32896, makeForm);
+    const MaterialPositionFormFactory previousPosition = SetMaterialPositionForm([&resent](int command) {
+        resent.push_back(command);
+        return std::make_unique<utTaskPanelDlg>();
+    });
+    Start();
+    EXPECT_TRUE(Enabled(32896));
+    Run(32896);
+    EXPECT_EQ(beeps, 1);
+    NewProject();
+    app->GetMaterialBlock().Clear();
+    Run(32896);
+    EXPECT_EQ(resent, std::vector<int>{32896});
+    EXPECT_EQ(made, 0);
+    app->GetMaterialBlock().SetBlock(true, 100, 100, 10, 0, gePoint2(0, 0), 0);
+    Run(32896);
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(Frame().ToolpathToolbox(), nullptr);
+    EXPECT_TRUE(Frame().ToolpathToolbox()->HasForm());
+    SetApplicationForm(32896, previous);
+    SetMaterialPositionForm(previousPosition);
+}
+
+TEST_F(ProgramFixture, TheMaterialSizeCommandHostsTheFormInTheDrawingToolbox)
+{
+    Start();
+    NewProject();
+    Run(32937);
+    SheetForm* form = MaterialForm(Frame().DrawingToolbox());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(SheetForm::IsOpen());
+    // Opening a file first closes the form and comes back from the queue.
+    dialogs.answers.push_back(QString());
+    Run(57601);
+    EXPECT_EQ(MaterialForm(Frame().DrawingToolbox()), nullptr);
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
+    EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
+    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150  ");
+    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), "Apr  5 2013");
+    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150   (Software OpenGL)");
+}
+
+TEST(FileDialogFilter, BecomesQtsNameFilters)
+{
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Archivos de Dravon Zentaro (*.kfx)|*.kfx||")),
+              "Archivos de Dravon Zentaro (*.kfx)");
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Todos (*.kfx;*.dxf)|*.kfx;*.dxf|DXF Files (*.dxf)|*.dxf||")),
+              "Todos (*.kfx *.dxf);;DXF Files (*.dxf)");
+}
+
+} // namespace
