@@ -2,9 +2,11 @@
 
 #include "app/CMySplashWnd.h"
 #include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "app/ShellDocument.h"
 #include "app/utMainWndPlacement.h"
+#include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
 #include "util/CrashHandler.h"
 #include "util/CrashReports.h"
@@ -53,6 +55,8 @@ constexpr int kCommandLineError = 1602;
 constexpr int kShowToolpathTab = 32915;
 constexpr int kShowDrawingTab = 32974;
 constexpr int kUpdateRecentFiles = 33143;
+constexpr int kShow2dView = 32918;
+constexpr int kFileNew = 57600;
 
 // What the widgets ask of the shell before the main window exists: only
 // closing the splash.
@@ -391,6 +395,33 @@ void KorvaneApp::RefreshToolpathToolbox()
     toolpath->CloseForm();
     if (toolpath->Groups().size() < 2)
         mainFrame_->ShowToolpathToolbox(false, toolpath->IsEmpty(), true);
+}
+
+void KorvaneApp::Show2dView()
+{
+    router_.Execute(kShow2dView);
+}
+
+void KorvaneApp::FileNew()
+{
+    router_.Execute(kFileNew);
+}
+
+void KorvaneApp::ActivateSelectTool()
+{
+    if (KorvaneCadDoc* document = ::GetCadDocument())
+        document->SetSelectToolMode(0, 0);
+}
+
+bool KorvaneApp::IsDrawingEditable() const
+{
+    return HasCadDocument() && !SheetForm::IsOpen();
+}
+
+bool KorvaneApp::SimulateToolpath()
+{
+    KorvaneCadDoc* document = ::GetCadDocument();
+    return document != nullptr && document->SimulateToolpath();
 }
 
 void KorvaneApp::OnProjectClosed()

@@ -1,28 +1,28 @@
-// The program: the crash handler first, then the Qt application, the
-// widget services of the lower libraries, and the application's start-up,
-// event loop and end.
+// The program: the Qt application, the widget services of the lower
+// libraries, the program-wide objects of the start-up phase (the
+// application object and the crash handler first), and the application's
+// start-up, event loop and end.
 
 #include "app/DocumentHooks.h"
 #include "app/KorvaneApp.h"
-#include "util/CrashHandler.h"
+#include "app/ProgramObjects.h"
 #include "util/widgets/uiServices.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    InstallCrashHandler(QStringLiteral("KerfexPro"));
     int exitCode = 1;
     {
         QApplication application(argc, argv);
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
-        KorvaneApp app;
+        ProgramObjects objects;
+        KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }
-    ReleaseCrashHandler();
     return exitCode;
 }

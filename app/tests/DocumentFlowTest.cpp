@@ -15,6 +15,7 @@
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
+#include "app/ProgramObjects.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/widgets/vcCadView.h"
 #include "output/widgets/SheetForm.h"
@@ -363,6 +364,50 @@ TEST_F(ProgramFixture, TheMaterialSizeCommandHostsTheFormInTheDrawingToolbox)
     Run(57601);
     EXPECT_EQ(MaterialForm(Frame().DrawingToolbox()), nullptr);
     EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
+{
+    const ScopedTestProfile profile;
+    std::vector<std::string> log;
+    {
+        ProgramObjects objects;
+        std::vector<std::string> names;
+        for (const auto& step : objects.Steps())
+            names.push_back(step.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable"}));
+        EXPECT_EQ(KorvaneApp::Instance(), &objects.App());
+        EXPECT_TRUE(objects.App().IsMetricUnits());
+        // Later subsystems' objects follow in their place.
+        objects.Run({{"first", [&log] { log.push_back("make first"); }, [&log] { log.push_back("destroy first"); }},
+                     {"second", [&log] { log.push_back("make second"); }, [&log] {
+                          log.push_back("destroy second");
+                          // The application object still exists.
+                          log.push_back(KorvaneApp::Instance() != nullptr ? "app alive" : "app gone");
+                      }}});
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"make first", "make second", "destroy second", "app alive",
+                                             "destroy first"}));
+    EXPECT_EQ(KorvaneApp::Instance(), nullptr);
+}
+
+TEST_F(ProgramFixture, TheApplicationsDocumentAccessors)
+{
+    Start();
+    EXPECT_FALSE(app->IsDrawingEditable());
+    EXPECT_FALSE(app->SimulateToolpath());
+    app->FileNew();
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_FALSE(app->IsDrawingEditable());  // the material form is open
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(app->IsDrawingEditable());
+    Document()->SetTitle(QStringLiteral("otro"));
+    app->Show2dView();
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "otro");
 }
 
 TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)

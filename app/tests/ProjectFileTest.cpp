@@ -372,6 +372,66 @@ TEST_F(ProjectFileFixture, EveryLoadFailureHasItsCode)
     }
 }
 
+TEST_F(ProjectFileFixture, AFailedLoadKeepsNothingItRead)
+{
+    // Everything but the last stream reads: material, parameters, guides,
+    // grid, layers, two toolpath streams; then the simulation's fails.
+    RegisteredStreamOwners owners;
+    host.material.SetBlock(false, 12, 8, 0.75, 0, gePoint2(1.5, -2), 2);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    document.GetGuideManager().Add(std::make_unique<vcGuideLine>(0, 1, 0));
+    document.SetInt(QStringLiteral("PlateOrCylinder"), 1);
+    vcSnapGrid::SetShared({true, true, 3});
+    ASSERT_TRUE(document.SaveProjectFile(Path("full.kfx")));
+
+    vcSnapGrid::SetShared({false, false, 9});
+    owners.owners[2].throwOnLoad = true;
+    Opened opened = Open(Path("full.kfx"), [](KorvaneCadDoc& doc) {
+        doc.Host().MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
+    });
+    EXPECT_FALSE(opened.loaded);
+    EXPECT_TRUE(LastMessage().contains("Code 14"));
+    KorvaneCadDoc& failed = *opened.document;
+    EXPECT_EQ(opened.host->material.GetWidth(), 77);
+    EXPECT_TRUE(opened.host->material.InMM());
+    EXPECT_EQ(failed.GetLayerManager().LayerCount(), 0);
+    EXPECT_EQ(failed.GetGuideManager().GetCount(), 0);
+    EXPECT_EQ(failed.Parameters().GetCount(), 0);
+    EXPECT_EQ(vcSnapGrid::Shared(), (vcSnapGrid::Settings{false, false, 9}));
+    EXPECT_EQ(owners.owners[0].loads, 1);
+    EXPECT_EQ(owners.owners[0].commits, 0);
+    EXPECT_EQ(owners.owners[0].value, 11);  // unchanged: never committed
+    EXPECT_EQ(owners.owners[1].discards, 1);
+}
+
+TEST_F(ProjectFileFixture, ALoadFailureOfANewerVersionsFileSaysSo)
+{
+    struct Case {
+        const char* version;
+        bool warned;
+    };
+    for (const Case c : {Case{"4.916", true}, Case{"5.0", true}, Case{"4.915  ", false}}) {
+        SCOPED_TRACE(c.version);
+        const QByteArray header = ByteBuilder()
+                                      .i32(1)
+                                      .shortString("Dravon Zentaro")
+                                      .shortString(c.version)
+                                      .shortString("Apr  5 2013")
+                                      .shortString(" ")
+                                      .shortString("")
+                                      .shortString("")
+                                      .i32(0);
+        ASSERT_TRUE(WriteCompoundFile(Path("newer.kfx"),
+                                      {{QStringLiteral("VersionData"), {{QStringLiteral("Version"), header}}}}));
+        sink.Clear();
+        Opened opened = Open(Path("newer.kfx"));
+        EXPECT_FALSE(opened.loaded);
+        EXPECT_TRUE(LastMessage().contains("\r\nCode 2\r\n"));
+        EXPECT_EQ(LastMessage().contains("Este archivo fue escrito con una versión posterior del programa."), c.warned);
+        EXPECT_TRUE(LastMessage().contains(QString::fromUtf8("Archivo escrito con la versión ") + QString::fromLatin1(c.version)));
+    }
+}
+
 TEST_F(ProjectFileFixture, AnOldDrawingIsRefusedWithALineSayingWhy)
 {
     ASSERT_TRUE(WriteCompoundFile(
