@@ -87,15 +87,8 @@ void AppDocumentHost::ShowNewProjectMaterialForm()
     if (frame == nullptr)
         return;
     frame->FillStartupToolbox();
-    if (KorvaneAppToolbox* startup = frame->StartupToolbox()) {
-        SheetForm::Options options;
-        options.newProject = true;
-        options.canCancel = true;
-        options.unitsChangeable = true;
-        options.scaleDrawingWithUnits = false;
-        options.centringAllowed = false;
-        ShowMaterialForm(*startup, options);
-    }
+    if (KorvaneAppToolbox* startup = frame->StartupToolbox())
+        ShowMaterialForm(*startup, SheetForm::Options::ForNewProject());
 }
 
 void AppDocumentHost::ShowOpenedFileMaterialForm()
@@ -105,13 +98,7 @@ void AppDocumentHost::ShowOpenedFileMaterialForm()
     if (drawing == nullptr)
         return;
     drawing->ClearForms();
-    SheetForm::Options options;
-    options.newProject = false;
-    options.canCancel = false;
-    options.unitsChangeable = true;
-    options.scaleDrawingWithUnits = false;
-    options.centringAllowed = true;
-    ShowMaterialForm(*drawing, options);
+    ShowMaterialForm(*drawing, SheetForm::Options::ForOpenedFile());
 }
 
 bool AppDocumentHost::CloseProjectPrompt(bool close)

@@ -82,15 +82,6 @@ const std::map<int, const char*>& SampleFiles()
     return files;
 }
 
-QString Filled(int stringId, const QString& value)
-{
-    QString text = ResourceString(stringId);
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        text.replace(at, 2, value);
-    return text;
-}
-
 } // namespace
 
 namespace {
@@ -307,24 +298,8 @@ void ApplicationCommands::Register(CommandRouter& router)
         [](int, CommandUpdate& u) { u.Enable(static_cast<bool>(MaterialPositionForm())); });
     add(kMaterialSize, [this](int) { ShowMaterialSize(); });
 
-    const std::pair<int, void (ToolpathListService::*)()> listCommands[] = {
-        {kDeleteToolpath, &ToolpathListService::DeleteCurrent},
-        {kCopyToolpath, &ToolpathListService::CopyCurrent},
-        {kEditToolpath, &ToolpathListService::EditCurrent}};
-    for (const auto& [command, action] : listCommands) {
-        const auto call = action;
-        add(command, [this, call](int) {
-            ToolpathListService* list = GetToolpathListService();
-            if (list == nullptr)
-                return;
-            if (Document() == nullptr) {
-                beep_();
-                return;
-            }
-            (list->*call)();
-        }, [](int, CommandUpdate& u) { u.Enable(GetToolpathListService() != nullptr); });
-    }
-    add(kRecalculateAll, [this](int) {
+    // The list's commands beep without a project.
+    const auto onList = [this](const std::function<void(ToolpathListService&)>& act) {
         ToolpathListService* list = GetToolpathListService();
         if (list == nullptr)
             return;
@@ -332,11 +307,25 @@ void ApplicationCommands::Register(CommandRouter& router)
             beep_();
             return;
         }
-        QString failed;
-        if (list->RecalculateAll(failed))
-            MessageBoxText(ResourceString(kRecalculated), MB_OK);
-        else
-            MessageBoxText(Filled(kRecalculationFailed, failed.toHtmlEscaped()), MB_OK);
+        act(*list);
+    };
+    const std::pair<int, void (ToolpathListService::*)()> listCommands[] = {
+        {kDeleteToolpath, &ToolpathListService::DeleteCurrent},
+        {kCopyToolpath, &ToolpathListService::CopyCurrent},
+        {kEditToolpath, &ToolpathListService::EditCurrent}};
+    for (const auto& [command, action] : listCommands) {
+        const auto call = action;
+        add(command, [onList, call](int) { onList([call](ToolpathListService& list) { (list.*call)(); }); },
+            [](int, CommandUpdate& u) { u.Enable(GetToolpathListService() != nullptr); });
+    }
+    add(kRecalculateAll, [onList](int) {
+        onList([](ToolpathListService& list) {
+            QString failed;
+            if (list.RecalculateAll(failed))
+                MessageBoxText(ResourceString(kRecalculated), MB_OK);
+            else
+                MessageBoxText(ResourceString(kRecalculationFailed, failed.toHtmlEscaped()), MB_OK);
+        });
     }, [](int, CommandUpdate& u) {
         const ToolpathListService* list = GetToolpathListService();
         u.Enable(list != nullptr && list->Count() > 0);
@@ -421,7 +410,7 @@ void ApplicationCommands::Import()
     case ImportKind::K3m:
     case ImportKind::K3d:
         if (!imported)
-            MessageBoxText(Filled(kImportFailed, path.toHtmlEscaped()), MB_OK);
+            MessageBoxText(ResourceString(kImportFailed, path.toHtmlEscaped()), MB_OK);
         break;
     case ImportKind::Imx:
         break;
@@ -562,13 +551,7 @@ void ApplicationCommands::ShowMaterialSize()
     if (drawing == nullptr)
         return;
     drawing->ClearForms();
-    SheetForm::Options options;
-    options.newProject = false;
-    options.canCancel = true;
-    options.unitsChangeable = true;
-    options.scaleDrawingWithUnits = true;
-    options.centringAllowed = true;
-    host_.ShowMaterialForm(*drawing, options);
+    host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize());
     frame->ShowDrawingTab(false, true);
 }
 

@@ -71,16 +71,6 @@ private:
     KorvaneApp& app_;
 };
 
-// Replaces the first "%s" of a string-table text.
-QString FillText(const QString& format, const QString& value)
-{
-    QString text = format;
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        text.replace(at, 2, value);
-    return text;
-}
-
 } // namespace
 
 QString InstallFolderOf(const QString& programFolder)
@@ -466,7 +456,7 @@ bool KorvaneApp::CloseProjectPrompt(bool close)
     if (mainFrame_ && mainFrame_->isMinimized())
         mainFrame_->showNormal();
     // The title is the user's: it goes into the HTML text escaped.
-    const QString question = FillText(ResourceString(kSaveQuestion), document->Title().toHtmlEscaped());
+    const QString question = ResourceString(kSaveQuestion, document->Title().toHtmlEscaped());
     const int answer = MessageBoxText(question, MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("Dravon Zentaro"));
     if (answer == IDCANCEL || (answer == IDYES && !document->Save())) {
         if (mainFrame_)

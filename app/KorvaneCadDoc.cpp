@@ -330,11 +330,7 @@ KorvaneCadDoc::MenuState KorvaneCadDoc::UndoRedoState(bool redo) const
         return {false, plain};
     if (description->isEmpty())
         return {true, plain};
-    QString text = redo ? redoTextWithAction_ : undoTextWithAction_;
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        text.replace(at, 2, *description);
-    return {true, text};
+    return {true, FillPercentS(redo ? redoTextWithAction_ : undoTextWithAction_, *description)};
 }
 
 KorvaneCadDoc::MenuState KorvaneCadDoc::UndoMenuState() const

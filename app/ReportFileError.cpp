@@ -40,11 +40,7 @@ QString FileErrorText(const QString& path, int stringId, int code, const QString
         text += QStringLiteral("\r\n\r\n");
         if (IsNewerVersionText(versionText))
             text += ResourceString(kWrittenByNewerVersion) + QStringLiteral("\r\n\r\n");
-        QString written = ResourceString(kWrittenWithVersion);
-        const qsizetype at = written.indexOf(QStringLiteral("%s"));
-        if (at >= 0)
-            written.replace(at, 2, versionText.toHtmlEscaped());
-        text += written + QStringLiteral("\r\n");
+        text += ResourceString(kWrittenWithVersion, versionText.toHtmlEscaped()) + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -24,11 +24,7 @@ const QString kDriverName = QStringLiteral("Dravon Tavik-B");
 
 void Report(int stringId, const QString& name)
 {
-    QString text = ResourceString(stringId);
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        text.replace(at, 2, name.toHtmlEscaped());
-    MessageBoxText(text, MB_OK);
+    MessageBoxText(ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/ReportFileError.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
+#include "app/tests/SampleProject.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
@@ -233,24 +234,7 @@ TEST_F(ProjectFileFixture, OlderDocumentSectionsReadTheFieldsOfTheirVersion)
 
 TEST_F(ProjectFileFixture, AProjectSavedOpenedAndSavedAgainIsByteIdentical)
 {
-    host.material.SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2), mcMaterialBlock::kBottom);
-    auto& layers = document.GetLayerManager();
-    layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Letras")), -1);
-    layers.GetActiveLayer()->AddObject(SquareObject(0, 0, 2));
-    layers.GetActiveLayer()->AddObject(SquareObject(3, 0, 2));
-    layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Marco")), -1);
-    auto group = std::make_unique<vcCadObjectGroup>();
-    group->AddObject(SquareObject(0, 3, 1));
-    group->AddObject(SquareObject(2, 3, 1));
-    layers.GetActiveLayer()->AddObject(std::move(group));
-    document.GetGuideManager().Add(std::make_unique<vcGuideLine>(0, 1, 0));
-    document.GetGuideManager().Add(std::make_unique<vcGuideLine>(4, 0, 90));
-    auto locked = std::make_unique<vcGuideLine>(2, 2, 90);
-    locked->SetLocked(true);
-    document.GetGuideManager().Add(std::move(locked));
-    vcSnapGrid::SetShared({true, true, 0.125});
-    document.SetWrapParameters(2.0, true, false, true);
-    document.SetInt(QStringLiteral("OutputDirection"), 2);
+    FillSampleProject(host, document);
 
     ASSERT_TRUE(document.SaveProjectFile(Path("first.kfx")));
     EXPECT_FALSE(document.IsModified());
@@ -259,7 +243,8 @@ TEST_F(ProjectFileFixture, AProjectSavedOpenedAndSavedAgainIsByteIdentical)
     ASSERT_TRUE(opened.loaded) << LastMessage().toStdString();
     EXPECT_FALSE(opened.host->material.InMM());
     EXPECT_EQ(opened.host->material.GetXYOriginPoint(), gePoint2(1.5, -2));
-    EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 2);
+    EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 3);
+    EXPECT_EQ(opened.document->GetGuideManager().GetCount(), 3);
     ASSERT_TRUE(opened.document->SaveProjectFile(Path("second.kfx")));
     const QByteArray first = FileBytes(Path("first.kfx"));
     EXPECT_GT(first.size(), 1024);

@@ -7,6 +7,7 @@
 #include "app/fuzz/ProjectFuzzInput.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
+#include "app/tests/SampleProject.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcCadLayer.h"
@@ -68,24 +69,7 @@ std::map<QString, QByteArray> Seeds()
     seeds["new_project.bin"] = SavedProject([](TestDocumentHost&, KorvaneCadDoc& document) {
         document.OnNewDocument();
     });
-    seeds["drawing.bin"] = SavedProject([](TestDocumentHost& host, KorvaneCadDoc& document) {
-        host.material.SetBlock(false, 12, 8, 0.75, 0, gePoint2(1.5, -2), 2);
-        auto& layers = document.GetLayerManager();
-        layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Letras")), -1);
-        layers.GetActiveLayer()->AddObject(SquareObject(0, 0, 2));
-        auto group = std::make_unique<vcCadObjectGroup>();
-        group->AddObject(SquareObject(0, 3, 1));
-        group->AddObject(std::make_unique<vcCadContour>(OpenContour({gePoint2(0, 0), gePoint2(1, 1)})));
-        layers.GetActiveLayer()->AddObject(std::move(group));
-        layers.GetToolpathPreviewLayer(true);
-        document.GetGuideManager().Add(std::make_unique<vcGuideLine>(0, 1, 0));
-        auto locked = std::make_unique<vcGuideLine>(2, 2, 90);
-        locked->SetLocked(true);
-        document.GetGuideManager().Add(std::move(locked));
-        vcSnapGrid::SetShared({true, true, 0.125});
-        document.SetWrapParameters(2.0, true, false, true);
-        document.SetInt(QStringLiteral("OutputDirection"), 2);
-    });
+    seeds["drawing.bin"] = SavedProject(FillSampleProject);
     {
         RegisteredStreamOwners owners;
         seeds["toolpaths.bin"] = SavedProject([](TestDocumentHost&, KorvaneCadDoc&) {});

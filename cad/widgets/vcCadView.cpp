@@ -82,6 +82,21 @@ bool ClipSegment(double x0, double y0, double x1, double y1, double minX, double
     return t0 <= t1;
 }
 
+// A closed rectangle outline through the two corners, as the view draws
+// markers and XOR rectangles.
+QPolygon Outline(int left, int top, int right, int bottom)
+{
+    return QPolygon({QPoint(left, top), QPoint(right, top), QPoint(right, bottom), QPoint(left, bottom),
+                     QPoint(left, top)});
+}
+
+// One pixel line in the canvas's current pen.
+void PixelLine(vcCanvas& canvas, int ax, int ay, int bx, int by)
+{
+    const vcPixel line[2] = {{ax, ay}, {bx, by}};
+    canvas.DrawPixelPolyline(line, 2, false);
+}
+
 } // namespace
 
 // A painter for one drawing call: the repaint's (or printer's) when one is
@@ -315,10 +330,7 @@ void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour,
     const QRect square(centre.x - half, centre.y - half, 2 * half, 2 * half);
     if (fill)
         painter->fillRect(square, ToColor(fillColour));
-    const QPolygon outline({QPoint(centre.x - half, centre.y - half), QPoint(centre.x + half, centre.y - half),
-                            QPoint(centre.x + half, centre.y + half), QPoint(centre.x - half, centre.y + half),
-                            QPoint(centre.x - half, centre.y - half)});
-    painter->drawPolyline(outline);
+    painter->drawPolyline(Outline(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
     scope.Touch(square);
 }
 
@@ -332,7 +344,7 @@ void vcCadView::DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, u
     if (dotted)
         pen.setDashPattern({1.0, 1.0});
     painter->setPen(pen);
-    const QPolygon outline({QPoint(a.x, a.y), QPoint(b.x, a.y), QPoint(b.x, b.y), QPoint(a.x, b.y), QPoint(a.x, a.y)});
+    const QPolygon outline = Outline(a.x, a.y, b.x, b.y);
     painter->drawPolyline(outline);
     painter->setPen(pen_);
     scope.Touch(outline.boundingRect());
@@ -551,13 +563,11 @@ void vcCadView::DrawAxes(vcCanvas& canvas)
     canvas.SetPen(kAxes, false);
     if (visible_.minY <= 0.0 && 0.0 <= visible_.maxY) {
         const int row = WorldToPixel(gePoint2(0.0, 0.0)).y;
-        const vcPixel line[2] = {{0, row}, {width_, row}};
-        canvas.DrawPixelPolyline(line, 2, false);
+        PixelLine(canvas, 0, row, width_, row);
     }
     if (visible_.minX <= 0.0 && 0.0 <= visible_.maxX) {
         const int column = WorldToPixel(gePoint2(0.0, 0.0)).x;
-        const vcPixel line[2] = {{column, 0}, {column, height_}};
-        canvas.DrawPixelPolyline(line, 2, false);
+        PixelLine(canvas, column, 0, column, height_);
     }
 }
 
@@ -602,10 +612,7 @@ void vcCadView::DrawBackground(vcCanvas& canvas)
         canvas.FillPixelRect({inside.left(), inside.top()}, {inside.right() + 1, inside.bottom() + 1}, bedColour);
 
     canvas.SetPen(kBlack, false);
-    const auto edge = [&canvas](int ax, int ay, int bx, int by) {
-        const vcPixel line[2] = {{ax, ay}, {bx, by}};
-        canvas.DrawPixelPolyline(line, 2, false);
-    };
+    const auto edge = [&canvas](int ax, int ay, int bx, int by) { PixelLine(canvas, ax, ay, bx, by); };
     if (!cutLeft)
         edge(x0, y1, x0, y0);
     if (!cutRight)
@@ -652,10 +659,7 @@ bool vcCadView::DrawMaterialInJobArea(vcCanvas& canvas, const QRect& jobArea, ut
     canvas.FillPixelRect({right + 1, top}, {areaRight, bottom + 1}, bedColour);
     canvas.FillPixelRect({left, top}, {right + 1, bottom + 1}, kMaterial);
 
-    const auto edge = [&canvas](int ax, int ay, int bx, int by) {
-        const vcPixel line[2] = {{ax, ay}, {bx, by}};
-        canvas.DrawPixelPolyline(line, 2, false);
-    };
+    const auto edge = [&canvas](int ax, int ay, int bx, int by) { PixelLine(canvas, ax, ay, bx, by); };
     canvas.SetPen(kBlack, false);
     if (!cutLeft)
         edge(left, top, left, bottom);

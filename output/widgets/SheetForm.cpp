@@ -65,6 +65,29 @@ int& OpenForms()
 
 } // namespace
 
+SheetForm::Options SheetForm::Options::ForNewProject()
+{
+    Options options;
+    options.newProject = true;
+    return options;
+}
+
+SheetForm::Options SheetForm::Options::ForOpenedFile()
+{
+    Options options;
+    options.canCancel = false;
+    options.centringAllowed = true;
+    return options;
+}
+
+SheetForm::Options SheetForm::Options::ForMaterialSize()
+{
+    Options options;
+    options.scaleDrawingWithUnits = true;
+    options.centringAllowed = true;
+    return options;
+}
+
 bool SheetForm::IsOpen()
 {
     return OpenForms() > 0;

@@ -67,6 +67,13 @@ public:
         // A change of units scales the drawing by 25.4.
         bool scaleDrawingWithUnits = false;
         bool centringAllowed = false;
+
+        // What the three creators give: a new project's form, the form of a
+        // file opened without material (its vectors may be centred), and
+        // the material-size command's.
+        static Options ForNewProject();
+        static Options ForOpenedFile();
+        static Options ForMaterialSize();
     };
 
     SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHost& host);
