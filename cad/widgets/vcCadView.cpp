@@ -90,6 +90,15 @@ QPolygon Outline(int left, int top, int right, int bottom)
                      QPoint(left, top)});
 }
 
+// A one-pixel pen, dotted as the view's dotted pens are (one on, one off).
+QPen CosmeticPen(utColourRef colour, bool dotted)
+{
+    QPen pen(ToColor(colour), 0);
+    if (dotted)
+        pen.setDashPattern({1.0, 1.0});
+    return pen;
+}
+
 // One pixel line in the canvas's current pen.
 void PixelLine(vcCanvas& canvas, int ax, int ay, int bx, int by)
 {
@@ -161,7 +170,7 @@ vcCadView::vcCadView(QWidget* parent) : QAbstractScrollArea(parent)
     tipFont_ = QFont(QStringLiteral("Times New Roman"));
     tipFont_.setPixelSize(kTipFontPixels);
     tipFont_.setWeight(QFont::Normal);
-    pen_ = QPen(ToColor(PenColour()), 0);
+    pen_ = CosmeticPen(PenColour(), false);
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
         bar->setRange(0, kScrollRange);
         bar->setPageStep(1);
@@ -236,9 +245,7 @@ void vcCadView::SetOriginAndScale(const gePoint2& origin, double scale)
 
 void vcCadView::ApplyPen(utColourRef colour, bool dotted)
 {
-    pen_ = QPen(ToColor(colour), 0);
-    if (dotted)
-        pen_.setDashPattern({1.0, 1.0});
+    pen_ = CosmeticPen(colour, dotted);
     if (painter_ != nullptr)
         painter_->setPen(pen_);
 }
@@ -340,10 +347,7 @@ void vcCadView::DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, u
     QPainter* painter = scope.Painter();
     if (painter == nullptr)
         return;
-    QPen pen(ToColor(colour), 0);
-    if (dotted)
-        pen.setDashPattern({1.0, 1.0});
-    painter->setPen(pen);
+    painter->setPen(CosmeticPen(colour, dotted));
     const QPolygon outline = Outline(a.x, a.y, b.x, b.y);
     painter->drawPolyline(outline);
     painter->setPen(pen_);
