@@ -398,9 +398,7 @@ void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
         loaded.grid->ApplyLoaded();
         grid_ = std::move(loaded.grid);
     }
-    // The layers move over in their stored order; the layers the new
-    // document made for itself stay in front of none: a project replaces
-    // them.
+    // A project's layers replace the document's, in their stored order.
     selection_.Clear();
     while (!layers_.GetLayers().empty())
         layers_.RemoveLayer(layers_.GetLayers().front().get());
