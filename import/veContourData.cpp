@@ -30,7 +30,7 @@ constexpr int kMaxBezierDepth = 20;
 // segments (their ends not counted): about a million, far beyond any tool
 // outline or drawn curve at any tolerance in use, so that a record of a few
 // kilobytes cannot ask for gigabytes. A walk that would need more fails.
-constexpr std::int64_t kMostInnerPoints = std::int64_t{1} << 20;
+constexpr std::int64_t kMostInnerPoints = std::int64_t{1} << 18;
 // The largest N whose block size still fits the int32 size field.
 constexpr int kMaxSegments = (std::numeric_limits<std::int32_t>::max() - veContourData::kMadeSize) /
                              veContourData::kVertexSize;

@@ -49,6 +49,13 @@ if [ "${#targets[@]}" -eq 0 ]; then
   done
 fi
 
+# Targets that read files write each input to a scratch file: keep those in
+# memory, so that a busy disk does not turn into timeouts.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR="$(mktemp -d /dev/shm/dz-fuzz.XXXXXX)"
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan-suppressions.txt:print_suppressions=0"

@@ -292,6 +292,52 @@ TEST(ToolArchive, StoredCurvesAreTakenAsTheyAre)
     EXPECT_EQ(LoadTool(spliced)->GetDepthAtRadius(2, true), ball.GetDepthAtRadius(2, true));
 }
 
+// A stored record whose curves are stored too kept its outline unchecked,
+// and the wireframes flattened it; an outline beyond any tool is dropped
+// with its curves, as SetShape refuses it.
+TEST(ToolArchive, StoredOutlineBeyondAnyToolIsDroppedWithItsCurves)
+{
+    auto data = MakeData(6, true);
+    mcBallNoseTool ball(*data);
+    const QByteArray stored = StoreObject(ball);
+    const qsizetype curveSlots = 20 + 16 + 109;
+    const auto body = [](const utCurveInterpolator& curve) {
+        CMemFile file;
+        {
+            CArchive ar(file, CArchive::store);
+            const_cast<utCurveInterpolator&>(curve).Serialize(ar);
+        }
+        return file.Data();
+    };
+    ByteBuilder curves;
+    curves.newClass("utCurveInterpolator").raw(body(*ball.GetHeightAtRadiusCurve()));
+    curves.u16(0x8003).raw(body(*ball.GetRadiusAtHeightCurve()));
+
+    const QByteArray shape = ball.GetShape()->StoredBytes();
+    auto huge = veContourData::Create(1, 0, 0, 0);
+    huge->SetBezier(0, 0, 0, {0, 1e9}, {1e9, 1e9});
+    huge->SetEnd(1e9, 0, false);
+    const QByteArray hugeShape = huge->StoredBytes();
+
+    QByteArray spliced = stored;
+    const qsizetype at = spliced.indexOf(ByteBuilder().i32(shape.size()).raw(shape).bytes());
+    ASSERT_GT(at, curveSlots);
+    spliced.replace(at, 4 + shape.size(), ByteBuilder().i32(hugeShape.size()).raw(hugeShape).bytes());
+    spliced.replace(curveSlots, 4, curves.bytes());
+    const auto read = LoadTool(spliced);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->HasShape());
+    EXPECT_FALSE(read->HasCurves());
+    EXPECT_TRUE(read->GetWireframe(true, false).empty());
+
+    // The same record with the tool's own outline keeps it and its curves.
+    QByteArray plausible = stored;
+    plausible.replace(curveSlots, 4, curves.bytes());
+    const auto kept = LoadTool(plausible);
+    EXPECT_TRUE(kept->HasShape());
+    EXPECT_TRUE(kept->HasCurves());
+}
+
 // A record that must be refused, and how.
 struct BadRecord {
     const char* what;
