@@ -1,7 +1,7 @@
 // Fuzz target: an engine contour record, as tool outlines and older project
-// files store it. A record that FromBytes takes is walked, flattened and
-// turned into a contour at the tolerances drawing and tools use, copied,
-// transformed, and must pass through its archive form unchanged.
+// files store it. A record that FromBytes takes is flattened and walked at
+// the tolerance tools use, turned into a contour at the drawing tolerance,
+// copied, transformed, and must pass through its archive form unchanged.
 //
 // Seeds: records of lines, arcs (bulges below and above 1) and Bezier
 // segments, open and closed, the empty record and a circle.
@@ -39,10 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record)
         return 0;
 
+    // As a tool uses its outline: flattened with arcs kept, and walked into
+    // wireframe points.
+    record->Flatten(false, kToolTolerance);
     std::vector<gePoint2> points;
     record->GetPoints(points, kToolTolerance);
-    record->ForEachPoint([](const gePoint2&, int, int, bool) { return true; }, kDrawTolerance, true);
-    record->Flatten(true, kDrawTolerance);
     if (std::unique_ptr<vdContour> contour = record->ToContour(kDrawTolerance)) {
         contour->GetSignedArea();
         contour->BoundingBox2D();

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -76,8 +77,16 @@ void RequireStableRoundTrip(const CObject& object)
     }
     if (!again)
         FuzzFailure("a stored object reads back as null");
-    if (StoreObjectBytes(*again) != first) {
-        std::fprintf(stderr, "class %s\n", object.GetRuntimeClass()->className);
+    const QByteArray second = StoreObjectBytes(*again);
+    if (second != first) {
+        qsizetype at = 0;
+        while (at < first.size() && at < second.size() && first[at] == second[at])
+            ++at;
+        std::fprintf(stderr, "class %s: %lld and %lld bytes, first difference at %lld\n  first:  %s\n  second: %s\n",
+                     object.GetRuntimeClass()->className, static_cast<long long>(first.size()),
+                     static_cast<long long>(second.size()), static_cast<long long>(at),
+                     first.mid(std::max<qsizetype>(0, at - 8), 32).toHex(' ').constData(),
+                     second.mid(std::max<qsizetype>(0, at - 8), 32).toHex(' ').constData());
         FuzzFailure("an object read back stores different bytes");
     }
 }

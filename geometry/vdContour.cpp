@@ -134,7 +134,9 @@ void vdContour::JoinStoredSpans()
     for (auto next = std::next(spans_.begin()), span = spans_.begin(); next != spans_.end(); span = next++) {
         const gePoint3 end = (*span)->End();
         const gePoint3 start = (*next)->Start();
-        if (start.IsCoincident(end, tolerance_))
+        // Exactly equal ends count as met whatever the tolerance (one of 0
+        // or below meets nothing).
+        if (start == end || start.IsCoincident(end, tolerance_))
             continue;
         const gePoint3 m{mid(end.x, start.x), mid(end.y, start.y), mid(end.z, start.z)};
         (*span)->SetEndPoint3D(m);

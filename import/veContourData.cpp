@@ -27,9 +27,10 @@ constexpr double kMaxChordsPerArc = 65536.0;
 // tiny tolerance cannot make the walk endless.
 constexpr int kMaxBezierDepth = 20;
 // One walk hands out at most this many points inside arcs and Bezier
-// segments (their ends not counted): about a million, far beyond any tool
-// outline or drawn curve at any tolerance in use, so that a record of a few
-// kilobytes cannot ask for gigabytes. A walk that would need more fails.
+// segments (their ends not counted): a quarter million, far beyond a tool
+// outline (a few thousand at 0.001) or a drawn curve, so that a record of a
+// few kilobytes cannot ask for gigabytes or seconds. A walk that would need
+// more fails.
 constexpr std::int64_t kMostInnerPoints = std::int64_t{1} << 18;
 // The largest N whose block size still fits the int32 size field.
 constexpr int kMaxSegments = (std::numeric_limits<std::int32_t>::max() - veContourData::kMadeSize) /
@@ -56,21 +57,40 @@ int BezierDepthLimit(const geBezierPolygon& q, double tolerance)
     return halvings < kMaxBezierDepth ? static_cast<int>(halvings) : kMaxBezierDepth;
 }
 
-// Halves the piece until it tests flat or maxDepth halvings were made.
-bool FlattenBezier(const geBezierPolygon& q, double limit, int depth, int maxDepth, const gePoint2& segmentEnd,
-                   int segment, const veContourData::PointCallback& callback)
+} // namespace
+
+class veContourData::PointSink {
+public:
+    explicit PointSink(const PointCallback& callback) : callback_(callback) {}
+
+    bool operator()(const gePoint2& p, int code, int segment, bool arcKept)
+    {
+        if (code == 1 && ++innerPoints_ > kMostInnerPoints) {
+            overBudget_ = true;
+            return false;
+        }
+        return callback_(p, code, segment, arcKept);
+    }
+    bool OverBudget() const { return overBudget_; }
+
+private:
+    const PointCallback& callback_;
+    std::int64_t innerPoints_ = 0;
+    bool overBudget_ = false;
+};
+
+bool veContourData::FlattenBezier(const geBezierPolygon& q, double limit, int depth, int maxDepth,
+                                  const gePoint2& segmentEnd, int segment, PointSink& sink)
 {
     if (depth >= maxDepth || BezierFlatness(q, limit) < limit) {
         const int code = (q[3].x == segmentEnd.x && q[3].y == segmentEnd.y) ? 2 : 1;
-        return callback(q[3], code, segment, false);
+        return sink(q[3], code, segment, false);
     }
     geBezierPolygon left, right;
     SplitCubicBezierHalf(q, left, right);
-    return FlattenBezier(left, limit, depth + 1, maxDepth, segmentEnd, segment, callback) &&
-           FlattenBezier(right, limit, depth + 1, maxDepth, segmentEnd, segment, callback);
+    return FlattenBezier(left, limit, depth + 1, maxDepth, segmentEnd, segment, sink) &&
+           FlattenBezier(right, limit, depth + 1, maxDepth, segmentEnd, segment, sink);
 }
-
-} // namespace
 
 std::int32_t veContourData::ReadInt(int offset) const
 {
@@ -389,7 +409,7 @@ bool veContourData::IsEqual(const veContourData* other, double tolerance) const
 }
 
 bool veContourData::WalkArc(int segment, const gePoint2& s, const gePoint2& e, double bulge, double tolerance,
-                            const PointCallback& callback) const
+                            PointSink& callback) const
 {
     // Centre and radius as for an arc span.
     const gePoint2 m{(s.x + e.x) / 2.0, (s.y + e.y) / 2.0};
@@ -433,22 +453,14 @@ veContourData::WalkEnd veContourData::Walk(const PointCallback& visit, double to
     const int n = SegmentCount();
     if (!(tolerance > 0.0) || n == 0)
         return WalkEnd::stopped;
-    std::int64_t innerPoints = 0;
-    bool overBudget = false;
-    const PointCallback callback = [&](const gePoint2& p, int code, int segment, bool arcKept) {
-        if (code == 1 && ++innerPoints > kMostInnerPoints) {
-            overBudget = true;
-            return false;
-        }
-        return visit(p, code, segment, arcKept);
-    };
-    const bool complete = WalkSegments(callback, tolerance, keepArcs);
-    if (overBudget)
+    PointSink sink(visit);
+    const bool complete = WalkSegments(sink, tolerance, keepArcs);
+    if (sink.OverBudget())
         return WalkEnd::overBudget;
     return complete ? WalkEnd::complete : WalkEnd::stopped;
 }
 
-bool veContourData::WalkSegments(const PointCallback& callback, double tolerance, bool keepArcs) const
+bool veContourData::WalkSegments(PointSink& callback, double tolerance, bool keepArcs) const
 {
     const int n = SegmentCount();
     for (int i = 0; i < n; ++i) {

@@ -31,6 +31,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -117,8 +118,8 @@ public:
 
     // Hands out the flattened path. A Bezier segment gets no more chords
     // than its size over the tolerance needs, and a walk that would hand
-    // out more than about a million points inside arcs and Bezier segments
-    // stops there with false (kMostInnerPoints in the source).
+    // out more than 2^18 points inside arcs and Bezier segments stops there
+    // with false.
     bool ForEachPoint(const PointCallback& callback, double tolerance, bool keepArcs) const;
     // Clears points and fills them with the flattened path: the start once
     // (left out when closed), then every further point. False (and no
@@ -143,7 +144,13 @@ private:
     // budget.
     enum class WalkEnd { complete, stopped, overBudget };
     WalkEnd Walk(const PointCallback& callback, double tolerance, bool keepArcs) const;
-    bool WalkSegments(const PointCallback& callback, double tolerance, bool keepArcs) const;
+    // Counts the points a walk hands out against its budget.
+    class PointSink;
+    bool WalkSegments(PointSink& sink, double tolerance, bool keepArcs) const;
+    // Halves a Bezier piece until it tests flat or maxDepth halvings were
+    // made.
+    static bool FlattenBezier(const std::array<gePoint2, 4>& q, double limit, int depth, int maxDepth,
+                              const gePoint2& segmentEnd, int segment, PointSink& sink);
 
     explicit veContourData(std::vector<char> block) : block_(std::move(block)) {}
 
@@ -156,7 +163,7 @@ private:
     void Reset();
     void ClearCaches();
     bool WalkArc(int segment, const gePoint2& s, const gePoint2& e, double bulge, double tolerance,
-                 const PointCallback& callback) const;
+                 PointSink& sink) const;
 
     std::vector<char> block_;
 };

@@ -135,6 +135,17 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
     ASSERT_TRUE(joined);
     EXPECT_EQ(joined->GetSpanAt(0)->End(), gePoint3(0, 0, 0));
     EXPECT_TRUE(LoadObject<vdContour>(StoreObject(*joined)));
+
+    // With a tolerance of 0 no joint is within it, but ends that are equal
+    // meet: the stored area stays, and the record reads back as stored.
+    ByteBuilder exact;
+    exact.newClass("vdContour").i32(2).i32(-1).f64(0).u8(1).f64(0.5).u8(0).i32(2);
+    Base(exact.newClass("vdLineSpan"), 1, {0, 0, 0}, {1, 0, 0}).i32(1);
+    Base(exact.u16(0x8003), 1, {1, 0, 0}, {1, 1, 0}).i32(1);
+    exact.raw(QByteArray(16, '\0'));
+    auto kept = LoadObject<vdContour>(exact);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(StoreObject(*kept), exact.bytes());
 }
 
 TEST(ContourArchive, VersionsAndBadRecords)
