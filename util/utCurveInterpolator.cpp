@@ -159,7 +159,7 @@ utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool samp
         qv = v;
         return true;
     });
-    if (!finite || !AllFinite(cells))
+    if (!finite)
         return;
 
     // Cells past the last one reached take its value.
