@@ -124,16 +124,17 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
     // Moved ends make the stored area stale: it is computed again.
     EXPECT_NE(c->GetSignedArea(), 42.0);
 
-    // Huge coordinates far apart are joined without overflowing.
-    const double far = 1.5e308;
+    // Huge coordinates apart are joined without overflowing: their sum
+    // would not be finite, and the record could not be read back.
     ByteBuilder apart;
     apart.newClass("vdContour").i32(2).i32(-1).f64(0.01).u8(0).f64(0).u8(0).i32(2);
-    Base(apart.newClass("vdLineSpan"), 1, {0, 0, 0}, {far, 0, 0}).i32(1);
-    Base(apart.u16(0x8003), 1, {-far, 0, 0}, {0, 1, 0}).i32(1);
+    Base(apart.newClass("vdLineSpan"), 1, {0, 0, 0}, {1.5e308, 0, 0}).i32(1);
+    Base(apart.u16(0x8003), 1, {1.7e308, 0, 0}, {0, 1, 0}).i32(1);
     apart.raw(QByteArray(16, '\0'));
     auto joined = LoadObject<vdContour>(apart);
     ASSERT_TRUE(joined);
-    EXPECT_EQ(joined->GetSpanAt(0)->End(), gePoint3(0, 0, 0));
+    EXPECT_DOUBLE_EQ(joined->GetSpanAt(0)->End().x, 1.6e308);
+    EXPECT_EQ(joined->GetSpanAt(1)->Start(), joined->GetSpanAt(0)->End());
     EXPECT_TRUE(LoadObject<vdContour>(StoreObject(*joined)));
 
     // With a tolerance of 0 no joint is within it, but ends that are equal

@@ -233,15 +233,17 @@ TEST_F(ContourData, BezierWalkFlattenAndPoints)
 // point budget.
 TEST_F(ContourData, BezierFlatteningIsBoundedBySizeAndBudgetFaultRegression)
 {
+    // At 1e12 coordinates are 1.2e-4 apart, far coarser than the
+    // tolerance: no piece ever tests flat.
     const double x0 = 1e12;
     auto far = veContourData::Create(1, x0, 0, 0);
     far->SetBezier(0, x0, 0, {x0, 10}, {x0 + 10, 10});
     far->SetEnd(x0 + 10, 0, false);
     std::vector<gePoint2> points;
-    ASSERT_TRUE(far->GetPoints(points, 1e-4));
-    // Second differences of about 14 need ceil(log4(14 / 1e-4)) = 9
-    // halvings: at most 512 chords.
-    EXPECT_LE(points.size(), 513u);
+    ASSERT_TRUE(far->GetPoints(points, 1e-5));
+    // Second differences of about 14 need ceil(log4(14 / 1e-5)) = 11
+    // halvings: at most 2048 chords.
+    EXPECT_LE(points.size(), 2049u);
     EXPECT_GT(points.size(), 64u);
     EXPECT_EQ(points.front(), gePoint2(x0, 0));
     EXPECT_EQ(points.back(), gePoint2(x0 + 10, 0));
@@ -255,8 +257,9 @@ TEST_F(ContourData, BezierFlatteningIsBoundedBySizeAndBudgetFaultRegression)
     near->SetBezier(0, 0, 0, {0, 10}, {10, 10});
     near->SetEnd(10, 0, false);
     std::vector<gePoint2> nearPoints;
-    ASSERT_TRUE(near->GetPoints(nearPoints, 1e-4));
-    EXPECT_LE(nearPoints.size(), 513u);
+    ASSERT_TRUE(near->GetPoints(nearPoints, 1e-5));
+    EXPECT_LE(nearPoints.size(), 2049u);
+    EXPECT_GT(nearPoints.size(), 64u);
 
     // Eight segments of 1e20 at 0.01 need more than a walk may hand out:
     // the walk stops at its budget, and what needs the whole walk fails.

@@ -112,7 +112,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Tiles(ByteBuilder().raw(Header(20, 20, 2, 2, 20, 20).bytes().left(60)).i32(16).i32(4).i32(16), 4)},
         MalformedCase{"missingTile", Tiles(Header(20, 20, 2, 2, 20, 20), 3)},
         MalformedCase{"truncatedFullTile", Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(2).f32(1)},
-        MalformedCase{"cutInsideAUniformValue", Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(1).u8(0).u8(0).u8(0)},
+        // A full first tile makes the block long enough for four tile
+        // records, so only the uniform record's own check can refuse it.
+        MalformedCase{"cutInsideAUniformValue",
+                      Tiles(Header(20, 20, 2, 2, 20, 20).u8(2).raw(QByteArray(4 * 256, '\0')), 2).u8(1).u8(0).u8(0).u8(0)},
         MalformedCase{"unknownTag", Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(3).f32(1)},
         MalformedCase{"infiniteValue",
                       Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(1).f32(std::numeric_limits<float>::infinity())}),
