@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -48,6 +49,8 @@ int Replay(const QStringList& paths)
         std::fprintf(stderr, "nothing to replay\n");
         return 1;
     }
+    double slowest = 0.0;
+    QString slowestFile;
     for (const QString& file : files) {
         QByteArray bytes;
         if (!ReadFile(file, bytes)) {
@@ -57,10 +60,17 @@ int Replay(const QStringList& paths)
         // Printed first, so that a crash names its input.
         std::printf("Running: %s (%lld bytes)\n", qPrintable(file), static_cast<long long>(bytes.size()));
         std::fflush(stdout);
+        const auto start = std::chrono::steady_clock::now();
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                static_cast<std::size_t>(bytes.size()));
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (ms > slowest) {
+            slowest = ms;
+            slowestFile = file;
+        }
     }
-    std::printf("Replayed %lld inputs\n", static_cast<long long>(files.size()));
+    std::printf("Replayed %lld inputs; the slowest took %.1f ms: %s\n", static_cast<long long>(files.size()), slowest,
+                qPrintable(slowestFile));
     return 0;
 }
 
