@@ -13,8 +13,6 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
-#include <exception>
-
 namespace {
 
 // Objects read from one input at most: enough to reach back-references,
@@ -26,41 +24,29 @@ constexpr int kMostObjects = 32;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CMemFile file(InputBytes(data, size));
-    CArchive ar(file, CArchive::load);
-    std::vector<std::unique_ptr<CObject>> objects;
-    try {
-        while (ar.BytesRemaining() > 0 && static_cast<int>(objects.size()) < kMostObjects)
-            objects.push_back(ar.ReadOwnedObject(nullptr));
-    } catch (const std::exception&) {
-        // A refused record; the objects read before it are whole.
-    }
-    for (const auto& object : objects) {
-        if (!object)
-            continue;
-        ExerciseObject(*object);
-        RequireStableRoundTrip(*object);
-    }
+    ReadUseAndRoundTrip(file, kMostObjects);
     return 0;
 }
 
 std::vector<FuzzSeed> FuzzSeeds()
 {
     FixedGuids guids;
-    std::vector<FuzzSeed> seeds;
     std::vector<std::unique_ptr<CObject>> objects = SampleObjects();
     for (auto& tool : SampleTools())
         objects.push_back(std::move(tool));
-    CMemFile all;
-    CArchive ar(all, CArchive::store);
-    int index = 0;
-    for (const auto& object : objects) {
-        seeds.push_back({"seed-" + std::to_string(++index) + "-" + object->GetRuntimeClass()->className,
-                         StoreObjectBytes(*object)});
-        ar.WriteObject(object.get());
-    }
-    // The same objects again: back-references to every one of them.
+    std::vector<const CObject*> all;
     for (const auto& object : objects)
-        ar.WriteObject(object.get());
-    seeds.push_back({"seed-all-objects", all.Data()});
+        all.push_back(object.get());
+    std::vector<FuzzSeed> seeds = ObjectSeeds(all);
+    // Every object twice in one archive: the second time as back-references.
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const CObject* object : all)
+                ar.WriteObject(object);
+        }
+    }
+    seeds.push_back({"seed-all-objects", file.Data()});
     return seeds;
 }

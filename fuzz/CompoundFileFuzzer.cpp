@@ -23,7 +23,6 @@
 
 #include <unistd.h>
 
-#include <exception>
 #include <functional>
 
 namespace {
@@ -37,21 +36,8 @@ constexpr int kMostObjects = 16;
 void ReadObjects(utSSFile& file, const QString& name)
 {
     COleStreamFile stream;
-    if (!file.OpenStream(name, stream, kOpen))
-        return;
-    std::vector<std::unique_ptr<CObject>> objects;
-    try {
-        CArchive ar(stream, CArchive::load);
-        while (ar.BytesRemaining() > 0 && static_cast<int>(objects.size()) < kMostObjects)
-            objects.push_back(ar.ReadOwnedObject(nullptr));
-    } catch (const std::exception&) {
-    }
-    for (const auto& object : objects) {
-        if (object) {
-            ExerciseObject(*object);
-            RequireStableRoundTrip(*object);
-        }
-    }
+    if (file.OpenStream(name, stream, kOpen))
+        ReadUseAndRoundTrip(stream, kMostObjects);
 }
 
 void ReadStorage(utSSFile& file, const QString& name, const QStringList& streams, const QString& child)

@@ -1,17 +1,20 @@
 #include "fuzz/FuzzExercise.h"
 
+#include "fuzz/FuzzSupport.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
 #include "machining/mcTool.h"
 #include "output/rlfRelief.h"
+#include "platform/CArchive.h"
 #include "util/utCurveInterpolator.h"
 #include "util/utParameter.h"
 #include "util/utParameterList.h"
 #include "util/utRandomValue.h"
 
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -156,5 +159,23 @@ void ExerciseObject(const CObject& object)
             list->GetDouble(entry->GetName(), 0.0);
             list->GetString(entry->GetName(), QString());
         }
+    }
+}
+
+void ReadUseAndRoundTrip(CFile& file, int most)
+{
+    std::vector<std::unique_ptr<CObject>> objects;
+    try {
+        CArchive ar(file, CArchive::load);
+        while (ar.BytesRemaining() > 0 && static_cast<int>(objects.size()) < most)
+            objects.push_back(ar.ReadOwnedObject(nullptr));
+    } catch (const std::exception&) {
+        // A refused record; the objects read before it are whole.
+    }
+    for (const auto& object : objects) {
+        if (!object)
+            continue;
+        ExerciseObject(*object);
+        RequireStableRoundTrip(*object);
     }
 }

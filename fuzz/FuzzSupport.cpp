@@ -91,6 +91,15 @@ void RequireStableRoundTrip(const CObject& object)
     }
 }
 
+std::vector<FuzzSeed> ObjectSeeds(const std::vector<const CObject*>& objects)
+{
+    std::vector<FuzzSeed> seeds;
+    for (const CObject* object : objects)
+        seeds.push_back({"seed-" + std::to_string(seeds.size() + 1) + "-" + object->GetRuntimeClass()->className,
+                         StoreObjectBytes(*object)});
+    return seeds;
+}
+
 QString WriteScratchFile(const QByteArray& bytes, const char* suffix)
 {
     auto& files = ScratchFiles();

@@ -3,6 +3,7 @@
 // object records to bytes and back, inputs handed to readers that take a
 // path, and fixed GUIDs for the seed writers.
 
+#include "fuzz/FuzzTarget.h"
 #include "util/GuidFunctions.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CObject;
 struct CRuntimeClass;
@@ -31,6 +33,9 @@ std::unique_ptr<CObject> LoadObjectBytes(const QByteArray& bytes, const CRuntime
 // the object, reads the record back, stores that and requires the same
 // bytes. Fails the run when the record cannot be read back or differs.
 void RequireStableRoundTrip(const CObject& object);
+
+// One seed per object, "seed-<n>-<class name>", n counting from 1.
+std::vector<FuzzSeed> ObjectSeeds(const std::vector<const CObject*>& objects);
 
 // Writes the input to this process's scratch file of that suffix (in the
 // temporary folder, removed at exit) and returns its path.

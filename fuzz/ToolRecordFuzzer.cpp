@@ -36,10 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds()
 {
     FixedGuids guids;
-    std::vector<FuzzSeed> seeds;
-    int index = 0;
-    for (const auto& tool : SampleTools())
-        seeds.push_back({"seed-" + std::to_string(++index) + "-" + tool->GetRuntimeClass()->className,
-                         StoreObjectBytes(*tool)});
-    return seeds;
+    const std::vector<std::unique_ptr<mcTool>> tools = SampleTools();
+    std::vector<const CObject*> objects;
+    for (const auto& tool : tools)
+        objects.push_back(tool.get());
+    return ObjectSeeds(objects);
 }

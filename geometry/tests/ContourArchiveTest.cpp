@@ -22,6 +22,18 @@ ByteBuilder& Base(ByteBuilder& b, std::int32_t type, const gePoint3& s, const ge
     return b.i32(2).i32(type).f64(s.x).f64(s.y).f64(s.z).f64(e.x).f64(e.y).f64(e.z);
 }
 
+// A version 2 contour record of two line spans, a to b and c to d, with a
+// nil GUID.
+QByteArray TwoLines(double tolerance, bool areaValid, double area, const gePoint3& a, const gePoint3& b,
+                    const gePoint3& c, const gePoint3& d)
+{
+    ByteBuilder record;
+    record.newClass("vdContour").i32(2).i32(-1).f64(tolerance).u8(areaValid).f64(area).u8(0).i32(2);
+    Base(record.newClass("vdLineSpan"), 1, a, b).i32(1);
+    Base(record.u16(0x8003), 1, c, d).i32(1);
+    return record.raw(QByteArray(16, '\0'));
+}
+
 std::unique_ptr<vdContour> Mixed()
 {
     auto c = std::make_unique<vdContour>(4, 0.01);
@@ -93,12 +105,7 @@ TEST(ContourArchive, HugeCoordinatesSaveAndReopenFaultRegression)
 
     // A record whose stored area is not a number (as earlier saves wrote
     // it) opens, and the area is computed again.
-    ByteBuilder infinite;
-    infinite.newClass("vdContour").i32(2).i32(-1).f64(0.01).u8(1).f64(INFINITY).u8(0).i32(2);
-    Base(infinite.newClass("vdLineSpan"), 1, {0, 0, 0}, {1, 0, 0}).i32(1);
-    Base(infinite.u16(0x8003), 1, {1, 0, 0}, {1, 1, 0}).i32(1);
-    infinite.raw(QByteArray(16, '\0'));
-    auto reopened = LoadObject<vdContour>(infinite);
+    auto reopened = LoadObject<vdContour>(TwoLines(0.01, true, INFINITY, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}));
     ASSERT_TRUE(reopened);
     EXPECT_DOUBLE_EQ(reopened->GetSignedArea(), 0.5);
 }
@@ -126,12 +133,7 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
 
     // Huge coordinates apart are joined without overflowing: their sum
     // would not be finite, and the record could not be read back.
-    ByteBuilder apart;
-    apart.newClass("vdContour").i32(2).i32(-1).f64(0.01).u8(0).f64(0).u8(0).i32(2);
-    Base(apart.newClass("vdLineSpan"), 1, {0, 0, 0}, {1.5e308, 0, 0}).i32(1);
-    Base(apart.u16(0x8003), 1, {1.7e308, 0, 0}, {0, 1, 0}).i32(1);
-    apart.raw(QByteArray(16, '\0'));
-    auto joined = LoadObject<vdContour>(apart);
+    auto joined = LoadObject<vdContour>(TwoLines(0.01, false, 0, {0, 0, 0}, {1.5e308, 0, 0}, {1.7e308, 0, 0}, {0, 1, 0}));
     ASSERT_TRUE(joined);
     EXPECT_DOUBLE_EQ(joined->GetSpanAt(0)->End().x, 1.6e308);
     EXPECT_EQ(joined->GetSpanAt(1)->Start(), joined->GetSpanAt(0)->End());
@@ -139,14 +141,10 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
 
     // With a tolerance of 0 no joint is within it, but ends that are equal
     // meet: the stored area stays, and the record reads back as stored.
-    ByteBuilder exact;
-    exact.newClass("vdContour").i32(2).i32(-1).f64(0).u8(1).f64(0.5).u8(0).i32(2);
-    Base(exact.newClass("vdLineSpan"), 1, {0, 0, 0}, {1, 0, 0}).i32(1);
-    Base(exact.u16(0x8003), 1, {1, 0, 0}, {1, 1, 0}).i32(1);
-    exact.raw(QByteArray(16, '\0'));
+    const QByteArray exact = TwoLines(0, true, 0.5, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0});
     auto kept = LoadObject<vdContour>(exact);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(StoreObject(*kept), exact.bytes());
+    EXPECT_EQ(StoreObject(*kept), exact);
 }
 
 TEST(ContourArchive, VersionsAndBadRecords)
