@@ -262,10 +262,9 @@ private:
         }
     }
 
-    // A ramp along a closed contour: down the whole step over the planned
-    // length following the contour, then back along the ramp at the new
-    // level, so the contour is cut from its start as planned and ends
-    // where the next link expects.
+    // A ramp along a closed contour (a plan of count 0): down the whole
+    // step over the planned length while following the contour, round to
+    // its start, from where the contour is cut at the new level.
     void DescendAlong(const vdContour& r, double length, double descent, float z0)
     {
         std::vector<gePoint3> points;
@@ -294,12 +293,11 @@ private:
             AddLineRecord(MovePlunge, current_, q, out_);
             current_ = q;
         }
-        for (std::size_t i = points.size() - 1; i-- > 0;) {
-            const mcMovePoint q{float(points[i].x), float(points[i].y), z0, current_.a};
-            if (q.IsSame(current_, moveTolerance))
-                continue;
-            FeedTo(q);
-        }
+        // A plan of count 0 follows a closed ramp path, which ends where
+        // the cut begins; anything else is brought there at the new level.
+        const mcMovePoint start{float(points.front().x), float(points.front().y), z0, current_.a};
+        if (!current_.IsSame(start, moveTolerance))
+            AddLinkMove(pos_, current_, start, out_);
     }
 
     const mcToolpathPosData& pos_;
