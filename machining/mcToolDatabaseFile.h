@@ -15,6 +15,7 @@
 // - Saving writes the whole archive into memory, then replaces the file
 //   through a temporary file: a failed save leaves the old file.
 
+#include "machining/mcTool.h"
 #include "platform/Export.h"
 
 #include <QByteArray>
@@ -22,8 +23,6 @@
 
 #include <memory>
 #include <vector>
-
-class mcTool;
 
 using mcToolList = std::vector<std::unique_ptr<mcTool>>;
 
