@@ -88,8 +88,8 @@ MachiningHooks::MachiningHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<ShellHost>(app)),
       store_(std::make_unique<mcToolpathUndoStore>(TheToolpathManager()))
 {
-    SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
-    SetToolpathHost(host_.get());
+    previousMaterial_ = SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
+    previousHost_ = SetToolpathHost(host_.get());
     previousStore_ = SetToolpathStore(store_.get());
     registered_ = true;
 }
@@ -106,8 +106,8 @@ void MachiningHooks::Unregister()
     registered_ = false;
     machineCommands_ = CommandRouter::Registration();
     SetToolpathStore(previousStore_);
-    SetToolpathHost(nullptr);
-    SetApplicationMaterialSource(nullptr);
+    SetToolpathHost(previousHost_);
+    SetApplicationMaterialSource(std::move(previousMaterial_));
 }
 
 void MachiningHooks::InitMachineCatalogue(const QString& installFolder)

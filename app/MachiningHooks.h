@@ -5,15 +5,17 @@
 // headless model reaches the shell (the application's material block, the
 // main frame's toolpath tool box, events pumped under the busy rule, the
 // undo states' toolpath store); at the end of a project the toolpath list
-// is emptied. The project document (issue of the document) adds its own
-// document services on top of the shell's.
+// is emptied. The project document registers its own mcToolpathHost over
+// this one for the document's part and forwards the frame's part to it.
 
 #include "app/CommandRouter.h"
 #include "app/StartupHooks.h"
+#include "machining/mcApplicationMaterial.h"
 
 #include <memory>
 
 class KorvaneApp;
+class mcToolpathHost;
 class mcToolpathUndoStore;
 class umToolpathStore;
 
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<ShellHost> host_;
     std::unique_ptr<mcToolpathUndoStore> store_;
     umToolpathStore* previousStore_ = nullptr;
+    mcToolpathHost* previousHost_ = nullptr;
+    mcMaterialSource previousMaterial_;
     bool registered_ = false;
     CommandRouter::Registration machineCommands_;
 };
