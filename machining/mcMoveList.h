@@ -145,8 +145,6 @@ public:
     const std::uint8_t* Record() const { return block_ + offset_; }
     mcMovePoint Start() const { return RecordStartPoint(block_, offset_); }
     mcMovePoint End() const { return RecordEndPoint(block_, offset_); }
-    // Whether the record is one of the feed lines of an arc record.
-    bool IsArcLine() const { return arcLinesLeft_ > 0; }
 
 private:
     // Lands on the record at the offset, entering arcs and stepping over
