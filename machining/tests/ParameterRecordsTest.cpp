@@ -156,6 +156,8 @@ TEST(DepthPasses, Plans)
         {"shallower than a step", 2.5, 1, false, 0, 0, {1}},
         {"nose cone", 2.5, 2, true, 3, 0.6, {1.6, 1.8, 2.0}},
         {"no stepdown", 0, 5, false, 0, 0, {}},
+        // A stored tool with a stepdown of no use makes no million passes.
+        {"a millionth stepdown", 1e-6, 5, false, 0, 0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
