@@ -3,6 +3,7 @@
 // event loop and end.
 
 #include "app/KorvaneApp.h"
+#include "app/MachiningHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         KorvaneApp app;
+        app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

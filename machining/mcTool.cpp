@@ -1,4 +1,5 @@
 #include "machining/mcTool.h"
+#include "util/StringFormat.h"
 
 #include "import/veContourData.h"
 #include "import/veContourProfileWalk.h"
@@ -282,19 +283,7 @@ bool mcTool::IsSimilarData(const mcTool* other) const
 
 QString mcTool::FillFormat(int stringId, const std::vector<QString>& values)
 {
-    const QString format = ResourceString(stringId);
-    QString text;
-    std::size_t next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
-            if (next < values.size())
-                text += values[next++];
-            ++i;
-        } else {
-            text += format[i];
-        }
-    }
-    return text;
+    return FillResourceFormat(stringId, values);
 }
 
 QString mcTool::UnitsWord() const
