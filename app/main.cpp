@@ -5,6 +5,7 @@
 
 #include "app/DocumentHooks.h"
 #include "app/KorvaneApp.h"
+#include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
 #include "util/widgets/uiServices.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
         const auto services = RegisterUiServices();
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
+        app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
