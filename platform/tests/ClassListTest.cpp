@@ -65,15 +65,14 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},  {"mcToolpath", 20},
-        {"mcCompositeToolpath", 20},    {"mcContourGroupToolpath", 20}, {"mcToolpathPosData", 20},
-        {"mcDrillingToolpath", 21},     {"mcProfileToolpath", 21},  {"mcKerfexToolpath", 21},
-        {"vrRasterSpan", 21},           {"vcCadToolpathPreview", 22}, {"vcCadBitmap", 23},
-        {"vcCadMarker", 23},            {"txtArcText", 24},         {"txtBaseCurve", 24},
-        {"txtBlock", 24},               {"txtChar", 24},            {"txtConstraints", 24},
-        {"txtKerningPairs", 24},        {"txtLine", 24},            {"txtVariable", 24},
-        {"txtVariableList", 24},        {"txtKorvaneChar", 24},     {"txtWord", 24},
-        {"vcCadToolpathOutline", 26},   {"plTextData", 32},         {"plTextLine", 32},
+        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},    {"mcDrillingToolpath", 21},
+        {"mcProfileToolpath", 21},      {"mcKerfexToolpath", 21},     {"vrRasterSpan", 21},
+        {"vcCadToolpathPreview", 22},   {"vcCadBitmap", 23},          {"vcCadMarker", 23},
+        {"txtArcText", 24},             {"txtBaseCurve", 24},         {"txtBlock", 24},
+        {"txtChar", 24},                {"txtConstraints", 24},       {"txtKerningPairs", 24},
+        {"txtLine", 24},                {"txtVariable", 24},          {"txtVariableList", 24},
+        {"txtKorvaneChar", 24},         {"txtWord", 24},              {"vcCadToolpathOutline", 26},
+        {"plTextData", 32},             {"plTextLine", 32},
     };
     return names;
 }
