@@ -7,12 +7,11 @@
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
-#include "app/MachineSelectionService.h"
 #include "app/MainFrame.h"
 #include "app/ProjectImporter.h"
 #include "app/ProjectSimulation.h"
 #include "app/ScriptRunService.h"
-#include "app/ToolpathListService.h"
+#include "machining/mcToolpathManager.h"
 #include "import/veEntityGroup.h"
 #include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
@@ -261,23 +260,11 @@ void ApplicationCommands::Register(CommandRouter& router)
     add(33037, [](int) {});
     add(33120, [](int) {});
 
-    // ---- Scripts and machines ----
+    // ---- Scripts ----
     if (ScriptRunService* scripts = GetScriptRunService(); scripts != nullptr && scripts->ScriptCount() > 0) {
         const int last = std::min(kFirstScript + scripts->ScriptCount() - 1, kLastScript);
         registrations_.push_back(router.AddRange(Layer::Application, kFirstScript, last,
                                                  [this](int id) { RunMenuScript(id); }));
-    }
-    if (MachineSelectionService* machines = GetMachineSelectionService();
-        machines != nullptr && machines->MachineCount() > 0) {
-        const int last = std::min(kFirstMachine + machines->MachineCount() - 1, kAfterMachines - 1);
-        registrations_.push_back(router.AddRange(
-            Layer::Application, kFirstMachine, last, [this](int id) { SelectMachine(id); },
-            [](int id, CommandUpdate& u) {
-                MachineSelectionService* service = GetMachineSelectionService();
-                const bool exists = service != nullptr && service->MachineAt(id - kFirstMachine).has_value();
-                u.Enable(exists);
-                u.SetCheck(exists && service->SelectedIndex() == id - kFirstMachine);
-            }));
     }
 
     // ---- Toolpath forms and the toolpath list ----
@@ -298,38 +285,34 @@ void ApplicationCommands::Register(CommandRouter& router)
         [](int, CommandUpdate& u) { u.Enable(static_cast<bool>(MaterialPositionForm())); });
     add(kMaterialSize, [this](int) { ShowMaterialSize(); });
 
-    // The list's commands beep without a project.
-    const auto onList = [this](const std::function<void(ToolpathListService&)>& act) {
-        ToolpathListService* list = GetToolpathListService();
-        if (list == nullptr)
-            return;
+    // The list's commands act on the current toolpath; they beep without a
+    // project.
+    const auto onList = [this](const std::function<void(mcToolpathManager&)>& act) {
         if (Document() == nullptr) {
             beep_();
             return;
         }
-        act(*list);
+        act(TheToolpathManager());
     };
-    const std::pair<int, void (ToolpathListService::*)()> listCommands[] = {
-        {kDeleteToolpath, &ToolpathListService::DeleteCurrent},
-        {kCopyToolpath, &ToolpathListService::CopyCurrent},
-        {kEditToolpath, &ToolpathListService::EditCurrent}};
-    for (const auto& [command, action] : listCommands) {
-        const auto call = action;
-        add(command, [onList, call](int) { onList([call](ToolpathListService& list) { (list.*call)(); }); },
-            [](int, CommandUpdate& u) { u.Enable(GetToolpathListService() != nullptr); });
-    }
+    add(kDeleteToolpath, [onList](int) {
+        onList([](mcToolpathManager& list) { list.RemoveToolpathAt(list.GetCurrentIndex()); });
+    });
+    add(kCopyToolpath, [onList](int) {
+        onList([](mcToolpathManager& list) { list.DuplicateToolpathAt(list.GetCurrentIndex()); });
+    });
+    add(kEditToolpath, [onList](int) {
+        onList([](mcToolpathManager& list) { list.EditToolpath(list.GetCurrentIndex()); });
+    });
     add(kRecalculateAll, [onList](int) {
-        onList([](ToolpathListService& list) {
+        onList([](mcToolpathManager& list) {
+            QString done;
             QString failed;
-            if (list.RecalculateAll(failed))
+            if (list.RecalculateAllToolpaths(done, failed))
                 MessageBoxText(ResourceString(kRecalculated), MB_OK);
             else
                 MessageBoxText(ResourceString(kRecalculationFailed, failed.toHtmlEscaped()), MB_OK);
         });
-    }, [](int, CommandUpdate& u) {
-        const ToolpathListService* list = GetToolpathListService();
-        u.Enable(list != nullptr && list->Count() > 0);
-    });
+    }, [](int, CommandUpdate& u) { u.Enable(TheToolpathManager().GetCount() > 0); });
 }
 
 // ---- File commands ------------------------------------------------------------------
@@ -417,7 +400,7 @@ void ApplicationCommands::Import()
     }
 }
 
-// ---- Scripts and machines -------------------------------------------------------------
+// ---- Scripts, and a change of machine -------------------------------------------------
 
 void ApplicationCommands::RunMenuScript(int commandId)
 {
@@ -431,28 +414,11 @@ void ApplicationCommands::RunMenuScript(int commandId)
     scripts->RunFile(script->path);
 }
 
-void ApplicationCommands::SelectMachine(int commandId)
+void FollowMachineRotaryChange(KorvaneApp& app, bool supportsRotary)
 {
-    MachineSelectionService* machines = GetMachineSelectionService();
-    const int index = commandId - kFirstMachine;
-    const std::optional<MachineSelectionService::Machine> chosen =
-        machines != nullptr ? machines->MachineAt(index) : std::nullopt;
-    if (!chosen) {
-        MessageBoxText(QStringLiteral("Machine not found!"), MB_OK);
-        return;
-    }
-    const std::optional<MachineSelectionService::Machine> previous = SelectedMachine();
-    machines->Select(index);
-    if (!previous)
-        return;
-    const bool rotaryChanged = previous->supportsRotary != chosen->supportsRotary;
-    const bool wrapChanged =
-        previous->supportsRotary && chosen->supportsRotary && previous->wrapYAxis != chosen->wrapYAxis;
-    if (!rotaryChanged && !wrapChanged)
-        return;
-    KorvaneCadDoc* document = Document();
+    KorvaneCadDoc* document = GetCadDocument();
     if (SheetForm::IsOpen()) {
-        MainFrame* frame = app_.GetMainFrame();
+        MainFrame* frame = app.GetMainFrame();
         for (KorvaneAppToolbox* toolbox : {frame ? frame->DrawingToolbox() : nullptr,
                                            frame ? frame->StartupToolbox() : nullptr}) {
             if (auto* sheet = toolbox != nullptr ? dynamic_cast<SheetForm*>(toolbox->HostedForm()) : nullptr) {
@@ -460,12 +426,12 @@ void ApplicationCommands::SelectMachine(int commandId)
                 break;
             }
         }
-    } else if (document != nullptr && !chosen->supportsRotary && document->IsWrapped()) {
+    } else if (document != nullptr && !supportsRotary && document->IsWrapped()) {
         MessageBoxById(kMachineWithoutRotary, MB_OK);
         document->ClearWrapParameters();
     }
     if (document != nullptr)
-        app_.RefreshToolpathToolbox();
+        app.RefreshToolpathToolbox();
 }
 
 // ---- Forms ----------------------------------------------------------------------------

@@ -2,8 +2,9 @@
 // The application's commands: the file commands (new, open, close, print
 // set-up, recent and sample files, import), the toolpath forms and the
 // toolpath list, view, tool and tab switching, the simulation settings,
-// help and the About box, the "Macro" and "&Máquinas" menus, and the
-// material size. They are on the router's application layer, so the
+// help and the About box, the "Macro" menu, and the material size. (The
+// "&Máquinas" menu is the toolpath model's; FollowMachineRotaryChange is
+// what a change of machine means for the project and its material form.) They are on the router's application layer, so the
 // document's and the view's own handlers of an id win while a project is
 // open.
 //
@@ -11,10 +12,10 @@
 // - Commands that need a project beep when none is open, except the tabs
 //   form and the view and tool commands, which do nothing.
 // - A command whose service or form is not part of the program (the
-//   scripting engine, the machine list, the toolpath list, the simulation,
-//   a toolpath form, the importer, a tool of the document) is disabled.
-// - The script ids end at 32000 + n - 1 and at most 32099, the machines'
-//   at 32100 + m - 1: each range keeps the count of the first time the
+//   scripting engine, the simulation, a toolpath form, the importer, a
+//   tool of the document) is disabled.
+// - The script ids end at 32000 + n - 1 and at most 32099 (the machines
+//   begin at 32100): the range keeps the count of the first time the
 //   commands were made.
 // - Commands that close the form of the drawing tool box run again from
 //   the queue, so that the form is never deleted inside its own event.
@@ -36,9 +37,6 @@ class ApplicationCommands {
 public:
     static constexpr int kFirstScript = 32000;
     static constexpr int kLastScript = 32099;
-    static constexpr int kFirstMachine = 32100;
-    // The first command id of the look-and-feel commands that follow.
-    static constexpr int kAfterMachines = 32773;
 
     ApplicationCommands(KorvaneApp& app, KorvaneMultiDocTemplate& documentTemplate, AppDocumentHost& host);
     ~ApplicationCommands();
@@ -56,7 +54,6 @@ public:
     void FileClose();
     void Import();
     void RunMenuScript(int commandId);
-    void SelectMachine(int commandId);
     void ShowToolpathForm(int commandId);
     void ShowMaterialSize();
 
@@ -75,3 +72,10 @@ private:
     std::function<void()> beep_;
     std::vector<CommandRouter::Registration> registrations_;
 };
+
+// After the machines menu chose a machine whose rotary set-up differs from
+// the previous one's: an open material form shows the new set-up;
+// otherwise a project wrapped around a rotary axis that the new machine
+// lacks is unwrapped, saying so (string 529). With a project open the
+// toolpath tool box is rebuilt.
+void FollowMachineRotaryChange(KorvaneApp& app, bool supportsRotary);

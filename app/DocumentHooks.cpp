@@ -2,10 +2,13 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationCommands.h"
+#include "app/DocumentToolpathHost.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 
-DocumentHooks::DocumentHooks(KorvaneApp& app) : app_(app), host_(std::make_unique<AppDocumentHost>(app))
+DocumentHooks::DocumentHooks(KorvaneApp& app)
+    : app_(app), host_(std::make_unique<AppDocumentHost>(app)),
+      toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_))
 {
 }
 
@@ -22,6 +25,7 @@ void DocumentHooks::RegisterDocumentTemplates()
     host_->SetTemplate(template_.get());
     KorvaneMultiDocTemplate* documents = template_.get();
     previousDocumentSource_ = SetCadDocumentSource([documents] { return documents->Document(); });
+    toolpathHost_->Register();
 }
 
 void DocumentHooks::RegisterCommands(CommandRouter& router)
@@ -47,6 +51,7 @@ void DocumentHooks::Shutdown()
     if (!template_)
         return;
     template_->CloseDocument();
+    toolpathHost_->Unregister();
     commands_.reset();
     host_->SetTemplate(nullptr);
     template_.reset();

@@ -1,8 +1,9 @@
 #pragma once
 // The project document's part of the program's start: the 2D document
 // template (with the host its documents use), the application's commands,
-// the file named on the command line or dropped on the window, and the open
-// project for the shell. Registered once, before start-up.
+// the file named on the command line or dropped on the window, the open
+// project for the shell and for the toolpath model. Registered once, before
+// start-up, after the toolpath model's hooks.
 
 #include "app/StartupHooks.h"
 
@@ -10,6 +11,7 @@
 
 class AppDocumentHost;
 class ApplicationCommands;
+class DocumentToolpathHost;
 class KorvaneApp;
 class KorvaneCadDoc;
 class KorvaneMultiDocTemplate;
@@ -32,6 +34,7 @@ public:
 private:
     KorvaneApp& app_;
     std::unique_ptr<AppDocumentHost> host_;
+    std::unique_ptr<DocumentToolpathHost> toolpathHost_;
     std::unique_ptr<KorvaneMultiDocTemplate> template_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::function<KorvaneCadDoc*()> previousDocumentSource_;

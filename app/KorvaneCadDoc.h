@@ -56,7 +56,7 @@ class vcSnapGrid;
 class vdContourGroup;
 class veEntityGroup;
 struct CRuntimeClass;
-struct geMatrix3;
+class geMatrix3;
 
 class DZ_EXPORT KorvaneCadDoc : public CDocument, public utParameterObject, public vcDrawingDocument {
 public:

@@ -12,11 +12,11 @@
 #include "app/ProjectStorage.h"
 #include "app/ProjectStreamOwner.h"
 #include "app/ReportFileError.h"
-#include "app/ToolpathListService.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "resources/StringTable.h"
@@ -425,7 +425,7 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
         return false;
     }
     CommitLoaded(loaded);
-    if (RegisteredToolpathCount() > 0 && IsMaterialDefined()) {
+    if (TheToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
         SimulateToolpath();
         host_.PostCommand(kShow3dViewCommand);
     }

@@ -14,10 +14,16 @@
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
+#include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
 #include "app/tests/ServiceDoubles.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
 #include "cad/widgets/vcCadView.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
 #include "tests/support/QtPrinters.h"
 #include "util/ProfileSettings.h"
@@ -63,7 +69,8 @@ private:
     uiFileDialogs* previous_;
 };
 
-// The program with the project document's start-up hooks.
+// The program with the toolpath model's and the project document's start-up
+// hooks, in the program's order, and the two shipped machines installed.
 struct ProgramFixture : ::testing::Test {
     TempFolder folder;
     ScopedTestProfile profile;
@@ -83,6 +90,8 @@ struct ProgramFixture : ::testing::Test {
         environment.splashCloseDelayMilliseconds = 0;
         environment.idleUpdates = false;
         WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        for (const char* machine : {"Tavik-A", "Tavik-B"})
+            CopyShippedMachine(folder.path() + QStringLiteral("/"), QString::fromLatin1(machine));
     }
     ~ProgramFixture() override
     {
@@ -93,6 +102,7 @@ struct ProgramFixture : ::testing::Test {
     void Start(const QStringList& arguments = {QStringLiteral("dravon-zentaro")})
     {
         app = std::make_unique<KorvaneApp>(environment);
+        app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
         auto owned = std::make_unique<DocumentHooks>(*app);
         hooks = owned.get();
         app->AddStartupHooks(std::move(owned));
@@ -243,8 +253,8 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
 TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
 {
     Start();
-    for (int command : {32000, 32100, 32894, 32896, 32902, 32904, 32913, 32957, 33063, 32898, 33064, 32900, 33129,
-                        32999, 32890, 32892, 32849, 32923, 32924, 32795})
+    for (int command : {32000, 32894, 32896, 32902, 32904, 32913, 32957, 33063, 33129, 32999, 32890, 32892, 32849,
+                        32923, 32924, 32795})
         EXPECT_FALSE(Enabled(command)) << command;
     NewProject();
     // A project without those services and tools: still disabled.
@@ -262,12 +272,16 @@ TEST_F(ProgramFixture, ScriptsRunFromTheirIdsAndTheRangeStopsBeforeTheMachines)
     ScriptServiceDouble scripts;
     for (int i = 0; i < 150; ++i)
         scripts.scripts.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("/scripts/s%1.lua").arg(i)});
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-B"));
     Start();
     EXPECT_TRUE(Enabled(32000));
     EXPECT_TRUE(Enabled(32099));
-    EXPECT_FALSE(Enabled(32100));  // the machines' first id
     Run(32001);
     EXPECT_EQ(scripts.files, QStringList{"/scripts/s1.lua"});
+    // The machines' first id chooses the first machine.
+    Run(32100);
+    EXPECT_EQ(scripts.files.size(), 1);
+    EXPECT_EQ(TheMachineCatalogue().GetSelectedMachineName(), "Tavik-A");
 }
 
 TEST_F(ProgramFixture, TheScriptRangeEndsAtItsLastScript)
@@ -305,19 +319,91 @@ TEST_F(ProgramFixture, AClipboardScriptRunsOnlyWhenTheUserSaysYes)
 
 TEST_F(ProgramFixture, ChoosingAMachineWithoutRotaryWorkUnwrapsTheProject)
 {
-    MachineServiceDouble machines;
-    machines.machines = {{QStringLiteral("Tavik-B"), true, true}, {QStringLiteral("Tavik-A"), false, true}};
-    machines.selected = 0;
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-B"));
     Start();
     NewProject();
     Document()->SetWrapParameters(50, true, false, true);
-    EXPECT_TRUE(app->Router().Query(32100).Checked().value_or(false));
-    Run(32101);
-    EXPECT_EQ(machines.selected, 1);
+    EXPECT_TRUE(app->Router().Query(32101).Checked().value_or(false));
+    sink.Clear();
+    Run(32100);
+    EXPECT_EQ(TheMachineCatalogue().GetSelectedMachineName(), "Tavik-A");
     EXPECT_FALSE(Document()->IsWrapped());
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.startsWith("El modelo restaurado"));
-    EXPECT_FALSE(Enabled(32102));
+    // Back to the rotary machine: nothing to unwrap, nothing said.
+    Run(32101);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+}
+
+TEST_F(ProgramFixture, AnOpenMaterialFormFollowsTheMachinesRotaryAxis)
+{
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-A"));
+    Start();
+    Run(57600);
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    const auto cylinder = [form] { return form->Control(SheetForm::kCylinder); };
+    ASSERT_NE(cylinder(), nullptr);
+    EXPECT_FALSE(cylinder()->isEnabled());
+    Run(32101);
+    EXPECT_TRUE(cylinder()->isEnabled());
+    Run(32100);
+    EXPECT_FALSE(cylinder()->isEnabled());
+}
+
+TEST_F(ProgramFixture, TheToolpathListCommandsActOnTheCurrentToolpath)
+{
+    Start();
+    const ToolpathsInManager toolpaths(2);
+    for (int command : {32898, 33064, 32900})
+        EXPECT_TRUE(Enabled(command)) << command;
+    Run(32898);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    NewProject();
+    ASSERT_TRUE(Enabled(33129));
+    TheToolpathManager().SetCurrentToolpath(0, false);
+    Run(33064);
+    ASSERT_EQ(TheToolpathManager().GetCount(), 3);
+    EXPECT_EQ(TheToolpathManager().GetCurrentIndex(), 1);
+    EXPECT_NE(TheToolpathManager().GetToolpath(1)->GetName(), "T1");
+    Run(32898);
+    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    EXPECT_EQ(TheToolpathManager().GetToolpath(1)->GetName(), "T2");
+    // Toolpaths that no form made cannot be recalculated: the last message
+    // names them.
+    sink.Clear();
+    Run(33129);
+    ASSERT_FALSE(sink.Messages().empty());
+    const QString last = sink.Messages().back().text;
+    EXPECT_TRUE(last.startsWith("Errores al recalcular")) << last.toStdString();
+    EXPECT_TRUE(last.contains("T1\nT2")) << last.toStdString();
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(ProgramFixture, TheToolpathModelReachesTheOpenProject)
+{
+    Start();
+    EXPECT_FALSE(ToolpathHost().HasDocument());
+    EXPECT_TRUE(ToolpathHost().HasMainFrame());
+    NewProject();
+    KorvaneCadDoc* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(ToolpathHost().HasDocument());
+    auto square = std::make_unique<vcCadContour>(OpenContour({gePoint2(0, 0), gePoint2(5, 0), gePoint2(5, 5)}));
+    vcCadContour* drawn = square.get();
+    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+    veEntityGroup group;
+    group.AddGuid(drawn->GetId());
+    document->SetModifiedFlag(false);
+    ToolpathHost().SelectEntityGroup(group);
+    EXPECT_EQ(document->GetSelection().Count(), 1);
+    ToolpathHost().SetDocumentModified();
+    EXPECT_TRUE(document->IsModified());
+    app->ExitInstance(0);
+    app.reset();
+    EXPECT_FALSE(ToolpathHost().HasDocument());
+    EXPECT_FALSE(ToolpathHost().HasMainFrame());
 }
 
 TEST_F(ProgramFixture, ToolpathFormsAskForTheMaterialFirstAndNeedAProject)

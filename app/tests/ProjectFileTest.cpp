@@ -526,8 +526,7 @@ TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCom
     Opened opened;
     SimulationDouble simulation;
     {
-        ToolpathListDouble list;
-        list.count = 2;
+        const ToolpathsInManager toolpaths(2);
         opened = Open(Path("tp.kfx"));
     }
     ASSERT_TRUE(opened.loaded);

@@ -1,15 +1,20 @@
 #pragma once
 // Doubles of the services later subsystems register, each registered while
-// it lives and recording what it is asked.
+// it lives and recording what it is asked; and the program's toolpath list
+// and machine catalogue filled for a test and emptied after it.
 
-#include "app/MachineSelectionService.h"
 #include "app/ProjectSimulation.h"
 #include "app/ScriptRunService.h"
-#include "app/ToolpathListService.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "tests/support/TempFolder.h"
 
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,32 +52,21 @@ private:
     ProjectSimulation* previous_;
 };
 
-class ToolpathListDouble : public ToolpathListService {
+// Toolpaths "T1" .. "Tn" (without moves) in the program's toolpath list
+// while it lives.
+class ToolpathsInManager {
 public:
-    ToolpathListDouble() : previous_(SetToolpathListService(this)) {}
-    ~ToolpathListDouble() override { SetToolpathListService(previous_); }
-
-    int Count() const override { return count; }
-    void DeleteCurrent() override { calls.push_back("delete"); }
-    void CopyCurrent() override { calls.push_back("copy"); }
-    void EditCurrent() override { calls.push_back("edit"); }
-    bool RecalculateAll(QString& failedNames) override
+    explicit ToolpathsInManager(int count)
     {
-        calls.push_back("recalculate");
-        failedNames = failed;
-        return failed.isEmpty();
+        for (int i = 1; i <= count; ++i) {
+            auto toolpath = std::make_unique<mcToolpath>();
+            toolpath->SetName(QStringLiteral("T%1").arg(i));
+            TheToolpathManager().AddToolpath(toolpath);
+        }
     }
-    void CheckMaterialDepth(bool recalculationNeeded) override
-    {
-        calls.push_back(recalculationNeeded ? "check all" : "check depth");
-    }
-
-    int count = 0;
-    QString failed;
-    std::vector<std::string> calls;
-
-private:
-    ToolpathListService* previous_;
+    ~ToolpathsInManager() { TheToolpathManager().RemoveAllToolpaths(); }
+    ToolpathsInManager(const ToolpathsInManager&) = delete;
+    ToolpathsInManager& operator=(const ToolpathsInManager&) = delete;
 };
 
 class ScriptServiceDouble : public ScriptRunService {
@@ -106,30 +100,38 @@ private:
     ScriptRunService* previous_;
 };
 
-class MachineServiceDouble : public MachineSelectionService {
+// The program's machine catalogue listing the named machines (folders of
+// an installation of its own, in name order) while it lives, with their
+// "SupportsRotary" and "WrapYAxis" switches; the first is selected. Needs a
+// test profile (the catalogue keeps the selection there).
+class MachinesInCatalogue {
 public:
-    MachineServiceDouble() : previous_(SetMachineSelectionService(this)) {}
-    ~MachineServiceDouble() override { SetMachineSelectionService(previous_); }
+    struct Machine {
+        QString name;
+        bool supportsRotary = false;
+        bool wrapYAxis = true;
+    };
 
-    int MachineCount() const override { return static_cast<int>(machines.size()); }
-    std::optional<Machine> MachineAt(int index) const override
+    explicit MachinesInCatalogue(const std::vector<Machine>& machines)
     {
-        if (index < 0 || index >= MachineCount())
-            return std::nullopt;
-        return machines[static_cast<std::size_t>(index)];
+        for (const Machine& machine : machines)
+            QDir(install_.path()).mkpath(QStringLiteral("Machines/") + machine.name);
+        mcMachineCatalogue& catalogue = TheMachineCatalogue();
+        catalogue.Initialise(QString(), mcMachineCatalogue::kAllMachines, install_.path() + QStringLiteral("/"),
+                             machines.empty() ? QString() : machines.front().name);
+        for (const Machine& machine : machines) {
+            if (mcMachineData* data = catalogue.FindMachineByName(machine.name)) {
+                data->SetBool(QStringLiteral("SupportsRotary"), machine.supportsRotary);
+                data->SetBool(QStringLiteral("WrapYAxis"), machine.wrapYAxis);
+            }
+        }
     }
-    int SelectedIndex() const override { return selected; }
-    bool Select(int index) override
-    {
-        if (index < 0 || index >= MachineCount())
-            return false;
-        selected = index;
-        return true;
-    }
+    ~MachinesInCatalogue() { TheMachineCatalogue().Initialise(QString(), mcMachineCatalogue::kShared, QString()); }
+    MachinesInCatalogue(const MachinesInCatalogue&) = delete;
+    MachinesInCatalogue& operator=(const MachinesInCatalogue&) = delete;
 
-    std::vector<Machine> machines;
-    int selected = -1;
+    static QString Selected() { return TheMachineCatalogue().GetSelectedMachineName(); }
 
 private:
-    MachineSelectionService* previous_;
+    TempFolder install_;
 };

@@ -1,10 +1,10 @@
 #include "output/widgets/SheetForm.h"
 
 #include "app/KorvaneCadDoc.h"
-#include "app/MachineSelectionService.h"
 #include "app/ProjectSimulation.h"
-#include "app/ToolpathListService.h"
 #include "geometry/geMatrix3.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolpathManager.h"
 #include "output/DeviceUserArea.h"
 #include "output/widgets/SheetFormHost.h"
 #include "resources/StringTable.h"
@@ -61,6 +61,13 @@ int& OpenForms()
 {
     static int count = 0;
     return count;
+}
+
+// The cylinder needs a machine with a rotary axis.
+bool SelectedMachineSupportsRotary()
+{
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    return machine != nullptr && machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false);
 }
 
 } // namespace
@@ -468,8 +475,7 @@ bool SheetForm::UpdateControls()
     // The block takes no size of 0 or less: neither does OK.
     EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0);
 
-    const std::optional<MachineSelectionService::Machine> machine = SelectedMachine();
-    const bool rotary = machine && machine->supportsRotary;
+    const bool rotary = SelectedMachineSupportsRotary();
     EnableControl(kCylinder, rotary);
     EnableControl(kReadArea, rotary);
     if (!rotary && IsChecked(kCylinder)) {
@@ -700,8 +706,9 @@ void SheetForm::OnOK()
             document->RedrawView();
         }
         if (mode_ == 1) {
-            const std::optional<MachineSelectionService::Machine> machine = SelectedMachine();
-            const bool alongX = machine && machine->supportsRotary && !machine->wrapYAxis;
+            const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+            const bool alongX = SelectedMachineSupportsRotary()
+                                && !machine->Parameters().GetBool(QStringLiteral("WrapYAxis"), true);
             document->SetWrapParameters(SharedDiameter(), zZero_ == 0, alongX, false);
         } else {
             document->ClearWrapParameters();
@@ -709,8 +716,7 @@ void SheetForm::OnOK()
     }
     if (mode_ == 1)
         WriteProfileDouble(kSection, kWrapDiameter, SharedDiameter());
-    if (ToolpathListService* toolpaths = GetToolpathListService(); toolpaths != nullptr && toolpaths->Count() > 0)
-        toolpaths->CheckMaterialDepth(changed || depthChange);
+    TheToolpathManager().CheckMaterialDepth(changed || depthChange);
     WriteProfileIntValue(kSection, kPlateOrCylinder, mode_);
     WriteProfileIntValue(kSection, kOutputDirection, direction_);
     if (document != nullptr) {

@@ -91,7 +91,7 @@ struct SheetFixture : ::testing::Test {
     }
 };
 
-MachineSelectionService::Machine Machine(bool rotary, bool wrapY = true)
+MachinesInCatalogue::Machine Machine(bool rotary, bool wrapY = true)
 {
     return {QStringLiteral("Tavik-B"), rotary, wrapY};
 }
@@ -117,14 +117,11 @@ TEST_F(SheetFixture, ShowsTheMaterialAndItsUnits)
 
 TEST_F(SheetFixture, AMachineWithoutRotaryWorkOffersThePlateOnly)
 {
-    for (const bool withService : {false, true}) {
-        SCOPED_TRACE(withService);
-        std::unique_ptr<MachineServiceDouble> machines;
-        if (withService) {
-            machines = std::make_unique<MachineServiceDouble>();
-            machines->machines = {Machine(false)};
-            machines->selected = 0;
-        }
+    for (const bool withMachine : {false, true}) {
+        SCOPED_TRACE(withMachine);
+        std::unique_ptr<MachinesInCatalogue> machines;
+        if (withMachine)
+            machines = std::make_unique<MachinesInCatalogue>(std::vector{Machine(false)});
         Open();
         EXPECT_TRUE(Checked(SheetForm::kPlate));
         EXPECT_FALSE(Enabled(SheetForm::kCylinder));
@@ -135,9 +132,7 @@ TEST_F(SheetFixture, AMachineWithoutRotaryWorkOffersThePlateOnly)
 
 TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)
 {
-    MachineServiceDouble machines;
-    machines.machines = {Machine(true, false)};
-    machines.selected = 0;
+    const MachinesInCatalogue machines({Machine(true, false)});
     docHost.material.SetZOrigin(mcMaterialBlock::kBottom);
     SheetForm::SetWrapDiameter(50);
     Open();
@@ -231,8 +226,7 @@ TEST_F(SheetFixture, OkAppliesTheMaterialAndTellsTheSimulationAndTheToolpaths)
 {
     SimulationDouble simulation;
     simulation.exists = true;
-    ToolpathListDouble toolpaths;
-    toolpaths.count = 2;
+    const ToolpathsInManager toolpaths(2);
     Open();
     Click(SheetForm::kZOnBed);
     Type(SheetForm::kThickness, QStringLiteral("12"));
@@ -242,7 +236,9 @@ TEST_F(SheetFixture, OkAppliesTheMaterialAndTellsTheSimulationAndTheToolpaths)
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(simulation.deletions, 1);
     EXPECT_EQ(simulation.grids.size(), 1u);  // simulated again
-    EXPECT_EQ(toolpaths.calls, std::vector<std::string>{"check all"});
+    // The toolpaths are told that they must be calculated again.
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains("Material modificado"));
     EXPECT_EQ(host.log, (std::vector<std::string>{"close form", "drawing toolbox", "post 32800"}));
     EXPECT_FALSE(document.IsWrapped());
 }
@@ -336,12 +332,10 @@ struct AreaFixture : SheetFixture {
     PrivateCupsServer server;
     std::unique_ptr<device::test::DefaultCupsServer> defaultServer;
     QString log;
-    MachineServiceDouble machines;
+    MachinesInCatalogue machines{{Machine(true)}};
 
     AreaFixture()
     {
-        machines.machines = {Machine(true)};
-        machines.selected = 0;
         host.installFolder = install.path() + "/";
         log = install.file("calls.log");
         qputenv("DZ_TEST_TAVIK_LOG", QFile::encodeName(log));
