@@ -1,12 +1,15 @@
 // The program: the crash handler first, then the Qt application, the
-// widget services of the lower libraries, and the application's start-up,
-// event loop and end.
+// widget services of the lower libraries, the subsystems' start-up hooks,
+// and the application's start-up, event loop and end.
 
 #include "app/KorvaneApp.h"
+#include "scripting/widgets/ScriptingHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -18,6 +21,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         KorvaneApp app;
+        app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

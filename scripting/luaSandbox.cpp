@@ -189,8 +189,7 @@ int SearchScriptFolders(lua_State* L)
         lua_pushfstring(L, "\n\tno file '%s'", lua_tostring(L, -2));
         lua_replace(L, -3);
         lua_pop(L, 1);
-        lua_concat(L, 2);
-        lua_replace(L, notFound);
+        lua_concat(L, 2);  // the joined text takes the place of the old one
         lua_settop(L, notFound);
     }
     return 1;

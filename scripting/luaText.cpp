@@ -10,7 +10,7 @@ QByteArray ScriptSourceAsUtf8(QByteArrayView bytes)
     if (bytes.startsWith(QByteArrayView(kByteOrderMark, 3)))
         bytes = bytes.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);
     if (!decoder.hasError())
         return bytes.toByteArray();
     return DecodeCp1252(bytes).toUtf8();
