@@ -48,5 +48,13 @@ struct default_converter<int const&> : default_converter<int> {
 
 #include <luabind/luabind.hpp>
 
+// "No matching overload" messages name a Lua number as such.
+namespace luabind::detail {
+template <>
+struct type_to_string<double> {
+    static void get(lua_State* L) { lua_pushliteral(L, "number"); }
+};
+} // namespace luabind::detail
+
 // Registers luaUsageError's plain text with luabind; once per process.
 DZ_EXPORT void RegisterScriptErrorTexts();
