@@ -1,0 +1,2 @@
+-- KORVANE LUA SCRIPT
+function Main(source) return 1 end
