@@ -10,56 +10,46 @@ constexpr const char* kStalePosition = "POSITION is out of date: its list has ch
 
 } // namespace
 
-std::unique_ptr<luaPosition> luaPosition::InSpans(vdContour& contour, vdContour::Position at)
+std::unique_ptr<luaPosition> luaPosition::At(const CObject& owner, const CObject& element, Iterator at)
 {
-    if (at == contour.End())
-        return nullptr;
     std::unique_ptr<luaPosition> position(new luaPosition);
-    position->owner_ = &contour;
-    position->ownerCell_ = luaCellRef(contour.Liveness());
-    position->elementCell_ = luaCellRef((*at)->Liveness());
-    position->changeCount_ = contour.Liveness().ChangeCount();
+    position->owner_ = &owner;
+    position->ownerCell_ = luaCellRef(owner.Liveness());
+    position->elementCell_ = luaCellRef(element.Liveness());
+    position->changeCount_ = owner.Liveness().ChangeCount();
     position->at_ = at;
     return position;
+}
+
+std::unique_ptr<luaPosition> luaPosition::InSpans(vdContour& contour, vdContour::Position at)
+{
+    return at == contour.End() ? nullptr : At(contour, **at, at);
 }
 
 std::unique_ptr<luaPosition> luaPosition::InContours(vdContourGroup& group, vdContourGroup::Position at)
 {
-    if (at == group.End())
-        return nullptr;
-    std::unique_ptr<luaPosition> position(new luaPosition);
-    position->owner_ = &group;
-    position->ownerCell_ = luaCellRef(group.Liveness());
-    position->elementCell_ = luaCellRef((*at)->Liveness());
-    position->changeCount_ = group.Liveness().ChangeCount();
-    position->at_ = at;
-    return position;
+    return at == group.End() ? nullptr : At(group, **at, at);
 }
 
-void luaPosition::Check(const CObject& owner) const
+template <class Position>
+Position luaPosition::In(const CObject& owner) const
 {
     // The owner is alive (the caller holds it), so a cell that is alive and
     // belongs to this address is this list's.
-    if (owner_ != &owner || !ownerCell_.get() || !ownerCell_.get()->IsAlive())
+    const auto* at = std::get_if<Position>(&at_);
+    if (!at || owner_ != &owner || !ownerCell_.IsAlive())
         throw luaUsageError(kForeignPosition);
-    if (ownerCell_.get()->ChangeCount() != changeCount_ || !elementCell_.get()->IsAlive())
+    if (ownerCell_.get()->ChangeCount() != changeCount_ || !elementCell_.IsAlive())
         throw luaUsageError(kStalePosition);
+    return *at;
 }
 
 vdContour::Position luaPosition::SpanIn(const vdContour& contour) const
 {
-    Check(contour);
-    const auto* at = std::get_if<vdContour::Position>(&at_);
-    if (!at)
-        throw luaUsageError(kForeignPosition);
-    return *at;
+    return In<vdContour::Position>(contour);
 }
 
 vdContourGroup::Position luaPosition::ContourIn(const vdContourGroup& group) const
 {
-    Check(group);
-    const auto* at = std::get_if<vdContourGroup::Position>(&at_);
-    if (!at)
-        throw luaUsageError(kForeignPosition);
-    return *at;
+    return In<vdContourGroup::Position>(group);
 }

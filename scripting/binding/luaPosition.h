@@ -35,12 +35,16 @@ public:
     vdContourGroup::Position ContourIn(const vdContourGroup& group) const;
 
 private:
+    using Iterator = std::variant<vdContour::Position, vdContourGroup::Position>;
+
     luaPosition() = default;
-    void Check(const CObject& owner) const;
+    static std::unique_ptr<luaPosition> At(const CObject& owner, const CObject& element, Iterator at);
+    template <class Position>
+    Position In(const CObject& owner) const;
 
     const CObject* owner_ = nullptr;
     luaCellRef ownerCell_;
     luaCellRef elementCell_;
     std::uint64_t changeCount_ = 0;
-    std::variant<vdContour::Position, vdContourGroup::Position> at_;
+    Iterator at_;
 };

@@ -1,9 +1,11 @@
-// Replays the committed seeds of ScriptRunFuzz, and every prefix of each
-// (text cut anywhere), through the fuzz target's own body.
+// Replays the committed seeds of ScriptRunFuzz and the shipped scripts, and
+// every prefix of each (text cut anywhere), through the fuzz target's own
+// body.
 
 #include "scripting/fuzz/ScriptFuzzInput.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -12,12 +14,17 @@ namespace {
 
 TEST(FuzzReplay, ScriptRun)
 {
-    const QDir seeds(QStringLiteral(DZ_SOURCE_DIR "/scripting/fuzz/seeds/script_run"));
-    const QStringList names = seeds.entryList(QDir::Files);
-    ASSERT_GE(names.size(), 10);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        QFile file(seeds.filePath(name));
+    QStringList paths;
+    for (const char* folder : {DZ_SOURCE_DIR "/scripting/fuzz/seeds/script_run", DZ_SOURCE_DIR "/data/Scripts"}) {
+        QDirIterator files(QString::fromUtf8(folder), {QStringLiteral("*.lua")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            paths << files.next();
+    }
+    ASSERT_GE(paths.size(), 10);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());

@@ -3,9 +3,9 @@
 // offsets they started; the scope sees one cancel; other input is
 // discarded.
 
-#include "scripting/luaRunScope.h"
 #include "scripting/luaScriptEngine.h"
 #include "scripting/luaScriptRunner.h"
+#include "scripting/tests/ScriptRunDoubles.h"
 #include "util/MessageBoxes.h"
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiCancelButton.h"
@@ -20,19 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingScope : public luaRunScope {
-public:
-    RecordingScope() : previous_(SetRunScope(this)) {}
-    ~RecordingScope() override { SetRunScope(previous_); }
-    void Begin() override { events.push_back("begin"); }
-    void EndKept() override { events.push_back("kept"); }
-    void EndCancelled() override { events.push_back("cancelled"); }
-    std::vector<std::string> events;
-
-private:
-    luaRunScope* previous_;
-};
 
 struct CancelledRun {
     QString status;
@@ -49,7 +36,7 @@ CancelledRun RunAndCancel(const QByteArray& text)
     TestShell shell;
     const auto services = RegisterUiServices();
     utRecordingMessageSink sink;
-    RecordingScope scope;
+    RecordingRunScope scope;
     CancelledRun run;
     QTimer::singleShot(0, [&run] {
         CSkinProgress* bar = vdBusyProgress::CurrentBar();
@@ -108,7 +95,7 @@ TEST(ScriptCancel, AScriptThatEndsBeforeAnyPumpIsKept)
     TestShell shell;
     const auto services = RegisterUiServices();
     utRecordingMessageSink sink;
-    RecordingScope scope;
+    RecordingRunScope scope;
     EXPECT_EQ(luaScriptRunner::RunClipboardText("function Main() return true end"), luaScriptEngine::kSucceeded);
     EXPECT_EQ(scope.events, (std::vector<std::string>{"begin", "kept"}));
     EXPECT_EQ(vdBusyProgress::CurrentBar(), nullptr);
