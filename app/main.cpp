@@ -3,6 +3,7 @@
 // and the application's start-up, event loop and end.
 
 #include "app/KorvaneApp.h"
+#include "app/MachiningHooks.h"
 #include "scripting/widgets/ScriptingHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         KorvaneApp app;
+        app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);

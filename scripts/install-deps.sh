@@ -10,6 +10,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (scripts/fuzz.sh): clang with its libFuzzer runtime
+  clang libclang-rt-dev
   # libraries
   libboost-dev
   qt6-base-dev qt6-base-dev-tools
