@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,15 @@ void EnginePoints(benchmark::State& state)
     vdComputeOptions options;
     options.measureTime = false;
     for (auto _ : state) {
-        ResetEngineContext();
+        // A fresh context per run, as a diagram makes one.
+        auto context = std::make_unique<vdEngineContext>();
+        EngineContextScope scope(*context);
         ResetEngine();
         ReservePoints(static_cast<int>(input.size()));
         for (const IntPoint& p : input)
             AddPoint(p.x(), p.y());
         ComputeVoronoi(options);
-        benchmark::DoNotOptimize(Engine().nodes.Count());
+        benchmark::DoNotOptimize(context->nodes.Count());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,9 @@ void RunEngine(benchmark::State& state, bool letters)
     vdComputeOptions options;
     options.measureTime = false;
     for (auto _ : state) {
-        ResetEngineContext();
+        // A fresh context per run, as a diagram makes one.
+        auto context = std::make_unique<vdEngineContext>();
+        EngineContextScope scope(*context);
         ResetEngine();
         SetFarDistance();
         ReservePoints(static_cast<int>(2 * input.all.size()));
@@ -106,7 +109,7 @@ void RunEngine(benchmark::State& state, bool letters)
             AddChainedSegment(previous, s.high().x(), s.high().y());
         }
         ComputeVoronoi(options);
-        benchmark::DoNotOptimize(Engine().nodes.Count());
+        benchmark::DoNotOptimize(context->nodes.Count());
     }
     state.counters["segments"] = static_cast<double>(input.all.size());
 }

@@ -88,14 +88,24 @@ bool LoadPoint(const gePoint3& point, int position, const vdSpan& span, int kind
 
 } // namespace
 
+VoronoiDiagram::VoronoiDiagram() : context_(std::make_unique<vdEngineContext>()) {}
+
+VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide)
+    : failed(false), metric(isMetric), side(onSide), context_(std::move(context))
+{
+}
+
 VoronoiDiagram::~VoronoiDiagram()
 {
+    // The statistics report of the diagram's own context, then its memory.
+    EngineContextScope scope(*context_);
     FreeEngine();
 }
 
 VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, bool isMetric, bool keepArcs,
                                       bool markCorners, std::uint8_t onSide, vdProgress* progress)
 {
+    EngineContextScope scope(*context_);
     failed = false;
     metric = isMetric;
     edgeFlags.reset();
@@ -139,6 +149,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, boo
 
 bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
 {
+    EngineContextScope scope(*context_);
     std::unique_ptr<vdProgress> ownBar;
     if (!vdProgress::IsAlive())
         ownBar = vdProgress::Create(ResourceString(kComputingString));
@@ -152,6 +163,7 @@ bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
 
 bool VoronoiDiagram::Compute()
 {
+    EngineContextScope scope(*context_);
     ClearRestart();
     try {
         ComputeVoronoi(vdComputeOptions{});
@@ -159,7 +171,7 @@ bool VoronoiDiagram::Compute()
     } catch (...) {
         // An abort (or any fault inside the engine) abandons the diagram.
     }
-    if (Engine().restartCount < kVoronoiCancelledRestartCount)
+    if (context_->restartCount < kVoronoiCancelledRestartCount)
         MessageBoxById(kDataErrorString, MB_OK);
     FreeEngine();
     ClearRestart();

@@ -5,8 +5,12 @@
 // at flat joints; visitors then walk chains of edges on the selected side.
 //
 // CONTRACT
-// - The engine's state is process-wide: at most one VoronoiDiagram may
-//   exist at a time, and its destructor releases the engine.
+// - A diagram owns its engine context. Any number of diagrams may live at
+//   once, and threads may each compute their own: while a diagram computes,
+//   walks or answers a query it makes its context the current one of the
+//   calling thread, and restores the previous one after.
+// - Walkers read the diagram through View(); the edge-data queries below
+//   are the only engine computations they ask for.
 // - A failed diagram refuses walks and answers 0 for its largest
 //   clearance. A cancel fails the diagram without any message.
 // - Walks may be repeated any number of times; the edge flags are made by
@@ -23,16 +27,19 @@
 #include <vector>
 
 class vdContourGroup;
+class vdDiagramView;
 class vdProgress;
 class vdVisitor;
+struct vdEngineContext;
 
 class VoronoiDiagram {
 public:
-    // Nothing built yet: failed until Build runs.
-    VoronoiDiagram() = default;
-    // A diagram over whatever the engine holds now (built by other means,
-    // such as by hand in tests): not failed, corners not marked.
-    VoronoiDiagram(bool metric, std::uint8_t side);
+    // Nothing built yet: failed until Build runs. The diagram makes its own
+    // engine context.
+    VoronoiDiagram();
+    // A diagram over an engine context filled by other means (by hand in
+    // tests): not failed, corners not marked.
+    VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool metric, std::uint8_t side);
     ~VoronoiDiagram();
     VoronoiDiagram(const VoronoiDiagram&) = delete;
     VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
@@ -52,6 +59,16 @@ public:
     double MaxClearance() const;
     gePoint2 EngineToWorld(const gePoint2& point) const;
     gePoint3 EngineToWorld3(const gePoint3& point) const;
+
+    // The diagram's records, read-only (vdDiagramView.h).
+    vdDiagramView View() const;
+    // The point of a two-segment (straight) or two-point edge at a
+    // clearance, engine units; the edge's bisector record is made when
+    // stale.
+    gePoint2 PointOnStraightEdge(int edge, double clearance);
+    gePoint2 PointOnPointPointEdge(int edge, double clearance);
+    // A walk was cancelled: later walks refuse until the next computation.
+    void CancelWalks();
 
     bool PrepareEdgeFlags(std::uint8_t side);
     bool Walk(vdVisitor* visitor, bool visitAll);
@@ -113,4 +130,5 @@ private:
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;
+    std::unique_ptr<vdEngineContext> context_;
 };

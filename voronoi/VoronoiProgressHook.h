@@ -3,10 +3,12 @@
 // from the engine's loops every `interval` steps. The callback answers 1 to
 // go on and 0 to stop; a stop makes the engine abandon the computation.
 //
-// The hook lives in the engine context (vdEngineContext::progressHook): one
-// computation at a time, on the user-interface thread.
+// The hook belongs to the thread that installs it, not to a diagram: the bar
+// that installs it lives on the user-interface thread and may exist before
+// the diagram it follows (the containment check runs first), and a diagram
+// computed on another thread runs without one.
 
-#include "voronoi/engine/vdProgressHookState.h"
+using VoronoiProgressFunction = int (*)(void* user, int n);
 
 // The interval the geometry progress bar installs the callback with.
 inline constexpr int kVoronoiProgressInterval = 300;

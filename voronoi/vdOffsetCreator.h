@@ -88,12 +88,13 @@ private:
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
-    bool RecordCrossing(int edge, bool reversed, double clearance);
+    bool RecordCrossing(int edge, bool reversed, double clearance, VoronoiDiagram& diagram);
     // The point of the edge at clearance x (on the end node's side when
     // atEnd); false when it cannot be computed.
-    bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point);
+    bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram);
     bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
-    bool FinishContour(std::unique_ptr<vdContour> contour);
+    // Hands a finished piece to the rejoiner; false after a cancel.
+    bool FinishContour(std::unique_ptr<vdContour> contour, VoronoiDiagram& diagram);
     bool StartNewContour();
     void ResetChainDepth();
 

@@ -1,30 +1,10 @@
 #include "voronoi/engine/vdEngine.h"
 
-#include <memory>
+#include <stdexcept>
 
-namespace {
+thread_local constinit vdEngineContext* tCurrentEngineContext = nullptr;
 
-std::unique_ptr<vdEngineContext>& ContextSlot()
+void NoEngineContextFault()
 {
-    static std::unique_ptr<vdEngineContext> context;
-    return context;
-}
-
-} // namespace
-
-// Constant-initialised, so that Engine() works even from another library's
-// static initialisation.
-vdEngineContext* gVdEngineContext = nullptr;
-
-vdEngineContext& CreateEngineContext()
-{
-    if (!ContextSlot())
-        ResetEngineContext();
-    return *gVdEngineContext;
-}
-
-void ResetEngineContext()
-{
-    ContextSlot() = std::make_unique<vdEngineContext>();
-    gVdEngineContext = ContextSlot().get();
+    throw std::logic_error("Voronoi engine routine called without a current engine context");
 }

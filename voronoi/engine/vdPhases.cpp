@@ -1,5 +1,6 @@
 #include "voronoi/engine/vdPhases.h"
 
+#include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdBoundaryNodes.h"
 #include "voronoi/engine/vdConflictTree.h"
@@ -22,23 +23,15 @@
 namespace {
 
 constexpr int kRestartLimit = 200;
-// A cancel sets this count so that the next run passes the limit.
-constexpr int kCancelRestartCount = 9999;
 
 // After every insertion: the progress callback every `interval` steps; a
 // stop answer turns into a restart that cannot be granted.
 void ProgressStep()
 {
-    vdEngineContext& engine = Engine();
-    vdProgressHookState& hook = engine.progressHook;
-    if (hook.callback == nullptr)
-        return;
-    if (--hook.countdown >= 0)
-        return;
-    hook.countdown = hook.interval;
-    if (hook.callback(hook.user, -1) == 0) {
+    if (!VoronoiProgressTick()) {
+        vdEngineContext& engine = Engine();
         engine.restartRequested = 1;
-        engine.restartCount = kCancelRestartCount;
+        engine.restartCount = kVoronoiCancelledRestartCount;
     }
 }
 

@@ -43,7 +43,7 @@ TEST(EdgePieces, StraightPiecesFollowTheWalkAndCarryHeightsWhenAsked)
     const SquareInside s = BuildSquareInside(d, 10);
     Engine().scale = 0.5; // engine coordinates are half the document's
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
     // Walking edge 0 backwards, from the centre (clearance 5) to 1.
     ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 5.0, 1.0, true, true, 1e-3, builder));
@@ -87,7 +87,7 @@ protected:
 
 TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingThere)
 {
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     for (double tolerance : {100.0, 1e-9}) {
         SCOPED_TRACE(tolerance);
         RecordingBuilder builder;
@@ -111,8 +111,9 @@ TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingT
 
 TEST_F(ParabolaPieces, EdgePointsAreTakenOnEachEndsBranch)
 {
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     gePoint3 a, b;
-    ASSERT_TRUE(EdgePointsAt(edge, 2.0, 2.0, a, b));
+    ASSERT_TRUE(EdgePointsAt(diagram, edge, 2.0, 2.0, a, b));
     EXPECT_LT(a.x, 4.0);
     EXPECT_GT(b.x, 4.0);
     EXPECT_NEAR(std::hypot(a.x - 4, a.y - 2), 2.0, 1e-12);
@@ -132,7 +133,7 @@ TEST(EdgePieces, TheNormalAtASegmentEndIsOneLine)
     d.Ring(a, {e});
     d.Ring(b, {e});
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     for (double from : {0.0, 1.5}) {
         RecordingBuilder builder;
         ASSERT_TRUE(EmitEdgePieceLines(diagram, e, from, 3.0, false, true, 1e-9, builder));
@@ -147,7 +148,7 @@ TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
     HandBuiltDiagram d;
     const int e = BuildPointPointEdge(d);
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
     ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, true, true, 1e-6, builder));
     ASSERT_GT(builder.lines.size(), 1u);

@@ -1,9 +1,12 @@
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 
 TEST(EngineContext, ABadIndexAbortsTheComputationInsteadOfTouchingMemory)
 {
@@ -17,6 +20,7 @@ TEST(EngineContext, ABadIndexAbortsTheComputationInsteadOfTouchingMemory)
 
 TEST(EngineContext, ResetGivesAFreshContextAndDiagnosticsAreSilentUntilASinkIsSet)
 {
+    ResetEngineContext();
     Engine().restartCount = 7;
     Engine().points.Append();
     ResetEngineContext();
@@ -34,4 +38,27 @@ TEST(EngineContext, ResetGivesAFreshContextAndDiagnosticsAreSilentUntilASinkIsSe
     vdPrintOut("not the error stream\n");
     SetVoronoiDiagnosticSink({});
     EXPECT_EQ(heard, "restart # 3\n");
+}
+
+TEST(EngineContext, EachThreadHasItsOwnCurrentContextAndNoneAtFirst)
+{
+    ResetEngineContext();
+    Engine().restartCount = 5;
+    std::thread other([] {
+        EXPECT_THROW(Engine(), std::logic_error);
+        vdEngineContext own;
+        {
+            EngineContextScope scope(own);
+            EXPECT_EQ(&Engine(), &own);
+            vdEngineContext inner;
+            {
+                EngineContextScope nested(inner);
+                EXPECT_EQ(&Engine(), &inner);
+            }
+            EXPECT_EQ(&Engine(), &own);
+        }
+        EXPECT_THROW(Engine(), std::logic_error);
+    });
+    other.join();
+    EXPECT_EQ(Engine().restartCount, 5);
 }

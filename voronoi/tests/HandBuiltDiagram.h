@@ -1,12 +1,15 @@
 #pragma once
 // Small diagrams entered straight into the engine, for testing what reads a
 // finished diagram without running the computation. The builder starts from
-// a fresh engine with the four frame edges (0 to 3, deleted) and the two
-// leading corner points; Finish appends the two trailing corner points.
+// a fresh engine context, current on this thread while the builder lives,
+// with the four frame edges (0 to 3, deleted) and the two leading corner
+// points; Finish appends the two trailing corner points. TakeContext hands
+// the context to a VoronoiDiagram, which must then outlive further building.
 
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // A single node or edge appended as given, for tests that need no more.
@@ -34,9 +37,8 @@ inline int PlaceEdge(int startNode, int endNode, int left, int leftKind, int rig
 
 class HandBuiltDiagram {
 public:
-    HandBuiltDiagram()
+    HandBuiltDiagram() : owned_(std::make_unique<vdEngineContext>()), scope_(*owned_)
     {
-        ResetEngineContext();
         auto& engine = Engine();
         engine.clearancesSquared = 0;
         engine.midpointNodesAdded = 1;
@@ -106,6 +108,13 @@ public:
         Engine().points.Append();
         Engine().points.Append();
     }
+
+    // The context for a diagram: VoronoiDiagram(d.TakeContext(), metric, side).
+    std::unique_ptr<vdEngineContext> TakeContext() { return std::move(owned_); }
+
+private:
+    std::unique_ptr<vdEngineContext> owned_;
+    EngineContextScope scope_;
 };
 
 // The inside of the square (0, 0)-(side, side), counter-clockwise: the four

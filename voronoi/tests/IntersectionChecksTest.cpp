@@ -1,5 +1,6 @@
 #include "voronoi/engine/vdIntersectionChecks.h"
 #include "voronoi/tests/vdSiteFixtures.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <cmath>
 

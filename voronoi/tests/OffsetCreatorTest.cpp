@@ -21,7 +21,7 @@ protected:
     void SetUp() override { square = BuildSquareInside(d, 10); }
     HandBuiltDiagram d;
     SquareInside square{};
-    VoronoiDiagram diagram{true, 1};
+    VoronoiDiagram diagram{d.TakeContext(), true, 1};
 };
 
 std::vector<const vdContour*> Contours(const vdContourGroup& group)

@@ -9,6 +9,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <boost/polygon/segment_data.hpp>
 #include <boost/polygon/voronoi.hpp>

@@ -10,6 +10,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdSites.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "voronoi/engine/vdSitePreparation.h"
 #include "voronoi/tests/vdSiteFixtures.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "voronoi/engine/vdNearestTree.h"
 #include "voronoi/engine/vdSites.h"
 #include "voronoi/engine/vdSortMerge.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,7 @@
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdFreeEngine.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +47,12 @@ TEST(VoronoiDiagramBuild, AnEngineAbortShowsTheDataErrorAndReleasesTheEngineSafe
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].text,
                   "Error al procesar datos - Compruebe que no haya líneas duplicadas, intersecciones, etc.");
-        EXPECT_EQ(Engine().restartCount, 0);
+        EXPECT_EQ(diagram.View().RestartCount(), 0);
+        // The failure released the diagram's engine; the destructor
+        // releases it a second time.
+        EXPECT_EQ(diagram.View().PointCount(), 0);
+        EXPECT_EQ(diagram.View().EdgeCount(), 0);
     }
-    // The destructor released the engine a second time.
-    EXPECT_EQ(Engine().points.Capacity(), 0);
-    EXPECT_EQ(Engine().edges.Capacity(), 0);
 }
 
 TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnBar)
@@ -100,8 +100,8 @@ TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
     diagram.Build(group.get(), true, true, false, true, 1, nullptr);
     ASSERT_FALSE(diagram.failed);
     EXPECT_TRUE(diagram.cornersMarked);
-    EXPECT_EQ(Engine().segments.Count(), 4);
-    EXPECT_EQ(Engine().points.Count(), 4 + 4);
+    EXPECT_EQ(diagram.View().SegmentCount(), 4);
+    EXPECT_EQ(diagram.View().PointCount(), 4 + 4);
     EXPECT_NEAR(diagram.MaxClearance(), 5.0, 1e-9);
     EXPECT_TRUE(messages.Messages().empty());
 }

@@ -41,7 +41,7 @@ TEST(VoronoiWalk, PassesEveryEdgeOfTheSquaresAxisOnceInEachDirection)
 {
     HandBuiltDiagram d;
     const SquareInside s = BuildSquareInside(d, 10);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor visitor;
     ASSERT_TRUE(diagram.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "B[vvvvvvvv]E");
@@ -66,7 +66,7 @@ TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
     VoronoiDiagram unbuilt;
     EXPECT_FALSE(unbuilt.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "");
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     EXPECT_FALSE(diagram.Walk(nullptr, true));
     visitor.stopAfter = 3;
     EXPECT_FALSE(diagram.Walk(&visitor, true));
@@ -81,7 +81,7 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
 {
     HandBuiltDiagram d;
     BuildSquareInside(d, 10);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor stopped;
     stopped.stopAfter = 3;
     EXPECT_FALSE(diagram.Walk(&stopped, true));
@@ -124,7 +124,7 @@ TEST(VoronoiWalk, AnEmptySideCallsBeginAndEndOnly)
 {
     HandBuiltDiagram d;
     BuildSquareInside(d, 10);
-    VoronoiDiagram outside(true, 0);
+    VoronoiDiagram outside(d.TakeContext(), true, 0);
     RecordingVisitor visitor;
     ASSERT_TRUE(outside.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "BE");
@@ -138,7 +138,7 @@ TEST(VoronoiWalk, ABrokenRingEndsTheWalkWithFailureInsteadOfAHang)
     // back to edge 0.
     VDEdge& e2 = Engine().edges[s.edge[2]];
     e2.endCcw = s.edge[1];
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor visitor;
     EXPECT_FALSE(diagram.Walk(&visitor, true));
     EXPECT_LE(visitor.visits.size(), 2u * Engine().edges.Count() + 2);
@@ -209,7 +209,7 @@ TEST(CornerMarking, MarksFlatJointsAndJointsOfVeryShortSegments)
             // Edge lists hold only the edges selected for the side.
             InitializeEdgeData(1);
             ASSERT_GE(Engine().edgeData.edgeList.Count(), 1);
-            VoronoiDiagram diagram(true, 1);
+            VoronoiDiagram diagram(d.TakeContext(), true, 1);
             EXPECT_FALSE(diagram.IsMarked(j.edge));
             ASSERT_TRUE(diagram.MarkCornerEdges());
             EXPECT_TRUE(diagram.cornersMarked);

@@ -6,6 +6,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdSitePreparation.h"
 #include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/tests/EngineTestContext.h"
 
 #include <gtest/gtest.h>
 
