@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+// The benchmark drives the engine itself, as a diagram does.
+using vd::engine::AddPoint;
+using vd::engine::ComputeVoronoi;
+using vd::engine::EngineContextScope;
+using vd::engine::ReservePoints;
+using vd::engine::ResetEngine;
+using vd::engine::vdComputeOptions;
+using vd::engine::vdEngineContext;
+
 namespace {
 
 using IntPoint = boost::polygon::point_data<int>;

@@ -17,6 +17,21 @@
 #include "voronoi/engine/vdSites.h"
 #include "voronoi/vdProgress.h"
 
+// The engine routines and records this file uses.
+using vd::engine::AddChainedArc;
+using vd::engine::AddChainedSegment;
+using vd::engine::AddClosingArc;
+using vd::engine::AddClosingSegment;
+using vd::engine::AddPoint;
+using vd::engine::ClearRestart;
+using vd::engine::ComputeVoronoi;
+using vd::engine::EngineContextScope;
+using vd::engine::FreeEngine;
+using vd::engine::ResetEngine;
+using vd::engine::SetFarDistance;
+using vd::engine::vdComputeOptions;
+using vd::engine::vdEngineContext;
+
 namespace {
 
 constexpr int kContourSortErrorString = 103;

@@ -30,7 +30,10 @@ class vdContourGroup;
 class vdDiagramView;
 class vdProgress;
 class vdVisitor;
+namespace vd::engine {
 struct vdEngineContext;
+enum class SiteKind : std::uint8_t;
+} // namespace vd::engine
 
 class VoronoiDiagram {
 public:
@@ -39,7 +42,7 @@ public:
     VoronoiDiagram();
     // A diagram over an engine context filled by other means (by hand in
     // tests): not failed, corners not marked.
-    VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool metric, std::uint8_t side);
+    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side);
     ~VoronoiDiagram();
     VoronoiDiagram(const VoronoiDiagram&) = delete;
     VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
@@ -93,8 +96,8 @@ public:
         // The kind of bisector (vdBisectorKind) once a visitor has asked
         // for it, -1 before: a replayed walk asks again at every pass.
         mutable std::int8_t bisectorKind;
-        // The kind (SiteKind) of siteOnRight.
-        std::uint8_t siteOnRightKind;
+        // The kind of siteOnRight.
+        vd::engine::SiteKind siteOnRightKind;
         double startClearance;
         double endClearance;
         gePoint2 start;
@@ -130,5 +133,5 @@ private:
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;
-    std::unique_ptr<vdEngineContext> context_;
+    std::unique_ptr<vd::engine::vdEngineContext> context_;
 };

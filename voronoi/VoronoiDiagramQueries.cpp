@@ -7,6 +7,13 @@
 
 #include <algorithm>
 
+// The engine routines and records this file uses.
+using vd::engine::CreateLineLineData;
+using vd::engine::CreatePointPointData;
+using vd::engine::EngineContextScope;
+using vd::engine::VDEdge;
+using vd::engine::vdEngineContext;
+
 double VoronoiDiagram::MaxClearance() const
 {
     if (failed)
@@ -44,7 +51,7 @@ gePoint2 VoronoiDiagram::PointOnStraightEdge(int edge, double clearance)
     EngineContextScope scope(*context_);
     if (context_->edgeData.records[edge].notComputed)
         CreateLineLineData(edge);
-    return PointOnLineLineEdge(edge, clearance);
+    return vd::engine::PointOnLineLineEdge(edge, clearance);
 }
 
 gePoint2 VoronoiDiagram::PointOnPointPointEdge(int edge, double clearance)
@@ -52,7 +59,7 @@ gePoint2 VoronoiDiagram::PointOnPointPointEdge(int edge, double clearance)
     EngineContextScope scope(*context_);
     if (context_->edgeData.records[edge].notComputed)
         CreatePointPointData(edge);
-    return ::PointOnPointPointEdge(edge, clearance);
+    return vd::engine::PointOnPointPointEdge(edge, clearance);
 }
 
 void VoronoiDiagram::CancelWalks()

@@ -15,6 +15,21 @@
 #include <new>
 #include <numbers>
 
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
+// The engine routines this file uses.
+using vd::engine::AddMidpointNodes;
+using vd::engine::EngineContextScope;
+using vd::engine::InitializeEdgeData;
+using vd::engine::NextCcw;
+using vd::engine::NextCw;
+using vd::engine::TakeClearanceRoots;
+using vd::engine::vdEngineContext;
+
 namespace {
 
 // Nodes closer than this to the input count as touching it when marking.
@@ -245,12 +260,12 @@ bool VoronoiDiagram::MarkCornerEdges()
         if (!(std::fabs(view.Node(edge.startNode).clearance) < kTouchesInput ||
               std::fabs(view.Node(edge.endNode).clearance) < kTouchesInput))
             continue;
-        const bool leftSegment = edge.leftKind == SiteSegment;
-        const bool rightSegment = edge.rightKind == SiteSegment;
+        const bool leftSegment = edge.leftKind == SiteKind::Segment;
+        const bool rightSegment = edge.rightKind == SiteKind::Segment;
         if (!leftSegment && !rightSegment)
             continue;
         if (leftSegment != rightSegment) {
-            if (edge.leftKind == SitePoint || edge.rightKind == SitePoint) {
+            if (edge.leftKind == SiteKind::Point || edge.rightKind == SiteKind::Point) {
                 edgeFlags->SetMarked(e, true);
                 ExtendMark(e);
             }
@@ -322,7 +337,7 @@ void VoronoiDiagram::ExtendMark(int edge)
             return;
         const int next = ccwMarked ? cw : ccw;
         const VDEdge& n = view.Edge(next);
-        if (n.leftKind != SiteSegment || n.rightKind != SiteSegment)
+        if (n.leftKind != SiteKind::Segment || n.rightKind != SiteKind::Segment)
             return;
         const gePoint2 p = EngineToWorld(NodePoint(view, n.startNode));
         const gePoint2 q = EngineToWorld(NodePoint(view, n.endNode));

@@ -14,9 +14,25 @@
 
 #include "voronoi/engine/vdEngine.h"
 
+// The records a view hands out.
+namespace vd {
+using engine::ArcSite;
+using engine::PointSite;
+using engine::SegmentSite;
+using engine::SiteKind;
+using engine::VDEdge;
+using engine::VDNode;
+} // namespace vd
+
 class vdDiagramView {
 public:
-    explicit vdDiagramView(const vdEngineContext& context) : context_(&context) {}
+    using VDNode = vd::VDNode;
+    using VDEdge = vd::VDEdge;
+    using PointSite = vd::PointSite;
+    using SegmentSite = vd::SegmentSite;
+    using ArcSite = vd::ArcSite;
+
+    explicit vdDiagramView(const vd::engine::vdEngineContext& context) : context_(&context) {}
 
     const VDNode& Node(int node) const { return context_->nodes[node]; }
     const VDEdge& Edge(int edge) const { return context_->edges[edge]; }
@@ -43,5 +59,5 @@ public:
     int RestartCount() const { return context_->restartCount; }
 
 private:
-    const vdEngineContext* context_;
+    const vd::engine::vdEngineContext* context_;
 };

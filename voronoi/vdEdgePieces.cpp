@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
+
 namespace {
 
 // Clearances closer than this are taken as equal when interpolating.
@@ -62,7 +69,7 @@ struct Parabola {
 Parabola ParabolaOf(const vdDiagramView& view, int edge)
 {
     const VDEdge& e = view.Edge(edge);
-    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
+    const int point = e.leftKind == SiteKind::Point ? e.leftSite : e.rightSite;
     const SegmentSite& s = view.Segment(SegmentSiteOf(view, edge));
     const PointSite& p = view.Point(point);
     const double distance = s.a * p.x + s.b * p.y + s.c;
@@ -179,10 +186,10 @@ bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to,
 vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge)
 {
     const VDEdge& e = view.Edge(edge);
-    const bool leftSegment = e.leftKind == SiteSegment;
-    const bool rightSegment = e.rightKind == SiteSegment;
-    const bool leftPoint = e.leftKind == SitePoint;
-    const bool rightPoint = e.rightKind == SitePoint;
+    const bool leftSegment = e.leftKind == SiteKind::Segment;
+    const bool rightSegment = e.rightKind == SiteKind::Segment;
+    const bool leftPoint = e.leftKind == SiteKind::Point;
+    const bool rightPoint = e.rightKind == SiteKind::Point;
     if (leftSegment && rightSegment)
         return vdBisectorKind::Straight;
     if (leftSegment && rightPoint)
@@ -197,7 +204,7 @@ vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge)
 int SegmentSiteOf(const vdDiagramView& view, int edge)
 {
     const VDEdge& e = view.Edge(edge);
-    return e.leftKind == SiteSegment ? e.leftSite : e.rightSite;
+    return e.leftKind == SiteKind::Segment ? e.leftSite : e.rightSite;
 }
 
 gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
@@ -217,7 +224,7 @@ gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c
                          const gePoint2& p2)
 {
     const VDEdge& e = view.Edge(edge);
-    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
+    const int point = e.leftKind == SiteKind::Point ? e.leftSite : e.rightSite;
     if (IsEndOf(view, point, SegmentSiteOf(view, edge)))
         return InterpolateByClearance(x, c1, c2, p1, p2);
     const Parabola parabola = ParabolaOf(view, edge);

@@ -14,6 +14,16 @@
 #include <algorithm>
 #include <cmath>
 
+// The diagram records this file reads through the view.
+using vd::ArcSite;
+using vd::PointSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
+// The engine routines this file uses.
+using vd::engine::ArcBulge;
+using vd::engine::PointOnStraightEdge;
+
 namespace {
 
 // Unlimited passes: until a pass yields nothing.
@@ -404,14 +414,15 @@ bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance, 
     if (!CrossingPoint(edge, clearance, !reversed, joinPoint, diagram))
         return false;
     const vdDiagramView view = diagram.View();
-    const auto sourceArcOf = [&](int site, int kind) {
-        if (kind == SitePoint)
+    const auto sourceArcOf = [&](int site, SiteKind kind) {
+        if (kind == SiteKind::Point)
             return view.Point(site).sourceArc;
-        if (kind == SiteSegment)
+        if (kind == SiteKind::Segment)
             return view.Segment(site).sourceArc;
         return -1;
     };
-    int site, kind, sourceArc;
+    int site, sourceArc;
+    SiteKind kind;
     if (step_ && step_->edge == edge) {
         site = step_->siteOnRight;
         kind = step_->siteOnRightKind;
@@ -429,15 +440,17 @@ bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance, 
         const double dx = joinPoint.x - arc.centreX;
         const double dy = joinPoint.y - arc.centreY;
         joinSite = sourceArc;
-        joinKind = dx * dx + dy * dy < arc.radius * arc.radius ? 6 : 7;
+        joinKind = dx * dx + dy * dy < arc.radius * arc.radius ? JoinAround::InsideArc : JoinAround::OutsideArc;
     } else {
         joinSite = site;
-        joinKind = kind;
+        joinKind = kind == SiteKind::Segment ? JoinAround::Segment
+                   : kind == SiteKind::Point ? JoinAround::Point
+                                             : JoinAround::Nothing;
     }
     return true;
 }
 
-bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q,
+bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint2& p, const gePoint2& q,
                                         VoronoiDiagram& diagram)
 {
     if (!current)
@@ -447,9 +460,9 @@ bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, c
     const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
     const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
     switch (kind) {
-    case SiteSegment:
+    case JoinAround::Segment:
         return current->AddLine(from, to);
-    case SitePoint: {
+    case JoinAround::Point: {
         if (p.IsCoincident(q, kSamePoint))
             return true;
         const PointSite& s = view.Point(site);
@@ -459,18 +472,20 @@ bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, c
             return false;
         return current->AddArc(from, to, bulge, 0.0);
     }
-    case 6:
-    case 7: {
+    case JoinAround::InsideArc:
+    case JoinAround::OutsideArc: {
         if (p.IsCoincident(q, kSamePoint))
             return true;
         const ArcSite& arc = view.Arc(site);
         const double radius = std::hypot(p.x - arc.centreX, p.y - arc.centreY);
-        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius, kind == 6 ? 1 : -1);
+        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius,
+                                      kind == JoinAround::InsideArc ? 1 : -1);
         return current->AddArc(from, to, bulge, 0.0);
     }
-    default:
-        return false;
+    case JoinAround::Nothing:
+        break;
     }
+    return false;
 }
 
 bool vdOffsetCreator::FinishContour(std::unique_ptr<vdContour> contour, VoronoiDiagram& diagram)

@@ -32,6 +32,11 @@ class vdToolProfile;
 
 class vdOffsetCreator : public vdVisitor {
 public:
+    // What the join between two crossings turns around: a line along a
+    // segment, an arc around a point, or an arc concentric with the input
+    // arc a site was made from, the crossing inside or outside its circle.
+    enum class JoinAround { Nothing, Segment, Point, InsideArc, OutsideArc };
+
     vdOffsetCreator(bool metric, double tolerance);
     ~vdOffsetCreator() override;
     vdOffsetCreator(const vdOffsetCreator&) = delete;
@@ -74,7 +79,7 @@ public:
     const vdToolProfile* depthTool = nullptr;
     bool pendingJoin = false;
     int joinSite = -1;
-    int joinKind = -1;
+    JoinAround joinKind = JoinAround::Nothing;
     gePoint2 joinPoint;
     double minClearance = 0.0;
     double maxClearance = 0.0;
@@ -92,7 +97,7 @@ private:
     // The point of the edge at clearance x (on the end node's side when
     // atEnd); false when it cannot be computed.
     bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram);
-    bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
+    bool ConnectAroundSite(int site, JoinAround kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
     // Hands a finished piece to the rejoiner; false after a cancel.
     bool FinishContour(std::unique_ptr<vdContour> contour, VoronoiDiagram& diagram);
     bool StartNewContour();

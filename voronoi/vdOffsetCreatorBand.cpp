@@ -14,6 +14,14 @@
 #include <algorithm>
 #include <cmath>
 
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+// The engine routines this file uses.
+using vd::engine::ArcBulge;
+
 namespace {
 
 // Band ends closer than this (engine units) continue one another.
@@ -59,8 +67,8 @@ bool vdOffsetCreator::VisitBandEdge(int edge, bool reversed, VoronoiDiagram& dia
     const double c1 = view.Node(e.startNode).clearance;
     const double c2 = view.Node(e.endNode).clearance;
     // The normal that leaves an input vertex along one of its segments.
-    const bool pointAndSegment = (e.leftKind == SiteSegment && e.rightKind == SitePoint) ||
-                                 (e.leftKind == SitePoint && e.rightKind == SiteSegment);
+    const bool pointAndSegment = (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point) ||
+                                 (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment);
     if (pointAndSegment && (c1 == 0.0 || c2 == 0.0))
         return true;
     const double cmin = std::min(c1, c2);
@@ -85,14 +93,14 @@ bool vdOffsetCreator::EmitBandPiece(int edge, double a, double b, double d, bool
     const vdDiagramView view = diagram.View();
     const VDEdge& e = view.Edge(edge);
     const int site = reversed ? e.leftSite : e.rightSite;
-    const int kind = reversed ? e.leftKind : e.rightKind;
+    const SiteKind kind = reversed ? e.leftKind : e.rightKind;
     gePoint2 firstOnCurve;
     gePoint2 secondOnCurve;
-    if (kind == SitePoint) {
+    if (kind == SiteKind::Point) {
         const gePoint2 s(view.Point(site).x, view.Point(site).y);
         firstOnCurve = Towards(s, first, d);
         secondOnCurve = Towards(s, second, d);
-    } else if (kind == SiteSegment) {
+    } else if (kind == SiteKind::Segment) {
         const SegmentSite& segment = view.Segment(site);
         firstOnCurve = Towards(ClosestOnSegment(view, segment, first), first, d);
         secondOnCurve = Towards(ClosestOnSegment(view, segment, second), second, d);
@@ -108,7 +116,7 @@ bool vdOffsetCreator::EmitBandPiece(int edge, double a, double b, double d, bool
     if (!firstOnCurve.IsCoincident(secondOnCurve, kSameCurvePoint)) {
         const gePoint3 from = BandPoint(firstOnCurve, diagram);
         const gePoint3 to = BandPoint(secondOnCurve, diagram);
-        if (kind == SitePoint) {
+        if (kind == SiteKind::Point) {
             const gePoint2 s(view.Point(site).x, view.Point(site).y);
             const double bulge =
                 ArcBulge(firstOnCurve.x, firstOnCurve.y, secondOnCurve.x, secondOnCurve.y, s.x, s.y, d, -1);

@@ -2,6 +2,8 @@
 
 #include "voronoi/engine/vdDiagnostics.h"
 
+namespace vd::engine {
+
 void VoronoiAbort(int /*code*/)
 {
     throw VoronoiAbortError(kVoronoiAbortCode);
@@ -12,3 +14,5 @@ void VoronoiIndexFault(int index, int capacity)
     vdPrintErr("Voronoi engine: index %d outside an array of %d records\n", index, capacity);
     VoronoiAbort(kVoronoiAbortCode);
 }
+
+} // namespace vd::engine

@@ -15,6 +15,8 @@
 
 #include <sys/mman.h>
 
+namespace vd::engine {
+
 // Allocator of the record arrays. The insertions reach records all over the
 // arrays in random order, so with ordinary pages nearly every access also
 // misses the address translation cache; large arrays are therefore placed
@@ -148,3 +150,5 @@ private:
     int count_ = 0;
     int growStep_;
 };
+
+} // namespace vd::engine

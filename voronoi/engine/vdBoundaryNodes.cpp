@@ -13,13 +13,15 @@
 #include <cmath>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 // Below this a distance or clearance counts as zero.
 constexpr double kZeroBand = 1e-11;
 
 // The site checks repair what they find and ask for a restart.
-bool InputCrosses(int site, int kind)
+bool InputCrosses(int site, SiteKind kind)
 {
     if (!CheckSiteIntersections(site, kind))
         return false;
@@ -53,7 +55,7 @@ void LinkCwAfter(int added, int node, int ref)
 
 // The kept end of a tree edge: a new node on it, and the edge cut there.
 // False when the node could not be computed because the input crosses.
-bool CutAtNewNode(int site, int kind, int from, int edge, BranchEnds& ends)
+bool CutAtNewNode(int site, SiteKind kind, int from, int edge, BranchEnds& ends)
 {
     vdEngineContext& engine = Engine();
     NodeSolution node = ComputeNode(edge, site, kind);
@@ -86,23 +88,23 @@ bool CutAtNewNode(int site, int kind, int from, int edge, BranchEnds& ends)
 
 } // namespace
 
-NodeSolution ComputeNode(int edge, int site, int kind)
+NodeSolution ComputeNode(int edge, int site, SiteKind kind)
 {
     const VDEdge e = Engine().edges[edge];
-    if (kind != SiteSegment)
+    if (kind != SiteKind::Segment)
         return {};
-    if (e.leftKind == SitePoint && e.rightKind == SitePoint)
+    if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Point)
         return NodeFromTwoPointsAndSegment(site, e.leftSite, e.rightSite, edge);
-    if (e.leftKind == SitePoint && e.rightKind == SiteSegment)
+    if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment)
         return NodeFromTwoSegmentsAndPoint(e.rightSite, site, e.leftSite, edge);
-    if (e.leftKind == SiteSegment && e.rightKind == SitePoint)
+    if (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point)
         return NodeFromTwoSegmentsAndPoint(e.leftSite, site, e.rightSite, edge);
-    if (e.leftKind == SiteSegment && e.rightKind == SiteSegment)
+    if (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Segment)
         return NodeFromThreeSegments(e.leftSite, e.rightSite, site, edge);
     return {};
 }
 
-BranchEnds InsertBoundaryNodes(int site, int kind, int from, int edge)
+BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge)
 {
     vdEngineContext& engine = Engine();
     // One frame per removed node on the way down: its branches are
@@ -122,9 +124,9 @@ BranchEnds InsertBoundaryNodes(int site, int kind, int from, int edge)
     auto enter = [&](int e, int f) {
         const int n = OtherNode(e, f);
         VDNode& node = engine.nodes[n];
-        if (node.status != NodeFreed) {
-            if (node.status != NodePendingSplit)
-                node.status = NodeUntouched;
+        if (node.status != NodeStatus::SeenByCycleSearch) {
+            if (node.status != NodeStatus::PendingSplit)
+                node.status = NodeStatus::Untouched;
             return CutAtNewNode(site, kind, f, e, result);
         }
         frames.push_back({e, n, NextCcw(e, n), node.degreeTwo ? -1 : NextCw(e, n), 0, {}, {}});
@@ -158,13 +160,13 @@ BranchEnds InsertBoundaryNodes(int site, int kind, int from, int edge)
     return result;
 }
 
-int AddCellEdge(int site, int kind, const BranchEnds& before, const BranchEnds& after)
+int AddCellEdge(int site, SiteKind kind, const BranchEnds& before, const BranchEnds& after)
 {
     vdEngineContext& engine = Engine();
     const VDEdge last = engine.edges[before.lastEdge];
     const bool endsThere = last.endNode == before.lastNode;
     const int neighbour = endsThere ? last.rightSite : last.leftSite;
-    const int neighbourKind = endsThere ? last.rightKind : last.leftKind;
+    const SiteKind neighbourKind = endsThere ? last.rightKind : last.leftKind;
     const int added = AddEdge(before.lastNode, after.firstNode, site, neighbour, kind, neighbourKind);
     LinkCcwAfter(added, before.lastNode, before.lastEdge);
     LinkCwAfter(added, after.firstNode, after.firstEdge);
@@ -215,17 +217,17 @@ void AddSegmentEndNodes()
         edges.clear();
         // The walk is finished before a node goes in: a split changes the
         // ring the walk follows.
-        WalkCell(segment, SiteSegment, [&](int edge, int) {
+        WalkCell(segment, SiteKind::Segment, [&](int edge, int) {
             edges.push_back(edge);
             return true;
         });
         const SegmentSite& s = engine.segments[segment];
         for (int edge : edges) {
             const VDEdge& e = engine.edges[edge];
-            const bool segmentOnLeft = e.leftSite == segment && e.leftKind == SiteSegment;
+            const bool segmentOnLeft = e.leftSite == segment && e.leftKind == SiteKind::Segment;
             const int other = segmentOnLeft ? e.rightSite : e.leftSite;
-            const int otherKind = segmentOnLeft ? e.rightKind : e.leftKind;
-            if (otherKind != SitePoint || (other != s.start && other != s.end))
+            const SiteKind otherKind = segmentOnLeft ? e.rightKind : e.leftKind;
+            if (otherKind != SiteKind::Point || (other != s.start && other != s.end))
                 continue;
             const VDNode& a = engine.nodes[e.startNode];
             const VDNode& b = engine.nodes[e.endNode];
@@ -238,3 +240,5 @@ void AddSegmentEndNodes()
         }
     }
 }
+
+} // namespace vd::engine

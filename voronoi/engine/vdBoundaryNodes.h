@@ -6,10 +6,13 @@
 // their left site). The walk is iterative: arc polylines make deep trees.
 
 #include "voronoi/engine/vdNodeSolution.h"
+#include "voronoi/engine/vdRecords.h"
+
+namespace vd::engine {
 
 // The node of edge `edge` for the new site, chosen by the kinds of the
 // edge's two sites; not found for an arc among them.
-NodeSolution ComputeNode(int edge, int site, int kind);
+NodeSolution ComputeNode(int edge, int site, SiteKind kind);
 
 // The new nodes and edges of the branch of the tree reached from node
 // `from` along `edge`. Reports the first and last new edge and node of the
@@ -21,12 +24,12 @@ struct BranchEnds {
     int firstNode = -1;
     int lastNode = -1;
 };
-BranchEnds InsertBoundaryNodes(int site, int kind, int from, int edge);
+BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge);
 
 // A new edge of the site's cell from the last node of one branch to the
 // first node of the next, linked into the rings at both ends; its right
 // site is the neighbour across the branch's last edge.
-int AddCellEdge(int site, int kind, const BranchEnds& before, const BranchEnds& after);
+int AddCellEdge(int site, SiteKind kind, const BranchEnds& before, const BranchEnds& after);
 
 // On an edge between segment s and point p: a zero-clearance node at p
 // when p ends s, else the node where the edge comes closest to both sites.
@@ -35,3 +38,5 @@ void AddEndpointNode(int edge, int segment, int point);
 // Zero-clearance nodes at segment end points where a cell edge crosses the
 // segment's line, for the walks of offsets.
 void AddSegmentEndNodes();
+
+} // namespace vd::engine

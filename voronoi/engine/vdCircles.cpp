@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+namespace vd::engine {
+
 namespace {
 
 // The perpendicular bisector of PQ as a row u·X = u·(P + Q)/2 with u the
@@ -131,3 +133,5 @@ bool NodeOfThreePoints(int i, int j, int k, double& centreX, double& centreY, do
     }
     return CircleThroughThreePoints(pc.x, pc.y, pa.x, pa.y, pb.x, pb.y, centreX, centreY, squaredRadius);
 }
+
+} // namespace vd::engine

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 // Projections onto a segment are widened by this much when the start node
@@ -37,16 +39,16 @@ bool IsEndPointOf(int point, int segment)
 
 // Lists a site whose cell the tree may swallow: only point sites that do not
 // yet carry a node of their own can lose their whole cell.
-void AddCandidate(int site, int kind)
+void AddCandidate(int site, SiteKind kind)
 {
-    if (kind != SitePoint || site < 0 || Engine().points[site].hasNode)
+    if (kind != SiteKind::Point || site < 0 || Engine().points[site].hasNode)
         return;
     State().candidates.Append(CandidateSite{site, kind});
 }
 
 // A walk over the marked part of the tree: marks that match `from` become
 // `to`, passing through degree-two nodes and branching at the others.
-void RemarkTree(int edge, int fromNode, int fromA, int fromB, int to)
+void RemarkTree(int edge, int fromNode, NodeStatus fromA, NodeStatus fromB, NodeStatus to)
 {
     vdEngineContext& engine = Engine();
     vdArray<TreeStep>& pending = State().treeSteps;
@@ -112,7 +114,7 @@ bool PlaceRayNode(int o, const SeparatingRay& r, int edge)
 // The check repairs it and asks for a restart.
 void ReportPointOnSegmentLine(int segment)
 {
-    if (CheckSiteIntersections(segment, SiteSegment))
+    if (CheckSiteIntersections(segment, SiteKind::Segment))
         Engine().restartRequested = 1;
 }
 
@@ -124,7 +126,7 @@ int FindStartNode(int p, int q, int segment, bool& onEndBisector)
     onEndBisector = false;
     int best = -1;
     double bestGap = 0.0;
-    WalkCell(p, SitePoint, [&](int edge, int n) {
+    WalkCell(p, SiteKind::Point, [&](int edge, int n) {
         const VDNode& node = engine.nodes[n];
         if (node.pointSite != -1)
             return true;
@@ -134,7 +136,7 @@ int FindStartNode(int p, int q, int segment, bool& onEndBisector)
             bestGap = gap;
             auto joinsEnds = [&](int e) {
                 const VDEdge& r = engine.edges[e];
-                return r.leftKind == SitePoint && r.rightKind == SitePoint &&
+                return r.leftKind == SiteKind::Point && r.rightKind == SiteKind::Point &&
                        ((r.leftSite == p && r.rightSite == q) || (r.leftSite == q && r.rightSite == p));
             };
             const int next = NextCcw(edge, n);
@@ -187,7 +189,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
         pending.Pop();
         for (;;) {
             if (++steps > bound)
-                CellWalkFault(stop, SitePoint);
+                CellWalkFault(stop, SiteKind::Point);
             if (step.edge < 0) {
                 offer(-1, engine.farDistance);
                 break;
@@ -229,17 +231,17 @@ void GrowDeletionTree(int edge, int from, int segment)
         for (;;) {
             const int n = OtherNode(step.edge, step.from);
             VDNode& node = engine.nodes[n];
-            if (node.status != NodeUntouched)
+            if (node.status != NodeStatus::Untouched)
                 break;
             if (node.degreeTwo) {
                 const int other = NextCcw(step.edge, n);
                 if (node.pointSite != -1 || !InConflict(segment, n, t)) {
-                    node.status = NodeVisited;
+                    node.status = NodeStatus::Visited;
                     break;
                 }
-                node.status = NodeInConflict;
+                node.status = NodeStatus::InConflict;
                 const int far = OtherNode(other, n);
-                if (engine.nodes[far].status == NodeInConflict) {
+                if (engine.nodes[far].status == NodeStatus::InConflict) {
                     // The two branches meet here: the cells on both sides may
                     // be swallowed.
                     const VDEdge& o = engine.edges[other];
@@ -247,22 +249,22 @@ void GrowDeletionTree(int edge, int from, int segment)
                     AddCandidate(o.rightSite, o.rightKind);
                     break;
                 }
-                if (engine.nodes[far].status != NodeUntouched)
+                if (engine.nodes[far].status != NodeStatus::Untouched)
                     break;
                 step = {other, n};
                 continue;
             }
             if (IsEndPointOf(node.pointSite, segment) || !InConflict(segment, n, t)) {
-                node.status = NodeVisited;
+                node.status = NodeStatus::Visited;
                 break;
             }
-            node.status = NodeInConflict;
+            node.status = NodeStatus::InConflict;
             const int g1 = NextCcw(step.edge, n);
             const int g2 = NextCw(step.edge, n);
             const int far1 = OtherNode(g1, n);
             const int far2 = OtherNode(g2, n);
-            const bool far1InTree = engine.nodes[far1].status == NodeInConflict;
-            const bool far2InTree = engine.nodes[far2].status == NodeInConflict;
+            const bool far1InTree = engine.nodes[far1].status == NodeStatus::InConflict;
+            const bool far2InTree = engine.nodes[far2].status == NodeStatus::InConflict;
             if (far1InTree) {
                 AddCandidate(SiteCcwOf(step.edge, n), SiteKindCcwOf(step.edge, n));
                 if (far2InTree) {
@@ -273,7 +275,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 AddCandidate(SiteCcwOf(g2, n), SiteKindCcwOf(g2, n));
             }
             pending.Append(TreeStep{g2, n});
-            if (engine.nodes[far1].status != NodeUntouched)
+            if (engine.nodes[far1].status != NodeStatus::Untouched)
                 break;
             step = {g1, n};
         }
@@ -282,12 +284,12 @@ void GrowDeletionTree(int edge, int from, int segment)
 
 void ClearTreeMarks(int edge, int from)
 {
-    RemarkTree(edge, from, NodeVisited, NodeInConflict, NodeUntouched);
+    RemarkTree(edge, from, NodeStatus::Visited, NodeStatus::InConflict, NodeStatus::Untouched);
 }
 
 void RestoreTreeMarks(int edge, int from)
 {
-    RemarkTree(edge, from, NodeFreed, NodeFreed, NodeInConflict);
+    RemarkTree(edge, from, NodeStatus::SeenByCycleSearch, NodeStatus::SeenByCycleSearch, NodeStatus::InConflict);
 }
 
 bool FindTreeCycle(int edge, int from, int& closingNode)
@@ -309,8 +311,8 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
         const int saved = path.Count();
         path.Append(e);
         int n = OtherNode(e, f);
-        while (engine.nodes[n].degreeTwo && engine.nodes[n].status == NodeInConflict) {
-            engine.nodes[n].status = NodeFreed;
+        while (engine.nodes[n].degreeTwo && engine.nodes[n].status == NodeStatus::InConflict) {
+            engine.nodes[n].status = NodeStatus::SeenByCycleSearch;
             const int other = NextCcw(e, n);
             if (other < 0)
                 break;
@@ -319,12 +321,12 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
             e = other;
             n = OtherNode(e, f);
         }
-        if (engine.nodes[n].status == NodeFreed) {
+        if (engine.nodes[n].status == NodeStatus::SeenByCycleSearch) {
             closingNode = n;
             return Found;
         }
-        if (engine.nodes[n].status == NodeInConflict && !engine.nodes[n].degreeTwo) {
-            engine.nodes[n].status = NodeFreed;
+        if (engine.nodes[n].status == NodeStatus::InConflict && !engine.nodes[n].degreeTwo) {
+            engine.nodes[n].status = NodeStatus::SeenByCycleSearch;
             frames.push_back({e, n, saved, 0});
             return Branching;
         }
@@ -364,12 +366,12 @@ void FindCyclePosition(int a, int b)
     }
 }
 
-bool ProtectPointCell(int p, int kind, int segment)
+bool ProtectPointCell(int p, SiteKind kind, int segment)
 {
     vdEngineContext& engine = Engine();
     bool survives = false;
     WalkCell(p, kind, [&](int, int n) {
-        survives = engine.nodes[n].status != NodeInConflict;
+        survives = engine.nodes[n].status != NodeStatus::InConflict;
         return !survives;
     });
     if (survives)
@@ -393,7 +395,7 @@ bool ProtectPointCell(int p, int kind, int segment)
         SplitEdge(reachedBy, added, false);
         VDNode& node = engine.nodes[added];
         node.pointSite = p;
-        node.status = NodeVisited;
+        node.status = NodeStatus::Visited;
         PointSite& point = engine.points[p];
         point.node = added;
         point.vdEdge = reachedBy;
@@ -440,15 +442,15 @@ bool BreakTreeCycle(int segment)
         const int edge = state.cyclePath[i];
         const VDEdge e = engine.edges[edge];
         int o = -1;
-        if (e.leftKind == SitePoint && e.rightKind == SitePoint) {
+        if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Point) {
             const PointSite& l = engine.points[e.leftSite];
             const PointSite& r = engine.points[e.rightSite];
             const double dl = SegmentDistance(segment, l.x, l.y, state.insertTolerance);
             const double dr = SegmentDistance(segment, r.x, r.y, state.insertTolerance);
             o = dl <= dr ? e.leftSite : e.rightSite;
-        } else if (e.leftKind == SitePoint && e.rightKind == SiteSegment) {
+        } else if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment) {
             o = e.leftSite;
-        } else if (e.leftKind == SiteSegment && e.rightKind == SitePoint) {
+        } else if (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point) {
             o = e.rightSite;
         } else {
             continue;
@@ -468,8 +470,8 @@ bool BreakTreeCycle(int segment)
             }
             ray = PerpendicularRay(point, offset, s);
         }
-        if (!CrossesRay(ray, edge) || engine.nodes[e.startNode].status != NodeFreed ||
-            engine.nodes[e.endNode].status != NodeFreed)
+        if (!CrossesRay(ray, edge) || engine.nodes[e.startNode].status != NodeStatus::SeenByCycleSearch ||
+            engine.nodes[e.endNode].status != NodeStatus::SeenByCycleSearch)
             continue;
         if (PlaceRayNode(o, ray, edge)) {
             vdPrintOut("InsertSegment() - segment %d: a cycle of its conflict tree is broken\n", segment);
@@ -504,3 +506,5 @@ void FreeSegmentInsertionLists()
     state.cellEdges.Release();
     state.cycleStart = 0;
 }
+
+} // namespace vd::engine

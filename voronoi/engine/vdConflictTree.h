@@ -14,6 +14,10 @@
 // Every walk here is iterative or bounded: arc polylines make deep trees,
 // and a damaged ring must end the computation, not hang it.
 
+#include "voronoi/engine/vdRecords.h"
+
+namespace vd::engine {
+
 // A node of p's cell in conflict with segment s (p, q its end points), the
 // node nearest to conflict when none is, or -1. `onEndBisector` tells that
 // the node lies on the bisector of p and q, so it serves both ends.
@@ -44,7 +48,7 @@ void FindCyclePosition(int a, int b);
 
 // Keeps part of a point site's cell out of the tree; false when no node
 // could be placed.
-bool ProtectPointCell(int site, int kind, int segment);
+bool ProtectPointCell(int site, SiteKind kind, int segment);
 
 // Breaks the found cycle by a protected node on one of its edges; false
 // when no edge admits one.
@@ -58,3 +62,5 @@ int CyclePathEdge(int position);
 // Empties or releases the candidate list and the cycle path.
 void ClearSegmentInsertionLists();
 void FreeSegmentInsertionLists();
+
+} // namespace vd::engine

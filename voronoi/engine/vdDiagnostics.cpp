@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 vdDiagnosticSink& Sink()
@@ -52,3 +54,5 @@ void vdPrintErr(const char* format, ...)
     Emit(vdStream::Error, format, arguments);
     va_end(arguments);
 }
+
+} // namespace vd::engine

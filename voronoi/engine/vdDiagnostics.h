@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+namespace vd::engine {
+
 enum class vdStream { Output, Error };
 
 using vdDiagnosticSink = std::function<void(vdStream stream, const std::string& text)>;
@@ -17,3 +19,5 @@ void SetVoronoiDiagnosticSink(vdDiagnosticSink sink);
 // formats nothing) while no sink is installed.
 void vdPrintOut(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void vdPrintErr(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace vd::engine

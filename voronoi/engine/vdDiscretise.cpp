@@ -9,6 +9,8 @@
 #include <numbers>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
@@ -189,3 +191,5 @@ void SampleSitesAsPoints(int density)
     engine.segments.SetCount(0);
     engine.arcs.SetCount(0);
 }
+
+} // namespace vd::engine

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <locale.h>
 
+namespace vd::engine {
+
 namespace {
 
 // Numbers in these files always carry a decimal point, whatever the
@@ -48,10 +50,10 @@ private:
 
 // Input index of an engine point in the dump files; -1 for a frame corner
 // or no point.
-int InputIndex(int point, int kind)
+int InputIndex(int point, SiteKind kind)
 {
     const int n = Engine().points.Count();
-    if (kind != SitePoint || point < 2 || point > n - 3)
+    if (kind != SiteKind::Point || point < 2 || point > n - 3)
         return -1;
     return point - 2;
 }
@@ -119,8 +121,9 @@ void WriteVoronoiPolygonsAndDelaunay(const std::string& name)
         int edge = first;
         for (int steps = 0; edge >= 0 && steps <= bound; ++steps) {
             const VDEdge& e = engine.edges[edge];
-            int node, neighbour, neighbourKind, next;
-            if (e.leftSite == i && e.leftKind == SitePoint) {
+            int node, neighbour, next;
+            SiteKind neighbourKind;
+            if (e.leftSite == i && e.leftKind == SiteKind::Point) {
                 node = e.startNode;
                 neighbour = e.rightSite;
                 neighbourKind = e.rightKind;
@@ -143,23 +146,25 @@ void WriteVoronoiPolygonsAndDelaunay(const std::string& name)
     std::fprintf(out.get(), "\nDelaunay triangles:\n");
     for (int j = 0; j < engine.nodes.Count(); ++j) {
         const VDNode& node = engine.nodes[j];
-        if (node.status == NodeFreed || node.degreeTwo || node.edge < 0)
+        if (node.status == NodeStatus::Freed || node.degreeTwo || node.edge < 0)
             continue;
         const VDEdge& e = engine.edges[node.edge];
         const bool atEnd = e.endNode == j;
         const int a = atEnd ? e.leftSite : e.rightSite;
-        const int aKind = atEnd ? e.leftKind : e.rightKind;
+        const SiteKind aKind = atEnd ? e.leftKind : e.rightKind;
         const int b = atEnd ? e.rightSite : e.leftSite;
-        const int bKind = atEnd ? e.rightKind : e.leftKind;
+        const SiteKind bKind = atEnd ? e.rightKind : e.leftKind;
         const int nextEdge = atEnd ? e.endCcw : e.startCcw;
         if (nextEdge < 0)
             continue;
         const VDEdge& f = engine.edges[nextEdge];
         const bool fAtEnd = f.endNode == j;
         const int c = fAtEnd ? f.rightSite : f.leftSite;
-        const int cKind = fAtEnd ? f.rightKind : f.leftKind;
+        const SiteKind cKind = fAtEnd ? f.rightKind : f.leftKind;
         const int ia = InputIndex(a, aKind), ib = InputIndex(b, bKind), ic = InputIndex(c, cKind);
         if (ia >= 0 && ib >= 0 && ic >= 0)
             std::fprintf(out.get(), "%d %d %d\n", ia, ib, ic);
     }
 }
+
+} // namespace vd::engine

@@ -6,9 +6,13 @@
 #include <cstdio>
 #include <string>
 
+namespace vd::engine {
+
 // Opens a file for writing; a file that cannot be opened abandons the
 // computation.
 std::FILE* OpenOutputFile(const std::string& name);
 void WriteSites(const std::string& name);
 void WriteVoronoiPolygonsAndDelaunay(const std::string& name);
 void WritePointLine(std::FILE* file, double x, double y);
+
+} // namespace vd::engine

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vd::engine {
+
 namespace {
 
 // Two clearances within this are equal: the edge is flat.
@@ -200,7 +202,7 @@ void CreateParabolaData(int edge)
     record.notComputed = 0;
     int point = e.rightSite;
     int segment = e.leftSite;
-    if (e.leftKind == SitePoint) {
+    if (e.leftKind == SiteKind::Point) {
         vdPrintErr("CreateParabolaData(): in else branch!\n");
         point = e.leftSite;
         segment = e.rightSite;
@@ -248,3 +250,5 @@ gePoint2 PointOnParabola(int edge, int segment, double clearance)
         return foot + normal * (h / 2);
     return foot + normal * clearance + tangent * (side * std::sqrt(m));
 }
+
+} // namespace vd::engine

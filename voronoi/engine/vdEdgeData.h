@@ -15,6 +15,8 @@
 
 #include "geometry/gePoint2.h"
 
+namespace vd::engine {
+
 // Nodes whose clearance is not above this lie on the input.
 inline constexpr double kOnInputClearance = 1e-11;
 
@@ -45,3 +47,5 @@ gePoint2 PointOnStraightEdge(const gePoint2& start, const gePoint2& end, double 
 bool IsSelectableEdge(int edge);
 
 void FreeEdgeData();
+
+} // namespace vd::engine

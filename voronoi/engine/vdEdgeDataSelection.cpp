@@ -3,6 +3,8 @@
 #include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
 
+namespace vd::engine {
+
 namespace {
 
 // Edges 0 to 3 belong to the frame around the input and never count.
@@ -60,16 +62,16 @@ void StartRegionSearches(int edge, int side)
     auto& engine = Engine();
     const VDEdge& p = engine.edges[edge];
     int site = p.leftSite;
-    int kind = p.leftKind;
-    if (kind == SitePoint) {
+    SiteKind kind = p.leftKind;
+    if (kind == SiteKind::Point) {
         site = p.rightSite;
         kind = p.rightKind;
     }
-    if (kind == SiteArc) {
+    if (kind == SiteKind::Arc) {
         vdPrintErr("InitializeEdgeData: circular arcs not supported\n");
         return;
     }
-    if (kind != SiteSegment)
+    if (kind != SiteKind::Segment)
         return;
     const double startClearance = engine.nodes[p.startNode].clearance;
     const double endClearance = engine.nodes[p.endNode].clearance;
@@ -90,11 +92,11 @@ void StartRegionSearches(int edge, int side)
 bool IsSelectableEdge(int edge)
 {
     const VDEdge& e = Engine().edges[edge];
-    if (e.deleted || e.leftSite < 0 || e.rightSite < 0 || e.leftKind == SiteNone || e.rightKind == SiteNone)
+    if (e.deleted || e.leftSite < 0 || e.rightSite < 0 || e.leftKind == SiteKind::None || e.rightKind == SiteKind::None)
         return false;
-    if (e.leftKind == SitePoint && !IsInputPoint(e.leftSite))
+    if (e.leftKind == SiteKind::Point && !IsInputPoint(e.leftSite))
         return false;
-    if (e.rightKind == SitePoint && !IsInputPoint(e.rightSite))
+    if (e.rightKind == SiteKind::Point && !IsInputPoint(e.rightSite))
         return false;
     return true;
 }
@@ -186,3 +188,5 @@ void FreeEdgeData()
     state.searchStack.Release();
     state.seenGeneration = -1;
 }
+
+} // namespace vd::engine

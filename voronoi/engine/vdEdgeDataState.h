@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace vd::engine {
+
 // The bisector record of an edge. What p1, p2, p3 and sign hold depends on
 // the kind of bisector (two segments, a point and a segment, two points).
 struct EdgeData {
@@ -40,3 +42,5 @@ struct vdEdgeDataState {
     // so that the first set-up always marks every record stale.
     int seenGeneration = -1;
 };
+
+} // namespace vd::engine

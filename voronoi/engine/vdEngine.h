@@ -17,6 +17,8 @@
 
 #include <cstdint>
 
+namespace vd::engine {
+
 struct vdEngineContext {
     // Sites.
     vdArray<PointSite> points{32768};
@@ -107,3 +109,5 @@ public:
 private:
     vdEngineContext* previous_;
 };
+
+} // namespace vd::engine

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+namespace vd::engine {
+
 namespace {
 
 std::int64_t ReadMilliseconds()
@@ -25,3 +27,5 @@ double EngineClock()
     phases.clockPrevious = now;
     return elapsed;
 }
+
+} // namespace vd::engine

@@ -9,6 +9,8 @@
 #include "voronoi/engine/vdPointGrid.h"
 #include "voronoi/engine/vdSortMerge.h"
 
+namespace vd::engine {
+
 namespace {
 
 void PrintTime(const char* text, double milliseconds)
@@ -57,3 +59,5 @@ void FreeEngine()
     FreeEndpointReferences();
     vdPrintOut("************************************************************\n");
 }
+
+} // namespace vd::engine

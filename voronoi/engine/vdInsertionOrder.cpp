@@ -2,20 +2,22 @@
 
 #include "voronoi/engine/vdEngine.h"
 
-int StartInsertionOrder(int kind)
+namespace vd::engine {
+
+int StartInsertionOrder(SiteKind kind)
 {
     vdEngineContext& engine = Engine();
     int first = 0;
     int last = -1;
     switch (kind) {
-    case SitePoint:
+    case SiteKind::Point:
         first = 3;
         last = engine.points.Count() - 3;
         break;
-    case SiteSegment:
+    case SiteKind::Segment:
         last = engine.segments.Count() - 1;
         break;
-    case SiteArc:
+    case SiteKind::Arc:
         last = engine.arcs.Count() - 1;
         break;
     default:
@@ -59,3 +61,5 @@ void SeedInsertionOrder(unsigned seed)
 {
     Engine().random.Seed(seed);
 }
+
+} // namespace vd::engine

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 // Sites this close touch: a point near another point or on a segment.
@@ -182,17 +184,17 @@ bool CheckSegmentSegment(int i, int j)
     return true;
 }
 
-bool CheckSiteIntersections(int site, int kind)
+bool CheckSiteIntersections(int site, SiteKind kind)
 {
     const vdEngineContext& engine = Engine();
     const int numPoints = engine.points.Count();
     switch (kind) {
-    case SitePoint:
+    case SiteKind::Point:
         for (int i = 0; i < numPoints; ++i)
             if (i != site && !engine.points[i].duplicate && CheckPointPoint(site, i))
                 return true;
         return false;
-    case SiteSegment:
+    case SiteKind::Segment:
         for (int i = 0; i < numPoints; ++i)
             if (!engine.points[i].duplicate && CheckSegmentPoint(site, i))
                 return true;
@@ -200,7 +202,7 @@ bool CheckSiteIntersections(int site, int kind)
             if (i != site && CheckSegmentSegment(site, i))
                 return true;
         return false;
-    case SiteArc:
+    case SiteKind::Arc:
         // Arcs are replaced by polylines before any insertion runs; only a
         // point on an arc is looked for.
         for (int i = 0; i < numPoints; ++i)
@@ -282,3 +284,5 @@ bool CheckSegmentCrossings()
         }
     return any;
 }
+
+} // namespace vd::engine

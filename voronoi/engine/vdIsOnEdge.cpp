@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace vd::engine {
+
 namespace {
 
 // A node this close to the boundary sits on the segment's end point.
@@ -39,19 +41,19 @@ struct SpanAxis {
 bool AxisOfEdge(const VDEdge& e, SpanAxis& axis)
 {
     vdEngineContext& engine = Engine();
-    if (e.leftKind == SitePoint && e.rightKind == SitePoint) {
+    if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Point) {
         const PointSite& p = engine.points[e.leftSite];
         const PointSite& q = engine.points[e.rightSite];
         axis = {SpanAxis::SideOfLine, p.x, p.y, q.x, q.y};
         return true;
     }
-    const bool leftSegment = e.leftKind == SiteSegment, rightSegment = e.rightKind == SiteSegment;
-    if (!(leftSegment && (rightSegment || e.rightKind == SitePoint)) && !(rightSegment && e.leftKind == SitePoint))
+    const bool leftSegment = e.leftKind == SiteKind::Segment, rightSegment = e.rightKind == SiteKind::Segment;
+    if (!(leftSegment && (rightSegment || e.rightKind == SiteKind::Point)) && !(rightSegment && e.leftKind == SiteKind::Point))
         return false;
     int segment = leftSegment ? e.leftSite : e.rightSite;
     if (leftSegment && rightSegment && e.rightSite < e.leftSite)
         segment = e.rightSite;
-    const int point = e.leftKind == SitePoint ? e.leftSite : (e.rightKind == SitePoint ? e.rightSite : -1);
+    const int point = e.leftKind == SiteKind::Point ? e.leftSite : (e.rightKind == SiteKind::Point ? e.rightSite : -1);
     const SegmentSite& s = engine.segments[segment];
     const PointSite& sp = engine.points[s.start];
     const PointSite& ep = engine.points[s.end];
@@ -81,3 +83,5 @@ bool IsOnEdge(int edge, double x, double y, bool strict, double tolerance)
     const int product = signStart * signEnd;
     return strict ? product < 0 : product <= 0;
 }
+
+} // namespace vd::engine

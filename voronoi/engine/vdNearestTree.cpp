@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 vdNearestTreeState& Tree()
@@ -231,3 +233,5 @@ int BuildNearestPointTree(int pointCount, const int* list, int k, double& square
         FindNearestAndInsert(remaining[static_cast<std::size_t>(i)], scratch, true);
     return FindNearestAndInsert(list[k], squaredDistance, false);
 }
+
+} // namespace vd::engine

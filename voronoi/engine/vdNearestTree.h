@@ -3,6 +3,8 @@
 // min-heap of lower bounds. The point insertion switches to it when its
 // bucket grid turns out too crowded.
 
+namespace vd::engine {
+
 // Builds the tree from the first k entries of `list` and answers the
 // nearest point to list[k] (which is added to the tree unless it is a
 // duplicate).
@@ -17,3 +19,5 @@ void QueuePush(double key, int value);
 bool QueuePopMin(double& key, int& value);
 void QueueClear();
 void FreeQueue();
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 
 #include "voronoi/engine/vdArray.h"
 
+namespace vd::engine {
+
 struct NearestTreeNode {
     int point = -1;
     // Quadrants of a point P around this node's point Q: 0 left-below,
@@ -21,3 +23,5 @@ struct vdNearestTreeState {
     vdArray<NearestQueueEntry> queue{32768};
     bool popPending = false;
 };
+
+} // namespace vd::engine

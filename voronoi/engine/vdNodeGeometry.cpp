@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vd::engine {
+
 namespace vdNode {
 
 namespace {
@@ -125,7 +127,7 @@ int RemovedNode(int edge)
 {
     const vdEngineContext& engine = Engine();
     const VDEdge& e = engine.edges[edge];
-    return engine.nodes[e.startNode].status == NodeFreed ? e.startNode : e.endNode;
+    return engine.nodes[e.startNode].status == NodeStatus::SeenByCycleSearch ? e.startNode : e.endNode;
 }
 
 int KeptNode(int edge)
@@ -173,3 +175,5 @@ LinearSolution SolveTwoByTwo(double m00, double m01, double m10, double m11, dou
 }
 
 } // namespace vdNode
+
+} // namespace vd::engine

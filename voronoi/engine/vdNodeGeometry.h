@@ -7,6 +7,8 @@
 #include "voronoi/engine/vdNodeSolution.h"
 #include "voronoi/engine/vdRecords.h"
 
+namespace vd::engine {
+
 namespace vdNode {
 
 struct Vec {
@@ -74,3 +76,5 @@ struct LinearSolution {
 LinearSolution SolveTwoByTwo(double m00, double m01, double m10, double m11, double r0, double r1);
 
 } // namespace vdNode
+
+} // namespace vd::engine

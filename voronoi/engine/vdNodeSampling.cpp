@@ -8,6 +8,8 @@
 #include <cmath>
 #include <initializer_list>
 
+namespace vd::engine {
+
 namespace {
 
 constexpr int kSamples = 11; // both end points and nine between
@@ -119,16 +121,16 @@ NodeSolution NodeBySampling(int edge, int segment)
     auto pointOf = [&](int index) { return Sample{engine.points[index].x, engine.points[index].y}; };
 
     SampledCircle circle;
-    if (e.leftKind == SitePoint && e.rightKind == SitePoint) {
+    if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Point) {
         const Sample a = pointOf(e.leftSite), b = pointOf(e.rightSite);
         circle = SampleNodeSegmentAndTwoPoints(segment, a.x, a.y, b.x, b.y);
-    } else if (e.leftKind == SitePoint && e.rightKind == SiteSegment) {
+    } else if (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment) {
         const Sample a = pointOf(e.leftSite);
         circle = SampleNodeTwoSegmentsAndPoint(e.rightSite, segment, a.x, a.y);
-    } else if (e.leftKind == SiteSegment && e.rightKind == SitePoint) {
+    } else if (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point) {
         const Sample b = pointOf(e.rightSite);
         circle = SampleNodeTwoSegmentsAndPoint(e.leftSite, segment, b.x, b.y);
-    } else if (e.leftKind == SiteSegment && e.rightKind == SiteSegment) {
+    } else if (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Segment) {
         circle = SampleNodeThreeSegments(e.leftSite, e.rightSite, segment);
     } else {
         VoronoiAbort(kVoronoiAbortCode); // arcs never reach the insertion
@@ -149,3 +151,5 @@ NodeSolution NodeBySampling(int edge, int segment)
     }
     return node;
 }
+
+} // namespace vd::engine

@@ -7,6 +7,8 @@
 
 #include "voronoi/engine/vdNodeSolution.h"
 
+namespace vd::engine {
+
 struct SampledCircle {
     bool found = false; // false: no triple gave a circle
     double x = 0.0;
@@ -23,3 +25,5 @@ NodeSolution NodeBySampling(int edge, int segment);
 SampledCircle SampleNodeSegmentAndTwoPoints(int segment, double p1x, double p1y, double p2x, double p2y);
 SampledCircle SampleNodeTwoSegmentsAndPoint(int s1, int s2, double px, double py);
 SampledCircle SampleNodeThreeSegments(int s1, int s2, int s3);
+
+} // namespace vd::engine

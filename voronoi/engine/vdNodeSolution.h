@@ -2,6 +2,8 @@
 // The answer of a node computation: where the new node of an edge lies and
 // the radius of its empty circle.
 
+namespace vd::engine {
+
 struct NodeSolution {
     bool found = false;
     double x = 0.0;
@@ -13,3 +15,5 @@ struct NodeSolution {
     // The point site the node sits on (a shared end point), or -1.
     int pointSite = -1;
 };
+
+} // namespace vd::engine

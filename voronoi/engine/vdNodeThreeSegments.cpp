@@ -9,6 +9,8 @@
 #include <cmath>
 #include <optional>
 
+namespace vd::engine {
+
 using namespace vdNode;
 
 namespace {
@@ -469,3 +471,5 @@ NodeSolution NodeFromTwoSegmentsAndPoint(int s1, int s2, int point, int edge)
     node.doubtful = doubtful;
     return node;
 }
+
+} // namespace vd::engine

@@ -6,6 +6,8 @@
 
 #include "voronoi/engine/vdNodeSolution.h"
 
+namespace vd::engine {
+
 // s3 is the segment being inserted; s1 and s2 are the sites of edge e.
 NodeSolution NodeFromThreeSegments(int s1, int s2, int s3, int edge);
 
@@ -31,3 +33,5 @@ struct BisectorLine {
 // The bisector of the oriented lines of segments s1 and s2 (the points at
 // equal signed distance from both).
 BisectorLine SegmentLineBisector(int s1, int s2, const OrientedLine& line1, const OrientedLine& line2);
+
+} // namespace vd::engine

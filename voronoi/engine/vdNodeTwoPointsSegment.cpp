@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+namespace vd::engine {
+
 using namespace vdNode;
 
 namespace {
@@ -112,12 +114,12 @@ NodeSolution NodeOnPointRay(int point, double dx, double dy, int edge)
 {
     vdEngineContext& engine = Engine();
     const VDEdge& e = engine.edges[edge];
-    const bool leftIsPoint = e.leftKind == SitePoint && e.leftSite == point;
+    const bool leftIsPoint = e.leftKind == SiteKind::Point && e.leftSite == point;
     const int other = leftIsPoint ? e.rightSite : e.leftSite;
-    const int otherKind = leftIsPoint ? e.rightKind : e.leftKind;
+    const SiteKind otherKind = leftIsPoint ? e.rightKind : e.leftKind;
     const Vec p = PointAt(point), d{dx, dy};
 
-    if (otherKind == SiteSegment) {
+    if (otherKind == SiteKind::Segment) {
         const SegmentSite& s = engine.segments[other];
         if (IsEndOf(s, point)) {
             NodeSolution node = Found(p, 0.0);
@@ -137,7 +139,7 @@ NodeSolution NodeOnPointRay(int point, double dx, double dy, int edge)
             return {};
         return Found(p + u * d, u);
     }
-    if (otherKind == SitePoint) {
+    if (otherKind == SiteKind::Point) {
         const Vec qp = PointAt(other) - p;
         const double k = Dot(qp, d);
         if (std::fabs(k) <= kCoincident)
@@ -149,3 +151,5 @@ NodeSolution NodeOnPointRay(int point, double dx, double dy, int edge)
     }
     return {};
 }
+
+} // namespace vd::engine

@@ -6,6 +6,8 @@
 
 #include "voronoi/engine/vdNodeSolution.h"
 
+namespace vd::engine {
+
 // The node equidistant from points p and q and from segment s on edge e.
 NodeSolution NodeFromTwoPointsAndSegment(int segment, int p, int q, int edge);
 
@@ -20,3 +22,5 @@ NodeSolution NodeFromPointAndSegmentFoot(int segment, double px, double py);
 // from p as from the other site of edge e. Raises the restart request when p
 // lies on that other site's line.
 NodeSolution NodeOnPointRay(int point, double dx, double dy, int edge);
+
+} // namespace vd::engine

@@ -20,6 +20,8 @@
 #include "voronoi/engine/vdSites.h"
 #include "voronoi/engine/vdSortMerge.h"
 
+namespace vd::engine {
+
 namespace {
 
 constexpr int kRestartLimit = 200;
@@ -122,7 +124,7 @@ bool RunPointPhase(bool measureTime)
         if (measureTime)
             EngineClock();
         BuildInitialDiagram();
-        StartInsertionOrder(SitePoint);
+        StartInsertionOrder(SiteKind::Point);
         phases.pointPosition = 3;
         phases.pointEnd = engine.points.Count() - 2;
         phases.pointsStarted = true;
@@ -159,7 +161,7 @@ bool RunSegmentPhase(bool measureTime)
     if (!phases.segmentsStarted) {
         if (measureTime)
             EngineClock();
-        StartInsertionOrder(SiteSegment);
+        StartInsertionOrder(SiteKind::Segment);
         phases.segmentPosition = 0;
         phases.segmentEnd = engine.segments.Count();
         phases.segmentsStarted = true;
@@ -191,7 +193,7 @@ void RunArcPhase(bool measureTime)
         if (measureTime)
             EngineClock();
         ClearInsertionLists();
-        StartInsertionOrder(SiteArc);
+        StartInsertionOrder(SiteKind::Arc);
         phases.arcsStarted = true;
     }
     // Arcs are never inserted as such; they must have become polylines.
@@ -331,3 +333,5 @@ void ComputeVoronoi(const vdComputeOptions& options)
         throw;
     }
 }
+
+} // namespace vd::engine

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vd::engine {
+
 // The options of one computation; the defaults are those of the driver.
 struct vdComputeOptions {
     bool writeSites = false;       // write the cleaned sites to sitesFileName
@@ -33,3 +35,5 @@ void ComputeVoronoi(const vdComputeOptions& options);
 // The insertion steps' scratch lists: emptied, or released.
 void ClearInsertionLists();
 void FreeInsertionLists();
+
+} // namespace vd::engine

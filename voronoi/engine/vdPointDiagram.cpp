@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 // A walk around a cell or a node ring never needs more steps than there
@@ -27,7 +29,7 @@ int RingWalkBound()
 
 void Touch(int node)
 {
-    Engine().nodes[node].status = NodeVisited;
+    Engine().nodes[node].status = NodeStatus::Visited;
     Engine().pointGrid.touchedNodes.Append(node);
 }
 
@@ -46,8 +48,8 @@ void ClearInsertionScratch()
     g.collectedSites.Clear();
     for (int i = 0; i < g.touchedNodes.Count(); ++i) {
         VDNode& node = engine.nodes[g.touchedNodes[i]];
-        if (node.status == NodeVisited)
-            node.status = NodeUntouched;
+        if (node.status == NodeStatus::Visited)
+            node.status = NodeStatus::Untouched;
     }
     g.touchedNodes.Clear();
 }
@@ -93,9 +95,9 @@ bool CutWithNewNode(int p, int parent, int edge, int& newNode)
         VoronoiAbort(kVoronoiAbortCode);
     double cx = 0.0, cy = 0.0, r2 = 0.0;
     if (!NodeOfThreePoints(p, e.leftSite, e.rightSite, cx, cy, r2)) {
-        if (CheckSiteIntersections(p, SitePoint)
-            || CheckSiteIntersections(e.leftSite, SitePoint)
-            || CheckSiteIntersections(e.rightSite, SitePoint))
+        if (CheckSiteIntersections(p, SiteKind::Point)
+            || CheckSiteIntersections(e.leftSite, SiteKind::Point)
+            || CheckSiteIntersections(e.rightSite, SiteKind::Point))
             return false;
     }
     newNode = AddNode(cx, cy, r2);
@@ -156,7 +158,7 @@ void BuildInitialDiagram()
         {1, 2, none, TR, 8, 1, 2, 10},   {2, 3, none, BR, 9, 2, 3, 11},  {3, 0, none, BL, 10, 3, 0, 8},
     };
     for (const InitialEdge& t : table) {
-        const int e = AddEdge(t.start, t.end, t.left, t.right, t.left == none ? SiteNone : SitePoint, SitePoint);
+        const int e = AddEdge(t.start, t.end, t.left, t.right, t.left == none ? SiteKind::None : SiteKind::Point, SiteKind::Point);
         VDEdge& edge = engine.edges[e];
         edge.startCcw = t.startCcw;
         edge.startCw = t.startCw;
@@ -184,7 +186,7 @@ int FindConflictNode(int nearest, double x, double y)
     if (first < 0)
         VoronoiAbort(kVoronoiAbortCode);
     const VDEdge& firstEdge = engine.edges[first];
-    const int firstNode = firstEdge.rightSite == nearest && firstEdge.rightKind == SitePoint
+    const int firstNode = firstEdge.rightSite == nearest && firstEdge.rightKind == SiteKind::Point
                               ? firstEdge.endNode
                               : firstEdge.startNode;
 
@@ -225,7 +227,7 @@ int FindConflictNode(int nearest, double x, double y)
         return best;
 
     // Only rounding leaves no node in conflict.
-    if (CheckSiteIntersections(nearest, SitePoint))
+    if (CheckSiteIntersections(nearest, SiteKind::Point))
         return -1;
     double bestMargin = -DBL_MAX;
     walk([&](int node) {
@@ -258,7 +260,7 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
             const VDEdge& e = engine.edges[frame.edge];
             const int w = e.startNode == frame.parent ? e.endNode : e.startNode;
             bool grow = false;
-            if (engine.nodes[w].status == NodeUntouched) {
+            if (engine.nodes[w].status == NodeStatus::Untouched) {
                 // The containment test needs only w, so it comes first: a
                 // node whose circle does not hold p stays, whatever its
                 // neighbours, and marking it visited is then harmless even
@@ -269,11 +271,11 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
                     const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
                     const int f2 = e.startNode == w ? e.startCw : e.endCw;
                     const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
-                    if (s >= 0 && SiteKindCcwOf(f1, w) == SitePoint && !engine.points[s].collected && f2 >= 0
-                        && engine.nodes[OtherNode(f1, w)].status != NodeFreed
-                        && engine.nodes[OtherNode(f2, w)].status != NodeFreed) {
+                    if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.points[s].collected && f2 >= 0
+                        && engine.nodes[OtherNode(f1, w)].status != NodeStatus::InConflict
+                        && engine.nodes[OtherNode(f2, w)].status != NodeStatus::InConflict) {
                         Collect(s);
-                        engine.nodes[w].status = NodeFreed;
+                        engine.nodes[w].status = NodeStatus::InConflict;
                         stack[top] = Frame{frame.parent, frame.edge, w, s, f1, f2, 1, -1, -1};
                         stack.push_back(Frame{w, f1, -1, -1, -1, -1, 0, -1, -1});
                         grow = true;
@@ -296,7 +298,7 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
             stack.push_back(Frame{frame.node, frame.secondBranch, -1, -1, -1, -1, 0, -1, -1});
         } else {
             const int secondFirst = resultFirst;
-            const int g = AddEdge(frame.lastOfFirst, secondFirst, point, frame.farSite, SitePoint, SitePoint);
+            const int g = AddEdge(frame.lastOfFirst, secondFirst, point, frame.farSite, SiteKind::Point, SiteKind::Point);
             LinkCellEdge(g, frame.lastOfFirst, secondFirst);
             engine.points[frame.farSite].vdEdge = g;
             FreeEdge(frame.edge);
@@ -349,7 +351,7 @@ void InsertPoint(int point)
     if (engine.restartRequested || v < 0)
         return;
 
-    engine.nodes[v].status = NodeFreed;
+    engine.nodes[v].status = NodeStatus::InConflict;
     int branch[3];
     int between[3];
     branch[0] = engine.nodes[v].edge;
@@ -359,7 +361,7 @@ void InsertPoint(int point)
         if (branch[k] < 0)
             VoronoiAbort(kVoronoiAbortCode);
         between[k] = SiteCcwOf(branch[k], v);
-        if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SitePoint)
+        if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SiteKind::Point)
             VoronoiAbort(kVoronoiAbortCode);
         Collect(between[k]);
     }
@@ -373,7 +375,7 @@ void InsertPoint(int point)
     int closing = -1;
     for (int k = 0; k < 3; ++k) {
         const int next = (k + 1) % 3;
-        closing = AddEdge(last[k], first[next], point, between[k], SitePoint, SitePoint);
+        closing = AddEdge(last[k], first[next], point, between[k], SiteKind::Point, SiteKind::Point);
         LinkCellEdge(closing, last[k], first[next]);
         // The site's old edge may have gone with the conflict tree.
         engine.points[between[k]].vdEdge = closing;
@@ -389,7 +391,7 @@ void AddMidpointNodes()
     const int count = engine.edges.Count();
     for (int e = 0; e < count; ++e) {
         const VDEdge edge = engine.edges[e];
-        if (edge.deleted || edge.leftKind != SitePoint || edge.rightKind != SitePoint || edge.leftSite < 0
+        if (edge.deleted || edge.leftKind != SiteKind::Point || edge.rightKind != SiteKind::Point || edge.leftSite < 0
             || edge.rightSite < 0)
             continue;
         if (engine.nodes[edge.startNode].degreeTwo || engine.nodes[edge.endNode].degreeTwo)
@@ -408,3 +410,5 @@ void AddMidpointNodes()
     }
     engine.midpointNodesAdded = 1;
 }
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 // into the diagram of the four corner points and the first input point.
 // While only points are in it, node clearances hold squared radii.
 
+namespace vd::engine {
+
 void BuildInitialDiagram();
 // Inserts one point; the diagram stays a Voronoi diagram, or a restart is
 // requested when the input needs a repair.
@@ -15,3 +17,5 @@ int FindConflictNode(int nearest, double x, double y);
 void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode, int& lastNode);
 // Nodes where a point-point edge comes closest to its two sites.
 void AddMidpointNodes();
+
+} // namespace vd::engine

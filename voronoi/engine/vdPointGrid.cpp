@@ -7,6 +7,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace vd::engine {
+
 namespace {
 
 vdPointGridState& Grid()
@@ -252,3 +254,5 @@ void ReleasePointGrid()
     g.entries.Release();
     g.active = false;
 }
+
+} // namespace vd::engine

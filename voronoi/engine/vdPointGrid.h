@@ -3,6 +3,8 @@
 // point insertion. A sample of the first insertions sizes the final grid;
 // points too clustered for a grid move the queries to the search tree.
 
+namespace vd::engine {
+
 void BuildPointGrid();
 void SizePointGrid(int plannedPoints);
 // Nearest point in p's cell (-1 when none) with its squared distance; adds
@@ -17,3 +19,5 @@ void RemoveFromCell(int point);
 void PrefetchPointQueries(int next, int afterNext);
 void ReleasePointGrid();
 bool PointGridActive();
+
+} // namespace vd::engine

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace vd::engine {
+
 // The point's coordinates travel with the entry: a cell scan then reads
 // only the entry list, not the point records spread over the site array.
 struct PointGridEntry {
@@ -53,3 +55,5 @@ struct vdPointGridState {
     vdArray<int> touchedNodes{1024};
     std::vector<PointConflictFrame> conflictStack;
 };
+
+} // namespace vd::engine

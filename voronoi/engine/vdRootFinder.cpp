@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vd::engine {
+
 namespace {
 
 // Below this the target function counts as zero: the search ends at once.
@@ -171,3 +173,5 @@ RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& cur
     failed.parameter = search.best_;
     return failed;
 }
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 // meet a target line or circle. Shared by the node computations and the
 // crossing of two segments.
 
+namespace vd::engine {
+
 struct RootCurve {
     bool isCircle = false;
     double x = 0.0; // base point of a line, centre of a circle
@@ -34,3 +36,5 @@ struct RootResult {
 // 50 halvings.
 RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& curve, double lo, double hi,
                                   double start);
+
+} // namespace vd::engine

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vd::engine {
+
 // Signed distance of (x, y) from the segment's supporting line, positive on
 // its left.
 inline double SegmentLineDistance(const SegmentSite& s, double x, double y) { return s.a * x + s.b * y + s.c; }
@@ -39,3 +41,5 @@ inline double NodeClearanceGap(int segment, int node, double tolerance)
 
 // Sign with a zero band of +-band.
 inline int BandSign(double v, double band) { return v > band ? 1 : (v < -band ? -1 : 0); }
+
+} // namespace vd::engine

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vd::engine {
+
 namespace {
 
 // The conflict test of the tree growth starts slightly strict: a node that
@@ -43,7 +45,7 @@ double Widen(double tolerance)
 // The site checks repair a crossing and ask for a restart.
 bool InputCrosses(int segment)
 {
-    if (!CheckSiteIntersections(segment, SiteSegment))
+    if (!CheckSiteIntersections(segment, SiteKind::Segment))
         return false;
     Engine().restartRequested = 1;
     return true;
@@ -102,7 +104,7 @@ int StartNode(int point, int other, int segment, bool& onEndBisector)
         node = RecoverStartNode(point, segment);
         onEndBisector = false;
     }
-    Engine().nodes[node].status = NodeUntouched;
+    Engine().nodes[node].status = NodeStatus::Untouched;
     return node;
 }
 
@@ -114,11 +116,11 @@ bool GrowTree(int segment, int n1, int& n2)
     vdSegmentInsertionState& state = State();
     state.insertTolerance = kTreeStartTolerance;
     for (;;) {
-        engine.nodes[n1].status = NodeInConflict;
+        engine.nodes[n1].status = NodeStatus::InConflict;
         const NodeEdges edges = EdgesOf(n1);
         for (int i = 0; i < edges.count; ++i)
             GrowDeletionTree(edges.edge[i], n1, segment);
-        if (engine.nodes[n2].status == NodeInConflict)
+        if (engine.nodes[n2].status == NodeStatus::InConflict)
             return true;
         state.insertTolerance = Widen(state.insertTolerance);
         if (state.insertTolerance > kWidestTolerance) {
@@ -127,7 +129,7 @@ bool GrowTree(int segment, int n1, int& n2)
             // The tree from the first end stands alone.
             vdPrintOut("warning in InsertSegment() - segment %d: the conflict tree does not reach its second end!\n",
                        segment);
-            engine.nodes[n2].status = NodeUntouched;
+            engine.nodes[n2].status = NodeStatus::Untouched;
             n2 = n1;
             return true;
         }
@@ -192,7 +194,7 @@ bool BreakCycles(int segment, int n1)
 {
     vdEngineContext& engine = Engine();
     vdSegmentInsertionState& state = State();
-    engine.nodes[n1].status = NodeFreed;
+    engine.nodes[n1].status = NodeStatus::SeenByCycleSearch;
     state.cyclePath.Clear();
     state.cycleStart = 0;
     // Every break puts a protected node on a cycle, so a sound tree runs
@@ -245,12 +247,12 @@ void AddEndpointNodes(int segment)
     std::vector<Neighbour> neighbours;
     // The walk is finished before a node goes in: a split changes the ring
     // the walk follows.
-    WalkCell(segment, SiteSegment, [&](int edge, int) {
+    WalkCell(segment, SiteKind::Segment, [&](int edge, int) {
         const VDEdge& e = engine.edges[edge];
-        const bool onLeft = e.leftSite == segment && e.leftKind == SiteSegment;
+        const bool onLeft = e.leftSite == segment && e.leftKind == SiteKind::Segment;
         const int other = onLeft ? e.rightSite : e.leftSite;
-        const int otherKind = onLeft ? e.rightKind : e.leftKind;
-        if (otherKind == SitePoint)
+        const SiteKind otherKind = onLeft ? e.rightKind : e.leftKind;
+        if (otherKind == SiteKind::Point)
             neighbours.push_back({edge, other});
         return true;
     });
@@ -287,13 +289,13 @@ void InsertSegment(int segment)
     const NodeEdges edges = EdgesOf(n1);
     std::array<BranchEnds, 3> branches;
     for (int i = 0; i < edges.count; ++i) {
-        branches[i] = InsertBoundaryNodes(segment, SiteSegment, n1, edges.edge[i]);
+        branches[i] = InsertBoundaryNodes(segment, SiteKind::Segment, n1, edges.edge[i]);
         if (engine.restartRequested)
             return;
     }
     int last = -1;
     for (int i = 0; i < edges.count; ++i)
-        last = AddCellEdge(segment, SiteSegment, branches[i], branches[(i + 1) % edges.count]);
+        last = AddCellEdge(segment, SiteKind::Segment, branches[i], branches[(i + 1) % edges.count]);
 
     FreeNode(n1);
     engine.segments[segment].vdEdge = last;
@@ -306,7 +308,7 @@ int RecoverStartNode(int point, int segment)
     vdEngineContext& engine = Engine();
     const int edge = engine.points[point].vdEdge;
     if (edge < 0)
-        CellWalkFault(point, SitePoint);
+        CellWalkFault(point, SiteKind::Point);
     const VDEdge& e = engine.edges[edge];
     auto score = [&](int n) {
         return engine.nodes[n].pointSite == point ? 0.0 : NodeClearanceGap(segment, n, kRecoverySpanTolerance);
@@ -315,7 +317,7 @@ int RecoverStartNode(int point, int segment)
     return SplitAtCopy(edge, chosen, false);
 }
 
-void RecoverCellNode(int site, int kind, int segment)
+void RecoverCellNode(int site, SiteKind kind, int segment)
 {
     vdEngineContext& engine = Engine();
     int farthest = -1, reachedBy = -1;
@@ -356,3 +358,5 @@ void RecoverCycleBreak(int segment)
     }
     SplitAtCopy(onEdge, farthest, true);
 }
+
+} // namespace vd::engine

@@ -12,6 +12,10 @@
 // On return the segment's cell exists, or the restart request is raised
 // (the input crosses itself and was repaired; the diagram is rebuilt).
 
+#include "voronoi/engine/vdRecords.h"
+
+namespace vd::engine {
+
 void InsertSegment(int segment);
 
 // A new node on the edge of A's cell nearest to conflict with the segment,
@@ -20,8 +24,10 @@ int RecoverStartNode(int point, int segment);
 
 // A protected node at the node of the site's cell farthest from the
 // segment's line, so that the cell keeps a part.
-void RecoverCellNode(int site, int kind, int segment);
+void RecoverCellNode(int site, SiteKind kind, int segment);
 
 // A protected node at the node of the found cycle farthest from the
 // segment's line.
 void RecoverCycleBreak(int segment);
+
+} // namespace vd::engine

@@ -3,11 +3,14 @@
 // of every insertion and at a restart, released with the engine.
 
 #include "voronoi/engine/vdArray.h"
+#include "voronoi/engine/vdRecords.h"
+
+namespace vd::engine {
 
 // A site whose cell the conflict tree of the new segment may swallow.
 struct CandidateSite {
     int site = -1;
-    int kind = 0;
+    SiteKind kind = SiteKind::Segment;
 };
 
 // A branch a tree walk has still to follow: the edge, left from the node.
@@ -37,3 +40,5 @@ struct vdSegmentInsertionState {
     // split changes the ring.
     vdArray<int> cellEdges{64};
 };
+
+} // namespace vd::engine

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace vd::engine {
+
 int SplitSegment(int segment, int point)
 {
     vdEngineContext& engine = Engine();
@@ -81,3 +83,5 @@ void RemoveArc(int arc)
         engine.savedNumArcs = last;
     engine.restartRequested = 1;
 }
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 // one changes the sites under the diagram being built, so each raises the
 // restart request: the computation starts over from the repaired sites.
 
+namespace vd::engine {
+
 // Splits segment s at point p: s keeps start..p, a new segment runs from p
 // to s's old end. p, s and the new segment no longer belong to an arc's
 // polyline. Returns the new segment.
@@ -19,3 +21,5 @@ void MergePoints(int i, int j);
 // one. Counted as a zero-length or duplicate site.
 void RemoveSegment(int segment);
 void RemoveArc(int arc);
+
+} // namespace vd::engine

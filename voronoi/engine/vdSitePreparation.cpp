@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vd::engine {
+
 namespace {
 
 // Points closer than this coincide in engine coordinates.
@@ -220,3 +222,5 @@ double ArcBulge(double startX, double startY, double endX, double endY, double c
         return orientation * kFullCircleBulge; // a full circle in the direction of travel
     return 1.0 / minorInDirection;
 }
+
+} // namespace vd::engine

@@ -5,6 +5,8 @@
 // more than a quarter turn or so are split so that every arc site is small.
 // All values are in engine coordinates.
 
+namespace vd::engine {
+
 // Fills a, b, c and length of every segment; removes zero-length segments
 // (merging their end points when they differ).
 void PrepareSegments();
@@ -28,3 +30,5 @@ void ExtendBoxByArcs();
 // orientation and for a chord within the coincidence tolerance.
 double ArcBulge(double startX, double startY, double endX, double endY, double centreX, double centreY,
                 double radius, int orientation);
+
+} // namespace vd::engine

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 
+namespace vd::engine {
+
 void ResetEngine()
 {
     vdEngineContext& engine = Engine();
@@ -271,3 +273,5 @@ bool IsInputPoint(int point)
 {
     return point > 1 && point < Engine().points.Count() - 2;
 }
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 // the site arrays, normalisation into the unit square, the four corner
 // points, and the bookkeeping of restarts.
 
+namespace vd::engine {
+
 // Empties the site arrays and the insertion order (memory kept) and
 // clears the normalisation and the corner flags.
 void ResetEngine();
@@ -44,3 +46,5 @@ void SetRestartCount(int n);
 // A point index strictly between the two leading and the two trailing
 // corner slots.
 bool IsInputPoint(int point);
+
+} // namespace vd::engine

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 
+namespace vd::engine {
+
 int ComparePointsXY(const PointSite& a, const PointSite& b)
 {
     if (a.x < b.x)
@@ -241,3 +243,5 @@ int RedirectPointReferences(int from, int to)
     }
     return -1;
 }
+
+} // namespace vd::engine

@@ -3,6 +3,8 @@
 // coordinates merged, segment and arc ends rewritten, zero-length (and on
 // request duplicate) segments removed; and the four far corner slots.
 
+namespace vd::engine {
+
 void SortAndMergeSites(int& removedPoints, int& removedSegments, int& removedArcs, bool mode);
 void BuildEndpointReferences(int segmentCount, int arcCount, bool rememberIndex);
 // Makes every segment and arc end at `from` use `to`; -1 when done, 0 when
@@ -16,3 +18,5 @@ struct PointSite;
 struct SegmentSite;
 int ComparePointsXY(const PointSite& a, const PointSite& b);
 int CompareSegmentsByEndpoints(const SegmentSite& a, const SegmentSite& b);
+
+} // namespace vd::engine

@@ -4,6 +4,8 @@
 
 #include "voronoi/engine/vdArray.h"
 
+namespace vd::engine {
+
 // One end point reference: the site that uses a point (or the point itself
 // when no site uses it), chained per point.
 enum EndpointKind : int {
@@ -26,3 +28,5 @@ struct vdSortState {
     bool pointsSorted = false;
     bool farCornersPlaced = false;
 };
+
+} // namespace vd::engine

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct XY {
@@ -84,7 +86,7 @@ void CrossCheck(const std::vector<boost::polygon::point_data<int>>& input)
     std::vector<XY> ours;
     for (int i = 0; i < engine.nodes.Count(); ++i) {
         const VDNode& node = engine.nodes[i];
-        if (node.status == NodeFreed || node.edge < 0 || node.degreeTwo)
+        if (node.status == NodeStatus::Freed || node.edge < 0 || node.degreeTwo)
             continue;
         bool touchesFrame = false;
         int edge = node.edge;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <sstream>
 
+namespace vd::engine {
+
 namespace {
 
 // The far nodes of the initial diagram stand for points at infinity.
@@ -19,7 +21,7 @@ bool IsFarNode(const VDNode& node)
 bool LiveNode(int index)
 {
     const vdEngineContext& engine = Engine();
-    return index >= 0 && index < engine.nodes.Count() && engine.nodes[index].status != NodeFreed;
+    return index >= 0 && index < engine.nodes.Count() && engine.nodes[index].status != NodeStatus::Freed;
 }
 
 // Nearest-point queries over the point sites through a bucket grid, so that
@@ -168,12 +170,12 @@ private:
     int n_ = 1;
 };
 
-double DistanceToSite(int site, int kind, double x, double y)
+double DistanceToSite(int site, SiteKind kind, double x, double y)
 {
     const vdEngineContext& engine = Engine();
-    if (kind == SitePoint)
+    if (kind == SiteKind::Point)
         return std::hypot(engine.points[site].x - x, engine.points[site].y - y);
-    if (kind == SiteSegment)
+    if (kind == SiteKind::Segment)
         return DistanceToSegment(engine.segments[site], x, y);
     return -1.0;
 }
@@ -274,7 +276,7 @@ DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options)
                 continue;
             const int startNode = side == 0 ? engine.edges[e].startNode : engine.edges[e].endNode;
             const int site = SiteCcwOf(e, startNode);
-            const int kind = SiteKindCcwOf(e, startNode);
+            const SiteKind kind = SiteKindCcwOf(e, startNode);
             int edge = e, node = startNode, steps = 0;
             bool closed = false;
             while (steps++ <= bound) {
@@ -333,8 +335,8 @@ DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options)
             for (const int half : {0, 1}) {
                 const VDEdge& ed = engine.edges[edge];
                 const int site = half == 0 ? ed.leftSite : ed.rightSite;
-                const int kind = half == 0 ? ed.leftKind : ed.rightKind;
-                if (site < 0 || kind == SiteNone)
+                const SiteKind kind = half == 0 ? ed.leftKind : ed.rightKind;
+                if (site < 0 || kind == SiteKind::None)
                     continue;
                 const double d = DistanceToSite(site, kind, node.x, node.y);
                 if (d >= 0 && std::fabs(d - radius) > tolerance)
@@ -354,3 +356,5 @@ DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options)
     }
     return result;
 }
+
+} // namespace vd::engine

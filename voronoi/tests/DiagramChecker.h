@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vd::engine {
+
 struct DiagramCheckOptions {
     // Distances are compared within this fraction of the drawing's size
     // (or of the node's radius when that is larger).
@@ -26,3 +28,5 @@ struct DiagramCheckResult {
 };
 
 DiagramCheckResult CheckDiagram(const DiagramCheckOptions& options = {});
+
+} // namespace vd::engine

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 // A committed letter in millimetres (about 15 mm tall).

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <string>
 
+using namespace vd::engine;
+
 namespace {
 
 void FreshEngine()

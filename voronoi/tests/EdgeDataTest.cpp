@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 std::vector<int> ListedEdges()
@@ -54,20 +56,20 @@ TEST(EdgeDataSelection, SkipsRegionsOnTheInputArcSitesAndCornerPoints)
     // Both nodes on the input.
     const int a = d.Node(2, 0, 0.0);
     const int b = d.Node(3, 0, 0.0);
-    const int onInput = d.Edge(a, b, s, SiteSegment, p0, SitePoint);
+    const int onInput = d.Edge(a, b, s, SiteKind::Segment, p0, SiteKind::Point);
     d.Ring(a, {onInput});
     d.Ring(b, {onInput});
     // A point site that is a corner point of the frame.
     const int c = d.Node(5, 5, 5.0);
     const int e = d.Node(6, 6, 6.0);
-    const int withCorner = d.Edge(c, e, s, SiteSegment, cornerPoint, SitePoint);
+    const int withCorner = d.Edge(c, e, s, SiteKind::Segment, cornerPoint, SiteKind::Point);
     d.Ring(c, {withCorner});
     d.Ring(e, {withCorner});
     // An arc site.
     Engine().arcs.Append();
     const int f = d.Node(1, 7, 7.0);
     const int g = d.Node(1, 8, 8.0);
-    const int withArc = d.Edge(f, g, 0, SiteArc, p1, SitePoint);
+    const int withArc = d.Edge(f, g, 0, SiteKind::Arc, p1, SiteKind::Point);
     d.Ring(f, {withArc});
     d.Ring(g, {withArc});
 
@@ -115,7 +117,7 @@ TEST(EdgeDataSelection, ALongChainIsSearchedWithoutRecursion)
         nodes.push_back(d.Node(i * 1e-6, 0.5, 0.5));
     std::vector<int> edges;
     for (int i = 0; i < kEdges; ++i)
-        edges.push_back(d.Edge(nodes[i], nodes[i + 1], above, SiteSegment, below, SiteSegment));
+        edges.push_back(d.Edge(nodes[i], nodes[i + 1], above, SiteKind::Segment, below, SiteKind::Segment));
     d.Ring(nodes.front(), {edges.front()});
     for (int i = 1; i < kEdges; ++i)
         d.Ring(nodes[i], {edges[i - 1], edges[i]});
@@ -162,7 +164,7 @@ TEST(EdgeBisectors, StraightEdgesInterpolateAndFlatOnesPlaceByTenths)
         const double endClearance = lowerFirst ? 3.0 + 5e-12 : 3.0;
         const int a = d.Node(lowerFirst ? 0 : 10, 0, startClearance);
         const int b = d.Node(lowerFirst ? 10 : 0, 0, endClearance);
-        const int flat = d.Edge(a, b, square.segment[0], SiteSegment, square.segment[2], SiteSegment);
+        const int flat = d.Edge(a, b, square.segment[0], SiteKind::Segment, square.segment[2], SiteKind::Segment);
         InitializeEdgeData(1);
         CreateLineLineData(flat);
         EXPECT_EQ(Engine().edgeData.visitFlags[flat].flat, 1);
@@ -187,7 +189,7 @@ TEST(EdgeBisectors, ParabolaPointsAreEquallyFarFromThePointAndTheLine)
     const auto clearanceAt = [](double x) { return ((x - 4) * (x - 4) + 4) / 4; };
     const int a = d.Node(4, 1, 1.0);
     const int b = d.Node(8, clearanceAt(8), clearanceAt(8));
-    const int e = d.Edge(a, b, s, SiteSegment, focus, SitePoint);
+    const int e = d.Edge(a, b, s, SiteKind::Segment, focus, SiteKind::Point);
     d.Ring(a, {e});
     d.Ring(b, {e});
     InitializeEdgeData(1);
@@ -206,7 +208,7 @@ TEST(EdgeBisectors, ParabolaPointsAreEquallyFarFromThePointAndTheLine)
 
     // The same edge entered the other way round takes the branch of the
     // higher node as well, with a note on the error stream.
-    const int reversed = d.Edge(b, a, focus, SitePoint, s, SiteSegment);
+    const int reversed = d.Edge(b, a, focus, SiteKind::Point, s, SiteKind::Segment);
     std::string errors;
     SetVoronoiDiagnosticSink([&](vdStream, const std::string& text) { errors += text; });
     InitializeEdgeData(1);

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct Line {
@@ -76,7 +78,7 @@ protected:
         d.Finish();
         const int a = d.Node(0, 5, 5.0);
         const int b = d.Node(8, 5, 5.0);
-        edge = d.Edge(a, b, 0, SiteSegment, focus, SitePoint);
+        edge = d.Edge(a, b, 0, SiteKind::Segment, focus, SiteKind::Point);
         d.Ring(a, {edge});
         d.Ring(b, {edge});
         InitializeEdgeData(1);
@@ -129,7 +131,7 @@ TEST(EdgePieces, TheNormalAtASegmentEndIsOneLine)
     d.Finish();
     const int a = d.Node(10, 0, 0.0, p1);
     const int b = d.Node(10, 4, 4.0);
-    const int e = d.Edge(a, b, s, SiteSegment, p1, SitePoint);
+    const int e = d.Edge(a, b, s, SiteKind::Segment, p1, SiteKind::Point);
     d.Ring(a, {e});
     d.Ring(b, {e});
     InitializeEdgeData(1);

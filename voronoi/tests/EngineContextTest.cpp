@@ -8,6 +8,8 @@
 #include <string>
 #include <thread>
 
+using namespace vd::engine;
+
 TEST(EngineContext, ABadIndexAbortsTheComputationInsteadOfTouchingMemory)
 {
     ResetEngineContext();

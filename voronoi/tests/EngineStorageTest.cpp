@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 void FreshEngine()
@@ -168,7 +170,7 @@ void BuildStarWithChain(int chain)
     const int arm[3] = {AddNode(1, 0, 1), AddNode(-1, 1, 1), AddNode(-1, -1, 1)};
     int edge[3];
     for (int i = 0; i < 3; ++i) {
-        edge[i] = AddEdge(centre, arm[i], -1, -1, SiteNone, SiteNone);
+        edge[i] = AddEdge(centre, arm[i], -1, -1, SiteKind::None, SiteKind::None);
         Engine().nodes[arm[i]].edge = edge[i];
     }
     Engine().nodes[centre].edge = edge[0];
@@ -180,7 +182,7 @@ void BuildStarWithChain(int chain)
     int previous = edge[0];
     for (int i = 0; i < chain; ++i) {
         const int next = AddNode(2.0 + i, 0, 1);
-        const int e = AddEdge(tip, next, -1, -1, SiteNone, SiteNone);
+        const int e = AddEdge(tip, next, -1, -1, SiteKind::None, SiteKind::None);
         Engine().nodes[next].edge = e;
         Engine().edges[previous].endCcw = Engine().edges[previous].endCw = e;
         Engine().edges[e].startCcw = Engine().edges[e].startCw = previous;
@@ -194,7 +196,7 @@ TEST(EngineTopology, DeletingAnEdgeTreeRemovesHangingChainsWithoutRecursion)
 {
     BuildStarWithChain(0);
     DeleteEdgeTree(1);
-    EXPECT_EQ(Engine().nodes[2].status, NodeFreed);
+    EXPECT_EQ(Engine().nodes[2].status, NodeStatus::Freed);
     EXPECT_EQ(Engine().nodes[0].degreeTwo, 1);
     EXPECT_EQ(NextCcw(0, 0), 2);
     EXPECT_EQ(NextCw(0, 0), 2);
@@ -208,9 +210,9 @@ TEST(EngineTopology, DeletingAnEdgeTreeRemovesHangingChainsWithoutRecursion)
         ASSERT_TRUE(Engine().edges[e].deleted) << e;
     EXPECT_FALSE(Engine().edges[1].deleted);
     EXPECT_EQ(Engine().nodes[0].degreeTwo, 1);
-    EXPECT_EQ(Engine().nodes[Engine().nodes.Count() - 1].status, NodeFreed);
+    EXPECT_EQ(Engine().nodes[Engine().nodes.Count() - 1].status, NodeStatus::Freed);
     // Freed indices are reused first.
-    const int reused = AddEdge(0, 0, -1, -1, SiteNone, SiteNone);
+    const int reused = AddEdge(0, 0, -1, -1, SiteKind::None, SiteKind::None);
     EXPECT_TRUE(reused < 3 + chain);
     EXPECT_FALSE(Engine().edges[reused].deleted);
 }
@@ -226,7 +228,7 @@ TEST(EngineInsertionOrder, IsTheSameForEveryNewComputation)
         Engine().points.Append(corner);
         SeedInsertionOrder(0);
         std::vector<int> order;
-        const int count = StartInsertionOrder(SitePoint);
+        const int count = StartInsertionOrder(SiteKind::Point);
         for (int i = 0; i < count; ++i)
             order.push_back(NextInsertionSite());
         return order;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+namespace vd::engine {
+
 namespace {
 
 struct TestContext {
@@ -21,3 +23,5 @@ void ResetEngineContext()
     current.reset();
     current.emplace();
 }
+
+} // namespace vd::engine

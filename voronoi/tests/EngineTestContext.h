@@ -5,4 +5,8 @@
 // one of this thread for the rest of the test (until the next call), and
 // the context of the previous call is released.
 
+namespace vd::engine {
+
 void ResetEngineContext();
+
+} // namespace vd::engine

@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
+namespace vd::engine {
+
 // A single node or edge appended as given, for tests that need no more.
-inline int PlaceNode(double x, double y, double clearance, int status = NodeUntouched)
+inline int PlaceNode(double x, double y, double clearance, NodeStatus status = NodeStatus::Untouched)
 {
     VDNode node;
     node.x = x;
@@ -23,7 +25,7 @@ inline int PlaceNode(double x, double y, double clearance, int status = NodeUnto
     return Engine().nodes.Append(node);
 }
 
-inline int PlaceEdge(int startNode, int endNode, int left, int leftKind, int right, int rightKind)
+inline int PlaceEdge(int startNode, int endNode, int left, SiteKind leftKind, int right, SiteKind rightKind)
 {
     VDEdge edge;
     edge.startNode = startNode;
@@ -79,7 +81,7 @@ public:
         Engine().nodes[n].pointSite = pointSite;
         return n;
     }
-    int Edge(int start, int end, int left, int leftKind, int right, int rightKind)
+    int Edge(int start, int end, int left, SiteKind leftKind, int right, SiteKind rightKind)
     {
         return PlaceEdge(start, end, left, leftKind, right, rightKind);
     }
@@ -144,7 +146,7 @@ inline SquareInside BuildSquareInside(HandBuiltDiagram& d, double side)
     // Walking from corner i to the centre, the segment arriving at the
     // corner lies on the left and the one leaving it on the right.
     for (int i = 0; i < 4; ++i)
-        s.edge[i] = d.Edge(s.corner[i], s.centre, s.segment[(i + 3) % 4], SiteSegment, s.segment[i], SiteSegment);
+        s.edge[i] = d.Edge(s.corner[i], s.centre, s.segment[(i + 3) % 4], SiteKind::Segment, s.segment[i], SiteKind::Segment);
     for (int i = 0; i < 4; ++i)
         d.Ring(s.corner[i], {s.edge[i]});
     // Seen from the centre the corners lie at 225, 315, 45 and 135 degrees.
@@ -161,8 +163,10 @@ inline int BuildPointPointEdge(HandBuiltDiagram& d)
     d.Finish();
     const int a = d.Node(3, 0, 3.0);
     const int b = d.Node(3, 4, 5.0);
-    const int e = d.Edge(a, b, q, SitePoint, p, SitePoint);
+    const int e = d.Edge(a, b, q, SiteKind::Point, p, SiteKind::Point);
     d.Ring(a, {e});
     d.Ring(b, {e});
     return e;
 }
+
+} // namespace vd::engine

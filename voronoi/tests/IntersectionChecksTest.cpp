@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace vd::engine;
+
 namespace {
 
 using IntersectionChecks = EngineSitesTest;
@@ -15,7 +17,7 @@ TEST_F(IntersectionChecks, AnXCrossingSplitsBothSegmentsAtTheCrossingAndRequests
     PlaceSegment(0.2, 0.9, 0.7, 0.05);
     PrepareSegments();
 
-    EXPECT_TRUE(CheckSiteIntersections(1, SiteSegment));
+    EXPECT_TRUE(CheckSiteIntersections(1, SiteKind::Segment));
 
     EXPECT_TRUE(Engine().restartRequested);
     ASSERT_EQ(Engine().segments.Count(), 4);
@@ -43,7 +45,7 @@ TEST_F(IntersectionChecks, SegmentsThatOnlyTouchOrRunParallelDoNotConflict)
     PlaceSegment(0.5, 0.45, 0.5, 0.42);         // between the two, touching neither
     PrepareSegments();
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(CheckSiteIntersections(i, SiteSegment)) << i;
+        EXPECT_FALSE(CheckSiteIntersections(i, SiteKind::Segment)) << i;
     EXPECT_FALSE(Engine().restartRequested);
 }
 
@@ -112,7 +114,7 @@ TEST_F(IntersectionChecks, APointOnASegmentSplitsItOrMergesWithTheNearEnd)
     PlaceSegment(0.1, 0.5, 0.9, 0.5);
     PrepareSegments();
     const int inside = PlacePoint(0.4, 0.5 + 5e-7);
-    EXPECT_TRUE(CheckSiteIntersections(0, SiteSegment));
+    EXPECT_TRUE(CheckSiteIntersections(0, SiteKind::Segment));
     ASSERT_EQ(Engine().segments.Count(), 2);
     EXPECT_EQ(Segment(0).end, inside);
     EXPECT_EQ(Segment(1).start, inside);
@@ -147,7 +149,7 @@ TEST_F(IntersectionChecks, NearPointsAreMergedFarOnesNot)
     EXPECT_TRUE(CheckPointPoint(b, a));
     EXPECT_EQ(Point(a).x, Point(b).x);
     EXPECT_NE(output.find("the pnt 0 and the pnt 1 intersect!"), std::string::npos);
-    EXPECT_TRUE(CheckSiteIntersections(c, SitePoint) == false);
+    EXPECT_TRUE(CheckSiteIntersections(c, SiteKind::Point) == false);
 }
 
 TEST_F(IntersectionChecks, APointOnAnArcSplitsItButNotOneOnTheRestOfTheCircle)
@@ -157,9 +159,9 @@ TEST_F(IntersectionChecks, APointOnAnArcSplitsItButNotOneOnTheRestOfTheCircle)
     PlaceArc(s, e, 0.5, 0.5);
     PrepareArcs();
     const int outside = PlacePointOnCircle(0.5, 0.5, 0.25, 180.0);
-    EXPECT_FALSE(CheckSiteIntersections(0, SiteArc));
+    EXPECT_FALSE(CheckSiteIntersections(0, SiteKind::Arc));
     const int on = PlacePointOnCircle(0.5, 0.5, 0.25, 30.0);
-    EXPECT_TRUE(CheckSiteIntersections(0, SiteArc));
+    EXPECT_TRUE(CheckSiteIntersections(0, SiteKind::Arc));
     ASSERT_EQ(Engine().arcs.Count(), 2);
     EXPECT_EQ(Engine().arcs[0].end, on);
     EXPECT_EQ(Engine().arcs[1].start, on);

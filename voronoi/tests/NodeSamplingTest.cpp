@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace vd::engine;
+
 namespace {
 
 using NodeSampling = EngineSitesTest;
@@ -31,7 +33,7 @@ TEST_F(NodeSampling, AnExactFailureFallsBackToSampling)
     const int u = PlaceSegment(1.0, 1.0, 1.0, 2.0);
     PrepareSegments();
     const int p = Segment(t).end;
-    const int e = PlaceEdge(PlaceNode(1, 0, 0), PlaceNode(1, 3, 3, NodeFreed), t, SiteSegment, p, SitePoint);
+    const int e = PlaceEdge(PlaceNode(1, 0, 0), PlaceNode(1, 3, 3, NodeStatus::SeenByCycleSearch), t, SiteKind::Segment, p, SiteKind::Point);
     ASSERT_FALSE(NodeFromTwoSegmentsAndPoint(t, u, p, e).found);
     ASSERT_FALSE(Engine().restartRequested);
 
@@ -51,7 +53,7 @@ TEST_F(NodeSampling, NoCircleGivesDefinedValuesAndARestartInsteadOfAGarbageNode)
     const int p = PlacePoint(0.0, 0.0), q = PlacePoint(0.2, 0.0);
     const int s = PlaceSegment(0.5, 0.0, 1.0, 0.0);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0.1, 1, 1), PlaceNode(0.1, -1, 1, NodeFreed), p, SitePoint, q, SitePoint);
+    const int e = PlaceEdge(PlaceNode(0.1, 1, 1), PlaceNode(0.1, -1, 1, NodeStatus::SeenByCycleSearch), p, SiteKind::Point, q, SiteKind::Point);
 
     const NodeSolution node = NodeBySampling(e, s);
     EXPECT_FALSE(node.found);
@@ -68,7 +70,7 @@ TEST_F(NodeSampling, AnArcAmongTheSitesAbortsTheComputation)
 {
     const int s = PlaceSegment(0.0, 0.0, 1.0, 0.0);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0, 1, 1), PlaceNode(1, 1, 1), 0, SiteArc, 0, SitePoint);
+    const int e = PlaceEdge(PlaceNode(0, 1, 1), PlaceNode(1, 1, 1), 0, SiteKind::Arc, 0, SiteKind::Point);
     EXPECT_THROW(NodeBySampling(e, s), VoronoiAbortError);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace vd::engine;
+
 namespace {
 
 using NodeThreeSegments = EngineSitesTest;
@@ -23,7 +25,7 @@ TEST_F(NodeThreeSegments, ATriangleAroundAnEdgeGivesTheIncentre)
     const int left = PlaceSegment(c, a);
     const int slope = PlaceSegment(b, c);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(2, 2, 2, NodeFreed), bottom, SiteSegment, left, SiteSegment);
+    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(2, 2, 2, NodeStatus::SeenByCycleSearch), bottom, SiteKind::Segment, left, SiteKind::Segment);
 
     const NodeSolution node = NodeFromThreeSegments(bottom, left, slope, e);
     ASSERT_TRUE(node.found);
@@ -49,7 +51,7 @@ TEST_F(NodeThreeSegments, ThreePiecesOfOneArcMeetAtItsCentre)
         previous = next;
     }
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), pieces[0], SiteSegment, pieces[1], SiteSegment);
+    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), pieces[0], SiteKind::Segment, pieces[1], SiteKind::Segment);
     const NodeSolution node = NodeFromThreeSegments(pieces[0], pieces[1], pieces[2], e);
     ASSERT_TRUE(node.found);
     EXPECT_EQ(node.x, 0.5);
@@ -65,7 +67,7 @@ TEST_F(NodeThreeSegments, SharedCornersAndCoincidingSegments)
     const int s3 = PlaceSegment(corner, PlacePoint(0.9, 0.1));
     const int twin = PlaceSegment(corner, Segment(s2).end);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), s1, SiteSegment, s2, SiteSegment);
+    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), s1, SiteKind::Segment, s2, SiteKind::Segment);
 
     const NodeSolution atCorner = NodeFromThreeSegments(s1, s2, s3, e);
     EXPECT_TRUE(atCorner.found);
@@ -88,7 +90,7 @@ TEST_F(NodeThreeSegments, TwoCollinearSegmentsAndAThirdFallToTheSecondPass)
     const int inserted = PlaceSegment(2.0, 0.0, 3.0, 0.0);
     const int high = PlaceSegment(0.0, 2.0, 3.0, 2.0);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0.5, 1, 1), PlaceNode(2.5, 1, 1, NodeFreed), low, SiteSegment, high, SiteSegment);
+    const int e = PlaceEdge(PlaceNode(0.5, 1, 1), PlaceNode(2.5, 1, 1, NodeStatus::SeenByCycleSearch), low, SiteKind::Segment, high, SiteKind::Segment);
 
     const NodeSolution node = NodeFromThreeSegments(low, high, inserted, e);
     ASSERT_TRUE(node.found);
@@ -109,8 +111,8 @@ TEST_F(NodeThreeSegments, AnEdgeLyingOnTheNewSegmentsLineRequestsARestart)
     const int s2 = PlaceSegment(1.0, 0.0, 1.0, 1.0);
     const int crossing = PlaceSegment(-1.0, 0.5, 2.0, 0.5);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0.5, 0.5, 0.5), PlaceNode(0.7, 0.5, 0.3, NodeFreed), s1, SiteSegment, s2,
-                            SiteSegment);
+    const int e = PlaceEdge(PlaceNode(0.5, 0.5, 0.5), PlaceNode(0.7, 0.5, 0.3, NodeStatus::SeenByCycleSearch), s1, SiteKind::Segment, s2,
+                            SiteKind::Segment);
     EXPECT_FALSE(NodeFromThreeSegments(s1, s2, crossing, e).found);
     EXPECT_TRUE(Engine().restartRequested);
 }
@@ -124,7 +126,7 @@ TEST_F(NodeThreeSegments, TwoSegmentsAndAPointAtTheEndOfOne)
     const int u = PlaceSegment(3.0, -1.0, 3.0, 3.0);
     PrepareSegments();
     const int p = Segment(t).end;
-    const int e = PlaceEdge(PlaceNode(2, 0, 0), PlaceNode(2, 2, 2, NodeFreed), t, SiteSegment, p, SitePoint);
+    const int e = PlaceEdge(PlaceNode(2, 0, 0), PlaceNode(2, 2, 2, NodeStatus::SeenByCycleSearch), t, SiteKind::Segment, p, SiteKind::Point);
     const NodeSolution node = NodeFromTwoSegmentsAndPoint(t, u, p, e);
     ASSERT_TRUE(node.found);
     EXPECT_NEAR(node.x, 2.0, 1e-15);
@@ -141,7 +143,7 @@ TEST_F(NodeThreeSegments, TwoSegmentsAndAPointOffBoth)
     const int left = PlaceSegment(0.0, 4.0, 0.0, 1.0);
     PrepareSegments();
     const int p = PlacePoint(3.0, 3.0);
-    const int e = PlaceEdge(PlaceNode(4, 1.5, 1.5), PlaceNode(1, 1, 1, NodeFreed), bottom, SiteSegment, p, SitePoint);
+    const int e = PlaceEdge(PlaceNode(4, 1.5, 1.5), PlaceNode(1, 1, 1, NodeStatus::SeenByCycleSearch), bottom, SiteKind::Segment, p, SiteKind::Point);
     const NodeSolution node = NodeFromTwoSegmentsAndPoint(bottom, left, p, e);
     ASSERT_TRUE(node.found);
     const double t = 6.0 - std::sqrt(18.0);

@@ -2,6 +2,8 @@
 #include "voronoi/tests/vdSiteFixtures.h"
 #include "voronoi/tests/EngineTestContext.h"
 
+using namespace vd::engine;
+
 namespace {
 
 using NodeTwoPointsSegment = EngineSitesTest;
@@ -32,10 +34,10 @@ TEST_F(NodeTwoPointsSegment, ThePairCandidateIsChosenBySpanThenEdgeThenRemovedNo
         const int s = PlaceSegment(c.segmentFrom, 0.0, c.segmentTo, 0.0);
         PrepareSegments();
         const int p = PlacePoint(0.0, 1.0), q = PlacePoint(1.0, 2.0);
-        auto on = [](double sigma, double status) {
-            return PlaceNode(0.5 - 0.5 * sigma, 1.5 + 0.5 * sigma, 1.0, static_cast<int>(status));
+        auto on = [](double sigma, NodeStatus status) {
+            return PlaceNode(0.5 - 0.5 * sigma, 1.5 + 0.5 * sigma, 1.0, status);
         };
-        const int e = PlaceEdge(on(c.edgeFrom, NodeFreed), on(c.edgeTo, NodeUntouched), q, SitePoint, p, SitePoint);
+        const int e = PlaceEdge(on(c.edgeFrom, NodeStatus::SeenByCycleSearch), on(c.edgeTo, NodeStatus::Untouched), q, SiteKind::Point, p, SiteKind::Point);
 
         for (const bool swapped : {false, true}) {
             const NodeSolution node = swapped ? NodeFromTwoPointsAndSegment(s, q, p, e)
@@ -53,7 +55,7 @@ TEST_F(NodeTwoPointsSegment, EndPointCasesLieOnTheNormalThroughTheEnd)
 {
     const int s = PlaceSegment(0.0, 0.0, 2.0, 0.0);
     PrepareSegments();
-    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), 0, SitePoint, 1, SitePoint);
+    const int e = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), 0, SiteKind::Point, 1, SiteKind::Point);
     const int p = PlacePoint(1.0, 1.0);
     const int end = Segment(s).end;
 
@@ -98,8 +100,8 @@ TEST_F(NodeTwoPointsSegment, RayNodesAreAsFarFromThePointAsFromTheOtherSite)
     PrepareSegments();
     const int p = PlacePoint(1.0, 1.0);
     const int q = PlacePoint(3.0, 1.0);
-    const int toSegment = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), p, SitePoint, s, SiteSegment);
-    const int toPoint = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), q, SitePoint, p, SitePoint);
+    const int toSegment = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), p, SiteKind::Point, s, SiteKind::Segment);
+    const int toPoint = PlaceEdge(PlaceNode(0, 0, 0), PlaceNode(1, 1, 1), q, SiteKind::Point, p, SiteKind::Point);
 
     struct Case {
         int edge;
@@ -127,7 +129,7 @@ TEST_F(NodeTwoPointsSegment, RayNodesAreAsFarFromThePointAsFromTheOtherSite)
 
     // A point on the segment's line: the input touches itself.
     const int onLine = PlacePoint(3.0, 0.0);
-    const int touching = PlaceEdge(0, 1, onLine, SitePoint, s, SiteSegment);
+    const int touching = PlaceEdge(0, 1, onLine, SiteKind::Point, s, SiteKind::Segment);
     EXPECT_FALSE(NodeOnPointRay(onLine, 0.0, 1.0, touching).found);
     EXPECT_TRUE(Engine().restartRequested);
 }

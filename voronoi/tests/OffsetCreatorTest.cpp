@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 // The inside of a square of side 10, as a built diagram would list it.

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 using Points = std::vector<std::pair<double, double>>;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+
 namespace {
 
 struct Counter {

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace vd::engine;
+
 namespace {
 
 RootTarget Line(double a, double b, double c)

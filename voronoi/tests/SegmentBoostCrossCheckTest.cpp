@@ -20,6 +20,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct XY {
@@ -131,7 +133,7 @@ TEST(SegmentBoostCrossCheck, NodesInsideRandomPolygonsMatchBoostVertices)
         std::vector<XY> ours;
         for (int n = 0; n < engine.nodes.Count(); ++n) {
             const VDNode& node = engine.nodes[n];
-            if (node.status == NodeFreed || node.edge < 0 || node.degreeTwo)
+            if (node.status == NodeStatus::Freed || node.edge < 0 || node.degreeTwo)
                 continue;
             const XY p{node.x / engine.scale + engine.shiftX, node.y / engine.scale + engine.shiftY};
             if (Interior(polygon, p, margin))

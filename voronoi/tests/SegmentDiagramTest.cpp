@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct XY {
@@ -239,11 +241,11 @@ TEST(SegmentDiagram, ABrokenCellRingEndsInAnAbortInsteadOfAHang)
     vdEngineContext& engine = Engine();
     const int segment = 0;
     const VDEdge& first = engine.edges[engine.segments[segment].vdEdge];
-    const int node = first.rightSite == segment && first.rightKind == SiteSegment ? first.endNode : first.startNode;
+    const int node = first.rightSite == segment && first.rightKind == SiteKind::Segment ? first.endNode : first.startNode;
     const int second = NextCcw(engine.segments[segment].vdEdge, node);
     // The second edge now turns back onto itself at its far node.
     SetNextCcw(second, OtherNode(second, node), second);
-    EXPECT_THROW(WalkCell(segment, SiteSegment, [](int, int) { return true; }), VoronoiAbortError);
+    EXPECT_THROW(WalkCell(segment, SiteKind::Segment, [](int, int) { return true; }), VoronoiAbortError);
     EXPECT_THROW(AddSegmentEndNodes(), VoronoiAbortError);
 }
 

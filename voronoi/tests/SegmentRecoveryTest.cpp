@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct Segment {
@@ -84,10 +86,10 @@ protected:
 };
 
 // The sites (kind, index) around a node.
-std::set<std::pair<int, int>> SitesAround(int node)
+std::set<std::pair<SiteKind, int>> SitesAround(int node)
 {
     const vdEngineContext& engine = Engine();
-    std::set<std::pair<int, int>> sites;
+    std::set<std::pair<SiteKind, int>> sites;
     const int first = engine.nodes[node].edge;
     int edge = first, steps = 0;
     do {
@@ -167,10 +169,10 @@ TEST_F(SegmentRecovery, TwoCollinearSegmentsAndAThirdMeetBesideTheSharedPoint)
     ASSERT_GE(shared, 0);
     for (const int segment : {0, 1}) {
         SCOPED_TRACE(segment);
-        const std::set<std::pair<int, int>> sites = {{SiteSegment, segment}, {SiteSegment, 2}, {SitePoint, shared}};
+        const std::set<std::pair<SiteKind, int>> sites = {{SiteKind::Segment, segment}, {SiteKind::Segment, 2}, {SiteKind::Point, shared}};
         int found = -1;
         for (int n = 0; n < engine.nodes.Count(); ++n)
-            if (engine.nodes[n].status != NodeFreed && engine.nodes[n].edge >= 0 && SitesAround(n) == sites)
+            if (engine.nodes[n].status != NodeStatus::Freed && engine.nodes[n].edge >= 0 && SitesAround(n) == sites)
                 found = n;
         ASSERT_GE(found, 0);
         const VDNode& node = engine.nodes[found];

@@ -10,6 +10,8 @@
 #include <cfloat>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 void FreshEngine()

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 std::unique_ptr<mcToolData> Data(double diameter, double stepdown, double stepover, double clearStepover = 0)

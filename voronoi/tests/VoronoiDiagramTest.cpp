@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vd::engine;
+
 namespace {
 
 std::unique_ptr<vdContourGroup> SquareGroup(double size)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace vd::engine;
+
 namespace {
 
 struct Visit {
@@ -173,12 +175,12 @@ Joint BuildJoint(HandBuiltDiagram& d, double cornerDegrees, double firstLength, 
     const int left = firstOnLeft ? first : second;
     const int right = firstOnLeft ? second : first;
     Joint j;
-    j.edge = firstOnLeft ? d.Edge(joint, upper, left, SiteSegment, right, SiteSegment)
-                         : d.Edge(upper, joint, right, SiteSegment, left, SiteSegment);
+    j.edge = firstOnLeft ? d.Edge(joint, upper, left, SiteKind::Segment, right, SiteKind::Segment)
+                         : d.Edge(upper, joint, right, SiteKind::Segment, left, SiteKind::Segment);
     const double step = 0.01;
     const double rise = step * std::tan(continuationSlopeDegrees * std::numbers::pi / 180.0);
     const int beyond = d.Node(f.x + step * std::cos(bisector), f.y + step * std::sin(bisector), clearance + rise);
-    j.continuation = d.Edge(upper, beyond, first, SiteSegment, second, SiteSegment);
+    j.continuation = d.Edge(upper, beyond, first, SiteKind::Segment, second, SiteKind::Segment);
     d.Ring(joint, {j.edge});
     d.Ring(upper, {j.edge, j.continuation});
     d.Ring(beyond, {j.continuation});

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <string>
 
+namespace vd::engine {
+
 // Hand-placed points have no corner slots; the engine's own AddPoint,
 // which later splits use, appends after them.
 inline int PlacePoint(double x, double y)
@@ -101,3 +103,5 @@ inline double DistanceToPoint(int point, double x, double y)
     const PointSite& p = Engine().points[point];
     return std::hypot(x - p.x, y - p.y);
 }
+
+} // namespace vd::engine
