@@ -6,7 +6,7 @@
 #include "util/CRunTimeRandom.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/vdSites.h"
+#include "voronoi/engine/sites/vdSites.h"
 
 #include "bench/RatioReporter.h"
 

@@ -12,9 +12,9 @@
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdFreeEngine.h"
+#include "voronoi/engine/diagnostics/vdFreeEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/vdSites.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/vdProgress.h"
 
 // The engine routines and records this file uses.

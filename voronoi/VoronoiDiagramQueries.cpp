@@ -1,7 +1,7 @@
 #include "voronoi/VoronoiDiagram.h"
 
 #include "voronoi/VoronoiProgressHook.h"
-#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/vdDiagramView.h"
 

@@ -5,9 +5,9 @@
 
 #include "geometry/geFunctions.h"
 #include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPointDiagram.h"
+#include "voronoi/engine/points/vdPointDiagram.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
 

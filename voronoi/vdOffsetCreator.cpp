@@ -6,8 +6,8 @@
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/VoronoiProgressHook.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/sites/vdSitePreparation.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdEdgePieces.h"
 

@@ -7,7 +7,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/engine/sites/vdSitePreparation.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdEdgePieces.h"
 

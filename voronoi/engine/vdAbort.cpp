@@ -1,6 +1,6 @@
 #include "voronoi/engine/vdAbort.h"
 
-#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 
 namespace vd::engine {
 

@@ -6,7 +6,7 @@
 // memory.
 
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "voronoi/engine/vdCellWalk.h"
 
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 
 namespace vd::engine {
 

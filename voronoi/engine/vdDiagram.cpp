@@ -1,6 +1,6 @@
 #include "voronoi/engine/vdDiagram.h"
 
-#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>

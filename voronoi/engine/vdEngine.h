@@ -4,16 +4,35 @@
 // diagram owns a context of its own (VoronoiDiagram). Every engine routine
 // reaches the context it works on through Engine(): the one an
 // EngineContextScope made current on this thread.
+//
+// The engine's folders follow the steps of a computation:
+//   sites/        entering sites, normalisation, cleaning and repairs
+//   points/       the point phase: point diagram, bucket grid, search tree
+//   segments/     segment insertion: conflict tree and the new cell
+//   nodes/        the node solvers and their shared geometry
+//   edgedata/     bisector records and side selection of a finished diagram
+//   diagnostics/  diagnostic text, dump files, the clock, the release report
+//   (here)        the context, records, arrays, topology edits, phases
+//
+// The context's pieces of step state, each beside the code that owns it:
+//   sorting           sites/vdSortState.h              cleaning pass, end point references
+//   pointGrid         points/vdPointGridState.h        bucket grid, point insertion scratch
+//   nearestTree       points/vdNearestTreeState.h      nearest-point search tree
+//   phases            vdPhaseState.h                   phase progress, removal counts, clock
+//   segmentInsertion  segments/vdSegmentInsertionState.h  scratch of one segment insertion
+//   edgeData          edgedata/vdEdgeDataState.h       bisector records, side selection
+// The progress hook is not among them: it belongs to the calling thread
+// (voronoi/VoronoiProgressHook.h).
 
-#include "voronoi/engine/vdArray.h"
-#include "voronoi/engine/vdEdgeDataState.h"
-#include "voronoi/engine/vdNearestTreeState.h"
-#include "voronoi/engine/vdPhaseState.h"
-#include "voronoi/engine/vdPointGridState.h"
-#include "voronoi/engine/vdRecords.h"
-#include "voronoi/engine/vdSegmentInsertionState.h"
-#include "voronoi/engine/vdSortState.h"
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/edgedata/vdEdgeDataState.h"
+#include "voronoi/engine/points/vdNearestTreeState.h"
+#include "voronoi/engine/points/vdPointGridState.h"
+#include "voronoi/engine/segments/vdSegmentInsertionState.h"
+#include "voronoi/engine/sites/vdSortState.h"
+#include "voronoi/engine/vdArray.h"
+#include "voronoi/engine/vdPhaseState.h"
+#include "voronoi/engine/vdRecords.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "geometry/vdVoronoiPathBuilder.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ TEST(EdgePieces, StraightPiecesFollowTheWalkAndCarryHeightsWhenAsked)
 {
     HandBuiltDiagram d;
     const SquareInside s = BuildSquareInside(d, 10);
-    Engine().scale = 0.5; // engine coordinates are half the document's
+    d.SetScale(0.5); // engine coordinates are half the document's
     InitializeEdgeData(1);
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;

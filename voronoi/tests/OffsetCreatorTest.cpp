@@ -4,7 +4,8 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 #include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ TEST_F(SquareOffsets, ACancelEndsTheWalkWithFailureAndNoResult)
     EXPECT_EQ(creator.CreateOffset(2.0, false, diagram, nullptr), nullptr);
     EXPECT_TRUE(creator.failed);
     EXPECT_TRUE(bar.IsCancelled());
-    EXPECT_GE(Engine().restartCount, 9999);
+    EXPECT_GE(diagram.View().RestartCount(), 9999);
 }
 
 TEST_F(SquareOffsets, ABandOutsideEveryClearanceGivesAnEmptyGroup)

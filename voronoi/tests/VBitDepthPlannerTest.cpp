@@ -3,8 +3,8 @@
 #include "machining/mcEndMillTool.h"
 #include "machining/mcVBitTool.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 
 #include <gtest/gtest.h>
 

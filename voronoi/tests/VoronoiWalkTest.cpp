@@ -1,6 +1,7 @@
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 #include "voronoi/vdVisitor.h"
 
 #include <gtest/gtest.h>
@@ -93,9 +94,10 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
         bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override
         {
             if (const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited()) {
-                const VDEdge& e = Engine().edges[edge];
-                const VDNode& s = Engine().nodes[e.startNode];
-                const VDNode& t = Engine().nodes[e.endNode];
+                const vdDiagramView view = diagram.View();
+                const VDEdge& e = view.Edge(edge);
+                const VDNode& s = view.Node(e.startNode);
+                const VDNode& t = view.Node(e.endNode);
                 ++withStep;
                 EXPECT_EQ(step->edge, edge);
                 EXPECT_EQ(step->startClearance, s.clearance);
@@ -138,12 +140,12 @@ TEST(VoronoiWalk, ABrokenRingEndsTheWalkWithFailureInsteadOfAHang)
     const SquareInside s = BuildSquareInside(d, 10);
     // Around the centre, edges 1 and 2 point at each other and never lead
     // back to edge 0.
-    VDEdge& e2 = Engine().edges[s.edge[2]];
+    VDEdge& e2 = d.EdgeRecord(s.edge[2]);
     e2.endCcw = s.edge[1];
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor visitor;
     EXPECT_FALSE(diagram.Walk(&visitor, true));
-    EXPECT_LE(visitor.visits.size(), 2u * Engine().edges.Count() + 2);
+    EXPECT_LE(visitor.visits.size(), 2u * diagram.View().EdgeCount() + 2);
 }
 
 // A joint B of two segments A->B and B->C with the given corner angle, and
@@ -210,8 +212,8 @@ TEST(CornerMarking, MarksFlatJointsAndJointsOfVeryShortSegments)
             const Joint j = BuildJoint(d, c.corner, c.firstLength, firstOnLeft, c.slope);
             // Edge lists hold only the edges selected for the side.
             InitializeEdgeData(1);
-            ASSERT_GE(Engine().edgeData.edgeList.Count(), 1);
             VoronoiDiagram diagram(d.TakeContext(), true, 1);
+            ASSERT_GE(diagram.View().ListedEdgeCount(), 1);
             EXPECT_FALSE(diagram.IsMarked(j.edge));
             ASSERT_TRUE(diagram.MarkCornerEdges());
             EXPECT_TRUE(diagram.cornersMarked);
