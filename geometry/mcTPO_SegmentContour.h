@@ -4,6 +4,7 @@
 // thing it does not own; the engine hands the segments back in travel order.
 
 #include "machining/mcTPO_Segment.h"
+#include "platform/Export.h"
 
 #include "geometry/gePoint3.h"
 
@@ -12,16 +13,16 @@ class vdContourGroup;
 class vdContourTreeNode;
 
 // The engine's form of a point: single precision, no rotary angle.
-mcMovePoint ToMovePoint(const gePoint3& p);
+DZ_EXPORT mcMovePoint ToMovePoint(const gePoint3& p);
 
-class mcTPO_SegmentContour : public mcTPO_Segment {
+class DZ_EXPORT mcTPO_SegmentContour : public mcTPO_Segment {
 public:
     // From the contour's start to its end, over its 2D box.
     explicit mcTPO_SegmentContour(vdContour* contour);
     vdContour* contour;
 };
 
-class mcTPO_SegmentContourGroup : public mcTPO_Segment {
+class DZ_EXPORT mcTPO_SegmentContourGroup : public mcTPO_Segment {
 public:
     // From the start to the end of the group's first contour, over the box
     // of all its contours. The group must not be empty.
@@ -29,7 +30,7 @@ public:
     vdContourGroup* group;
 };
 
-class mcTPO_SegmentContourTreeNode : public mcTPO_Segment {
+class DZ_EXPORT mcTPO_SegmentContourTreeNode : public mcTPO_Segment {
 public:
     // As a contour segment of the node's contour.
     explicit mcTPO_SegmentContourTreeNode(vdContourTreeNode* node);

@@ -14,6 +14,7 @@
 //   the forms; a stored tool with a spindle speed of 0 still loads.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "util/utParameterObject.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@
 #include <cstdint>
 #include <optional>
 
-class mcToolData : public CObject, public utParameterObject {
+class DZ_EXPORT mcToolData : public CObject, public utParameterObject {
     DECLARE_SERIAL(mcToolData)
 public:
     // Every value 0 or false, no name, an empty parameter list.

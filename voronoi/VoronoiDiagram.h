@@ -20,6 +20,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 #include "voronoi/EdgeFlags.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct vdEngineContext;
 enum class SiteKind : std::uint8_t;
 } // namespace vd::engine
 
-class VoronoiDiagram {
+class DZ_EXPORT VoronoiDiagram {
 public:
     // Nothing built yet: failed until Build runs. The diagram makes its own
     // engine context.

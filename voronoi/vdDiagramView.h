@@ -12,6 +12,7 @@
 //   units (document = engine / scale + shift).
 // - Indices are checked: a bad one is an engine fault (VoronoiAbortError).
 
+#include "platform/Export.h"
 #include "voronoi/engine/vdEngine.h"
 
 // The records a view hands out.
@@ -24,7 +25,7 @@ using engine::VDEdge;
 using engine::VDNode;
 } // namespace vd
 
-class vdDiagramView {
+class DZ_EXPORT vdDiagramView {
 public:
     using VDNode = vd::VDNode;
     using VDEdge = vd::VDEdge;

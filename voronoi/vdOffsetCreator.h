@@ -20,6 +20,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdVisitor.h"
 
@@ -30,7 +31,7 @@ class vdContourGroup;
 class vdContourRejoiner;
 class vdToolProfile;
 
-class vdOffsetCreator : public vdVisitor {
+class DZ_EXPORT vdOffsetCreator : public vdVisitor {
 public:
     // What the join between two crossings turns around: a line along a
     // segment, an arc around a point, or an arc concentric with the input

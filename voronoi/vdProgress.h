@@ -8,12 +8,13 @@
 // implementation registers a factory at start-up (tests register a double).
 // Only one bar may be alive at a time: it owns the engine's progress hook.
 
+#include "platform/Export.h"
 #include "util/utProgressBar.h"
 
 #include <functional>
 #include <memory>
 
-class vdProgress : public utProgressBar {
+class DZ_EXPORT vdProgress : public utProgressBar {
 public:
     ~vdProgress() override;
     vdProgress(const vdProgress&) = delete;

@@ -5,6 +5,7 @@
 // QApplication, and keeps it until shut-down; the previous services come
 // back when it goes.
 
+#include "platform/Export.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/vdProgress.h"
 
@@ -12,7 +13,7 @@
 
 class uiMessageBoxSink;
 
-class uiServices {
+class DZ_EXPORT uiServices {
 public:
     uiServices();
     ~uiServices();
@@ -25,4 +26,4 @@ private:
     vdProgress::Factory previousProgressFactory_;
 };
 
-[[nodiscard]] std::unique_ptr<uiServices> RegisterUiServices();
+[[nodiscard]] DZ_EXPORT std::unique_ptr<uiServices> RegisterUiServices();

@@ -8,11 +8,12 @@
 // Close or destruction removes them for every object, and a new object
 // replaces them.
 
+#include "platform/Export.h"
 #include "voronoi/vdProgress.h"
 
 class CSkinProgress;
 
-class vdBusyProgress : public vdProgress {
+class DZ_EXPORT vdBusyProgress : public vdProgress {
 public:
     explicit vdBusyProgress(const QString& text);
     ~vdBusyProgress() override;
@@ -36,4 +37,4 @@ public:
 // The engine's progress callback: `bar` points at the current bar's holder;
 // `n` is not used. 1 to go on, 0 once the bar's Cancel was clicked (also 1
 // without a bar).
-int VoronoiProgressCallback(void* bar, int n);
+DZ_EXPORT int VoronoiProgressCallback(void* bar, int n);
