@@ -1,4 +1,5 @@
 #include "machining/mcTool.h"
+#include "util/UnitFactors.h"
 
 #include "import/veContourData.h"
 #include "import/veContourProfileWalk.h"
@@ -19,8 +20,6 @@ IMPLEMENT_SERIAL(mcTool, CObject, 1)
 namespace {
 
 constexpr std::int32_t kVersion = 2;
-// Query conversions work in single precision.
-constexpr float kMmPerInchF = 25.4f;
 // Beziers in an outline are flattened to this before sampling.
 constexpr double kFlattenToleranceMM = 0.001;
 constexpr double kFlattenToleranceInch = 0.0000393700787;

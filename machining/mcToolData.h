@@ -15,6 +15,7 @@
 
 #include "platform/CObject.h"
 #include "platform/Export.h"
+#include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
 
 #include <QByteArray>
@@ -86,6 +87,3 @@ private:
     std::optional<QByteArray> name_;
 };
 
-// Length factors between the units of stored records.
-inline constexpr double kMmPerInch = 25.4;
-inline constexpr double kInchPerMm = 0.03937007874;

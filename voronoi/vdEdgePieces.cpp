@@ -2,6 +2,7 @@
 
 #include "geometry/vdVoronoiPathBuilder.h"
 #include "voronoi/VoronoiDiagram.h"
+#include "voronoi/engine/vdTolerances.h"
 #include "voronoi/vdDiagramView.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ namespace {
 
 // Clearances closer than this are taken as equal when interpolating.
 constexpr double kSameClearance = 1e-21;
-// A focus this close to the directrix lies on it.
-constexpr double kOnLine = 1e-11;
 // A point this close to the focus's perpendicular is on the apex's side of
 // neither branch.
 constexpr double kOnPerpendicular = 1e-12;
@@ -74,7 +73,7 @@ Parabola ParabolaOf(const vdDiagramView& view, int edge)
     const PointSite& p = view.Point(point);
     const double distance = s.a * p.x + s.b * p.y + s.c;
     double towardsFocus = distance;
-    if (std::fabs(distance) <= kOnLine) {
+    if (std::fabs(distance) <= vd::engine::kOnLine) {
         const int higher = Clearance(view, e.startNode) > Clearance(view, e.endNode) ? e.startNode : e.endNode;
         const VDNode& n = view.Node(higher);
         towardsFocus = s.a * n.x + s.b * n.y + s.c;

@@ -1,4 +1,5 @@
 #include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
@@ -297,8 +298,8 @@ void RemoveArcArtefactEdges()
         const int arc = SourceArcOf(edge.leftSite, edge.leftKind);
         if (arc == -1 || arc != SourceArcOf(edge.rightSite, edge.rightKind))
             continue;
-        const bool startOnBoundary = std::fabs(engine.nodes[edge.startNode].clearance) <= 1e-11;
-        const bool endOnBoundary = std::fabs(engine.nodes[edge.endNode].clearance) <= 1e-11;
+        const bool startOnBoundary = std::fabs(engine.nodes[edge.startNode].clearance) <= kOnInputClearance;
+        const bool endOnBoundary = std::fabs(engine.nodes[edge.endNode].clearance) <= kOnInputClearance;
         if (startOnBoundary != endOnBoundary)
             DeleteEdgeTree(e);
     }

@@ -1,4 +1,5 @@
 #include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/vdAbort.h"
@@ -68,7 +69,7 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
         SampleSitesAsPoints(sampleDensity);
     if (engine.arcs.Count() > 0) {
         if (options.approximateArcs)
-            ApproximateArcsByPolylines(engine.scaled ? 1e-6 / engine.scale : 1e-6, 0.0);
+            ApproximateArcsByPolylines(engine.scaled ? kArcApproximation / engine.scale : kArcApproximation, 0.0);
         else if (options.arcTolerance > 0 || options.arcRatio > 0)
             ApproximateArcsByPolylines(options.arcTolerance, options.arcRatio);
         else if (options.arcPiecesPerCircle > 0)

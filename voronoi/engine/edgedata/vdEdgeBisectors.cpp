@@ -7,6 +7,7 @@
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +16,6 @@ namespace vd::engine {
 
 namespace {
 
-// Two clearances within this are equal: the edge is flat.
-constexpr double kFlatClearance = 1e-11;
-// A point this close to a segment's line lies on it.
-constexpr double kOnLineDistance = 1e-11;
 
 gePoint2 NodePoint(int node)
 {
@@ -40,7 +37,7 @@ gePoint2 Midpoint(const VDEdge& e)
 
 bool ClearancesEqual(const VDEdge& e)
 {
-    return std::fabs(Clearance(e.startNode) - Clearance(e.endNode)) <= kFlatClearance;
+    return std::fabs(Clearance(e.startNode) - Clearance(e.endNode)) <= kEqualClearance;
 }
 
 // The node of lower clearance first; the start node is lower on a tie.
@@ -82,7 +79,7 @@ void CreatePointPointData(int edge)
     record.notComputed = 0;
     const gePoint2 a = NodePoint(e.startNode);
     const gePoint2 b = NodePoint(e.endNode);
-    const bool flat = ClearancesEqual(e) || (b - a).Length() <= kFlatClearance;
+    const bool flat = ClearancesEqual(e) || (b - a).Length() <= kEqualClearance;
     SetFlat(edge, flat);
     if (flat)
         return;
@@ -184,7 +181,7 @@ gePoint2 PointOnFlatEdge(int edge, double clearance)
 gePoint2 PointOnStraightEdge(const gePoint2& start, const gePoint2& end, double startClearance, double endClearance,
                              double clearance)
 {
-    if (std::fabs(startClearance - endClearance) <= kFlatClearance)
+    if (std::fabs(startClearance - endClearance) <= kEqualClearance)
         return PointOnFlatSpan(start, end, startClearance, endClearance, clearance);
     const bool endLower = endClearance < startClearance;
     const gePoint2& l = endLower ? end : start;
@@ -213,7 +210,7 @@ void CreateParabolaData(int edge)
     const double distance = s.a * p.x + s.b * p.y + s.c;
     const int higher = HigherNodeEndOnTie(e);
     double towardsPoint = distance;
-    if (std::fabs(distance) <= kOnLineDistance) {
+    if (std::fabs(distance) <= kOnLine) {
         // The point lies on the line: the edge leaves it on the side of
         // the higher node.
         const VDNode& n = engine.nodes[higher];

@@ -14,11 +14,9 @@
 // - Arc sites have no bisector records: a finished diagram holds none.
 
 #include "geometry/gePoint2.h"
+#include "voronoi/engine/vdTolerances.h"
 
 namespace vd::engine {
-
-// Nodes whose clearance is not above this lie on the input.
-inline constexpr double kOnInputClearance = 1e-11;
 
 void InitializeEdgeData(int side);
 // Side 0: the node lies on the negative side of the segment's line; side 1:

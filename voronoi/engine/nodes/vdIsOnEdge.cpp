@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdIsOnEdge.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 
@@ -8,8 +9,6 @@ namespace vd::engine {
 
 namespace {
 
-// A node this close to the boundary sits on the segment's end point.
-constexpr double kZeroClearance = 1e-11;
 
 int SignBeyond(double v, double t)
 {
@@ -32,7 +31,7 @@ struct SpanAxis {
     }
     double AtNode(const VDNode& node) const
     {
-        if (zeroAtBoundaryNode && std::fabs(node.clearance) <= kZeroClearance)
+        if (zeroAtBoundaryNode && std::fabs(node.clearance) <= kOnInputClearance)
             return 0.0;
         return At(node.x, node.y);
     }

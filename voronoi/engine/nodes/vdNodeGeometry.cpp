@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdNodeGeometry.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdIsOnEdge.h"
@@ -15,15 +16,11 @@ namespace {
 // Coefficients all below this are scaled up by 128 (exact in binary).
 constexpr double kSmallCoefficient = 1.0 / 128.0;
 constexpr double kScaleUp = 128.0;
-// A reduced entry this small makes the solution ill-conditioned.
-constexpr double kIllConditioned = 1e-7;
-// The candidate tests start tight and loosen by ten up to this.
-constexpr double kTolerances[] = {1e-11, 1e-10, 1e-9, 1e-8, 1e-7};
 
 template <typename Test>
 Verdict VerdictOf(Vec first, Vec second, Test test)
 {
-    for (const double t : kTolerances) {
+    for (const double t : kCandidateTolerances) {
         if (test(first, t))
             return test(second, t) ? Verdict::Both : Verdict::First;
         if (test(second, t))

@@ -6,6 +6,7 @@
 
 #include "voronoi/engine/nodes/vdNodeSolution.h"
 #include "voronoi/engine/vdRecords.h"
+#include "voronoi/engine/vdTolerances.h"
 
 namespace vd::engine {
 
@@ -22,12 +23,6 @@ inline double Dot(Vec p, Vec q) { return p.x * q.x + p.y * q.y; }
 inline double Cross(Vec p, Vec q) { return p.x * q.y - p.y * q.x; }
 inline double LengthSq(Vec v) { return Dot(v, v); }
 
-// Points and sites closer than this coincide.
-inline constexpr double kCoincident = 1e-11;
-// Coefficients and pivots this small count as zero.
-inline constexpr double kZeroCoefficient = 1e-50;
-// A discriminant down to this is a rounding error of a double root.
-inline constexpr double kZeroDiscriminant = 1e-100;
 
 Vec PointAt(int point);
 // A found node at x; the clearance may come signed and is kept without it.
@@ -51,7 +46,7 @@ struct QuadraticRoots {
 QuadraticRoots SolveNodeQuadratic(double a, double b, double c);
 
 // Which of two candidates passes a test, tried with a tolerance growing
-// from 1e-11 to 1e-7 until one of them does.
+// through kCandidateTolerances until one of them does.
 enum class Verdict { First, Second, Both, Neither };
 Verdict SpanVerdict(const SegmentSite& s, Vec first, Vec second);
 Verdict EdgeVerdict(int edge, Vec first, Vec second);
@@ -67,7 +62,7 @@ Vec NearerToRemovedNode(int edge, Vec first, Vec second);
 
 // Solves the 2-by-2 system m·X = r by elimination with partial pivoting.
 // singular: a pivot or reduced entry within 1e-50 of zero. illConditioned:
-// a reduced entry within 1e-7 of zero.
+// a reduced entry within kIllConditioned of zero.
 struct LinearSolution {
     bool singular = true;
     bool illConditioned = false;

@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdNodeSampling.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/points/vdCircles.h"
@@ -13,8 +14,6 @@ namespace vd::engine {
 namespace {
 
 constexpr int kSamples = 11; // both end points and nine between
-// A circle the samples penetrate no deeper than this is as good as exact.
-constexpr double kGoodEnough = 1e-11;
 
 struct Sample {
     double x = 0.0;
@@ -68,7 +67,7 @@ public:
             best_ = last_;
             best_.found = true;
         }
-        return penetration <= kGoodEnough;
+        return penetration <= kSampledCircleExact;
     }
     // The best circle, or the last attempt's stand-in when none existed.
     SampledCircle Result() const { return best_.found ? best_ : last_; }

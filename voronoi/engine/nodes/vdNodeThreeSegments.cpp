@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdNodeThreeSegments.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdIsOnEdge.h"
@@ -19,8 +20,6 @@ namespace {
 constexpr double kNearlyOpposite = 1.0 / 128.0;
 // Below this sine the lines are nearly parallel.
 constexpr double kNearlyParallel = 1.0 / 128.0;
-// Clearance range and edge span slack when accepting a node.
-constexpr double kAcceptance = 1e-7;
 constexpr int kMaxWidenings = 50;
 
 NodeSolution Failed(Vec x, double clearance, int pointSite = -1)
@@ -53,7 +52,7 @@ Vec Normal(const OrientedLine& line)
 struct ClearanceRange {
     double min = 0.0;
     double max = 0.0;
-    bool Accepts(double clearance) const { return clearance >= min - kAcceptance && clearance <= max + kAcceptance; }
+    bool Accepts(double clearance) const { return clearance >= min - kNodeAcceptance && clearance <= max + kNodeAcceptance; }
     double Deviation(double clearance) const { return clearance >= min ? clearance - max : min - clearance; }
 };
 
@@ -118,7 +117,7 @@ Candidate Intersect(const OrientedLine& a, Vec x)
 
 bool Accepted(const Candidate& c, const ClearanceRange& range, int edge)
 {
-    return range.Accepts(c.clearance) && IsOnEdge(edge, c.x.x, c.x.y, false, kAcceptance);
+    return range.Accepts(c.clearance) && IsOnEdge(edge, c.x.x, c.x.y, false, kNodeAcceptance);
 }
 
 enum Pair { PairAC, PairAB, PairBC };

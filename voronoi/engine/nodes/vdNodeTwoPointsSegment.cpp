@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdNodeTwoPointsSegment.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdNodeGeometry.h"
@@ -12,9 +13,6 @@ namespace vd::engine {
 using namespace vdNode;
 
 namespace {
-
-// Two points closer than this (squared) give no direction.
-constexpr double kCoincidentSq = 1e-22;
 
 double Sign(double v)
 {

@@ -1,4 +1,5 @@
 #include "voronoi/engine/nodes/vdRootFinder.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,18 +8,12 @@ namespace vd::engine {
 
 namespace {
 
-// Below this the target function counts as zero: the search ends at once.
-constexpr double kZeroValue = 1e-14;
-// A root is accepted when the best value found is this small.
-constexpr double kRootTolerance = 1e-11;
-// The smallest step of the scan and the width of the narrow bracket.
-constexpr double kMinStep = 1e-11;
 constexpr int kScanSteps = 50;
 constexpr int kMaxHalvings = 50;
 
 int SignOf(double f)
 {
-    return f > kZeroValue ? 1 : (f < -kZeroValue ? -1 : 0);
+    return f > kRootZero ? 1 : (f < -kRootZero ? -1 : 0);
 }
 
 class RootSearch {
@@ -102,7 +97,7 @@ RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& cur
         double x = start;
         int xSign = startSign;
         if (startSign == loSign) {
-            const double step = std::max((hi - lo) / kScanSteps, kMinStep);
+            const double step = std::max((hi - lo) / kScanSteps, kRootMinStep);
             bool changed = false;
             for (int i = 1; i <= kScanSteps + 1 && lo + i * step < hi; ++i) {
                 x = lo + i * step;
@@ -132,7 +127,7 @@ RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& cur
 
     // A root right next to the estimate: shrink the bracket to the
     // tolerance at once.
-    const double below = std::max(m - kMinStep, low);
+    const double below = std::max(m - kRootMinStep, low);
     const int belowSign = search.Evaluate(below);
     if (search.HitZero())
         return search.ZeroResult();
@@ -141,7 +136,7 @@ RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& cur
         low = below, lowSign = belowSign, high = m;
         narrowed = true;
     } else {
-        const double above = std::min(m + kMinStep, high);
+        const double above = std::min(m + kRootMinStep, high);
         const int aboveSign = search.Evaluate(above);
         if (search.HitZero())
             return search.ZeroResult();

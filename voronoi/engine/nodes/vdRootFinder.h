@@ -32,7 +32,7 @@ struct RootResult {
 };
 
 // Searches [lo, hi] for a parameter where the target function vanishes
-// (within 1e-11), starting from start. Bounded: at most a 50-step scan and
+// (within kRootTolerance), starting from start. Bounded: at most a 50-step scan and
 // 50 halvings.
 RootResult FindRootOnLineOrCircle(const RootTarget& target, const RootCurve& curve, double lo, double hi,
                                   double start);

@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdCircles.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 
@@ -53,11 +54,11 @@ bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double
         squaredRadius = (centreX - px) * (centreX - px) + (centreY - py) * (centreY - py);
         return false;
     };
-    if (ab <= 1e-11)
+    if (ab <= kCoincident)
         return shortSide(ax, ay, bx, by, cx, cy);
-    if (bc <= 1e-11)
+    if (bc <= kCoincident)
         return shortSide(bx, by, cx, cy, ax, ay);
-    if (ca <= 1e-11)
+    if (ca <= kCoincident)
         return shortSide(cx, cy, ax, ay, bx, by);
 
     const double u1x = (bx - ax) / ab, u1y = (by - ay) / ab;
@@ -87,7 +88,7 @@ bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double
     const double ny = u1x;
     const double d = 2.0 * (nx * (mx - cx) + ny * (my - cy));
     const double quarter = ab * ab / 4;
-    if (std::fabs(d) > 1e-11) {
+    if (std::fabs(d) > kOnLine) {
         const double mc2 = (mx - cx) * (mx - cx) + (my - cy) * (my - cy);
         const double s = (quarter - mc2) / d;
         centreX = mx + s * nx;

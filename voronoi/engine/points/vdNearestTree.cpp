@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 
@@ -161,7 +162,7 @@ int FindNearestAndInsert(int point, double& squaredDistance, bool build)
         node = value;
     }
     QueueClear();
-    if (best > 1e-22) {
+    if (best > kCoincidentSq) {
         const int added = AddTreeNode(point);
         if (insertNode == -1)
             tree.root = added;
@@ -222,8 +223,8 @@ int BuildNearestPointTree(int pointCount, const int* list, int k, double& square
     tree.nodes.Reserve(pointCount);
     tree.root = -1;
 
-    const double mx = std::max(0.01 * (engine.maxX - engine.minX), 1e-8);
-    const double my = std::max(0.01 * (engine.maxY - engine.minY), 1e-8);
+    const double mx = std::max(0.01 * (engine.maxX - engine.minX), kMinBoxMargin);
+    const double my = std::max(0.01 * (engine.maxY - engine.minY), kMinBoxMargin);
     std::vector<int> remaining(list, list + k);
     int count = k;
     BuildBalancedTree(engine.minX - mx, engine.minY - my, engine.maxX + mx, engine.maxY + my, remaining.data(),

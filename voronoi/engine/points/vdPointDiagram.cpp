@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdPointDiagram.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/points/vdCircles.h"
@@ -319,7 +320,7 @@ void InsertPoint(int point)
     bool inGrid = false;
     if (PointGridActive()) {
         nearest = FindNearestInCell(point, d2);
-        if (d2 > 1e-22 && PointGridActive()) {
+        if (d2 > kCoincidentSq && PointGridActive()) {
             inGrid = true;
             nearest = FindNearestInRings(point, nearest, d2);
         }
@@ -329,7 +330,7 @@ void InsertPoint(int point)
     if (nearest < 0)
         VoronoiAbort(kVoronoiAbortCode);
 
-    if (d2 <= 1e-22) {
+    if (d2 <= kCoincidentSq) {
         if (inGrid)
             RemoveFromCell(point);
         const PointSite p = engine.points[point];

@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdPointGrid.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/points/vdNearestTree.h"
@@ -84,8 +85,8 @@ void BuildPointGrid()
 {
     vdEngineContext& engine = Engine();
     vdPointGridState& g = engine.pointGrid;
-    const double mx = std::max(0.01 * (engine.maxX - engine.minX), 1e-8);
-    const double my = std::max(0.01 * (engine.maxY - engine.minY), 1e-8);
+    const double mx = std::max(0.01 * (engine.maxX - engine.minX), kMinBoxMargin);
+    const double my = std::max(0.01 * (engine.maxY - engine.minY), kMinBoxMargin);
     g.left = engine.minX - mx;
     g.right = engine.maxX + mx;
     g.bottom = engine.minY - my;
@@ -142,7 +143,7 @@ int FindNearestInCell(int point, double& squaredDistance)
     double best = DBL_MAX;
     ScanCell(cell, point, nearest, best);
     squaredDistance = best;
-    if (best <= 1e-22)
+    if (best <= kCoincidentSq)
         return nearest;
     AddToCell(point, cell);
 
@@ -177,7 +178,7 @@ int FindNearestInCell(int point, double& squaredDistance)
     const int newCell = CellOf(point);
     ScanCell(newCell, point, nearest, best);
     squaredDistance = best;
-    if (best > 1e-22)
+    if (best > kCoincidentSq)
         AddToCell(point, newCell);
     ++g.sampleCounter;
     return nearest;

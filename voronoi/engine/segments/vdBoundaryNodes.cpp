@@ -1,4 +1,5 @@
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdCellWalk.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
@@ -16,9 +17,6 @@
 namespace vd::engine {
 
 namespace {
-
-// Below this a distance or clearance counts as zero.
-constexpr double kZeroBand = 1e-11;
 
 // The site checks repair what they find and ask for a restart.
 bool InputCrosses(int site, SiteKind kind)
@@ -194,14 +192,14 @@ void AddEndpointNode(int edge, int segment, int point)
     const VDNode& a = engine.nodes[e.startNode];
     const VDNode& b = engine.nodes[e.endNode];
     const double foot = SegmentProjection(s, p.x, p.y);
-    const int signs = BandSign(SegmentProjection(s, a.x, a.y) - foot, kZeroBand) *
-                      BandSign(SegmentProjection(s, b.x, b.y) - foot, kZeroBand);
-    if (signs > 0 || (signs == 0 && (a.clearance <= kZeroBand || b.clearance <= kZeroBand)))
+    const int signs = BandSign(SegmentProjection(s, a.x, a.y) - foot, kOnLine) *
+                      BandSign(SegmentProjection(s, b.x, b.y) - foot, kOnLine);
+    if (signs > 0 || (signs == 0 && (a.clearance <= kOnInputClearance || b.clearance <= kOnInputClearance)))
         return;
     // Midway between the point and its foot on the segment's line: where the
     // edge comes closest to both sites.
     const double half = SegmentLineDistance(s, p.x, p.y) / 2;
-    if (signs < 0 || std::fabs(half) <= kZeroBand) {
+    if (signs < 0 || std::fabs(half) <= kOnLine) {
         const int added = AddNode(p.x - half * s.a, p.y - half * s.b, std::fabs(half));
         SplitEdge(edge, added, false);
     }

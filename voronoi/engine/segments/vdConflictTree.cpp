@@ -1,4 +1,5 @@
 #include "voronoi/engine/segments/vdConflictTree.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdCellWalk.h"
@@ -17,12 +18,6 @@ namespace vd::engine {
 
 namespace {
 
-// Projections onto a segment are widened by this much when the start node
-// is searched: nodes just beyond an end still count as beside the segment.
-constexpr double kStartSearchTolerance = 1e-14;
-// Below this a value counts as zero: a node on a separating line, a node of
-// no clearance, a point on the segment's line.
-constexpr double kZeroBand = 1e-11;
 
 vdSegmentInsertionState& State() { return Engine().segmentInsertion; }
 
@@ -94,8 +89,8 @@ bool CrossesRay(const SeparatingRay& r, int edge)
     const VDEdge& e = engine.edges[edge];
     const VDNode& a = engine.nodes[e.startNode];
     const VDNode& b = engine.nodes[e.endNode];
-    return BandSign(LineValue(r, a), kZeroBand) * BandSign(LineValue(r, b), kZeroBand) < 0 &&
-           a.clearance > kZeroBand && b.clearance > kZeroBand;
+    return BandSign(LineValue(r, a), kOnLine) * BandSign(LineValue(r, b), kOnLine) < 0 &&
+           a.clearance > kOnInputClearance && b.clearance > kOnInputClearance;
 }
 
 // Puts a protected node where the ray from point `o` meets `edge`; false
@@ -406,7 +401,7 @@ bool ProtectPointCell(int p, SiteKind kind, int segment)
 
     const PointSite& point = engine.points[p];
     const double offset = SegmentLineDistance(s, point.x, point.y);
-    if (std::fabs(offset) <= kZeroBand) {
+    if (std::fabs(offset) <= kOnLine) {
         ReportPointOnSegmentLine(segment);
         return false;
     }
@@ -464,7 +459,7 @@ bool BreakTreeCycle(int segment)
             ray = {-s.a, -s.b, -s.c, s.b, -s.a};
         } else {
             const double offset = SegmentLineDistance(s, point.x, point.y);
-            if (std::fabs(offset) <= kZeroBand) {
+            if (std::fabs(offset) <= kOnLine) {
                 ReportPointOnSegmentLine(segment);
                 return false;
             }

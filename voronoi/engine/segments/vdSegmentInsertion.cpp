@@ -1,4 +1,5 @@
 #include "voronoi/engine/segments/vdSegmentInsertion.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
@@ -18,18 +19,6 @@ namespace vd::engine {
 
 namespace {
 
-// The conflict test of the tree growth starts slightly strict: a node that
-// only touches the segment within rounding stays. It is widened through 0
-// and then tenfold from kFirstPositiveTolerance.
-constexpr double kTreeStartTolerance = -1e-14;
-constexpr double kFirstPositiveTolerance = 1e-14;
-// Protecting a cell and breaking a cycle place nodes by a computed ray, so
-// they start where rounding of that computation lies.
-constexpr double kRepairStartTolerance = 1e-11;
-// Beyond this a wider test would remove nodes that clearly stay.
-constexpr double kWidestTolerance = 1e-7;
-// The span tolerance with which a start node's projection is scored.
-constexpr double kRecoverySpanTolerance = 1e-14;
 
 vdSegmentInsertionState& State() { return Engine().segmentInsertion; }
 
@@ -311,7 +300,7 @@ int RecoverStartNode(int point, int segment)
         CellWalkFault(point, SiteKind::Point);
     const VDEdge& e = engine.edges[edge];
     auto score = [&](int n) {
-        return engine.nodes[n].pointSite == point ? 0.0 : NodeClearanceGap(segment, n, kRecoverySpanTolerance);
+        return engine.nodes[n].pointSite == point ? 0.0 : NodeClearanceGap(segment, n, kStartSearchTolerance);
     };
     const int chosen = score(e.startNode) > score(e.endNode) ? e.endNode : e.startNode;
     return SplitAtCopy(edge, chosen, false);

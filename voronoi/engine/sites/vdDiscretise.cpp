@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdDiscretise.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
@@ -49,7 +50,7 @@ double DataSize()
 {
     const vdEngineContext& engine = Engine();
     const double size = std::max(engine.maxX - engine.minX, engine.maxY - engine.minY);
-    return std::fabs(size) <= 1e-11 ? 1.0 : size;
+    return std::fabs(size) <= kCoincident ? 1.0 : size;
 }
 
 // Points on the arc from `from` towards `to` (either direction) at `step`
@@ -139,7 +140,7 @@ void SplitArcsByCount(int count)
         const ArcSite arc = engine.arcs[k];
         double start = 0.0, end = 0.0;
         ArcAngles(arc, start, end);
-        const double byCount = arc.radius <= 1e-11 ? kTwoPi : size * kTwoPi / (count * arc.radius);
+        const double byCount = arc.radius <= kCoincident ? kTwoPi : size * kTwoPi / (count * arc.radius);
         const double step = std::min(byCount, (end - start) / 2.99);
         if (arc.ccw)
             ChainAlongArc(arc, start, end, step, arc.start, arc.end);
@@ -159,7 +160,7 @@ void SampleSitesAsPoints(int density)
         const PointSite s = engine.points[segment.start];
         const PointSite e = engine.points[segment.end];
         const double length = std::hypot(e.x - s.x, e.y - s.y);
-        if (length <= 1e-11 || length <= step)
+        if (length <= kCoincident || length <= step)
             continue;
         const double ux = (e.x - s.x) / length;
         const double uy = (e.y - s.y) / length;
@@ -175,7 +176,7 @@ void SampleSitesAsPoints(int density)
         double start = 0.0, end = 0.0;
         ArcAngles(arc, start, end);
         double angleStep = kTwoPi;
-        if (arc.radius > 1e-11) {
+        if (arc.radius > kCoincident) {
             const double half = step / (2 * arc.radius);
             angleStep = half >= 1.0 ? std::numbers::pi : 2 * std::asin(half);
         }

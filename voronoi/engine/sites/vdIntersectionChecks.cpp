@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdIntersectionChecks.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
@@ -15,12 +16,6 @@ namespace vd::engine {
 
 namespace {
 
-// Sites this close touch: a point near another point or on a segment.
-constexpr double kTouching = 1e-6;
-// Points closer than this coincide in engine coordinates.
-constexpr double kCoincident = 1e-11;
-// Line values within this count as on the line.
-constexpr double kOnLine = 1e-14;
 
 void WarnIntersection(const char* kind1, int site1, const char* kind2, int site2)
 {
@@ -48,7 +43,7 @@ int SideOf(const SegmentSite& line, const SegmentSite& other, int point)
     if (point == line.start || point == line.end)
         return 0; // shared end point
     const double v = LineValue(line, Engine().points[point]);
-    return v > kOnLine ? 1 : (v < -kOnLine ? -1 : 0);
+    return v > kOnSegmentLine ? 1 : (v < -kOnSegmentLine ? -1 : 0);
 }
 
 bool StraddlesLine(const SegmentSite& line, const SegmentSite& other)
@@ -167,7 +162,7 @@ bool CheckSegmentSegment(int i, int j)
     const double along = s1.length * d1 / (d1 + d2);
     double x = start.x + along * s1.b;
     double y = start.y - along * s1.a;
-    if (std::fabs(s2.a * x + s2.b * y + s2.c) > kOnLine) {
+    if (std::fabs(s2.a * x + s2.b * y + s2.c) > kOnSegmentLine) {
         RootTarget target;
         target.a = s2.a, target.b = s2.b, target.c = s2.c;
         RootCurve curve;

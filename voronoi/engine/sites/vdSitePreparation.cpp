@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/sites/vdSiteEdits.h"
@@ -11,10 +12,6 @@ namespace vd::engine {
 
 namespace {
 
-// Points closer than this coincide in engine coordinates.
-constexpr double kCoincident = 1e-11;
-// Differences of the two end-point radii beyond this move the centre.
-constexpr double kRadiusMismatch = 1e-14;
 // 1 - cos of the arc's angle within this of 0 or 2 means a (nearly) full
 // or a (nearly) half circle; 2^-7 is about 9 degrees.
 constexpr double kAngleBand = 1.0 / 128.0;

@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
@@ -150,10 +151,10 @@ void NormaliseInput()
         vdPrintErr("NormaliseInput() - coordinates that are not finite numbers\n");
         VoronoiAbort(kVoronoiAbortCode);
     }
-    const double extent = std::max({width, height, 1e-11});
+    const double extent = std::max({width, height, kCoincident});
     double factor = 1.0;
-    if (extent > 1.00000000001) {
-        while (extent * factor > 1.00000000001)
+    if (extent > 1.0 + kUnitSquareSlack) {
+        while (extent * factor > 1.0 + kUnitSquareSlack)
             factor *= 0.5;
         engine.scaled = 1;
     } else if (extent < 0.5) {
@@ -161,8 +162,8 @@ void NormaliseInput()
             factor *= 2.0;
         engine.scaled = 1;
     } else {
-        if (engine.maxX > 1.00000000001 || engine.maxY > 1.00000000001 || engine.minX < -1e-11
-            || engine.minY < -1e-11)
+        if (engine.maxX > 1.0 + kUnitSquareSlack || engine.maxY > 1.0 + kUnitSquareSlack || engine.minX < -kUnitSquareSlack
+            || engine.minY < -kUnitSquareSlack)
             engine.scaled = 1;
         else if (!engine.scaled) {
             engine.shiftX = 0.0;
@@ -199,8 +200,8 @@ void AddCornerPoints(int marginCount)
     const double f = marginCount + 0.01;
     const double w = engine.maxX - engine.minX;
     const double h = engine.maxY - engine.minY;
-    double dx = std::fabs(w) <= 1e-11 ? f : w * f;
-    double dy = std::fabs(h) <= 1e-11 ? f : h * f;
+    double dx = std::fabs(w) <= kCoincident ? f : w * f;
+    double dy = std::fabs(h) <= kCoincident ? f : h * f;
     if (dx < dy / 2)
         dx = dy / 2;
     else if (dy < dx / 2)
