@@ -3,7 +3,6 @@
 #include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>

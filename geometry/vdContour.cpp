@@ -1,9 +1,9 @@
 #include "geometry/vdContour.h"
 
+#include "geometry/geFunctions.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
 

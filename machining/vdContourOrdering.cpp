@@ -1,18 +1,23 @@
 // Ordering contours, groups and the children of tree nodes for short travel
-// through the machining core's ordering engine.
+// through the ordering engine. The contour group, the group list and the
+// tree declare these operations in geometry/; they are defined here, beside
+// the engine they use, so that geometry needs nothing of this folder.
 
-#include "geometry/mcTPO_SegmentContour.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
 #include "machining/mcTPO_Engine.h"
+#include "machining/mcTPO_Segment.h"
 
 #include <new>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+namespace {
+
+// The engine's form of a point: single precision, no rotary angle.
 mcMovePoint ToMovePoint(const gePoint3& p)
 {
     mcMovePoint m;
@@ -23,14 +28,44 @@ mcMovePoint ToMovePoint(const gePoint3& p)
     return m;
 }
 
-namespace {
-
 void FillFromContour(mcTPO_Segment& segment, const vdContour& contour)
 {
     segment.firstPoint = ToMovePoint(contour.StartPoint3D());
     segment.lastPoint = ToMovePoint(contour.EndPoint3D());
     segment.box = contour.BoundingBox2D();
 }
+
+// The segment kinds through which the engine orders contours, groups of
+// contours and the children of a tree node. Each stands for one thing it
+// does not own; the engine hands the segments back in travel order.
+
+// From the contour's start to its end, over its 2D box.
+class mcTPO_SegmentContour : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContour(vdContour* c) : contour(c) { FillFromContour(*this, *c); }
+    vdContour* contour;
+};
+
+// From the start to the end of the group's first contour, over the box of
+// all its contours. The group must not be empty.
+class mcTPO_SegmentContourGroup : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContourGroup(vdContourGroup* g) : group(g)
+    {
+        const vdContour* first = g->GetHead();
+        firstPoint = ToMovePoint(first->StartPoint3D());
+        lastPoint = ToMovePoint(first->EndPoint3D());
+        box = g->BoundingBox2D();
+    }
+    vdContourGroup* group;
+};
+
+// As a contour segment of the node's contour.
+class mcTPO_SegmentContourTreeNode : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContourTreeNode(vdContourTreeNode* n) : node(n) { FillFromContour(*this, *n->contour); }
+    vdContourTreeNode* node;
+};
 
 // Runs the engine over the segments; the order it found, or nothing.
 template <class Segment>
@@ -56,24 +91,6 @@ std::optional<std::vector<Segment*>> Order(std::vector<std::unique_ptr<Segment>>
 }
 
 } // namespace
-
-mcTPO_SegmentContour::mcTPO_SegmentContour(vdContour* c) : contour(c)
-{
-    FillFromContour(*this, *c);
-}
-
-mcTPO_SegmentContourGroup::mcTPO_SegmentContourGroup(vdContourGroup* g) : group(g)
-{
-    const vdContour* first = g->GetHead();
-    firstPoint = ToMovePoint(first->StartPoint3D());
-    lastPoint = ToMovePoint(first->EndPoint3D());
-    box = g->BoundingBox2D();
-}
-
-mcTPO_SegmentContourTreeNode::mcTPO_SegmentContourTreeNode(vdContourTreeNode* n) : node(n)
-{
-    FillFromContour(*this, *n->contour);
-}
 
 bool vdContourGroup::OrderContours(int mode, const gePoint3& start)
 {

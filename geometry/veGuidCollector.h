@@ -1,7 +1,9 @@
 #pragma once
 // Where the rejoiner hands the GUIDs of the pieces it joins into one
-// contour. The engine's entity group implements it (appending the GUID and
-// switching the group to GUID mode); tests use a recording double.
+// contour. Declared here, beside the rejoiner that calls it, so that
+// geometry needs nothing of the import folder: the engine's entity group
+// there implements it (appending the GUID and switching the group to GUID
+// mode); tests use a recording double.
 
 #include "platform/Export.h"
 #include "platform/Guid.h"

@@ -2,6 +2,9 @@
 // working copy, the diagram and the offset visitor, then orienting the
 // result, dropping the frame of outward offsets, handing the identity of
 // each source to its offsets and cutting one-sided offsets of open contours.
+// The group declares these operations in geometry/; they are defined here,
+// beside the diagram they use, so that geometry needs nothing of this
+// folder.
 
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
