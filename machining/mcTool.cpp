@@ -1,4 +1,5 @@
 #include "machining/mcTool.h"
+#include "platform/ArchiveVersion.h"
 #include "util/UnitFactors.h"
 
 #include "import/veContourData.h"
@@ -383,10 +384,7 @@ void mcTool::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kVersion || version < 1)
-        throw StringException("mcTool::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
     std::int32_t type = 0;
     float maxRadius = 0.0f;
     float maxHeight = 0.0f;
