@@ -117,21 +117,20 @@ VoronoiDiagram::~VoronoiDiagram()
     FreeEngine();
 }
 
-VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, bool isMetric, bool keepArcs,
-                                      bool markCorners, std::uint8_t onSide, vdProgress* progress)
+VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOptions& options, vdProgress* progress)
 {
     EngineContextScope scope(*context_);
     failed = false;
-    metric = isMetric;
+    metric = options.metric;
     edgeFlags.reset();
     ForgetWalkPlan();
     cornersMarked = false;
-    side = onSide;
+    side = options.side;
     if (!group || group->IsEmpty()) {
         failed = true;
         return *this;
     }
-    if (checkTree) {
+    if (options.checkTree) {
         // Building the tree orients the contours in place: outer boundaries
         // counter-clockwise, islands clockwise, so that side 1 is the
         // material.
@@ -155,9 +154,9 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, boo
             [&state](const gePoint3& point, int position, const vdSpan& span, int kind) {
                 return LoadPoint(point, position, span, kind, state);
             },
-            keepArcs, FlatteningTolerance(metric));
+            options.keepArcs, FlatteningTolerance(metric));
     }
-    if (!ComputeWithProgress(markCorners))
+    if (!ComputeWithProgress(options.markCorners))
         failed = true;
     return *this;
 }

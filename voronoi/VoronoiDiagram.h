@@ -36,6 +36,21 @@ struct vdEngineContext;
 enum class SiteKind : std::uint8_t;
 } // namespace vd::engine
 
+// How Build loads a group and what it does with the diagram.
+struct vdBuildOptions {
+    // Orient the contours by their containment first (outer boundaries
+    // counter-clockwise, islands clockwise), so that side 1 is the material.
+    bool checkTree = true;
+    // The group's units: the tolerances follow them.
+    bool metric = true;
+    // Hand arcs to the engine whole instead of flattened.
+    bool keepArcs = false;
+    // Mark the edges that leave the input at flat joints.
+    bool markCorners = true;
+    // The side of the input whose edges are walked: 1 the material.
+    std::uint8_t side = 1;
+};
+
 class DZ_EXPORT VoronoiDiagram {
 public:
     // Nothing built yet: failed until Build runs. The diagram makes its own
@@ -52,8 +67,7 @@ public:
     // The group stays the caller's: the containment check may reverse some
     // of its contours, nothing else changes it. progress (may be null) is
     // used by the containment check only.
-    VoronoiDiagram& Build(vdContourGroup* group, bool checkTree, bool metric, bool keepArcs, bool markCorners,
-                          std::uint8_t side, vdProgress* progress);
+    VoronoiDiagram& Build(vdContourGroup* group, const vdBuildOptions& options, vdProgress* progress = nullptr);
     // One guarded run of the engine.
     bool Compute();
     bool ComputeWithProgress(bool markCorners);

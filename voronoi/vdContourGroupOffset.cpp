@@ -129,7 +129,7 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
     std::unique_ptr<vdContourGroup> result;
     {
         VoronoiDiagram diagram;
-        diagram.Build(copy.get(), true, metric, keepArcs, true, 1, progress);
+        diagram.Build(copy.get(), {.metric = metric, .keepArcs = keepArcs}, progress);
         copy.reset();
         if (diagram.failed)
             return nullptr;
@@ -142,7 +142,8 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
                     return nullptr;
             }
         } else {
-            result = creator.CreateOffsets(std::fabs(distance), stepover, 0.0, passes, 0.0, false, diagram);
+            result = creator.CreateOffsets({.first = std::fabs(distance), .stepover = stepover, .passes = passes},
+                                           diagram);
         }
     }
     if (!result || result->IsEmpty())

@@ -125,10 +125,9 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     return result;
 }
 
-std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, double stepover, double z, int passes,
-                                                               double lastPass, bool bandOnFirst,
-                                                               VoronoiDiagram& diagram)
+std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& options, VoronoiDiagram& diagram)
 {
+    const auto& [first, stepover, z, passes, lastPass, bandOnFirst] = options;
     // Without a positive stepover every pass would repeat the first one.
     if (!(stepover > 0 && std::isfinite(stepover)) && passes != 1)
         return nullptr;

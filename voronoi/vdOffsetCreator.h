@@ -48,11 +48,24 @@ public:
     // piece into its depth contour.
     std::unique_ptr<vdContourGroup> CreateOffset(double distance, bool keepPoints, VoronoiDiagram& diagram,
                                                  const vdToolProfile* tool);
-    // Offsets from `first` at every stepover until nothing is left (passes
-    // <= 0) or for `passes` passes, all at height -z. A stepover that is
-    // not above 0 is refused unless exactly one pass is asked for.
-    std::unique_ptr<vdContourGroup> CreateOffsets(double first, double stepover, double z, int passes,
-                                                  double lastPass, bool bandOnFirst, VoronoiDiagram& diagram);
+    // Repeated offsets (CreateOffsets).
+    struct Passes {
+        // The distance of the first pass and the step to each next one. A
+        // stepover that is not above 0 is refused unless exactly one pass
+        // is asked for.
+        double first = 0.0;
+        double stepover = 0.0;
+        // Every pass at height -z.
+        double z = 0.0;
+        // How many passes; 0 or less: until nothing is left.
+        int passes = 0;
+        // A last pass below the stepover links the passes within a band of
+        // stepover - lastPass below each offset (pocket clearing).
+        double lastPass = 0.0;
+        // The first pass has its band too.
+        bool bandOnFirst = false;
+    };
+    std::unique_ptr<vdContourGroup> CreateOffsets(const Passes& passes, VoronoiDiagram& diagram);
     // Band paths at `distance` from the sites along the edges whose
     // clearance lies in [minimum, maximum]; possibly empty.
     std::unique_ptr<vdContourGroup> CreateMedialAxis(double distance, double minimum, double maximum, double z,

@@ -41,7 +41,7 @@ std::unique_ptr<VoronoiDiagram> Built(const vdContourGroup& group)
 {
     auto diagram = std::make_unique<VoronoiDiagram>();
     const std::unique_ptr<vdContourGroup> copy = group.Clone();
-    diagram->Build(copy.get(), true, true, true, true, 1, nullptr);
+    diagram->Build(copy.get(), {.keepArcs = true});
     return diagram;
 }
 

@@ -78,7 +78,7 @@ TEST_F(SquareOffsets, BeyondTheCentreNothingIsLeftUnlessPointsAreKept)
 TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
 {
     vdOffsetCreator creator(true, 0.001);
-    auto group = creator.CreateOffsets(1.0, 1.0, 0.5, 0, 0.0, false, diagram);
+    auto group = creator.CreateOffsets({.first = 1.0, .stepover = 1.0, .z = 0.5}, diagram);
     ASSERT_NE(group, nullptr);
     std::vector<double> sides;
     for (const vdContour* c : Contours(*group)) {
@@ -90,7 +90,7 @@ TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(sides[i], 8.0 - 2.0 * i, 1e-9);
     vdOffsetCreator two(true, 0.001);
-    auto twoPasses = two.CreateOffsets(1.0, 1.0, 0.0, 2, 0.0, false, diagram);
+    auto twoPasses = two.CreateOffsets({.first = 1.0, .stepover = 1.0, .passes = 2}, diagram);
     ASSERT_NE(twoPasses, nullptr);
     EXPECT_EQ(twoPasses->Count(), 2);
 }
@@ -98,9 +98,9 @@ TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
 TEST_F(SquareOffsets, ANonPositiveStepoverIsRefusedUnlessOnePassIsAsked)
 {
     vdOffsetCreator creator(true, 0.001);
-    EXPECT_EQ(creator.CreateOffsets(1.0, 0.0, 0.0, 0, 0.0, false, diagram), nullptr);
-    EXPECT_EQ(creator.CreateOffsets(1.0, -1.0, 0.0, 5, 0.0, false, diagram), nullptr);
-    auto one = creator.CreateOffsets(1.0, 0.0, 0.0, 1, 0.0, false, diagram);
+    EXPECT_EQ(creator.CreateOffsets({.first = 1.0, .stepover = 0.0}, diagram), nullptr);
+    EXPECT_EQ(creator.CreateOffsets({.first = 1.0, .stepover = -1.0, .passes = 5}, diagram), nullptr);
+    auto one = creator.CreateOffsets({.first = 1.0, .stepover = 0.0, .passes = 1}, diagram);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->Count(), 1);
 }

@@ -26,11 +26,11 @@ TEST(VoronoiDiagramBuild, ANullOrEmptyGroupFailsWithoutAMessage)
 {
     utRecordingMessageSink messages;
     VoronoiDiagram fromNull;
-    fromNull.Build(nullptr, true, true, false, true, 1, nullptr);
+    fromNull.Build(nullptr, {});
     EXPECT_TRUE(fromNull.failed);
     vdContourGroup empty;
     VoronoiDiagram fromEmpty;
-    fromEmpty.Build(&empty, true, true, false, true, 1, nullptr);
+    fromEmpty.Build(&empty, {});
     EXPECT_TRUE(fromEmpty.failed);
     EXPECT_EQ(fromEmpty.MaxClearance(), 0.0);
     EXPECT_TRUE(messages.Messages().empty());
@@ -43,7 +43,7 @@ TEST(VoronoiDiagramBuild, AnEngineAbortShowsTheDataErrorAndReleasesTheEngineSafe
     group->AddTail(Polygon({{0, 0}, {10, 0}, {std::numeric_limits<double>::quiet_NaN(), 10}}));
     {
         VoronoiDiagram diagram;
-        diagram.Build(group.get(), false, true, false, true, 1, nullptr);
+        diagram.Build(group.get(), {.checkTree = false});
         EXPECT_TRUE(diagram.failed);
         EXPECT_EQ(diagram.MaxClearance(), 0.0);
         ASSERT_EQ(messages.Messages().size(), 1u);
@@ -63,7 +63,7 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnB
     TestProgressFactory factory(true);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     EXPECT_TRUE(diagram.failed);
     EXPECT_EQ(factory.made, 1);
     EXPECT_EQ(factory.lastText, "Calculando");
@@ -77,7 +77,7 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
     TestProgress bar(true);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, &bar);
+    diagram.Build(group.get(), {}, &bar);
     EXPECT_TRUE(diagram.failed);
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -89,7 +89,7 @@ TEST(VoronoiDiagramBuild, ABarAlreadyAliveStaysInCharge)
     TestProgress bar(false);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     EXPECT_EQ(factory.made, 0);
     EXPECT_GE(bar.Calls(), 1);
 }
@@ -99,7 +99,7 @@ TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
     utRecordingMessageSink messages;
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     ASSERT_FALSE(diagram.failed);
     EXPECT_TRUE(diagram.cornersMarked);
     EXPECT_EQ(diagram.View().SegmentCount(), 4);
