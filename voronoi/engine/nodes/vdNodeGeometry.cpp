@@ -140,9 +140,21 @@ bool FirstIsNearerToRemovedNode(int edge, Vec first, Vec second)
     return LengthSq(first - r) < LengthSq(second - r);
 }
 
-Vec NearerToRemovedNode(int edge, Vec first, Vec second)
+Verdict AgreeingVerdict(Verdict a, Verdict b)
 {
-    return FirstIsNearerToRemovedNode(edge, first, second) ? first : second;
+    if (a == b)
+        return a;
+    return a == Verdict::Neither || b == Verdict::Neither ? Verdict::Neither : Verdict::Both;
+}
+
+CandidateChoice ChooseCandidate(Verdict span, int edge, Vec first, Vec second)
+{
+    if (span == Verdict::First || span == Verdict::Second)
+        return {span == Verdict::First, false};
+    const Verdict onEdge = EdgeVerdict(edge, first, second);
+    if (onEdge == Verdict::First || onEdge == Verdict::Second)
+        return {onEdge == Verdict::First, false};
+    return {FirstIsNearerToRemovedNode(edge, first, second), span == Verdict::Neither && onEdge == Verdict::Neither};
 }
 
 LinearSolution SolveTwoByTwo(double m00, double m01, double m10, double m11, double r0, double r1)

@@ -51,14 +51,28 @@ enum class Verdict { First, Second, Both, Neither };
 Verdict SpanVerdict(const SegmentSite& s, Vec first, Vec second);
 Verdict EdgeVerdict(int edge, Vec first, Vec second);
 
-// The end node of the edge marked for removal (the start node when both
-// or neither are), and the one kept.
+// The verdict of two span tests that must agree: theirs when they do;
+// Neither when one admits neither candidate; else Both (no decision).
+Verdict AgreeingVerdict(Verdict a, Verdict b);
+
+// The end node of the edge that its segment insertion removes (marked by
+// the last cycle search): the start node when both ends are marked, the end
+// node when neither is. And the node kept.
 int RemovedNode(int edge);
 int KeptNode(int edge);
 
 // The candidate nearer to the edge's removed node; the second on a tie.
 bool FirstIsNearerToRemovedNode(int edge, Vec first, Vec second);
-Vec NearerToRemovedNode(int edge, Vec first, Vec second);
+
+// The choice between the two candidate nodes of an edge that both node
+// solvers make: the one the span test alone admits; else the one that alone
+// lies on the edge; else the one nearer to the edge's removed node, and
+// then doubtful when neither test admitted either candidate.
+struct CandidateChoice {
+    bool first = true;
+    bool doubtful = false;
+};
+CandidateChoice ChooseCandidate(Verdict span, int edge, Vec first, Vec second);
 
 // Solves the 2-by-2 system m·X = r by elimination with partial pivoting.
 // singular: a pivot or reduced entry within 1e-50 of zero. illConditioned:

@@ -398,19 +398,9 @@ NodeSolution NodeFromTwoSegmentsAndPoint(int s1, int s2, int point, int edge)
         if (count == 1)
             return Found(p + roots[0] * nT, roots[0]);
         const Vec x1 = p + roots[0] * nT, x2 = p + roots[1] * nT;
-        const Verdict span = SpanVerdict(u, x1, x2);
-        if (span == Verdict::First)
-            return Found(x1, roots[0]);
-        if (span == Verdict::Second)
-            return Found(x2, roots[1]);
-        const Verdict onEdge = EdgeVerdict(edge, x1, x2);
-        if (onEdge == Verdict::First)
-            return Found(x1, roots[0]);
-        if (onEdge == Verdict::Second)
-            return Found(x2, roots[1]);
-        NodeSolution node =
-            FirstIsNearerToRemovedNode(edge, x1, x2) ? Found(x1, roots[0]) : Found(x2, roots[1]);
-        node.doubtful = onEdge == Verdict::Neither && span == Verdict::Neither;
+        const CandidateChoice choice = ChooseCandidate(SpanVerdict(u, x1, x2), edge, x1, x2);
+        NodeSolution node = choice.first ? Found(x1, roots[0]) : Found(x2, roots[1]);
+        node.doubtful = choice.doubtful;
         return node;
     }
 
@@ -452,19 +442,10 @@ NodeSolution NodeFromTwoSegmentsAndPoint(int s1, int s2, int point, int edge)
     bool doubtful = false;
     if (roots.count == 2) {
         const Vec x1 = x, x2 = q + roots.second * d;
-        const Verdict span1 = SpanVerdict(low, x1, x2);
-        const Verdict span2 = SpanVerdict(high, x1, x2);
-        if (span1 == span2 && (span1 == Verdict::First || span1 == Verdict::Second)) {
-            x = span1 == Verdict::First ? x1 : x2;
-        } else {
-            const Verdict onEdge = EdgeVerdict(edge, x1, x2);
-            if (onEdge == Verdict::First || onEdge == Verdict::Second) {
-                x = onEdge == Verdict::First ? x1 : x2;
-            } else {
-                x = NearerToRemovedNode(edge, x1, x2);
-                doubtful = onEdge == Verdict::Neither && (span1 == Verdict::Neither || span2 == Verdict::Neither);
-            }
-        }
+        const Verdict span = AgreeingVerdict(SpanVerdict(low, x1, x2), SpanVerdict(high, x1, x2));
+        const CandidateChoice choice = ChooseCandidate(span, edge, x1, x2);
+        x = choice.first ? x1 : x2;
+        doubtful = choice.doubtful;
     }
     NodeSolution node = Found(x, Value(line1, x));
     node.doubtful = doubtful;

@@ -90,18 +90,9 @@ NodeSolution NodeFromPointPairAndSegment(int segment, double p1x, double p1y, do
     bool doubtful = false;
     if (roots.count == 2) {
         const Vec x1 = x, x2 = m + roots.second * v;
-        const Verdict span = SpanVerdict(s, x1, x2);
-        if (span == Verdict::First || span == Verdict::Second) {
-            x = span == Verdict::First ? x1 : x2;
-        } else {
-            const Verdict onEdge = EdgeVerdict(edge, x1, x2);
-            if (onEdge == Verdict::First || onEdge == Verdict::Second) {
-                x = onEdge == Verdict::First ? x1 : x2;
-            } else {
-                x = NearerToRemovedNode(edge, x1, x2);
-                doubtful = span == Verdict::Neither && onEdge == Verdict::Neither;
-            }
-        }
+        const CandidateChoice choice = ChooseCandidate(SpanVerdict(s, x1, x2), edge, x1, x2);
+        x = choice.first ? x1 : x2;
+        doubtful = choice.doubtful;
     }
     NodeSolution node = Found(x, Dist(s, x));
     node.doubtful = doubtful;
