@@ -6,7 +6,7 @@
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/engine/tests/HandBuiltDiagram.h"
-#include "voronoi/tests/TestProgress.h"
+#include "tests/support/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +107,7 @@ TEST_F(SquareOffsets, ANonPositiveStepoverIsRefusedUnlessOnePassIsAsked)
 
 TEST_F(SquareOffsets, ACancelEndsTheWalkWithFailureAndNoResult)
 {
-    TestProgress bar(true);
+    TestProgress bar(1);
     vdOffsetCreator creator(true, 0.001);
     EXPECT_EQ(creator.CreateOffset(2.0, false, diagram, nullptr), nullptr);
     EXPECT_TRUE(creator.failed);

@@ -4,7 +4,7 @@
 #include "geometry/vdContourGroup.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/vdDiagramView.h"
-#include "voronoi/tests/TestProgress.h"
+#include "tests/support/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(VoronoiDiagramBuild, AnEngineAbortShowsTheDataErrorAndReleasesTheEngineSafe
 TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnBar)
 {
     utRecordingMessageSink messages;
-    TestProgressFactory factory(true);
+    TestProgressFactory factory(1);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
     diagram.Build(group.get(), {});
@@ -74,7 +74,7 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnB
 TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
 {
     utRecordingMessageSink messages;
-    TestProgress bar(true);
+    TestProgress bar(1);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
     diagram.Build(group.get(), {}, &bar);
@@ -85,13 +85,13 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
 TEST(VoronoiDiagramBuild, ABarAlreadyAliveStaysInCharge)
 {
     utRecordingMessageSink messages;
-    TestProgressFactory factory(false);
-    TestProgress bar(false);
+    TestProgressFactory factory;
+    TestProgress bar;
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
     diagram.Build(group.get(), {});
     EXPECT_EQ(factory.made, 0);
-    EXPECT_GE(bar.Calls(), 1);
+    EXPECT_GE(bar.steps, 1);
 }
 
 TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
