@@ -17,6 +17,8 @@
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/vdProgress.h"
 
+#include <new>
+
 // The engine routines and records this file uses.
 using vd::engine::AddChainedArc;
 using vd::engine::AddChainedSegment;
@@ -29,11 +31,13 @@ using vd::engine::EngineContextScope;
 using vd::engine::FreeEngine;
 using vd::engine::ResetEngine;
 using vd::engine::SetFarDistance;
+using vd::engine::VoronoiAbortError;
 using vd::engine::vdComputeOptions;
 using vd::engine::vdEngineContext;
 
 namespace {
 
+constexpr int kOutOfMemoryString = 101;
 constexpr int kContourSortErrorString = 103;
 constexpr int kComputingString = 116;
 constexpr int kDataErrorString = 212;
@@ -156,8 +160,14 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOption
             },
             options.keepArcs, FlatteningTolerance(metric));
     }
-    if (!ComputeWithProgress(options.markCorners))
+    try {
+        if (!ComputeWithProgress(options.markCorners))
+            failed = true;
+    } catch (...) {
+        // A fault of the code goes on to the caller; the diagram stays failed.
         failed = true;
+        throw;
+    }
     return *this;
 }
 
@@ -182,11 +192,15 @@ bool VoronoiDiagram::Compute()
     try {
         ComputeVoronoi(vdComputeOptions{});
         return true;
-    } catch (...) {
-        // An abort (or any fault inside the engine) abandons the diagram.
+    } catch (const VoronoiAbortError&) {
+        // The engine gave up on the input, or the user cancelled (which is
+        // no error: the caller sees it on its bar).
+        if (context_->restartCount < kVoronoiCancelledRestartCount)
+            MessageBoxById(kDataErrorString, MB_OK);
+    } catch (const std::bad_alloc&) {
+        MessageBoxById(kOutOfMemoryString, MB_OK);
     }
-    if (context_->restartCount < kVoronoiCancelledRestartCount)
-        MessageBoxById(kDataErrorString, MB_OK);
+    // Anything else is a fault of the code and reaches the caller.
     FreeEngine();
     ClearRestart();
     return false;

@@ -21,6 +21,8 @@
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/sites/vdSortMerge.h"
 
+#include <new>
+
 namespace vd::engine {
 
 namespace {
@@ -318,19 +320,25 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
 
 void ComputeVoronoi(const vdComputeOptions& options)
 {
-    try {
-        bool finished = false;
-        do {
-            ComputeVD(options, finished);
-        } while (Engine().restartRequested);
-    } catch (const VoronoiAbortError&) {
-        // Nothing of the abandoned diagram may be walked or reused.
+    // Nothing of an abandoned diagram may be walked or reused.
+    auto abandon = [] {
         vdEngineContext& engine = Engine();
         ClearDiagram();
         ResetSiteLinks();
         ReleaseComputationScratch();
         ResetPhaseFlags();
         engine.restartRequested = 0;
+    };
+    try {
+        bool finished = false;
+        do {
+            ComputeVD(options, finished);
+        } while (Engine().restartRequested);
+    } catch (const VoronoiAbortError&) {
+        abandon();
+        throw;
+    } catch (const std::bad_alloc&) {
+        abandon();
         throw;
     }
 }

@@ -3,6 +3,7 @@
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
 #include "util/MessageBoxes.h"
+#include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/vdDiagramView.h"
 #include "tests/support/TestProgress.h"
 
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 
 using namespace vd::engine;
 
@@ -105,6 +108,48 @@ TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
     EXPECT_EQ(diagram.View().SegmentCount(), 4);
     EXPECT_EQ(diagram.View().PointCount(), 4 + 4);
     EXPECT_NEAR(diagram.MaxClearance(), 5.0, 1e-9);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The engine's progress hook runs inside the computation: a hook that throws
+// stands for a failure anywhere in it.
+int RunsOutOfMemory(void*, int)
+{
+    throw std::bad_alloc();
+}
+
+int HitsAFaultOfTheCode(void*, int)
+{
+    throw std::logic_error("a fault of the code");
+}
+
+// Every failure inside the computation was once reported as bad data.
+TEST(VoronoiDiagramBuild, RunningOutOfMemoryIsReportedAsSuchNotAsBadData)
+{
+    utRecordingMessageSink messages;
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    SetVoronoiProgressCallback(&RunsOutOfMemory, nullptr, 0);
+    diagram.Build(group.get(), {});
+    ClearVoronoiProgressCallback();
+    EXPECT_TRUE(diagram.failed);
+    EXPECT_EQ(diagram.View().EdgeCount(), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "La memoria disponible es insuficiente para realizar la operación");
+    // The diagram can be built again once memory is back.
+    diagram.Build(group.get(), {});
+    EXPECT_FALSE(diagram.failed);
+}
+
+TEST(VoronoiDiagramBuild, AFaultOfTheCodeReachesTheCallerInsteadOfBeingReportedAsBadData)
+{
+    utRecordingMessageSink messages;
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    SetVoronoiProgressCallback(&HitsAFaultOfTheCode, nullptr, 0);
+    EXPECT_THROW(diagram.Build(group.get(), {}), std::logic_error);
+    ClearVoronoiProgressCallback();
+    EXPECT_TRUE(diagram.failed);
     EXPECT_TRUE(messages.Messages().empty());
 }
 
