@@ -2,9 +2,9 @@
 // integer points, 10^3 to 10^6, in one run; the ratio is printed per size.
 
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/sites/vdSites.h"
 
 #include "bench/RatioReporter.h"
 

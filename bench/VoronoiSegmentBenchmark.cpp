@@ -4,9 +4,9 @@
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/sites/vdSites.h"
 
 #include "bench/RatioReporter.h"
 

@@ -30,4 +30,4 @@ DZ_EXPORT bool ToClipOperation(int operation, gpcOperation& out);
 // on an input vertex comes back as that vertex's exact coordinates. Null
 // when a coordinate is not finite or the clipper fails.
 DZ_EXPORT std::unique_ptr<ClipPolygon> ClipPolygons(const ClipPolygon& subject, const ClipPolygon& clip,
-                                          gpcOperation operation);
+                                                    gpcOperation operation);

@@ -28,7 +28,8 @@ DZ_EXPORT gePoint2 BezierDeCasteljau(const gePoint2* polygon, int degree, double
 // The curve point at t clamped to [0, 1].
 DZ_EXPORT gePoint2 EvaluateCubicBezier(const geBezierPolygon& polygon, double t);
 // Splits at t into two cubic polygons; always true.
-DZ_EXPORT bool SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left, geBezierPolygon& right);
+DZ_EXPORT bool SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left,
+                                geBezierPolygon& right);
 // The split at 0.5 by midpoints.
 DZ_EXPORT void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left, geBezierPolygon& right);
 

@@ -23,13 +23,13 @@ DZ_EXPORT gePoint2 IntersectLines2D(const gePoint2& p1, const gePoint2& p2, cons
 // Points of the infinite line p1-p2 on the sphere: 0, 1 (touching) or 2.
 // Outputs start invalid. A line of coinciding points meets nothing.
 DZ_EXPORT int IntersectLineSphere(const gePoint3& p1, const gePoint3& p2, const gePoint3& centre, double radius,
-                        gePoint3& out1, gePoint3& out2);
+                                  gePoint3& out1, gePoint3& out2);
 
 // True with the two meeting points (the first left of centre 1 -> centre 2;
 // both the same for touching circles); false, outputs untouched, when the
 // circles do not meet or are the same circle.
 DZ_EXPORT bool IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, double r2,
-                      double& x1, double& y1, double& x2, double& y2);
+                                double& x1, double& y1, double& x2, double& y2);
 
 // The radius of the circle through three points, its centre into centre;
 // 0 (centre untouched) when the points are nearly collinear.
@@ -38,4 +38,4 @@ DZ_EXPORT double CircleThrough3Points(const gePoint2& p1, const gePoint2& p2, co
 // Points of the circle that lie in the arc's sweep: 0, 1 or 2, filling out1
 // then out2 (both start invalid); arcCentre receives the arc's centre.
 DZ_EXPORT int IntersectArcCircle(const vdArcSpan& arc, const gePoint3& centre, double radius, gePoint3& out1,
-                       gePoint3& out2, gePoint3& arcCentre);
+                                 gePoint3& out2, gePoint3& arcCentre);

@@ -83,4 +83,4 @@ DZ_EXPORT double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end
 // The bulge of the arc about centre with the radius, clamped to [-1, 1]; a
 // negative radius asks for the arc on the far side of the centre.
 DZ_EXPORT double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
-                                   const gePoint2& centre);
+                                             const gePoint2& centre);

@@ -17,4 +17,4 @@ DZ_EXPORT bool PointIsLeftOfLine(const gePoint2& lineStart, const gePoint2& line
 // Fills a control polygon with P0 to P3, every coordinate set to DBL_MAX
 // first.
 DZ_EXPORT void InitBezierControlPoints(geBezierPolygon& polygon, const gePoint2& p0, const gePoint2& p1,
-                             const gePoint2& p2, const gePoint2& p3);
+                                       const gePoint2& p2, const gePoint2& p3);

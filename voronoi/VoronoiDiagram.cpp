@@ -10,11 +10,11 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/diagnostics/vdFreeEngine.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/diagnostics/vdFreeEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/vdProgress.h"
 
 #include <new>

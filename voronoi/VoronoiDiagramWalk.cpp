@@ -4,10 +4,10 @@
 #include "voronoi/VoronoiDiagram.h"
 
 #include "geometry/geFunctions.h"
-#include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/points/vdPointDiagram.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
 

@@ -29,19 +29,19 @@ DZ_EXPORT gePoint3 InterpolateByClearance(double x, double c1, double c2, const 
 // Computes the edge's point-point record when stale.
 DZ_EXPORT gePoint3 PointPointAt(VoronoiDiagram& diagram, int edge, double x);
 // Invalid when the branch holding x cannot be told.
-DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2, const gePoint2& p1,
-                         const gePoint2& p2);
+DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2,
+                                   const gePoint2& p1, const gePoint2& p2);
 // The points at clearance a on the start node's side and b on the end
 // node's side; false when either cannot be computed.
 DZ_EXPORT bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
 
 // One line in document units, heights -clearance when asked for, else 0;
 // nothing (true) when the ends coincide.
-DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
-                   bool reversed, bool withHeights, vdVoronoiPathBuilder& builder);
+DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2,
+                             double c2, bool reversed, bool withHeights, vdVoronoiPathBuilder& builder);
 // The piece of the edge from clearance `from` to `to`, both given in
 // walking order (reversed: the walk runs from the end node to the start
 // node). Curved pieces are approximated by chords within the tolerance
 // (engine units).
 DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder);
+                                  bool withHeights, double tolerance, vdVoronoiPathBuilder& builder);

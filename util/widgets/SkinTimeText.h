@@ -13,4 +13,4 @@
 
 // A positive text mode puts the estimate in parentheses.
 DZ_EXPORT QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
-                              int textMode);
+                                        int textMode);

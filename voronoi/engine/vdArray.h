@@ -6,8 +6,8 @@
 // memory. Running out of memory ends it with std::bad_alloc, which the
 // driver reports as such.
 
-#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/vdAbort.h"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "voronoi/engine/vdCellWalk.h"
 
-#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/vdAbort.h"
 
 namespace vd::engine {
 

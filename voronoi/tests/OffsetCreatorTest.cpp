@@ -3,10 +3,10 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
-#include "voronoi/VoronoiDiagram.h"
-#include "voronoi/vdDiagramView.h"
-#include "voronoi/engine/tests/HandBuiltDiagram.h"
 #include "tests/support/TestProgress.h"
+#include "voronoi/VoronoiDiagram.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
+#include "tests/support/TestProgress.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/vdDiagramView.h"
-#include "tests/support/TestProgress.h"
 
 #include <gtest/gtest.h>
 

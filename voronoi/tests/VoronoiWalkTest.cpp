@@ -1,7 +1,7 @@
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/vdDiagramView.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
 
 #include <gtest/gtest.h>

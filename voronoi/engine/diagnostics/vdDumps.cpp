@@ -1,7 +1,7 @@
 #include "voronoi/engine/diagnostics/vdDumps.h"
 
-#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <clocale>

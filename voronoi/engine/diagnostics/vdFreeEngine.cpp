@@ -1,13 +1,13 @@
 #include "voronoi/engine/diagnostics/vdFreeEngine.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/points/vdNearestTree.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
-#include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/points/vdNearestTree.h"
 #include "voronoi/engine/points/vdPointGrid.h"
 #include "voronoi/engine/sites/vdSortMerge.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
 
 namespace vd::engine {
 

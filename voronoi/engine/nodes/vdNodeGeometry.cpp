@@ -1,9 +1,9 @@
 #include "voronoi/engine/nodes/vdNodeGeometry.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdIsOnEdge.h"
 #include "voronoi/engine/segments/vdSegmentGeometry.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
 

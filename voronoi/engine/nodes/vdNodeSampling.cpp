@@ -1,8 +1,8 @@
 #include "voronoi/engine/nodes/vdNodeSampling.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/points/vdCircles.h"
+#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <cfloat>

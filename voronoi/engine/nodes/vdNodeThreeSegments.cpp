@@ -1,10 +1,10 @@
 #include "voronoi/engine/nodes/vdNodeThreeSegments.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdIsOnEdge.h"
 #include "voronoi/engine/nodes/vdNodeGeometry.h"
 #include "voronoi/engine/nodes/vdRootFinder.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cmath>

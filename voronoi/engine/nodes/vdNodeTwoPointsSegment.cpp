@@ -1,8 +1,8 @@
 #include "voronoi/engine/nodes/vdNodeTwoPointsSegment.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdNodeGeometry.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "voronoi/engine/points/vdPointDiagram.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/points/vdCircles.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/points/vdCircles.h"
 #include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/points/vdPointGrid.h"
 #include "voronoi/engine/sites/vdIntersectionChecks.h"
 #include "voronoi/engine/sites/vdSiteEdits.h"
-#include "voronoi/engine/points/vdPointGrid.h"
 #include "voronoi/engine/sites/vdSortMerge.h"
+#include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cfloat>

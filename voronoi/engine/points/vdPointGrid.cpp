@@ -1,8 +1,8 @@
 #include "voronoi/engine/points/vdPointGrid.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,15 +1,15 @@
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdCellWalk.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdNodeSampling.h"
 #include "voronoi/engine/nodes/vdNodeThreeSegments.h"
 #include "voronoi/engine/nodes/vdNodeTwoPointsSegment.h"
-#include "voronoi/engine/sites/vdIntersectionChecks.h"
 #include "voronoi/engine/segments/vdSegmentGeometry.h"
+#include "voronoi/engine/sites/vdIntersectionChecks.h"
+#include "voronoi/engine/vdCellWalk.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
 #include <vector>

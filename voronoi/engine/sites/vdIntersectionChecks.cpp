@@ -2,10 +2,10 @@
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/nodes/vdRootFinder.h"
 #include "voronoi/engine/sites/vdSiteEdits.h"
 #include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cmath>

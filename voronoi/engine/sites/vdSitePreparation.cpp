@@ -1,9 +1,9 @@
 #include "voronoi/engine/sites/vdSitePreparation.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/sites/vdSiteEdits.h"
 #include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>

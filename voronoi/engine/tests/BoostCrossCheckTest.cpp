@@ -6,11 +6,11 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/tests/EngineTestContext.h"
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/sites/vdSites.h"
-#include "voronoi/engine/tests/EngineTestContext.h"
 
 #include <boost/polygon/voronoi.hpp>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/sites/vdDiscretise.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <gtest/gtest.h>
 

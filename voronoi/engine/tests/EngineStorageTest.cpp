@@ -1,14 +1,14 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/diagnostics/vdFreeEngine.h"
-#include "voronoi/engine/sites/vdInsertionOrder.h"
-#include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/points/vdPointGrid.h"
+#include "voronoi/engine/sites/vdInsertionOrder.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
 
 #include <gtest/gtest.h>
 

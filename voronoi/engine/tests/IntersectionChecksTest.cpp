@@ -1,6 +1,6 @@
 #include "voronoi/engine/sites/vdIntersectionChecks.h"
-#include "voronoi/engine/tests/vdSiteFixtures.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/tests/vdSiteFixtures.h"
 
 #include <cmath>
 

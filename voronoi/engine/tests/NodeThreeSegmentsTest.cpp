@@ -1,6 +1,6 @@
 #include "voronoi/engine/nodes/vdNodeThreeSegments.h"
-#include "voronoi/engine/tests/vdSiteFixtures.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/tests/vdSiteFixtures.h"
 
 #include <cmath>
 

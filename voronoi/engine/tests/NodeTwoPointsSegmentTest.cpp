@@ -1,6 +1,6 @@
 #include "voronoi/engine/nodes/vdNodeTwoPointsSegment.h"
-#include "voronoi/engine/tests/vdSiteFixtures.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/tests/vdSiteFixtures.h"
 
 using namespace vd::engine;
 

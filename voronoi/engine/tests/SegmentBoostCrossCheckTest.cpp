@@ -6,10 +6,10 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
 #include "util/CRunTimeRandom.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
 
 #include <boost/polygon/segment_data.hpp>
 #include <boost/polygon/voronoi.hpp>

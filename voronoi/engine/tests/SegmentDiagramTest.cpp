@@ -3,12 +3,12 @@
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
+#include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/tests/EngineTestContext.h"
 #include "voronoi/engine/vdCellWalk.h"
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/sites/vdSites.h"
-#include "voronoi/engine/tests/EngineTestContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "voronoi/engine/sites/vdSitePreparation.h"
-#include "voronoi/engine/tests/vdSiteFixtures.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/tests/vdSiteFixtures.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "util/CRunTimeRandom.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/points/vdNearestTree.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/sites/vdSortMerge.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // arcs placed straight into a fresh engine context, in engine coordinates.
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
-#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
-#include "voronoi/engine/tests/HandBuiltDiagram.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/vdEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The geometry progress bar: busy bar, engine hook, cancel, tool boxes.
 
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TestShell.h"
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiCancelButton.h"
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/widgets/vdBusyProgress.h"
 #include "voronoi/widgets/vdUiServices.h"
-#include "tests/support/QtPrinters.h"
-#include "tests/support/TestShell.h"
 
 #include <QElapsedTimer>
 
