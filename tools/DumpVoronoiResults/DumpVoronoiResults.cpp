@@ -224,6 +224,16 @@ void RunGroupOffsets(const char* name, const vdContourGroup& source, const std::
 }
 
 // The benchmarks' engine-level inputs.
+void ComputeAndDump(const EngineRun& run, const char* input, int count)
+{
+    vdComputeOptions options;
+    options.measureTime = false;
+    ComputeVoronoi(options);
+    char label[64];
+    std::snprintf(label, sizeof label, "== %s %d", input, count);
+    DumpEngine(label, run.View());
+}
+
 void RunEnginePoints(int count)
 {
     CRunTimeRandom random(12345);
@@ -234,12 +244,7 @@ void RunEnginePoints(int count)
         const int y = random.Next() * 32768 + random.Next();
         AddPoint(x % 100000000, y % 100000000);
     }
-    vdComputeOptions options;
-    options.measureTime = false;
-    ComputeVoronoi(options);
-    char label[64];
-    std::snprintf(label, sizeof label, "== points %d", count);
-    DumpEngine(label, run.View());
+    ComputeAndDump(run, "points", count);
 }
 
 void RunEngineSegments(int count)
@@ -260,12 +265,7 @@ void RunEngineSegments(int count)
         int previous = AddPoint(ax, ay);
         AddChainedSegment(previous, bx, by);
     }
-    vdComputeOptions options;
-    options.measureTime = false;
-    ComputeVoronoi(options);
-    char label[64];
-    std::snprintf(label, sizeof label, "== segments %d", count);
-    DumpEngine(label, run.View());
+    ComputeAndDump(run, "segments", count);
 }
 
 void RunEngineLetters(int count)
@@ -290,12 +290,7 @@ void RunEngineLetters(int count)
             total += static_cast<int>(contour.size());
         }
     }
-    vdComputeOptions options;
-    options.measureTime = false;
-    ComputeVoronoi(options);
-    char label[64];
-    std::snprintf(label, sizeof label, "== letters %d", count);
-    DumpEngine(label, run.View());
+    ComputeAndDump(run, "letters", count);
 }
 
 } // namespace
