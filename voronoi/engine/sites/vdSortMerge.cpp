@@ -41,10 +41,10 @@ int ReferenceArcCount()
     return engine.arcs.Count() > 0 ? engine.arcs.Count() : engine.savedNumArcs;
 }
 
-void ChainReference(int point, int owner, int kind)
+void ChainReference(int point, int owner, EndpointKind kind)
 {
     vdArray<EndpointRef>& refs = Engine().sorting.references;
-    if (refs[point].kind == EndpointItself) {
+    if (refs[point].kind == EndpointKind::Itself) {
         refs[point].owner = owner;
         refs[point].kind = kind;
         return;
@@ -59,16 +59,16 @@ void ApplyReferences(int chainHead, int newIndex)
     for (int r = chainHead; r != -1; r = engine.sorting.references[r].next) {
         const EndpointRef ref = engine.sorting.references[r];
         switch (ref.kind) {
-        case EndpointSegmentStart:
+        case EndpointKind::SegmentStart:
             engine.segments[ref.owner].start = newIndex;
             break;
-        case EndpointSegmentEnd:
+        case EndpointKind::SegmentEnd:
             engine.segments[ref.owner].end = newIndex;
             break;
-        case EndpointArcStart:
+        case EndpointKind::ArcStart:
             engine.arcs[ref.owner].start = newIndex;
             break;
-        case EndpointArcEnd:
+        case EndpointKind::ArcEnd:
             engine.arcs[ref.owner].end = newIndex;
             break;
         default:
@@ -92,17 +92,17 @@ void BuildEndpointReferences(int segmentCount, int arcCount, bool rememberIndex)
     refs.Clear();
     refs.Reserve(n + segmentCount + arcCount);
     for (int i = 0; i < n; ++i)
-        refs.Append(EndpointRef{-1, EndpointItself, -1});
+        refs.Append(EndpointRef{-1, EndpointKind::Itself, -1});
     if (rememberIndex)
         for (int i = 0; i < n; ++i)
             engine.points[i].vdEdge = i;
     for (int k = 0; k < segmentCount; ++k) {
-        ChainReference(engine.segments[k].start, k, EndpointSegmentStart);
-        ChainReference(engine.segments[k].end, k, EndpointSegmentEnd);
+        ChainReference(engine.segments[k].start, k, EndpointKind::SegmentStart);
+        ChainReference(engine.segments[k].end, k, EndpointKind::SegmentEnd);
     }
     for (int k = 0; k < arcCount; ++k) {
-        ChainReference(engine.arcs[k].start, k, EndpointArcStart);
-        ChainReference(engine.arcs[k].end, k, EndpointArcEnd);
+        ChainReference(engine.arcs[k].start, k, EndpointKind::ArcStart);
+        ChainReference(engine.arcs[k].end, k, EndpointKind::ArcEnd);
     }
     engine.sorting.referencesBuilt = true;
 }
@@ -225,16 +225,16 @@ int RedirectPointReferences(int from, int to)
     for (int r = from; r != -1; r = refs[r].next) {
         const EndpointRef ref = refs[r];
         switch (ref.kind) {
-        case EndpointSegmentStart:
+        case EndpointKind::SegmentStart:
             engine.segments[ref.owner].start = to;
             break;
-        case EndpointSegmentEnd:
+        case EndpointKind::SegmentEnd:
             engine.segments[ref.owner].end = to;
             break;
-        case EndpointArcStart:
+        case EndpointKind::ArcStart:
             engine.arcs[ref.owner].start = to;
             break;
-        case EndpointArcEnd:
+        case EndpointKind::ArcEnd:
             engine.arcs[ref.owner].end = to;
             break;
         default:

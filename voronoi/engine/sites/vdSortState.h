@@ -4,21 +4,23 @@
 
 #include "voronoi/engine/vdArray.h"
 
+#include <cstdint>
+
 namespace vd::engine {
 
 // One end point reference: the site that uses a point (or the point itself
 // when no site uses it), chained per point.
-enum EndpointKind : int {
-    EndpointItself = 0,
-    EndpointSegmentStart = 1,
-    EndpointSegmentEnd = 2,
-    EndpointArcStart = 3,
-    EndpointArcEnd = 4,
+enum class EndpointKind : std::int32_t {
+    Itself = 0,
+    SegmentStart = 1,
+    SegmentEnd = 2,
+    ArcStart = 3,
+    ArcEnd = 4,
 };
 
 struct EndpointRef {
     int owner = -1;
-    int kind = EndpointItself;
+    EndpointKind kind = EndpointKind::Itself;
     int next = -1;
 };
 
