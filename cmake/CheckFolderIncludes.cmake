@@ -1,5 +1,6 @@
 # Checks every project include of the source tree against the folder rules.
-# cmake -DSOURCE_DIR=<tree> -DRULES_FILE=<lines "folder=allowed,allowed"> -P CheckFolderIncludes.cmake
+# cmake -DSOURCE_DIR=<tree> -DBINARY_DIR=<build tree> -DRULES_FILE=<lines "folder=allowed,allowed">
+#       -P CheckFolderIncludes.cmake
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS ${RULES_FILE} lines)
@@ -32,8 +33,16 @@ endfunction()
 
 file(GLOB_RECURSE sources LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR}
      ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.inc)
+# A build tree inside the source tree holds generated files, not ours.
+set(build_prefix "")
+if(BINARY_DIR)
+  file(RELATIVE_PATH build_prefix ${SOURCE_DIR} ${BINARY_DIR})
+endif()
 set(faults "")
 foreach(source IN LISTS sources)
+  if(NOT build_prefix MATCHES "^\\.\\." AND NOT build_prefix STREQUAL "" AND source MATCHES "^${build_prefix}/")
+    continue()
+  endif()
   # Build trees and hidden folders hold no sources of ours.
   if(source MATCHES "^(build[^/]*|\\.[^/]*)/" OR source MATCHES "/CMakeFiles/")
     continue()

@@ -20,7 +20,7 @@ function(dz_add_folder_rules_test)
   string(REPLACE ";" "\n" text "${rules}")
   file(WRITE ${rules_file} "${text}\n")
   add_test(NAME FolderRules.IncludesFollowTheTable
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DRULES_FILE=${rules_file}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DRULES_FILE=${rules_file}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
   set_tests_properties(FolderRules.IncludesFollowTheTable PROPERTIES LABELS rules)
 endfunction()
