@@ -4,9 +4,9 @@
 // progress hook animating it, and the main window's command bars and tool
 // boxes disabled while it lives, so no other command can start meanwhile.
 //
-// The bar and the hook are process-wide, as the engine's state is: the first
-// Close or destruction removes them for every object, and a new object
-// replaces them.
+// The bar is one for the program and the hook belongs to the user-interface
+// thread, on which the bar lives: the first Close or destruction removes
+// them for every object, and a new object replaces them.
 
 #include "platform/Export.h"
 #include "voronoi/vdProgress.h"
