@@ -12,7 +12,10 @@
 // - Walkers read the diagram through View(); the edge-data queries below
 //   are the only engine computations they ask for.
 // - A failed diagram refuses walks and answers 0 for its largest
-//   clearance. A cancel fails the diagram without any message.
+//   clearance. A cancel fails the diagram without any message; input the
+//   engine gives up on fails it with the data error message, running out of
+//   memory with the memory message. Any other exception is a fault of the
+//   code: it reaches the caller and leaves the diagram failed.
 // - Walks may be repeated any number of times; the edge flags are made by
 //   the first walk or marking and live as long as the diagram. The chains
 //   are found once, by the first walk, and replayed by later ones: they
