@@ -13,8 +13,10 @@ foreach(line IN LISTS lines)
   string(REPLACE "," ";" allowed "${allowed}")
   list(APPEND folders ${folder})
   string(REPLACE "/" "_" key "${folder}")
-  set(allowed_${key} "${allowed}")
+  # A folder may have two lines (its row and its model-library row).
+  list(APPEND allowed_${key} ${allowed})
 endforeach()
+list(REMOVE_DUPLICATES folders)
 
 # The rule folder holding a path: the longest folder that is a prefix of it.
 function(folder_of path out)

@@ -9,6 +9,13 @@ function(dz_folder_rule folder)
   set_property(GLOBAL APPEND PROPERTY DZ_FOLDER_RULES "${folder}=${allowed}")
 endfunction()
 
+# dz_folder_rule_model(<folder> [<allowed>...]): what the folder's files of the
+# model library may include besides its row (a second line for the folder;
+# the checker joins them).
+function(dz_folder_rule_model folder)
+  dz_folder_rule(${folder} ${ARGN})
+endfunction()
+
 # A test (label "rules") that fails on any include the table does not allow,
 # and on source files in a folder without a line.
 function(dz_add_folder_rules_test)

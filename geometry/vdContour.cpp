@@ -82,8 +82,12 @@ std::unique_ptr<vdContour> vdContour::CreateCircle(double x, double y, double ra
 void vdContour::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kContourVersion << std::int32_t{id_} << tolerance_ << areaValid_ << signedArea_ << open_
-           << static_cast<std::int32_t>(spans_.size());
+        // Huge but finite coordinates can give an infinite area: the cache
+        // is then stored as not computed, since a loader could not tell it
+        // from a damaged record.
+        const bool areaStored = areaValid_ && std::isfinite(signedArea_);
+        ar << kContourVersion << std::int32_t{id_} << tolerance_ << areaStored
+           << (std::isfinite(signedArea_) ? signedArea_ : 0.0) << open_ << static_cast<std::int32_t>(spans_.size());
         for (const auto& span : spans_)
             ar.WriteObject(span.get());
         ar << guid_;
@@ -93,9 +97,15 @@ void vdContour::Serialize(CArchive& ar)
     std::int32_t id = 0, count = 0;
     ar >> id >> tolerance_ >> areaValid_ >> signedArea_ >> open_ >> count;
     id_ = id;
-    if (!std::isfinite(tolerance_) || !std::isfinite(signedArea_))
+    if (!std::isfinite(tolerance_))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdContour::Serialize - value is not a finite number");
+    // The area is only a cache: one that is not a number is computed again
+    // when asked.
+    if (!std::isfinite(signedArea_)) {
+        areaValid_ = false;
+        signedArea_ = 0.0;
+    }
     // Every span record takes at least its null word.
     ar.CheckCount(count, 2);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -106,9 +116,32 @@ void vdContour::Serialize(CArchive& ar)
     }
     if (version == 2)
         ar >> guid_;
+    JoinStoredSpans();
     box_.SetInvalid();
     centre_.SetInvalid();
     snapPoints_.Invalidate();
+}
+
+void vdContour::JoinStoredSpans()
+{
+    // Halves added, not a halved sum: the sum of two huge coordinates
+    // would overflow.
+    const auto mid = [](double a, double b) { return a * 0.5 + b * 0.5; };
+    if (spans_.empty())
+        return;
+    for (auto next = std::next(spans_.begin()), span = spans_.begin(); next != spans_.end(); span = next++) {
+        const gePoint3 end = (*span)->End();
+        const gePoint3 start = (*next)->Start();
+        // Exactly equal ends count as met whatever the tolerance (one of 0
+        // or below meets nothing).
+        if (start == end || start.IsCoincident(end, tolerance_))
+            continue;
+        const gePoint3 m{mid(end.x, start.x), mid(end.y, start.y), mid(end.z, start.z)};
+        (*span)->SetEndPoint3D(m);
+        (*next)->SetStartPoint3D(m);
+        areaValid_ = false;
+        signedArea_ = 0.0;
+    }
 }
 
 std::unique_ptr<vdContour> vdContour::Clone() const

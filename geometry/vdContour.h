@@ -24,8 +24,11 @@
 // IMPLEMENTATION DETAILS
 // Stored form: int32 version 2, int32 id, double tolerance, bool areaValid,
 // double signedArea, bool open, int32 span count, the span objects, the GUID
-// (16 bytes, version 2 only). A tolerance or area that is not finite is
-// refused on load.
+// (16 bytes, version 2 only). A tolerance that is not finite is refused on
+// load; a stored area that is not finite is dropped (the cache is computed
+// again), and one is never written. Stored spans that do not meet within
+// the tolerance are joined as the building operations join them: both ends
+// move to their midpoint.
 
 #include "geometry/geBox2.h"
 #include "geometry/geBox3.h"
@@ -296,6 +299,9 @@ private:
     gePoint3 JoinStart(const gePoint3& start);
     // Removes a lone point span before a span is drawn from it.
     void DropLonePoint();
+    // Loading: consecutive spans farther apart than the tolerance meet at
+    // their midpoint.
+    void JoinStoredSpans();
     void HeightWalk(double value, bool offset);
     bool MakeWrappingTab(const vdSpan* span, double from, double to, double thickness);
     bool CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const;

@@ -26,6 +26,12 @@ constexpr double kMaxChordsPerArc = 65536.0;
 // Bezier halving stops at this depth (at most 2^20 chords per segment), so a
 // tiny tolerance cannot make the walk endless.
 constexpr int kMaxBezierDepth = 20;
+// One walk hands out at most this many points inside arcs and Bezier
+// segments (their ends not counted): a quarter million, far beyond a tool
+// outline (a few thousand at 0.001) or a drawn curve, so that a record of a
+// few kilobytes cannot ask for gigabytes or seconds. A walk that would need
+// more fails.
+constexpr std::int64_t kMostInnerPoints = std::int64_t{1} << 18;
 // The largest N whose block size still fits the int32 size field.
 constexpr int kMaxSegments = (std::numeric_limits<std::int32_t>::max() - veContourData::kMadeSize) /
                              veContourData::kVertexSize;
@@ -35,21 +41,56 @@ bool Finite(double v)
     return std::isfinite(v);
 }
 
-bool FlattenBezier(const geBezierPolygon& q, double limit, int depth, const gePoint2& segmentEnd, int segment,
-                   const veContourData::PointCallback& callback)
+// The halvings a segment can need at the tolerance. Each halving divides the
+// control polygon's second differences by four, and once the larger of them
+// is within the tolerance both inner control points lie within it of the
+// chord, which is what the flatness test asks. So ceil(log4(m / tolerance))
+// halvings always suffice: at most 2·sqrt(m / tolerance) chords, where a
+// fixed depth would give 2^20 chords to any segment that never tests flat.
+int BezierDepthLimit(const geBezierPolygon& q, double tolerance)
 {
-    ++depth;
-    if (depth > kMaxBezierDepth || BezierFlatness(q, limit) < limit) {
-        const int code = (q[3].x == segmentEnd.x && q[3].y == segmentEnd.y) ? 2 : 1;
-        return callback(q[3], code, segment, false);
-    }
-    geBezierPolygon left, right;
-    SplitCubicBezierHalf(q, left, right);
-    return FlattenBezier(left, limit, depth, segmentEnd, segment, callback) &&
-           FlattenBezier(right, limit, depth, segmentEnd, segment, callback);
+    const double m = std::max(std::hypot(q[2].x - 2.0 * q[1].x + q[0].x, q[2].y - 2.0 * q[1].y + q[0].y),
+                              std::hypot(q[3].x - 2.0 * q[2].x + q[1].x, q[3].y - 2.0 * q[2].y + q[1].y));
+    if (!(m > tolerance))
+        return 0;
+    const double halvings = std::ceil(0.5 * std::log2(m / tolerance));
+    return halvings < kMaxBezierDepth ? static_cast<int>(halvings) : kMaxBezierDepth;
 }
 
 } // namespace
+
+class veContourData::PointSink {
+public:
+    explicit PointSink(const PointCallback& callback) : callback_(callback) {}
+
+    bool operator()(const gePoint2& p, int code, int segment, bool arcKept)
+    {
+        if (code == 1 && ++innerPoints_ > kMostInnerPoints) {
+            overBudget_ = true;
+            return false;
+        }
+        return callback_(p, code, segment, arcKept);
+    }
+    bool OverBudget() const { return overBudget_; }
+
+private:
+    const PointCallback& callback_;
+    std::int64_t innerPoints_ = 0;
+    bool overBudget_ = false;
+};
+
+bool veContourData::FlattenBezier(const geBezierPolygon& q, double limit, int depth, int maxDepth,
+                                  const gePoint2& segmentEnd, int segment, PointSink& sink)
+{
+    if (depth >= maxDepth || BezierFlatness(q, limit) < limit) {
+        const int code = (q[3].x == segmentEnd.x && q[3].y == segmentEnd.y) ? 2 : 1;
+        return sink(q[3], code, segment, false);
+    }
+    geBezierPolygon left, right;
+    SplitCubicBezierHalf(q, left, right);
+    return FlattenBezier(left, limit, depth + 1, maxDepth, segmentEnd, segment, sink) &&
+           FlattenBezier(right, limit, depth + 1, maxDepth, segmentEnd, segment, sink);
+}
 
 std::int32_t veContourData::ReadInt(int offset) const
 {
@@ -368,7 +409,7 @@ bool veContourData::IsEqual(const veContourData* other, double tolerance) const
 }
 
 bool veContourData::WalkArc(int segment, const gePoint2& s, const gePoint2& e, double bulge, double tolerance,
-                            const PointCallback& callback) const
+                            PointSink& callback) const
 {
     // Centre and radius as for an arc span.
     const gePoint2 m{(s.x + e.x) / 2.0, (s.y + e.y) / 2.0};
@@ -404,9 +445,24 @@ bool veContourData::WalkArc(int segment, const gePoint2& s, const gePoint2& e, d
 
 bool veContourData::ForEachPoint(const PointCallback& callback, double tolerance, bool keepArcs) const
 {
+    return Walk(callback, tolerance, keepArcs) == WalkEnd::complete;
+}
+
+veContourData::WalkEnd veContourData::Walk(const PointCallback& visit, double tolerance, bool keepArcs) const
+{
     const int n = SegmentCount();
     if (!(tolerance > 0.0) || n == 0)
-        return false;
+        return WalkEnd::stopped;
+    PointSink sink(visit);
+    const bool complete = WalkSegments(sink, tolerance, keepArcs);
+    if (sink.OverBudget())
+        return WalkEnd::overBudget;
+    return complete ? WalkEnd::complete : WalkEnd::stopped;
+}
+
+bool veContourData::WalkSegments(PointSink& callback, double tolerance, bool keepArcs) const
+{
+    const int n = SegmentCount();
     for (int i = 0; i < n; ++i) {
         const gePoint2 s = VertexPoint(i);
         const gePoint2 e = VertexPoint(i + 1);
@@ -431,7 +487,7 @@ bool veContourData::ForEachPoint(const PointCallback& callback, double tolerance
                 q[3].IsCoincident(s, tolerance)) {
                 if (!callback(e, 2, i, false))
                     return false;
-            } else if (!FlattenBezier(q, tolerance * tolerance, 0, e, i, callback)) {
+            } else if (!FlattenBezier(q, tolerance * tolerance, 0, BezierDepthLimit(q, tolerance), e, i, callback)) {
                 return false;
             }
             break;
@@ -449,13 +505,17 @@ bool veContourData::GetPoints(std::vector<gePoint2>& points, double tolerance) c
         return false;
     points.clear();
     const bool closed = IsClosed();
-    ForEachPoint(
+    const WalkEnd end = Walk(
         [&](const gePoint2& p, int code, int segment, bool) {
             if (code != 0 || (segment == 0 && !closed))
                 points.push_back(p);
             return true;
         },
         tolerance, false);
+    if (end == WalkEnd::overBudget) {
+        points.clear();
+        return false;
+    }
     return true;
 }
 
@@ -495,7 +555,7 @@ std::unique_ptr<veContourData> veContourData::Flatten(bool flattenArcs, double t
     const bool keepArcs = !flattenArcs;
     std::int64_t count = 0;
     gePoint2 first;
-    ForEachPoint(
+    const WalkEnd end = Walk(
         [&](const gePoint2& p, int code, int, bool) {
             if (first.IsInvalid() && code == 0)
                 first = p;
@@ -504,7 +564,7 @@ std::unique_ptr<veContourData> veContourData::Flatten(bool flattenArcs, double t
             return true;
         },
         tolerance, keepArcs);
-    if (count == 0 || count > kMaxSegments)
+    if (end == WalkEnd::overBudget || count == 0 || count > kMaxSegments)
         return nullptr;
     auto out = Create(static_cast<int>(count), first.x, first.y, Z());
     if (!out)

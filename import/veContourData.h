@@ -32,6 +32,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,10 +117,15 @@ public:
     gePoint2 GetPoint(int i) const;
     bool IsEqual(const veContourData* other, double tolerance) const;
 
+    // Hands out the flattened path. A Bezier segment gets no more chords
+    // than its size over the tolerance needs, and a walk that would hand
+    // out more than 2^18 points inside arcs and Bezier segments stops there
+    // with false.
     bool ForEachPoint(const PointCallback& callback, double tolerance, bool keepArcs) const;
     // Clears points and fills them with the flattened path: the start once
-    // (left out when closed), then every further point. False for a
-    // tolerance of 0 or less.
+    // (left out when closed), then every further point. False (and no
+    // points) for a tolerance of 0 or less or a path that needs more points
+    // than a walk may hand out.
     bool GetPoints(std::vector<gePoint2>& points, double tolerance) const;
 
     void Translate(double dx, double dy);
@@ -129,10 +135,24 @@ public:
     // for a tolerance of 0 or less or a segment of another kind.
     std::unique_ptr<vdContour> ToContour(double tolerance) const;
     // A record of lines (and arcs kept whole unless flattenArcs is set);
-    // null for a tolerance of 0 or less, an empty record or no points.
+    // null for a tolerance of 0 or less, an empty record, no points or more
+    // points than a walk may hand out.
     std::unique_ptr<veContourData> Flatten(bool flattenArcs, double tolerance) const;
 
 private:
+    // How a walk ended: through every segment, stopped (by the callback, an
+    // end record inside the path or an unusable tolerance), or at the point
+    // budget.
+    enum class WalkEnd { complete, stopped, overBudget };
+    WalkEnd Walk(const PointCallback& callback, double tolerance, bool keepArcs) const;
+    // Counts the points a walk hands out against its budget.
+    class PointSink;
+    bool WalkSegments(PointSink& sink, double tolerance, bool keepArcs) const;
+    // Halves a Bezier piece until it tests flat or maxDepth halvings were
+    // made.
+    static bool FlattenBezier(const std::array<gePoint2, 4>& q, double limit, int depth, int maxDepth,
+                              const gePoint2& segmentEnd, int segment, PointSink& sink);
+
     explicit veContourData(std::vector<char> block) : block_(std::move(block)) {}
 
     static int VertexOffset(int i) { return kHeaderSize + kVertexSize * i; }
@@ -144,7 +164,7 @@ private:
     void Reset();
     void ClearCaches();
     bool WalkArc(int segment, const gePoint2& s, const gePoint2& e, double bulge, double tolerance,
-                 const PointCallback& callback) const;
+                 PointSink& sink) const;
 
     std::vector<char> block_;
 };

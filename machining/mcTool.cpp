@@ -1,6 +1,7 @@
 #include "machining/mcTool.h"
 #include "platform/ArchiveVersion.h"
 #include "util/UnitFactors.h"
+#include "util/StringFormat.h"
 
 #include "import/veContourData.h"
 #include "import/veContourProfileWalk.h"
@@ -12,6 +13,7 @@
 #include "util/utCurveInterpolator.h"
 #include "util/utParameterList.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -27,11 +29,53 @@ constexpr double kFlattenToleranceInch = 0.0000393700787;
 // The spacing of the profile curves' samples.
 constexpr double kCurveStepMM = 0.01;
 constexpr double kCurveStepInch = 0.0004;
+// No engraving or milling tool comes near a metre in radius or height: a
+// stored outline reaching farther is damaged, and flattening it at the
+// tolerance above could ask for millions of points.
+constexpr double kMostShapeReachMM = 1000.0;
+constexpr double kMostShapeReachInch = kMostShapeReachMM / 25.4;
 // Tools within this of each other's stepover, stepdown and feeds are
 // similar.
 constexpr double kSimilarTolerance = 0.001;
 
 enum StringId { kUnitsWordMM = 125, kUnitsWordInch = 126 };
+
+// Whether every part of the outline lies within reach of the origin on
+// both axes. An arc from S to E with bulge b stays within a·max(1, |b|) of
+// its chord's midpoint M (a the half chord): a minor arc lies inside the
+// circle on its chord, a major one reaches its sagitta a·|b| from M. A
+// Bezier segment stays inside the hull of its control points.
+bool IsWithinReach(const veContourData& outline, double reach)
+{
+    const auto inside = [reach](const gePoint2& p, double margin) {
+        return std::fabs(p.x) + margin <= reach && std::fabs(p.y) + margin <= reach;
+    };
+    const int n = outline.SegmentCount();
+    for (int i = 0; i <= n; ++i) {
+        const gePoint2 s = outline.VertexPoint(i);
+        if (!inside(s, 0.0))
+            return false;
+        if (i == n)
+            break;
+        switch (outline.VertexKind(i)) {
+        case veContourData::kArc: {
+            const gePoint2 e = outline.VertexPoint(i + 1);
+            const gePoint2 m{s.x * 0.5 + e.x * 0.5, s.y * 0.5 + e.y * 0.5};
+            const double halfChord = std::hypot(e.x - s.x, e.y - s.y) * 0.5;
+            if (!inside(m, halfChord * std::max(1.0, std::fabs(outline.Bulge(i)))))
+                return false;
+            break;
+        }
+        case veContourData::kBezier:
+            if (!inside(outline.Control1(i), 0.0) || !inside(outline.Control2(i), 0.0))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -239,19 +283,7 @@ bool mcTool::IsSimilarData(const mcTool* other) const
 
 QString mcTool::FillFormat(int stringId, const std::vector<QString>& values)
 {
-    const QString format = ResourceString(stringId);
-    QString text;
-    std::size_t next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
-            if (next < values.size())
-                text += values[next++];
-            ++i;
-        } else {
-            text += format[i];
-        }
-    }
-    return text;
+    return FillResourceFormat(stringId, values);
 }
 
 QString mcTool::UnitsWord() const
@@ -314,17 +346,24 @@ bool mcTool::SetShape(const veContourData& outline)
     return copy && SetShape(std::move(copy));
 }
 
+bool mcTool::IsPlausibleShape(const veContourData& outline) const
+{
+    return IsWithinReach(outline, InMM() ? kMostShapeReachMM : kMostShapeReachInch);
+}
+
 bool mcTool::SetShape(std::unique_ptr<veContourData> outline)
 {
-    if (!outline)
+    heightAtRadius_.reset();
+    radiusAtHeight_.reset();
+    // Checked before flattening, which an outline of absurd size would turn
+    // into millions of points.
+    if (!outline || !IsPlausibleShape(*outline))
         return false;
     if (outline->HasBeziers()) {
         outline = outline->Flatten(false, InMM() ? kFlattenToleranceMM : kFlattenToleranceInch);
         if (!outline)
             return false;
     }
-    heightAtRadius_.reset();
-    radiusAtHeight_.reset();
 
     const double step = InMM() ? kCurveStepMM : kCurveStepInch;
     const utProfileWalk walk = MakeProfileWalk(*outline);
@@ -415,6 +454,10 @@ void mcTool::Serialize(CArchive& ar)
     guid_ = guid;
     extraParameters_ = std::move(extraParameters);
     DropShape();
+    // An outline beyond any tool's size is dropped as SetShape would refuse
+    // it, with the curves stored beside it.
+    if (shape && !IsPlausibleShape(*shape))
+        shape.reset();
     if (shape) {
         const bool curvesStored = heightAtRadius && heightAtRadius->HasTable() && radiusAtHeight
                                   && radiusAtHeight->HasTable();

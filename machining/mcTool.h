@@ -153,9 +153,13 @@ public:
     // Builds both profile curves from the outline (x the radius, y the
     // height above the tip, starting at the tip on the axis) and makes it
     // the shape; false, leaving the tool without curves, when the outline
-    // cannot be sampled.
+    // is not plausible or cannot be sampled.
     bool SetShape(std::unique_ptr<veContourData> outline);
     bool SetShape(const veContourData& outline);
+    // Whether every part of the outline (arcs and Bezier segments with
+    // their whole reach) lies within a metre (or 1000/25.4 inches, by the
+    // tool's units) of the origin on both axes.
+    bool IsPlausibleShape(const veContourData& outline) const;
 
     // ---- Stamping into a height grid (the simulation) ------------------
     // Binds the grid and the monitor (may be null) and takes the grid's

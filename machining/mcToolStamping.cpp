@@ -27,6 +27,10 @@ constexpr double kMostStampsPerMove = 1 << 20;
 // Wireframe points come from the outline at this tolerance.
 constexpr double kWireToleranceMM = 0.001;
 constexpr double kWireToleranceInch = 0.0000393700787;
+// A wireframe is drawn from at most this many outline points; a longer
+// outline is thinned evenly (its last point kept), so that a damaged or
+// huge outline cannot make a drawing of millions of points.
+constexpr std::size_t kMostWireOutlinePoints = 16384;
 // Outline points this close to the axis get no ring.
 constexpr double kRingMinRadius = 0.001;
 // Points at this fraction of the maximum radius or more get a full ring.
@@ -250,6 +254,15 @@ void mcTool::BuildWireframes()
     std::vector<gePoint2> points;
     if (!shape_->GetPoints(points, InMM() ? kWireToleranceMM : kWireToleranceInch))
         return;
+    if (points.size() > kMostWireOutlinePoints) {
+        const std::size_t stride = (points.size() + kMostWireOutlinePoints - 2) / (kMostWireOutlinePoints - 1);
+        std::vector<gePoint2> thinned;
+        thinned.reserve(kMostWireOutlinePoints);
+        for (std::size_t i = 0; i + 1 < points.size(); i += stride)
+            thinned.push_back(points[i]);
+        thinned.push_back(points.back());
+        points = std::move(thinned);
+    }
     for (int i = 0; i < mcToolDrawState::kWireframeCount; ++i)
         BuildWireframe(i, kWireStartAngles[i], points);
 }

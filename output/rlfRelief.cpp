@@ -24,6 +24,8 @@ constexpr float kLevelTolerance = 0.00005f;
 constexpr int kMinFreeCells = 10;
 constexpr std::uint8_t kUniformTileTag = 1;
 constexpr std::uint8_t kFullTileTag = 2;
+// A uniform tile's record: its tag and one float.
+constexpr std::int64_t kSmallestTileRecord = 1 + 4;
 // Compressed samples: 0 is no data, 1..65001 spread over base..base+span.
 constexpr float kSampleSteps = 65000.0f;
 
@@ -373,9 +375,14 @@ bool rlfRelief::Unpack(const std::uint8_t* block, std::int64_t length)
     if (!std::all_of(f + 4, f + 9, [](float v) { return std::isfinite(v); }))
         return false;
 
+    // Every tile takes at least a uniform record, so the block must hold
+    // that much before the tile table is sized from the header.
+    const std::int64_t tileCount = static_cast<std::int64_t>(tilesX) * tilesY;
+    if (tileCount > (length - kPackedHeaderSize) / kSmallestTileRecord)
+        return false;
     std::vector<Tile> tiles;
     try {
-        tiles.resize(static_cast<std::size_t>(tilesX) * static_cast<std::size_t>(tilesY));
+        tiles.resize(static_cast<std::size_t>(tileCount));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -87,7 +87,9 @@ public:
     // True when the tile holding the cell keeps one value for all its cells.
     bool IsTileUniform(int x, int y) const;
 
-    // The packed block: a 72-byte header and one record per tile.
+    // The packed block: a 72-byte header and one record per tile (5 bytes
+    // for a uniform tile, 1025 for a full one). Unpack refuses a block too
+    // short for the tile count of its header before it allocates anything.
     std::int64_t PackedSize() const;
     QByteArray Pack() const;
     bool Unpack(const std::uint8_t* block, std::int64_t length);

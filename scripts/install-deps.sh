@@ -10,6 +10,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (scripts/fuzz.sh): clang with its libFuzzer runtime
+  clang libclang-rt-dev
   # libraries
   libboost-dev
   qt6-base-dev qt6-base-dev-tools
@@ -19,10 +21,14 @@ PACKAGES=(
   zlib1g-dev
   # printer list (CUPS) and the print server the printer tests start
   libcups2-dev cups
+  # the engraver's USB device (device libraries)
+  libusb-1.0-0-dev
   # the desktop entry and MIME type of the project file
   desktop-file-utils shared-mime-info
   # a font for widget tests under the offscreen platform
   fonts-dejavu-core
+  # an X server without a screen, to start the program where no display is
+  xvfb xauth
   # a comma-decimal locale for the number-format tests
   locales
 )

@@ -57,17 +57,19 @@ bool UuidEqual(const GUID& a, const GUID& b)
     return a == b;
 }
 
+std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid)
+{
+    return {guid.Data1, static_cast<std::uint32_t>(guid.Data2) | (static_cast<std::uint32_t>(guid.Data3) << 16),
+            Word(guid.Data4.data()), Word(guid.Data4.data() + 4)};
+}
+
 int CompareGuid(const GUID& a, const GUID& b)
 {
-    const std::uint32_t wa[4] = {a.Data1, static_cast<std::uint32_t>(a.Data2) | (static_cast<std::uint32_t>(a.Data3) << 16),
-                                 Word(a.Data4.data()), Word(a.Data4.data() + 4)};
-    const std::uint32_t wb[4] = {b.Data1, static_cast<std::uint32_t>(b.Data2) | (static_cast<std::uint32_t>(b.Data3) << 16),
-                                 Word(b.Data4.data()), Word(b.Data4.data() + 4)};
-    for (int i = 0; i < 4; ++i) {
-        if (wa[i] != wb[i])
-            return wa[i] < wb[i] ? -1 : 1;
-    }
-    return 0;
+    const std::array<std::uint32_t, 4> wa = GuidOrderKey(a);
+    const std::array<std::uint32_t, 4> wb = GuidOrderKey(b);
+    if (wa == wb)
+        return 0;
+    return wa < wb ? -1 : 1;
 }
 
 UuidGenerator SetUuidGenerator(UuidGenerator generator)

@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
+
 #include <functional>
 
 DZ_EXPORT void CreateUuid(GUID& out);
@@ -19,6 +22,9 @@ DZ_EXPORT bool UuidEqual(const GUID& a, const GUID& b);
 // with Data3 in the upper half; Data4[0..3]; Data4[4..7], each read
 // little-endian) compared in turn. Returns -1, 0 or 1.
 DZ_EXPORT int CompareGuid(const GUID& a, const GUID& b);
+// The four words of that order: keys compared as arrays order GUIDs as
+// CompareGuid does (for sorted tables that compare many times).
+DZ_EXPORT std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid);
 
 using UuidGenerator = std::function<GUID()>;
 // Replaces the generator (an empty one restores the system's); returns the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 IMPLEMENT_SERIAL(utCurveInterpolator, CObject, 1)
@@ -114,6 +115,11 @@ utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool samp
     if (!finite || std::abs(box.minX) > kOriginTolerance || std::abs(box.minY) > kOriginTolerance)
         return;
 
+    // The table is single precision: a profile beyond its range on either
+    // axis would give cells that are not numbers, which no stored curve
+    // may hold.
+    if (std::max(box.maxX, box.maxY) > std::numeric_limits<float>::max())
+        return;
     const float extent = static_cast<float>(sampleAlongY ? box.maxY : box.maxX);
     // A profile without width along the sampled axis would give cells of
     // width 0.

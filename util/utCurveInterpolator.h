@@ -5,8 +5,10 @@
 //
 // CONTRACT
 // - A profile is sampled only when it starts at the origin on both axes,
-//   has width along the sampled axis and has finite points; otherwise the
-//   interpolator stays empty (GetCount() == 0, no table).
+//   has width along the sampled axis and has finite points within single
+//   precision's range; otherwise the interpolator stays empty
+//   (GetCount() == 0, no table). So every table made here can be stored
+//   and read back.
 // - The table holds GetCount() cells and three guard entries equal to the
 //   last cell, so interpolation at or just beyond the end stays inside it.
 //   Cells before the last sampled one that no segment reached keep the

@@ -232,6 +232,15 @@ TEST(ArcSpan, SnapPointsAndSweepTest)
 
     EXPECT_TRUE(arc.IsInSweep({1, -1}, {1, 0}));
     EXPECT_FALSE(arc.IsInSweep({1, 1}, {1, 0}));
+    // An arc's own ends lie in its sweep, whichever way it turns.
+    for (const vdArcSpan& a : {arc, vdArcSpan({2, 0, 0}, {0, 0, 0}, -1.0), vdArcSpan({0, 0, 0}, {2, 0, 0}, 0.3),
+                               vdArcSpan({0, 0, 0}, {2, 0, 0}, -0.3)}) {
+        gePoint3 centre;
+        a.RadiusAndCentre(centre);
+        EXPECT_TRUE(a.IsInSweep(a.End().XY(), centre.XY())) << a.Bulge();
+        EXPECT_TRUE(a.IsInSweep(a.Start().XY(), centre.XY())) << a.Bulge();
+        EXPECT_TRUE(a.IsInSweep(a.ArcMidPoint().XY(), centre.XY())) << a.Bulge();
+    }
     EXPECT_FALSE(vdArcSpan({0, 0, 0}, {2, 0, 0}, 1.0, 1).IsInSweep({1, -1}, {1, 0}));  // not an arc kind
 }
 

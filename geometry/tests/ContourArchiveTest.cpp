@@ -13,11 +13,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 ByteBuilder& Base(ByteBuilder& b, std::int32_t type, const gePoint3& s, const gePoint3& e)
 {
     return b.i32(2).i32(type).f64(s.x).f64(s.y).f64(s.z).f64(e.x).f64(e.y).f64(e.z);
+}
+
+// A version 2 contour record of two line spans, a to b and c to d, with a
+// nil GUID.
+QByteArray TwoLines(double tolerance, bool areaValid, double area, const gePoint3& a, const gePoint3& b,
+                    const gePoint3& c, const gePoint3& d)
+{
+    ByteBuilder record;
+    record.newClass("vdContour").i32(2).i32(-1).f64(tolerance).u8(areaValid).f64(area).u8(0).i32(2);
+    Base(record.newClass("vdLineSpan"), 1, a, b).i32(1);
+    Base(record.u16(0x8003), 1, c, d).i32(1);
+    return record.raw(QByteArray(16, '\0'));
 }
 
 std::unique_ptr<vdContour> Mixed()
@@ -63,6 +77,74 @@ TEST(ContourArchive, CachedAreaIsStored)
     const double area = c->GetSignedArea();
     auto loaded = LoadObject<vdContour>(StoreObject(*c));
     EXPECT_EQ(loaded->GetSignedArea(), area);
+}
+
+// Coordinates near 1e200 are finite, but the area's products are not: the
+// cached area was infinite, stored, and refused by the loader, so a project
+// saved after asking the area no longer opened.
+TEST(ContourArchive, HugeCoordinatesSaveAndReopenFaultRegression)
+{
+    const double far = 1e200;
+    auto c = std::make_unique<vdContour>(3, 0.01);
+    c->AddLine({-far, -far, 0}, {far, -far, 0}, 1);
+    c->LineTo(gePoint2{far, far});
+    c->LineTo(gePoint2{-far, far});
+    c->LineTo(gePoint2{-far, -far});
+    ASSERT_FALSE(std::isfinite(c->GetSignedArea()));
+
+    const QByteArray bytes = StoreObject(*c);
+    // The area is stored as not computed.
+    const QByteArray header = ByteBuilder().newClass("vdContour").i32(2).i32(3).f64(0.01).u8(0).f64(0).u8(0).i32(4);
+    EXPECT_EQ(bytes.left(header.size()), header) << HexDump(bytes.left(header.size()));
+    auto loaded = LoadObject<vdContour>(bytes);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetSpanCount(), 4);
+    EXPECT_EQ(loaded->GetSpanAt(2)->Start(), gePoint3(far, far, 0));
+    EXPECT_EQ(loaded->GetSignedArea(), c->GetSignedArea());
+    EXPECT_EQ(StoreObject(*loaded), bytes);
+
+    // A record whose stored area is not a number (as earlier saves wrote
+    // it) opens, and the area is computed again.
+    auto reopened = LoadObject<vdContour>(TwoLines(0.01, true, INFINITY, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}));
+    ASSERT_TRUE(reopened);
+    EXPECT_DOUBLE_EQ(reopened->GetSignedArea(), 0.5);
+}
+
+// The contour promises that consecutive spans meet within its tolerance;
+// the loader took stored spans apart as they came. They are now joined as
+// the building operations join them, at the midpoint of the gap, and
+// joints within the tolerance are kept as stored.
+TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegression)
+{
+    ByteBuilder b;
+    b.newClass("vdContour").i32(2).i32(-1).f64(0.01).u8(1).f64(42).u8(0).i32(3);
+    Base(b.newClass("vdLineSpan"), 1, {0, 0, 0}, {2, 0, 0}).i32(1);
+    Base(b.u16(0x8003), 1, {2, 1, 0}, {2, 3, 0}).i32(1);          // 1 apart: joined at (2, 0.5)
+    Base(b.u16(0x8003), 1, {2, 3.005, 0}, {0, 3, 0}).i32(1);      // within 0.01: kept
+    b.raw(QByteArray(16, '\0'));
+    auto c = LoadObject<vdContour>(b);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetSpanAt(0)->End(), gePoint3(2, 0.5, 0));
+    EXPECT_EQ(c->GetSpanAt(1)->Start(), gePoint3(2, 0.5, 0));
+    EXPECT_EQ(c->GetSpanAt(1)->End(), gePoint3(2, 3, 0));
+    EXPECT_EQ(c->GetSpanAt(2)->Start(), gePoint3(2, 3.005, 0));
+    // Moved ends make the stored area stale: it is computed again.
+    EXPECT_NE(c->GetSignedArea(), 42.0);
+
+    // Huge coordinates apart are joined without overflowing: their sum
+    // would not be finite, and the record could not be read back.
+    auto joined = LoadObject<vdContour>(TwoLines(0.01, false, 0, {0, 0, 0}, {1.5e308, 0, 0}, {1.7e308, 0, 0}, {0, 1, 0}));
+    ASSERT_TRUE(joined);
+    EXPECT_DOUBLE_EQ(joined->GetSpanAt(0)->End().x, 1.6e308);
+    EXPECT_EQ(joined->GetSpanAt(1)->Start(), joined->GetSpanAt(0)->End());
+    EXPECT_TRUE(LoadObject<vdContour>(StoreObject(*joined)));
+
+    // With a tolerance of 0 no joint is within it, but ends that are equal
+    // meet: the stored area stays, and the record reads back as stored.
+    const QByteArray exact = TwoLines(0, true, 0.5, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0});
+    auto kept = LoadObject<vdContour>(exact);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(StoreObject(*kept), exact);
 }
 
 TEST(ContourArchive, VersionsAndBadRecords)

@@ -256,6 +256,45 @@ TEST(ContourSplit, SplitOffReplaceRunAndDeleteRange)
     EXPECT_EQ(d->GetSpanCount(), 2);
 }
 
+// In a closed contour the run wraps: the spans after B go on at the head,
+// so a run at the tail is replaced before the first span and the
+// replacement becomes the start.
+TEST(ContourSplit, ReplaceRunAtTheTailOfAClosedContourMakesTheReplacementTheStart)
+{
+    auto c = Square();
+    const vdSpan* first = c->GetSpanAt(0);
+    auto arc = std::make_unique<vdContour>(-1, 0.001);
+    arc->AddArc({0, 10, 0}, {0, 0, 0}, 0.5, 0);
+    ASSERT_TRUE(c->ReplaceRun(c->GetLastSpan(), c->GetLastSpan(), std::move(arc)));
+    ASSERT_EQ(c->GetSpanCount(), 4);
+    EXPECT_TRUE(c->GetFirstSpan()->IsArcType());
+    EXPECT_EQ(c->StartPoint2D(), gePoint2(0, 10));
+    EXPECT_EQ(c->GetSpanAt(1), first);
+    EXPECT_EQ(c->GetLastSpan()->End().XY(), gePoint2(0, 10));
+    EXPECT_TRUE(c->IsClosed());
+
+    // A run from the last span over the first.
+    auto d = Square();
+    const vdSpan* second = d->GetSpanAt(1);
+    auto diagonal = std::make_unique<vdContour>(-1, 0.001);
+    diagonal->AddLine({0, 10, 0}, {10, 0, 0}, 1);
+    ASSERT_TRUE(d->ReplaceRun(d->GetLastSpan(), d->GetFirstSpan(), std::move(diagonal)));
+    ASSERT_EQ(d->GetSpanCount(), 3);
+    EXPECT_EQ(d->StartPoint2D(), gePoint2(0, 10));
+    EXPECT_EQ(d->GetSpanAt(1), second);
+    EXPECT_TRUE(d->IsClosed());
+
+    // In an open contour nothing wraps: the run at the tail stays there.
+    auto open = Square();
+    open->DeleteLastSpan();
+    const vdSpan* head = open->GetFirstSpan();
+    auto tail = std::make_unique<vdContour>(-1, 0.001);
+    tail->AddArc({10, 10, 0}, {0, 10, 0}, 0.5, 0);
+    ASSERT_TRUE(open->ReplaceRun(open->GetLastSpan(), open->GetLastSpan(), std::move(tail)));
+    EXPECT_EQ(open->GetFirstSpan(), head);
+    EXPECT_TRUE(open->GetLastSpan()->IsArcType());
+}
+
 TEST(ContourSmoothing, BezierJointsBecomeTangent)
 {
     vdContour c(-1, 0.001);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -235,6 +236,45 @@ TEST(Contour, CloneKeepsTheOpenFlag)
     EXPECT_TRUE(copy->IsLinked());
     EXPECT_EQ(copy->GetSpanCount(), 4);
     EXPECT_NE(copy->GetFirstSpan(), square->GetFirstSpan());
+}
+
+// The even-odd ray runs to the right of the point; where it passes exactly
+// through a vertex, the half-open rule counts the vertex once when the
+// outline crosses the ray there and not at all (or twice) where it only
+// touches the ray. Both directions of each outline.
+TEST(Contour, PointInsideWithTheRayThroughAVertex)
+{
+    struct Case {
+        gePoint2 point;
+        bool inside;
+    };
+    // A diamond whose side vertices lie on y = 1.
+    const std::vector<gePoint2> diamond{{2, 0}, {4, 1}, {2, 2}, {0, 1}};
+    const std::vector<Case> diamondCases{
+        {{1, 1}, true}, {{3.5, 1}, true}, {{2, 1}, true}, {{2, 0.5}, true}, {{0.2, 0.5}, false}, {{3.9, 1.8}, false}};
+    // A comb: the teeth's bottoms (1, 1) and (3, 1) touch y = 1 from above,
+    // their tips (0, 2), (2, 2) and (4, 2) reach y = 2.
+    const std::vector<gePoint2> comb{{0, 0}, {4, 0}, {4, 2}, {3, 1}, {2, 2}, {1, 1}, {0, 2}};
+    const std::vector<Case> combCases{{{0.5, 1}, true},    {{1.5, 1}, true},    {{2.5, 1}, true},
+                                      {{0.5, 1.2}, true},   {{1.5, 2}, false},   {{1, 1.5}, false},
+                                      {{3.5, 1.2}, true},   {{3, 1.5}, false}};
+    const auto check = [](std::vector<gePoint2> outline, const std::vector<Case>& cases, const char* name) {
+        for (bool reversed : {false, true}) {
+            if (reversed)
+                std::reverse(outline.begin(), outline.end());
+            auto c = std::make_unique<vdContour>(-1, 0.001);
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const gePoint2& a = outline[i];
+                const gePoint2& b = outline[(i + 1) % outline.size()];
+                c->AddLine({a.x, a.y, 0}, {b.x, b.y, 0}, 1);
+            }
+            for (const Case& k : cases)
+                EXPECT_EQ(c->IsPointInside(k.point), k.inside)
+                    << name << (reversed ? " reversed" : "") << " at " << k.point.x << ", " << k.point.y;
+        }
+    };
+    check(diamond, diamondCases, "diamond");
+    check(comb, combCases, "comb");
 }
 
 TEST(Contour, PointInsideLowestPointAndNeighbours)

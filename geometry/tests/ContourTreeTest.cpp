@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -98,6 +99,49 @@ TEST(ContourTree, OnlyAContainedStartPointMakesAParent)
     const auto depths = Depths(tree);
     EXPECT_EQ(depths.at(o), 1);
     EXPECT_EQ(depths.at(l), 1);
+}
+
+// The sorter takes each node's children tallest first (the deepest nest of
+// islands before shallower ones): whatever order the contours come in,
+// siblings of unequal height end up by decreasing height.
+TEST(ContourTree, SiblingsOfUnequalHeightAreOrderedTallestFirst)
+{
+    for (int order = 0; order < 3; ++order) {
+        SCOPED_TRACE(order);
+        // Heights: tall 2 (two nested islands), middle 1, flat 0.
+        auto tall = Square(0, 0, 10), tallIsland = Square(1, 1, 8), tallInner = Square(2, 2, 2);
+        auto middle = Square(20, 0, 10), middleIsland = Square(21, 1, 3);
+        auto flat = Square(40, 0, 5);
+        const vdContour* t = tall.get();
+        const vdContour* ti = tallIsland.get();
+        const vdContour* m = middle.get();
+        const vdContour* f = flat.get();
+        std::vector<std::unique_ptr<vdContour>> tops;
+        tops.push_back(std::move(flat));
+        tops.push_back(std::move(middle));
+        tops.push_back(std::move(tall));
+        std::rotate(tops.begin(), tops.begin() + order, tops.end());
+        vdContourGroup g;
+        for (auto& c : tops)
+            g.AddTail(std::move(c));
+        g.AddTail(std::move(tallInner));
+        g.AddTail(std::move(middleIsland));
+        g.AddTail(std::move(tallIsland));
+
+        vdContourTree tree(g, false, false, 0.01, nullptr);
+        ASSERT_TRUE(tree.SortChildrenByHeight());
+        std::vector<const vdContour*> siblings;
+        std::vector<int> heights;
+        for (const vdContourTreeNode* n = tree.Root()->firstChild; n; n = n->nextSibling) {
+            siblings.push_back(n->contour);
+            heights.push_back(n->height);
+        }
+        EXPECT_EQ(siblings, (std::vector<const vdContour*>{t, m, f}));
+        EXPECT_EQ(heights, (std::vector<int>{2, 1, 0}));
+        EXPECT_EQ(tree.Root()->height, 3);
+        ASSERT_TRUE(tree.Root()->firstChild->firstChild);
+        EXPECT_EQ(tree.Root()->firstChild->firstChild->contour, ti);
+    }
 }
 
 TEST(ContourTree, EmptyGroupFails)

@@ -126,6 +126,54 @@ TEST(ContourGroupBoolean, RefusesWhatItCannotDo)
     EXPECT_FALSE(ContourGroupBoolean(a.get(), far.get(), 2, 0.01));
 }
 
+// Open contours enclose nothing: they are left out of both operands. An
+// open L of three points would otherwise be closed into a triangle.
+TEST(ContourGroupBoolean, OpenContoursTakeNoPart)
+{
+    gpcHeap job;
+    auto a = GroupOf(Square(0, 0, 2));
+    auto open = std::make_unique<vdContour>(-1, 0.001);
+    open->AddLine({5, 5, 0}, {6, 5, 0}, 1);
+    open->LineTo(gePoint2{6, 6});
+    a->AddTail(std::move(open));
+    auto b = GroupOf(Square(1, 1, 2));
+    for (int operation : {0, 1, 3}) {
+        auto result = ContourGroupBoolean(a.get(), b.get(), operation, 0.01);
+        ASSERT_TRUE(result) << operation;
+        EXPECT_NEAR(std::fabs(TotalArea(*result)), operation == 0 ? 7 : operation == 1 ? 3 : 6, 1e-12) << operation;
+    }
+    // A group of open contours only gives nothing to clip.
+    auto onlyOpen = std::make_unique<vdContourGroup>();
+    auto line = std::make_unique<vdContour>(-1, 0.001);
+    line->AddLine({0, 0, 0}, {3, 0, 0}, 1);
+    line->LineTo(gePoint2{3, 3});
+    onlyOpen->AddTail(std::move(line));
+    EXPECT_FALSE(ContourGroupBoolean(onlyOpen.get(), b.get(), 2, 0.01));
+}
+
+// Filling is even-odd: a contour inside another is a hole whatever its
+// direction, so a nested square running the same way as its outline stays
+// a hole through the operation.
+TEST(ContourGroupBoolean, NestedContourOfTheSameDirectionStaysAHole)
+{
+    gpcHeap job;
+    for (bool cw : {false, true}) {
+        auto subject = GroupOf(Square(0, 0, 10, cw), Square(3, 3, 4, cw));
+        auto far = GroupOf(Square(20, 20, 1));
+        auto result = ContourGroupBoolean(subject.get(), far.get(), 1, 0.01);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->Count(), 2);
+        double outer = 0, inner = 0;
+        for (const vdContour* c : *result)
+            (c->Area() > 50 ? outer : inner) = c->GetSignedArea();
+        EXPECT_NEAR(std::fabs(outer), 100, 1e-9);
+        EXPECT_NEAR(std::fabs(inner), 16, 1e-9);
+        // Outline and hole run opposite ways, and together enclose 84.
+        EXPECT_LT(outer * inner, 0.0);
+        EXPECT_NEAR(std::fabs(TotalArea(*result)), 84, 1e-9);
+    }
+}
+
 TEST(ClippingJob, WithoutAJobClippingFailsWithTheNoHeapTexts)
 {
     ASSERT_EQ(gpcHeap::Current(), nullptr);

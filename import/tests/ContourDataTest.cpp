@@ -225,6 +225,62 @@ TEST_F(ContourData, BezierWalkFlattenAndPoints)
     EXPECT_EQ(points.size(), 3u);  // a closed path leaves its start out
 }
 
+// A Bezier segment was halved until it tested flat or 20 halvings deep.
+// Far from the origin the flatness test sees only rounding and never
+// passes, so a segment of size 10 gave 2^20 chords, and eight larger ones
+// at 0.01 gave millions of points. A segment now gets no more halvings than
+// its second differences over the tolerance need, and a walk stops at its
+// point budget.
+TEST_F(ContourData, BezierFlatteningIsBoundedBySizeAndBudgetFaultRegression)
+{
+    // At 1e12 coordinates are 1.2e-4 apart, far coarser than the
+    // tolerance: no piece ever tests flat.
+    const double x0 = 1e12;
+    auto far = veContourData::Create(1, x0, 0, 0);
+    far->SetBezier(0, x0, 0, {x0, 10}, {x0 + 10, 10});
+    far->SetEnd(x0 + 10, 0, false);
+    std::vector<gePoint2> points;
+    ASSERT_TRUE(far->GetPoints(points, 1e-5));
+    // Second differences of about 14 need ceil(log4(14 / 1e-5)) = 11
+    // halvings: at most 2048 chords.
+    EXPECT_LE(points.size(), 2049u);
+    EXPECT_GT(points.size(), 64u);
+    EXPECT_EQ(points.front(), gePoint2(x0, 0));
+    EXPECT_EQ(points.back(), gePoint2(x0 + 10, 0));
+    // Every point lies on the curve's hull and within reach of its chord.
+    for (const gePoint2& p : points) {
+        EXPECT_GE(p.x, x0);
+        EXPECT_LE(p.y, 7.5 + 1e-3);
+    }
+    // Near the origin the same segment flattens as finely as before.
+    auto near = veContourData::Create(1, 0, 0, 0);
+    near->SetBezier(0, 0, 0, {0, 10}, {10, 10});
+    near->SetEnd(10, 0, false);
+    std::vector<gePoint2> nearPoints;
+    ASSERT_TRUE(near->GetPoints(nearPoints, 1e-5));
+    EXPECT_LE(nearPoints.size(), 2049u);
+    EXPECT_GT(nearPoints.size(), 64u);
+
+    // Eight segments of 1e20 at 0.01 need more than a walk may hand out:
+    // the walk stops at its budget, and what needs the whole walk fails.
+    const double big = 1e20;
+    auto huge = veContourData::Create(8, 0, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        huge->SetBezier(i, i * big, 0, {i * big, big}, {(i + 1) * big, -big});
+    huge->SetEnd(8 * big, 0, false);
+    std::int64_t handedOut = 0;
+    EXPECT_FALSE(huge->ForEachPoint(
+        [&](const gePoint2&, int, int, bool) {
+            ++handedOut;
+            return true;
+        },
+        0.01, false));
+    EXPECT_LE(handedOut, (std::int64_t{1} << 20) + 16);
+    EXPECT_FALSE(huge->GetPoints(points, 0.01));
+    EXPECT_TRUE(points.empty());
+    EXPECT_FALSE(huge->Flatten(true, 0.01));
+}
+
 TEST_F(ContourData, TransformsResetTheCaches)
 {
     QByteArray bytes = veContourData::CreateFromPoints({{1, 1}, {2, 2}})->StoredBytes();

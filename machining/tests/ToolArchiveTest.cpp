@@ -255,41 +255,88 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](const mcToolData& d) { return std::make_unique<mcVBitTool>(90, d); }}),
     [](const auto& info) { return std::string(info.param.first); });
 
+// In the record of a 6 mm ball nose, the curve slots follow the class
+// record (20 bytes), the version, type, radius and height (16), and the data
+// record with the default name "Fresa punta de bola 6mm dia" (109).
+constexpr qsizetype kBallCurveSlots = 20 + 16 + 109;
+
+// A curve's own data, without its object record.
+QByteArray CurveBody(const utCurveInterpolator& curve)
+{
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        const_cast<utCurveInterpolator&>(curve).Serialize(ar);
+    }
+    return file.Data();
+}
+
+// Both curves of the tool as the two object records of a tool record.
+QByteArray CurveRecords(const mcTool& tool)
+{
+    ByteBuilder curves;
+    curves.newClass("utCurveInterpolator").raw(CurveBody(*tool.GetHeightAtRadiusCurve()));
+    curves.u16(0x8003).raw(CurveBody(*tool.GetRadiusAtHeightCurve()));
+    return curves;
+}
+
 TEST(ToolArchive, StoredCurvesAreTakenAsTheyAre)
 {
     auto data = MakeData(6, true);
     mcBallNoseTool ball(*data);
     mcEndMillTool endMill(*data, 0, false);
     const QByteArray stored = StoreObject(ball);
-    // The curve curveSlots follow the class record (20 bytes), the version, type,
-    // radius and height (16), and the data record with the default name
-    // "Fresa punta de bola 6mm dia" (109).
-    const qsizetype curveSlots = 20 + 16 + 109;
+    const qsizetype curveSlots = kBallCurveSlots;
     ASSERT_EQ(stored.mid(curveSlots, 4), QByteArray(4, '\0'));
-    const auto body = [](const utCurveInterpolator& curve) {
-        CMemFile file;
-        {
-            CArchive ar(file, CArchive::store);
-            const_cast<utCurveInterpolator&>(curve).Serialize(ar);
-        }
-        return file.Data();
-    };
     // The end mill's curves in the ball nose's record.
-    ByteBuilder curves;
-    curves.newClass("utCurveInterpolator").raw(body(*endMill.GetHeightAtRadiusCurve()));
-    curves.u16(0x8003).raw(body(*endMill.GetRadiusAtHeightCurve()));
     QByteArray spliced = stored;
-    spliced.replace(curveSlots, 4, curves.bytes());
+    spliced.replace(curveSlots, 4, CurveRecords(endMill));
     const auto read = LoadTool(spliced);
     EXPECT_EQ(read->GetDepthAtRadius(2, true), 0.0f);  // flat: taken from the file
     EXPECT_GT(ball.GetDepthAtRadius(2, true), 0.5f);
 
     // With one curve only, both are built from the shape.
     ByteBuilder one;
-    one.newClass("utCurveInterpolator").raw(body(*endMill.GetHeightAtRadiusCurve())).u16(0);
+    one.newClass("utCurveInterpolator").raw(CurveBody(*endMill.GetHeightAtRadiusCurve())).u16(0);
     spliced = stored;
     spliced.replace(curveSlots, 4, one.bytes());
     EXPECT_EQ(LoadTool(spliced)->GetDepthAtRadius(2, true), ball.GetDepthAtRadius(2, true));
+}
+
+// A stored record whose curves are stored too kept its outline unchecked,
+// and the wireframes flattened it; an outline beyond any tool is dropped
+// with its curves, as SetShape refuses it.
+TEST(ToolArchive, StoredOutlineBeyondAnyToolIsDroppedWithItsCurves)
+{
+    auto data = MakeData(6, true);
+    mcBallNoseTool ball(*data);
+    const QByteArray stored = StoreObject(ball);
+    const qsizetype curveSlots = kBallCurveSlots;
+    const QByteArray curves = CurveRecords(ball);
+
+    const QByteArray shape = ball.GetShape()->StoredBytes();
+    auto huge = veContourData::Create(1, 0, 0, 0);
+    huge->SetBezier(0, 0, 0, {0, 1e9}, {1e9, 1e9});
+    huge->SetEnd(1e9, 0, false);
+    const QByteArray hugeShape = huge->StoredBytes();
+
+    QByteArray spliced = stored;
+    const qsizetype at = spliced.indexOf(ByteBuilder().i32(shape.size()).raw(shape).bytes());
+    ASSERT_GT(at, curveSlots);
+    spliced.replace(at, 4 + shape.size(), ByteBuilder().i32(hugeShape.size()).raw(hugeShape).bytes());
+    spliced.replace(curveSlots, 4, curves);
+    const auto read = LoadTool(spliced);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->HasShape());
+    EXPECT_FALSE(read->HasCurves());
+    EXPECT_TRUE(read->GetWireframe(true, false).empty());
+
+    // The same record with the tool's own outline keeps it and its curves.
+    QByteArray plausible = stored;
+    plausible.replace(curveSlots, 4, curves);
+    const auto kept = LoadTool(plausible);
+    EXPECT_TRUE(kept->HasShape());
+    EXPECT_TRUE(kept->HasCurves());
 }
 
 // A record that must be refused, and how.

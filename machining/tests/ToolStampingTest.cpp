@@ -186,6 +186,44 @@ TEST(ToolStamping, EndMillLevelMovesAreStampedAsPoints)
         EXPECT_EQ(grid->GetHeight(col, 20), -1.0f) << col;
 }
 
+// Tiles cover the grid with a spare row and column of tiles, so a window
+// that ran one column past the grid would write into the spare tile without
+// any sanitizer noticing; the packed block shows it, since every written
+// tile is stored whole.
+TEST(ToolStamping, StampAtTheLastColumnIsClippedToTheGrid)
+{
+    auto data = MakeData(2, true);
+    mcEndMillTool endMill(*data, 0, false);
+    auto grid = Sheet(16, 0.5f);  // one tile of cells and its spares
+    const std::int64_t untouched = grid->PackedSize();
+    // Everything stamped stays in tile (0, 0): it becomes one full tile.
+    const std::int64_t oneFullTile = untouched - 5 + 1 + 4 * 256;
+
+    int col0 = -1, col1 = -1, row0 = -1, row1 = -1;
+    ASSERT_TRUE(mcTool::ClipToGrid(15, 8, 2, *grid, col0, col1, row0, row1));
+    EXPECT_EQ(col0, 13);
+    EXPECT_EQ(col1, 15);
+    EXPECT_EQ(row0, 6);
+    EXPECT_EQ(row1, 10);
+    ASSERT_TRUE(mcTool::ClipToGrid(16, 15, 1, *grid, col0, col1, row0, row1));
+    EXPECT_EQ(col1, 15);
+    EXPECT_EQ(row1, 15);
+    EXPECT_FALSE(mcTool::ClipToGrid(18, 8, 2, *grid, col0, col1, row0, row1));
+
+    ASSERT_TRUE(endMill.BeginStamping(grid.get(), nullptr));
+    // The tip half a cell beyond the last column still reaches it.
+    endMill.StampAtPoint(At(7.75f, 4, -1), 0.0f, true, *grid);
+    EXPECT_EQ(grid->GetHeight(15, 8), -1.0f);
+    EXPECT_EQ(grid->GetHeight(14, 8), -1.0f);
+    EXPECT_EQ(grid->GetHeight(12, 8), 0.0f);
+    EXPECT_EQ(grid->PackedSize(), oneFullTile);
+
+    // A window handed in unclipped is clamped by the cell loop itself.
+    EXPECT_TRUE(endMill.StampIntoGrid(At(7.5f, 2, -2), 12, 19, 2, 6, 1.0, *grid));
+    EXPECT_EQ(grid->GetHeight(15, 4), -2.0f);
+    EXPECT_EQ(grid->PackedSize(), oneFullTile);
+}
+
 TEST(ToolStamping, ShortMoveIsStampedAtItsEndsOnly)
 {
     auto data = MakeData(6, true);

@@ -7,6 +7,7 @@
 #include "machining/mcEndMillTool.h"
 #include "machining/mcVBitTool.h"
 #include "ToolTestSupport.h"
+#include "tests/support/AllocationProbe.h"
 #include "util/utCurveInterpolator.h"
 #include "util/utParameterList.h"
 
@@ -14,6 +15,7 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -192,6 +194,57 @@ TEST(Tool, CloneKeepsIdentityAndConvertsCurvesAndShape)
     // A new identity on request.
     copy->NewId();
     EXPECT_NE(copy->GetId(), ball.GetId());
+}
+
+// The reach of every part counts: an arc between two near points with a
+// huge bulge reaches its sagitta away, a Bezier segment its control points.
+TEST(Tool, PlausibleShapesLieWithinAMetre)
+{
+    struct Case {
+        const char* what;
+        std::function<void(veContourData&)> segment;
+        bool inMM;
+        bool plausible;
+    };
+    const Case cases[] = {
+        {"line", [](veContourData& d) { d.SetLine(0, 0, 0); }, true, true},
+        {"arc of small bulge", [](veContourData& d) { d.SetArc(0, 0, 0, 0.5); }, true, true},
+        {"arc of huge bulge", [](veContourData& d) { d.SetArc(0, 0, 0, 1e4); }, true, false},
+        {"arc of bulge 500", [](veContourData& d) { d.SetArc(0, 0, 0, 500); }, true, true},
+        {"arc of bulge 500 in inches", [](veContourData& d) { d.SetArc(0, 0, 0, 500); }, false, false},
+        {"control point far out", [](veContourData& d) { d.SetBezier(0, 0, 0, {1, 1}, {1, 2e3}); }, true, false},
+        {"control point within", [](veContourData& d) { d.SetBezier(0, 0, 0, {1, 1}, {1, 900}); }, true, true},
+        {"control point far below", [](veContourData& d) { d.SetBezier(0, 0, 0, {-1e6, 1}, {1, 2}); }, true, false},
+    };
+    for (const Case& k : cases) {
+        // From the tip on the axis to (2, 3).
+        auto outline = veContourData::Create(1, 0, 0, 0);
+        k.segment(*outline);
+        outline->SetEnd(2, 3, false);
+        mcBallNoseTool tool(*MakeData(6, k.inMM));
+        EXPECT_EQ(tool.IsPlausibleShape(*outline), k.plausible) << k.what;
+    }
+    auto farEnd = veContourData::Create(1, 0, 0, 0);
+    farEnd->SetLine(0, 0, 0);
+    farEnd->SetEnd(1001, 3, false);
+    EXPECT_FALSE(mcBallNoseTool(*MakeData(6, true)).IsPlausibleShape(*farEnd));
+}
+
+// A 743-byte tool record took 4 s and 460 MB: its outline was flattened at
+// 0.001 before anything looked at its size. An outline beyond any tool is
+// now refused first, with nothing flattened.
+TEST(Tool, OutlineBeyondAnyToolIsRefusedBeforeFlatteningFaultRegression)
+{
+    mcBallNoseTool tool(*MakeData(6, true));
+    ASSERT_TRUE(tool.HasCurves());
+    auto outline = veContourData::Create(2, 0, 0, 0);
+    outline->SetBezier(0, 0, 0, {0, 5e4}, {5e4, 5e4});
+    outline->SetLine(1, 5e4, 0);
+    outline->SetEnd(5e4, 1, false);
+    AllocationProbe probe;
+    EXPECT_FALSE(tool.SetShape(*outline));
+    EXPECT_LT(probe.Largest(), std::size_t{1} << 16);
+    EXPECT_FALSE(tool.HasCurves());
 }
 
 } // namespace

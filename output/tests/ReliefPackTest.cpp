@@ -2,6 +2,7 @@
 // malformed blocks refused without touching the relief.
 
 #include "output/rlfRelief.h"
+#include "tests/support/AllocationProbe.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 
@@ -100,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"headerOnly", Header(20, 20, 2, 2, 20, 20)},
         MalformedCase{"wrongMagic", Tiles(ByteBuilder().i32(2).raw(Header(20, 20, 2, 2, 20, 20).bytes().mid(4)), 4)},
         MalformedCase{"tileCountsDisagree", Tiles(Header(20, 20, 3, 3, 20, 20), 9)},
+        // Six whole tiles follow, so only the count check can refuse it.
+        MalformedCase{"onlyTilesAcrossWrong", Tiles(Header(20, 20, 3, 2, 20, 20), 6)},
+        MalformedCase{"onlyTilesDownWrong", Tiles(Header(20, 20, 2, 3, 20, 20), 6)},
         MalformedCase{"negativeCols", Tiles(Header(-20, 20, 2, 2, 20, 20), 4)},
         MalformedCase{"zeroWidth", Tiles(Header(20, 20, 2, 2, 0, 20), 4)},
         MalformedCase{"nanHeight", Tiles(Header(20, 20, 2, 2, 20, std::nanf("")), 4)},
@@ -108,10 +112,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Tiles(ByteBuilder().raw(Header(20, 20, 2, 2, 20, 20).bytes().left(60)).i32(16).i32(4).i32(16), 4)},
         MalformedCase{"missingTile", Tiles(Header(20, 20, 2, 2, 20, 20), 3)},
         MalformedCase{"truncatedFullTile", Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(2).f32(1)},
+        // A full first tile makes the block long enough for four tile
+        // records, so only the uniform record's own check can refuse it.
+        MalformedCase{"cutInsideAUniformValue",
+                      Tiles(Header(20, 20, 2, 2, 20, 20).u8(2).raw(QByteArray(4 * 256, '\0')), 2).u8(1).u8(0).u8(0).u8(0)},
         MalformedCase{"unknownTag", Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(3).f32(1)},
         MalformedCase{"infiniteValue",
                       Tiles(Header(20, 20, 2, 2, 20, 20), 3).u8(1).f32(std::numeric_limits<float>::infinity())}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A header of 2^28 cells in one row and a single byte of tiles: the tile
+// table was sized from the header (2^24 + 1 tiles across, 268 MB of tile
+// records) before the block was found too short for it.
+TEST(ReliefPack, SeventyThreeByteBlockIsRefusedWithoutALargeAllocationFaultRegression)
+{
+    const int cols = 1 << 28;
+    const QByteArray block = Header(cols, 1, cols / 16 + 1, 1, 1, 1).u8(1);
+    ASSERT_EQ(block.size(), 73);
+    rlfRelief relief;
+    AllocationProbe probe;
+    EXPECT_FALSE(relief.Unpack(Data(block), block.size()));
+    EXPECT_LT(probe.Largest(), std::size_t{1} << 16);
+    EXPECT_FALSE(relief.HasTiles());
+
+    // A block that holds a uniform record for each of its tiles is read.
+    const QByteArray enough = Tiles(Header(40, 1, 3, 1, 40, 1), 3);
+    EXPECT_TRUE(relief.Unpack(Data(enough), enough.size()));
+    EXPECT_EQ(relief.GetCols(), 40);
+}
 
 QByteArray Compress(const QByteArray& raw)
 {
@@ -143,10 +171,18 @@ TEST(ReliefDecompress, WrongSizesAndGarbageAreRefused)
     const QByteArray tooShort = Compress(ByteBuilder().f32(0).f32(1).u16(1).u16(1).u16(1));
     const QByteArray tooLong = Compress(ByteBuilder().f32(0).f32(1).u16(1).u16(1).u16(1).u16(1).u16(1));
     const QByteArray garbage("not zlib data at all");
-    EXPECT_FALSE(rlfRelief::DecompressHeights(relief, Data(tooShort), tooShort.size()));
-    EXPECT_FALSE(rlfRelief::DecompressHeights(relief, Data(tooLong), tooLong.size()));
-    EXPECT_FALSE(rlfRelief::DecompressHeights(relief, Data(garbage), garbage.size()));
-    EXPECT_EQ(relief.GetHeight(1, 1), 7.0f);
+    const QByteArray nanBase = Compress(ByteBuilder().f32(std::nanf("")).f32(1).u16(1).u16(1).u16(1).u16(1));
+    const QByteArray infiniteSpan =
+        Compress(ByteBuilder().f32(0).f32(std::numeric_limits<float>::infinity()).u16(1).u16(1).u16(1).u16(1));
+    for (const QByteArray* block : {&tooShort, &tooLong, &garbage, &nanBase, &infiniteSpan}) {
+        EXPECT_FALSE(rlfRelief::DecompressHeights(relief, Data(*block), block->size())) << HexDump(*block);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x)
+                EXPECT_EQ(relief.GetHeight(x, y), 7.0f) << HexDump(*block);
+        }
+    }
+    EXPECT_FALSE(rlfRelief::DecompressHeights(relief, nullptr, 10));
+    EXPECT_FALSE(rlfRelief::DecompressHeights(relief, Data(garbage), 0));
 
     rlfRelief noTiles;
     const QByteArray good = Compress(ByteBuilder().f32(0).f32(1).u16(1).u16(1).u16(1).u16(1));

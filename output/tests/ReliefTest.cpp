@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -155,9 +156,12 @@ TEST(Relief, NormalFollowsTheSlopeOfTheNeighbours)
     EXPECT_DOUBLE_EQ(n.x, -1 / std::sqrt(5.0));
     EXPECT_DOUBLE_EQ(n.y, 0.0);
     EXPECT_DOUBLE_EQ(n.z, 2 / std::sqrt(5.0));
-    // Border cells have no neighbour on one side.
-    EXPECT_FALSE(relief.ComputeNormal(0, 3, n, true));
-    EXPECT_FALSE(relief.ComputeNormal(3, 7, n, true));
+    // Border cells have no neighbour on one side: every border refuses,
+    // the cells next to it do not.
+    for (auto [x, y] : {std::pair{0, 3}, {7, 3}, {3, 0}, {3, 7}, {0, 0}, {7, 7}, {7, 0}})
+        EXPECT_FALSE(relief.ComputeNormal(x, y, n, true)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{1, 3}, {6, 3}, {3, 1}, {3, 6}, {6, 6}})
+        EXPECT_TRUE(relief.ComputeNormal(x, y, n, true)) << x << ", " << y;
     relief.SetCell(4, 4, kNoHeight);
     EXPECT_FALSE(relief.ComputeNormal(4, 4, n, true));
     // Cells of no size under a slope both ways give no direction rather

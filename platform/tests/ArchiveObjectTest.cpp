@@ -183,48 +183,73 @@ TEST(ArchiveObjects, NestedObjectsAreOwnedByTheirParent)
     EXPECT_TRUE(read->second->IsKindOf(RUNTIME_CLASS(tsOtherValue)));
 }
 
+using Cause = ArchiveException::Cause;
+
 struct RefusedCase {
     const char* name;
     QByteArray stored;
+    Cause cause;
 };
 
 class ArchiveRefusedObject : public ::testing::TestWithParam<RefusedCase> {};
 
-// Every case must throw, leave no object behind (the sanitizers check the
-// leak) and make the archive refuse further reads.
+// Every case must throw for its own reason (an object of the wrong class
+// refused as such, not by running out of data later), leave no object
+// behind (the sanitizers check the leak) and make the archive refuse
+// further reads.
 TEST_P(ArchiveRefusedObject, ThrowsCleanly)
 {
     CMemFile file(GetParam().stored);
     CArchive ar(file, CArchive::load);
-    EXPECT_THROW(
-        {
-            auto pair = ar.ReadOwned<tsPair>();
-            auto more = ar.ReadOwned<tsPair>();
-        },
-        ArchiveException);
+    try {
+        auto pair = ar.ReadOwned<tsPair>();
+        auto more = ar.ReadOwned<tsPair>();
+        ADD_FAILURE() << "read a refused record";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.cause(), GetParam().cause) << e.what();
+    }
     EXPECT_THROW(ar.ReadOwned<tsPair>(), ArchiveException);
+}
+
+// A reference to an object read before is checked for its kind too.
+TEST(ArchiveObjects, AReferenceOfTheWrongKindIsRefused)
+{
+    tsValue value(3);
+    CMemFile file(StoreObjects({&value, &value}));
+    CArchive ar(file, CArchive::load);
+    auto read = ar.ReadOwned<tsValue>();
+    ASSERT_TRUE(read);
+    try {
+        ar.ReadReference(RUNTIME_CLASS(tsOtherValue));
+        ADD_FAILURE() << "a tsValue was taken as a tsOtherValue";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.cause(), Cause::badClass) << e.what();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveRefusedObject,
     ::testing::Values(
-        RefusedCase{"unknownClass", ByteBuilder().newClass("tsNoSuchClass")},
-        RefusedCase{"classNameInOtherCase", ByteBuilder().newClass("TSPAIR")},
-        RefusedCase{"wrongSchema", ByteBuilder().newClass("tsPair", 2)},
-        RefusedCase{"wrongKind", ByteBuilder().newClass("tsUnrelated")},
-        RefusedCase{"wrongKindInside", ByteBuilder().newClass("tsPair").newClass("tsUnrelated")},
-        RefusedCase{"abstractBase", ByteBuilder().newClass("CObject")},
-        RefusedCase{"truncatedClassRecord", ByteBuilder().u16(0xFFFF).u16(1).u16(6).ascii("tsP")},
-        RefusedCase{"truncatedObject", ByteBuilder().newClass("tsPair").newClass("tsValue").u16(1)},
-        RefusedCase{"nameLongerThanData", ByteBuilder().u16(0xFFFF).u16(1).u16(60).ascii("tsPair")},
-        RefusedCase{"classIndexNeverDefined", ByteBuilder().u16(0x8005)},
-        RefusedCase{"objectIndexNeverDefined", ByteBuilder().u16(0x0003)},
-        RefusedCase{"bigIndexNeverDefined", ByteBuilder().u16(0x7FFF).u32(0x80001234)},
-        RefusedCase{"classIndexUsedAsObject",
-                    ByteBuilder().newClass("tsPair").newClass("tsValue").i32(1).u16(1)},
-        RefusedCase{"ownedObjectStoredTwice",
-                    ByteBuilder().newClass("tsPair").newClass("tsValue").i32(1).u16(4)},
-        RefusedCase{"parentStoredAsItsOwnChild", ByteBuilder().newClass("tsPair").u16(2)}),
+        RefusedCase{"unknownClass", ByteBuilder().newClass("tsNoSuchClass"), Cause::badClass},
+        RefusedCase{"classNameInOtherCase", ByteBuilder().newClass("TSPAIR"), Cause::badClass},
+        RefusedCase{"wrongSchema", ByteBuilder().newClass("tsPair", 2), Cause::badSchema},
+        // Followed by enough bytes for a pair, so only the kind check can
+        // refuse it.
+        RefusedCase{"wrongKind", ByteBuilder().newClass("tsUnrelated").u16(0).u16(0), Cause::badClass},
+        RefusedCase{"wrongKindInside", ByteBuilder().newClass("tsPair").newClass("tsUnrelated").u16(0),
+                    Cause::badClass},
+        RefusedCase{"abstractBase", ByteBuilder().newClass("CObject"), Cause::badClass},
+        RefusedCase{"truncatedClassRecord", ByteBuilder().u16(0xFFFF).u16(1).u16(6).ascii("tsP"), Cause::endOfFile},
+        RefusedCase{"truncatedObject", ByteBuilder().newClass("tsPair").newClass("tsValue").u16(1), Cause::endOfFile},
+        RefusedCase{"nameLongerThanData", ByteBuilder().u16(0xFFFF).u16(1).u16(60).ascii("tsPair"), Cause::endOfFile},
+        RefusedCase{"classIndexNeverDefined", ByteBuilder().u16(0x8005), Cause::badIndex},
+        RefusedCase{"objectIndexNeverDefined", ByteBuilder().u16(0x0003), Cause::badIndex},
+        RefusedCase{"bigIndexNeverDefined", ByteBuilder().u16(0x7FFF).u32(0x80001234), Cause::badIndex},
+        RefusedCase{"classIndexUsedAsObject", ByteBuilder().newClass("tsPair").newClass("tsValue").i32(1).u16(1),
+                    Cause::badIndex},
+        RefusedCase{"ownedObjectStoredTwice", ByteBuilder().newClass("tsPair").newClass("tsValue").i32(1).u16(4),
+                    Cause::badIndex},
+        RefusedCase{"parentStoredAsItsOwnChild", ByteBuilder().newClass("tsPair").u16(2), Cause::badIndex}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassRegistryLookup, IsExactAndCaseSensitive)

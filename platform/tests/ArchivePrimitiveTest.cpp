@@ -146,32 +146,51 @@ INSTANTIATE_TEST_SUITE_P(
                          ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0xFF}).u16(1).u16(u'q'), QStringLiteral("q")}),
     [](const auto& info) { return std::string(info.param.name); });
 
+using Cause = ArchiveException::Cause;
+
 struct MalformedCase {
     const char* name;
     QByteArray stored;
+    Cause cause;
 };
 
 class ArchiveMalformedString : public ::testing::TestWithParam<MalformedCase> {};
 
+// A length the data cannot hold is refused as a bad length before the text
+// is allocated; only a record cut inside its length prefix runs out of data.
 TEST_P(ArchiveMalformedString, IsRefusedWithoutReadingPastTheEnd)
 {
     CMemFile file(GetParam().stored);
     CArchive ar(file, CArchive::load);
-    EXPECT_THROW(ar.ReadString(), ArchiveException);
+    try {
+        ar.ReadString();
+        ADD_FAILURE() << "read a malformed string";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.cause(), GetParam().cause) << e.what();
+    }
     // The archive stays unusable after a failure.
-    EXPECT_THROW(ar.ReadString(), ArchiveException);
+    try {
+        ar.ReadString();
+        ADD_FAILURE() << "read after a failure";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.cause(), Cause::failedBefore) << e.what();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ArchiveMalformedString,
     ::testing::Values(
-        MalformedCase{"empty", QByteArray()},
-        MalformedCase{"truncatedMarker", ByteBuilder().raw({0xFF, 0xFE})},
-        MalformedCase{"truncatedText", ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0x03}).u16('a')},
-        MalformedCase{"hugeLength", ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).u32(0x7FFFFFF0)},
-        MalformedCase{"hugeNarrowLength", ByteBuilder().u8(0xFF).u16(0xFFFF).u32(0xFFFFFFFE).ascii("ab")},
+        MalformedCase{"empty", QByteArray(), Cause::endOfFile},
+        MalformedCase{"truncatedMarker", ByteBuilder().raw({0xFF, 0xFE}), Cause::endOfFile},
+        MalformedCase{"truncatedText", ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0x03}).u16('a'), Cause::badLength},
+        MalformedCase{"textOneByteShort", ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0x01}).u8('a'), Cause::badLength},
+        MalformedCase{"hugeLength", ByteBuilder().raw({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF}).u32(0x7FFFFFF0),
+                      Cause::badLength},
+        MalformedCase{"hugeNarrowLength", ByteBuilder().u8(0xFF).u16(0xFFFF).u32(0xFFFFFFFE).ascii("ab"),
+                      Cause::badLength},
         MalformedCase{"hugeQwordLength",
-                      ByteBuilder().u8(0xFF).u16(0xFFFF).u32(0xFFFFFFFF).u64(0xFFFFFFFFFFFFFFFFull)}),
+                      ByteBuilder().u8(0xFF).u16(0xFFFF).u32(0xFFFFFFFF).u64(0xFFFFFFFFFFFFFFFFull),
+                      Cause::badLength}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArchiveCounts, CheckCountRefusesCountsTheDataCannotHold)

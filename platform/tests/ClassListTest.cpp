@@ -60,4 +60,16 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
     }
 }
 
+// The model library registers its classes when it is loaded; the drawing
+// model's nine must be among them.
+TEST(StoredClassList, DrawingModelClassesAreRegistered)
+{
+    for (const char* name : {"vcCadObject", "vcCadContour", "vcCadPolyline", "vcToolpathTab", "vcCadObjectList",
+                             "vcCadObjectGroup", "vcCadLayer", "vcCadLayerManager", "veEntityGroup"}) {
+        const CRuntimeClass* cls = ClassRegistry::Instance().Find(name);
+        ASSERT_NE(cls, nullptr) << name;
+        EXPECT_EQ(cls->schema, 1) << name;
+    }
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <grp.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -88,7 +89,49 @@ PrivateCupsServer::~PrivateCupsServer()
 
 void PrivateCupsServer::AddRawQueue(const QString& name)
 {
-    queues_.push_back(name);
+    AddQueue(name, QString());
+}
+
+void PrivateCupsServer::AddQueue(const QString& name, const QString& deviceUri, const QString& ppdPath)
+{
+    queues_.push_back({name, deviceUri, ppdPath});
+}
+
+QString PrivateCupsServer::SocketDeviceUri() const
+{
+    return QStringLiteral("socket://127.0.0.1:%1").arg(devicePort_);
+}
+
+QByteArray PrivateCupsServer::ReceiveJob(int timeoutMs, QString* error)
+{
+    QByteArray bytes;
+    pollfd wait{deviceSocket_, POLLIN, 0};
+    if (deviceSocket_ < 0 || ::poll(&wait, 1, timeoutMs) != 1) {
+        *error = QStringLiteral("no job reached the device socket within %1 ms\n%2").arg(timeoutMs).arg(LogTail());
+        return bytes;
+    }
+    const int connection = ::accept4(deviceSocket_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+        *error = QStringLiteral("accept failed");
+        return bytes;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[65536];
+    for (;;) {
+        pollfd more{connection, POLLIN, 0};
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0 || ::poll(&more, 1, static_cast<int>(left)) != 1) {
+            *error = QStringLiteral("the backend did not finish its job within %1 ms").arg(timeoutMs);
+            break;
+        }
+        const ssize_t got = ::read(connection, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+    ::close(connection);
+    return bytes;
 }
 
 QString PrivateCupsServer::SocketPath() const
@@ -144,15 +187,23 @@ bool PrivateCupsServer::WriteConfiguration(QString* reason)
         "</Policy>\n").arg(SocketPath());
 
     QString printers;
-    for (const QString& queue : queues_) {
+    for (const Queue& queue : queues_) {
+        const QString uri = queue.deviceUri.isEmpty() ? SocketDeviceUri() : queue.deviceUri;
         printers += QStringLiteral(
             "<Printer %1>\n"
             "Info %1\n"
-            "DeviceURI socket://127.0.0.1:%2\n"
+            "DeviceURI %2\n"
             "State Idle\n"
             "Accepting Yes\n"
             "Shared No\n"
-            "</Printer>\n").arg(queue).arg(devicePort_);
+            "</Printer>\n").arg(queue.name, uri);
+        if (!queue.ppdPath.isEmpty()) {
+            if (!QDir(root).mkpath(QStringLiteral("etc/ppd"))
+                || !QFile::copy(queue.ppdPath, root + "/etc/ppd/" + queue.name + ".ppd")) {
+                *reason = QStringLiteral("cannot copy the queue description ") + queue.ppdPath;
+                return false;
+            }
+        }
     }
 
     // A raw queue takes any document as it is.

@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // No width along the sampled axis: cells of width 0.
                       RefusedCase{"noWidthAlongX", {{{0, 0}, {0, 1}}}, 0.1, false},
                       RefusedCase{"noHeightAlongY", {{{0, 0}, {1, 0}}}, 0.1, true},
-                      RefusedCase{"tooManyCells", {{{0, 0}, {1, 1}}}, 1e-12, false}),
+                      RefusedCase{"tooManyCells", {{{0, 0}, {1, 1}}}, 1e-12, false},
+                      // Values beyond single precision made cells that are
+                      // not numbers: the curve stored them and could not be
+                      // read back.
+                      RefusedCase{"valuesBeyondSinglePrecisionFaultRegression", {{{0, 0}, {1, 1e300}}}, 0.1, false},
+                      RefusedCase{"widthBeyondSinglePrecision", {{{0, 0}, {1e300, 1}}}, 0.1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CurveInterpolator, KeepsTheLowestOrTheLargestValueOfACell)

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <cstdint>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -198,6 +202,73 @@ TEST(SSFile, FileThatIsNotACompoundFileIsRefused)
     EXPECT_TRUE(file.GetPath().isEmpty());
     EXPECT_FALSE(file.Open(shortFile, kOpenFile));
     EXPECT_FALSE(file.Open(folder.file("Absent.kfx"), kOpenFile));
+}
+
+// A compound file whose directory is damaged: libgsf refuses it (or drops
+// the damaged entry) and the file stays readable where it can be. The test
+// also runs under LeakSanitizer, which once caught libgsf keeping a few
+// bytes when it refused such a directory (suppressed, as a leak of the
+// library's own, in tests/lsan-suppressions.txt).
+TEST(SSFile, DamagedDirectoryIsRefusedOrSkipped)
+{
+    TempFolder folder;
+    const QString good = folder.file("Good.kfx");
+    {
+        utSSFile file;
+        ASSERT_TRUE(file.Create(good, kCreateFile));
+        ASSERT_TRUE(file.CreateStorage("VectorData", true, kCreateChild));
+        WriteStream(file, "Contents", "contour records");
+        ASSERT_TRUE(file.CloseStorage());
+        WriteStream(file, "Small", "tiny");
+        ASSERT_TRUE(file.Close());
+    }
+    QFile written(good);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    // The header names the first sector of the directory; sectors of 512
+    // bytes follow the 512-byte header. Entries are 128 bytes: the type
+    // byte at 66, the left, right and child entries at 68, 72 and 76.
+    const auto word = [](const QByteArray& b, qsizetype at) {
+        return static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at]))
+               | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 1])) << 8
+               | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 2])) << 16
+               | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[at + 3])) << 24;
+    };
+    const auto setWord = [](QByteArray& b, qsizetype at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    ASSERT_EQ(bytes.size() % 512, 0);
+    const qsizetype directory = 512 + 512 * static_cast<qsizetype>(word(bytes, 48));
+    ASSERT_LT(directory + 512, bytes.size() + 1);
+    ASSERT_EQ(bytes[directory + 66], 5);  // the root entry
+    const std::uint32_t firstChild = word(bytes, directory + 76);
+    ASSERT_LT(firstChild, 4u);
+
+    QByteArray unknownRoot = bytes;
+    unknownRoot[directory + 66] = 9;
+    QByteArray directoryOutside = bytes;
+    setWord(directoryOutside, 48, 0x00FFFFF0);
+    QByteArray childLoopsToRoot = bytes;
+    setWord(childLoopsToRoot, directory + 128 * firstChild + 68, 0);
+    QByteArray unknownChild = bytes;
+    unknownChild[directory + 128 * firstChild + 66] = 7;
+
+    for (const auto& [name, damaged, opens] :
+         {std::tuple{"UnknownRoot.kfx", unknownRoot, false}, std::tuple{"Outside.kfx", directoryOutside, false},
+          std::tuple{"Loop.kfx", childLoopsToRoot, true}, std::tuple{"UnknownChild.kfx", unknownChild, true}}) {
+        SCOPED_TRACE(name);
+        const QString path = WriteFile(folder, name, damaged);
+        EXPECT_TRUE(utSSFile::IsStorageFile(path));
+        utSSFile file;
+        EXPECT_EQ(file.Open(path, kOpenFile), opens);
+        if (opens) {
+            // Whatever is still listed reads as it was written.
+            const QByteArray small = ReadStream(file, "Small");
+            EXPECT_TRUE(small == "tiny" || small == "<missing>") << small.toStdString();
+            EXPECT_TRUE(file.Close());
+        }
+    }
 }
 
 TEST(SSFile, FailedSaveKeepsThePreviousFile)

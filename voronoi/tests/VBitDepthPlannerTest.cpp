@@ -2,6 +2,8 @@
 
 #include "machining/mcEndMillTool.h"
 #include "machining/mcVBitTool.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/tests/HandBuiltDiagram.h"
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 using namespace vd::engine;
@@ -77,6 +80,39 @@ TEST_F(PlannerTest, DepthsStepDownAndMergeARemainderUnderOnePercentOfAStep)
         ExpectDepths(planner, c.depths);
         EXPECT_DOUBLE_EQ(planner.depths.back(), c.flatDepth > 0 ? c.flatDepth : 5.0);
     }
+}
+
+// With a 90-degree bit radius and height are equal, so a planner that
+// mixed up the two profile queries still passed. A 60-degree bit reaches
+// the square's largest clearance 5 at depth 5·tan(60°), and the pass at
+// depth 2 is the offset at radius 2/tan(60°). Built through the driver.
+TEST(PlannerOfASixtyDegreeBit, DepthsComeFromTheHeightAndDistancesFromTheRadius)
+{
+    vdContourGroup group;
+    auto square = std::make_unique<vdContour>(-1, 0.001);
+    square->AddLine2D({0, 0}, {10, 0}, 1);
+    square->LineTo(gePoint2{10, 10});
+    square->LineTo(gePoint2{0, 10});
+    square->LineTo(gePoint2{0, 0});
+    group.AddTail(std::move(square));
+    VoronoiDiagram diagram;
+    diagram.Build(&group, vdBuildOptions{}, nullptr);
+    ASSERT_FALSE(diagram.failed);
+
+    const mcVBitTool vbit(60, *Data(20, 2.0, 0.5, 1.0));
+    VBitDepthPlanner planner(&diagram, 0.0, &vbit, nullptr);
+    const double slope = std::tan(std::numbers::pi / 3);
+    ExpectDepths(planner, {2.0, 4.0, 6.0, 8.0, 5.0 * slope});
+    double depth, distance, stepover, clearDistance, clearStep;
+    int rings = 0;
+    bool isLast = true;
+    ASSERT_TRUE(planner.GetPass(0, depth, distance, stepover, rings, clearDistance, clearStep, isLast));
+    EXPECT_DOUBLE_EQ(depth, 2.0);
+    EXPECT_NEAR(distance, 2.0 / slope, 1e-5);
+    EXPECT_FALSE(isLast);
+    ASSERT_TRUE(planner.GetPass(4, depth, distance, stepover, rings, clearDistance, clearStep, isLast));
+    EXPECT_NEAR(distance, 5.0, 1e-4);
+    EXPECT_TRUE(isLast);
 }
 
 TEST_F(PlannerTest, UnusableStepdownsGiveNoPassesInsteadOfLoopingForEver)

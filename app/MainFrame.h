@@ -1,0 +1,155 @@
+#pragma once
+
+#include "platform/Export.h"
+// The program's main window: the menu bar (menu 128 without a project, 129
+// with one), the status bar (message, cursor position, selection size), the
+// tabbed view area, and three docking panes holding tool boxes: the drawing
+// tool box (pane 4000, left), the toolpath tool box (pane 4003, right) and
+// the start-up tool box (pane 154, left, without a title bar). Without a
+// project the window shows the start-up layout (only the start-up tool box);
+// with one the document layout (the drawing tool box, the toolpath tool box
+// one click away, the status bar).
+//
+// It is the registered application shell while it lives, runs the commands
+// posted to it, keeps the look-and-feel commands (menu themes, tool-box
+// themes, animation, labels) and disables its menu bar and tool boxes while a
+// long computation runs.
+
+#include "app/CommandRouter.h"
+#include "util/widgets/uiApplicationShell.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class ChildFrame;
+class CommandActions;
+class KorvaneApp;
+class KorvaneAppToolbox;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+class DZ_EXPORT MainFrame : public QMainWindow, public uiApplicationShell {
+public:
+    static constexpr int kDrawingPane = 4000;
+    static constexpr int kToolpathPane = 4003;
+    static constexpr int kStartupPane = 154;
+
+    // Pane options: not closable, not floatable, no caption.
+    static constexpr int kNotClosable = 1;
+    static constexpr int kNotFloatable = 4;
+    static constexpr int kNoCaption = 8;
+
+    // The command-bar theme chosen at creation ("Office 2003").
+    static constexpr int kStartTheme = 2;
+
+    struct Options {
+        // String 406 unless a test gives another text.
+        QString toolboxWidthText;
+    };
+
+    MainFrame(KorvaneApp& app, const Options& options);
+    ~MainFrame() override;
+
+    // uiApplicationShell
+    QWidget* MainWindow() override { return this; }
+    int EnableToolboxes(bool enable) override;
+    void CloseSplashScreen() override;
+
+    // Panes.
+    enum class PaneState { Closed, Hidden, Shown };
+    PaneState GetPaneState(int paneId) const;
+    QDockWidget* Pane(int paneId) const;
+    int PaneOptions(int paneId) const;
+    // The pane's tool box; nullptr before the pane was first shown.
+    KorvaneAppToolbox* Toolbox(int paneId) const;
+    KorvaneAppToolbox* DrawingToolbox() const { return Toolbox(kDrawingPane); }
+    KorvaneAppToolbox* ToolpathToolbox() const { return Toolbox(kToolpathPane); }
+    KorvaneAppToolbox* StartupToolbox() const { return Toolbox(kStartupPane); }
+    int ToolboxWidth() const { return toolboxWidth_; }
+
+    bool ShowDockingPane(int paneId);
+    void ShowToolpathTab(bool hideDrawingPane);
+    void ShowDrawingTab(bool hideToolpathPane, bool noRefill);
+    void SetStartupMode(bool on);
+    bool IsStartupMode() const { return startupMode_; }
+
+    // Tool box contents.
+    bool ShowDrawingToolbox();
+    bool ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool commands);
+    void FillStartupToolbox();
+    void RedrawDrawingToolbox();
+    void RedrawToolpathToolbox();
+
+    // Status bar.
+    void UpdateSelectionStatus();
+    void ShowCursorPosition(bool show, double x, double y);
+    void ShowCursorPosition3d(bool show, double x, double y, double z);
+    QString PaneText(int pane) const;
+
+    // Views.
+    ChildFrame* AddChildFrame(QWidget* view, const QString& title);
+    QWidget* GetActiveView() const;
+    QMdiArea* ViewArea() const { return mdiArea_; }
+
+    // Menus and commands.
+    CommandActions& Actions() const { return *actions_; }
+    // The top-level menu titles of the menu bar, in order.
+    QStringList MenuTitles() const;
+    QMenu* FindMenu(const QString& title) const;
+    void RefreshCommandStates();
+    int ThemeIndex() const { return themeIndex_; }
+    int ToolboxTheme() const { return toolboxTheme_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct PaneRecord {
+        QDockWidget* dock = nullptr;
+        KorvaneAppToolbox* toolbox = nullptr;
+        PaneState state = PaneState::Closed;
+        int options = 0;
+    };
+
+    void CreateStatusBar();
+    void CreateMenus();
+    void BuildMenuBar(int menuId);
+    void CreatePanes();
+    void RegisterCommands();
+    void SetPaneOptions(int paneId, int options);
+    void ShowPane(int paneId);
+    void HidePane(int paneId);
+    void ClosePane(int paneId);
+    KorvaneAppToolbox* EnsureToolbox(int paneId);
+    void ApplyTheme(int themeIndex);
+    void ApplyToolboxTheme(int theme);
+    void SetPaneText(int pane, const QString& text);
+
+    KorvaneApp& app_;
+    std::unique_ptr<CommandActions> actions_;
+    uiApplicationShell* previousShell_ = nullptr;
+    QMdiArea* mdiArea_ = nullptr;
+    QLabel* positionPane_ = nullptr;
+    QLabel* selectionPane_ = nullptr;
+    std::map<int, PaneRecord> panes_;
+    std::map<int, std::vector<QMenu*>> menuBars_;
+    std::vector<QMenu*> extraMenus_;
+    int currentMenu_ = 0;
+    int toolboxWidth_ = 0;
+    int themeIndex_ = 0;
+    int toolboxTheme_ = 0;
+    bool startupMode_ = false;
+    QPointer<QWidget> layerPanel_;
+    QPointer<QWidget> toolpathListPanel_;
+    std::vector<CommandRouter::Registration> registrations_;
+};

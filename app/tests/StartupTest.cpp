@@ -1,0 +1,230 @@
+// Start-up on a temporary installation folder: the steps of other
+// subsystems in order, the splash decision, the extra menus, crash reports,
+// the units flag and the machine properties, the command line, and
+// "AppDefaults".
+
+#include "AppTestSupport.h"
+
+#include "app/MainFrame.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileSettings.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Steps = std::vector<std::string>;
+
+void Touch(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+TEST(KorvaneAppStartup, RunsTheHooksInStepOrderWithTheInstallationFolder)
+{
+    AppFixture fixture;
+    fixture.configure = [](RecordingHooks& h) { h.opens = true; };
+    const QString project = fixture.folder.file(QStringLiteral("Letrero.kfx"));
+    ASSERT_TRUE(fixture.Start({QStringLiteral("dravon-zentaro"), project}));
+    const Steps expected = {"InitViewSettings", "InitMachineCatalogue", "ScanScripts",
+                            "MissingPostScriptFontPercent", "StartDrawingEngine", "InitReliefLighting",
+                            "RegisterDocumentTemplates", "RegisterCommands", "LoadPostProcessors",
+                            "LoadMaterialTextures", "LoadSnapSettings", "ScanFonts", "OpenFile"};
+    EXPECT_EQ(fixture.log, expected);
+    EXPECT_EQ(fixture.hooks->installFolderSeen, fixture.InstallFolder());
+    EXPECT_EQ(fixture.hooks->fontsFolderSeen, fixture.InstallFolder() + "Fonts/");
+    EXPECT_EQ(fixture.hooks->openedPath, project);
+    EXPECT_EQ(fixture.app->RecentFiles().Entries()[0], project);
+    EXPECT_EQ(GetInstallFolder(), fixture.InstallFolder());
+
+    fixture.log.clear();
+    fixture.app->ExitInstance(0);
+    EXPECT_EQ(fixture.log, Steps{"Shutdown"});
+}
+
+TEST(KorvaneAppStartup, AFailingHookIsReportedAndStartUpGoesOn)
+{
+    AppFixture fixture;
+    fixture.configure = [](RecordingHooks& h) { h.throwAt = "ScanScripts"; };
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.sink.Messages().size(), 1u);
+    EXPECT_TRUE(fixture.sink.Messages()[0].text.contains(QStringLiteral("ScanScripts")));
+    EXPECT_EQ(fixture.log.back(), "ScanFonts");
+    EXPECT_NE(fixture.app->GetMainFrame(), nullptr);
+}
+
+TEST(KorvaneAppStartup, ManyMissingFontsAreConvertedUnderTheirOwnSplash)
+{
+    struct Case {
+        double missing;
+        int skipFontInit;
+        bool converted;
+    };
+    const Case cases[] = {{80.0, 0, true}, {50.0, 0, false}, {80.0, 1, false}};
+    for (const Case& c : cases) {
+        AppFixture fixture;
+        WriteProfileIntValue("Settings", "SkipFontInit", c.skipFontInit);
+        fixture.configure = [&](RecordingHooks& h) { h.missingFonts = c.missing; };
+        ASSERT_TRUE(fixture.Start());
+        const bool converted =
+            std::find(fixture.log.begin(), fixture.log.end(), "ConvertPostScriptFonts") != fixture.log.end();
+        EXPECT_EQ(converted, c.converted) << c.missing << " " << c.skipFontInit;
+        EXPECT_EQ(fixture.hooks->splashBitmapAtEngineStart, c.converted ? 263 : 260);
+    }
+}
+
+TEST(KorvaneAppStartup, ShiftCtrlNoSplashFileOrTheSettingSuppressTheSplash)
+{
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers held;
+        bool noSplashFile;
+        int showSplashSetting;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"nothing", Qt::NoModifier, false, 1, true},
+        {"shift and ctrl", Qt::ShiftModifier | Qt::ControlModifier, false, 1, false},
+        {"shift alone", Qt::ShiftModifier, false, 1, true},
+        {"Exec/NoSplash.txt", Qt::NoModifier, true, 1, false},
+        {"ShowSplashScreen 0", Qt::NoModifier, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        AppFixture fixture;
+        fixture.modifiers = c.held;
+        WriteProfileIntValue("Settings", "ShowSplashScreen", c.showSplashSetting);
+        if (c.noSplashFile) {
+            QDir(fixture.folder.path()).mkpath("Exec");
+            Touch(fixture.folder.file("Exec/NoSplash.txt"));
+        }
+        ASSERT_TRUE(fixture.Start());
+        EXPECT_EQ(fixture.hooks->splashShownAtEngineStart, c.shown) << c.name;
+        EXPECT_FALSE(fixture.app->IsSplashShown()) << c.name << ": the splash closes at the end of start-up";
+    }
+}
+
+// "Macro" and "&Máquinas" were added both when the window was made and
+// when the first document frame appeared: each belongs in the bar once.
+TEST(KorvaneAppStartup, TheScriptsAndMachinesMenusAppearOnceAndOnlyWhenTheyHaveEntries)
+{
+    struct Case {
+        int scripts;
+        int machines;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {0, 1, {"&Archivo", "&Ver", "&Trayectorias", "Ay&uda"}},
+        {1, 1, {"&Archivo", "&Ver", "&Trayectorias", "Macro", "Ay&uda"}},
+        {0, 2, {"&Archivo", "&Ver", "&Trayectorias", "&Máquinas", "Ay&uda"}},
+        {3, 4, {"&Archivo", "&Ver", "&Trayectorias", "Macro", "&Máquinas", "Ay&uda"}},
+    };
+    for (const Case& c : cases) {
+        AppFixture fixture;
+        fixture.configure = [&](RecordingHooks& h) {
+            h.scripts = c.scripts;
+            h.machines = c.machines;
+        };
+        ASSERT_TRUE(fixture.Start());
+        MainFrame* frame = fixture.app->GetMainFrame();
+        EXPECT_EQ(frame->MenuTitles(), c.titles);
+        for (bool startup : {false, true, false}) {
+            frame->SetStartupMode(startup);
+            const QStringList titles = frame->MenuTitles();
+            EXPECT_EQ(titles.count("Macro"), c.scripts > 0 ? 1 : 0);
+            EXPECT_EQ(titles.count("&Máquinas"), c.machines > 1 ? 1 : 0);
+            EXPECT_EQ(titles.back(), "Ay&uda");
+        }
+        if (c.scripts > 0) {
+            EXPECT_EQ(frame->FindMenu("Macro")->actions().size(), c.scripts);
+        }
+    }
+}
+
+TEST(KorvaneAppStartup, APendingCrashReportIsOffered)
+{
+    AppFixture fixture;
+    Touch(fixture.folder.file("crash/KerfexPro-20260101-1.pending"));
+    fixture.sink.QueueAnswer(IDNO);
+    ASSERT_TRUE(fixture.Start());
+    ASSERT_EQ(fixture.sink.Messages().size(), 1u);
+    EXPECT_TRUE(fixture.sink.Messages()[0].text.contains("diagnostic"));
+    EXPECT_FALSE(QFile::exists(fixture.folder.file("crash/KerfexPro-20260101-1.pending")));
+}
+
+TEST(KorvaneAppStartup, TheUnitsFlagAndToleranceFollowTheMaterialBlock)
+{
+    AppFixture fixture;
+    WriteProfileBool("NewFileMaterialBlock", "InMM", false);
+    WriteProfileDouble("NewFileMaterialBlock", "MaxX", 12);
+    ASSERT_TRUE(fixture.Start());
+    KorvaneApp& app = *fixture.app;
+    EXPECT_FALSE(app.GetMaterialBlock().IsDefined()) << "no material until a project defines it";
+    EXPECT_FALSE(IsMetricUnits());
+    EXPECT_FALSE(app.IsMetricUnits());
+    EXPECT_EQ(GetDefaultTolerance(), 0.00004);
+    EXPECT_EQ(app.GetDefaultTolerance(), 0.00004);
+    EXPECT_EQ(app.GetUnitsName(), QStringLiteral("pulgadas"));
+
+    app.GetMaterialBlock().SetUnits(true, false);
+    EXPECT_TRUE(IsMetricUnits());
+    EXPECT_EQ(GetDefaultTolerance(), 0.001);
+    EXPECT_EQ(app.GetUnitsName(), QStringLiteral("mm"));
+}
+
+TEST(KorvaneAppStartup, MachinePropertiesAreTheFirstEngraversWithTheBedNotDrawn)
+{
+    AppFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    const mcMachineProperties* machine = fixture.app->GetMachineProperties();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_EQ(machine->GetName(), QStringLiteral("Dravon Tavik-A"));
+    EXPECT_EQ(machine->GetWidth(), 350.0);
+    EXPECT_EQ(machine->GetHeight(), 200.0);
+    EXPECT_TRUE(machine->InMM());
+    EXPECT_EQ(machine->GetColour(), 238u | (158u << 8) | (44u << 16));
+    EXPECT_FALSE(machine->GetShowBed());
+    EXPECT_TRUE(machine->GetShadow());
+}
+
+TEST(KorvaneAppStartup, AppDefaultsAreReadAtStartUpAndWrittenAtOnce)
+{
+    AppFixture fixture;
+    WriteProfileBool("AppDefaults", "Create2dToolpathPreviews", false);
+    ASSERT_TRUE(fixture.Start());
+    AppDefaults& defaults = fixture.app->Defaults();
+    EXPECT_TRUE(defaults.GetSwapTo3dWhenCalcToolpath());
+    EXPECT_FALSE(defaults.GetCreate2dToolpathPreviews());
+    EXPECT_TRUE(defaults.GetRecalcFeedratesWhenChangeUnits());
+
+    defaults.SetSwapTo3dWhenCalcToolpath(false);
+    EXPECT_EQ(GetProfileIntValue("AppDefaults", "SwapTo3dWhenCalcToolpath", -1), 0);
+    defaults.SetCreate2dToolpathPreviews(true);
+    EXPECT_EQ(GetProfileIntValue("AppDefaults", "Create2dToolpathPreviews", -1), 1);
+    defaults.SetRecalcFeedratesWhenChangeUnits(false);
+    EXPECT_EQ(GetProfileIntValue("AppDefaults", "RecalcFeedratesWhenChangeUnits", -1), 0);
+}
+
+TEST(KorvaneAppStartup, AnUnknownCommandLineOptionEndsStartUpWithAMessage)
+{
+    AppFixture fixture;
+    EXPECT_FALSE(fixture.Start({QStringLiteral("dravon-zentaro"), QStringLiteral("--nuevo")}));
+    ASSERT_EQ(fixture.sink.Messages().size(), 1u);
+    EXPECT_TRUE(fixture.sink.Messages()[0].text.contains(QStringLiteral("nuevo")));
+}
+
+// A program path without separators left the installation folder empty,
+// and data was looked for in the current folder.
+TEST(KorvaneAppStartup, TheInstallationFolderIsAlwaysTheAbsoluteParentOfTheProgramsFolder)
+{
+    EXPECT_EQ(InstallFolderOf(QStringLiteral("/opt/dravon/bin")), QStringLiteral("/opt/dravon/"));
+    EXPECT_EQ(InstallFolderOf(QStringLiteral("/opt/dravon/bin/")), QStringLiteral("/opt/dravon/"));
+    EXPECT_EQ(InstallFolderOf(QStringLiteral("/bin")), QStringLiteral("/"));
+    EXPECT_EQ(InstallFolderOf(QStringLiteral("bin")), QDir::current().absolutePath() + QStringLiteral("/"));
+    EXPECT_EQ(InstallFolderOf(QStringLiteral("stage/bin")),
+              QDir::current().absoluteFilePath(QStringLiteral("stage")) + QStringLiteral("/"));
+}

@@ -1,0 +1,3 @@
+#include "cad/umBatchUndoRedoState.h"
+
+IMPLEMENT_DYNAMIC(umBatchUndoRedoState, umUndoRedoState)

@@ -1,0 +1,35 @@
+#include "cad/umUndoRedoState.h"
+
+#include "resources/StringTable.h"
+#include "util/GuidFunctions.h"
+
+IMPLEMENT_DYNAMIC(umUndoRedoState, CObject)
+
+umUndoRedoState::umUndoRedoState(int descriptionId) : descriptionId_(descriptionId)
+{
+    CreateUuid(id_);
+}
+
+bool umUndoRedoState::Undo(vcDrawingDocument*)
+{
+    return false;
+}
+
+bool umUndoRedoState::Redo(vcDrawingDocument*)
+{
+    return false;
+}
+
+std::int64_t umUndoRedoState::MemorySize() const
+{
+    return kBaseMemorySize;
+}
+
+const QString& umUndoRedoState::GetDescription() const
+{
+    if (!descriptionLoaded_) {
+        description_ = ResourceString(descriptionId_);
+        descriptionLoaded_ = true;
+    }
+    return description_;
+}

@@ -1,0 +1,78 @@
+#include "machining/mcJobPositionData.h"
+
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathPosData.h"
+#include "platform/CArchive.h"
+#include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int32_t kStreamVersion = 1;
+const QString kSection = QStringLiteral("Material");
+constexpr int kGapMessage = 159;
+constexpr int kHomeBelowSafeMessage = 149;
+constexpr double kRepairedGapMM = 5.0;
+constexpr double kRepairedGapInch = 0.2;
+
+} // namespace
+
+mcToolpathPosData& JobPositionData()
+{
+    static mcToolpathPosData data;
+    return data;
+}
+
+void GetJobPositionData(mcToolpathPosData& out)
+{
+    mcToolpathPosData& data = JobPositionData();
+    data.LoadFromRegistry(kSection);
+    out.Copy(data);
+}
+
+void ValidateJobPositionData()
+{
+    mcToolpathPosData& data = JobPositionData();
+    const double gap = data.SafeZGap;
+    bool changed = false;
+    if (data.SafeZGap <= 0.0) {
+        MessageBoxById(kGapMessage);
+        data.SafeZGap = data.StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
+        changed = true;
+    }
+    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    double required = gap;
+    if (block.GetZOrigin() == mcMaterialBlock::kBottom)
+        required += block.GetThickness();
+    if (data.HomeZ < required) {
+        MessageBoxById(kHomeBelowSafeMessage);
+        data.HomeZ = static_cast<float>(required);
+        changed = true;
+    }
+    if (changed)
+        data.SaveToRegistry(kSection);
+}
+
+void SerializeToolpathPosData(CArchive& ar)
+{
+    mcToolpathPosData& data = JobPositionData();
+    if (ar.IsStoring()) {
+        ar << kStreamVersion << std::int32_t{0} << 0.0;
+        data.Serialize(ar);
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version != kStreamVersion)
+        throw StringException("ToolpathPosForm::Serialize - wrong version");
+    std::int32_t reserved = 0;
+    double spare = 0.0;
+    ar >> reserved >> spare;
+    mcToolpathPosData read;
+    read.Serialize(ar);
+    data.Copy(read);
+    data.SaveToRegistry(kSection);
+}

@@ -1,0 +1,253 @@
+#include "machining/mcMoveList.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+template <class T>
+T ReadAt(const std::uint8_t* block, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, block + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void WriteAt(std::uint8_t* block, std::size_t offset, const T& value)
+{
+    std::memcpy(block + offset, &value, sizeof value);
+}
+
+// The length a record of the type must have; 0 for types whose records
+// give their own length (rotary codes, codes this system never writes).
+std::int32_t FixedLength(std::int32_t type)
+{
+    switch (type) {
+    case MoveSegmentStart:
+    case MoveSegmentEnd:
+    case MoveRapid:
+    case MoveFeed:
+    case MovePlunge:
+    case MoveRetract:
+    case MoveStartPoint:
+    case MoveEnd:
+        return kLineRecordSize;
+    case MoveArc:
+        return kArcRecordSize;
+    case MoveExtended:
+        return kExtendedRecordSize;
+    default:
+        return 0;
+    }
+}
+
+bool Finite(const float (&v)[3])
+{
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
+
+QString At(std::size_t offset, const char* what)
+{
+    return QStringLiteral("move record at byte %1: %2").arg(offset).arg(QLatin1String(what));
+}
+
+} // namespace
+
+std::int32_t RecordType(const std::uint8_t* block, std::size_t offset)
+{
+    return ReadAt<std::int32_t>(block, offset);
+}
+
+mcMoveRecord ReadMoveRecord(const std::uint8_t* block, std::size_t offset)
+{
+    return ReadAt<mcMoveRecord>(block, offset);
+}
+
+void WriteMoveRecord(std::uint8_t* block, std::size_t offset, const mcMoveRecord& record)
+{
+    WriteAt(block, offset, record);
+}
+
+mcArcMoveRecord ReadArcRecord(const std::uint8_t* block, std::size_t offset)
+{
+    return ReadAt<mcArcMoveRecord>(block, offset);
+}
+
+void WriteArcRecord(std::uint8_t* block, std::size_t offset, const mcArcMoveRecord& record)
+{
+    WriteAt(block, offset, record);
+}
+
+mcMovePoint RecordStartPoint(const std::uint8_t* block, std::size_t offset)
+{
+    const mcMoveRecord r = ReadMoveRecord(block, offset);
+    const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, startA)) : 0.0f;
+    return {r.start[0], r.start[1], r.start[2], a};
+}
+
+mcMovePoint RecordEndPoint(const std::uint8_t* block, std::size_t offset)
+{
+    const mcMoveRecord r = ReadMoveRecord(block, offset);
+    const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, endA)) : 0.0f;
+    return {r.end[0], r.end[1], r.end[2], a};
+}
+
+void SetRecordStartPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
+{
+    mcMoveRecord r = ReadMoveRecord(block, offset);
+    r.start[0] = p.x;
+    r.start[1] = p.y;
+    r.start[2] = p.z;
+    WriteMoveRecord(block, offset, r);
+    if (IsRotaryType(r.type))
+        WriteAt(block, offset + offsetof(mcRotaryMoveRecord, startA), p.a);
+}
+
+void SetRecordEndPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
+{
+    mcMoveRecord r = ReadMoveRecord(block, offset);
+    r.end[0] = p.x;
+    r.end[1] = p.y;
+    r.end[2] = p.z;
+    WriteMoveRecord(block, offset, r);
+    if (IsRotaryType(r.type))
+        WriteAt(block, offset + offsetof(mcRotaryMoveRecord, endA), p.a);
+}
+
+mcMovePoint GetRecordEndPoint(const std::uint8_t* record)
+{
+    return RecordEndPoint(record, 0);
+}
+
+std::optional<QString> CheckMoveList(const std::uint8_t* block, std::size_t size)
+{
+    if (size == 0)
+        return std::nullopt;
+    if (size > static_cast<std::size_t>(INT32_MAX))
+        return QStringLiteral("move list larger than its stored size can hold");
+    std::size_t offset = 0;
+    bool first = true;
+    while (true) {
+        if (size - offset < static_cast<std::size_t>(kLineRecordSize))
+            return At(offset, "shorter than a record");
+        const mcMoveRecord r = ReadMoveRecord(block, offset);
+        if (first && r.type != MoveStartPoint)
+            return At(offset, "the list does not begin with a start point");
+        first = false;
+        const std::int32_t fixed = FixedLength(r.type);
+        if (fixed != 0 ? r.length != fixed : r.length < kLineRecordSize || r.length % 4 != 0)
+            return At(offset, "wrong length for its type");
+        if (IsRotaryType(r.type) && r.length < kRotaryRecordSize)
+            return At(offset, "rotary record without its angles");
+        if (static_cast<std::size_t>(r.length) > size - offset)
+            return At(offset, "runs past the end of the list");
+        if (!Finite(r.start) || !Finite(r.end))
+            return At(offset, "coordinate is not a number");
+        if (IsRotaryType(r.type)) {
+            const mcRotaryMoveRecord rotary = ReadAt<mcRotaryMoveRecord>(block, offset);
+            if (!std::isfinite(rotary.startA) || !std::isfinite(rotary.endA))
+                return At(offset, "coordinate is not a number");
+        }
+        std::size_t next = offset + static_cast<std::size_t>(r.length);
+        if (r.type == MoveArc) {
+            const mcArcMoveRecord arc = ReadArcRecord(block, offset);
+            if (!std::isfinite(arc.radius) || !std::isfinite(arc.bulge) || !std::isfinite(arc.angle)
+                || !Finite(arc.centre) || !Finite(arc.mid))
+                return At(offset, "arc value is not a number");
+            if (arc.count < 0
+                || static_cast<std::size_t>(arc.count) > (size - next) / static_cast<std::size_t>(kLineRecordSize))
+                return At(offset, "arc lines run past the end of the list");
+            for (std::int32_t i = 0; i < arc.count; ++i) {
+                const mcMoveRecord line = ReadMoveRecord(block, next);
+                if (line.type != MoveFeed || line.length != kLineRecordSize)
+                    return At(next, "an arc is not followed by its feed lines");
+                if (!Finite(line.start) || !Finite(line.end))
+                    return At(next, "coordinate is not a number");
+                next += kLineRecordSize;
+            }
+        }
+        if (IsEndType(r.type)) {
+            if (next != size)
+                return At(offset, "end record before the end of the list");
+            return std::nullopt;
+        }
+        if (next == size)
+            return At(offset, "the list has no end record");
+        offset = next;
+    }
+}
+
+mcMoveWalk::mcMoveWalk(const std::uint8_t* block, std::size_t size, bool arcsWhole, bool keepExtended)
+    : block_(block), size_(size), arcsWhole_(arcsWhole), keepExtended_(keepExtended)
+{
+    // The first record is visited whatever its type.
+    if (size_ >= static_cast<std::size_t>(kLineRecordSize) && !IsEndType(RecordType(block_, 0))) {
+        offset_ = 0;
+        atEnd_ = false;
+    }
+}
+
+std::int32_t mcMoveWalk::Length() const
+{
+    return ReadMoveRecord(block_, offset_).length;
+}
+
+void mcMoveWalk::Next()
+{
+    if (atEnd_)
+        return;
+    const mcMoveRecord r = ReadMoveRecord(block_, offset_);
+    std::size_t step = r.length > 0 ? static_cast<std::size_t>(r.length) : static_cast<std::size_t>(kLineRecordSize);
+    if (arcLinesLeft_ > 0) {
+        --arcLinesLeft_;
+        step = kLineRecordSize;
+    } else if (r.type == MoveArc) {
+        const std::int32_t n = ReadArcRecord(block_, offset_).count;
+        step = kArcRecordSize + static_cast<std::size_t>(n > 0 ? n : 0) * kLineRecordSize;
+    }
+    Land(offset_ + step);
+}
+
+void mcMoveWalk::Land(std::size_t offset)
+{
+    while (true) {
+        if (offset > size_ || size_ - offset < static_cast<std::size_t>(kLineRecordSize)) {
+            atEnd_ = true;
+            return;
+        }
+        const std::int32_t type = RecordType(block_, offset);
+        if (IsEndType(type)) {
+            atEnd_ = true;
+            return;
+        }
+        if (type == MoveArc && !arcsWhole_ && arcLinesLeft_ == 0) {
+            if (size_ - offset < static_cast<std::size_t>(kArcRecordSize)) {
+                atEnd_ = true;
+                return;
+            }
+            const std::int32_t n = ReadArcRecord(block_, offset).count;
+            offset += kArcRecordSize;
+            if (n > 0) {
+                arcLinesLeft_ = n;
+                offset_ = offset;
+                return;
+            }
+            continue;
+        }
+        if (type == MoveExtended && !keepExtended_ && arcLinesLeft_ == 0) {
+            offset += kExtendedRecordSize;
+            continue;
+        }
+        offset_ = offset;
+        return;
+    }
+}
+
+std::vector<std::size_t> VisitedRecords(const mcMoveBytes& bytes, bool arcsWhole)
+{
+    std::vector<std::size_t> offsets;
+    for (mcMoveWalk walk(bytes, arcsWhole); !walk.AtEnd(); walk.Next())
+        offsets.push_back(walk.Offset());
+    return offsets;
+}

@@ -1,0 +1,211 @@
+#include "machining/mcMoveListWriter.h"
+
+#include "geometry/vdArcSpan.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolData.h"
+#include "machining/mcToolpathPosData.h"
+#include "util/MetricUnits.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A move shorter than this (squared) is not written: the cutter is there.
+constexpr double kSameSpotSq = 1e-11;
+// Heights within this are one height for the final plunge of a link.
+constexpr double kSameHeight = 0.00001;
+// 180 / pi, as the stored angles have always been converted.
+constexpr double kDegreesPerRadian = 57.29577951308232;
+// Below this a bulge is a straight line.
+constexpr double kStraightBulge = 1e-6;
+
+float SquaredDistance3D(const mcMovePoint& a, const mcMovePoint& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+} // namespace
+
+mcMoveListWriter::mcMoveListWriter(std::size_t capacity) : measuring_(false), bytes_(capacity, 0) {}
+
+void mcMoveListWriter::Append(const void* data, std::size_t count)
+{
+    if (!measuring_) {
+        if (overflowed_ || count > bytes_.size() - offset_) {
+            overflowed_ = true;
+            return;
+        }
+        std::memcpy(bytes_.data() + offset_, data, count);
+    }
+    offset_ += count;
+}
+
+std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
+{
+    mcMoveListWriter measure;
+    if (!build(measure))
+        return std::nullopt;
+    const std::size_t size = measure.Offset();
+    if (size > static_cast<std::size_t>(INT32_MAX))
+        return std::nullopt;
+    if (size == 0)
+        return mcMoveBytes{};
+    mcMoveListWriter write(size);
+    if (!build(write) || write.Overflowed() || write.Offset() != size)
+        return std::nullopt;
+    mcMoveBytes bytes = write.Take();
+    if (CheckMoveList(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+int AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out)
+{
+    return AddLineRecord(type, p, p, out);
+}
+
+int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out)
+{
+    mcMoveRecord r;
+    r.type = type;
+    r.start[0] = from.x;
+    r.start[1] = from.y;
+    r.start[2] = from.z;
+    r.end[0] = to.x;
+    r.end[1] = to.y;
+    r.end[2] = to.z;
+    r.length = kLineRecordSize;
+    out.Append(&r, sizeof r);
+    return kLineRecordSize;
+}
+
+int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
+                 const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
+                 mcMoveListWriter& out)
+{
+    mcArcMoveRecord r;
+    r.line.type = type;
+    r.line.start[0] = from.x;
+    r.line.start[1] = from.y;
+    r.line.start[2] = from.z;
+    r.line.end[0] = to.x;
+    r.line.end[1] = to.y;
+    r.line.end[2] = to.z;
+    r.line.length = kArcRecordSize;
+    r.radius = radius;
+    r.bulge = bulge;
+    r.centre[0] = static_cast<float>(centre.x);
+    r.centre[1] = static_cast<float>(centre.y);
+    r.centre[2] = static_cast<float>(centre.z);
+    r.mid[0] = static_cast<float>(mid.x);
+    r.mid[1] = static_cast<float>(mid.y);
+    r.mid[2] = static_cast<float>(mid.z);
+    r.angle = angleDegrees;
+    r.count = n;
+    r.reserved = 0;
+    out.Append(&r, sizeof r);
+    return kArcRecordSize;
+}
+
+int AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out)
+{
+    mcMovePoint target = current;
+    target.z = static_cast<float>(posData.GetSafeZ());
+    if (!(SquaredDistance3D(current, target) > kSameSpotSq))
+        return 0;
+    AddLineRecord(MoveRetract, current, target, out);
+    current = target;
+    return kLineRecordSize;
+}
+
+int AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
+                mcMoveListWriter& out)
+{
+    const std::size_t begin = out.Offset();
+    const double t = GetMoveTolerance();
+    const double safeZ = posData.GetSafeZ();
+    if (safeZ > current.z) {
+        const float dx = current.x - target.x;
+        const float dy = current.y - target.y;
+        const bool samePlace = std::fabs(current.a - target.a) <= 0.001f && std::sqrt(dx * dx + dy * dy) < t;
+        if (samePlace) {
+            if (std::fabs(current.z - target.z) > t)
+                AddLineRecord(MovePlunge, current, target, out);
+            current = target;
+            return static_cast<int>(out.Offset() - begin);
+        }
+        AddRetractRecord(posData, current, out);
+    }
+    const mcMovePoint above{target.x, target.y, static_cast<float>(safeZ), posData.HomeA};
+    if (SquaredDistance3D(current, above) > kSameSpotSq) {
+        AddLineRecord(MoveRapid, current, above, out);
+        current = above;
+    }
+    const double startZ = posData.GetStartZ();
+    if (safeZ > startZ) {
+        const mcMovePoint down{target.x, target.y, static_cast<float>(startZ), 0.0f};
+        AddLineRecord(MoveRapid, current, down, out);
+        current = down;
+    }
+    if (std::fabs(current.z - target.z) > kSameHeight) {
+        AddLineRecord(MovePlunge, current, target, out);
+        current = target;
+    }
+    return static_cast<int>(out.Offset() - begin);
+}
+
+int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                        mcMoveListWriter& out)
+{
+    double radius = 0.0;
+    gePoint3 centre;
+    const double angle = span.CalculateArcAngleInRadians(&radius, &centre) * kDegreesPerRadian;
+    gePoint3 mid = span.ArcMidPoint();
+    if (std::fabs(span.Bulge()) < kStraightBulge)
+        return AddLineRecord(MoveFeed, from, to, out);
+    const gePoint3 chordMid{(span.Start().x + span.End().x) / 2.0, (span.Start().y + span.End().y) / 2.0,
+                            (span.Start().z + span.End().z) / 2.0};
+    const double dx = chordMid.x - mid.x;
+    const double dy = chordMid.y - mid.y;
+    const double dz = chordMid.z - mid.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < tolerance)
+        return AddLineRecord(MoveFeed, from, to, out);
+    centre.z = from.z;
+    mid.z = from.z;
+    std::vector<gePoint3> points;
+    const bool flattened = span.ForEachPoint(
+        [&](const gePoint3& p, int, const vdSpan&, int) {
+            points.push_back(p);
+            return true;
+        },
+        false, tolerance);
+    if (!flattened)
+        return 0;
+    const int n = static_cast<int>(points.size()) - 1;
+    if (n < 2)
+        return AddLineRecord(MoveFeed, from, to, out);
+    int written = AddArcRecord(MoveArc, from, to, radius, span.Bulge(), centre, mid, angle, n, out);
+    mcMovePoint previous = from;
+    for (int i = 1; i <= n; ++i) {
+        const mcMovePoint p{static_cast<float>(points[i].x), static_cast<float>(points[i].y), from.z, from.a};
+        written += AddLineRecord(MoveFeed, previous, p, out);
+        previous = p;
+    }
+    return written;
+}
+
+double GetMoveTolerance()
+{
+    return IsMetricUnits() ? 0.001 : 0.001 * kInchPerMm;
+}
+
+float MaterialDepthToZ(double depth)
+{
+    return static_cast<float>(GetApplicationMaterialBlock().DepthToZ(depth));
+}

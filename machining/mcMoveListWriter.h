@@ -1,0 +1,100 @@
+#pragma once
+// Writing move lists: the appender every calculation writes through and the
+// record writers of the stored format (the layout is in mcMoveList.h).
+//
+// HOW TO WRITE A MOVE LIST
+// A calculation writes its list twice with the same builder: once into a
+// measuring writer (nothing is stored, only the size is summed), then into
+// a writer of exactly that size. BuildMoveList runs both passes and hands
+// back the block, or nothing when the passes disagree or the list would not
+// fit the stored int32 size:
+//
+//     std::optional<mcMoveBytes> moves = BuildMoveList([&](mcMoveListWriter& out) {
+//         mcMovePoint current = home;            // reset state in each pass
+//         AddPointRecord(MoveStartPoint, current, out);
+//         AddLinkMove(posData, current, target, out);
+//         ...
+//         AddPointRecord(MoveEnd, home, out);
+//         return true;                           // false abandons the list
+//     });
+//     if (moves) toolpath.SetMoveList(std::move(*moves));
+//
+// Every record writer returns the bytes it wrote (measured) and updates the
+// current point it is given in both passes alike. The writing pass never
+// writes past the block it was made for: a record that would not fit is
+// dropped and the writer marked overflowed, which BuildMoveList refuses.
+
+#include "machining/mcMoveList.h"
+#include "platform/Export.h"
+
+#include "geometry/gePoint3.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class mcToolpathPosData;
+class vdArcSpan;
+
+class DZ_EXPORT mcMoveListWriter {
+public:
+    // A measuring writer: sums sizes, stores nothing.
+    mcMoveListWriter() = default;
+    // A writer into a block of exactly this many bytes.
+    explicit mcMoveListWriter(std::size_t capacity);
+
+    bool IsMeasuring() const { return measuring_; }
+    // Bytes written (or measured) so far.
+    std::size_t Offset() const { return offset_; }
+    bool Overflowed() const { return overflowed_; }
+    void Append(const void* data, std::size_t count);
+    // The written block; the writer is left empty.
+    mcMoveBytes Take() { return std::move(bytes_); }
+
+private:
+    bool measuring_ = true;
+    bool overflowed_ = false;
+    std::size_t offset_ = 0;
+    mcMoveBytes bytes_;
+};
+
+// Runs the builder into a measuring writer and then into a block of the
+// measured size. Nothing when either pass returns false, when the passes
+// differ, when the size does not fit an int32, or when the written block is
+// not a valid move list; an empty list (nothing written) comes back empty.
+DZ_EXPORT std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build);
+
+// A point record (start = end = p) of the type; 32.
+DZ_EXPORT int AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out);
+// A line record of the type; 32.
+DZ_EXPORT int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out);
+// An arc record announcing n feed lines (the caller writes them next); 88.
+// The reserved bytes are written as zeros.
+DZ_EXPORT int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius,
+                           double bulge, const gePoint3& centre, const gePoint3& mid, double angleDegrees,
+                           std::int32_t n, mcMoveListWriter& out);
+
+// A retract (8) straight up or down to the safe Z of the position data,
+// unless the current point is already there (squared distance 1e-11 or
+// less); the current point follows. Returns the bytes written.
+DZ_EXPORT int AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out);
+
+// How every calculation reaches the start of a cut: from straight above (or
+// below) the target only a plunge; otherwise a retract to the safe Z, a
+// rapid across at the safe Z, a rapid down to the start Z when that lies
+// below, and a plunge to the target. Returns the bytes written.
+DZ_EXPORT int AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
+                          mcMoveListWriter& out);
+
+// An arc span cut from `from` to `to`: an arc record with its feed lines
+// flattened at the tolerance, or one feed line when the arc is flatter than
+// the tolerance or flattens to fewer than three points. Returns the bytes
+// written, 0 when the flattening failed.
+DZ_EXPORT int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to,
+                                  double tolerance, mcMoveListWriter& out);
+
+// 0.001 in a millimetre document, 0.001 x 0.03937007874 in an inch document.
+DZ_EXPORT double GetMoveTolerance();
+// The absolute Z of a depth below the application material's top, as a
+// float.
+DZ_EXPORT float MaterialDepthToZ(double depth);

@@ -1,0 +1,30 @@
+#include "machining/mcToolpathAssociationData.h"
+
+#include "cad/vcCadObject.h"
+#include "cad/vcCadObjectList.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcToolpath.h"
+
+mcToolpathAssociationData::mcToolpathAssociationData(mcToolpath* toolpath, const vcCadObjectList& objects)
+    : toolpath(toolpath)
+{
+    const veEntityGroup* group = toolpath ? toolpath->GetEntityGroup() : nullptr;
+    if (!group || group->GetCount() < 1)
+        return;
+    for (const vcCadObject* object : objects)
+        if (group->ContainsGuid(object->GetId()))
+            vectorIds.push_back(object->GetId());
+}
+
+bool ContainsToolpathGroup(const mcToolpathAssociationList& associations, const GUID& group)
+{
+    for (const auto& association : associations)
+        if (association && association->toolpath && association->toolpath->IsInGroup(group))
+            return true;
+    return false;
+}
+
+void DeleteToolpathAssociations(mcToolpathAssociationList& associations)
+{
+    associations.clear();
+}

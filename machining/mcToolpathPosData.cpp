@@ -1,0 +1,132 @@
+#include "machining/mcToolpathPosData.h"
+
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolData.h"
+#include "platform/CArchive.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileSettings.h"
+
+#include <cmath>
+#include <cstdint>
+
+IMPLEMENT_SERIAL(mcToolpathPosData, CObject, 1)
+
+namespace {
+
+constexpr std::int32_t kVersion = 2;
+
+// A gap of 0 or less is repaired to these.
+constexpr double kRepairedGapMM = 5.0;
+constexpr double kRepairedGapInch = 0.2;
+
+} // namespace
+
+void mcToolpathPosData::Copy(const mcToolpathPosData& other)
+{
+    InMM = other.InMM;
+    SafeZGap = other.SafeZGap;
+    StartZGap = other.StartZGap;
+    HomeX = other.HomeX;
+    HomeY = other.HomeY;
+    HomeZ = other.HomeZ;
+    HomeA = other.HomeA;
+}
+
+double mcToolpathPosData::GetSafeZ() const
+{
+    return GetApplicationMaterialBlock().ZAboveTop(SafeZGap);
+}
+
+double mcToolpathPosData::GetStartZ() const
+{
+    return GetApplicationMaterialBlock().ZAboveTop(StartZGap);
+}
+
+void mcToolpathPosData::SetUnits(bool inMM)
+{
+    if (inMM == InMM)
+        return;
+    const float factor = static_cast<float>(inMM ? kMmPerInch : kInchPerMm);
+    SafeZGap *= factor;
+    StartZGap *= factor;
+    HomeX *= factor;
+    HomeY *= factor;
+    HomeZ *= factor;
+    InMM = inMM;
+}
+
+void mcToolpathPosData::CheckHeights()
+{
+    if (SafeZGap <= 0.0) {
+        SafeZGap = StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
+        return;
+    }
+    const double lowest = GetApplicationMaterialBlock().GetTopZ() + SafeZGap;
+    if (HomeZ < lowest)
+        HomeZ = static_cast<float>(lowest);
+}
+
+bool mcToolpathPosData::IsEqual(const mcToolpathPosData& other, double tolerance) const
+{
+    if (InMM != other.InMM)
+        return false;
+    if (std::fabs(SafeZGap - other.SafeZGap) > tolerance || std::fabs(StartZGap - other.StartZGap) > tolerance)
+        return false;
+    if (std::fabs(HomeA - other.HomeA) > 0.001f)
+        return false;
+    const float dx = HomeX - other.HomeX;
+    const float dy = HomeY - other.HomeY;
+    const float dz = HomeZ - other.HomeZ;
+    return dx * dx + dy * dy + dz * dz <= tolerance * tolerance;
+}
+
+void mcToolpathPosData::SaveToRegistry(const QString& section) const
+{
+    WriteProfileIntValue(section, QStringLiteral("InMM"), InMM ? 1 : 0);
+    WriteProfileDouble(section, QStringLiteral("SafeZGap"), SafeZGap);
+    WriteProfileDouble(section, QStringLiteral("StartZGap"), StartZGap);
+    WriteProfileDouble(section, QStringLiteral("HomeX"), HomeX);
+    WriteProfileDouble(section, QStringLiteral("HomeY"), HomeY);
+    WriteProfileDouble(section, QStringLiteral("HomeZ"), HomeZ);
+    WriteProfileDouble(section, QStringLiteral("HomeA"), HomeA);
+}
+
+void mcToolpathPosData::LoadFromRegistry(const QString& section)
+{
+    // A value that is not a number keeps the current one.
+    const auto read = [&](const char* key, double current) {
+        const double v = GetProfileDouble(section, QString::fromLatin1(key), current);
+        return std::isfinite(v) ? v : current;
+    };
+    InMM = GetProfileBool(section, QStringLiteral("InMM"), InMM);
+    SafeZGap = read("SafeZGap", SafeZGap);
+    StartZGap = read("StartZGap", StartZGap);
+    HomeX = static_cast<float>(read("HomeX", HomeX));
+    HomeY = static_cast<float>(read("HomeY", HomeY));
+    HomeZ = static_cast<float>(read("HomeZ", HomeZ));
+    HomeA = static_cast<float>(read("HomeA", HomeA));
+    SetUnits(IsMetricUnits());
+}
+
+void mcToolpathPosData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion << InMM << SafeZGap << StartZGap << HomeX << HomeY << HomeZ << HomeA;
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kVersion)
+        throw StringException("mcToolData::Serialize - wrong version");
+    mcToolpathPosData read;
+    ar >> read.InMM >> read.SafeZGap >> read.StartZGap >> read.HomeX >> read.HomeY >> read.HomeZ;
+    if (version >= 2)
+        ar >> read.HomeA;
+    for (double v : {read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ),
+                     double(read.HomeA)})
+        if (!std::isfinite(v))
+            throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
+    Copy(read);
+    SetUnits(IsMetricUnits());
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The position data of a toolpath: the gaps above the material top for
+// rapid moves (SafeZGap) and for the start of plunges (StartZGap), and the
+// home point where every toolpath starts and ends. Every toolpath holds its
+// own copy; the job's current record is program-wide (mcJobPositionData).
+//
+// CONTRACT
+// - Lengths are in millimetres when InMM is set, else inches; HomeA is an
+//   angle in degrees and never converted. Reading converts to the document
+//   units.
+// - A stored record must carry finite values.
+//
+// IMPLEMENTATION DETAILS
+// Stored form, version 2: int32 version, byte InMM, float64 SafeZGap,
+// float64 StartZGap, float32 HomeX, HomeY, HomeZ, float32 HomeA (from
+// version 2). A newer version throws "mcToolData::Serialize - wrong
+// version" (the text the stored files have always carried).
+
+#include "platform/CObject.h"
+#include "platform/Export.h"
+
+#include <QString>
+
+class DZ_EXPORT mcToolpathPosData : public CObject {
+    DECLARE_SERIAL(mcToolpathPosData)
+public:
+    mcToolpathPosData() = default;
+    mcToolpathPosData(const mcToolpathPosData& other) : CObject() { Copy(other); }
+    mcToolpathPosData& operator=(const mcToolpathPosData& other)
+    {
+        Copy(other);
+        return *this;
+    }
+
+    void Copy(const mcToolpathPosData& other);
+
+    // The material top (application material block) plus the gap.
+    double GetSafeZ() const;
+    double GetStartZ() const;
+
+    // Converts the lengths when the units differ (factor 25.4 or
+    // 0.03937007874, taken as a float), then takes the units.
+    void SetUnits(bool inMM);
+    // Gaps not above 0 become 5 mm (0.2 in); otherwise a home Z below the
+    // material top plus the safe gap is raised to it.
+    void CheckHeights();
+    bool IsEqual(const mcToolpathPosData& other, double tolerance) const;
+
+    void SaveToRegistry(const QString& section) const;
+    // Reads the keys with the current values as defaults, then converts to
+    // the document units.
+    void LoadFromRegistry(const QString& section);
+
+    void Serialize(CArchive& ar) override;
+
+    bool InMM = true;
+    double SafeZGap = 6.0;
+    double StartZGap = 6.0;
+    float HomeX = 0.0f;
+    float HomeY = 0.0f;
+    float HomeZ = 20.0f;
+    float HomeA = 0.0f;
+};

@@ -1,0 +1,343 @@
+// The packed move list: the record check that guards every list a toolpath
+// takes, the walk with its options, the record writers against hand-built
+// bytes, the link move and the arc writer, and the two-pass builder.
+
+#include "geometry/vdArcSpan.h"
+#include "machining/mcMoveListWriter.h"
+#include "machining/mcToolpathPosData.h"
+#include "ToolpathTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QByteArray StartAndEnd()
+{
+    ByteBuilder b;
+    Point(b, MoveStartPoint, 0, 0, 20);
+    Point(b, MoveEnd, 0, 0, 20);
+    return b;
+}
+
+// An arc record with n = 3 and its lines, hand-built.
+ByteBuilder& ArcWithThreeLines(ByteBuilder& b)
+{
+    b.i32(MoveArc).f32(10).f32(0).f32(-1).f32(0).f32(10).f32(-1).i32(88);
+    b.f64(10.0).f64(0.41421356237309503);
+    b.f32(0).f32(0).f32(-1);
+    b.f32(7.0710678f).f32(7.0710678f).f32(-1);
+    b.f64(90.0).i32(3).i32(0);
+    Rec(b, MoveFeed, 10, 0, -1, 8.660254f, 5, -1);
+    Rec(b, MoveFeed, 8.660254f, 5, -1, 5, 8.660254f, -1);
+    Rec(b, MoveFeed, 5, 8.660254f, -1, 0, 10, -1);
+    return b;
+}
+
+QByteArray ListWithArc()
+{
+    ByteBuilder b;
+    Point(b, MoveStartPoint, 0, 0, 20);
+    Rec(b, MoveRapid, 0, 0, 20, 10, 0, 6);
+    Point(b, MoveSegmentStart, 10, 0, 6);
+    Rec(b, MovePlunge, 10, 0, 6, 10, 0, -1);
+    ArcWithThreeLines(b);
+    b.i32(MoveExtended);
+    for (int i = 0; i < 15; ++i)
+        b.i32(i == 6 ? 64 : 0);
+    Rec(b, MoveRetract, 0, 10, -1, 0, 10, 6);
+    Point(b, MoveSegmentEnd, 0, 10, 6);
+    Point(b, MoveEnd, 0, 0, 20);
+    return b;
+}
+
+std::vector<std::int32_t> WalkTypes(const QByteArray& list, bool arcsWhole, bool keepExtended)
+{
+    const mcMoveBytes bytes = Bytes(list);
+    std::vector<std::int32_t> types;
+    for (mcMoveWalk walk(bytes.data(), bytes.size(), arcsWhole, keepExtended); !walk.AtEnd(); walk.Next())
+        types.push_back(walk.Type());
+    return types;
+}
+
+} // namespace
+
+TEST(MoveList, WalkVisitsArcsAsLinesOrWholeAndStepsOverExtendedRecords)
+{
+    const QByteArray list = ListWithArc();
+    ASSERT_FALSE(CheckMoveList(Bytes(list)));
+    EXPECT_EQ(WalkTypes(list, false, false), (std::vector<std::int32_t>{9, 2, 0, 7, 3, 3, 3, 8, 1}));
+    EXPECT_EQ(WalkTypes(list, true, false), (std::vector<std::int32_t>{9, 2, 0, 7, 4, 8, 1}));
+    EXPECT_EQ(WalkTypes(list, true, true), (std::vector<std::int32_t>{9, 2, 0, 7, 4, 5, 8, 1}));
+}
+
+TEST(MoveList, ArcRecordWithThreeLinesIsByteExact)
+{
+    ByteBuilder expected;
+    ArcWithThreeLines(expected);
+    ASSERT_EQ(expected.bytes().size(), 88 + 96);
+
+    mcMoveListWriter out(88 + 96);
+    AddArcRecord(MoveArc, {10, 0, -1, 0}, {0, 10, -1, 0}, 10.0, 0.41421356237309503, gePoint3{0, 0, -1},
+                 gePoint3{7.0710678, 7.0710678, -1}, 90.0, 3, out);
+    AddLineRecord(MoveFeed, {10, 0, -1, 0}, {8.660254f, 5, -1, 0}, out);
+    AddLineRecord(MoveFeed, {8.660254f, 5, -1, 0}, {5, 8.660254f, -1, 0}, out);
+    AddLineRecord(MoveFeed, {5, 8.660254f, -1, 0}, {0, 10, -1, 0}, out);
+    EXPECT_FALSE(out.Overflowed());
+    // The reserved bytes after n are written, as zeros.
+    EXPECT_EQ(HexDump(ToQBytes(out.Take())), HexDump(expected.bytes()));
+}
+
+// Every fault the check must refuse, each in a small list of its own.
+TEST(MoveList, CheckRefusesEveryBadRecord)
+{
+    struct Case {
+        const char* name;
+        QByteArray list;
+    };
+    std::vector<Case> cases;
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        b.i32(MoveFeed).f32(0).f32(0).f32(0).f32(1).f32(1).f32(1).i32(0);  // length 0 would loop forever
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"zero-length record", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        b.i32(MoveArc).f32(0).f32(0).f32(0).f32(1).f32(1).f32(0).i32(88);
+        b.f64(1).f64(1).f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).f64(180).i32(1000).i32(0);
+        Rec(b, MoveFeed, 0, 0, 0, 1, 1, 0);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"arc count past the block", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        Rec(b, MoveFeed, 0, 0, 0, 1, 1, 1);
+        cases.push_back({"no end record", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        Point(b, MoveEnd, 0, 0, 0);
+        Rec(b, MoveFeed, 0, 0, 0, 1, 1, 1);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"end record before the end", b});
+    }
+    {
+        ByteBuilder b;
+        Rec(b, MoveRapid, 0, 0, 0, 1, 1, 1);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"no start point first", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        Rec(b, MoveFeed, 0, 0, 0, std::numeric_limits<float>::quiet_NaN(), 1, 1);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"coordinate not a number", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        Rec(b, MoveRotaryFeed, 0, 0, 0, 1, 1, 1);  // 32 bytes: no room for its angles
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"rotary record without angles", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        b.i32(MoveArc).f32(0).f32(0).f32(0).f32(1).f32(1).f32(0).i32(88);
+        b.f64(1).f64(1).f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).f64(180).i32(1).i32(0);
+        Rec(b, MoveRapid, 0, 0, 0, 1, 1, 0);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"arc followed by no feed line", b});
+    }
+    {
+        ByteBuilder b;
+        b.raw(StartAndEnd());
+        b.u8(0);
+        cases.push_back({"bytes after the end record", b});
+    }
+    {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        b.i32(MoveFeed).f32(0).f32(0).f32(0).f32(1).f32(1).f32(1).i32(4000);
+        Point(b, MoveEnd, 0, 0, 0);
+        cases.push_back({"length past the block", b});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(CheckMoveList(Bytes(c.list)));
+        // The toolpath refuses it and keeps what it had.
+        auto toolpath = ToolpathWith(StartAndEnd());
+        EXPECT_FALSE(toolpath->SetMoveList(Bytes(c.list)));
+        EXPECT_EQ(toolpath->MoveBytes(), Bytes(StartAndEnd()));
+    }
+}
+
+TEST(MoveList, RotaryAndUnknownCodesOfTheirOwnLengthPass)
+{
+    ByteBuilder b;
+    Point(b, MoveStartPoint, 0, 0, 0);
+    Rotary(b, MoveRotaryRapid, 0, 0, 0, 0, 0, 0, 5, 90);
+    b.i32(262).f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).i32(44).f32(0).f32(0).i32(0);
+    b.i32(6).f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).i32(36).i32(0);
+    Rotary(b, MoveRotaryEnd, 0, 0, 5, 90, 0, 0, 5, 90);
+    EXPECT_FALSE(CheckMoveList(Bytes(b)));
+}
+
+TEST(MoveList, LinkMoveCases)
+{
+    MaterialScope material;  // top at Z 0
+    struct Case {
+        const char* name;
+        double startGap;
+        mcMovePoint current;
+        mcMovePoint target;
+        std::vector<std::int32_t> types;
+    };
+    const Case cases[] = {
+        // From 2 below the safe Z straight above the target: only a plunge.
+        {"straight above", 6, {10, 10, 4, 0}, {10, 10, -1, 0}, {MovePlunge}},
+        {"already there", 6, {10, 10, -1, 0}, {10, 10, -1, 0}, {}},
+        // Start Z equal to the safe Z: no second rapid.
+        {"elsewhere, start gap 6", 6, {0, 0, -1, 0}, {10, 10, -1, 0}, {MoveRetract, MoveRapid, MovePlunge}},
+        {"elsewhere, start gap 2", 2, {0, 0, -1, 0}, {10, 10, -1, 0},
+         {MoveRetract, MoveRapid, MoveRapid, MovePlunge}},
+        // Above the safe Z: across at the safe Z, then down.
+        {"from home", 6, {0, 0, 20, 0}, {10, 10, -1, 0}, {MoveRapid, MovePlunge}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mcToolpathPosData pos;
+        pos.StartZGap = c.startGap;
+        const auto run = [&](mcMoveListWriter& out) {
+            mcMovePoint current = c.current;
+            AddPointRecord(MoveStartPoint, current, out);
+            AddLinkMove(pos, current, c.target, out);
+            EXPECT_EQ(current, c.target);
+            AddPointRecord(MoveEnd, current, out);
+            return true;
+        };
+        std::optional<mcMoveBytes> list = BuildMoveList(run);
+        ASSERT_TRUE(list);
+        std::vector<std::int32_t> types;
+        for (mcMoveWalk walk(*list); !walk.AtEnd(); walk.Next())
+            if (walk.Type() != MoveStartPoint)
+                types.push_back(walk.Type());
+        EXPECT_EQ(types, c.types);
+    }
+}
+
+TEST(MoveList, LinkMoveRapidsAtTheSafeZAndTheStartZ)
+{
+    MaterialScope material;
+    mcToolpathPosData pos;
+    pos.StartZGap = 2;
+    std::optional<mcMoveBytes> list = BuildMoveList([&](mcMoveListWriter& out) {
+        mcMovePoint current{0, 0, -1, 0};
+        AddPointRecord(MoveStartPoint, current, out);
+        AddLinkMove(pos, current, {10, 10, -3, 0}, out);
+        AddPointRecord(MoveEnd, current, out);
+        return true;
+    });
+    ASSERT_TRUE(list);
+    ByteBuilder expected;
+    Point(expected, MoveStartPoint, 0, 0, -1);
+    Rec(expected, MoveRetract, 0, 0, -1, 0, 0, 6);
+    Rec(expected, MoveRapid, 0, 0, 6, 10, 10, 6);
+    Rec(expected, MoveRapid, 10, 10, 6, 10, 10, 2);
+    Rec(expected, MovePlunge, 10, 10, 2, 10, 10, -3);
+    Point(expected, MoveEnd, 10, 10, -3);
+    EXPECT_EQ(HexDump(ToQBytes(*list)), HexDump(expected.bytes()));
+}
+
+TEST(MoveList, ArcOrLineRecords)
+{
+    struct Case {
+        const char* name;
+        double bulge;
+        double tolerance;
+        bool arcRecord;
+    };
+    const Case cases[] = {
+        {"bulge 0", 0.0, 0.01, false},
+        {"bulge below 1e-6", 5e-7, 0.01, false},
+        // Sagitta 0.025 of a 10 long chord: within a tolerance of 0.05.
+        {"flatter than the tolerance", 0.005, 0.05, false},
+        {"half circle", 1.0, 0.01, true},
+        // A quarter circle at a coarse tolerance flattens to too few points.
+        {"two chords only", 0.41421356237309503, 4.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const vdArcSpan arc(gePoint3{10, 0, 0}, gePoint3{0, 10, 0}, c.bulge);
+        const mcMovePoint from{10, 0, -1, 0};
+        const mcMovePoint to{0, 10, -1, 0};
+        mcMoveListWriter measure;
+        const int written = AddArcOrLineRecords(arc, from, to, c.tolerance, measure);
+        ASSERT_GT(written, 0);
+        EXPECT_EQ(written == 32, !c.arcRecord);
+        if (!c.arcRecord)
+            continue;
+        mcMoveListWriter out(static_cast<std::size_t>(written));
+        AddArcOrLineRecords(arc, from, to, c.tolerance, out);
+        const mcMoveBytes bytes = out.Take();
+        const mcArcMoveRecord record = ReadArcRecord(bytes.data(), 0);
+        EXPECT_EQ(written, 88 + 32 * record.count);
+        EXPECT_EQ(record.reserved, 0);
+        EXPECT_NEAR(record.radius, 7.0710678, 1e-6);
+        EXPECT_NEAR(record.angle, 180.0, 1e-9);
+        // The centre and mid point lie at the start's height.
+        EXPECT_EQ(record.centre[2], -1.0f);
+        EXPECT_EQ(record.mid[2], -1.0f);
+    }
+}
+
+TEST(MoveList, BuildRefusesPassesThatDisagreeOrAnInvalidList)
+{
+    int pass = 0;
+    EXPECT_FALSE(BuildMoveList([&](mcMoveListWriter& out) {
+        AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, out);
+        if (pass++ == 1)
+            AddPointRecord(MoveSegmentStart, {0, 0, 0, 0}, out);  // the writing pass writes more
+        AddPointRecord(MoveEnd, {0, 0, 0, 0}, out);
+        return true;
+    }));
+    pass = 0;
+    EXPECT_FALSE(BuildMoveList([&](mcMoveListWriter& out) {
+        AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, out);
+        if (pass++ == 0)
+            AddPointRecord(MoveSegmentStart, {0, 0, 0, 0}, out);  // the writing pass writes less
+        AddPointRecord(MoveEnd, {0, 0, 0, 0}, out);
+        return true;
+    }));
+    EXPECT_FALSE(BuildMoveList([&](mcMoveListWriter& out) {
+        AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, out);  // no end record
+        return true;
+    }));
+    // A writing pass never writes past its block.
+    mcMoveListWriter small(32);
+    AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, small);
+    AddPointRecord(MoveEnd, {0, 0, 0, 0}, small);
+    EXPECT_TRUE(small.Overflowed());
+    EXPECT_EQ(small.Take().size(), 32u);
+}
+
+TEST(MoveList, MoveToleranceAndMovePointSameness)
+{
+    {
+        UnitsScope inches(false);
+        EXPECT_DOUBLE_EQ(GetMoveTolerance(), 0.000039370078740000005);
+    }
+    EXPECT_DOUBLE_EQ(GetMoveTolerance(), 0.001);
+    const mcMovePoint p{1, 2, 3, 10};
+    EXPECT_TRUE(p.IsSame({1, 2, 3.0005f, 10.0005f}, 0.001));
+    EXPECT_FALSE(p.IsSame({1, 2, 3, 10.01f}, 0.001));
+    EXPECT_FALSE(p.IsSame({1, 2, 3.002f, 10}, 0.001));
+}

@@ -1,0 +1,33 @@
+#include "output/k3dDrawable.h"
+
+#include "output/k3dDrawableList.h"
+
+IMPLEMENT_DYNAMIC(k3dDrawable, CObject)
+
+k3dDrawable::~k3dDrawable()
+{
+    if (k3dDrawableList* owner = owner_) {
+        owner_ = nullptr;
+        owner->RemoveDrawable(this, true);
+    }
+}
+
+void k3dDrawable::SetVisible(bool visible, bool redraw)
+{
+    visible_ = visible;
+    if (redraw && owner_)
+        owner_->Redraw();
+}
+
+void k3dDrawable::Redraw()
+{
+    if (IsVisible())
+        owner_->Redraw();
+}
+
+const geBox3& k3dDrawable::GetBoundingBox()
+{
+    if (box_.IsInvalid())
+        ComputeBoundingBox();
+    return box_;
+}

@@ -1,0 +1,40 @@
+#include "output/mcToolpathOutputData.h"
+
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "platform/Cp1252.h"
+#include "util/MetricUnits.h"
+
+mcToolpathOutputData::mcToolpathOutputData() : recordSize(static_cast<std::int32_t>(sizeof(mcToolpathOutputData))) {}
+
+mcToolpathOutputData::~mcToolpathOutputData() = default;
+
+bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
+{
+    toolpathName = EncodeCp1252(toolpath.GetName());
+    documentUnits = IsMetricUnits() ? 1 : 0;
+    posData.Copy(toolpath.GetPosData());
+    const mcTool* tool = toolpath.GetTool();
+    if (!tool)
+        return false;
+    toolData.Copy(tool->GetData(), IsMetricUnits());
+    const geBox3& box = GetApplicationMaterialBlock().GetBox();
+    if (box.IsInvalid()) {
+        materialMinX = materialMinY = materialMinZ = materialMaxX = materialMaxY = materialMaxZ = 0.0;
+    } else {
+        materialMinX = box.minX;
+        materialMinY = box.minY;
+        materialMinZ = box.minZ;
+        materialMaxX = box.maxX;
+        materialMaxY = box.maxY;
+        materialMaxZ = box.maxZ;
+    }
+    return true;
+}
+
+void mcToolpathOutputData::SetFileName(const QString& path)
+{
+    outputFileName = EncodeCp1252(path);
+}

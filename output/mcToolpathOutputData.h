@@ -1,0 +1,49 @@
+#pragma once
+// The record prepared for a toolpath before it is output: its name, the
+// document units, its position data, its tool's cutting values in document
+// units and the material block's box. One record serves a whole output
+// run, refilled for each toolpath; the sink only points to it.
+
+#include "machining/mcToolData.h"
+#include "machining/mcToolpathPosData.h"
+#include "platform/Export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class mcToolpath;
+
+class DZ_EXPORT mcToolpathOutputData {
+public:
+    mcToolpathOutputData();
+    ~mcToolpathOutputData();
+    mcToolpathOutputData(const mcToolpathOutputData&) = delete;
+    mcToolpathOutputData& operator=(const mcToolpathOutputData&) = delete;
+
+    // Takes the toolpath's name, the units flag, its position data, its
+    // tool's data converted to document units and the material box. False,
+    // with the tool data untouched, when the toolpath has no tool.
+    bool SetToolpath(const mcToolpath& toolpath);
+    // A narrow copy of the path of the file being written.
+    void SetFileName(const QString& path);
+
+    std::int32_t recordSize = 0;
+    // Narrow (Windows-1252) texts; absent when not set.
+    std::optional<QByteArray> outputFileName;
+    std::optional<QByteArray> toolpathName;
+    // 1 in millimetres, 0 in inches.
+    std::int32_t documentUnits = 1;
+    mcToolpathPosData posData;
+    mcToolData toolData;
+    double materialMinX = 0.0;
+    double materialMinY = 0.0;
+    double materialMinZ = 0.0;
+    double materialMaxX = 0.0;
+    double materialMaxY = 0.0;
+    double materialMaxZ = 0.0;
+    double wrapDiameter = 0.0;
+    double wrapZOffset = 0.0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Filling the "%s" places of a string-table text in order, as the texts of
+// messages and names are written; a place without a value stays empty.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <vector>
+
+DZ_EXPORT QString FillStringFormat(const QString& format, const std::vector<QString>& values);
+// The same for the text of a string-table id.
+DZ_EXPORT QString FillResourceFormat(int stringId, const std::vector<QString>& values);

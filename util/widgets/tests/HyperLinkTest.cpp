@@ -1,0 +1,94 @@
+// The link control: colours while hovering and after a visit, the link it
+// opens, and the report of a failed open.
+
+#include "util/MessageBoxes.h"
+#include "util/widgets/utHyperLink.h"
+
+#include <QEnterEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens nothing; records what it was asked and answers as told.
+class ScopedOpener {
+public:
+    explicit ScopedOpener(bool succeed)
+        : previous_(utHyperLink::SetOpener([this, succeed](const QUrl& url) {
+              opened.push_back(url);
+              return succeed;
+          }))
+    {
+    }
+    ~ScopedOpener() { utHyperLink::SetOpener(previous_); }
+    std::vector<QUrl> opened;
+
+private:
+    utHyperLink::Opener previous_;
+};
+
+void Enter(QWidget& widget)
+{
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(&widget, &enter);
+}
+
+} // namespace
+
+TEST(utHyperLink, HoveringUnderlinesInTheHoverColourAndLeavingRestoresTheLook)
+{
+    utHyperLink link(QStringLiteral("Foro de usuarios"));
+    link.SetLink(QStringLiteral("https://korvane.example/foro"));
+    link.show();
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), utHyperLink::LinkColour());
+    EXPECT_FALSE(link.font().underline());
+    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(link.toolTip(), QStringLiteral("https://korvane.example/foro"));
+
+    Enter(link);
+    EXPECT_TRUE(link.IsOver());
+    EXPECT_TRUE(link.font().underline());
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), utHyperLink::HoverColour());
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&link, &leave);
+    EXPECT_FALSE(link.IsOver());
+    EXPECT_FALSE(link.font().underline());
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), utHyperLink::LinkColour());
+}
+
+TEST(utHyperLink, AClickOpensTheLinkOrTheControlsOwnTextAndMarksItVisited)
+{
+    ScopedOpener opener(true);
+    utHyperLink link(QStringLiteral("https://korvane.example/ayuda"));
+    link.show();
+    QTest::mouseClick(&link, Qt::LeftButton);
+    ASSERT_EQ(opener.opened.size(), 1u);
+    EXPECT_EQ(opener.opened[0], QUrl(QStringLiteral("https://korvane.example/ayuda")));
+    EXPECT_TRUE(link.IsVisited());
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), utHyperLink::VisitedColour());
+
+    // A path is opened as a local file, never through a command line.
+    EXPECT_EQ(utHyperLink::OpenUrl(QStringLiteral("/opt/dz/Help/index.htm"), 1), utHyperLink::kOpened);
+    EXPECT_EQ(opener.opened.back(), QUrl::fromLocalFile(QStringLiteral("/opt/dz/Help/index.htm")));
+}
+
+TEST(utHyperLink, AFailedOpenBeepsAndReportsTheCodeText)
+{
+    ScopedOpener opener(false);
+    utRecordingMessageSink sink;
+    utHyperLink link(QStringLiteral("mailto:soporte@korvane.example"));
+    link.show();
+    QTest::mouseClick(&link, Qt::LeftButton);
+    EXPECT_FALSE(link.IsVisited());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
+                                                      "with the given filename extension."));
+    EXPECT_EQ(sink.Messages()[0].type, MB_OK | MB_ICONEXCLAMATION);
+
+    sink.Clear();
+    utHyperLink::ReportError(26);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("Unable to open hyperlink:\n\nA sharing violation occurred. "));
+    EXPECT_EQ(utHyperLink::ErrorText(99), QStringLiteral("Unknown Error (99) occurred."));
+}

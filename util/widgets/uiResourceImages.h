@@ -1,0 +1,15 @@
+#pragma once
+// The program's pictures, drawn for this program and built into the ui
+// library: bitmaps by resource id (splash pictures, form captions, the
+// product picture, the program icon) and the 20 x 20 command icons of the
+// tool boxes and menus by command id.
+
+#include <QPixmap>
+
+// A null pixmap when the id has no bitmap.
+QPixmap LoadResourceBitmap(int bitmapId);
+bool HasResourceBitmap(int bitmapId);
+
+// A null pixmap when the command has no icon.
+QPixmap LoadCommandIcon(int commandId);
+bool HasCommandIcon(int commandId);
