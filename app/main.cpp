@@ -6,6 +6,7 @@
 #include "app/MachiningHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
+#include "voronoi/widgets/vdUiServices.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
+        const auto geometryServices = RegisterVoronoiUiServices();
         KorvaneApp app;
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());

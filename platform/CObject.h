@@ -9,12 +9,14 @@
 // DECLARE_DYNAMIC / IMPLEMENT_DYNAMIC give a class a run-time class for kind
 // tests without registering it for creation (abstract bases).
 
+#include "platform/Export.h"
+
 #include <cstdint>
 
 class CArchive;
 class CObject;
 
-struct CRuntimeClass {
+struct DZ_EXPORT CRuntimeClass {
     const char* className;
     std::uint16_t schema;                 // 0xFFFF for classes that cannot be created
     const CRuntimeClass* baseClass;       // nullptr for CObject
@@ -25,7 +27,7 @@ struct CRuntimeClass {
     CObject* CreateObject() const { return createObject ? createObject() : nullptr; }
 };
 
-class CObject {
+class DZ_EXPORT CObject {
 public:
     virtual ~CObject() = default;
 
@@ -56,7 +58,7 @@ public:                                                             \
 
 namespace dz::detail {
 // Adds a class to the registry of classes that can be created by name.
-struct ClassRegistrar {
+struct DZ_EXPORT ClassRegistrar {
     explicit ClassRegistrar(const CRuntimeClass* cls);
 };
 } // namespace dz::detail
