@@ -1,11 +1,13 @@
 #pragma once
+
+#include "platform/Export.h"
 // The frame of a view (the 2D view, the 3D view) in the main window's
 // tabbed view area. The frame owns its view; the focus it gets goes to the
 // view.
 
 #include <QMdiSubWindow>
 
-class ChildFrame : public QMdiSubWindow {
+class DZ_EXPORT ChildFrame : public QMdiSubWindow {
 public:
     explicit ChildFrame(QWidget* view, QWidget* parent = nullptr);
 

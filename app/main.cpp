@@ -7,6 +7,7 @@
 #include "scripting/widgets/ScriptingHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
+#include "voronoi/widgets/vdUiServices.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
+        const auto geometryServices = RegisterVoronoiUiServices();
         KorvaneApp app;
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());

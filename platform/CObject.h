@@ -9,6 +9,7 @@
 // DECLARE_DYNAMIC / IMPLEMENT_DYNAMIC give a class a run-time class for kind
 // tests without registering it for creation (abstract bases).
 
+#include "platform/Export.h"
 #include "platform/ObjectLiveness.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@
 class CArchive;
 class CObject;
 
-struct CRuntimeClass {
+struct DZ_EXPORT CRuntimeClass {
     const char* className;
     std::uint16_t schema;                 // 0xFFFF for classes that cannot be created
     const CRuntimeClass* baseClass;       // nullptr for CObject
@@ -27,7 +28,7 @@ struct CRuntimeClass {
     CObject* CreateObject() const { return createObject ? createObject() : nullptr; }
 };
 
-class CObject {
+class DZ_EXPORT CObject {
 public:
     // Marks the liveness cell dead, when one was handed out.
     virtual ~CObject();
@@ -69,7 +70,7 @@ public:                                                             \
 
 namespace dz::detail {
 // Adds a class to the registry of classes that can be created by name.
-struct ClassRegistrar {
+struct DZ_EXPORT ClassRegistrar {
     explicit ClassRegistrar(const CRuntimeClass* cls);
 };
 } // namespace dz::detail

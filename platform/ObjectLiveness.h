@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Tells a holder of a plain pointer whether the object still exists.
 //
 // An object hands out its cell on request (CObject::Liveness); the object
@@ -19,7 +21,7 @@
 
 #include <cstdint>
 
-class CObjectLiveness {
+class DZ_EXPORT CObjectLiveness {
 public:
     CObjectLiveness(const CObjectLiveness&) = delete;
     CObjectLiveness& operator=(const CObjectLiveness&) = delete;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Scripting's part of the program's start: the script list is scanned in
 // its start-up step, the "Macro" menu is built from it, and the menu's
 // commands (32000 to 32099) run the scripts.
@@ -6,7 +8,7 @@
 #include "app/CommandRouter.h"
 #include "app/StartupHooks.h"
 
-class ScriptingHooks : public StartupHooks {
+class DZ_EXPORT ScriptingHooks : public StartupHooks {
 public:
     void ScanScripts(const QString& installFolder) override;
     void RegisterCommands(CommandRouter& router) override;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The "Macro" menu made from the script list: a submenu per heading (all
 // headings directly under the menu), and one item per script numbered from
 // the first command id, whose click runs the command through the router.
@@ -12,7 +14,7 @@ class luaScriptList;
 
 // Adds the headings and items of the list to `menu`; `execute` runs a
 // command id (the router's Execute in the program).
-void BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute);
+DZ_EXPORT void BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute);
 
 // The last command id a script item may take.
 inline constexpr int kLastScriptCommand = 32099;

@@ -16,6 +16,7 @@
 // the stack or the heap. Destroying it writes "Preparado" into the message
 // pane and puts back the text of the pane it covered.
 
+#include "platform/Export.h"
 #include "util/utProgressBar.h"
 #include "util/widgets/SkinBusyAnimation.h"
 #include "util/widgets/SkinProgressRange.h"
@@ -33,12 +34,12 @@ class uiProgressClock;
 class uiSkinProgressView;
 
 // The busy animation of a bar that cannot tell how far it is.
-struct SkinBusyOptions {
+struct DZ_EXPORT SkinBusyOptions {
     bool bounce = true;
     unsigned sweepMilliseconds = 2000;
 };
 
-class CSkinProgress : public utProgressBar {
+class DZ_EXPORT CSkinProgress : public utProgressBar {
 public:
     // textMode: |mode| 0 adds nothing to the status text, 1 the percentage,
     // 2 the time estimate, 3 the estimate or, where it does not fit, the

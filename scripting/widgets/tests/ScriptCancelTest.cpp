@@ -10,6 +10,7 @@
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiCancelButton.h"
 #include "util/widgets/uiServices.h"
+#include "voronoi/widgets/vdUiServices.h"
 #include "voronoi/widgets/vdBusyProgress.h"
 #include "tests/support/TestShell.h"
 
@@ -35,6 +36,7 @@ CancelledRun RunAndCancel(const QByteArray& text)
 {
     TestShell shell;
     const auto services = RegisterUiServices();
+    const auto geometryServices = RegisterVoronoiUiServices();
     utRecordingMessageSink sink;
     RecordingRunScope scope;
     CancelledRun run;
@@ -94,6 +96,7 @@ TEST(ScriptCancel, AScriptThatEndsBeforeAnyPumpIsKept)
 {
     TestShell shell;
     const auto services = RegisterUiServices();
+    const auto geometryServices = RegisterVoronoiUiServices();
     utRecordingMessageSink sink;
     RecordingRunScope scope;
     EXPECT_EQ(luaScriptRunner::RunClipboardText("function Main() return true end"), luaScriptEngine::kSucceeded);
