@@ -1,14 +1,17 @@
 // The program: the crash handler first, then the Qt application, the
-// widget services of the lower libraries, and the application's start-up,
-// event loop and end.
+// widget services of the lower libraries, the subsystems' start-up hooks,
+// and the application's start-up, event loop and end.
 
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
+#include "scripting/widgets/ScriptingHooks.h"
 #include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -22,6 +25,7 @@ int main(int argc, char* argv[])
         const auto geometryServices = RegisterVoronoiUiServices();
         KorvaneApp app;
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
+        app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

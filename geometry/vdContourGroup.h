@@ -172,9 +172,13 @@ public:
     // On the offsets of one open contour: CutAtEndCaps, then KeepSide.
     bool OneSidedOffset(double distance, bool sideFlag, const vdContour* source);
 
+protected:
+    // Owning or borrowing, for kinds of group that add bookkeeping of their
+    // own (the script interface's borrowing group).
+    explicit vdContourGroup(bool ownsContours);
+
 private:
     friend class vdContourTree;
-    explicit vdContourGroup(bool ownsContours);
     // A contour the group no longer holds: deleted when owned.
     void Discard(vdContour* contour);
     bool Store(std::unique_ptr<vdContour>&& contour, bool atHead);

@@ -10,6 +10,7 @@
 // tests without registering it for creation (abstract bases).
 
 #include "platform/Export.h"
+#include "platform/ObjectLiveness.h"
 
 #include <cstdint>
 
@@ -29,7 +30,8 @@ struct DZ_EXPORT CRuntimeClass {
 
 class DZ_EXPORT CObject {
 public:
-    virtual ~CObject() = default;
+    // Marks the liveness cell dead, when one was handed out.
+    virtual ~CObject();
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     // Writes or reads the object's own data; the base has none.
@@ -39,10 +41,20 @@ public:
 
     static const CRuntimeClass* GetThisClass();
 
+    // The object's liveness cell, made on first request; a holder that
+    // keeps it takes a reference (see ObjectLiveness.h).
+    CObjectLiveness& Liveness() const;
+    // The cell when one was made, else nullptr.
+    CObjectLiveness* ExistingLiveness() const { return liveness_; }
+
 protected:
     CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
+    // A copy is a new object: it has no cell of its own yet.
+    CObject(const CObject&) {}
+    CObject& operator=(const CObject&) { return *this; }
+
+private:
+    mutable CObjectLiveness* liveness_ = nullptr;
 };
 
 #define RUNTIME_CLASS(ClassName) (ClassName::GetThisClass())

@@ -6,6 +6,9 @@
 // pending events (under the busy rule, see PumpPendingMessages) and answers
 // false once Cancel was clicked; a cancel sticks until the bar goes.
 //
+// A status bar that is hidden (the main window hides it while no project
+// is open) is shown while the bar lives, so that Cancel can be reached.
+//
 // Without a main window or status bar the bar has no window: its reports
 // only pump events and never answer cancelled.
 //
@@ -89,6 +92,8 @@ private:
     uiStatusPanes panes_;
     QPointer<uiSkinProgressView> view_;
     QPointer<uiCancelButton> cancel_;
+    // The status bar was hidden and is shown only for the bar.
+    bool shownForBar_ = false;
 
     int pane_ = 0;
     int widthRequest_ = 0;
