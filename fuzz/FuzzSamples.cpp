@@ -96,6 +96,11 @@ std::unique_ptr<veContourData> SampleShapeRecord()
     return shape;
 }
 
+std::unique_ptr<mcToolData> SampleToolData()
+{
+    return Data(6.35, false, "Quarter inch");
+}
+
 std::vector<std::unique_ptr<mcTool>> SampleTools()
 {
     std::vector<std::unique_ptr<mcTool>> tools;

@@ -1,0 +1,220 @@
+// Fuzz target: the profile sections the machining model reads from the
+// user's settings file, which a user may edit by hand or a crash may cut
+// short: the material block of new files ("NewFileMaterialBlock"), the
+// program-wide position data ("Material"), and the leads, ramping and tabs
+// of the profile and tab forms. The input is the settings file; each
+// section read is used (the position data repaired, leads put on a group
+// of contours, a ramp planned, tabs placed on a contour) and the material
+// block and position data, written back and read again, must come back
+// the same after their first save.
+//
+// Seeds: the sections as the program writes them, in millimetres and in
+// inches, and a material block with the older origin keys.
+
+#include "cad/vcCadContour.h"
+#include "fuzz/FuzzModelSamples.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "machining/mcJobPositionData.h"
+#include "machining/mcLeadData.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcRampingData.h"
+#include "machining/mcTabsData.h"
+#include "machining/mcToolpathPosData.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString kMaterialSection = QStringLiteral("NewFileMaterialBlock");
+const QString kPositionSection = QStringLiteral("Material");
+const QString kProfileFormSection = QStringLiteral("uiProfileMachineForm");
+const QString kTabFormSection = QStringLiteral("uiTabForm");
+const QString kCheckSection = QStringLiteral("FuzzCheck");
+
+QString& ProfileRoot()
+{
+    static QString root;
+    return root;
+}
+
+void RemoveProfileRoot()
+{
+    QDir(ProfileRoot()).removeRecursively();
+}
+
+// Points the profile at a folder of this run's own: a new folder for each
+// input, so that no settings cached from the previous input are read.
+// Returns the settings file's path.
+QString FreshProfileFile()
+{
+    static int run = 0;
+    QString& root = ProfileRoot();
+    if (root.isEmpty()) {
+        root = QDir::temp().filePath(QStringLiteral("dz-fuzz-profile-%1").arg(static_cast<qint64>(getpid())));
+        std::atexit(RemoveProfileRoot);
+    }
+    const QString previous = QDir(root).filePath(QString::number(run));
+    QDir(previous).removeRecursively();
+    const QString folder = QDir(root).filePath(QString::number(++run));
+    QDir().mkpath(folder + QStringLiteral("/Korvane"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    return folder + QStringLiteral("/Korvane/Dravon Zentaro.ini");
+}
+
+std::unique_ptr<vdContour> Square(double size)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AppendPoint(gePoint2{0, 0});
+    c->LineTo(gePoint2{size, 0});
+    c->ArcTo(gePoint2{size, size}, 0.4);
+    c->LineTo(gePoint2{0, size});
+    c->LineTo(gePoint2{0, 0});
+    return c;
+}
+
+// Loaded, saved and loaded again, the block must store what it stored
+// after the first load (the profile keeps ten decimals: the first save
+// may round).
+void RequireStableMaterialBlock(const mcMaterialBlock& loaded)
+{
+    if (!loaded.IsDefined())
+        return;
+    loaded.SaveToRegistry(kCheckSection);
+    mcMaterialBlock first;
+    if (!first.LoadFromRegistry(kCheckSection))
+        FuzzFailure("a material block the profile gave cannot be read back from it");
+    first.SaveToRegistry(kCheckSection);
+    mcMaterialBlock second;
+    if (!second.LoadFromRegistry(kCheckSection))
+        FuzzFailure("a saved material block cannot be read back from the profile");
+    RequireStableRoundTrip(second);
+    if (StoreObjectBytes(first) != StoreObjectBytes(second))
+        FuzzFailure("a material block saved to the profile reads back different");
+}
+
+void RequireStablePositionData(const mcToolpathPosData& loaded)
+{
+    loaded.SaveToRegistry(kCheckSection);
+    mcToolpathPosData first;
+    first.LoadFromRegistry(kCheckSection);
+    first.SaveToRegistry(kCheckSection);
+    mcToolpathPosData second;
+    second.LoadFromRegistry(kCheckSection);
+    RequireStableRoundTrip(second);
+    if (StoreObjectBytes(first) != StoreObjectBytes(second))
+        FuzzFailure("position data saved to the profile read back different");
+}
+
+void UseMachiningSections()
+{
+    vdContourGroup group;
+    group.AddTail(Square(10));
+    mcLeadData leads;
+    leads.LoadFromRegistry(kProfileFormSection);
+    bool trimmed = false;
+    for (bool side : {false, true})
+        leads.ApplyLeads(&group, side, &trimmed);
+
+    mcRampingData ramping;
+    ramping.LoadFromRegistry(kProfileFormSection);
+    mcRampPlan plan;
+    ramping.PlanRamp(*group.GetHead(), 1.5, 0.01, plan);
+
+    mcTabsData tabs;
+    tabs.LoadFromRegistry(kTabFormSection);
+    const mcTabPlacement placement = tabs.Placement();
+    vcCadContour contour(Square(40));
+    contour.CreateTabs(placement.spacing, placement.minimumCount, placement.maximumCount, placement.firstAtStart);
+}
+
+void WriteEverySection(bool inMM)
+{
+    mcMaterialBlock block;
+    if (inMM)
+        block.SetBlock(true, 600, 400, 18, mcMaterialBlock::kCentre, gePoint2{10, -5}, mcMaterialBlock::kMiddle);
+    else
+        block.SetBlock(false, 24, 12, 0.75, mcMaterialBlock::kBottomLeft, gePoint2{0, 0}, mcMaterialBlock::kBottom);
+    block.SaveToRegistry(kMaterialSection);
+    mcToolpathPosData position;
+    position.SetUnits(inMM);
+    position.SafeZGap = inMM ? 5 : 0.2;
+    position.SaveToRegistry(kPositionSection);
+    mcLeadData leads;
+    leads.LeadType = mcLeadData::kCircular;
+    leads.SaveToRegistry(kProfileFormSection);
+    mcRampingData ramping;
+    ramping.DoRamping = true;
+    ramping.RampingType = mcRampingData::kZigZag;
+    ramping.RampingDistance = inMM ? 4 : 0.15;
+    ramping.SaveToRegistry(kProfileFormSection);
+    mcTabsData tabs;
+    tabs.AutoType = mcTabsData::kByDistance;
+    tabs.TabDistance = inMM ? 50 : 2;
+    tabs.SaveToRegistry(kTabFormSection);
+}
+
+QByteArray ProfileBytes(const QString& file)
+{
+    QFile read(file);
+    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QString path = FreshProfileFile();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data),
+                                                           static_cast<qint64>(size)) != static_cast<qint64>(size))
+            FuzzFailure("cannot write the settings file");
+    }
+    utRecordingMessageSink messages;
+
+    mcMaterialBlock block;
+    if (block.LoadFromRegistry(kMaterialSection))
+        RequireStableMaterialBlock(block);
+
+    JobPositionData().Copy(mcToolpathPosData());
+    mcToolpathPosData position;
+    GetJobPositionData(position);
+    RequireStablePositionData(position);
+    ValidateJobPositionData();
+
+    UseMachiningSections();
+    return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds()
+{
+    std::vector<FuzzSeed> seeds;
+    for (bool inMM : {true, false}) {
+        const QString path = FreshProfileFile();
+        WriteEverySection(inMM);
+        seeds.push_back({inMM ? "seed-every-section-mm" : "seed-every-section-inch", ProfileBytes(path)});
+    }
+    // The origin keys older versions wrote in place of "ZOrigin" and
+    // "XYOrigin".
+    const QString path = FreshProfileFile();
+    WriteProfileBool(kMaterialSection, QStringLiteral("InMM"), true);
+    WriteProfileBool(kMaterialSection, QStringLiteral("ZOriginOnSurface"), false);
+    WriteProfileBool(kMaterialSection, QStringLiteral("XYOriginInBlc"), false);
+    for (const char* key : {"MinX", "MinY", "MinZ"})
+        WriteProfileDouble(kMaterialSection, QString::fromLatin1(key), -50);
+    for (const char* key : {"MaxX", "MaxY", "MaxZ"})
+        WriteProfileDouble(kMaterialSection, QString::fromLatin1(key), 50);
+    seeds.push_back({"seed-older-origin-keys", ProfileBytes(path)});
+    return seeds;
+}
