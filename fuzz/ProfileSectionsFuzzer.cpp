@@ -26,6 +26,7 @@
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -41,35 +42,45 @@ const QString kPositionSection = QStringLiteral("Material");
 const QString kProfileFormSection = QStringLiteral("uiProfileMachineForm");
 const QString kTabFormSection = QStringLiteral("uiTabForm");
 const QString kCheckSection = QStringLiteral("FuzzCheck");
+// Times given to the settings file, counting up from a day in 1970.
+constexpr qint64 kFirstFileTime = 100000;
 
-QString& ProfileRoot()
+QString& ProfileFolder()
 {
-    static QString root;
-    return root;
+    static QString folder;
+    return folder;
 }
 
-void RemoveProfileRoot()
+void RemoveProfileFolder()
 {
-    QDir(ProfileRoot()).removeRecursively();
+    QDir(ProfileFolder()).removeRecursively();
 }
 
-// Points the profile at a folder of this run's own: a new folder for each
-// input, so that no settings cached from the previous input are read.
-// Returns the settings file's path.
-QString FreshProfileFile()
+// Points the profile at a folder of this process's own (removed at exit)
+// and makes the settings file hold the bytes. The settings library keeps
+// what it read of a file until the file's size or time changes: each write
+// gives the file a new time, so that nothing of the previous input is read.
+void SetProfileBytes(const QByteArray& bytes)
 {
-    static int run = 0;
-    QString& root = ProfileRoot();
-    if (root.isEmpty()) {
-        root = QDir::temp().filePath(QStringLiteral("dz-fuzz-profile-%1").arg(static_cast<qint64>(getpid())));
-        std::atexit(RemoveProfileRoot);
+    static qint64 writes = 0;
+    QString& folder = ProfileFolder();
+    if (folder.isEmpty()) {
+        folder = QDir::temp().filePath(QStringLiteral("dz-fuzz-profile-%1").arg(static_cast<qint64>(getpid())));
+        QDir().mkpath(folder + QStringLiteral("/Korvane"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+        std::atexit(RemoveProfileFolder);
     }
-    const QString previous = QDir(root).filePath(QString::number(run));
-    QDir(previous).removeRecursively();
-    const QString folder = QDir(root).filePath(QString::number(++run));
-    QDir().mkpath(folder + QStringLiteral("/Korvane"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
-    return folder + QStringLiteral("/Korvane/Dravon Zentaro.ini");
+    QFile file(folder + QStringLiteral("/Korvane/Dravon Zentaro.ini"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+        || !file.setFileTime(QDateTime::fromSecsSinceEpoch(kFirstFileTime + ++writes),
+                             QFileDevice::FileModificationTime))
+        FuzzFailure("cannot write the settings file");
+}
+
+QByteArray ProfileBytes()
+{
+    QFile file(ProfileFolder() + QStringLiteral("/Korvane/Dravon Zentaro.ini"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::unique_ptr<vdContour> Square(double size)
@@ -164,23 +175,11 @@ void WriteEverySection(bool inMM)
     tabs.SaveToRegistry(kTabFormSection);
 }
 
-QByteArray ProfileBytes(const QString& file)
-{
-    QFile read(file);
-    return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString path = FreshProfileFile();
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data),
-                                                           static_cast<qint64>(size)) != static_cast<qint64>(size))
-            FuzzFailure("cannot write the settings file");
-    }
+    SetProfileBytes(InputBytes(data, size));
     utRecordingMessageSink messages;
 
     mcMaterialBlock block;
@@ -201,13 +200,13 @@ std::vector<FuzzSeed> FuzzSeeds()
 {
     std::vector<FuzzSeed> seeds;
     for (bool inMM : {true, false}) {
-        const QString path = FreshProfileFile();
+        SetProfileBytes(QByteArray());
         WriteEverySection(inMM);
-        seeds.push_back({inMM ? "seed-every-section-mm" : "seed-every-section-inch", ProfileBytes(path)});
+        seeds.push_back({inMM ? "seed-every-section-mm" : "seed-every-section-inch", ProfileBytes()});
     }
     // The origin keys older versions wrote in place of "ZOrigin" and
     // "XYOrigin".
-    const QString path = FreshProfileFile();
+    SetProfileBytes(QByteArray());
     WriteProfileBool(kMaterialSection, QStringLiteral("InMM"), true);
     WriteProfileBool(kMaterialSection, QStringLiteral("ZOriginOnSurface"), false);
     WriteProfileBool(kMaterialSection, QStringLiteral("XYOriginInBlc"), false);
@@ -215,6 +214,6 @@ std::vector<FuzzSeed> FuzzSeeds()
         WriteProfileDouble(kMaterialSection, QString::fromLatin1(key), -50);
     for (const char* key : {"MaxX", "MaxY", "MaxZ"})
         WriteProfileDouble(kMaterialSection, QString::fromLatin1(key), 50);
-    seeds.push_back({"seed-older-origin-keys", ProfileBytes(path)});
+    seeds.push_back({"seed-older-origin-keys", ProfileBytes()});
     return seeds;
 }
