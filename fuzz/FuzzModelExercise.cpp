@@ -17,6 +17,7 @@
 #include "machining/mcTPO_ToolpathSorter.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathPosData.h"
+#include "output/k3dDrawableList.h"
 #include "output/k3dGraphicsView.h"
 #include "output/mcToolpathMove.h"
 #include "output/mcToolpathOutput.h"
@@ -176,6 +177,12 @@ void ExerciseToolpath(mcToolpath& toolpath)
         toolpath.SetStartPoint({0, 0, 20, 0});
     }
     toolpath.GetStatistics();
+}
+
+void DrawDrawables(k3dDrawableList& drawables)
+{
+    NullView view;
+    drawables.DrawAll(view, true);
 }
 
 void ExerciseCadObject(vcCadObject& object)

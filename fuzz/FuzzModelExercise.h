@@ -7,6 +7,7 @@
 // a copy.
 
 class CObject;
+class k3dDrawableList;
 class mcToolpath;
 class vcCadLayerManager;
 class vcCadObject;
@@ -16,6 +17,9 @@ class vcCadObject;
 // then transforms, scaling, clamping, new position data, ordering, joining
 // and a new start point.
 void ExerciseToolpath(mcToolpath& toolpath);
+// Draws every drawable of the list into a view that draws nowhere, with
+// every kind of move shown.
+void DrawDrawables(k3dDrawableList& drawables);
 // Draws, hits, selects by box, copies into contours, snaps, finds, clones
 // and transforms the object.
 void ExerciseCadObject(vcCadObject& object);

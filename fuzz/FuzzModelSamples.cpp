@@ -26,17 +26,6 @@
 
 namespace {
 
-std::unique_ptr<vdContour> Square(double x, double y, double size)
-{
-    auto c = std::make_unique<vdContour>(-1, 0.001);
-    c->AppendPoint(gePoint2{x, y});
-    c->LineTo(gePoint2{x + size, y});
-    c->ArcTo(gePoint2{x + size, y + size}, 0.4);
-    c->LineTo(gePoint2{x, y + size});
-    c->LineTo(gePoint2{x, y});
-    return c;
-}
-
 std::unique_ptr<vcCadObject> AttributedObject()
 {
     auto object = std::make_unique<vcCadObject>();
@@ -47,7 +36,7 @@ std::unique_ptr<vcCadObject> AttributedObject()
 
 std::unique_ptr<vcCadContour> ContourWithTabs()
 {
-    auto contour = std::make_unique<vcCadContour>(Square(0, 0, 40));
+    auto contour = std::make_unique<vcCadContour>(SampleArcSquare(0, 0, 40));
     contour->CreateTabs(30, 2, 8, true);
     contour->AddTabAt(gePoint2{40, 20});
     return contour;
@@ -68,15 +57,26 @@ std::unique_ptr<vcCadPolyline> Polyline()
 std::unique_ptr<vcCadObjectGroup> NestedGroup()
 {
     auto inner = std::make_unique<vcCadObjectGroup>();
-    inner->AddObject(std::make_unique<vcCadContour>(Square(100, 0, 5)));
-    inner->AddObject(std::make_unique<vcCadContour>(Square(110, 0, 5)));
+    inner->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 0, 5)));
+    inner->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(110, 0, 5)));
     auto outer = std::make_unique<vcCadObjectGroup>();
-    outer->AddObject(std::make_unique<vcCadContour>(Square(100, 10, 20)));
+    outer->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 10, 20)));
     outer->AddObject(std::move(inner));
     return outer;
 }
 
 } // namespace
+
+std::unique_ptr<vdContour> SampleArcSquare(double x, double y, double size)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AppendPoint(gePoint2{x, y});
+    c->LineTo(gePoint2{x + size, y});
+    c->ArcTo(gePoint2{x + size, y + size}, 0.4);
+    c->LineTo(gePoint2{x, y + size});
+    c->LineTo(gePoint2{x, y});
+    return c;
+}
 
 std::unique_ptr<mcTool> SampleEndMill()
 {
@@ -97,8 +97,8 @@ std::unique_ptr<mcTool> SampleEndMill()
 std::unique_ptr<mcContourGroupToolpath> SampleContourGroupToolpath(const QString& name)
 {
     vdContourGroup group;
-    group.AddTail(Square(0, 0, 10));
-    group.AddTail(Square(30, 0, 10));
+    group.AddTail(SampleArcSquare(0, 0, 10));
+    group.AddTail(SampleArcSquare(30, 0, 10));
     mcToolpathDepths depths;
     depths.AddDepth(1);
     depths.AddDepth(2);

@@ -20,6 +20,10 @@ class mcContourGroupToolpath;
 class mcTool;
 class mcToolpath;
 class vcCadLayerManager;
+class vdContour;
+
+// A closed square from (x, y) with an arc for its right side.
+std::unique_ptr<vdContour> SampleArcSquare(double x, double y, double size);
 
 // The 6 mm end mill the toolpath samples cut with.
 std::unique_ptr<mcTool> SampleEndMill();

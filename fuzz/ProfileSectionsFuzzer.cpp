@@ -83,17 +83,6 @@ QByteArray ProfileBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<vdContour> Square(double size)
-{
-    auto c = std::make_unique<vdContour>(-1, 0.001);
-    c->AppendPoint(gePoint2{0, 0});
-    c->LineTo(gePoint2{size, 0});
-    c->ArcTo(gePoint2{size, size}, 0.4);
-    c->LineTo(gePoint2{0, size});
-    c->LineTo(gePoint2{0, 0});
-    return c;
-}
-
 // Loaded, saved and loaded again, the block must store what it stored
 // after the first load (the profile keeps ten decimals: the first save
 // may round).
@@ -130,7 +119,7 @@ void RequireStablePositionData(const mcToolpathPosData& loaded)
 void UseMachiningSections()
 {
     vdContourGroup group;
-    group.AddTail(Square(10));
+    group.AddTail(SampleArcSquare(0, 0, 10));
     mcLeadData leads;
     leads.LoadFromRegistry(kProfileFormSection);
     bool trimmed = false;
@@ -145,7 +134,7 @@ void UseMachiningSections()
     mcTabsData tabs;
     tabs.LoadFromRegistry(kTabFormSection);
     const mcTabPlacement placement = tabs.Placement();
-    vcCadContour contour(Square(40));
+    vcCadContour contour(SampleArcSquare(0, 0, 40));
     contour.CreateTabs(placement.spacing, placement.minimumCount, placement.maximumCount, placement.firstAtStart);
 }
 

@@ -5,6 +5,7 @@
 //
 // Seeds: a list of two contour-group toolpaths.
 
+#include "fuzz/FuzzModelExercise.h"
 #include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
@@ -13,7 +14,6 @@
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
 #include "output/k3dDrawableList.h"
-#include "output/k3dGraphicsView.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -21,19 +21,6 @@
 #include <exception>
 
 namespace {
-
-class NullView : public k3dGraphicsView {
-public:
-    void Redraw() override {}
-    void SetDrawColour(std::uint32_t) override {}
-    bool DrawPolyline(const std::vector<gePoint3>&, int) override { return true; }
-    bool DrawPolylineOverlay(const std::vector<gePoint3>&, int) override { return true; }
-    bool ShowRapidMoves() const override { return true; }
-    bool ShowPlungeMoves() const override { return true; }
-    bool ShowRetractMoves() const override { return true; }
-    bool ToolpathDepthTest() const override { return true; }
-    void SetToolpathDepthTest(bool) override {}
-};
 
 QByteArray Store(mcToolpathManager& manager)
 {
@@ -85,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     RequireStableList(manager);
-    NullView view;
-    drawables.DrawAll(view, true);
+    DrawDrawables(drawables);
     for (int i = 0; i < manager.GetCount(); ++i)
         manager.MakeUniqueName(manager.GetToolpath(i));
     if (manager.GetCount() > 0)
