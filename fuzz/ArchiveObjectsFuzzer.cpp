@@ -62,7 +62,7 @@ std::vector<FuzzSeed> FuzzSeeds()
     for (auto& tool : SampleTools())
         objects.push_back(std::move(tool));
     objects.push_back(std::make_unique<utParameter>(QStringLiteral("_pkpdDepth"), 1.5));
-    objects.push_back(SampleToolData());
+    objects.push_back(SampleToolData(0.25, false, "Quarter inch"));
     objects.push_back(std::make_unique<mcTool>());
     for (auto& object : SampleModelObjects())
         objects.push_back(std::move(object));

@@ -96,9 +96,9 @@ std::unique_ptr<veContourData> SampleShapeRecord()
     return shape;
 }
 
-std::unique_ptr<mcToolData> SampleToolData()
+std::unique_ptr<mcToolData> SampleToolData(double diameter, bool inMM, const char* name)
 {
-    return Data(6.35, false, "Quarter inch");
+    return Data(diameter, inMM, name);
 }
 
 std::vector<std::unique_ptr<mcTool>> SampleTools()

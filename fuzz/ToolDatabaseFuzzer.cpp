@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzExercise.h"
 #include "fuzz/FuzzModelSamples.h"
+#include "fuzz/FuzzSamples.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "machining/mcToolDatabaseFile.h"
@@ -52,19 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 std::vector<FuzzSeed> FuzzSeeds()
 {
     FixedGuids guids;
-    mcToolData data;
-    data.ToolInMM = true;
-    data.ToolDia = 12;
-    data.Stepdown = 2;
-    data.Stepover = 0.5;
-    data.FeedRate = 1000;
-    data.PlungeRate = 300;
-    data.RateUnits = 1;
-    data.SpindleSpeed = 18000;
-    data.SetName(QByteArray("V-Bit 60"));
+    const std::unique_ptr<mcToolData> data = SampleToolData(12, true, "V-Bit 60");
     mcToolList tools;
-    tools.push_back(std::make_unique<mcVBitTool>(60, data));
-    tools.push_back(std::make_unique<mcVBitTool>(90, data));
+    tools.push_back(std::make_unique<mcVBitTool>(60, *data));
+    tools.push_back(std::make_unique<mcVBitTool>(90, *data));
     tools.push_back(SampleEndMill());
     return {{"seed-three-tools", WriteToolDatabase(tools)}, {"seed-shipped", WriteToolDatabase(MakeShippedTools())}};
 }
