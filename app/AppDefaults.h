@@ -1,8 +1,10 @@
 #pragma once
+
+#include "platform/Export.h"
 // The preferences of profile section "AppDefaults": read once at start-up;
 // each setter keeps the value and writes the key at once.
 
-class AppDefaults {
+class DZ_EXPORT AppDefaults {
 public:
     // Reads the three keys (each true when absent).
     void Load();

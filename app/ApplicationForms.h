@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The forms the application's commands host in the toolpath tool box (the
 // toolpath forms, the save form, the machining-time summary, the tabs form,
 // the simulation form and the material position form). Each form's
@@ -23,9 +25,9 @@ using MaterialPositionFormFactory = std::function<std::unique_ptr<utTaskPanelDlg
 inline constexpr int kMaterialPositionCommand = 32904;
 
 // Both return the previous factory; an empty one unregisters.
-ApplicationFormFactory SetApplicationForm(int commandId, ApplicationFormFactory factory);
-MaterialPositionFormFactory SetMaterialPositionForm(MaterialPositionFormFactory factory);
+DZ_EXPORT ApplicationFormFactory SetApplicationForm(int commandId, ApplicationFormFactory factory);
+DZ_EXPORT MaterialPositionFormFactory SetMaterialPositionForm(MaterialPositionFormFactory factory);
 
 // Empty when none is registered.
-ApplicationFormFactory ApplicationForm(int commandId);
-MaterialPositionFormFactory MaterialPositionForm();
+DZ_EXPORT ApplicationFormFactory ApplicationForm(int commandId);
+DZ_EXPORT MaterialPositionFormFactory MaterialPositionForm();

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The About box: the product line in bold, the program's version, its build
 // date and the program's icon.
 
@@ -6,7 +8,7 @@
 
 class QLabel;
 
-class CAboutDlg : public QDialog {
+class DZ_EXPORT CAboutDlg : public QDialog {
 public:
     static constexpr int kTemplateId = 100;
     static constexpr int kProductLine = 1129;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Labels and buttons with a modified copy of the font they would have, most
 // often bold (section titles of forms, the product line of the About box).
 //
@@ -18,11 +20,11 @@
 
 namespace dz::detail {
 // The font change of the style bits and height over a starting description.
-QFont ModifiedFont(QFont start, int setBits, int clearBits, int height);
+DZ_EXPORT QFont ModifiedFont(QFont start, int setBits, int clearBits, int height);
 } // namespace dz::detail
 
 template <class BASE>
-class CFontCtrl : public BASE {
+class DZ_EXPORT CFontCtrl : public BASE {
 public:
     // Style bits: set in the set bits switches a style on, in the clear bits
     // off (a bit in both ends off).
@@ -72,7 +74,7 @@ private:
 };
 
 template <class BASE, int SET, int CLEAR>
-class CFontCtrlEx : public CFontCtrl<BASE> {
+class DZ_EXPORT CFontCtrlEx : public CFontCtrl<BASE> {
 public:
     template <class... Args>
     explicit CFontCtrlEx(Args&&... args) : CFontCtrl<BASE>(std::forward<Args>(args)...)

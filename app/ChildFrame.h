@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The frame of a view (the 2D view, the 3D view) in the main window's
 // tabbed view area. The frame owns its view; the focus it gets goes to the
 // view. A frame given a close handler does not close itself when the user
@@ -8,7 +10,7 @@
 
 #include <functional>
 
-class ChildFrame : public QMdiSubWindow {
+class DZ_EXPORT ChildFrame : public QMdiSubWindow {
 public:
     explicit ChildFrame(QWidget* view, QWidget* parent = nullptr);
 

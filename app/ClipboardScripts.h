@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Scripts pasted from the clipboard: plain text that begins with the header
 // "-- KORVANE LUA SCRIPT" is a script. It runs only after the user has said
 // yes to running it (clipboard contents can come from anywhere), and only
@@ -11,7 +13,7 @@ inline const char kClipboardScriptHeader[] = "-- KORVANE LUA SCRIPT";
 
 // The main window exists and the clipboard holds text beginning with the
 // header.
-bool ClipboardHasScript();
+DZ_EXPORT bool ClipboardHasScript();
 // Asks, then runs the clipboard's script; false when there was none, no
 // engine or the user said no.
-bool RunClipboardScript();
+DZ_EXPORT bool RunClipboardScript();

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // One QAction per command id for the main window's menus and shortcuts: its
 // text, icon and shortcut come from the resources, triggering it runs the
 // command through the router, and Refresh() brings every action's enabled
@@ -14,7 +16,7 @@
 class CommandRouter;
 class QAction;
 
-class CommandActions {
+class DZ_EXPORT CommandActions {
 public:
     CommandActions(CommandRouter& router, QObject* owner);
     ~CommandActions();

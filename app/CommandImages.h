@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Menu images: the normal image of a command is a grey version of its icon
 // and the highlighted one the icon itself.
 
@@ -9,8 +11,8 @@
 // every fully transparent pixel stays as it is; every other pixel of red R,
 // green G and blue B becomes the grey level
 // 255 x ((0.299 R + 0.587 G + 0.114 B) / 255) ^ 0.9, truncated.
-QImage GreyCommandImage(const QImage& image);
+DZ_EXPORT QImage GreyCommandImage(const QImage& image);
 
 // The grey image for the normal state, the icon itself for the active one;
 // a null icon for a null picture.
-QIcon CommandMenuIcon(const QImage& image);
+DZ_EXPORT QIcon CommandMenuIcon(const QImage& image);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The command router: every menu item, tool-box button, keyboard shortcut
 // and posted command id of the program reaches its handler through here, and
 // every menu item and button asks here whether it is enabled, checked or
@@ -36,7 +38,7 @@
 #include <optional>
 
 // What an updater may change about a command's menu item or button.
-class CommandUpdate {
+class DZ_EXPORT CommandUpdate {
 public:
     explicit CommandUpdate(bool enabled) : enabled_(enabled) {}
 
@@ -55,7 +57,7 @@ private:
     std::optional<QString> text_;
 };
 
-class CommandRouter {
+class DZ_EXPORT CommandRouter {
 public:
     enum class Layer { View = 0, Document = 1, Frame = 2, Application = 3 };
     using Handler = std::function<void(int id)>;
@@ -89,7 +91,7 @@ private:
 
 // Removes its handlers when destroyed or reset. Movable; outliving the
 // router is harmless.
-class CommandRouter::Registration {
+class DZ_EXPORT CommandRouter::Registration {
 public:
     Registration() = default;
     Registration(Registration&& other) noexcept;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The project document's part of the program's start: the 2D document
 // template (with the host its documents use), the application's commands,
 // the file named on the command line or dropped on the window, the open
@@ -16,7 +18,7 @@ class KorvaneApp;
 class KorvaneCadDoc;
 class KorvaneMultiDocTemplate;
 
-class DocumentHooks : public StartupHooks {
+class DZ_EXPORT DocumentHooks : public StartupHooks {
 public:
     explicit DocumentHooks(KorvaneApp& app);
     ~DocumentHooks() override;

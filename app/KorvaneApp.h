@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The application object: runs start-up in a fixed order, owns what the
 // whole program shares (the installation folder, the units words, the
 // application material block whose millimetre flag is the units flag of the
@@ -41,7 +43,7 @@ class MainFrame;
 class ShellDocument;
 class uiApplicationShell;
 
-class KorvaneApp {
+class DZ_EXPORT KorvaneApp {
 public:
     struct Environment {
         // The folder of the program file; empty for the running program's.
@@ -173,10 +175,10 @@ private:
 };
 
 // The installation folder of the running program (with a trailing "/").
-QString GetInstallFolder();
+DZ_EXPORT QString GetInstallFolder();
 // The tolerance of the running program's units.
-double GetDefaultTolerance();
+DZ_EXPORT double GetDefaultTolerance();
 
 // The installation folder for a program folder: its absolute parent, with
 // a trailing "/".
-QString InstallFolderOf(const QString& programFolder);
+DZ_EXPORT QString InstallFolderOf(const QString& programFolder);

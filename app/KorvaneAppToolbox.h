@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // A tool box: the task panel of one docking pane of the main window. It
 // shows groups of command buttons, each captioned by a string, and hosts at
 // most one form at a time in a group of its own at the end. Buttons post
@@ -24,7 +26,7 @@ class CommandActions;
 class TaskPanelGroup;
 class utTaskPanelDlg;
 
-struct KorvaneAppToolboxGroup {
+struct DZ_EXPORT KorvaneAppToolboxGroup {
     TaskPanelGroup* group = nullptr;  // owned by the panel
     int groupId = 0;
     int toolbarId = 0;                // of the first addition
@@ -32,7 +34,7 @@ struct KorvaneAppToolboxGroup {
     int additions = 0;                // one image set per addition
 };
 
-class KorvaneAppToolbox : public QWidget {
+class DZ_EXPORT KorvaneAppToolbox : public QWidget {
 public:
     // Panel margins of the icons-only layout.
     static constexpr QMargins kIconsOnlyMargins{4, 10, 4, 10};

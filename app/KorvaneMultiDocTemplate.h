@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The document template of the 2D drawing: for File New and for every file
 // opened it makes the project document, its 2D view and the view's child
 // frame in the main window, has the document read the file (or start a new
@@ -31,7 +33,7 @@ class KorvaneDocumentHost;
 class QPrinter;
 class vcCadView;
 
-class KorvaneMultiDocTemplate {
+class DZ_EXPORT KorvaneMultiDocTemplate {
 public:
     // The resource of the template's menu, icon and document strings.
     static constexpr int kResourceId = 129;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The scrolling panel inside a tool box: groups one below the other on the
 // painter's background, with panel margins around them and a space between
 // groups, and the panel's images (by image id) that groups and items show.
@@ -16,7 +18,7 @@
 class QVBoxLayout;
 class TaskPanelGroup;
 
-class KorvaneTaskPanel : public QScrollArea {
+class DZ_EXPORT KorvaneTaskPanel : public QScrollArea {
 public:
     // Margins of the kit layout (icons with captions).
     static constexpr QMargins kDefaultMargins{6, 12, 6, 12};

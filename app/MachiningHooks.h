@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The toolpath model's part of the program: at start-up the machine
 // catalogue of the installation with the engravers' printer drivers, the
 // "&Máquinas" menu and its commands, and the services through which the
@@ -19,7 +21,7 @@ class mcToolpathHost;
 class mcToolpathUndoStore;
 class umToolpathStore;
 
-class MachiningHooks : public StartupHooks {
+class DZ_EXPORT MachiningHooks : public StartupHooks {
 public:
     // First command id of the machines menu.
     static constexpr int kFirstMachineCommand = 32100;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The program's main window: the menu bar (menu 128 without a project, 129
 // with one), the status bar (message, cursor position, selection size), the
 // tabbed view area, and three docking panes holding tool boxes: the drawing
@@ -32,7 +34,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 
-class MainFrame : public QMainWindow, public uiApplicationShell {
+class DZ_EXPORT MainFrame : public QMainWindow, public uiApplicationShell {
 public:
     static constexpr int kDrawingPane = 4000;
     static constexpr int kToolpathPane = 4003;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The program-wide objects of the start-up phase, made in one fixed order
 // before the application starts and destroyed in the reverse order when it
 // has ended: the application object, the crash handler, the table of square
@@ -17,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class ProgramObjects {
+class DZ_EXPORT ProgramObjects {
 public:
     struct Step {
         std::string name;

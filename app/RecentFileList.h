@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The four most recently used files, kept in the profile section
 // "Recent File List" under "File1" to "File4". An entry may be empty.
 
@@ -6,7 +8,7 @@
 
 #include <array>
 
-class RecentFileList {
+class DZ_EXPORT RecentFileList {
 public:
     static constexpr int kSize = 4;
     // Command id of the first entry; entry i is this id plus i.

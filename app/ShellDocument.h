@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // What the shell needs of the open project: whether it changed, its title,
 // saving, closing and the selection summary of the status bar. The project
 // document implements it; the shell finds it through StartupHooks::Document.
@@ -8,7 +10,7 @@
 
 #include <QString>
 
-class ShellDocument {
+class DZ_EXPORT ShellDocument {
 public:
     virtual ~ShellDocument() = default;
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The registered StartupHooks objects and the one way they are called: in
 // registration order, each call guarded so that a hook's exception is
 // reported through the message sink and never ends start-up.
@@ -9,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-class StartupHookList {
+class DZ_EXPORT StartupHookList {
 public:
     void Add(std::unique_ptr<StartupHooks> hooks);
     bool IsEmpty() const { return hooks_.empty(); }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // What later subsystems add to the program's start, its menus, its tool boxes
 // and its end. The application runs start-up in a fixed order; at each step
 // that belongs to another subsystem it calls that step's hook on every
@@ -28,7 +30,7 @@ class QMenu;
 class QWidget;
 class ShellDocument;
 
-class StartupHooks {
+class DZ_EXPORT StartupHooks {
 public:
     virtual ~StartupHooks() = default;
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The items of a tool-box group in rows: left to right, as many per row as
 // the width allows, or at most a fixed number.
 
@@ -6,7 +8,7 @@
 
 #include <vector>
 
-class TaskPanelFlowLayout : public QLayout {
+class DZ_EXPORT TaskPanelFlowLayout : public QLayout {
 public:
     explicit TaskPanelFlowLayout(QWidget* parent = nullptr);
     ~TaskPanelFlowLayout() override;

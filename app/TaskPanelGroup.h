@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // One group of a tool box: a caption (painted by the panel's painter) over
 // a body that holds either link items (tool buttons that post their command
 // to the main window, spacers and texts, in rows) or one control (a hosted
@@ -20,7 +22,7 @@ class QToolButton;
 class TaskPanelFlowLayout;
 class QVBoxLayout;
 
-class TaskPanelGroup : public QWidget, public utTaskPanelItem {
+class DZ_EXPORT TaskPanelGroup : public QWidget, public utTaskPanelItem {
 public:
     // Items of a group: the command of a link (0 for a spacer, -1 for a text
     // or control item).

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The look of a tool box: its colours and how the panel background, group
 // captions and group bodies are painted. This plain painter serves every
 // tool box; a tool box may be given a painter of its own derived from it
@@ -17,7 +19,7 @@
 class QPainter;
 class TaskPanelGroup;
 
-struct TaskPanelColours {
+struct DZ_EXPORT TaskPanelColours {
     QColor backgroundLeft;          // panel background, left to right
     QColor backgroundRight;
     QColor captionBackground;       // an expanded form caption's fill
@@ -33,12 +35,12 @@ struct TaskPanelColours {
 
 // Where the icon and the text of a form group's caption go. The icon is
 // drawn only when the caption is wider than 32 pixels and the group has one.
-struct CaptionLayout {
+struct DZ_EXPORT CaptionLayout {
     std::optional<QRect> icon;
     QRect text;
 };
 
-class TaskPanelPainter {
+class DZ_EXPORT TaskPanelPainter {
 public:
     static constexpr int kThemeCount = 7;
     static constexpr int kCustomTheme = 100;

@@ -1,11 +1,13 @@
 #pragma once
+
+#include "platform/Export.h"
 // What the main frame puts into each tool box: one row per AddGroup call,
 // in order, and the images each tool box registers (bitmap -> image id).
 
 #include <utility>
 #include <vector>
 
-struct ToolboxRow {
+struct DZ_EXPORT ToolboxRow {
     int groupId;
     int toolbarId;
     int bitmapId;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The main window's placement as the profile keeps it ("Settings" /
 // "MainWndPos"): ten numbers "flags,show,minX,minY,maxX,maxY,left,top,right,
 // bottom". Flags are 2 when the window was maximised, else 0; the show
@@ -12,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-struct WindowPlacement {
+struct DZ_EXPORT WindowPlacement {
     static constexpr unsigned kRestoreToMaximized = 2;
     static constexpr unsigned kShowNormal = 1;
     static constexpr unsigned kShowMinimized = 2;
@@ -33,4 +35,4 @@ struct WindowPlacement {
 
 // A rectangle on none of the screens moves, keeping its size as far as it
 // fits, to the top-left corner of the primary screen's work area.
-QRect OntoScreens(const QRect& rect, const std::vector<QRect>& screens, const QRect& primary);
+DZ_EXPORT QRect OntoScreens(const QRect& rect, const std::vector<QRect>& screens, const QRect& primary);

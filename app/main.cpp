@@ -7,9 +7,13 @@
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
+#include "scripting/widgets/ScriptingHooks.h"
 #include "util/widgets/uiServices.h"
+#include "voronoi/widgets/vdUiServices.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -19,10 +23,12 @@ int main(int argc, char* argv[])
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
+        const auto geometryServices = RegisterVoronoiUiServices();
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
+        app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Keeps the main window's size, position and maximised state between runs:
 // Restore() applies the stored placement and shows the window; when the
 // window announces its end (utSubclassWnd::NotifyWindowDestroying) the
@@ -15,7 +17,7 @@
 
 #include <QString>
 
-class utMainWndPlacement : public utSubclassWnd {
+class DZ_EXPORT utMainWndPlacement : public utSubclassWnd {
 public:
     // Hooks the window; the object is a child of the window and goes with it.
     utMainWndPlacement(QWidget* window, const QString& section, const QString& key);

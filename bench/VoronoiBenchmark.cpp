@@ -2,9 +2,9 @@
 // integer points, 10^3 to 10^6, in one run; the ratio is printed per size.
 
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/vdSites.h"
 
 #include "bench/RatioReporter.h"
 
@@ -13,8 +13,18 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The benchmark drives the engine itself, as a diagram does.
+using vd::engine::AddPoint;
+using vd::engine::ComputeVoronoi;
+using vd::engine::EngineContextScope;
+using vd::engine::ReservePoints;
+using vd::engine::ResetEngine;
+using vd::engine::vdComputeOptions;
+using vd::engine::vdEngineContext;
 
 namespace {
 
@@ -48,13 +58,15 @@ void EnginePoints(benchmark::State& state)
     vdComputeOptions options;
     options.measureTime = false;
     for (auto _ : state) {
-        ResetEngineContext();
+        // A fresh context per run, as a diagram makes one.
+        auto context = std::make_unique<vdEngineContext>();
+        EngineContextScope scope(*context);
         ResetEngine();
         ReservePoints(static_cast<int>(input.size()));
         for (const IntPoint& p : input)
             AddPoint(p.x(), p.y());
         ComputeVoronoi(options);
-        benchmark::DoNotOptimize(Engine().nodes.Count());
+        benchmark::DoNotOptimize(context->nodes.Count());
     }
 }
 

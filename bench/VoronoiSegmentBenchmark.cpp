@@ -4,9 +4,9 @@
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/vdSites.h"
 
 #include "bench/RatioReporter.h"
 
@@ -17,8 +17,21 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+// The benchmark drives the engine itself, as a diagram does.
+using vd::engine::AddChainedSegment;
+using vd::engine::AddClosingSegment;
+using vd::engine::AddPoint;
+using vd::engine::ComputeVoronoi;
+using vd::engine::EngineContextScope;
+using vd::engine::ReservePoints;
+using vd::engine::ResetEngine;
+using vd::engine::SetFarDistance;
+using vd::engine::vdComputeOptions;
+using vd::engine::vdEngineContext;
 
 namespace {
 
@@ -90,7 +103,9 @@ void RunEngine(benchmark::State& state, bool letters)
     vdComputeOptions options;
     options.measureTime = false;
     for (auto _ : state) {
-        ResetEngineContext();
+        // A fresh context per run, as a diagram makes one.
+        auto context = std::make_unique<vdEngineContext>();
+        EngineContextScope scope(*context);
         ResetEngine();
         SetFarDistance();
         ReservePoints(static_cast<int>(2 * input.all.size()));
@@ -106,7 +121,7 @@ void RunEngine(benchmark::State& state, bool letters)
             AddChainedSegment(previous, s.high().x(), s.high().y());
         }
         ComputeVoronoi(options);
-        benchmark::DoNotOptimize(Engine().nodes.Count());
+        benchmark::DoNotOptimize(context->nodes.Count());
     }
     state.counters["segments"] = static_cast<double>(input.all.size());
 }

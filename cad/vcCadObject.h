@@ -165,6 +165,9 @@ public:
     void SetAttributeBool(const QString& name, bool value);
     void SetAttributeString(const QString& name, const QString& value);
     void SetAttributeGuid(const QString& name, const GUID& value);
+    // The slot that holds the attribute list, null until the list is
+    // needed: the script interface's ParameterList works on it directly.
+    std::unique_ptr<utParameterList>& AttributeSlot() { return attributes_; }
 
 protected:
     // The cached box the kinds fill in RecomputeBounds.

@@ -2,22 +2,49 @@
 // project file, clipboard data or an undo snapshot is read. Every object
 // read is used, then must store and read back to the same bytes.
 //
-// Seeds: one record of every stored class, and one file holding several
-// objects with back-references to classes met before.
+// Seeds: one record of every registered class (the kernel's geometry,
+// parameters and tools; the model library's material block, machine
+// record, drawing model and toolpath model), and one file holding every
+// object twice, the second time as back-references. Writing the seeds fails
+// while a registered class has no sample, so that a class added later
+// cannot stay out of the corpus.
 
 #include "fuzz/FuzzExercise.h"
+#include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSamples.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/ClassRegistry.h"
+#include "util/utParameter.h"
+
+#include <cstdio>
+#include <set>
+#include <string>
 
 namespace {
 
 // Objects read from one input at most: enough to reach back-references,
 // few enough to keep a run short.
 constexpr int kMostObjects = 32;
+
+void RequireEveryRegisteredClass(const std::vector<const CObject*>& objects)
+{
+    std::set<std::string> sampled;
+    for (const CObject* object : objects)
+        sampled.insert(object->GetRuntimeClass()->className);
+    bool missing = false;
+    for (const CRuntimeClass* cls : ClassRegistry::Instance().Classes()) {
+        if (!sampled.count(cls->className)) {
+            std::fprintf(stderr, "no sample object of the registered class %s\n", cls->className);
+            missing = true;
+        }
+    }
+    if (missing)
+        FuzzFailure("every registered class needs a sample object in the seeds");
+}
 
 } // namespace
 
@@ -34,9 +61,15 @@ std::vector<FuzzSeed> FuzzSeeds()
     std::vector<std::unique_ptr<CObject>> objects = SampleObjects();
     for (auto& tool : SampleTools())
         objects.push_back(std::move(tool));
+    objects.push_back(std::make_unique<utParameter>(QStringLiteral("_pkpdDepth"), 1.5));
+    objects.push_back(SampleToolData(0.25, false, "Quarter inch"));
+    objects.push_back(std::make_unique<mcTool>());
+    for (auto& object : SampleModelObjects())
+        objects.push_back(std::move(object));
     std::vector<const CObject*> all;
     for (const auto& object : objects)
         all.push_back(object.get());
+    RequireEveryRegisteredClass(all);
     std::vector<FuzzSeed> seeds = ObjectSeeds(all);
     // Every object twice in one archive: the second time as back-references.
     CMemFile file;

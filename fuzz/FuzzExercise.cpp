@@ -1,5 +1,6 @@
 #include "fuzz/FuzzExercise.h"
 
+#include "fuzz/FuzzModelExercise.h"
 #include "fuzz/FuzzSupport.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
@@ -139,6 +140,8 @@ void ExerciseRandomValue(const utRandomValue& value)
 
 void ExerciseObject(const CObject& object)
 {
+    if (ExerciseModelObject(object))
+        return;
     if (const auto* contour = dynamic_cast<const vdContour*>(&object)) {
         ExerciseContour(*contour);
     } else if (const auto* group = dynamic_cast<const vdContourGroup*>(&object)) {

@@ -96,6 +96,11 @@ std::unique_ptr<veContourData> SampleShapeRecord()
     return shape;
 }
 
+std::unique_ptr<mcToolData> SampleToolData(double diameter, bool inMM, const char* name)
+{
+    return Data(diameter, inMM, name);
+}
+
 std::vector<std::unique_ptr<mcTool>> SampleTools()
 {
     std::vector<std::unique_ptr<mcTool>> tools;

@@ -8,6 +8,7 @@
 
 class CObject;
 class mcTool;
+class mcToolData;
 class vdContour;
 class veContourData;
 
@@ -17,6 +18,9 @@ std::unique_ptr<vdContour> SampleContour();
 std::unique_ptr<vdContour> SampleClosedContour();
 // An outline of lines, an arc and a Bezier segment, as a tool's shape.
 std::unique_ptr<veContourData> SampleShapeRecord();
+// A tool's cutting data record, as tools store it: steps, feeds and speeds
+// in proportion to the diameter.
+std::unique_ptr<mcToolData> SampleToolData(double diameter, bool inMM, const char* name);
 // One tool of every kind that can be made, millimetre and inch ones.
 std::vector<std::unique_ptr<mcTool>> SampleTools();
 // One object of every other stored class: spans, contours, a group, a

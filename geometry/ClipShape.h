@@ -6,13 +6,14 @@
 // ends.
 
 #include "geometry/ClipPolygon.h"
+#include "platform/Export.h"
 
 #include <memory>
 
 class vdContour;
 class vdContourGroup;
 
-class ClipShape {
+class DZ_EXPORT ClipShape {
 public:
     // The closed contours of the group at the tolerance.
     ClipShape(const vdContourGroup* group, double tolerance);

@@ -11,6 +11,7 @@
 // StringException("gpcHeap::Malloc - no heap").
 
 #include "geometry/ClipPolygon.h"
+#include "platform/Export.h"
 
 #include <memory>
 #include <vector>
@@ -18,15 +19,15 @@
 class vdContour;
 class vdContourGroup;
 
-std::unique_ptr<vdContourGroup> ContourGroupBoolean(const vdContourGroup* a, const vdContourGroup* b, int operation,
-                                                    double tolerance);
+DZ_EXPORT std::unique_ptr<vdContourGroup> ContourGroupBoolean(const vdContourGroup* a, const vdContourGroup* b,
+                                                              int operation, double tolerance);
 // The closed contours of the group as clip contours; null for a null or
 // empty group or when a contour cannot be flattened.
-std::unique_ptr<ClipPolygon> ContourGroupToClipPolygon(const vdContourGroup* group, double tolerance);
+DZ_EXPORT std::unique_ptr<ClipPolygon> ContourGroupToClipPolygon(const vdContourGroup* group, double tolerance);
 // Flattens the contour into the point array and adds it as a contour that
 // is not a hole.
-bool AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, const vdContour& contour,
-                             std::vector<gePoint2>& points);
+DZ_EXPORT bool AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, const vdContour& contour,
+                                       std::vector<gePoint2>& points);
 // Lines from vertex to vertex, closing back to the first; null when nothing
 // results.
-std::unique_ptr<vdContourGroup> ClipPolygonToContourGroup(const ClipPolygon& polygon, double tolerance);
+DZ_EXPORT std::unique_ptr<vdContourGroup> ClipPolygonToContourGroup(const ClipPolygon& polygon, double tolerance);

@@ -4,12 +4,13 @@
 // added, so an open contour is its open polyline) and the box of its points.
 
 #include "geometry/geBox2.h"
+#include "platform/Export.h"
 
 #include <vector>
 
 class vdContour;
 
-class FlatPolygon {
+class DZ_EXPORT FlatPolygon {
 public:
     // A tolerance of 0 or less means the contour's own; without a contour or
     // a usable tolerance the polygon is empty.

@@ -14,6 +14,7 @@
 
 #include "geometry/gePoint3.h"
 #include "geometry/vdContour.h"
+#include "platform/Export.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@
 class vdContourGroup;
 class vdSpan;
 
-class SpanEndIndex {
+class DZ_EXPORT SpanEndIndex {
 public:
     explicit SpanEndIndex(const vdContourGroup& group);
     explicit SpanEndIndex(std::unique_ptr<vdContourGroup> group);

@@ -6,12 +6,13 @@
 // readers that need finite values check them.
 
 #include "geometry/geMatrix3.h"
+#include "platform/Export.h"
 
 class CArchive;
 
 // x, y: 16 bytes.
-void SerializePoint2(gePoint2& point, CArchive& ar);
+DZ_EXPORT void SerializePoint2(gePoint2& point, CArchive& ar);
 // x, y, z: 24 bytes.
-void SerializePoint3(gePoint3& point, CArchive& ar);
+DZ_EXPORT void SerializePoint3(gePoint3& point, CArchive& ar);
 // The nine elements row after row as one block: 72 bytes.
-void SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar);
+DZ_EXPORT void SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar);

@@ -8,6 +8,7 @@
 //   table on the stack and takes degree + 1 points, degree 0 to 5.
 
 #include "geometry/gePoint2.h"
+#include "platform/Export.h"
 
 #include <array>
 
@@ -22,19 +23,20 @@ inline bool IsFiniteValue(double x) { return std::isfinite(x); }
 // to the curve point), right the last point of each level (from the curve
 // point up to the polygon's last point); either may be null. A degree
 // outside 0..5 gives the invalid point.
-gePoint2 BezierDeCasteljau(const gePoint2* polygon, int degree, double t, gePoint2* left, gePoint2* right);
+DZ_EXPORT gePoint2 BezierDeCasteljau(const gePoint2* polygon, int degree, double t, gePoint2* left, gePoint2* right);
 
 // The curve point at t clamped to [0, 1].
-gePoint2 EvaluateCubicBezier(const geBezierPolygon& polygon, double t);
+DZ_EXPORT gePoint2 EvaluateCubicBezier(const geBezierPolygon& polygon, double t);
 // Splits at t into two cubic polygons; always true.
-bool SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left, geBezierPolygon& right);
+DZ_EXPORT bool SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left,
+                                geBezierPolygon& right);
 // The split at 0.5 by midpoints.
-void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left, geBezierPolygon& right);
+DZ_EXPORT void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left, geBezierPolygon& right);
 
 // The larger squared distance of P1 and P2 from the line through P0 towards
 // P3, or 0 when that is below limit. NaN when P0 and P3 coincide.
-double BezierFlatness(const geBezierPolygon& polygon, double limit);
+DZ_EXPORT double BezierFlatness(const geBezierPolygon& polygon, double limit);
 
 // The point of the curve nearest to point (roots of the degree-5 polynomial
 // (B(t) - P)·B'(t), compared with both ends); t receives its parameter.
-gePoint2 BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygon, double& t);
+DZ_EXPORT gePoint2 BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygon, double& t);

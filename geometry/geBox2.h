@@ -8,10 +8,11 @@
 //   empty box changes nothing. Lengths of an empty box are 0.
 
 #include "geometry/gePoint2.h"
+#include "platform/Export.h"
 
 #include <algorithm>
 
-struct geBox2 {
+struct DZ_EXPORT geBox2 {
     double minX = DBL_MAX;
     double minY = DBL_MAX;
     double maxX = DBL_MAX;

@@ -3,11 +3,12 @@
 // tested on minX only).
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <algorithm>
 #include <array>
 
-struct geBox3 {
+struct DZ_EXPORT geBox3 {
     double minX = DBL_MAX;
     double minY = DBL_MAX;
     double minZ = DBL_MAX;

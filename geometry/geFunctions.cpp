@@ -49,3 +49,23 @@ double AngleCCWBetween(const geVector2& a, const geVector2& b)
         angle += 2.0 * std::numbers::pi;
     return angle;
 }
+
+gePoint2 MidPoint(const gePoint2& a, const gePoint2& b)
+{
+    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+}
+
+gePoint3 MidPoint(const gePoint3& a, const gePoint3& b)
+{
+    return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0};
+}
+
+double BulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& midPoint)
+{
+    const geVector2 c = end - start;
+    const geVector2 m = midPoint - start;
+    const double cc = c.x * c.x + c.y * c.y;
+    if (cc == 0.0)
+        return 0.0;
+    return 2.0 * (m.x * c.y - m.y * c.x) / cc;
+}

@@ -9,10 +9,11 @@
 //   caller reports it (scripts and forms pass matrices from outside).
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <optional>
 
-class geMatrix3 {
+class DZ_EXPORT geMatrix3 {
 public:
     geMatrix3() = default;
     geMatrix3(const geVector3& r0, const geVector3& r1, const geVector3& r2) : rows_{r0, r1, r2} {}
@@ -31,20 +32,20 @@ private:
     geVector3 rows_[3];
 };
 
-geMatrix3 IdentityMatrix2D();
-geMatrix3 TranslationMatrix2D(const geVector2& v);
+DZ_EXPORT geMatrix3 IdentityMatrix2D();
+DZ_EXPORT geMatrix3 TranslationMatrix2D(const geVector2& v);
 // Counter-clockwise about the centre; degrees.
-geMatrix3 RotationMatrix2D(const gePoint2& centre, double degrees);
-geMatrix3 ScalingMatrix2D(const geVector2& v);
-geMatrix3 ScalingMatrix2D(const gePoint2& centre, const geVector2& v);
+DZ_EXPORT geMatrix3 RotationMatrix2D(const gePoint2& centre, double degrees);
+DZ_EXPORT geMatrix3 ScalingMatrix2D(const geVector2& v);
+DZ_EXPORT geMatrix3 ScalingMatrix2D(const gePoint2& centre, const geVector2& v);
 
-geMatrix3 operator+(const geMatrix3& a, const geMatrix3& b);
-geMatrix3 operator-(const geMatrix3& a, const geMatrix3& b);
+DZ_EXPORT geMatrix3 operator+(const geMatrix3& a, const geMatrix3& b);
+DZ_EXPORT geMatrix3 operator-(const geMatrix3& a, const geMatrix3& b);
 // Applying a * b to a point applies b first.
-geMatrix3 operator*(const geMatrix3& a, const geMatrix3& b);
+DZ_EXPORT geMatrix3 operator*(const geMatrix3& a, const geMatrix3& b);
 // The affine image (row 2 ignored).
-gePoint2 operator*(const geMatrix3& m, const gePoint2& p);
+DZ_EXPORT gePoint2 operator*(const geMatrix3& m, const gePoint2& p);
 // All three rows applied to (x, y, 1).
-gePoint3 TransformPoint3(const geMatrix3& m, const gePoint2& p);
+DZ_EXPORT gePoint3 TransformPoint3(const geMatrix3& m, const gePoint2& p);
 // The affine image divided by m20·x + m21·y + m22.
-gePoint2 TransformPointProjective(const geMatrix3& m, const gePoint2& p);
+DZ_EXPORT gePoint2 TransformPointProjective(const geMatrix3& m, const gePoint2& p);

@@ -4,10 +4,11 @@
 // Inverse never ends the program: a singular matrix gives no value.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <optional>
 
-struct geVector4 {
+struct DZ_EXPORT geVector4 {
     double x = DBL_MAX;
     double y = DBL_MAX;
     double z = DBL_MAX;
@@ -33,7 +34,7 @@ struct geVector4 {
 inline geVector4 operator*(double s, const geVector4& v) { return {s * v.x, s * v.y, s * v.z, s * v.w}; }
 inline void swap(geVector4& a, geVector4& b) noexcept { const geVector4 t = a; a = b; b = t; }
 
-class geMatrix4 {
+class DZ_EXPORT geMatrix4 {
 public:
     geMatrix4() = default;
     geMatrix4(const geVector4& r0, const geVector4& r1, const geVector4& r2, const geVector4& r3)
@@ -56,12 +57,12 @@ private:
     geVector4 rows_[4];
 };
 
-geMatrix4 IdentityMatrix4();
-geMatrix4 TranslationMatrix4(const geVector3& t);
-geMatrix4 ScalingMatrix4(const geVector3& s);
-geMatrix4 operator*(const geMatrix4& a, const geMatrix4& b);
-geVector4 operator*(const geMatrix4& m, const geVector4& v);
+DZ_EXPORT geMatrix4 IdentityMatrix4();
+DZ_EXPORT geMatrix4 TranslationMatrix4(const geVector3& t);
+DZ_EXPORT geMatrix4 ScalingMatrix4(const geVector3& s);
+DZ_EXPORT geMatrix4 operator*(const geMatrix4& a, const geMatrix4& b);
+DZ_EXPORT geVector4 operator*(const geMatrix4& m, const geVector4& v);
 // The point with w = 1 multiplied; w dropped, no division.
-gePoint3 operator*(const geMatrix4& m, const gePoint3& p);
+DZ_EXPORT gePoint3 operator*(const geMatrix4& m, const gePoint3& p);
 // The point with w = 1 multiplied, then divided by the resulting w.
-gePoint3 ProjectPoint(const geMatrix4& m, const gePoint3& p);
+DZ_EXPORT gePoint3 ProjectPoint(const geMatrix4& m, const gePoint3& p);

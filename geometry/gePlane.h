@@ -2,14 +2,15 @@
 // Plane and ray of 3D-view picking.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
-struct geRay {
+struct DZ_EXPORT geRay {
     gePoint3 origin;
     geVector3 direction;
 };
 
 // The points p with normal · p = offset.
-struct gePlane {
+struct DZ_EXPORT gePlane {
     geVector3 normal;
     double offset = 0.0;
 

@@ -10,10 +10,12 @@
 // - Coincidence compares the squared distance with the squared tolerance,
 //   strictly.
 
+#include "platform/Export.h"
+
 #include <cfloat>
 #include <cmath>
 
-struct geVector2 {
+struct DZ_EXPORT geVector2 {
     double x = DBL_MAX;
     double y = DBL_MAX;
 
@@ -50,7 +52,7 @@ inline double DotProduct(const geVector2& a, const geVector2& b) { return a.x * 
 // The z component of the 3D cross product.
 inline double CrossProduct(const geVector2& a, const geVector2& b) { return a.x * b.y - a.y * b.x; }
 
-struct gePoint2 {
+struct DZ_EXPORT gePoint2 {
     double x = DBL_MAX;
     double y = DBL_MAX;
 

@@ -3,8 +3,9 @@
 // invalid by default (all DBL_MAX), no virtual functions, no input checks.
 
 #include "geometry/gePoint2.h"
+#include "platform/Export.h"
 
-struct geVector3 {
+struct DZ_EXPORT geVector3 {
     double x = DBL_MAX;
     double y = DBL_MAX;
     double z = DBL_MAX;
@@ -42,7 +43,7 @@ inline geVector3 CrossProduct(const geVector3& a, const geVector3& b)
 }
 inline void swap(geVector3& a, geVector3& b) noexcept { const geVector3 t = a; a = b; b = t; }
 
-struct gePoint3 {
+struct DZ_EXPORT gePoint3 {
     double x = DBL_MAX;
     double y = DBL_MAX;
     double z = DBL_MAX;

@@ -14,6 +14,7 @@
 // - One thread: the job stack is the process's one clipping state.
 
 #include "platform/ArchiveException.h"
+#include "platform/Export.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@
 
 struct ClipPolygon;
 
-class gpcHeap {
+class DZ_EXPORT gpcHeap {
 public:
     gpcHeap();
     ~gpcHeap();

@@ -3,7 +3,7 @@
 #include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -105,10 +105,7 @@ void vdArcSpan::Serialize(CArchive& ar)
         ar << std::int32_t{1} << bulge_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != 1)
-        throw StringException("vdArcSpan::Serialize - wrong version");
+    ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
     ar >> bulge_;
     if (!std::isfinite(bulge_))
         throw ArchiveException(ArchiveException::Cause::badValue,

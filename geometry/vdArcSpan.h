@@ -13,8 +13,9 @@
 //   a bulge that is not finite is refused.
 
 #include "geometry/vdSpan.h"
+#include "platform/Export.h"
 
-class vdArcSpan : public vdSpan {
+class DZ_EXPORT vdArcSpan : public vdSpan {
     DECLARE_SERIAL(vdArcSpan)
 public:
     vdArcSpan() = default;
@@ -73,13 +74,13 @@ private:
 
 // Radius of the arc from start to end with the bulge; centre receives the
 // centre with the start's z.
-double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre);
+DZ_EXPORT double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre);
 // The arc's mid point with the start's z; invalid when the ends coincide in
 // 3D within 1e-9.
-gePoint3 ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge);
+DZ_EXPORT gePoint3 ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge);
 // BulgeFromMidPoint clamped to [-1, 1].
-double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& point);
+DZ_EXPORT double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& point);
 // The bulge of the arc about centre with the radius, clamped to [-1, 1]; a
 // negative radius asks for the arc on the far side of the centre.
-double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
-                                   const gePoint2& centre);
+DZ_EXPORT double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
+                                             const gePoint2& centre);

@@ -1,6 +1,7 @@
 #include "geometry/vdBezierSpan.h"
 
 #include "geometry/geArchive.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(vdBezierSpan, vdSpan, 1)
@@ -59,10 +60,7 @@ void vdBezierSpan::Serialize(CArchive& ar)
         SerializePoint2(control2_, ar);
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != 1)
-        throw StringException("vdArcSpan::Serialize - wrong version");
+    ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
     SerializePoint2(control1_, ar);
     SerializePoint2(control2_, ar);
     NormaliseControlPoints();

@@ -13,8 +13,9 @@
 
 #include "geometry/geBezier.h"
 #include "geometry/vdSpan.h"
+#include "platform/Export.h"
 
-class vdBezierSpan : public vdSpan {
+class DZ_EXPORT vdBezierSpan : public vdSpan {
     DECLARE_SERIAL(vdBezierSpan)
 public:
     // Control points invalid, not normalised: what the archive creates.

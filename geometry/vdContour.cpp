@@ -1,9 +1,10 @@
 #include "geometry/vdContour.h"
 
+#include "geometry/geFunctions.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
 
@@ -92,10 +93,7 @@ void vdContour::Serialize(CArchive& ar)
         ar << guid_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kContourVersion)
-        throw StringException("vdContour::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kContourVersion, "vdContour::Serialize");
     std::int32_t id = 0, count = 0;
     ar >> id >> tolerance_ >> areaValid_ >> signedArea_ >> open_ >> count;
     id_ = id;

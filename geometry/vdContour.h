@@ -36,6 +36,7 @@
 #include "geometry/vdSpan.h"
 #include "geometry/vdVoronoiPathBuilder.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <list>
@@ -46,7 +47,7 @@ class vdArcSpan;
 class vdBezierSpan;
 class vdToolProfile;
 
-class vdContour : public CObject, public vdVoronoiPathBuilder {
+class DZ_EXPORT vdContour : public CObject, public vdVoronoiPathBuilder {
     DECLARE_SERIAL(vdContour)
 public:
     using SpanList = std::list<std::unique_ptr<vdSpan>>;

@@ -1,6 +1,7 @@
 #include "geometry/vdContourCarriage.h"
 
 #include "geometry/vdContour.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(vdContourCarriage, CObject, 1)
@@ -37,10 +38,7 @@ void vdContourCarriage::Serialize(CArchive& ar)
         ar << kCarriageVersion << spanIndex_ << spanParameter_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kCarriageVersion)
-        throw StringException("vdContourCarriage::Serialize - wrong version");
+    ReadVersion(ar, kAnyOlderVersion, kCarriageVersion, "vdContourCarriage::Serialize");
     ar >> spanIndex_ >> spanParameter_;
     if (!std::isfinite(spanParameter_))
         throw ArchiveException(ArchiveException::Cause::badValue,

@@ -15,12 +15,13 @@
 
 #include "geometry/gePoint2.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 
 class vdContour;
 
-class vdContourCarriage : public CObject {
+class DZ_EXPORT vdContourCarriage : public CObject {
     DECLARE_SERIAL(vdContourCarriage)
 public:
     vdContourCarriage() = default;

@@ -10,10 +10,10 @@
 
 #include "geometry/vdContour.h"
 
+#include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
 
 #include <algorithm>
 

@@ -9,7 +9,6 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdLineSpan.h"
 #include "geometry/vdToolProfile.h"
-#include "import/veGeometryHelpers.h"
 
 #include <numbers>
 

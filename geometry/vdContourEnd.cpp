@@ -1,7 +1,7 @@
 #include "geometry/vdContourEnd.h"
 
 #include "geometry/vdContour.h"
-#include "import/veGuidCollector.h"
+#include "geometry/veGuidCollector.h"
 #include "util/GuidFunctions.h"
 
 #include <utility>

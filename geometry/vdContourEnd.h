@@ -12,6 +12,7 @@
 //   of a piece that has closed. Only free ends (0 and 1) join.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 class vdContour;
 class veGuidCollector;
 
-struct vdContourEnd {
+struct DZ_EXPORT vdContourEnd {
     enum Kind : std::int32_t { kStart = 0, kEnd = 1, kJoined = 2, kClosedStart = 3 };
 
     vdContour* contour = nullptr;

@@ -1,6 +1,7 @@
 #include "geometry/vdContourGroup.h"
 
 #include "geometry/vdContour.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -57,10 +58,7 @@ void vdContourGroup::Serialize(CArchive& ar)
     if (!ownsContours_)
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdContourGroup::Serialize - a borrowing group cannot load");
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kGroupVersion)
-        throw StringException("vdContourGroup::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kGroupVersion, "vdContourGroup::Serialize");
     std::int32_t count = 0;
     ar >> count;
     // Every contour record takes at least its null word.

@@ -26,6 +26,7 @@
 #include "geometry/geMatrix3.h"
 #include "geometry/gePoint3.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <list>
 #include <memory>
@@ -37,7 +38,7 @@ class vdContourTree;
 class vdProgress;
 class vdToolProfile;
 
-class vdContourGroup : public CObject {
+class DZ_EXPORT vdContourGroup : public CObject {
     DECLARE_SERIAL(vdContourGroup)
 public:
     using List = std::list<vdContour*>;
@@ -171,9 +172,13 @@ public:
     // On the offsets of one open contour: CutAtEndCaps, then KeepSide.
     bool OneSidedOffset(double distance, bool sideFlag, const vdContour* source);
 
+protected:
+    // Owning or borrowing, for kinds of group that add bookkeeping of their
+    // own (the script interface's borrowing group).
+    explicit vdContourGroup(bool ownsContours);
+
 private:
     friend class vdContourTree;
-    explicit vdContourGroup(bool ownsContours);
     // A contour the group no longer holds: deleted when owned.
     void Discard(vdContour* contour);
     bool Store(std::unique_ptr<vdContour>&& contour, bool atHead);
@@ -187,4 +192,4 @@ private:
 };
 
 // Reads a group written by the archive's object writer.
-CArchive& operator>>(CArchive& ar, std::unique_ptr<vdContourGroup>& group);
+DZ_EXPORT CArchive& operator>>(CArchive& ar, std::unique_ptr<vdContourGroup>& group);

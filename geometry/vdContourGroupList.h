@@ -3,13 +3,14 @@
 // with their islands, or chains of linked offset rings.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <list>
 #include <memory>
 
 class vdContourGroup;
 
-class vdContourGroupList {
+class DZ_EXPORT vdContourGroupList {
 public:
     using List = std::list<std::unique_ptr<vdContourGroup>>;
 

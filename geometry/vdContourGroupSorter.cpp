@@ -1,10 +1,10 @@
 #include "geometry/vdContourGroupSorter.h"
 
+#include "geometry/geFunctions.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
-#include "import/veGeometryHelpers.h"
 
 #include <cmath>
 #include <new>

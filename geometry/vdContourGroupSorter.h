@@ -15,6 +15,7 @@
 
 #include "geometry/gePoint3.h"
 #include "geometry/vdContourTreeVisitor.h"
+#include "platform/Export.h"
 
 #include <vector>
 
@@ -22,7 +23,7 @@ class utProgressBar;
 class vdContour;
 class vdContourGroup;
 
-class vdContourGroupSorter : public vdContourTreeVisitor {
+class DZ_EXPORT vdContourGroupSorter : public vdContourTreeVisitor {
 public:
     vdContourGroupSorter();
     ~vdContourGroupSorter() override;

@@ -3,10 +3,10 @@
 
 #include "geometry/vdContour.h"
 
+#include "geometry/geFunctions.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGeometryHelpers.h"
 
 #include <algorithm>
 

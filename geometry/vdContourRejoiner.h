@@ -13,6 +13,7 @@
 // - A failed Rejoin leaves pieces partly joined but loses none.
 
 #include "geometry/vdContourEnd.h"
+#include "platform/Export.h"
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@ class vdContour;
 class vdContourGroup;
 class veGuidCollector;
 
-class vdContourRejoiner {
+class DZ_EXPORT vdContourRejoiner {
 public:
     vdContourRejoiner();
     virtual ~vdContourRejoiner();

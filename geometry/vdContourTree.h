@@ -24,6 +24,7 @@
 #include "geometry/vdContourTreeNode.h"
 #include "geometry/vdContourTreeVisitor.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <memory>
 
@@ -31,7 +32,7 @@ class utProgressBar;
 class vdContourGroup;
 class vdContourGroupList;
 
-class vdContourTree : public CObject {
+class DZ_EXPORT vdContourTree : public CObject {
     DECLARE_DYNAMIC(vdContourTree)
 public:
     // Orientation happens only when orientA and orientB are both set. The

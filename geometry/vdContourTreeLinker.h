@@ -6,8 +6,9 @@
 // the first non-offset child of the parent) when it shrank towards it.
 
 #include "geometry/vdContourTreeVisitor.h"
+#include "platform/Export.h"
 
-class vdContourTreeLinker : public vdContourTreeVisitor {
+class DZ_EXPORT vdContourTreeLinker : public vdContourTreeVisitor {
 public:
     vdContourTreeLinker(int linkId, bool outward, bool reorderStart)
         : linkId(linkId), outward(outward), reorderStart(reorderStart)

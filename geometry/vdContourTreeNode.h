@@ -4,13 +4,14 @@
 // not own.
 
 #include "geometry/FlatPolygon.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <memory>
 
 class vdContour;
 
-class vdContourTreeNode {
+class DZ_EXPORT vdContourTreeNode {
 public:
     // Flag: the sorter has already paired the node with one of its children.
     static constexpr std::int32_t kPaired = 1;

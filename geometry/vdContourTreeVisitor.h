@@ -2,9 +2,11 @@
 // A walk over a containment tree (vdContourTree::Walk). Every call answers
 // whether the walk goes on: one false stops it, and the walk reports false.
 
+#include "platform/Export.h"
+
 class vdContourTreeNode;
 
-class vdContourTreeVisitor {
+class DZ_EXPORT vdContourTreeVisitor {
 public:
     virtual ~vdContourTreeVisitor() = default;
     virtual bool Begin() { return true; }

@@ -1,6 +1,7 @@
 #include "geometry/vdLineSpan.h"
 
 #include "geometry/geFunctions.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(vdLineSpan, vdSpan, 1)
@@ -32,10 +33,7 @@ void vdLineSpan::Serialize(CArchive& ar)
         ar << std::int32_t{1};
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != 1)
-        throw StringException("vdLineSpan::Serialize - wrong version");
+    ReadVersion(ar, 1, 1, "vdLineSpan::Serialize");
 }
 
 std::unique_ptr<vdSpan> vdLineSpan::Clone() const

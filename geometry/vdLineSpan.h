@@ -8,8 +8,9 @@
 // - Stored form: the base block, then int32 version 1 (60 bytes).
 
 #include "geometry/vdSpan.h"
+#include "platform/Export.h"
 
-class vdLineSpan : public vdSpan {
+class DZ_EXPORT vdLineSpan : public vdSpan {
     DECLARE_SERIAL(vdLineSpan)
 public:
     vdLineSpan() = default;

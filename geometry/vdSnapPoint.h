@@ -2,6 +2,7 @@
 // A point that the drawing view snaps to, as spans and contours list them.
 
 #include "geometry/gePoint2.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ enum class vdSnapKind : std::int32_t {
     contourCentre = 4,
 };
 
-struct vdSnapPoint {
+struct DZ_EXPORT vdSnapPoint {
     vdSnapKind kind = vdSnapKind::none;
     gePoint2 position;  // invalid until set
 };

@@ -4,12 +4,13 @@
 // whenever the owning contour empties its caches.
 
 #include "geometry/vdSnapPoint.h"
+#include "platform/Export.h"
 
 #include <vector>
 
 class vdContour;
 
-class vdSnapPointCache {
+class DZ_EXPORT vdSnapPointCache {
 public:
     explicit vdSnapPointCache(const vdContour& owner) : owner_(owner) {}
     vdSnapPointCache(const vdSnapPointCache&) = delete;

@@ -1,6 +1,7 @@
 #include "geometry/vdSpan.h"
 
 #include "geometry/geArchive.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(vdSpan, CObject, 1)
@@ -64,12 +65,9 @@ void vdSpan::Serialize(CArchive& ar)
         SerializePoint3(end_, ar);
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
+    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kSpanVersion, "vdSpan::Serialize");
     if (version == 1)
         throw StringException("vdSpan::Serialize - unsupported version");
-    if (version > kSpanVersion)
-        throw StringException("vdSpan::Serialize - wrong version");
     ar >> type_;
     SerializePoint3(start_, ar);
     SerializePoint3(end_, ar);

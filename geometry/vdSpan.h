@@ -23,6 +23,7 @@
 #include "geometry/gePoint3.h"
 #include "geometry/vdSnapPoint.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <cmath>
 #include <cstdint>
@@ -51,9 +52,9 @@ enum class vdSpanType : std::int32_t {
 inline constexpr std::int32_t ToTypeWord(vdSpanType kind) { return static_cast<std::int32_t>(kind); }
 
 // Kind-family predicates on the low byte of a type word.
-bool IsLineKind(int lowByte);
-bool IsArcKind(int lowByte);
-bool IsBezierKind(int lowByte);
+DZ_EXPORT bool IsLineKind(int lowByte);
+DZ_EXPORT bool IsArcKind(int lowByte);
+DZ_EXPORT bool IsBezierKind(int lowByte);
 
 // Position of a point handed out by ForEachPoint.
 enum vdPointPosition : int {
@@ -69,7 +70,7 @@ class vdSpan;
 // kind when an arc stays whole); returns false to stop the walk.
 using vdPointCallback = std::function<bool(const gePoint3& point, int position, const vdSpan& span, int kind)>;
 
-class vdSpan : public CObject {
+class DZ_EXPORT vdSpan : public CObject {
     DECLARE_SERIAL(vdSpan)
 public:
     // Ends invalid, type word -1: what the archive creates before reading.

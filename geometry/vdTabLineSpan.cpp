@@ -1,5 +1,6 @@
 #include "geometry/vdTabLineSpan.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -27,10 +28,7 @@ void vdTabLineSpan::Serialize(CArchive& ar)
         ar << kTabVersion << thickness_ << startZParameter_ << endZParameter_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kTabVersion)
-        throw StringException("vdTabLineSpan::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kTabVersion, "vdTabLineSpan::Serialize");
     ar >> thickness_;
     if (version >= 2)
         ar >> startZParameter_ >> endZParameter_;

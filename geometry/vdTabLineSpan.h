@@ -12,8 +12,9 @@
 //   end ratio (88 bytes). Version 1 has the thickness only.
 
 #include "geometry/vdLineSpan.h"
+#include "platform/Export.h"
 
-class vdTabLineSpan : public vdLineSpan {
+class DZ_EXPORT vdTabLineSpan : public vdLineSpan {
     DECLARE_SERIAL(vdTabLineSpan)
 public:
     vdTabLineSpan() = default;

@@ -3,7 +3,9 @@
 // height above its tip at which its profile reaches a radius, and the radius
 // of the flat at its tip. The machining core's tools implement it.
 
-class vdToolProfile {
+#include "platform/Export.h"
+
+class DZ_EXPORT vdToolProfile {
 public:
     virtual ~vdToolProfile() = default;
 

@@ -3,8 +3,9 @@
 // the contour they are building. vdContour implements it.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
-class vdVoronoiPathBuilder {
+class DZ_EXPORT vdVoronoiPathBuilder {
 public:
     virtual ~vdVoronoiPathBuilder() = default;
     // A NormalLine from p1 to p2, joined to the current end by its midpoint.

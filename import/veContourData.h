@@ -26,6 +26,7 @@
 // 160 bytes.
 
 #include "geometry/gePoint2.h"
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <QByteArray>
@@ -40,7 +41,7 @@
 class CArchive;
 class vdContour;
 
-class veContourData {
+class DZ_EXPORT veContourData {
 public:
     enum Kind : int { kLine = 0, kArc = 1, kBezier = 2, kOpenEnd = 3, kClosedEnd = 4 };
 
@@ -171,4 +172,4 @@ private:
 // Stored form of an optional record (tool databases, project files): int32
 // byte count (0 without a record), then that many bytes of the record. A
 // malformed record throws ArchiveException.
-void SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data);
+DZ_EXPORT void SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data);

@@ -17,7 +17,7 @@
 // 2; version 1 is always index mode), int32 count, then count int32 indices
 // or count 16-byte GUIDs.
 
-#include "import/veGuidCollector.h"
+#include "geometry/veGuidCollector.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
 #include "platform/Guid.h"

@@ -4,6 +4,7 @@
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
 #include "machining/mcToolStampLoops.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -96,9 +97,6 @@ void mcBallNoseTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcToolData::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     RequireStoredType(mcToolType::BallNose, "mcBallNoseTool");
 }

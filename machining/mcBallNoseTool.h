@@ -2,8 +2,9 @@
 // A ball-nosed cutter: a quarter circle of the tool's radius at the tip.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcBallNoseTool : public mcTool {
+class DZ_EXPORT mcBallNoseTool : public mcTool {
     DECLARE_SERIAL(mcBallNoseTool)
 public:
     mcBallNoseTool();

@@ -1,5 +1,6 @@
 #include "machining/mcDiamondDragTool.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/NumberFormat.h"
 
@@ -66,10 +67,7 @@ void mcDiamondDragTool::Serialize(CArchive& ar)
         ar << kVersion << lineWidth_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kVersion || version < 1)
-        throw StringException("mcDiamondDragTool::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcDiamondDragTool::Serialize");
     double lineWidth = kDefaultLineWidth;
     if (version >= 2)
         ar >> lineWidth;

@@ -3,8 +3,9 @@
 // instead of cutting.
 
 #include "machining/mcVBitTool.h"
+#include "platform/Export.h"
 
-class mcDiamondDragTool : public mcVBitTool {
+class DZ_EXPORT mcDiamondDragTool : public mcVBitTool {
     DECLARE_SERIAL(mcDiamondDragTool)
 public:
     // The line width of a tool read from a record that has none.

@@ -2,6 +2,7 @@
 
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <cmath>
@@ -79,10 +80,7 @@ void mcDrillTool::Serialize(CArchive& ar)
         ar << kVersion << pointAngle_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcDrillTool::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcDrillTool::Serialize");
     double angle = 0.0;
     ar >> angle;
     RequireStoredType(mcToolType::ThroughDrill, "mcDrillTool");

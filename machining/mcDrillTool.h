@@ -2,8 +2,9 @@
 // A drill with a pointed end of a point angle, or a flat end.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcDrillTool : public mcTool {
+class DZ_EXPORT mcDrillTool : public mcTool {
     DECLARE_SERIAL(mcDrillTool)
 public:
     mcDrillTool();

@@ -3,6 +3,7 @@
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
 #include "machining/mcToolStampLoops.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -102,9 +103,6 @@ void mcEndMillTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcEndMillTool::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcEndMillTool::Serialize");
     RequireStoredType(mcToolType::EndMill, "mcEndMillTool");
 }

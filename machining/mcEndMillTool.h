@@ -2,11 +2,12 @@
 // A flat-bottomed cutter, optionally tapered along its cutting length.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
 // tan(2°) x length: how far a tapered end mill narrows over the length.
-double GetEndMillTaperOffset(double length);
+DZ_EXPORT double GetEndMillTaperOffset(double length);
 
-class mcEndMillTool : public mcTool {
+class DZ_EXPORT mcEndMillTool : public mcTool {
     DECLARE_SERIAL(mcEndMillTool)
 public:
     mcEndMillTool();

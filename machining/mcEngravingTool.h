@@ -2,8 +2,9 @@
 // A cone of an included angle with a flat at its tip.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcEngravingTool : public mcTool {
+class DZ_EXPORT mcEngravingTool : public mcTool {
     DECLARE_SERIAL(mcEngravingTool)
 public:
     mcEngravingTool();

@@ -3,6 +3,7 @@
 #include "geometry/vdContour.h"
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(mcFormTool, mcTool, 1)
@@ -65,9 +66,6 @@ void mcFormTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcFormTool::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcFormTool::Serialize");
     RequireStoredType(mcToolType::FormTool, "mcFormTool");
 }

@@ -2,10 +2,11 @@
 // A cutter whose outline is given as it is: a profile drawn by the user.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
 class vdContour;
 
-class mcFormTool : public mcTool {
+class DZ_EXPORT mcFormTool : public mcTool {
     DECLARE_SERIAL(mcFormTool)
 public:
     mcFormTool();

@@ -3,10 +3,12 @@
 // of toolpaths and ordering segments: x, y, z and the rotary angle a in
 // degrees, in single precision. Unset is all four at FLT_MAX.
 
+#include "platform/Export.h"
+
 #include <cfloat>
 #include <cmath>
 
-struct mcMovePoint {
+struct DZ_EXPORT mcMovePoint {
     float x = FLT_MAX;
     float y = FLT_MAX;
     float z = FLT_MAX;

@@ -3,6 +3,7 @@
 #include "geometry/vdContour.h"
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/NumberFormat.h"
 
@@ -100,10 +101,7 @@ void mcRadiusedEndMillTool::Serialize(CArchive& ar)
         ar << kVersion << tipRadius_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcToolData::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     float tipRadius = 0.0f;
     ar >> tipRadius;
     RequireStoredType(mcToolType::RadiusedEndMill, "mcRadiusedEndMillTool");

@@ -2,8 +2,9 @@
 // An end mill whose corners are rounded by a tip radius.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcRadiusedEndMillTool : public mcTool {
+class DZ_EXPORT mcRadiusedEndMillTool : public mcTool {
     DECLARE_SERIAL(mcRadiusedEndMillTool)
 public:
     mcRadiusedEndMillTool();

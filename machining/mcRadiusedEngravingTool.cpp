@@ -4,6 +4,7 @@
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
 #include "machining/mcToolStampLoops.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/NumberFormat.h"
 
@@ -162,10 +163,7 @@ void mcRadiusedEngravingTool::Serialize(CArchive& ar)
         ar << kVersion << angle_ << tipRadius_ << slope_ << tangentRadius_ << tangentHeight_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcToolData::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     double angle = 0.0;
     float tipRadius = 0.0f, slope = 0.0f, tangentRadius = 0.0f, tangentHeight = 0.0f;
     ar >> angle >> tipRadius >> slope >> tangentRadius >> tangentHeight;

@@ -4,8 +4,9 @@
 // height).
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcRadiusedEngravingTool : public mcTool {
+class DZ_EXPORT mcRadiusedEngravingTool : public mcTool {
     DECLARE_SERIAL(mcRadiusedEngravingTool)
 public:
     mcRadiusedEngravingTool();

@@ -5,8 +5,9 @@
 // wireframe at its position); tests record the calls.
 
 #include "machining/mcMovePoint.h"
+#include "platform/Export.h"
 
-class mcStampMonitor {
+class DZ_EXPORT mcStampMonitor {
 public:
     virtual ~mcStampMonitor() = default;
 

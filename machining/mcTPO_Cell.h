@@ -4,10 +4,11 @@
 
 #include "geometry/geBox2.h"
 #include "machining/mcTPO_Segment.h"
+#include "platform/Export.h"
 
 #include <vector>
 
-class mcTPO_Cell {
+class DZ_EXPORT mcTPO_Cell {
 public:
     mcTPO_Cell() = default;
     explicit mcTPO_Cell(const geBox2& rect) : box(rect) {}

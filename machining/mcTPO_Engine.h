@@ -12,12 +12,13 @@
 //   a cell.
 
 #include "machining/mcTPO_Grid.h"
+#include "platform/Export.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
 
-class mcTPO_Engine {
+class DZ_EXPORT mcTPO_Engine {
 public:
     enum Mode : int { kByColumns = 0, kByRows = 1, kNearestCell = 2, kAutomatic = 3 };
     static constexpr int kMaxCellsPerAxis = 200;

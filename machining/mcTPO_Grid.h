@@ -5,10 +5,11 @@
 
 #include "geometry/geBox2.h"
 #include "machining/mcTPO_Cell.h"
+#include "platform/Export.h"
 
 #include <vector>
 
-class mcTPO_Grid {
+class DZ_EXPORT mcTPO_Grid {
 public:
     mcTPO_Grid(const geBox2& box, int nx, int ny, int mode);
 

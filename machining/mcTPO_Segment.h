@@ -5,8 +5,9 @@
 
 #include "geometry/geBox2.h"
 #include "machining/mcMovePoint.h"
+#include "platform/Export.h"
 
-class mcTPO_Segment {
+class DZ_EXPORT mcTPO_Segment {
 public:
     mcTPO_Segment() = default;
     virtual ~mcTPO_Segment() = default;

@@ -1,4 +1,6 @@
 #include "machining/mcTool.h"
+#include "platform/ArchiveVersion.h"
+#include "util/UnitFactors.h"
 #include "util/StringFormat.h"
 
 #include "import/veContourData.h"
@@ -21,8 +23,6 @@ IMPLEMENT_SERIAL(mcTool, CObject, 1)
 namespace {
 
 constexpr std::int32_t kVersion = 2;
-// Query conversions work in single precision.
-constexpr float kMmPerInchF = 25.4f;
 // Beziers in an outline are flattened to this before sampling.
 constexpr double kFlattenToleranceMM = 0.001;
 constexpr double kFlattenToleranceInch = 0.0000393700787;
@@ -423,10 +423,7 @@ void mcTool::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kVersion || version < 1)
-        throw StringException("mcTool::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
     std::int32_t type = 0;
     float maxRadius = 0.0f;
     float maxHeight = 0.0f;

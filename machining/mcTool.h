@@ -29,6 +29,7 @@
 #include "machining/mcToolDrawState.h"
 #include "machining/mcToolType.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <QString>
@@ -43,7 +44,7 @@ class utCurveInterpolator;
 class utParameterList;
 class veContourData;
 
-class mcTool : public CObject, public vdToolProfile {
+class DZ_EXPORT mcTool : public CObject, public vdToolProfile {
     DECLARE_SERIAL(mcTool)
 public:
     // "No value" of the profile lookups: outside the cutter.
@@ -259,9 +260,9 @@ private:
 
 // Reads one object polymorphically and accepts it only when it is a tool;
 // anything else throws ArchiveException.
-CArchive& operator>>(CArchive& ar, std::unique_ptr<mcTool>& tool);
+DZ_EXPORT CArchive& operator>>(CArchive& ar, std::unique_ptr<mcTool>& tool);
 
 // With v = b - a and w = c - a in x and y: -1 when c projects outside the
 // segment (v·w <= 0 or v·w >= |v|²), else the squared distance from c to
 // the segment.
-float DistanceToSegmentSq(const mcMovePoint& c, const mcMovePoint& a, const mcMovePoint& b);
+DZ_EXPORT float DistanceToSegmentSq(const mcMovePoint& c, const mcMovePoint& a, const mcMovePoint& b);

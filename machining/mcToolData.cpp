@@ -1,6 +1,7 @@
 #include "machining/mcToolData.h"
 
 #include "machining/mcToolType.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -167,10 +168,7 @@ void mcToolData::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kVersion || version < 1)
-        throw StringException("mcToolData::Serialize - wrong version");
+    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcToolData::Serialize");
     ar >> ToolInMM >> ToolDia >> Stepdown >> Stepover >> FeedRate >> PlungeRate >> RateUnits >> SpindleSpeed
         >> ToolNumber;
     std::int32_t nameLength = 0;

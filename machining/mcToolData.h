@@ -14,6 +14,8 @@
 //   the forms; a stored tool with a spindle speed of 0 still loads.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
+#include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
 
 #include <QByteArray>
@@ -22,7 +24,7 @@
 #include <cstdint>
 #include <optional>
 
-class mcToolData : public CObject, public utParameterObject {
+class DZ_EXPORT mcToolData : public CObject, public utParameterObject {
     DECLARE_SERIAL(mcToolData)
 public:
     // Every value 0 or false, no name, an empty parameter list.
@@ -85,6 +87,3 @@ private:
     std::optional<QByteArray> name_;
 };
 
-// Length factors between the units of stored records.
-inline constexpr double kMmPerInch = 25.4;
-inline constexpr double kInchPerMm = 0.03937007874;

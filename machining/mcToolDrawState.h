@@ -5,6 +5,7 @@
 // turn.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <array>
 #include <vector>
@@ -12,7 +13,7 @@
 class mcStampMonitor;
 class rlfRelief;
 
-struct mcToolDrawState {
+struct DZ_EXPORT mcToolDrawState {
     static constexpr int kWireframeCount = 3;
 
     // Not owned; null when the tool is not stamping.

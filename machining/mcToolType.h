@@ -1,6 +1,8 @@
 #pragma once
 // The kinds of cutter and the units of a feed rate, by their stored codes.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,4 +42,4 @@ enum class mcFeedRateUnits : std::int32_t {
 
 // The text shown for a feed-rate code ("mm/min", ...); "?" for any other
 // code. The texts are read from the string table once per run.
-QString FeedRateUnitsText(std::int32_t code);
+DZ_EXPORT QString FeedRateUnitsText(std::int32_t code);

@@ -26,6 +26,10 @@ constexpr double kUnsetMinZ = 99999.0;
 constexpr double kStartMinZ = 999999.9;
 // degrees to radians, as the helix has always been walked.
 constexpr double kRadiansPerDegree = 0.017453292519943295;
+// A rotary move is walked in steps of half a degree; a stored move may turn
+// any angle, so a move of many turns gets longer steps and never more than
+// this many (a hundred turns still get 41 steps per turn).
+constexpr int kMaxHelixSteps = 4096;
 
 constexpr mcMovePoint kUnsetPoint{};
 
@@ -372,7 +376,8 @@ void AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool in
         points.push_back(gePoint3{end.x, end.y, end.z});
         return;
     }
-    const int n = static_cast<int>(std::fabs(end.a - start.a) * 2.0f + 0.5f) + 1;
+    const double halfDegrees = std::fabs(static_cast<double>(end.a) - static_cast<double>(start.a)) * 2.0 + 0.5;
+    const int n = static_cast<int>(std::min(halfDegrees, static_cast<double>(kMaxHelixSteps - 1))) + 1;
     const float r0 = std::sqrt(start.y * start.y + start.z * start.z);
     const float r1 = std::sqrt(end.y * end.y + end.z * end.z);
     for (int i = includeStart ? 0 : 1; i <= n; ++i) {

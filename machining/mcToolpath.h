@@ -178,7 +178,8 @@ private:
 DZ_EXPORT CArchive& operator>>(CArchive& ar, std::unique_ptr<mcToolpath>& toolpath);
 
 // The length of a move whose a values turn the work: walked as a helix in
-// int(|Δa| x 2 + 0.5) + 1 steps; the 3D distance when both a are 0.
+// int(|Δa| x 2 + 0.5) + 1 steps, at most 4096; the 3D distance when both a
+// are 0.
 DZ_EXPORT double RotaryMoveLength(const mcMovePoint& start, const mcMovePoint& end);
 // The points of that helix (from start, which is included when asked).
 DZ_EXPORT void AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool includeStart,

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 IMPLEMENT_SERIAL(mcToolpathPosData, CObject, 1)
 
@@ -19,6 +20,18 @@ constexpr std::int32_t kVersion = 2;
 // A gap of 0 or less is repaired to these.
 constexpr double kRepairedGapMM = 5.0;
 constexpr double kRepairedGapInch = 0.2;
+
+// A length times the unit factor; a length too large for the other unit
+// becomes the largest value of its sign, so that a record read in one unit
+// never holds a value the reader refuses once converted.
+template <class T>
+T Converted(T value, float factor)
+{
+    const T converted = value * factor;
+    if (std::isfinite(converted))
+        return converted;
+    return std::copysign(std::numeric_limits<T>::max(), value);
+}
 
 } // namespace
 
@@ -48,11 +61,11 @@ void mcToolpathPosData::SetUnits(bool inMM)
     if (inMM == InMM)
         return;
     const float factor = static_cast<float>(inMM ? kMmPerInch : kInchPerMm);
-    SafeZGap *= factor;
-    StartZGap *= factor;
-    HomeX *= factor;
-    HomeY *= factor;
-    HomeZ *= factor;
+    SafeZGap = Converted(SafeZGap, factor);
+    StartZGap = Converted(StartZGap, factor);
+    HomeX = Converted(HomeX, factor);
+    HomeY = Converted(HomeY, factor);
+    HomeZ = Converted(HomeZ, factor);
     InMM = inMM;
 }
 

@@ -7,7 +7,8 @@
 // CONTRACT
 // - Lengths are in millimetres when InMM is set, else inches; HomeA is an
 //   angle in degrees and never converted. Reading converts to the document
-//   units.
+//   units; a length too large for the new unit becomes the largest finite
+//   value of its sign.
 // - A stored record must carry finite values.
 //
 // IMPLEMENTATION DETAILS

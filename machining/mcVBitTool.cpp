@@ -3,6 +3,7 @@
 #include "import/veContourData.h"
 #include "machining/mcToolShapes.h"
 #include "machining/mcToolStampLoops.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/NumberFormat.h"
 
@@ -152,10 +153,7 @@ void mcVBitTool::Serialize(CArchive& ar)
         ar << kVersion << angle_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("mcToolData::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     double angle = 0.0;
     ar >> angle;
     if (GetTypeCode() != GetKindCode())

@@ -4,8 +4,9 @@
 // profile queries are answered from the angle rather than the outline.
 
 #include "machining/mcTool.h"
+#include "platform/Export.h"
 
-class mcVBitTool : public mcTool {
+class DZ_EXPORT mcVBitTool : public mcTool {
     DECLARE_SERIAL(mcVBitTool)
 public:
     mcVBitTool();

@@ -3,10 +3,12 @@
 // map's region routines. The fill keeps its own stack of spans, so a region
 // of millions of cells needs no matching call depth.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 #include <vector>
 
-class rlfByteGrid {
+class DZ_EXPORT rlfByteGrid {
 public:
     // All bytes zero. Throws std::bad_alloc when the grid cannot be made.
     rlfByteGrid(int width, int height);

@@ -1,4 +1,5 @@
 #include "output/rlfRelief.h"
+#include "util/UnitFactors.h"
 
 #include "output/rlfByteGrid.h"
 
@@ -21,8 +22,6 @@ constexpr std::int64_t kMaxCells = std::int64_t{1} << 28;
 constexpr float kLevelTolerance = 0.00005f;
 // Fewer pieces than this are not worth removing as cut-free material.
 constexpr int kMinFreeCells = 10;
-constexpr float kInchToMm = 25.4f;
-constexpr float kMmToInch = 0.03937008f;
 constexpr std::uint8_t kUniformTileTag = 1;
 constexpr std::uint8_t kFullTileTag = 2;
 // A uniform tile's record: its tag and one float.
@@ -284,7 +283,7 @@ void rlfRelief::Scale(float factor)
 
 void rlfRelief::ConvertUnits(bool toMetric)
 {
-    const float f = toMetric ? kInchToMm : kMmToInch;
+    const float f = toMetric ? kMmPerInchF : kInchPerMmF;
     width_ *= f;
     height_ *= f;
     cellX_ *= f;

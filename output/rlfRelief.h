@@ -13,6 +13,7 @@
 //   as it was.
 
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 #include <QByteArray>
 
@@ -24,7 +25,7 @@ inline constexpr float kNoHeight = 9999999.0f;
 
 class rlfByteGrid;
 
-class rlfRelief {
+class DZ_EXPORT rlfRelief {
 public:
     static constexpr int kTileSize = 16;
     // Packed-block header size in bytes.

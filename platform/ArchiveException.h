@@ -2,13 +2,15 @@
 // Failures of reading or writing stored data. Both derive from
 // std::runtime_error so that a loader can catch std::exception and report.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <stdexcept>
 
 // A failure detected by the archive itself: the stored bytes do not form the
 // records they claim to be.
-class ArchiveException : public std::runtime_error {
+class DZ_EXPORT ArchiveException : public std::runtime_error {
 public:
     enum class Cause {
         endOfFile,     // fewer bytes than a record needs
@@ -33,7 +35,7 @@ private:
 
 // A failure raised by a class's own Serialize, carrying the exact text the
 // class gives (for example "vdContour::Serialize - wrong version").
-class StringException : public std::runtime_error {
+class DZ_EXPORT StringException : public std::runtime_error {
 public:
     explicit StringException(const QString& text)
         : std::runtime_error(text.toStdString()), text_(text) {}

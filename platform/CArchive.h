@@ -22,6 +22,7 @@
 #include "platform/ArchiveException.h"
 #include "platform/CFile.h"
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@
 static_assert(std::endian::native == std::endian::little,
               "stored formats are little-endian and written from memory");
 
-class CArchive {
+class DZ_EXPORT CArchive {
 public:
     enum Mode { load, store };
 

@@ -4,6 +4,7 @@
 // destroys the previous file.
 
 #include "platform/CFile.h"
+#include "platform/Export.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 
 class QFileDevice;
 
-class CDiskFile : public CFile {
+class DZ_EXPORT CDiskFile : public CFile {
 public:
     enum class Mode { read, write };
 

@@ -2,9 +2,11 @@
 // A byte stream that an archive reads from or writes to: a memory buffer, a
 // file on disk or a stream of a compound file.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 
-class CFile {
+class DZ_EXPORT CFile {
 public:
     virtual ~CFile() = default;
 

@@ -3,10 +3,11 @@
 // and tests.
 
 #include "platform/CFile.h"
+#include "platform/Export.h"
 
 #include <QByteArray>
 
-class CMemFile : public CFile {
+class DZ_EXPORT CMemFile : public CFile {
 public:
     CMemFile() = default;
     // Reads start at the beginning of the given bytes.

@@ -9,12 +9,15 @@
 // DECLARE_DYNAMIC / IMPLEMENT_DYNAMIC give a class a run-time class for kind
 // tests without registering it for creation (abstract bases).
 
+#include "platform/Export.h"
+#include "platform/ObjectLiveness.h"
+
 #include <cstdint>
 
 class CArchive;
 class CObject;
 
-struct CRuntimeClass {
+struct DZ_EXPORT CRuntimeClass {
     const char* className;
     std::uint16_t schema;                 // 0xFFFF for classes that cannot be created
     const CRuntimeClass* baseClass;       // nullptr for CObject
@@ -25,9 +28,10 @@ struct CRuntimeClass {
     CObject* CreateObject() const { return createObject ? createObject() : nullptr; }
 };
 
-class CObject {
+class DZ_EXPORT CObject {
 public:
-    virtual ~CObject() = default;
+    // Marks the liveness cell dead, when one was handed out.
+    virtual ~CObject();
 
     virtual const CRuntimeClass* GetRuntimeClass() const;
     // Writes or reads the object's own data; the base has none.
@@ -37,10 +41,20 @@ public:
 
     static const CRuntimeClass* GetThisClass();
 
+    // The object's liveness cell, made on first request; a holder that
+    // keeps it takes a reference (see ObjectLiveness.h).
+    CObjectLiveness& Liveness() const;
+    // The cell when one was made, else nullptr.
+    CObjectLiveness* ExistingLiveness() const { return liveness_; }
+
 protected:
     CObject() = default;
-    CObject(const CObject&) = default;
-    CObject& operator=(const CObject&) = default;
+    // A copy is a new object: it has no cell of its own yet.
+    CObject(const CObject&) {}
+    CObject& operator=(const CObject&) { return *this; }
+
+private:
+    mutable CObjectLiveness* liveness_ = nullptr;
 };
 
 #define RUNTIME_CLASS(ClassName) (ClassName::GetThisClass())
@@ -56,7 +70,7 @@ public:                                                             \
 
 namespace dz::detail {
 // Adds a class to the registry of classes that can be created by name.
-struct ClassRegistrar {
+struct DZ_EXPORT ClassRegistrar {
     explicit ClassRegistrar(const CRuntimeClass* cls);
 };
 } // namespace dz::detail

@@ -6,13 +6,14 @@
 // closes it when done.
 
 #include "platform/CFile.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 
 struct _GsfInput;
 struct _GsfOutput;
 
-class COleStreamFile : public CFile {
+class DZ_EXPORT COleStreamFile : public CFile {
 public:
     COleStreamFile() = default;
     ~COleStreamFile() override;

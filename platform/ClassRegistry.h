@@ -3,11 +3,12 @@
 // Filled during static initialisation and never changed afterwards.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 
 #include <string_view>
 #include <vector>
 
-class ClassRegistry {
+class DZ_EXPORT ClassRegistry {
 public:
     static ClassRegistry& Instance();
 

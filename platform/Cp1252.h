@@ -2,9 +2,11 @@
 // Windows-1252, the narrow ("ANSI") text of stored formats and data files.
 // Bytes 0x80-0x9F carry typographic characters; the rest is Latin-1.
 
+#include "platform/Export.h"
+
 #include <QByteArray>
 #include <QString>
 
-QString DecodeCp1252(QByteArrayView bytes);
+DZ_EXPORT QString DecodeCp1252(QByteArrayView bytes);
 // Characters outside the code page become '?', one per character.
-QByteArray EncodeCp1252(QStringView text);
+DZ_EXPORT QByteArray EncodeCp1252(QStringView text);

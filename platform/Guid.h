@@ -3,12 +3,14 @@
 // little-endian when stored, then the eight bytes of Data4. Stored as these
 // 16 bytes; QUuid's RFC 4122 bytes are big-endian and never used for storage.
 
+#include "platform/Export.h"
+
 #include <array>
 #include <cstdint>
 
 class CArchive;
 
-struct GUID {
+struct DZ_EXPORT GUID {
     std::uint32_t Data1 = 0;
     std::uint16_t Data2 = 0;
     std::uint16_t Data3 = 0;
@@ -19,5 +21,5 @@ struct GUID {
 
 static_assert(sizeof(GUID) == 16, "GUID must be 16 bytes");
 
-CArchive& operator<<(CArchive& ar, const GUID& guid);
-CArchive& operator>>(CArchive& ar, GUID& guid);
+DZ_EXPORT CArchive& operator<<(CArchive& ar, const GUID& guid);
+DZ_EXPORT CArchive& operator>>(CArchive& ar, GUID& guid);

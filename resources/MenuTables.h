@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The main window's menus as tables of command ids: menu 128 while no
 // project is open, menu 129 with a project. Item texts carry "&" before the
 // access key and a tab before the shortcut; every command item also has a
@@ -7,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-struct MenuEntry {
+struct DZ_EXPORT MenuEntry {
     enum Kind { Command, Separator, Popup, EndPopup };
     Kind kind;
     int id;                      // the command id of a Command entry, else 0
@@ -19,4 +21,4 @@ inline constexpr int kMenuWithProject = 129;
 
 // The entries of a menu bar, popups bracketed by Popup and EndPopup; empty
 // for an unknown menu id.
-std::span<const MenuEntry> MenuTable(int menuId);
+DZ_EXPORT std::span<const MenuEntry> MenuTable(int menuId);

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Toolbar resources as command tables: each toolbar id lists, in its order,
 // the commands that have an icon in it (the icons themselves are the
 // program's command pictures, one per command id). Bitmap ids name the
@@ -8,7 +10,7 @@
 #include <span>
 
 // The toolbar's commands with icons; nothing for an unknown toolbar.
-std::optional<std::span<const int>> ToolbarCommands(int toolbarId);
+DZ_EXPORT std::optional<std::span<const int>> ToolbarCommands(int toolbarId);
 
 // Whether the bitmap id is one of the toolbars' image sets.
-bool IsToolbarBitmap(int bitmapId);
+DZ_EXPORT bool IsToolbarBitmap(int bitmapId);

@@ -72,9 +72,14 @@ run_target() {
   fi
   mkdir -p "$corpus" "$findings" "$build/logs"
   touch "$build/logs/$target.start"
+  # A target may have a dictionary of its input's words: fuzz/<Target>.dict.
+  local dictionary=()
+  if [ -f "fuzz/$target.dict" ]; then
+    dictionary=(-dict="fuzz/$target.dict")
+  fi
   # -timeout 1: an input that runs over a second is a finding.
   # -malloc_limit_mb 256: so is one allocation over 256 MB.
-  "$program" "$corpus" "fuzz/corpus/$target" \
+  "$program" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
     -max_total_time="$seconds" -timeout=1 -malloc_limit_mb=256 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || true
 }

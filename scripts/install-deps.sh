@@ -23,6 +23,8 @@ PACKAGES=(
   libcups2-dev cups
   # the engraver's USB device (device libraries)
   libusb-1.0-0-dev
+  # the script interpreter and its C++ binding (built against Lua 5.2)
+  liblua5.2-dev libluabind-dev
   # the desktop entry and MIME type of the project file
   desktop-file-utils shared-mime-info
   # a font for widget tests under the offscreen platform

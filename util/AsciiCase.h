@@ -1,6 +1,7 @@
 #pragma once
-// Name comparison that folds the ASCII letters only, as the original's
-// C-locale comparison does: "Ä" and "ä" stay different.
+// Name comparison that folds the ASCII letters only, as a C-locale
+// comparison does: "Ä" and "ä" stay different, so that names match the same
+// way whatever the user's locale.
 
 #include <QStringView>
 

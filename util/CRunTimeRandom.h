@@ -5,9 +5,11 @@
 // one (seed 1). The C library here has another sequence and range, so
 // every user keeps one of these instead.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 
-class CRunTimeRandom {
+class DZ_EXPORT CRunTimeRandom {
 public:
     static constexpr int kMax = 0x7FFF;
 

@@ -14,6 +14,7 @@
 // Limits: a line is read in pieces of at most 4095 bytes (each piece counts
 // as a line) and holds at most 98 tokens.
 
+#include "platform/Export.h"
 #include "util/utTextFileReader.h"
 
 #include <QByteArray>
@@ -21,7 +22,7 @@
 
 #include <vector>
 
-class ConfigTokenizer {
+class DZ_EXPORT ConfigTokenizer {
 public:
     enum Status {
         ok = 0,

@@ -9,18 +9,20 @@
 // installation, without following links; the handler only creates a new file
 // inside it, with calls that are safe in a signal handler.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 // "<state folder>/Korvane/Dravon Zentaro/crash", the state folder being
 // $XDG_STATE_HOME or ~/.local/state. Usable before the application object
 // exists.
-QString DefaultCrashReportFolder();
+DZ_EXPORT QString DefaultCrashReportFolder();
 
 // Keeps a copy of the name ("Application" when empty) and installs the
 // handler for the default folder. False when the folder cannot be made or
 // opened safely (no report is written then).
-bool InstallCrashHandler(const QString& applicationName = QString());
-bool InstallCrashHandler(const QString& applicationName, const QString& reportFolder);
+DZ_EXPORT bool InstallCrashHandler(const QString& applicationName = QString());
+DZ_EXPORT bool InstallCrashHandler(const QString& applicationName, const QString& reportFolder);
 
 // Puts back the signal handling found at installation and frees the copy.
-void ReleaseCrashHandler();
+DZ_EXPORT void ReleaseCrashHandler();

@@ -3,12 +3,14 @@
 // result's exponent is halved directly and its mantissa looked up from the
 // lowest exponent bit and the top 15 mantissa bits of the argument.
 
+#include "platform/Export.h"
+
 #include <bit>
 #include <cstdint>
 
 // The 65536 mantissas, filled on first use.
-const std::uint32_t* FastSqrtTable();
-void InitFastSqrtTable();
+DZ_EXPORT const std::uint32_t* FastSqrtTable();
+DZ_EXPORT void InitFastSqrtTable();
 
 inline float FastSqrt(float value)
 {

@@ -2,6 +2,7 @@
 // Making, clearing, comparing and ordering GUIDs. New GUIDs come from a
 // generator that tests can replace, so that stored bytes can be predicted.
 
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <QString>
@@ -11,30 +12,30 @@
 
 #include <functional>
 
-void CreateUuid(GUID& out);
-GUID NewUuid();
-void CreateNilUuid(GUID& out);
-bool IsNilUuid(const GUID& guid);
-bool UuidEqual(const GUID& a, const GUID& b);
+DZ_EXPORT void CreateUuid(GUID& out);
+DZ_EXPORT GUID NewUuid();
+DZ_EXPORT void CreateNilUuid(GUID& out);
+DZ_EXPORT bool IsNilUuid(const GUID& guid);
+DZ_EXPORT bool UuidEqual(const GUID& a, const GUID& b);
 
 // The total order of GUID lists: four unsigned 32-bit words (Data1; Data2
 // with Data3 in the upper half; Data4[0..3]; Data4[4..7], each read
 // little-endian) compared in turn. Returns -1, 0 or 1.
-int CompareGuid(const GUID& a, const GUID& b);
+DZ_EXPORT int CompareGuid(const GUID& a, const GUID& b);
 // The four words of that order: keys compared as arrays order GUIDs as
 // CompareGuid does (for sorted tables that compare many times).
-std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid);
+DZ_EXPORT std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid);
 
 using UuidGenerator = std::function<GUID()>;
 // Replaces the generator (an empty one restores the system's); returns the
 // previous one.
-UuidGenerator SetUuidGenerator(UuidGenerator generator);
+DZ_EXPORT UuidGenerator SetUuidGenerator(UuidGenerator generator);
 
 // Text form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} for diagnostics.
-QString GuidToText(const GUID& guid);
+DZ_EXPORT QString GuidToText(const GUID& guid);
 
 // Replaces the generator for the lifetime of the object (tests).
-class ScopedUuidGenerator {
+class DZ_EXPORT ScopedUuidGenerator {
 public:
     explicit ScopedUuidGenerator(UuidGenerator generator)
         : previous_(SetUuidGenerator(std::move(generator))) {}

@@ -4,6 +4,8 @@
 //   <type letter>|<name>=<value>        ; a comment line starts with ";"
 // Type letters (either case): B bool, D double, I int, S string.
 
+#include "platform/Export.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +13,7 @@
 
 class utParameterList;
 
-struct utDirective {
+struct DZ_EXPORT utDirective {
     QChar type;     // the type letter as written
     QString name;   // trimmed; may be empty
     QString value;  // everything after the first "=", trimmed
@@ -19,7 +21,7 @@ struct utDirective {
 
 // Splits a directive line (already trimmed). Nothing when the line has three
 // characters or fewer, its second character is not "|", or no "=" follows.
-std::optional<utDirective> ParseDirective(QStringView line);
+DZ_EXPORT std::optional<utDirective> ParseDirective(QStringView line);
 
 // Reads the directive file into the list, each directive a new entry of its
 // type appended at the tail without a lookup, so when a name occurs twice
@@ -29,4 +31,4 @@ std::optional<utDirective> ParseDirective(QStringView line);
 // is missing or unreadable; false after the message "Invalid machine
 // directive on line N of file\n<path>" at the first bad line, keeping the
 // entries read before it.
-bool LoadDirectives(utParameterList& list, const QString& path);
+DZ_EXPORT bool LoadDirectives(utParameterList& list, const QString& path);

@@ -3,6 +3,7 @@
 // in the program, a recording sink in tests. Texts may carry rich-text
 // markup; callers escape user text they insert.
 
+#include "platform/Export.h"
 #include "platform/MessageBoxFlags.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 #include <deque>
 #include <vector>
 
-class utMessageSink {
+class DZ_EXPORT utMessageSink {
 public:
     virtual ~utMessageSink() = default;
     // Shows the text and returns the button pressed (IDOK, IDYES, ...).
@@ -18,25 +19,25 @@ public:
 };
 
 // The caption used when a caller gives none.
-QString DefaultMessageCaption();
+DZ_EXPORT QString DefaultMessageCaption();
 
 // Installs the sink (not owned); nullptr restores the default, which writes
 // to the standard error stream and answers with the default button.
 // Returns the previous sink.
-utMessageSink* SetMessageSink(utMessageSink* sink);
+DZ_EXPORT utMessageSink* SetMessageSink(utMessageSink* sink);
 
 // Shows a message; an empty caption means the program's name.
-int MessageBoxText(const QString& text, unsigned type = MB_OK, const QString& caption = QString());
+DZ_EXPORT int MessageBoxText(const QString& text, unsigned type = MB_OK, const QString& caption = QString());
 // Shows a string-table text; an unknown id shows "UNKNOWN STRING REQUESTED".
-int MessageBoxById(int stringId, unsigned type = MB_OK);
+DZ_EXPORT int MessageBoxById(int stringId, unsigned type = MB_OK);
 
 // The button a box of this type answers when nobody chooses: its default.
-int DefaultMessageResult(unsigned type);
+DZ_EXPORT int DefaultMessageResult(unsigned type);
 
 // Records messages instead of showing them and answers from a queue of
 // scripted results (the default button when the queue is empty). Installs
 // itself while it lives.
-class utRecordingMessageSink : public utMessageSink {
+class DZ_EXPORT utRecordingMessageSink : public utMessageSink {
 public:
     struct Message {
         QString text;

@@ -3,10 +3,12 @@
 // millimetres. The application shell answers it from its material block and
 // installs its answer at start-up; until then the program is metric.
 
+#include "platform/Export.h"
+
 #include <functional>
 
-bool IsMetricUnits();
+DZ_EXPORT bool IsMetricUnits();
 
 // Installs the answer; an empty function restores the metric default.
 // Returns the previous one so that tests can put it back.
-std::function<bool()> SetMetricUnitsSource(std::function<bool()> source);
+DZ_EXPORT std::function<bool()> SetMetricUnitsSource(std::function<bool()> source);

@@ -11,8 +11,9 @@
 
 namespace {
 
-// Values this large are not lengths the program works with; the original
-// number buffer holds at most 100 characters, so they are shown as 0.
+// Values this large are not lengths the program works with: they are shown
+// as 0, which keeps every formatted number within the 100 characters its
+// field may take (the width is capped there too).
 constexpr double kLargestFormattedValue = 1e15;
 constexpr int kMostDecimals = 60;
 

@@ -1,6 +1,8 @@
 #pragma once
 // Lighter or darker shades of a colour for forms that draw colour swatches.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 
 // A colour as the system's colour values hold it: 0x00BBGGRR.
@@ -18,4 +20,4 @@ constexpr int BlueOf(utColourRef colour) { return static_cast<int>((colour >> 16
 // above 255 are limited to 255; with normalise, when one is above 255, all
 // three are scaled so that the largest becomes 255 and the hue stays.
 // Results below 0 (a negative or NaN factor) become 0.
-utColourRef ScaleColour(utColourRef colour, double factor, bool normalise);
+DZ_EXPORT utColourRef ScaleColour(utColourRef colour, double factor, bool normalise);

@@ -12,6 +12,8 @@
 // - The tree holds at most max(requested colours, 16) leaves; each leaf sums
 //   its pixels' channels in 64 bits, so no image is too large for them.
 
+#include "platform/Export.h"
+
 #include <QByteArrayView>
 
 #include <array>
@@ -20,7 +22,7 @@
 #include <vector>
 
 // One palette entry in the layout of a bitmap's colour table.
-struct utPaletteEntry {
+struct DZ_EXPORT utPaletteEntry {
     std::uint8_t blue = 0;
     std::uint8_t green = 0;
     std::uint8_t red = 0;
@@ -29,7 +31,7 @@ struct utPaletteEntry {
     friend bool operator==(const utPaletteEntry&, const utPaletteEntry&) = default;
 };
 
-class utCQuantizer {
+class DZ_EXPORT utCQuantizer {
 public:
     // colourBits is the tree depth, at most 8 (a larger or negative value
     // becomes 8).

@@ -1,5 +1,6 @@
 #include "util/utClassData.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(utClassData, CObject, 1)
@@ -26,10 +27,7 @@ void utClassData::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kClassDataVersion)
-        throw StringException("utClassData::Serialize - wrong version");
+    ReadVersion(ar, kClassDataVersion, kClassDataVersion, "utClassData::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kMinStoredNodeBytes);

@@ -2,6 +2,7 @@
 // Named parameter lists read from the 3D-machining product's files.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "util/utParameterList.h"
 
 #include <QString>
@@ -9,12 +10,12 @@
 #include <memory>
 #include <vector>
 
-struct utClassDataNode {
+struct DZ_EXPORT utClassDataNode {
     QString name;
     std::unique_ptr<utParameterList> parameters;
 };
 
-class utClassData : public CObject {
+class DZ_EXPORT utClassData : public CObject {
     DECLARE_SERIAL(utClassData)
 public:
     utClassData() = default;

@@ -1,5 +1,6 @@
 #include "util/utCurveInterpolator.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
@@ -237,10 +238,7 @@ void utCurveInterpolator::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version != kVersion)
-        throw StringException("utCurveInterpolator::Serialize - wrong version");
+    ReadVersion(ar, kVersion, kVersion, "utCurveInterpolator::Serialize");
     float extent = 0.0f;
     float step = 0.0f;
     std::int32_t count = 0;

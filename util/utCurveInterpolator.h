@@ -18,12 +18,13 @@
 //   positive), instead of reading outside it or dividing by zero.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "util/utProfileWalk.h"
 
 #include <memory>
 #include <vector>
 
-class utCurveInterpolator : public CObject {
+class DZ_EXPORT utCurveInterpolator : public CObject {
     DECLARE_SERIAL(utCurveInterpolator)
 public:
     // The marker of a cell without a value.

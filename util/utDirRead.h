@@ -9,6 +9,8 @@
 // systems the stored folder layouts come from do. A folder tree is walked
 // once per folder: a symbolic link back into the tree is not entered again.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ inline constexpr std::uint32_t kAttributeHidden = 0x02;
 inline constexpr std::uint32_t kAttributeDirectory = 0x10;
 inline constexpr std::uint32_t kAttributeNormal = 0x80;
 
-struct utDirEntry {
+struct DZ_EXPORT utDirEntry {
     QString path;               // the folder, "/" and the entry's name
     bool isFolder = false;
     std::uint32_t attributes = 0;
@@ -33,7 +35,7 @@ struct utDirEntry {
 // Sort keys of SortFiles.
 enum utDirSortKey { utdsPath = 1, utdsModified = 2, utdsSize = 3 };
 
-class utDirRead {
+class DZ_EXPORT utDirRead {
 public:
     utDirRead() = default;
     virtual ~utDirRead() = default;
@@ -68,4 +70,4 @@ private:
 };
 
 // True when the name matches the wildcard pattern as FindFiles matches.
-bool MatchesWildcard(const QString& name, const QString& pattern);
+DZ_EXPORT bool MatchesWildcard(const QString& name, const QString& pattern);

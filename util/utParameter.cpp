@@ -1,5 +1,6 @@
 #include "util/utParameter.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 IMPLEMENT_SERIAL(utParameter, CObject, 1)
@@ -78,10 +79,7 @@ void utParameter::Serialize(CArchive& ar)
         return;
     }
 
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kParameterVersion)
-        throw StringException("utParameter::Serialize - wrong version");
+    ReadVersion(ar, kAnyOlderVersion, kParameterVersion, "utParameter::Serialize");
     ar >> name_ >> type_;
     switch (type_) {
     case utp_Double: ar >> double_; break;

@@ -2,6 +2,7 @@
 // One named, typed value of a parameter list.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "platform/Guid.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ enum utParameterType : std::int32_t {
     utp_UUID = 4,
 };
 
-class utParameter : public CObject {
+class DZ_EXPORT utParameter : public CObject {
     DECLARE_SERIAL(utParameter)
 public:
     utParameter() = default;

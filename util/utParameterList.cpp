@@ -1,5 +1,6 @@
 #include "util/utParameterList.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/AsciiCase.h"
 
@@ -197,10 +198,7 @@ void utParameterList::Serialize(CArchive& ar)
 
 void utParameterList::Load(CArchive& ar)
 {
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kListVersion)
-        throw StringException("utParameterList::Serialize - wrong version");
+    ReadVersion(ar, kAnyOlderVersion, kListVersion, "utParameterList::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kMinStoredEntryBytes);

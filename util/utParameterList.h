@@ -8,12 +8,13 @@
 // first entry of a key wins.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "util/utParameter.h"
 
 #include <memory>
 #include <vector>
 
-class utParameterList : public CObject {
+class DZ_EXPORT utParameterList : public CObject {
     DECLARE_SERIAL(utParameterList)
 public:
     utParameterList() = default;

@@ -1,5 +1,6 @@
 #include "util/utParameterObject.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 namespace {
@@ -16,10 +17,7 @@ void utParameterObject::ParametersSerialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kParametersVersion;
     } else {
-        std::int32_t version = 0;
-        ar >> version;
-        if (version > kParametersVersion)
-            throw StringException("utParameterObject::ParametersSerialize - wrong version");
+        ReadVersion(ar, kAnyOlderVersion, kParametersVersion, "utParameterObject::ParametersSerialize");
     }
     parameters_.Serialize(ar);
 }

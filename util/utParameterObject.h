@@ -2,11 +2,12 @@
 // A base that gives an object its own parameter list: documents, machines,
 // tool data, toolpaths and form records carry one.
 
+#include "platform/Export.h"
 #include "util/utParameterList.h"
 
 class CArchive;
 
-class utParameterObject {
+class DZ_EXPORT utParameterObject {
 public:
     utParameterObject() = default;
     virtual ~utParameterObject() = default;

@@ -6,11 +6,13 @@
 // A CUPS queue's driver name is its make-and-model text (a raw queue reads
 // "Local Raw Printer").
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <map>
 
-class utPrinterList {
+class DZ_EXPORT utPrinterList {
 public:
     // The printers of the default print server.
     utPrinterList();

@@ -4,9 +4,11 @@
 // keeps the interface alive by dispatching pending events whenever progress
 // is reported.
 
+#include "platform/Export.h"
+
 #include <QString>
 
-class utProgressBar {
+class DZ_EXPORT utProgressBar {
 public:
     virtual ~utProgressBar() = default;
 

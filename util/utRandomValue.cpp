@@ -1,5 +1,6 @@
 #include "util/utRandomValue.h"
 
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/ProfileSettings.h"
 #include "util/utParameterObject.h"
@@ -98,10 +99,7 @@ void utRandomValue::Serialize(CArchive& ar)
         ar << kVersion << value_ << minRatio_ << maxRatio_;
         return;
     }
-    std::int32_t version = 0;
-    ar >> version;
-    if (version > kVersion)
-        throw StringException("utRandomValue::Serialize - wrong version");
+    ReadVersion(ar, kAnyOlderVersion, kVersion, "utRandomValue::Serialize");
     double value = 0.0;
     double minRatio = 0.0;
     double maxRatio = 0.0;

@@ -4,13 +4,14 @@
 // sample lies between base x minRatio and base x maxRatio.
 
 #include "platform/CObject.h"
+#include "platform/Export.h"
 #include "util/CRunTimeRandom.h"
 
 #include <QString>
 
 class utParameterObject;
 
-class utRandomValue : public CObject {
+class DZ_EXPORT utRandomValue : public CObject {
     DECLARE_SERIAL(utRandomValue)
 public:
     utRandomValue() = default;

@@ -19,6 +19,8 @@
 // - Every operation reports failure by returning false and leaves the stack
 //   as it was; nothing is shown and nothing is thrown.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <memory>
@@ -32,7 +34,7 @@ inline constexpr unsigned STGM_READWRITE = 0x0002;
 inline constexpr unsigned STGM_SHARE_EXCLUSIVE = 0x0010;
 inline constexpr unsigned STGM_CREATE = 0x1000;
 
-class utSSFile {
+class DZ_EXPORT utSSFile {
 public:
     utSSFile();
     virtual ~utSSFile();

@@ -4,12 +4,14 @@
 // UTF-8, Windows-1252 otherwise. Line ends are read as in text mode: "\r\n"
 // becomes "\n".
 
+#include "platform/Export.h"
+
 #include <QFile>
 #include <QString>
 
 #include <optional>
 
-class utTextFileReader {
+class DZ_EXPORT utTextFileReader {
 public:
     utTextFileReader() = default;
     utTextFileReader(const utTextFileReader&) = delete;

@@ -3,11 +3,13 @@
 // usable (in the edge list of the selected side), visited by the current
 // walk, or marked as leaving the input at a flat joint.
 
+#include "platform/Export.h"
+
 #include <cstdint>
 #include <memory>
 #include <new>
 
-class EdgeFlags {
+class DZ_EXPORT EdgeFlags {
 public:
     // Zeroed flags for count edges; empty when the allocation fails.
     explicit EdgeFlags(int count)

@@ -15,12 +15,14 @@
 //   queries answer false (or 0 passes) instead of dividing by zero or
 //   looping for millions of passes.
 
+#include "platform/Export.h"
+
 #include <vector>
 
 class VoronoiDiagram;
 class mcTool;
 
-class VBitDepthPlanner {
+class DZ_EXPORT VBitDepthPlanner {
 public:
     // The most passes (or rings of one pass) a plan may hold.
     static constexpr int kMaxDepthPasses = 100000;

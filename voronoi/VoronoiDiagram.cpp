@@ -10,15 +10,34 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/diagnostics/vdFreeEngine.h"
+#include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdFreeEngine.h"
 #include "voronoi/engine/vdPhases.h"
-#include "voronoi/engine/vdSites.h"
 #include "voronoi/vdProgress.h"
+
+#include <new>
+
+// The engine routines and records this file uses.
+using vd::engine::AddChainedArc;
+using vd::engine::AddChainedSegment;
+using vd::engine::AddClosingArc;
+using vd::engine::AddClosingSegment;
+using vd::engine::AddPoint;
+using vd::engine::ClearRestart;
+using vd::engine::ComputeVoronoi;
+using vd::engine::EngineContextScope;
+using vd::engine::FreeEngine;
+using vd::engine::ResetEngine;
+using vd::engine::SetFarDistance;
+using vd::engine::VoronoiAbortError;
+using vd::engine::vdComputeOptions;
+using vd::engine::vdEngineContext;
 
 namespace {
 
+constexpr int kOutOfMemoryString = 101;
 constexpr int kContourSortErrorString = 103;
 constexpr int kComputingString = 116;
 constexpr int kDataErrorString = 212;
@@ -88,25 +107,34 @@ bool LoadPoint(const gePoint3& point, int position, const vdSpan& span, int kind
 
 } // namespace
 
+VoronoiDiagram::VoronoiDiagram() : context_(std::make_unique<vdEngineContext>()) {}
+
+VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide)
+    : failed(false), metric(isMetric), side(onSide), context_(std::move(context))
+{
+}
+
 VoronoiDiagram::~VoronoiDiagram()
 {
+    // The statistics report of the diagram's own context, then its memory.
+    EngineContextScope scope(*context_);
     FreeEngine();
 }
 
-VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, bool isMetric, bool keepArcs,
-                                      bool markCorners, std::uint8_t onSide, vdProgress* progress)
+VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOptions& options, vdProgress* progress)
 {
+    EngineContextScope scope(*context_);
     failed = false;
-    metric = isMetric;
+    metric = options.metric;
     edgeFlags.reset();
     ForgetWalkPlan();
     cornersMarked = false;
-    side = onSide;
+    side = options.side;
     if (!group || group->IsEmpty()) {
         failed = true;
         return *this;
     }
-    if (checkTree) {
+    if (options.checkTree) {
         // Building the tree orients the contours in place: outer boundaries
         // counter-clockwise, islands clockwise, so that side 1 is the
         // material.
@@ -130,15 +158,22 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, bool checkTree, boo
             [&state](const gePoint3& point, int position, const vdSpan& span, int kind) {
                 return LoadPoint(point, position, span, kind, state);
             },
-            keepArcs, FlatteningTolerance(metric));
+            options.keepArcs, FlatteningTolerance(metric));
     }
-    if (!ComputeWithProgress(markCorners))
+    try {
+        if (!ComputeWithProgress(options.markCorners))
+            failed = true;
+    } catch (...) {
+        // A fault of the code goes on to the caller; the diagram stays failed.
         failed = true;
+        throw;
+    }
     return *this;
 }
 
 bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
 {
+    EngineContextScope scope(*context_);
     std::unique_ptr<vdProgress> ownBar;
     if (!vdProgress::IsAlive())
         ownBar = vdProgress::Create(ResourceString(kComputingString));
@@ -152,15 +187,20 @@ bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
 
 bool VoronoiDiagram::Compute()
 {
+    EngineContextScope scope(*context_);
     ClearRestart();
     try {
         ComputeVoronoi(vdComputeOptions{});
         return true;
-    } catch (...) {
-        // An abort (or any fault inside the engine) abandons the diagram.
+    } catch (const VoronoiAbortError&) {
+        // The engine gave up on the input, or the user cancelled (which is
+        // no error: the caller sees it on its bar).
+        if (context_->restartCount < kVoronoiCancelledRestartCount)
+            MessageBoxById(kDataErrorString, MB_OK);
+    } catch (const std::bad_alloc&) {
+        MessageBoxById(kOutOfMemoryString, MB_OK);
     }
-    if (Engine().restartCount < kVoronoiCancelledRestartCount)
-        MessageBoxById(kDataErrorString, MB_OK);
+    // Anything else is a fault of the code and reaches the caller.
     FreeEngine();
     ClearRestart();
     return false;

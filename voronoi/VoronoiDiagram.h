@@ -5,10 +5,17 @@
 // at flat joints; visitors then walk chains of edges on the selected side.
 //
 // CONTRACT
-// - The engine's state is process-wide: at most one VoronoiDiagram may
-//   exist at a time, and its destructor releases the engine.
+// - A diagram owns its engine context. Any number of diagrams may live at
+//   once, and threads may each compute their own: while a diagram computes,
+//   walks or answers a query it makes its context the current one of the
+//   calling thread, and restores the previous one after.
+// - Walkers read the diagram through View(); the edge-data queries below
+//   are the only engine computations they ask for.
 // - A failed diagram refuses walks and answers 0 for its largest
-//   clearance. A cancel fails the diagram without any message.
+//   clearance. A cancel fails the diagram without any message; input the
+//   engine gives up on fails it with the data error message, running out of
+//   memory with the memory message. Any other exception is a fault of the
+//   code: it reaches the caller and leaves the diagram failed.
 // - Walks may be repeated any number of times; the edge flags are made by
 //   the first walk or marking and live as long as the diagram. The chains
 //   are found once, by the first walk, and replayed by later ones: they
@@ -16,6 +23,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 #include "voronoi/EdgeFlags.h"
 
 #include <cstdint>
@@ -23,16 +31,37 @@
 #include <vector>
 
 class vdContourGroup;
+class vdDiagramView;
 class vdProgress;
 class vdVisitor;
+namespace vd::engine {
+struct vdEngineContext;
+enum class SiteKind : std::uint8_t;
+} // namespace vd::engine
 
-class VoronoiDiagram {
+// How Build loads a group and what it does with the diagram.
+struct vdBuildOptions {
+    // Orient the contours by their containment first (outer boundaries
+    // counter-clockwise, islands clockwise), so that side 1 is the material.
+    bool checkTree = true;
+    // The group's units: the tolerances follow them.
+    bool metric = true;
+    // Hand arcs to the engine whole instead of flattened.
+    bool keepArcs = false;
+    // Mark the edges that leave the input at flat joints.
+    bool markCorners = true;
+    // The side of the input whose edges are walked: 1 the material.
+    std::uint8_t side = 1;
+};
+
+class DZ_EXPORT VoronoiDiagram {
 public:
-    // Nothing built yet: failed until Build runs.
-    VoronoiDiagram() = default;
-    // A diagram over whatever the engine holds now (built by other means,
-    // such as by hand in tests): not failed, corners not marked.
-    VoronoiDiagram(bool metric, std::uint8_t side);
+    // Nothing built yet: failed until Build runs. The diagram makes its own
+    // engine context.
+    VoronoiDiagram();
+    // A diagram over an engine context filled by other means (by hand in
+    // tests): not failed, corners not marked.
+    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side);
     ~VoronoiDiagram();
     VoronoiDiagram(const VoronoiDiagram&) = delete;
     VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
@@ -41,8 +70,7 @@ public:
     // The group stays the caller's: the containment check may reverse some
     // of its contours, nothing else changes it. progress (may be null) is
     // used by the containment check only.
-    VoronoiDiagram& Build(vdContourGroup* group, bool checkTree, bool metric, bool keepArcs, bool markCorners,
-                          std::uint8_t side, vdProgress* progress);
+    VoronoiDiagram& Build(vdContourGroup* group, const vdBuildOptions& options, vdProgress* progress = nullptr);
     // One guarded run of the engine.
     bool Compute();
     bool ComputeWithProgress(bool markCorners);
@@ -52,6 +80,16 @@ public:
     double MaxClearance() const;
     gePoint2 EngineToWorld(const gePoint2& point) const;
     gePoint3 EngineToWorld3(const gePoint3& point) const;
+
+    // The diagram's records, read-only (vdDiagramView.h).
+    vdDiagramView View() const;
+    // The point of a two-segment (straight) or two-point edge at a
+    // clearance, engine units; the edge's bisector record is made when
+    // stale.
+    gePoint2 PointOnStraightEdge(int edge, double clearance);
+    gePoint2 PointOnPointPointEdge(int edge, double clearance);
+    // A walk was cancelled: later walks refuse until the next computation.
+    void CancelWalks();
 
     bool PrepareEdgeFlags(std::uint8_t side);
     bool Walk(vdVisitor* visitor, bool visitAll);
@@ -76,8 +114,8 @@ public:
         // The kind of bisector (vdBisectorKind) once a visitor has asked
         // for it, -1 before: a replayed walk asks again at every pass.
         mutable std::int8_t bisectorKind;
-        // The kind (SiteKind) of siteOnRight.
-        std::uint8_t siteOnRightKind;
+        // The kind of siteOnRight.
+        vd::engine::SiteKind siteOnRightKind;
         double startClearance;
         double endClearance;
         gePoint2 start;
@@ -113,4 +151,5 @@ private:
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;
+    std::unique_ptr<vd::engine::vdEngineContext> context_;
 };

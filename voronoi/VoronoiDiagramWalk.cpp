@@ -4,15 +4,31 @@
 #include "voronoi/VoronoiDiagram.h"
 
 #include "geometry/geFunctions.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/points/vdPointDiagram.h"
 #include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdPointDiagram.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
 
 #include <cmath>
 #include <new>
 #include <numbers>
+
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
+// The engine routines this file uses.
+using vd::engine::AddMidpointNodes;
+using vd::engine::EngineContextScope;
+using vd::engine::InitializeEdgeData;
+using vd::engine::NextCcw;
+using vd::engine::NextCw;
+using vd::engine::TakeClearanceRoots;
+using vd::engine::vdEngineContext;
 
 namespace {
 
@@ -37,9 +53,9 @@ bool HasBothSites(const VDEdge& e)
     return !e.deleted && e.leftSite >= 0 && e.rightSite >= 0;
 }
 
-gePoint2 NodePoint(int node)
+gePoint2 NodePoint(const vdDiagramView& view, int node)
 {
-    const VDNode& n = Engine().nodes[node];
+    const VDNode& n = view.Node(node);
     return {n.x, n.y};
 }
 
@@ -49,7 +65,8 @@ bool VoronoiDiagram::PrepareEdgeFlags(std::uint8_t onSide)
 {
     if (failed || edgeFlags)
         return false;
-    auto& engine = Engine();
+    EngineContextScope scope(*context_);
+    vdEngineContext& engine = *context_;
     if (engine.clearancesSquared)
         TakeClearanceRoots();
     if (!engine.midpointNodesAdded)
@@ -70,6 +87,8 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
 {
     if (!visitor || failed)
         return false;
+    // Visitors ask the engine for edge data while the walk runs.
+    EngineContextScope scope(*context_);
     if (!edgeFlags && !PrepareEdgeFlags(side))
         return false;
     edgeFlags->ClearVisited();
@@ -80,10 +99,9 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     // The first walk records its chains for the later ones.
     ForgetWalkPlan();
     bool recording = true;
-    const auto& engine = Engine();
-    const auto& list = engine.edgeData.edgeList;
-    for (int i = 0; i < list.Count(); ++i) {
-        const int e = list[i];
+    const vdDiagramView view = View();
+    for (int i = 0; i < view.ListedEdgeCount(); ++i) {
+        const int e = view.ListedEdge(i);
         if (edgeFlags->IsVisited(e))
             continue;
         int startNode = -1;
@@ -93,9 +111,9 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
             return false;
         const bool walked = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
             if (recording) {
-                const VDEdge& traversed = engine.edges[edge];
-                const VDNode& s = engine.nodes[traversed.startNode];
-                const VDNode& t = engine.nodes[traversed.endNode];
+                const VDEdge& traversed = view.Edge(edge);
+                const VDNode& s = view.Node(traversed.startNode);
+                const VDNode& t = view.Node(traversed.endNode);
                 try {
                     walkSteps_.push_back({edge, reversed, alreadyVisited, -1,
                                           reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
@@ -169,12 +187,12 @@ void VoronoiDiagram::ForgetWalkPlan()
 
 bool VoronoiDiagram::ChainStart(int edge, int& startNode) const
 {
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
+    const vdDiagramView view = View();
+    const VDEdge& e = view.Edge(edge);
     if (!HasBothSites(e))
         return false;
-    const bool startOnPoint = engine.nodes[e.startNode].pointSite != -1;
-    const bool endOnPoint = engine.nodes[e.endNode].pointSite != -1;
+    const bool startOnPoint = view.Node(e.startNode).pointSite != -1;
+    const bool endOnPoint = view.Node(e.endNode).pointSite != -1;
     if (!startOnPoint && !endOnPoint)
         return false;
     startNode = startOnPoint ? e.startNode : e.endNode;
@@ -185,6 +203,7 @@ bool VoronoiDiagram::WalkChain(int startNode, int startEdge, vdVisitor* visitor,
 {
     if (!visitor || !edgeFlags)
         return false;
+    EngineContextScope scope(*context_);
     return TraceChain(startNode, startEdge, [&](int edge, bool reversed, bool alreadyVisited) {
         if (visitAll || !edgeFlags->IsMarked(edge))
             return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
@@ -195,21 +214,21 @@ bool VoronoiDiagram::WalkChain(int startNode, int startEdge, vdVisitor* visitor,
 template <typename StepFn>
 bool VoronoiDiagram::TraceChain(int startNode, int startEdge, StepFn&& step)
 {
-    const auto& engine = Engine();
+    const vdDiagramView view = View();
     // Around one face every edge is passed at most once on each side; a
     // walk longer than that runs on a broken ring and would never end.
-    const long long maxSteps = 2LL * engine.edges.Count() + 2;
+    const long long maxSteps = 2LL * view.EdgeCount() + 2;
     int n = startNode;
     int e = startEdge;
     for (long long count = 0; count < maxSteps; ++count) {
-        const VDEdge& edge = engine.edges[e];
+        const VDEdge& edge = view.Edge(e);
         const bool reversed = n != edge.startNode;
         if (!step(e, reversed, edgeFlags->IsVisited(e)))
             return false;
         edgeFlags->SetVisited(e, true);
         n = reversed ? edge.startNode : edge.endNode;
         int next = e;
-        if (engine.nodes[n].clearance != 0.0) {
+        if (view.Node(n).clearance != 0.0) {
             const bool atStart = n == edge.startNode;
             const int ccw = atStart ? edge.startCcw : edge.endCcw;
             const int cw = atStart ? edge.startCw : edge.endCw;
@@ -227,33 +246,33 @@ bool VoronoiDiagram::TraceChain(int startNode, int startEdge, StepFn&& step)
 
 bool VoronoiDiagram::MarkCornerEdges()
 {
+    EngineContextScope scope(*context_);
     if (!edgeFlags && !PrepareEdgeFlags(side))
         return false;
     if (!edgeFlags)
         return false;
-    const auto& engine = Engine();
-    const auto& list = engine.edgeData.edgeList;
-    for (int i = 0; i < list.Count(); ++i) {
-        const int e = list[i];
-        const VDEdge& edge = engine.edges[e];
+    const vdDiagramView view = View();
+    for (int i = 0; i < view.ListedEdgeCount(); ++i) {
+        const int e = view.ListedEdge(i);
+        const VDEdge& edge = view.Edge(e);
         if (!HasBothSites(edge))
             continue;
-        if (!(std::fabs(engine.nodes[edge.startNode].clearance) < kTouchesInput ||
-              std::fabs(engine.nodes[edge.endNode].clearance) < kTouchesInput))
+        if (!(std::fabs(view.Node(edge.startNode).clearance) < kTouchesInput ||
+              std::fabs(view.Node(edge.endNode).clearance) < kTouchesInput))
             continue;
-        const bool leftSegment = edge.leftKind == SiteSegment;
-        const bool rightSegment = edge.rightKind == SiteSegment;
+        const bool leftSegment = edge.leftKind == SiteKind::Segment;
+        const bool rightSegment = edge.rightKind == SiteKind::Segment;
         if (!leftSegment && !rightSegment)
             continue;
         if (leftSegment != rightSegment) {
-            if (edge.leftKind == SitePoint || edge.rightKind == SitePoint) {
+            if (edge.leftKind == SiteKind::Point || edge.rightKind == SiteKind::Point) {
                 edgeFlags->SetMarked(e, true);
                 ExtendMark(e);
             }
             continue;
         }
-        const SegmentSite& l = engine.segments[edge.leftSite];
-        const SegmentSite& r = engine.segments[edge.rightSite];
+        const SegmentSite& l = view.Segment(edge.leftSite);
+        const SegmentSite& r = view.Segment(edge.rightSite);
         const SegmentSite* first = nullptr;
         const SegmentSite* second = nullptr;
         if (l.end == r.start) {
@@ -265,9 +284,9 @@ bool VoronoiDiagram::MarkCornerEdges()
         } else {
             continue;
         }
-        const PointSite& a = engine.points[first->start];
-        const PointSite& b = engine.points[first->end];
-        const PointSite& c = engine.points[second->end];
+        const PointSite& a = view.Point(first->start);
+        const PointSite& b = view.Point(first->end);
+        const PointSite& c = view.Point(second->end);
         double angle = AngleCCWBetween(geVector2(b.x - a.x, b.y - a.y), geVector2(c.x - b.x, c.y - b.y)) * 180.0 /
                        std::numbers::pi;
         if (angle > 180.0)
@@ -278,8 +297,8 @@ bool VoronoiDiagram::MarkCornerEdges()
             continue;
         }
         const auto documentLengthSq = [&](const SegmentSite& s) {
-            const gePoint2 p = EngineToWorld({engine.points[s.start].x, engine.points[s.start].y});
-            const gePoint2 q = EngineToWorld({engine.points[s.end].x, engine.points[s.end].y});
+            const gePoint2 p = EngineToWorld({view.Point(s.start).x, view.Point(s.start).y});
+            const gePoint2 q = EngineToWorld({view.Point(s.end).x, view.Point(s.end).y});
             return DistBetweenPointsSq(p, q);
         };
         if (documentLengthSq(l) < kShortSegmentLengthSq || documentLengthSq(r) < kShortSegmentLengthSq)
@@ -293,17 +312,18 @@ void VoronoiDiagram::ExtendMark(int edge)
 {
     if (!edgeFlags)
         return;
-    const auto& engine = Engine();
+    EngineContextScope scope(*context_);
+    const vdDiagramView view = View();
     int e = edge;
     for (int round = 0; round < kMaxMarkExtensions; ++round) {
-        const VDEdge& current = engine.edges[e];
-        const double startClearance = engine.nodes[current.startNode].clearance;
-        const double endClearance = engine.nodes[current.endNode].clearance;
+        const VDEdge& current = view.Edge(e);
+        const double startClearance = view.Node(current.startNode).clearance;
+        const double endClearance = view.Node(current.endNode).clearance;
         const bool startHigher = startClearance > endClearance;
         const int f = startHigher ? current.startNode : current.endNode;
         const double high = startHigher ? startClearance : endClearance;
         const double low = startHigher ? endClearance : startClearance;
-        if (high / engine.scale < kExtensionFloor && high > low)
+        if (high / view.Scale() < kExtensionFloor && high > low)
             return;
         const int ccw = NextCcw(e, f);
         const int cw = NextCw(e, f);
@@ -316,14 +336,14 @@ void VoronoiDiagram::ExtendMark(int edge)
         if (!ccwMarked && !cwMarked && ccw != cw)
             return;
         const int next = ccwMarked ? cw : ccw;
-        const VDEdge& n = engine.edges[next];
-        if (n.leftKind != SiteSegment || n.rightKind != SiteSegment)
+        const VDEdge& n = view.Edge(next);
+        if (n.leftKind != SiteKind::Segment || n.rightKind != SiteKind::Segment)
             return;
-        const gePoint2 p = EngineToWorld(NodePoint(n.startNode));
-        const gePoint2 q = EngineToWorld(NodePoint(n.endNode));
+        const gePoint2 p = EngineToWorld(NodePoint(view, n.startNode));
+        const gePoint2 q = EngineToWorld(NodePoint(view, n.endNode));
         if (std::fabs(q.x - p.x) >= kSlopeTestExtent || std::fabs(q.y - p.y) >= kSlopeTestExtent) {
             const double rise =
-                std::fabs(engine.nodes[n.endNode].clearance - engine.nodes[n.startNode].clearance) / engine.scale;
+                std::fabs(view.Node(n.endNode).clearance - view.Node(n.startNode).clearance) / view.Scale();
             const double slope = std::atan(rise / std::sqrt(DistBetweenPointsSq(p, q))) * 180.0 / std::numbers::pi;
             if (!(slope > kMarkSlopeLow && slope < kMarkSlopeHigh))
                 return;

@@ -1,25 +1,38 @@
 #include "voronoi/VoronoiProgressHook.h"
 
-#include "voronoi/engine/vdEngine.h"
+namespace {
+
+struct ProgressHook {
+    VoronoiProgressFunction callback = nullptr;
+    void* user = nullptr;
+    int interval = kVoronoiProgressInterval;
+    int countdown = 0;
+};
+
+// Initial-exec as the engine's context pointer: the tick runs once per
+// insertion step.
+thread_local constinit ProgressHook tHook __attribute__((tls_model("initial-exec")));
+
+} // namespace
 
 void SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval)
 {
-    Engine().progressHook = vdProgressHookState{callback, user, interval, 0};
+    tHook = ProgressHook{callback, user, interval, 0};
 }
 
 void ClearVoronoiProgressCallback()
 {
-    Engine().progressHook = vdProgressHookState{};
+    tHook = ProgressHook{};
 }
 
 bool HasVoronoiProgressCallback()
 {
-    return Engine().progressHook.callback != nullptr;
+    return tHook.callback != nullptr;
 }
 
 bool VoronoiProgressTick()
 {
-    vdProgressHookState& hook = Engine().progressHook;
+    ProgressHook& hook = tHook;
     if (hook.callback == nullptr)
         return true;
     if (--hook.countdown >= 0)

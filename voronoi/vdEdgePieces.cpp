@@ -2,18 +2,23 @@
 
 #include "geometry/vdVoronoiPathBuilder.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdTolerances.h"
+#include "voronoi/vdDiagramView.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
 
 namespace {
 
 // Clearances closer than this are taken as equal when interpolating.
 constexpr double kSameClearance = 1e-21;
-// A focus this close to the directrix lies on it.
-constexpr double kOnLine = 1e-11;
 // A point this close to the focus's perpendicular is on the apex's side of
 // neither branch.
 constexpr double kOnPerpendicular = 1e-12;
@@ -22,20 +27,20 @@ constexpr double kSameEnd = 1e-8;
 // Chords are split at most this many levels deep: 16 chords per half.
 constexpr int kMaxChordLevel = 5;
 
-gePoint2 NodePoint(int node)
+gePoint2 NodePoint(const vdDiagramView& view, int node)
 {
-    const VDNode& n = Engine().nodes[node];
+    const VDNode& n = view.Node(node);
     return {n.x, n.y};
 }
 
-double Clearance(int node)
+double Clearance(const vdDiagramView& view, int node)
 {
-    return Engine().nodes[node].clearance;
+    return view.Node(node).clearance;
 }
 
-bool IsEndOf(int point, int segment)
+bool IsEndOf(const vdDiagramView& view, int point, int segment)
 {
-    const SegmentSite& s = Engine().segments[segment];
+    const SegmentSite& s = view.Segment(segment);
     return s.start == point || s.end == point;
 }
 
@@ -60,18 +65,17 @@ struct Parabola {
     double ApexClearance() const { return h / 2; }
 };
 
-Parabola ParabolaOf(int edge)
+Parabola ParabolaOf(const vdDiagramView& view, int edge)
 {
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
-    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
-    const SegmentSite& s = engine.segments[SegmentSiteOf(edge)];
-    const PointSite& p = engine.points[point];
+    const VDEdge& e = view.Edge(edge);
+    const int point = e.leftKind == SiteKind::Point ? e.leftSite : e.rightSite;
+    const SegmentSite& s = view.Segment(SegmentSiteOf(view, edge));
+    const PointSite& p = view.Point(point);
     const double distance = s.a * p.x + s.b * p.y + s.c;
     double towardsFocus = distance;
-    if (std::fabs(distance) <= kOnLine) {
-        const int higher = Clearance(e.startNode) > Clearance(e.endNode) ? e.startNode : e.endNode;
-        const VDNode& n = engine.nodes[higher];
+    if (std::fabs(distance) <= vd::engine::kOnLine) {
+        const int higher = Clearance(view, e.startNode) > Clearance(view, e.endNode) ? e.startNode : e.endNode;
+        const VDNode& n = view.Node(higher);
         towardsFocus = s.a * n.x + s.b * n.y + s.c;
     }
     Parabola parabola;
@@ -95,10 +99,10 @@ struct BranchSides {
     bool passesApex;
 };
 
-BranchSides SidesOf(const Parabola& parabola, const VDEdge& e)
+BranchSides SidesOf(const vdDiagramView& view, const Parabola& parabola, const VDEdge& e)
 {
-    const double s = parabola.Side(NodePoint(e.startNode));
-    const double t = parabola.Side(NodePoint(e.endNode));
+    const double s = parabola.Side(NodePoint(view, e.startNode));
+    const double t = parabola.Side(NodePoint(view, e.endNode));
     if (std::fabs(s) > kOnPerpendicular && std::fabs(t) > kOnPerpendicular && (s < 0) != (t < 0))
         return {SignOf(s), SignOf(t), true};
     const double farther = std::fabs(s) > std::fabs(t) ? s : t;
@@ -130,7 +134,7 @@ double DistanceToChordSq3(const gePoint3& p, const gePoint3& a, const gePoint3& 
 }
 
 struct PieceContext {
-    const VoronoiDiagram& diagram;
+    VoronoiDiagram& diagram;
     bool withHeights;
     double toleranceSq;
     vdVoronoiPathBuilder& builder;
@@ -152,10 +156,10 @@ bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, d
 // flatness is measured with the clearance as third coordinate.
 bool EmitPointPointChords(const PieceContext& c, int edge, double a, double b, int level)
 {
-    const gePoint3 pa = PointPointAt(edge, a);
-    const gePoint3 pb = PointPointAt(edge, b);
+    const gePoint3 pa = PointPointAt(c.diagram, edge, a);
+    const gePoint3 pb = PointPointAt(c.diagram, edge, b);
     const double middle = (a + b) / 2;
-    if (level >= kMaxChordLevel || DistanceToChordSq3(PointPointAt(edge, middle), pa, pb) <= c.toleranceSq)
+    if (level >= kMaxChordLevel || DistanceToChordSq3(PointPointAt(c.diagram, edge, middle), pa, pb) <= c.toleranceSq)
         return EmitLinePiece(c.diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, false, c.withHeights, c.builder);
     return EmitPointPointChords(c, edge, a, middle, level + 1) &&
            EmitPointPointChords(c, edge, middle, b, level + 1);
@@ -163,9 +167,10 @@ bool EmitPointPointChords(const PieceContext& c, int edge, double a, double b, i
 
 bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to, bool reversed)
 {
-    const VDEdge& e = Engine().edges[edge];
-    const Parabola parabola = ParabolaOf(edge);
-    const BranchSides sides = SidesOf(parabola, e);
+    const vdDiagramView view = c.diagram.View();
+    const VDEdge& e = view.Edge(edge);
+    const Parabola parabola = ParabolaOf(view, edge);
+    const BranchSides sides = SidesOf(view, parabola, e);
     const double fromSide = reversed ? sides.end : sides.start;
     const double toSide = reversed ? sides.start : sides.end;
     if (fromSide == toSide)
@@ -177,28 +182,28 @@ bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to,
 
 } // namespace
 
-vdBisectorKind BisectorKindOf(int edge)
+vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge)
 {
-    const VDEdge& e = Engine().edges[edge];
-    const bool leftSegment = e.leftKind == SiteSegment;
-    const bool rightSegment = e.rightKind == SiteSegment;
-    const bool leftPoint = e.leftKind == SitePoint;
-    const bool rightPoint = e.rightKind == SitePoint;
+    const VDEdge& e = view.Edge(edge);
+    const bool leftSegment = e.leftKind == SiteKind::Segment;
+    const bool rightSegment = e.rightKind == SiteKind::Segment;
+    const bool leftPoint = e.leftKind == SiteKind::Point;
+    const bool rightPoint = e.rightKind == SiteKind::Point;
     if (leftSegment && rightSegment)
         return vdBisectorKind::Straight;
     if (leftSegment && rightPoint)
-        return IsEndOf(e.rightSite, e.leftSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
+        return IsEndOf(view, e.rightSite, e.leftSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
     if (leftPoint && rightSegment)
-        return IsEndOf(e.leftSite, e.rightSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
+        return IsEndOf(view, e.leftSite, e.rightSite) ? vdBisectorKind::Straight : vdBisectorKind::Parabolic;
     if (leftPoint && rightPoint)
         return vdBisectorKind::PointPoint;
     return vdBisectorKind::None;
 }
 
-int SegmentSiteOf(int edge)
+int SegmentSiteOf(const vdDiagramView& view, int edge)
 {
-    const VDEdge& e = Engine().edges[edge];
-    return e.leftKind == SiteSegment ? e.leftSite : e.rightSite;
+    const VDEdge& e = view.Edge(edge);
+    return e.leftKind == SiteKind::Segment ? e.leftSite : e.rightSite;
 }
 
 gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
@@ -209,21 +214,20 @@ gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& 
     return {p1.x + (p2.x - p1.x) * t, p1.y + (p2.y - p1.y) * t, x};
 }
 
-gePoint3 PointPointAt(int edge, double x)
+gePoint3 PointPointAt(VoronoiDiagram& diagram, int edge, double x)
 {
-    if (Engine().edgeData.records[edge].notComputed)
-        CreatePointPointData(edge);
-    return WithClearance(PointOnPointPointEdge(edge, x), x);
+    return WithClearance(diagram.PointOnPointPointEdge(edge, x), x);
 }
 
-gePoint3 ParabolaPointAt(int edge, double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
+gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2, const gePoint2& p1,
+                         const gePoint2& p2)
 {
-    const VDEdge& e = Engine().edges[edge];
-    const int point = e.leftKind == SitePoint ? e.leftSite : e.rightSite;
-    if (IsEndOf(point, SegmentSiteOf(edge)))
+    const VDEdge& e = view.Edge(edge);
+    const int point = e.leftKind == SiteKind::Point ? e.leftSite : e.rightSite;
+    if (IsEndOf(view, point, SegmentSiteOf(view, edge)))
         return InterpolateByClearance(x, c1, c2, p1, p2);
-    const Parabola parabola = ParabolaOf(edge);
-    const BranchSides sides = SidesOf(parabola, e);
+    const Parabola parabola = ParabolaOf(view, edge);
+    const BranchSides sides = SidesOf(view, parabola, e);
     double sigma = sides.start;
     if (sides.passesApex) {
         // The half between the apex and the end whose clearance reaches x;
@@ -237,14 +241,15 @@ gePoint3 ParabolaPointAt(int edge, double x, double c1, double c2, const gePoint
     return WithClearance(parabola.At(x, sigma), x);
 }
 
-bool EdgePointsAt(int edge, double a, double b, gePoint3& pointA, gePoint3& pointB)
+bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB)
 {
-    const VDEdge& e = Engine().edges[edge];
-    const gePoint2 s = NodePoint(e.startNode);
-    const gePoint2 t = NodePoint(e.endNode);
-    const double cs = Clearance(e.startNode);
-    const double ct = Clearance(e.endNode);
-    switch (BisectorKindOf(edge)) {
+    const vdDiagramView view = diagram.View();
+    const VDEdge& e = view.Edge(edge);
+    const gePoint2 s = NodePoint(view, e.startNode);
+    const gePoint2 t = NodePoint(view, e.endNode);
+    const double cs = Clearance(view, e.startNode);
+    const double ct = Clearance(view, e.endNode);
+    switch (BisectorKindOf(view, edge)) {
     case vdBisectorKind::Straight:
         if (cs == ct) {
             pointA = WithClearance(s, a);
@@ -255,15 +260,15 @@ bool EdgePointsAt(int edge, double a, double b, gePoint3& pointA, gePoint3& poin
         }
         break;
     case vdBisectorKind::Parabolic: {
-        const Parabola parabola = ParabolaOf(edge);
-        const BranchSides sides = SidesOf(parabola, e);
+        const Parabola parabola = ParabolaOf(view, edge);
+        const BranchSides sides = SidesOf(view, parabola, e);
         pointA = WithClearance(parabola.At(a, sides.start), a);
         pointB = WithClearance(parabola.At(b, sides.end), b);
         break;
     }
     case vdBisectorKind::PointPoint:
-        pointA = PointPointAt(edge, a);
-        pointB = PointPointAt(edge, b);
+        pointA = PointPointAt(diagram, edge, a);
+        pointB = PointPointAt(diagram, edge, b);
         break;
     case vdBisectorKind::None:
         return false;
@@ -275,7 +280,7 @@ bool EdgePointsAt(int edge, double a, double b, gePoint3& pointA, gePoint3& poin
 bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
                    bool reversed, bool withHeights, vdVoronoiPathBuilder& builder)
 {
-    const double scale = Engine().scale;
+    const double scale = diagram.View().Scale();
     gePoint3 a = diagram.EngineToWorld3({p1.x, p1.y, 0.0});
     gePoint3 b = diagram.EngineToWorld3({p2.x, p2.y, 0.0});
     if (gePoint2(a.x, a.y).IsCoincident({b.x, b.y}, kSameEnd))
@@ -285,17 +290,17 @@ bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1,
     return reversed ? builder.AddLine(b, a) : builder.AddLine(a, b);
 }
 
-bool EmitEdgePieceLines(const VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
+bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
                         bool withHeights, double tolerance, vdVoronoiPathBuilder& builder)
 {
     const PieceContext context{diagram, withHeights, tolerance * tolerance, builder};
-    switch (BisectorKindOf(edge)) {
+    switch (BisectorKindOf(diagram.View(), edge)) {
     case vdBisectorKind::Straight: {
         // In edge order: a on the start node's side, b on the end node's.
         const double a = reversed ? to : from;
         const double b = reversed ? from : to;
         gePoint3 pa, pb;
-        if (!EdgePointsAt(edge, a, b, pa, pb))
+        if (!EdgePointsAt(diagram, edge, a, b, pa, pb))
             return false;
         return EmitLinePiece(diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, reversed, withHeights, builder);
     }

@@ -10,35 +10,38 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 
 class VoronoiDiagram;
+class vdDiagramView;
 class vdVoronoiPathBuilder;
 
 enum class vdBisectorKind { Straight, Parabolic, PointPoint, None };
 
 // Straight also for a point that is an end of the segment beside it.
-vdBisectorKind BisectorKindOf(int edge);
+DZ_EXPORT vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge);
 // The segment site of a parabolic (or straight point-segment) edge.
-int SegmentSiteOf(int edge);
+DZ_EXPORT int SegmentSiteOf(const vdDiagramView& view, int edge);
 
 // The point of P1P2 where x falls when the clearance runs linearly from c1
 // at P1 to c2 at P2; the midpoint when c1 and c2 (nearly) agree.
-gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2);
+DZ_EXPORT gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2);
 // Computes the edge's point-point record when stale.
-gePoint3 PointPointAt(int edge, double x);
+DZ_EXPORT gePoint3 PointPointAt(VoronoiDiagram& diagram, int edge, double x);
 // Invalid when the branch holding x cannot be told.
-gePoint3 ParabolaPointAt(int edge, double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2);
+DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2,
+                                   const gePoint2& p1, const gePoint2& p2);
 // The points at clearance a on the start node's side and b on the end
 // node's side; false when either cannot be computed.
-bool EdgePointsAt(int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
+DZ_EXPORT bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
 
 // One line in document units, heights -clearance when asked for, else 0;
 // nothing (true) when the ends coincide.
-bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
-                   bool reversed, bool withHeights, vdVoronoiPathBuilder& builder);
+DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2,
+                             double c2, bool reversed, bool withHeights, vdVoronoiPathBuilder& builder);
 // The piece of the edge from clearance `from` to `to`, both given in
 // walking order (reversed: the walk runs from the end node to the start
 // node). Curved pieces are approximated by chords within the tolerance
 // (engine units).
-bool EmitEdgePieceLines(const VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder);
+DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
+                                  bool withHeights, double tolerance, vdVoronoiPathBuilder& builder);

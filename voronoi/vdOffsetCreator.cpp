@@ -6,13 +6,23 @@
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/VoronoiProgressHook.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/vdEdgePieces.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The diagram records this file reads through the view.
+using vd::ArcSite;
+using vd::PointSite;
+using vd::SiteKind;
+using vd::VDEdge;
+using vd::VDNode;
+// The engine routines this file uses.
+using vd::engine::ArcBulge;
+using vd::engine::PointOnStraightEdge;
 
 namespace {
 
@@ -37,23 +47,20 @@ constexpr double kMaxPointArcBulge = 1.00000001;
 // The point of an edge at clearance x, on the end node's side when atEnd.
 // Straight and point-point edges use their bisector records (made when
 // stale); a parabola needs the branch of the side asked for.
-bool CrossingPointOf(int edge, double x, bool atEnd, gePoint2& point)
+bool CrossingPointOf(VoronoiDiagram& diagram, int edge, double x, bool atEnd, gePoint2& point)
 {
-    auto& engine = Engine();
-    switch (BisectorKindOf(edge)) {
+    switch (BisectorKindOf(diagram.View(), edge)) {
     case vdBisectorKind::Straight:
-        if (engine.edgeData.records[edge].notComputed)
-            CreateLineLineData(edge);
-        point = PointOnLineLineEdge(edge, x);
+        point = diagram.PointOnStraightEdge(edge, x);
         break;
     case vdBisectorKind::PointPoint: {
-        const gePoint3 p = PointPointAt(edge, x);
+        const gePoint3 p = PointPointAt(diagram, edge, x);
         point = gePoint2(p.x, p.y);
         break;
     }
     case vdBisectorKind::Parabolic: {
         gePoint3 a, b;
-        if (!EdgePointsAt(edge, x, x, a, b))
+        if (!EdgePointsAt(diagram, edge, x, x, a, b))
             return false;
         point = atEnd ? gePoint2(b.x, b.y) : gePoint2(a.x, a.y);
         break;
@@ -66,12 +73,13 @@ bool CrossingPointOf(int edge, double x, bool atEnd, gePoint2& point)
 
 // The same from the walk's step, which holds the nodes of the edge: a
 // straight edge needs no engine record read at all.
-bool CrossingPointOf(const VoronoiDiagram::WalkStep& step, double x, bool atEnd, gePoint2& point)
+bool CrossingPointOf(VoronoiDiagram& diagram, const VoronoiDiagram::WalkStep& step, double x, bool atEnd,
+                     gePoint2& point)
 {
     if (step.bisectorKind < 0)
-        step.bisectorKind = static_cast<std::int8_t>(BisectorKindOf(step.edge));
+        step.bisectorKind = static_cast<std::int8_t>(BisectorKindOf(diagram.View(), step.edge));
     if (static_cast<vdBisectorKind>(step.bisectorKind) != vdBisectorKind::Straight)
-        return CrossingPointOf(step.edge, x, atEnd, point);
+        return CrossingPointOf(diagram, step.edge, x, atEnd, point);
     point = PointOnStraightEdge(step.start, step.end, step.startClearance, step.endClearance, x);
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
@@ -93,7 +101,7 @@ vdOffsetCreator::~vdOffsetCreator() = default;
 std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool keep, VoronoiDiagram& diagram,
                                                               const vdToolProfile* tool)
 {
-    const double scale = Engine().scale;
+    const double scale = diagram.View().Scale();
     keepPoints = keep;
     nextId = 0;
     distance = bandLow = zDepth = x * scale;
@@ -117,14 +125,13 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     return result;
 }
 
-std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, double stepover, double z, int passes,
-                                                               double lastPass, bool bandOnFirst,
-                                                               VoronoiDiagram& diagram)
+std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& options, VoronoiDiagram& diagram)
 {
+    const auto& [first, stepover, z, passes, lastPass, bandOnFirst] = options;
     // Without a positive stepover every pass would repeat the first one.
     if (!(stepover > 0 && std::isfinite(stepover)) && passes != 1)
         return nullptr;
-    const double scale = Engine().scale;
+    const double scale = diagram.View().Scale();
     keepPoints = false;
     distance = bandLow = first * scale;
     const bool withBand = lastPass > 0 && lastPass < kLastPassShare * stepover;
@@ -167,7 +174,7 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(double first, dou
 std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, double minimum, double maximum,
                                                                   double z, VoronoiDiagram& diagram)
 {
-    const double scale = Engine().scale;
+    const double scale = diagram.View().Scale();
     keepPoints = false;
     distance = bandLow = x * scale;
     minClearance = minimum * scale;
@@ -201,7 +208,7 @@ bool vdOffsetCreator::WalkAndRejoin(int walkMode, VoronoiDiagram& diagram)
     return true;
 }
 
-bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point)
+bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram)
 {
     // The walk leaves the offset down an edge and, after turning at the
     // input, comes back up the same edge to the same crossing.
@@ -209,8 +216,8 @@ bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& po
         point = lastCrossing_.point;
         return true;
     }
-    const bool computed =
-        step_ && step_->edge == edge ? CrossingPointOf(*step_, x, atEnd, point) : CrossingPointOf(edge, x, atEnd, point);
+    const bool computed = step_ && step_->edge == edge ? CrossingPointOf(diagram, *step_, x, atEnd, point)
+                                                       : CrossingPointOf(diagram, edge, x, atEnd, point);
     if (!computed)
         return false;
     lastCrossing_ = {edge, x, atEnd, point};
@@ -261,7 +268,6 @@ bool vdOffsetCreator::BeginChain(VoronoiDiagram&)
 
 bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& diagram)
 {
-    const auto& engine = Engine();
     // The replayed walk has the clearances at hand in walk order; the
     // edge and node records are read only where something is made.
     const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited();
@@ -274,9 +280,10 @@ bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& d
         c1 = step_->startClearance;
         c2 = step_->endClearance;
     } else {
-        const VDEdge& e = engine.edges[edge];
-        const VDNode& s = engine.nodes[e.startNode];
-        const VDNode& t = engine.nodes[e.endNode];
+        const vdDiagramView view = diagram.View();
+        const VDEdge& e = view.Edge(edge);
+        const VDNode& s = view.Node(e.startNode);
+        const VDNode& t = view.Node(e.endNode);
         p1 = {s.x, s.y};
         p2 = {t.x, t.y};
         c1 = s.clearance;
@@ -319,7 +326,7 @@ bool vdOffsetCreator::EndChain(VoronoiDiagram& diagram)
     std::unique_ptr<vdContour> finished = std::move(current);
     ResetChainDepth();
     if (finished && !finished->IsEmpty())
-        return FinishContour(std::move(finished));
+        return FinishContour(std::move(finished), diagram);
     return true;
 }
 
@@ -352,7 +359,7 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
         if (!EmitEdgePiece(edge, reversed, lo, hi, links, diagram))
             return false;
         if (hi == d) {
-            if (!RecordCrossing(edge, reversed, d))
+            if (!RecordCrossing(edge, reversed, d, diagram))
                 return false;
             pendingJoin = true;
         }
@@ -362,7 +369,7 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
         return false;
     // Leaving the band downwards without reaching the input ends the link.
     if (d != low && exit != 0 && exit < low && current && !current->IsEmpty()) {
-        if (!FinishContour(std::move(current)))
+        if (!FinishContour(std::move(current), diagram))
             return false;
         if (!StartNewContour())
             return false;
@@ -376,7 +383,7 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
     const bool noBand = distance == bandLow;
     if (pendingJoin) {
         gePoint2 q;
-        if (!CrossingPoint(edge, from, reversed, q))
+        if (!CrossingPoint(edge, from, reversed, q, diagram))
             return false;
         if (mode == 1 && !keepPoints && noBand && current) {
             // Compared at the height the connections are built at (-zDepth
@@ -384,7 +391,7 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
             // start a new piece for the rejoiner to put back together.
             const gePoint3 p = diagram.EngineToWorld3({joinPoint.x, joinPoint.y, -zDepth});
             if (!current->IsConnectedTo(p)) {
-                if (!FinishContour(std::move(current)))
+                if (!FinishContour(std::move(current), diagram))
                     return false;
                 if (!StartNewContour())
                     return false;
@@ -395,25 +402,26 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
             return false;
     }
     if (links && current) {
-        const double edgeTolerance = tolerance * Engine().scale;
+        const double edgeTolerance = tolerance * diagram.View().Scale();
         return EmitEdgePieceLines(diagram, edge, from, to, reversed, noBand, edgeTolerance, *current);
     }
     return true;
 }
 
-bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
+bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance, VoronoiDiagram& diagram)
 {
-    const auto& engine = Engine();
-    if (!CrossingPoint(edge, clearance, !reversed, joinPoint))
+    if (!CrossingPoint(edge, clearance, !reversed, joinPoint, diagram))
         return false;
-    const auto sourceArcOf = [&](int site, int kind) {
-        if (kind == SitePoint)
-            return engine.points[site].sourceArc;
-        if (kind == SiteSegment)
-            return engine.segments[site].sourceArc;
+    const vdDiagramView view = diagram.View();
+    const auto sourceArcOf = [&](int site, SiteKind kind) {
+        if (kind == SiteKind::Point)
+            return view.Point(site).sourceArc;
+        if (kind == SiteKind::Segment)
+            return view.Segment(site).sourceArc;
         return -1;
     };
-    int site, kind, sourceArc;
+    int site, sourceArc;
+    SiteKind kind;
     if (step_ && step_->edge == edge) {
         site = step_->siteOnRight;
         kind = step_->siteOnRightKind;
@@ -421,68 +429,70 @@ bool vdOffsetCreator::RecordCrossing(int edge, bool reversed, double clearance)
             step_->sourceArcOnRight = sourceArcOf(site, kind);
         sourceArc = step_->sourceArcOnRight;
     } else {
-        const VDEdge& e = engine.edges[edge];
+        const VDEdge& e = view.Edge(edge);
         site = reversed ? e.leftSite : e.rightSite;
         kind = reversed ? e.leftKind : e.rightKind;
         sourceArc = sourceArcOf(site, kind);
     }
     if (sourceArc >= 0) {
-        const ArcSite& arc = engine.arcs[sourceArc];
+        const ArcSite& arc = view.Arc(sourceArc);
         const double dx = joinPoint.x - arc.centreX;
         const double dy = joinPoint.y - arc.centreY;
         joinSite = sourceArc;
-        joinKind = dx * dx + dy * dy < arc.radius * arc.radius ? 6 : 7;
+        joinKind = dx * dx + dy * dy < arc.radius * arc.radius ? JoinAround::InsideArc : JoinAround::OutsideArc;
     } else {
         joinSite = site;
-        joinKind = kind;
+        joinKind = kind == SiteKind::Segment ? JoinAround::Segment
+                   : kind == SiteKind::Point ? JoinAround::Point
+                                             : JoinAround::Nothing;
     }
     return true;
 }
 
-bool vdOffsetCreator::ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q,
+bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint2& p, const gePoint2& q,
                                         VoronoiDiagram& diagram)
 {
     if (!current)
         return false;
-    const auto& engine = Engine();
+    const vdDiagramView view = diagram.View();
     const double z = distance == bandLow ? -zDepth : 0.0;
     const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
     const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
     switch (kind) {
-    case SiteSegment:
+    case JoinAround::Segment:
         return current->AddLine(from, to);
-    case SitePoint: {
+    case JoinAround::Point: {
         if (p.IsCoincident(q, kSamePoint))
             return true;
-        const PointSite& s = engine.points[site];
+        const PointSite& s = view.Point(site);
         const double radius = std::hypot(p.x - s.x, p.y - s.y);
         const double bulge = ArcBulge(p.x, p.y, q.x, q.y, s.x, s.y, radius, -1);
         if (bulge > kMaxPointArcBulge)
             return false;
         return current->AddArc(from, to, bulge, 0.0);
     }
-    case 6:
-    case 7: {
+    case JoinAround::InsideArc:
+    case JoinAround::OutsideArc: {
         if (p.IsCoincident(q, kSamePoint))
             return true;
-        const ArcSite& arc = engine.arcs[site];
+        const ArcSite& arc = view.Arc(site);
         const double radius = std::hypot(p.x - arc.centreX, p.y - arc.centreY);
-        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius, kind == 6 ? 1 : -1);
+        const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius,
+                                      kind == JoinAround::InsideArc ? 1 : -1);
         return current->AddArc(from, to, bulge, 0.0);
     }
-    default:
-        return false;
+    case JoinAround::Nothing:
+        break;
     }
+    return false;
 }
 
-bool vdOffsetCreator::FinishContour(std::unique_ptr<vdContour> contour)
+bool vdOffsetCreator::FinishContour(std::unique_ptr<vdContour> contour, VoronoiDiagram& diagram)
 {
-    auto& engine = Engine();
-    if (!VoronoiProgressTick()) {
-        engine.restartRequested = 1;
-        engine.restartCount = kVoronoiCancelledRestartCount;
-    }
-    if (engine.restartRequested)
+    // A cancel holds for the diagram: its later walks refuse too.
+    if (!VoronoiProgressTick())
+        diagram.CancelWalks();
+    if (diagram.View().RestartRequested())
         return false;
     if (!contour || contour->IsEmpty() || IsSingleTempLine(*contour))
         return true;

@@ -20,6 +20,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "platform/Export.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdVisitor.h"
 
@@ -30,8 +31,13 @@ class vdContourGroup;
 class vdContourRejoiner;
 class vdToolProfile;
 
-class vdOffsetCreator : public vdVisitor {
+class DZ_EXPORT vdOffsetCreator : public vdVisitor {
 public:
+    // What the join between two crossings turns around: a line along a
+    // segment, an arc around a point, or an arc concentric with the input
+    // arc a site was made from, the crossing inside or outside its circle.
+    enum class JoinAround { Nothing, Segment, Point, InsideArc, OutsideArc };
+
     vdOffsetCreator(bool metric, double tolerance);
     ~vdOffsetCreator() override;
     vdOffsetCreator(const vdOffsetCreator&) = delete;
@@ -42,11 +48,24 @@ public:
     // piece into its depth contour.
     std::unique_ptr<vdContourGroup> CreateOffset(double distance, bool keepPoints, VoronoiDiagram& diagram,
                                                  const vdToolProfile* tool);
-    // Offsets from `first` at every stepover until nothing is left (passes
-    // <= 0) or for `passes` passes, all at height -z. A stepover that is
-    // not above 0 is refused unless exactly one pass is asked for.
-    std::unique_ptr<vdContourGroup> CreateOffsets(double first, double stepover, double z, int passes,
-                                                  double lastPass, bool bandOnFirst, VoronoiDiagram& diagram);
+    // Repeated offsets (CreateOffsets).
+    struct Passes {
+        // The distance of the first pass and the step to each next one. A
+        // stepover that is not above 0 is refused unless exactly one pass
+        // is asked for.
+        double first = 0.0;
+        double stepover = 0.0;
+        // Every pass at height -z.
+        double z = 0.0;
+        // How many passes; 0 or less: until nothing is left.
+        int passes = 0;
+        // A last pass below the stepover links the passes within a band of
+        // stepover - lastPass below each offset (pocket clearing).
+        double lastPass = 0.0;
+        // The first pass has its band too.
+        bool bandOnFirst = false;
+    };
+    std::unique_ptr<vdContourGroup> CreateOffsets(const Passes& passes, VoronoiDiagram& diagram);
     // Band paths at `distance` from the sites along the edges whose
     // clearance lies in [minimum, maximum]; possibly empty.
     std::unique_ptr<vdContourGroup> CreateMedialAxis(double distance, double minimum, double maximum, double z,
@@ -74,7 +93,7 @@ public:
     const vdToolProfile* depthTool = nullptr;
     bool pendingJoin = false;
     int joinSite = -1;
-    int joinKind = -1;
+    JoinAround joinKind = JoinAround::Nothing;
     gePoint2 joinPoint;
     double minClearance = 0.0;
     double maxClearance = 0.0;
@@ -88,12 +107,13 @@ private:
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
-    bool RecordCrossing(int edge, bool reversed, double clearance);
+    bool RecordCrossing(int edge, bool reversed, double clearance, VoronoiDiagram& diagram);
     // The point of the edge at clearance x (on the end node's side when
     // atEnd); false when it cannot be computed.
-    bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point);
-    bool ConnectAroundSite(int site, int kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
-    bool FinishContour(std::unique_ptr<vdContour> contour);
+    bool CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram);
+    bool ConnectAroundSite(int site, JoinAround kind, const gePoint2& p, const gePoint2& q, VoronoiDiagram& diagram);
+    // Hands a finished piece to the rejoiner; false after a cancel.
+    bool FinishContour(std::unique_ptr<vdContour> contour, VoronoiDiagram& diagram);
     bool StartNewContour();
     void ResetChainDepth();
 

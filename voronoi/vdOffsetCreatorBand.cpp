@@ -7,12 +7,20 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdSpan.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdSitePreparation.h"
+#include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/vdEdgePieces.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The diagram records this file reads through the view.
+using vd::PointSite;
+using vd::SegmentSite;
+using vd::SiteKind;
+using vd::VDEdge;
+// The engine routines this file uses.
+using vd::engine::ArcBulge;
 
 namespace {
 
@@ -33,11 +41,10 @@ gePoint2 Towards(const gePoint2& from, const gePoint2& through, double d)
     return from + v * (d / length);
 }
 
-gePoint2 ClosestOnSegment(const SegmentSite& s, const gePoint2& p)
+gePoint2 ClosestOnSegment(const vdDiagramView& view, const SegmentSite& s, const gePoint2& p)
 {
-    const auto& engine = Engine();
-    const gePoint2 a(engine.points[s.start].x, engine.points[s.start].y);
-    const gePoint2 b(engine.points[s.end].x, engine.points[s.end].y);
+    const gePoint2 a(view.Point(s.start).x, view.Point(s.start).y);
+    const gePoint2 b(view.Point(s.end).x, view.Point(s.end).y);
     const geVector2 ab = b - a;
     const double lengthSq = ab.LengthSq();
     const double t = lengthSq > 0 ? std::clamp((p - a).Dot(ab) / lengthSq, 0.0, 1.0) : 0.0;
@@ -55,13 +62,13 @@ bool vdOffsetCreator::VisitBandEdge(int edge, bool reversed, VoronoiDiagram& dia
 {
     if (!rejoiner)
         return false;
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
-    const double c1 = engine.nodes[e.startNode].clearance;
-    const double c2 = engine.nodes[e.endNode].clearance;
+    const vdDiagramView view = diagram.View();
+    const VDEdge& e = view.Edge(edge);
+    const double c1 = view.Node(e.startNode).clearance;
+    const double c2 = view.Node(e.endNode).clearance;
     // The normal that leaves an input vertex along one of its segments.
-    const bool pointAndSegment = (e.leftKind == SiteSegment && e.rightKind == SitePoint) ||
-                                 (e.leftKind == SitePoint && e.rightKind == SiteSegment);
+    const bool pointAndSegment = (e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point) ||
+                                 (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment);
     if (pointAndSegment && (c1 == 0.0 || c2 == 0.0))
         return true;
     const double cmin = std::min(c1, c2);
@@ -77,26 +84,26 @@ bool vdOffsetCreator::VisitBandEdge(int edge, bool reversed, VoronoiDiagram& dia
 bool vdOffsetCreator::EmitBandPiece(int edge, double a, double b, double d, bool reversed, VoronoiDiagram& diagram)
 {
     gePoint3 pa, pb;
-    if (!EdgePointsAt(edge, a, b, pa, pb))
+    if (!EdgePointsAt(diagram, edge, a, b, pa, pb))
         return false;
     gePoint2 first(pa.x, pa.y);
     gePoint2 second(pb.x, pb.y);
     if (reversed)
         std::swap(first, second);
-    const auto& engine = Engine();
-    const VDEdge& e = engine.edges[edge];
+    const vdDiagramView view = diagram.View();
+    const VDEdge& e = view.Edge(edge);
     const int site = reversed ? e.leftSite : e.rightSite;
-    const int kind = reversed ? e.leftKind : e.rightKind;
+    const SiteKind kind = reversed ? e.leftKind : e.rightKind;
     gePoint2 firstOnCurve;
     gePoint2 secondOnCurve;
-    if (kind == SitePoint) {
-        const gePoint2 s(engine.points[site].x, engine.points[site].y);
+    if (kind == SiteKind::Point) {
+        const gePoint2 s(view.Point(site).x, view.Point(site).y);
         firstOnCurve = Towards(s, first, d);
         secondOnCurve = Towards(s, second, d);
-    } else if (kind == SiteSegment) {
-        const SegmentSite& segment = engine.segments[site];
-        firstOnCurve = Towards(ClosestOnSegment(segment, first), first, d);
-        secondOnCurve = Towards(ClosestOnSegment(segment, second), second, d);
+    } else if (kind == SiteKind::Segment) {
+        const SegmentSite& segment = view.Segment(site);
+        firstOnCurve = Towards(ClosestOnSegment(view, segment, first), first, d);
+        secondOnCurve = Towards(ClosestOnSegment(view, segment, second), second, d);
     } else {
         return false;
     }
@@ -109,8 +116,8 @@ bool vdOffsetCreator::EmitBandPiece(int edge, double a, double b, double d, bool
     if (!firstOnCurve.IsCoincident(secondOnCurve, kSameCurvePoint)) {
         const gePoint3 from = BandPoint(firstOnCurve, diagram);
         const gePoint3 to = BandPoint(secondOnCurve, diagram);
-        if (kind == SitePoint) {
-            const gePoint2 s(engine.points[site].x, engine.points[site].y);
+        if (kind == SiteKind::Point) {
+            const gePoint2 s(view.Point(site).x, view.Point(site).y);
             const double bulge =
                 ArcBulge(firstOnCurve.x, firstOnCurve.y, secondOnCurve.x, secondOnCurve.y, s.x, s.y, d, -1);
             if (std::fabs(bulge) > kMaxBandBulge && firstOnCurve.IsCoincident(secondOnCurve, kTinyChord))
@@ -137,7 +144,7 @@ bool vdOffsetCreator::StartBandPiece(const gePoint2& onCurve, const gePoint2& on
         if (!lastAxisPoint.IsInvalid() && !lastEnd.IsCoincident(lastAxisPoint, kSameBandPoint))
             current->AddLine(BandPoint(lastEnd, diagram), BandPoint(lastAxisPoint, diagram),
                              ToTypeWord(vdSpanType::TempLine3));
-        if (!current->IsEmpty() && !FinishContour(std::move(current)))
+        if (!current->IsEmpty() && !FinishContour(std::move(current), diagram))
             return false;
         current.reset();
     }

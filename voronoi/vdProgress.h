@@ -6,14 +6,16 @@
 //
 // The kernel holds the interface and the count of live bars; the window
 // implementation registers a factory at start-up (tests register a double).
-// Only one bar may be alive at a time: it owns the engine's progress hook.
+// Only one bar may be alive at a time: it owns the progress hook of the
+// thread it lives on (the user-interface thread).
 
+#include "platform/Export.h"
 #include "util/utProgressBar.h"
 
 #include <functional>
 #include <memory>
 
-class vdProgress : public utProgressBar {
+class DZ_EXPORT vdProgress : public utProgressBar {
 public:
     ~vdProgress() override;
     vdProgress(const vdProgress&) = delete;

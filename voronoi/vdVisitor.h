@@ -4,9 +4,11 @@
 // order and EndChain, then End; any call answering false ends the walk with
 // false (a failing VisitEdge skips its chain's EndChain too).
 
+#include "platform/Export.h"
+
 class VoronoiDiagram;
 
-class vdVisitor {
+class DZ_EXPORT vdVisitor {
 public:
     virtual ~vdVisitor() = default;
     virtual bool Begin(bool cornersMarked, VoronoiDiagram& diagram)

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The 2D drawing view: shows one project document's job (world units, y up)
 // in client pixels (y down), zooms, pans and scrolls over it, paints the
 // material and the world axes and lets the document draw its layers, and
@@ -43,7 +45,7 @@ class QPrinter;
 class QScrollBar;
 class mcMachineProperties;
 
-class vcCadView : public QAbstractScrollArea, public vcDrawingView {
+class DZ_EXPORT vcCadView : public QAbstractScrollArea, public vcDrawingView {
 public:
     // Scale limits of ZoomAbout, pixels per world unit.
     static constexpr double kMinScale = 0.00001;

@@ -5,8 +5,8 @@
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
 #include "tests/support/LetterOutlines.h"
+#include "tests/support/TestProgress.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/tests/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -280,7 +280,7 @@ TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
     group.AddTail(Square(0, 0, 20));
     group.AddTail(Square(5, 5, 5, true));
     for (double distance : {0.0, 1.0, -1.0}) {
-        TestProgress progress(true);
+        TestProgress progress(1);
         EXPECT_FALSE(group.OffsetClosed(distance, 0, 1, true, true, false, nullptr, &progress));
     }
     EXPECT_TRUE(messages.Messages().empty());

@@ -4,7 +4,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdLineSpan.h"
-#include "import/veGuidCollector.h"
+#include "geometry/veGuidCollector.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
-#include "util/utProgressBar.h"
+#include "tests/support/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,6 @@
 #include <map>
 
 namespace {
-
-// Counts steps and cancels from the given step on (never when 0).
-class CountingProgress : public utProgressBar {
-public:
-    explicit CountingProgress(int cancelAt = 0) : cancelAt_(cancelAt) {}
-    bool SetProgress(int) override { return Step(); }
-    bool Step() override
-    {
-        ++steps;
-        return !(cancelAt_ > 0 && steps >= cancelAt_);
-    }
-    bool IsCancelled() override { return cancelAt_ > 0 && steps >= cancelAt_; }
-    bool SetStatusText(const QString&, bool) override { return false; }
-    int steps = 0;
-
-private:
-    int cancelAt_;
-};
 
 std::vector<const vdContour*> Members(const vdContourGroup& g)
 {
@@ -264,13 +246,13 @@ TEST(ContourTree, VisitorThatSaysNoStopsTheWalk)
 TEST(ContourTree, CancelFailsTheBuildAndLeavesTheContours)
 {
     auto n = NestedSquares();
-    CountingProgress progress(2);
+    TestProgress progress(2);
     vdContourTree tree(n->group, true, true, 0.01, &progress);
     EXPECT_TRUE(tree.Failed());
     EXPECT_EQ(progress.steps, 2);
     EXPECT_TRUE(n->outer->IsCW());  // not oriented
     EXPECT_EQ(tree.GetTopLevelCount(), 0);
-    CountingProgress counting;
+    TestProgress counting;
     vdContourTree whole(n->group, true, true, 0.01, &counting);
     EXPECT_FALSE(whole.Failed());
     EXPECT_EQ(counting.steps, 3);

@@ -5,7 +5,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
 #include "geometry/vdContourRejoiner.h"
-#include "voronoi/vdProgress.h"
+#include "tests/support/TestProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,6 @@
 #include <array>
 
 namespace {
-
-// A geometry progress bar that cancels at the given step (never when 0).
-class TestProgress : public vdProgress {
-public:
-    explicit TestProgress(int cancelAt) : cancelAt_(cancelAt) {}
-    void Close() override {}
-    bool SetProgress(int) override { return Step(); }
-    bool Step() override
-    {
-        ++steps;
-        return !(cancelAt_ > 0 && steps >= cancelAt_);
-    }
-    bool IsCancelled() override { return cancelAt_ > 0 && steps >= cancelAt_; }
-    bool SetStatusText(const QString&, bool) override { return false; }
-    int steps = 0;
-
-private:
-    int cancelAt_;
-};
 
 std::unique_ptr<vdContour> Piece(std::initializer_list<gePoint2> points, std::uint32_t id = 0)
 {

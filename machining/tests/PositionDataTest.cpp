@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <stdexcept>
 
 namespace {
@@ -54,6 +55,29 @@ TEST(PositionData, SetUnitsConvertsByTheFloatFactor)
     EXPECT_EQ(data.HomeA, 0.0f);
     data.SetUnits(false);  // no change
     EXPECT_DOUBLE_EQ(data.SafeZGap, 0.23622047156095505);
+}
+
+// A record of huge inch values read in a millimetre document overflowed to
+// infinity when converted: the list was saved with values its reader
+// refuses, and the project no longer opened.
+TEST(PositionData, HugeValuesStayFiniteInTheOtherUnitFaultRegression)
+{
+    UnitsScope millimetres(true);
+    ByteBuilder inches;
+    inches.i32(2).u8(0).f64(DBL_MAX).f64(-1e308).f32(FLT_MAX).f32(-3e38f).f32(1).f32(0);
+    mcToolpathPosData read;
+    FromBytes(inches, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_TRUE(read.InMM);
+    EXPECT_EQ(read.SafeZGap, DBL_MAX);
+    EXPECT_EQ(read.StartZGap, -DBL_MAX);
+    EXPECT_EQ(read.HomeX, FLT_MAX);
+    EXPECT_EQ(read.HomeY, -FLT_MAX);
+    EXPECT_EQ(read.HomeZ, 25.4f);
+
+    const QByteArray stored = Stored([&](CArchive& ar) { read.Serialize(ar); });
+    mcToolpathPosData again;
+    FromBytes(stored, [&](CArchive& ar) { again.Serialize(ar); });
+    EXPECT_EQ(HexDump(Stored([&](CArchive& ar) { again.Serialize(ar); })), HexDump(stored));
 }
 
 TEST(PositionData, CheckHeights)

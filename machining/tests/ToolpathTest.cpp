@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,25 @@ TEST(Toolpath, RotaryMoveLengthWalksTheHelix)
     EXPECT_FLOAT_EQ(RotaryMoveLength({0, 0, 0, 0}, {3, 4, 0, 0}), 5.0);
     // A half turn at radius 10: close to half the circumference.
     EXPECT_NEAR(RotaryMoveLength({0, 0, 10, 0}, {0, 0, 10, 180}), 10.0 * 3.14159265, 0.01);
+}
+
+// A stored rotary move may turn any angle: the step count overflowed int
+// and a move of a billion degrees asked for billions of helix points.
+TEST(Toolpath, RotaryMoveOfAnyAngleIsWalkedInBoundedStepsFaultRegression)
+{
+    for (float turn : {1e9f, -3e38f, 3e38f}) {
+        std::vector<gePoint3> points;
+        AppendHelixPoints({0, 0, 10, 0}, {0, 0, 10, turn}, true, points);
+        EXPECT_EQ(points.size(), 4097u) << turn;
+        EXPECT_TRUE(std::isfinite(RotaryMoveLength({0, 0, 10, 0}, {0, 0, 10, turn}))) << turn;
+    }
+    // A hundred turns at radius 10 in 4096 chords: within a thousandth of
+    // the helix.
+    EXPECT_NEAR(RotaryMoveLength({0, 0, 10, 0}, {0, 0, 10, 36000}), 100 * 2 * 10.0 * 3.14159265, 7.0);
+    // Below the bound the steps stay half a degree.
+    std::vector<gePoint3> points;
+    AppendHelixPoints({0, 0, 10, 0}, {0, 0, 10, 90}, false, points);
+    EXPECT_EQ(points.size(), 181u);
 }
 
 TEST(Toolpath, SetStartPointRewritesTheStartAndTheRapidAfterIt)

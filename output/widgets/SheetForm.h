@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The material form: a flat plate or a cylinder, its width, height and
 // thickness, where Z zero lies, which point of the plate is the XY origin
 // and where it lies, the job's units and, for the centre origin, the output
@@ -31,7 +33,7 @@ class QButtonGroup;
 class QLineEdit;
 class SheetFormHost;
 
-class SheetForm : public utTaskPanelDlg {
+class DZ_EXPORT SheetForm : public utTaskPanelDlg {
 public:
     static constexpr int kTemplateId = 489;
     static constexpr int kTitleString = 158;

@@ -1,6 +1,8 @@
 // Values and strings as the archive writes and reads them, against bytes
 // built by hand.
 
+#include "platform/ArchiveException.h"
+#include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "tests/support/ByteBuilder.h"
@@ -205,6 +207,35 @@ TEST(ArchiveCounts, NegativeCountIsRefused)
     CMemFile file(ByteBuilder().u32(0));
     CArchive ar(file, CArchive::load);
     EXPECT_THROW(ar.CheckCount(-1, 1), ArchiveException);
+}
+
+TEST(ArchiveVersions, AVersionOutsideTheRangeThrowsTheGivenText)
+{
+    struct Case {
+        std::int32_t stored;
+        std::int32_t oldest;
+        std::int32_t newest;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {2, 2, 2, true},  {1, 2, 2, false}, {3, 2, 2, false}, {1, 1, 3, true},
+        {0, 1, 3, false}, {-5, kAnyOlderVersion, 3, true}, {4, kAnyOlderVersion, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " in " << c.oldest << ".." << c.newest);
+        CMemFile file(ByteBuilder().i32(c.stored).bytes());
+        CArchive ar(file, CArchive::load);
+        if (c.accepted) {
+            EXPECT_EQ(ReadVersion(ar, c.oldest, c.newest, "Some::Serialize"), c.stored);
+            continue;
+        }
+        try {
+            ReadVersion(ar, c.oldest, c.newest, "Some::Serialize");
+            ADD_FAILURE() << "accepted";
+        } catch (const StringException& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Some::Serialize - wrong version"));
+        }
+    }
 }
 
 TEST(ArchiveDirection, ReadingAStoringArchiveFails)

@@ -18,7 +18,9 @@
 
 class TestShell : public uiApplicationShell {
 public:
-    explicit TestShell(int width = 900)
+    // `statusBarShown` false: the status bar is hidden before the window
+    // first shows, as the program's is while no project is open.
+    explicit TestShell(int width = 900, bool statusBarShown = true)
     {
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
@@ -32,6 +34,7 @@ public:
         status->addPermanentWidget(new QLabel(QStringLiteral("MAYÚS")));
         status->addPermanentWidget(new QLabel(QStringLiteral("NÚM")));
         window.resize(width, 400);
+        status->setVisible(statusBarShown);
         previous_ = SetApplicationShell(this);
         window.show();
         QCoreApplication::processEvents();

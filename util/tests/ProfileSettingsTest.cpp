@@ -36,7 +36,8 @@ TEST_F(ProfileSettings, DoublesAreStoredWithTenDecimalsAndAPoint)
     EXPECT_TRUE(ini.contains("Radius=1.2500000000")) << ini.toStdString();
 }
 
-// The original rounded an absent entry's default to six decimals.
+// An absent entry gives its default exactly, not rounded to six decimals as
+// text would round it.
 TEST_F(ProfileSettings, AbsentDoubleGivesTheDefaultExactly)
 {
     EXPECT_EQ(GetProfileDouble("uiStarForm", "Missing", 0.1234567), 0.1234567);

@@ -28,7 +28,8 @@ TEST(TextConversion, StopsAtTheFirstZeroOfANarrowPointer)
     EXPECT_EQ(ToWide(text), QStringLiteral("ab"));
 }
 
-// The original's fixed buffers silently turned long texts into empty ones.
+// Long texts convert whole: a fixed buffer would silently turn them into
+// empty ones.
 TEST(TextConversion, LongTextsConvertWhole)
 {
     const QString longText(100000, QLatin1Char('x'));

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The report list of the forms (the tool list and the layer list derive from
 // it): a QTreeView of rows and columns behind the owners' index API. Columns
 // are addressed by their logical index whatever their displayed place; a
@@ -36,7 +38,7 @@ inline constexpr unsigned kListTwoClickActivate = 0x80;
 inline constexpr unsigned kListUnderlineHot = 0x800;
 inline constexpr unsigned kListLabelTip = 0x4000;
 
-class CListCtrlEx : public QTreeView {
+class DZ_EXPORT CListCtrlEx : public QTreeView {
 public:
     struct ColumnInfo {
         QString title;

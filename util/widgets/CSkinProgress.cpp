@@ -10,6 +10,9 @@
 #include "util/widgets/uiProgressClock.h"
 #include "util/widgets/uiSkinProgressView.h"
 
+#include <QLayout>
+#include <QStatusBar>
+
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -60,7 +63,19 @@ CSkinProgress::~CSkinProgress()
 void CSkinProgress::CreateInStatusBar(const QString& statusText, int range, int textMode, int pane, int paneWidth,
                                       bool withCancelButton, const QImage* skin, bool reverse)
 {
-    panes_ = uiStatusPanes(FindMainStatusBar());
+    QStatusBar* statusBar = FindMainStatusBar();
+    if (statusBar && statusBar->isHidden()) {
+        statusBar->show();
+        // The panes are placed from the bar's and its labels' geometry:
+        // lay out the window and then the bar at once, not at the next
+        // event loop pass.
+        if (QWidget* window = statusBar->parentWidget(); window && window->layout())
+            window->layout()->activate();
+        if (statusBar->layout())
+            statusBar->layout()->activate();
+        shownForBar_ = true;
+    }
+    panes_ = uiStatusPanes(statusBar);
     const QRect paneRect = panes_.Rect(pane);
     if (!panes_.IsValid() || paneRect.isEmpty()) {
         panes_ = uiStatusPanes(nullptr);
@@ -130,6 +145,11 @@ void CSkinProgress::RestoreStatusBar()
         panes_.Bar()->update();
     }
     delete cancel_.data();
+    if (shownForBar_) {
+        if (QStatusBar* statusBar = FindMainStatusBar())
+            statusBar->hide();
+        shownForBar_ = false;
+    }
 }
 
 QWidget* CSkinProgress::Window() const

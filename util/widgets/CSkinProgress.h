@@ -6,6 +6,9 @@
 // pending events (under the busy rule, see PumpPendingMessages) and answers
 // false once Cancel was clicked; a cancel sticks until the bar goes.
 //
+// A status bar that is hidden (the main window hides it while no project
+// is open) is shown while the bar lives, so that Cancel can be reached.
+//
 // Without a main window or status bar the bar has no window: its reports
 // only pump events and never answer cancelled.
 //
@@ -13,6 +16,7 @@
 // the stack or the heap. Destroying it writes "Preparado" into the message
 // pane and puts back the text of the pane it covered.
 
+#include "platform/Export.h"
 #include "util/utProgressBar.h"
 #include "util/widgets/SkinBusyAnimation.h"
 #include "util/widgets/SkinProgressRange.h"
@@ -30,12 +34,12 @@ class uiProgressClock;
 class uiSkinProgressView;
 
 // The busy animation of a bar that cannot tell how far it is.
-struct SkinBusyOptions {
+struct DZ_EXPORT SkinBusyOptions {
     bool bounce = true;
     unsigned sweepMilliseconds = 2000;
 };
 
-class CSkinProgress : public utProgressBar {
+class DZ_EXPORT CSkinProgress : public utProgressBar {
 public:
     // textMode: |mode| 0 adds nothing to the status text, 1 the percentage,
     // 2 the time estimate, 3 the estimate or, where it does not fit, the
@@ -88,6 +92,8 @@ private:
     uiStatusPanes panes_;
     QPointer<uiSkinProgressView> view_;
     QPointer<uiCancelButton> cancel_;
+    // The status bar was hidden and is shown only for the bar.
+    bool shownForBar_ = false;
 
     int pane_ = 0;
     int widthRequest_ = 0;

@@ -7,4 +7,6 @@
 // loop still ends the program once the computation returns. Callers go on
 // computing either way: only a Cancel button stops a computation.
 
-bool PumpPendingMessages();
+#include "platform/Export.h"
+
+DZ_EXPORT bool PumpPendingMessages();

@@ -4,11 +4,13 @@
 // / 100, at least 10 ms), at most 20 steps at once however late the call,
 // and either bounces at the ends or wraps around to 0.
 
+#include "platform/Export.h"
+
 #include <QtGlobal>
 
 #include <optional>
 
-class SkinBusyAnimation {
+class DZ_EXPORT SkinBusyAnimation {
 public:
     SkinBusyAnimation(unsigned sweepMilliseconds, bool bounce, qint64 nowMs);
 

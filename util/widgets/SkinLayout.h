@@ -7,6 +7,7 @@
 //   3 centre mark of the bar     8 right end of the track
 //   4 bar body (tiled)
 
+#include "platform/Export.h"
 #include "util/widgets/SkinProgressRange.h"
 
 #include <vector>
@@ -25,7 +26,7 @@ enum SkinImage {
 };
 
 // Pixel positions along the bar.
-struct SkinLayout {
+struct DZ_EXPORT SkinLayout {
     int trackEnd = 0;
     int barStart = 0;
     int barEnd = 0;
@@ -35,9 +36,9 @@ struct SkinLayout {
 
 // The layout for a client `width` and image width `u` (> 0); `reverse`
 // mirrors the bar so that it grows from the right.
-SkinLayout ComputeSkinLayout(int width, int u, const SkinProgressRange& range, bool reverse);
+DZ_EXPORT SkinLayout ComputeSkinLayout(int width, int u, const SkinProgressRange& range, bool reverse);
 
-struct SkinTile {
+struct DZ_EXPORT SkinTile {
     int image = 0;
     int x = 0;
 
@@ -47,4 +48,4 @@ struct SkinTile {
 // The images of a full paint in drawing order, later ones over earlier ones:
 // the tiles from the track end leftwards, then the centre mark, the track
 // beside the bar, the two ends and the bar's two ends. Empty when u <= 0.
-std::vector<SkinTile> SkinPaintPlan(const SkinLayout& layout, int u);
+DZ_EXPORT std::vector<SkinTile> SkinPaintPlan(const SkinLayout& layout, int u);

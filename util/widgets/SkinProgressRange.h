@@ -3,7 +3,9 @@
 // Advance adds and the start position below which it never falls (the time
 // estimate counts from there).
 
-class SkinProgressRange {
+#include "platform/Export.h"
+
+class DZ_EXPORT SkinProgressRange {
 public:
     // Bounds 0 and `range`; a range below 1 counts as 1 (it divides every
     // percentage).

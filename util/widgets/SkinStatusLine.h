@@ -3,6 +3,8 @@
 // much of the pane it leaves to the bar itself. Widths are measured by the
 // caller (in the status bar's font), so the rules are tested without widgets.
 
+#include "platform/Export.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,9 +16,9 @@ using TextWidth = std::function<int(const QString&)>;
 // Returns 0 when the text fits as it is (or is empty), minus its length when
 // it is no wider than its first character with "..." (it stays as it is),
 // else the number of cuts.
-int FitText(QString& text, int available, int extra, const TextWidth& width);
+DZ_EXPORT int FitText(QString& text, int available, int extra, const TextWidth& width);
 
-struct StatusLineInput {
+struct DZ_EXPORT StatusLineInput {
     int paneWidth = 0;                 // the message pane's width
     bool coversMessagePane = true;     // the bar covers pane 0
     int widthRequest = 0;              // the bar's width request as the caller gave it
@@ -26,14 +28,14 @@ struct StatusLineInput {
     QString timeText;                  // BuildProgressTimeText
 };
 
-struct StatusLine {
+struct DZ_EXPORT StatusLine {
     QString text;  // never empty: " " stands for nothing
     // Where the bar starts within the message pane, from its left edge, when
     // the bar covers that pane; 0 otherwise.
     int split = 0;
 };
 
-StatusLine ComposeStatusLine(const StatusLineInput& input, const TextWidth& width);
+DZ_EXPORT StatusLine ComposeStatusLine(const StatusLineInput& input, const TextWidth& width);
 
 // The percentage text of a position: " 37%", or " (37%)" for a positive mode.
-QString ProgressPercentText(int percent, int textMode);
+DZ_EXPORT QString ProgressPercentText(int percent, int textMode);

@@ -5,11 +5,12 @@
 // for a job started at 14:02:11 that is a quarter done after five minutes.
 // Dates appear where the start or the end lies on another day than now.
 
+#include "platform/Export.h"
 #include "util/widgets/SkinProgressRange.h"
 
 #include <QDateTime>
 #include <QString>
 
 // A positive text mode puts the estimate in parentheses.
-QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
-                              int textMode);
+DZ_EXPORT QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
+                                        int textMode);

@@ -3,29 +3,31 @@
 // user's locale. A control is any widget with text: an edit, label, button
 // or editable combo box (else its window title).
 
+#include "platform/Export.h"
+
 #include <QString>
 #include <QStringView>
 
 class QWidget;
 
-QString WindowText(const QWidget* control);
-void SetWindowText(QWidget* control, const QString& text);
+DZ_EXPORT QString WindowText(const QWidget* control);
+DZ_EXPORT void SetWindowText(QWidget* control, const QString& text);
 
 // "%d".
-void SetWindowTextInt(QWidget* control, int value);
+DZ_EXPORT void SetWindowTextInt(QWidget* control, int value);
 // `decimals` >= 0: that many decimals; < 0: 3 in millimetres, 4 in inches;
 // trailing zeros dropped down to one decimal.
-void SetWindowTextDouble(QWidget* control, double value, bool millimetres, int decimals);
-int GetWindowTextInt(const QWidget* control);
-double GetWindowTextDouble(const QWidget* control);
+DZ_EXPORT void SetWindowTextDouble(QWidget* control, double value, bool millimetres, int decimals);
+DZ_EXPORT int GetWindowTextInt(const QWidget* control);
+DZ_EXPORT double GetWindowTextDouble(const QWidget* control);
 
 // The conversions themselves.
-QString IntWindowText(int value);
-QString DoubleWindowText(double value, bool millimetres, int decimals);
+DZ_EXPORT QString IntWindowText(int value);
+DZ_EXPORT QString DoubleWindowText(double value, bool millimetres, int decimals);
 // The trimmed text scanned as an int; 0 when it does not begin with one.
-int IntFromWindowText(QStringView text);
+DZ_EXPORT int IntFromWindowText(QStringView text);
 // The trimmed text as a double: before its first digit each of ".", "+",
 // "-" and "," may appear once; anything else, or no digit, gives 0. Then the
 // number at its start, so "1,5" gives 1. A number too large for a double
 // gives 0.
-double DoubleFromWindowText(QStringView text);
+DZ_EXPORT double DoubleFromWindowText(QStringView text);

@@ -7,10 +7,12 @@
 // The shell registers its implementation at start-up; tests register a
 // double around a plain QMainWindow.
 
+#include "platform/Export.h"
+
 class QStatusBar;
 class QWidget;
 
-class uiApplicationShell {
+class DZ_EXPORT uiApplicationShell {
 public:
     virtual ~uiApplicationShell() = default;
 
@@ -24,10 +26,10 @@ public:
 };
 
 // The registered shell (not owned), or nullptr.
-uiApplicationShell* GetApplicationShell();
+DZ_EXPORT uiApplicationShell* GetApplicationShell();
 // Returns the previous one so that tests can put it back.
-uiApplicationShell* SetApplicationShell(uiApplicationShell* shell);
+DZ_EXPORT uiApplicationShell* SetApplicationShell(uiApplicationShell* shell);
 
 // The main window's status bar: a main window's own, else a status bar
 // among its descendants; nullptr without a shell, window or status bar.
-QStatusBar* FindMainStatusBar();
+DZ_EXPORT QStatusBar* FindMainStatusBar();

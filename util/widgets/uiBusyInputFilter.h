@@ -8,9 +8,11 @@
 // met meanwhile is held back and reported, so that the pump can stop and
 // post it again for the main loop.
 
+#include "platform/Export.h"
+
 #include <QObject>
 
-class uiBusyInputFilter : public QObject {
+class DZ_EXPORT uiBusyInputFilter : public QObject {
 public:
     uiBusyInputFilter();
     ~uiBusyInputFilter() override;

@@ -5,10 +5,12 @@
 // it is the one widget that user input may reach while a computation pumps
 // events (uiBusyInputFilter).
 
+#include "platform/Export.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 
-class uiCancelButton : public QAbstractButton {
+class DZ_EXPORT uiCancelButton : public QAbstractButton {
 public:
     explicit uiCancelButton(QWidget* parent);
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // A command posted to the main window, as a menu choice, a tool button or a
 // form's accelerator sends it. The main window runs it through its command
 // router when the event arrives, so a command posted from inside a handler
@@ -6,7 +8,7 @@
 
 #include <QEvent>
 
-class uiCommandEvent : public QEvent {
+class DZ_EXPORT uiCommandEvent : public QEvent {
 public:
     explicit uiCommandEvent(int commandId);
 

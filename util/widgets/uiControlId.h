@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Numeric control ids on widgets, as dialog templates give them: forms find
 // their controls, pictures and anchors by these numbers.
 
@@ -6,6 +8,6 @@ class QWidget;
 
 inline constexpr int kNoControlId = -1;
 
-void SetControlId(QWidget* widget, int id);
+DZ_EXPORT void SetControlId(QWidget* widget, int id);
 // kNoControlId when the widget carries none.
-int ControlId(const QWidget* widget);
+DZ_EXPORT int ControlId(const QWidget* widget);

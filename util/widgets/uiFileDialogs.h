@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The open and save file dialogs of the program, through one injectable
 // service as message boxes are, so that tests answer them. Filters come as
 // the string table writes them: "Description|*.a;*.b|...||".
@@ -15,7 +17,7 @@ struct uiFileDialogRequest {
     QString proposed;
 };
 
-class uiFileDialogs {
+class DZ_EXPORT uiFileDialogs {
 public:
     virtual ~uiFileDialogs();
     // The chosen file; an empty text when the user cancelled.
@@ -25,10 +27,10 @@ public:
 };
 
 // The registered dialogs (the program's own QFileDialog when none is).
-uiFileDialogs& FileDialogs();
+DZ_EXPORT uiFileDialogs& FileDialogs();
 // Installs the dialogs (not owned); nullptr restores the program's own.
 // Returns the previous ones.
-uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs);
+DZ_EXPORT uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs);
 
 // "Desc (*.a;*.b)|*.a;*.b|..." as Qt's name filters "Desc (*.a *.b);;...".
-QString QtFileFilter(const QString& filter);
+DZ_EXPORT QString QtFileFilter(const QString& filter);

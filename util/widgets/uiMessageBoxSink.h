@@ -7,11 +7,12 @@
 //
 // Texts are rich text: callers escape the user text they insert.
 
+#include "platform/Export.h"
 #include "util/MessageBoxes.h"
 
 class QMessageBox;
 
-class uiMessageBoxSink : public utMessageSink {
+class DZ_EXPORT uiMessageBoxSink : public utMessageSink {
 public:
     int Show(const QString& text, unsigned type, const QString& caption) override;
 

@@ -2,9 +2,11 @@
 // The clocks a progress bar reads: local wall time for its time estimate and
 // a millisecond tick for its busy animation. Tests inject their own.
 
+#include "platform/Export.h"
+
 #include <QDateTime>
 
-class uiProgressClock {
+class DZ_EXPORT uiProgressClock {
 public:
     virtual ~uiProgressClock() = default;
     virtual QDateTime LocalNow() const = 0;
@@ -13,4 +15,4 @@ public:
 };
 
 // The real clocks.
-const uiProgressClock& SystemProgressClock();
+DZ_EXPORT const uiProgressClock& SystemProgressClock();

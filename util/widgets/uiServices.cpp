@@ -1,17 +1,11 @@
 #include "util/widgets/uiServices.h"
 
 #include "util/widgets/uiMessageBoxSink.h"
-#include "voronoi/widgets/vdBusyProgress.h"
 
-uiServices::uiServices()
-    : sink_(std::make_unique<uiMessageBoxSink>()), previousSink_(SetMessageSink(sink_.get())),
-      previousProgressFactory_(vdProgress::SetFactory(&vdBusyProgress::Create))
-{
-}
+uiServices::uiServices() : sink_(std::make_unique<uiMessageBoxSink>()), previousSink_(SetMessageSink(sink_.get())) {}
 
 uiServices::~uiServices()
 {
-    vdProgress::SetFactory(std::move(previousProgressFactory_));
     SetMessageSink(previousSink_);
 }
 

@@ -1,18 +1,19 @@
 #pragma once
-// The widget implementations of the kernel's services, registered while the
-// returned object lives: the message sink (QMessageBox) and the progress bar
-// of geometry computations. The program makes one at start-up, after its
-// QApplication, and keeps it until shut-down; the previous services come
-// back when it goes.
+// The widget implementations of the kernel's common services, registered
+// while the returned object lives: the message sink (QMessageBox). The
+// program makes one at start-up, after its QApplication, and keeps it until
+// shut-down; the previous services come back when it goes. Each subsystem's
+// widget folder registers its own services the same way (the geometry
+// progress bar: RegisterVoronoiUiServices in voronoi/widgets).
 
+#include "platform/Export.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/vdProgress.h"
 
 #include <memory>
 
 class uiMessageBoxSink;
 
-class uiServices {
+class DZ_EXPORT uiServices {
 public:
     uiServices();
     ~uiServices();
@@ -22,7 +23,6 @@ public:
 private:
     std::unique_ptr<uiMessageBoxSink> sink_;
     utMessageSink* previousSink_ = nullptr;
-    vdProgress::Factory previousProgressFactory_;
 };
 
-[[nodiscard]] std::unique_ptr<uiServices> RegisterUiServices();
+[[nodiscard]] DZ_EXPORT std::unique_ptr<uiServices> RegisterUiServices();

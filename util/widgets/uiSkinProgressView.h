@@ -4,6 +4,7 @@
 // shows the wait cursor and runs the bar's 500 ms timer, which keeps the
 // time estimate current while a computation pumps events.
 
+#include "platform/Export.h"
 #include "util/widgets/SkinLayout.h"
 #include "util/widgets/SkinProgressRange.h"
 
@@ -15,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-class uiSkinProgressView : public QFrame {
+class DZ_EXPORT uiSkinProgressView : public QFrame {
 public:
     explicit uiSkinProgressView(QWidget* parent);
 

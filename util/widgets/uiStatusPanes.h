@@ -3,12 +3,14 @@
 // pane 0 is the message area (the status bar's own message), the panes after
 // it are the indicator labels at its right end, left to right.
 
+#include "platform/Export.h"
+
 #include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStatusBar>
 
-class uiStatusPanes {
+class DZ_EXPORT uiStatusPanes {
 public:
     explicit uiStatusPanes(QStatusBar* bar);
 

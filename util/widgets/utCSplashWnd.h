@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The splash picture that stands in the middle of the screen while the
 // program starts. It lives on the user-interface thread: start-up pumps
 // events between its steps (user input excluded) so that it paints, and
@@ -10,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class utCSplashWnd : public QSplashScreen {
+class DZ_EXPORT utCSplashWnd : public QSplashScreen {
 public:
     utCSplashWnd();
 
@@ -39,7 +41,7 @@ private:
 };
 
 // Starts and closes the splash window for the application.
-class utSplashHolder {
+class DZ_EXPORT utSplashHolder {
 public:
     using Factory = std::function<std::unique_ptr<utCSplashWnd>()>;
 

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // A button that shows one colour: the face filled with the colour inside a
 // one-pixel 3D edge, dark grey at the top and left, black at the bottom and
 // right.
@@ -6,7 +8,7 @@
 #include <QColor>
 #include <QPushButton>
 
-class utColourButton : public QPushButton {
+class DZ_EXPORT utColourButton : public QPushButton {
 public:
     explicit utColourButton(QWidget* parent = nullptr);
 

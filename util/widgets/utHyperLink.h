@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // A text that behaves like a web link: blue, red and underlined while the
 // mouse is over it, purple once visited, a hand cursor, a tooltip with the
 // link, and a click that opens the link in the user's browser. OpenUrl is
@@ -16,7 +18,7 @@
 
 #include <functional>
 
-class utHyperLink : public QLabel {
+class DZ_EXPORT utHyperLink : public QLabel {
 public:
     // Result codes of OpenUrl: above 32 means success.
     static constexpr int kOpened = 33;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // Several objects hooking the events of one window in a chain. The newest
 // hook sees every event first (Qt runs event filters newest first); a hook
 // handles what it wants in WindowProc and passes the rest on by returning
@@ -23,7 +25,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class utSubclassWnd : public QObject {
+class DZ_EXPORT utSubclassWnd : public QObject {
 public:
     explicit utSubclassWnd(QObject* parent = nullptr);
     ~utSubclassWnd() override;

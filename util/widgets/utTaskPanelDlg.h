@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/Export.h"
 // The base of every form: the drawing, editing, toolpath and material forms
 // that a tool box hosts one at a time, their option pages and a few dialogs.
 //
@@ -30,7 +32,7 @@
 
 class utTaskPanelItem;
 
-class utTaskPanelDlg : public QWidget {
+class DZ_EXPORT utTaskPanelDlg : public QWidget {
 public:
     // Anchoring of an image to a control.
     enum AnchorKind { kNoAnchor = 0, kAnchorLeft = 1, kAnchorRight = 2 };

@@ -1,10 +1,12 @@
 #pragma once
+
+#include "platform/Export.h"
 // What a form needs of the tool-box item that hosts it: the colour it
 // stands on. The tool box's panel implements it for its form groups.
 
 #include <QColor>
 
-class utTaskPanelItem {
+class DZ_EXPORT utTaskPanelItem {
 public:
     virtual ~utTaskPanelItem() = default;
     virtual QColor BackgroundColour() const = 0;

@@ -4,6 +4,8 @@
 
 #include <exception>
 
+namespace vd::engine {
+
 class VoronoiAbortError : public std::exception {
 public:
     explicit VoronoiAbortError(int code) : code_(code) {}
@@ -24,3 +26,5 @@ inline constexpr int kVoronoiAbortCode = 1963;
 // An index outside a record array: an engine fault, reported on the
 // diagnostics sink and turned into an abort.
 [[noreturn]] void VoronoiIndexFault(int index, int capacity);
+
+} // namespace vd::engine

@@ -3,10 +3,11 @@
 // array grows, and growth happens in large steps so that big drawings grow
 // rarely. Every access is range-checked: a bad index is an engine fault and
 // ends the computation through VoronoiAbort instead of touching foreign
-// memory.
+// memory. Running out of memory ends it with std::bad_alloc, which the
+// driver reports as such.
 
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdDiagnostics.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include <sys/mman.h>
+
+namespace vd::engine {
 
 // Allocator of the record arrays. The insertions reach records all over the
 // arrays in random order, so with ordinary pages nearly every access also
@@ -103,7 +106,7 @@ public:
     }
 
     // Capacity at least n; new records zero-filled. Running out of memory
-    // ends the computation.
+    // throws std::bad_alloc, the array unchanged.
     void Reserve(int n)
     {
         if (n <= Capacity())
@@ -115,7 +118,7 @@ public:
         } catch (const std::bad_alloc&) {
             vdPrintErr("ReallocateArray() - Cannot get %d elements of %d bytes...\n", n,
                        static_cast<int>(sizeof(Record)));
-            VoronoiAbort(kVoronoiAbortCode);
+            throw;
         }
     }
     void SetCount(int n)
@@ -148,3 +151,5 @@ private:
     int count_ = 0;
     int growStep_;
 };
+
+} // namespace vd::engine

@@ -1,20 +1,22 @@
 #include "voronoi/engine/vdCellWalk.h"
 
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdDiagnostics.h"
 
-int CellStartEdge(int site, int kind)
+namespace vd::engine {
+
+int CellStartEdge(int site, SiteKind kind)
 {
     vdEngineContext& engine = Engine();
     int edge = -1;
     switch (kind) {
-    case SitePoint:
+    case SiteKind::Point:
         edge = engine.points[site].vdEdge;
         break;
-    case SiteSegment:
+    case SiteKind::Segment:
         edge = engine.segments[site].vdEdge;
         break;
-    case SiteArc:
+    case SiteKind::Arc:
         edge = engine.arcs[site].vdEdge;
         break;
     default:
@@ -25,8 +27,10 @@ int CellStartEdge(int site, int kind)
     return edge;
 }
 
-void CellWalkFault(int site, int kind)
+void CellWalkFault(int site, SiteKind kind)
 {
-    vdPrintErr("error in WalkCell() - the cell of site %d (kind %d) does not close\n", site, kind);
+    vdPrintErr("error in WalkCell() - the cell of site %d (kind %d) does not close\n", site, static_cast<int>(kind));
     VoronoiAbort(kVoronoiAbortCode);
 }
+
+} // namespace vd::engine

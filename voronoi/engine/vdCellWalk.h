@@ -4,23 +4,24 @@
 // walk is bounded by the number of edges: a broken ring would otherwise
 // circle forever, so it ends the computation instead.
 
-// The kind of a site's record: point, segment or arc (SiteKind).
-// `visit(edge, node)` sees each node of the cell with the edge on which the
-// walk reached it; it returns false to stop the walk early.
-template <typename Visit>
-void WalkCell(int site, int kind, Visit&& visit);
-
-// The edge a site refers to, or an abort when it has none.
-int CellStartEdge(int site, int kind);
-
-// Ends the computation: a walk around a ring did not come back.
-[[noreturn]] void CellWalkFault(int site, int kind);
-
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 
+namespace vd::engine {
+
+// `visit(edge, node)` sees each node of the cell with the edge on which the
+// walk reached it; it returns false to stop the walk early.
 template <typename Visit>
-void WalkCell(int site, int kind, Visit&& visit)
+void WalkCell(int site, SiteKind kind, Visit&& visit);
+
+// The edge a site refers to, or an abort when it has none.
+int CellStartEdge(int site, SiteKind kind);
+
+// Ends the computation: a walk around a ring did not come back.
+[[noreturn]] void CellWalkFault(int site, SiteKind kind);
+
+template <typename Visit>
+void WalkCell(int site, SiteKind kind, Visit&& visit)
 {
     vdEngineContext& engine = Engine();
     const int first = CellStartEdge(site, kind);
@@ -43,3 +44,5 @@ void WalkCell(int site, int kind, Visit&& visit)
         edge = next;
     }
 }
+
+} // namespace vd::engine

@@ -1,10 +1,13 @@
 #include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/engine/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
 #include <vector>
+
+namespace vd::engine {
 
 int AddNode(double x, double y, double clearance)
 {
@@ -24,7 +27,7 @@ int AddNode(double x, double y, double clearance)
     return index;
 }
 
-int AddEdge(int startNode, int endNode, int leftSite, int rightSite, int leftKind, int rightKind)
+int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind)
 {
     vdEngineContext& engine = Engine();
     int index;
@@ -48,7 +51,7 @@ int AddEdge(int startNode, int endNode, int leftSite, int rightSite, int leftKin
 void FreeNode(int node)
 {
     vdEngineContext& engine = Engine();
-    engine.nodes[node].status = NodeFreed;
+    engine.nodes[node].status = NodeStatus::Freed;
     engine.freeNodes.Append(node);
 }
 
@@ -133,25 +136,25 @@ void SplitEdge(int edge, int node, bool pending)
 
     if (pending) {
         engine.pendingSplits.Append(PendingSplit{edge, added, node});
-        engine.nodes[node].status = NodePendingSplit;
+        engine.nodes[node].status = NodeStatus::PendingSplit;
     }
 }
 
-void SetVDPtr(int site, int kind, int edge)
+void SetVDPtr(int site, SiteKind kind, int edge)
 {
     vdEngineContext& engine = Engine();
     switch (kind) {
-    case SitePoint:
+    case SiteKind::Point:
         engine.points[site].vdEdge = edge;
         break;
-    case SiteSegment:
+    case SiteKind::Segment:
         engine.segments[site].vdEdge = edge;
         break;
-    case SiteArc:
+    case SiteKind::Arc:
         engine.arcs[site].vdEdge = edge;
         break;
     default:
-        vdPrintOut("alarm in SetVDPtr: unknown site type %d\n", kind);
+        vdPrintOut("alarm in SetVDPtr: unknown site type %d\n", static_cast<int>(kind));
         break;
     }
 }
@@ -254,21 +257,21 @@ void DeleteEdgeTree(int edge)
 
 namespace {
 
-int SourceArcOf(int site, int kind)
+int SourceArcOf(int site, SiteKind kind)
 {
     const vdEngineContext& engine = Engine();
     if (site < 0)
         return -1;
-    if (kind == SitePoint)
+    if (kind == SiteKind::Point)
         return engine.points[site].sourceArc;
-    if (kind == SiteSegment)
+    if (kind == SiteKind::Segment)
         return engine.segments[site].sourceArc;
     return -1;
 }
 
-void ReferSiteToEdge(int site, int kind, int edge)
+void ReferSiteToEdge(int site, SiteKind kind, int edge)
 {
-    if (site < 0 || kind == SiteNone)
+    if (site < 0 || kind == SiteKind::None)
         return;
     SetVDPtr(site, kind, edge);
     const int arc = SourceArcOf(site, kind);
@@ -295,8 +298,8 @@ void RemoveArcArtefactEdges()
         const int arc = SourceArcOf(edge.leftSite, edge.leftKind);
         if (arc == -1 || arc != SourceArcOf(edge.rightSite, edge.rightKind))
             continue;
-        const bool startOnBoundary = std::fabs(engine.nodes[edge.startNode].clearance) <= 1e-11;
-        const bool endOnBoundary = std::fabs(engine.nodes[edge.endNode].clearance) <= 1e-11;
+        const bool startOnBoundary = std::fabs(engine.nodes[edge.startNode].clearance) <= kOnInputClearance;
+        const bool endOnBoundary = std::fabs(engine.nodes[edge.endNode].clearance) <= kOnInputClearance;
         if (startOnBoundary != endOnBoundary)
             DeleteEdgeTree(e);
     }
@@ -331,3 +334,5 @@ void TakeClearanceRoots()
         engine.nodes[i].clearance = std::sqrt(engine.nodes[i].clearance);
     engine.clearancesSquared = 0;
 }
+
+} // namespace vd::engine

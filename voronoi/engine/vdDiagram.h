@@ -7,8 +7,10 @@
 
 #include "voronoi/engine/vdEngine.h"
 
+namespace vd::engine {
+
 int AddNode(double x, double y, double clearance);
-int AddEdge(int startNode, int endNode, int leftSite, int rightSite, int leftKind, int rightKind);
+int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind);
 void FreeNode(int node);
 void FreeEdge(int edge);
 void ResetNodes(int capacity);
@@ -50,7 +52,7 @@ inline int SiteCcwOf(int edge, int node)
     const VDEdge& e = Engine().edges[edge];
     return e.startNode == node ? e.leftSite : e.rightSite;
 }
-inline int SiteKindCcwOf(int edge, int node)
+inline SiteKind SiteKindCcwOf(int edge, int node)
 {
     const VDEdge& e = Engine().edges[edge];
     return e.startNode == node ? e.leftKind : e.rightKind;
@@ -61,9 +63,11 @@ inline int SiteKindCcwOf(int edge, int node)
 void SplitEdge(int edge, int node, bool pending);
 void ResolvePendingSplits();
 // Refers a site to an edge that has it as a site.
-void SetVDPtr(int site, int kind, int edge);
+void SetVDPtr(int site, SiteKind kind, int edge);
 // Deletes an edge and every edge left hanging by that, up to the next node
 // of degree three or more.
 void DeleteEdgeTree(int edge);
 void RemoveArcArtefactEdges();
 void TakeClearanceRoots();
+
+} // namespace vd::engine

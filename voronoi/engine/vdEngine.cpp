@@ -1,30 +1,14 @@
 #include "voronoi/engine/vdEngine.h"
 
-#include <memory>
+#include <stdexcept>
 
-namespace {
+namespace vd::engine {
 
-std::unique_ptr<vdEngineContext>& ContextSlot()
+thread_local constinit vdEngineContext* tCurrentEngineContext = nullptr;
+
+void NoEngineContextFault()
 {
-    static std::unique_ptr<vdEngineContext> context;
-    return context;
+    throw std::logic_error("Voronoi engine routine called without a current engine context");
 }
 
-} // namespace
-
-// Constant-initialised, so that Engine() works even from another library's
-// static initialisation.
-vdEngineContext* gVdEngineContext = nullptr;
-
-vdEngineContext& CreateEngineContext()
-{
-    if (!ContextSlot())
-        ResetEngineContext();
-    return *gVdEngineContext;
-}
-
-void ResetEngineContext()
-{
-    ContextSlot() = std::make_unique<vdEngineContext>();
-    gVdEngineContext = ContextSlot().get();
-}
+} // namespace vd::engine

@@ -1,21 +1,42 @@
 #pragma once
 // The Voronoi engine's state. The engine works in a plain procedural style
-// on one diagram at a time; all of its state lives in this one context so
-// that a computation can be reset completely and tests can start clean.
-// Every engine routine reaches it through Engine().
+// on one diagram at a time; all of its state lives in one context, and each
+// diagram owns a context of its own (VoronoiDiagram). Every engine routine
+// reaches the context it works on through Engine(): the one an
+// EngineContextScope made current on this thread.
+//
+// The engine's folders follow the steps of a computation:
+//   sites/        entering sites, normalisation, cleaning and repairs
+//   points/       the point phase: point diagram, bucket grid, search tree
+//   segments/     segment insertion: conflict tree and the new cell
+//   nodes/        the node solvers and their shared geometry
+//   edgedata/     bisector records and side selection of a finished diagram
+//   diagnostics/  diagnostic text, dump files, the clock, the release report
+//   (here)        the context, records, arrays, topology edits, phases
+//
+// The context's pieces of step state, each beside the code that owns it:
+//   sorting           sites/vdSortState.h              cleaning pass, end point references
+//   pointGrid         points/vdPointGridState.h        bucket grid, point insertion scratch
+//   nearestTree       points/vdNearestTreeState.h      nearest-point search tree
+//   phases            vdPhaseState.h                   phase progress, removal counts, clock
+//   segmentInsertion  segments/vdSegmentInsertionState.h  scratch of one segment insertion
+//   edgeData          edgedata/vdEdgeDataState.h       bisector records, side selection
+// The progress hook is not among them: it belongs to the calling thread
+// (voronoi/VoronoiProgressHook.h).
 
-#include "voronoi/engine/vdArray.h"
-#include "voronoi/engine/vdEdgeDataState.h"
-#include "voronoi/engine/vdNearestTreeState.h"
-#include "voronoi/engine/vdPhaseState.h"
-#include "voronoi/engine/vdPointGridState.h"
-#include "voronoi/engine/vdProgressHookState.h"
-#include "voronoi/engine/vdRecords.h"
-#include "voronoi/engine/vdSegmentInsertionState.h"
-#include "voronoi/engine/vdSortState.h"
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/edgedata/vdEdgeDataState.h"
+#include "voronoi/engine/points/vdNearestTreeState.h"
+#include "voronoi/engine/points/vdPointGridState.h"
+#include "voronoi/engine/segments/vdSegmentInsertionState.h"
+#include "voronoi/engine/sites/vdSortState.h"
+#include "voronoi/engine/vdArray.h"
+#include "voronoi/engine/vdPhaseState.h"
+#include "voronoi/engine/vdRecords.h"
 
 #include <cstdint>
+
+namespace vd::engine {
 
 struct vdEngineContext {
     // Sites.
@@ -64,8 +85,6 @@ struct vdEngineContext {
     // CPU milliseconds of the phases, printed by FreeEngine.
     vdCpuTimes cpuTimes;
 
-    vdProgressHookState progressHook;
-
     vdPointGridState pointGrid;
     vdSortState sorting;
     vdNearestTreeState nearestTree;
@@ -74,19 +93,40 @@ struct vdEngineContext {
     vdEdgeDataState edgeData;
 };
 
-// The one engine context of the process, made on first use. Inline: the
-// insertion loops reach the context on every record access.
-extern vdEngineContext* gVdEngineContext;
-vdEngineContext& CreateEngineContext();
+// The context the engine works on in this thread, set by an
+// EngineContextScope: a VoronoiDiagram opens one while it computes, walks or
+// answers a query, so two diagrams may live at once and two threads may each
+// compute their own. Initial-exec: the kernel is loaded with the program,
+// never opened later, so reading the pointer costs one load in the insertion
+// loops, which reach the context on every record access.
+extern thread_local constinit vdEngineContext* tCurrentEngineContext __attribute__((tls_model("initial-exec")));
+
+// An engine routine ran while no context was current: a fault of the
+// calling code, thrown as std::logic_error.
+[[noreturn]] void NoEngineContextFault();
+
 inline vdEngineContext& Engine()
 {
-    vdEngineContext* context = gVdEngineContext;
+    vdEngineContext* context = tCurrentEngineContext;
     if (context == nullptr) [[unlikely]]
-        return CreateEngineContext();
+        NoEngineContextFault();
     return *context;
 }
 
-// Replaces the context by a fresh one: every array released, every flag and
-// counter back to its start value. For a clean start after a failure and
-// between tests.
-void ResetEngineContext();
+// Makes a context current on this thread while it lives and restores the
+// previous one after; scopes nest.
+class EngineContextScope {
+public:
+    explicit EngineContextScope(vdEngineContext& context) : previous_(tCurrentEngineContext)
+    {
+        tCurrentEngineContext = &context;
+    }
+    ~EngineContextScope() { tCurrentEngineContext = previous_; }
+    EngineContextScope(const EngineContextScope&) = delete;
+    EngineContextScope& operator=(const EngineContextScope&) = delete;
+
+private:
+    vdEngineContext* previous_;
+};
+
+} // namespace vd::engine

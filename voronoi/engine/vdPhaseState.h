@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace vd::engine {
+
 // CPU milliseconds per phase, as the statistics report prints them.
 struct vdCpuTimes {
     double preprocessing = 0.0;
@@ -46,3 +48,5 @@ struct vdPhaseState {
     bool clockStarted = false;
     std::int64_t clockPrevious = 0;
 };
+
+} // namespace vd::engine

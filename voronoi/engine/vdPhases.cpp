@@ -1,44 +1,42 @@
 #include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdTolerances.h"
 
+#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/diagnostics/vdDumps.h"
+#include "voronoi/engine/diagnostics/vdEngineClock.h"
+#include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/points/vdPointDiagram.h"
+#include "voronoi/engine/points/vdPointGrid.h"
+#include "voronoi/engine/segments/vdBoundaryNodes.h"
+#include "voronoi/engine/segments/vdConflictTree.h"
+#include "voronoi/engine/segments/vdSegmentInsertion.h"
+#include "voronoi/engine/sites/vdDiscretise.h"
+#include "voronoi/engine/sites/vdInsertionOrder.h"
+#include "voronoi/engine/sites/vdIntersectionChecks.h"
+#include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/sites/vdSortMerge.h"
 #include "voronoi/engine/vdAbort.h"
-#include "voronoi/engine/vdBoundaryNodes.h"
-#include "voronoi/engine/vdConflictTree.h"
-#include "voronoi/engine/vdDiagnostics.h"
 #include "voronoi/engine/vdDiagram.h"
-#include "voronoi/engine/vdDiscretise.h"
-#include "voronoi/engine/vdDumps.h"
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdEngineClock.h"
-#include "voronoi/engine/vdInsertionOrder.h"
-#include "voronoi/engine/vdIntersectionChecks.h"
-#include "voronoi/engine/vdNearestTree.h"
-#include "voronoi/engine/vdPointDiagram.h"
-#include "voronoi/engine/vdPointGrid.h"
-#include "voronoi/engine/vdSegmentInsertion.h"
-#include "voronoi/engine/vdSitePreparation.h"
-#include "voronoi/engine/vdSites.h"
-#include "voronoi/engine/vdSortMerge.h"
+
+#include <new>
+
+namespace vd::engine {
 
 namespace {
 
 constexpr int kRestartLimit = 200;
-// A cancel sets this count so that the next run passes the limit.
-constexpr int kCancelRestartCount = 9999;
 
 // After every insertion: the progress callback every `interval` steps; a
 // stop answer turns into a restart that cannot be granted.
 void ProgressStep()
 {
-    vdEngineContext& engine = Engine();
-    vdProgressHookState& hook = engine.progressHook;
-    if (hook.callback == nullptr)
-        return;
-    if (--hook.countdown >= 0)
-        return;
-    hook.countdown = hook.interval;
-    if (hook.callback(hook.user, -1) == 0) {
+    if (!VoronoiProgressTick()) {
+        vdEngineContext& engine = Engine();
         engine.restartRequested = 1;
-        engine.restartCount = kCancelRestartCount;
+        engine.restartCount = kVoronoiCancelledRestartCount;
     }
 }
 
@@ -73,7 +71,7 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
         SampleSitesAsPoints(sampleDensity);
     if (engine.arcs.Count() > 0) {
         if (options.approximateArcs)
-            ApproximateArcsByPolylines(engine.scaled ? 1e-6 / engine.scale : 1e-6, 0.0);
+            ApproximateArcsByPolylines(engine.scaled ? kArcApproximation / engine.scale : kArcApproximation, 0.0);
         else if (options.arcTolerance > 0 || options.arcRatio > 0)
             ApproximateArcsByPolylines(options.arcTolerance, options.arcRatio);
         else if (options.arcPiecesPerCircle > 0)
@@ -129,7 +127,7 @@ bool RunPointPhase(bool measureTime)
         if (measureTime)
             EngineClock();
         BuildInitialDiagram();
-        StartInsertionOrder(SitePoint);
+        StartInsertionOrder(SiteKind::Point);
         phases.pointPosition = 3;
         phases.pointEnd = engine.points.Count() - 2;
         phases.pointsStarted = true;
@@ -166,7 +164,7 @@ bool RunSegmentPhase(bool measureTime)
     if (!phases.segmentsStarted) {
         if (measureTime)
             EngineClock();
-        StartInsertionOrder(SiteSegment);
+        StartInsertionOrder(SiteKind::Segment);
         phases.segmentPosition = 0;
         phases.segmentEnd = engine.segments.Count();
         phases.segmentsStarted = true;
@@ -198,7 +196,7 @@ void RunArcPhase(bool measureTime)
         if (measureTime)
             EngineClock();
         ClearInsertionLists();
-        StartInsertionOrder(SiteArc);
+        StartInsertionOrder(SiteKind::Arc);
         phases.arcsStarted = true;
     }
     // Arcs are never inserted as such; they must have become polylines.
@@ -322,19 +320,27 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
 
 void ComputeVoronoi(const vdComputeOptions& options)
 {
-    try {
-        bool finished = false;
-        do {
-            ComputeVD(options, finished);
-        } while (Engine().restartRequested);
-    } catch (const VoronoiAbortError&) {
-        // Nothing of the abandoned diagram may be walked or reused.
+    // Nothing of an abandoned diagram may be walked or reused.
+    auto abandon = [] {
         vdEngineContext& engine = Engine();
         ClearDiagram();
         ResetSiteLinks();
         ReleaseComputationScratch();
         ResetPhaseFlags();
         engine.restartRequested = 0;
+    };
+    try {
+        bool finished = false;
+        do {
+            ComputeVD(options, finished);
+        } while (Engine().restartRequested);
+    } catch (const VoronoiAbortError&) {
+        abandon();
+        throw;
+    } catch (const std::bad_alloc&) {
+        abandon();
         throw;
     }
 }
+
+} // namespace vd::engine

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vd::engine {
+
 // The options of one computation; the defaults are those of the driver.
 struct vdComputeOptions {
     bool writeSites = false;       // write the cleaned sites to sitesFileName
@@ -26,10 +28,14 @@ struct vdComputeOptions {
 // One run; `finished` is true when it ended without a pending restart.
 void ComputeVD(const vdComputeOptions& options, bool& finished);
 // Runs ComputeVD until no restart is pending. An abandoned computation
-// (VoronoiAbortError) leaves the engine without a diagram and without
-// scratch, ready for the next computation.
+// (VoronoiAbortError, or std::bad_alloc when memory runs out) leaves the
+// engine without a diagram and without scratch, ready for the next
+// computation; the exception goes on to the caller. Any other exception is
+// a fault of the code and passes unhandled.
 void ComputeVoronoi(const vdComputeOptions& options);
 
 // The insertion steps' scratch lists: emptied, or released.
 void ClearInsertionLists();
 void FreeInsertionLists();
+
+} // namespace vd::engine

@@ -4,20 +4,33 @@
 
 #include <cstdint>
 
-enum SiteKind : int {
-    SiteSegment = 0,
-    SiteArc = 1,
-    SitePoint = 2,
-    SiteNone = 8,
+namespace vd::engine {
+
+// The kind of a site record, stored in a byte of each edge.
+enum class SiteKind : std::uint8_t {
+    Segment = 0,
+    Arc = 1,
+    Point = 2,
+    None = 8,
 };
 
-// A node's mark during the insertion steps.
-enum NodeStatus : int {
-    NodeUntouched = 0,
-    NodeVisited = 1,
-    NodeFreed = 2,
-    NodeInConflict = 3,
-    NodePendingSplit = 4,
+// A node's mark during the insertion steps: one name per meaning.
+enum class NodeStatus : std::int32_t {
+    // Not looked at by the insertion that runs now.
+    Untouched = 0,
+    // Looked at and kept: outside the conflict tree.
+    Visited = 1,
+    // Released to the free list (FreeNode); the node belongs to no ring.
+    Freed = 2,
+    // In the conflict tree of the site being inserted: it goes once the
+    // site's cell is built.
+    InConflict = 3,
+    // Protected: the node of a pending split, never removed.
+    PendingSplit = 4,
+    // In the conflict tree and passed by the cycle search of a segment
+    // insertion; meeting such a node again closes a cycle. After the last
+    // search these are the nodes the segment's cell replaces.
+    SeenByCycleSearch = 5,
 };
 
 struct PointSite {
@@ -63,7 +76,7 @@ struct VDNode {
     double x = 0.0;
     double y = 0.0;
     double clearance = 0.0;
-    int status = NodeUntouched;
+    NodeStatus status = NodeStatus::Untouched;
     int edge = -1;
     int pointSite = -1;
     std::uint8_t degreeTwo = 0;
@@ -78,17 +91,20 @@ struct VDEdge {
     int startCw = -1;
     int endCcw = -1;
     int endCw = -1;
-    // Site kinds (SiteKind) in a byte each, beside the flag: edges are the
-    // most numerous records, and the insertions are bound by how many of
-    // them the caches hold.
-    std::uint8_t leftKind = SiteNone;
-    std::uint8_t rightKind = SiteNone;
+    // Site kinds in a byte each, beside the flag: edges are the most
+    // numerous records, and the insertions are bound by how many of them
+    // the caches hold.
+    SiteKind leftKind = SiteKind::None;
+    SiteKind rightKind = SiteKind::None;
     std::uint8_t deleted = 0;
 };
 static_assert(sizeof(VDEdge) == 36);
+static_assert(sizeof(VDNode) == 40);
 
 struct PendingSplit {
     int splitEdge = -1;
     int newEdge = -1;
     int splitNode = -1;
 };
+
+} // namespace vd::engine

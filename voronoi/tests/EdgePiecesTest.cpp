@@ -2,13 +2,15 @@
 
 #include "geometry/vdVoronoiPathBuilder.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using namespace vd::engine;
 
 namespace {
 
@@ -41,9 +43,9 @@ TEST(EdgePieces, StraightPiecesFollowTheWalkAndCarryHeightsWhenAsked)
 {
     HandBuiltDiagram d;
     const SquareInside s = BuildSquareInside(d, 10);
-    Engine().scale = 0.5; // engine coordinates are half the document's
+    d.SetScale(0.5); // engine coordinates are half the document's
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
     // Walking edge 0 backwards, from the centre (clearance 5) to 1.
     ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 5.0, 1.0, true, true, 1e-3, builder));
@@ -76,7 +78,7 @@ protected:
         d.Finish();
         const int a = d.Node(0, 5, 5.0);
         const int b = d.Node(8, 5, 5.0);
-        edge = d.Edge(a, b, 0, SiteSegment, focus, SitePoint);
+        edge = d.Edge(a, b, 0, SiteKind::Segment, focus, SiteKind::Point);
         d.Ring(a, {edge});
         d.Ring(b, {edge});
         InitializeEdgeData(1);
@@ -87,7 +89,7 @@ protected:
 
 TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingThere)
 {
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     for (double tolerance : {100.0, 1e-9}) {
         SCOPED_TRACE(tolerance);
         RecordingBuilder builder;
@@ -111,8 +113,9 @@ TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingT
 
 TEST_F(ParabolaPieces, EdgePointsAreTakenOnEachEndsBranch)
 {
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     gePoint3 a, b;
-    ASSERT_TRUE(EdgePointsAt(edge, 2.0, 2.0, a, b));
+    ASSERT_TRUE(EdgePointsAt(diagram, edge, 2.0, 2.0, a, b));
     EXPECT_LT(a.x, 4.0);
     EXPECT_GT(b.x, 4.0);
     EXPECT_NEAR(std::hypot(a.x - 4, a.y - 2), 2.0, 1e-12);
@@ -128,11 +131,11 @@ TEST(EdgePieces, TheNormalAtASegmentEndIsOneLine)
     d.Finish();
     const int a = d.Node(10, 0, 0.0, p1);
     const int b = d.Node(10, 4, 4.0);
-    const int e = d.Edge(a, b, s, SiteSegment, p1, SitePoint);
+    const int e = d.Edge(a, b, s, SiteKind::Segment, p1, SiteKind::Point);
     d.Ring(a, {e});
     d.Ring(b, {e});
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     for (double from : {0.0, 1.5}) {
         RecordingBuilder builder;
         ASSERT_TRUE(EmitEdgePieceLines(diagram, e, from, 3.0, false, true, 1e-9, builder));
@@ -147,7 +150,7 @@ TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
     HandBuiltDiagram d;
     const int e = BuildPointPointEdge(d);
     InitializeEdgeData(1);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
     ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, true, true, 1e-6, builder));
     ASSERT_GT(builder.lines.size(), 1u);

@@ -47,7 +47,7 @@ TEST(OffsetCreatorBuilt, OffsetOutsideConvexCornersIsQuarterArcsAroundThem)
     group.AddTail(Rectangle(-10, -10, 20, 20));
     group.AddTail(Rectangle(0, 0, 10, 10));
     VoronoiDiagram diagram;
-    diagram.Build(&group, true, true, false, true, 1, nullptr);
+    diagram.Build(&group, vdBuildOptions{}, nullptr);
     ASSERT_FALSE(diagram.failed);
     vdOffsetCreator creator(true, 0.001);
     const double d = 1.5;
@@ -100,7 +100,7 @@ TEST(OffsetCreatorBuilt, CircleOffsetByItsRadiusKeepsItsCentre)
     vdContourGroup group;
     group.AddTail(vdContour::CreateCircle(3, -2, 5, 0.001, 0));
     VoronoiDiagram diagram;
-    diagram.Build(&group, true, true, true, true, 1, nullptr);
+    diagram.Build(&group, vdBuildOptions{.keepArcs = true}, nullptr);
     ASSERT_FALSE(diagram.failed);
     vdOffsetCreator creator(true, 0.001);
     auto kept = creator.CreateOffset(5.0, true, diagram, nullptr);
@@ -127,12 +127,12 @@ TEST(OffsetCreatorBuilt, RepeatedOffsetsWithALastPassLinkEachRingIntoItsBand)
     vdContourGroup group;
     group.AddTail(Rectangle(0, 0, 10, 10));
     VoronoiDiagram diagram;
-    diagram.Build(&group, true, true, false, true, 1, nullptr);
+    diagram.Build(&group, vdBuildOptions{}, nullptr);
     ASSERT_FALSE(diagram.failed);
     const double stepover = 1.0, lastPass = 0.3, band = stepover - lastPass;
 
     vdOffsetCreator creator(true, 0.001);
-    auto rings = creator.CreateOffsets(1.0, stepover, 0.5, 0, lastPass, false, diagram);
+    auto rings = creator.CreateOffsets(vdOffsetCreator::Passes{.first = 1.0, .stepover = stepover, .z = 0.5, .passes = 0, .lastPass = lastPass, .bandOnFirst = false}, diagram);
     ASSERT_TRUE(rings);
     // Rings at 1, 2, 3 and 4, then the centre lines at 5.
     ASSERT_EQ(rings->Count(), 5);
@@ -153,14 +153,14 @@ TEST(OffsetCreatorBuilt, RepeatedOffsetsWithALastPassLinkEachRingIntoItsBand)
         ++ring;
     }
 
-    auto bandOnFirst = creator.CreateOffsets(1.0, stepover, 0.5, 2, lastPass, true, diagram);
+    auto bandOnFirst = creator.CreateOffsets(vdOffsetCreator::Passes{.first = 1.0, .stepover = stepover, .z = 0.5, .passes = 2, .lastPass = lastPass, .bandOnFirst = true}, diagram);
     ASSERT_TRUE(bandOnFirst);
     ASSERT_EQ(bandOnFirst->Count(), 2);
     EXPECT_EQ(bandOnFirst->GetHead()->GetSpanCount(), 12);
     EXPECT_NEAR(NearestApproach(*bandOnFirst->GetHead()), 1.0 - band, 1e-9);
 
     // A last pass of 99 % of the stepover or more gives no band.
-    auto noBand = creator.CreateOffsets(1.0, stepover, 0.5, 2, 0.99 * stepover, true, diagram);
+    auto noBand = creator.CreateOffsets(vdOffsetCreator::Passes{.first = 1.0, .stepover = stepover, .z = 0.5, .passes = 2, .lastPass = 0.99 * stepover, .bandOnFirst = true}, diagram);
     ASSERT_TRUE(noBand);
     for (const vdContour* c : *noBand)
         EXPECT_EQ(c->GetSpanCount(), 4);

@@ -3,15 +3,18 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
+#include "tests/support/TestProgress.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
-#include "voronoi/tests/TestProgress.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+using namespace vd::engine;
 
 namespace {
 
@@ -21,7 +24,7 @@ protected:
     void SetUp() override { square = BuildSquareInside(d, 10); }
     HandBuiltDiagram d;
     SquareInside square{};
-    VoronoiDiagram diagram{true, 1};
+    VoronoiDiagram diagram{d.TakeContext(), true, 1};
 };
 
 std::vector<const vdContour*> Contours(const vdContourGroup& group)
@@ -75,7 +78,7 @@ TEST_F(SquareOffsets, BeyondTheCentreNothingIsLeftUnlessPointsAreKept)
 TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
 {
     vdOffsetCreator creator(true, 0.001);
-    auto group = creator.CreateOffsets(1.0, 1.0, 0.5, 0, 0.0, false, diagram);
+    auto group = creator.CreateOffsets({.first = 1.0, .stepover = 1.0, .z = 0.5}, diagram);
     ASSERT_NE(group, nullptr);
     std::vector<double> sides;
     for (const vdContour* c : Contours(*group)) {
@@ -87,7 +90,7 @@ TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(sides[i], 8.0 - 2.0 * i, 1e-9);
     vdOffsetCreator two(true, 0.001);
-    auto twoPasses = two.CreateOffsets(1.0, 1.0, 0.0, 2, 0.0, false, diagram);
+    auto twoPasses = two.CreateOffsets({.first = 1.0, .stepover = 1.0, .passes = 2}, diagram);
     ASSERT_NE(twoPasses, nullptr);
     EXPECT_EQ(twoPasses->Count(), 2);
 }
@@ -95,21 +98,21 @@ TEST_F(SquareOffsets, RepeatedOffsetsStepInUntilNothingIsLeft)
 TEST_F(SquareOffsets, ANonPositiveStepoverIsRefusedUnlessOnePassIsAsked)
 {
     vdOffsetCreator creator(true, 0.001);
-    EXPECT_EQ(creator.CreateOffsets(1.0, 0.0, 0.0, 0, 0.0, false, diagram), nullptr);
-    EXPECT_EQ(creator.CreateOffsets(1.0, -1.0, 0.0, 5, 0.0, false, diagram), nullptr);
-    auto one = creator.CreateOffsets(1.0, 0.0, 0.0, 1, 0.0, false, diagram);
+    EXPECT_EQ(creator.CreateOffsets({.first = 1.0, .stepover = 0.0}, diagram), nullptr);
+    EXPECT_EQ(creator.CreateOffsets({.first = 1.0, .stepover = -1.0, .passes = 5}, diagram), nullptr);
+    auto one = creator.CreateOffsets({.first = 1.0, .stepover = 0.0, .passes = 1}, diagram);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->Count(), 1);
 }
 
 TEST_F(SquareOffsets, ACancelEndsTheWalkWithFailureAndNoResult)
 {
-    TestProgress bar(true);
+    TestProgress bar(1);
     vdOffsetCreator creator(true, 0.001);
     EXPECT_EQ(creator.CreateOffset(2.0, false, diagram, nullptr), nullptr);
     EXPECT_TRUE(creator.failed);
     EXPECT_TRUE(bar.IsCancelled());
-    EXPECT_GE(Engine().restartCount, 9999);
+    EXPECT_GE(diagram.View().RestartCount(), 9999);
 }
 
 TEST_F(SquareOffsets, ABandOutsideEveryClearanceGivesAnEmptyGroup)

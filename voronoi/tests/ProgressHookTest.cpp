@@ -1,7 +1,9 @@
+#include "tests/support/TestProgress.h"
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/vdProgress.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -46,19 +48,10 @@ TEST(VoronoiProgressHook, AStopAnswerIsReported)
     ClearVoronoiProgressCallback();
 }
 
-class FakeProgress : public vdProgress {
-public:
-    bool SetProgress(int) override { return true; }
-    bool Step() override { return true; }
-    bool IsCancelled() override { return false; }
-    bool SetStatusText(const QString&, bool) override { return false; }
-    void Close() override {}
-};
-
 TEST(vdProgressFactory, CreatesThroughTheRegisteredFactoryAndCountsLiveBars)
 {
     EXPECT_EQ(vdProgress::Create("Calculando"), nullptr);
-    auto previous = vdProgress::SetFactory([](const QString&) { return std::make_unique<FakeProgress>(); });
+    auto previous = vdProgress::SetFactory([](const QString&) { return std::make_unique<TestProgress>(); });
     {
         auto bar = vdProgress::Create("Calculando");
         ASSERT_NE(bar, nullptr);

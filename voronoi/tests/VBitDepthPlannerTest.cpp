@@ -5,8 +5,8 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,8 @@
 #include <memory>
 #include <numbers>
 #include <vector>
+
+using namespace vd::engine;
 
 namespace {
 
@@ -43,8 +45,9 @@ protected:
         HandBuiltDiagram d;
         BuildSquareInside(d, 10);
         InitializeEdgeData(1);
+        diagram = std::make_unique<VoronoiDiagram>(d.TakeContext(), true, 1);
     }
-    VoronoiDiagram diagram{true, 1};
+    std::unique_ptr<VoronoiDiagram> diagram;
 };
 
 void ExpectDepths(const VBitDepthPlanner& planner, const std::vector<double>& expected)
@@ -72,7 +75,7 @@ TEST_F(PlannerTest, DepthsStepDownAndMergeARemainderUnderOnePercentOfAStep)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "flat " << c.flatDepth << " step " << c.stepdown);
         const mcVBitTool vbit = VBit(c.stepdown);
-        VBitDepthPlanner planner(&diagram, c.flatDepth, &vbit, nullptr);
+        VBitDepthPlanner planner(diagram.get(), c.flatDepth, &vbit, nullptr);
         EXPECT_NEAR(planner.maxClearance, 5.0, 1e-12);
         ExpectDepths(planner, c.depths);
         EXPECT_DOUBLE_EQ(planner.depths.back(), c.flatDepth > 0 ? c.flatDepth : 5.0);
@@ -93,7 +96,7 @@ TEST(PlannerOfASixtyDegreeBit, DepthsComeFromTheHeightAndDistancesFromTheRadius)
     square->LineTo(gePoint2{0, 0});
     group.AddTail(std::move(square));
     VoronoiDiagram diagram;
-    diagram.Build(&group, true, true, false, true, 1, nullptr);
+    diagram.Build(&group, vdBuildOptions{}, nullptr);
     ASSERT_FALSE(diagram.failed);
 
     const mcVBitTool vbit(60, *Data(20, 2.0, 0.5, 1.0));
@@ -117,7 +120,7 @@ TEST_F(PlannerTest, UnusableStepdownsGiveNoPassesInsteadOfLoopingForEver)
     for (double stepdown : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), 1e-9}) {
         SCOPED_TRACE(stepdown);
         const mcVBitTool vbit = VBit(stepdown);
-        VBitDepthPlanner planner(&diagram, 1.0, &vbit, nullptr);
+        VBitDepthPlanner planner(diagram.get(), 1.0, &vbit, nullptr);
         EXPECT_FALSE(planner.PlanDepths());
         EXPECT_EQ(planner.PassCount(), 0);
     }
@@ -130,7 +133,7 @@ TEST_F(PlannerTest, UnusableStepdownsGiveNoPassesInsteadOfLoopingForEver)
 TEST_F(PlannerTest, PassesWithoutClearanceToolCountRingsToTheLargestClearance)
 {
     const mcVBitTool vbit = VBit(0.4, 0.5, 1.0);
-    VBitDepthPlanner planner(&diagram, 1.0, &vbit, nullptr);
+    VBitDepthPlanner planner(diagram.get(), 1.0, &vbit, nullptr);
     ExpectDepths(planner, {0.4, 0.8, 1.0});
     double depth, distance, stepover, clearDistance, clearStep;
     int rings = -7;
@@ -154,7 +157,7 @@ TEST_F(PlannerTest, PassesWithClearanceToolSplitTheWidthToTheLastPassIntoRings)
     // Depths 1, 2, 3: radii 1, 2, 3 with the 90-degree bit.
     const mcVBitTool vbit = VBit(1.0, 0.5, 0.8);
     const mcEndMillTool mill(*Data(2, 1, 0.6), 10, false);
-    VBitDepthPlanner planner(&diagram, 3.0, &vbit, &mill);
+    VBitDepthPlanner planner(diagram.get(), 3.0, &vbit, &mill);
     ExpectDepths(planner, {1.0, 2.0, 3.0});
     double depth, distance, stepover, clearDistance, clearStep;
     int rings = -7;
@@ -178,7 +181,7 @@ TEST_F(PlannerTest, APassBarelyNarrowerThanTheLastStillWritesItsRingCount)
 {
     const mcVBitTool vbit = VBit(1.0, 0.5, 8.0);
     const mcEndMillTool mill(*Data(2, 1, 0.6), 10, false);
-    VBitDepthPlanner planner(&diagram, 2.0, &vbit, &mill);
+    VBitDepthPlanner planner(diagram.get(), 2.0, &vbit, &mill);
     double depth, distance, stepover, clearDistance, clearStep;
     int rings = -7;
     bool isLast;
@@ -191,7 +194,7 @@ TEST_F(PlannerTest, APassBarelyNarrowerThanTheLastStillWritesItsRingCount)
 TEST_F(PlannerTest, AZeroStepoverRefusesThePassAndStillWritesTheRingCount)
 {
     const mcVBitTool vbit = VBit(1.0, 0.0, 0.0);
-    VBitDepthPlanner planner(&diagram, 2.0, &vbit, nullptr);
+    VBitDepthPlanner planner(diagram.get(), 2.0, &vbit, nullptr);
     ASSERT_EQ(planner.PassCount(), 2);
     double depth, distance, stepover, clearDistance, clearStep;
     int rings = -7;
@@ -204,7 +207,7 @@ TEST_F(PlannerTest, FlatPassesStepDownWithTheClearanceTool)
 {
     const mcVBitTool vbit = VBit(1.0, 0.5, 0.8);
     const mcEndMillTool mill(*Data(2, 0.4, 0.6), 10, false);
-    VBitDepthPlanner planner(&diagram, 1.0, &vbit, &mill);
+    VBitDepthPlanner planner(diagram.get(), 1.0, &vbit, &mill);
     ASSERT_EQ(planner.FlatPassCount(), 3);
     EXPECT_NEAR(planner.FlatPassDepth(0), 0.4, 1e-6);
     EXPECT_NEAR(planner.FlatPassDepth(1), 0.8, 1e-6);
@@ -225,12 +228,12 @@ TEST_F(PlannerTest, FlatPassesRefuseUnusableStepdownsAndAMissingTool)
     for (double stepdown : {0.0, std::numeric_limits<double>::infinity(), 1e-9}) {
         SCOPED_TRACE(stepdown);
         const mcEndMillTool mill(*Data(2, stepdown, 0.6), 10, false);
-        VBitDepthPlanner planner(&diagram, 1.0, &vbit, &mill);
+        VBitDepthPlanner planner(diagram.get(), 1.0, &vbit, &mill);
         EXPECT_EQ(planner.FlatPassCount(), 0);
     }
     const mcEndMillTool zeroStep(*Data(2, 0.0, 0.6), 10, false);
-    EXPECT_EQ(VBitDepthPlanner(&diagram, 1.0, &vbit, &zeroStep).FlatPassDepth(0), 0.0);
-    VBitDepthPlanner withoutTool(&diagram, 1.0, &vbit, nullptr);
+    EXPECT_EQ(VBitDepthPlanner(diagram.get(), 1.0, &vbit, &zeroStep).FlatPassDepth(0), 0.0);
+    VBitDepthPlanner withoutTool(diagram.get(), 1.0, &vbit, nullptr);
     EXPECT_EQ(withoutTool.FlatPassCount(), 0);
     double depth = 1, distance = 1, stepover = 0;
     EXPECT_FALSE(withoutTool.GetFlatPass(0, depth, distance, stepover));

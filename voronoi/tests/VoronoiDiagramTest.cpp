@@ -2,15 +2,19 @@
 
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
+#include "tests/support/TestProgress.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdFreeEngine.h"
-#include "voronoi/tests/TestProgress.h"
+#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/vdDiagramView.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
+
+using namespace vd::engine;
 
 namespace {
 
@@ -25,11 +29,11 @@ TEST(VoronoiDiagramBuild, ANullOrEmptyGroupFailsWithoutAMessage)
 {
     utRecordingMessageSink messages;
     VoronoiDiagram fromNull;
-    fromNull.Build(nullptr, true, true, false, true, 1, nullptr);
+    fromNull.Build(nullptr, {});
     EXPECT_TRUE(fromNull.failed);
     vdContourGroup empty;
     VoronoiDiagram fromEmpty;
-    fromEmpty.Build(&empty, true, true, false, true, 1, nullptr);
+    fromEmpty.Build(&empty, {});
     EXPECT_TRUE(fromEmpty.failed);
     EXPECT_EQ(fromEmpty.MaxClearance(), 0.0);
     EXPECT_TRUE(messages.Messages().empty());
@@ -42,26 +46,27 @@ TEST(VoronoiDiagramBuild, AnEngineAbortShowsTheDataErrorAndReleasesTheEngineSafe
     group->AddTail(Polygon({{0, 0}, {10, 0}, {std::numeric_limits<double>::quiet_NaN(), 10}}));
     {
         VoronoiDiagram diagram;
-        diagram.Build(group.get(), false, true, false, true, 1, nullptr);
+        diagram.Build(group.get(), {.checkTree = false});
         EXPECT_TRUE(diagram.failed);
         EXPECT_EQ(diagram.MaxClearance(), 0.0);
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].text,
                   "Error al procesar datos - Compruebe que no haya líneas duplicadas, intersecciones, etc.");
-        EXPECT_EQ(Engine().restartCount, 0);
+        EXPECT_EQ(diagram.View().RestartCount(), 0);
+        // The failure released the diagram's engine; the destructor
+        // releases it a second time.
+        EXPECT_EQ(diagram.View().PointCount(), 0);
+        EXPECT_EQ(diagram.View().EdgeCount(), 0);
     }
-    // The destructor released the engine a second time.
-    EXPECT_EQ(Engine().points.Capacity(), 0);
-    EXPECT_EQ(Engine().edges.Capacity(), 0);
 }
 
 TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnBar)
 {
     utRecordingMessageSink messages;
-    TestProgressFactory factory(true);
+    TestProgressFactory factory(1);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     EXPECT_TRUE(diagram.failed);
     EXPECT_EQ(factory.made, 1);
     EXPECT_EQ(factory.lastText, "Calculando");
@@ -72,10 +77,10 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheComputationFailsSilentlyThroughItsOwnB
 TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
 {
     utRecordingMessageSink messages;
-    TestProgress bar(true);
+    TestProgress bar(1);
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, &bar);
+    diagram.Build(group.get(), {}, &bar);
     EXPECT_TRUE(diagram.failed);
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -83,13 +88,13 @@ TEST(VoronoiDiagramBuild, ACancelDuringTheContainmentCheckFailsSilently)
 TEST(VoronoiDiagramBuild, ABarAlreadyAliveStaysInCharge)
 {
     utRecordingMessageSink messages;
-    TestProgressFactory factory(false);
-    TestProgress bar(false);
+    TestProgressFactory factory;
+    TestProgress bar;
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     EXPECT_EQ(factory.made, 0);
-    EXPECT_GE(bar.Calls(), 1);
+    EXPECT_GE(bar.steps, 1);
 }
 
 TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
@@ -97,12 +102,54 @@ TEST(VoronoiDiagramBuild, ASquareLoadsFourPointsAndFourSegments)
     utRecordingMessageSink messages;
     auto group = SquareGroup(10);
     VoronoiDiagram diagram;
-    diagram.Build(group.get(), true, true, false, true, 1, nullptr);
+    diagram.Build(group.get(), {});
     ASSERT_FALSE(diagram.failed);
     EXPECT_TRUE(diagram.cornersMarked);
-    EXPECT_EQ(Engine().segments.Count(), 4);
-    EXPECT_EQ(Engine().points.Count(), 4 + 4);
+    EXPECT_EQ(diagram.View().SegmentCount(), 4);
+    EXPECT_EQ(diagram.View().PointCount(), 4 + 4);
     EXPECT_NEAR(diagram.MaxClearance(), 5.0, 1e-9);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The engine's progress hook runs inside the computation: a hook that throws
+// stands for a failure anywhere in it.
+int RunsOutOfMemory(void*, int)
+{
+    throw std::bad_alloc();
+}
+
+int HitsAFaultOfTheCode(void*, int)
+{
+    throw std::logic_error("a fault of the code");
+}
+
+// Every failure inside the computation was once reported as bad data.
+TEST(VoronoiDiagramBuild, RunningOutOfMemoryIsReportedAsSuchNotAsBadData)
+{
+    utRecordingMessageSink messages;
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    SetVoronoiProgressCallback(&RunsOutOfMemory, nullptr, 0);
+    diagram.Build(group.get(), {});
+    ClearVoronoiProgressCallback();
+    EXPECT_TRUE(diagram.failed);
+    EXPECT_EQ(diagram.View().EdgeCount(), 0);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, "La memoria disponible es insuficiente para realizar la operación");
+    // The diagram can be built again once memory is back.
+    diagram.Build(group.get(), {});
+    EXPECT_FALSE(diagram.failed);
+}
+
+TEST(VoronoiDiagramBuild, AFaultOfTheCodeReachesTheCallerInsteadOfBeingReportedAsBadData)
+{
+    utRecordingMessageSink messages;
+    auto group = SquareGroup(10);
+    VoronoiDiagram diagram;
+    SetVoronoiProgressCallback(&HitsAFaultOfTheCode, nullptr, 0);
+    EXPECT_THROW(diagram.Build(group.get(), {}), std::logic_error);
+    ClearVoronoiProgressCallback();
+    EXPECT_TRUE(diagram.failed);
     EXPECT_TRUE(messages.Messages().empty());
 }
 

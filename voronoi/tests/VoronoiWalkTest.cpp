@@ -1,6 +1,7 @@
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/engine/vdEdgeData.h"
-#include "voronoi/tests/HandBuiltDiagram.h"
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+#include "voronoi/engine/tests/HandBuiltDiagram.h"
+#include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <numbers>
 #include <string>
 #include <vector>
+
+using namespace vd::engine;
 
 namespace {
 
@@ -41,7 +44,7 @@ TEST(VoronoiWalk, PassesEveryEdgeOfTheSquaresAxisOnceInEachDirection)
 {
     HandBuiltDiagram d;
     const SquareInside s = BuildSquareInside(d, 10);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor visitor;
     ASSERT_TRUE(diagram.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "B[vvvvvvvv]E");
@@ -66,7 +69,7 @@ TEST(VoronoiWalk, RefusesWithoutVisitorOrDiagramAndStopsWhenTheVisitorDoes)
     VoronoiDiagram unbuilt;
     EXPECT_FALSE(unbuilt.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "");
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     EXPECT_FALSE(diagram.Walk(nullptr, true));
     visitor.stopAfter = 3;
     EXPECT_FALSE(diagram.Walk(&visitor, true));
@@ -81,7 +84,7 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
 {
     HandBuiltDiagram d;
     BuildSquareInside(d, 10);
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor stopped;
     stopped.stopAfter = 3;
     EXPECT_FALSE(diagram.Walk(&stopped, true));
@@ -91,9 +94,10 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
         bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override
         {
             if (const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited()) {
-                const VDEdge& e = Engine().edges[edge];
-                const VDNode& s = Engine().nodes[e.startNode];
-                const VDNode& t = Engine().nodes[e.endNode];
+                const vdDiagramView view = diagram.View();
+                const VDEdge& e = view.Edge(edge);
+                const VDNode& s = view.Node(e.startNode);
+                const VDNode& t = view.Node(e.endNode);
                 ++withStep;
                 EXPECT_EQ(step->edge, edge);
                 EXPECT_EQ(step->startClearance, s.clearance);
@@ -124,7 +128,7 @@ TEST(VoronoiWalk, AnEmptySideCallsBeginAndEndOnly)
 {
     HandBuiltDiagram d;
     BuildSquareInside(d, 10);
-    VoronoiDiagram outside(true, 0);
+    VoronoiDiagram outside(d.TakeContext(), true, 0);
     RecordingVisitor visitor;
     ASSERT_TRUE(outside.Walk(&visitor, true));
     EXPECT_EQ(visitor.log, "BE");
@@ -136,12 +140,12 @@ TEST(VoronoiWalk, ABrokenRingEndsTheWalkWithFailureInsteadOfAHang)
     const SquareInside s = BuildSquareInside(d, 10);
     // Around the centre, edges 1 and 2 point at each other and never lead
     // back to edge 0.
-    VDEdge& e2 = Engine().edges[s.edge[2]];
+    VDEdge& e2 = d.EdgeRecord(s.edge[2]);
     e2.endCcw = s.edge[1];
-    VoronoiDiagram diagram(true, 1);
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingVisitor visitor;
     EXPECT_FALSE(diagram.Walk(&visitor, true));
-    EXPECT_LE(visitor.visits.size(), 2u * Engine().edges.Count() + 2);
+    EXPECT_LE(visitor.visits.size(), 2u * diagram.View().EdgeCount() + 2);
 }
 
 // A joint B of two segments A->B and B->C with the given corner angle, and
@@ -173,12 +177,12 @@ Joint BuildJoint(HandBuiltDiagram& d, double cornerDegrees, double firstLength, 
     const int left = firstOnLeft ? first : second;
     const int right = firstOnLeft ? second : first;
     Joint j;
-    j.edge = firstOnLeft ? d.Edge(joint, upper, left, SiteSegment, right, SiteSegment)
-                         : d.Edge(upper, joint, right, SiteSegment, left, SiteSegment);
+    j.edge = firstOnLeft ? d.Edge(joint, upper, left, SiteKind::Segment, right, SiteKind::Segment)
+                         : d.Edge(upper, joint, right, SiteKind::Segment, left, SiteKind::Segment);
     const double step = 0.01;
     const double rise = step * std::tan(continuationSlopeDegrees * std::numbers::pi / 180.0);
     const int beyond = d.Node(f.x + step * std::cos(bisector), f.y + step * std::sin(bisector), clearance + rise);
-    j.continuation = d.Edge(upper, beyond, first, SiteSegment, second, SiteSegment);
+    j.continuation = d.Edge(upper, beyond, first, SiteKind::Segment, second, SiteKind::Segment);
     d.Ring(joint, {j.edge});
     d.Ring(upper, {j.edge, j.continuation});
     d.Ring(beyond, {j.continuation});
@@ -208,8 +212,8 @@ TEST(CornerMarking, MarksFlatJointsAndJointsOfVeryShortSegments)
             const Joint j = BuildJoint(d, c.corner, c.firstLength, firstOnLeft, c.slope);
             // Edge lists hold only the edges selected for the side.
             InitializeEdgeData(1);
-            ASSERT_GE(Engine().edgeData.edgeList.Count(), 1);
-            VoronoiDiagram diagram(true, 1);
+            VoronoiDiagram diagram(d.TakeContext(), true, 1);
+            ASSERT_GE(diagram.View().ListedEdgeCount(), 1);
             EXPECT_FALSE(diagram.IsMarked(j.edge));
             ASSERT_TRUE(diagram.MarkCornerEdges());
             EXPECT_TRUE(diagram.cornersMarked);

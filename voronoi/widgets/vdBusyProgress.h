@@ -4,15 +4,16 @@
 // progress hook animating it, and the main window's command bars and tool
 // boxes disabled while it lives, so no other command can start meanwhile.
 //
-// The bar and the hook are process-wide, as the engine's state is: the first
-// Close or destruction removes them for every object, and a new object
-// replaces them.
+// The bar is one for the program and the hook belongs to the user-interface
+// thread, on which the bar lives: the first Close or destruction removes
+// them for every object, and a new object replaces them.
 
+#include "platform/Export.h"
 #include "voronoi/vdProgress.h"
 
 class CSkinProgress;
 
-class vdBusyProgress : public vdProgress {
+class DZ_EXPORT vdBusyProgress : public vdProgress {
 public:
     explicit vdBusyProgress(const QString& text);
     ~vdBusyProgress() override;
@@ -36,4 +37,4 @@ public:
 // The engine's progress callback: `bar` points at the current bar's holder;
 // `n` is not used. 1 to go on, 0 once the bar's Cancel was clicked (also 1
 // without a bar).
-int VoronoiProgressCallback(void* bar, int n);
+DZ_EXPORT int VoronoiProgressCallback(void* bar, int n);

@@ -104,6 +104,22 @@ TEST(CSkinProgress, DestroyingTheBarRestoresTheIdleMessage)
     EXPECT_EQ(shell.status->findChildren<QFrame*>().size(), 2);  // the two indicator labels
 }
 
+// Without a project the main window hides its status bar; a computation
+// started then (a script from the "Macro" menu) still needs its Cancel.
+TEST(CSkinProgress, AHiddenStatusBarIsShownWhileTheBarLives)
+{
+    TestShell shell(900, false);
+    ASSERT_TRUE(shell.status->isHidden());
+    {
+        CSkinProgress bar(QStringLiteral("Ejecutando script"), true, SkinBusyOptions{});
+        EXPECT_TRUE(shell.status->isVisible());
+        ASSERT_TRUE(bar.HasWindow());
+        EXPECT_TRUE(bar.CancelButton()->isVisible());
+        EXPECT_GT(bar.Window()->width(), 100);
+    }
+    EXPECT_TRUE(shell.status->isHidden());
+}
+
 TEST(CSkinProgress, ABarOverAnIndicatorPaneGivesItsTextBack)
 {
     TestShell shell;

@@ -71,9 +71,10 @@ TEST(uiMessageBoxSink, TheServicesGoWhenTheRegistrationGoes)
     utRecordingMessageSink recording;
     {
         const auto services = RegisterUiServices();
-        EXPECT_NE(vdProgress::Create("Calculando"), nullptr);
+        utMessageSink* current = SetMessageSink(nullptr);
+        SetMessageSink(current);
+        EXPECT_NE(dynamic_cast<uiMessageBoxSink*>(current), nullptr);
     }
-    EXPECT_EQ(vdProgress::Create("Calculando"), nullptr);
     MessageBoxText("otra vez");
     EXPECT_EQ(recording.Messages().size(), 1u);
 }

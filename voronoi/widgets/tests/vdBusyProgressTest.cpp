@@ -1,12 +1,12 @@
 // The geometry progress bar: busy bar, engine hook, cancel, tool boxes.
 
-#include "util/widgets/CSkinProgress.h"
-#include "util/widgets/uiCancelButton.h"
-#include "util/widgets/uiServices.h"
-#include "voronoi/VoronoiProgressHook.h"
-#include "voronoi/widgets/vdBusyProgress.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestShell.h"
+#include "util/widgets/CSkinProgress.h"
+#include "util/widgets/uiCancelButton.h"
+#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/widgets/vdBusyProgress.h"
+#include "voronoi/widgets/vdUiServices.h"
 
 #include <QElapsedTimer>
 
@@ -17,7 +17,7 @@ namespace {
 TEST(vdBusyProgress, ACancelMakesTheEngineStopAndEveryLaterStepFail)
 {
     TestShell shell;
-    const auto services = RegisterUiServices();
+    const auto services = RegisterVoronoiUiServices();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(QStringLiteral("Calculando"));
     ASSERT_NE(progress, nullptr);
     EXPECT_TRUE(vdProgress::IsAlive());
@@ -78,6 +78,16 @@ TEST(vdBusyProgress, WithoutAMainWindowTheEngineGoesOnAndCannotBeCancelled)
     EXPECT_TRUE(VoronoiProgressTick());
     EXPECT_TRUE(progress.Step());
     EXPECT_FALSE(progress.IsCancelled());
+}
+
+TEST(vdUiServices, TheProgressBarFactoryGoesWhenTheRegistrationGoes)
+{
+    {
+        const auto services = RegisterVoronoiUiServices();
+        std::unique_ptr<vdProgress> bar = vdProgress::Create(QStringLiteral("Calculando"));
+        EXPECT_NE(dynamic_cast<vdBusyProgress*>(bar.get()), nullptr);
+    }
+    EXPECT_EQ(vdProgress::Create(QStringLiteral("Calculando")), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+# The include rules between folders (see the table in the top CMakeLists.txt)
+# and the test that keeps them.
+
+# dz_folder_rule(<folder> [<allowed>...]): code in <folder> may include its
+# own folder and the folders or single headers listed; "*" allows anything.
+# A folder's tests/ subfolders are not bound by its line.
+function(dz_folder_rule folder)
+  string(REPLACE ";" "," allowed "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY DZ_FOLDER_RULES "${folder}=${allowed}")
+endfunction()
+
+# dz_folder_rule_model(<folder> [<allowed>...]): what the folder's files of the
+# model library may include besides its row (a second line for the folder;
+# the checker joins them).
+function(dz_folder_rule_model folder)
+  dz_folder_rule(${folder} ${ARGN})
+endfunction()
+
+# A test (label "rules") that fails on any include the table does not allow,
+# and on source files in a folder without a line.
+function(dz_add_folder_rules_test)
+  if(NOT DZ_BUILD_TESTS)
+    return()
+  endif()
+  get_property(rules GLOBAL PROPERTY DZ_FOLDER_RULES)
+  set(rules_file ${CMAKE_BINARY_DIR}/folder-rules.txt)
+  string(REPLACE ";" "\n" text "${rules}")
+  file(WRITE ${rules_file} "${text}\n")
+  add_test(NAME FolderRules.IncludesFollowTheTable
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DRULES_FILE=${rules_file}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+  set_tests_properties(FolderRules.IncludesFollowTheTable PROPERTIES LABELS rules)
+endfunction()

@@ -1,0 +1,212 @@
+#include "fuzz/FuzzModelSamples.h"
+
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcCadObject.h"
+#include "cad/vcCadObjectGroup.h"
+#include "cad/vcCadObjectList.h"
+#include "cad/vcCadPolyline.h"
+#include "cad/vcGuideLine.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSnapGrid.h"
+#include "cad/vcToolpathTab.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcCompositeToolpath.h"
+#include "machining/mcContourGroupToolpath.h"
+#include "machining/mcEndMillTool.h"
+#include "machining/mcMachineProperties.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcMoveListWriter.h"
+#include "machining/mcRampingData.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathDepths.h"
+#include "machining/mcToolpathPosData.h"
+#include "util/GuidFunctions.h"
+#include "util/ScaleColour.h"
+
+namespace {
+
+std::unique_ptr<vcCadObject> AttributedObject()
+{
+    auto object = std::make_unique<vcCadObject>();
+    object->SetAttributeDouble(QStringLiteral("Profundidad"), 2.5);
+    object->SetAttributeString(QStringLiteral("Nombre"), QString::fromUtf8("Letrero ñ"));
+    return object;
+}
+
+std::unique_ptr<vcCadContour> ContourWithTabs()
+{
+    auto contour = std::make_unique<vcCadContour>(SampleArcSquare(0, 0, 40));
+    contour->CreateTabs(30, 2, 8, true);
+    contour->AddTabAt(gePoint2{40, 20});
+    return contour;
+}
+
+std::unique_ptr<vcCadPolyline> Polyline()
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AppendPoint(gePoint2{50, 0});
+    auto polyline = std::make_unique<vcCadPolyline>(std::move(c));
+    polyline->LineTo(gePoint2{60, 0});
+    polyline->ArcTo(gePoint2{70, 0}, -0.5);
+    polyline->BezierTo(gePoint2{80, 10});
+    return polyline;
+}
+
+// A group holding a contour and a group of two squares.
+std::unique_ptr<vcCadObjectGroup> NestedGroup()
+{
+    auto inner = std::make_unique<vcCadObjectGroup>();
+    inner->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 0, 5)));
+    inner->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(110, 0, 5)));
+    auto outer = std::make_unique<vcCadObjectGroup>();
+    outer->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 10, 20)));
+    outer->AddObject(std::move(inner));
+    return outer;
+}
+
+} // namespace
+
+std::unique_ptr<vdContour> SampleArcSquare(double x, double y, double size)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AppendPoint(gePoint2{x, y});
+    c->LineTo(gePoint2{x + size, y});
+    c->ArcTo(gePoint2{x + size, y + size}, 0.4);
+    c->LineTo(gePoint2{x, y + size});
+    c->LineTo(gePoint2{x, y});
+    return c;
+}
+
+std::unique_ptr<mcTool> SampleEndMill()
+{
+    mcToolData data;
+    data.ToolInMM = true;
+    data.ToolDia = 6;
+    data.Stepdown = 2;
+    data.Stepover = 2.4;
+    data.FeedRate = 1500;
+    data.PlungeRate = 500;
+    data.RateUnits = 1;
+    data.SpindleSpeed = 16000;
+    data.ToolNumber = 2;
+    data.SetName(QByteArray("Fresa plana 6 mm"));
+    return std::make_unique<mcEndMillTool>(data, 20, false);
+}
+
+std::unique_ptr<mcContourGroupToolpath> SampleContourGroupToolpath(const QString& name)
+{
+    vdContourGroup group;
+    group.AddTail(SampleArcSquare(0, 0, 10));
+    group.AddTail(SampleArcSquare(30, 0, 10));
+    mcToolpathDepths depths;
+    depths.AddDepth(1);
+    depths.AddDepth(2);
+    mcRampingData ramping;
+    ramping.DoRamping = true;
+    ramping.RampingType = mcRampingData::kZigZag;
+    ramping.RampingDistance = 4;
+    auto members = std::make_unique<veEntityGroup>();
+    members->AddGuid(NewUuid());
+    auto toolpath = std::make_unique<mcContourGroupToolpath>(name, SampleEndMill(), depths, false, false, nullptr,
+                                                             &ramping, &group, std::move(members));
+    toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiPocketMachineForm"));
+    return toolpath;
+}
+
+std::unique_ptr<mcCompositeToolpath> SampleCompositeToolpath()
+{
+    auto composite = std::make_unique<mcCompositeToolpath>(QStringLiteral("Tallado"), SampleEndMill(), nullptr,
+                                                           nullptr);
+    composite->AddToolpath(SampleContourGroupToolpath(QStringLiteral("uno")));
+    auto inner = std::make_unique<mcCompositeToolpath>();
+    inner->AddToolpath(SampleContourGroupToolpath(QStringLiteral("dos")));
+    composite->AddToolpath(std::move(inner));
+    return composite;
+}
+
+mcMoveBytes SampleRotaryMoveList()
+{
+    mcMoveListWriter out(3 * kLineRecordSize + 2 * kRotaryRecordSize);
+    AddPointRecord(MoveStartPoint, {0, 0, 20, 0}, out);
+    const mcRotaryMoveRecord rapid{{MoveRotaryRapid, {0, 0, 20}, {5, 0, 20}, kRotaryRecordSize}, 0, 90};
+    out.Append(&rapid, sizeof rapid);
+    const mcRotaryMoveRecord feed{{MoveRotaryFeed, {5, 0, 20}, {9, 0, 18}, kRotaryRecordSize}, 90, 270};
+    out.Append(&feed, sizeof feed);
+    AddPointRecord(MoveSegmentEnd, {9, 0, 18, 0}, out);
+    AddPointRecord(MoveEnd, {0, 0, 20, 0}, out);
+    return out.Take();
+}
+
+std::unique_ptr<mcToolpath> SampleRotaryToolpath()
+{
+    auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), SampleEndMill(), nullptr, nullptr);
+    toolpath->SetMoveList(SampleRotaryMoveList());
+    toolpath->SetBool(QStringLiteral("IsRotaryToolpath"), true);
+    return toolpath;
+}
+
+std::unique_ptr<vcCadLayerManager> SampleDrawing()
+{
+    auto drawing = std::make_unique<vcCadLayerManager>();
+    auto layer = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
+    layer->SetColour(MakeColourRef(0, 0, 255));
+    layer->AddObject(AttributedObject());
+    layer->AddObject(ContourWithTabs());
+    layer->AddObject(Polyline());
+    layer->AddObject(NestedGroup());
+    drawing->AddLayer(std::move(layer), -1);
+    drawing->GetBitmapLayer();
+    drawing->GetToolpathPreviewLayer(true);
+    return drawing;
+}
+
+std::vector<std::unique_ptr<CObject>> SampleModelObjects()
+{
+    std::vector<std::unique_ptr<CObject>> objects;
+
+    auto block = std::make_unique<mcMaterialBlock>();
+    block->SetBlock(true, 600, 400, 18, mcMaterialBlock::kCentre, gePoint2{10, -5}, mcMaterialBlock::kMiddle);
+    objects.push_back(std::move(block));
+    objects.push_back(std::make_unique<mcMachineProperties>(QStringLiteral("Tavik-B"), 305, 229, true,
+                                                            MakeColourRef(200, 220, 240)));
+
+    objects.push_back(AttributedObject());
+    objects.push_back(ContourWithTabs());
+    objects.push_back(Polyline());
+    objects.push_back(std::make_unique<vcToolpathTab>(2, 0.25));
+    auto list = std::make_unique<vcCadObjectList>(vcCadObjectList::Ownership::owning);
+    list->AdoptTail(ContourWithTabs());
+    list->AdoptTail(AttributedObject());
+    objects.push_back(std::move(list));
+    objects.push_back(NestedGroup());
+    auto layer = std::make_unique<vcCadLayer>(QStringLiteral("Texto"));
+    layer->SetLocked(true);
+    layer->AddObject(Polyline());
+    objects.push_back(std::move(layer));
+    objects.push_back(SampleDrawing());
+    objects.push_back(std::make_unique<veEntityGroup>());
+    auto members = std::make_unique<veEntityGroup>();
+    for (int i = 0; i < 3; ++i)
+        members->AddGuid(NewUuid());
+    objects.push_back(std::move(members));
+
+    auto position = std::make_unique<mcToolpathPosData>();
+    position->SafeZGap = 5;
+    position->HomeZ = 25;
+    objects.push_back(std::move(position));
+    objects.push_back(SampleRotaryToolpath());
+    objects.push_back(SampleContourGroupToolpath(QStringLiteral("Vaciado")));
+    objects.push_back(SampleCompositeToolpath());
+
+    objects.push_back(std::make_unique<vcGuideLine>(10, 20, 30));
+    auto guides = std::make_unique<vcGuideLineManager>();
+    guides->Add(std::make_unique<vcGuideLine>(0, 5, 0));
+    guides->Add(std::make_unique<vcGuideLine>(7, 0, 90))->SetLocked(true);
+    objects.push_back(std::move(guides));
+    objects.push_back(std::make_unique<vcSnapGrid>());
+    return objects;
+}

@@ -1,0 +1,52 @@
+// Fuzz target: a stored toolpath record of any kind (plain, contour group,
+// composite), as a project file or a toolpath undo snapshot holds it. A
+// record read must store and read back to the same bytes; then the
+// toolpath is used as the program uses one.
+//
+// Seeds: a contour-group toolpath, a composite holding a child and a nested
+// composite, a plain rotary toolpath.
+
+#include "fuzz/FuzzModelExercise.h"
+#include "fuzz/FuzzModelSamples.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzTarget.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcCompositeToolpath.h"
+#include "machining/mcContourGroupToolpath.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
+#include <exception>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::unique_ptr<mcToolpath> toolpath;
+    try {
+        CMemFile file(InputBytes(data, size));
+        CArchive ar(file, CArchive::load);
+        ar >> toolpath;
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (!toolpath)
+        return 0;
+    RequireStableRoundTrip(*toolpath);
+    try {
+        ExerciseToolpath(*toolpath);
+    } catch (const std::exception&) {
+        // An edit refused by an exception the program reports.
+    }
+    return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds()
+{
+    FixedGuids guids;
+    std::vector<FuzzSeed> seeds;
+    seeds.push_back({"seed-contour-group", StoreObjectBytes(*SampleContourGroupToolpath(QStringLiteral("Vaciado")))});
+    seeds.push_back({"seed-nested-composite", StoreObjectBytes(*SampleCompositeToolpath())});
+    seeds.push_back({"seed-rotary-toolpath", StoreObjectBytes(*SampleRotaryToolpath())});
+    return seeds;
+}

@@ -1,0 +1,195 @@
+// Ordering contours, groups and the children of tree nodes for short travel
+// through the ordering engine. The contour group, the group list and the
+// tree declare these operations in geometry/; they are defined here, beside
+// the engine they use, so that geometry needs nothing of this folder.
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupList.h"
+#include "geometry/vdContourTree.h"
+#include "machining/mcTPO_Engine.h"
+#include "machining/mcTPO_Segment.h"
+
+#include <new>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The engine's form of a point: single precision, no rotary angle.
+mcMovePoint ToMovePoint(const gePoint3& p)
+{
+    mcMovePoint m;
+    m.x = static_cast<float>(p.x);
+    m.y = static_cast<float>(p.y);
+    m.z = static_cast<float>(p.z);
+    m.a = 0.0f;
+    return m;
+}
+
+void FillFromContour(mcTPO_Segment& segment, const vdContour& contour)
+{
+    segment.firstPoint = ToMovePoint(contour.StartPoint3D());
+    segment.lastPoint = ToMovePoint(contour.EndPoint3D());
+    segment.box = contour.BoundingBox2D();
+}
+
+// The segment kinds through which the engine orders contours, groups of
+// contours and the children of a tree node. Each stands for one thing it
+// does not own; the engine hands the segments back in travel order.
+
+// From the contour's start to its end, over its 2D box.
+class mcTPO_SegmentContour : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContour(vdContour* c) : contour(c) { FillFromContour(*this, *c); }
+    vdContour* contour;
+};
+
+// From the start to the end of the group's first contour, over the box of
+// all its contours. The group must not be empty.
+class mcTPO_SegmentContourGroup : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContourGroup(vdContourGroup* g) : group(g)
+    {
+        const vdContour* first = g->GetHead();
+        firstPoint = ToMovePoint(first->StartPoint3D());
+        lastPoint = ToMovePoint(first->EndPoint3D());
+        box = g->BoundingBox2D();
+    }
+    vdContourGroup* group;
+};
+
+// As a contour segment of the node's contour.
+class mcTPO_SegmentContourTreeNode : public mcTPO_Segment {
+public:
+    explicit mcTPO_SegmentContourTreeNode(vdContourTreeNode* n) : node(n) { FillFromContour(*this, *n->contour); }
+    vdContourTreeNode* node;
+};
+
+// Runs the engine over the segments; the order it found, or nothing.
+template <class Segment>
+std::optional<std::vector<Segment*>> Order(std::vector<std::unique_ptr<Segment>>& owned, int mode,
+                                           const gePoint3& start)
+{
+    std::vector<mcTPO_Segment*> array;
+    array.reserve(owned.size());
+    for (auto& s : owned)
+        array.push_back(s.get());
+    mcTPO_Engine engine;
+    if (!engine.Order(&array, mode, ToMovePoint(start), 0.0))
+        return std::nullopt;
+    std::optional<std::vector<mcTPO_Segment*>> ordered = engine.GetOrderedSegments();
+    engine.Clear();
+    if (!ordered || ordered->size() != owned.size())
+        return std::nullopt;
+    std::vector<Segment*> result;
+    result.reserve(ordered->size());
+    for (mcTPO_Segment* s : *ordered)
+        result.push_back(static_cast<Segment*>(s));
+    return result;
+}
+
+} // namespace
+
+bool vdContourGroup::OrderContours(int mode, const gePoint3& start)
+{
+    if (contours_.size() < 2)
+        return true;
+    try {
+        std::vector<std::unique_ptr<mcTPO_SegmentContour>> segments;
+        for (vdContour* c : contours_)
+            if (!c->IsEmpty())
+                segments.push_back(std::make_unique<mcTPO_SegmentContour>(c));
+        std::vector<vdContour*> order;
+        if (!segments.empty()) {
+            const auto ordered = Order(segments, mode, start);
+            if (!ordered)
+                return false;
+            order.reserve(ordered->size());
+            for (const mcTPO_SegmentContour* s : *ordered)
+                order.push_back(s->contour);
+        }
+        for (vdContour* c : contours_)
+            if (c->IsEmpty())
+                Discard(c);
+        contours_.assign(order.begin(), order.end());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool vdContourGroupList::OrderGroups(int mode, const gePoint3& start)
+{
+    if (groups_.size() < 2)
+        return true;
+    try {
+        std::vector<std::unique_ptr<mcTPO_SegmentContourGroup>> segments;
+        for (auto& g : groups_) {
+            if (g->IsEmpty())
+                return false;
+            segments.push_back(std::make_unique<mcTPO_SegmentContourGroup>(g.get()));
+        }
+        const auto ordered = Order(segments, mode, start);
+        if (!ordered)
+            return false;
+        std::unordered_map<const vdContourGroup*, List::iterator> where;
+        for (auto p = groups_.begin(); p != groups_.end(); ++p)
+            where.emplace(p->get(), p);
+        List reordered;
+        for (const mcTPO_SegmentContourGroup* s : *ordered)
+            reordered.splice(reordered.end(), groups_, where.at(s->group));
+        groups_.swap(reordered);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool vdContourTree::OrderChildren(int mode, const gePoint3& start)
+{
+    if (!root_)
+        return false;
+    try {
+        // Pre-order: a node's children are ordered before its first child's
+        // subtree is walked, then its following siblings.
+        std::vector<vdContourTreeNode*> stack{root_.get()};
+        while (!stack.empty()) {
+            vdContourTreeNode* node = stack.back();
+            stack.pop_back();
+            bool orderable = node->firstChild && node->firstChild->nextSibling;
+            for (vdContourTreeNode* c = node->firstChild; orderable && c; c = c->nextSibling)
+                orderable = c->contour && !c->contour->IsEmpty();
+            if (orderable) {
+                // The root and its children hand on the given point; deeper
+                // nodes the start of their parent's contour.
+                gePoint3 from = start;
+                if (node != root_.get() && node->parent != root_.get() && node->parent->contour) {
+                    const gePoint2 s = node->parent->contour->StartPoint2D();
+                    from = {s.x, s.y, 0.0};
+                }
+                std::vector<std::unique_ptr<mcTPO_SegmentContourTreeNode>> segments;
+                for (vdContourTreeNode* c = node->firstChild; c; c = c->nextSibling)
+                    segments.push_back(std::make_unique<mcTPO_SegmentContourTreeNode>(c));
+                const auto ordered = Order(segments, mode, from);
+                if (ordered) {
+                    node->firstChild = nullptr;
+                    vdContourTreeNode* last = nullptr;
+                    for (const mcTPO_SegmentContourTreeNode* s : *ordered) {
+                        s->node->nextSibling = nullptr;
+                        (last ? last->nextSibling : node->firstChild) = s->node;
+                        last = s->node;
+                    }
+                }
+            }
+            if (node->nextSibling)
+                stack.push_back(node->nextSibling);
+            if (node->firstChild)
+                stack.push_back(node->firstChild);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The watch over one Lua state while a script runs: Lua's memory comes
+// from here (counted against the run's budget), and a count hook looks in
+// every thousand instructions to collect garbage, enforce the budget and
+// the instruction limit, and pump the user interface through the run's
+// progress bar so that its Cancel can stop the script.
+//
+// CONTRACT
+// - Lua errors are raised only from the hook, between instructions, where
+//   no C++ frame of ours is half done (Lua reports errors by longjmp). A
+//   stop (cancel, memory, limit) re-arms the hook with count 1, so every
+//   further instruction raises again and no pcall can swallow it.
+// - The automatic collector stays off: garbage is collected only from the
+//   hook (and collectgarbage), never from an allocation made inside a bound
+//   C++ call.
+// - The allocator never fails an allocation within the budget; it refuses
+//   only single blocks beyond largestBlock, which only Lua's own libraries
+//   ask for. Passing the budget or the next collection mark arms the hook
+//   of the running thread for its next instruction.
+// - Every block it hands out lies 8 bytes past a 16-byte boundary, so that
+//   Lua's userdata payloads (after a 40-byte header) are 16-byte aligned as
+//   the binding's C++ objects require.
+
+#include "scripting/luaRunLimits.h"
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class utProgressBar;
+
+class luaRunMonitor {
+public:
+    enum class Stop { None, Cancelled, OutOfMemory, InstructionLimit };
+
+    // `progress` (borrowed, may be null) is pumped while the script runs.
+    luaRunMonitor(const luaRunLimits& limits, utProgressBar* progress);
+    luaRunMonitor(const luaRunMonitor&) = delete;
+    luaRunMonitor& operator=(const luaRunMonitor&) = delete;
+
+    // A new state whose memory comes from this monitor, the collector
+    // stopped and the hook installed; nullptr when Lua cannot start.
+    lua_State* NewState();
+    // The monitor of a state made by NewState.
+    static luaRunMonitor& Of(lua_State* L);
+
+    // The coroutine replacements report which thread runs.
+    void Resuming(lua_State* thread);
+    void Resumed(lua_State* parent);
+
+    Stop StopReason() const { return stop_; }
+    bool Stopped() const { return stop_ != Stop::None; }
+    // Stops the script (every next instruction raises) before the state
+    // closes, so that nothing run while closing can hang.
+    void StopForClose();
+    // Whether the user cancelled at any point: the script stopped, or a
+    // geometry computation saw Cancel on the same bar.
+    bool UserCancelled() const;
+
+    std::size_t BytesInUse() const { return inUse_; }
+    // The text of the error a stop raises.
+    static const char* StopMessage(Stop stop);
+
+private:
+    static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
+    static void Hook(lua_State* L, lua_Debug* ar);
+    void OnHook(lua_State* L);
+    [[noreturn]] void Raise(lua_State* L, Stop stop);
+    void ArmRunningThread();
+    lua_State* RunningThread() const;
+
+    luaRunLimits limits_;
+    utProgressBar* progress_;
+    lua_State* main_ = nullptr;
+    std::vector<lua_State*> resumed_;
+    Stop stop_ = Stop::None;
+    bool progressCancelled_ = false;
+    bool closing_ = false;
+    bool armed_ = false;
+    std::size_t inUse_ = 0;
+    std::size_t collectAt_ = 0;
+    std::uint64_t executed_ = 0;
+    int countArmed_ = 0;
+    std::chrono::steady_clock::time_point lastPump_;
+};

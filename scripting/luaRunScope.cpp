@@ -1,0 +1,32 @@
+#include "scripting/luaRunScope.h"
+
+namespace {
+
+class NoRunScope : public luaRunScope {
+public:
+    void Begin() override {}
+    void EndKept() override {}
+    void EndCancelled() override {}
+};
+
+luaRunScope*& Registered()
+{
+    static luaRunScope* scope = nullptr;
+    return scope;
+}
+
+} // namespace
+
+luaRunScope& CurrentRunScope()
+{
+    static NoRunScope none;
+    luaRunScope* scope = Registered();
+    return scope ? *scope : none;
+}
+
+luaRunScope* SetRunScope(luaRunScope* scope)
+{
+    luaRunScope* previous = Registered();
+    Registered() = scope;
+    return previous;
+}

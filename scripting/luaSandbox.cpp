@@ -1,0 +1,466 @@
+// The functions here are called by Lua and may raise Lua errors (argument
+// checks, errors of the functions they call). Lua raises errors by longjmp,
+// so none of them keeps a C++ object with a destructor alive across a Lua
+// call; the file reading is done in helpers that return before Lua is
+// called.
+
+#include "scripting/luaSandbox.h"
+
+#include "scripting/luaRunMonitor.h"
+#include "scripting/luaText.h"
+
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+// Registry key of the standard require, kept for file scripts.
+char kRequireTag;
+
+void SetField(lua_State* L, int table, const char* name, lua_CFunction function, int upvalues = 0)
+{
+    table = lua_absindex(L, table);
+    lua_pushcclosure(L, function, upvalues);
+    lua_setfield(L, table, name);
+}
+
+void ClearField(lua_State* L, int table, const char* name)
+{
+    table = lua_absindex(L, table);
+    lua_pushnil(L);
+    lua_setfield(L, table, name);
+}
+
+// Replaces global or table function `name` by `function` with the old
+// function as its upvalue.
+void Wrap(lua_State* L, int table, const char* name, lua_CFunction function)
+{
+    table = lua_absindex(L, table);
+    lua_getfield(L, table, name);
+    lua_pushcclosure(L, function, 1);
+    lua_setfield(L, table, name);
+}
+
+// Calls upvalue 1 with the arguments as given; returns all its results.
+int CallOriginal(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, n, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// ---- Loading: text only ---------------------------------------------------------------
+
+// load(chunk [, name [, mode [, env]]]) with the mode always "t".
+int LoadText(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    if (n >= 2)
+        lua_pushvalue(L, 2);
+    else
+        lua_pushnil(L);
+    lua_pushliteral(L, "t");
+    int arguments = 3;
+    // An environment given (even nil) replaces _ENV; one not given keeps it.
+    if (n >= 4) {
+        lua_pushvalue(L, 4);
+        arguments = 4;
+    }
+    lua_call(L, arguments, LUA_MULTRET);
+    return lua_gettop(L) - n;
+}
+
+QByteArray ReadFileText(const char* path, bool& opened)
+{
+    QFile file(QString::fromUtf8(path));
+    opened = file.open(QIODevice::ReadOnly);
+    if (!opened)
+        return {};
+    QByteArray bytes = ScriptSourceAsUtf8(file.readAll());
+    // A first line "#..." (a Unix interpreter line) is dropped, its line
+    // break kept so that line numbers stay.
+    if (bytes.startsWith('#')) {
+        const qsizetype end = bytes.indexOf('\n');
+        bytes = end < 0 ? QByteArray() : bytes.mid(end);
+    }
+    return bytes;
+}
+
+int LoadOpenedText(lua_State* L, const QByteArray& text, const char* chunkName)
+{
+    return luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), chunkName, "t");
+}
+
+int LoadFile(lua_State* L, const char* path, const char* chunkName, bool& opened)
+{
+    const QByteArray text = ReadFileText(path, opened);
+    return opened ? LoadOpenedText(L, text, chunkName) : LUA_ERRFILE;
+}
+
+// loadfile(filename [, mode [, env]]) for file scripts.
+int LoadFileText(lua_State* L)
+{
+    const char* path = luaL_checkstring(L, 1);
+    const bool hasEnv = !lua_isnone(L, 3);
+    lua_pushfstring(L, "@%s", path);
+    const int status = LoadScriptFile(L, path, lua_tostring(L, -1));
+    if (status != LUA_OK) {
+        lua_pushnil(L);
+        lua_insert(L, -2);
+        return 2;
+    }
+    if (hasEnv) {
+        lua_pushvalue(L, 3);
+        lua_setupvalue(L, -2, 1);
+    }
+    return 1;
+}
+
+// dofile(filename) for file scripts; never reads the program's input.
+int DoFileText(lua_State* L)
+{
+    const char* path = luaL_checkstring(L, 1);
+    lua_settop(L, 1);
+    lua_pushfstring(L, "@%s", path);
+    if (LoadScriptFile(L, path, lua_tostring(L, -1)) != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 2;
+}
+
+// A module name: letters, digits, "_" and "-" in parts joined by ".", so
+// that a name cannot climb out of the folders (no "/", no "..").
+bool IsModuleName(const char* name)
+{
+    bool partStarted = false;
+    for (const char* p = name; *p; ++p) {
+        const char c = *p;
+        if (c == '.') {
+            if (!partStarted)
+                return false;
+            partStarted = false;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == '-') {
+            partStarted = true;
+        } else {
+            return false;
+        }
+    }
+    return partStarted;
+}
+
+// The searcher of require: upvalues are the two folders.
+int SearchScriptFolders(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    if (!IsModuleName(name)) {
+        lua_pushfstring(L, "\n\tno module name '%s' (letters, digits, '_', '-' and '.' only)", name);
+        return 1;
+    }
+    luaL_gsub(L, name, ".", "/");
+    const int relative = lua_gettop(L);
+    // The "no file" lines of both folders, for require's message.
+    lua_pushliteral(L, "");
+    const int notFound = lua_gettop(L);
+    for (int folder = 1; folder <= 2; ++folder) {
+        std::size_t folderLength = 0;
+        const char* folderPath = lua_tolstring(L, lua_upvalueindex(folder), &folderLength);
+        if (!folderPath || folderLength == 0)
+            continue;
+        lua_pushfstring(L, "%s/%s.lua", folderPath, lua_tostring(L, relative));
+        lua_pushfstring(L, "@%s", lua_tostring(L, -1));
+        bool opened = false;
+        const int status = LoadFile(L, lua_tostring(L, -2), lua_tostring(L, -1), opened);
+        if (status == LUA_OK) {
+            lua_pushvalue(L, -3);  // the file name, handed to the loader
+            return 2;
+        }
+        if (opened)
+            return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, -3),
+                              lua_tostring(L, -1));
+        lua_pushfstring(L, "\n\tno file '%s'", lua_tostring(L, -2));
+        lua_replace(L, -3);
+        lua_pop(L, 1);
+        lua_concat(L, 2);  // the joined text takes the place of the old one
+        lua_settop(L, notFound);
+    }
+    return 1;
+}
+
+// ---- Metatables and the collector --------------------------------------------------------
+
+int GetMetatable(lua_State* L)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return CallOriginal(L);
+}
+
+int SetMetatable(lua_State* L)
+{
+    if (lua_istable(L, 2)) {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        const bool hasGc = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (hasGc)
+            return luaL_error(L, "__gc metamethods are not available to scripts");
+    }
+    return CallOriginal(L);
+}
+
+// The collector runs only where the run's monitor lets it: the options
+// that would switch it on or change its pace do nothing.
+int CollectGarbage(lua_State* L)
+{
+    static const char* const kAllowed[] = {"collect", "count", "step", "isrunning"};
+    const char* option = luaL_optstring(L, 1, "collect");
+    for (const char* allowed : kAllowed)
+        if (std::strcmp(option, allowed) == 0)
+            return CallOriginal(L);
+    lua_pushinteger(L, 0);
+    return 1;
+}
+
+// ---- Coroutines: the monitor must know which thread runs ----------------------------------
+
+// Resumes `co` with `arguments` values from L; the number of results moved
+// to L, or -1 with the error on L.
+int ResumeThread(lua_State* L, lua_State* co, int arguments)
+{
+    if (!lua_checkstack(co, arguments)) {
+        lua_pushliteral(L, "too many arguments to resume");
+        return -1;
+    }
+    if (lua_status(co) == LUA_OK && lua_gettop(co) == 0) {
+        lua_pushliteral(L, "cannot resume dead coroutine");
+        return -1;
+    }
+    lua_xmove(L, co, arguments);
+    luaRunMonitor& monitor = luaRunMonitor::Of(L);
+    monitor.Resuming(co);
+    const int status = lua_resume(co, L, arguments);
+    monitor.Resumed(L);
+    if (status != LUA_OK && status != LUA_YIELD) {
+        lua_xmove(co, L, 1);
+        return -1;
+    }
+    const int results = lua_gettop(co);
+    if (!lua_checkstack(L, results + 1)) {
+        lua_pop(co, results);
+        lua_pushliteral(L, "too many results to resume");
+        return -1;
+    }
+    lua_xmove(co, L, results);
+    return results;
+}
+
+int Resume(lua_State* L)
+{
+    lua_State* co = lua_tothread(L, 1);
+    luaL_argcheck(L, co != nullptr, 1, "coroutine expected");
+    const int results = ResumeThread(L, co, lua_gettop(L) - 1);
+    if (results < 0) {
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    lua_insert(L, -(results + 1));
+    return results + 1;
+}
+
+int CallWrapped(lua_State* L)
+{
+    lua_State* co = lua_tothread(L, lua_upvalueindex(1));
+    const int results = ResumeThread(L, co, lua_gettop(L));
+    if (results < 0) {
+        if (lua_isstring(L, -1)) {
+            luaL_where(L, 1);
+            lua_insert(L, -2);
+            lua_concat(L, 2);
+        }
+        return lua_error(L);
+    }
+    return results;
+}
+
+int Wrap(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_State* co = lua_newthread(L);
+    lua_pushvalue(L, 1);
+    lua_xmove(L, co, 1);
+    lua_pushcclosure(L, &CallWrapped, 1);
+    return 1;
+}
+
+// ---- The binding ------------------------------------------------------------------------
+
+// __newindex of bound classes and objects: names beginning with "__"
+// belong to the binding.
+int GuardedNewIndex(lua_State* L)
+{
+    if (lua_type(L, 2) == LUA_TSTRING) {
+        const char* key = lua_tostring(L, 2);
+        if (key[0] == '_' && key[1] == '_')
+            return luaL_error(L, "'%s' is reserved for the binding", key);
+    }
+    return CallOriginal(L);
+}
+
+void GuardNewIndex(lua_State* L, int metatableRef)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, metatableRef);
+    if (lua_istable(L, -1))
+        Wrap(L, -1, "__newindex", &GuardedNewIndex);
+    lua_pop(L, 1);
+}
+
+void OpenLibrary(lua_State* L, const char* name, lua_CFunction open)
+{
+    luaL_requiref(L, name, open, 1);
+    lua_pop(L, 1);
+}
+
+} // namespace
+
+int LoadScriptFile(lua_State* L, const char* path, const char* chunkName)
+{
+    bool opened = false;
+    const int status = LoadFile(L, path, chunkName, opened);
+    if (!opened)
+        lua_pushfstring(L, "cannot open %s", path);
+    return status;
+}
+
+void OpenScriptLibraries(lua_State* L)
+{
+    OpenLibrary(L, "_G", luaopen_base);
+    OpenLibrary(L, LUA_LOADLIBNAME, luaopen_package);
+    OpenLibrary(L, LUA_COLIBNAME, luaopen_coroutine);
+    OpenLibrary(L, LUA_TABLIBNAME, luaopen_table);
+    OpenLibrary(L, LUA_STRLIBNAME, luaopen_string);
+    OpenLibrary(L, LUA_BITLIBNAME, luaopen_bit32);
+    OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
+    OpenLibrary(L, LUA_OSLIBNAME, luaopen_os);
+
+    lua_pushglobaltable(L);
+    const int globals = lua_gettop(L);
+    ClearField(L, globals, "dofile");
+    ClearField(L, globals, "loadfile");
+    Wrap(L, globals, "load", &LoadText);
+    lua_getfield(L, globals, "load");
+    lua_setfield(L, globals, "loadstring");
+    Wrap(L, globals, "getmetatable", &GetMetatable);
+    Wrap(L, globals, "setmetatable", &SetMetatable);
+    Wrap(L, globals, "collectgarbage", &CollectGarbage);
+
+    lua_getfield(L, globals, "require");
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kRequireTag);
+    ClearField(L, globals, "require");
+
+    lua_getfield(L, globals, LUA_LOADLIBNAME);
+    ClearField(L, -1, "loadlib");
+    ClearField(L, -1, "searchpath");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    // Only the preload searcher stays; file scripts add their own.
+    lua_getfield(L, -1, "searchers");
+    for (int i = luaL_len(L, -1); i > 1; --i) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    lua_pop(L, 2);
+
+    lua_getfield(L, globals, LUA_STRLIBNAME);
+    ClearField(L, -1, "dump");
+    lua_pop(L, 1);
+
+    lua_getfield(L, globals, LUA_OSLIBNAME);
+    for (const char* name : {"execute", "exit", "setlocale", "remove", "rename", "tmpname"})
+        ClearField(L, -1, name);
+    lua_pop(L, 1);
+
+    lua_getfield(L, globals, LUA_COLIBNAME);
+    SetField(L, -1, "resume", &Resume);
+    SetField(L, -1, "wrap", &Wrap);
+    lua_pop(L, 1);
+
+    // debug.traceback alone, also for require "debug".
+    lua_pushcfunction(L, luaopen_debug);
+    lua_call(L, 0, 1);
+    lua_getfield(L, -1, "traceback");
+    lua_createtable(L, 0, 1);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, "traceback");
+    lua_pushvalue(L, -1);
+    lua_setfield(L, globals, LUA_DBLIBNAME);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, "_LOADED");
+    lua_insert(L, -2);
+    lua_setfield(L, -2, LUA_DBLIBNAME);
+    lua_pop(L, 2);
+
+    lua_pop(L, 1);
+}
+
+void GuardBinding(lua_State* L)
+{
+    lua_pushglobaltable(L);
+    for (const char* name : {"class", "property", "super"})
+        ClearField(L, -1, name);
+    lua_pop(L, 1);
+
+    const luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
+    if (!registry)
+        return;
+    GuardNewIndex(L, registry->cpp_class());
+    for (const auto& [type, cls] : registry->get_classes())
+        GuardNewIndex(L, cls->metatable_ref());
+}
+
+void OpenFileAccess(lua_State* L, const QByteArray& scriptFolder, const QByteArray& scriptsFolder)
+{
+    OpenLibrary(L, LUA_IOLIBNAME, luaopen_io);
+    lua_pushglobaltable(L);
+    const int globals = lua_gettop(L);
+
+    lua_getfield(L, globals, LUA_IOLIBNAME);
+    ClearField(L, -1, "popen");
+    lua_pop(L, 1);
+
+    // The file functions of os, from a fresh copy of the library.
+    lua_getfield(L, globals, LUA_OSLIBNAME);
+    lua_pushcfunction(L, luaopen_os);
+    lua_call(L, 0, 1);
+    for (const char* name : {"remove", "rename", "tmpname"}) {
+        lua_getfield(L, -1, name);
+        lua_setfield(L, -3, name);
+    }
+    lua_pop(L, 2);
+
+    SetField(L, globals, "dofile", &DoFileText);
+    SetField(L, globals, "loadfile", &LoadFileText);
+
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kRequireTag);
+    lua_setfield(L, globals, "require");
+    lua_getfield(L, globals, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "searchers");
+    lua_pushlstring(L, scriptFolder.constData(), static_cast<std::size_t>(scriptFolder.size()));
+    lua_pushlstring(L, scriptsFolder.constData(), static_cast<std::size_t>(scriptsFolder.size()));
+    lua_pushcclosure(L, &SearchScriptFolders, 2);
+    lua_rawseti(L, -2, 2);
+    lua_pop(L, 3);
+}

@@ -1,0 +1,41 @@
+#include "scripting/widgets/ScriptingHooks.h"
+
+#include "scripting/luaScriptList.h"
+#include "scripting/luaScriptRunner.h"
+#include "scripting/widgets/luaScriptsMenu.h"
+
+ScriptingHooks::ScriptingHooks()
+    : service_(luaScriptList::Instance()), previousService_(SetScriptRunService(&service_))
+{
+}
+
+ScriptingHooks::~ScriptingHooks()
+{
+    SetScriptRunService(previousService_);
+}
+
+void ScriptingHooks::ScanScripts(const QString& installFolder)
+{
+    luaScriptList::Instance().Rescan(installFolder);
+}
+
+void ScriptingHooks::RegisterCommands(CommandRouter& router)
+{
+    // The application's commands run the menu's scripts through the
+    // service; the menu only needs the router to send its ids.
+    router_ = &router;
+}
+
+int ScriptingHooks::ScriptCount() const
+{
+    return luaScriptList::Instance().Count();
+}
+
+void ScriptingHooks::BuildScriptsMenu(QMenu& menu, int firstId)
+{
+    CommandRouter* router = router_;
+    ::BuildScriptsMenu(menu, firstId, luaScriptList::Instance(), [router](int id) {
+        if (router)
+            router->Execute(id);
+    });
+}

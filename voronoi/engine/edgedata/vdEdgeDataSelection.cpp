@@ -1,0 +1,192 @@
+#include "voronoi/engine/edgedata/vdEdgeData.h"
+
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/vdEngine.h"
+
+namespace vd::engine {
+
+namespace {
+
+// Edges 0 to 3 belong to the frame around the input and never count.
+constexpr int kFirstDiagramEdge = 4;
+
+bool IsInputPoint(int point)
+{
+    return point > 1 && point < Engine().points.Count() - 2;
+}
+
+int OtherNode(const VDEdge& edge, int node)
+{
+    return node == edge.startNode ? edge.endNode : edge.startNode;
+}
+
+struct RingNeighbours {
+    int ccw;
+    int cw;
+};
+
+RingNeighbours NeighboursAt(const VDEdge& edge, int node)
+{
+    if (node == edge.startNode)
+        return {edge.startCcw, edge.startCw};
+    return {edge.endCcw, edge.endCw};
+}
+
+bool ToVisit(int edge)
+{
+    return edge >= 0 && Engine().edgeData.visitFlags[edge].toVisit != 0;
+}
+
+void SetToVisitFromFirstDiagramEdge(int edgeCount)
+{
+    auto& flags = Engine().edgeData.visitFlags;
+    for (int e = 0; e < edgeCount; ++e)
+        flags[e].toVisit = e >= kFirstDiagramEdge ? 1 : 0;
+}
+
+// Makes room for one record per edge; true when the records had to grow.
+bool ReserveEdgeData(int edgeCount)
+{
+    auto& state = Engine().edgeData;
+    const bool grows = state.records.Capacity() < edgeCount + 1;
+    state.records.Reserve(edgeCount + 1);
+    state.visitFlags.Reserve(edgeCount + 1);
+    state.edgeList.Reserve(edgeCount + 1);
+    state.records.SetCount(edgeCount);
+    state.visitFlags.SetCount(edgeCount);
+    return grows;
+}
+
+void StartRegionSearches(int edge, int side)
+{
+    auto& engine = Engine();
+    const VDEdge& p = engine.edges[edge];
+    int site = p.leftSite;
+    SiteKind kind = p.leftKind;
+    if (kind == SiteKind::Point) {
+        site = p.rightSite;
+        kind = p.rightKind;
+    }
+    if (kind == SiteKind::Arc) {
+        vdPrintErr("InitializeEdgeData: circular arcs not supported\n");
+        return;
+    }
+    if (kind != SiteKind::Segment)
+        return;
+    const double startClearance = engine.nodes[p.startNode].clearance;
+    const double endClearance = engine.nodes[p.endNode].clearance;
+    const int top = endClearance > startClearance ? p.endNode : p.startNode;
+    if (!(engine.nodes[top].clearance > kOnInputClearance))
+        return;
+    const bool add = IsOnSide(site, top, side);
+    const RingNeighbours around = NeighboursAt(p, top);
+    CollectRegion(edge, top, add);
+    if (around.ccw >= kFirstDiagramEdge)
+        CollectRegion(around.ccw, top, add);
+    if (around.cw != around.ccw && around.cw >= kFirstDiagramEdge)
+        CollectRegion(around.cw, top, add);
+}
+
+} // namespace
+
+bool IsSelectableEdge(int edge)
+{
+    const VDEdge& e = Engine().edges[edge];
+    if (e.deleted || e.leftSite < 0 || e.rightSite < 0 || e.leftKind == SiteKind::None || e.rightKind == SiteKind::None)
+        return false;
+    if (e.leftKind == SiteKind::Point && !IsInputPoint(e.leftSite))
+        return false;
+    if (e.rightKind == SiteKind::Point && !IsInputPoint(e.rightSite))
+        return false;
+    return true;
+}
+
+bool IsOnSide(int segment, int node, int side)
+{
+    const auto& engine = Engine();
+    const SegmentSite& s = engine.segments[segment];
+    const VDNode& n = engine.nodes[node];
+    const double v = s.a * n.x + s.b * n.y + s.c;
+    return side == 0 ? v < 0.0 : v > 0.0;
+}
+
+void InitializeEdgeData(int side)
+{
+    auto& engine = Engine();
+    auto& state = engine.edgeData;
+    const int edgeCount = engine.edges.Count();
+    const bool grew = ReserveEdgeData(edgeCount);
+    if (grew || state.seenGeneration != engine.generation) {
+        for (int e = 0; e < edgeCount; ++e)
+            state.records[e].notComputed = 1;
+        state.seenGeneration = engine.generation;
+    }
+    state.edgeList.Clear();
+    SetToVisitFromFirstDiagramEdge(edgeCount);
+    for (int p = kFirstDiagramEdge; p < edgeCount; ++p) {
+        if (ToVisit(p) && IsSelectableEdge(p))
+            StartRegionSearches(p, side);
+    }
+    SetToVisitFromFirstDiagramEdge(edgeCount);
+}
+
+void CollectRegion(int edge, int fromNode, bool add)
+{
+    auto& engine = Engine();
+    auto& state = engine.edgeData;
+    state.searchStack.Clear();
+    int current = edge;
+    int from = fromNode;
+    while (true) {
+        bool advanced = false;
+        if (ToVisit(current)) {
+            state.visitFlags[current].toVisit = 0;
+            const VDEdge& e = engine.edges[current];
+            const int far = OtherNode(e, from);
+            if (add && IsSelectableEdge(current))
+                state.edgeList.Append(current);
+            if (engine.nodes[far].clearance > kOnInputClearance) {
+                const RingNeighbours around = NeighboursAt(e, far);
+                if (ToVisit(around.ccw)) {
+                    if (around.cw != around.ccw && ToVisit(around.cw))
+                        state.searchStack.Append({around.cw, far});
+                    current = around.ccw;
+                    from = far;
+                    advanced = true;
+                } else if (ToVisit(around.cw)) {
+                    current = around.cw;
+                    from = far;
+                    advanced = true;
+                }
+            }
+        }
+        if (advanced)
+            continue;
+        // Resume with the newest pending branch that is still unvisited.
+        bool resumed = false;
+        while (!state.searchStack.Empty()) {
+            const RegionSearchEntry entry = state.searchStack[state.searchStack.Count() - 1];
+            state.searchStack.SetCount(state.searchStack.Count() - 1);
+            if (ToVisit(entry.edge)) {
+                current = entry.edge;
+                from = entry.node;
+                resumed = true;
+                break;
+            }
+        }
+        if (!resumed)
+            return;
+    }
+}
+
+void FreeEdgeData()
+{
+    auto& state = Engine().edgeData;
+    state.records.Release();
+    state.visitFlags.Release();
+    state.edgeList.Release();
+    state.searchStack.Release();
+    state.seenGeneration = -1;
+}
+
+} // namespace vd::engine

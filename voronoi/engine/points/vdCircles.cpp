@@ -1,0 +1,138 @@
+#include "voronoi/engine/points/vdCircles.h"
+#include "voronoi/engine/vdTolerances.h"
+
+#include "voronoi/engine/vdEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace vd::engine {
+
+namespace {
+
+// The perpendicular bisector of PQ as a row u·X = u·(P + Q)/2 with u the
+// unit direction of PQ.
+struct Row {
+    double a, b, c;
+};
+
+Row Bisector(double px, double py, double qx, double qy, double length)
+{
+    const double ux = (qx - px) / length;
+    const double uy = (qy - py) / length;
+    return Row{ux, uy, ux * 0.5 * (px + qx) + uy * 0.5 * (py + qy)};
+}
+
+bool Solve(Row first, Row second, double& x, double& y)
+{
+    if (std::fabs(second.a) > std::fabs(first.a))
+        std::swap(first, second);
+    if (std::fabs(first.a) <= 1e-50)
+        return false;
+    const double factor = second.a / first.a;
+    const double b = second.b - factor * first.b;
+    const double c = second.c - factor * first.c;
+    if (std::fabs(b) <= 1e-50)
+        return false;
+    y = c / b;
+    x = (first.c - first.b * y) / first.a;
+    return true;
+}
+
+} // namespace
+
+bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double cx, double cy, double& centreX,
+                              double& centreY, double& squaredRadius)
+{
+    const double ab = std::hypot(bx - ax, by - ay);
+    const double bc = std::hypot(cx - bx, cy - by);
+    const double ca = std::hypot(ax - cx, ay - cy);
+    auto shortSide = [&](double px, double py, double qx, double qy, double rx, double ry) {
+        centreX = (px + qx) / 4 + rx / 2;
+        centreY = (py + qy) / 4 + ry / 2;
+        squaredRadius = (centreX - px) * (centreX - px) + (centreY - py) * (centreY - py);
+        return false;
+    };
+    if (ab <= kCoincident)
+        return shortSide(ax, ay, bx, by, cx, cy);
+    if (bc <= kCoincident)
+        return shortSide(bx, by, cx, cy, ax, ay);
+    if (ca <= kCoincident)
+        return shortSide(cx, cy, ax, ay, bx, by);
+
+    const double u1x = (bx - ax) / ab, u1y = (by - ay) / ab;
+    const double u2x = (cx - bx) / bc, u2y = (cy - by) / bc;
+    const double u3x = (ax - cx) / ca, u3y = (ay - cy) / ca;
+    const double m12 = std::fabs(u1x * u2x + u1y * u2y);
+    const double m23 = std::fabs(u2x * u3x + u2y * u3y);
+    const double m31 = std::fabs(u3x * u1x + u3y * u1y);
+    const Row rowAB = Bisector(ax, ay, bx, by, ab);
+    const Row rowBC = Bisector(bx, by, cx, cy, bc);
+    const Row rowCA = Bisector(cx, cy, ax, ay, ca);
+    bool solved;
+    if (m12 <= m23 && m12 <= m31)
+        solved = Solve(rowAB, rowCA, centreX, centreY);
+    else if (m23 <= m31)
+        solved = Solve(rowAB, rowBC, centreX, centreY);
+    else
+        solved = Solve(rowBC, rowCA, centreX, centreY);
+    if (solved) {
+        squaredRadius = (centreX - ax) * (centreX - ax) + (centreY - ay) * (centreY - ay);
+        return true;
+    }
+
+    const double mx = 0.5 * (ax + bx);
+    const double my = 0.5 * (ay + by);
+    const double nx = -u1y;
+    const double ny = u1x;
+    const double d = 2.0 * (nx * (mx - cx) + ny * (my - cy));
+    const double quarter = ab * ab / 4;
+    if (std::fabs(d) > kOnLine) {
+        const double mc2 = (mx - cx) * (mx - cx) + (my - cy) * (my - cy);
+        const double s = (quarter - mc2) / d;
+        centreX = mx + s * nx;
+        centreY = my + s * ny;
+        squaredRadius = quarter + s * s;
+        return true;
+    }
+    centreX = (ax + bx + cx) / 3;
+    centreY = (ay + by + cy) / 3;
+    squaredRadius = (centreX - ax) * (centreX - ax) + (centreY - ay) * (centreY - ay);
+    return false;
+}
+
+bool NodeOfThreePoints(int i, int j, int k, double& centreX, double& centreY, double& squaredRadius)
+{
+    // b the largest index, c the smallest, a the middle one.
+    int b = std::max({i, j, k});
+    int c = std::min({i, j, k});
+    int a = i + j + k - b - c;
+    const vdEngineContext& engine = Engine();
+    const PointSite& pb = engine.points[b];
+    const PointSite& pc = engine.points[c];
+    if (b == c) {
+        centreX = pc.x;
+        centreY = pc.y;
+        squaredRadius = 0.0;
+        return true;
+    }
+    if (a == b || a == c) {
+        centreX = 0.5 * (pc.x + pb.x);
+        centreY = 0.5 * (pc.y + pb.y);
+        const double half = 0.5 * std::hypot(pb.x - pc.x, pb.y - pc.y);
+        squaredRadius = half * half;
+        return true;
+    }
+    const PointSite& pa = engine.points[a];
+    if (pa.sourceArc != -1 && pa.sourceArc == pb.sourceArc && pa.sourceArc == pc.sourceArc) {
+        const ArcSite& arc = engine.arcs[pa.sourceArc];
+        centreX = arc.centreX;
+        centreY = arc.centreY;
+        squaredRadius = (pc.x - centreX) * (pc.x - centreX) + (pc.y - centreY) * (pc.y - centreY);
+        return true;
+    }
+    return CircleThroughThreePoints(pc.x, pc.y, pa.x, pa.y, pb.x, pb.y, centreX, centreY, squaredRadius);
+}
+
+} // namespace vd::engine

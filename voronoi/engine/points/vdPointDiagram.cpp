@@ -1,0 +1,415 @@
+#include "voronoi/engine/points/vdPointDiagram.h"
+#include "voronoi/engine/vdTolerances.h"
+
+#include "voronoi/engine/diagnostics/vdDiagnostics.h"
+#include "voronoi/engine/points/vdCircles.h"
+#include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/points/vdPointGrid.h"
+#include "voronoi/engine/sites/vdIntersectionChecks.h"
+#include "voronoi/engine/sites/vdSiteEdits.h"
+#include "voronoi/engine/sites/vdSortMerge.h"
+#include "voronoi/engine/vdAbort.h"
+#include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdEngine.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace vd::engine {
+
+namespace {
+
+// A walk around a cell or a node ring never needs more steps than there
+// are edges; a broken ring ends the computation instead of looping.
+int RingWalkBound()
+{
+    return 2 * Engine().edges.Count() + 16;
+}
+
+void Touch(int node)
+{
+    Engine().nodes[node].status = NodeStatus::Visited;
+    Engine().pointGrid.touchedNodes.Append(node);
+}
+
+void Collect(int site)
+{
+    Engine().points[site].collected = 1;
+    Engine().pointGrid.collectedSites.Append(site);
+}
+
+void ClearInsertionScratch()
+{
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    for (int i = 0; i < g.collectedSites.Count(); ++i)
+        engine.points[g.collectedSites[i]].collected = 0;
+    g.collectedSites.Clear();
+    for (int i = 0; i < g.touchedNodes.Count(); ++i) {
+        VDNode& node = engine.nodes[g.touchedNodes[i]];
+        if (node.status == NodeStatus::Visited)
+            node.status = NodeStatus::Untouched;
+    }
+    g.touchedNodes.Clear();
+}
+
+// Links a new cell edge running from node `from` to node `to` (p on its
+// left) into the rings of both nodes. Each new node carries three edges:
+// its cut edge `e` pointing away from p, the cell edge leaving it (the
+// next node counter-clockwise around p) and the cell edge arriving (from
+// the previous one); counter-clockwise around the node they run e,
+// leaving, arriving. The cut edge's links at the node hold the two cell
+// edges as they are added, so whichever comes second closes the ring.
+void LinkCellEdge(int edge, int from, int to)
+{
+    vdEngineContext& engine = Engine();
+    const int cutAtFrom = engine.nodes[from].edge;
+    SetNextCcw(cutAtFrom, from, edge);
+    SetNextCw(edge, from, cutAtFrom);
+    const int arriving = NextCw(cutAtFrom, from);
+    if (arriving != -1) {
+        SetNextCcw(edge, from, arriving);
+        SetNextCw(arriving, from, edge);
+    }
+
+    const int cutAtTo = engine.nodes[to].edge;
+    SetNextCw(cutAtTo, to, edge);
+    SetNextCcw(edge, to, cutAtTo);
+    const int leaving = NextCcw(cutAtTo, to);
+    if (leaving != -1) {
+        SetNextCw(edge, to, leaving);
+        SetNextCcw(leaving, to, edge);
+    }
+}
+
+
+// Puts a new node on `edge` between p and the edge's two sites and cuts
+// the edge there (its end at `parent` moves to the new node). False when a
+// repair of the input was made instead.
+bool CutWithNewNode(int p, int parent, int edge, int& newNode)
+{
+    vdEngineContext& engine = Engine();
+    const VDEdge e = engine.edges[edge];
+    if (e.leftSite < 0 || e.rightSite < 0)
+        VoronoiAbort(kVoronoiAbortCode);
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    if (!NodeOfThreePoints(p, e.leftSite, e.rightSite, cx, cy, r2)) {
+        if (CheckSiteIntersections(p, SiteKind::Point)
+            || CheckSiteIntersections(e.leftSite, SiteKind::Point)
+            || CheckSiteIntersections(e.rightSite, SiteKind::Point))
+            return false;
+    }
+    newNode = AddNode(cx, cy, r2);
+    Touch(newNode);
+    VDEdge& cut = engine.edges[edge];
+    if (cut.startNode == parent) {
+        cut.startNode = newNode;
+        cut.startCcw = cut.startCw = -1;
+    } else {
+        cut.endNode = newNode;
+        cut.endCcw = cut.endCw = -1;
+    }
+    engine.nodes[newNode].edge = edge;
+    return true;
+}
+
+bool ContainsStrictly(int node, int p)
+{
+    const vdEngineContext& engine = Engine();
+    const VDNode& n = engine.nodes[node];
+    const PointSite& q = engine.points[p];
+    const double d2 = (n.x - q.x) * (n.x - q.x) + (n.y - q.y) * (n.y - q.y);
+    return d2 < n.clearance;
+}
+
+} // namespace
+
+void BuildInitialDiagram()
+{
+    vdEngineContext& engine = Engine();
+    ++engine.generation;
+    const int sites = std::max(engine.segments.Count(), engine.points.Count());
+    ResetNodes(4 * sites);
+    ResetEdges(6 * sites);
+    const int n = engine.points.Count();
+    const int BL = 0, TL = 1, P = 2, BR = n - 2, TR = n - 1;
+    double cx[4], cy[4], r2[4];
+    NodeOfThreePoints(BL, TL, P, cx[0], cy[0], r2[0]);
+    NodeOfThreePoints(TL, P, TR, cx[1], cy[1], r2[1]);
+    NodeOfThreePoints(P, BR, TR, cx[2], cy[2], r2[2]);
+    NodeOfThreePoints(BL, P, BR, cx[3], cy[3], r2[3]);
+    const double big = std::sqrt(1.7976931348623158e307);
+    AddNode(cx[0] - big, cy[0], 0.0);
+    AddNode(cx[1], cy[1] + big, 0.0);
+    AddNode(cx[2] + big, cy[2], 0.0);
+    AddNode(cx[3], cy[3] - big, 0.0);
+    for (int i = 0; i < 4; ++i)
+        AddNode(cx[i], cy[i], r2[i]);
+
+    struct InitialEdge {
+        int start, end, left, right, startCcw, startCw, endCcw, endCw;
+    };
+    const int none = -1;
+    const InitialEdge table[12] = {
+        {0, 4, TL, BL, 8, 11, 7, 4},     {1, 5, TR, TL, 9, 8, 4, 5},     {2, 6, BR, TR, 10, 9, 5, 6},
+        {3, 7, BL, BR, 11, 10, 6, 7},    {4, 5, TL, P, 0, 7, 5, 1},      {5, 6, TR, P, 1, 4, 6, 2},
+        {6, 7, BR, P, 2, 5, 7, 3},       {7, 4, BL, P, 3, 6, 4, 0},      {0, 1, none, TL, 11, 0, 1, 9},
+        {1, 2, none, TR, 8, 1, 2, 10},   {2, 3, none, BR, 9, 2, 3, 11},  {3, 0, none, BL, 10, 3, 0, 8},
+    };
+    for (const InitialEdge& t : table) {
+        const int e = AddEdge(t.start, t.end, t.left, t.right, t.left == none ? SiteKind::None : SiteKind::Point, SiteKind::Point);
+        VDEdge& edge = engine.edges[e];
+        edge.startCcw = t.startCcw;
+        edge.startCw = t.startCw;
+        edge.endCcw = t.endCcw;
+        edge.endCw = t.endCw;
+    }
+    for (int i = 0; i < 4; ++i) {
+        engine.nodes[i].edge = i;
+        engine.nodes[4 + i].edge = i;
+    }
+    engine.points[BL].vdEdge = 11;
+    engine.points[TL].vdEdge = 8;
+    engine.points[P].vdEdge = 4;
+    engine.points[TR].vdEdge = 9;
+    engine.points[BR].vdEdge = 10;
+    double unused = 0.0;
+    if (PointGridActive())
+        FindNearestInCell(P, unused);
+}
+
+int FindConflictNode(int nearest, double x, double y)
+{
+    vdEngineContext& engine = Engine();
+    const int first = engine.points[nearest].vdEdge;
+    if (first < 0)
+        VoronoiAbort(kVoronoiAbortCode);
+    const VDEdge& firstEdge = engine.edges[first];
+    const int firstNode = firstEdge.rightSite == nearest && firstEdge.rightKind == SiteKind::Point
+                              ? firstEdge.endNode
+                              : firstEdge.startNode;
+
+    // Visits the nodes of the cell in counter-clockwise order.
+    auto walk = [&](auto&& visit) {
+        int edge = first;
+        int node = firstNode;
+        const int bound = RingWalkBound();
+        for (int steps = 0;; ++steps) {
+            if (steps > bound) {
+                vdPrintErr("FindConflictNode() - cell of point %d does not close\n", nearest);
+                VoronoiAbort(kVoronoiAbortCode);
+            }
+            visit(node);
+            edge = NextCcw(edge, node);
+            if (edge < 0)
+                VoronoiAbort(kVoronoiAbortCode);
+            if (edge == first)
+                break;
+            node = OtherNode(edge, node);
+        }
+    };
+
+    int best = -1;
+    double bestRatio = DBL_MAX;
+    walk([&](int node) {
+        const VDNode& n = engine.nodes[node];
+        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+        if (d2 < n.clearance) {
+            const double ratio = d2 / n.clearance;
+            if (ratio < bestRatio) {
+                bestRatio = ratio;
+                best = node;
+            }
+        }
+    });
+    if (best != -1)
+        return best;
+
+    // Only rounding leaves no node in conflict.
+    if (CheckSiteIntersections(nearest, SiteKind::Point))
+        return -1;
+    double bestMargin = -DBL_MAX;
+    walk([&](int node) {
+        const VDNode& n = engine.nodes[node];
+        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+        const double margin = std::sqrt(n.clearance) - std::sqrt(d2);
+        if (best == -1 || margin > bestMargin) {
+            bestMargin = margin;
+            best = node;
+        }
+    });
+    return best;
+}
+
+void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode, int& lastNode)
+{
+    // The conflict tree is walked with an explicit stack: degenerate input
+    // (many points on one circle) can make it as deep as the input is large.
+    using Frame = PointConflictFrame;
+    vdEngineContext& engine = Engine();
+    std::vector<Frame>& stack = engine.pointGrid.conflictStack;
+    stack.clear();
+    stack.push_back(Frame{removedNode, edge, -1, -1, -1, -1, 0, -1, -1});
+    int resultFirst = -1;
+    int resultLast = -1;
+    while (!stack.empty()) {
+        const std::size_t top = stack.size() - 1;
+        Frame frame = stack[top];
+        if (frame.stage == 0) {
+            const VDEdge& e = engine.edges[frame.edge];
+            const int w = e.startNode == frame.parent ? e.endNode : e.startNode;
+            bool grow = false;
+            if (engine.nodes[w].status == NodeStatus::Untouched) {
+                // The containment test needs only w, so it comes first: a
+                // node whose circle does not hold p stays, whatever its
+                // neighbours, and marking it visited is then harmless even
+                // where the neighbour conditions fail, since they cannot
+                // turn true again during this insertion. Only a node in
+                // conflict pays for reading its far edges, nodes and site.
+                if (ContainsStrictly(w, point)) {
+                    const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
+                    const int f2 = e.startNode == w ? e.startCw : e.endCw;
+                    const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
+                    if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.points[s].collected && f2 >= 0
+                        && engine.nodes[OtherNode(f1, w)].status != NodeStatus::InConflict
+                        && engine.nodes[OtherNode(f2, w)].status != NodeStatus::InConflict) {
+                        Collect(s);
+                        engine.nodes[w].status = NodeStatus::InConflict;
+                        stack[top] = Frame{frame.parent, frame.edge, w, s, f1, f2, 1, -1, -1};
+                        stack.push_back(Frame{w, f1, -1, -1, -1, -1, 0, -1, -1});
+                        grow = true;
+                    }
+                } else {
+                    Touch(w);
+                }
+            }
+            if (!grow) {
+                int added = -1;
+                if (!CutWithNewNode(point, frame.parent, frame.edge, added))
+                    return;
+                resultFirst = resultLast = added;
+                stack.pop_back();
+            }
+        } else if (frame.stage == 1) {
+            stack[top].firstOfFirst = resultFirst;
+            stack[top].lastOfFirst = resultLast;
+            stack[top].stage = 2;
+            stack.push_back(Frame{frame.node, frame.secondBranch, -1, -1, -1, -1, 0, -1, -1});
+        } else {
+            const int secondFirst = resultFirst;
+            const int g = AddEdge(frame.lastOfFirst, secondFirst, point, frame.farSite, SiteKind::Point, SiteKind::Point);
+            LinkCellEdge(g, frame.lastOfFirst, secondFirst);
+            engine.points[frame.farSite].vdEdge = g;
+            FreeEdge(frame.edge);
+            FreeNode(frame.node);
+            resultFirst = frame.firstOfFirst;
+            stack.pop_back();
+        }
+    }
+    firstNode = resultFirst;
+    lastNode = resultLast;
+}
+
+void InsertPoint(int point)
+{
+    vdEngineContext& engine = Engine();
+    double d2 = DBL_MAX;
+    int nearest = -1;
+    bool inGrid = false;
+    if (PointGridActive()) {
+        nearest = FindNearestInCell(point, d2);
+        if (d2 > kCoincidentSq && PointGridActive()) {
+            inGrid = true;
+            nearest = FindNearestInRings(point, nearest, d2);
+        }
+    } else {
+        nearest = FindNearestAndInsert(point, d2, false);
+    }
+    if (nearest < 0)
+        VoronoiAbort(kVoronoiAbortCode);
+
+    if (d2 <= kCoincidentSq) {
+        if (inGrid)
+            RemoveFromCell(point);
+        const PointSite p = engine.points[point];
+        const PointSite q = engine.points[nearest];
+        if (p.x != q.x || p.y != q.y) {
+            MergePoints(point, nearest);
+            return;
+        }
+        engine.points[point].duplicate = 1;
+        if (engine.segments.Count() > 0 || engine.arcs.Count() > 0)
+            RedirectPointReferences(point, nearest);
+        if (!engine.restartRequested)
+            ++engine.phases.insertionDuplicates;
+        return;
+    }
+
+    const PointSite p = engine.points[point];
+    const int v = FindConflictNode(nearest, p.x, p.y);
+    if (engine.restartRequested || v < 0)
+        return;
+
+    engine.nodes[v].status = NodeStatus::InConflict;
+    int branch[3];
+    int between[3];
+    branch[0] = engine.nodes[v].edge;
+    branch[1] = NextCcw(branch[0], v);
+    branch[2] = NextCcw(branch[1], v);
+    for (int k = 0; k < 3; ++k) {
+        if (branch[k] < 0)
+            VoronoiAbort(kVoronoiAbortCode);
+        between[k] = SiteCcwOf(branch[k], v);
+        if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SiteKind::Point)
+            VoronoiAbort(kVoronoiAbortCode);
+        Collect(between[k]);
+    }
+    int first[3];
+    int last[3];
+    for (int k = 0; k < 3; ++k) {
+        GrowPointConflictTree(point, v, branch[k], first[k], last[k]);
+        if (engine.restartRequested)
+            return;
+    }
+    int closing = -1;
+    for (int k = 0; k < 3; ++k) {
+        const int next = (k + 1) % 3;
+        closing = AddEdge(last[k], first[next], point, between[k], SiteKind::Point, SiteKind::Point);
+        LinkCellEdge(closing, last[k], first[next]);
+        // The site's old edge may have gone with the conflict tree.
+        engine.points[between[k]].vdEdge = closing;
+    }
+    FreeNode(v);
+    engine.points[point].vdEdge = closing;
+    ClearInsertionScratch();
+}
+
+void AddMidpointNodes()
+{
+    vdEngineContext& engine = Engine();
+    const int count = engine.edges.Count();
+    for (int e = 0; e < count; ++e) {
+        const VDEdge edge = engine.edges[e];
+        if (edge.deleted || edge.leftKind != SiteKind::Point || edge.rightKind != SiteKind::Point || edge.leftSite < 0
+            || edge.rightSite < 0)
+            continue;
+        if (engine.nodes[edge.startNode].degreeTwo || engine.nodes[edge.endNode].degreeTwo)
+            continue;
+        const PointSite P = engine.points[edge.leftSite];
+        const PointSite Q = engine.points[edge.rightSite];
+        auto side = [&](int node) {
+            const VDNode& n = engine.nodes[node];
+            return (P.x - Q.x) * (n.y - Q.y) - (P.y - Q.y) * (n.x - Q.x);
+        };
+        if (side(edge.startNode) > 0 && side(edge.endNode) < 0) {
+            const int node =
+                AddNode(0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), 0.5 * std::hypot(P.x - Q.x, P.y - Q.y));
+            SplitEdge(e, node, false);
+        }
+    }
+    engine.midpointNodesAdded = 1;
+}
+
+} // namespace vd::engine

@@ -1,0 +1,259 @@
+#include "voronoi/engine/points/vdPointGrid.h"
+#include "voronoi/engine/vdTolerances.h"
+
+#include "voronoi/engine/points/vdNearestTree.h"
+#include "voronoi/engine/vdEngine.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace vd::engine {
+
+namespace {
+
+vdPointGridState& Grid()
+{
+    return Engine().pointGrid;
+}
+
+// Column (or row) of a coordinate; clamped into the grid so that a point on
+// the far border, or one rounded just past it, reads a real cell.
+int Locate(double value, double origin, double step, const std::vector<double>& borders, int cells)
+{
+    double raw = std::trunc((value - origin) / step);
+    int i = raw < 0 ? 0 : raw > cells - 1 ? cells - 1 : static_cast<int>(raw);
+    if (value < borders[static_cast<std::size_t>(i)] && i > 0)
+        --i;
+    else if (borders[static_cast<std::size_t>(i) + 1] < value && i < cells - 1)
+        ++i;
+    return i;
+}
+
+int Column(double x)
+{
+    const vdPointGridState& g = Grid();
+    return Locate(x, g.left, g.columnWidth, g.columnBorders, g.nx);
+}
+
+int Row(double y)
+{
+    const vdPointGridState& g = Grid();
+    return Locate(y, g.bottom, g.rowHeight, g.rowBorders, g.ny);
+}
+
+int CellOf(int point)
+{
+    const PointSite& p = Engine().points[point];
+    return Column(p.x) * Grid().ny + Row(p.y);
+}
+
+// Scans one cell; a strictly smaller distance replaces the candidate.
+void ScanCell(int cell, int point, int& nearest, double& best)
+{
+    vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[point];
+    const double px = p.x, py = p.y;
+    for (int e = g.cellHeads[static_cast<std::size_t>(cell)]; e != -1;) {
+        const PointGridEntry& entry = g.entries[e];
+        const double d2 = (px - entry.x) * (px - entry.x) + (py - entry.y) * (py - entry.y);
+        if (d2 < best) {
+            best = d2;
+            nearest = entry.point;
+        }
+        e = entry.next;
+    }
+}
+
+void AddToCell(int point, int cell)
+{
+    vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[point];
+    const int entry =
+        g.entries.Append(PointGridEntry{p.x, p.y, point, g.cellHeads[static_cast<std::size_t>(cell)]});
+    g.cellHeads[static_cast<std::size_t>(cell)] = entry;
+}
+
+} // namespace
+
+bool PointGridActive()
+{
+    return Grid().active;
+}
+
+void BuildPointGrid()
+{
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    const double mx = std::max(0.01 * (engine.maxX - engine.minX), kMinBoxMargin);
+    const double my = std::max(0.01 * (engine.maxY - engine.minY), kMinBoxMargin);
+    g.left = engine.minX - mx;
+    g.right = engine.maxX + mx;
+    g.bottom = engine.minY - my;
+    g.top = engine.maxY + my;
+    g.aspect = std::clamp((g.right - g.left) / (g.top - g.bottom), 0.001, 1000.0);
+    g.inverseAspect = 1.0 / g.aspect;
+
+    const int n = engine.points.Count();
+    const int t = static_cast<int>(0.03 * n);
+    g.sampleSize = -1;
+    for (int size = t, step = 0; step < 4; ++step, size *= 2) {
+        if (size >= 1500) {
+            g.sampleSize = size;
+            break;
+        }
+    }
+    if (g.sampleSize < 0) {
+        SizePointGrid(2 * n);
+        g.sample.clear();
+    } else {
+        g.sample.assign(static_cast<std::size_t>(g.sampleSize) + 2, -1);
+        SizePointGrid(2 * g.sampleSize);
+    }
+    g.sampleCounter = 0;
+}
+
+void SizePointGrid(int plannedPoints)
+{
+    vdPointGridState& g = Grid();
+    const double root = std::sqrt(static_cast<double>(plannedPoints));
+    g.nx = std::max(1, static_cast<int>(root * g.aspect));
+    g.ny = std::max(1, static_cast<int>(root * g.inverseAspect));
+    g.columnWidth = (g.right - g.left) / g.nx;
+    g.rowHeight = (g.top - g.bottom) / g.ny;
+    g.columnBorders.resize(static_cast<std::size_t>(g.nx) + 1);
+    for (int i = 0; i < g.nx; ++i)
+        g.columnBorders[static_cast<std::size_t>(i)] = g.left + i * g.columnWidth;
+    g.columnBorders[static_cast<std::size_t>(g.nx)] = g.right;
+    g.rowBorders.resize(static_cast<std::size_t>(g.ny) + 1);
+    for (int i = 0; i < g.ny; ++i)
+        g.rowBorders[static_cast<std::size_t>(i)] = g.bottom + i * g.rowHeight;
+    g.rowBorders[static_cast<std::size_t>(g.ny)] = g.top;
+    g.cellHeads.assign(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny), -1);
+    g.entries.Clear();
+    g.entries.Reserve(Engine().points.Count());
+    g.active = true;
+}
+
+int FindNearestInCell(int point, double& squaredDistance)
+{
+    vdPointGridState& g = Grid();
+    const int cell = CellOf(point);
+    int nearest = -1;
+    double best = DBL_MAX;
+    ScanCell(cell, point, nearest, best);
+    squaredDistance = best;
+    if (best <= kCoincidentSq)
+        return nearest;
+    AddToCell(point, cell);
+
+    if (g.sampleCounter > g.sampleSize)
+        return nearest;
+    if (g.sampleCounter < g.sampleSize) {
+        g.sample[static_cast<std::size_t>(g.sampleCounter++)] = point;
+        return nearest;
+    }
+
+    // The sample is complete with this point: size the final grid from it.
+    int occupied = 0;
+    for (const int head : g.cellHeads)
+        if (head != -1)
+            ++occupied;
+    double occupancy = occupied > 0 ? static_cast<double>(g.sampleSize) / occupied : 0.0;
+    if (occupancy > 10) {
+        g.active = false;
+        g.sample[static_cast<std::size_t>(g.sampleSize)] = point;
+        const int answer = BuildNearestPointTree(Engine().points.Count(), g.sample.data(), g.sampleSize,
+                                                 squaredDistance);
+        ReleasePointGrid();
+        ++g.sampleCounter;
+        return answer;
+    }
+    occupancy = std::clamp(occupancy, 2.0, 4.0);
+    SizePointGrid(static_cast<int>(occupancy * Engine().points.Count()));
+    for (int i = 0; i < g.sampleSize; ++i) {
+        const int sampled = g.sample[static_cast<std::size_t>(i)];
+        AddToCell(sampled, CellOf(sampled));
+    }
+    const int newCell = CellOf(point);
+    ScanCell(newCell, point, nearest, best);
+    squaredDistance = best;
+    if (best > kCoincidentSq)
+        AddToCell(point, newCell);
+    ++g.sampleCounter;
+    return nearest;
+}
+
+int FindNearestInRings(int point, int candidate, double& squaredDistance)
+{
+    vdPointGridState& g = Grid();
+    const PointSite p = Engine().points[point];
+    int c0 = Column(p.x);
+    int c1 = c0;
+    int r0 = Row(p.y);
+    int r1 = r0;
+    int nearest = candidate;
+    double best = squaredDistance;
+    auto scanColumn = [&](int c) {
+        for (int r = r0; r <= r1; ++r)
+            ScanCell(c * g.ny + r, point, nearest, best);
+    };
+    auto scanRow = [&](int r) {
+        for (int c = c0; c <= c1; ++c)
+            ScanCell(c * g.ny + r, point, nearest, best);
+    };
+    auto square = [](double v) { return v * v; };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (c0 > 0 && square(p.x - g.columnBorders[static_cast<std::size_t>(c0)]) < best) {
+            scanColumn(--c0);
+            grew = true;
+        }
+        if (c1 < g.nx - 1 && square(g.columnBorders[static_cast<std::size_t>(c1) + 1] - p.x) < best) {
+            scanColumn(++c1);
+            grew = true;
+        }
+        if (r0 > 0 && square(p.y - g.rowBorders[static_cast<std::size_t>(r0)]) < best) {
+            scanRow(--r0);
+            grew = true;
+        }
+        if (r1 < g.ny - 1 && square(g.rowBorders[static_cast<std::size_t>(r1) + 1] - p.y) < best) {
+            scanRow(++r1);
+            grew = true;
+        }
+    }
+    squaredDistance = best;
+    return nearest;
+}
+
+void RemoveFromCell(int point)
+{
+    vdPointGridState& g = Grid();
+    const std::size_t cell = static_cast<std::size_t>(CellOf(point));
+    const int head = g.cellHeads[cell];
+    if (head != -1)
+        g.cellHeads[cell] = g.entries[head].next;
+}
+
+void PrefetchPointQueries(int next, int afterNext)
+{
+    const vdEngineContext& engine = Engine();
+    const int count = engine.points.Count();
+    if (afterNext >= 0 && afterNext < count)
+        __builtin_prefetch(&engine.points[afterNext]);
+    const vdPointGridState& g = engine.pointGrid;
+    if (g.active && next >= 0 && next < count)
+        __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(CellOf(next))]);
+}
+
+void ReleasePointGrid()
+{
+    vdPointGridState& g = Grid();
+    std::vector<double>().swap(g.columnBorders);
+    std::vector<double>().swap(g.rowBorders);
+    std::vector<int>().swap(g.cellHeads);
+    g.entries.Release();
+    g.active = false;
+}
+
+} // namespace vd::engine

@@ -1,0 +1,23 @@
+#pragma once
+// Bucket grid over the point sites for the nearest-point queries of the
+// point insertion. A sample of the first insertions sizes the final grid;
+// points too clustered for a grid move the queries to the search tree.
+
+namespace vd::engine {
+
+void BuildPointGrid();
+void SizePointGrid(int plannedPoints);
+// Nearest point in p's cell (-1 when none) with its squared distance; adds
+// p to the grid unless it is a duplicate, and drives the sampling.
+int FindNearestInCell(int point, double& squaredDistance);
+// Refines a candidate over growing rings of cells.
+int FindNearestInRings(int point, int candidate, double& squaredDistance);
+void RemoveFromCell(int point);
+// Hints to the memory system, changing nothing: the record of the point
+// inserted after next, and the grid cell of the point inserted next (whose
+// record the previous hint brought in).
+void PrefetchPointQueries(int next, int afterNext);
+void ReleasePointGrid();
+bool PointGridActive();
+
+} // namespace vd::engine

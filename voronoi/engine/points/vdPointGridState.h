@@ -1,0 +1,59 @@
+#pragma once
+// Engine state: the bucket grid of the point insertion and the insertion's
+// scratch lists.
+
+#include "voronoi/engine/vdArray.h"
+
+#include <vector>
+
+namespace vd::engine {
+
+// The point's coordinates travel with the entry: a cell scan then reads
+// only the entry list, not the point records spread over the site array.
+struct PointGridEntry {
+    double x = 0.0;
+    double y = 0.0;
+    int point = -1;
+    int next = -1;
+};
+
+// One pending step of the conflict-tree walk of a point insertion.
+struct PointConflictFrame {
+    int parent;
+    int edge;
+    int node;
+    int farSite;
+    int firstBranch;
+    int secondBranch;
+    int stage;
+    int firstOfFirst;
+    int lastOfFirst;
+};
+
+struct vdPointGridState {
+    double left = 0.0;
+    double bottom = 0.0;
+    double right = 0.0;
+    double top = 0.0;
+    double aspect = 1.0;
+    double inverseAspect = 1.0;
+    int nx = 1;
+    int ny = 1;
+    double columnWidth = 1.0;
+    double rowHeight = 1.0;
+    std::vector<double> columnBorders;
+    std::vector<double> rowBorders;
+    std::vector<int> cellHeads;
+    vdArray<PointGridEntry> entries{32768};
+    int sampleSize = -1;
+    std::vector<int> sample;
+    int sampleCounter = 0;
+    bool active = false;
+
+    // Scratch of one point insertion.
+    vdArray<int> collectedSites{1024};
+    vdArray<int> touchedNodes{1024};
+    std::vector<PointConflictFrame> conflictStack;
+};
+
+} // namespace vd::engine

@@ -1,0 +1,163 @@
+#include "voronoi/engine/tests/DiagramChecker.h"
+
+#include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdSites.h"
+#include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdPhases.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vd::engine;
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+void ComputePoints(const Points& points)
+{
+    ResetEngineContext();
+    ResetEngine();
+    SetFarDistance();
+    for (const auto& [x, y] : points)
+        AddPoint(x, y);
+    ComputeVoronoi(vdComputeOptions{});
+}
+
+Points RandomPoints(int count, unsigned seed)
+{
+    CRunTimeRandom random(seed);
+    Points points;
+    for (int i = 0; i < count; ++i) {
+        const double x = random.Next() * 1000.0 + random.Next() / 32768.0;
+        const double y = random.Next() * 1000.0 + random.Next() / 32768.0;
+        points.emplace_back(x, y);
+    }
+    return points;
+}
+
+struct PointCase {
+    const char* name;
+    Points points;
+    int expectedInputPoints; // after merging duplicates
+};
+
+Points GridPoints(int n)
+{
+    Points points;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            points.emplace_back(i, j);
+    return points;
+}
+
+Points CirclePoints(int n)
+{
+    Points points{{0.0, 0.0}};
+    for (int i = 0; i < n; ++i) {
+        const double angle = 2 * std::numbers::pi * i / n;
+        points.emplace_back(std::cos(angle), std::sin(angle));
+    }
+    return points;
+}
+
+Points CollinearPoints(int n)
+{
+    Points points;
+    for (int i = 0; i < n; ++i)
+        points.emplace_back(0.5 * i, 0.25 * i + 3.0);
+    return points;
+}
+
+Points WithDuplicates(double offset)
+{
+    Points points = RandomPoints(200, 7);
+    for (int i = 0; i < 200; i += 3)
+        points.emplace_back(points[static_cast<std::size_t>(i)].first + offset, points[static_cast<std::size_t>(i)].second);
+    return points;
+}
+
+// A dense cluster in a wide box: too crowded for the bucket grid, so the
+// search moves to the point tree after the sample.
+Points ClusterInWideBox()
+{
+    Points points = RandomPoints(8000, 9);
+    for (auto& [x, y] : points) {
+        x = x * 1e-9;
+        y = y * 1e-9;
+    }
+    points.emplace_back(1000.0, 1000.0);
+    points.emplace_back(-1000.0, 500.0);
+    return points;
+}
+
+std::vector<PointCase> Cases()
+{
+    return {
+        {"one point", {{5.0, 5.0}}, 1},
+        {"two points", {{0.0, 0.0}, {1.0, 0.0}}, 2},
+        {"ten random", RandomPoints(10, 1), 10},
+        {"thousand random", RandomPoints(1000, 2), 1000},
+        {"ten thousand random", RandomPoints(10000, 3), 10000},
+        {"grid 100 x 100", GridPoints(100), 10000},
+        {"collinear", CollinearPoints(300), 300},
+        {"on one circle", CirclePoints(256), 257},
+        {"exact duplicates", WithDuplicates(0.0), 200},
+        {"near duplicates", WithDuplicates(1e-12 * 32768000.0), 200},
+        {"cluster in a wide box", ClusterInWideBox(), 8002},
+    };
+}
+
+TEST(PointDiagram, EveryInputGivesAValidDiagram)
+{
+    for (const PointCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ComputePoints(c.points);
+        const DiagramCheckResult check = CheckDiagram();
+        EXPECT_TRUE(check.Ok()) << check.Summary();
+        int live = 0;
+        for (int i = 2; i < Engine().points.Count() - 2; ++i)
+            live += Engine().points[i].duplicate ? 0 : 1;
+        EXPECT_EQ(live, c.expectedInputPoints);
+    }
+}
+
+TEST(PointDiagram, NearDuplicatesAreMergedThroughARestart)
+{
+    ComputePoints(WithDuplicates(1e-12 * 32768000.0));
+    EXPECT_GT(Engine().restartCount, 0);
+    ComputePoints(WithDuplicates(0.0));
+    EXPECT_EQ(Engine().restartCount, 0);
+}
+
+TEST(DiagramChecker, FindsABrokenRingAndAWrongNode)
+{
+    ComputePoints(RandomPoints(50, 4));
+    ASSERT_TRUE(CheckDiagram().Ok());
+    // A node moved off its place is no longer equidistant from its sites.
+    const int node = Engine().edges[Engine().points[10].vdEdge].startNode;
+    Engine().nodes[node].x += 1e-3;
+    EXPECT_FALSE(CheckDiagram().Ok());
+    Engine().nodes[node].x -= 1e-3;
+    // One link pointing elsewhere breaks the inverse relation and the rings.
+    VDEdge& edge = Engine().edges[Engine().points[10].vdEdge];
+    std::swap(edge.startCcw, edge.startCw);
+    EXPECT_FALSE(CheckDiagram().Ok());
+}
+
+TEST(PointDiagram, AHundredThousandRandomPointsStayValid)
+{
+    ComputePoints(RandomPoints(100000, 11));
+    const DiagramCheckResult check = CheckDiagram();
+    EXPECT_TRUE(check.Ok()) << check.Summary();
+    // Every input point has a cell: each of the 100,004 sites is one face.
+    EXPECT_EQ(check.faces, 100004 + 1);
+}
+
+} // namespace
