@@ -1,5 +1,7 @@
 #include "app/ChildFrame.h"
 
+#include <QCloseEvent>
+
 ChildFrame::ChildFrame(QWidget* view, QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -11,4 +13,14 @@ void ChildFrame::focusInEvent(QFocusEvent* event)
     QMdiSubWindow::focusInEvent(event);
     if (QWidget* view = widget())
         view->setFocus();
+}
+
+void ChildFrame::closeEvent(QCloseEvent* event)
+{
+    if (closeHandler_) {
+        event->ignore();
+        closeHandler_();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
 }

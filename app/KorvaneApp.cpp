@@ -2,9 +2,11 @@
 
 #include "app/CMySplashWnd.h"
 #include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "app/ShellDocument.h"
 #include "app/utMainWndPlacement.h"
+#include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
 #include "util/CrashHandler.h"
 #include "util/CrashReports.h"
@@ -53,6 +55,8 @@ constexpr int kCommandLineError = 1602;
 constexpr int kShowToolpathTab = 32915;
 constexpr int kShowDrawingTab = 32974;
 constexpr int kUpdateRecentFiles = 33143;
+constexpr int kShow2dView = 32918;
+constexpr int kFileNew = 57600;
 
 // What the widgets ask of the shell before the main window exists: only
 // closing the splash.
@@ -66,16 +70,6 @@ public:
 private:
     KorvaneApp& app_;
 };
-
-// Replaces the first "%s" of a string-table text.
-QString FillText(const QString& format, const QString& value)
-{
-    QString text = format;
-    const qsizetype at = text.indexOf(QStringLiteral("%s"));
-    if (at >= 0)
-        text.replace(at, 2, value);
-    return text;
-}
 
 } // namespace
 
@@ -106,6 +100,8 @@ KorvaneApp::KorvaneApp() : KorvaneApp(Environment())
 KorvaneApp::KorvaneApp(Environment environment) : environment_(std::move(environment))
 {
     CurrentApp() = this;
+    // A first run works in millimetres until the profile says otherwise.
+    materialBlock_.SetUnits(true, false);
     // The units flag of the whole program is the material block's.
     previousUnitsSource_ = SetMetricUnitsSource([this] { return materialBlock_.InMM(); });
 }
@@ -391,6 +387,33 @@ void KorvaneApp::RefreshToolpathToolbox()
         mainFrame_->ShowToolpathToolbox(false, toolpath->IsEmpty(), true);
 }
 
+void KorvaneApp::Show2dView()
+{
+    router_.Execute(kShow2dView);
+}
+
+void KorvaneApp::FileNew()
+{
+    router_.Execute(kFileNew);
+}
+
+void KorvaneApp::ActivateSelectTool()
+{
+    if (KorvaneCadDoc* document = ::GetCadDocument())
+        document->SetSelectToolMode(0, 0);
+}
+
+bool KorvaneApp::IsDrawingEditable() const
+{
+    return HasCadDocument() && !SheetForm::IsOpen();
+}
+
+bool KorvaneApp::SimulateToolpath()
+{
+    KorvaneCadDoc* document = ::GetCadDocument();
+    return document != nullptr && document->SimulateToolpath();
+}
+
 void KorvaneApp::OnProjectClosed()
 {
     hooks_.Run("OnProjectClosed", [](StartupHooks& h) { h.OnProjectClosed(); });
@@ -433,7 +456,7 @@ bool KorvaneApp::CloseProjectPrompt(bool close)
     if (mainFrame_ && mainFrame_->isMinimized())
         mainFrame_->showNormal();
     // The title is the user's: it goes into the HTML text escaped.
-    const QString question = FillText(ResourceString(kSaveQuestion), document->Title().toHtmlEscaped());
+    const QString question = ResourceString(kSaveQuestion, document->Title().toHtmlEscaped());
     const int answer = MessageBoxText(question, MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("Dravon Zentaro"));
     if (answer == IDCANCEL || (answer == IDYES && !document->Save())) {
         if (mainFrame_)

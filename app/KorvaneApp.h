@@ -116,6 +116,16 @@ public:
     void ShowDrawingTab(bool unused = true);
     void SetStartupMode(bool on);
     void RefreshToolpathToolbox();
+    // The open project's 2D view brought forward (command 32918).
+    void Show2dView();
+    // File New (command 57600).
+    void FileNew();
+    // The open project's select tool in its plain selection mode.
+    void ActivateSelectTool();
+    // A project is open and the material form is not.
+    bool IsDrawingEditable() const;
+    // The open project's simulation; false without one.
+    bool SimulateToolpath();
     // The project document calls this when it goes.
     void OnProjectClosed();
     void RestoreMainWindowPlacement(int showCommand);

@@ -1,5 +1,6 @@
 #include "app/MachiningHooks.h"
 
+#include "app/ApplicationCommands.h"
 #include "app/KorvaneApp.h"
 #include "app/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
@@ -176,10 +177,8 @@ void MachiningHooks::SelectMachine(int commandId)
     const bool changed = oldRotary != newRotary
                          || (oldRotary && newRotary
                              && previous->Parameters().GetBool(wrapY, true) != machine->Parameters().GetBool(wrapY, true));
-    // The material sheet form and the project's wrapping follow the rotary
-    // set-up in their own subsystems; the toolpath tool box is rebuilt here.
-    if (changed && app_.HasCadDocument())
-        app_.RefreshToolpathToolbox();
+    if (changed)
+        FollowMachineRotaryChange(app_, newRotary);
 }
 
 void MachiningHooks::OnProjectClosed()

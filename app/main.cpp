@@ -1,11 +1,13 @@
-// The program: the crash handler first, then the Qt application, the
-// widget services of the lower libraries, the subsystems' start-up hooks,
-// and the application's start-up, event loop and end.
+// The program: the Qt application, the widget services of the lower
+// libraries, the program-wide objects of the start-up phase (the
+// application object and the crash handler first), and the application's
+// start-up, event loop and end.
 
+#include "app/DocumentHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
+#include "app/ProgramObjects.h"
 #include "scripting/widgets/ScriptingHooks.h"
-#include "util/CrashHandler.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -15,7 +17,6 @@
 
 int main(int argc, char* argv[])
 {
-    InstallCrashHandler(QStringLiteral("KerfexPro"));
     int exitCode = 1;
     {
         QApplication application(argc, argv);
@@ -23,12 +24,13 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         const auto geometryServices = RegisterVoronoiUiServices();
-        KorvaneApp app;
+        ProgramObjects objects;
+        KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
+        app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }
-    ReleaseCrashHandler();
     return exitCode;
 }

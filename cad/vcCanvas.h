@@ -20,7 +20,8 @@
 //
 // Implementing it: the 2D view paints over QPainter, tests record the calls
 // (cad/tests/support/RecordingCanvas). An implementation writes Scale,
-// WorldToPixel, DrawPolyline, DrawPixelPolyline, ApplyPen and PaintMarker.
+// WorldToPixel, DrawPolyline, DrawPixelPolyline, FillPixelRect, ApplyPen and
+// PaintMarker.
 
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
@@ -55,6 +56,10 @@ public:
     // for fewer than two points.
     virtual void DrawPolyline(const gePoint2* points, int count, bool xorMode) = 0;
     virtual void DrawPixelPolyline(const vcPixel* points, int count, bool xorMode) = 0;
+    // Fills the pixels from topLeft up to, not including, bottomRight with
+    // the colour; the pen is not used and stays as it is. Nothing for an
+    // empty rectangle.
+    virtual void FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight, utColourRef colour) = 0;
 
     void SetPen(utColourRef colour, bool dotted);
     utColourRef PenColour() const { return penColour_; }

@@ -1,10 +1,15 @@
 #pragma once
-// What undo states, entity groups and commands of the drawing model need of
-// the open project: its layer manager and its selection. The project
-// document implements it; tests use a plain holder of the two.
+// What undo states, entity groups, commands and interactive tools of the
+// drawing model need of the open project: its layer manager, its selection,
+// the one way changes are recorded, and the status bar's cursor position.
+// The project document implements it; tests use a plain holder of the two.
 
+#include "geometry/gePoint2.h"
 #include "platform/Export.h"
 
+#include <memory>
+
+class umUndoRedoState;
 class vcCadLayerManager;
 class vcSelectionList;
 
@@ -14,4 +19,10 @@ public:
 
     virtual vcCadLayerManager& GetLayerManager() = 0;
     virtual vcSelectionList& GetSelection() = 0;
+
+    // Records a change: marks the document modified and pushes the state;
+    // false for null (and, in a document that keeps no history, always).
+    virtual bool AddUndoState(std::unique_ptr<umUndoRedoState> state);
+    // Shows the world point in the status bar (nothing without one).
+    virtual void ShowCursorPosition(const gePoint2& world);
 };

@@ -95,6 +95,7 @@ public:
     }
     void DrawPolyline(const gePoint2*, int, bool) override {}
     void DrawPixelPolyline(const vcPixel*, int, bool) override {}
+    void FillPixelRect(const vcPixel&, const vcPixel&, utColourRef) override {}
 
 protected:
     void ApplyPen(utColourRef, bool) override {}

@@ -7,6 +7,9 @@
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcGuideLine.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSnapGrid.h"
 #include "cad/vcToolpathTab.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -198,5 +201,12 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     objects.push_back(SampleRotaryToolpath());
     objects.push_back(SampleContourGroupToolpath(QStringLiteral("Vaciado")));
     objects.push_back(SampleCompositeToolpath());
+
+    objects.push_back(std::make_unique<vcGuideLine>(10, 20, 30));
+    auto guides = std::make_unique<vcGuideLineManager>();
+    guides->Add(std::make_unique<vcGuideLine>(0, 5, 0));
+    guides->Add(std::make_unique<vcGuideLine>(7, 0, 90))->SetLocked(true);
+    objects.push_back(std::move(guides));
+    objects.push_back(std::make_unique<vcSnapGrid>());
     return objects;
 }

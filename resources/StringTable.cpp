@@ -32,6 +32,19 @@ QString ResourceString(int id)
     return FindResourceString(id).value_or(QString());
 }
 
+QString FillPercentS(QString format, const QString& value)
+{
+    const qsizetype at = format.indexOf(QStringLiteral("%s"));
+    if (at >= 0)
+        format.replace(at, 2, value);
+    return format;
+}
+
+QString ResourceString(int id, const QString& value)
+{
+    return FillPercentS(ResourceString(id), value);
+}
+
 std::size_t ResourceStringCount()
 {
     return std::size(kStrings);

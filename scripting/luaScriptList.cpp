@@ -69,6 +69,14 @@ bool luaScriptList::ScanFolder(const QString& root, const QString& folderName)
     return true;
 }
 
+int luaScriptList::ScriptCount() const
+{
+    int count = 0;
+    for (const auto& entry : entries_)
+        count += entry->IsFolder() ? 0 : 1;
+    return count;
+}
+
 const luaScriptInfo* luaScriptList::FindScript(int firstId, int commandId) const
 {
     int id = firstId;

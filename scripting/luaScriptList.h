@@ -41,6 +41,8 @@ public:
     const std::vector<std::unique_ptr<luaScriptInfo>>& Entries() const { return entries_; }
     // Entries of both kinds after the last scan.
     int Count() const { return static_cast<int>(entries_.size()); }
+    // The scripts alone, headings not counted: what the commands number.
+    int ScriptCount() const;
     // The first root's "Scripts" folder (empty before a scan).
     QString ScriptsFolder() const;
 

@@ -10,12 +10,24 @@
 #include "util/MessageBoxes.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMenu>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// Copies a shipped machine folder (data/Machines/<name>) into the
+// installation folder's "Machines".
+inline void CopyShippedMachine(const QString& install, const QString& name)
+{
+    const QString source = QStringLiteral(DZ_SOURCE_DIR "/data/Machines/") + name;
+    const QString target = install + QStringLiteral("Machines/") + name;
+    QDir().mkpath(target);
+    QFile::copy(source + QStringLiteral("/") + name + QStringLiteral(".cfg"),
+                target + QStringLiteral("/") + name + QStringLiteral(".cfg"));
+}
 
 // A project as the shell sees it.
 class DocumentDouble : public ShellDocument {

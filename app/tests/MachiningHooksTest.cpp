@@ -14,31 +14,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace {
-
-void CopyMachine(const QString& install, const QString& name)
-{
-    const QString source = QStringLiteral(DZ_SOURCE_DIR "/data/Machines/") + name;
-    const QString target = install + QStringLiteral("Machines/") + name;
-    QDir().mkpath(target);
-    QFile::copy(source + QStringLiteral("/") + name + QStringLiteral(".cfg"),
-                target + QStringLiteral("/") + name + QStringLiteral(".cfg"));
-}
-
-} // namespace
-
 TEST(MachiningHooks, CatalogueMenuAndServices)
 {
     AppFixture fixture;
-    CopyMachine(fixture.InstallFolder(), QStringLiteral("Tavik-A"));
-    CopyMachine(fixture.InstallFolder(), QStringLiteral("Tavik-B"));
+    CopyShippedMachine(fixture.InstallFolder(), QStringLiteral("Tavik-A"));
+    CopyShippedMachine(fixture.InstallFolder(), QStringLiteral("Tavik-B"));
     // A machine without a directive file still gets its printer driver.
     QDir().mkpath(fixture.InstallFolder() + QStringLiteral("Machines/Tavik-Z"));
     {

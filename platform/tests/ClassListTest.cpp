@@ -60,6 +60,35 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
     }
 }
 
+// The stored names that no class registers yet, each with the issue that
+// brings its class. A class registered by the program must leave this list.
+const std::map<std::string, int>& NotYetRegistered()
+{
+    static const std::map<std::string, int> names = {
+        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},    {"mcDrillingToolpath", 21},
+        {"mcProfileToolpath", 21},      {"mcKerfexToolpath", 21},     {"vrRasterSpan", 21},
+        {"vcCadToolpathPreview", 22},   {"vcCadBitmap", 23},          {"vcCadMarker", 23},
+        {"txtArcText", 24},             {"txtBaseCurve", 24},         {"txtBlock", 24},
+        {"txtChar", 24},                {"txtConstraints", 24},       {"txtKerningPairs", 24},
+        {"txtLine", 24},                {"txtVariable", 24},          {"txtVariableList", 24},
+        {"txtKorvaneChar", 24},         {"txtWord", 24},              {"vcCadToolpathOutline", 26},
+        {"plTextData", 32},             {"plTextLine", 32},
+    };
+    return names;
+}
+
+TEST(StoredClassList, EveryStoredNameIsRegisteredOrAwaitsItsIssue)
+{
+    for (const auto& [name, base] : StoredClasses()) {
+        const bool registered = ClassRegistry::Instance().Find(name) != nullptr;
+        const bool awaited = NotYetRegistered().count(name) != 0;
+        EXPECT_NE(registered, awaited) << name << (registered ? " is registered: take it off the list of names awaited"
+                                                              : " is registered by no class and awaited by no issue");
+    }
+    for (const auto& [name, issue] : NotYetRegistered())
+        EXPECT_EQ(StoredClasses().count(name), 1u) << name;
+}
+
 // The model library registers its classes when it is loaded; the drawing
 // model's nine must be among them.
 TEST(StoredClassList, DrawingModelClassesAreRegistered)

@@ -4,6 +4,16 @@
 #include "scripting/luaScriptRunner.h"
 #include "scripting/widgets/luaScriptsMenu.h"
 
+ScriptingHooks::ScriptingHooks()
+    : service_(luaScriptList::Instance()), previousService_(SetScriptRunService(&service_))
+{
+}
+
+ScriptingHooks::~ScriptingHooks()
+{
+    SetScriptRunService(previousService_);
+}
+
 void ScriptingHooks::ScanScripts(const QString& installFolder)
 {
     luaScriptList::Instance().Rescan(installFolder);
@@ -11,15 +21,9 @@ void ScriptingHooks::ScanScripts(const QString& installFolder)
 
 void ScriptingHooks::RegisterCommands(CommandRouter& router)
 {
+    // The application's commands run the menu's scripts through the
+    // service; the menu only needs the router to send its ids.
     router_ = &router;
-    // The application handles script commands, so that scripts run with or
-    // without an open project.
-    registration_ = router.AddRange(CommandRouter::Layer::Application, kFirstScriptCommand, kLastScriptCommand,
-                                    [](int id) {
-                                        if (const luaScriptInfo* script =
-                                                luaScriptList::Instance().FindScript(kFirstScriptCommand, id))
-                                            luaScriptRunner::RunFile(script->Path());
-                                    });
 }
 
 int ScriptingHooks::ScriptCount() const

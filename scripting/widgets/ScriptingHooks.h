@@ -2,14 +2,21 @@
 
 #include "platform/Export.h"
 // Scripting's part of the program's start: the script list is scanned in
-// its start-up step, the "Macro" menu is built from it, and the menu's
-// commands (32000 to 32099) run the scripts.
+// its start-up step and the "Macro" menu is built from it. While the hooks
+// live, the engine serves the application's script commands (the menu's ids
+// from 32000, and pasted scripts) as its ScriptRunService.
 
 #include "app/CommandRouter.h"
 #include "app/StartupHooks.h"
+#include "scripting/widgets/luaScriptRunService.h"
 
 class DZ_EXPORT ScriptingHooks : public StartupHooks {
 public:
+    ScriptingHooks();
+    ~ScriptingHooks() override;
+    ScriptingHooks(const ScriptingHooks&) = delete;
+    ScriptingHooks& operator=(const ScriptingHooks&) = delete;
+
     void ScanScripts(const QString& installFolder) override;
     void RegisterCommands(CommandRouter& router) override;
     int ScriptCount() const override;
@@ -19,5 +26,6 @@ public:
 
 private:
     CommandRouter* router_ = nullptr;
-    CommandRouter::Registration registration_;
+    luaScriptRunService service_;
+    ScriptRunService* previousService_ = nullptr;
 };

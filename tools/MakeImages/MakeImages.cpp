@@ -731,6 +731,105 @@ QImage Scaled(const Draw& draw, int size)
     return image;
 }
 
+// ---- The material form's pictures ---------------------------------------
+
+QImage Canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// A sheet of material seen at an angle, with its thickness.
+QImage PlatePicture()
+{
+    QImage image = Canvas(72, 44);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF top({QPointF(4, 18), QPointF(46, 6), QPointF(68, 16), QPointF(26, 30)});
+    QPolygonF front({QPointF(4, 18), QPointF(26, 30), QPointF(26, 38), QPointF(4, 26)});
+    QPolygonF side({QPointF(26, 30), QPointF(68, 16), QPointF(68, 24), QPointF(26, 38)});
+    p.setPen(Pen(kMaterialEdge, 1.2));
+    p.setBrush(kMaterial);
+    p.drawPolygon(top);
+    p.setBrush(kMaterial.darker(115));
+    p.drawPolygon(front);
+    p.setBrush(kMaterial.darker(130));
+    p.drawPolygon(side);
+    return image;
+}
+
+// A cylinder of material lying along X.
+QImage CylinderPicture()
+{
+    QImage image = Canvas(72, 44);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shade(0, 8, 0, 38);
+    shade.setColorAt(0, kMaterial.lighter(115));
+    shade.setColorAt(1, kMaterial.darker(130));
+    p.setPen(Pen(kMaterialEdge, 1.2));
+    p.setBrush(shade);
+    p.drawRect(QRectF(12, 8, 48, 30));
+    p.setBrush(kMaterial.darker(110));
+    p.drawEllipse(QRectF(54, 8, 12, 30));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(6, 8, 12, 30), 90 * 16, 180 * 16);
+    Arrow(p, kAccent, 36, 42, 36, 40, 1.0, 2.0);
+    return image;
+}
+
+// Where Z zero lies: on the material's top or on the machine's bed.
+QImage ZZeroPicture(bool onSurface)
+{
+    QImage image = Canvas(48, 24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(150, 150, 150));
+    p.drawRect(QRectF(2, 18, 44, 4));  // the bed
+    p.setBrush(kMaterial);
+    p.setPen(Pen(kMaterialEdge, 1.0));
+    p.drawRect(QRectF(8, 9, 32, 9));   // the material
+    const double y = onSurface ? 9 : 18;
+    QPen zero(kRed, 1.4);
+    zero.setDashPattern({2.0, 1.5});
+    p.setPen(zero);
+    p.drawLine(QPointF(1, y), QPointF(47, y));
+    Text(p, QRectF(36, 0, 12, 9), QStringLiteral("0"), kRed, 8);
+    return image;
+}
+
+// The engraving area read from the engraver: a window with a download arrow.
+QImage ReadAreaPicture()
+{
+    QImage image = Canvas(24, 20);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    Box(p, QRectF(1.5, 5.5, 21, 13), kInk, kPaper);
+    QPen dashed(kVector, 1.0);
+    dashed.setDashPattern({2.0, 1.5});
+    p.setPen(dashed);
+    p.drawRect(QRectF(4.5, 8.5, 15, 7));
+    Arrow(p, kAccent, 12, 0.5, 12, 8, 1.4, 3.0);
+    return image;
+}
+
+// The output direction: the drawing's "A" turned against the toolpaths by
+// 0, 180, 90 or -90 degrees, grey when the choice is not open.
+QImage DirectionPicture(double degrees, bool enabled)
+{
+    QImage image = Canvas(28, 24);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = enabled ? kVector : QColor(170, 170, 170);
+    Box(p, QRectF(1.5, 1.5, 25, 21), enabled ? kInk : QColor(190, 190, 190), enabled ? kPaper : QColor(240, 240, 240));
+    p.translate(14, 12);
+    p.rotate(-degrees);
+    Text(p, QRectF(-10, -10, 20, 20), QStringLiteral("A"), ink, 15);
+    return image;
+}
+
 bool Save(const QImage& image, const QString& path)
 {
     if (!image.save(path, "PNG")) {
@@ -772,5 +871,20 @@ int main(int argc, char** argv)
     ok &= Save(ProductPicture(), root.filePath(QStringLiteral("bitmaps/223.png")));
     ok &= Save(Splash(false), root.filePath(QStringLiteral("bitmaps/260.png")));
     ok &= Save(Splash(true), root.filePath(QStringLiteral("bitmaps/263.png")));
+    ok &= Save(PlatePicture(), root.filePath(QStringLiteral("bitmaps/490.png")));
+    ok &= Save(CylinderPicture(), root.filePath(QStringLiteral("bitmaps/491.png")));
+    ok &= Save(ZZeroPicture(true), root.filePath(QStringLiteral("bitmaps/208.png")));
+    ok &= Save(ZZeroPicture(false), root.filePath(QStringLiteral("bitmaps/209.png")));
+    ok &= Save(ReadAreaPicture(), root.filePath(QStringLiteral("bitmaps/493.png")));
+    // Directions 0 to 3 turn the drawing by 0, 180, 90 and -90 degrees.
+    const struct {
+        int enabled;
+        int disabled;
+        double degrees;
+    } directions[] = {{507, 511, 0}, {500, 508, 180}, {506, 510, 90}, {505, 509, -90}};
+    for (const auto& d : directions) {
+        ok &= Save(DirectionPicture(d.degrees, true), root.filePath(QStringLiteral("bitmaps/%1.png").arg(d.enabled)));
+        ok &= Save(DirectionPicture(d.degrees, false), root.filePath(QStringLiteral("bitmaps/%1.png").arg(d.disabled)));
+    }
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // with literal names and ids ending at 32099, and an item that runs its
 // script through the command router.
 
+#include "app/DocumentHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/MainFrame.h"
 #include "scripting/luaScriptList.h"
@@ -89,6 +90,8 @@ TEST(ScriptsMenu, TheMainWindowShowsMacroBeforeHelpAndAnItemRunsItsScript)
     environment.idleUpdates = false;
     {
         KorvaneApp app(environment);
+        // The application's commands run the menu's ids.
+        app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         ASSERT_TRUE(app.InitInstance({QStringLiteral("dravon-zentaro")}));
         MainFrame* frame = app.GetMainFrame();

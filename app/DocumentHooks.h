@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Export.h"
+// The project document's part of the program's start: the 2D document
+// template (with the host its documents use), the application's commands,
+// the file named on the command line or dropped on the window, the open
+// project for the shell and for the toolpath model. Registered once, before
+// start-up, after the toolpath model's hooks.
+
+#include "app/StartupHooks.h"
+
+#include <memory>
+
+class AppDocumentHost;
+class ApplicationCommands;
+class DocumentToolpathHost;
+class KorvaneApp;
+class KorvaneCadDoc;
+class KorvaneMultiDocTemplate;
+
+class DZ_EXPORT DocumentHooks : public StartupHooks {
+public:
+    explicit DocumentHooks(KorvaneApp& app);
+    ~DocumentHooks() override;
+
+    void RegisterDocumentTemplates() override;
+    void RegisterCommands(CommandRouter& router) override;
+    bool OpenFile(const QString& path) override;
+    ShellDocument* Document() override;
+    void Shutdown() override;
+
+    KorvaneMultiDocTemplate* Template() const { return template_.get(); }
+    ApplicationCommands* Commands() const { return commands_.get(); }
+    AppDocumentHost& Host() const { return *host_; }
+
+private:
+    KorvaneApp& app_;
+    std::unique_ptr<AppDocumentHost> host_;
+    std::unique_ptr<DocumentToolpathHost> toolpathHost_;
+    std::unique_ptr<KorvaneMultiDocTemplate> template_;
+    std::unique_ptr<ApplicationCommands> commands_;
+    std::function<KorvaneCadDoc*()> previousDocumentSource_;
+};

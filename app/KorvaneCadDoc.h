@@ -1,0 +1,246 @@
+#pragma once
+// The project document: the one object that holds a job's drawing and what
+// the user edits on it. It owns the layers with their objects, the
+// interactive tools with the current tool, the selection, the undo history,
+// the guide lines and the snap grid, and carries the document parameters
+// (cylinder wrapping, output direction). Every form, tool and command that
+// changes the drawing goes through it: new objects go to the active layer,
+// each change pushes an undo state (which marks the document modified), the
+// view is redrawn through it. It reads and writes the ".kfx" project file.
+//
+// CONTRACT
+// - At most one document is open; the shell makes it through the document
+//   template with a host (KorvaneDocumentHost) that outlives it.
+// - The units of the document are the host's material block's.
+// - Loading a project reads everything into fresh objects and takes them
+//   over only when the whole file was read; a failed load changes nothing
+//   (neither the document nor the material block nor the registered
+//   toolpath stream owners' objects).
+// - Saving writes a temporary file next to the target that replaces it only
+//   when every stream was written: a failed save keeps the old file. The
+//   process's current directory is never changed.
+// - File kinds are told by the name's suffix, without regard to case.
+//
+// IMPLEMENTATION DETAILS
+// KorvaneCadDoc.cpp: life, tools, undo, drawing, simulation, new and open.
+// KorvaneCadDocServices.cpp: the services for forms and tools.
+// KorvaneCadDocFile.cpp: the project file.
+
+#include "cad/umUndoManager.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingDocument.h"
+#include "cad/vcSelectionList.h"
+#include "cad/vcToolManager.h"
+#include "geometry/geBox2.h"
+#include "platform/CDocument.h"
+#include "platform/Export.h"
+#include "util/utParameterObject.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CArchive;
+class KorvaneDocumentHost;
+class ProjectStorage;
+class mcMaterialBlock;
+class umUndoRedoState;
+class vcCadObject;
+class vcCadTool;
+class vcCanvas;
+class vcDrawingView;
+class vcGuideLineManager;
+class vcSnapGrid;
+class vdContourGroup;
+class veEntityGroup;
+struct CRuntimeClass;
+class geMatrix3;
+
+class DZ_EXPORT KorvaneCadDoc : public CDocument, public utParameterObject, public vcDrawingDocument {
+public:
+    // String-table ids.
+    static constexpr int kUndoText = 314;
+    static constexpr int kRedoText = 315;
+    static constexpr int kUndoTextWithAction = 316;
+    static constexpr int kRedoTextWithAction = 317;
+    static constexpr int kFirstLayerName = 318;
+    static constexpr int kMaterialFormTitle = 158;
+    static constexpr int kSaveFailed = 150;
+    static constexpr int kOpenFailed = 151;
+    // Why a project was refused: no material; an old drawing.
+    static constexpr int kProjectWithoutMaterial = 1801;
+    static constexpr int kOldDrawingUnreadable = 1802;
+    // Commands the document posts.
+    static constexpr int kZoomToJobCommand = 33047;
+    static constexpr int kShow3dViewCommand = 32917;
+    static constexpr int kSetTitleCommand = 32922;
+    static constexpr int kShow2dViewCommand = 32918;
+    // The title of a new document.
+    static constexpr const char* kNewTitle = "Zentaro";
+
+    // Hooks of the project file code that tests replace.
+    struct FileAccess {
+        // The compound file written and read.
+        std::function<std::unique_ptr<ProjectStorage>()> makeStorage;
+        // Sizes the buffer of an old drawing stream; false when there is no
+        // memory for it.
+        std::function<bool(QByteArray& buffer, qint64 size)> allocate;
+    };
+
+    struct MenuState {
+        bool enabled = false;
+        QString text;
+    };
+
+    explicit KorvaneCadDoc(KorvaneDocumentHost& host);
+    ~KorvaneCadDoc() override;
+
+    KorvaneDocumentHost& Host() const { return host_; }
+
+    // ---- Framework -------------------------------------------------------
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const QString& path) override;
+    void SetPathName(const QString& path) override;
+    // True when not modified; otherwise the save question decides (without
+    // closing).
+    bool SaveModified() override;
+    // The title becomes the path's file name without folder and extension.
+    void SetTitleFromPath();
+
+    // ---- vcDrawingDocument -------------------------------------------------
+    vcCadLayerManager& GetLayerManager() override { return layers_; }
+    vcSelectionList& GetSelection() override { return selection_; }
+    // False for null; otherwise marks the document modified and pushes.
+    bool AddUndoState(std::unique_ptr<umUndoRedoState> state) override;
+    void ShowCursorPosition(const gePoint2& world) override;
+
+    umUndoManager& GetUndoManager() { return undo_; }
+    vcGuideLineManager& GetGuideManager() { return *guides_; }
+    vcSnapGrid& GetSnapGrid() { return *grid_; }
+    bool IsMetric() const;
+
+    // ---- Views and drawing -----------------------------------------------
+    // The first view, or null.
+    vcDrawingView* GetCadView() const;
+    void RedrawView();
+    // Tool background pass, unselected objects and bitmaps, selected
+    // objects, tool overlay pass.
+    void DrawDocument(vcDrawingView& view);
+    // The objects alone (printing).
+    void DrawDocumentObjects(vcCanvas& canvas);
+
+    // ---- Tools -------------------------------------------------------------
+    vcToolManager& GetToolManager() { return tools_; }
+    vcCadTool* GetCurrentTool() const { return tools_.GetCurrentTool(); }
+    // Makes the named tool current unless it already is; nothing for an
+    // unknown name.
+    void SelectTool(const QString& name);
+    bool IsCurrentTool(const QString& name) const;
+    // True when "vcSelectTool" is current; its mode goes to *mode.
+    bool IsSelectToolActive(int* mode = nullptr) const;
+    void SetSelectToolMode(int mode, int subMode);
+    void SelectNodeEditTool();
+
+    // ---- Undo --------------------------------------------------------------
+    // The newest undo state's id; nil and false when there is none.
+    bool GetLastUndoStateId(GUID& out) const;
+    void OnEditUndo();
+    void OnEditRedo();
+    MenuState UndoMenuState() const;
+    MenuState RedoMenuState() const;
+
+    // ---- Status and tool boxes -------------------------------------------
+    void ClearSelection();
+    void RefreshDrawingToolbox();
+
+    // ---- Simulation --------------------------------------------------------
+    // Makes the simulation material for the job's material block; false
+    // without a registered simulation or when it could not be made.
+    bool SimulateToolpath();
+
+    // ---- Selection services -------------------------------------------------
+    bool SelectEntityGroup(const veEntityGroup* group);
+    int DeselectAllOfClass(const CRuntimeClass* kind);
+    void SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines);
+    bool SelectionHasTabs() const;
+    // Deletes the selection with one undo state; the box it covered (empty
+    // when nothing was deleted, also without a view). No redraw.
+    geBox2 DeleteSelection();
+
+    // ---- Drawing objects and contour groups --------------------------------
+    double GetFineTolerance() const;
+    std::unique_ptr<vdContourGroup> CreateContourGroup(const veEntityGroup* group, bool* all0x20, bool rotate);
+    std::unique_ptr<vdContourGroup> CreateContourGroupFromSelection(bool* all0x20);
+    // Consumes the group. Returns the first new object, or the gathering
+    // object, or null; the document is marked modified when objects were
+    // added. `created`, when given, receives the new objects (borrowed).
+    vcCadObject* AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group, bool gather, bool withUndo,
+                                          int descriptionId, bool gatherIntoOutline,
+                                          std::vector<vcCadObject*>* created = nullptr);
+
+    // ---- Material and units ------------------------------------------------
+    bool IsMaterialDefined() const;
+    geBox2 GetMaterialRect() const;
+    void ZoomToMaterial(double margin);
+    geBox2 GetVectorBounds() const;
+    void TransformAllObjects(const geMatrix3& m);
+    void ConvertDrawingUnits(bool toMillimetres);
+
+    // ---- Wrap parameters ----------------------------------------------------
+    bool IsWrapped();
+    bool GetWrapParameters(double* diameter, bool* zOnSurface, bool* axisIsX, bool* userCanChange);
+    void SetWrapParameters(double diameter, bool zOnSurface, bool axisIsX, bool userCanChange);
+    void ClearWrapParameters();
+
+    // ---- Holding tabs ---------------------------------------------------------
+    bool TransferTabsToContours(vdContourGroup* contours, double toolSize, double width, double height, bool tabs3d);
+    bool AddTabsToSelectedVectors(double spacing, int minimumCount, int maximumCount, bool firstAtStart);
+
+    // ---- Project file -------------------------------------------------------
+    bool SaveProjectFile(const QString& path);
+    bool LoadProjectFile(const QString& path);
+    bool SaveProject();
+    bool SaveProjectAs();
+    // The three sections this document writes itself.
+    static void SerializeVersionInfo(CArchive& ar, QString& versionText);
+    void DoSerialize(CArchive& ar, int& version);
+    void SerializeCadData(CArchive& ar);
+    void SetFileAccess(FileAccess access) { fileAccess_ = std::move(access); }
+    const FileAccess& GetFileAccess() const { return fileAccess_; }
+
+private:
+    struct LoadedProject;
+    class ProjectReader;
+    class ProjectWriter;
+
+    MenuState UndoRedoState(bool redo) const;
+    void UndoOrRedo(bool redo);
+    int OutputDirection();
+    void CommitLoaded(LoadedProject& loaded);
+
+    KorvaneDocumentHost& host_;
+    vcCadLayerManager layers_;
+    vcToolManager tools_;
+    vcSelectionList selection_;
+    umUndoManager undo_;
+    std::unique_ptr<vcGuideLineManager> guides_;
+    std::unique_ptr<vcSnapGrid> grid_;
+    QString undoText_;
+    QString redoText_;
+    QString undoTextWithAction_;
+    QString redoTextWithAction_;
+    // Handed to every toolpath outline image the import places.
+    int outlineImageSwitch_ = 1;
+    FileAccess fileAccess_;
+};
+
+// The project file's suffix test: ".kfx" at the end of the name, any case.
+DZ_EXPORT bool HasProjectSuffix(const QString& path);
+
+// The open project, or nullptr: what the document template installs as the
+// source. SetCadDocumentSource returns the previous source (tests restore
+// it); an empty source answers nullptr.
+DZ_EXPORT KorvaneCadDoc* GetCadDocument();
+DZ_EXPORT std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source);

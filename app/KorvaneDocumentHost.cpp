@@ -1,0 +1,3 @@
+#include "app/KorvaneDocumentHost.h"
+
+KorvaneDocumentHost::~KorvaneDocumentHost() = default;

@@ -1,0 +1,63 @@
+#pragma once
+// What the project document needs of the program around it: the job's
+// material block (held by the application), the main window's layouts, tool
+// boxes and status bar, posting commands, the save question and dialog, and
+// the recent-file list. The shell registers its implementation with every
+// document it makes (the document template passes it to the constructor);
+// tests pass a double.
+//
+// CONTRACT
+// - Every call runs on the user-interface thread and may do nothing when
+//   the program has no main window (yet).
+// - The material block outlives every document.
+
+#include "geometry/gePoint2.h"
+#include "platform/Export.h"
+
+#include <QString>
+
+class mcMachineProperties;
+class mcMaterialBlock;
+
+class DZ_EXPORT KorvaneDocumentHost {
+public:
+    virtual ~KorvaneDocumentHost();
+
+    // The job's material block; its millimetre flag is the document's units.
+    virtual mcMaterialBlock& MaterialBlock() = 0;
+    // The machine bed the 2D view shows; null when there is none.
+    virtual mcMachineProperties* MachineProperties() = 0;
+
+    // Main window.
+    virtual void SetStartupMode(bool on) = 0;
+    virtual void ShowDrawingTab() = 0;
+    // Rebuilds the toolpath tool box (closing its form).
+    virtual void RefreshToolpathToolbox() = 0;
+    // Removes a form hosted in the drawing tool box and refills the tool
+    // box with its command groups.
+    virtual void RefreshDrawingToolbox() = 0;
+    virtual void UpdateSelectionStatus() = 0;
+    virtual void ShowCursorPosition(const gePoint2& world) = 0;
+    // Posts a command to the main window: it runs after the current one.
+    virtual void PostCommand(int commandId) = 0;
+
+    // The material sheet form for a new project (in the start-up tool box;
+    // its Cancel closes the project) and for a drawing opened without
+    // material (in the drawing tool box, centring allowed, no Cancel).
+    virtual void ShowNewProjectMaterialForm() = 0;
+    virtual void ShowOpenedFileMaterialForm() = 0;
+
+    // Files.
+    // The save question for a modified project; false when the caller must
+    // stop. With close, the project is closed afterwards.
+    virtual bool CloseProjectPrompt(bool close) = 0;
+    // The save dialog for a project file, proposing the path; an empty text
+    // when the user cancelled.
+    virtual QString AskProjectSavePath(const QString& proposed) = 0;
+    virtual void AddRecentFile(const QString& path) = 0;
+
+    // The document is going: the program drops what belongs to the project
+    // (simulation, toolpaths, the 3D view's frame, the material) and returns
+    // to the start-up layout.
+    virtual void OnDocumentClosed() = 0;
+};

@@ -1,0 +1,517 @@
+// The project document in the running program, offscreen: File > Nuevo
+// with the material form, the document window, Guardar como, Cerrar and
+// Abrir again; the commands' states with and without a project and with and
+// without the services of later subsystems; scripts, machines, toolpath
+// forms, the clipboard script and the About box.
+
+#include "AppTestSupport.h"
+
+#include "app/ApplicationCommands.h"
+#include "app/ApplicationForms.h"
+#include "app/CAboutDlg.h"
+#include "app/ClipboardScripts.h"
+#include "app/DocumentHooks.h"
+#include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
+#include "app/KorvaneMultiDocTemplate.h"
+#include "app/MachiningHooks.h"
+#include "app/MainFrame.h"
+#include "app/ProgramObjects.h"
+#include "app/tests/ServiceDoubles.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "cad/widgets/vcCadView.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcToolpathServices.h"
+#include "output/widgets/SheetForm.h"
+#include "tests/support/QtPrinters.h"
+#include "util/ProfileSettings.h"
+#include "util/utSSFile.h"
+#include "util/widgets/uiCommandEvent.h"
+#include "util/widgets/uiFileDialogs.h"
+#include "util/widgets/utTaskPanelDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+class FileDialogsDouble : public uiFileDialogs {
+public:
+    FileDialogsDouble() : previous_(SetFileDialogs(this)) {}
+    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
+
+    QString OpenFileName(const uiFileDialogRequest& request) override { return Answer(request); }
+    QString SaveFileName(const uiFileDialogRequest& request) override { return Answer(request); }
+
+    std::deque<QString> answers;
+    std::vector<uiFileDialogRequest> requests;
+
+private:
+    QString Answer(const uiFileDialogRequest& request)
+    {
+        requests.push_back(request);
+        if (answers.empty())
+            return QString();
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    uiFileDialogs* previous_;
+};
+
+// The program with the toolpath model's and the project document's start-up
+// hooks, in the program's order, and the two shipped machines installed.
+struct ProgramFixture : ::testing::Test {
+    TempFolder folder;
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    FileDialogsDouble dialogs;
+    KorvaneApp::Environment environment;
+    std::unique_ptr<KorvaneApp> app;
+    DocumentHooks* hooks = nullptr;
+    int beeps = 0;
+
+    ProgramFixture()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        environment.programFolder = folder.file(QStringLiteral("bin"));
+        environment.crashReportFolder = folder.file(QStringLiteral("bin"));
+        environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
+        environment.splashCloseDelayMilliseconds = 0;
+        environment.idleUpdates = false;
+        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        for (const char* machine : {"Tavik-A", "Tavik-B"})
+            CopyShippedMachine(folder.path() + QStringLiteral("/"), QString::fromLatin1(machine));
+    }
+    ~ProgramFixture() override
+    {
+        if (app)
+            app->ExitInstance(0);
+    }
+
+    void Start(const QStringList& arguments = {QStringLiteral("dravon-zentaro")})
+    {
+        app = std::make_unique<KorvaneApp>(environment);
+        app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+        auto owned = std::make_unique<DocumentHooks>(*app);
+        hooks = owned.get();
+        app->AddStartupHooks(std::move(owned));
+        ASSERT_TRUE(app->InitInstance(arguments));
+        hooks->Commands()->SetBeep([this] { ++beeps; });
+        app->GetMainFrame()->show();
+        QCoreApplication::processEvents();
+    }
+
+    MainFrame& Frame() const { return *app->GetMainFrame(); }
+    KorvaneCadDoc* Document() const { return GetCadDocument(); }
+    void Run(int command)
+    {
+        app->Router().Execute(command);
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    bool Enabled(int command) const { return app->Router().Query(command).Enabled(); }
+    SheetForm* MaterialForm(KorvaneAppToolbox* toolbox) const
+    {
+        return toolbox != nullptr ? dynamic_cast<SheetForm*>(toolbox->HostedForm()) : nullptr;
+    }
+    void Type(SheetForm& form, int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(form.Control(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // File > Nuevo, 300 x 200 mm, Aceptar.
+    void NewProject()
+    {
+        Run(57600);
+        SheetForm* form = MaterialForm(Frame().StartupToolbox());
+        ASSERT_NE(form, nullptr);
+        Type(*form, SheetForm::kWidth, QStringLiteral("300"));
+        Type(*form, SheetForm::kHeight, QStringLiteral("200"));
+        QTest::mouseClick(form->Control(SheetForm::kMillimetres), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+    }
+};
+
+TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
+{
+    Start();
+    EXPECT_FALSE(Enabled(57602));
+    EXPECT_FALSE(Enabled(57603));
+    EXPECT_TRUE(Enabled(57600));
+    NewProject();
+    KorvaneCadDoc* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_FALSE(Frame().IsStartupMode());
+    EXPECT_EQ(MaterialForm(Frame().StartupToolbox()), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetHeight(), 200);
+    vcCadView* view = hooks->Template()->View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "Zentaro");
+    EXPECT_TRUE(Enabled(57603));
+    EXPECT_TRUE(Enabled(57602));
+    // The sheet fills the view, fitted.
+    const QImage shot = view->viewport()->grab().toImage();
+    const vcPixel centre = view->WorldToPixel(gePoint2(150, 100));
+    EXPECT_EQ(QColor(shot.pixel(centre.x, centre.y)), QColor(255, 255, 255));
+    EXPECT_LE(view->GetVisibleBox().minX, 0);
+    EXPECT_GE(view->GetVisibleBox().maxX, 300);
+
+    // Guardar proposes the title; the dialog's answer is written.
+    const QString path = folder.file(QStringLiteral("sheet.kfx"));
+    dialogs.answers.push_back(path);
+    Run(57603);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].proposed, "Zentaro");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
+    EXPECT_TRUE(utSSFile::IsStorageFile(path));
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(app->RecentFiles().Entries()[0], path);
+
+    Run(57602);
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(Frame().IsStartupMode());
+    EXPECT_FALSE(app->GetMaterialBlock().IsDefined());
+    EXPECT_TRUE(Frame().ViewArea()->subWindowList().isEmpty());
+
+    dialogs.answers.push_back(path);
+    Run(57601);
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetTitle(), "sheet");
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet");
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
+    EXPECT_FALSE(Frame().IsStartupMode());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
+{
+    Start();
+    Run(57600);
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(Document(), nullptr);
+    QTest::mouseClick(form->Control(SheetForm::IDCANCEL), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(Frame().IsStartupMode());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ProgramFixture, AModifiedProjectIsOfferedForSavingWhenItsTabIsClosed)
+{
+    Start();
+    NewProject();
+    ASSERT_NE(Document(), nullptr);
+    Document()->SetModifiedFlag(true);
+    sink.QueueAnswer(IDCANCEL);
+    Frame().ViewArea()->activeSubWindow()->close();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_NE(Document(), nullptr);
+    sink.QueueAnswer(IDNO);
+    Frame().ViewArea()->activeSubWindow()->close();
+    Settle();
+    EXPECT_EQ(Document(), nullptr);
+}
+
+TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
+{
+    {
+        Start();
+        NewProject();
+        dialogs.answers.push_back(folder.file(QStringLiteral("job.kfx")));
+        Run(57604);
+        app->ExitInstance(0);
+        app.reset();
+    }
+    Start({QStringLiteral("dravon-zentaro"), folder.file(QStringLiteral("job.kfx"))});
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetTitle(), "job");
+}
+
+TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
+{
+    Start();
+    for (int command : {32000, 32894, 32896, 32902, 32904, 32913, 32957, 33063, 33129, 32999, 32890, 32892, 32849,
+                        32923, 32924, 32795})
+        EXPECT_FALSE(Enabled(command)) << command;
+    NewProject();
+    // A project without those services and tools: still disabled.
+    for (int command : {32849, 32923, 32924, 32795, 32894})
+        EXPECT_FALSE(Enabled(command)) << command;
+    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664})
+        EXPECT_TRUE(Enabled(command)) << command;
+    EXPECT_FALSE(Enabled(57643));
+    EXPECT_EQ(app->Router().Query(57643).Text(), "Deshacer");
+    EXPECT_EQ(app->Router().Query(57664).Text(), "&Acerca de Kerfex Pro");
+}
+
+TEST_F(ProgramFixture, ScriptsRunFromTheirIdsAndTheRangeStopsBeforeTheMachines)
+{
+    ScriptServiceDouble scripts;
+    for (int i = 0; i < 150; ++i)
+        scripts.scripts.push_back({QStringLiteral("s%1").arg(i), QStringLiteral("/scripts/s%1.lua").arg(i)});
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-B"));
+    Start();
+    EXPECT_TRUE(Enabled(32000));
+    EXPECT_TRUE(Enabled(32099));
+    Run(32001);
+    EXPECT_EQ(scripts.files, QStringList{"/scripts/s1.lua"});
+    // The machines' first id chooses the first machine.
+    Run(32100);
+    EXPECT_EQ(scripts.files.size(), 1);
+    EXPECT_EQ(TheMachineCatalogue().GetSelectedMachineName(), "Tavik-A");
+}
+
+TEST_F(ProgramFixture, TheScriptRangeEndsAtItsLastScript)
+{
+    ScriptServiceDouble scripts;
+    scripts.scripts = {{QStringLiteral("a"), QStringLiteral("/a.lua")}, {QStringLiteral("b"), QStringLiteral("/b.lua")}};
+    Start();
+    EXPECT_TRUE(Enabled(32001));
+    EXPECT_FALSE(Enabled(32002));
+    // A script that went after the menu was made.
+    scripts.scripts.pop_back();
+    Run(32001);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, "Script not found!");
+}
+
+TEST_F(ProgramFixture, AClipboardScriptRunsOnlyWhenTheUserSaysYes)
+{
+    ScriptServiceDouble scripts;
+    Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("print('hola')"));
+    EXPECT_FALSE(ClipboardHasScript());
+    const QString script = QStringLiteral("-- KORVANE LUA SCRIPT\nfunction Main() return true end");
+    QGuiApplication::clipboard()->setText(script);
+    EXPECT_TRUE(ClipboardHasScript());
+    sink.QueueAnswer(IDNO);
+    EXPECT_FALSE(RunClipboardScript());
+    EXPECT_TRUE(scripts.texts.isEmpty());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].type & 0xF, unsigned(MB_YESNO));
+    sink.QueueAnswer(IDYES);
+    EXPECT_TRUE(RunClipboardScript());
+    EXPECT_EQ(scripts.texts, QStringList{script});
+}
+
+TEST_F(ProgramFixture, ChoosingAMachineWithoutRotaryWorkUnwrapsTheProject)
+{
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-B"));
+    Start();
+    NewProject();
+    Document()->SetWrapParameters(50, true, false, true);
+    EXPECT_TRUE(app->Router().Query(32101).Checked().value_or(false));
+    sink.Clear();
+    Run(32100);
+    EXPECT_EQ(TheMachineCatalogue().GetSelectedMachineName(), "Tavik-A");
+    EXPECT_FALSE(Document()->IsWrapped());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith("El modelo restaurado"));
+    // Back to the rotary machine: nothing to unwrap, nothing said.
+    Run(32101);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+}
+
+TEST_F(ProgramFixture, AnOpenMaterialFormFollowsTheMachinesRotaryAxis)
+{
+    WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-A"));
+    Start();
+    Run(57600);
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    const auto cylinder = [form] { return form->Control(SheetForm::kCylinder); };
+    ASSERT_NE(cylinder(), nullptr);
+    EXPECT_FALSE(cylinder()->isEnabled());
+    Run(32101);
+    EXPECT_TRUE(cylinder()->isEnabled());
+    Run(32100);
+    EXPECT_FALSE(cylinder()->isEnabled());
+}
+
+TEST_F(ProgramFixture, TheToolpathListCommandsActOnTheCurrentToolpath)
+{
+    Start();
+    const ToolpathsInManager toolpaths(2);
+    for (int command : {32898, 33064, 32900})
+        EXPECT_TRUE(Enabled(command)) << command;
+    Run(32898);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    NewProject();
+    ASSERT_TRUE(Enabled(33129));
+    TheToolpathManager().SetCurrentToolpath(0, false);
+    Run(33064);
+    ASSERT_EQ(TheToolpathManager().GetCount(), 3);
+    EXPECT_EQ(TheToolpathManager().GetCurrentIndex(), 1);
+    EXPECT_NE(TheToolpathManager().GetToolpath(1)->GetName(), "T1");
+    Run(32898);
+    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    EXPECT_EQ(TheToolpathManager().GetToolpath(1)->GetName(), "T2");
+    // Toolpaths that no form made cannot be recalculated: the last message
+    // names them.
+    sink.Clear();
+    Run(33129);
+    ASSERT_FALSE(sink.Messages().empty());
+    const QString last = sink.Messages().back().text;
+    EXPECT_TRUE(last.startsWith("Errores al recalcular")) << last.toStdString();
+    EXPECT_TRUE(last.contains("T1\nT2")) << last.toStdString();
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(ProgramFixture, TheToolpathModelReachesTheOpenProject)
+{
+    Start();
+    EXPECT_FALSE(ToolpathHost().HasDocument());
+    EXPECT_TRUE(ToolpathHost().HasMainFrame());
+    NewProject();
+    KorvaneCadDoc* document = Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(ToolpathHost().HasDocument());
+    auto square = std::make_unique<vcCadContour>(OpenContour({gePoint2(0, 0), gePoint2(5, 0), gePoint2(5, 5)}));
+    vcCadContour* drawn = square.get();
+    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+    veEntityGroup group;
+    group.AddGuid(drawn->GetId());
+    document->SetModifiedFlag(false);
+    ToolpathHost().SelectEntityGroup(group);
+    EXPECT_EQ(document->GetSelection().Count(), 1);
+    ToolpathHost().SetDocumentModified();
+    EXPECT_TRUE(document->IsModified());
+    app->ExitInstance(0);
+    app.reset();
+    EXPECT_FALSE(ToolpathHost().HasDocument());
+    EXPECT_FALSE(ToolpathHost().HasMainFrame());
+}
+
+TEST_F(ProgramFixture, ToolpathFormsAskForTheMaterialFirstAndNeedAProject)
+{
+    int made = 0;
+    std::vector<int> resent;
+    const auto makeForm = [&made] {
+        ++made;
+        return std::make_unique<utTaskPanelDlg>();
+    };
+    const ApplicationFormFactory previous = SetApplicationForm(32896, makeForm);
+    const MaterialPositionFormFactory previousPosition = SetMaterialPositionForm([&resent](int command) {
+        resent.push_back(command);
+        return std::make_unique<utTaskPanelDlg>();
+    });
+    Start();
+    EXPECT_TRUE(Enabled(32896));
+    Run(32896);
+    EXPECT_EQ(beeps, 1);
+    NewProject();
+    app->GetMaterialBlock().Clear();
+    Run(32896);
+    EXPECT_EQ(resent, std::vector<int>{32896});
+    EXPECT_EQ(made, 0);
+    app->GetMaterialBlock().SetBlock(true, 100, 100, 10, 0, gePoint2(0, 0), 0);
+    Run(32896);
+    EXPECT_EQ(made, 1);
+    ASSERT_NE(Frame().ToolpathToolbox(), nullptr);
+    EXPECT_TRUE(Frame().ToolpathToolbox()->HasForm());
+    SetApplicationForm(32896, previous);
+    SetMaterialPositionForm(previousPosition);
+}
+
+TEST_F(ProgramFixture, TheMaterialSizeCommandHostsTheFormInTheDrawingToolbox)
+{
+    Start();
+    NewProject();
+    Run(32937);
+    SheetForm* form = MaterialForm(Frame().DrawingToolbox());
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(SheetForm::IsOpen());
+    // Opening a file first closes the form and comes back from the queue.
+    dialogs.answers.push_back(QString());
+    Run(57601);
+    EXPECT_EQ(MaterialForm(Frame().DrawingToolbox()), nullptr);
+    EXPECT_EQ(dialogs.requests.size(), 1u);
+}
+
+TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
+{
+    const ScopedTestProfile profile;
+    std::vector<std::string> log;
+    {
+        ProgramObjects objects;
+        std::vector<std::string> names;
+        for (const auto& step : objects.Steps())
+            names.push_back(step.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable"}));
+        EXPECT_EQ(KorvaneApp::Instance(), &objects.App());
+        EXPECT_TRUE(objects.App().IsMetricUnits());
+        // Later subsystems' objects follow in their place.
+        objects.Run({{"first", [&log] { log.push_back("make first"); }, [&log] { log.push_back("destroy first"); }},
+                     {"second", [&log] { log.push_back("make second"); }, [&log] {
+                          log.push_back("destroy second");
+                          // The application object still exists.
+                          log.push_back(KorvaneApp::Instance() != nullptr ? "app alive" : "app gone");
+                      }}});
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"make first", "make second", "destroy second", "app alive",
+                                             "destroy first"}));
+    EXPECT_EQ(KorvaneApp::Instance(), nullptr);
+}
+
+TEST_F(ProgramFixture, TheApplicationsDocumentAccessors)
+{
+    Start();
+    EXPECT_FALSE(app->IsDrawingEditable());
+    EXPECT_FALSE(app->SimulateToolpath());
+    app->FileNew();
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_FALSE(app->IsDrawingEditable());  // the material form is open
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(app->IsDrawingEditable());
+    Document()->SetTitle(QStringLiteral("otro"));
+    app->Show2dView();
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "otro");
+}
+
+TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
+{
+    CAboutDlg about;
+    EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
+    EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
+    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150  ");
+    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), "Apr  5 2013");
+    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150   (Software OpenGL)");
+}
+
+TEST(FileDialogFilter, BecomesQtsNameFilters)
+{
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Archivos de Dravon Zentaro (*.kfx)|*.kfx||")),
+              "Archivos de Dravon Zentaro (*.kfx)");
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Todos (*.kfx;*.dxf)|*.kfx;*.dxf|DXF Files (*.dxf)|*.dxf||")),
+              "Todos (*.kfx *.dxf);;DXF Files (*.dxf)");
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The project document: a new document with and without a pending record,
+// the tool table, drawing order, undo and redo with their menu texts, and
+// the simulation grid.
+
+#include "app/DocumentToolTable.h"
+#include "app/PendingNewDocument.h"
+#include "app/ProjectSimulation.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "app/tests/ServiceDoubles.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/RecordingView.h"
+#include "cad/umVectorCreateState.h"
+#include "cad/umVectorDeleteState.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadTool.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct DocumentFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+
+    vcCadLayer& Layer() { return *document.GetLayerManager().GetActiveLayer(); }
+    vcCadObject* AddSquare(double x)
+    {
+        auto square = SquareObject(x, 0, 10);
+        vcCadObject* raw = square.get();
+        Layer().AddObject(std::move(square));
+        return raw;
+    }
+};
+
+// Records the tool's calls in the order the document makes them.
+class RecordingTool : public vcCadTool {
+public:
+    RecordingTool(const QString& name, std::vector<std::string>& log) : vcCadTool(name, nullptr), log_(log) {}
+    void Draw(vcDrawingView*, bool beforeObjects) override { log_.push_back(beforeObjects ? "tool before" : "tool after"); }
+    void Refresh(bool afterUndo) override { log_.push_back(afterUndo ? "refresh undo" : "refresh redo"); }
+    int GetMode() const override { return mode; }
+    void SetMode(int m, int) override { mode = m; }
+    int mode = 0;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+TEST_F(DocumentFixture, ANewDocumentWithoutAPendingRecordHostsTheMaterialForm)
+{
+    mcMaterialBlock stored;
+    stored.SetBlock(true, 300, 200, 12, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), mcMaterialBlock::kTopSurface);
+    stored.SaveToRegistry(QStringLiteral("NewFileMaterialBlock"));
+
+    ASSERT_TRUE(document.OnNewDocument());
+    EXPECT_EQ(document.GetTitle(), "Zentaro");
+    EXPECT_DOUBLE_EQ(host.material.GetWidth(), 300);
+    EXPECT_TRUE(host.Logged("new project form"));
+    EXPECT_FALSE(host.Logged("startup off"));
+    EXPECT_EQ(host.posted, std::vector<int>{33047});
+    const auto& layers = document.GetLayerManager().GetLayers();
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(document.GetLayerManager().GetActiveLayer()->GetName(), "Capa 1");
+    EXPECT_NE(document.GetLayerManager().GetToolpathPreviewLayer(false), nullptr);
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentFixture, ANewDocumentTakesThePendingTitleAndBlockAndShowsTheDrawingTab)
+{
+    PendingNewDocument pending;
+    pending.title = QStringLiteral("Placa de puerta");
+    pending.material->SetBlock(false, 12, 8, 0.5, mcMaterialBlock::kCentre, gePoint2(0, 0), mcMaterialBlock::kBottom);
+    ASSERT_TRUE(document.OnNewDocument());
+    EXPECT_EQ(document.GetTitle(), "Placa de puerta");
+    EXPECT_FALSE(host.material.InMM());
+    EXPECT_DOUBLE_EQ(host.material.GetHeight(), 8);
+    EXPECT_FALSE(host.Logged("new project form"));
+    EXPECT_TRUE(host.Logged("startup off"));
+    EXPECT_TRUE(host.Logged("drawing tab"));
+
+    // An empty pending title keeps "Zentaro".
+    pending.title.clear();
+    TestDocumentHost otherHost;
+    KorvaneCadDoc other(otherHost);
+    ASSERT_TRUE(other.OnNewDocument());
+    EXPECT_EQ(other.GetTitle(), "Zentaro");
+}
+
+TEST_F(DocumentFixture, TheToolTableListsTheToolsInTheirOrder)
+{
+    const char* expected[kDocumentToolCount] = {
+        "vcSelectTool",      "vcHandleEditTool",  "vcDrawRectangleTool", "vcDrawEllipseTool",
+        "vcDrawCircleTool",  "vcDrawPolygonTool", "vcDrawStarTool",      "vcTxtEntryTool",
+        "vcTextEditTool",    "vcToolpathTabTool", "vcZoomTool",          "vcPanTool",
+        "vcDrawPolylineTool", "vcDrawSmoothPolylineTool", "vcBitmapSelectTool", "vcMeasureTool",
+        "vcFilletTool"};
+    for (int i = 0; i < kDocumentToolCount; ++i)
+        EXPECT_STREQ(DocumentToolTable()[i].name, expected[i]) << i;
+}
+
+TEST_F(DocumentFixture, ToolsAreSelectedByTheirRegisteredNames)
+{
+    std::vector<std::string> log;
+    document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcTextEditTool", log));
+    document.SelectTool("vcTxtKernTool");
+    EXPECT_TRUE(document.IsCurrentTool("vcSelectTool"));
+    document.SelectTool("VCTEXTEDITTOOL");
+    EXPECT_TRUE(document.IsCurrentTool("vcTextEditTool"));
+    int mode = -1;
+    EXPECT_FALSE(document.IsSelectToolActive(&mode));
+
+    RecordingView view;
+    view.AttachDocument(&document);
+    document.SetSelectToolMode(1, 0);
+    EXPECT_TRUE(document.IsSelectToolActive(&mode));
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(view.invalidations, 1);
+    document.SetSelectToolMode(1, 0);
+    EXPECT_EQ(view.invalidations, 1);
+}
+
+TEST_F(DocumentFixture, DrawsSelectedObjectsAboveTheOthersBetweenTheToolsPasses)
+{
+    std::vector<std::string> log;
+    document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    auto& layers = document.GetLayerManager();
+    layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    vcCadObject* selected = AddSquare(0);
+    layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("B")), -1);
+    AddSquare(20);
+    document.GetSelection().Add(selected, true, false);
+
+    RecordingView view;
+    document.DrawDocument(view);
+    const auto polylines = view.CallsOf(RecordedKind::polyline);
+    ASSERT_EQ(polylines.size(), 2u);
+    EXPECT_EQ(polylines[0].points.front().x, 20);  // unselected, layer B
+    EXPECT_EQ(polylines[1].points.front().x, 0);   // selected last
+    EXPECT_EQ(log, (std::vector<std::string>{"tool before", "tool after"}));
+}
+
+TEST_F(DocumentFixture, UndoMenuTextsFollowTheNewestState)
+{
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    EXPECT_EQ(document.UndoMenuState().text, "Deshacer");
+    EXPECT_FALSE(document.UndoMenuState().enabled);
+    EXPECT_EQ(document.RedoMenuState().text, "Rehacer");
+    EXPECT_FALSE(document.RedoMenuState().enabled);
+
+    vcCadObject* square = AddSquare(0);
+    EXPECT_TRUE(document.AddUndoState(std::make_unique<umVectorCreateState>(326, *square)));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document.UndoMenuState().enabled);
+    EXPECT_EQ(document.UndoMenuState().text, "Deshacer Eliminar vectores");
+    document.OnEditUndo();
+    EXPECT_EQ(document.RedoMenuState().text, "Rehacer Eliminar vectores");
+    EXPECT_EQ(document.UndoMenuState().text, "Deshacer");
+
+    // A state without a description shows the plain text, enabled.
+    document.OnEditRedo();
+    square = document.GetLayerManager().GetActiveLayer()->GetLastObject();
+    document.AddUndoState(std::make_unique<umVectorCreateState>(0, *square));
+    EXPECT_EQ(document.UndoMenuState().text, "Deshacer");
+    EXPECT_TRUE(document.UndoMenuState().enabled);
+}
+
+TEST_F(DocumentFixture, ANullUndoStateIsRefusedAndLeavesTheModifiedFlag)
+{
+    EXPECT_FALSE(document.AddUndoState(nullptr));
+    EXPECT_FALSE(document.IsModified());
+    GUID id;
+    EXPECT_FALSE(document.GetLastUndoStateId(id));
+}
+
+TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
+{
+    std::vector<std::string> log;
+    document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    vcCadObject* kept = AddSquare(0);
+    vcCadObject* created = AddSquare(20);
+    const GUID keptId = kept->GetId();
+    const GUID createdId = created->GetId();
+    document.AddUndoState(std::make_unique<umVectorCreateState>(293, *created));
+    document.GetSelection().Add(kept, true, false);
+    document.GetSelection().Add(created, true, false);
+
+    RecordingView view;
+    view.AttachDocument(&document);
+    document.OnEditUndo();
+    EXPECT_EQ(document.GetSelection().Count(), 1);
+    EXPECT_EQ(document.GetSelection().GetHead()->GetId(), keptId);
+    EXPECT_EQ(document.GetLayerManager().FindObjectById(createdId), nullptr);
+    EXPECT_EQ(view.invalidations, 1);
+    EXPECT_EQ(log.back(), "refresh undo");
+    document.OnEditRedo();
+    EXPECT_NE(document.GetLayerManager().FindObjectById(createdId), nullptr);
+    EXPECT_EQ(log.back(), "refresh redo");
+}
+
+// A block as a stored record, so that a flat box can be made.
+mcMaterialBlock StoredBlock(double minX, double minY, double maxX, double maxY, double thickness)
+{
+    const QByteArray bytes =
+        ByteBuilder().i32(5).u8(1).u8(1).f64(minX).f64(minY).f64(-thickness).f64(maxX).f64(maxY).f64(0).i32(0).i32(0);
+    CMemFile file(bytes);
+    CArchive ar(file, CArchive::load);
+    mcMaterialBlock block;
+    block.Serialize(ar);
+    return block;
+}
+
+TEST(SimulationGrid, CellsMarginsAndTurnsFollowTheBlock)
+{
+    struct Case {
+        const char* what;
+        double width, height, thickness;
+        int quality, direction;
+        int cellsX, cellsY;
+    };
+    const Case cases[] = {
+        {"standard quality", 100, 50, 10, 0, 0, 1428, 721},
+        {"a quarter turn exchanges X and Y", 100, 50, 10, 0, 3, 721, 1428},
+        {"the other quarter turn too", 100, 50, 10, 0, 2, 721, 1428},
+        {"a half turn keeps them", 100, 50, 10, 0, 1, 1428, 721},
+        {"an unknown quality counts as standard", 100, 50, 10, 7, 0, 1428, 721},
+        {"a negative quality too", 100, 50, 10, -1, 0, 1428, 721},
+        {"high quality", 100, 50, 10, 1, 0, 2018, 1018},
+        {"a flat block gives no cells", 100, 0, 10, 0, 0, 0, 0},
+        {"and so does a block without width", 0, 50, 10, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const mcMaterialBlock block = StoredBlock(10, 20, 10 + c.width, 20 + c.height, c.thickness);
+        const SimulationGrid grid = SimulationGridFor(block, c.quality, c.direction);
+        EXPECT_EQ(grid.cellsX, c.cellsX);
+        EXPECT_EQ(grid.cellsY, c.cellsY);
+    }
+    // 100 x 50 x 10: cells of sqrt(5000 / 1e6), a margin of 7 cells.
+    const SimulationGrid grid = SimulationGridFor(StoredBlock(10, 20, 110, 70, 10), 0, 0);
+    const double cell = 100.0 / std::sqrt(1000000.0 / 0.5);
+    EXPECT_DOUBLE_EQ(grid.originX, 10 - 7 * cell);
+    EXPECT_DOUBLE_EQ(grid.originY, 20 - 7 * cell);
+    EXPECT_DOUBLE_EQ(grid.sizeX, 100 + 14 * cell);
+    const SimulationGrid turned = SimulationGridFor(StoredBlock(10, 20, 110, 70, 10), 0, 3);
+    EXPECT_DOUBLE_EQ(turned.originX, 20 - 7 * cell);
+    EXPECT_DOUBLE_EQ(turned.sizeY, 100 + 14 * cell);
+    EXPECT_EQ(SimulationGridFor(mcMaterialBlock(), 0, 0), SimulationGrid());
+}
+
+TEST_F(DocumentFixture, SimulateToolpathHandsTheGridOnAndReportsARefusal)
+{
+    EXPECT_FALSE(document.SimulateToolpath());  // nothing registered
+    SimulationDouble simulation;
+    host.material.SetBlock(true, 100, 50, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+    document.SetInt(QStringLiteral("OutputDirection"), 3);
+    EXPECT_TRUE(document.SimulateToolpath());
+    ASSERT_EQ(simulation.grids.size(), 1u);
+    EXPECT_EQ(simulation.grids[0].cellsX, 721);
+    EXPECT_TRUE(sink.Messages().empty());
+
+    host.material.Clear();
+    EXPECT_FALSE(document.SimulateToolpath());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, "KorvaneCadDoc::SimulateToolpath error");
+}
+
+TEST_F(DocumentFixture, SaveModifiedAsksOnlyWhenModified)
+{
+    EXPECT_TRUE(document.SaveModified());
+    EXPECT_FALSE(host.Logged("prompt"));
+    document.SetModifiedFlag(true);
+    host.promptAnswer = false;
+    EXPECT_FALSE(document.SaveModified());
+    EXPECT_TRUE(host.Logged("prompt"));
+}
+
+} // namespace

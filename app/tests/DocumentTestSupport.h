@@ -1,0 +1,77 @@
+#pragma once
+// A host for project documents in tests: it owns the job's material block
+// (installed as the program's units), answers the save dialog from a queue
+// and records what the document asks of the program around it.
+
+#include "app/KorvaneCadDoc.h"
+#include "app/KorvaneDocumentHost.h"
+#include "machining/mcMachineProperties.h"
+#include "machining/mcMaterialBlock.h"
+#include "util/MetricUnits.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class TestDocumentHost : public KorvaneDocumentHost {
+public:
+    TestDocumentHost() : previousUnits_(SetMetricUnitsSource([this] { return material.InMM(); }))
+    {
+        material.SetUnits(true, false);
+    }
+    ~TestDocumentHost() override { SetMetricUnitsSource(std::move(previousUnits_)); }
+
+    mcMaterialBlock& MaterialBlock() override { return material; }
+    mcMachineProperties* MachineProperties() override { return machine; }
+    void SetStartupMode(bool on) override { Log(on ? "startup on" : "startup off"); }
+    void ShowDrawingTab() override { Log("drawing tab"); }
+    void RefreshToolpathToolbox() override { Log("toolpath toolbox"); }
+    void RefreshDrawingToolbox() override { Log("drawing toolbox"); }
+    void UpdateSelectionStatus() override { ++selectionUpdates; }
+    void ShowCursorPosition(const gePoint2& world) override { positions.push_back(world); }
+    void PostCommand(int id) override { posted.push_back(id); }
+    void ShowNewProjectMaterialForm() override { Log("new project form"); }
+    void ShowOpenedFileMaterialForm() override { Log("opened file form"); }
+    bool CloseProjectPrompt(bool close) override
+    {
+        Log(close ? "prompt close" : "prompt");
+        return promptAnswer;
+    }
+    QString AskProjectSavePath(const QString& proposed) override
+    {
+        proposals.push_back(proposed);
+        if (saveAnswers.empty())
+            return QString();
+        QString answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
+    void AddRecentFile(const QString& path) override { recentFiles.push_back(path); }
+    void OnDocumentClosed() override { Log("closed"); }
+
+    bool Logged(const std::string& entry) const
+    {
+        for (const std::string& e : log)
+            if (e == entry)
+                return true;
+        return false;
+    }
+
+    mcMaterialBlock material;
+    mcMachineProperties* machine = nullptr;
+    std::vector<std::string> log;
+    std::vector<int> posted;
+    std::vector<gePoint2> positions;
+    int selectionUpdates = 0;
+    bool promptAnswer = true;
+    std::deque<QString> saveAnswers;
+    QStringList proposals;
+    QStringList recentFiles;
+
+private:
+    void Log(const std::string& entry) { log.push_back(entry); }
+    std::function<bool()> previousUnits_;
+};

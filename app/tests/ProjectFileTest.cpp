@@ -1,0 +1,558 @@
+// The project file: the version header and the document section against
+// bytes built by hand, older section versions, byte-identical round trips,
+// every load and save code, the message, and the faults mended: a failed
+// save keeps the old file, saving leaves the current folder alone, a failed
+// load keeps nothing it read.
+
+#include "app/ProjectSimulation.h"
+#include "app/ReportFileError.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "app/tests/ProjectFileFixtures.h"
+#include "app/tests/SampleProject.h"
+#include "app/tests/ServiceDoubles.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadObjectGroup.h"
+#include "cad/vcGuideLine.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/tests/support/SnapGridSettingsGuard.h"
+#include "cad/vcSnapGrid.h"
+#include "platform/CMemFile.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SampleGuid.h"
+#include "tests/support/TempFolder.h"
+#include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QByteArray kSampleGuidBytes =
+    ByteBuilder().raw({0x44, 0x33, 0x22, 0x11, 0x66, 0x55, 0x88, 0x77, 1, 2, 3, 4, 5, 6, 7, 8});
+
+// The version header every saved project carries.
+QByteArray VersionHeaderBytes()
+{
+    return ByteBuilder()
+        .i32(1)
+        .shortString("Dravon Zentaro")
+        .shortString("4.915  ")
+        .shortString("Apr  5 2013")
+        .shortString(" ")
+        .shortString("")
+        .shortString("")
+        .i32(0);
+}
+
+// The bytes a writer makes.
+QByteArray Stored(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    CArchive ar(file, CArchive::store);
+    write(ar);
+    return file.Data();
+}
+
+QByteArray MaterialBytes(bool metric = true)
+{
+    mcMaterialBlock block;
+    block.SetBlock(metric, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+    return Stored([&](CArchive& ar) { block.Serialize(ar); });
+}
+
+// "2dDataV2" with a layer manager of no layers.
+QByteArray EmptyDrawingBytes()
+{
+    return ByteBuilder().i32(1).i32(1).i32(0);
+}
+
+// A valid project of the given document section.
+std::vector<CraftedStorage> ProjectWith(const QByteArray& documentSection)
+{
+    return {{QStringLiteral("VersionData"), {{QStringLiteral("Version"), VersionHeaderBytes()}}},
+            {QStringLiteral("VectorData"),
+             {{QStringLiteral("MaterialSize"), MaterialBytes()},
+              {QStringLiteral("DocumentData"), documentSection},
+              {QStringLiteral("2dDataV2"), EmptyDrawingBytes()}}}};
+}
+
+struct ProjectFileFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    SnapGridSettingsGuard gridGuard;
+    utRecordingMessageSink sink;
+    TempFolder folder;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+
+    QString Path(const char* name) const { return folder.file(QString::fromLatin1(name)); }
+
+    // Loads into a fresh document of a fresh host; the code of the message,
+    // or 0 when it loaded.
+    struct Opened {
+        std::unique_ptr<TestDocumentHost> host;
+        std::unique_ptr<KorvaneCadDoc> document;
+        bool loaded = false;
+    };
+    Opened Open(const QString& path, std::function<void(KorvaneCadDoc&)> configure = {})
+    {
+        Opened opened;
+        opened.host = std::make_unique<TestDocumentHost>();
+        opened.document = std::make_unique<KorvaneCadDoc>(*opened.host);
+        if (configure)
+            configure(*opened.document);
+        opened.loaded = opened.document->LoadProjectFile(path);
+        return opened;
+    }
+
+    QString LastMessage() const { return sink.Messages().empty() ? QString() : sink.Messages().back().text; }
+};
+
+TEST_F(ProjectFileFixture, TheVersionStreamIsTheHeaderBuiltByHand)
+{
+    host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
+    ASSERT_TRUE(document.SaveProjectFile(Path("a.kfx")));
+    EXPECT_EQ(ReadCompoundStream(Path("a.kfx"), "VersionData", "Version"), VersionHeaderBytes());
+    EXPECT_EQ(ReadCompoundStream(Path("a.kfx"), "VectorData", "MaterialSize"), MaterialBytes());
+    // No owners of the toolpath streams: no "Toolpaths" storage.
+    EXPECT_EQ(ReadCompoundStream(Path("a.kfx"), "Toolpaths", "ToolpathData"), "<missing>");
+    QString versionText;
+    CMemFile file(VersionHeaderBytes());
+    CArchive ar(file, CArchive::load);
+    KorvaneCadDoc::SerializeVersionInfo(ar, versionText);
+    EXPECT_EQ(versionText, "4.915  ");
+}
+
+TEST_F(ProjectFileFixture, TheDocumentSectionIsBuiltByHand)
+{
+    vcSnapGrid::SetShared({true, false, 2.5});
+    document.SetInt(QStringLiteral("PlateOrCylinder"), 1);
+    document.SetDouble(QStringLiteral("WrapDiameter"), 50);
+    {
+        const ScopedUuidGenerator ids([] { return SampleGuid(); });
+        auto guide = std::make_unique<vcGuideLine>(0, 25, 0);
+        guide->SetLocked(true);
+        document.GetGuideManager().Add(std::move(guide));
+    }
+    document.GetGuideManager().SetVisible(true);
+    const QByteArray expected = ByteBuilder()
+                                    .i32(8)
+                                    .u8(0)
+                                    .i32(0)
+                                    .i32(1)  // the parameters' version
+                                    .i32(1)  // the list's version
+                                    .i32(2)
+                                    .newClass("utParameter")
+                                    .i32(2)
+                                    .shortString("PlateOrCylinder")
+                                    .i32(1)
+                                    .i32(1)
+                                    .u16(0x8001)
+                                    .i32(2)
+                                    .shortString("WrapDiameter")
+                                    .i32(0)
+                                    .f64(50)
+                                    .newClass("vcGuideLineManager")
+                                    .i32(1)
+                                    .u8(1)
+                                    .i32(1)
+                                    .newClass("vcGuideLine")
+                                    .i32(2)
+                                    .f64(0)
+                                    .f64(25)
+                                    .f64(1)
+                                    .f64(0)
+                                    .f64(0)
+                                    .i32(2)
+                                    .u8(1)
+                                    .raw(kSampleGuidBytes)
+                                    .newClass("vcSnapGrid")
+                                    .i32(1)
+                                    .u8(1)
+                                    .u8(0)
+                                    .f64(2.5);
+    int version = 0;
+    EXPECT_EQ(Stored([&](CArchive& ar) { document.DoSerialize(ar, version); }), expected);
+    EXPECT_EQ(version, 8);
+
+    ASSERT_TRUE(WriteCompoundFile(Path("section.kfx"), ProjectWith(expected)));
+    vcSnapGrid::SetShared({});
+    Opened opened = Open(Path("section.kfx"));
+    ASSERT_TRUE(opened.loaded) << LastMessage().toStdString();
+    KorvaneCadDoc& loaded = *opened.document;
+    EXPECT_EQ(loaded.GetInt(QStringLiteral("PlateOrCylinder"), 0), 1);
+    EXPECT_EQ(loaded.GetDouble(QStringLiteral("WrapDiameter"), 0), 50);
+    ASSERT_EQ(loaded.GetGuideManager().GetCount(), 1);
+    EXPECT_TRUE(loaded.GetGuideManager().GetGuides().front()->IsLocked());
+    EXPECT_EQ(loaded.GetGuideManager().GetGuides().front()->GetId(), SampleGuid());
+    EXPECT_EQ(vcSnapGrid::Shared(), (vcSnapGrid::Settings{true, false, 2.5}));
+    EXPECT_DOUBLE_EQ(opened.host->material.GetWidth(), 300);
+}
+
+TEST_F(ProjectFileFixture, OlderDocumentSectionsReadTheFieldsOfTheirVersion)
+{
+    const QByteArray parameters = ByteBuilder().i32(1).i32(1).i32(1).newClass("utParameter").i32(2).shortString("WrapAxis").i32(1).i32(2);
+    const QByteArray guides = ByteBuilder().newClass("vcGuideLineManager").i32(1).u8(0).i32(1).newClass("vcGuideLine").i32(1).f64(3).f64(0).f64(0).f64(1).f64(90).i32(1);
+    const QByteArray grid = ByteBuilder().newClass("vcSnapGrid").i32(1).u8(1).u8(1).f64(7);
+    struct Case {
+        int version;
+        bool reserved, params, guideList, gridRecord;
+    };
+    const Case cases[] = {
+        {2, false, false, false, false}, {3, false, false, false, false}, {4, true, false, false, false},
+        {5, true, true, false, false},   {6, true, true, true, false},    {7, true, true, true, true},
+        {8, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        ByteBuilder section;
+        section.i32(c.version);
+        if (c.reserved)
+            section.u8(0).i32(0);
+        if (c.params)
+            section.raw(parameters);
+        if (c.guideList)
+            section.raw(guides);
+        if (c.gridRecord)
+            section.raw(grid);
+        const QString path = Path("old.kfx");
+        ASSERT_TRUE(WriteCompoundFile(path, ProjectWith(section)));
+        vcSnapGrid::SetShared({false, false, 1});
+        Opened opened = Open(path);
+        ASSERT_TRUE(opened.loaded) << LastMessage().toStdString();
+        KorvaneCadDoc& loaded = *opened.document;
+        EXPECT_EQ(loaded.GetInt(QStringLiteral("WrapAxis"), 0), c.params ? 2 : 0);
+        EXPECT_EQ(loaded.GetGuideManager().GetCount(), c.guideList ? 1 : 0);
+        EXPECT_EQ(vcSnapGrid::Shared().spacing, c.gridRecord ? 7 : 1);
+    }
+}
+
+TEST_F(ProjectFileFixture, AProjectSavedOpenedAndSavedAgainIsByteIdentical)
+{
+    FillSampleProject(host, document);
+
+    ASSERT_TRUE(document.SaveProjectFile(Path("first.kfx")));
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(document.GetPathName(), Path("first.kfx"));
+    Opened opened = Open(Path("first.kfx"));
+    ASSERT_TRUE(opened.loaded) << LastMessage().toStdString();
+    EXPECT_FALSE(opened.host->material.InMM());
+    EXPECT_EQ(opened.host->material.GetXYOriginPoint(), gePoint2(1.5, -2));
+    EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 3);
+    EXPECT_EQ(opened.document->GetGuideManager().GetCount(), 3);
+    ASSERT_TRUE(opened.document->SaveProjectFile(Path("second.kfx")));
+    const QByteArray first = FileBytes(Path("first.kfx"));
+    EXPECT_GT(first.size(), 1024);
+    EXPECT_EQ(first, FileBytes(Path("second.kfx")));
+}
+
+TEST_F(ProjectFileFixture, EveryLoadFailureHasItsCode)
+{
+    RegisteredStreamOwners owners;
+    const QByteArray section = ByteBuilder().i32(8).u8(0).i32(0).i32(1).i32(1).i32(0).u16(0).u16(0);
+    const auto vectorData = [&](std::vector<std::pair<QString, QByteArray>> streams) {
+        return CraftedStorage{QStringLiteral("VectorData"), std::move(streams)};
+    };
+    const CraftedStorage version{QStringLiteral("VersionData"), {{QStringLiteral("Version"), VersionHeaderBytes()}}};
+    const auto fullVectors = [&] {
+        return vectorData({{QStringLiteral("MaterialSize"), MaterialBytes()},
+                           {QStringLiteral("DocumentData"), section},
+                           {QStringLiteral("2dDataV2"), EmptyDrawingBytes()}});
+    };
+    const QByteArray owned = ByteBuilder().i32(1);
+    const auto toolpaths = [&](int leaveOut) {
+        CraftedStorage storage{QStringLiteral("Toolpaths"), {}};
+        const char* names[] = {"ToolpathData", "ToolpathPosData", "Simulation"};
+        for (int i = 0; i < 3; ++i)
+            if (i != leaveOut)
+                storage.streams.push_back({QString::fromLatin1(names[i]), owned});
+        return storage;
+    };
+    const QByteArray oldDrawing = "an old drawing";
+
+    struct Case {
+        const char* what;
+        int code;
+        std::vector<CraftedStorage> storages;
+        std::string failure = {};  // of the storage double
+        int throwingOwner = -1;
+        bool noMemory = false;
+    };
+    const std::vector<Case> cases = {
+        {"not a compound file", 1, {}},
+        {"VersionData without Version", 2002, {{QStringLiteral("VersionData"), {}}, fullVectors()}},
+        {"a Version stream cut short", 2003,
+         {{QStringLiteral("VersionData"), {{QStringLiteral("Version"), ByteBuilder().i32(1).shortString("Dravon")}}},
+          fullVectors()}},
+        {"a newer Version header", 2003,
+         {{QStringLiteral("VersionData"), {{QStringLiteral("Version"), ByteBuilder().i32(2)}}}, fullVectors()}},
+        {"no VectorData", 2, {version}},
+        {"a bad material", 203,
+         {version, vectorData({{QStringLiteral("MaterialSize"), ByteBuilder().i32(6)},
+                               {QStringLiteral("DocumentData"), section},
+                               {QStringLiteral("2dDataV2"), EmptyDrawingBytes()}})}},
+        {"a newer document section", 102,
+         {version, vectorData({{QStringLiteral("DocumentData"), ByteBuilder().i32(9)},
+                               {QStringLiteral("2dDataV2"), EmptyDrawingBytes()}})}},
+        {"no 2dDataV2", 3, {version, vectorData({{QStringLiteral("DocumentData"), section}})}},
+        {"no DocumentData and no 2dData", 3, {version, vectorData({{QStringLiteral("2dDataV2"), EmptyDrawingBytes()}})}},
+        {"an empty 2dData", 4, {version, vectorData({{QStringLiteral("2dData"), QByteArray()}})}},
+        {"no memory for 2dData", 5, {version, vectorData({{QStringLiteral("2dData"), oldDrawing}})}, "", -1, true},
+        {"2dData cut short", 6, {version, vectorData({{QStringLiteral("2dData"), oldDrawing}})}, "short:2dData"},
+        {"2dData cannot be read here", 7, {version, vectorData({{QStringLiteral("2dData"), oldDrawing}})}},
+        {"a bad drawing", 103,
+         {version, vectorData({{QStringLiteral("DocumentData"), section},
+                               {QStringLiteral("2dDataV2"), ByteBuilder().i32(2)}})}},
+        {"Toolpaths without ToolpathData", 9, {version, fullVectors(), toolpaths(0)}},
+        {"a bad ToolpathData", 10, {version, fullVectors(), toolpaths(-1)}, "", 0},
+        {"no ToolpathPosData", 11, {version, fullVectors(), toolpaths(1)}},
+        {"a bad ToolpathPosData", 12, {version, fullVectors(), toolpaths(-1)}, "", 1},
+        {"no Simulation", 13, {version, fullVectors(), toolpaths(2)}},
+        {"a bad Simulation", 14, {version, fullVectors(), toolpaths(-1)}, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path("crafted.kfx");
+        QFile::remove(path);
+        if (c.storages.empty()) {
+            QFile text(path);
+            ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+            text.write("plain text, not a compound file");
+        } else {
+            ASSERT_TRUE(WriteCompoundFile(path, c.storages));
+        }
+        for (auto& owner : owners.owners)
+            owner = StreamOwnerDouble(owner.value);
+        if (c.throwingOwner >= 0)
+            owners.owners[c.throwingOwner].throwOnLoad = true;
+        sink.Clear();
+        Opened opened = Open(path, [&](KorvaneCadDoc& doc) {
+            doc.Host().MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
+            KorvaneCadDoc::FileAccess access = doc.GetFileAccess();
+            access.makeStorage = [&c] { return std::make_unique<FailingStorage>(c.failure); };
+            if (c.noMemory)
+                access.allocate = [](QByteArray&, qint64) { return false; };
+            doc.SetFileAccess(access);
+        });
+        EXPECT_FALSE(opened.loaded);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString text = sink.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith("No se ha podido abrir el archivo\r\n" + path + "\r\nCode " +
+                                    QString::number(c.code)))
+            << text.toStdString();
+        // Version lines only once the header was read.
+        EXPECT_EQ(text.contains("4.915"), c.code != 1 && c.code != 2002 && c.code != 2003);
+        // Nothing read survives: no owner took over what it loaded.
+        for (const auto& owner : owners.owners) {
+            EXPECT_EQ(owner.commits, 0);
+            EXPECT_EQ(owner.discards, owner.loads + (owner.throwOnLoad ? 1 : 0));
+        }
+        EXPECT_EQ(opened.host->material.GetWidth(), 77);
+        EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 0);
+    }
+}
+
+TEST_F(ProjectFileFixture, AFailedLoadKeepsNothingItRead)
+{
+    // Everything but the last stream reads: material, parameters, guides,
+    // grid, layers, two toolpath streams; then the simulation's fails.
+    RegisteredStreamOwners owners;
+    host.material.SetBlock(false, 12, 8, 0.75, 0, gePoint2(1.5, -2), 2);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    document.GetGuideManager().Add(std::make_unique<vcGuideLine>(0, 1, 0));
+    document.SetInt(QStringLiteral("PlateOrCylinder"), 1);
+    vcSnapGrid::SetShared({true, true, 3});
+    ASSERT_TRUE(document.SaveProjectFile(Path("full.kfx")));
+
+    vcSnapGrid::SetShared({false, false, 9});
+    owners.owners[2].throwOnLoad = true;
+    Opened opened = Open(Path("full.kfx"), [](KorvaneCadDoc& doc) {
+        doc.Host().MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
+    });
+    EXPECT_FALSE(opened.loaded);
+    EXPECT_TRUE(LastMessage().contains("Code 14"));
+    KorvaneCadDoc& failed = *opened.document;
+    EXPECT_EQ(opened.host->material.GetWidth(), 77);
+    EXPECT_TRUE(opened.host->material.InMM());
+    EXPECT_EQ(failed.GetLayerManager().LayerCount(), 0);
+    EXPECT_EQ(failed.GetGuideManager().GetCount(), 0);
+    EXPECT_EQ(failed.Parameters().GetCount(), 0);
+    EXPECT_EQ(vcSnapGrid::Shared(), (vcSnapGrid::Settings{false, false, 9}));
+    EXPECT_EQ(owners.owners[0].loads, 1);
+    EXPECT_EQ(owners.owners[0].commits, 0);
+    EXPECT_EQ(owners.owners[0].value, 11);  // unchanged: never committed
+    EXPECT_EQ(owners.owners[1].discards, 1);
+}
+
+TEST_F(ProjectFileFixture, ALoadFailureOfANewerVersionsFileSaysSo)
+{
+    struct Case {
+        const char* version;
+        bool warned;
+    };
+    for (const Case c : {Case{"4.916", true}, Case{"5.0", true}, Case{"4.915  ", false}}) {
+        SCOPED_TRACE(c.version);
+        const QByteArray header = ByteBuilder()
+                                      .i32(1)
+                                      .shortString("Dravon Zentaro")
+                                      .shortString(c.version)
+                                      .shortString("Apr  5 2013")
+                                      .shortString(" ")
+                                      .shortString("")
+                                      .shortString("")
+                                      .i32(0);
+        ASSERT_TRUE(WriteCompoundFile(Path("newer.kfx"),
+                                      {{QStringLiteral("VersionData"), {{QStringLiteral("Version"), header}}}}));
+        sink.Clear();
+        Opened opened = Open(Path("newer.kfx"));
+        EXPECT_FALSE(opened.loaded);
+        EXPECT_TRUE(LastMessage().contains("\r\nCode 2\r\n"));
+        EXPECT_EQ(LastMessage().contains("Este archivo fue escrito con una versión posterior del programa."), c.warned);
+        EXPECT_TRUE(LastMessage().contains(QString::fromUtf8("Archivo escrito con la versión ") + QString::fromLatin1(c.version)));
+    }
+}
+
+TEST_F(ProjectFileFixture, AnOldDrawingIsRefusedWithALineSayingWhy)
+{
+    ASSERT_TRUE(WriteCompoundFile(
+        Path("old.kfx"),
+        {{QStringLiteral("VectorData"), {{QStringLiteral("MaterialSize"), MaterialBytes()}, {QStringLiteral("2dData"), "x"}}}}));
+    Opened opened = Open(Path("old.kfx"));
+    EXPECT_FALSE(opened.loaded);
+    EXPECT_EQ(LastMessage(), "No se ha podido abrir el archivo\r\n" + Path("old.kfx") +
+                                 "\r\nCode 7\r\nEl dibujo de este proyecto está guardado en el formato de una versión "
+                                 "antigua, que este programa no puede leer.");
+}
+
+TEST_F(ProjectFileFixture, ALoadMessageNamesTheVersionAndWarnsOfANewerOne)
+{
+    const QString path = QStringLiteral("/trabajos/letrero.kfx");
+    EXPECT_EQ(FileErrorText(path, 151, 103, QStringLiteral("4.915  ")),
+              "No se ha podido abrir el archivo\r\n/trabajos/letrero.kfx\r\nCode 103\r\n\r\n"
+              "Archivo escrito con la versión 4.915  \r\n");
+    const QString warning = QStringLiteral("Este archivo fue escrito con una versión posterior del programa.");
+    struct Case {
+        const char* version;
+        bool newer;
+    };
+    for (const Case c : {Case{"4.916", true}, Case{"5.0", true}, Case{"4.915", false}, Case{"3.999", false},
+                         Case{" 4. 920 x", true}, Case{"4", false}, Case{"-1.0", true}, Case{"abc", false}}) {
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(IsNewerVersionText(QString::fromLatin1(c.version)), c.newer);
+        EXPECT_EQ(FileErrorText(path, 151, 3, QString::fromLatin1(c.version)).contains(warning), c.newer);
+    }
+    // The path is the user's: escaped for the rich-text box.
+    EXPECT_TRUE(FileErrorText("/a<b>&c.kfx", 150, 1, QString()).contains("/a&lt;b&gt;&amp;c.kfx"));
+}
+
+TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
+{
+    struct Case {
+        std::string failure;
+        int code;
+        int throwingOwner = -1;
+    };
+    const Case cases[] = {
+        {"create:VersionData", 2000}, {"create:Version", 2002},      {"write:Version", 2003},
+        {"create:VectorData", 2},     {"create:MaterialSize", 202},  {"write:MaterialSize", 203},
+        {"create:DocumentData", 101}, {"write:DocumentData", 102},   {"create:2dDataV2", 3},
+        {"write:2dDataV2", 103},      {"create:Toolpaths", 7},       {"create:ToolpathData", 8},
+        {"", 9, 0},                   {"create:ToolpathPosData", 10}, {"", 11, 1},
+        {"create:Simulation", 12},    {"", 13, 2},
+    };
+    RegisteredStreamOwners owners;
+    host.material.SetBlock(true, 100, 100, 10, 0, gePoint2(0, 0), 0);
+    const QString path = Path("kept.kfx");
+    ASSERT_TRUE(document.SaveProjectFile(path));
+    const QByteArray old = FileBytes(path);
+    document.SetModifiedFlag(true);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("nueva")), -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        for (auto& owner : owners.owners)
+            owner.throwOnStore = false;
+        if (c.throwingOwner >= 0)
+            owners.owners[c.throwingOwner].throwOnStore = true;
+        bool abandoned = false;
+        KorvaneCadDoc::FileAccess access = document.GetFileAccess();
+        access.makeStorage = [&c, &abandoned] { return std::make_unique<FailingStorage>(c.failure, &abandoned); };
+        document.SetFileAccess(access);
+        sink.Clear();
+        EXPECT_FALSE(document.SaveProjectFile(Path("elsewhere.kfx")));
+        EXPECT_TRUE(abandoned);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_EQ(sink.Messages()[0].text,
+                  "No ha podido crear el archivo\r\n" + Path("elsewhere.kfx") + "\r\nCode " + QString::number(c.code));
+        EXPECT_FALSE(QFile::exists(Path("elsewhere.kfx")));
+        // Over the old file too: it stays as it was.
+        EXPECT_FALSE(document.SaveProjectFile(path));
+        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(document.GetPathName(), path);
+    }
+    // A folder that cannot take the file: code 1.
+    document.SetFileAccess({[] { return MakeCompoundProjectStorage(); }, document.GetFileAccess().allocate});
+    sink.Clear();
+    EXPECT_FALSE(document.SaveProjectFile(folder.file("missing/folder/x.kfx")));
+    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ProjectFileFixture, SavingLeavesTheCurrentFolderAlone)
+{
+    const QString before = QDir::currentPath();
+    host.material.SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkpath("sub"));
+    ASSERT_TRUE(document.SaveProjectFile(folder.file("sub/p.kfx")));
+    EXPECT_EQ(QDir::currentPath(), before);
+}
+
+TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCommands)
+{
+    host.material.SetBlock(true, 100, 50, 10, 0, gePoint2(0, 0), 0);
+    {
+        RegisteredStreamOwners owners;
+        ASSERT_TRUE(document.SaveProjectFile(Path("tp.kfx")));
+        EXPECT_EQ(ReadCompoundStream(Path("tp.kfx"), "Toolpaths", "ToolpathPosData"), ByteBuilder().i32(12).bytes());
+    }
+    RegisteredStreamOwners owners;
+    for (auto& owner : owners.owners)
+        owner.value = 0;
+    Opened opened;
+    SimulationDouble simulation;
+    {
+        const ToolpathsInManager toolpaths(2);
+        opened = Open(Path("tp.kfx"));
+    }
+    ASSERT_TRUE(opened.loaded);
+    EXPECT_EQ(owners.owners[0].value, 11);
+    EXPECT_EQ(owners.owners[2].value, 13);
+    EXPECT_EQ(owners.owners[1].commits, 1);
+    EXPECT_EQ(simulation.grids.size(), 1u);
+    EXPECT_EQ(opened.host->posted, (std::vector<int>{32917, 32922, 32918}));
+    EXPECT_FALSE(opened.document->IsModified());
+
+    // Without toolpaths no simulation and no 3D view.
+    Opened plain = Open(Path("tp.kfx"));
+    EXPECT_EQ(plain.host->posted, (std::vector<int>{32922, 32918}));
+}
+
+TEST_F(ProjectFileFixture, AProjectWithoutToolpathsLeavesTheOwnersAlone)
+{
+    host.material.SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
+    ASSERT_TRUE(document.SaveProjectFile(Path("plain.kfx")));
+    RegisteredStreamOwners owners;
+    Opened opened = Open(Path("plain.kfx"));
+    ASSERT_TRUE(opened.loaded);
+    for (const auto& owner : owners.owners) {
+        EXPECT_EQ(owner.loads, 0);
+        EXPECT_EQ(owner.commits, 0);
+    }
+}
+
+} // namespace

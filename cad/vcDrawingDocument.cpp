@@ -1,0 +1,12 @@
+#include "cad/vcDrawingDocument.h"
+
+#include "cad/umUndoRedoState.h"
+
+bool vcDrawingDocument::AddUndoState(std::unique_ptr<umUndoRedoState>)
+{
+    return false;
+}
+
+void vcDrawingDocument::ShowCursorPosition(const gePoint2&)
+{
+}

@@ -1,0 +1,91 @@
+#include "cad/vcGuideLine.h"
+
+#include "platform/ArchiveException.h"
+#include "platform/CArchive.h"
+#include "util/GuidFunctions.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(vcGuideLine, CObject, 1)
+
+namespace {
+
+constexpr std::int32_t kVersion = 2;
+constexpr double kFullTurn = 360.0;
+// A guide this close to 90 or 270 degrees is drawn and snapped as vertical.
+constexpr double kVerticalTolerance = 0.01;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+void RequireFinite(double value)
+{
+    if (!std::isfinite(value))
+        throw ArchiveException(ArchiveException::Cause::badValue, "vcGuideLine: a stored value is not a number");
+}
+
+} // namespace
+
+vcGuideLine::vcGuideLine()
+{
+    CreateNilUuid(id_);
+}
+
+vcGuideLine::vcGuideLine(double x, double y, double angleDegrees) : point_(x, y)
+{
+    CreateUuid(id_);
+    SetAngle(angleDegrees);
+}
+
+void vcGuideLine::SetAngle(double degrees)
+{
+    double a = degrees;
+    if (a < 0.0)
+        a += kFullTurn;
+    // NaN fails both tests and so also becomes 0.
+    if (!(a >= 0.0 && a <= kFullTurn))
+        a = 0.0;
+    angle_ = a;
+    if (a == 0.0 || a == 180.0) {
+        kind_ = kHorizontal;
+        direction_ = gePoint2(1.0, 0.0);
+    } else if (std::fabs(a - 90.0) < kVerticalTolerance || std::fabs(a - 270.0) < kVerticalTolerance) {
+        kind_ = kVertical;
+        direction_ = gePoint2(0.0, 1.0);
+    } else {
+        kind_ = kAngled;
+        direction_ = gePoint2(std::cos(a * kRadiansPerDegree), std::sin(a * kRadiansPerDegree));
+    }
+}
+
+void vcGuideLine::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion << point_.x << point_.y << direction_.x << direction_.y << angle_ << kind_ << locked_ << id_;
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kVersion || version < 1)
+        throw StringException("vcGuideLine::Serialize - wrong version");
+    gePoint2 point;
+    gePoint2 direction;
+    double angle = 0.0;
+    std::int32_t kind = 0;
+    ar >> point.x >> point.y >> direction.x >> direction.y >> angle >> kind;
+    for (double value : {point.x, point.y, direction.x, direction.y, angle})
+        RequireFinite(value);
+    if (kind < kEmpty || kind > kAngled)
+        throw ArchiveException(ArchiveException::Cause::badValue, "vcGuideLine: unknown guide kind");
+    bool locked = false;
+    GUID id;
+    if (version >= 2) {
+        ar >> locked >> id;
+    } else {
+        CreateUuid(id);
+    }
+    point_ = point;
+    direction_ = direction;
+    angle_ = angle;
+    kind_ = kind;
+    locked_ = locked;
+    id_ = id;
+}

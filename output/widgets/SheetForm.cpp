@@ -1,0 +1,769 @@
+#include "output/widgets/SheetForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "app/ProjectSimulation.h"
+#include "geometry/geMatrix3.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolpathManager.h"
+#include "output/DeviceUserArea.h"
+#include "output/widgets/SheetFormHost.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/utPrinterList.h"
+#include "util/widgets/WindowText.h"
+#include "util/widgets/uiControlId.h"
+#include "util/widgets/uiResourceImages.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSection = QStringLiteral("uiSheetForm");
+const QString kPlateOrCylinder = QStringLiteral("PlateOrCylinder");
+const QString kWrapDiameter = QStringLiteral("WrapDiameter");
+const QString kOutputDirection = QStringLiteral("OutputDirection");
+
+constexpr double kMMPerInch = 25.4;
+constexpr double kInchesPerMM = 0.03937007874;
+constexpr double kPi = 3.141592653589793;
+// An origin point this far from (0, 0) means the offset is used.
+constexpr double kOffsetTolerance = 0.0001;
+// The drawing is moved when its centre is this far from where it belongs.
+constexpr double kCentreTolerance = 0.00001;
+constexpr int kOpeningTimerMs = 1000;
+constexpr int kEditTimerMs = 500;
+constexpr int kUnitsTimerMs = 100;
+constexpr int kCloseFileCommand = 57602;
+constexpr int kReadAreaQuestion = 530;
+
+// Output direction pictures, enabled and disabled, by direction.
+constexpr int kDirectionImages[4] = {507, 500, 506, 505};
+constexpr int kDirectionImagesOff[4] = {511, 508, 510, 509};
+
+// The program-wide state of the form.
+double& SharedDiameter()
+{
+    static double diameter = 0.0;
+    return diameter;
+}
+
+int& OpenForms()
+{
+    static int count = 0;
+    return count;
+}
+
+// The cylinder needs a machine with a rotary axis.
+bool SelectedMachineSupportsRotary()
+{
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    return machine != nullptr && machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false);
+}
+
+} // namespace
+
+SheetForm::Options SheetForm::Options::ForNewProject()
+{
+    Options options;
+    options.newProject = true;
+    return options;
+}
+
+SheetForm::Options SheetForm::Options::ForOpenedFile()
+{
+    Options options;
+    options.canCancel = false;
+    options.centringAllowed = true;
+    return options;
+}
+
+SheetForm::Options SheetForm::Options::ForMaterialSize()
+{
+    Options options;
+    options.scaleDrawingWithUnits = true;
+    options.centringAllowed = true;
+    return options;
+}
+
+bool SheetForm::IsOpen()
+{
+    return OpenForms() > 0;
+}
+
+double SheetForm::WrapDiameter()
+{
+    return SharedDiameter();
+}
+
+void SheetForm::SetWrapDiameter(double diameter)
+{
+    SharedDiameter() = diameter;
+}
+
+SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, std::unique_ptr<SheetFormHost> host)
+    : SheetForm(block, options, *host)
+{
+    ownedHost_ = std::move(host);
+}
+
+SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHost& host)
+    : block_(block), options_(options), host_(host)
+{
+    initial_.Copy(*block_);
+    edited_.Copy(*block_);
+    units_ = block_->InMM() ? 1 : 0;
+    zZero_ = block_->GetZOrigin() == mcMaterialBlock::kTopSurface ? 0 : 1;
+    mode_ = GetProfileIntValue(kSection, kPlateOrCylinder, 0) == 1 ? 1 : 0;
+    if (KorvaneCadDoc* document = host_.Document()) {
+        SharedDiameter() = document->GetDouble(kWrapDiameter, SharedDiameter());
+        if (document->Has(kPlateOrCylinder, utp_Int)) {
+            mode_ = document->GetInt(kPlateOrCylinder, 0) == 1 ? 1 : 0;
+            if (mode_ == 1)
+                xyOrigin_ = mcMaterialBlock::kCentre;
+        } else if (mode_ == 1) {
+            xyOrigin_ = mcMaterialBlock::kCentre;
+            edited_.SetXYOrigin(mcMaterialBlock::kCentre, gePoint2(0.0, 0.0));
+        }
+        direction_ = document->GetInt(kOutputDirection, 0);
+    } else {
+        if (mode_ == 1) {
+            xyOrigin_ = mcMaterialBlock::kCentre;
+            edited_.SetXYOrigin(mcMaterialBlock::kCentre, gePoint2(0.0, 0.0));
+        }
+        SharedDiameter() = GetProfileDouble(kSection, kWrapDiameter, SharedDiameter());
+    }
+    if (direction_ < 0 || direction_ > 3)
+        direction_ = 0;
+    // The block holds the turned sizes; the form shows the plate unturned.
+    ApplyOutputDirection(edited_);
+    ++OpenForms();
+    if (options_.newProject)
+        host_.SetStartupPanelDrawing(false);
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { OnPreviewTimer(); });
+}
+
+SheetForm::~SheetForm()
+{
+    timer_.stop();
+    --OpenForms();
+    if (options_.newProject)
+        host_.SetStartupPanelDrawing(true);
+    else
+        host_.FocusView();
+}
+
+void SheetForm::ApplyOutputDirection(mcMaterialBlock& block) const
+{
+    if ((direction_ != 2 && direction_ != 3) || !block.IsDefined())
+        return;
+    block.SetBlock(block.InMM(), block.GetHeight(), block.GetWidth(), block.GetThickness(), block.GetXYOrigin(),
+                   block.GetXYOriginPoint(), block.GetZOrigin());
+}
+
+// ---- Controls ---------------------------------------------------------------------
+
+QWidget* SheetForm::Control(int id) const
+{
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (ControlId(child) == id)
+            return child;
+    }
+    return nullptr;
+}
+
+void SheetForm::EnableControl(int id, bool on)
+{
+    if (QWidget* control = Control(id))
+        control->setEnabled(on);
+}
+
+void SheetForm::Check(int id, bool on)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(id)))
+        button->setChecked(on);
+}
+
+bool SheetForm::IsChecked(int id) const
+{
+    const auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    return button != nullptr && button->isChecked();
+}
+
+double SheetForm::Number(int id) const
+{
+    return GetWindowTextDouble(Control(id));
+}
+
+void SheetForm::SetNumber(int id, double value)
+{
+    SetWindowTextDouble(Control(id), value, units_ == 1, -1);
+}
+
+void SheetForm::BuildControls()
+{
+    const auto label = [this](int id, const QString& text, int x, int y, int w) {
+        auto* widget = new QLabel(text, this);
+        widget->setGeometry(x, y, w, 20);
+        SetControlId(widget, id);
+        return widget;
+    };
+    const auto edit = [this](int id, int x, int y) {
+        auto* widget = new QLineEdit(this);
+        widget->setGeometry(x, y, 78, 22);
+        SetControlId(widget, id);
+        QObject::connect(widget, &QLineEdit::textEdited, this, [this] { OnEditChanged(); });
+        return widget;
+    };
+    const auto radio = [this](int id, const QString& text, int x, int y, int w, QButtonGroup* group) {
+        auto* widget = new QRadioButton(text, this);
+        widget->setGeometry(x, y, w, 20);
+        SetControlId(widget, id);
+        group->addButton(widget, id);
+        return widget;
+    };
+    const auto check = [this](int id, const QString& text, int x, int y) {
+        auto* widget = new QCheckBox(text, this);
+        widget->setGeometry(x, y, 200, 20);
+        SetControlId(widget, id);
+        return widget;
+    };
+    const auto picture = [this](int id, int x, int y, bool shown) {
+        const QPixmap pixmap = LoadResourceBitmap(id);
+        if (pixmap.isNull())
+            return;
+        auto* widget = new QLabel(this);
+        widget->setPixmap(pixmap);
+        widget->setGeometry(QRect(QPoint(x, y), pixmap.size()));
+        SetControlId(widget, id);
+        if (!shown)
+            widget->hide();
+    };
+
+    modeGroup_ = new QButtonGroup(this);
+    zGroup_ = new QButtonGroup(this);
+    xyGroup_ = new QButtonGroup(this);
+    unitsGroup_ = new QButtonGroup(this);
+    directionGroup_ = new QButtonGroup(this);
+
+    radio(kPlate, QStringLiteral("Placa"), 8, 8, 80, modeGroup_);
+    radio(kCylinder, QStringLiteral("Cilindro"), 8, 30, 80, modeGroup_);
+    picture(kPlateImage, 130, 6, true);
+    picture(kCylinderImage, 130, 6, false);
+
+    label(kWidthLabel, QStringLiteral("Ancho (x):"), 8, 60, 84);
+    edit(kWidth, 96, 59);
+    label(kWidthUnit, QString(), 178, 60, 30);
+    label(kHeightLabel, QStringLiteral("Alto (y):"), 8, 86, 84);
+    edit(kHeight, 96, 85);
+    label(kHeightUnit, QString(), 178, 86, 30);
+    label(kDiameterLabel, QStringLiteral("Diámetro (d):"), 8, 112, 84);
+    edit(kDiameter, 96, 111);
+    label(kDiameterUnit, QString(), 178, 112, 30);
+    auto* read = new QPushButton(this);
+    read->setGeometry(96, 138, 36, 28);
+    read->setIcon(QIcon(LoadResourceBitmap(kReadAreaBitmap)));
+    read->setIconSize(QSize(24, 20));
+    read->setToolTip(QStringLiteral("Leer el área de grabado de la máquina"));
+    SetControlId(read, kReadArea);
+    QObject::connect(read, &QPushButton::clicked, this, [this] { ReadDeviceWorkArea(); });
+
+    label(kZCaption, QStringLiteral("Cero Z"), 8, 174, 84);
+    radio(kZOnSurface, QString(), 8, 196, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
+    radio(kZOnBed, QString(), 8, 224, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
+    picture(kSurfaceImage, 32, 194, true);
+    picture(kBedImage, 32, 222, true);
+    label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 256, 84);
+    edit(kThickness, 96, 255);
+    label(kThicknessUnit, QString(), 178, 256, 30);
+
+    label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 288, 200);
+    auto* plate = new QFrame(this);
+    plate->setFrameShape(QFrame::Box);
+    plate->setGeometry(60, 318, 110, 60);
+    radio(kTopLeft, QString(), 50, 308, 20, xyGroup_);
+    radio(kTopRight, QString(), 160, 308, 20, xyGroup_);
+    radio(kCentre, QString(), 105, 338, 20, xyGroup_);
+    radio(kBottomLeft, QString(), 50, 368, 20, xyGroup_);
+    radio(kBottomRight, QString(), 160, 368, 20, xyGroup_);
+
+    check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 394);
+    label(kOffsetXLabel, QStringLiteral("X:"), 8, 420, 18);
+    edit(kOffsetX, 26, 419)->resize(64, 22);
+    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 420, 18);
+    edit(kOffsetY, 118, 419)->resize(64, 22);
+    check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 448);
+
+    label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 474, 110);
+    radio(kInches, QStringLiteral("pulgadas"), 8, 494, 90, unitsGroup_);
+    radio(kMillimetres, QStringLiteral("mm"), 110, 494, 60, unitsGroup_);
+
+    label(kDirectionCaption, QStringLiteral("Output Direction"), 8, 520, 200);
+    for (int i = 0; i < 4; ++i) {
+        radio(kDirection0 + i, QString(), 6 + 50 * i, 544, 20, directionGroup_);
+        picture(kDirectionImages[i], 26 + 50 * i, 540, true);
+        picture(kDirectionImagesOff[i], 26 + 50 * i, 540, false);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
+    ok->setGeometry(16, 580, 84, 26);
+    SetControlId(ok, IDOK);
+    auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancel->setGeometry(108, 580, 84, 26);
+    SetControlId(cancel, IDCANCEL);
+    resize(210, 616);
+
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(modeGroup_, &QButtonGroup::idClicked, this,
+                     [this](int id) { id == kPlate ? OnPlate() : OnCylinder(); });
+    QObject::connect(xyGroup_, &QButtonGroup::idClicked, this, [this](int) { OnXYOrigin(); });
+    QObject::connect(directionGroup_, &QButtonGroup::idClicked, this, [this](int) { OnOutputDirection(); });
+    QObject::connect(zGroup_, &QButtonGroup::idClicked, this, [this](int) { OnZZero(); });
+    QObject::connect(unitsGroup_, &QButtonGroup::idClicked, this, [this](int id) { OnUnits(id == kMillimetres); });
+    QObject::connect(static_cast<QCheckBox*>(Control(kUseOffset)), &QCheckBox::clicked, this,
+                     [this] { UpdateControls(); });
+    QObject::connect(static_cast<QCheckBox*>(Control(kCentreVectors)), &QCheckBox::clicked, this,
+                     [this] { CentreDrawing(true); });
+}
+
+// ---- Data exchange --------------------------------------------------------------------
+
+void SheetForm::Exchange(bool toControls)
+{
+    if (toControls) {
+        units_ = edited_.InMM() ? 1 : 0;
+        xyOrigin_ = edited_.GetXYOrigin();
+        zZero_ = edited_.GetZOrigin() == mcMaterialBlock::kTopSurface ? 0 : 1;
+        SetNumber(kThickness, edited_.IsDefined() ? edited_.GetThickness() : 0.0);
+        SetNumber(kWidth, edited_.GetWidth());
+        SetNumber(kHeight, edited_.GetHeight());
+        const gePoint2 origin = edited_.IsDefined() ? edited_.GetXYOriginPoint() : gePoint2(0.0, 0.0);
+        SetNumber(kOffsetX, origin.x);
+        SetNumber(kOffsetY, origin.y);
+        if (mode_ == 1)
+            SetNumber(kDiameter, SharedDiameter());
+        else
+            SetWindowText(Control(kDiameter), QStringLiteral(" "));
+    } else {
+        // The units radios change the units through OnUnits alone: the
+        // numbers read here are in the units the form had.
+        zZero_ = IsChecked(kZOnBed) ? 1 : 0;
+        mode_ = IsChecked(kCylinder) ? 1 : 0;
+        for (int i = 0; i < 5; ++i)
+            if (IsChecked(kBottomLeft + i))
+                xyOrigin_ = i;
+        for (int i = 0; i < 4; ++i)
+            if (IsChecked(kDirection0 + i))
+                direction_ = i;
+        // Sizes of 0 or less leave the block as it was.
+        edited_.SetBlock(units_ == 1, Number(kWidth), Number(kHeight), Number(kThickness), xyOrigin_,
+                         gePoint2(Number(kOffsetX), Number(kOffsetY)),
+                         zZero_ == 1 ? mcMaterialBlock::kBottom : mcMaterialBlock::kTopSurface);
+        if (mode_ == 1)
+            SharedDiameter() = Number(kDiameter);
+        return;
+    }
+    Check(kZOnSurface, zZero_ == 0);
+    Check(kZOnBed, zZero_ == 1);
+    Check(kInches, units_ == 0);
+    Check(kMillimetres, units_ == 1);
+    Check(kPlate, mode_ == 0);
+    Check(kCylinder, mode_ == 1);
+    Check(kBottomLeft + std::clamp(xyOrigin_, 0, 4), true);
+    Check(kDirection0 + direction_, true);
+    UpdateImages();
+}
+
+void SheetForm::UpdateImages()
+{
+    SetImageState(kSurfaceImage, IsChecked(kZOnSurface) ? 1 : 0, true);
+    SetImageState(kBedImage, IsChecked(kZOnBed) ? 1 : 0, true);
+    SetImageState(kPlateImage, IsChecked(kCylinder) ? 0 : 1, true);
+    SetImageState(kCylinderImage, IsChecked(kCylinder) ? 1 : 0, true);
+    const bool directions = IsChecked(kCentre);
+    for (int i = 0; i < 4; ++i) {
+        SetImageState(kDirectionImages[i], directions ? 1 : 0, true);
+        SetImageState(kDirectionImagesOff[i], directions ? 0 : 1, true);
+    }
+}
+
+SheetSettings SheetForm::CurrentSettings() const
+{
+    SheetSettings settings;
+    settings.width = Number(kWidth);
+    settings.height = Number(kHeight);
+    settings.zZeroOnSurface = IsChecked(kZOnSurface);
+    settings.thickness = Number(kThickness);
+    settings.xyOrigin = xyOrigin_;
+    settings.useOriginOffset = IsChecked(kUseOffset);
+    settings.originX = Number(kOffsetX);
+    settings.originY = Number(kOffsetY);
+    settings.millimetres = units_ == 1;
+    settings.mode = mode_;
+    settings.diameter = mode_ == 1 ? Number(kDiameter) : SharedDiameter();
+    settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre ? direction_ : 0;
+    if (settings.outputDirection > 0)
+        settings.useOriginOffset = false;
+    return settings;
+}
+
+void SheetForm::SetUnitLabels()
+{
+    const QString unit = units_ == 1 ? ResourceString(125) : QStringLiteral("\"");
+    for (int id : {kThicknessUnit, kWidthUnit, kHeightUnit, kDiameterUnit})
+        SetWindowText(Control(id), unit);
+}
+
+// ---- Initialisation and updates -----------------------------------------------------
+
+bool SheetForm::OnInitDialog()
+{
+    BuildControls();
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    Exchange(true);
+    SetUnitLabels();
+    if (!options_.unitsChangeable) {
+        for (int id : {kUnitsCaption, kInches, kMillimetres})
+            EnableControl(id, false);
+    }
+    if (!options_.canCancel)
+        EnableControl(IDCANCEL, false);
+    if (!edited_.IsDefined()) {
+        Check(kBottomLeft, true);
+        xyOrigin_ = 0;
+        Check(kUseOffset, false);
+    } else {
+        const gePoint2 origin = edited_.GetXYOriginPoint();
+        if (std::abs(origin.x) > kOffsetTolerance || std::abs(origin.y) > kOffsetTolerance)
+            Check(kUseOffset, true);
+    }
+    UpdateControls();
+    if (KorvaneCadDoc* document = host_.Document()) {
+        document->ClearSelection();
+        RestartTimer(kOpeningTimerMs);
+        initialBounds_ = document->GetVectorBounds();
+    }
+    opening_ = CurrentSettings();
+    return true;
+}
+
+bool SheetForm::UpdateControls()
+{
+    if (updating_ || Control(IDOK) == nullptr)
+        return true;
+    updating_ = true;
+    EnableControl(kCentreVectors, options_.centringAllowed);
+    const bool offset = IsChecked(kUseOffset);
+    if (!offset) {
+        SetNumber(kOffsetX, 0.0);
+        SetNumber(kOffsetY, 0.0);
+    }
+    for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
+        EnableControl(id, offset);
+    // The block takes no size of 0 or less: neither does OK.
+    EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0);
+
+    const bool rotary = SelectedMachineSupportsRotary();
+    EnableControl(kCylinder, rotary);
+    EnableControl(kReadArea, rotary);
+    if (!rotary && IsChecked(kCylinder)) {
+        Check(kPlate, true);
+        mode_ = 0;
+    }
+    const bool cylinder = IsChecked(kCylinder);
+    for (int id : {kZOnSurface, kZOnBed, kBottomLeft, kBottomRight, kTopRight, kTopLeft, kCentre})
+        EnableControl(id, !cylinder);
+    for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
+        EnableControl(id, cylinder);
+    if (cylinder && !(Number(kDiameter) > 0.0)) {
+        EnableControl(kReadArea, false);
+        EnableControl(IDOK, false);
+    }
+    const bool centre = IsChecked(kCentre);
+    for (int id : {kDirectionCaption, kDirection0, kDirection1, kDirection2, kDirection3})
+        EnableControl(id, centre);
+    const bool offsetAllowed = !(centre && !IsChecked(kDirection0));
+    EnableControl(kUseOffset, offsetAllowed);
+    if (offset && !offsetAllowed) {
+        for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
+            EnableControl(id, false);
+    }
+    UpdateImages();
+    updating_ = false;
+    return true;
+}
+
+void SheetForm::RestartTimer(int milliseconds)
+{
+    timer_.start(milliseconds);
+}
+
+void SheetForm::OnEditChanged()
+{
+    UpdateControls();
+    RestartTimer(kEditTimerMs);
+}
+
+void SheetForm::OnPreviewTimer()
+{
+    timer_.stop();
+    if (firstTimer_) {
+        firstTimer_ = false;
+        if (QWidget* width = Control(kWidth))
+            width->setFocus();
+    }
+    if (!(Number(kWidth) > 0.0) || Number(kHeight) < 0.0)
+        return;
+    Exchange(false);
+    block_->Copy(edited_);
+    ApplyOutputDirection(*block_);
+    CentreDrawing(true);
+    if (KorvaneCadDoc* document = host_.Document())
+        document->ZoomToMaterial(0.1);
+}
+
+// ---- Radios and check boxes ---------------------------------------------------------------
+
+void SheetForm::OnPlate()
+{
+    SetWindowText(Control(kDiameter), QStringLiteral(" "));
+    UpdateControls();
+}
+
+void SheetForm::OnCylinder()
+{
+    Check(kZOnSurface, true);
+    Check(kZOnBed, false);
+    Check(kCentre, true);
+    SetNumber(kDiameter, SharedDiameter());
+    UpdateControls();
+}
+
+void SheetForm::OnXYOrigin()
+{
+    if (!IsChecked(kCentre) && !IsChecked(kDirection0))
+        Check(kDirection0, true);
+    OnPreviewTimer();
+    Exchange(false);
+    UpdateControls();
+}
+
+void SheetForm::OnOutputDirection()
+{
+    Exchange(false);
+    if (IsChecked(kCentre) && direction_ != 0) {
+        SetNumber(kOffsetX, 0.0);
+        SetNumber(kOffsetY, 0.0);
+        Check(kUseOffset, false);
+    }
+    UpdateControls();
+}
+
+void SheetForm::OnZZero()
+{
+    Exchange(false);
+    UpdateImages();
+    update();
+}
+
+void SheetForm::OnUnits(bool millimetres)
+{
+    if ((units_ == 1) == millimetres)
+        return;
+    Exchange(false);
+    units_ = millimetres ? 1 : 0;
+    KorvaneCadDoc* document = host_.Document();
+    if (options_.scaleDrawingWithUnits && options_.unitsChangeable) {
+        edited_.SetUnits(millimetres, true);
+        if (document != nullptr) {
+            const double factor = millimetres ? kMMPerInch : kInchesPerMM;
+            document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
+            document->RedrawView();
+        }
+        RestartTimer(kUnitsTimerMs);
+    } else {
+        edited_.SetUnits(millimetres, false);
+    }
+    SetUnitLabels();
+    Exchange(true);
+    UpdateControls();
+}
+
+void SheetForm::CentreDrawing(bool useCheckBox)
+{
+    KorvaneCadDoc* document = host_.Document();
+    if (document == nullptr || initialBounds_.IsEmpty())
+        return;
+    const geBox2 current = document->GetVectorBounds();
+    if (current.IsEmpty())
+        return;
+    gePoint2 target;
+    if (useCheckBox && IsChecked(kCentreVectors)) {
+        if (!(Number(kWidth) > 0.0) || Number(kHeight) < 0.0)
+            return;
+        Exchange(false);
+        const geBox3& box = block_->GetBox();
+        if (!block_->IsDefined())
+            return;
+        target = gePoint2((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0);
+    } else {
+        target = gePoint2((initialBounds_.minX + initialBounds_.maxX) / 2.0,
+                          (initialBounds_.minY + initialBounds_.maxY) / 2.0);
+        // The drawing was scaled with a change of units: so was its centre.
+        if (options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
+            const double factor = edited_.InMM() ? kMMPerInch : kInchesPerMM;
+            target = gePoint2(target.x * factor, target.y * factor);
+        }
+    }
+    const gePoint2 centre((current.minX + current.maxX) / 2.0, (current.minY + current.maxY) / 2.0);
+    const double dx = target.x - centre.x;
+    const double dy = target.y - centre.y;
+    if (std::abs(dx) <= kCentreTolerance && std::abs(dy) <= kCentreTolerance)
+        return;
+    document->TransformAllObjects(TranslationMatrix2D(geVector2(dx, dy)));
+    document->RedrawView();
+}
+
+// ---- The engraving area ---------------------------------------------------------------------
+
+void SheetForm::ReadDeviceWorkArea()
+{
+    if (MessageBoxById(kReadAreaQuestion, MB_OKCANCEL) != IDOK)
+        return;
+    const Qt::KeyboardModifiers held = host_.KeyboardModifiers();
+    const bool showPrinters = (held & Qt::ShiftModifier) && (held & Qt::ControlModifier);
+    const utPrinterList printers;
+    const std::optional<DeviceUserArea> area =
+        ReadDeviceUserArea(TavikBLibraryPath(host_.InstallFolder()), printers, showPrinters);
+    if (!area)
+        return;
+    const bool metric = units_ == 1;
+    double width = area->width / 100.0;
+    if (!metric)
+        width *= kInchesPerMM;
+    double height = 0.0;
+    if (IsChecked(kCylinder)) {
+        SharedDiameter() = Number(kDiameter);
+        height = SharedDiameter() * kPi * (area->rotaryRange / 1000.0 / 360.0);
+        if (metric)
+            height = std::trunc(height * 100.0) / 100.0;
+    } else {
+        height = area->height / 100.0;
+        if (!metric)
+            height *= kInchesPerMM;
+    }
+    SetNumber(kWidth, width);
+    SetNumber(kHeight, height);
+    Exchange(false);
+    UpdateControls();
+}
+
+// ---- OK and Cancel ------------------------------------------------------------------------------
+
+void SheetForm::OnOK()
+{
+    timer_.stop();
+    Exchange(false);
+    if (!(Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0))
+        return;
+    const SheetSettings current = CurrentSettings();
+    const bool changed = current.DiffersFrom(opening_);
+    const bool zChanged = current.zZeroOnSurface != opening_.zZeroOnSurface;
+    const bool thicknessChanged = current.thickness != opening_.thickness;
+    const bool modeChanged = current.mode != opening_.mode;
+    const bool heightChange =
+        zChanged || thicknessChanged || modeChanged || (current.mode == 1 && current.diameter != opening_.diameter);
+    const bool depthChange = zChanged || (!current.zZeroOnSurface && thicknessChanged) || modeChanged;
+
+    const bool unitsBefore = block_->InMM();
+    block_->Copy(edited_);
+    ApplyOutputDirection(*block_);
+
+    KorvaneCadDoc* document = host_.Document();
+    bool simulateAgain = false;
+    if (document != nullptr) {
+        document->SetModifiedFlag(true);
+        if (changed || heightChange) {
+            if (ProjectSimulation* simulation = GetProjectSimulation())
+                simulateAgain = simulation->DeleteSimulation();
+        }
+        // The drawing followed the units when they were switched: what its
+        // undo states remember is in the old units and goes.
+        if (options_.scaleDrawingWithUnits && block_->InMM() != unitsBefore) {
+            document->GetUndoManager().Clear();
+            document->RedrawView();
+        }
+        if (mode_ == 1) {
+            const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+            const bool alongX = SelectedMachineSupportsRotary()
+                                && !machine->Parameters().GetBool(QStringLiteral("WrapYAxis"), true);
+            document->SetWrapParameters(SharedDiameter(), zZero_ == 0, alongX, false);
+        } else {
+            document->ClearWrapParameters();
+        }
+    }
+    if (mode_ == 1)
+        WriteProfileDouble(kSection, kWrapDiameter, SharedDiameter());
+    TheToolpathManager().CheckMaterialDepth(changed || depthChange);
+    WriteProfileIntValue(kSection, kPlateOrCylinder, mode_);
+    WriteProfileIntValue(kSection, kOutputDirection, direction_);
+    if (document != nullptr) {
+        document->SetInt(kPlateOrCylinder, mode_);
+        document->SetInt(kOutputDirection, direction_);
+        if (simulateAgain)
+            document->SimulateToolpath();
+    }
+    host_.UpdateSelectionStatus();
+    if (options_.newProject) {
+        block_->SaveToRegistry(QStringLiteral("NewFileMaterialBlock"));
+        host_.CloseForm();
+        host_.SetStartupMode(false);
+        host_.ShowDrawingTab();
+        // The view fits the sheet the user has just set, in its new size.
+        host_.PostCommand(options_.commandAfterOK);
+    } else {
+        host_.CloseForm();
+        host_.ShowDrawingToolbox();
+        host_.PostCommand(options_.commandAfterOK);
+    }
+}
+
+void SheetForm::OnCancel()
+{
+    if (!options_.canCancel)
+        return;
+    timer_.stop();
+    KorvaneCadDoc* document = host_.Document();
+    if (document != nullptr && options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
+        const double factor = initial_.InMM() ? kMMPerInch : kInchesPerMM;
+        document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
+        edited_.SetUnits(initial_.InMM(), true);
+    }
+    CentreDrawing(false);
+    block_->Copy(initial_);
+    if (options_.newProject) {
+        block_->Clear();
+        if (document != nullptr)
+            document->SetModifiedFlag(false);
+        host_.CloseForm();
+        host_.SetStartupMode(true);
+        host_.PostCommand(kCloseFileCommand);
+    } else {
+        if (document != nullptr)
+            document->ZoomToMaterial(0.1);
+        host_.CloseForm();
+        host_.ShowDrawingToolbox();
+    }
+}

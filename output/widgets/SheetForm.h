@@ -1,0 +1,159 @@
+#pragma once
+
+#include "platform/Export.h"
+// The material form: a flat plate or a cylinder, its width, height and
+// thickness, where Z zero lies, which point of the plate is the XY origin
+// and where it lies, the job's units and, for the centre origin, the output
+// direction. It edits the job's material block live while the user types
+// (so the 2D view follows) and applies everything to the open project on OK:
+// material, the drawing's units, cylinder wrapping, simulation and the
+// toolpaths' depth check. For the second engraver model it reads the
+// engraving area set on the machine.
+//
+// CONTRACT
+// - Controls carry their template ids (uiControlId); tests find them so.
+// - OK is enabled only while width, height and thickness are above 0; Cancel
+//   (when the form may cancel) puts block, units and drawing back as they
+//   were.
+// - The steps that close the form go through the host, which runs them once
+//   the handler has returned.
+// - While a form lives, IsOpen() is true (the drawing is not editable).
+
+#include "output/widgets/SheetSettings.h"
+#include "geometry/geBox2.h"
+#include "machining/mcMaterialBlock.h"
+#include "util/widgets/utTaskPanelDlg.h"
+
+#include <QTimer>
+
+#include <memory>
+
+class QAbstractButton;
+class QButtonGroup;
+class QLineEdit;
+class SheetFormHost;
+
+class DZ_EXPORT SheetForm : public utTaskPanelDlg {
+public:
+    static constexpr int kTemplateId = 489;
+    static constexpr int kTitleString = 158;
+
+    // Control ids of template 489.
+    enum Control : int {
+        IDOK = 1, IDCANCEL = 2,
+        kPlate = 1576, kCylinder = 1579,
+        kWidthLabel = 1076, kWidth = 1073, kWidthUnit = 1071,
+        kHeightLabel = 1077, kHeight = 1074, kHeightUnit = 1072,
+        kDiameterLabel = 1088, kDiameter = 1087, kDiameterUnit = 1080,
+        kReadArea = 1578,
+        kZOnSurface = 1048, kZOnBed = 1049, kZCaption = 1078,
+        kThicknessLabel = 1079, kThickness = 1050, kThicknessUnit = 1069,
+        kXYCaption = 1095, kBottomLeft = 1090, kBottomRight = 1091, kTopRight = 1092, kTopLeft = 1093, kCentre = 1094,
+        kUseOffset = 1119, kOffsetXLabel = 1081, kOffsetX = 1082, kOffsetYLabel = 1083, kOffsetY = 1084,
+        kCentreVectors = 1118,
+        kUnitsCaption = 1085, kInches = 1075, kMillimetres = 1086,
+        kDirectionCaption = 1588, kDirection0 = 1589, kDirection1 = 1590, kDirection2 = 1591, kDirection3 = 1592,
+    };
+    // Pictures.
+    enum Image : int {
+        kPlateImage = 490, kCylinderImage = 491, kSurfaceImage = 208, kBedImage = 209, kReadAreaBitmap = 493,
+    };
+
+    struct Options {
+        // The form completes the making of a new project.
+        bool newProject = false;
+        // Posted to the main window after OK (zoom to the drawing).
+        int commandAfterOK = 32800;
+        bool canCancel = true;
+        bool unitsChangeable = true;
+        // A change of units scales the drawing by 25.4.
+        bool scaleDrawingWithUnits = false;
+        bool centringAllowed = false;
+
+        // What the three creators give: a new project's form, the form of a
+        // file opened without material (its vectors may be centred), and
+        // the material-size command's.
+        static Options ForNewProject();
+        static Options ForOpenedFile();
+        static Options ForMaterialSize();
+    };
+
+    SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHost& host);
+    // The form owns its host.
+    SheetForm(mcMaterialBlock* block, const Options& options, std::unique_ptr<SheetFormHost> host);
+    ~SheetForm() override;
+
+    static int GetTemplateID() { return kTemplateId; }
+    // A material form exists.
+    static bool IsOpen();
+    // The cylinder diameter the whole program shares, in document units.
+    static double WrapDiameter();
+    static void SetWrapDiameter(double diameter);
+
+    bool UpdateControls() override;
+
+    // The handlers, also for tests.
+    void OnOK();
+    void OnCancel();
+    void ReadDeviceWorkArea();
+    void OnPreviewTimer();
+
+    // The control of an id (nullptr for none).
+    QWidget* Control(int id) const;
+    const mcMaterialBlock& EditedBlock() const { return edited_; }
+    int OutputDirection() const { return direction_; }
+    int Mode() const { return mode_; }
+    bool IsPreviewTimerRunning() const { return timer_.isActive(); }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    void BuildControls();
+    // Into the controls (true) or from them into the edited block.
+    void Exchange(bool toControls);
+    void ApplyOutputDirection(mcMaterialBlock& block) const;
+    SheetSettings CurrentSettings() const;
+    void SetUnitLabels();
+    void UpdateImages();
+    void EnableControl(int id, bool on);
+    void Check(int id, bool on);
+    bool IsChecked(int id) const;
+    double Number(int id) const;
+    void SetNumber(int id, double value);
+    void RestartTimer(int milliseconds);
+    // Moves the drawing so that its centre lies on the material's centre
+    // (with the check box) or back on its first centre.
+    void CentreDrawing(bool useCheckBox);
+
+    void OnPlate();
+    void OnCylinder();
+    void OnXYOrigin();
+    void OnOutputDirection();
+    void OnZZero();
+    void OnUnits(bool millimetres);
+    void OnEditChanged();
+
+    std::unique_ptr<SheetFormHost> ownedHost_;
+    mcMaterialBlock* block_;
+    Options options_;
+    SheetFormHost& host_;
+    // 0 inches, 1 millimetres; 0 surface, 1 bed; 0 plate, 1 cylinder.
+    int units_ = 1;
+    int zZero_ = 0;
+    int xyOrigin_ = 0;
+    int mode_ = 0;
+    int direction_ = 0;
+    mcMaterialBlock initial_;
+    mcMaterialBlock edited_;
+    geBox2 initialBounds_;
+    SheetSettings opening_;
+    bool firstTimer_ = true;
+    bool updating_ = false;
+    QTimer timer_;
+    QButtonGroup* modeGroup_ = nullptr;
+    QButtonGroup* zGroup_ = nullptr;
+    QButtonGroup* xyGroup_ = nullptr;
+    QButtonGroup* unitsGroup_ = nullptr;
+    QButtonGroup* directionGroup_ = nullptr;
+};

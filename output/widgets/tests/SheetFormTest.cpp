@@ -1,0 +1,478 @@
+// The material form, offscreen through QTest: the Part's edge cases (the
+// cylinder's forced choices, the turned output, machines without rotary
+// work, units with and without scaling, Cancel of a new project), OK with
+// the project, the live preview, the engraving area through a stand-in
+// library and a private print server, and the faults mended (OK with a size
+// of 0; a second scaling on OK; the library found by search path).
+
+#include "app/tests/DocumentTestSupport.h"
+#include "app/tests/ServiceDoubles.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/RecordingView.h"
+#include "cad/umVectorCreateState.h"
+#include "cad/vcCadLayer.h"
+#include "device/tests/CupsTestEnvironment.h"
+#include "output/widgets/SheetForm.h"
+#include "output/widgets/SheetFormHost.h"
+#include "tests/support/PrivateCupsServer.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/WindowText.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SheetHostDouble : public SheetFormHost {
+public:
+    KorvaneCadDoc* Document() override { return document; }
+    QString InstallFolder() override { return installFolder; }
+    Qt::KeyboardModifiers KeyboardModifiers() override { return modifiers; }
+    void CloseForm() override { log.push_back("close form"); }
+    void SetStartupMode(bool on) override { log.push_back(on ? "startup on" : "startup off"); }
+    void ShowDrawingTab() override { log.push_back("drawing tab"); }
+    void ShowDrawingToolbox() override { log.push_back("drawing toolbox"); }
+    void PostCommand(int id) override { log.push_back("post " + std::to_string(id)); }
+    void UpdateSelectionStatus() override {}
+    void SetStartupPanelDrawing(bool on) override { log.push_back(on ? "panel on" : "panel off"); }
+    void FocusView() override { log.push_back("focus view"); }
+
+    KorvaneCadDoc* document = nullptr;
+    QString installFolder;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::vector<std::string> log;
+};
+
+struct SheetFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost docHost;
+    KorvaneCadDoc document{docHost};
+    SheetHostDouble host;
+    std::unique_ptr<SheetForm> form;
+    double savedDiameter = SheetForm::WrapDiameter();
+
+    SheetFixture()
+    {
+        docHost.material.SetBlock(true, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        host.document = &document;
+    }
+    ~SheetFixture() override { SheetForm::SetWrapDiameter(savedDiameter); }
+
+    SheetForm& Open(SheetForm::Options options = {})
+    {
+        form = std::make_unique<SheetForm>(&docHost.material, options, host);
+        EXPECT_TRUE(form->Create(nullptr));
+        form->show();
+        return *form;
+    }
+    QWidget* Control(int id) const { return form->Control(id); }
+    QString Text(int id) const { return WindowText(Control(id)); }
+    bool Enabled(int id) const { return Control(id)->isEnabled(); }
+    bool Checked(int id) const { return static_cast<QAbstractButton*>(Control(id))->isChecked(); }
+    void Click(int id) { QTest::mouseClick(Control(id), Qt::LeftButton); }
+    void Type(int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(Control(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+};
+
+MachinesInCatalogue::Machine Machine(bool rotary, bool wrapY = true)
+{
+    return {QStringLiteral("Tavik-B"), rotary, wrapY};
+}
+
+TEST_F(SheetFixture, ShowsTheMaterialAndItsUnits)
+{
+    Open();
+    EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
+    EXPECT_EQ(Text(SheetForm::kHeight), "200.0");
+    EXPECT_EQ(Text(SheetForm::kThickness), "18.0");
+    EXPECT_EQ(Text(SheetForm::kWidthUnit), "mm");
+    EXPECT_TRUE(Checked(SheetForm::kMillimetres));
+    EXPECT_TRUE(Checked(SheetForm::kZOnSurface));
+    EXPECT_TRUE(Checked(SheetForm::kBottomLeft));
+    EXPECT_TRUE(Checked(SheetForm::kPlate));
+    EXPECT_FALSE(Checked(SheetForm::kUseOffset));
+    EXPECT_TRUE(SheetForm::IsOpen());
+    EXPECT_TRUE(form->IsPreviewTimerRunning());
+    form.reset();
+    EXPECT_FALSE(SheetForm::IsOpen());
+    EXPECT_EQ(host.log, std::vector<std::string>{"focus view"});
+}
+
+TEST_F(SheetFixture, AMachineWithoutRotaryWorkOffersThePlateOnly)
+{
+    for (const bool withMachine : {false, true}) {
+        SCOPED_TRACE(withMachine);
+        std::unique_ptr<MachinesInCatalogue> machines;
+        if (withMachine)
+            machines = std::make_unique<MachinesInCatalogue>(std::vector{Machine(false)});
+        Open();
+        EXPECT_TRUE(Checked(SheetForm::kPlate));
+        EXPECT_FALSE(Enabled(SheetForm::kCylinder));
+        EXPECT_FALSE(Enabled(SheetForm::kReadArea));
+        form.reset();
+    }
+}
+
+TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)
+{
+    const MachinesInCatalogue machines({Machine(true, false)});
+    docHost.material.SetZOrigin(mcMaterialBlock::kBottom);
+    SheetForm::SetWrapDiameter(50);
+    Open();
+    ASSERT_TRUE(Enabled(SheetForm::kCylinder));
+    EXPECT_TRUE(Checked(SheetForm::kZOnBed));
+    Click(SheetForm::kCylinder);
+    EXPECT_TRUE(Checked(SheetForm::kZOnSurface));
+    EXPECT_TRUE(Checked(SheetForm::kCentre));
+    for (int id : {SheetForm::kZOnSurface, SheetForm::kZOnBed, SheetForm::kBottomLeft, SheetForm::kCentre})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(SheetForm::kDiameter));
+    EXPECT_EQ(Text(SheetForm::kDiameter), "50.0");
+
+    // OK wraps the project along X: the machine does not wrap along Y.
+    Click(SheetForm::IDOK);
+    double diameter = 0;
+    bool onSurface = false, alongX = false, canChange = true;
+    ASSERT_TRUE(document.GetWrapParameters(&diameter, &onSurface, &alongX, &canChange));
+    EXPECT_EQ(diameter, 50);
+    EXPECT_TRUE(onSurface);
+    EXPECT_TRUE(alongX);
+    EXPECT_FALSE(canChange);
+    EXPECT_EQ(document.GetInt(QStringLiteral("PlateOrCylinder"), 0), 1);
+    EXPECT_EQ(GetProfileDouble(QStringLiteral("uiSheetForm"), QStringLiteral("WrapDiameter"), 0), 50);
+
+    // A diameter of 0 stops OK.
+    Open();
+    Type(SheetForm::kDiameter, QStringLiteral("0"));
+    EXPECT_FALSE(Enabled(SheetForm::IDOK));
+    EXPECT_FALSE(Enabled(SheetForm::kReadArea));
+}
+
+TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)
+{
+    Open();
+    Click(SheetForm::kCentre);
+    EXPECT_TRUE(Enabled(SheetForm::kDirection2));
+    Click(SheetForm::kDirection2);
+    Click(SheetForm::IDOK);
+    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 200);
+    EXPECT_DOUBLE_EQ(docHost.material.GetHeight(), 300);
+    EXPECT_EQ(document.GetInt(QStringLiteral("OutputDirection"), 0), 2);
+    EXPECT_EQ(GetProfileIntValue(QStringLiteral("uiSheetForm"), QStringLiteral("OutputDirection"), 0), 2);
+    // Reopened, the form shows the plate unturned.
+    Open();
+    EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
+    EXPECT_EQ(Text(SheetForm::kHeight), "200.0");
+    EXPECT_TRUE(Checked(SheetForm::kDirection2));
+    // Another origin than the centre takes the direction back to 0.
+    Click(SheetForm::kTopLeft);
+    EXPECT_TRUE(Checked(SheetForm::kDirection0));
+    EXPECT_FALSE(Enabled(SheetForm::kDirection1));
+}
+
+TEST_F(SheetFixture, OkNeedsAWidthHeightAndThicknessAboveZero)
+{
+    Open();
+    struct Case {
+        int id;
+        const char* text;
+    };
+    for (const Case c : {Case{SheetForm::kHeight, "0"}, Case{SheetForm::kThickness, "0"}, Case{SheetForm::kWidth, "-3"}}) {
+        SCOPED_TRACE(c.id);
+        const QString before = Text(c.id);
+        Type(c.id, QString::fromLatin1(c.text));
+        EXPECT_FALSE(Enabled(SheetForm::IDOK));
+        form->OnOK();
+        EXPECT_TRUE(host.log.empty());
+        EXPECT_DOUBLE_EQ(docHost.material.GetHeight(), 200);
+        Type(c.id, before);
+        EXPECT_TRUE(Enabled(SheetForm::IDOK));
+    }
+}
+
+TEST_F(SheetFixture, TypingPreviewsTheMaterialInTheView)
+{
+    RecordingView view;
+    view.AttachDocument(&document);
+    Open();
+    Type(SheetForm::kWidth, QStringLiteral("250"));
+    EXPECT_TRUE(form->IsPreviewTimerRunning());
+    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 300);
+    form->OnPreviewTimer();
+    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 250);
+    ASSERT_FALSE(view.zooms.empty());
+    EXPECT_EQ(view.zooms.back().margin, 0.1);
+    EXPECT_EQ(view.zooms.back().box.maxX, 250);
+}
+
+TEST_F(SheetFixture, OkAppliesTheMaterialAndTellsTheSimulationAndTheToolpaths)
+{
+    SimulationDouble simulation;
+    simulation.exists = true;
+    const ToolpathsInManager toolpaths(2);
+    Open();
+    Click(SheetForm::kZOnBed);
+    Type(SheetForm::kThickness, QStringLiteral("12"));
+    Click(SheetForm::IDOK);
+    EXPECT_DOUBLE_EQ(docHost.material.GetThickness(), 12);
+    EXPECT_EQ(docHost.material.GetZOrigin(), mcMaterialBlock::kBottom);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(simulation.deletions, 1);
+    EXPECT_EQ(simulation.grids.size(), 1u);  // simulated again
+    // The toolpaths are told that they must be calculated again.
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains("Material modificado"));
+    EXPECT_EQ(host.log, (std::vector<std::string>{"close form", "drawing toolbox", "post 32800"}));
+    EXPECT_FALSE(document.IsWrapped());
+}
+
+TEST_F(SheetFixture, OkOfANewProjectStoresTheNewFileMaterialAndLeavesTheStartUpLayout)
+{
+    SheetForm::Options options;
+    options.newProject = true;
+    Open(options);
+    EXPECT_EQ(host.log, std::vector<std::string>{"panel off"});
+    Type(SheetForm::kWidth, QStringLiteral("300"));
+    Type(SheetForm::kHeight, QStringLiteral("200"));
+    Click(SheetForm::IDOK);
+    EXPECT_EQ(host.log,
+              (std::vector<std::string>{"panel off", "close form", "startup off", "drawing tab", "post 32800"}));
+    mcMaterialBlock stored;
+    stored.LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
+    EXPECT_DOUBLE_EQ(stored.GetWidth(), 300);
+    form.reset();
+    EXPECT_EQ(host.log.back(), "panel on");
+}
+
+TEST_F(SheetFixture, CancelOfANewProjectClosesTheProject)
+{
+    SheetForm::Options options;
+    options.newProject = true;
+    Open(options);
+    Type(SheetForm::kWidth, QStringLiteral("123"));
+    form->OnPreviewTimer();
+    document.SetModifiedFlag(true);
+    Click(SheetForm::IDCANCEL);
+    EXPECT_FALSE(docHost.material.IsDefined());
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_EQ(host.log, (std::vector<std::string>{"panel off", "close form", "startup on", "post 57602"}));
+}
+
+TEST_F(SheetFixture, AFormThatCannotCancelKeepsItsCancelButtonOff)
+{
+    SheetForm::Options options;
+    options.canCancel = false;
+    options.unitsChangeable = false;
+    Open(options);
+    EXPECT_FALSE(Enabled(SheetForm::IDCANCEL));
+    EXPECT_FALSE(Enabled(SheetForm::kInches));
+    form->OnCancel();
+    EXPECT_TRUE(host.log.empty());
+}
+
+TEST_F(SheetFixture, UnitsScaleTheDrawingOnceAndCancelScalesItBack)
+{
+    document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(10, 10, 100));
+    vcCadObject* square = document.GetLayerManager().GetActiveLayer()->GetLastObject();
+    document.AddUndoState(std::make_unique<umVectorCreateState>(293, *square));
+    SheetForm::Options options;
+    options.scaleDrawingWithUnits = true;
+    Open(options);
+    Click(SheetForm::kInches);
+    EXPECT_NEAR(document.GetVectorBounds().maxX, 110 * 0.03937007874, 1e-9);
+    EXPECT_EQ(Text(SheetForm::kWidth), "11.811");
+    EXPECT_EQ(Text(SheetForm::kWidthUnit), "\"");
+    Click(SheetForm::IDCANCEL);
+    EXPECT_NEAR(document.GetVectorBounds().maxX, 110, 1e-9);
+    EXPECT_NEAR(document.GetVectorBounds().minX, 10, 1e-9);
+    EXPECT_TRUE(docHost.material.InMM());
+    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 300);
+
+    // Mended: OK does not scale the drawing a second time; the undo history,
+    // which holds the old units, goes.
+    host.log.clear();
+    Open(options);
+    Click(SheetForm::kInches);
+    Click(SheetForm::IDOK);
+    EXPECT_NEAR(document.GetVectorBounds().maxX, 110 * 0.03937007874, 1e-9);
+    EXPECT_FALSE(docHost.material.InMM());
+    EXPECT_NEAR(docHost.material.GetWidth(), 11.811, 1e-12);  // as the edit shows it
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+
+    // Without scaling only the units' flag changes.
+    Open();
+    Click(SheetForm::kMillimetres);
+    EXPECT_EQ(Text(SheetForm::kWidth), "11.811");
+    EXPECT_TRUE(form->EditedBlock().InMM());
+}
+
+// ---- The engraving area -------------------------------------------------------------------
+
+// An installation folder whose Exec holds the given library as the second
+// model's, and the private print server with the model's queue.
+struct AreaFixture : SheetFixture {
+    TempFolder install;
+    PrivateCupsServer server;
+    std::unique_ptr<device::test::DefaultCupsServer> defaultServer;
+    QString log;
+    MachinesInCatalogue machines{{Machine(true)}};
+
+    AreaFixture()
+    {
+        host.installFolder = install.path() + "/";
+        log = install.file("calls.log");
+        qputenv("DZ_TEST_TAVIK_LOG", QFile::encodeName(log));
+        qunsetenv("DZ_TEST_TAVIK_FAIL");
+    }
+    ~AreaFixture() override
+    {
+        qunsetenv("DZ_TEST_TAVIK_LOG");
+        qunsetenv("DZ_TEST_TAVIK_FAIL");
+    }
+    void InstallLibrary(const char* library)
+    {
+        QDir(install.path()).mkpath("Exec");
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(library), install.file("Exec/TavikBSDK.so")));
+    }
+    QString Calls() const
+    {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    QString LastMessage() const { return sink.Messages().empty() ? QString() : sink.Messages().back().text; }
+};
+
+#define DZ_START_QUEUE(fixture)                                                                                 \
+    do {                                                                                                        \
+        (fixture).server.AddQueue("Grabadora", QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-B.ppd")); \
+        DZ_START_CUPS_OR_SKIP((fixture).server);                                                                \
+        (fixture).defaultServer = std::make_unique<device::test::DefaultCupsServer>((fixture).server.SocketPath()); \
+    } while (false)
+
+TEST_F(AreaFixture, TheEngravingAreaBecomesThePlateInTheFormsUnits)
+{
+    DZ_START_QUEUE(*this);
+    InstallLibrary(TEST_TAVIK_FULL);
+    Open();
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    EXPECT_EQ(Text(SheetForm::kWidth), "305.0");
+    EXPECT_EQ(Text(SheetForm::kHeight), "200.0");
+    EXPECT_EQ(Calls(), "Open Grabadora\nGetUserArea \nClose \n");
+    ASSERT_EQ(sink.Messages().size(), 1u);  // the question alone
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith("Con Tavik-B"));
+
+    // In inches.
+    Click(SheetForm::kInches);
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    EXPECT_EQ(Text(SheetForm::kWidth), "12.0079");
+    EXPECT_EQ(Text(SheetForm::kHeight), "7.874");
+
+    // A cylinder of 50 mm over a full turn is 157.07 mm long.
+    Click(SheetForm::kMillimetres);
+    Click(SheetForm::kCylinder);
+    Type(SheetForm::kDiameter, QStringLiteral("50"));
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    EXPECT_EQ(Text(SheetForm::kHeight), "157.07");
+
+    // Cancel in the question reads nothing.
+    QFile::remove(log);
+    sink.QueueAnswer(IDCANCEL);
+    form->ReadDeviceWorkArea();
+    EXPECT_TRUE(Calls().isEmpty());
+}
+
+TEST_F(AreaFixture, EveryFailedStepIsReportedAndTheFormStaysAsItWas)
+{
+    DZ_START_QUEUE(*this);
+    struct Case {
+        const char* library;  // null: no library in Exec
+        const char* failing;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "No se ha encontrado el controlador de la máquina Tavik-B"},
+        {TEST_TAVIK_NO_AREA, nullptr, "No se ha encontrado el punto de entrada para GetUserArea"},
+        {TEST_TAVIK_FULL, "Open", "Error al llamar a Open"},
+        {TEST_TAVIK_FULL, "GetUserArea", "Error al llamar a GetUserArea"},
+        {TEST_TAVIK_FULL, "Close", "Error al llamar a Close"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        QFile::remove(install.file("Exec/TavikBSDK.so"));
+        if (c.library != nullptr)
+            InstallLibrary(c.library);
+        if (c.failing != nullptr)
+            qputenv("DZ_TEST_TAVIK_FAIL", c.failing);
+        else
+            qunsetenv("DZ_TEST_TAVIK_FAIL");
+        Open();
+        sink.Clear();
+        sink.QueueAnswer(IDOK);
+        form->ReadDeviceWorkArea();
+        EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message))) << LastMessage().toStdString();
+        EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
+    }
+}
+
+TEST_F(AreaFixture, TheLibraryIsLoadedFromExecAndNotThroughASearchPath)
+{
+    // A library of that name in the current folder is never taken.
+    TempFolder elsewhere;
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(TEST_TAVIK_FULL), elsewhere.file("TavikBSDK.so")));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    Open();
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(LastMessage().startsWith("No se ha encontrado el controlador de la máquina Tavik-B"));
+    EXPECT_TRUE(Calls().isEmpty());
+}
+
+TEST_F(AreaFixture, TheRealLibraryFindsTheQueueButNoEngraverBehindIt)
+{
+    DZ_START_QUEUE(*this);
+    InstallLibrary(REAL_TAVIK_B);
+    Open();
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    // The queue's device is a network socket, not the engraver's USB port.
+    EXPECT_EQ(LastMessage(), "Error al llamar a Open\nCompruebe que el software de la máquina se ha instalado "
+                             "correctamente");
+    EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
+}
+
+TEST_F(AreaFixture, WithoutTheModelsQueueThePrinterIsNotFound)
+{
+    server.AddRawQueue("Otra");
+    DZ_START_CUPS_OR_SKIP(server);
+    defaultServer = std::make_unique<device::test::DefaultCupsServer>(server.SocketPath());
+    InstallLibrary(TEST_TAVIK_FULL);
+    Open();
+    sink.QueueAnswer(IDOK);
+    form->ReadDeviceWorkArea();
+    EXPECT_TRUE(LastMessage().startsWith("Error al llamar a FindPrinter"));
+    EXPECT_TRUE(Calls().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#include "util/widgets/uiFileDialogs.h"
+
+#include "util/widgets/uiApplicationShell.h"
+
+#include <QFileDialog>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+class QtFileDialogs : public uiFileDialogs {
+public:
+    QString OpenFileName(const uiFileDialogRequest& request) override { return Run(request, false); }
+    QString SaveFileName(const uiFileDialogRequest& request) override { return Run(request, true); }
+
+private:
+    static QString Run(const uiFileDialogRequest& request, bool save)
+    {
+        uiApplicationShell* shell = GetApplicationShell();
+        QFileDialog dialog(shell != nullptr ? shell->MainWindow() : nullptr, request.title, request.proposed,
+                           QtFileFilter(request.filter));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(request.defaultSuffix);
+        dialog.setOption(QFileDialog::ReadOnly, false);
+        if (!request.proposed.isEmpty())
+            dialog.selectFile(request.proposed);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().front();
+    }
+};
+
+uiFileDialogs*& Slot()
+{
+    static uiFileDialogs* dialogs = nullptr;
+    return dialogs;
+}
+
+} // namespace
+
+uiFileDialogs::~uiFileDialogs() = default;
+
+uiFileDialogs& FileDialogs()
+{
+    static QtFileDialogs own;
+    return Slot() != nullptr ? *Slot() : own;
+}
+
+uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs)
+{
+    uiFileDialogs* previous = Slot();
+    Slot() = dialogs;
+    return previous;
+}
+
+QString QtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        // The description without its own pattern list, then the patterns.
+        QString description = parts[i];
+        description.remove(QRegularExpression(QStringLiteral("\\s*\\([^)]*\\)\\s*$")));
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        filters.append(description + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}

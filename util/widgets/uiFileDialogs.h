@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/Export.h"
+// The open and save file dialogs of the program, through one injectable
+// service as message boxes are, so that tests answer them. Filters come as
+// the string table writes them: "Description|*.a;*.b|...||".
+
+#include <QString>
+
+struct uiFileDialogRequest {
+    QString title;
+    // "Description|*.a;*.b|Other|*.c||".
+    QString filter;
+    // Added to a typed name without one ("kfx").
+    QString defaultSuffix;
+    // The folder and name the dialog starts with.
+    QString proposed;
+};
+
+class DZ_EXPORT uiFileDialogs {
+public:
+    virtual ~uiFileDialogs();
+    // The chosen file; an empty text when the user cancelled.
+    virtual QString OpenFileName(const uiFileDialogRequest& request) = 0;
+    // The chosen file; the dialog asks before an existing file is replaced.
+    virtual QString SaveFileName(const uiFileDialogRequest& request) = 0;
+};
+
+// The registered dialogs (the program's own QFileDialog when none is).
+DZ_EXPORT uiFileDialogs& FileDialogs();
+// Installs the dialogs (not owned); nullptr restores the program's own.
+// Returns the previous ones.
+DZ_EXPORT uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs);
+
+// "Desc (*.a;*.b)|*.a;*.b|..." as Qt's name filters "Desc (*.a *.b);;...".
+DZ_EXPORT QString QtFileFilter(const QString& filter);
