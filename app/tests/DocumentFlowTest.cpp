@@ -257,10 +257,11 @@ TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
                         32923, 32924, 32795})
         EXPECT_FALSE(Enabled(command)) << command;
     NewProject();
-    // A project without those services and tools: still disabled.
-    for (int command : {32849, 32923, 32924, 32795, 32894})
+    // A project without those services and tools: still disabled; the
+    // select tool's commands are there.
+    for (int command : {32849, 32924, 32795, 32894})
         EXPECT_FALSE(Enabled(command)) << command;
-    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664})
+    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664, 32923, 33142})
         EXPECT_TRUE(Enabled(command)) << command;
     EXPECT_FALSE(Enabled(57643));
     EXPECT_EQ(app->Router().Query(57643).Text(), "Deshacer");
@@ -461,7 +462,8 @@ TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
         std::vector<std::string> names;
         for (const auto& step : objects.Steps())
             names.push_back(step.name);
-        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable",
+                                                        "vcSnapManager"}));
         EXPECT_EQ(KorvaneApp::Instance(), &objects.App());
         EXPECT_TRUE(objects.App().IsMetricUnits());
         // Later subsystems' objects follow in their place.
