@@ -165,6 +165,22 @@ TEST_F(SelectFixture, ABandOfFourPixelsOrLessIsAClick)
     EXPECT_EQ(view.xorRects.size() % 2, 0u);
 }
 
+TEST_F(SelectFixture, ARepaintDuringAHandleDragDrawsNoOldBand)
+{
+    // Regression: the band of an earlier box selection came back in the
+    // repaint that hides the handles when a handle drag starts.
+    Drag({5, 5}, {25, 25});
+    Click({12, 10});
+    ASSERT_EQ(tool.GetMode(), vcSelectTool::kTransformMode);
+    const std::size_t rects = view.xorRects.size();
+    Press({20, 20});
+    ASSERT_EQ(tool.GetDragCode(), vcSelectTool::kHitCornerMaxMax);
+    tool.Draw(&view, true);
+    tool.Draw(&view, false);
+    EXPECT_EQ(view.xorRects.size(), rects);
+    Release({20, 20});
+}
+
 TEST_F(SelectFixture, AClickOnASelectedObjectShowsTheHandlesAndASecondHidesThem)
 {
     // (12, 10) lies on the square's bottom edge, away from its handles.
