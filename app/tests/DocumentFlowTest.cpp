@@ -21,6 +21,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
@@ -250,6 +251,20 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     EXPECT_EQ(Document()->GetTitle(), "job");
 }
 
+TEST_F(ProgramFixture, TheSnapSettingsAreLoadedAtStartUp)
+{
+    vcSnapManager snap;
+    vcSnapManager* previous = SetSnapManager(&snap);
+    WriteProfileDouble(QStringLiteral("vcSnapManager"), QStringLiteral("vcSM_ConstraintAngle"), 22.5);
+    WriteProfileBool(QStringLiteral("vcGeomSnap"), QStringLiteral("vcGSM_SnapEnds"), false);
+    Start();
+    EXPECT_EQ(snap.GetSettings().constraintAngle, 22.5);
+    EXPECT_FALSE(snap.GetGeomSnap().ends);
+    app->ExitInstance(0);
+    app.reset();
+    SetSnapManager(previous);
+}
+
 TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
 {
     Start();
@@ -466,6 +481,7 @@ TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
                                                         "vcSnapManager"}));
         EXPECT_EQ(KorvaneApp::Instance(), &objects.App());
         EXPECT_TRUE(objects.App().IsMetricUnits());
+        EXPECT_NE(TheSnapManager(), nullptr);
         // Later subsystems' objects follow in their place.
         objects.Run({{"first", [&log] { log.push_back("make first"); }, [&log] { log.push_back("destroy first"); }},
                      {"second", [&log] { log.push_back("make second"); }, [&log] {
@@ -477,6 +493,7 @@ TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
     EXPECT_EQ(log, (std::vector<std::string>{"make first", "make second", "destroy second", "app alive",
                                              "destroy first"}));
     EXPECT_EQ(KorvaneApp::Instance(), nullptr);
+    EXPECT_EQ(TheSnapManager(), nullptr);
 }
 
 TEST_F(ProgramFixture, TheApplicationsDocumentAccessors)
