@@ -493,6 +493,9 @@ TEST_F(SelectFixture, TheBitmapSelectToolPicksSingleObjectsOnly)
         bitmaps.OnLButtonUp(&view, flags, Pixel(w), w);
     };
     click({15, 10}, 0);
+    // Without a band the release still gives the mouse back.
+    EXPECT_FALSE(view.captured);
+    EXPECT_FALSE(bitmaps.HasCapture());
     click({35, 10}, MK_SHIFT);
     EXPECT_EQ(Selected(), (std::vector<vcCadObject*>{b}));
     // A click on the selected object does not enter transform mode; a drag
