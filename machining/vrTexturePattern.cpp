@@ -101,6 +101,8 @@ bool vrTexturePattern::AddStrokes(const gePoint2& from, const gePoint2& to, doub
     const geVector2 m = u.NormalTo();
     if (length_.GetBaseValue() * kShortestRowShare > rowLength)
         return true;
+    if (!result_)
+        result_ = std::make_unique<vdContourGroup>();
     CRunTimeRandom& random = utRandomValue::Generator();
     const double tolerance = IsMetricUnits() ? kStrokeToleranceMM : kStrokeToleranceInch;
     for (int strokes = 0; x < rowLength; ++strokes) {

@@ -44,7 +44,7 @@ public:
     bool BuildLines();
     bool MakeStrokes();
     // The strokes of one row from `from` to `to`, the first starting x along
-    // it.
+    // it, appended to the result (made when there is none).
     bool AddStrokes(const gePoint2& from, const gePoint2& to, double x);
     void Clear();
 
