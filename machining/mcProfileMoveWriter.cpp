@@ -176,6 +176,7 @@ void MoveWriter::WriteSmoothRamp(vdContour& contour, double length, double desce
     pass_.rampEnded = false;
     Walk(contour, false);
     pass_.ramping = false;
+    pass_.rampEnded = false;
     if (!closed)
         return;
     int index = -1;
@@ -209,6 +210,7 @@ void MoveWriter::WriteZigZagRamp(vdContour& contour, double length, int count, d
     Walk(contour, false);
     pass_.ramping = false;
     pass_.collecting = false;
+    pass_.rampEnded = false;
     const std::unique_ptr<vdContour> path = std::move(pass_.collected);
     if (!path || path->IsEmpty()) {
         const gePoint3 s = contour.StartPoint3D();
