@@ -300,20 +300,15 @@ TEST(GcodeOutput, ChainOfTwoToolsWithAToolChange)
     ExpectInsideTheMachine(sim);
     EXPECT_NEAR(sim.minZ, -6, 1e-4);
 
-    // A sink that refuses a move ends the run without End: no file.
+    // A toolpath the sink refuses (rotary, through a post-processor without
+    // a rotary axis) ends the run without End: no file.
     TempFolder folder;
     mcConfigPostProcessor post(PostProcessor("GCode_mm.pp"));
-    mcToolpath broken(QStringLiteral("Roto"), EndMill6(), nullptr, nullptr);
-    ByteBuilder b;
-    Point(b, MoveStartPoint, 0, 0, 20);
-    Rec(b, MoveFeed, 0, 0, 20, std::nanf(""), 0, 0);
-    Point(b, MoveEnd, 0, 0, 20);
-    broken.SetMoveList(Bytes(b));
-    const QString path = folder.file("broken.nc");
-    if (!broken.IsEmpty()) {
-        EXPECT_FALSE(OutputToolpaths(post, {profile.get(), &broken}, path));
-        EXPECT_FALSE(QFile::exists(path));
-    }
+    auto rotary = DrilledPattern();
+    rotary->SetBool("IsRotaryToolpath", true);
+    const QString path = folder.file("refused.nc");
+    EXPECT_FALSE(OutputToolpaths(post, {profile.get(), rotary.get()}, path));
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(OutputToolpaths(post, {&toolless}, path)) << "nothing to output";
 }
 
