@@ -19,6 +19,7 @@
 #include "machining/tests/ToolpathTestSupport.h"
 #include "output/mcConfigPostProcessor.h"
 #include "output/mcToolpathOutputDriver.h"
+#include "tests/support/CarveCheck.h"
 #include "tests/support/RegionRunner.h"
 #include "tests/support/TempFolder.h"
 #include "voronoi/VoronoiDiagram.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -227,6 +229,14 @@ TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
     auto drilling = DrilledPattern();
     auto carving = CarvedRectangle();
     ASSERT_TRUE(carving);
+    auto rectangle = std::make_unique<vdContourGroup>();
+    rectangle->AddTail(Rectangle(10, 10, 30, 20));
+    const CarveReport carved = CarveChecker(*rectangle, 1.0, 0.0).Check(*carving);
+    EXPECT_EQ(carved.exact, carved.points) << "every point at its exact depth";
+    EXPECT_EQ(carved.outside, 0);
+    // The files are the same whatever the locale of the process.
+    const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "es_ES.UTF-8");
     const struct {
         mcToolpath* toolpath;
         const char* mm;
@@ -248,6 +258,7 @@ TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
             EXPECT_NEAR(sim.minZ, -c.depth, 0.0013);
         }
     }
+    std::setlocale(LC_ALL, keptLocale.c_str());
 }
 
 // A circle goes out as G2 arcs through the arc files and as chains of G1
