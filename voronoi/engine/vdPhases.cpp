@@ -12,6 +12,7 @@
 #include "voronoi/engine/segments/vdConflictTree.h"
 #include "voronoi/engine/segments/vdSegmentInsertion.h"
 #include "voronoi/engine/sites/vdDiscretise.h"
+#include "voronoi/engine/sites/vdInputCleaning.h"
 #include "voronoi/engine/sites/vdInsertionOrder.h"
 #include "voronoi/engine/sites/vdIntersectionChecks.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
@@ -19,6 +20,7 @@
 #include "voronoi/engine/sites/vdSortMerge.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdDiagramAudit.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <new>
@@ -28,6 +30,9 @@ namespace vd::engine {
 namespace {
 
 constexpr int kRestartLimit = 200;
+// A diagram that fails its audit is built again in another insertion order
+// this many times before the computation gives up.
+constexpr int kAuditRetries = 2;
 
 // After every insertion: the progress callback every `interval` steps; a
 // stop answer turns into a restart that cannot be granted.
@@ -85,6 +90,9 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
 
     SortAndMergeSites(phases.newDuplicatePoints, phases.newSegmentsRemoved, phases.newArcsRemoved,
                       cleaningMode != 0);
+    // Close points, points on segments: repaired here at once instead of by
+    // one restart each; the sorting below merges what became equal.
+    const vdCleaningCounts cleaned = options.cleanInput ? CleanInput() : vdCleaningCounts{};
 
     if (engine.arcs.Count() > 0) {
         PrepareArcs();
@@ -97,6 +105,11 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
         SortAndMergeSites(phases.newDuplicatePoints2, phases.newSegmentsRemoved2, phases.newArcsRemoved2, false);
         engine.restartRequested = 0;
     }
+    if (cleaned.pointsMerged > 0 || cleaned.segmentsSplit > 0)
+        vdPrintOut("ComputeVD() - %d close vertices merged, %d segments split at vertices on them\n",
+                   cleaned.pointsMerged, cleaned.segmentsSplit);
+    if (options.cleanInput)
+        RefuseDuplicateSegments();
     phases.arcsInserted = engine.arcs.Count() == 0;
     phases.segmentsInserted = engine.segments.Count() == 0;
 
@@ -240,6 +253,21 @@ void Finish(const vdComputeOptions& options)
     vdPrintOut("\n");
 }
 
+// False when the diagram broke its rules: another run is requested, or,
+// after kAuditRetries of them, the computation ends.
+bool AuditFinishedDiagram()
+{
+    const vdAuditResult audit = AuditDiagram();
+    if (audit.Sound())
+        return true;
+    vdEngineContext& engine = Engine();
+    vdPrintOut("ComputeVD() - the diagram fails its audit (%d faults; %s)!\n", audit.faults, audit.first.c_str());
+    if (++engine.phases.auditFailures > kAuditRetries)
+        VoronoiAbort(kVoronoiAbortCode);
+    engine.restartRequested = 1;
+    return false;
+}
+
 } // namespace
 
 void ClearInsertionLists()
@@ -285,6 +313,7 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         prepare = false;
     } else {
         phases.totalDuplicatePoints = phases.totalSegmentsRemoved = phases.totalArcsRemoved = 0;
+        phases.auditFailures = 0;
         engine.restartCount = 0;
         engine.cornersPlaced = 0;
         SeedInsertionOrder(0);
@@ -313,8 +342,11 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     if (!RunSegmentPhase(options.measureTime))
         return;
     RunArcPhase(options.measureTime);
-    if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted)
+    if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
         Finish(options);
+        if (!AuditFinishedDiagram())
+            return;
+    }
     finished = true;
 }
 
