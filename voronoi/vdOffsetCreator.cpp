@@ -50,11 +50,12 @@ constexpr double kKeepPointReach = 0.001;
 // Nothing may be left out instead: in a drawing 100 m wide the gap would be
 // 0.1 mm, more than the rejoining closes.
 constexpr double kSamePoint = 1e-6;
-// A chord shorter than this (document units) is no span: the next span
-// starts at the middle of the gap. A length fixed in document units, far
-// above the rounding of coordinates a kilometre from the origin (1e-10 mm)
-// that would otherwise leave chords pointing backwards.
-constexpr double kShortestChord = 1e-8;
+// A chord shorter than kExactEnds (the rounding of crossings computed by
+// different formulas, engine units), or than this in document units (the
+// rounding of coordinates a kilometre from the origin), is no span: the
+// next span starts at the middle of the gap. Such a chord points anywhere,
+// backwards too.
+constexpr double kShortestChordDocument = 1e-8;
 // Successive rings of repeated offsets are tidied within this share of the
 // stepover: a chord of a ring then keeps a quarter stepover deeper than
 // the ring before.
@@ -553,14 +554,21 @@ bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint
     const double z = distance == bandLow ? -zDepth : 0.0;
     const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
     const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
-    const auto chord = [&] { return from.IsCoincident(to, kShortestChord) || current->AddLine(from, to); };
+    const double shortest = std::max(ExactEnds(diagram), kShortestChordDocument);
+    const auto chord = [&] { return from.IsCoincident(to, shortest) || current->AddLine(from, to); };
     switch (kind) {
     case JoinAround::Segment:
         return chord();
     case JoinAround::Point: {
-        if (p.IsCoincident(q, kSamePoint))
-            return chord();
         const PointSite& s = view.Point(site);
+        if (p.IsCoincident(q, kSamePoint)) {
+            // The join turns clockwise around the point; two crossings
+            // that seem to turn the other way are one crossing computed
+            // twice (by different formulas), and a chord between them
+            // would run backwards.
+            const double turn = (p.x - s.x) * (q.y - s.y) - (p.y - s.y) * (q.x - s.x);
+            return turn > 0.0 || chord();
+        }
         const double radius = std::hypot(p.x - s.x, p.y - s.y);
         const double bulge = ArcBulge(p.x, p.y, q.x, q.y, s.x, s.y, radius, -1);
         if (bulge > kMaxPointArcBulge)
