@@ -3,13 +3,15 @@
 // every vertex, and with every outline drawn twice. The twins are merged and
 // the doubled outlines refused by the cleaning before the computation, so
 // neither may cost more than twice the clean text's diagram. Prints each
-// case's time against the clean text's at the end.
+// case's time against the clean text's at the end. Audit times the audit
+// of the clean text's finished diagram alone (its share of Clean).
 
 #include "tests/support/LetterOutlines.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
+#include "voronoi/engine/vdDiagramAudit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +137,28 @@ void Clean(benchmark::State& state) { Compute(state, "Clean"); }
 void Twins(benchmark::State& state) { Compute(state, "Twins"); }
 void Doubled(benchmark::State& state) { Compute(state, "Doubled"); }
 
+void Audit(benchmark::State& state)
+{
+    const std::vector<Polygon>& polygons = Input("Clean");
+    auto context = std::make_unique<vdEngineContext>();
+    EngineContextScope scope(*context);
+    ResetEngine();
+    SetFarDistance();
+    for (const Polygon& polygon : polygons) {
+        const int first = AddPoint(polygon[0].x, polygon[0].y);
+        int previous = first;
+        for (std::size_t i = 1; i < polygon.size(); ++i)
+            AddChainedSegment(previous, polygon[i].x, polygon[i].y);
+        AddClosingSegment(previous, first);
+    }
+    vdComputeOptions options;
+    options.measureTime = false;
+    ComputeVoronoi(options);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vd::engine::AuditDiagram().faults);
+    state.counters["nodes"] = context->nodes.Count();
+}
+BENCHMARK(Audit)->Unit(benchmark::kMillisecond);
 BENCHMARK(Clean)->Unit(benchmark::kMillisecond);
 BENCHMARK(Twins)->Unit(benchmark::kMillisecond);
 BENCHMARK(Doubled)->Unit(benchmark::kMillisecond);
@@ -157,7 +181,7 @@ public:
         if (clean == times_.end())
             return;
         std::printf("\n%-8s %12s %8s\n", "input", "time (ms)", "x clean");
-        for (const char* name : {"Clean", "Twins", "Doubled"})
+        for (const char* name : {"Clean", "Twins", "Doubled", "Audit"})
             if (const auto it = times_.find(name); it != times_.end())
                 std::printf("%-8s %12.2f %8.2f\n", name, it->second, it->second / clean->second);
     }

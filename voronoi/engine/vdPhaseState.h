@@ -43,8 +43,6 @@ struct vdPhaseState {
     int insertionDuplicates = 0;
 
     bool outputWritten = false;
-    // Finished diagrams of this computation that failed their audit.
-    int auditFailures = 0;
 
     // Engine clock: the previous reading.
     bool clockStarted = false;

@@ -30,9 +30,6 @@ namespace vd::engine {
 namespace {
 
 constexpr int kRestartLimit = 200;
-// A diagram that fails its audit is built again in another insertion order
-// this many times before the computation gives up.
-constexpr int kAuditRetries = 2;
 
 // After every insertion: the progress callback every `interval` steps; a
 // stop answer turns into a restart that cannot be granted.
@@ -253,19 +250,20 @@ void Finish(const vdComputeOptions& options)
     vdPrintOut("\n");
 }
 
-// False when the diagram broke its rules: another run is requested, or,
-// after kAuditRetries of them, the computation ends.
-bool AuditFinishedDiagram()
+// A diagram that broke its rules ends the computation: built again in
+// another insertion order, the inputs that break it broke it every time.
+// Diagrams with segments only: those of points alone come from the point
+// insertion, whose faults the cleaning's merging leaves nothing to cause
+// (the checker passes its grids, circles, clusters and 10^5 random
+// points), and the program builds none; the audit's reading of every node
+// would cost them a sixth of their time.
+void AuditFinishedDiagram()
 {
     const vdAuditResult audit = AuditDiagram();
     if (audit.Sound())
-        return true;
-    vdEngineContext& engine = Engine();
-    vdPrintOut("ComputeVD() - the diagram fails its audit (%d faults; %s)!\n", audit.faults, audit.first.c_str());
-    if (++engine.phases.auditFailures > kAuditRetries)
-        VoronoiAbort(kVoronoiAbortCode);
-    engine.restartRequested = 1;
-    return false;
+        return;
+    vdPrintOut("ComputeVD() - the diagram fails its audit (%s)!\n", audit.first.c_str());
+    VoronoiAbort(kVoronoiAbortCode);
 }
 
 } // namespace
@@ -313,7 +311,6 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         prepare = false;
     } else {
         phases.totalDuplicatePoints = phases.totalSegmentsRemoved = phases.totalArcsRemoved = 0;
-        phases.auditFailures = 0;
         engine.restartCount = 0;
         engine.cornersPlaced = 0;
         SeedInsertionOrder(0);
@@ -344,8 +341,8 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     RunArcPhase(options.measureTime);
     if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
         Finish(options);
-        if (!AuditFinishedDiagram())
-            return;
+        if (engine.segments.Count() > 0)
+            AuditFinishedDiagram();
     }
     finished = true;
 }
