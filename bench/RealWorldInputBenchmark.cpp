@@ -4,7 +4,9 @@
 // the doubled outlines refused by the cleaning before the computation, so
 // neither may cost more than twice the clean text's diagram. Prints each
 // case's time against the clean text's at the end. Audit times the audit
-// of the clean text's finished diagram alone (its share of Clean).
+// of the clean text's finished diagram alone: what it adds where it runs
+// (input near the engine's resolution, as the twins; the clean text's
+// diagram is not audited).
 
 #include "tests/support/LetterOutlines.h"
 #include "voronoi/engine/sites/vdSites.h"

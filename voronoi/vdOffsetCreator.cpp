@@ -50,8 +50,12 @@ constexpr double kKeepPointReach = 0.001;
 // Nothing may be left out instead: in a drawing 100 m wide the gap would be
 // 0.1 mm, more than the rejoining closes.
 constexpr double kSamePoint = 1e-6;
-// A chord shorter than kExactEnds (the rounding of crossings computed by
-// different formulas, engine units), or than this in document units (the
+// Ends of walk pieces this close (engine units) are one crossing: computed
+// twice, by the same formula or by another, a crossing agrees with itself
+// to about 1e-10 of the drawing's extent, while two crossings across a neck
+// the engine resolves lie farther apart than its input tolerance (1e-6).
+constexpr double kExactEnds = 1e-9;
+// A chord shorter than kExactEnds, or than this in document units (the
 // rounding of coordinates a kilometre from the origin), is no span: the
 // next span starts at the middle of the gap. Such a chord points anywhere,
 // backwards too.
@@ -60,8 +64,6 @@ constexpr double kShortestChordDocument = 1e-8;
 // stepover: a chord of a ring then keeps a quarter stepover deeper than
 // the ring before.
 constexpr double kTidyShareOfStepover = 0.75;
-// Ends of walk pieces this close (engine units) are one crossing.
-constexpr double kExactEnds = 1e-9;
 // An offset is the boundary of the part of the drawing deeper than its
 // distance. Where the diagram is exactly that deep and no deeper (a stem or
 // wall exactly twice the distance wide) that part has no width: the rings

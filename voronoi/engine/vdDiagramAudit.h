@@ -1,7 +1,9 @@
 #pragma once
 // The audit of a finished diagram, run before the computation reports
-// success: a diagram that breaks the rules of a Voronoi diagram must never
-// be walked as if it were sound (an offset of it runs through the input).
+// success on input that came near the engine's resolution (vdPhases.cpp
+// says when): a diagram that breaks the rules of a Voronoi diagram must
+// never be walked as if it were sound (an offset of it runs through the
+// input).
 //
 // It checks, in one pass over the live nodes and the ring of each:
 // - every edge of the ring lies at the node and the links are inverse

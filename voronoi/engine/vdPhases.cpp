@@ -105,6 +105,8 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
     if (cleaned.pointsMerged > 0 || cleaned.segmentsSplit > 0)
         vdPrintOut("ComputeVD() - %d close vertices merged, %d segments split at vertices on them\n",
                    cleaned.pointsMerged, cleaned.segmentsSplit);
+    phases.fineInput = phases.fineInput || cleaned.fineFeatures || cleaned.pointsMerged > 0 ||
+                       cleaned.segmentsSplit > 0;
     if (options.cleanInput)
         RefuseDuplicateSegments();
     phases.arcsInserted = engine.arcs.Count() == 0;
@@ -252,11 +254,15 @@ void Finish(const vdComputeOptions& options)
 
 // A diagram that broke its rules ends the computation: built again in
 // another insertion order, the inputs that break it broke it every time.
-// Diagrams with segments only: those of points alone come from the point
-// insertion, whose faults the cleaning's merging leaves nothing to cause
-// (the checker passes its grids, circles, clusters and 10^5 random
-// points), and the program builds none; the audit's reading of every node
-// would cost them a sixth of their time.
+// The audit reads every node and costs about a tenth of the computation,
+// so it runs where its faults can arise: diagrams with segments whose
+// input came near the engine's resolution (features within ten input
+// tolerances, merged or split by the cleaning, repaired by a restart) or
+// was not cleaned. The faults were seen only there: nodes off their sites
+// by a gap of a quarter of the input tolerance and circles swallowing
+// neighbours, with no insertion step noticing. Diagrams of points alone
+// come from the point insertion, which the checker finds sound on grids,
+// circles, clusters and 10^5 random points; the program builds none.
 void AuditFinishedDiagram()
 {
     const vdAuditResult audit = AuditDiagram();
@@ -311,6 +317,7 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         prepare = false;
     } else {
         phases.totalDuplicatePoints = phases.totalSegmentsRemoved = phases.totalArcsRemoved = 0;
+        phases.fineInput = false;
         engine.restartCount = 0;
         engine.cornersPlaced = 0;
         SeedInsertionOrder(0);
@@ -341,7 +348,9 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     RunArcPhase(options.measureTime);
     if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
         Finish(options);
-        if (engine.segments.Count() > 0)
+        // Input the cleaning did not see, or saw near the engine's
+        // resolution, or had to repair: the diagram is audited.
+        if (engine.segments.Count() > 0 && (!options.cleanInput || phases.fineInput || engine.restartCount > 0))
             AuditFinishedDiagram();
     }
     finished = true;

@@ -40,6 +40,11 @@ inline constexpr double kRadiusMismatch = 1e-14;
 // circles. A millionth of the drawing's extent: 0.1 micrometre of a text
 // 10 cm wide, 0.1 mm of a sign 100 m wide.
 inline constexpr double kInputTolerance = 1e-6;
+// Input with features finer than this (points or a point and a segment
+// this close, but apart) lies near the input tolerance, where the faults
+// the audit of a finished diagram looks for arise (they were seen up to a
+// quarter of the input tolerance); such diagrams are audited.
+inline constexpr double kFineFeature = 10 * kInputTolerance;
 // Sites this close touch when the intersection checks compare them: a point
 // near another point or on a segment. The same as the input tolerance, so
 // that the checks find nothing the cleaning has not already repaired.

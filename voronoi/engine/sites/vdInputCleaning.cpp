@@ -17,6 +17,7 @@ namespace vd::engine {
 namespace {
 
 constexpr double kToleranceSq = kInputTolerance * kInputTolerance;
+constexpr double kFineFeatureSq = kFineFeature * kFineFeature;
 // A cluster is at most kInputTolerance across; moving its points to its
 // centre can bring two clusters that close, so the pass looks again, a few
 // times at most: what is left the insertion checks repair.
@@ -48,8 +49,9 @@ std::vector<Keyed> SortedInputPoints()
 }
 
 struct RoundCounts {
-    int joined = 0; // points that joined another one's cluster
-    int moved = 0;  // points whose coordinates changed
+    int joined = 0;    // points that joined another one's cluster
+    int moved = 0;     // points whose coordinates changed
+    bool fine = false; // two points closer than kFineFeature stay apart
 };
 
 // One round of merging: every point not yet taken opens a cluster of the
@@ -67,11 +69,14 @@ RoundCounts MergeRound()
             continue;
         members.clear();
         members.push_back(i);
-        for (std::size_t j = i + 1; j < n && sorted[j].x - sorted[i].x < kInputTolerance; ++j) {
-            if (taken[j])
-                continue;
+        for (std::size_t j = i + 1; j < n && sorted[j].x - sorted[i].x < kFineFeature; ++j) {
             const double dx = sorted[j].x - sorted[i].x, dy = sorted[j].y - sorted[i].y;
-            if (dx * dx + dy * dy < kToleranceSq) {
+            const double d = dx * dx + dy * dy;
+            if (d >= kToleranceSq) {
+                counts.fine = counts.fine || d < kFineFeatureSq;
+                continue;
+            }
+            if (!taken[j]) {
                 taken[j] = 1;
                 members.push_back(j);
             }
@@ -165,8 +170,10 @@ private:
 };
 
 // Splits every segment at the input points that lie within the tolerance
-// of its inside. Returns how many segments were split.
-int SplitAtNearPoints()
+// of its inside. Returns how many segments were split; `fine` is set when a
+// point lies nearer than kFineFeature to a segment's inside without
+// touching it.
+int SplitAtNearPoints(bool& fine)
 {
     vdEngineContext& engine = Engine();
     const int segmentCount = engine.segments.Count();
@@ -184,8 +191,8 @@ int SplitAtNearPoints()
         if (!(length > kInputTolerance))
             continue;
         cuts.clear();
-        buckets.ForEachNear(std::min(a.x, b.x) - kInputTolerance, std::min(a.y, b.y) - kInputTolerance,
-                            std::max(a.x, b.x) + kInputTolerance, std::max(a.y, b.y) + kInputTolerance,
+        buckets.ForEachNear(std::min(a.x, b.x) - kFineFeature, std::min(a.y, b.y) - kFineFeature,
+                            std::max(a.x, b.x) + kFineFeature, std::max(a.y, b.y) + kFineFeature,
                             [&](int point) {
                                 if (point == segment.start || point == segment.end)
                                     return;
@@ -196,7 +203,7 @@ int SplitAtNearPoints()
                                 if (!(along > 0.0 && along < length))
                                     return;
                                 const double across = std::fabs((p.y - a.y) * dx - (p.x - a.x) * dy) / length;
-                                if (!(across < kInputTolerance))
+                                if (!(across < kFineFeature))
                                     return;
                                 // A point this close to an end was merged
                                 // with it; an equal copy is no cut.
@@ -204,6 +211,10 @@ int SplitAtNearPoints()
                                 const double toB = (p.x - b.x) * (p.x - b.x) + (p.y - b.y) * (p.y - b.y);
                                 if (toA < kToleranceSq || toB < kToleranceSq)
                                     return;
+                                if (!(across < kInputTolerance)) {
+                                    fine = true;
+                                    return;
+                                }
                                 cuts.emplace_back(along, point);
                             });
         if (cuts.empty())
@@ -233,12 +244,14 @@ vdCleaningCounts CleanInput()
         return counts;
     for (int round = 0; round < kMergeRounds; ++round) {
         const RoundCounts merged = MergeRound();
-        if (round == 0)
+        if (round == 0) {
             counts.pointsMerged = merged.joined;
+            counts.fineFeatures = merged.fine;
+        }
         if (merged.moved == 0)
             break;
     }
-    counts.segmentsSplit = SplitAtNearPoints();
+    counts.segmentsSplit = SplitAtNearPoints(counts.fineFeatures);
     if (counts.pointsMerged > 0 || counts.segmentsSplit > 0)
         engine.restartRequested = 1;
     return counts;

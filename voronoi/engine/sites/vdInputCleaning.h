@@ -23,10 +23,13 @@
 namespace vd::engine {
 
 // How many points were merged into another one (exact copies included)
-// and how many segments were split.
+// and how many segments were split; and whether features finer than
+// kFineFeature stay in the input (points that near each other, or a point
+// that near a segment, but apart).
 struct vdCleaningCounts {
     int pointsMerged = 0;
     int segmentsSplit = 0;
+    bool fineFeatures = false;
 };
 
 vdCleaningCounts CleanInput();

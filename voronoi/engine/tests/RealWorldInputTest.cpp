@@ -211,6 +211,32 @@ TEST(RealWorldInput, WithoutTheCleaningNoBrokenDiagramIsReportedAsASuccess)
     EXPECT_GT(refused, 0);
 }
 
+// The audit runs on diagrams whose input comes near the engine's
+// resolution: twins merged by the cleaning, or kept apart but within ten
+// input tolerances (1e-3 mm is 7.8e-6 of this text's engine frame); the
+// clean text's diagram is not audited.
+TEST(DiagramAudit, RunsWhereTheInputComesNearTheResolution)
+{
+    const std::vector<Polygon> text = Text();
+    struct Case {
+        const char* name;
+        std::vector<Polygon> input;
+        bool audited;
+    };
+    const Case cases[] = {
+        {"clean", text, false},
+        {"twins 1e-8 mm apart", WithTwins(text, 1e-8), true},
+        {"twins 1e-3 mm apart", WithTwins(text, 1e-3), true},
+        {"twins 0.1 mm apart", WithTwins(text, 0.1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compute(c.input);
+        ASSERT_FALSE(outcome.aborted);
+        EXPECT_EQ(Engine().phases.fineInput, c.audited);
+    }
+}
+
 // The audit finds what the checker finds in a sound diagram made unsound.
 TEST(DiagramAudit, FindsAMovedNodeABrokenRingAndASiteInsideACircle)
 {
