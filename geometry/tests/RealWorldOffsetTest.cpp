@@ -1,8 +1,10 @@
 // Offsets of real-world drawings through the Voronoi diagram: the committed
-// letters as a line of text, 1.5 mm, 15 mm and 15 m tall and a million
-// millimetres from the origin. Every single and repeated offset must be
-// closed, cross nothing, have Clipper's rings and holes, and lie at its
-// distance from the text within the working tolerance.
+// letters (sans, serif, bold) as lines of text, 1.5 mm, 15 mm and 15 m tall
+// and a million millimetres from the origin, with twin vertices and drawn
+// twice, and stems exactly twice the distance wide. Every single and
+// repeated offset must be closed, cross nothing, have Clipper's rings and
+// holes, and lie at its distance from the text within the working
+// tolerance.
 
 #include "geometry/tests/OffsetRingChecks.h"
 #include "tests/support/LetterOutlines.h"
