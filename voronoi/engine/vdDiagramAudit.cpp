@@ -1,11 +1,13 @@
 #include "voronoi/engine/vdDiagramAudit.h"
 #include "voronoi/engine/vdTolerances.h"
 
+#include "voronoi/engine/vdCellWalk.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace vd::engine {
 
@@ -38,6 +40,27 @@ public:
         segmentCount_ = engine.segments.Count();
         squared_ = engine.clearancesSquared != 0;
         extent_ = std::max({engine.maxX - engine.minX, engine.maxY - engine.minY, kCoincident});
+    }
+
+    // The nodes on the cells of the points marked fine (each once); their
+    // checks reach the sites around their neighbours.
+    vdAuditResult RunAroundFinePoints()
+    {
+        std::vector<char> seen(static_cast<std::size_t>(nodeCount_), 0);
+        for (int p = 0; p < pointCount_ && result_.faults == 0; ++p) {
+            if (!points_[p].fine || points_[p].vdEdge < 0)
+                continue;
+            WalkCell(p, SiteKind::Point, [&](int, int node) {
+                if (node >= 0 && node < nodeCount_ && !seen[static_cast<std::size_t>(node)]) {
+                    seen[static_cast<std::size_t>(node)] = 1;
+                    const VDNode& n = nodes_[node];
+                    if (n.status != NodeStatus::Freed && n.edge >= 0)
+                        AuditNode(node, n);
+                }
+                return result_.faults == 0;
+            });
+        }
+        return result_;
     }
 
     vdAuditResult Run()
@@ -202,6 +225,11 @@ private:
 vdAuditResult AuditDiagram()
 {
     return Auditor().Run();
+}
+
+vdAuditResult AuditAroundFinePoints()
+{
+    return Auditor().RunAroundFinePoints();
 }
 
 } // namespace vd::engine

@@ -32,6 +32,10 @@ struct vdAuditResult {
     bool Sound() const { return faults == 0; }
 };
 
+// Every live node of the diagram.
 vdAuditResult AuditDiagram();
+// The nodes around the points the input cleaning marked `fine`: the cells
+// of those points and the neighbours of their nodes.
+vdAuditResult AuditAroundFinePoints();
 
 } // namespace vd::engine

@@ -254,18 +254,19 @@ void Finish(const vdComputeOptions& options)
 
 // A diagram that broke its rules ends the computation: built again in
 // another insertion order, the inputs that break it broke it every time.
-// The audit reads every node and costs about a tenth of the computation,
-// so it runs where its faults can arise: diagrams with segments whose
-// input came near the engine's resolution (features within ten input
-// tolerances, merged or split by the cleaning, repaired by a restart) or
-// was not cleaned. The faults were seen only there: nodes off their sites
-// by a gap of a quarter of the input tolerance and circles swallowing
-// neighbours, with no insertion step noticing. Diagrams of points alone
-// come from the point insertion, which the checker finds sound on grids,
-// circles, clusters and 10^5 random points; the program builds none.
-void AuditFinishedDiagram()
+// The faults were seen only near input at the engine's resolution: nodes
+// off their sites by a gap of a quarter of the input tolerance and circles
+// swallowing neighbours, with no insertion step noticing. So the audit
+// reads the diagram around the points the cleaning marked (within ten
+// input tolerances of another site, or merged or split at), and the whole
+// diagram when the input was not cleaned or needed a restart's repair:
+// read whole, in the random order of insertion, it costs about a tenth of
+// the computation. Diagrams of points alone come from the point insertion,
+// which the checker finds sound on grids, circles, clusters and 10^5
+// random points; the program builds none.
+void AuditFinishedDiagram(bool whole)
 {
-    const vdAuditResult audit = AuditDiagram();
+    const vdAuditResult audit = whole ? AuditDiagram() : AuditAroundFinePoints();
     if (audit.Sound())
         return;
     vdPrintOut("ComputeVD() - the diagram fails its audit (%s)!\n", audit.first.c_str());
@@ -348,10 +349,11 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     RunArcPhase(options.measureTime);
     if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
         Finish(options);
-        // Input the cleaning did not see, or saw near the engine's
-        // resolution, or had to repair: the diagram is audited.
-        if (engine.segments.Count() > 0 && (!options.cleanInput || phases.fineInput || engine.restartCount > 0))
-            AuditFinishedDiagram();
+        if (engine.segments.Count() > 0) {
+            const bool whole = !options.cleanInput || engine.restartCount > 0;
+            if (whole || phases.fineInput)
+                AuditFinishedDiagram(whole);
+        }
     }
     finished = true;
 }

@@ -54,6 +54,11 @@ struct RoundCounts {
     bool fine = false; // two points closer than kFineFeature stay apart
 };
 
+void MarkFine(int point)
+{
+    Engine().points[point].fine = 1;
+}
+
 // One round of merging: every point not yet taken opens a cluster of the
 // points within the tolerance of it; each cluster moves to its centre.
 RoundCounts MergeRound()
@@ -73,7 +78,11 @@ RoundCounts MergeRound()
             const double dx = sorted[j].x - sorted[i].x, dy = sorted[j].y - sorted[i].y;
             const double d = dx * dx + dy * dy;
             if (d >= kToleranceSq) {
-                counts.fine = counts.fine || d < kFineFeatureSq;
+                if (d < kFineFeatureSq) {
+                    counts.fine = true;
+                    MarkFine(sorted[i].point);
+                    MarkFine(sorted[j].point);
+                }
                 continue;
             }
             if (!taken[j]) {
@@ -84,6 +93,8 @@ RoundCounts MergeRound()
         if (members.size() < 2)
             continue;
         counts.joined += static_cast<int>(members.size()) - 1;
+        for (const std::size_t m : members)
+            MarkFine(sorted[m].point);
         double cx = 0.0, cy = 0.0;
         for (const std::size_t m : members) {
             cx += sorted[m].x;
@@ -211,6 +222,7 @@ int SplitAtNearPoints(bool& fine)
                                 const double toB = (p.x - b.x) * (p.x - b.x) + (p.y - b.y) * (p.y - b.y);
                                 if (toA < kToleranceSq || toB < kToleranceSq)
                                     return;
+                                MarkFine(point);
                                 if (!(across < kInputTolerance)) {
                                     fine = true;
                                     return;

@@ -237,6 +237,22 @@ TEST(DiagramAudit, RunsWhereTheInputComesNearTheResolution)
     }
 }
 
+// Around the points the cleaning marked, the audit reads the nodes of their
+// cells: a node there moved off its place is found.
+TEST(DiagramAudit, AroundFinePointsFindsAMovedNodeOnTheirCells)
+{
+    ASSERT_FALSE(Compute(WithTwins(Text(), 1e-3)).aborted);
+    ASSERT_TRUE(AuditAroundFinePoints().Sound());
+    vdEngineContext& engine = Engine();
+    int fine = 2;
+    while (!engine.points[fine].fine || engine.points[fine].vdEdge < 0)
+        ++fine;
+    const VDEdge& edge = engine.edges[engine.points[fine].vdEdge];
+    const int node = engine.nodes[edge.startNode].clearance > 0 ? edge.startNode : edge.endNode;
+    engine.nodes[node].y += 1e-4;
+    EXPECT_FALSE(AuditAroundFinePoints().Sound());
+}
+
 // The audit finds what the checker finds in a sound diagram made unsound.
 TEST(DiagramAudit, FindsAMovedNodeABrokenRingAndASiteInsideACircle)
 {
