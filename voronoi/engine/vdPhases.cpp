@@ -89,7 +89,11 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
                       cleaningMode != 0);
     // Close points, points on segments: repaired here at once instead of by
     // one restart each; the sorting below merges what became equal.
-    const vdCleaningCounts cleaned = options.cleanInput ? CleanInput() : vdCleaningCounts{};
+    // Points alone are left to the point insertion, which merges near
+    // duplicates itself: no drawing the program offsets is one, and a
+    // million of them would pay a tenth of a second for the sorting.
+    const bool clean = options.cleanInput && (engine.segments.Count() > 0 || engine.arcs.Count() > 0);
+    const vdCleaningCounts cleaned = clean ? CleanInput() : vdCleaningCounts{};
 
     if (engine.arcs.Count() > 0) {
         PrepareArcs();
@@ -107,7 +111,7 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
                    cleaned.pointsMerged, cleaned.segmentsSplit);
     phases.fineInput = phases.fineInput || cleaned.fineFeatures || cleaned.pointsMerged > 0 ||
                        cleaned.segmentsSplit > 0;
-    if (options.cleanInput)
+    if (clean)
         RefuseDuplicateSegments();
     phases.arcsInserted = engine.arcs.Count() == 0;
     phases.segmentsInserted = engine.segments.Count() == 0;

@@ -20,16 +20,14 @@ namespace {
 
 using Points = std::vector<std::pair<double, double>>;
 
-void ComputePoints(const Points& points, bool cleanInput = true)
+void ComputePoints(const Points& points)
 {
     ResetEngineContext();
     ResetEngine();
     SetFarDistance();
     for (const auto& [x, y] : points)
         AddPoint(x, y);
-    vdComputeOptions options;
-    options.cleanInput = cleanInput;
-    ComputeVoronoi(options);
+    ComputeVoronoi(vdComputeOptions{});
 }
 
 Points RandomPoints(int count, unsigned seed)
@@ -48,9 +46,6 @@ struct PointCase {
     const char* name;
     Points points;
     int expectedInputPoints; // after merging duplicates
-    // The cluster's points lie closer than the input tolerance: without the
-    // cleaning they reach the point phase and its search tree.
-    bool cleanInput = true;
 };
 
 Points GridPoints(int n)
@@ -115,7 +110,7 @@ std::vector<PointCase> Cases()
         {"on one circle", CirclePoints(256), 257},
         {"exact duplicates", WithDuplicates(0.0), 200},
         {"near duplicates", WithDuplicates(1e-12 * 32768000.0), 200},
-        {"cluster in a wide box", ClusterInWideBox(), 8002, false},
+        {"cluster in a wide box", ClusterInWideBox(), 8002},
     };
 }
 
@@ -123,7 +118,7 @@ TEST(PointDiagram, EveryInputGivesAValidDiagram)
 {
     for (const PointCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        ComputePoints(c.points, c.cleanInput);
+        ComputePoints(c.points);
         const DiagramCheckResult check = CheckDiagram();
         EXPECT_TRUE(check.Ok()) << check.Summary();
         int live = 0;
@@ -133,16 +128,12 @@ TEST(PointDiagram, EveryInputGivesAValidDiagram)
     }
 }
 
-// Near duplicates are merged by the cleaning before the computation; the
-// insertion finds them only without it, and then each costs a restart.
-TEST(PointDiagram, NearDuplicatesAreMergedWithoutARestart)
+TEST(PointDiagram, NearDuplicatesAreMergedThroughARestart)
 {
     ComputePoints(WithDuplicates(1e-12 * 32768000.0));
-    EXPECT_EQ(Engine().restartCount, 0);
+    EXPECT_GT(Engine().restartCount, 0);
     ComputePoints(WithDuplicates(0.0));
     EXPECT_EQ(Engine().restartCount, 0);
-    ComputePoints(WithDuplicates(1e-12 * 32768000.0), false);
-    EXPECT_GT(Engine().restartCount, 0);
 }
 
 TEST(DiagramChecker, FindsABrokenRingAndAWrongNode)

@@ -288,24 +288,23 @@ TEST(DiagramAudit, FindsAMovedNodeABrokenRingAndASiteInsideACircle)
     EXPECT_NE(broken.first.find("ring"), std::string::npos) << broken.first;
 }
 
-// Points strung closer together than the input tolerance merge in clusters
-// no wider than the tolerance, not all into one: a densely sampled curve
-// keeps its shape.
-TEST(InputCleaning, PointsStrungCloserThanTheToleranceMergeInPairsNotIntoOne)
+// A polyline whose vertices are strung closer together than the input
+// tolerance merges them in clusters no wider than the tolerance, not all
+// into one: a densely sampled curve keeps its shape.
+TEST(InputCleaning, VerticesStrungCloserThanTheToleranceMergeInPairsNotIntoOne)
 {
     ResetEngineContext();
     ResetEngine();
     SetFarDistance();
     AddPoint(0, 0);
     AddPoint(1, 1);
-    for (int i = 0; i < 100; ++i)
-        AddPoint(0.5 + i * 0.6e-6, 0.5);
+    int previous = AddPoint(0.5, 0.5);
+    for (int i = 1; i < 100; ++i)
+        AddChainedSegment(previous, 0.5 + i * 0.6e-6, 0.5 + i * 0.6e-7);
     ComputeVoronoi(vdComputeOptions{});
     EXPECT_EQ(Engine().restartCount, 0);
-    int live = 0;
-    for (int i = 2; i < Engine().points.Count() - 2; ++i)
-        live += Engine().points[i].duplicate ? 0 : 1;
-    EXPECT_EQ(live, 2 + 50);
+    EXPECT_EQ(Engine().points.Count() - 4, 2 + 50);
+    EXPECT_EQ(Engine().segments.Count(), 49);
     const DiagramCheckResult check = CheckDiagram();
     EXPECT_TRUE(check.Ok()) << check.Summary();
 }
