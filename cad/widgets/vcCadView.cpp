@@ -327,6 +327,42 @@ void vcCadView::FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight
     }
 }
 
+void vcCadView::FillPixelPolygon(const vcPixel* points, int count, utColourRef colour)
+{
+    if (points == nullptr || count < 3)
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    painter->save();
+    painter->setPen(CosmeticPen(colour, false));
+    painter->setBrush(ToColor(colour));
+    painter->drawPolygon(polygon);
+    painter->restore();
+    scope.Touch(polygon.boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+void vcCadView::FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour)
+{
+    if (radius < 0)
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    const QRect box(centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1);
+    painter->save();
+    painter->setPen(CosmeticPen(colour, false));
+    painter->setBrush(ToColor(colour));
+    painter->drawEllipse(box);
+    painter->restore();
+    scope.Touch(box.adjusted(-1, -1, 1, 1));
+}
+
 void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
                             utColourRef fillColour)
 {
