@@ -81,11 +81,15 @@ void mcDrawVectorButton::DrawItem(QPainter& painter, const QRect& item) const
     const double x0 = mirror ? std::trunc((area.left() + area.right()) / 2.0) : area.left();
     const double y0 = centreVertically ? std::trunc((height - boxHeight * scale) / 2.0) : 0.0;
     const int rows = area.height();
+    // Rows count from the drawing rectangle's top.
+    painter.save();
+    painter.translate(0, area.top());
     if (shadow)
         DrawOutline(painter, x0 + 1, y0 + 1, scale, rows, false, shadowColour);
     DrawOutline(painter, x0, y0, scale, rows, false, lineColour);
     if (mirror)
         DrawOutline(painter, x0, y0, scale, rows, true, lineColour);
+    painter.restore();
 }
 
 void mcDrawVectorButton::DrawOutline(QPainter& painter, double x0, double y0, double scale, int height, bool mirrored,

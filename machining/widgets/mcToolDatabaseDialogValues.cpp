@@ -720,7 +720,10 @@ void mcToolDatabaseDialog::Exchange(bool save)
         values_.rateUnits = toolData_.RateUnits;
         toolData_.ToolInMM = mm;
         values_.toolName = controls_.Text(kName);
-        values_.toolType = ChosenKind();
+        // A shown tool of a kind the caller does not offer keeps its kind
+        // (the combo then shows none); a new tool has the kind chosen.
+        if (ChosenKind() >= 0 || selectedIndex_ < 0)
+            values_.toolType = ChosenKind();
         return;
     }
     const bool inMM = toolData_.ToolInMM;
