@@ -103,10 +103,15 @@ void uiToolpathRows::OnSelectionChanged()
 {
     if (busy_ || (active_ && !active_()))
         return;
-    const std::vector<int> selected = list_.GetSelectedItems();
-    if (selected.empty() || selected.front() == lastSelected_)
+    // The row that became selected (the list may still report the old one
+    // beside it while its selection changes).
+    int row = -1;
+    for (int selected : list_.GetSelectedItems()) {
+        if (selected != lastSelected_)
+            row = selected;
+    }
+    if (row < 0)
         return;
-    const int row = selected.front();
     busy_ = true;
     lastSelected_ = row;
     const bool click = (QApplication::mouseButtons() & Qt::LeftButton) != 0;

@@ -253,6 +253,7 @@ bool uiKerfexForm::UpdateControls()
 void uiKerfexForm::OnFlatBottom()
 {
     record_.DoFlatBottom = !record_.DoFlatBottom;
+    controls_.SetChecked(kFlatBottom, record_.DoFlatBottom);
     if (record_.DoFlatBottom)
         controls_.SetNumber(kFlatDepth, record_.FlatDepth, IsMetricUnits());
     else
@@ -263,6 +264,7 @@ void uiKerfexForm::OnFlatBottom()
 void uiKerfexForm::OnUseAreaClearTool()
 {
     record_.UseAreaClearTool = !record_.UseAreaClearTool;
+    controls_.SetChecked(kUseAreaClear, record_.UseAreaClearTool);
     UpdateControls();
 }
 
