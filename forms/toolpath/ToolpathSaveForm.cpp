@@ -125,8 +125,15 @@ bool ToolpathSaveForm::UpdateControls()
     return true;
 }
 
+bool ToolpathSaveForm::IsPostFixed() const
+{
+    return MachineNamesSavePost(manager_, AllVisible());
+}
+
 const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
 {
+    if (!IsPostFixed())
+        return ThePostProcessorList().Selected();
     return SelectSavePost(manager_, AllVisible(), ThePostProcessorList(), interactive);
 }
 

@@ -12,6 +12,8 @@
 //   only Save shows the post's messages or turns off the project's
 //   wrapping.
 // - The list's names are escaped.
+// - A machine that names no post offers every post in the combo; the one
+//   chosen is kept ("DefaultPP_Index").
 
 #include "machining/mcToolpathMonitor.h"
 #include "output/widgets/mcToolpathSaver.h"
@@ -39,7 +41,8 @@ public:
     bool CanOutput() override;
     bool SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data) override;
     const mcPostPInfo* GetSelectedPost(bool interactive) override;
-    bool IsPostFixed() const override { return true; }
+    // The machine's post, when it names one; otherwise the user picks.
+    bool IsPostFixed() const override;
 
     // The rich text of the list control.
     QString ListText() const;

@@ -74,6 +74,21 @@ const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visible
                              interactive);
 }
 
+bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
+{
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    if (machine == nullptr)
+        return false;
+    const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
+    const bool quick = !toolpaths.empty() && FromQuickEngrave(*toolpaths.front());
+    const QString prefix = quick ? QStringLiteral("PP_QuickEngrave_") : QStringLiteral("PP_Default_");
+    for (const char* kind : {"Plate", "Rotary"}) {
+        if (!machine->Parameters().GetString(prefix + QLatin1String(kind), QString()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,
                        QString* reason)
 {

@@ -32,6 +32,10 @@ DZ_EXPORT const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QS
 DZ_EXPORT const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visibleOnly,
                                             const mcPostProcessorList& list, bool interactive);
 
+// Whether the selected machine names the post the save form would use; a
+// machine that names none leaves the choice among all posts to the user.
+DZ_EXPORT bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly);
+
 // Whether the toolpaths fit the post at the list's selected index; the
 // reason (rich text) otherwise.
 DZ_EXPORT bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,

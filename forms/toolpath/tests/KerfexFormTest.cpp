@@ -15,6 +15,7 @@
 #include "machining/mcKerfexParameterData.h"
 #include "machining/mcToolpath.h"
 #include "resources/StringTable.h"
+#include "tests/support/TestProgress.h"
 #include "util/GuidFunctions.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
@@ -128,6 +129,20 @@ TEST_F(KerfexFixture, CancellingTheMaterialWarningKeepsTheListAsItWas)
     messages.QueueAnswer(IDOK);
     form->OnCalculate();
     EXPECT_EQ(TheToolpathManager().GetCount(), 1);
+}
+
+TEST_F(KerfexFixture, ACancelledCalculationLeavesTheListAsItWasWithoutAMessage)
+{
+    AddRectangle(10, 10, 20, 10);
+    mcKerfexParameterData record;
+    record.GroupId = NewUuid();
+    mcToolpathPosData posData;
+    const auto vbit = MakeVBit(90, 12);
+    TestProgress progress(1);
+    EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(true, record, posData, vbit.get(), nullptr, &progress, true));
+    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_TRUE(Previews().empty());
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(KerfexFixture, APairIsReadBackWithBothToolsAndAGroupOfThreeIsRefused)

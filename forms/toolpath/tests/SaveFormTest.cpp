@@ -20,11 +20,13 @@
 #include "output/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiFileDialogs.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -211,6 +213,44 @@ TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)
     EXPECT_EQ(QDir(install.path()).entryList({QStringLiteral("salida*")}, QDir::Files).size(), 1);
     // A cancelled dialog writes nothing.
     EXPECT_FALSE(form->OnSaveToolpaths());
+}
+
+TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
+{
+    // A wrapped project on a machine without a rotary axis.
+    document.SetWrapParameters(40.0, true, true, true);
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    form->UpdateControls();
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(document.IsWrapped());
+    // Save tells it once and writes through the plate post.
+    dialogs.answers.push_back(install.file(QStringLiteral("plano.nc")));
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+    EXPECT_FALSE(document.IsWrapped());
+}
+
+TEST_F(SaveFixture, AMachineThatNamesNoPostOffersEveryPost)
+{
+    UseMachine(QStringLiteral("Router"), "B|SupportsRotary=0\n");
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    EXPECT_FALSE(form->IsPostFixed());
+    auto* combo = static_cast<QComboBox*>(form->Controls().Find(mcToolpathSaver::kPost));
+    ASSERT_EQ(combo->count(), 4);
+    const int handover = ThePostProcessorList().IndexOfPath(install.path() + QStringLiteral("/DravonPostP/handover.pp"));
+    ASSERT_GE(handover, 0);
+    combo->setCurrentIndex(handover);
+    emit combo->activated(handover);
+    EXPECT_EQ(ThePostProcessorList().SelectedIndex(), handover);
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(388));
+    // The choice is kept for the next run when Save runs.
+    WriteControllerCommand({QStringLiteral("/bin/true"), QString()});
+    dialogs.answers.push_back(install.file(QStringLiteral("elegido.nc")));
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    EXPECT_EQ(GetProfileIntValue(QStringLiteral("Toolpaths"), QStringLiteral("DefaultPP_Index"), -1), handover);
 }
 
 TEST_F(SaveFixture, AControllerGetsThePathAsItsOneArgument)
