@@ -501,6 +501,7 @@ TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
     for (const auto& layer : document->GetLayerManager().GetLayers())
         if (!layer->IsSystemLayer())
             objects += layer->Count();
-    // The border and the letters B (3 contours), O (2) and A (2).
-    EXPECT_EQ(objects, 8);
+    // The border's two rectangles and the letters B (3 contours), O (2) and
+    // A (2).
+    EXPECT_EQ(objects, 9);
 }

@@ -59,7 +59,7 @@ void ToolpathPosForm::BuildControls()
     }
     QPushButton* accept = controls_.Button(IDOK, QStringLiteral("Aceptar"), QRect(8, 266, 84, 26));
     QPushButton* cancel = controls_.Button(IDCANCEL, QStringLiteral("Cancelar"), QRect(100, 266, 84, 26));
-    resize(212, 300);
+    resize(252, 300);
     QObject::connect(accept, &QPushButton::clicked, this, [this] { OnAccept(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnClose(); });
     QObject::connect(zGroup_, &QButtonGroup::idClicked, this, [this](int) {

@@ -49,20 +49,20 @@ bool ToolpathSaveForm::OnInitDialog()
     AllVisible() = GetProfileBool(QStringLiteral("Toolpaths"), QStringLiteral("OutputVisibleToolpaths"), AllVisible());
     uiFormControls& controls = SaverControls();
     QCheckBox* all = controls.Check(kAllVisible, QStringLiteral("Todas trayec herram visibles en 1 archivo"),
-                                    QRect(8, 8, 200, 20));
+                                    QRect(8, 8, 236, 20));
     all->setChecked(AllVisible());
     QObject::connect(all, &QCheckBox::clicked, this, [this] { OnOutputVisibleToolpaths(); });
     controls.BoldLabel(kListCaption, QStringLiteral("Trayectorias de herramientas para guardar:"),
-                       QRect(8, 32, 200, 18));
-    QLabel* list = controls.Label(kList, QString(), QRect(8, 52, 196, 110));
+                       QRect(8, 32, 236, 18));
+    QLabel* list = controls.Label(kList, QString(), QRect(8, 52, 236, 110));
     list->setTextFormat(Qt::RichText);
     list->setWordWrap(true);
     list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     list->setAutoFillBackground(true);
     const int height = BuildSaverControls(170);
-    QPushButton* close = controls.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(8, 170 + height, 196, 26));
+    QPushButton* close = controls.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(8, 170 + height, 236, 26));
     QObject::connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
-    resize(212, 170 + height + 32);
+    resize(252, 170 + height + 32);
     if (!mcToolpathSaver::OnInitDialog())
         return false;
     UpdateControls();

@@ -119,7 +119,7 @@ void uiKerfexForm::BuildControls()
     const auto connect = [this](QPushButton* button, void (uiKerfexForm::*handler)()) {
         QObject::connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 196, 18));
+    controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 236, 18));
     controls_.Picture(kCutImage, 124, 30, true);
     controls_.Picture(kFlatCutImage, 124, 30, false);
     controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 30, 110, 20));
@@ -131,36 +131,37 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kFlatUnit, QString(), QRect(82, 102, 40, 20));
     controls_.Label(kFlatLabel, QStringLiteral("Profundidad plana"), QRect(8, 126, 120, 20))->hide();
 
-    controls_.BoldLabel(kVBitCaption, QStringLiteral("Herramienta V"), QRect(8, 130, 196, 18));
+    controls_.BoldLabel(kVBitCaption, QStringLiteral("Herramienta V"), QRect(8, 130, 236, 18));
     controls_.Picture(kVBitImage, 8, 150, true);
-    controls_.Label(kVBitName, QString(), QRect(8, 150, 196, 20));
+    controls_.Label(kVBitName, QString(), QRect(8, 150, 236, 20));
     connect(controls_.Button(kSelectVBit, QStringLiteral("Selec..."), QRect(8, 172, 80, 24)),
             &uiKerfexForm::OnSelectVBitTool);
     connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 172, 80, 24)),
             &uiKerfexForm::OnEditVBitTool);
 
     QCheckBox* useFlat = controls_.Check(kUseAreaClear, QStringLiteral("Usar herr. de desbaste área plana"),
-                                         QRect(8, 204, 200, 20));
+                                         QRect(8, 204, 236, 20));
+    useFlat->setToolTip(useFlat->text());
     QFont bold = useFlat->font();
     bold.setBold(true);
     useFlat->setFont(bold);
     QObject::connect(useFlat, &QCheckBox::clicked, this, [this] { OnUseAreaClearTool(); });
     controls_.Picture(kFlatToolImage, 8, 226, true);
-    controls_.Label(kFlatToolName, QString(), QRect(8, 226, 196, 20));
-    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 248, 80, 24)),
+    controls_.Label(kFlatToolName, QString(), QRect(8, 226, 236, 32))->setWordWrap(true);
+    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 262, 80, 24)),
             &uiKerfexForm::OnSelectAreaClearTool);
-    connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 248, 80, 24)),
+    connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 262, 80, 24)),
             &uiKerfexForm::OnEditAreaClearTool);
 
-    controls_.Label(-1, QStringLiteral("Z seguro:"), QRect(8, 282, 70, 20));
-    controls_.Label(kSafeZ, QString(), QRect(80, 282, 124, 20));
-    controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(8, 302, 196, 20));
-    controls_.Label(kHome, QString(), QRect(8, 322, 196, 20));
-    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(8, 350, 44, 20));
-    controls_.Edit(kName, QRect(54, 348, 150, 22));
-    connect(controls_.Button(IDOK, QStringLiteral("Calcular"), QRect(8, 380, 94, 26)), &uiKerfexForm::OnCalculate);
-    connect(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(110, 380, 94, 26)), &uiKerfexForm::OnClose);
-    resize(212, 414);
+    controls_.Label(-1, QStringLiteral("Z seguro:"), QRect(8, 296, 70, 20));
+    controls_.Label(kSafeZ, QString(), QRect(80, 296, 164, 20));
+    controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(8, 316, 236, 20));
+    controls_.Label(kHome, QString(), QRect(8, 336, 236, 20));
+    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(8, 364, 44, 20));
+    controls_.Edit(kName, QRect(54, 362, 190, 22));
+    connect(controls_.Button(IDOK, QStringLiteral("Calcular"), QRect(8, 394, 114, 26)), &uiKerfexForm::OnCalculate);
+    connect(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, 394, 114, 26)), &uiKerfexForm::OnClose);
+    resize(252, 428);
 }
 
 bool uiKerfexForm::OnInitDialog()

@@ -190,7 +190,7 @@ void mcToolDatabaseDialog::BuildControls()
     button(kDelete, QStringLiteral("Eliminar"), QRect(140, 384, 64, 26), [this] { OnDelete(); });
     controls_.Spin(kMoveSpin, QRect(8, 414, 22, 30), [this](bool up) { OnMoveSpin(up); });
 
-    const auto label = [this](int id, const QString& text, int y) { controls_.Label(id, text, QRect(222, y, 112, 20)); };
+    const auto label = [this](int id, const QString& text, int y) { controls_.Label(id, text, QRect(222, y, 150, 20)); };
     const auto edit = [this](int id, int x, int y, int w, void (mcToolDatabaseDialog::*handler)()) {
         QLineEdit* e = controls_.Edit(id, QRect(x, y, w, 22));
         QObject::connect(e, &QLineEdit::textEdited, this, [this, handler] { (this->*handler)(); });
@@ -199,70 +199,70 @@ void mcToolDatabaseDialog::BuildControls()
     const auto unit = [this](int id, int x, int y, const QString& text) { controls_.Label(id, text, QRect(x, y, 60, 20)); };
 
     label(kNameLabel, QStringLiteral("Nombre"), 26);
-    edit(kName, 338, 24, 290, &mcToolDatabaseDialog::OnValueChanged);
+    edit(kName, 376, 24, 252, &mcToolDatabaseDialog::OnValueChanged);
     label(kKindLabel, QStringLiteral("Tipo de herramienta"), 52);
     kindCombo_ = new QComboBox(this);
-    kindCombo_->setGeometry(338, 50, 200, 24);
+    kindCombo_->setGeometry(376, 50, 200, 24);
     SetControlId(kindCombo_, kKind);
     QObject::connect(kindCombo_, &QComboBox::activated, this, [this] { OnTypeChanged(); });
 
     controls_.BoldLabel(kGeometryCaption, QStringLiteral("Geometría"), QRect(222, 80, 200, 18));
     label(kDiameterLabel, QStringLiteral("Diámetro (D)"), 102);
-    edit(kDiameter, 338, 100, 80, &mcToolDatabaseDialog::OnDiameterChanged);
+    edit(kDiameter, 376, 100, 80, &mcToolDatabaseDialog::OnDiameterChanged);
     lengthUnits_ = new QComboBox(this);
-    lengthUnits_->setGeometry(424, 100, 96, 24);
+    lengthUnits_->setGeometry(462, 100, 96, 24);
     lengthUnits_->addItems({QStringLiteral("mm"), QStringLiteral("pulgadas")});
     SetControlId(lengthUnits_, kLengthUnits);
     QObject::connect(lengthUnits_, &QComboBox::activated, this, [this] { OnUnitsChanged(); });
     label(kAngleLabel, QString(), 128);
-    edit(kAngle, 338, 126, 80, &mcToolDatabaseDialog::OnAngleChanged);
-    controls_.Spin(kAngleSpin, QRect(420, 126, 18, 22), [this](bool up) { OnAngleSpin(up); });
-    unit(kAngleUnit, 442, 128, QStringLiteral("grados"));
+    edit(kAngle, 376, 126, 80, &mcToolDatabaseDialog::OnAngleChanged);
+    controls_.Spin(kAngleSpin, QRect(458, 126, 18, 22), [this](bool up) { OnAngleSpin(up); });
+    unit(kAngleUnit, 480, 128, QStringLiteral("grados"));
     label(kSecondLabel, QStringLiteral("Diámetro plano (F)"), 154);
-    edit(kSecond, 338, 152, 80, &mcToolDatabaseDialog::OnFlatChanged);
-    unit(kSecondUnit, 424, 154, QString());
+    edit(kSecond, 376, 152, 80, &mcToolDatabaseDialog::OnFlatChanged);
+    unit(kSecondUnit, 462, 154, QString());
     label(kToolNumberLabel, QStringLiteral("Número de herramienta"), 180);
-    edit(kToolNumber, 338, 178, 60, &mcToolDatabaseDialog::OnValueChanged);
-    controls_.Spin(kToolNumberSpin, QRect(400, 178, 18, 22), [this](bool up) { OnToolNumberSpin(up); });
+    edit(kToolNumber, 376, 178, 60, &mcToolDatabaseDialog::OnValueChanged);
+    controls_.Spin(kToolNumberSpin, QRect(438, 178, 18, 22), [this](bool up) { OnToolNumberSpin(up); });
 
     controls_.BoldLabel(kCuttingCaption, QStringLiteral("Parámetros de corte"), QRect(222, 206, 200, 18));
     label(kStepdownLabel, QString(), 228);
-    edit(kStepdown, 338, 226, 80, &mcToolDatabaseDialog::OnStepdownChanged);
-    unit(kStepdownUnit, 424, 228, QString());
+    edit(kStepdown, 376, 226, 80, &mcToolDatabaseDialog::OnStepdownChanged);
+    unit(kStepdownUnit, 462, 228, QString());
     label(kStepoverLabel, QString(), 254);
-    edit(kStepover, 338, 252, 80, &mcToolDatabaseDialog::OnStepoverChanged);
-    unit(kStepoverUnit, 424, 254, QString());
-    edit(kStepoverPercent, 490, 252, 50, &mcToolDatabaseDialog::OnStepoverPercentChanged);
-    controls_.Spin(kStepoverSpin, QRect(542, 252, 18, 22), [this](bool up) { OnStepoverPercentSpin(up); });
-    unit(kStepoverPercentSign, 564, 254, QStringLiteral("%"));
+    edit(kStepover, 376, 252, 80, &mcToolDatabaseDialog::OnStepoverChanged);
+    unit(kStepoverUnit, 462, 254, QString());
+    edit(kStepoverPercent, 520, 252, 50, &mcToolDatabaseDialog::OnStepoverPercentChanged);
+    controls_.Spin(kStepoverSpin, QRect(572, 252, 18, 22), [this](bool up) { OnStepoverPercentSpin(up); });
+    unit(kStepoverPercentSign, 594, 254, QStringLiteral("%"));
     label(kClearLabel, QStringLiteral("Pasada de despegue"), 280);
-    edit(kClear, 338, 278, 80, &mcToolDatabaseDialog::OnClearStepoverChanged);
-    unit(kClearUnit, 424, 280, QString());
-    edit(kClearPercent, 490, 278, 50, &mcToolDatabaseDialog::OnClearStepoverPercentChanged);
-    controls_.Spin(kClearSpin, QRect(542, 278, 18, 22), [this](bool up) { OnClearStepoverPercentSpin(up); });
-    unit(kClearPercentSign, 564, 280, QStringLiteral("%"));
+    edit(kClear, 376, 278, 80, &mcToolDatabaseDialog::OnClearStepoverChanged);
+    unit(kClearUnit, 462, 280, QString());
+    edit(kClearPercent, 520, 278, 50, &mcToolDatabaseDialog::OnClearStepoverPercentChanged);
+    controls_.Spin(kClearSpin, QRect(572, 278, 18, 22), [this](bool up) { OnClearStepoverPercentSpin(up); });
+    unit(kClearPercentSign, 594, 280, QStringLiteral("%"));
 
     controls_.BoldLabel(kFeedsCaption, QStringLiteral("Avances y velocidades"), QRect(222, 306, 200, 18));
     label(kSpindleLabel, QStringLiteral("Velocidad del husillo"), 328);
-    edit(kSpindle, 338, 326, 80, &mcToolDatabaseDialog::OnValueChanged);
-    unit(kSpindleUnit, 424, 328, QStringLiteral("r.p.m."));
+    edit(kSpindle, 376, 326, 80, &mcToolDatabaseDialog::OnValueChanged);
+    unit(kSpindleUnit, 462, 328, QStringLiteral("r.p.m."));
     label(kFeedLabel, QStringLiteral("Velocidad de avance"), 354);
-    edit(kFeed, 338, 352, 80, &mcToolDatabaseDialog::OnValueChanged);
+    edit(kFeed, 376, 352, 80, &mcToolDatabaseDialog::OnValueChanged);
     label(kPlungeLabel, QStringLiteral("Velocidad de bajada"), 380);
-    edit(kPlunge, 338, 378, 80, &mcToolDatabaseDialog::OnValueChanged);
+    edit(kPlunge, 376, 378, 80, &mcToolDatabaseDialog::OnValueChanged);
     rateCombo_ = new QComboBox(this);
-    rateCombo_->setGeometry(424, 364, 100, 24);
+    rateCombo_->setGeometry(462, 364, 100, 24);
     rateCombo_->addItems({QStringLiteral("mm/seg"), QStringLiteral("mm/min"), QStringLiteral("m/min"),
                           QStringLiteral("pulg/seg"), QStringLiteral("pulg/min"), QStringLiteral("pies/min")});
     SetControlId(rateCombo_, kRateUnits);
     QObject::connect(rateCombo_, &QComboBox::activated, this, [this] { OnRateUnitsChanged(); });
 
     outline_ = new mcDrawVectorButton(this);
-    outline_->setGeometry(550, 24, 80, 140);
+    outline_->setGeometry(560, 80, 70, 120);
     outline_->setToolTip(QStringLiteral("Dibujo de la herramienta Forma"));
     SetControlId(outline_, kOutline);
     for (int id : {299, 300, 301, 302, 334, 335, 353, 363, 364})
-        controls_.Picture(id, 550, 24, false);
+        controls_.Picture(id, 560, 80, false);
 
     button(kApply, QStringLiteral("Aplicar"), QRect(552, 384, 80, 26), [this] { OnApply(); });
     QPushButton* ok = button(IDOK, QStringLiteral("Aceptar"), QRect(464, 424, 84, 26), [this] { OnOK(); });

@@ -113,9 +113,9 @@ std::vector<mcToolpath*> mcToolpathSaver::OutputToolpaths() const
 
 int mcToolpathSaver::BuildSaverControls(int top)
 {
-    controls_.BoldLabel(kPostCaption, QStringLiteral("Postprocesador"), QRect(8, top, 196, 18));
+    controls_.BoldLabel(kPostCaption, QStringLiteral("Postprocesador"), QRect(8, top, 236, 18));
     auto* combo = new QComboBox(this);
-    combo->setGeometry(8, top + 20, 196, 24);
+    combo->setGeometry(8, top + 20, 236, 24);
     SetControlId(combo, kPost);
     QObject::connect(combo, &QComboBox::activated, this, [this](int index) {
         if (IsPostFixed())
@@ -123,14 +123,14 @@ int mcToolpathSaver::BuildSaverControls(int top)
         ThePostProcessorList().SetSelectedIndex(index);
         UpdateOutputControls();
     });
-    controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 196, 20))->hide();
+    controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();
     controls_.Label(kDeviceLabel, QStringLiteral("Contrl:"), QRect(8, top + 72, 44, 20));
-    controls_.Label(kDevice, QString(), QRect(54, top + 72, 120, 20));
-    QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(178, top + 70, 26, 24));
+    controls_.Label(kDevice, QString(), QRect(54, top + 72, 156, 20));
+    QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(218, top + 70, 26, 24));
     choose->hide();
     QObject::connect(choose, &QPushButton::clicked, this, [this] { OnChooseController(); });
     QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectoria/s herram. en archivo"),
-                                         QRect(8, top + 100, 196, 28));
+                                         QRect(8, top + 100, 236, 28));
     QObject::connect(save, &QPushButton::clicked, this, [this] { OnSaveToolpaths(); });
     return 132;
 }

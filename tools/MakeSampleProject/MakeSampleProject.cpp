@@ -1,6 +1,6 @@
 // Writes the sample project the program ships ("Sample Files/
 // Engraving_Text.kfx"): a 300 x 200 x 10 mm job in millimetres with a
-// border rectangle and the outlines of the letters B, O and A (the
+// border of two rectangles and the outlines of the letters B, O and A (the
 // committed letter outlines), made through the project document as the
 // program makes a project. MakeSampleProject <file.kfx>
 
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -53,29 +54,40 @@ std::unique_ptr<vdContour> Rectangle(double x0, double y0, double x1, double y1)
     return contour;
 }
 
-// The letter's contours scaled to the height, its left foot at (x, y);
-// returns the letter's width.
-double AddLetter(vdContourGroup& group, char letter, double x, double y, double height)
-{
-    const LetterOutline outline = LoadLetterOutline(letter);
-    double top = 0.0;
+struct Letter {
+    LetterOutline outline;
+    double left = 0.0;
     double right = 0.0;
-    for (const LetterContour& c : outline.contours)
-        for (const LetterPoint& p : c) {
-            top = std::max(top, p.y);
-            right = std::max(right, p.x);
+    double top = 0.0;
+};
+
+Letter LoadLetter(char c)
+{
+    Letter letter{LoadLetterOutline(c)};
+    letter.left = 1e300;
+    for (const LetterContour& contour : letter.outline.contours)
+        for (const LetterPoint& p : contour) {
+            letter.left = std::min(letter.left, p.x);
+            letter.right = std::max(letter.right, p.x);
+            letter.top = std::max(letter.top, p.y);
         }
-    const double scale = height / top;
-    for (const LetterContour& c : outline.contours) {
+    return letter;
+}
+
+// The letter's contours scaled by the factor, its left edge at x and its
+// baseline at y.
+void AddLetter(vdContourGroup& group, const Letter& letter, double x, double y, double scale)
+{
+    for (const LetterContour& c : letter.outline.contours) {
         auto contour = std::make_unique<vdContour>(0.001);
         for (std::size_t i = 0; i < c.size(); ++i) {
             const LetterPoint& a = c[i];
             const LetterPoint& b = c[(i + 1) % c.size()];
-            contour->AddLine2D({x + a.x * scale, y + a.y * scale}, {x + b.x * scale, y + b.y * scale}, 1);
+            contour->AddLine2D({x + (a.x - letter.left) * scale, y + a.y * scale},
+                               {x + (b.x - letter.left) * scale, y + b.y * scale}, 1);
         }
         group.AddTail(std::move(contour));
     }
-    return right * scale;
 }
 
 } // namespace
@@ -109,10 +121,26 @@ int main(int argc, char* argv[])
             return 1;
     }
     auto drawing = std::make_unique<vdContourGroup>();
+    // A border band 4 mm wide: carved as one region, the letters inside it
+    // as regions of their own.
     drawing->AddTail(Rectangle(20, 20, 280, 180));
-    double x = 45;
-    for (char letter : {'B', 'O', 'A'})
-        x += AddLetter(*drawing, letter, x, 55, 90) + 15;
+    drawing->AddTail(Rectangle(24, 24, 276, 176));
+    // "BOA" 60 mm high, 12 mm apart, in the middle of the frame.
+    constexpr double kHeight = 60.0;
+    constexpr double kGap = 12.0;
+    std::vector<Letter> letters;
+    double width = 0.0;
+    for (char c : {'B', 'O', 'A'}) {
+        letters.push_back(LoadLetter(c));
+        width += (letters.back().right - letters.back().left) * kHeight / letters.back().top;
+    }
+    width += kGap * (letters.size() - 1);
+    double x = 150.0 - width / 2.0;
+    for (const Letter& letter : letters) {
+        const double scale = kHeight / letter.top;
+        AddLetter(*drawing, letter, x, 100.0 - kHeight / 2.0, scale);
+        x += (letter.right - letter.left) * scale + kGap;
+    }
     document.AddContourGroupToDrawing(std::move(drawing), false, false, 0, false);
     if (!document.SaveProjectFile(QString::fromLocal8Bit(argv[1]))) {
         SetMetricUnitsSource(units);
