@@ -38,13 +38,13 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "tests/support/ByteBuilder.h"
+#include "tests/support/FileDialogsDouble.h"
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/CListCtrlEx.h"
-#include "util/widgets/uiFileDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,7 +58,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <deque>
 
 namespace {
 
@@ -240,26 +239,6 @@ TEST_F(DocumentPreviewFixture, PreviewsComeBackFromToolpathSpaceByTheOutputDirec
 
 namespace {
 
-class FileDialogsDouble : public uiFileDialogs {
-public:
-    FileDialogsDouble() { previous_ = SetFileDialogs(this); }
-    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
-    QString OpenFileName(const uiFileDialogRequest&) override { return Next(); }
-    QString SaveFileName(const uiFileDialogRequest&) override { return Next(); }
-    std::deque<QString> answers;
-
-private:
-    QString Next()
-    {
-        if (answers.empty())
-            return QString();
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    uiFileDialogs* previous_ = nullptr;
-};
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -273,7 +252,7 @@ struct ToolpathProgramFixture : ::testing::Test {
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
-    KorvaneApp::Environment environment;
+    KorvaneApp::Environment environment = QuietProgramEnvironment(folder);
     std::unique_ptr<KorvaneApp> app;
     DocumentHooks* hooks = nullptr;
 
@@ -281,12 +260,6 @@ struct ToolpathProgramFixture : ::testing::Test {
     {
         QStandardPaths::setTestModeEnabled(true);
         const QString install = folder.path() + QStringLiteral("/");
-        QDir(folder.path()).mkpath(QStringLiteral("bin"));
-        environment.programFolder = folder.file(QStringLiteral("bin"));
-        environment.crashReportFolder = folder.file(QStringLiteral("bin"));
-        environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
-        environment.splashCloseDelayMilliseconds = 0;
-        environment.idleUpdates = false;
         WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Router G-code mm", "Tavik-A", "Tavik-B"})
             CopyShippedMachine(install, QString::fromUtf8(machine));

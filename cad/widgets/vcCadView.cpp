@@ -106,6 +106,15 @@ void PixelLine(vcCanvas& canvas, int ax, int ay, int bx, int by)
     canvas.DrawPixelPolyline(line, 2, false);
 }
 
+QPolygon ToPolygon(const vcPixel* points, int count)
+{
+    QPolygon polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    return polygon;
+}
+
 } // namespace
 
 // A painter for one drawing call: the repaint's (or printer's) when one is
@@ -308,9 +317,7 @@ void vcCadView::DrawPixelPolyline(const vcPixel* points, int count, bool xorMode
     QPainter* painter = scope.Painter();
     if (painter == nullptr)
         return;
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
+    const QPolygon polygon = ToPolygon(points, count);
     painter->drawPolyline(polygon);
     scope.Touch(polygon.boundingRect());
 }
@@ -335,9 +342,7 @@ void vcCadView::FillPixelPolygon(const vcPixel* points, int count, utColourRef c
     QPainter* painter = scope.Painter();
     if (painter == nullptr)
         return;
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
+    const QPolygon polygon = ToPolygon(points, count);
     painter->save();
     painter->setPen(CosmeticPen(colour, false));
     painter->setBrush(ToColor(colour));

@@ -6,7 +6,6 @@
 #include "util/StringFormat.h"
 
 #include <QButtonGroup>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,34 +73,16 @@ bool uiRotaryMcDialog::UpdateControls()
     return true;
 }
 
-int uiRotaryMcDialog::DoModal()
-{
-    if (!Create(nullptr))
-        return IDCANCEL;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    hide();
-    return result_;
-}
-
 void uiRotaryMcDialog::OnOK()
 {
     if (!UpdateControls())
         return;
     diameter_ = controls_.Number(kDiameter);
     zOnSurface_ = controls_.IsChecked(kOnSurface);
-    result_ = IDOK;
-    if (loop_ != nullptr)
-        loop_->quit();
+    EndDialog(IDOK);
 }
 
 void uiRotaryMcDialog::OnCancel()
 {
-    result_ = IDCANCEL;
-    if (loop_ != nullptr)
-        loop_->quit();
+    EndDialog(IDCANCEL);
 }

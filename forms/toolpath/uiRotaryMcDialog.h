@@ -10,7 +10,6 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
-class QEventLoop;
 
 class DZ_EXPORT uiRotaryMcDialog : public utTaskPanelDlg {
 public:
@@ -22,7 +21,6 @@ public:
 
     uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric);
 
-    int DoModal();
     // Reads the controls: true when OK may be pressed.
     bool UpdateControls() override;
     void OnOK();
@@ -42,6 +40,4 @@ private:
     double wrappedLength_;
     bool zOnSurface_;
     bool metric_;
-    int result_ = 0;
-    QEventLoop* loop_ = nullptr;
 };

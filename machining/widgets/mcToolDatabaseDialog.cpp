@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFile>
 #include <QGroupBox>
 #include <QItemSelectionModel>
@@ -107,30 +106,6 @@ mcToolDatabaseDialog::mcToolDatabaseDialog(const mcTool* editTool, const std::ve
 }
 
 mcToolDatabaseDialog::~mcToolDatabaseDialog() = default;
-
-// ---- Modal run ---------------------------------------------------------------------
-
-int mcToolDatabaseDialog::DoModal()
-{
-    if (!Create(nullptr))
-        return IDCANCEL;
-    result_ = 0;
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    hide();
-    return result_;
-}
-
-void mcToolDatabaseDialog::EndDialog(int result)
-{
-    result_ = result;
-    if (loop_ != nullptr)
-        loop_->quit();
-}
 
 void mcToolDatabaseDialog::closeEvent(QCloseEvent* event)
 {

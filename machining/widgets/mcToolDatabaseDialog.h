@@ -38,7 +38,6 @@
 
 class CListCtrlEx;
 class QComboBox;
-class QEventLoop;
 class mcDrawVectorButton;
 class mcTool;
 class vdContour;
@@ -90,12 +89,6 @@ public:
     mcToolDatabaseDialog(const mcTool* editTool, const std::vector<int>& allowedTypes, const mcTool* selectTool,
                          const QString& wrongTypeMessage, int flags);
     ~mcToolDatabaseDialog() override;
-
-    // Shows the dialog modally; IDOK or IDCANCEL.
-    int DoModal();
-    // Ends a modal run (or records the result when none runs).
-    void EndDialog(int result);
-    int Result() const { return result_; }
 
     // A copy (in the tool's own units) of the selected tool, or of the
     // edited one in edit-tool mode; null when there is none.
@@ -219,6 +212,4 @@ private:
     bool chordForced_ = false;
     bool refreshing_ = false;
     int shownRow_ = -1;
-    int result_ = 0;
-    QEventLoop* loop_ = nullptr;
 };

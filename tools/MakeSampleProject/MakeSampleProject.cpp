@@ -5,7 +5,7 @@
 // program makes a project. MakeSampleProject <file.kfx>
 
 #include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "app/HeadlessDocumentHost.h"
 #include "app/PendingNewDocument.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -21,28 +21,6 @@
 #include <vector>
 
 namespace {
-
-// What the document needs of a program that only saves it.
-class FileHost : public KorvaneDocumentHost {
-public:
-    mcMaterialBlock& MaterialBlock() override { return block; }
-    mcMachineProperties* MachineProperties() override { return nullptr; }
-    void SetStartupMode(bool) override {}
-    void ShowDrawingTab() override {}
-    void RefreshToolpathToolbox() override {}
-    void RefreshDrawingToolbox() override {}
-    void UpdateSelectionStatus() override {}
-    void ShowCursorPosition(const gePoint2&) override {}
-    void PostCommand(int) override {}
-    void ShowNewProjectMaterialForm() override {}
-    void ShowOpenedFileMaterialForm() override {}
-    bool CloseProjectPrompt(bool) override { return true; }
-    QString AskProjectSavePath(const QString& proposed) override { return proposed; }
-    void AddRecentFile(const QString&) override {}
-    void OnDocumentClosed() override {}
-
-    mcMaterialBlock block;
-};
 
 std::unique_ptr<vdContour> Rectangle(double x0, double y0, double x1, double y1)
 {
@@ -109,8 +87,8 @@ int main(int argc, char* argv[])
         g.Data4 = {0x8A, 0x11, 0x53, 0x61, 0x6D, 0x70, 0x6C, 0x65};
         return g;
     });
-    FileHost host;
-    const auto units = SetMetricUnitsSource([&host] { return host.block.InMM(); });
+    HeadlessDocumentHost host;
+    const auto units = SetMetricUnitsSource([&host] { return host.material.InMM(); });
     KorvaneCadDoc document(host);
     {
         PendingNewDocument pending;

@@ -16,6 +16,7 @@
 #include "machining/mcEndMillTool.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcVBitTool.h"
+#include "machining/tests/ToolTestSupport.h"
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -66,22 +67,6 @@ public:
 private:
     uiToolpathViews* previous_ = nullptr;
 };
-
-inline std::unique_ptr<mcTool> MakeVBit(double angle, double diameter, const char* name = "V-Bit 60")
-{
-    mcToolData data;
-    data.ToolInMM = true;
-    data.ToolDia = diameter;
-    data.Stepdown = 2;
-    data.Stepover = 0.5;
-    data.FeedRate = 1000;
-    data.PlungeRate = 300;
-    data.RateUnits = 1;
-    data.SpindleSpeed = 18000;
-    data.ToolNumber = 6;
-    data.SetName(QByteArray(name));
-    return std::make_unique<mcVBitTool>(angle, data);
-}
 
 inline std::unique_ptr<mcTool> MakeEndMill(double diameter, int number = 2)
 {

@@ -19,11 +19,11 @@
 #include "output/mcToolpathFileWriter.h"
 #include "output/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileDialogsDouble.h"
 #include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
-#include "util/widgets/uiFileDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,32 +31,8 @@
 #include <QFile>
 #include <QThread>
 
-#include <deque>
 
 namespace {
-
-class FileDialogsDouble : public uiFileDialogs {
-public:
-    FileDialogsDouble() { previous_ = SetFileDialogs(this); }
-    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
-    QString OpenFileName(const uiFileDialogRequest& request) override { return Next(request); }
-    QString SaveFileName(const uiFileDialogRequest& request) override { return Next(request); }
-
-    std::deque<QString> answers;
-    std::vector<uiFileDialogRequest> requests;
-
-private:
-    QString Next(const uiFileDialogRequest& request)
-    {
-        requests.push_back(request);
-        if (answers.empty())
-            return QString();
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    uiFileDialogs* previous_ = nullptr;
-};
 
 QByteArray ReadFile(const QString& path)
 {

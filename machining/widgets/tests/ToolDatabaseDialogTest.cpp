@@ -11,6 +11,7 @@
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolDatabaseFile.h"
 #include "machining/mcVBitTool.h"
+#include "machining/tests/ToolTestSupport.h"
 #include "machining/widgets/mcDrawVectorButton.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "resources/StringTable.h"
@@ -33,22 +34,6 @@ namespace {
 
 using D = mcToolDatabaseDialog;
 
-std::unique_ptr<mcTool> VBit(const char* name, double angle, double diameter, double stepdown)
-{
-    mcToolData data;
-    data.ToolInMM = true;
-    data.ToolDia = diameter;
-    data.Stepdown = stepdown;
-    data.Stepover = 0.5;
-    data.FeedRate = 1000;
-    data.PlungeRate = 300;
-    data.RateUnits = 1;
-    data.SpindleSpeed = 18000;
-    data.ToolNumber = 6;
-    data.SetName(QByteArray(name));
-    return std::make_unique<mcVBitTool>(angle, data);
-}
-
 QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
@@ -61,8 +46,8 @@ protected:
     {
         QDir().mkpath(install.path() + QStringLiteral("/ToolDatabase"));
         mcToolList tools;
-        tools.push_back(VBit("V-Bit 60", 60, 12, 2));
-        tools.push_back(VBit("V-Bit 90", 90, 8.66, 2));
+        tools.push_back(MakeVBit(60, 12, "V-Bit 60"));
+        tools.push_back(MakeVBit(90, 8.66, "V-Bit 90"));
         ASSERT_TRUE(SaveToolDatabase(DatabasePath(), tools));
         ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kShared,
                                                      install.path() + QStringLiteral("/")));
