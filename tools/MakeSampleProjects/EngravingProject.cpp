@@ -1,23 +1,14 @@
-// Writes the sample project the program ships ("Sample Files/
-// Engraving_Text.kfx"): a 300 x 200 x 10 mm job in millimetres with a
-// border of two rectangles and the outlines of the letters B, O and A (the
-// committed letter outlines), made through the project document as the
-// program makes a project. MakeSampleProject <file.kfx>
+#include "tools/MakeSampleProjects/EngravingProject.h"
 
 #include "app/KorvaneCadDoc.h"
-#include "app/HeadlessDocumentHost.h"
 #include "app/PendingNewDocument.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "machining/mcMaterialBlock.h"
 #include "tests/support/LetterOutlines.h"
-#include "util/GuidFunctions.h"
-#include "util/MetricUnits.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
-#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,33 +61,15 @@ void AddLetter(vdContourGroup& group, const Letter& letter, double x, double y, 
 
 } // namespace
 
-int main(int argc, char* argv[])
+bool FillEngravingProject(KorvaneCadDoc& document)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeSampleProject <file.kfx>\n");
-        return 2;
-    }
-    // The same file on every run.
-    std::uint32_t next = 1;
-    ScopedUuidGenerator guids([&next] {
-        GUID g;
-        g.Data1 = 0x5A3F1E00 + next++;
-        g.Data2 = 0x2022;
-        g.Data3 = 0x4B6F;
-        g.Data4 = {0x8A, 0x11, 0x53, 0x61, 0x6D, 0x70, 0x6C, 0x65};
-        return g;
-    });
-    HeadlessDocumentHost host;
-    const auto units = SetMetricUnitsSource([&host] { return host.material.InMM(); });
-    KorvaneCadDoc document(host);
     {
         PendingNewDocument pending;
         pending.title = QStringLiteral("Engraving_Text");
         pending.material = std::make_unique<mcMaterialBlock>();
         pending.material->SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         if (!document.OnNewDocument())
-            return 1;
+            return false;
     }
     auto drawing = std::make_unique<vdContourGroup>();
     // A border band 4 mm wide: carved as one region, the letters inside it
@@ -120,11 +93,5 @@ int main(int argc, char* argv[])
         x += (letter.right - letter.left) * scale + kGap;
     }
     document.AddContourGroupToDrawing(std::move(drawing), false, false, 0, false);
-    if (!document.SaveProjectFile(QString::fromLocal8Bit(argv[1]))) {
-        SetMetricUnitsSource(units);
-        return 1;
-    }
-    SetMetricUnitsSource(units);
-    std::printf("sample project written\n");
-    return 0;
+    return true;
 }
