@@ -403,6 +403,8 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     Run(32894);
     auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
     ASSERT_NE(form, nullptr);
+    // From the drawing tab: the toolpath tab comes forward with the form.
+    EXPECT_TRUE(form->isVisible());
     PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
     ASSERT_TRUE(form->VBitTool());
     EXPECT_EQ(form->VBitTool()->GetName(), QStringLiteral("V-Bit 60"));

@@ -139,12 +139,9 @@ void uiKerfexForm::BuildControls()
     connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 172, 80, 24)),
             &uiKerfexForm::OnEditVBitTool);
 
-    QCheckBox* useFlat = controls_.Check(kUseAreaClear, QStringLiteral("Usar herr. de desbaste área plana"),
-                                         QRect(8, 204, 236, 20));
+    QCheckBox* useFlat = controls_.BoldCheck(kUseAreaClear, QStringLiteral("Usar herr. de desbaste área plana"),
+                                             QRect(8, 204, 236, 20));
     useFlat->setToolTip(useFlat->text());
-    QFont bold = useFlat->font();
-    bold.setBold(true);
-    useFlat->setFont(bold);
     QObject::connect(useFlat, &QCheckBox::clicked, this, [this] { OnUseAreaClearTool(); });
     controls_.Picture(kFlatToolImage, 8, 226, true);
     controls_.Label(kFlatToolName, QString(), QRect(8, 226, 236, 32))->setWordWrap(true);

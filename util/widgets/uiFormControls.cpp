@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -23,19 +25,57 @@ T* Placed(T* widget, int id, const QRect& rect)
     return widget;
 }
 
+// Texts of the string table can be longer than the room a form's layout
+// gives them: the font shrinks (to 70 % of its size at most) until the text
+// fits, in place of clipping it.
+void FitText(QWidget* widget, const QString& text, int room)
+{
+    if (text.isEmpty() || room <= 0)
+        return;
+    QFont font = widget->font();
+    const qreal size = font.pointSizeF();
+    if (size <= 0)
+        return;
+    for (qreal next = size; next >= size * 0.7; next -= 0.5) {
+        font.setPointSizeF(next);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room)
+            break;
+    }
+    if (font.pointSizeF() != size)
+        widget->setFont(font);
+}
+
+// A label of one line (a taller one is for wrapped text).
+void FitLabel(QLabel* label, const QString& text, const QRect& rect)
+{
+    if (rect.height() < 2 * QFontMetrics(label->font()).lineSpacing())
+        FitText(label, text, rect.width());
+}
+
+// The room beside a check box's or radio button's indicator.
+int LabelRoom(const QWidget* button, const QRect& rect, QStyle::PixelMetric indicator, QStyle::PixelMetric spacing)
+{
+    const QStyle* style = button->style();
+    return rect.width() - style->pixelMetric(indicator, nullptr, button) - style->pixelMetric(spacing, nullptr, button)
+           - 2;
+}
+
 } // namespace
 
 QLabel* uiFormControls::Label(int id, const QString& text, const QRect& rect)
 {
-    return Placed(new QLabel(text, &form_), id, rect);
+    QLabel* label = Placed(new QLabel(text, &form_), id, rect);
+    FitLabel(label, text, rect);
+    return label;
 }
 
 QLabel* uiFormControls::BoldLabel(int id, const QString& text, const QRect& rect)
 {
-    QLabel* label = Label(id, text, rect);
+    QLabel* label = Placed(new QLabel(text, &form_), id, rect);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
+    FitLabel(label, text, rect);
     return label;
 }
 
@@ -46,12 +86,31 @@ QLineEdit* uiFormControls::Edit(int id, const QRect& rect)
 
 QCheckBox* uiFormControls::Check(int id, const QString& text, const QRect& rect)
 {
-    return Placed(new QCheckBox(text, &form_), id, rect);
+    return MakeCheck(id, text, rect, false);
+}
+
+QCheckBox* uiFormControls::BoldCheck(int id, const QString& text, const QRect& rect)
+{
+    return MakeCheck(id, text, rect, true);
+}
+
+QCheckBox* uiFormControls::MakeCheck(int id, const QString& text, const QRect& rect, bool bold)
+{
+    QCheckBox* check = Placed(new QCheckBox(text, &form_), id, rect);
+    if (bold) {
+        QFont font = check->font();
+        font.setBold(true);
+        check->setFont(font);
+    }
+    FitText(check, text, LabelRoom(check, rect, QStyle::PM_IndicatorWidth, QStyle::PM_CheckBoxLabelSpacing));
+    return check;
 }
 
 QRadioButton* uiFormControls::Radio(int id, const QString& text, const QRect& rect, QButtonGroup* group)
 {
     QRadioButton* radio = Placed(new QRadioButton(text, &form_), id, rect);
+    FitText(radio, text,
+            LabelRoom(radio, rect, QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_RadioButtonLabelSpacing));
     if (group != nullptr)
         group->addButton(radio, id);
     return radio;
@@ -59,7 +118,10 @@ QRadioButton* uiFormControls::Radio(int id, const QString& text, const QRect& re
 
 QPushButton* uiFormControls::Button(int id, const QString& text, const QRect& rect)
 {
-    return Placed(new QPushButton(text, &form_), id, rect);
+    QPushButton* button = Placed(new QPushButton(text, &form_), id, rect);
+    // The frame and its margins.
+    FitText(button, text, rect.width() - 12);
+    return button;
 }
 
 QWidget* uiFormControls::Spin(int id, const QRect& rect, std::function<void(bool up)> handler)

@@ -8,6 +8,9 @@
 // CONTRACT
 // - Every make call parents the control to the form and gives it the id and
 //   the rectangle; a picture whose bitmap the program lacks is not made.
+// - A caption too long for its rectangle (one-line labels, check boxes,
+//   radio buttons, push buttons) is set in a smaller font, down to 70 % of
+//   the form's, rather than clipped.
 // - Queries on an id without a control answer neutrally (nullptr, false, 0,
 //   an empty text) and setters do nothing.
 
@@ -35,6 +38,7 @@ public:
     QLabel* BoldLabel(int id, const QString& text, const QRect& rect);
     QLineEdit* Edit(int id, const QRect& rect);
     QCheckBox* Check(int id, const QString& text, const QRect& rect);
+    QCheckBox* BoldCheck(int id, const QString& text, const QRect& rect);
     QRadioButton* Radio(int id, const QString& text, const QRect& rect, QButtonGroup* group);
     QPushButton* Button(int id, const QString& text, const QRect& rect);
     // An up-down control: two arrow buttons (ids id * 10 + 1 up, id * 10 + 2
@@ -61,5 +65,6 @@ public:
     void SetInteger(int id, int value) const;
 
 private:
+    QCheckBox* MakeCheck(int id, const QString& text, const QRect& rect, bool bold);
     QWidget& form_;
 };
