@@ -442,11 +442,10 @@ void ApplicationCommands::HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> 
     MainFrame* frame = app_.GetMainFrame();
     if (frame == nullptr || !form)
         return;
+    // The form is for the user to see: bring the toolpath tab forward (the
+    // pane exists but is hidden while the drawing tab is in front).
+    frame->ShowToolpathTab(false);
     KorvaneAppToolbox* toolbox = frame->ToolpathToolbox();
-    if (toolbox == nullptr) {
-        frame->ShowToolpathTab(false);
-        toolbox = frame->ToolpathToolbox();
-    }
     if (toolbox == nullptr)
         return;
     if (clear) {

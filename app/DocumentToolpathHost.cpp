@@ -66,3 +66,9 @@ void DocumentToolpathHost::RedrawView()
     if (KorvaneCadDoc* document = GetCadDocument())
         document->RedrawView();
 }
+
+bool DocumentToolpathHost::HasToolpathPreview(const GUID& toolpathId) const
+{
+    const KorvaneCadDoc* document = GetCadDocument();
+    return document != nullptr && document->FindToolpathPreview(toolpathId) != nullptr;
+}

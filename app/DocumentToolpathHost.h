@@ -12,8 +12,8 @@
 //   already gone, is left alone).
 // - Without an open project every document call does nothing and answers
 //   "none".
-// - 2D toolpath previews and toolpath outlines are not part of the drawing
-//   yet: HasToolpathPreview is false and the outline calls do nothing.
+// - Toolpath outlines are not part of the drawing yet: the outline calls do
+//   nothing.
 
 #include "machining/mcToolpathServices.h"
 
@@ -33,6 +33,7 @@ public:
     void SetSelectToolMode(int mode) override;
     void RefreshDrawingToolbox() override;
     void RedrawView() override;
+    bool HasToolpathPreview(const GUID& toolpathId) const override;
 
     bool HasMainFrame() const override { return Frame().HasMainFrame(); }
     void ClearToolpathForms() override { Frame().ClearToolpathForms(); }

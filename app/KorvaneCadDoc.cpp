@@ -1,5 +1,7 @@
 #include "app/KorvaneCadDoc.h"
 
+#include "machining/mcToolpathMonitor.h"
+
 #include "app/DocumentToolTable.h"
 #include "app/KorvaneDocumentHost.h"
 #include "app/PendingNewDocument.h"
@@ -14,6 +16,7 @@
 #include "cad/vcSnapGrid.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathMonitor.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
@@ -88,11 +91,14 @@ KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host) : host_(host)
     host_.RefreshToolpathToolbox();
     guides_ = std::make_unique<vcGuideLineManager>();
     grid_ = vcSnapGrid::ForDocument();
+    AttachPreviewMonitor();
     host_.UpdateSelectionStatus();
 }
 
 KorvaneCadDoc::~KorvaneCadDoc()
 {
+    // The toolpaths the closing empties take their previews with the layers.
+    previewMonitor_.reset();
     selection_.Clear();
     guides_.reset();
     grid_.reset();

@@ -46,9 +46,11 @@ class CArchive;
 class KorvaneDocumentHost;
 class ProjectStorage;
 class mcMaterialBlock;
+class mcToolpathMonitor;
 class umUndoRedoState;
 class vcCadObject;
 class vcCadTool;
+class vcCadToolpathPreview;
 class vcCanvas;
 class vcDrawingView;
 class vcGuideLineManager;
@@ -185,6 +187,19 @@ public:
                                           int descriptionId, bool gatherIntoOutline,
                                           std::vector<vcCadObject*>* created = nullptr);
 
+    // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
+    // Replaces the toolpath's preview on the toolpath-preview layer (made
+    // when missing) by one over the group, turned back by the output
+    // direction when asked, with a creation undo state (string 512); then
+    // redraws. Nothing for a null group; an empty one is dropped.
+    void AddToolpathPreview(std::unique_ptr<vdContourGroup> group, const GUID& toolpathId, int kind, double width,
+                            bool widthInMM, bool showStart, bool rotate);
+    // Deletes every preview of the toolpath on any layer (no undo state);
+    // whether one was found.
+    bool RemoveToolpathPreview(const GUID& toolpathId, bool redraw);
+    // The toolpath's preview on a visible toolpath-preview layer, or null.
+    vcCadToolpathPreview* FindToolpathPreview(const GUID& toolpathId) const;
+
     // ---- Material and units ------------------------------------------------
     bool IsMaterialDefined() const;
     geBox2 GetMaterialRect() const;
@@ -224,6 +239,7 @@ private:
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
+    void AttachPreviewMonitor();
 
     KorvaneDocumentHost& host_;
     vcCadLayerManager layers_;
@@ -239,6 +255,8 @@ private:
     // Handed to every toolpath outline image the import places.
     int outlineImageSwitch_ = 1;
     FileAccess fileAccess_;
+    // Removes a toolpath's preview when the toolpath goes.
+    std::unique_ptr<mcToolpathMonitor> previewMonitor_;
 };
 
 // The project file's suffix test: ".kfx" at the end of the name, any case.

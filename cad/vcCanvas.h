@@ -21,7 +21,8 @@
 // Implementing it: the 2D view paints over QPainter, tests record the calls
 // (cad/tests/support/RecordingCanvas). An implementation writes Scale,
 // WorldToPixel, DrawPolyline, DrawPixelPolyline, FillPixelRect, ApplyPen and
-// PaintMarker.
+// PaintMarker (and, to fill rather than outline, FillPixelPolygon and
+// FillPixelCircle).
 
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
@@ -60,6 +61,12 @@ public:
     // the colour; the pen is not used and stays as it is. Nothing for an
     // empty rectangle.
     virtual void FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight, utColourRef colour) = 0;
+    // A closed polygon and a circle of the given pixel radius, filled and
+    // outlined in the colour; the pen stays as it is. Nothing for fewer than
+    // three points or a radius below 0. The base outlines them with pixel
+    // polylines; the 2D view and the recording canvas fill them.
+    virtual void FillPixelPolygon(const vcPixel* points, int count, utColourRef colour);
+    virtual void FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour);
 
     void SetPen(utColourRef colour, bool dotted);
     utColourRef PenColour() const { return penColour_; }

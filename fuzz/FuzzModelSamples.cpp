@@ -7,6 +7,7 @@
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcCadToolpathPreview.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
@@ -242,5 +243,15 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     kerfex->SetName(QStringLiteral("Kerfex 1"));
     objects.push_back(std::move(kerfex));
     objects.push_back(std::make_unique<vrRasterSpan>(gePoint3{0, 1, 0}, gePoint3{10, 1, 0}, nullptr));
+    // A carving preview with a tab span: all of its fields set.
+    auto paths = std::make_unique<vdContourGroup>();
+    auto path = std::make_unique<vdContour>(-1, 0.001);
+    path->AppendPoint(gePoint3{0, 0, 0.5});
+    path->LineTo(gePoint2{10, 0});
+    path->AddLine(gePoint3{10, 0, 0.5}, gePoint3{14, 0, 0.5}, 7);
+    paths->AddTail(std::move(path));
+    paths->AddTail(SampleArcSquare(20, 0, 4));
+    auto preview = std::make_unique<vcCadToolpathPreview>(NewUuid(), std::move(paths), 1, 3.175, false, false);
+    objects.push_back(std::move(preview));
     return objects;
 }

@@ -17,7 +17,7 @@
 // version 3, a drawing kept as an old drawing stream).
 
 #include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "app/HeadlessDocumentHost.h"
 #include "app/ProjectStreamOwner.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
@@ -30,7 +30,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "geometry/vdContour.h"
-#include "machining/mcMachineProperties.h"
 #include "machining/mcMaterialBlock.h"
 #include "platform/CArchive.h"
 #include "platform/COleStreamFile.h"
@@ -87,29 +86,6 @@ const QTemporaryDir& Folder()
     }();
     return folder;
 }
-
-// A document's surroundings without a program: the material block and
-// nothing else.
-class FuzzHost : public KorvaneDocumentHost {
-public:
-    mcMaterialBlock& MaterialBlock() override { return material; }
-    mcMachineProperties* MachineProperties() override { return nullptr; }
-    void SetStartupMode(bool) override {}
-    void ShowDrawingTab() override {}
-    void RefreshToolpathToolbox() override {}
-    void RefreshDrawingToolbox() override {}
-    void UpdateSelectionStatus() override {}
-    void ShowCursorPosition(const gePoint2&) override {}
-    void PostCommand(int) override {}
-    void ShowNewProjectMaterialForm() override {}
-    void ShowOpenedFileMaterialForm() override {}
-    bool CloseProjectPrompt(bool) override { return true; }
-    QString AskProjectSavePath(const QString&) override { return QString(); }
-    void AddRecentFile(const QString&) override {}
-    void OnDocumentClosed() override {}
-
-    mcMaterialBlock material;
-};
 
 // Stores a count and that many doubles; reads them into a staging copy.
 class FuzzOwner : public ProjectStreamOwner {
@@ -221,7 +197,7 @@ QByteArray InputOfFile(const QString& path)
 }
 
 // A project saved by the writer after fill, with a 300 x 200 x 18 mm sheet.
-QByteArray SavedProject(const std::function<void(FuzzHost&, KorvaneCadDoc&)>& fill)
+QByteArray SavedProject(const std::function<void(HeadlessDocumentHost&, KorvaneCadDoc&)>& fill)
 {
     const QString path = QDir(Folder().path()).filePath(QStringLiteral("seed.kfx"));
     const vcSnapGrid::Settings grid = vcSnapGrid::Shared();
@@ -229,7 +205,7 @@ QByteArray SavedProject(const std::function<void(FuzzHost&, KorvaneCadDoc&)>& fi
     {
         FixedGuids guids;
         utRecordingMessageSink quiet;
-        FuzzHost host;
+        HeadlessDocumentHost host;
         KorvaneCadDoc document(host);
         host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
         fill(host, document);
@@ -246,7 +222,7 @@ QByteArray SavedProject(const std::function<void(FuzzHost&, KorvaneCadDoc&)>& fi
 // offset origin and Z zero on the bed, two layers with contours (one open)
 // and a group, the preview layer, three guides (one locked), the grid, wrap
 // parameters and an output direction.
-void FillSampleProject(FuzzHost& host, KorvaneCadDoc& document)
+void FillSampleProject(HeadlessDocumentHost& host, KorvaneCadDoc& document)
 {
     host.material.SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2),
                            mcMaterialBlock::kBottom);
@@ -306,7 +282,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         utRecordingMessageSink quiet;
         const RegisteredOwners owners;
-        FuzzHost host;
+        HeadlessDocumentHost host;
         KorvaneCadDoc document(host);
         document.LoadProjectFile(path);
     }
@@ -318,13 +294,13 @@ std::vector<FuzzSeed> FuzzSeeds()
 {
     Folder();
     std::vector<FuzzSeed> seeds;
-    seeds.push_back({"seed-new-project", SavedProject([](FuzzHost&, KorvaneCadDoc& document) {
+    seeds.push_back({"seed-new-project", SavedProject([](HeadlessDocumentHost&, KorvaneCadDoc& document) {
                          document.OnNewDocument();
                      })});
     seeds.push_back({"seed-drawing", SavedProject(FillSampleProject)});
     {
         const RegisteredOwners owners;
-        seeds.push_back({"seed-toolpaths", SavedProject([](FuzzHost&, KorvaneCadDoc&) {})});
+        seeds.push_back({"seed-toolpaths", SavedProject([](HeadlessDocumentHost&, KorvaneCadDoc&) {})});
     }
     seeds.push_back({"seed-section-version-3",
                      Input({{kDocumentData, Int32s({3})}, {kCadData, Int32s({1, 1, 0})}})});

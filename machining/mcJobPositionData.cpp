@@ -20,6 +20,18 @@ constexpr double kRepairedGapInch = 0.2;
 
 } // namespace
 
+double TopAboveZeroOfApplicationMaterial()
+{
+    // Z zero on the bed puts the top a whole thickness up, Z zero in the
+    // middle half of it.
+    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    switch (block.GetZOrigin()) {
+    case mcMaterialBlock::kBottom: return block.GetThickness();
+    case mcMaterialBlock::kMiddle: return block.GetThickness() / 2.0;
+    default: return 0.0;
+    }
+}
+
 mcToolpathPosData& JobPositionData()
 {
     static mcToolpathPosData data;
@@ -43,10 +55,7 @@ void ValidateJobPositionData()
         data.SafeZGap = data.StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
         changed = true;
     }
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
-    double required = gap;
-    if (block.GetZOrigin() == mcMaterialBlock::kBottom)
-        required += block.GetThickness();
+    const double required = gap + TopAboveZeroOfApplicationMaterial();
     if (data.HomeZ < required) {
         MessageBoxById(kHomeBelowSafeMessage);
         data.HomeZ = static_cast<float>(required);
@@ -64,6 +73,11 @@ void SerializeToolpathPosData(CArchive& ar)
         data.Serialize(ar);
         return;
     }
+    CommitJobPositionData(ReadToolpathPosStream(ar));
+}
+
+mcToolpathPosData ReadToolpathPosStream(CArchive& ar)
+{
     std::int32_t version = 0;
     ar >> version;
     if (version != kStreamVersion)
@@ -73,6 +87,13 @@ void SerializeToolpathPosData(CArchive& ar)
     ar >> reserved >> spare;
     mcToolpathPosData read;
     read.Serialize(ar);
-    data.Copy(read);
-    data.SaveToRegistry(kSection);
+    return read;
+}
+
+void CommitJobPositionData(const mcToolpathPosData& data)
+{
+    mcToolpathPosData& job = JobPositionData();
+    job.Copy(data);
+    job.SetUnits(IsMetricUnits());
+    job.SaveToRegistry(kSection);
 }

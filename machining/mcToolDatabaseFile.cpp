@@ -66,7 +66,7 @@ bool LoadToolDatabase(const QString& path, mcToolList& tools)
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        MessageBoxText(FillResourceFormat(kLoadFailedString, {path}));
+        MessageBoxText(FillResourceFormat(kLoadFailedString, {path.toHtmlEscaped()}));
         return false;
     }
     switch (ReadToolDatabase(bytes, tools)) {
@@ -78,7 +78,7 @@ bool LoadToolDatabase(const QString& path, mcToolList& tools)
     case mcToolDatabaseRead::failed:
         break;
     }
-    MessageBoxText(FillResourceFormat(kLoadFailedString, {path}));
+    MessageBoxText(FillResourceFormat(kLoadFailedString, {path.toHtmlEscaped()}));
     return false;
 }
 
@@ -88,13 +88,13 @@ bool SaveToolDatabase(const QString& path, const mcToolList& tools)
     try {
         bytes = WriteToolDatabase(tools);
     } catch (const std::exception&) {
-        MessageBoxText(FillResourceFormat(kSaveFailedString, {path}));
+        MessageBoxText(FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()}));
         return false;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         file.cancelWriting();
-        MessageBoxText(FillResourceFormat(kSaveFailedString, {path}));
+        MessageBoxText(FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()}));
         return false;
     }
     return true;

@@ -383,6 +383,20 @@ void mcToolpathManager::Serialize(CArchive& ar)
         ar << static_cast<std::int32_t>(current_);
         return;
     }
+    AdoptToolpaths(ReadToolpathList(ar));
+}
+
+void mcToolpathManager::AdoptToolpaths(mcStoredToolpathList list)
+{
+    for (auto& t : list.toolpaths)
+        AddToolpath(t);
+    current_ = list.current;
+    if (!toolpaths_.empty())
+        current_ = std::clamp(current_, 0, GetCount() - 1);
+}
+
+mcStoredToolpathList ReadToolpathList(CArchive& ar)
+{
     std::int32_t version = 0;
     std::int32_t count = 0;
     ar >> version;
@@ -390,20 +404,17 @@ void mcToolpathManager::Serialize(CArchive& ar)
         throw StringException("mcToolpathManager::Serialize - wrong version");
     ar >> count;
     ar.CheckCount(count, 2);
-    std::vector<std::unique_ptr<mcToolpath>> read;
+    mcStoredToolpathList read;
     for (std::int32_t i = 0; i < count; ++i) {
         std::unique_ptr<mcToolpath> t;
         ar >> t;
         if (t)
-            read.push_back(std::move(t));
+            read.toolpaths.push_back(std::move(t));
     }
     std::int32_t current = 0;
     ar >> current;
-    for (auto& t : read)
-        AddToolpath(t);
-    current_ = current;
-    if (!toolpaths_.empty())
-        current_ = std::clamp(current_, 0, GetCount() - 1);
+    read.current = current;
+    return read;
 }
 
 mcToolpathManager& TheToolpathManager()

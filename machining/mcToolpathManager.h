@@ -41,6 +41,12 @@ class mcToolpathMonitor;
 class rlfRelief;
 class vdProgress;
 
+// A "ToolpathData" stream read whole, before any list takes it.
+struct DZ_EXPORT mcStoredToolpathList {
+    std::vector<std::unique_ptr<mcToolpath>> toolpaths;
+    int current = 0;
+};
+
 class DZ_EXPORT mcToolpathManager {
 public:
     // The toolpaths enter this drawable list (the program's when null).
@@ -109,6 +115,9 @@ public:
     void MakeUniqueName(mcToolpath* toolpath) const;
 
     virtual void Serialize(CArchive& ar);
+    // Appends the read toolpaths (those whose ids are listed already stay
+    // out) and takes the stored current index, kept within the list.
+    void AdoptToolpaths(mcStoredToolpathList list);
 
     // ---- Monitors (through mcToolpathMonitor::Attach and Detach) -------------
     void AddMonitor(mcToolpathMonitor* monitor);
@@ -136,3 +145,6 @@ DZ_EXPORT mcToolpathManager& TheToolpathManager();
 // The project file's "ToolpathData" stream: the program's manager stored
 // or loaded.
 DZ_EXPORT void SerializeToolpathData(CArchive& ar);
+// Reads a "ToolpathData" stream without touching any list; throws on bad
+// data as loading does.
+DZ_EXPORT mcStoredToolpathList ReadToolpathList(CArchive& ar);

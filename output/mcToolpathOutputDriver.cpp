@@ -7,6 +7,12 @@
 bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
 {
     mcToolpathOutputData data;
+    return OutputToolpaths(sink, toolpaths, fileName, data);
+}
+
+bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName,
+                     mcToolpathOutputData& data)
+{
     if (!fileName.isEmpty())
         data.SetFileName(fileName);
     bool begun = false;

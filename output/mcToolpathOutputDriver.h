@@ -12,6 +12,7 @@
 
 class mcToolpath;
 class mcToolpathOutput;
+class mcToolpathOutputData;
 
 // Drives the sink over the toolpaths in order. A toolpath without a tool
 // is left out (nothing of it reaches the sink). The file name, when not
@@ -21,3 +22,7 @@ class mcToolpathOutput;
 // answer.
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
                                const QString& fileName);
+// The same with the caller's record, which carries settings of the run
+// (the rotary wrap) into every toolpath's output.
+DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
+                               const QString& fileName, mcToolpathOutputData& data);

@@ -14,6 +14,8 @@ inline constexpr unsigned MB_ICONSTOP = 0x10;
 inline constexpr unsigned MB_ICONQUESTION = 0x20;
 inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+// The program's own icon: the notices of the forms (type 0x80).
+inline constexpr unsigned MB_USERICON = 0x80;
 inline constexpr unsigned MB_ICONMASK = 0xF0;
 
 inline constexpr unsigned MB_DEFBUTTON2 = 0x100;

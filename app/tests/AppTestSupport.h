@@ -29,6 +29,20 @@ inline void CopyShippedMachine(const QString& install, const QString& name)
                 target + QStringLiteral("/") + name + QStringLiteral(".cfg"));
 }
 
+// A program installed in the folder's "bin" (crash reports looked for
+// there), no keys held, the splash closed at once and no idle refreshes.
+inline KorvaneApp::Environment QuietProgramEnvironment(const TempFolder& folder)
+{
+    QDir(folder.path()).mkpath(QStringLiteral("bin"));
+    KorvaneApp::Environment environment;
+    environment.programFolder = folder.file(QStringLiteral("bin"));
+    environment.crashReportFolder = folder.file(QStringLiteral("bin"));
+    environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
+    environment.splashCloseDelayMilliseconds = 0;
+    environment.idleUpdates = false;
+    return environment;
+}
+
 // A project as the shell sees it.
 class DocumentDouble : public ShellDocument {
 public:

@@ -26,11 +26,11 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
+#include "tests/support/FileDialogsDouble.h"
 #include "tests/support/QtPrinters.h"
 #include "util/ProfileSettings.h"
 #include "util/utSSFile.h"
 #include "util/widgets/uiCommandEvent.h"
-#include "util/widgets/uiFileDialogs.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QApplication>
@@ -42,33 +42,8 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 
 namespace {
-
-class FileDialogsDouble : public uiFileDialogs {
-public:
-    FileDialogsDouble() : previous_(SetFileDialogs(this)) {}
-    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
-
-    QString OpenFileName(const uiFileDialogRequest& request) override { return Answer(request); }
-    QString SaveFileName(const uiFileDialogRequest& request) override { return Answer(request); }
-
-    std::deque<QString> answers;
-    std::vector<uiFileDialogRequest> requests;
-
-private:
-    QString Answer(const uiFileDialogRequest& request)
-    {
-        requests.push_back(request);
-        if (answers.empty())
-            return QString();
-        QString answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    uiFileDialogs* previous_;
-};
 
 // The program with the toolpath model's and the project document's start-up
 // hooks, in the program's order, and the two shipped machines installed.
@@ -77,19 +52,13 @@ struct ProgramFixture : ::testing::Test {
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
-    KorvaneApp::Environment environment;
+    KorvaneApp::Environment environment = QuietProgramEnvironment(folder);
     std::unique_ptr<KorvaneApp> app;
     DocumentHooks* hooks = nullptr;
     int beeps = 0;
 
     ProgramFixture()
     {
-        QDir(folder.path()).mkpath(QStringLiteral("bin"));
-        environment.programFolder = folder.file(QStringLiteral("bin"));
-        environment.crashReportFolder = folder.file(QStringLiteral("bin"));
-        environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
-        environment.splashCloseDelayMilliseconds = 0;
-        environment.idleUpdates = false;
         WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Tavik-A", "Tavik-B"})
             CopyShippedMachine(folder.path() + QStringLiteral("/"), QString::fromLatin1(machine));

@@ -107,6 +107,15 @@ void PixelLine(vcCanvas& canvas, int ax, int ay, int bx, int by)
     canvas.DrawPixelPolyline(line, 2, false);
 }
 
+QPolygon ToPolygon(const vcPixel* points, int count)
+{
+    QPolygon polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    return polygon;
+}
+
 } // namespace
 
 // A painter for one drawing call: the repaint's (or printer's) when one is
@@ -309,9 +318,7 @@ void vcCadView::DrawPixelPolyline(const vcPixel* points, int count, bool xorMode
     QPainter* painter = scope.Painter();
     if (painter == nullptr)
         return;
-    QPolygon polygon;
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
+    const QPolygon polygon = ToPolygon(points, count);
     painter->drawPolyline(polygon);
     scope.Touch(polygon.boundingRect());
 }
@@ -326,6 +333,40 @@ void vcCadView::FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight
         painter->fillRect(rect, ToColor(colour));
         scope.Touch(rect);
     }
+}
+
+void vcCadView::FillPixelPolygon(const vcPixel* points, int count, utColourRef colour)
+{
+    if (points == nullptr || count < 3)
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    const QPolygon polygon = ToPolygon(points, count);
+    painter->save();
+    painter->setPen(CosmeticPen(colour, false));
+    painter->setBrush(ToColor(colour));
+    painter->drawPolygon(polygon);
+    painter->restore();
+    scope.Touch(polygon.boundingRect().adjusted(-1, -1, 1, 1));
+}
+
+void vcCadView::FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour)
+{
+    if (radius < 0)
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    const QRect box(centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1);
+    painter->save();
+    painter->setPen(CosmeticPen(colour, false));
+    painter->setBrush(ToColor(colour));
+    painter->drawEllipse(box);
+    painter->restore();
+    scope.Touch(box.adjusted(-1, -1, 1, 1));
 }
 
 void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,

@@ -75,6 +75,8 @@ public:
     void DrawPolyline(const gePoint2* points, int count, bool xorMode) override;
     void DrawPixelPolyline(const vcPixel* points, int count, bool xorMode) override;
     void FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight, utColourRef colour) override;
+    void FillPixelPolygon(const vcPixel* points, int count, utColourRef colour) override;
+    void FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour) override;
 
     // ---- vcDrawingView -----------------------------------------------------
     gePoint2 PixelToWorld(const vcPixel& pixel) const override;

@@ -51,7 +51,7 @@ TEST(ShippedData, MachinesNameTheirPrinterDrivers)
     ScopedTestProfile profile;
     mcMachineCatalogue catalogue;
     ASSERT_TRUE(catalogue.Initialise(QStringLiteral("tools.tool_db"), 3, kData));
-    EXPECT_EQ(catalogue.GetMachineNames(), (QStringList{"Tavik-A", "Tavik-B"}));
+    EXPECT_EQ(catalogue.GetMachineNames(), (QStringList{"Router G-code mm", "Tavik-A", "Tavik-B"}));
     EXPECT_EQ(catalogue.GetToolDatabasePath(), kData + QStringLiteral("ToolDatabase/tools.tool_db"));
     for (const char* name : {"Tavik-A", "Tavik-B"}) {
         const mcMachineData* machine = catalogue.FindMachineByName(QString::fromLatin1(name));
@@ -62,4 +62,10 @@ TEST(ShippedData, MachinesNameTheirPrinterDrivers)
     EXPECT_TRUE(catalogue.FindMachineByName(QStringLiteral("Tavik-B"))
                     ->Parameters()
                     .GetBool(QStringLiteral("SupportsRotary"), false));
+    // The router saves files through the millimetre post with arcs.
+    const mcMachineData* router = catalogue.FindMachineByName(QStringLiteral("Router G-code mm"));
+    ASSERT_TRUE(router);
+    EXPECT_EQ(router->Parameters().GetString(QStringLiteral("PP_Default_Plate"), QString()),
+              QStringLiteral("GCode_mm_arcs.pp"));
+    EXPECT_FALSE(router->Has(QStringLiteral("PrinterDriverName"), utp_String));
 }

@@ -3,6 +3,7 @@
 
 #include "machining/mcTool.h"
 #include "machining/mcToolData.h"
+#include "machining/mcVBitTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -27,6 +28,23 @@ inline std::unique_ptr<mcToolData> MakeData(double diameter, bool inMM, const ch
     if (name)
         data->SetName(QByteArray(name));
     return data;
+}
+
+// A millimetre V-bit with everyday cutting values.
+inline std::unique_ptr<mcTool> MakeVBit(double angle, double diameter, const char* name = "V-Bit 60")
+{
+    mcToolData data;
+    data.ToolInMM = true;
+    data.ToolDia = diameter;
+    data.Stepdown = 2;
+    data.Stepover = 0.5;
+    data.FeedRate = 1000;
+    data.PlungeRate = 300;
+    data.RateUnits = 1;
+    data.SpindleSpeed = 18000;
+    data.ToolNumber = 6;
+    data.SetName(QByteArray(name));
+    return std::make_unique<mcVBitTool>(angle, data);
 }
 
 // The object record of the tool, as a tool database writes it.

@@ -49,10 +49,12 @@ public:
     // The port where the queues' device listens.
     int DevicePort() const { return devicePort_; }
 
+    // Stops the server (a test that needs it gone before the end).
+    void Stop();
+
 private:
     bool WriteConfiguration(QString* reason);
     QString LogTail() const;
-    void Stop();
 
     struct Queue {
         QString name;

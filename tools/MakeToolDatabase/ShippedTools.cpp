@@ -12,6 +12,7 @@
 #include "machining/mcToolType.h"
 #include "machining/mcVBitTool.h"
 #include "util/GuidFunctions.h"
+#include "util/TextConversion.h"
 
 #include <QByteArray>
 
@@ -61,7 +62,8 @@ std::unique_ptr<mcToolData> Data(const Values& v)
     data->RateUnits = static_cast<std::int32_t>(mcFeedRateUnits::MM_MIN);
     data->SpindleSpeed = v.spindle;
     data->ToolNumber = v.number;
-    data->SetName(QByteArray(v.name));
+    // Names are stored as Windows-1252 text; the sources are UTF-8.
+    data->SetName(ToNarrow(QString::fromUtf8(v.name)));
     return data;
 }
 

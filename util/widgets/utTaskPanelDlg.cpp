@@ -1,10 +1,12 @@
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include "platform/MessageBoxFlags.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/utTaskPanelItem.h"
 
 #include <QChildEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +28,28 @@ bool utTaskPanelDlg::Create(QWidget* parent)
         return false;
     WatchKeys(this);
     return true;
+}
+
+int utTaskPanelDlg::DoModal()
+{
+    if (!Create(nullptr))
+        return IDCANCEL;
+    result_ = 0;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec();
+    modalLoop_ = nullptr;
+    hide();
+    return result_;
+}
+
+void utTaskPanelDlg::EndDialog(int result)
+{
+    result_ = result;
+    if (modalLoop_ != nullptr)
+        modalLoop_->quit();
 }
 
 bool utTaskPanelDlg::OnInitDialog()

@@ -30,6 +30,7 @@
 #include <optional>
 #include <vector>
 
+class QEventLoop;
 class utTaskPanelItem;
 
 class DZ_EXPORT utTaskPanelDlg : public QWidget {
@@ -57,6 +58,13 @@ public:
     // Re-enables and refills the controls after a change of selection, units
     // or values.
     virtual bool UpdateControls() { return true; }
+
+    // A form with a template of its own run as a modal dialog: shown
+    // application-modal until EndDialog; returns the result EndDialog set
+    // (IDCANCEL when the form could not be created, 0 when closed otherwise).
+    int DoModal();
+    void EndDialog(int result);
+    int Result() const { return result_; }
 
     // The override colour when set, else the hosting item's colour, else white.
     QColor GetPanelBackColour() const;
@@ -129,6 +137,8 @@ private:
     bool wantsEmptyToolbox_ = false;
     std::vector<Accelerator> accelerators_;
     std::vector<Image> images_;
+    int result_ = 0;
+    QEventLoop* modalLoop_ = nullptr;
     // The last key event seen and the control it was seen at: the same
     // event seen again at a parent of that control is travelling up.
     const QEvent* keyInFlight_ = nullptr;

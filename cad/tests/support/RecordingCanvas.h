@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-enum class RecordedKind { pen, polyline, pixelPolyline, marker, fill };
+enum class RecordedKind { pen, polyline, pixelPolyline, marker, fill, polygon, circle };
 
 struct RecordedCall {
     RecordedKind kind = RecordedKind::pen;
@@ -20,11 +20,11 @@ struct RecordedCall {
     bool dotted = false;
     bool xorMode = false;
     std::vector<gePoint2> points;   // polyline
-    std::vector<vcPixel> pixels;    // pixel polyline; a marker's centre; a
-                                    // fill's two corners
-    int half = 0;                   // marker
+    std::vector<vcPixel> pixels;    // pixel polyline and polygon; a marker's
+                                    // or circle's centre; a fill's two corners
+    int half = 0;                   // marker; a circle's radius
     bool fill = false;              // marker
-    utColourRef fillColour = 0;     // marker, fill
+    utColourRef fillColour = 0;     // marker, fill, polygon, circle
 };
 
 // The recording over any canvas base; the mapping puts the world origin at
@@ -63,6 +63,26 @@ public:
     {
         Call call = Drawn(Kind::fill, false);
         call.pixels = {topLeft, bottomRight};
+        call.fillColour = colour;
+        calls_.push_back(std::move(call));
+    }
+
+    void FillPixelPolygon(const vcPixel* points, int count, utColourRef colour) override
+    {
+        if (points == nullptr || count < 3)
+            return;
+        Call call = Drawn(Kind::polygon, false);
+        call.pixels.assign(points, points + count);
+        call.fillColour = colour;
+        calls_.push_back(std::move(call));
+    }
+    void FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour) override
+    {
+        if (radius < 0)
+            return;
+        Call call = Drawn(Kind::circle, false);
+        call.pixels = {centre};
+        call.half = radius;
         call.fillColour = colour;
         calls_.push_back(std::move(call));
     }

@@ -1,0 +1,114 @@
+#include "app/ToolpathFormHooks.h"
+
+#include "app/ApplicationForms.h"
+#include "app/KorvaneApp.h"
+#include "app/MainFrame.h"
+#include "app/ToolpathStreamOwners.h"
+#include "forms/toolpath/CToolpathListDialog.h"
+#include "forms/toolpath/ToolpathPosForm.h"
+#include "forms/toolpath/ToolpathSaveForm.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
+#include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "forms/toolpath/uiKerfexForm.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/widgets/mcToolDatabaseDialog.h"
+#include "output/mcPostProcessorList.h"
+#include "util/widgets/uiCommandEvent.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class ToolpathFormHooks::ShellHost : public uiToolpathFormHost {
+public:
+    explicit ShellHost(KorvaneApp& app) : app_(app) {}
+    QString InstallFolder() override { return app_.GetInstallFolder(); }
+    mcMaterialBlock& MaterialBlock() override { return app_.GetMaterialBlock(); }
+    void CloseToolpathForm() override
+    {
+        // The form that asks is still running its handler.
+        QTimer::singleShot(0, [app = &app_] { app->RefreshToolpathToolbox(); });
+    }
+    void PostCommand(int commandId) override { ::PostCommand(commandId); }
+    void InvalidateMainFrame() override
+    {
+        if (MainFrame* frame = app_.GetMainFrame())
+            frame->update();
+    }
+
+private:
+    KorvaneApp& app_;
+};
+
+ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
+    : app_(app), host_(std::make_unique<ShellHost>(app)), registry_(std::make_unique<uiToolpathFormRegistry>()),
+      owners_(std::make_unique<ToolpathStreamOwners>())
+{
+    previousHost_ = SetToolpathFormHost(host_.get());
+    registry_->Register(QString::fromLatin1(uiKerfexCalculation::kEditingKey),
+                        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
+    previousForms_ = SetToolpathForms(registry_.get());
+    owners_->Register();
+    SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(); });
+    SetApplicationForm(kSaveCommand, [this]() -> std::unique_ptr<utTaskPanelDlg> {
+        auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), app_.GetInstallFolder());
+        if (form->DeviceCheckFailed())
+            return nullptr;
+        return form;
+    });
+    SetMaterialPositionForm([](int command) { return std::make_unique<ToolpathPosForm>(command); });
+    registered_ = true;
+}
+
+ToolpathFormHooks::~ToolpathFormHooks()
+{
+    Unregister();
+}
+
+void ToolpathFormHooks::Unregister()
+{
+    if (!registered_)
+        return;
+    registered_ = false;
+    toolDatabase_ = CommandRouter::Registration();
+    SetApplicationForm(kKerfexCommand, {});
+    SetApplicationForm(kSaveCommand, {});
+    SetMaterialPositionForm({});
+    owners_->Unregister();
+    if (&ToolpathForms() == registry_.get())
+        SetToolpathForms(previousForms_);
+    if (&ToolpathFormHost() == host_.get())
+        SetToolpathFormHost(previousHost_);
+}
+
+void ToolpathFormHooks::RegisterCommands(CommandRouter& router)
+{
+    toolDatabase_ = router.Add(CommandRouter::Layer::Application, kToolDatabaseCommand,
+                               [](int) { ShowToolDatabase(); });
+}
+
+void ToolpathFormHooks::ShowToolDatabase()
+{
+    mcToolDatabaseDialog dialog(nullptr, {0, 1, 2, 3, 4, 5, 6, 8, 9}, nullptr, QString(), 1);
+    dialog.DoModal();
+}
+
+void ToolpathFormHooks::LoadPostProcessors(const QString& installFolder)
+{
+    ThePostProcessorList().Load(installFolder + QStringLiteral("DravonPostP"));
+}
+
+QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent)
+{
+    auto* panel = new CToolpathListDialog(TheToolpathManager());
+    if (!panel->Create(parent)) {
+        delete panel;
+        return nullptr;
+    }
+    return panel;
+}
+
+void ToolpathFormHooks::Shutdown()
+{
+    Unregister();
+}

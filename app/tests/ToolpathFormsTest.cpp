@@ -1,0 +1,482 @@
+// The toolpath forms in the program: the project file's owners of the
+// toolpath list and the position data (bytes built by hand, staging), the
+// document's 2D previews, and the whole way from a selection to a G-code
+// file on real widgets: the V-bit carving form, the tool database form, the
+// toolpath list, the preview on the 2D view and the save form.
+
+#include "AppTestSupport.h"
+
+#include "app/DocumentHooks.h"
+#include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
+#include "app/KorvaneMultiDocTemplate.h"
+#include "app/MachiningHooks.h"
+#include "app/MainFrame.h"
+#include "app/ToolpathFormHooks.h"
+#include "app/ToolpathStreamOwners.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/umUndoManager.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadToolpathPreview.h"
+#include "cad/widgets/vcCadView.h"
+#include "forms/toolpath/CToolListCtrlEx.h"
+#include "forms/toolpath/CToolpathListDialog.h"
+#include "forms/toolpath/ToolpathSaveForm.h"
+#include "forms/toolpath/uiKerfexForm.h"
+#include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcJobPositionData.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathPosData.h"
+#include "machining/widgets/mcToolDatabaseDialog.h"
+#include "output/mcPostProcessorList.h"
+#include "output/widgets/SheetForm.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "tests/support/ByteBuilder.h"
+#include "tests/support/FileDialogsDouble.h"
+#include "tests/support/LetterOutlines.h"
+#include "tests/support/TempFolder.h"
+#include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/CListCtrlEx.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+QByteArray Stored(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        write(ar);
+    }
+    return file.Data();
+}
+
+void Load(ProjectStreamOwner& owner, const QByteArray& bytes)
+{
+    CMemFile file(bytes);
+    CArchive ar(file, CArchive::load);
+    owner.Load(ar);
+}
+
+// The "ToolpathPosData" stream: version 1, int 0, double 0, then the
+// record version 2, the units, both gaps and the home point.
+QByteArray PositionStream(bool inMM, double gap, float homeZ)
+{
+    return ByteBuilder().i32(1).i32(0).f64(0.0).i32(2).u8(inMM ? 1 : 0).f64(gap).f64(gap).f32(0).f32(0).f32(homeZ).f32(0);
+}
+
+struct ToolpathStreamFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    TestDocumentHost host;
+    ToolpathStreamOwners owners;
+    mcMaterialSource previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
+
+    ToolpathStreamFixture() { host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0); }
+    ~ToolpathStreamFixture() override
+    {
+        // The job's position data is program-wide: the next test starts anew.
+        JobPositionData() = mcToolpathPosData();
+        TheToolpathManager().RemoveAllToolpaths();
+        SetApplicationMaterialSource(std::move(previousMaterial));
+    }
+};
+
+} // namespace
+
+TEST_F(ToolpathStreamFixture, ThePositionStreamIsFiftyThreeBytesBuiltByHand)
+{
+    mcToolpathPosData& job = JobPositionData();
+    job = mcToolpathPosData();
+    const QByteArray written = Stored([this](CArchive& ar) { owners.PositionData().Store(ar); });
+    EXPECT_EQ(written.size(), 53);
+    EXPECT_EQ(written, PositionStream(true, 6.0, 20.0f)) << HexDump(written);
+
+    // An inch stream read into a millimetre job: staged, then converted and
+    // written to the profile when the project is committed.
+    Load(owners.PositionData(), PositionStream(false, 0.25, 1.0f));
+    EXPECT_EQ(job.SafeZGap, 6.0);
+    owners.PositionData().CommitLoad();
+    EXPECT_TRUE(job.InMM);
+    EXPECT_NEAR(job.SafeZGap, 6.35, 1e-5);
+    EXPECT_NEAR(job.HomeZ, 25.4f, 1e-4);
+    EXPECT_NEAR(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0.0), 6.35, 1e-5);
+
+    // Another version is refused with the stream's text.
+    try {
+        Load(owners.PositionData(), ByteBuilder().i32(2).i32(0).f64(0.0));
+        FAIL() << "version 2 read";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "ToolpathPosForm::Serialize - wrong version");
+    }
+}
+
+TEST_F(ToolpathStreamFixture, TheToolpathListIsTakenOnlyWhenTheProjectIsCommitted)
+{
+    mcToolpathManager& manager = TheToolpathManager();
+    auto kept = std::make_unique<mcToolpath>(QStringLiteral("Antes"), nullptr, nullptr, nullptr);
+    manager.AddToolpath(kept);
+    // A stream of two toolpaths, written by a manager of its own.
+    QByteArray stream;
+    {
+        mcToolpathManager other(nullptr);
+        for (const char* name : {"Uno", "Dos"}) {
+            auto toolpath = std::make_unique<mcToolpath>(QString::fromLatin1(name), nullptr, nullptr, nullptr);
+            other.AddToolpath(toolpath);
+        }
+        stream = Stored([&other](CArchive& ar) { other.Serialize(ar); });
+    }
+    // A stream cut short: refused, nothing taken.
+    EXPECT_ANY_THROW(Load(owners.ToolpathData(), stream.left(stream.size() - 3)));
+    owners.ToolpathData().DiscardLoad();
+    ASSERT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.GetToolpath(0)->GetName(), QStringLiteral("Antes"));
+    // A whole stream waits for the commit.
+    Load(owners.ToolpathData(), stream);
+    EXPECT_EQ(manager.GetCount(), 1);
+    owners.ToolpathData().CommitLoad();
+    ASSERT_EQ(manager.GetCount(), 2);
+    EXPECT_EQ(manager.GetToolpath(1)->GetName(), QStringLiteral("Dos"));
+}
+
+TEST(ToolpathStreamOwners, RegisterForTheTwoStreamsAndPutThePreviousBack)
+{
+    ProjectStreamOwner* before = GetProjectStreamOwner(ToolpathStream::ToolpathData);
+    {
+        ToolpathStreamOwners owners;
+        owners.Register();
+        EXPECT_EQ(GetProjectStreamOwner(ToolpathStream::ToolpathData), &owners.ToolpathData());
+        EXPECT_EQ(GetProjectStreamOwner(ToolpathStream::ToolpathPosData), &owners.PositionData());
+    }
+    EXPECT_EQ(GetProjectStreamOwner(ToolpathStream::ToolpathData), before);
+}
+
+namespace {
+
+struct DocumentPreviewFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    GUID id;
+
+    DocumentPreviewFixture()
+    {
+        host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        auto toolpath = std::make_unique<mcToolpath>();
+        id = toolpath->GetId();
+        TheToolpathManager().AddToolpath(toolpath);
+    }
+    ~DocumentPreviewFixture() override { TheToolpathManager().RemoveAllToolpaths(); }
+
+    static std::unique_ptr<vdContourGroup> Path(double x)
+    {
+        auto group = std::make_unique<vdContourGroup>();
+        group->AddTail(OpenContour({{x, 0}, {x + 10, 0}}));
+        return group;
+    }
+    vcCadLayer* Layer() { return document.GetLayerManager().GetToolpathPreviewLayer(false); }
+};
+
+} // namespace
+
+TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
+{
+    document.AddToolpathPreview(Path(0), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
+    ASSERT_TRUE(Layer());
+    ASSERT_EQ(Layer()->Count(), 1);
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crea camino de Herramienta "));
+    // A new preview of the same toolpath replaces the old one.
+    document.AddToolpathPreview(Path(50), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
+    ASSERT_EQ(Layer()->Count(), 1);
+    vcCadToolpathPreview* preview = document.FindToolpathPreview(id);
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->Paths()->GetHead()->StartPoint2D(), gePoint2(50, 0));
+    // A hidden layer finds none; an empty group makes none.
+    Layer()->SetVisible(false);
+    EXPECT_FALSE(document.FindToolpathPreview(id));
+    Layer()->SetVisible(true);
+    document.AddToolpathPreview(std::make_unique<vdContourGroup>(), NewUuid(), 0, 0.0, true, true, false);
+    EXPECT_EQ(Layer()->Count(), 1);
+    // The toolpath goes: its preview goes with it.
+    TheToolpathManager().RemoveToolpath(id);
+    EXPECT_EQ(Layer()->Count(), 0);
+}
+
+TEST_F(DocumentPreviewFixture, PreviewsComeBackFromToolpathSpaceByTheOutputDirection)
+{
+    document.SetInt(QStringLiteral("OutputDirection"), 2);
+    document.AddToolpathPreview(Path(10), id, vcCadToolpathPreview::kLines, 0.0, true, true, true);
+    const vcCadToolpathPreview* preview = document.FindToolpathPreview(id);
+    ASSERT_TRUE(preview);
+    // Toolpaths are turned by -90 degrees: the preview by +90.
+    const gePoint2 start = preview->Paths()->GetHead()->StartPoint2D();
+    EXPECT_NEAR(start.x, 0.0, 1e-9);
+    EXPECT_NEAR(start.y, 10.0, 1e-9);
+}
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The program with its toolpath forms on a temporary installation that
+// holds the shipped machines, post-processors and tool database.
+struct ToolpathProgramFixture : ::testing::Test {
+    TempFolder folder;
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    FileDialogsDouble dialogs;
+    KorvaneApp::Environment environment = QuietProgramEnvironment(folder);
+    std::unique_ptr<KorvaneApp> app;
+    DocumentHooks* hooks = nullptr;
+
+    ToolpathProgramFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString install = folder.path() + QStringLiteral("/");
+        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        for (const char* machine : {"Router G-code mm", "Tavik-A", "Tavik-B"})
+            CopyShippedMachine(install, QString::fromUtf8(machine));
+        const QString data = QStringLiteral(DZ_SOURCE_DIR "/data/");
+        QDir().mkpath(install + QStringLiteral("DravonPostP"));
+        for (const QString& post : QDir(data + QStringLiteral("DravonPostP")).entryList({QStringLiteral("*.pp")}))
+            QFile::copy(data + QStringLiteral("DravonPostP/") + post, install + QStringLiteral("DravonPostP/") + post);
+        QDir().mkpath(install + QStringLiteral("ToolDatabase"));
+        QFile::copy(data + QStringLiteral("ToolDatabase/tools.tool_db"), install + QStringLiteral("ToolDatabase/tools.tool_db"));
+        ThePostProcessorList().Clear();
+        JobPositionData() = mcToolpathPosData();
+    }
+    ~ToolpathProgramFixture() override
+    {
+        if (app)
+            app->ExitInstance(0);
+        ThePostProcessorList().Clear();
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    void Start()
+    {
+        app = std::make_unique<KorvaneApp>(environment);
+        app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+        auto owned = std::make_unique<DocumentHooks>(*app);
+        hooks = owned.get();
+        app->AddStartupHooks(std::move(owned));
+        app->AddStartupHooks(std::make_unique<ToolpathFormHooks>(*app));
+        ASSERT_TRUE(app->InitInstance({QStringLiteral("dravon-zentaro")}));
+        app->GetMainFrame()->show();
+        Settle();
+    }
+    MainFrame& Frame() const { return *app->GetMainFrame(); }
+    void Run(int command)
+    {
+        app->Router().Execute(command);
+        Settle();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void NewProject()
+    {
+        Run(57600);
+        auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        for (const auto& [id, text] : {std::pair{SheetForm::kWidth, "300"}, std::pair{SheetForm::kHeight, "200"},
+                                       std::pair{SheetForm::kThickness, "12"}}) {
+            auto* edit = static_cast<QLineEdit*>(form->Control(id));
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
+        QTest::mouseClick(form->Control(SheetForm::kMillimetres), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+    }
+    // A 100 x 8 rectangle and the letter B 30 mm high beside it, selected.
+    void DrawAndSelect(KorvaneCadDoc& document)
+    {
+        auto drawing = std::make_unique<vdContourGroup>();
+        auto frame = std::make_unique<vdContour>(0.001);
+        frame->AddLine2D({20, 20}, {120, 20}, 1);
+        frame->AddLine2D({120, 20}, {120, 28}, 1);
+        frame->AddLine2D({120, 28}, {20, 28}, 1);
+        frame->AddLine2D({20, 28}, {20, 20}, 1);
+        drawing->AddTail(std::move(frame));
+        const LetterOutline b = LoadLetterOutline('B');
+        double top = 0.0;
+        for (const LetterContour& c : b.contours)
+            for (const LetterPoint& p : c)
+                top = std::max(top, p.y);
+        const double scale = 30.0 / top;
+        for (const LetterContour& c : b.contours) {
+            auto contour = std::make_unique<vdContour>(0.001);
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                const LetterPoint& p = c[i];
+                const LetterPoint& q = c[(i + 1) % c.size()];
+                contour->AddLine2D({150 + p.x * scale, 25 + p.y * scale}, {150 + q.x * scale, 25 + q.y * scale}, 1);
+            }
+            drawing->AddTail(std::move(contour));
+        }
+        std::vector<vcCadObject*> created;
+        document.AddContourGroupToDrawing(std::move(drawing), false, true, 0, false, &created);
+        for (vcCadObject* object : created)
+            document.GetSelection().Add(object, true, false);
+    }
+    // Picks the named tool in the modal tool database form that the click
+    // opens, and presses its OK.
+    static void PickInToolDatabase(QAbstractButton* select, const QString& name)
+    {
+        bool picked = false;
+        QTimer::singleShot(0, [&picked, name] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* dialog = dynamic_cast<mcToolDatabaseDialog*>(window);
+                if (dialog == nullptr || !dialog->isVisible())
+                    continue;
+                CListCtrlEx* list = dialog->List();
+                for (int row = 0; row < list->GetItemCount(); ++row) {
+                    if (list->GetItemText(row, 0) == name) {
+                        list->clearSelection();
+                        list->SetItemSelected(row, true);
+                    }
+                }
+                QTest::mouseClick(dialog->Controls().FindButton(mcToolDatabaseDialog::IDOK), Qt::LeftButton);
+                picked = true;
+            }
+        });
+        QTest::mouseClick(select, Qt::LeftButton);
+        EXPECT_TRUE(picked);
+    }
+};
+
+// Writes what the save form wrote when the fixture is missing (a person
+// checks it once and commits it).
+void CompareWithFixture(const QByteArray& written, const QString& fixture)
+{
+    if (!QFile::exists(fixture)) {
+        QFile file(fixture);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(written);
+        FAIL() << "wrote " << fixture.toStdString() << ": check it and commit it";
+    }
+    EXPECT_EQ(written, ReadFile(fixture));
+}
+
+} // namespace
+
+TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
+{
+    Start();
+    mcMachineCatalogue& catalogue = TheMachineCatalogue();
+    catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    ASSERT_NE(document, nullptr);
+    DrawAndSelect(*document);
+    ASSERT_EQ(document->GetSelection().Count(), 4);
+
+    Run(32894);
+    auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    // From the drawing tab: the toolpath tab comes forward with the form.
+    EXPECT_TRUE(form->isVisible());
+    PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
+    ASSERT_TRUE(form->VBitTool());
+    EXPECT_EQ(form->VBitTool()->GetName(), QStringLiteral("V-Bit 60"));
+    QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
+    Settle();
+    mcToolpathManager& manager = TheToolpathManager();
+    ASSERT_EQ(manager.GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+
+    // The list shows it.
+    CToolpathListDialog* panel = nullptr;
+    for (QWidget* child : Frame().findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<CToolpathListDialog*>(child))
+            panel = found;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->List()->GetItemCount(), 1);
+    EXPECT_EQ(panel->List()->GetItemText(0, 0), QStringLiteral("Kerfex 1"));
+    // The preview layer holds its preview, and the 2D view shows it.
+    const GUID id = manager.GetToolpath(0)->GetId();
+    ASSERT_NE(document->FindToolpathPreview(id), nullptr);
+    EXPECT_EQ(document->GetLayerManager().GetToolpathPreviewLayer(false)->Count(), 1);
+    vcCadView* view = hooks->Template()->View();
+    ASSERT_NE(view, nullptr);
+    view->InvalidateView(true);
+    Settle();
+    const QImage shot = view->viewport()->grab().toImage();
+    int previewPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            previewPixels += QColor(shot.pixel(x, y)) == QColor(72, 150, 150) ? 1 : 0;
+    EXPECT_GT(previewPixels, 100);
+    if (!qEnvironmentVariableIsEmpty("DZ_SHOTS"))
+        shot.save(qEnvironmentVariable("DZ_SHOTS") + QStringLiteral("/view-after-calculate.png"));
+
+    // Calculate again: still one toolpath, in place.
+    QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(manager.GetCount(), 1);
+    EXPECT_EQ(manager.GetToolpath(0)->GetId(), id);
+
+    // The save form with the machine's post writes the G-code file, the same
+    // under a Spanish locale.
+    Run(32902);
+    auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+    const QString fixture = QStringLiteral(DZ_SOURCE_DIR "/tests/data/gcode/kerfex_frame_and_b_mm_arcs.nc");
+    const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "es_ES.UTF-8"}) {
+        std::setlocale(LC_ALL, locale);
+        const QString path = folder.file(QStringLiteral("letrero-%1.nc").arg(QLatin1String(locale)));
+        dialogs.answers.push_back(path);
+        QTest::mouseClick(save->Controls().FindButton(mcToolpathSaver::kSave), Qt::LeftButton);
+        Settle();
+        CompareWithFixture(ReadFile(path), fixture);
+    }
+    std::setlocale(LC_ALL, keptLocale.c_str());
+    EXPECT_TRUE(sink.Messages().empty()) << sink.Messages()[0].text.toStdString();
+}
+
+TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
+{
+    Start();
+    ASSERT_TRUE(app->OpenDocumentFile(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx")));
+    Settle();
+    KorvaneCadDoc* document = GetCadDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
+    int objects = 0;
+    for (const auto& layer : document->GetLayerManager().GetLayers())
+        if (!layer->IsSystemLayer())
+            objects += layer->Count();
+    // The border's two rectangles and the letters B (3 contours), O (2) and
+    // A (2).
+    EXPECT_EQ(objects, 9);
+}

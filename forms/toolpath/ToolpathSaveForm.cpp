@@ -1,0 +1,174 @@
+#include "forms/toolpath/ToolpathSaveForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "forms/toolpath/core/uiToolpathSaveCheck.h"
+#include "forms/toolpath/uiRotaryMcDialog.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
+#include "output/mcPostProcessorList.h"
+#include "output/mcToolpathFileWriter.h"
+#include "output/mcToolpathOutputData.h"
+#include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/uiControlId.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// "Todas trayec herram visibles en 1 archivo": kept for the run, stored
+// when Save runs.
+bool& AllVisible()
+{
+    static bool flag = false;
+    return flag;
+}
+
+} // namespace
+
+ToolpathSaveForm::ToolpathSaveForm(mcToolpathManager& manager, const QString& installFolder)
+    : mcToolpathSaver(installFolder), mcToolpathMonitor(&manager), manager_(manager)
+{
+    SetNoToolpathList(false);
+    CheckMachineDevice();
+}
+
+ToolpathSaveForm::~ToolpathSaveForm()
+{
+    Detach();
+}
+
+bool ToolpathSaveForm::OnInitDialog()
+{
+    AllVisible() = GetProfileBool(QStringLiteral("Toolpaths"), QStringLiteral("OutputVisibleToolpaths"), AllVisible());
+    uiFormControls& controls = SaverControls();
+    QCheckBox* all = controls.Check(kAllVisible, QStringLiteral("Todas trayec herram visibles en 1 archivo"),
+                                    QRect(8, 8, 236, 20));
+    all->setChecked(AllVisible());
+    QObject::connect(all, &QCheckBox::clicked, this, [this] { OnOutputVisibleToolpaths(); });
+    controls.BoldLabel(kListCaption, QStringLiteral("Trayectorias de herramientas para guardar:"),
+                       QRect(8, 32, 236, 18));
+    QLabel* list = controls.Label(kList, QString(), QRect(8, 52, 236, 110));
+    list->setTextFormat(Qt::RichText);
+    list->setWordWrap(true);
+    list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    list->setAutoFillBackground(true);
+    const int height = BuildSaverControls(170);
+    QPushButton* close = controls.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(8, 170 + height, 236, 26));
+    QObject::connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
+    resize(252, 170 + height + 32);
+    if (!mcToolpathSaver::OnInitDialog())
+        return false;
+    UpdateControls();
+    UpdateOutputControls();
+    return true;
+}
+
+void ToolpathSaveForm::OnPanelItemChanged()
+{
+    if (QWidget* list = Controls().Find(kList)) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Window, GetPanelBackColour());
+        list->setPalette(palette);
+    }
+}
+
+void ToolpathSaveForm::OnClose()
+{
+    ToolpathFormHost().CloseToolpathForm();
+}
+
+bool ToolpathSaveForm::GetOutputVisibleToolpaths() const
+{
+    return AllVisible();
+}
+
+void ToolpathSaveForm::OnOutputVisibleToolpaths()
+{
+    AllVisible() = !AllVisible();
+    UpdateControls();
+}
+
+QString ToolpathSaveForm::ListText() const
+{
+    return Controls().Text(kList);
+}
+
+bool ToolpathSaveForm::CanOutput()
+{
+    return mcToolpathSaver::CanOutput() && ValidateToolpaths(manager_, ThePostProcessorList(), AllVisible(), nullptr);
+}
+
+bool ToolpathSaveForm::UpdateControls()
+{
+    if (Controls().Find(kList) == nullptr)
+        return true;
+    QString reason;
+    // The post the list is checked against.
+    FillPostList();
+    if (!ValidateToolpaths(manager_, ThePostProcessorList(), AllVisible(), &reason)) {
+        Controls().SetText(kList, reason);
+        SaverControls().Enable(kSave, false);
+        return false;
+    }
+    const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager_, AllVisible());
+    if (ThePostProcessorList().Selected() == nullptr || toolpaths.empty())
+        return false;
+    Controls().SetText(kList, OutputListHtml(toolpaths));
+    UpdateOutputControls();
+    return true;
+}
+
+bool ToolpathSaveForm::IsPostFixed() const
+{
+    return MachineNamesSavePost(manager_, AllVisible());
+}
+
+const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
+{
+    if (!IsPostFixed())
+        return ThePostProcessorList().Selected();
+    return SelectSavePost(manager_, AllVisible(), ThePostProcessorList(), interactive);
+}
+
+bool ToolpathSaveForm::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr)
+        return false;
+    if (!document->IsWrapped()) {
+        MessageBoxText(QStringLiteral("Rotary post should NOT be selected for this model!"), MB_OK);
+        return false;
+    }
+    const mcMaterialBlock& block = ToolpathFormHost().MaterialBlock();
+    const double length = !block.IsDefined() ? 0.0 : wrapX ? block.GetWidth() : block.GetHeight();
+    double diameter = length / kPi;
+    bool zOnSurface = true;
+    bool axisIsX = wrapX;
+    bool userCanChange = true;
+    double stored = 0.0;
+    if (document->GetWrapParameters(&stored, &zOnSurface, &axisIsX, &userCanChange)) {
+        if (stored > 0.0)
+            diameter = stored;
+    } else {
+        zOnSurface = true;
+        userCanChange = true;
+    }
+    if (userCanChange) {
+        uiRotaryMcDialog dialog(wrapX, diameter, length, zOnSurface, IsMetricUnits());
+        if (dialog.DoModal() != IDOK)
+            return false;
+        diameter = dialog.Diameter();
+        zOnSurface = dialog.ZOnSurface();
+        document->SetWrapParameters(diameter, zOnSurface, wrapX, userCanChange);
+    }
+    data.wrapDiameter = diameter;
+    data.wrapZOffset = zOnSurface ? 0.0 : diameter / 2.0;
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "forms/toolpath/core/uiDefaultToolFile.h"
+
+#include "machining/mcTool.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "util/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int32_t kVersion = 1;
+
+void Report(const QString& text, const QString& path)
+{
+    MessageBoxText(text + path.toHtmlEscaped(), MB_OK);
+}
+
+} // namespace
+
+QString UserDefaultToolPath(const QString& fileName)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Defaults/") + fileName;
+}
+
+QString InstalledDefaultToolPath(const QString& installFolder, const QString& fileName)
+{
+    return installFolder + QStringLiteral("Defaults/") + fileName;
+}
+
+QByteArray WriteDefaultTools(const std::vector<const mcTool*>& tools)
+{
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        ar << kVersion << static_cast<std::int32_t>(tools.size());
+        for (const mcTool* tool : tools)
+            ar.WriteObject(tool);
+    }
+    return file.Data();
+}
+
+uiDefaultTools ReadDefaultTools(const QByteArray& bytes, int count)
+{
+    uiDefaultTools tools(static_cast<std::size_t>(count));
+    CMemFile file(bytes);
+    CArchive ar(file, CArchive::load);
+    std::int32_t version = 0;
+    ar >> version;
+    if (version != kVersion)
+        return tools;
+    std::int32_t stored = 0;
+    ar >> stored;
+    // A file of fewer tools than the form keeps leaves the rest unset.
+    const std::size_t present = stored > 0 ? static_cast<std::size_t>(stored) : 0;
+    for (std::size_t i = 0; i < tools.size() && i < present; ++i)
+        tools[i] = ar.ReadOwned<mcTool>();
+    return tools;
+}
+
+uiDefaultTools LoadDefaultTools(const QString& installFolder, const QString& fileName, int count)
+{
+    QString path = UserDefaultToolPath(fileName);
+    if (!QFileInfo::exists(path))
+        path = InstalledDefaultToolPath(installFolder, fileName);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return uiDefaultTools(static_cast<std::size_t>(count));
+    const QByteArray bytes = file.readAll();
+    try {
+        return ReadDefaultTools(bytes, count);
+    } catch (const std::exception&) {
+        Report(QStringLiteral("Error loading default tools\n"), path);
+        return uiDefaultTools(static_cast<std::size_t>(count));
+    }
+}
+
+bool SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>& tools)
+{
+    const QString path = UserDefaultToolPath(fileName);
+    QByteArray bytes;
+    try {
+        bytes = WriteDefaultTools(tools);
+    } catch (const std::exception&) {
+        Report(QStringLiteral("Error saving default tools\n"), path);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        Report(QStringLiteral("Error saving default tools\n"), path);
+        return false;
+    }
+    return true;
+}

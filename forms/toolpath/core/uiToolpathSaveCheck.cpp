@@ -1,0 +1,150 @@
+#include "forms/toolpath/core/uiToolpathSaveCheck.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcMachineData.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "output/mcPostProcessorList.h"
+#include "output/mcToolpathFileWriter.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/StringFormat.h"
+
+namespace {
+
+constexpr int kNoToolpaths = 143;
+constexpr int kNoVisibleToolpaths = 144;
+constexpr int kDifferentTools = 147;
+constexpr int kSameNumberDifferentTools = 148;
+constexpr int kQuickEngraveMix = 528;
+const QString kQuickEngrave = QStringLiteral("uiQuickEngraveDialog");
+const QString kEditingDialog = QStringLiteral("EditingDialog");
+
+bool FromQuickEngrave(mcToolpath& toolpath)
+{
+    return toolpath.GetString(kEditingDialog, QString()).compare(kQuickEngrave, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rotaryKey,
+                                     const mcPostProcessorList& list, bool interactive)
+{
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    if (machine == nullptr) {
+        if (interactive)
+            MessageBoxText(QStringLiteral("No currently selected machine!"), MB_OK);
+        return nullptr;
+    }
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr)
+        return nullptr;
+    bool rotary = document->IsWrapped();
+    if (rotary && !machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false)) {
+        if (interactive) {
+            MessageBoxText(QStringLiteral("Model was created for rotary machine - ignoring rotary!"), MB_OK);
+            document->ClearWrapParameters();
+        }
+        rotary = false;
+    }
+    const QString& key = rotary ? rotaryKey : plateKey;
+    const QString fileName = machine->Parameters().GetString(key, QString());
+    if (fileName.isEmpty()) {
+        if (interactive)
+            MessageBoxText(QStringLiteral("Failed to find post for -|%1|- in machine database").arg(key.toHtmlEscaped()),
+                           MB_OK);
+        return nullptr;
+    }
+    const mcPostPInfo* post = list.FindByFileName(fileName);
+    if (post == nullptr && interactive)
+        MessageBoxText(QStringLiteral("Failed to find post with filename -|%1|- ").arg(fileName.toHtmlEscaped()), MB_OK);
+    return post;
+}
+
+const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visibleOnly, const mcPostProcessorList& list,
+                                  bool interactive)
+{
+    const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
+    if (!toolpaths.empty() && FromQuickEngrave(*toolpaths.front()))
+        return SelectMachinePost(QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
+                                 list, interactive);
+    return SelectMachinePost(QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list,
+                             interactive);
+}
+
+bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
+{
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    if (machine == nullptr)
+        return false;
+    const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
+    const bool quick = !toolpaths.empty() && FromQuickEngrave(*toolpaths.front());
+    const QString prefix = quick ? QStringLiteral("PP_QuickEngrave_") : QStringLiteral("PP_Default_");
+    for (const char* kind : {"Plate", "Rotary"}) {
+        if (!machine->Parameters().GetString(prefix + QLatin1String(kind), QString()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,
+                       QString* reason)
+{
+    const auto fail = [reason](const QString& text) {
+        if (reason != nullptr)
+            *reason = text;
+        return false;
+    };
+    if (manager.GetCount() == 0)
+        return fail(ResourceString(kNoToolpaths));
+    if (!visibleOnly)
+        return true;
+    const mcPostPInfo* post = list.Selected();
+    if (post == nullptr)
+        return fail(QStringLiteral("Internal Error - no post selected"));
+    const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, true);
+    if (toolpaths.empty())
+        return fail(ResourceString(kNoVisibleToolpaths));
+    mcToolpath& first = *toolpaths.front();
+    if (!post->toolChange) {
+        const bool quick = FromQuickEngrave(first);
+        for (std::size_t i = 1; i < toolpaths.size(); ++i) {
+            const mcTool* tool = toolpaths[i]->GetTool();
+            if (tool == nullptr || !tool->IsSameTool(first.GetTool()))
+                return fail(ResourceString(kDifferentTools));
+            if (FromQuickEngrave(*toolpaths[i]) != quick)
+                return fail(ResourceString(kQuickEngraveMix));
+        }
+        return true;
+    }
+    for (std::size_t i = 0; i < toolpaths.size(); ++i) {
+        for (std::size_t j = i + 1; j < toolpaths.size(); ++j) {
+            const mcTool* a = toolpaths[i]->GetTool();
+            const mcTool* b = toolpaths[j]->GetTool();
+            if (a == nullptr || b == nullptr || a->GetData().ToolNumber != b->GetData().ToolNumber)
+                continue;
+            if (!a->IsSameTool(b))
+                return fail(FillPrintfFormat(ResourceString(kSameNumberDifferentTools),
+                                             {toolpaths[i]->GetName().toHtmlEscaped(),
+                                              toolpaths[j]->GetName().toHtmlEscaped(),
+                                              QString::number(a->GetData().ToolNumber)}));
+        }
+    }
+    return true;
+}
+
+QString OutputListHtml(const std::vector<mcToolpath*>& toolpaths)
+{
+    QString text;
+    for (const mcToolpath* toolpath : toolpaths) {
+        const mcTool* tool = toolpath->GetTool();
+        text += toolpath->GetName().toHtmlEscaped();
+        text += QStringLiteral("<br>       <font size=14 face='Lucida Sans Unicode' color='dimgray'>");
+        text += QStringLiteral("[%1] ").arg(tool != nullptr ? tool->GetData().ToolNumber : 0);
+        text += tool != nullptr ? tool->GetName().toHtmlEscaped() : QString();
+        text += QStringLiteral("</font><br>");
+    }
+    return text;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What the save form decides before it writes: which post-processor the
+// selected machine names for the toolpaths, whether the toolpaths that
+// would be written fit that post-processor, and the list of them it shows.
+//
+// CONTRACT
+// - SelectMachinePost tells the user what is wrong and turns off the
+//   project's cylinder wrapping (on a machine without a rotary axis) only
+//   when interactive: the save form's refreshes ask silently, its Save asks
+//   interactively.
+// - Texts for the form's list are rich text; toolpath and tool names are
+//   escaped.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <vector>
+
+class mcPostProcessorList;
+class mcToolpath;
+class mcToolpathManager;
+struct mcPostPInfo;
+
+// The post the machine names under the plate key, or the rotary key when
+// the project wraps the material (and the machine supports it); null when
+// there is no machine, no document, no name or no such post.
+DZ_EXPORT const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rotaryKey,
+                                               const mcPostProcessorList& list, bool interactive);
+// The save form's choice: the quick engrave keys when the first toolpath to
+// be written comes from the quick engrave form, else the default keys.
+DZ_EXPORT const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visibleOnly,
+                                            const mcPostProcessorList& list, bool interactive);
+
+// Whether the selected machine names the post the save form would use; a
+// machine that names none leaves the choice among all posts to the user.
+DZ_EXPORT bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly);
+
+// Whether the toolpaths fit the post at the list's selected index; the
+// reason (rich text) otherwise.
+DZ_EXPORT bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,
+                                 QString* reason);
+// The names and tools of the toolpaths, one entry each.
+DZ_EXPORT QString OutputListHtml(const std::vector<mcToolpath*>& toolpaths);

@@ -1,0 +1,24 @@
+#include "forms/toolpath/core/uiToolpathViews.h"
+
+namespace {
+
+uiToolpathViews*& Registered()
+{
+    static uiToolpathViews* views = nullptr;
+    return views;
+}
+
+} // namespace
+
+uiToolpathViews& ToolpathViews()
+{
+    static uiToolpathViews none;
+    return Registered() != nullptr ? *Registered() : none;
+}
+
+uiToolpathViews* SetToolpathViews(uiToolpathViews* views)
+{
+    uiToolpathViews* previous = Registered();
+    Registered() = views;
+    return previous;
+}

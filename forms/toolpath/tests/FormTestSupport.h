@@ -1,0 +1,158 @@
+#pragma once
+// What the tests of the toolpath forms share: doubles of the form host and
+// of the 3D views, and a fixture with an open project (a 300 x 200 x 20 mm
+// job, one layer) as the forms' program-wide document, the toolpath
+// manager emptied after each test, the profile and the user's data folders
+// kept in temporary places, and builders of the drawing and of tools.
+
+#include "app/KorvaneCadDoc.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "forms/toolpath/core/uiToolpathViews.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "geometry/vdContour.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcEndMillTool.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcVBitTool.h"
+#include "machining/tests/ToolTestSupport.h"
+#include "tests/support/LetterOutlines.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+class FormHostDouble : public uiToolpathFormHost {
+public:
+    FormHostDouble(mcMaterialBlock& block, QString folder) : block_(block), folder_(std::move(folder))
+    {
+        previous_ = SetToolpathFormHost(this);
+    }
+    ~FormHostDouble() override { SetToolpathFormHost(previous_); }
+
+    QString InstallFolder() override { return folder_; }
+    mcMaterialBlock& MaterialBlock() override { return block_; }
+    void CloseToolpathForm() override { ++closes; }
+    void PostCommand(int commandId) override { posted.push_back(commandId); }
+    void InvalidateMainFrame() override { ++invalidations; }
+
+    int closes = 0;
+    int invalidations = 0;
+    std::vector<int> posted;
+
+private:
+    mcMaterialBlock& block_;
+    QString folder_;
+    uiToolpathFormHost* previous_ = nullptr;
+};
+
+class ViewsDouble : public uiToolpathViews {
+public:
+    ViewsDouble() { previous_ = SetToolpathViews(this); }
+    ~ViewsDouble() override { SetToolpathViews(previous_); }
+    bool HasSimulationMaterial() const override { return true; }
+    void Show3dView() override { ++shown3d; }
+    void ShowToolpathPreviewForm() override { ++previewForms; }
+
+    int shown3d = 0;
+    int previewForms = 0;
+
+private:
+    uiToolpathViews* previous_ = nullptr;
+};
+
+inline std::unique_ptr<mcTool> MakeEndMill(double diameter, int number = 2)
+{
+    mcToolData data;
+    data.ToolInMM = true;
+    data.ToolDia = diameter;
+    data.Stepdown = 1;
+    data.Stepover = diameter * 0.4;
+    data.FeedRate = 1500;
+    data.PlungeRate = 500;
+    data.RateUnits = 1;
+    data.SpindleSpeed = 16000;
+    data.ToolNumber = number;
+    data.SetName(QByteArray("Fresa plana"));
+    return std::make_unique<mcEndMillTool>(data, 0.0, false);
+}
+
+class ProjectFixture : public ::testing::Test {
+protected:
+    ProjectFixture()
+        : formHost(host.material, install.path() + QStringLiteral("/"))
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        document.GetLayerManager().GetToolpathPreviewLayer(true);
+        previousSource = SetCadDocumentSource([this] { return &document; });
+        previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
+    }
+    ~ProjectFixture() override
+    {
+        TheToolpathManager().RemoveAllToolpaths();
+        SetApplicationMaterialSource(std::move(previousMaterial));
+        SetCadDocumentSource(previousSource);
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    vcCadObject* Add(std::unique_ptr<vdContour> contour, bool select = true)
+    {
+        auto object = std::make_unique<vcCadContour>(std::move(contour));
+        vcCadObject* raw = object.get();
+        document.GetLayerManager().GetActiveLayer()->AddObject(std::move(object));
+        if (select)
+            document.GetSelection().Add(raw, true, false);
+        return raw;
+    }
+    // A closed rectangle, counter-clockwise.
+    vcCadObject* AddRectangle(double x, double y, double w, double h, bool select = true)
+    {
+        auto contour = std::make_unique<vdContour>(0.001);
+        contour->AddLine2D({x, y}, {x + w, y}, 1);
+        contour->AddLine2D({x + w, y}, {x + w, y + h}, 1);
+        contour->AddLine2D({x + w, y + h}, {x, y + h}, 1);
+        contour->AddLine2D({x, y + h}, {x, y}, 1);
+        return Add(std::move(contour), select);
+    }
+    // The committed outline of 'B', scaled to the height, at (x, y).
+    std::vector<vcCadObject*> AddLetterB(double x, double y, double height)
+    {
+        const LetterOutline outline = LoadLetterOutline('B');
+        EXPECT_TRUE(outline.error.empty()) << outline.error;
+        double top = 0.0;
+        for (const LetterContour& c : outline.contours)
+            for (const LetterPoint& p : c)
+                top = std::max(top, p.y);
+        const double scale = height / top;
+        std::vector<vcCadObject*> added;
+        for (const LetterContour& c : outline.contours) {
+            auto contour = std::make_unique<vdContour>(0.001);
+            for (std::size_t i = 0; i < c.size(); ++i) {
+                const LetterPoint& a = c[i];
+                const LetterPoint& b = c[(i + 1) % c.size()];
+                contour->AddLine2D({x + a.x * scale, y + a.y * scale}, {x + b.x * scale, y + b.y * scale}, 1);
+            }
+            added.push_back(Add(std::move(contour)));
+        }
+        return added;
+    }
+
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    TempFolder install;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    FormHostDouble formHost;
+    ViewsDouble views;
+    std::function<KorvaneCadDoc*()> previousSource;
+    mcMaterialSource previousMaterial;
+};

@@ -1,0 +1,374 @@
+// The save form over posts of a temporary installation: the checks of the
+// toolpaths against the machine's post (and the list it shows), saving to a
+// file the user picks, the hand-over to a controller program, the raw job
+// to a private print server's queue with the engraver checked through a
+// test device library, and the rotary dialog.
+
+#include "device/tests/CupsTestEnvironment.h"
+#include "forms/toolpath/ToolpathSaveForm.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
+#include "forms/toolpath/core/uiToolpathSaveCheck.h"
+#include "forms/toolpath/tests/FormTestSupport.h"
+#include "forms/toolpath/uiRotaryMcDialog.h"
+#include "machining/mcJobPositionData.h"
+#include "machining/mcKerfexParameterData.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolpath.h"
+#include "output/mcControllerHandOver.h"
+#include "output/mcPostProcessorList.h"
+#include "output/mcToolpathFileWriter.h"
+#include "output/mcToolpathOutputData.h"
+#include "resources/StringTable.h"
+#include "tests/support/FileDialogsDouble.h"
+#include "util/GuidFunctions.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+#include "util/widgets/WindowText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The shipped millimetre post without its tool change section, with extra
+// statements.
+QByteArray PostWithout(const QByteArray& extra, bool toolChange)
+{
+    QByteArray post = ReadFile(QStringLiteral(DZ_SOURCE_DIR "/data/DravonPostP/GCode_mm.pp"));
+    if (!toolChange) {
+        const qsizetype from = post.indexOf("begin TOOLCHANGE");
+        const qsizetype to = post.indexOf("begin", from + 5);
+        post.remove(from, to - from);
+    }
+    return extra + post;
+}
+
+class SaveFixture : public ProjectFixture {
+protected:
+    SaveFixture()
+    {
+        const QString posts = install.path() + QStringLiteral("/DravonPostP/");
+        WriteFile(posts + QStringLiteral("change.pp"), PostWithout("", true));
+        WriteFile(posts + QStringLiteral("nochange.pp"), PostWithout("", false));
+        WriteFile(posts + QStringLiteral("direct.pp"), PostWithout("PRINT_DIRECT = YES\n", false));
+        WriteFile(posts + QStringLiteral("handover.pp"),
+                  PostWithout("DIRECT_OUTPUT = \"Controlador|de prueba\"\n", false));
+        ThePostProcessorList().Clear();
+        ThePostProcessorList().Load(posts);
+        UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=nochange.pp\n");
+    }
+    ~SaveFixture() override { ThePostProcessorList().Clear(); }
+
+    void UseMachine(const QString& name, const QByteArray& cfg)
+    {
+        const QString folder = install.path() + QStringLiteral("/Machines/") + name + QStringLiteral("/");
+        QDir(install.path() + QStringLiteral("/Machines")).removeRecursively();
+        WriteFile(folder + name + QStringLiteral(".cfg"), cfg);
+        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
+                                                     install.path() + QStringLiteral("/")));
+    }
+    void UsePost(const char* fileName) { ThePostProcessorList().SetSelectedIndex(ThePostProcessorList().IndexOfPath(install.path() + QStringLiteral("/DravonPostP/") + QLatin1String(fileName))); }
+
+    mcToolpath* AddToolpath(const QString& name, std::unique_ptr<mcTool> tool, bool visible = true)
+    {
+        auto toolpath = std::make_unique<mcToolpath>(name, std::move(tool), nullptr, nullptr);
+        mcToolpath* raw = toolpath.get();
+        TheToolpathManager().AddToolpath(toolpath);
+        if (!visible)
+            TheToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+        return raw;
+    }
+    // A carved rectangle: a toolpath with moves to write.
+    mcToolpath* Carve()
+    {
+        AddRectangle(10, 10, 20, 10);
+        mcKerfexParameterData record;
+        record.ToolpathName = QStringLiteral("Letrero");
+        record.GroupId = NewUuid();
+        mcToolpathPosData posData;
+        GetJobPositionData(posData);
+        const auto vbit = MakeVBit(90, 12);
+        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
+    }
+    std::unique_ptr<ToolpathSaveForm> OpenForm()
+    {
+        auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
+        EXPECT_TRUE(form->Create(nullptr));
+        return form;
+    }
+    static void SetAllVisible(ToolpathSaveForm& form, bool on)
+    {
+        if (form.GetOutputVisibleToolpaths() != on)
+            form.OnOutputVisibleToolpaths();
+    }
+
+    FileDialogsDouble dialogs;
+};
+
+} // namespace
+
+TEST_F(SaveFixture, ToolpathsAreCheckedAgainstThePost)
+{
+    AddToolpath(QStringLiteral("Letrero"), MakeVBit(60, 12));
+    mcToolpath* quick = AddToolpath(QStringLiteral("Rápido"), MakeVBit(60, 12));
+    AddToolpath(QStringLiteral("Borde"), MakeEndMill(6, 3));
+    auto form = OpenForm();
+    mcToolpathManager& manager = TheToolpathManager();
+    QString reason;
+
+    // Only the current toolpath: valid whatever the tools.
+    SetAllVisible(*form, false);
+    EXPECT_TRUE(form->ListText().contains(QStringLiteral("Borde")));
+    EXPECT_FALSE(form->ListText().contains(QStringLiteral("Letrero")));
+
+    // All visible through a post without tool changes: different tools.
+    UsePost("nochange.pp");
+    EXPECT_FALSE(ValidateToolpaths(manager, ThePostProcessorList(), true, &reason));
+    EXPECT_EQ(reason, ResourceString(147));
+    // The same tool, but one from the quick engrave form.
+    manager.RemoveToolpathAt(2);
+    quick->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiQuickEngraveDialog"));
+    EXPECT_FALSE(ValidateToolpaths(manager, ThePostProcessorList(), true, &reason));
+    EXPECT_EQ(reason, ResourceString(528));
+
+    // A post with tool changes: A and C share number 1 with other tools.
+    manager.RemoveAllToolpaths();
+    AddToolpath(QStringLiteral("A<b>"), MakeEndMill(6, 1));
+    AddToolpath(QStringLiteral("B"), MakeEndMill(3, 2));
+    AddToolpath(QStringLiteral("C"), MakeEndMill(4, 1));
+    UsePost("change.pp");
+    EXPECT_FALSE(ValidateToolpaths(manager, ThePostProcessorList(), true, &reason));
+    EXPECT_EQ(reason, FillPrintfFormat(ResourceString(148), {QStringLiteral("A&lt;b&gt;"), QStringLiteral("C"),
+                                                             QStringLiteral("1")}));
+
+    // Every toolpath hidden: 144 in the list, Save disabled.
+    SetAllVisible(*form, true);
+    manager.SetAllVisible(false, false);
+    form->UpdateControls();
+    EXPECT_EQ(form->ListText(), ResourceString(144));
+    EXPECT_FALSE(form->Controls().IsEnabled(mcToolpathSaver::kSave));
+    // Showing one refreshes the list at once; its name is escaped.
+    manager.SetToolpathVisible(0, true, false);
+    EXPECT_TRUE(form->ListText().startsWith(QStringLiteral("A&lt;b&gt;<br>")));
+}
+
+TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)
+{
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    EXPECT_FALSE(form->DeviceCheckFailed());
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(389));
+    ASSERT_TRUE(form->Controls().IsEnabled(mcToolpathSaver::kSave));
+    const QString path = install.file(QStringLiteral("salida.nc"));
+    dialogs.answers.push_back(path);
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, QStringLiteral("nc"));
+    EXPECT_TRUE(dialogs.requests[0].proposed.endsWith(QStringLiteral("/Letrero.nc")));
+    const QByteArray written = ReadFile(path);
+    EXPECT_TRUE(written.startsWith("%\r\nG90 G21 G17\r\n")) << written.left(40).toStdString();
+    // Nothing but the file: no temporary left beside it.
+    EXPECT_EQ(QDir(install.path()).entryList({QStringLiteral("salida*")}, QDir::Files).size(), 1);
+    // A cancelled dialog writes nothing.
+    EXPECT_FALSE(form->OnSaveToolpaths());
+}
+
+TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
+{
+    // A wrapped project on a machine without a rotary axis.
+    document.SetWrapParameters(40.0, true, true, true);
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    form->UpdateControls();
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_TRUE(document.IsWrapped());
+    // Save tells it once and writes through the plate post.
+    dialogs.answers.push_back(install.file(QStringLiteral("plano.nc")));
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+    EXPECT_FALSE(document.IsWrapped());
+}
+
+TEST_F(SaveFixture, AMachineThatNamesNoPostOffersEveryPost)
+{
+    UseMachine(QStringLiteral("Router"), "B|SupportsRotary=0\n");
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    EXPECT_FALSE(form->IsPostFixed());
+    auto* combo = static_cast<QComboBox*>(form->Controls().Find(mcToolpathSaver::kPost));
+    ASSERT_EQ(combo->count(), 4);
+    const int handover = ThePostProcessorList().IndexOfPath(install.path() + QStringLiteral("/DravonPostP/handover.pp"));
+    ASSERT_GE(handover, 0);
+    combo->setCurrentIndex(handover);
+    emit combo->activated(handover);
+    EXPECT_EQ(ThePostProcessorList().SelectedIndex(), handover);
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(388));
+    // The choice is kept for the next run when Save runs.
+    WriteControllerCommand({QStringLiteral("/bin/true"), QString()});
+    dialogs.answers.push_back(install.file(QStringLiteral("elegido.nc")));
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    EXPECT_EQ(GetProfileIntValue(QStringLiteral("Toolpaths"), QStringLiteral("DefaultPP_Index"), -1), handover);
+}
+
+TEST_F(SaveFixture, AControllerGetsThePathAsItsOneArgument)
+{
+    UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=handover.pp\n");
+    ASSERT_TRUE(Carve());
+    const QString log = install.file(QStringLiteral("arguments.txt"));
+    WriteControllerCommand({QStringLiteral(RECORD_ARGUMENTS), QString()});
+    qputenv("DZ_RECORD_ARGUMENTS", log.toLocal8Bit());
+    auto form = OpenForm();
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(388));
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kDevice), QStringLiteral("Controlador"));
+    const QString path = install.file(QStringLiteral("mi \"trabajo\"; rm x.nc"));
+    dialogs.answers.push_back(path);
+    ASSERT_TRUE(form->OnSaveToolpaths());
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(log) && timer.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(100);
+    EXPECT_EQ(ReadFile(log), path.toLocal8Bit() + "\n");
+    qunsetenv("DZ_RECORD_ARGUMENTS");
+
+    // A missing program: a clear message, and the file stays saved.
+    WriteControllerCommand({install.file(QStringLiteral("no-such-program")), QString()});
+    const QString second = install.file(QStringLiteral("segundo.nc"));
+    dialogs.answers.push_back(second);
+    messages.Clear();
+    EXPECT_FALSE(form->OnSaveToolpaths());
+    EXPECT_TRUE(QFile::exists(second));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              FillResourceFormat(2201, {install.file(QStringLiteral("no-such-program")).toHtmlEscaped(),
+                                        second.toHtmlEscaped()}));
+}
+
+namespace {
+
+// An installation with the test device library as the first engraver's,
+// answering the identity set here, and a machine "Tavik-A" whose post
+// prints direct through the queue of the engraver's driver.
+class RawJobFixture : public SaveFixture {
+protected:
+    RawJobFixture()
+    {
+        QDir().mkpath(install.path() + QStringLiteral("/Exec"));
+        QFile::copy(QStringLiteral(TEST_DEVICE_LIBRARY), install.path() + QStringLiteral("/Exec/TavikASDK.so"));
+        UseMachine(QStringLiteral("Tavik-A"), "S|PrinterDriverName=Dravon Tavik-A\nS|PP_Default_Plate=direct.pp\n");
+        qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-A;CMD:RAW;");
+    }
+    ~RawJobFixture() override { qunsetenv("DZ_TEST_TAVIK_ID"); }
+
+    PrivateCupsServer server;
+};
+
+} // namespace
+
+TEST_F(RawJobFixture, TheFileReachesTheEngraversQueueUnchanged)
+{
+    server.AddQueue(QStringLiteral("TavikA"), QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-A.ppd"));
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    mcToolpath* toolpath = Carve();
+    ASSERT_TRUE(toolpath);
+    auto form = OpenForm();
+    ASSERT_FALSE(form->DeviceCheckFailed()) << (messages.Messages().empty() ? "" : messages.Messages()[0].text.toStdString());
+    EXPECT_EQ(form->DeviceName(), QStringLiteral("TavikA"));
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(388));
+    ASSERT_TRUE(form->OnSaveToolpaths()) << (messages.Messages().empty() ? "" : messages.Messages().back().text.toStdString());
+    QString error;
+    const QByteArray received = server.ReceiveJob(20000, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    // What the same post writes into a file.
+    const QString path = install.file(QStringLiteral("expected.nc"));
+    mcToolpathOutputData data;
+    ASSERT_TRUE(WriteToolpathsFile(path, *ThePostProcessorList().FindByFileName(QStringLiteral("direct.pp")),
+                                   {toolpath}, data));
+    EXPECT_EQ(received, ReadFile(path));
+    // No temporary spool file is left.
+    EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TPS*")}, QDir::Files).isEmpty());
+}
+
+TEST_F(RawJobFixture, AServerGoneBeforeSaveIsReportedAndNotASuccess)
+{
+    server.AddQueue(QStringLiteral("TavikA"), QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-A.ppd"));
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    ASSERT_FALSE(form->DeviceCheckFailed());
+    server.Stop();
+    messages.Clear();
+    EXPECT_FALSE(form->OnSaveToolpaths());
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().text, ResourceString(286));
+}
+
+TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
+{
+    server.AddQueue(QStringLiteral("TavikA"), QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-A.ppd"));
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-B;CMD:RAW;");
+    auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
+    EXPECT_TRUE(form->DeviceCheckFailed());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}));
+    EXPECT_TRUE(form->DeviceName().isEmpty());
+}
+
+TEST_F(SaveFixture, AMachineWithoutAPrinterDriverWritesFilesWithoutACheck)
+{
+    UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=direct.pp\n");
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    EXPECT_FALSE(form->DeviceCheckFailed());
+    EXPECT_TRUE(messages.Messages().empty());
+    dialogs.answers.push_back(install.file(QStringLiteral("router.nc")));
+    EXPECT_TRUE(form->OnSaveToolpaths());
+    EXPECT_TRUE(QFile::exists(install.file(QStringLiteral("router.nc"))));
+}
+
+TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
+{
+    struct Case {
+        const char* diameter;
+        bool ok;
+        const char* text;
+    };
+    const Case cases[] = {{"31.83", true, "El modelo se alinea 360.0 grados en el cilindro"},
+                          {"31.5", false, ""}, {"", false, ""}, {"-5", false, ""}};
+    for (const Case& c : cases) {
+        uiRotaryMcDialog dialog(true, 31.83, 100.0, true, true);
+        ASSERT_TRUE(dialog.Create(nullptr));
+        SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
+        EXPECT_EQ(dialog.UpdateControls(), c.ok) << c.diameter;
+        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.ok) << c.diameter;
+        EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text)) << c.diameter;
+    }
+    uiRotaryMcDialog dialog(false, 40.0, 100.0, false, true);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAxis), ResourceString(525));
+    EXPECT_TRUE(dialog.Controls().IsChecked(uiRotaryMcDialog::kOnAxis));
+    EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kDiameter), QStringLiteral("40.0"));
+}

@@ -1,0 +1,169 @@
+// The toolpath list panel and the management dialog over the program's
+// toolpath manager: rows, the move buttons, visibility, show and hide all,
+// renaming, the 2D preview check boxes and the dialog's size.
+
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadToolpathPreview.h"
+#include "forms/toolpath/CToolListCtrlEx.h"
+#include "forms/toolpath/CToolpathListDialog.h"
+#include "forms/toolpath/tests/FormTestSupport.h"
+#include "forms/toolpath/uiToolpathManagementDialog.h"
+#include "machining/mcToolpath.h"
+#include "resources/StringTable.h"
+#include "util/widgets/WindowText.h"
+
+#include <QCheckBox>
+#include <QItemSelectionModel>
+
+namespace {
+
+class ListFixture : public ProjectFixture {
+protected:
+    mcToolpath* AddToolpath(const QString& name, bool visible = true, int kind = 3)
+    {
+        auto toolpath = std::make_unique<mcToolpath>(name, kind == 3 ? MakeVBit(60, 12) : MakeEndMill(6), nullptr, nullptr);
+        mcToolpath* raw = toolpath.get();
+        TheToolpathManager().AddToolpath(toolpath);
+        if (!visible)
+            TheToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+        return raw;
+    }
+    std::unique_ptr<CToolpathListDialog> Panel()
+    {
+        auto panel = std::make_unique<CToolpathListDialog>(TheToolpathManager());
+        EXPECT_TRUE(panel->Create(nullptr));
+        panel->show();
+        return panel;
+    }
+    static Qt::CheckState Check(const uiFormControls& controls, int id)
+    {
+        return static_cast<QCheckBox*>(controls.Find(id))->checkState();
+    }
+};
+
+} // namespace
+
+TEST_F(ListFixture, RowsFollowTheManagerWithoutChangingIt)
+{
+    AddToolpath(QStringLiteral("Uno"));
+    AddToolpath(QStringLiteral("Dos"), false);
+    AddToolpath(QStringLiteral("Tres"));
+    mcToolpathManager& manager = TheToolpathManager();
+    manager.SetCurrentToolpath(1, false);
+    auto panel = Panel();
+    CToolListCtrlEx* list = panel->List();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(1, 0), QStringLiteral("Dos"));
+    EXPECT_FALSE(list->GetCheck(1));
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_EQ(list->GetItemImage(0, 0), 4);
+    EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
+    EXPECT_EQ(list->GetSubItemTip(0, 0), QStringLiteral("V-Bit 60"));
+    // Filling changed neither the current toolpath nor visibility.
+    EXPECT_EQ(manager.GetCurrentIndex(), 1);
+    EXPECT_FALSE(manager.GetToolpath(1)->IsVisible());
+    // With the second of three current both move buttons work.
+    EXPECT_TRUE(panel->Controls().IsEnabled(CToolpathListDialog::kUp));
+    EXPECT_TRUE(panel->Controls().IsEnabled(CToolpathListDialog::kDown));
+    panel->OnMoveUp();
+    EXPECT_EQ(manager.GetToolpath(0)->GetName(), QStringLiteral("Dos"));
+    EXPECT_EQ(list->GetItemText(0, 0), QStringLiteral("Dos"));
+    EXPECT_FALSE(panel->Controls().IsEnabled(CToolpathListDialog::kUp));
+
+    // Unchecking a row hides its toolpath; the row stays selected.
+    list->SetCheck(2, false);
+    EXPECT_FALSE(manager.GetToolpath(2)->IsVisible());
+    EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{0});
+    // Selecting a row makes its toolpath current.
+    list->SetItemSelected(2, true);
+    EXPECT_EQ(manager.GetCurrentIndex(), 2);
+    // A rename reaches the row.
+    manager.RenameToolpath(manager.GetToolpath(2)->GetId(), QStringLiteral("Tercero"));
+    EXPECT_EQ(list->GetItemText(2, 0), QStringLiteral("Tercero"));
+}
+
+TEST_F(ListFixture, OneToolpathCannotMove)
+{
+    AddToolpath(QStringLiteral("Solo"));
+    auto panel = Panel();
+    EXPECT_FALSE(panel->Controls().IsEnabled(CToolpathListDialog::kUp));
+    EXPECT_FALSE(panel->Controls().IsEnabled(CToolpathListDialog::kDown));
+    EXPECT_EQ(CToolpathListDialog::ToolTipText(CToolpathListDialog::kManage), ResourceString(483));
+}
+
+TEST_F(ListFixture, ThePreviewBoxesShowTheLayerAndTheFillSwitch)
+{
+    vcCadToolpathPreview::SetFillSwitch(false);
+    auto panel = Panel();
+    const uiFormControls& controls = panel->Controls();
+    EXPECT_EQ(Check(controls, CToolpathListDialog::kPreviewLayer), Qt::Checked);
+    EXPECT_EQ(Check(controls, CToolpathListDialog::kSolid), Qt::Unchecked);
+    EXPECT_TRUE(controls.IsEnabled(CToolpathListDialog::kSolid));
+    panel->OnSolidPreview();
+    EXPECT_TRUE(vcCadToolpathPreview::GetFillSwitch());
+    EXPECT_EQ(Check(controls, CToolpathListDialog::kSolid), Qt::Checked);
+    panel->OnPreviewLayerVisible();
+    EXPECT_FALSE(document.GetLayerManager().GetToolpathPreviewLayer(false)->IsVisible());
+    EXPECT_FALSE(controls.IsEnabled(CToolpathListDialog::kSolid));
+    vcCadToolpathPreview::SetFillSwitch(false);
+
+    // Without a preview layer both boxes are indeterminate.
+    document.GetLayerManager().RemoveLayer(document.GetLayerManager().GetToolpathPreviewLayer(false));
+    panel->UpdatePreviewChecks();
+    EXPECT_EQ(Check(controls, CToolpathListDialog::kPreviewLayer), Qt::PartiallyChecked);
+    EXPECT_EQ(Check(controls, CToolpathListDialog::kSolid), Qt::PartiallyChecked);
+    EXPECT_FALSE(controls.IsEnabled(CToolpathListDialog::kSolid));
+}
+
+TEST_F(ListFixture, TheManagementDialogShowsOrHidesAllByTheVisibleCount)
+{
+    mcToolpathManager& manager = TheToolpathManager();
+    uiToolpathManagementDialog dialog(manager, Qt::lightGray);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    EXPECT_EQ(uiToolpathManagementDialog::Instance(), &dialog);
+    // No toolpath: unchecked, nothing to name.
+    EXPECT_EQ(Check(dialog.Controls(), uiToolpathManagementDialog::kShowHideAll), Qt::Unchecked);
+    EXPECT_FALSE(dialog.Controls().IsEnabled(uiToolpathManagementDialog::kName));
+
+    struct Case {
+        int visible;
+        bool showsAll;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        manager.RemoveAllToolpaths();
+        for (int i = 0; i < 4; ++i)
+            AddToolpath(QStringLiteral("T%1").arg(i), i < c.visible);
+        EXPECT_EQ(Check(dialog.Controls(), uiToolpathManagementDialog::kShowHideAll), Qt::PartiallyChecked);
+        dialog.OnShowHideAll();
+        EXPECT_EQ(manager.GetNumVisibleToolpaths(), c.showsAll ? 4 : 0) << c.visible;
+    }
+}
+
+TEST_F(ListFixture, RenamingRefusesNamesInUseWithoutRegardToCase)
+{
+    AddToolpath(QStringLiteral("Letrero"));
+    AddToolpath(QStringLiteral("Marco"));
+    uiToolpathManagementDialog dialog(TheToolpathManager(), Qt::lightGray);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    const uiFormControls& controls = dialog.Controls();
+    EXPECT_EQ(controls.Text(uiToolpathManagementDialog::kName), QStringLiteral("Marco"));
+    EXPECT_FALSE(controls.IsEnabled(uiToolpathManagementDialog::kApply));
+    const std::pair<const char*, bool> typed[] = {{"LETRERO", false}, {"marco", false}, {"   ", false}, {"Borde", true}};
+    for (const auto& [text, enabled] : typed) {
+        SetWindowText(controls.Find(uiToolpathManagementDialog::kName), QString::fromLatin1(text));
+        EXPECT_EQ(controls.IsEnabled(uiToolpathManagementDialog::kApply), enabled) << text;
+    }
+    SetWindowText(controls.Find(uiToolpathManagementDialog::kName), QStringLiteral("letrero"));
+    dialog.OnApplyName();
+    EXPECT_EQ(controls.Text(uiToolpathManagementDialog::kName), QStringLiteral("Marco"));
+    SetWindowText(controls.Find(uiToolpathManagementDialog::kName), QStringLiteral("Borde"));
+    dialog.OnApplyName();
+    EXPECT_EQ(TheToolpathManager().GetCurrentToolpath()->GetName(), QStringLiteral("Borde"));
+    // It hides rather than closes, and keeps its least size.
+    dialog.show();
+    dialog.OnCancel();
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.resize(100, 100);
+    EXPECT_EQ(dialog.width(), uiToolpathManagementDialog::kMinimumWidth);
+    EXPECT_EQ(dialog.height(), uiToolpathManagementDialog::kMinimumHeight);
+}

@@ -1,0 +1,88 @@
+#include "forms/toolpath/uiRotaryMcDialog.h"
+
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/NumberFormat.h"
+#include "util/StringFormat.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// The job may fill 99 % of the circumference.
+constexpr double kMostWrap = 0.99;
+constexpr int kWrapText = 526;
+
+} // namespace
+
+uiRotaryMcDialog::uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric)
+    : utTaskPanelDlg(nullptr, kTemplateId), controls_(*this), wrapX_(wrapX), diameter_(diameter),
+      wrappedLength_(wrappedLength), zOnSurface_(zOnSurface), metric_(metric)
+{
+    setWindowTitle(QStringLiteral("Mecanizado rotatorio"));
+}
+
+bool uiRotaryMcDialog::OnInitDialog()
+{
+    controls_.Label(-1, QStringLiteral("El postprocesador seleccionado alinea los movimientos de X o Y de la "
+                                       "trayectoria de la herramienta en un eje rotatorio."),
+                    QRect(8, 8, 300, 40))
+        ->setWordWrap(true);
+    controls_.BoldLabel(1583, QStringLiteral("Eje alineado"), QRect(8, 54, 140, 18));
+    controls_.BoldLabel(kAxis, ResourceString(wrapX_ ? 524 : 525), QRect(150, 54, 100, 18));
+    controls_.Picture(497, 240, 50, wrapX_);
+    controls_.Picture(498, 240, 50, !wrapX_);
+    controls_.BoldLabel(1584, QStringLiteral("Diámetro del cilindro (d)"), QRect(8, 80, 180, 18));
+    QLineEdit* diameter = controls_.Edit(kDiameter, QRect(8, 100, 90, 22));
+    controls_.Label(kUnits, ResourceString(metric_ ? 125 : 126), QRect(104, 102, 70, 20));
+    controls_.Label(kAngleText, QString(), QRect(8, 126, 300, 20));
+    controls_.BoldLabel(1582, QStringLiteral("Posición cero de Z en el cilindro"), QRect(8, 152, 240, 18));
+    auto* group = new QButtonGroup(this);
+    controls_.Radio(kOnSurface, QStringLiteral("Superficie del cilindro"), QRect(8, 172, 200, 20), group);
+    controls_.Radio(kOnAxis, QStringLiteral("Centro del cilindro"), QRect(8, 194, 200, 20), group);
+    QPushButton* ok = controls_.Button(IDOK, QStringLiteral("Aceptar"), QRect(136, 226, 84, 26));
+    QPushButton* cancel = controls_.Button(IDCANCEL, QStringLiteral("Cancelar"), QRect(226, 226, 84, 26));
+    resize(318, 260);
+    QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(diameter, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    controls_.SetNumber(kDiameter, diameter_, metric_, metric_ ? 3 : 4);
+    controls_.SetChecked(zOnSurface_ ? kOnSurface : kOnAxis, true);
+    UpdateControls();
+    return true;
+}
+
+bool uiRotaryMcDialog::UpdateControls()
+{
+    const double d = controls_.Number(kDiameter);
+    const double circumference = d * kPi;
+    if (!(d > 0.0) || kMostWrap * wrappedLength_ > circumference) {
+        controls_.Enable(IDOK, false);
+        controls_.SetText(kAngleText, QString());
+        return false;
+    }
+    controls_.Enable(IDOK, true);
+    controls_.SetText(kAngleText, FillPrintfFormat(ResourceString(kWrapText),
+                                                   {FormatFixed(wrappedLength_ / circumference * 360.0, 1)}));
+    return true;
+}
+
+void uiRotaryMcDialog::OnOK()
+{
+    if (!UpdateControls())
+        return;
+    diameter_ = controls_.Number(kDiameter);
+    zOnSurface_ = controls_.IsChecked(kOnSurface);
+    EndDialog(IDOK);
+}
+
+void uiRotaryMcDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// "Mecanizado rotatorio": the modal dialog in which the user confirms the
+// cylinder a wrapping post-processor wraps the job around: its diameter and
+// whether Z zero lies on the cylinder's surface or on its axis. OK is
+// enabled only for a diameter above 0 whose circumference takes the wrapped
+// length (99 % of it, about 363.6 degrees at most); the text beside it
+// tells how many degrees the job wraps.
+
+#include "platform/Export.h"
+#include "util/widgets/uiFormControls.h"
+#include "util/widgets/utTaskPanelDlg.h"
+
+
+class DZ_EXPORT uiRotaryMcDialog : public utTaskPanelDlg {
+public:
+    static constexpr int kTemplateId = 494;
+    enum Control : int {
+        IDOK = 1, IDCANCEL = 2, kAxis = 1580, kDiameter = 1087, kUnits = 1581, kAngleText = 1587,
+        kOnSurface = 1585, kOnAxis = 1586,
+    };
+
+    uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric);
+
+    // Reads the controls: true when OK may be pressed.
+    bool UpdateControls() override;
+    void OnOK();
+    void OnCancel();
+
+    double Diameter() const { return diameter_; }
+    bool ZOnSurface() const { return zOnSurface_; }
+    const uiFormControls& Controls() const { return controls_; }
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    uiFormControls controls_;
+    bool wrapX_;
+    double diameter_;
+    double wrappedLength_;
+    bool zOnSurface_;
+    bool metric_;
+};

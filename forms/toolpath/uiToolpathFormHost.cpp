@@ -1,0 +1,38 @@
+#include "forms/toolpath/uiToolpathFormHost.h"
+
+#include "machining/mcMaterialBlock.h"
+
+namespace {
+
+class NoHost : public uiToolpathFormHost {
+public:
+    QString InstallFolder() override { return QString(); }
+    mcMaterialBlock& MaterialBlock() override { return block_; }
+    void CloseToolpathForm() override {}
+    void PostCommand(int) override {}
+    void InvalidateMainFrame() override {}
+
+private:
+    mcMaterialBlock block_;
+};
+
+uiToolpathFormHost*& Registered()
+{
+    static uiToolpathFormHost* host = nullptr;
+    return host;
+}
+
+} // namespace
+
+uiToolpathFormHost& ToolpathFormHost()
+{
+    static NoHost none;
+    return Registered() != nullptr ? *Registered() : none;
+}
+
+uiToolpathFormHost* SetToolpathFormHost(uiToolpathFormHost* host)
+{
+    uiToolpathFormHost* previous = Registered();
+    Registered() = host;
+    return previous;
+}

@@ -1,0 +1,381 @@
+// The tool database form on a temporary tool database: the values by kind
+// (defaults, spins, percentages, feed-rate units, the form tool drawn in the
+// drawing), the checks of OK and Apply, and what reaches the file (nothing
+// on Cancel, a temporary file on OK, the damaged file kept aside, a failed
+// save that keeps the dialog open).
+
+#include "app/KorvaneCadDoc.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "machining/mcEngravingTool.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcToolDatabaseFile.h"
+#include "machining/mcVBitTool.h"
+#include "machining/tests/ToolTestSupport.h"
+#include "machining/widgets/mcDrawVectorButton.h"
+#include "machining/widgets/mcToolDatabaseDialog.h"
+#include "resources/StringTable.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+#include "util/widgets/CListCtrlEx.h"
+#include "util/widgets/WindowText.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using D = mcToolDatabaseDialog;
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ToolDialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(install.path() + QStringLiteral("/ToolDatabase"));
+        mcToolList tools;
+        tools.push_back(MakeVBit(60, 12, "V-Bit 60"));
+        tools.push_back(MakeVBit(90, 8.66, "V-Bit 90"));
+        ASSERT_TRUE(SaveToolDatabase(DatabasePath(), tools));
+        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kShared,
+                                                     install.path() + QStringLiteral("/")));
+        previousSource = SetCadDocumentSource([this] { return &document; });
+    }
+    void TearDown() override { SetCadDocumentSource(previousSource); }
+
+    QString DatabasePath() const { return install.path() + QStringLiteral("/ToolDatabase/tools.tool_db"); }
+
+    std::unique_ptr<D> Open(const std::vector<int>& kinds, const mcTool* edit = nullptr)
+    {
+        auto dialog = std::make_unique<D>(edit, kinds, nullptr, QString(), 1);
+        EXPECT_TRUE(dialog->Create(nullptr));
+        return dialog;
+    }
+    static void Type(const D& dialog, int id, const QString& text) { SetWindowText(dialog.Controls().Find(id), text); }
+    static void ChooseKind(D& dialog, int kind)
+    {
+        auto* combo = static_cast<QComboBox*>(dialog.Controls().Find(D::kKind));
+        combo->setCurrentIndex(combo->findData(kind));
+        dialog.OnTypeChanged();
+    }
+    static QString Text(const D& dialog, int id) { return dialog.Controls().Text(id); }
+
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    TempFolder install;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    std::function<KorvaneCadDoc*()> previousSource;
+};
+
+} // namespace
+
+TEST(ToolDatabaseFeedRates, ConvertThroughMillimetresPerSecond)
+{
+    struct Case {
+        double value;
+        int from;
+        int to;
+        double expected;
+    };
+    const Case cases[] = {
+        {1000, 1, 4, 39.37007874}, {39.37007874, 4, 1, 1000}, {60, 1, 0, 1},  {1, 2, 1, 1000},
+        {1, 5, 4, 12},             {2, 3, 0, 50.8},           {7, 9, 1, 7},   {7, 1, 9, 7},
+        {5, 3, 3, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(ConvertFeedRate(c.value, c.from, c.to), c.expected, 1e-6) << c.from << " to " << c.to;
+}
+
+TEST_F(ToolDialogFixture, NewToolsStartFromTheRememberedValuesOfTheirKind)
+{
+    // A remembered side angle of 100 is halved for the engraving kinds, 200
+    // ends at 45.
+    for (const auto& [remembered, shown] : {std::pair{100.0, "50.0"}, std::pair{200.0, "45.0"}}) {
+        WriteProfileDouble(QStringLiteral("ToolDbDialog"), QStringLiteral("EngravingToolAngle"), remembered);
+        auto dialog = Open({3, 4});
+        dialog->OnNew();
+        ChooseKind(*dialog, 4);
+        EXPECT_EQ(Text(*dialog, D::kAngle), QString::fromLatin1(shown)) << remembered;
+    }
+    // Apply of a 60 degree V-bit makes 60 the angle of the next new V-bit;
+    // the drill's default stays.
+    auto dialog = Open({3, 6, 9});
+    dialog->OnNew();
+    ChooseKind(*dialog, 3);
+    Type(*dialog, D::kAngle, QStringLiteral("60"));
+    Type(*dialog, D::kName, QStringLiteral("Nueva V"));
+    Type(*dialog, D::kStepdown, QStringLiteral("1"));
+    ASSERT_TRUE(dialog->OnApply()) << (messages.Messages().empty() ? QString() : messages.Messages().back().text).toStdString();
+    dialog->OnNew();
+    ChooseKind(*dialog, 3);
+    EXPECT_EQ(Text(*dialog, D::kAngle), QStringLiteral("60.0"));
+    dialog->OnNew();
+    ChooseKind(*dialog, 6);
+    EXPECT_EQ(Text(*dialog, D::kAngle), QStringLiteral("119.0"));
+}
+
+TEST_F(ToolDialogFixture, SpinsStepAndSnapByTheTable)
+{
+    auto dialog = Open({3, 4});
+    struct Case {
+        int kind;
+        const char* angle;
+        bool up;
+        const char* result;
+    };
+    const Case angles[] = {{3, "47", false, "42.0"}, {3, "93", true, "100.0"}, {4, "0.5", false, "1.0"},
+                           {3, "178", true, "179.0"}, {4, "88", true, "89.0"}};
+    for (const Case& c : angles) {
+        dialog->OnNew();
+        ChooseKind(*dialog, c.kind);
+        Type(*dialog, D::kAngle, QString::fromLatin1(c.angle));
+        dialog->OnAngleSpin(c.up);
+        EXPECT_EQ(Text(*dialog, D::kAngle), QString::fromLatin1(c.result)) << c.angle;
+    }
+    // The stepover percentage stops at 99; the clearance one goes on.
+    ChooseKind(*dialog, 3);
+    Type(*dialog, D::kDiameter, QStringLiteral("10"));
+    Type(*dialog, D::kStepoverPercent, QStringLiteral("99"));
+    dialog->OnStepoverPercentSpin(true);
+    EXPECT_EQ(Text(*dialog, D::kStepoverPercent), QStringLiteral("99.0"));
+    EXPECT_EQ(GetWindowTextDouble(dialog->Controls().Find(D::kStepover)), 9.9);
+    Type(*dialog, D::kClearPercent, QStringLiteral("99"));
+    dialog->OnClearStepoverPercentSpin(true);
+    EXPECT_EQ(Text(*dialog, D::kClearPercent), QStringLiteral("101.0"));
+    // Tool numbers do not go below 0.
+    Type(*dialog, D::kToolNumber, QStringLiteral("0"));
+    dialog->OnToolNumberSpin(false);
+    EXPECT_EQ(Text(*dialog, D::kToolNumber), QStringLiteral("0"));
+}
+
+TEST_F(ToolDialogFixture, EngravingStepoversArePercentOfTheFlat)
+{
+    auto dialog = Open({4, 5});
+    dialog->OnNew();
+    ChooseKind(*dialog, 4);
+    Type(*dialog, D::kDiameter, QStringLiteral("6"));
+    Type(*dialog, D::kSecond, QStringLiteral("0.5"));
+    Type(*dialog, D::kStepover, QStringLiteral("0.2"));
+    dialog->OnStepoverChanged();
+    EXPECT_EQ(Text(*dialog, D::kStepoverPercent), QStringLiteral("40.0"));
+    Type(*dialog, D::kStepoverPercent, QStringLiteral("50"));
+    dialog->OnStepoverPercentChanged();
+    EXPECT_EQ(GetWindowTextDouble(dialog->Controls().Find(D::kStepover)), 0.25);
+    // A radiused engraving tool measures from twice its tip radius.
+    ChooseKind(*dialog, 5);
+    Type(*dialog, D::kSecond, QStringLiteral("0.25"));
+    Type(*dialog, D::kStepoverPercent, QStringLiteral("50"));
+    dialog->OnStepoverPercentChanged();
+    EXPECT_EQ(GetWindowTextDouble(dialog->Controls().Find(D::kStepover)), 0.25);
+}
+
+TEST_F(ToolDialogFixture, ChangingTheRateUnitsConvertsTheFeeds)
+{
+    WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("RecalcFeedratesWhenChangeUnits"), true);
+    auto dialog = Open({3});
+    // The first V-bit: 1000 mm/min.
+    ASSERT_EQ(Text(*dialog, D::kFeed), QStringLiteral("1000.0"));
+    auto* rates = static_cast<QComboBox*>(dialog->Controls().Find(D::kRateUnits));
+    rates->setCurrentIndex(4);
+    dialog->OnRateUnitsChanged();
+    EXPECT_EQ(Text(*dialog, D::kFeed), QStringLiteral("39.37"));
+    EXPECT_TRUE(dialog->IsModified());
+}
+
+TEST_F(ToolDialogFixture, AnOpenVectorBetweenOppositeCornersBecomesAFormTool)
+{
+    auto contour = std::make_unique<vcCadContour>(OpenContour({{10, 10}, {11, 15}, {13, 18}}));
+    vcCadObject* drawn = contour.get();
+    document.GetLayerManager().GetActiveLayer()->AddObject(std::move(contour));
+    document.GetSelection().Add(drawn, true, false);
+
+    auto dialog = Open({8});
+    dialog->OnNew();
+    ChooseKind(*dialog, 8);
+    EXPECT_EQ(GetWindowTextDouble(dialog->Controls().Find(D::kDiameter)), 6.0);
+    EXPECT_EQ(GetWindowTextDouble(dialog->Controls().Find(D::kStepdown)), 0.75);
+    const std::vector<gePoint2>& outline = dialog->OutlineButton()->Points();
+    ASSERT_FALSE(outline.empty());
+    EXPECT_EQ(outline.front(), gePoint2(0, 0));
+    EXPECT_EQ(outline.back(), gePoint2(3, 8));
+
+    // A closed vector gives no profile: string 331, back to the bare kind.
+    document.GetSelection().Clear();
+    auto square = SquareObject(0, 0, 5);
+    vcCadObject* closed = square.get();
+    document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+    document.GetSelection().Add(closed, true, false);
+    messages.Clear();
+    ChooseKind(*dialog, 8);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, ResourceString(331));
+    EXPECT_FALSE(dialog->Controls().IsShown(D::kDiameter));
+}
+
+TEST_F(ToolDialogFixture, APassDeeperThanTheConeIsRefused)
+{
+    // The 90 degree V-bit of 8.66 mm has a cone of 4.33 mm.
+    auto dialog = Open({3});
+    dialog->List()->SetItemSelected(1, true);
+    dialog->OnSelectionChanged(1);
+    ASSERT_EQ(dialog->SelectedIndex(), 1);
+    Type(*dialog, D::kStepdown, QStringLiteral("5"));
+    EXPECT_FALSE(dialog->OnApply());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("(5.0 mm)"))) << messages.Messages()[0].text.toStdString();
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("es 4.33 mm")));
+    Type(*dialog, D::kStepdown, QStringLiteral("4.331"));
+    EXPECT_TRUE(dialog->OnApply());
+}
+
+TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
+{
+    mcToolList tools;
+    LoadToolDatabase(DatabasePath(), tools);
+    auto dialog = std::make_unique<D>(nullptr, std::vector<int>{0, 1}, nullptr, QString(), 1);
+    ASSERT_TRUE(dialog->Create(nullptr));
+    // No tool of the allowed kinds: the first tool is shown, not selected.
+    dialog->List()->SetItemSelected(0, true);
+    dialog->OnSelectionChanged(0);
+    dialog->OnOK();
+    EXPECT_EQ(dialog->Result(), 0);
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_TRUE(messages.Messages().back().text.contains(ResourceString(260)));
+    messages.Clear();
+    EXPECT_TRUE(dialog->OnApply());
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+TEST_F(ToolDialogFixture, CancelAfterApplyKeepsTheFile)
+{
+    const QByteArray before = ReadFile(DatabasePath());
+    auto dialog = Open({3});
+    Type(*dialog, D::kName, QStringLiteral("Otro nombre"));
+    ASSERT_TRUE(dialog->OnApply());
+    dialog->OnCopy();
+    EXPECT_EQ(dialog->Tools().size(), 3u);
+    dialog->OnCancel();
+    EXPECT_EQ(dialog->Result(), IDCANCEL);
+    EXPECT_EQ(ReadFile(DatabasePath()), before);
+}
+
+TEST_F(ToolDialogFixture, OkWritesTheListAndCopiesGetNumberedNames)
+{
+    auto dialog = Open({3});
+    EXPECT_EQ(dialog->MakeUniqueName(QStringLiteral("V-Bit 60")), QStringLiteral("V-Bit 60 (1)"));
+    dialog->OnCopy();
+    EXPECT_EQ(dialog->Tools()[1]->GetName(), QStringLiteral("V-Bit 60 (1)"));
+    EXPECT_EQ(dialog->MakeUniqueName(QStringLiteral("V-Bit 60 (1)")), QStringLiteral("V-Bit 60 (2)"));
+    EXPECT_EQ(dialog->MakeUniqueName(QStringLiteral("Fresa (3)")), QStringLiteral("Fresa (4)"));
+    EXPECT_FALSE(dialog->IsNameUnique(QStringLiteral("v-bit 90"), -1));
+    dialog->OnOK();
+    EXPECT_EQ(dialog->Result(), IDOK);
+    mcToolList saved;
+    ASSERT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[1]->GetName(), QStringLiteral("V-Bit 60 (1)"));
+    EXPECT_EQ(dialog->GetSelectedTool()->GetName(), QStringLiteral("V-Bit 60 (1)"));
+}
+
+TEST_F(ToolDialogFixture, ADamagedDatabaseIsKeptAsideBeforeItIsReplaced)
+{
+    // The second tool's record is cut off: one tool is read.
+    QByteArray damaged = ReadFile(DatabasePath());
+    damaged.chop(40);
+    {
+        QFile file(DatabasePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    auto dialog = Open({3});
+    ASSERT_EQ(dialog->Tools().size(), 1u);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(255, {DatabasePath().toHtmlEscaped()}));
+    dialog->OnOK();
+    EXPECT_EQ(dialog->Result(), IDOK);
+    EXPECT_EQ(ReadFile(DatabasePath() + QStringLiteral(".bak")), damaged);
+    mcToolList saved;
+    EXPECT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+}
+
+TEST_F(ToolDialogFixture, AFailedSaveKeepsTheDialogOpen)
+{
+    auto dialog = Open({3});
+    Type(*dialog, D::kName, QStringLiteral("Cambiado"));
+    // Something the database cannot be written over: a folder of its name.
+    ASSERT_TRUE(QFile::remove(DatabasePath()));
+    ASSERT_TRUE(QDir().mkpath(DatabasePath()));
+    dialog->OnOK();
+    EXPECT_NE(dialog->Result(), IDOK);
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().text, FillResourceFormat(254, {DatabasePath().toHtmlEscaped()}));
+    // The edits are still there to be saved once the cause is gone.
+    ASSERT_TRUE(QDir(DatabasePath()).removeRecursively());
+    dialog->OnOK();
+    EXPECT_EQ(dialog->Result(), IDOK);
+    mcToolList saved;
+    ASSERT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+    EXPECT_EQ(saved[0]->GetName(), QStringLiteral("Cambiado"));
+}
+
+TEST_F(ToolDialogFixture, AChangedToolAsksBeforeAnotherIsShown)
+{
+    auto dialog = Open({3});
+    Type(*dialog, D::kName, QStringLiteral("Cambiada"));
+    dialog->OnValueChanged();
+    // Cancel: the changed tool stays shown and selected.
+    messages.QueueAnswer(IDCANCEL);
+    dialog->List()->SetItemSelected(1, true);
+    dialog->OnSelectionChanged(1);
+    EXPECT_EQ(dialog->SelectedIndex(), 0);
+    EXPECT_EQ(dialog->List()->GetSelectedItems(), std::vector<int>{0});
+    // Yes: the change is applied, then the other tool is shown.
+    messages.QueueAnswer(IDYES);
+    dialog->OnSelectionChanged(1);
+    EXPECT_EQ(dialog->SelectedIndex(), 1);
+    EXPECT_EQ(dialog->Tools()[0]->GetName(), QStringLiteral("Cambiada"));
+}
+
+TEST(DrawVectorButton, DrawsTheOutlineMirroredAboutTheMiddle)
+{
+    const auto previous = SetMetricUnitsSource([] { return true; });
+    mcDrawVectorButton button;
+    auto outline = OpenContour({{0, 0}, {4, 8}});
+    button.SetContour(outline.get());
+    ASSERT_EQ(button.Points().size(), 2u);
+    QImage image(42, 42, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        button.DrawItem(painter, QRect(0, 0, 42, 42));
+    }
+    // 40 x 40 inside from (1, 1); the box 8 wide mirrored, 8 high: scale 5;
+    // the tip at the middle column of the bottom row.
+    const QRgb line = qRgb(20, 20, 20);
+    EXPECT_EQ(image.pixel(20, 40), line);
+    EXPECT_EQ(image.pixel(40, 0), line);
+    EXPECT_EQ(image.pixel(0, 0), line);
+    // The points of an inch document come from a finer flattening.
+    SetMetricUnitsSource([] { return false; });
+    auto arc = std::make_unique<vdContour>(0.0);
+    arc->AddArc2D({0, 0}, {1, 1}, 0.41421356, 0);
+    button.SetContour(arc.get());
+    const std::size_t inchPoints = button.Points().size();
+    SetMetricUnitsSource([] { return true; });
+    button.SetContour(arc.get());
+    EXPECT_GT(inchPoints, button.Points().size());
+    SetMetricUnitsSource(previous);
+}

@@ -1,0 +1,42 @@
+#include "output/mcToolpathFileWriter.h"
+
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "output/mcConfigPostProcessor.h"
+#include "output/mcPostProcessorList.h"
+#include "output/mcToolpathOutputDriver.h"
+#include "util/MessageBoxes.h"
+
+std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly)
+{
+    std::vector<mcToolpath*> toolpaths;
+    if (!visibleOnly) {
+        if (mcToolpath* current = manager.GetCurrentToolpath())
+            toolpaths.push_back(current);
+        return toolpaths;
+    }
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        mcToolpath* toolpath = manager.GetToolpath(i);
+        if (toolpath != nullptr && toolpath->IsVisible())
+            toolpaths.push_back(toolpath);
+    }
+    return toolpaths;
+}
+
+bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,
+                        mcToolpathOutputData& data)
+{
+    if (path.isEmpty() || toolpaths.empty())
+        return false;
+    mcConfigPostProcessor postProcessor(post.path);
+    if (postProcessor.ReadingFailed()) {
+        MessageBoxText(QStringLiteral("ERROR: failed to initialise post processor"), MB_OK);
+        return false;
+    }
+    // Every toolpath needs its tool; a toolpath without one ends the save.
+    for (const mcToolpath* toolpath : toolpaths) {
+        if (toolpath == nullptr || toolpath->GetTool() == nullptr)
+            return false;
+    }
+    return OutputToolpaths(postProcessor, toolpaths, path, data);
+}

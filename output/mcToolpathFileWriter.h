@@ -1,0 +1,28 @@
+#pragma once
+// Writes toolpaths into one machine file through a post-processor of the
+// list, and picks the toolpaths a save writes: the current toolpath, or
+// every visible toolpath in list order.
+//
+// CONTRACT
+// - The file is written through the post-processor's save file: it appears
+//   (or replaces an older one) only when every toolpath was written.
+// - A post-processor that fails to read shows "ERROR: failed to initialise
+//   post processor" and writes nothing.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <vector>
+
+class mcToolpath;
+class mcToolpathManager;
+class mcToolpathOutputData;
+struct mcPostPInfo;
+
+// Without visibleOnly the manager's current toolpath alone; with it every
+// visible toolpath in manager order. Empty when none.
+DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
+
+DZ_EXPORT bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post,
+                                  const std::vector<mcToolpath*>& toolpaths, mcToolpathOutputData& data);

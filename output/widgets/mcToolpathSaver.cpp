@@ -1,0 +1,289 @@
+#include "output/widgets/mcToolpathSaver.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcMachineData.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "output/mcControllerHandOver.h"
+#include "output/mcDeviceCheck.h"
+#include "output/mcPostProcessorList.h"
+#include "output/mcRawPrintJob.h"
+#include "output/mcToolpathFileWriter.h"
+#include "output/mcToolpathOutputData.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+#include "util/utPrinterList.h"
+#include "util/widgets/uiControlId.h"
+#include "util/widgets/uiFileDialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int kSendText = 388;
+constexpr int kSaveText = 389;
+constexpr int kSaveFailed = 2203;
+const QString kSection = QStringLiteral("Toolpaths");
+const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
+
+mcToolpathSaver::PortFactory& Ports()
+{
+    static mcToolpathSaver::PortFactory factory;
+    return factory;
+}
+
+} // namespace
+
+mcToolpathSaver::PortFactory mcToolpathSaver::SetPortFactory(PortFactory factory)
+{
+    PortFactory previous = std::move(Ports());
+    Ports() = std::move(factory);
+    return previous;
+}
+
+mcToolpathSaver::mcToolpathSaver(const QString& installFolder) : controls_(*this), installFolder_(installFolder) {}
+
+mcToolpathSaver::~mcToolpathSaver() = default;
+
+void mcToolpathSaver::CheckMachineDevice()
+{
+    deviceName_.clear();
+    deviceDriver_.clear();
+    deviceCheckFailed_ = false;
+    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    const mcPostPInfo* post = GetSelectedPost(false);
+    if (machine == nullptr || post == nullptr || !post->printDirect)
+        return;
+    // A machine without a printer driver writes files.
+    deviceDriver_ = machine->Parameters().GetString(QStringLiteral("PrinterDriverName"), QString());
+    if (deviceDriver_.isEmpty())
+        return;
+    const utPrinterList printers;
+    printers.FindPrinterByDriver(deviceDriver_, deviceName_);
+    bool missing = false;
+    if (!CheckDevice(machine->GetName(), deviceName_, installFolder_, &missing)) {
+        if (!missing)
+            MessageBoxText(FillResourceFormat(kNoPrinterForMachine, {deviceDriver_.toHtmlEscaped()}), MB_USERICON);
+        deviceName_.clear();
+        deviceCheckFailed_ = true;
+    }
+}
+
+bool mcToolpathSaver::GoesToPrinter(const mcPostPInfo& post) const
+{
+    return post.printDirect && !deviceDriver_.isEmpty();
+}
+
+bool mcToolpathSaver::CanOutput()
+{
+    const mcPostPInfo* post = GetSelectedPost(false);
+    if (post == nullptr)
+        return false;
+    return !GoesToPrinter(*post) || !deviceName_.isEmpty();
+}
+
+bool mcToolpathSaver::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
+{
+    MessageBoxText(QStringLiteral("ERROR: selected post processor is NOT supported"), MB_OK);
+    return false;
+}
+
+const mcPostPInfo* mcToolpathSaver::GetSelectedPost(bool interactive)
+{
+    return ThePostProcessorList().Selected();
+}
+
+std::vector<mcToolpath*> mcToolpathSaver::OutputToolpaths() const
+{
+    return OutputToolpathList(TheToolpathManager(), GetOutputVisibleToolpaths());
+}
+
+// ---- Controls ------------------------------------------------------------------------
+
+int mcToolpathSaver::BuildSaverControls(int top)
+{
+    controls_.BoldLabel(kPostCaption, QStringLiteral("Postprocesador"), QRect(8, top, 236, 18));
+    auto* combo = new QComboBox(this);
+    combo->setGeometry(8, top + 20, 236, 24);
+    SetControlId(combo, kPost);
+    QObject::connect(combo, &QComboBox::activated, this, [this](int index) {
+        if (IsPostFixed())
+            return;
+        ThePostProcessorList().SetSelectedIndex(index);
+        UpdateOutputControls();
+    });
+    controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();
+    controls_.Label(kDeviceLabel, QStringLiteral("Contrl:"), QRect(8, top + 72, 44, 20));
+    controls_.Label(kDevice, QString(), QRect(54, top + 72, 156, 20));
+    QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(218, top + 70, 26, 24));
+    choose->hide();
+    QObject::connect(choose, &QPushButton::clicked, this, [this] { OnChooseController(); });
+    QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectoria/s herram. en archivo"),
+                                         QRect(8, top + 100, 236, 28));
+    QObject::connect(save, &QPushButton::clicked, this, [this] { OnSaveToolpaths(); });
+    return 132;
+}
+
+bool mcToolpathSaver::OnInitDialog()
+{
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    FillPostList();
+    controls_.SetText(kDevice, deviceName_);
+    UpdateOutputControls();
+    return true;
+}
+
+void mcToolpathSaver::FillPostList()
+{
+    auto* combo = qobject_cast<QComboBox*>(controls_.Find(kPost));
+    if (combo == nullptr)
+        return;
+    combo->clear();
+    mcPostProcessorList& list = ThePostProcessorList();
+    if (!IsPostFixed()) {
+        for (const mcPostPInfo& entry : list.Entries())
+            combo->addItem(entry.name);
+        combo->setCurrentIndex(list.SelectedIndex());
+        return;
+    }
+    if (const mcPostPInfo* post = GetSelectedPost(false)) {
+        combo->addItem(post->name);
+        combo->setCurrentIndex(0);
+        list.SetSelectedIndex(list.IndexOfPath(post->path));
+    }
+}
+
+void mcToolpathSaver::UpdateOutputControls()
+{
+    const mcPostPInfo* post = GetSelectedPost(false);
+    controls_.Show(kDeviceOutput, false);
+    controls_.Show(kChooseDevice, post != nullptr && post->directOutput && !GoesToPrinter(*post));
+    const bool toDevice = post != nullptr && (GoesToPrinter(*post) || post->directOutput);
+    controls_.SetText(kSave, ResourceString(toDevice ? kSendText : kSaveText));
+    controls_.Show(kDeviceLabel, toDevice);
+    controls_.Show(kDevice, toDevice);
+    controls_.Enable(kDeviceLabel, toDevice);
+    controls_.Enable(kDevice, toDevice);
+    if (post != nullptr && !GoesToPrinter(*post) && post->directOutput)
+        controls_.SetText(kDevice, post->directOutputText.section(u'|', 0, 0));
+    else
+        controls_.SetText(kDevice, deviceName_);
+    controls_.Enable(kSave, CanOutput());
+}
+
+// ---- Output ----------------------------------------------------------------------------
+
+bool mcToolpathSaver::OnSaveToolpaths()
+{
+    if (!CanOutput())
+        return false;
+    ThePostProcessorList().SaveSelectedIndex();
+    WriteProfileBool(kSection, kVisibleKey, GetOutputVisibleToolpaths());
+    const mcPostPInfo* post = GetSelectedPost(true);
+    if (post == nullptr || TheToolpathManager().GetCount() == 0)
+        return false;
+    if (GoesToPrinter(*post))
+        return OutputToDevice(*post);
+    return OutputToFile(*post);
+}
+
+bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data)
+{
+    if (post.wrapX || post.wrapY)
+        return SetUpRotaryOutput(post.wrapX, data);
+    return true;
+}
+
+bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data)
+{
+    return WriteToolpathsFile(path, post, OutputToolpaths(), data);
+}
+
+bool mcToolpathSaver::OutputToDevice(const mcPostPInfo& post)
+{
+    const std::vector<mcToolpath*> toolpaths = OutputToolpaths();
+    if (deviceName_.isEmpty() || toolpaths.empty())
+        return false;
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/TPSXXXXXX"));
+    if (!file.open())
+        return false;
+    const QString path = file.fileName();
+    file.close();
+    mcToolpathOutputData data;
+    if (!PrepareOutputData(post, data))
+        return false;
+    if (!WriteToolpaths(path, post, data))
+        return false;
+    std::unique_ptr<mcRawJobPort> port = Ports() ? Ports()() : MakeCupsRawJobPort();
+    if (!port || !SpoolFileToPrinter(toolpaths.front()->GetName(), path, deviceName_, deviceDriver_, *port)) {
+        MessageBoxById(kSpoolFailed, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
+{
+    const std::vector<mcToolpath*> toolpaths = OutputToolpaths();
+    if (toolpaths.empty())
+        return false;
+    uiFileDialogRequest request;
+    request.title = ResourceString(kSaveText);
+    request.filter = QStringLiteral("%1 (*.%2)|*.%2||").arg(post.name, post.extension);
+    request.defaultSuffix = post.extension;
+    QString folder = GetProfileStringValue(kSection, QStringLiteral("OutputFolder"), QString());
+    if (folder.isEmpty()) {
+        const KorvaneCadDoc* document = GetCadDocument();
+        folder = document != nullptr && !document->GetPathName().isEmpty()
+                     ? QFileInfo(document->GetPathName()).absolutePath()
+                     : QDir::homePath();
+    }
+    request.proposed = folder + QStringLiteral("/") + toolpaths.front()->GetName() + QStringLiteral(".") + post.extension;
+    const QString path = FileDialogs().SaveFileName(request);
+    if (path.isEmpty())
+        return false;
+    mcToolpathOutputData data;
+    if (!PrepareOutputData(post, data))
+        return false;
+    if (!WriteToolpaths(path, post, data)) {
+        MessageBoxText(FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()}), MB_OK);
+        return false;
+    }
+    lastSaved_ = path;
+    WriteProfileStringValue(kSection, QStringLiteral("OutputFolder"), QFileInfo(path).absolutePath());
+    if (post.directOutput)
+        return HandOverFile(path);
+    return true;
+}
+
+void mcToolpathSaver::OnChooseController()
+{
+    mcControllerCommand command = ReadControllerCommand();
+    uiFileDialogRequest request;
+    request.title = QStringLiteral("Programa de control");
+    request.filter = QStringLiteral("Programas (*)|*||");
+    request.proposed = command.program;
+    const QString program = FileDialogs().OpenFileName(request);
+    if (program.isEmpty())
+        return;
+    command.program = program;
+    bool ok = false;
+    const QString arguments = QInputDialog::getText(this, QStringLiteral("Programa de control"),
+                                                    QStringLiteral("Argumentos (la ruta del archivo va al final):"),
+                                                    QLineEdit::Normal, command.arguments, &ok);
+    if (ok)
+        command.arguments = arguments;
+    WriteControllerCommand(command);
+}
