@@ -28,3 +28,5 @@ void vcCanvas::DrawMarker(const gePoint2& centre, int half, utColourRef colour, 
     SetPen(colour, false);
     PaintMarker(WorldToPixel(centre), half, colour, xorMode, fill, fillColour);
 }
+
+void vcCanvas::DrawImage(const QImage&, const vcPixel&, const vcPixel&) {}

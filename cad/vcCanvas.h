@@ -29,6 +29,8 @@
 
 #include <vector>
 
+class QImage;
+
 // A client pixel: x to the right, y downwards from the top-left corner.
 struct vcPixel {
     int x = 0;
@@ -60,6 +62,11 @@ public:
     // the colour; the pen is not used and stays as it is. Nothing for an
     // empty rectangle.
     virtual void FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight, utColourRef colour) = 0;
+
+    // Draws the picture stretched into the pixels from topLeft up to, not
+    // including, bottomRight; pixels whose colour is fully transparent are
+    // left as they are. Canvases that show no pictures leave it empty.
+    virtual void DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight);
 
     void SetPen(utColourRef colour, bool dotted);
     utColourRef PenColour() const { return penColour_; }

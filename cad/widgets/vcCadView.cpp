@@ -4,6 +4,7 @@
 #include "cad/widgets/vcCadView.h"
 
 #include "cad/widgets/vcCursorPixmaps.h"
+#include "cad/widgets/vcRulerBarOrganizer.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
@@ -181,10 +182,13 @@ vcCadView::vcCadView(QWidget* parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
     RecomputeVisibleBox();
+    rulers_ = std::make_unique<vcRulerBarOrganizer>(*this);
+    rulers_->Attach(true, true);
 }
 
 vcCadView::~vcCadView()
 {
+    rulers_.reset();
     if (captured_)
         viewport()->releaseMouse();
     AttachDocument(nullptr);
@@ -326,6 +330,31 @@ void vcCadView::FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight
         painter->fillRect(rect, ToColor(colour));
         scope.Touch(rect);
     }
+}
+
+void vcCadView::DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight)
+{
+    const QRect target(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x - 1, bottomRight.y - 1));
+    if (image.isNull() || target.isEmpty())
+        return;
+    // Only the part within the client area is scaled and drawn.
+    const QRect shown = target.intersected(QRect(0, 0, width_, height_));
+    if (shown.isEmpty())
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    if (image.cacheKey() != shownImageKey_) {
+        shownImage_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shownImageKey_ = image.cacheKey();
+    }
+    const double sx = static_cast<double>(image.width()) / target.width();
+    const double sy = static_cast<double>(image.height()) / target.height();
+    const QRectF source((shown.left() - target.left()) * sx, (shown.top() - target.top()) * sy, shown.width() * sx,
+                        shown.height() * sy);
+    painter->drawImage(QRectF(shown), shownImage_, source);
+    scope.Touch(shown);
 }
 
 void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
