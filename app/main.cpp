@@ -7,6 +7,7 @@
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
+#include "forms/edit/widgets/EditFormsHooks.h"
 #include "scripting/widgets/ScriptingHooks.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
+        app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);

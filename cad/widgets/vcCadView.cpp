@@ -390,6 +390,7 @@ bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
 {
     if (text.isEmpty())
         return false;
+    lastTextBox_ = text;
     QStringList lines = text.split(u'\n');
     if (lines.size() > kMostTextLines)
         lines = lines.mid(0, kMostTextLines);

@@ -102,6 +102,8 @@ public:
     void SetCursor(int cursorId) override;
     // The id last set.
     int CursorId() const { return cursorId_; }
+    // The text of the last text box drawn (a tool's tip).
+    const QString& LastTextBoxText() const { return lastTextBox_; }
     // The title goes on the view's frame.
     void OnTitleChanged(const QString& title) override;
 
@@ -222,6 +224,7 @@ private:
     bool printing_ = false;
     bool rulerCornerPressed_ = false;
     int cursorId_ = kCursorArrow;
+    QString lastTextBox_;
     // The program's cursor pictures, made on first use.
     std::map<int, QCursor> resourceCursors_;
 
