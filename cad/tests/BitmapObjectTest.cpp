@@ -8,6 +8,7 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/ToolTestDocument.h"
 #include "cad/vCursorHitRequest.h"
+#include "cad/vcBitmapSelectTool.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadMarker.h"
@@ -485,4 +486,21 @@ TEST(MarkerObject, TextColourDrawingAndABoxThatFollowsTheView)
     view.Clear();
     unset.Draw(&view, nullptr, nullptr);
     EXPECT_TRUE(view.Calls().empty());
+}
+
+TEST(BitmapDraw, TheBitmapSelectToolTintsASelectedBitmapWhenItComes)
+{
+    ModeDocument doc;
+    RecordingView view(10.0, 800, 600);
+    view.AttachDocument(&doc);
+    auto owned = FourColourBitmap();
+    vcCadBitmap* bitmap = owned.get();
+    doc.Layer().AddObject(std::move(owned));
+    doc.selection.Add(bitmap, true, false);
+    vcBitmapSelectTool tool(QStringLiteral("vcBitmapSelectTool"), &doc);
+    EXPECT_TRUE(tool.Activate(&view));
+    EXPECT_EQ(bitmap->GetPaletteState(), vcCadBitmap::kSelected);
+    EXPECT_EQ((*bitmap->GetPalette())[1], FourColourTable()[1]);
+    EXPECT_EQ(view.invalidations, 1);
+    doc.selection.Clear();
 }
