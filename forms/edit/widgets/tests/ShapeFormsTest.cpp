@@ -17,7 +17,10 @@
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "geometry/vdContour.h"
 #include "tests/support/QtPrinters.h"
+#include "forms/edit/widgets/uiPolylineForm.h"
+#include "tests/support/TestShell.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiCommandEvent.h"
 
 #include <QRadioButton>
 #include <QSettings>
@@ -53,7 +56,42 @@ struct ShapeFormsFixture : FormsFixture {
     }
 };
 
+// The commands posted to the main window.
+class CommandSpy : public QObject {
+public:
+    std::vector<int> commands;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == uiCommandEvent::EventType())
+            commands.push_back(static_cast<uiCommandEvent*>(event)->CommandId());
+        return false;
+    }
+};
+
 } // namespace
+
+TEST_F(ShapeFormsFixture, F4InADrawingFormPostsTheSnappingOptions)
+{
+    TestShell shell;
+    CommandSpy spy;
+    shell.window.installEventFilter(&spy);
+    std::vector<QWidget*> edits;
+    edits.push_back(OpenCircle()->Control(CCircleForm::kCentreX));
+    QTest::keyClick(edits.back(), Qt::Key_F4);
+    edits.push_back(OpenPolygon()->Control(PolygonForm::kCentreX));
+    QTest::keyClick(edits.back(), Qt::Key_F4);
+    edits.push_back(OpenStar()->Control(StarForm::kCentreX));
+    QTest::keyClick(edits.back(), Qt::Key_F4);
+    auto* polyline = Open(std::make_unique<uiPolylineForm>(), uiPolylineForm::kTemplateId,
+                          uiPolylineForm::kTitleString, uiPolylineForm::kImageId);
+    QTest::keyClick(polyline->Control(uiPolylineForm::kX), Qt::Key_F4);
+    // The rectangle form has no accelerator.
+    QTest::keyClick(OpenRectangleOrEllipse(true)->Control(RectangleEllipseForm::kWidth), Qt::Key_F4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.commands, (std::vector<int>{33151, 33151, 33151, 33151}));
+}
 
 TEST_F(ShapeFormsFixture, AFormTakesTheWholeToolBoxAndItsCloseButtonGivesItBack)
 {
