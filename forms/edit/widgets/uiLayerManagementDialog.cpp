@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kColumnTitle = 478;
 constexpr unsigned kMessageType = 0x80;
-constexpr int kRowIcons[] = {414, 415, 418, 419};
+constexpr int kRowIcons[] = {414, 414, 415, 418, 419};
 
 uiLayerManagementDialog*& ThePanel()
 {

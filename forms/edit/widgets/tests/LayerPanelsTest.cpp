@@ -7,6 +7,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "forms/edit/LayerOperations.h"
 #include "forms/edit/widgets/CLayersCtrlEx.h"
+#include "forms/edit/widgets/uiEditFormImages.h"
 #include "forms/edit/widgets/uiLayerDeleteDialog.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 #include "forms/edit/widgets/uiLayerNewDialog.h"
@@ -153,6 +154,26 @@ TEST_F(LayerPanelsFixture, TheNewLayerDialogsMessagesAndItsLayer)
         AddLayer(QStringLiteral("Capa %1").arg(i).toLatin1().constData());
     uiLayerNewDialog full(&document);
     EXPECT_TRUE(WindowText(full.Control(uiLayerNewDialog::kName)).isEmpty());
+}
+
+TEST_F(LayerPanelsFixture, EachRowShowsThePictureOfItsLayersState)
+{
+    AddLayer("Capa 2")->SetVisible(false);
+    AddLayer("Capa 3")->SetLocked(true);
+    vcCadLayer* hiddenLocked = AddLayer("Capa 4");
+    hiddenLocked->SetVisible(false);
+    hiddenLocked->SetLocked(true);
+    uiLayerManagementDialog* panel = MakeManagement();
+    const auto pictureOfRow = [panel](int row) {
+        const QIcon icon = panel->List()->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto picture = [](int id) { return EditFormPicture(id).toImage().convertToFormat(QImage::Format_ARGB32); };
+    ASSERT_EQ(Rows(*panel), (std::vector<QString>{"Capa 1", "Capa 2", "Capa 3", "Capa 4"}));
+    // Shown, hidden, shown and locked, hidden and locked.
+    const int expected[] = {414, 415, 418, 419};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_TRUE(pictureOfRow(row) == picture(expected[row])) << "row " << row << " is not picture " << expected[row];
 }
 
 TEST_F(LayerPanelsFixture, RenamingAndTheAllVisibleBox)
