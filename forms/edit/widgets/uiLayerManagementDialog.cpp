@@ -344,6 +344,8 @@ void uiLayerManagementDialog::OnLayersChanged()
 {
     FillLayerList();
     ShowLayerProperties();
+    // A layer added or taken away can change how many are shown.
+    UpdateAllVisibleBox();
 }
 
 void uiLayerManagementDialog::OnRowSelected(int row)

@@ -221,8 +221,11 @@ TEST_F(LayerPanelsFixture, DeletingALayerMovingItsObjectsIsOneUndoStep)
     AddLayer("Capa 3");
     second->AddObject(SquareObject(0, 0, 5));
     second->AddObject(SquareObject(10, 0, 5));
+    second->SetVisible(false);
     const GUID secondId = second->GetId();
     uiLayerManagementDialog* panel = MakeManagement();
+    auto* all = static_cast<QCheckBox*>(panel->Control(uiLayerManagementDialog::kAllVisible));
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
     panel->List()->clearSelection();
     panel->List()->SetItemSelected(panel->List()->FindItemByData(reinterpret_cast<quintptr>(second)), true);
     ASSERT_EQ(panel->SelectedLayer(), second);
@@ -239,6 +242,7 @@ TEST_F(LayerPanelsFixture, DeletingALayerMovingItsObjectsIsOneUndoStep)
     EXPECT_EQ(Layers().GetLayerWithId(secondId), nullptr);
     EXPECT_EQ(first->Count(), 2);
     EXPECT_EQ(Rows(*panel), (std::vector<QString>{QStringLiteral("Capa 1"), QStringLiteral("Capa 3")}));
+    EXPECT_EQ(all->checkState(), Qt::Checked) << "the hidden layer is gone";
     EXPECT_EQ(UndoCount(), 1);
 
     document.OnEditUndo();
@@ -247,6 +251,7 @@ TEST_F(LayerPanelsFixture, DeletingALayerMovingItsObjectsIsOneUndoStep)
     EXPECT_EQ(Layers().GetLayerWithId(secondId)->Count(), 2);
     EXPECT_TRUE(first->IsEmpty());
     EXPECT_EQ(Rows(*panel).size(), 3u);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
 
     // "Cancelar" changes nothing.
     SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
