@@ -261,6 +261,7 @@ void vcDrawPolylineTool::OnLButtonDown(vcDrawingView* view, unsigned flags, cons
     AddPoint(view, point);
     lastPixel_ = pixel;
     lastPoint_ = point;
+    TellForm(point);
 }
 
 void vcDrawPolylineTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
@@ -277,9 +278,19 @@ void vcDrawPolylineTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const 
             }
             AddPoint(view, point);
             lastPixel_ = pixel;
+            TellForm(point);
         }
     }
     lastPoint_.SetInvalid();
+}
+
+void vcDrawPolylineTool::TellForm(const gePoint2& point)
+{
+    // The form's buttons follow the path; without this they would wait
+    // for the next mouse move.
+    if (vcDrawingDocument* document = GetDocument())
+        if (auto* form = dynamic_cast<vcPolylineFormLink*>(document->HostedDrawingForm()))
+            form->SetCursorPosition(point);
 }
 
 void vcDrawPolylineTool::OnRButtonUp(vcDrawingView* view, unsigned, const vcPixel&, const gePoint2&)
@@ -353,6 +364,5 @@ void vcDrawPolylineTool::OnMouseMove(vcDrawingView* view, unsigned flags, const 
         ShowCursorTip(view, pixel, point);
     }
     lastPoint_ = point;
-    if (auto* form = dynamic_cast<vcPolylineFormLink*>(document->HostedDrawingForm()))
-        form->SetCursorPosition(point);
+    TellForm(point);
 }

@@ -71,6 +71,7 @@ private:
     void ToSelectTool();
     // The direction tip of the rubber segment.
     void ShowSegmentTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& point);
+    void TellForm(const gePoint2& point);
 
     int cursor_;
     int closeCursor_;

@@ -112,6 +112,25 @@ TEST_F(PolylineFormFixture, FinishUndoAndTheCursorLabels)
     EXPECT_EQ(NewestUndoText(), 360);
 }
 
+TEST_F(PolylineFormFixture, ClicksInTheViewReachTheButtonsWithoutAMove)
+{
+    // ClickAt moves onto the point first: the form hears the move before
+    // the click, and nothing after it.
+    ClickAt({0, 0});
+    EXPECT_TRUE(Enabled(uiPolylineForm::kUndo));
+    EXPECT_FALSE(Enabled(uiPolylineForm::kFinish));
+    ClickAt({20, 0});
+    EXPECT_TRUE(Enabled(uiPolylineForm::kFinish)) << "a second point makes a path";
+    ClickAt({20, 20});
+    // A click on the start closes the path, which goes to the drawing.
+    ClickAt({0, 0});
+    EXPECT_EQ(Layer().Count(), 1);
+    EXPECT_EQ(Tool()->Polyline(), nullptr);
+    EXPECT_FALSE(Enabled(uiPolylineForm::kFinish));
+    EXPECT_FALSE(Enabled(uiPolylineForm::kUndo));
+    EXPECT_FALSE(Enabled(uiPolylineForm::kAngle));
+}
+
 TEST_F(PolylineFormFixture, ClosingTheFormKeepsATwoPointPathAsOneStep)
 {
     Enter(uiPolylineForm::kX, QStringLiteral("0"), uiPolylineForm::kY, QStringLiteral("0"));
