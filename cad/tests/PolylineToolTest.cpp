@@ -65,6 +65,22 @@ TEST_F(PolylineFixture, ClicksAddNodesAndTwoAtOneSpotAddOne)
     EXPECT_EQ(form.positions.back(), gePoint2(30, 30));
 }
 
+TEST_F(PolylineFixture, AClickLeavesNoRubberSegmentOfNoLength)
+{
+    // The rubber segment ends at the cursor; once a click puts a node there
+    // a segment from the node to itself would leave one stray XOR pixel.
+    Click({10, 10});
+    Move({30, 10});
+    const size_t before = view.Calls().size();
+    tool.OnLButtonDown(&view, MK_LBUTTON, Px({30, 10}), {30, 10});
+    tool.OnLButtonUp(&view, 0, Px({30, 10}), {30, 10});
+    for (size_t i = before; i < view.Calls().size(); ++i) {
+        const auto& call = view.Calls()[i];
+        if (call.kind == RecordedKind::polyline && call.xorMode && call.points.size() == 2)
+            EXPECT_NE(call.points[0], call.points[1]) << "call " << i;
+    }
+}
+
 TEST_F(PolylineFixture, AClickNearTheFirstNodeClosesItExactlyAsOneStep)
 {
     Click({10, 10});
