@@ -2,6 +2,12 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "cad/vcBitmapSelectTool.h"
+#include "cad/vcDrawCircleTool.h"
+#include "cad/vcDrawEllipseTool.h"
+#include "cad/vcDrawPolygonTool.h"
+#include "cad/vcDrawPolylineTool.h"
+#include "cad/vcDrawRectangleTool.h"
+#include "cad/vcDrawStarTool.h"
 #include "cad/vcSelectTool.h"
 
 namespace {
@@ -19,6 +25,26 @@ std::unique_ptr<vcCadTool> MakeBitmapSelectTool(KorvaneCadDoc& document)
     return std::make_unique<vcBitmapSelectTool>(QStringLiteral("vcBitmapSelectTool"), &document);
 }
 
+// The shape tools find their forms in the drawing tool box.
+template <class Tool>
+std::unique_ptr<vcCadTool> MakeShapeTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<Tool>(QString::fromLatin1(Tool::GetThisClass()->className), &document);
+}
+
+// The polyline tool draws straight segments, or curves with smooth joins;
+// each with its cursor and the cursor that closes the path.
+std::unique_ptr<vcCadTool> MakePolylineTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcDrawPolylineTool>(QStringLiteral("vcDrawPolylineTool"), &document, 257, 327, false);
+}
+
+std::unique_ptr<vcCadTool> MakeSmoothPolylineTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcDrawPolylineTool>(QStringLiteral("vcDrawSmoothPolylineTool"), &document, 256, 328,
+                                                true);
+}
+
 } // namespace
 
 const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
@@ -28,18 +54,18 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
     static const std::array<DocumentToolSlot, kDocumentToolCount> table = {{
         {"vcSelectTool", MakeSelectTool},
         {"vcHandleEditTool", nullptr},
-        {"vcDrawRectangleTool", nullptr},
-        {"vcDrawEllipseTool", nullptr},
-        {"vcDrawCircleTool", nullptr},
-        {"vcDrawPolygonTool", nullptr},
-        {"vcDrawStarTool", nullptr},
+        {"vcDrawRectangleTool", MakeShapeTool<vcDrawRectangleTool>},
+        {"vcDrawEllipseTool", MakeShapeTool<vcDrawEllipseTool>},
+        {"vcDrawCircleTool", MakeShapeTool<vcDrawCircleTool>},
+        {"vcDrawPolygonTool", MakeShapeTool<vcDrawPolygonTool>},
+        {"vcDrawStarTool", MakeShapeTool<vcDrawStarTool>},
         {"vcTxtEntryTool", nullptr},
         {"vcTextEditTool", nullptr},
         {"vcToolpathTabTool", nullptr},
         {"vcZoomTool", nullptr},
         {"vcPanTool", nullptr},
-        {"vcDrawPolylineTool", nullptr},
-        {"vcDrawSmoothPolylineTool", nullptr},
+        {"vcDrawPolylineTool", MakePolylineTool},
+        {"vcDrawSmoothPolylineTool", MakeSmoothPolylineTool},
         {"vcBitmapSelectTool", MakeBitmapSelectTool},
         {"vcMeasureTool", nullptr},
         {"vcFilletTool", nullptr},

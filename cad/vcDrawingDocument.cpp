@@ -39,6 +39,25 @@ void vcDrawingDocument::ShowToolpathTab()
 {
 }
 
+bool vcDrawingDocument::IsSelectToolActive(int*) const
+{
+    return false;
+}
+
+void vcDrawingDocument::SetSelectToolMode(int, int)
+{
+}
+
+vcDrawingFormLink* vcDrawingDocument::HostedDrawingForm()
+{
+    return nullptr;
+}
+
+bool vcDrawingDocument::CloseDrawingToolboxForm()
+{
+    return false;
+}
+
 vcGuideLineManager* vcDrawingDocument::FindGuideManager()
 {
     return nullptr;

@@ -1,8 +1,10 @@
 #include "fuzz/FuzzModelSamples.h"
 
+#include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
+#include "cad/vcCadMarker.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
@@ -178,6 +180,35 @@ std::unique_ptr<mcProfileToolpath> SampleProfileToolpath()
                                                mcLeadData(), &group, nullptr, false, 0.001, nullptr, nullptr);
 }
 
+std::unique_ptr<vcCadBitmap> SampleBitmap()
+{
+    QImage picture(6, 4, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(200, 30, 30), qRgb(30, 200, 90), qRgb(255, 255, 255)});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            picture.setPixel(x, y, static_cast<uint>((x + y) % 4));
+    return std::make_unique<vcCadBitmap>(picture, gePoint2(5, 5), 30, 20);
+}
+
+std::unique_ptr<vcCadBitmap> SampleReducedBitmap()
+{
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, x == y ? qRgba(0, 0, 0, 0) : qRgb(x * 16, y * 32, 255 - x * 8));
+    auto bitmap = std::make_unique<vcCadBitmap>(picture, gePoint2(-10, 0), 16, 8);
+    bitmap->SetBrightness(60);
+    return bitmap;
+}
+
+std::unique_ptr<vcCadMarker> SampleMarker()
+{
+    auto marker = std::make_unique<vcCadMarker>("Origen", gePoint2(12.5, -3), 7);
+    marker->SetColour(0.2, 0.4, 1.0);
+    marker->SetFillPreview(true);
+    return marker;
+}
+
 std::unique_ptr<vcCadLayerManager> SampleDrawing()
 {
     auto drawing = std::make_unique<vcCadLayerManager>();
@@ -253,5 +284,7 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     paths->AddTail(SampleArcSquare(20, 0, 4));
     auto preview = std::make_unique<vcCadToolpathPreview>(NewUuid(), std::move(paths), 1, 3.175, false, false);
     objects.push_back(std::move(preview));
+    objects.push_back(SampleBitmap());
+    objects.push_back(SampleMarker());
     return objects;
 }

@@ -15,6 +15,8 @@ PACKAGES=(
   # libraries
   libboost-dev
   qt6-base-dev qt6-base-dev-tools
+  # image formats Qt does not read itself (TIFF for imported bitmaps)
+  qt6-image-formats-plugins
   libgsf-1-dev
   libpolyclipping-dev
   libfreetype-dev
