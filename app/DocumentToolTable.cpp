@@ -1,6 +1,21 @@
 #include "app/DocumentToolTable.h"
 
+#include "app/KorvaneCadDoc.h"
 #include "cad/vcCadTool.h"
+#include "cad/vcToolpathTabTool.h"
+#include "cad/vcTxtEntryTool.h"
+#include "cad/vcTxtKernTool.h"
+#include "cad/vcZoomTool.h"
+
+namespace {
+
+template <class Tool>
+std::unique_ptr<vcCadTool> Make(KorvaneCadDoc& document)
+{
+    return std::make_unique<Tool>(&document);
+}
+
+} // namespace
 
 const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
 {
@@ -14,10 +29,10 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
         {"vcDrawCircleTool", nullptr},
         {"vcDrawPolygonTool", nullptr},
         {"vcDrawStarTool", nullptr},
-        {"vcTxtEntryTool", nullptr},
-        {"vcTextEditTool", nullptr},
-        {"vcToolpathTabTool", nullptr},
-        {"vcZoomTool", nullptr},
+        {"vcTxtEntryTool", &Make<vcTxtEntryTool>},
+        {"vcTextEditTool", &Make<vcTxtKernTool>},
+        {"vcToolpathTabTool", &Make<vcToolpathTabTool>},
+        {"vcZoomTool", &Make<vcZoomTool>},
         {"vcPanTool", nullptr},
         {"vcDrawPolylineTool", nullptr},
         {"vcDrawSmoothPolylineTool", nullptr},

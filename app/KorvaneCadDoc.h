@@ -115,6 +115,7 @@ public:
     // False for null; otherwise marks the document modified and pushes.
     bool AddUndoState(std::unique_ptr<umUndoRedoState> state) override;
     void ShowCursorPosition(const gePoint2& world) override;
+    void MarkModified() override { SetModifiedFlag(true); }
 
     umUndoManager& GetUndoManager() { return undo_; }
     vcGuideLineManager& GetGuideManager() { return *guides_; }
@@ -140,7 +141,7 @@ public:
     bool IsCurrentTool(const QString& name) const;
     // True when "vcSelectTool" is current; its mode goes to *mode.
     bool IsSelectToolActive(int* mode = nullptr) const;
-    void SetSelectToolMode(int mode, int subMode);
+    void SetSelectToolMode(int mode, int subMode) override;
     void SelectNodeEditTool();
 
     // ---- Undo --------------------------------------------------------------

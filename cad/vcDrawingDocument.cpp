@@ -10,3 +10,7 @@ bool vcDrawingDocument::AddUndoState(std::unique_ptr<umUndoRedoState>)
 void vcDrawingDocument::ShowCursorPosition(const gePoint2&)
 {
 }
+
+void vcDrawingDocument::MarkModified() {}
+
+void vcDrawingDocument::SetSelectToolMode(int, int) {}

@@ -112,6 +112,8 @@ TEST_F(DocumentFixture, ToolsAreSelectedByTheirRegisteredNames)
 {
     std::vector<std::string> log;
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcTextEditTool", log));
     document.SelectTool("vcTxtKernTool");
     EXPECT_TRUE(document.IsCurrentTool("vcSelectTool"));
@@ -134,6 +136,8 @@ TEST_F(DocumentFixture, DrawsSelectedObjectsAboveTheOthersBetweenTheToolsPasses)
 {
     std::vector<std::string> log;
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     auto& layers = document.GetLayerManager();
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     vcCadObject* selected = AddSquare(0);
@@ -187,6 +191,8 @@ TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
 {
     std::vector<std::string> log;
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     vcCadObject* kept = AddSquare(0);
     vcCadObject* created = AddSquare(20);

@@ -1,0 +1,155 @@
+#include "text/txtChar.h"
+
+#include "geometry/geMatrix3.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "platform/ArchiveVersion.h"
+#include "platform/CArchive.h"
+#include "text/txtArchiveCopy.h"
+#include "text/txtFontDescriptor.h"
+
+#include <cmath>
+#include <vector>
+
+IMPLEMENT_SERIAL(txtChar, CObject, 1)
+
+namespace {
+
+// The flattening that measures a new character's glyph box.
+constexpr double kCentringTolerance = 0.001;
+
+void RequireFinite(double value)
+{
+    if (!std::isfinite(value))
+        throw ArchiveException(ArchiveException::Cause::badValue, "txtChar: a stored value is not a number");
+}
+
+geBox2 FlattenedBox(const vdContourGroup& outline)
+{
+    geBox2 box;
+    std::vector<gePoint2> points;
+    for (const vdContour* contour : outline) {
+        const int count = contour->Flatten(points, kCentringTolerance);
+        for (int i = 0; i < count; ++i)
+            box.Merge(points[i]);
+    }
+    return box;
+}
+
+} // namespace
+
+txtChar::txtChar() = default;
+
+txtChar::txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdContourGroup> outline, double advance)
+    : code_(code), fontDescriptor_(fontDescriptor), advance_(advance), outline_(std::move(outline))
+{
+    if (!outline_)
+        return;
+    // Outlines are flat: a character keeps no heights, as one read back
+    // from a file keeps none.
+    outline_->SetZHeight(0.0);
+    const geBox2 box = FlattenedBox(*outline_);
+    if (box.IsEmpty())
+        return;
+    centreOffset_ = box.Centre().x;
+    glyphWidth_ = box.XLength();
+    if (centreOffset_ != 0.0)
+        outline_->Transform(TranslationMatrix2D(geVector2{-centreOffset_, 0.0}));
+}
+
+txtChar::~txtChar() = default;
+
+void txtChar::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << std::int32_t{3} << code_ << fontDescriptor_ << advance_;
+        ar.WriteObject(outline_.get());
+        ar << centreOffset_ << extraSpacing_ << scaleX_ << scaleY_ << spacingScale_ << glyphWidth_ << 1.0;
+        return;
+    }
+    const std::int32_t version = ReadVersion(ar, 1, 3, "txtChar::Serialize");
+    std::int32_t code = 0;
+    QString descriptor;
+    double advance = 0.0;
+    ar >> code >> descriptor >> advance;
+    RequireFinite(advance);
+    std::unique_ptr<vdContourGroup> outline = ar.ReadOwned<vdContourGroup>();
+    double values[5] = {};
+    for (double& value : values) {
+        ar >> value;
+        RequireFinite(value);
+    }
+    double glyphWidth = 2.0 * values[0];
+    if (version >= 2) {
+        ar >> glyphWidth;
+        RequireFinite(glyphWidth);
+    }
+    if (version >= 3) {
+        double unused = 0.0;
+        ar >> unused;
+    }
+    if (outline)
+        outline->SetZHeight(0.0);
+    code_ = code;
+    fontDescriptor_ = descriptor;
+    advance_ = advance;
+    outline_ = std::move(outline);
+    centreOffset_ = values[0];
+    extraSpacing_ = values[1];
+    scaleX_ = values[2];
+    scaleY_ = values[3];
+    spacingScale_ = values[4];
+    glyphWidth_ = glyphWidth;
+}
+
+std::unique_ptr<txtChar> txtChar::Copy() const
+{
+    return txt::detail::CopyThroughArchive(*this);
+}
+
+bool txtChar::HasContours() const
+{
+    return outline_ && !outline_->IsEmpty();
+}
+
+double txtChar::GetHeight() const
+{
+    double height = 0.0;
+    double ascent = 0.0;
+    double descent = 0.0;
+    if (!GetDescriptorMetrics(fontDescriptor_, height, ascent, descent))
+        return 1.0;
+    return height * scaleY_;
+}
+
+double txtChar::GetInkHeight() const
+{
+    if (!outline_)
+        return 0.0;
+    const geBox2 box = outline_->BoundingBox2D();
+    if (box.IsEmpty() || box.maxY <= 0.0)
+        return 0.0;
+    return box.maxY;
+}
+
+void txtChar::Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor)
+{
+    if (IsSpace()) {
+        centreOffset_ *= wordSpacing;
+        glyphWidth_ *= wordSpacing;
+        advance_ *= wordSpacing;
+        scaleX_ *= wordSpacing;
+        scaleY_ *= y;
+        extraSpacing_ *= spacing;
+        return;
+    }
+    glyphWidth_ *= x;
+    scaleX_ *= x;
+    centreOffset_ *= x * advanceFactor;
+    advance_ *= x * advanceFactor;
+    scaleY_ *= y;
+    extraSpacing_ *= spacing;
+    spacingScale_ *= spacing;
+    if (outline_)
+        outline_->Transform(ScalingMatrix2D(geVector2{x, y}));
+}
