@@ -62,6 +62,15 @@ public:
     int closed = 0;
 };
 
+// Services with one member set.
+template <class Member, class Value>
+vcEditToolServices Service(Member member, Value value)
+{
+    vcEditToolServices services;
+    services.*member = std::move(value);
+    return services;
+}
+
 class ServicesGuard {
 public:
     explicit ServicesGuard(vcEditToolServices services) : previous_(SetEditToolServices(std::move(services))) {}
@@ -191,7 +200,7 @@ TEST_F(TextToolsTest, TheEditToolSelectsOnlyTextAndLetsGoOfSeveralObjects)
 TEST_F(TextToolsTest, TheEntryToolSetsThePlainTextsAnchorAndDrawsTheLayoutBox)
 {
     TextFormDouble form;
-    const ServicesGuard services({.textForm = [&form]() -> vcTextFormLink* { return &form; }});
+    const ServicesGuard services(Service(&vcEditToolServices::textForm, [&form]() -> vcTextFormLink* { return &form; }));
     vcTxtEntryTool tool(&document);
     ASSERT_TRUE(tool.Activate(&view));
     Click(tool, gePoint2{33, 44});
@@ -217,7 +226,7 @@ TEST_F(TextToolsTest, TheEntryToolSetsThePlainTextsAnchorAndDrawsTheLayoutBox)
 TEST_F(TextToolsTest, TabClicksAndDragsAddRemoveAndSlideTabsAndMarkTheDocument)
 {
     int cancelled = 0;
-    const ServicesGuard services({.cancelTabForm = [&cancelled] { ++cancelled; }});
+    const ServicesGuard services(Service(&vcEditToolServices::cancelTabForm, [&cancelled] { ++cancelled; }));
     auto square = SquareObject(0, 0, 20);
     vcCadContour* contour = square.get();
     document.layers.GetActiveLayer()->AddObject(std::move(square));
@@ -262,8 +271,8 @@ TEST_F(TextToolsTest, TabClicksAndDragsAddRemoveAndSlideTabsAndMarkTheDocument)
 TEST_F(TextToolsTest, ATabClickOnSelectedTextOffersToConvertIt)
 {
     int conversions = 0;
-    const ServicesGuard services(
-        {.convertTextToCurves = [&conversions](vcDrawingDocument&, vcDrawingView*) { return ++conversions > 0; }});
+    const ServicesGuard services(Service(
+        &vcEditToolServices::convertTextToCurves, [&conversions](vcDrawingDocument&, vcDrawingView*) { return ++conversions > 0; }));
     txtBlock* block = AddText();
     document.selection.Add(block, true, false);
     vcToolpathTabTool tool(&document);
