@@ -103,6 +103,6 @@ bool txtBlock::FitToBox(const geBox2& box, const txtConstraints& constraints)
         s = -0.25 * availableWidth;
     MoveBaseCurve(geVector2{s, bottom + box.minY + availableHeight / 2.0 - bounds_.Centre().y});
     SetBaseLineLength(kFittedBaseLineShare * availableWidth);
-    RecomputeBounds();
+    InvalidateBounds();
     return true;
 }

@@ -286,7 +286,7 @@ bool txtBlock::ScaleToHeightAt(double height, const gePoint2& point, int justifi
         s = -kBaseLineGrowth * w / 2.0;
     MoveBaseCurve(geVector2{s + point.x, point.y});
     SetBaseLineLength(kBaseLineGrowth * w);
-    RecomputeBounds();
+    InvalidateBounds();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
+#include "geometry/vdBezierSpan.h"
 #include "geometry/vdSpan.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@
 
 namespace {
 
-// Bounds flatten outlines at this tolerance.
+// Bounds take arcs at this tolerance; lines and cubics give their exact box.
 constexpr double kBoundsTolerance = 0.01;
 // Objects draw at a sixth of the pick distance.
 constexpr double kDrawShareOfPick = 6.0;
@@ -52,6 +53,72 @@ bool ForEachOutlinePolyline(const vdContourGroup& outline, const geMatrix3& tran
             return false;
     }
     return true;
+}
+
+// Merges the values a cubic takes on one axis at the parameters where its
+// derivative vanishes inside (0, 1).
+void CubicExtrema(double p0, double p1, double p2, double p3, std::vector<double>& parameters)
+{
+    const double a = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+    const double b = 2.0 * (p2 - 2.0 * p1 + p0);
+    const double c = p1 - p0;
+    const auto keep = [&parameters](double t) {
+        if (t > 0.0 && t < 1.0)
+            parameters.push_back(t);
+    };
+    if (std::fabs(a) < 1e-15) {
+        if (std::fabs(b) > 1e-15)
+            keep(-c / b);
+        return;
+    }
+    const double d = b * b - 4.0 * a * c;
+    if (d < 0.0)
+        return;
+    const double r = std::sqrt(d);
+    keep((-b + r) / (2.0 * a));
+    keep((-b - r) / (2.0 * a));
+}
+
+gePoint2 CubicAt(const gePoint2& p0, const gePoint2& p1, const gePoint2& p2, const gePoint2& p3, double t)
+{
+    const double u = 1.0 - t;
+    const double a = u * u * u;
+    const double b = 3.0 * u * u * t;
+    const double c = 3.0 * u * t * t;
+    const double d = t * t * t;
+    return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
+}
+
+// The exact box of an outline put in place: line ends, the extrema of each
+// cubic (affine maps keep cubics cubics) and, for arcs, their points at the
+// tolerance.
+void MergePlacedBox(const vdContourGroup& outline, const geMatrix3& m, double tolerance, geBox2& box)
+{
+    std::vector<double> parameters;
+    for (const vdContour* contour : outline) {
+        for (const auto& span : contour->Spans()) {
+            const gePoint2 start = m * span->Start().XY();
+            const gePoint2 end = m * span->End().XY();
+            box.Merge(start);
+            box.Merge(end);
+            if (const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get())) {
+                const gePoint2 c1 = m * bezier->Control1();
+                const gePoint2 c2 = m * bezier->Control2();
+                parameters.clear();
+                CubicExtrema(start.x, c1.x, c2.x, end.x, parameters);
+                CubicExtrema(start.y, c1.y, c2.y, end.y, parameters);
+                for (double t : parameters)
+                    box.Merge(CubicAt(start, c1, c2, end, t));
+            } else if (!span->IsLineType()) {
+                span->ForEachPoint(
+                    [&](const gePoint3& p, int, const vdSpan&, int) {
+                        box.Merge(m * p.XY());
+                        return true;
+                    },
+                    false, tolerance);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -146,14 +213,8 @@ void txtBlock::RecomputeBounds()
             continue;
         }
         ForEachPlacementOfLine(i, true, [&](const txtPlacement& placement) {
-            if (const vdContourGroup* outline = placement.character->Outline()) {
-                ForEachOutlinePolyline(*outline, placement.transform, tolerance, points,
-                                       [&](std::vector<gePoint2>& p, int count) {
-                                           for (int k = 0; k < count; ++k)
-                                               box.Merge(p[static_cast<std::size_t>(k)]);
-                                           return true;
-                                       });
-            }
+            if (const vdContourGroup* outline = placement.character->Outline())
+                MergePlacedBox(*outline, placement.transform, tolerance, box);
             if (!placement.character->HasContours())
                 box.Merge(hasMatrix_ ? matrix_ * placement.point : placement.point);
             return true;

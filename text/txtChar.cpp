@@ -59,6 +59,17 @@ txtChar::txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdCont
 
 txtChar::~txtChar() = default;
 
+std::unique_ptr<txtChar> txtChar::FromCentred(int code, const QString& fontDescriptor,
+                                              std::unique_ptr<vdContourGroup> outline, double advance,
+                                              double centreOffset, double glyphWidth)
+{
+    auto character = std::make_unique<txtChar>(code, fontDescriptor, nullptr, advance);
+    character->outline_ = std::move(outline);
+    character->centreOffset_ = centreOffset;
+    character->glyphWidth_ = glyphWidth;
+    return character;
+}
+
 void txtChar::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -92,6 +103,7 @@ void txtChar::Serialize(CArchive& ar)
         outline->SetZHeight(0.0);
     code_ = code;
     fontDescriptor_ = descriptor;
+    descriptorHeight_ = std::numeric_limits<double>::quiet_NaN();
     advance_ = advance;
     outline_ = std::move(outline);
     centreOffset_ = values[0];
@@ -114,12 +126,14 @@ bool txtChar::HasContours() const
 
 double txtChar::GetHeight() const
 {
-    double height = 0.0;
-    double ascent = 0.0;
-    double descent = 0.0;
-    if (!GetDescriptorMetrics(fontDescriptor_, height, ascent, descent))
-        return 1.0;
-    return height * scaleY_;
+    if (std::isnan(descriptorHeight_)) {
+        double height = 0.0;
+        double ascent = 0.0;
+        double descent = 0.0;
+        // A descriptor that does not parse gives a height of 1, unscaled.
+        descriptorHeight_ = GetDescriptorMetrics(fontDescriptor_, height, ascent, descent) ? height : -1.0;
+    }
+    return descriptorHeight_ < 0.0 ? 1.0 : descriptorHeight_ * scaleY_;
 }
 
 double txtChar::GetInkHeight() const

@@ -24,6 +24,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <memory>
 
 class vdContourGroup;
@@ -38,6 +39,12 @@ public:
     // Centres the outline: its box (flattened at 0.001) gives centreOffset
     // and glyphWidth, and the outline is moved by -centreOffset along x.
     txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdContourGroup> outline, double advance);
+    // A character whose outline is centred already, with the centre offset
+    // and glyph width that centring found (fonts that make the same glyph
+    // many times centre it once).
+    static std::unique_ptr<txtChar> FromCentred(int code, const QString& fontDescriptor,
+                                                std::unique_ptr<vdContourGroup> outline, double advance,
+                                                double centreOffset, double glyphWidth);
     ~txtChar() override;
 
     void Serialize(CArchive& ar) override;
@@ -83,4 +90,6 @@ private:
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;
     double spacingScale_ = 1.0;
+    // The descriptor's text height, read once (NaN until then).
+    mutable double descriptorHeight_ = std::numeric_limits<double>::quiet_NaN();
 };

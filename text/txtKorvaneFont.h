@@ -17,13 +17,13 @@
 // version 1, then 256 txtKorvaneChar objects or nulls in code order.
 
 #include "text/txtFont.h"
+#include "text/txtKerningPairs.h"
+#include "text/txtKorvaneChar.h"
 
 #include <array>
 #include <memory>
 
 class CArchive;
-class txtKerningPairs;
-class txtKorvaneChar;
 
 // What a font file is made from, for the programs that write font files.
 struct DZ_EXPORT txtKorvaneFontDesign {

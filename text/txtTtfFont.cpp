@@ -197,6 +197,10 @@ const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
         return nullptr;
     }
     glyph.advance = advance / referenceHeight_;
+    const txtChar centred(code, QString(), glyph.outline->Clone(), glyph.advance);
+    glyph.centred = centred.Outline()->Clone();
+    glyph.centreOffset = centred.CentreOffset();
+    glyph.glyphWidth = centred.GlyphWidth();
     return &glyph;
 }
 
@@ -211,14 +215,15 @@ std::unique_ptr<txtChar> txtTtfFont::GetChar(int code, txtChar* previous)
     const Glyph* glyph = LoadGlyph(code);
     if (!glyph)
         return nullptr;
-    std::unique_ptr<vdContourGroup> outline = glyph->outline->Clone();
+    std::unique_ptr<vdContourGroup> outline = glyph->centred->Clone();
     if (!outline)
         return nullptr;
     const bool space = code == txtChar::kSpace || code == kIdeographicSpace ||
                        (code <= 0xFFFF && QChar(static_cast<char16_t>(code)).isSpace());
     if (outline->IsEmpty() && !space)
         return nullptr;
-    auto character = std::make_unique<txtChar>(code, GetDescriptor(), std::move(outline), glyph->advance);
+    std::unique_ptr<txtChar> character = txtChar::FromCentred(code, GetDescriptor(), std::move(outline),
+                                                              glyph->advance, glyph->centreOffset, glyph->glyphWidth);
     KernWithPrevious(previous, *character, 1.0);
     return character;
 }

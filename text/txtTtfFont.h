@@ -54,6 +54,11 @@ private:
     struct Glyph {
         std::unique_ptr<vdContourGroup> outline;
         double advance = 0.0;
+        // The outline centred as a character keeps it, with what centring
+        // found: made once per glyph.
+        std::unique_ptr<vdContourGroup> centred;
+        double centreOffset = 0.0;
+        double glyphWidth = 0.0;
     };
     struct FaceHandle;
 
