@@ -197,6 +197,22 @@ TEST_F(TextToolsTest, TheEditToolSelectsOnlyTextAndLetsGoOfSeveralObjects)
     EXPECT_EQ(document.selectMode, 0);
 }
 
+TEST_F(TextToolsTest, ArrowKeysNudgeTheTextOneUndoStepEach)
+{
+    txtBlock* block = AddText();
+    document.selection.Add(block, true, false);
+    vcTxtKernTool tool(&document);
+    tool.Activate(&view);
+    const geBox2 before = block->GetBoundingBox();
+    // 4 pixels at 10 pixels a unit; 20 with Shift.
+    tool.OnKeyDown(&view, VK_RIGHT, 1, 0, vcPixel{}, gePoint2{});
+    tool.OnKeyDown(&view, VK_UP, 1, MK_SHIFT, vcPixel{}, gePoint2{});
+    EXPECT_NEAR(block->GetBoundingBox().minX, before.minX + 0.4, 1e-9);
+    EXPECT_NEAR(block->GetBoundingBox().minY, before.minY + 2.0, 1e-9);
+    EXPECT_EQ(document.undo.GetUndoCount(), 2);
+    EXPECT_EQ(document.undo.GetUndoDescription(), QStringLiteral("Empujar"));
+}
+
 TEST_F(TextToolsTest, TheEntryToolSetsThePlainTextsAnchorAndDrawsTheLayoutBox)
 {
     TextFormDouble form;

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -86,6 +87,7 @@ int RadioOfJustification(int justification)
 QLabel* Label(QWidget* parent, const QString& text, int id = kNoControlId)
 {
     auto* label = new QLabel(text, parent);
+    label->setWordWrap(text.size() > 20);
     if (id != kNoControlId)
         SetControlId(label, id);
     return label;
@@ -221,103 +223,126 @@ double uiTextAutoLayoutForm::ParseLength(const QString& text, bool* ok) const
 void uiTextAutoLayoutForm::BuildControls()
 {
     const bool box = layout_.autoLayout;
+    // Three columns: a label, an edit or list, the units word; rows of
+    // buttons share the whole width.
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(4);
     int row = 0;
-    grid->addWidget(Label(this, QStringLiteral("Texto"), kTextLabel), row++, 0, 1, 4);
+    const auto whole = [&](QWidget* widget) { grid->addWidget(widget, row++, 0, 1, 3); };
+    const auto buttons = [&](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(2);
+        for (QWidget* widget : widgets)
+            line->addWidget(widget);
+        grid->addLayout(line, row++, 0, 1, 3);
+    };
+    whole(Label(this, QStringLiteral("Texto"), kTextLabel));
     textEdit_ = new QPlainTextEdit(this);
     SetControlId(textEdit_, kText);
     textEdit_->setMinimumHeight(70);
-    grid->addWidget(textEdit_, row++, 0, 1, 4);
+    whole(textEdit_);
     auto* large = MakeButton<QPushButton>(this, QStringLiteral("Edición mayor..."), kLargeEdit);
-    grid->addWidget(large, row++, 0, 1, 4);
+    whole(large);
 
-    grid->addWidget(Label(this, box ? QStringLiteral("Fuente") : QStringLiteral("Fuent"), kFontLabel), row++, 0, 1, 4);
+    whole(Label(this, box ? QStringLiteral("Fuente") : QStringLiteral("Fuent"), kFontLabel));
     auto* trueType = MakeButton<QRadioButton>(this, QStringLiteral("TrueType "), kTrueType);
     auto* singleLine = MakeButton<QRadioButton>(this, QStringLiteral("Una línea"), kSingleLine);
     fontType_ = new QButtonGroup(this);
     fontType_->addButton(trueType, 0);
     fontType_->addButton(singleLine, 1);
-    grid->addWidget(trueType, row, 0, 1, 2);
-    grid->addWidget(singleLine, row++, 2, 1, 2);
+    buttons({trueType, singleLine});
     faces_ = new uiFontPreviewCombo(this);
     SetControlId(faces_, kFaceList);
     ownFonts_ = new QComboBox(this);
     SetControlId(ownFonts_, kOwnFontList);
-    grid->addWidget(faces_, row, 0, 1, 4);
-    grid->addWidget(ownFonts_, row++, 0, 1, 4);
+    // The lists take the tool box's width, whatever their entries' widths.
+    for (QComboBox* list : {static_cast<QComboBox*>(faces_), ownFonts_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(8);
+        list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    grid->addWidget(faces_, row, 0, 1, 3);
+    grid->addWidget(ownFonts_, row++, 0, 1, 3);
     auto* bold = MakeButton<QCheckBox>(this, QStringLiteral("Negrita"), kBold);
     auto* italic = MakeButton<QCheckBox>(this, QStringLiteral("Cursiva"), kItalic);
-    grid->addWidget(bold, row, 0, 1, 2);
-    grid->addWidget(italic, row++, 2, 1, 2);
+    buttons({bold, italic});
 
-    grid->addWidget(Label(this, QStringLiteral("Alineación del texto"), kJustifyLabel), row++, 0, 1, 4);
+    whole(Label(this, QStringLiteral("Alineación del texto"), kJustifyLabel));
     justification_ = new QButtonGroup(this);
     const QString justifyTexts[] = {QStringLiteral("Izqda."), QStringLiteral("Centro"), QStringLiteral("Derecha")};
     const int justifyIds[] = {kLeft, kCentre, kRight};
+    std::vector<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {
         auto* radio = MakeButton<QRadioButton>(this, justifyTexts[i], justifyIds[i]);
         justification_->addButton(radio, i);
-        grid->addWidget(radio, row, i, 1, 1);
+        radios.push_back(radio);
     }
-    ++row;
+    buttons({radios[0], radios[1], radios[2]});
 
     const QString units =
         ResourceString((Document() ? Document()->IsMetric() : IsMetricUnits()) ? kStrUnitsMM : kStrUnitsInch);
+    const auto sizeRow = [&](const QString& label, QLineEdit* edit, int unitsId) {
+        grid->addWidget(Label(this, label), row, 0);
+        grid->addWidget(edit, row, 1);
+        if (unitsId != kNoControlId)
+            grid->addWidget(Label(this, units, unitsId), row, 2);
+        ++row;
+    };
     height_ = new QLineEdit(this);
     SetControlId(height_, kHeight);
     if (box) {
-        grid->addWidget(Label(this, QStringLiteral("Dimensiones de la caja envolvente"), kBoxLabel), row++, 0, 1, 4);
+        whole(Label(this, QStringLiteral("Dimensiones de la caja envolvente"), kBoxLabel));
         width_ = new QLineEdit(this);
         SetControlId(width_, kWidth);
-        grid->addWidget(Label(this, QStringLiteral("Ancho:")), row, 0);
-        grid->addWidget(width_, row, 1, 1, 2);
-        grid->addWidget(Label(this, units, kWidthUnits), row++, 3);
-        grid->addWidget(Label(this, QStringLiteral("Alto:")), row, 0);
-        grid->addWidget(height_, row, 1, 1, 2);
-        grid->addWidget(Label(this, units, kHeightUnits), row++, 3);
-        grid->addWidget(Label(this, QStringLiteral("Tamaño del margen"), kMarginLabel), row++, 0, 1, 4);
+        sizeRow(QStringLiteral("Ancho:"), width_, kWidthUnits);
+        sizeRow(QStringLiteral("Alto:"), height_, kHeightUnits);
+        whole(Label(this, QStringLiteral("Tamaño del margen"), kMarginLabel));
         margins_ = new QButtonGroup(this);
         const QString marginTexts[] = {QStringLiteral("Ninguna"), QStringLiteral("Normal"), QStringLiteral("Ancho")};
         const int marginIds[] = {kNoMargin, kNormalMargin, kWideMargin};
+        radios.clear();
         for (int i = 0; i < 3; ++i) {
             auto* radio = MakeButton<QRadioButton>(this, marginTexts[i], marginIds[i]);
             margins_->addButton(radio, i);
-            grid->addWidget(radio, row, i, 1, 1);
+            radios.push_back(radio);
         }
-        ++row;
-        grid->addWidget(Label(this, QStringLiteral("Estiramiento vertical"), kVerticalLabel), row++, 0, 1, 4);
+        buttons({radios[0], radios[1], radios[2]});
+        whole(Label(this, QStringLiteral("Estiramiento vertical"), kVerticalLabel));
         vertical_ = new QComboBox(this);
         SetControlId(vertical_, kVerticalList);
+        vertical_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         vertical_->addItems({QStringLiteral("Ninguno"), QStringLiteral("Líneas de espacio para ajustar"),
                              QStringLiteral("Estirar caracteres")});
-        grid->addWidget(vertical_, row++, 0, 1, 4);
-        grid->addWidget(Label(this, QStringLiteral("Estiramiento horizontal"), kHorizontalLabel), row++, 0, 1, 4);
+        whole(vertical_);
+        whole(Label(this, QStringLiteral("Estiramiento horizontal"), kHorizontalLabel));
         horizontal_ = new QComboBox(this);
         SetControlId(horizontal_, kHorizontalList);
+        horizontal_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         horizontal_->addItems({QStringLiteral("Ninguno"), QStringLiteral("Estirar espacios"),
                                QStringLiteral("Estirar kerning"), QStringLiteral("Estirar caracteres")});
-        grid->addWidget(horizontal_, row++, 0, 1, 4);
+        whole(horizontal_);
     } else {
-        grid->addWidget(Label(this, QStringLiteral("Altura texto:")), row, 0);
-        grid->addWidget(height_, row, 1, 1, 2);
-        grid->addWidget(Label(this, units, kHeightUnits), row++, 3);
-        grid->addWidget(Label(this, QStringLiteral("Punto de anclaje"), kAnchorLabel), row++, 0, 1, 4);
+        sizeRow(QStringLiteral("Altura texto:"), height_, kHeightUnits);
+        whole(Label(this, QStringLiteral("Punto de anclaje"), kAnchorLabel));
         anchorX_ = new QLineEdit(this);
         SetControlId(anchorX_, kAnchorX);
         anchorY_ = new QLineEdit(this);
         SetControlId(anchorY_, kAnchorY);
-        grid->addWidget(Label(this, QStringLiteral("X:")), row, 0);
-        grid->addWidget(anchorX_, row++, 1, 1, 2);
-        grid->addWidget(Label(this, QStringLiteral("Y:")), row, 0);
-        grid->addWidget(anchorY_, row++, 1, 1, 2);
-        auto* note = Label(this, QStringLiteral("(Clic en el dibujo para fijar la posición)"));
-        note->setWordWrap(true);
-        grid->addWidget(note, row++, 0, 1, 4);
+        sizeRow(QStringLiteral("X:"), anchorX_, kNoControlId);
+        sizeRow(QStringLiteral("Y:"), anchorY_, kNoControlId);
+        whole(Label(this, QStringLiteral("(Clic en el dibujo para fijar la posición)")));
     }
+    // Edits take the tool box's width rather than their own preference.
+    for (QLineEdit* edit : findChildren<QLineEdit*>()) {
+        edit->setMinimumWidth(40);
+        edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    textEdit_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    grid->setColumnStretch(1, 1);
     apply_ = MakeButton<QPushButton>(this, QStringLiteral("Aplicar"), kApply);
     auto* close = MakeButton<QPushButton>(this, QStringLiteral("Cerrar"), kClose);
-    grid->addWidget(apply_, row, 0, 1, 2);
-    grid->addWidget(close, row++, 2, 1, 2);
+    buttons({apply_, close});
 
     connect(textEdit_, &QPlainTextEdit::textChanged, this, [this] {
         if (!filling_)
