@@ -3,6 +3,7 @@
 // tab form and the conversion of text into curves.
 
 #include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/EditToolServicesGuard.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/umUndoManager.h"
 #include "cad/umUndoRedoState.h"
@@ -62,23 +63,6 @@ public:
     int closed = 0;
 };
 
-// Services with one member set.
-template <class Member, class Value>
-vcEditToolServices Service(Member member, Value value)
-{
-    vcEditToolServices services;
-    services.*member = std::move(value);
-    return services;
-}
-
-class ServicesGuard {
-public:
-    explicit ServicesGuard(vcEditToolServices services) : previous_(SetEditToolServices(std::move(services))) {}
-    ~ServicesGuard() { SetEditToolServices(previous_); }
-
-private:
-    vcEditToolServices previous_;
-};
 
 class TextToolsTest : public ::testing::Test {
 protected:

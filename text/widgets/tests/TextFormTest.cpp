@@ -5,6 +5,7 @@
 
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/EditToolServicesGuard.h"
 #include "cad/umUndoManager.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
@@ -292,23 +293,6 @@ TEST_F(TextFormFixture, TheFaceListShowsOutlineFacesWithTheirPreviews)
 
 // ---- The tools on the real view ------------------------------------------------
 
-// Services with one member set.
-template <class Member, class Value>
-vcEditToolServices Service(Member member, Value value)
-{
-    vcEditToolServices services;
-    services.*member = std::move(value);
-    return services;
-}
-
-class ServicesGuard {
-public:
-    explicit ServicesGuard(vcEditToolServices services) : previous_(SetEditToolServices(std::move(services))) {}
-    ~ServicesGuard() { SetEditToolServices(previous_); }
-
-private:
-    vcEditToolServices previous_;
-};
 
 struct ViewToolsFixture : TextFormFixture {
     vcCadView view;
