@@ -12,13 +12,32 @@
 #include "text/txtBlock.h"
 #include "util/MessageBoxes.h"
 
-IMPLEMENT_DYNAMIC(vcToolpathTabTool, vcPickingTool)
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(vcToolpathTabTool, vcSelectTool)
+
+namespace {
+
+double PickTolerance(const vcDrawingView* view)
+{
+    return view ? view->PickDistance() : 0.0;
+}
+
+} // namespace
 
 vcToolpathTabTool::vcToolpathTabTool(vcDrawingDocument* document)
-    : vcPickingTool(QString::fromLatin1(kName), document,
-                    Behaviour{.shiftAdds = true, .clearOnEmptyClick = false, .pickNeedsShift = true})
+    : vcSelectTool(QString::fromLatin1(kName), document, false, false)
 {
-    arrowCursor_ = kCursorElsewhere;
+    // Picking needs Shift, a click elsewhere keeps the selection, and there
+    // is no box selection: plain clicks are for the tabs.
+    clearOnEmptyClick_ = false;
+    pickNeedsShift_ = true;
+    rubberBandEnabled_ = false;
+}
+
+bool vcToolpathTabTool::IsClick(const vcPixel& pixel) const
+{
+    return std::abs(pixel.x - downPixel_.x) <= kClickPixels && std::abs(pixel.y - downPixel_.y) <= kClickPixels;
 }
 
 void vcToolpathTabTool::ForgetTab()
@@ -68,7 +87,7 @@ vcCadContour* vcToolpathTabTool::ContourAt(vcDrawingView* view, const gePoint2& 
     return nullptr;
 }
 
-int vcToolpathTabTool::HitTestHandles(vcDrawingView* view, const gePoint2& point, gePoint2* at)
+int vcToolpathTabTool::HitTestHandles(vcDrawingView* view, const gePoint2& point, double, gePoint2* at)
 {
     vcCadObject* object = nullptr;
     vcCadContour* contour = ContourAt(view, point, &object);
@@ -86,7 +105,7 @@ int vcToolpathTabTool::HitTestHandles(vcDrawingView* view, const gePoint2& point
     return kOnCurve;
 }
 
-void vcToolpathTabTool::SetCursorForHit(vcDrawingView* view, int code) const
+void vcToolpathTabTool::SetCursorForHit(vcDrawingView* view, int code)
 {
     if (!view)
         return;
@@ -126,7 +145,7 @@ void vcToolpathTabTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const
         }
         return;
     }
-    vcPickingTool::OnLButtonDown(view, flags, pixel, world);
+    vcSelectTool::OnLButtonDown(view, flags, pixel, world);
 }
 
 void vcToolpathTabTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
@@ -140,9 +159,7 @@ void vcToolpathTabTool::OnMouseMove(vcDrawingView* view, unsigned flags, const v
         return;
     }
     ForgetTab();
-    vcPickingTool::OnMouseMove(view, flags, pixel, world);
-    if (GetDocument() && !HasCapture())
-        SetCursorForHit(view, HitTestHandles(view, world, nullptr));
+    vcSelectTool::OnMouseMove(view, flags, pixel, world);
 }
 
 void vcToolpathTabTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
@@ -154,7 +171,7 @@ void vcToolpathTabTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const v
         hitTab_->UpdatePosition(tabContour_->GetContour(), world);
         DrawGrabbedTab(view);
         // Pressed and released in place: the tab goes.
-        if (IsClick(pixel, kClickPixels))
+        if (IsClick(pixel))
             tabContour_->RemoveTab(hitTab_);
         tabContour_->InvalidateBounds();
         ForgetTab();
@@ -166,7 +183,7 @@ void vcToolpathTabTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const v
         ReleaseMouse(view);
         return;
     }
-    if (HasCapture() && document && (flags & MK_SHIFT) == 0 && IsClick(pixel, kClickPixels)) {
+    if (HasCapture() && document && (flags & MK_SHIFT) == 0 && IsClick(pixel)) {
         vcCadObject* object = nullptr;
         if (vcCadContour* contour = ContourAt(view, world, &object)) {
             if (const vcToolpathTab* tab = contour->FindTabNear(world, PickTolerance(view)))
@@ -179,5 +196,5 @@ void vcToolpathTabTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const v
                 view->InvalidateView(true);
         }
     }
-    vcPickingTool::OnLButtonUp(view, flags, pixel, world);
+    vcSelectTool::OnLButtonUp(view, flags, pixel, world);
 }

@@ -7,13 +7,13 @@
 // click on a selected text offers to convert the text into curves, which
 // can carry tabs.
 
-#include "cad/vcPickingTool.h"
+#include "cad/vcSelectTool.h"
 #include "platform/Export.h"
 
 class vcCadContour;
 class vcToolpathTab;
 
-class DZ_EXPORT vcToolpathTabTool : public vcPickingTool {
+class DZ_EXPORT vcToolpathTabTool : public vcSelectTool {
     DECLARE_DYNAMIC(vcToolpathTabTool)
 public:
     static constexpr const char* kName = "vcToolpathTabTool";
@@ -38,8 +38,8 @@ public:
 
     // The hover code at the point: kOnTab (with the tab's position),
     // kOnCurve (with the hit point) or 0.
-    int HitTestHandles(vcDrawingView* view, const gePoint2& point, gePoint2* at);
-    void SetCursorForHit(vcDrawingView* view, int code) const;
+    int HitTestHandles(vcDrawingView* view, const gePoint2& point, double tolerance, gePoint2* at) override;
+    void SetCursorForHit(vcDrawingView* view, int code) override;
 
     const vcToolpathTab* GrabbedTab() const { return hitTab_; }
 
@@ -49,6 +49,7 @@ private:
     vcCadContour* ContourAt(vcDrawingView* view, const gePoint2& point, vcCadObject** object);
     void DrawGrabbedTab(vcDrawingView* view);
     void ForgetTab();
+    bool IsClick(const vcPixel& pixel) const;
 
     bool selectedOnly_ = true;
     vcToolpathTab* hitTab_ = nullptr;

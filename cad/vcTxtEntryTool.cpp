@@ -1,11 +1,12 @@
 #include "cad/vcTxtEntryTool.h"
 
+#include "cad/vcCadObject.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcEditToolServices.h"
 #include "cad/vcSelectionList.h"
 
-IMPLEMENT_DYNAMIC(vcTxtEntryTool, vcPickingTool)
+IMPLEMENT_DYNAMIC(vcTxtEntryTool, vcSelectTool)
 
 namespace {
 
@@ -20,16 +21,23 @@ vcTextFormLink* HostedTextForm()
 } // namespace
 
 vcTxtEntryTool::vcTxtEntryTool(vcDrawingDocument* document)
-    : vcPickingTool(QString::fromLatin1(kName), document, Behaviour{})
+    : vcSelectTool(QString::fromLatin1(kName), document, true, true)
 {
-    arrowCursor_ = kTextCursor;
 }
 
 bool vcTxtEntryTool::Activate(vcDrawingView* view)
 {
     if (view)
-        view->SetCursor(arrowCursor_);
-    return true;
+        view->SetCursor(kTextCursor);
+    return vcCadTool::Activate(view);
+}
+
+bool vcTxtEntryTool::TransformAllowed(int kinds)
+{
+    const bool allowed = vcSelectTool::TransformAllowed(kinds);
+    if (allowed)
+        allowedKinds_ &= ~vcTransformRotate;
+    return allowed;
 }
 
 void vcTxtEntryTool::Deactivate(vcDrawingView* view)
@@ -45,7 +53,7 @@ void vcTxtEntryTool::Deactivate(vcDrawingView* view)
 
 void vcTxtEntryTool::Draw(vcDrawingView* view, bool beforeObjects)
 {
-    vcPickingTool::Draw(view, beforeObjects);
+    vcSelectTool::Draw(view, beforeObjects);
     vcDrawingDocument* document = GetDocument();
     if (!beforeObjects || !view || !document || document->GetSelection().IsEmpty())
         return;
@@ -63,7 +71,7 @@ void vcTxtEntryTool::Draw(vcDrawingView* view, bool beforeObjects)
 void vcTxtEntryTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
 {
     const bool wasClick = HasCapture();
-    vcPickingTool::OnLButtonUp(view, flags, pixel, world);
+    vcSelectTool::OnLButtonUp(view, flags, pixel, world);
     vcDrawingDocument* document = GetDocument();
     if (!wasClick || world.IsInvalid() || !document || !document->GetSelection().IsEmpty())
         return;

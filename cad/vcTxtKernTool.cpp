@@ -3,7 +3,6 @@
 #include "cad/umBatchUndoRedoState.h"
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"
-#include "cad/umVectorTransformState.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
@@ -11,7 +10,7 @@
 #include "text/txtBlock.h"
 #include "text/txtKerningHit.h"
 
-IMPLEMENT_DYNAMIC(vcTxtKernTool, vcPickingTool)
+IMPLEMENT_DYNAMIC(vcTxtKernTool, vcSelectTool)
 
 namespace {
 
@@ -21,10 +20,6 @@ constexpr int kTextCursor = 346;
 constexpr int kKernCursors[3][2] = {{309, 310}, {311, 312}, {307, 308}};
 // Repainting around a changed block leaves this many pixels to spare.
 constexpr int kRepaintMargin = 5;
-// Arrow keys move by this many pixels, 20 with Shift, 0.8 with Ctrl.
-constexpr double kNudgePixels = 4.0;
-constexpr double kShiftNudgePixels = 20.0;
-constexpr double kCtrlNudgePixels = 0.8;
 
 constexpr utColourRef kGreenHandle = MakeColourRef(0, 200, 0);
 constexpr utColourRef kRedHandle = MakeColourRef(200, 0, 0);
@@ -44,6 +39,11 @@ int ArcCursor(int handle)
     }
 }
 
+double PickTolerance(const vcDrawingView* view)
+{
+    return view ? view->PickDistance() : 0.0;
+}
+
 geBox2 Merged(geBox2 a, const geBox2& b)
 {
     a.Merge(b);
@@ -53,14 +53,13 @@ geBox2 Merged(geBox2 a, const geBox2& b)
 } // namespace
 
 vcTxtKernTool::vcTxtKernTool(vcDrawingDocument* document)
-    : vcPickingTool(QString::fromLatin1(kName), document, Behaviour{})
+    : vcSelectTool(QString::fromLatin1(kName), document, true, false)
 {
-    arrowCursor_ = kTextCursor;
 }
 
 vcTxtKernTool::~vcTxtKernTool() = default;
 
-bool vcTxtKernTool::CanSelect(vcCadObject* object) const
+bool vcTxtKernTool::CanSelect(vcCadObject* object)
 {
     return dynamic_cast<txtBlock*>(object) != nullptr;
 }
@@ -73,7 +72,7 @@ txtBlock* vcTxtKernTool::SelectedText() const
     return dynamic_cast<txtBlock*>(document->GetSelection().GetHead());
 }
 
-void vcTxtKernTool::ResetDrag()
+void vcTxtKernTool::ResetArcDrag()
 {
     arcHandle_ = 0;
     grabPoint_.SetInvalid();
@@ -109,15 +108,15 @@ bool vcTxtKernTool::Activate(vcDrawingView* view)
     }
     if (view) {
         view->InvalidateView(true);
-        view->SetCursor(arrowCursor_);
+        view->SetCursor(kTextCursor);
     }
-    ResetDrag();
+    ResetArcDrag();
     return true;
 }
 
 void vcTxtKernTool::Deactivate(vcDrawingView* view)
 {
-    ResetDrag();
+    ResetArcDrag();
     vcDrawingDocument* document = GetDocument();
     if (document && !document->GetSelection().IsEmpty()) {
         document->GetSelection().Clear();
@@ -128,7 +127,7 @@ void vcTxtKernTool::Deactivate(vcDrawingView* view)
 
 void vcTxtKernTool::Draw(vcDrawingView* view, bool beforeObjects)
 {
-    vcPickingTool::Draw(view, beforeObjects);
+    vcSelectTool::Draw(view, beforeObjects);
     if (beforeObjects || !view)
         return;
     txtBlock* block = SelectedText();
@@ -194,7 +193,7 @@ void vcTxtKernTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const vcP
         if (Kern(view, *block, flags, world))
             return;
     }
-    vcPickingTool::OnLButtonDown(view, flags, pixel, world);
+    vcSelectTool::OnLButtonDown(view, flags, pixel, world);
 }
 
 void vcTxtKernTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
@@ -203,15 +202,15 @@ void vcTxtKernTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPix
     if (!document || !view)
         return;
     if (document->GetSelection().IsEmpty()) {
-        ResetDrag();
-        vcPickingTool::OnMouseMove(view, flags, pixel, world);
-        view->SetCursor(arrowCursor_);
+        ResetArcDrag();
+        vcSelectTool::OnMouseMove(view, flags, pixel, world);
+        view->SetCursor(kTextCursor);
         return;
     }
     ShowStatusPosition(world);
     txtBlock* block = SelectedText();
     if (!block) {
-        view->SetCursor(arrowCursor_);
+        view->SetCursor(kTextCursor);
         return;
     }
     if (HasCapture()) {
@@ -238,7 +237,7 @@ void vcTxtKernTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPix
         view->SetCursor(kKernCursors[hit.kind - 1][shift ? 1 : 0]);
         return;
     }
-    view->SetCursor(arrowCursor_);
+    view->SetCursor(kTextCursor);
 }
 
 bool vcTxtKernTool::CommitArcDrag(vcDrawingView* view)
@@ -256,40 +255,13 @@ void vcTxtKernTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPix
     if (arcHandle_ != 0) {
         if (view)
             CommitArcDrag(view);
-        ResetDrag();
+        ResetArcDrag();
         ReleaseMouse(view);
         return;
     }
-    vcPickingTool::OnLButtonUp(view, flags, pixel, world);
+    vcSelectTool::OnLButtonUp(view, flags, pixel, world);
     if (txtBlock* block = SelectedText())
         EnsureArcText(*block, view);
-}
-
-void vcTxtKernTool::Nudge(vcDrawingView* view, unsigned key, unsigned flags)
-{
-    vcSelectionList& selection = GetDocument()->GetSelection();
-    double pixels = kNudgePixels;
-    if (flags & MK_SHIFT)
-        pixels = kShiftNudgePixels;
-    else if (flags & MK_CONTROL)
-        pixels = kCtrlNudgePixels;
-    const double d = pixels / view->Scale();
-    geVector2 v{0.0, 0.0};
-    switch (key) {
-    case VK_LEFT: v.x = -d; break;
-    case VK_RIGHT: v.x = d; break;
-    case VK_UP: v.y = d; break;
-    default: v.y = -d; break;
-    }
-    const geMatrix3 move = TranslationMatrix2D(v);
-    std::unique_ptr<umVectorTransformState> state = umVectorTransformState::Create(kNudgeText, selection, move);
-    if (!state)
-        return;
-    geBox2 area = selection.GetBoundingBox();
-    view->PushUndoState(std::move(state));
-    selection.Transform(move);
-    area.Merge(selection.GetBoundingBox());
-    view->InvalidateBox(area, 1);
 }
 
 void vcTxtKernTool::OnKeyDown(vcDrawingView* view, unsigned key, unsigned repeat, unsigned flags, const vcPixel& pixel,
@@ -303,14 +275,14 @@ void vcTxtKernTool::OnKeyDown(vcDrawingView* view, unsigned key, unsigned repeat
         if (!selection.IsEmpty())
             selection.Clear();
         ReleaseMouse(view);
-        ResetDrag();
+        ResetArcDrag();
         document->SetSelectToolMode(0, 0);
         if (view)
             view->InvalidateView(true);
         return;
     }
     if (selection.IsEmpty()) {
-        vcPickingTool::OnKeyDown(view, key, repeat, flags, pixel, world);
+        vcSelectTool::OnKeyDown(view, key, repeat, flags, pixel, world);
         return;
     }
     if (view && key >= VK_LEFT && key <= VK_DOWN)

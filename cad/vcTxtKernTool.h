@@ -4,9 +4,10 @@
 // with Shift; a larger step with Ctrl), bends it onto an arc by dragging
 // the arc handles, and nudges it with the arrow keys. Each kerning click
 // and each handle drag is one undo step that replaces the block by its new
-// state. Only text blocks can be selected while it is current.
+// state. Only text blocks can be selected while it is current; otherwise
+// it picks as the select tool does, with single clicks.
 
-#include "cad/vcPickingTool.h"
+#include "cad/vcSelectTool.h"
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
 
@@ -14,7 +15,7 @@
 
 class txtBlock;
 
-class DZ_EXPORT vcTxtKernTool : public vcPickingTool {
+class DZ_EXPORT vcTxtKernTool : public vcSelectTool {
     DECLARE_DYNAMIC(vcTxtKernTool)
 public:
     static constexpr const char* kName = "vcTextEditTool";
@@ -25,14 +26,13 @@ public:
     // Undo texts.
     static constexpr int kKerningText = 381;
     static constexpr int kEditText = 380;
-    static constexpr int kNudgeText = 302;
     // The arc handles' colours and half size in pixels.
     static constexpr int kHandleHalfSize = 3;
 
     explicit vcTxtKernTool(vcDrawingDocument* document);
     ~vcTxtKernTool() override;
 
-    bool CanSelect(vcCadObject* object) const override;
+    bool CanSelect(vcCadObject* object) override;
     bool Activate(vcDrawingView* view) override;
     void Deactivate(vcDrawingView* view) override;
     void Draw(vcDrawingView* view, bool beforeObjects) override;
@@ -47,7 +47,7 @@ public:
 private:
     // The selection's first object when it is a text block.
     txtBlock* SelectedText() const;
-    void ResetDrag();
+    void ResetArcDrag();
     bool EnsureArcText(txtBlock& block, vcDrawingView* view);
     bool Kern(vcDrawingView* view, txtBlock& block, unsigned flags, const gePoint2& world);
     // Records the change of the block from its copy as one undo step.
@@ -55,7 +55,6 @@ private:
                                 const vcCadObject& after);
     bool CommitArcDrag(vcDrawingView* view);
     void DrawArcHandles(vcDrawingView* view, txtBlock& block);
-    void Nudge(vcDrawingView* view, unsigned key, unsigned flags);
 
     int arcHandle_ = 0;
     gePoint2 grabPoint_;

@@ -65,10 +65,9 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},    {"mcDrillingToolpath", 21},
-        {"mcProfileToolpath", 21},      {"mcKerfexToolpath", 21},     {"vrRasterSpan", 21},
-        {"vcCadToolpathPreview", 22},   {"vcCadBitmap", 23},          {"vcCadMarker", 23},
-        {"txtVariable", 32},            {"txtVariableList", 32},      {"vcCadToolpathOutline", 26},
+        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},    {"vcCadToolpathPreview", 22},
+        {"vcCadBitmap", 23},            {"vcCadMarker", 23},          {"txtVariable", 32},
+        {"txtVariableList", 32},        {"vcCadToolpathOutline", 26},
         {"plTextData", 32},             {"plTextLine", 32},
     };
     return names;
