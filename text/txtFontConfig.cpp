@@ -9,7 +9,10 @@
 
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <tuple>
 
 namespace {
 
@@ -20,6 +23,28 @@ FcConfig*& ConfigSlot()
 {
     static FcConfig* config = nullptr;
     return config;
+}
+
+// The faces found so far in the configuration lookups use: every text
+// block asks for its face, and fontconfig's matching costs far more than
+// building a short text. Forgotten when the configuration or its files
+// change; only faces found are kept, so a missing family is looked up anew.
+struct FaceCache {
+    std::mutex mutex;
+    std::map<std::tuple<QString, bool, bool>, txtFaceMatch> faces;
+};
+
+FaceCache& Faces()
+{
+    static FaceCache cache;
+    return cache;
+}
+
+void ForgetFaces()
+{
+    FaceCache& cache = Faces();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.faces.clear();
 }
 
 FcConfig* Config()
@@ -65,6 +90,7 @@ QString NotInstalled(const QString& family)
 
 _FcConfig* SetTextFontConfig(_FcConfig* config)
 {
+    ForgetFaces();
     return std::exchange(ConfigSlot(), config);
 }
 
@@ -76,6 +102,14 @@ std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, 
         if (reason)
             *reason = ResourceString(kStrNoFontChosen);
         return std::nullopt;
+    }
+    FaceCache& cache = Faces();
+    const auto key = std::make_tuple(family, bold, italic);
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        const auto found = cache.faces.find(key);
+        if (found != cache.faces.end())
+            return found->second;
     }
     FcConfig* config = Config();
     const QByteArray name = family.toUtf8();
@@ -119,6 +153,8 @@ std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, 
         face.yx = matrix->yx;
         face.yy = matrix->yy;
     }
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.faces.emplace(key, face);
     return face;
 }
 
@@ -199,8 +235,10 @@ bool AddTextFontFile(const QString& path, txtFontProblem* problem)
     }
     if (reason.isEmpty() && !FcConfigAppFontAddFile(Config(), Utf8(file)))
         reason = ResourceString(kStrNotAnOutlineFont);
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        ForgetFaces();
         return true;
+    }
     if (problem)
         *problem = txtFontProblem{path, reason};
     return false;

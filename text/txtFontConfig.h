@@ -11,6 +11,8 @@
 // - Lookups use the configuration set with SetTextFontConfig, or
 //   fontconfig's current one; tests install a private configuration that
 //   holds only their fonts.
+// - Faces found are remembered until SetTextFontConfig or AddTextFontFile
+//   changes the configuration; a family not found is looked up anew.
 
 #include "platform/Export.h"
 

@@ -52,11 +52,22 @@ bool ParseFontDescriptor(const QString& descriptor, txtDescriptorFields& fields)
 
 bool GetDescriptorMetrics(const QString& descriptor, double& height, double& ascent, double& descent)
 {
-    txtDescriptorFields fields;
-    if (!ParseFontDescriptor(descriptor, fields))
+    // The characters of a text share their font's descriptor: the last one
+    // read is kept.
+    struct Last {
+        QString descriptor;
+        bool ok = false;
+        txtDescriptorFields fields;
+    };
+    thread_local Last last;
+    if (last.descriptor.isNull() || last.descriptor != descriptor) {
+        last.descriptor = descriptor;
+        last.ok = ParseFontDescriptor(descriptor, last.fields);
+    }
+    if (!last.ok)
         return false;
-    height = fields.height;
-    ascent = fields.ascent;
-    descent = fields.descent;
+    height = last.fields.height;
+    ascent = last.fields.ascent;
+    descent = last.fields.descent;
     return true;
 }

@@ -13,7 +13,13 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <QChar>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+
+#include <list>
+#include <map>
+#include <mutex>
 
 namespace {
 
@@ -33,71 +39,97 @@ constexpr int kIdeographicSpace = 0x3000;
 // are what texts are made with.
 constexpr int kDescriptorCharset = 1;
 constexpr int kDescriptorQuality = 4;
+// How many opened faces are kept for the fonts made next.
+constexpr std::size_t kKeptFaces = 8;
+// and how many bytes of their files at most (the last face is always kept).
+constexpr qint64 kKeptBytes = 64 * 1024 * 1024;
 
 } // namespace
 
-struct txtTtfFont::FaceHandle {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+struct txtTtfFont::Glyph {
+    std::unique_ptr<vdContourGroup> outline;
+    double advance = 0.0;
+    // The outline centred as a character keeps it, with what centring
+    // found: made once per glyph.
+    std::unique_ptr<vdContourGroup> centred;
+    double centreOffset = 0.0;
+    double glyphWidth = 0.0;
+    // Why a glyph the face lists could not be made (empty when it was, or
+    // when the face has none for the code).
+    QString failure;
+};
 
-    ~FaceHandle()
+// An opened face with its metrics and the glyphs made from it.
+struct txtTtfFont::SharedFace {
+    std::mutex mutex;
+    FT_Library library = nullptr;
+    QByteArray bytes;
+    FT_Face face = nullptr;
+    // Why the face cannot serve (empty when it can).
+    QString failure;
+    int unitsPerEm = 0;
+    double referenceHeight = 1.0;
+    double ascent = 0.0;
+    double descent = 0.0;
+    std::map<int, Glyph> glyphs;
+
+    explicit SharedFace(const txtFaceMatch& match);
+    ~SharedFace()
     {
         if (face)
             FT_Done_Face(face);
         if (library)
             FT_Done_FreeType(library);
     }
+    SharedFace(const SharedFace&) = delete;
+    SharedFace& operator=(const SharedFace&) = delete;
+
+private:
+    bool ReadMetrics();
 };
 
-txtTtfFont::txtTtfFont(const txtFaceMatch& face, double) : txtFont(kTrueType), face_(face)
+txtTtfFont::SharedFace::SharedFace(const txtFaceMatch& match)
 {
-    spareFactor_ = 1.0;
-    name_ = face.family;
-    vertical_ = name_.startsWith(u'@');
-    handle_ = std::make_unique<FaceHandle>();
-    if (FT_Init_FreeType(&handle_->library) != 0) {
-        handle_->library = nullptr;
-        Fail(ResourceString(kStrFontFileNotOpened));
+    if (FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        failure = ResourceString(kStrFontFileNotOpened);
         return;
     }
-    const QByteArray file = face.file.toUtf8();
-    const FT_Error error = FT_New_Face(handle_->library, file.constData(), face.index, &handle_->face);
+    // The face reads from a copy of the file in memory: a file FreeType maps
+    // would stop the program if it were cut short while the face is kept.
+    QFile file(match.file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failure = ResourceString(kStrFontFileNotOpened);
+        return;
+    }
+    bytes = file.readAll();
+    const FT_Error error = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.constData()),
+                                              static_cast<FT_Long>(bytes.size()), match.index, &face);
     if (error != 0) {
-        handle_->face = nullptr;
-        Fail(ResourceString(kStrFreeTypeError).arg(error));
+        face = nullptr;
+        failure = ResourceString(kStrFreeTypeError).arg(error);
         return;
     }
-    if (!InitMetrics())
+    if (!ReadMetrics())
         return;
     // A Type 1 face keeps its kerning in the metrics file beside it. It is
     // attached after the metrics are read: such files may give the face an
     // ascender of 0.
-    const QFileInfo info(face.file);
+    const QFileInfo info(match.file);
     const QString metrics = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".afm");
-    if (!FT_IS_SFNT(handle_->face) && QFileInfo::exists(metrics))
-        FT_Attach_File(handle_->face, metrics.toUtf8().constData());
+    if (!FT_IS_SFNT(face) && QFileInfo::exists(metrics))
+        FT_Attach_File(face, metrics.toUtf8().constData());
 }
 
-txtTtfFont::~txtTtfFont() = default;
-
-void txtTtfFont::Fail(const QString& reason)
+bool txtTtfFont::SharedFace::ReadMetrics()
 {
-    if (loadFailed_)
-        return;
-    loadFailed_ = true;
-    loadError_ = ResourceString(kStrFontFileUnreadable).arg(face_.file, reason);
-}
-
-bool txtTtfFont::InitMetrics()
-{
-    FT_Face face = handle_->face;
     if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0 || face->num_glyphs <= 0) {
-        Fail(ResourceString(kStrNotAnOutlineFont));
+        failure = ResourceString(kStrNotAnOutlineFont);
         return false;
     }
-    unitsPerEm_ = face->units_per_EM;
-    double ascent = face->ascender;
-    double descent = -face->descender;
+    unitsPerEm = face->units_per_EM;
+    ascent = face->ascender;
+    descent = -face->descender;
     double typoAscender = face->ascender;
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 && os2->version != 0xFFFF) {
@@ -121,12 +153,90 @@ bool txtTtfFont::InitMetrics()
     }
     // A face without a usable ascender still gets a size: its em square.
     if (!(reference > 0.0))
-        reference = unitsPerEm_;
-    referenceHeight_ = reference;
-    SetHeight(1.0);
-    ascent_ = ascent * scale_;
-    descent_ = descent * scale_;
+        reference = unitsPerEm;
+    referenceHeight = reference;
     return true;
+}
+
+namespace {
+
+// The faces opened last, most recent first, each with what it was opened
+// as and its file's size and time then.
+struct OpenedFace {
+    txtFaceMatch match;
+    qint64 size = 0;
+    QDateTime modified;
+    std::shared_ptr<void> face;
+};
+
+bool SameFace(const txtFaceMatch& a, const txtFaceMatch& b)
+{
+    return a.file == b.file && a.index == b.index && a.embolden == b.embolden && a.hasMatrix == b.hasMatrix &&
+           (!a.hasMatrix || (a.xx == b.xx && a.xy == b.xy && a.yx == b.yx && a.yy == b.yy));
+}
+
+} // namespace
+
+txtTtfFont::txtTtfFont(const txtFaceMatch& face, double) : txtFont(kTrueType), face_(face)
+{
+    spareFactor_ = 1.0;
+    name_ = face.family;
+    vertical_ = name_.startsWith(u'@');
+
+    static std::mutex openedMutex;
+    static std::list<OpenedFace> opened;
+    const QFileInfo info(face.file);
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    {
+        const std::lock_guard<std::mutex> lock(openedMutex);
+        for (auto it = opened.begin(); it != opened.end(); ++it) {
+            if (SameFace(it->match, face)) {
+                if (it->size == size && it->modified == modified) {
+                    shared_ = std::static_pointer_cast<SharedFace>(it->face);
+                    opened.splice(opened.begin(), opened, it);
+                } else {
+                    opened.erase(it);
+                }
+                break;
+            }
+        }
+    }
+    if (!shared_) {
+        shared_ = std::make_shared<SharedFace>(face);
+        if (shared_->failure.isEmpty()) {
+            const std::lock_guard<std::mutex> lock(openedMutex);
+            opened.push_front(OpenedFace{face, size, modified, shared_});
+            qint64 kept = 0;
+            std::size_t count = 0;
+            auto it = opened.begin();
+            for (; it != opened.end(); ++it) {
+                kept += it->size;
+                if (++count > kKeptFaces || (count > 1 && kept > kKeptBytes))
+                    break;
+            }
+            opened.erase(it, opened.end());
+        }
+    }
+    if (!shared_->failure.isEmpty()) {
+        Fail(shared_->failure);
+        return;
+    }
+    unitsPerEm_ = shared_->unitsPerEm;
+    referenceHeight_ = shared_->referenceHeight;
+    SetHeight(1.0);
+    ascent_ = shared_->ascent * scale_;
+    descent_ = shared_->descent * scale_;
+}
+
+txtTtfFont::~txtTtfFont() = default;
+
+void txtTtfFont::Fail(const QString& reason)
+{
+    if (loadFailed_)
+        return;
+    loadFailed_ = true;
+    loadError_ = ResourceString(kStrFontFileUnreadable).arg(face_.file, reason);
 }
 
 QString txtTtfFont::GetDescriptor()
@@ -144,12 +254,13 @@ QString txtTtfFont::GetDescriptor()
 
 bool txtTtfFont::HasKerning() const
 {
-    return handle_ && handle_->face && FT_HAS_KERNING(handle_->face);
+    return shared_ && shared_->face && FT_HAS_KERNING(shared_->face);
 }
 
 double txtTtfFont::KerningAmount(int first, int second) const
 {
-    FT_Face face = handle_->face;
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    FT_Face face = shared_->face;
     const FT_UInt left = FT_Get_Char_Index(face, static_cast<FT_ULong>(first));
     const FT_UInt right = FT_Get_Char_Index(face, static_cast<FT_ULong>(second));
     if (left == 0 || right == 0)
@@ -162,19 +273,24 @@ double txtTtfFont::KerningAmount(int first, int second) const
 
 const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
 {
-    if (auto found = glyphs_.find(code); found != glyphs_.end())
-        return found->second.outline ? &found->second : nullptr;
-    Glyph& glyph = glyphs_[code];
-    if (!handle_ || !handle_->face || code < 0)
+    if (!shared_ || !shared_->face || code < 0)
         return nullptr;
-    FT_Face face = handle_->face;
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (auto found = shared_->glyphs.find(code); found != shared_->glyphs.end()) {
+        if (!found->second.failure.isEmpty())
+            Fail(found->second.failure);
+        return found->second.outline ? &found->second : nullptr;
+    }
+    Glyph& glyph = shared_->glyphs[code];
+    FT_Face face = shared_->face;
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
     if (index == 0)
         return nullptr;
     const FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP);
     if (error != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
         // The face lists the glyph but cannot give it: the file is damaged.
-        Fail(ResourceString(kStrFreeTypeError).arg(error));
+        glyph.failure = ResourceString(kStrFreeTypeError).arg(error);
+        Fail(glyph.failure);
         return nullptr;
     }
     FT_Outline& outline = face->glyph->outline;
@@ -191,16 +307,18 @@ const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
     transform.xy = face_.xy;
     transform.yx = face_.yx;
     transform.yy = face_.yy;
-    glyph.outline = ConvertGlyphOutline(outline, transform, kOutlineTolerance);
-    if (!glyph.outline) {
-        Fail(ResourceString(kStrFreeTypeError).arg(0));
+    std::unique_ptr<vdContourGroup> converted = ConvertGlyphOutline(outline, transform, kOutlineTolerance);
+    if (!converted) {
+        glyph.failure = ResourceString(kStrFreeTypeError).arg(0);
+        Fail(glyph.failure);
         return nullptr;
     }
     glyph.advance = advance / referenceHeight_;
-    const txtChar centred(code, QString(), glyph.outline->Clone(), glyph.advance);
+    const txtChar centred(code, QString(), converted->Clone(), glyph.advance);
     glyph.centred = centred.Outline()->Clone();
     glyph.centreOffset = centred.CentreOffset();
     glyph.glyphWidth = centred.GlyphWidth();
+    glyph.outline = std::move(converted);
     return &glyph;
 }
 

@@ -18,13 +18,14 @@
 // own for faces without one), the reference height the typographic
 // ascender, replaced by the exact height of 'H' when their ratio lies
 // strictly between 0.3 and 3. Kerning through FT_Get_Kerning, unscaled
-// (the 'kern' table, or the metrics file beside a Type 1 face). Outlines
-// of glyphs already made are kept for the font's life.
+// (the 'kern' table, or the metrics file beside a Type 1 face). The opened
+// face, its metrics and the outlines of glyphs already made are shared by
+// the fonts of the same face: the last few faces opened are kept, read
+// into memory, while their files keep their size and time.
 
 #include "text/txtFont.h"
 #include "text/txtFontConfig.h"
 
-#include <map>
 #include <memory>
 
 class vdContourGroup;
@@ -51,25 +52,15 @@ protected:
     double KerningAmount(int first, int second) const override;
 
 private:
-    struct Glyph {
-        std::unique_ptr<vdContourGroup> outline;
-        double advance = 0.0;
-        // The outline centred as a character keeps it, with what centring
-        // found: made once per glyph.
-        std::unique_ptr<vdContourGroup> centred;
-        double centreOffset = 0.0;
-        double glyphWidth = 0.0;
-    };
-    struct FaceHandle;
+    struct Glyph;
+    struct SharedFace;
 
-    bool InitMetrics();
     void Fail(const QString& reason);
     const Glyph* LoadGlyph(int code);
 
     txtFaceMatch face_;
-    std::unique_ptr<FaceHandle> handle_;
+    std::shared_ptr<SharedFace> shared_;
     int unitsPerEm_ = 0;
     QString descriptor_;
     QString loadError_;
-    std::map<int, Glyph> glyphs_;
 };

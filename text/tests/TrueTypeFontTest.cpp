@@ -402,4 +402,41 @@ TEST(TrueTypeFont, BadFontFilesAreReportedNamingTheFile)
     EXPECT_TRUE(ListOutlineFamilies().contains(kNimbusSans));
 }
 
+// Opened faces and found families are kept between texts: a face file
+// changed on disk is read again, and a family that leaves the configuration
+// is no longer found.
+TEST(TrueTypeFont, KeptFacesFollowTheirFilesAndTheConfiguration)
+{
+    TempFolder folder;
+    QFile source(DejaVuSansFile());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    const QString copy = folder.file(QStringLiteral("Cambiante.ttf"));
+    const auto write = [&copy](const QByteArray& content) {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write(bytes);
+    const PrivateFontConfig fonts({copy});
+    txtAutoLayout layout;
+    layout.fontName = kDejaVuSans;
+    layout.height = 5.0;
+    layout.anchor = gePoint2{0.0, 0.0};
+    txtBuildReport report;
+    ASSERT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << report.error.toStdString();
+
+    write(bytes.left(bytes.size() / 3));
+    EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << "the old face was used";
+    EXPECT_TRUE(report.error.contains(copy)) << report.error.toStdString();
+
+    write(bytes);
+    EXPECT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << report.error.toStdString();
+    {
+        const PrivateFontConfig others({NimbusSansOtfFile()});
+        EXPECT_FALSE(FindInstalledFace(kDejaVuSans, false, false));
+    }
+    EXPECT_TRUE(FindInstalledFace(kDejaVuSans, false, false));
+}
+
 } // namespace
