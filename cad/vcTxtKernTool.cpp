@@ -171,6 +171,8 @@ bool vcTxtKernTool::Kern(vcDrawingView* view, txtBlock& block, unsigned flags, c
     if (block.ApplyKerning(hit, (flags & MK_SHIFT) == 0, step, step)) {
         view->InvalidateBox(Merged(before, block.GetBoundingBox()), kRepaintMargin);
         PushReplacement(view, kKerningText, *copy, block);
+        // The text's width has changed: the status bar shows it.
+        GetDocument()->UpdateSelectionStatus();
     }
     return true;
 }
@@ -247,6 +249,7 @@ bool vcTxtKernTool::CommitArcDrag(vcDrawingView* view)
         return false;
     PushReplacement(view, kEditText, *blockCopy_, *block);
     blockCopy_.reset();
+    GetDocument()->UpdateSelectionStatus();
     return true;
 }
 

@@ -43,11 +43,13 @@ public:
     }
     void MarkModified() override { SetModifiedFlag(true); }
     void SetSelectToolMode(int mode, int) override { selectMode = mode; }
+    void UpdateSelectionStatus() override { ++selectionUpdates; }
 
     vcCadLayerManager layers;
     vcSelectionList selection;
     umUndoManager undo;
     int selectMode = -1;
+    int selectionUpdates = 0;
 };
 
 class TextFormDouble : public vcTextFormLink {
@@ -105,6 +107,7 @@ TEST_F(TextToolsTest, AKerningClickTightensACharacterAsOneUndoStep)
     ASSERT_EQ(document.undo.GetUndoCount(), 1);
     EXPECT_EQ(document.undo.GetUndoDescription(), QStringLiteral("Kerning del texto"));
     EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.selectionUpdates, 1) << "the status bar shows the new width";
     // Undo puts the block back as it was, under the same GUID.
     const GUID id = block->GetId();
     // As the document's undo command does: the selection lets go first.
@@ -150,6 +153,7 @@ TEST_F(TextToolsTest, AnArcHandleDragBendsTheTextAsOneStep)
     EXPECT_GT(block->GetArcText()->Radius(), 0.0);
     ASSERT_EQ(document.undo.GetUndoCount(), 1);
     EXPECT_EQ(document.undo.GetUndoDescription(), QStringLiteral("Editar texto"));
+    EXPECT_EQ(document.selectionUpdates, 1) << "the status bar shows the new size";
     // The handles are drawn after the objects.
     view.Clear();
     tool.Draw(&view, false);

@@ -703,6 +703,7 @@ void uiTextAutoLayoutForm::Apply()
         batch->Close();
     selection.Clear();
     selection.Add(added, true, false);
+    document->UpdateSelectionStatus();
     document->RedrawView();
     EditedTextId() = added->GetId();
     if (!report.leftOut.empty()) {

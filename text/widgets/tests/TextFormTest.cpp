@@ -141,6 +141,7 @@ TEST_F(TextFormFixture, PlainTextNeedsATextAndAHeightAndReadsTheUsersDecimalComm
 TEST_F(TextFormFixture, ApplyingTwiceReplacesTheSameTextAndOneUndoGoesBackOneVersion)
 {
     Open(false);
+    const int statusUpdates = docHost.selectionUpdates;
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("Uno"));
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(Blocks().size(), 1u);
@@ -152,6 +153,7 @@ TEST_F(TextFormFixture, ApplyingTwiceReplacesTheSameTextAndOneUndoGoesBackOneVer
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks().front()->GetId(), id);
     EXPECT_EQ(Blocks().front()->GetLine(0)->GetText(), QStringLiteral("Tres"));
+    EXPECT_EQ(docHost.selectionUpdates - statusUpdates, 3) << "the status bar shows each new text's size";
     EXPECT_EQ(document.GetUndoManager().GetUndoDescription(), QStringLiteral("Editar texto"));
     document.OnEditUndo();
     ASSERT_EQ(Blocks().size(), 1u);
