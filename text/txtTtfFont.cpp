@@ -13,13 +13,16 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <QChar>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,8 @@ constexpr int kDescriptorQuality = 4;
 constexpr std::size_t kKeptFaces = 8;
 // and how many bytes of their files at most (the last face is always kept).
 constexpr qint64 kKeptBytes = 64 * 1024 * 1024;
+// A kept face's file is compared with its bytes in pieces of this size.
+constexpr std::size_t kComparedPiece = 64 * 1024;
 
 } // namespace
 
@@ -73,7 +78,9 @@ struct txtTtfFont::SharedFace {
     double descent = 0.0;
     std::map<int, Glyph> glyphs;
 
-    explicit SharedFace(const txtFaceMatch& match);
+    // Opens the face from the bytes of its file (null when they could not
+    // be read).
+    SharedFace(const txtFaceMatch& match, const std::optional<QByteArray>& content);
     ~SharedFace()
     {
         if (face)
@@ -88,21 +95,16 @@ private:
     bool ReadMetrics();
 };
 
-txtTtfFont::SharedFace::SharedFace(const txtFaceMatch& match)
+txtTtfFont::SharedFace::SharedFace(const txtFaceMatch& match, const std::optional<QByteArray>& content)
 {
-    if (FT_Init_FreeType(&library) != 0) {
+    if (!content || FT_Init_FreeType(&library) != 0) {
         library = nullptr;
         failure = ResourceString(kStrFontFileNotOpened);
         return;
     }
     // The face reads from a copy of the file in memory: a file FreeType maps
     // would stop the program if it were cut short while the face is kept.
-    QFile file(match.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failure = ResourceString(kStrFontFileNotOpened);
-        return;
-    }
-    bytes = file.readAll();
+    bytes = *content;
     const FT_Error error = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.constData()),
                                               static_cast<FT_Long>(bytes.size()), match.index, &face);
     if (error != 0) {
@@ -160,14 +162,39 @@ bool txtTtfFont::SharedFace::ReadMetrics()
 
 namespace {
 
-// The faces opened last, most recent first, each with what it was opened
-// as and its file's size and time then.
+// The faces opened last, most recent first, with what each was opened as.
 struct OpenedFace {
     txtFaceMatch match;
-    qint64 size = 0;
-    QDateTime modified;
     std::shared_ptr<void> face;
 };
+
+std::optional<QByteArray> ReadFontFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+// Whether the file holds exactly these bytes, read a piece at a time.
+bool FileHolds(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() != bytes.size())
+        return false;
+    std::vector<char> piece(kComparedPiece);
+    qint64 at = 0;
+    for (;;) {
+        const qint64 read = file.read(piece.data(), static_cast<qint64>(piece.size()));
+        if (read < 0 || at + read > bytes.size())
+            return false;
+        if (read == 0)
+            return at == bytes.size();
+        if (std::memcmp(piece.data(), bytes.constData() + at, static_cast<std::size_t>(read)) != 0)
+            return false;
+        at += read;
+    }
+}
 
 bool SameFace(const txtFaceMatch& a, const txtFaceMatch& b)
 {
@@ -185,34 +212,42 @@ txtTtfFont::txtTtfFont(const txtFaceMatch& face, double) : txtFont(kTrueType), f
 
     static std::mutex openedMutex;
     static std::list<OpenedFace> opened;
-    const QFileInfo info(face.file);
-    const qint64 size = info.size();
-    const QDateTime modified = info.lastModified();
+    // A kept face serves while its file holds the same bytes.
+    std::shared_ptr<SharedFace> kept;
     {
         const std::lock_guard<std::mutex> lock(openedMutex);
-        for (auto it = opened.begin(); it != opened.end(); ++it) {
-            if (SameFace(it->match, face)) {
-                if (it->size == size && it->modified == modified) {
-                    shared_ = std::static_pointer_cast<SharedFace>(it->face);
-                    opened.splice(opened.begin(), opened, it);
-                } else {
-                    opened.erase(it);
-                }
+        for (const OpenedFace& entry : opened) {
+            if (SameFace(entry.match, face)) {
+                kept = std::static_pointer_cast<SharedFace>(entry.face);
                 break;
             }
         }
     }
+    if (kept) {
+        const bool same = FileHolds(face.file, kept->bytes);
+        const std::lock_guard<std::mutex> lock(openedMutex);
+        const auto it =
+            std::find_if(opened.begin(), opened.end(), [&kept](const OpenedFace& entry) { return entry.face == kept; });
+        if (it != opened.end()) {
+            if (same)
+                opened.splice(opened.begin(), opened, it);
+            else
+                opened.erase(it);
+        }
+        if (same)
+            shared_ = std::move(kept);
+    }
     if (!shared_) {
-        shared_ = std::make_shared<SharedFace>(face);
+        shared_ = std::make_shared<SharedFace>(face, ReadFontFile(face.file));
         if (shared_->failure.isEmpty()) {
             const std::lock_guard<std::mutex> lock(openedMutex);
-            opened.push_front(OpenedFace{face, size, modified, shared_});
-            qint64 kept = 0;
+            opened.push_front(OpenedFace{face, shared_});
+            qint64 keptBytes = 0;
             std::size_t count = 0;
             auto it = opened.begin();
             for (; it != opened.end(); ++it) {
-                kept += it->size;
-                if (++count > kKeptFaces || (count > 1 && kept > kKeptBytes))
+                keptBytes += std::static_pointer_cast<SharedFace>(it->face)->bytes.size();
+                if (++count > kKeptFaces || (count > 1 && keptBytes > kKeptBytes))
                     break;
             }
             opened.erase(it, opened.end());

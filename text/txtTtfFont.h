@@ -21,7 +21,7 @@
 // (the 'kern' table, or the metrics file beside a Type 1 face). The opened
 // face, its metrics and the outlines of glyphs already made are shared by
 // the fonts of the same face: the last few faces opened are kept, read
-// into memory, while their files keep their size and time.
+// into memory, and serve while their files hold the same bytes.
 
 #include "text/txtFont.h"
 #include "text/txtFontConfig.h"
