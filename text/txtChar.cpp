@@ -24,6 +24,18 @@ void RequireFinite(double value)
         throw ArchiveException(ArchiveException::Cause::badValue, "txtChar: a stored value is not a number");
 }
 
+// Whether any span of the outline leaves the plane z = 0.
+bool HasHeights(const vdContourGroup& outline)
+{
+    for (const vdContour* contour : outline) {
+        for (const auto& span : contour->Spans()) {
+            if (span->Start().z != 0.0 || span->End().z != 0.0)
+                return true;
+        }
+    }
+    return false;
+}
+
 geBox2 FlattenedBox(const vdContourGroup& outline)
 {
     geBox2 box;
@@ -46,8 +58,10 @@ txtChar::txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdCont
     if (!outline_)
         return;
     // Outlines are flat: a character keeps no heights, as one read back
-    // from a file keeps none.
-    outline_->SetZHeight(0.0);
+    // from a file keeps none. A flat outline is left as it is (setting the
+    // heights joins its spans anew).
+    if (HasHeights(*outline_))
+        outline_->SetZHeight(0.0);
     const geBox2 box = FlattenedBox(*outline_);
     if (box.IsEmpty())
         return;
@@ -99,7 +113,7 @@ void txtChar::Serialize(CArchive& ar)
         double unused = 0.0;
         ar >> unused;
     }
-    if (outline)
+    if (outline && HasHeights(*outline))
         outline->SetZHeight(0.0);
     code_ = code;
     fontDescriptor_ = descriptor;
