@@ -198,6 +198,12 @@ std::unique_ptr<txtBlock> txtAutoLayout::CreateTextBlock(const QString& text, tx
         }
         block->ScaleToHeightAt(height, anchor, justification);
     }
+    // Sizes far out of range (a damaged font, an absurd height) overflow
+    // when the text is scaled: such a text could not be stored.
+    if (!block->HasFiniteSizes()) {
+        Fail(report, ResourceString(kStrTextSizeOutOfRange));
+        return nullptr;
+    }
     Save(block.get(), text);
     return block;
 }

@@ -222,6 +222,33 @@ bool txtBlock::AllLinesBlank() const
     return std::all_of(lines_.begin(), lines_.end(), [](const auto& line) { return line->IsBlank(); });
 }
 
+bool txtBlock::HasFiniteSizes() const
+{
+    const auto finite = [](double v) { return std::isfinite(v); };
+    for (const auto& line : lines_) {
+        if (!finite(line->LineOffset()) || !finite(line->ScaleX()) || !finite(line->ScaleY()) ||
+            !finite(line->SpacingScale()) || !finite(line->WordSpacingScale()))
+            return false;
+        for (const txtChar* character : line->Characters()) {
+            if (!character->HasFiniteSizes())
+                return false;
+        }
+    }
+    if (baseCurve_) {
+        if (!finite(baseCurve_->TotalLength()))
+            return false;
+        for (const gePoint2& p : baseCurve_->Points()) {
+            if (!finite(p.x) || !finite(p.y))
+                return false;
+        }
+    }
+    if (hasMatrix_ && !IsFinite(matrix_))
+        return false;
+    const geBox2 box = GetBoundingBox();
+    return box.IsEmpty() || (std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
+                             std::isfinite(box.maxY));
+}
+
 double txtBlock::GetMaxLineWidth() const
 {
     double width = 0.0;

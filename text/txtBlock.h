@@ -96,6 +96,9 @@ public:
     const Lines& GetLines() const { return lines_; }
     int IndexOf(const txtLine* line) const;
     bool AllLinesBlank() const;
+    // Whether every character's sizes are finite (txtChar::HasFiniteSizes)
+    // and the block's box is.
+    bool HasFiniteSizes() const;
     double GetMaxLineWidth() const;
     // One new block per line holding a word; null when there is none.
     std::unique_ptr<vcCadObjectList> SplitIntoLines();

@@ -1,6 +1,8 @@
 #include "text/txtChar.h"
 
 #include "geometry/geMatrix3.h"
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/ArchiveVersion.h"
@@ -131,6 +133,32 @@ void txtChar::Serialize(CArchive& ar)
 std::unique_ptr<txtChar> txtChar::Copy() const
 {
     return txt::detail::CopyThroughArchive(*this);
+}
+
+bool txtChar::HasFiniteSizes() const
+{
+    const auto finite = [](double v) { return std::isfinite(v); };
+    const auto point = [&finite](const gePoint3& p) { return finite(p.x) && finite(p.y) && finite(p.z); };
+    if (!finite(advance_) || !finite(extraSpacing_) || !finite(centreOffset_) || !finite(glyphWidth_) ||
+        !finite(scaleX_) || !finite(scaleY_) || !finite(spacingScale_))
+        return false;
+    if (!outline_)
+        return true;
+    for (const vdContour* contour : *outline_) {
+        for (const auto& span : contour->Spans()) {
+            if (!point(span->Start()) || !point(span->End()))
+                return false;
+            if (const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get())) {
+                if (!finite(bezier->Control1().x) || !finite(bezier->Control1().y) ||
+                    !finite(bezier->Control2().x) || !finite(bezier->Control2().y))
+                    return false;
+            } else if (const auto* arc = dynamic_cast<const vdArcSpan*>(span.get())) {
+                if (!finite(arc->Bulge()))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool txtChar::HasContours() const

@@ -65,6 +65,10 @@ public:
     const vdContourGroup* Outline() const { return outline_.get(); }
     // Whether the outline holds at least one contour.
     bool HasContours() const;
+    // Whether every stored number of the character (its outline's points,
+    // controls and bulges, its advance and spacing) is finite: sizes far
+    // out of range overflow when a text is scaled, and could not be stored.
+    bool HasFiniteSizes() const;
 
     // advance + extraSpacing.
     double GetAdvance() const { return advance_ + extraSpacing_; }

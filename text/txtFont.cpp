@@ -99,6 +99,8 @@ void txtFont::SerializeVersionInfo(CArchive& ar)
         ar >> byte;
         vertical = byte != 0;
     }
+    if (!(values[1] > 0.0))
+        throw ArchiveException(ArchiveException::Cause::badValue, "txtFont: the stored scale is not above 0");
     kind_ = kind;
     name_ = name;
     height_ = values[0];

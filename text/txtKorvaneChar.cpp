@@ -50,5 +50,9 @@ std::unique_ptr<txtChar> txtKorvaneChar::MakeChar(double scale, const QString& d
     } else {
         outline = std::make_unique<vdContourGroup>();
     }
-    return std::make_unique<txtChar>(code_, descriptor, std::move(outline), scale * advance_);
+    auto character = std::make_unique<txtChar>(code_, descriptor, std::move(outline), scale * advance_);
+    // A glyph whose sizes overflow at the font's scale cannot be made.
+    if (!character->HasFiniteSizes())
+        return nullptr;
+    return character;
 }

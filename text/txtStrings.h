@@ -27,3 +27,4 @@ inline constexpr int kStrFontRecordDamaged = 2412;
 inline constexpr int kStrFreeTypeError = 2413;
 inline constexpr int kStrNotAnOutlineFont = 2414;
 inline constexpr int kStrFontHasNoGlyphs = 2415;
+inline constexpr int kStrTextSizeOutOfRange = 2416;

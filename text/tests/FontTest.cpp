@@ -65,10 +65,10 @@ void WriteRawFontFile(const QString& path, const QByteArray& info, const QByteAr
 
 // The information record of the fixture font ("Trazo", own value 7), in
 // the version asked for, built by hand.
-ByteBuilder InfoRecord(int version, std::int32_t kerningCount = 1)
+ByteBuilder InfoRecord(int version, std::int32_t kerningCount = 1, double scale = 0.5)
 {
     ByteBuilder b;
-    b.i32(version).i32(1).shortString("Trazo").f64(1.0).f64(0.5).f64(0.8).f64(0.2).f64(1.0).f64(1.0);
+    b.i32(version).i32(1).shortString("Trazo").f64(1.0).f64(scale).f64(0.8).f64(0.2).f64(1.0).f64(1.0);
     b.newClass("txtKerningPairs").i32(1).i32(kerningCount).f64(0.001);
     b.u16('A').u16('V').i32(-100);
     if (version >= 2)
@@ -273,6 +273,16 @@ TEST_F(FontFileTest, AnOwnFontMakesItsGlyphsSubstitutesTheSpaceAndKerns)
     ASSERT_TRUE(txtKorvaneFont::Write(Path("nospace.kfont"), design));
     txtKorvaneFont noSpace(Path("nospace.kfont"), 10.0, true);
     EXPECT_EQ(noSpace.GetChar('B', nullptr), nullptr);
+
+    // A glyph whose sizes overflow at the font's scale cannot be made; the
+    // others still are.
+    design = FixtureFontDesign(QStringLiteral("Trazo"));
+    design.scale = 1e300;
+    design.glyphs['A'] = std::make_unique<txtKorvaneChar>('A', 1e10, nullptr);
+    ASSERT_TRUE(txtKorvaneFont::Write(Path("huge.kfont"), design));
+    txtKorvaneFont huge(Path("huge.kfont"), 10.0, true);
+    EXPECT_EQ(huge.GetChar('A', nullptr), nullptr);
+    EXPECT_NE(huge.GetChar('V', nullptr), nullptr);
 }
 
 // Every kind of unreadable font file keeps its reason, naming the file;
@@ -294,6 +304,7 @@ TEST_F(FontFileTest, EachKindOfBadFileGivesItsReasonAndTheOthersStayListed)
     WriteRawFontFile(Path("e-glyph-v2.kfont"), InfoRecord(3).i32(1).i32(7), GlyphRecords(2));
     WriteRawFontFile(Path("f-kerning-count.kfont"), InfoRecord(3, 0x10000000).i32(1).i32(7), GlyphRecords(1));
     WriteRawFontFile(Path("g-glyph-record-v2.kfont"), InfoRecord(3).i32(1).i32(7), GlyphRecords(1, 2));
+    WriteRawFontFile(Path("h-scale.kfont"), InfoRecord(3, 1, -0.5).i32(1).i32(7), GlyphRecords(1));
 
     txtKorvaneFontList list;
     ASSERT_TRUE(list.ScanFolder(folder_.path(), false));
@@ -313,6 +324,7 @@ TEST_F(FontFileTest, EachKindOfBadFileGivesItsReasonAndTheOthersStayListed)
         {"c-truncated.kfont", "no se ha podido abrir"},
         {"d-info-v4.kfont", "txtFont::SerializeVersionInfo - wrong version"},
         {"f-kerning-count.kfont", "txtKerningPairs::Serialize - out of memory"},
+        {"h-scale.kfont", "the stored scale is not above 0"},
     };
     ASSERT_EQ(list.Problems().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

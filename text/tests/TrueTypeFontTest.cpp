@@ -8,6 +8,7 @@
 #include "text/txtChar.h"
 #include "text/txtFontConfig.h"
 #include "text/txtLine.h"
+#include "text/txtStrings.h"
 #include "text/txtTtfFont.h"
 #include "text/txtWord.h"
 
@@ -16,6 +17,7 @@
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
 #include "geometry/vdSpan.h"
+#include "resources/StringTable.h"
 #include "tests/support/TempFolder.h"
 #include "voronoi/VoronoiDiagram.h"
 
@@ -362,6 +364,21 @@ TEST(TrueTypeFont, CodesTheFaceCannotMakeAreLeftOutAndReported)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->GetLine(0)->GetText(), QStringLiteral("abz"));
     EXPECT_EQ(report.leftOut, (std::vector<int>{0x1D11E, 0x378}));
+}
+
+// A text whose sizes would overflow cannot be made: it could not be stored.
+TEST(TrueTypeFont, AHeightBeyondWhatCanBeStoredMakesNoText)
+{
+    const PrivateFontConfig fonts({DejaVuSansFile()});
+    txtAutoLayout layout;
+    layout.fontName = kDejaVuSans;
+    layout.anchor = gePoint2{0.0, 0.0};
+    txtBuildReport report;
+    layout.height = 1e308;
+    EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);
+    EXPECT_EQ(report.error, ResourceString(kStrTextSizeOutOfRange));
+    layout.height = 1e6;
+    EXPECT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);
 }
 
 TEST(TrueTypeFont, BadFontFilesAreReportedNamingTheFile)
