@@ -222,15 +222,15 @@ bool txtBlock::AllLinesBlank() const
     return std::all_of(lines_.begin(), lines_.end(), [](const auto& line) { return line->IsBlank(); });
 }
 
-bool txtBlock::HasFiniteSizes() const
+bool txtBlock::HasSizesInRange() const
 {
-    const auto finite = [](double v) { return std::isfinite(v); };
+    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= txtChar::kLargestSize; };
     for (const auto& line : lines_) {
         if (!finite(line->LineOffset()) || !finite(line->ScaleX()) || !finite(line->ScaleY()) ||
             !finite(line->SpacingScale()) || !finite(line->WordSpacingScale()))
             return false;
         for (const txtChar* character : line->Characters()) {
-            if (!character->HasFiniteSizes())
+            if (!character->HasSizesInRange())
                 return false;
         }
     }
@@ -245,8 +245,7 @@ bool txtBlock::HasFiniteSizes() const
     if (hasMatrix_ && !IsFinite(matrix_))
         return false;
     const geBox2 box = GetBoundingBox();
-    return box.IsEmpty() || (std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) &&
-                             std::isfinite(box.maxY));
+    return box.IsEmpty() || (finite(box.minX) && finite(box.minY) && finite(box.maxX) && finite(box.maxY));
 }
 
 double txtBlock::GetMaxLineWidth() const

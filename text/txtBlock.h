@@ -96,9 +96,10 @@ public:
     const Lines& GetLines() const { return lines_; }
     int IndexOf(const txtLine* line) const;
     bool AllLinesBlank() const;
-    // Whether every character's sizes are finite (txtChar::HasFiniteSizes)
-    // and the block's box is.
-    bool HasFiniteSizes() const;
+    // Whether every character's sizes are in range (txtChar::
+    // HasSizesInRange), and so are the lines', the base curve's and the
+    // block's box; the matrix is finite.
+    bool HasSizesInRange() const;
     double GetMaxLineWidth() const;
     // One new block per line holding a word; null when there is none.
     std::unique_ptr<vcCadObjectList> SplitIntoLines();

@@ -11,6 +11,7 @@
 #include "text/txtFontDescriptor.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 IMPLEMENT_SERIAL(txtChar, CObject, 1)
@@ -36,6 +37,34 @@ bool HasHeights(const vdContourGroup& outline)
         }
     }
     return false;
+}
+
+// Consecutive spans that do not meet exactly are made to meet at their
+// midpoint. A gap below a contour's tolerance is kept by files and by
+// contours, but scaling a character up can widen it past the tolerance,
+// and reading the text back would then join it and change the text.
+void JoinSpansExactly(vdContourGroup& outline)
+{
+    // Halves added, not a halved sum, as contours join their spans.
+    const auto mid = [](double a, double b) { return a * 0.5 + b * 0.5; };
+    for (vdContour* contour : outline) {
+        bool changed = false;
+        for (auto span = contour->Begin(); span != contour->End(); ++span) {
+            const auto next = std::next(span);
+            if (next == contour->End())
+                break;
+            const gePoint3 end = (*span)->End();
+            const gePoint3 start = (*next)->Start();
+            if (start == end)
+                continue;
+            const gePoint3 m{mid(end.x, start.x), mid(end.y, start.y), mid(end.z, start.z)};
+            (*span)->SetEndPoint3D(m);
+            (*next)->SetStartPoint3D(m);
+            changed = true;
+        }
+        if (changed)
+            contour->InvalidateBoundingBox();
+    }
 }
 
 geBox2 FlattenedBox(const vdContourGroup& outline)
@@ -64,6 +93,7 @@ txtChar::txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdCont
     // heights joins its spans anew).
     if (HasHeights(*outline_))
         outline_->SetZHeight(0.0);
+    JoinSpansExactly(*outline_);
     const geBox2 box = FlattenedBox(*outline_);
     if (box.IsEmpty())
         return;
@@ -135,9 +165,9 @@ std::unique_ptr<txtChar> txtChar::Copy() const
     return txt::detail::CopyThroughArchive(*this);
 }
 
-bool txtChar::HasFiniteSizes() const
+bool txtChar::HasSizesInRange() const
 {
-    const auto finite = [](double v) { return std::isfinite(v); };
+    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; };
     const auto point = [&finite](const gePoint3& p) { return finite(p.x) && finite(p.y) && finite(p.z); };
     if (!finite(advance_) || !finite(extraSpacing_) || !finite(centreOffset_) || !finite(glyphWidth_) ||
         !finite(scaleX_) || !finite(scaleY_) || !finite(spacingScale_))
@@ -153,7 +183,7 @@ bool txtChar::HasFiniteSizes() const
                     !finite(bezier->Control2().x) || !finite(bezier->Control2().y))
                     return false;
             } else if (const auto* arc = dynamic_cast<const vdArcSpan*>(span.get())) {
-                if (!finite(arc->Bulge()))
+                if (!std::isfinite(arc->Bulge()))
                     return false;
             }
         }

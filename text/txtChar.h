@@ -65,10 +65,16 @@ public:
     const vdContourGroup* Outline() const { return outline_.get(); }
     // Whether the outline holds at least one contour.
     bool HasContours() const;
-    // Whether every stored number of the character (its outline's points,
-    // controls and bulges, its advance and spacing) is finite: sizes far
-    // out of range overflow when a text is scaled, and could not be stored.
-    bool HasFiniteSizes() const;
+    // The largest size a text keeps, in drawing units: far beyond any
+    // material, and small enough that the last bit of a coordinate stays
+    // below a contour's tolerance.
+    static constexpr double kLargestSize = 1e12;
+    // Whether every stored size of the character (its outline's points and
+    // controls, its advance, spacing and scales) is finite and at most
+    // kLargestSize, and its bulges are finite: sizes out of range overflow
+    // when a text is scaled, and such a text could not be stored and read
+    // back as it was.
+    bool HasSizesInRange() const;
 
     // advance + extraSpacing.
     double GetAdvance() const { return advance_ + extraSpacing_; }

@@ -51,8 +51,9 @@ std::unique_ptr<txtChar> txtKorvaneChar::MakeChar(double scale, const QString& d
         outline = std::make_unique<vdContourGroup>();
     }
     auto character = std::make_unique<txtChar>(code_, descriptor, std::move(outline), scale * advance_);
-    // A glyph whose sizes overflow at the font's scale cannot be made.
-    if (!character->HasFiniteSizes())
+    // A glyph whose sizes are out of range at the font's scale cannot be
+    // made.
+    if (!character->HasSizesInRange())
         return nullptr;
     return character;
 }

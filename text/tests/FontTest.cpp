@@ -274,10 +274,10 @@ TEST_F(FontFileTest, AnOwnFontMakesItsGlyphsSubstitutesTheSpaceAndKerns)
     txtKorvaneFont noSpace(Path("nospace.kfont"), 10.0, true);
     EXPECT_EQ(noSpace.GetChar('B', nullptr), nullptr);
 
-    // A glyph whose sizes overflow at the font's scale cannot be made; the
-    // others still are.
+    // A glyph whose sizes are out of range at the font's scale cannot be
+    // made; the others still are.
     design = FixtureFontDesign(QStringLiteral("Trazo"));
-    design.scale = 1e300;
+    design.scale = 1e6;
     design.glyphs['A'] = std::make_unique<txtKorvaneChar>('A', 1e10, nullptr);
     ASSERT_TRUE(txtKorvaneFont::Write(Path("huge.kfont"), design));
     txtKorvaneFont huge(Path("huge.kfont"), 10.0, true);

@@ -14,6 +14,7 @@
 #include "text/txtWord.h"
 
 #include "cad/tests/support/DrawingFixtures.h"
+#include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CMemFile.h"
 #include "tests/support/ArchiveRoundTrip.h"
@@ -99,6 +100,22 @@ TEST(TextBlock, CharactersMadeFromOutlinesWithHeightsAreFlat)
     outline->SetZHeight(5e-320);
     const txtChar character('x', QStringLiteral("3,1X,,"), std::move(outline), 1.2);
     EXPECT_EQ(character.Outline()->BoundingBox3D().maxZ, 0.0);
+    const QByteArray stored = StoreObject(character);
+    EXPECT_EQ(StoreObject(*LoadObject<txtChar>(stored)), stored);
+}
+
+// Spans of a glyph that meet only within the contour's tolerance are made
+// to meet exactly: scaled up, the gap would pass the tolerance, and reading
+// the text back would join it and change the text.
+TEST(TextBlock, ScalingUpACharacterKeepsItsStoredBytesThroughReading)
+{
+    auto outline = std::make_unique<vdContourGroup>();
+    std::unique_ptr<vdContour> square = RectangleContour(0, 0, 1, 1);
+    square->GetSpanAt(1)->SetStartPoint3D(square->GetSpanAt(0)->End() + geVector3{0.0004, 0.0, 0.0});
+    square->InvalidateBoundingBox();
+    outline->AddTail(std::move(square));
+    txtChar character('x', QStringLiteral("3,1X,,"), std::move(outline), 1.2);
+    character.Scale(1000.0, 1000.0, 1.0, 1.0, 1.0);
     const QByteArray stored = StoreObject(character);
     EXPECT_EQ(StoreObject(*LoadObject<txtChar>(stored)), stored);
 }

@@ -374,9 +374,11 @@ TEST(TrueTypeFont, AHeightBeyondWhatCanBeStoredMakesNoText)
     layout.fontName = kDejaVuSans;
     layout.anchor = gePoint2{0.0, 0.0};
     txtBuildReport report;
-    layout.height = 1e308;
-    EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);
-    EXPECT_EQ(report.error, ResourceString(kStrTextSizeOutOfRange));
+    for (double height : {1e308, 1e12}) {
+        layout.height = height;
+        EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << height;
+        EXPECT_EQ(report.error, ResourceString(kStrTextSizeOutOfRange)) << height;
+    }
     layout.height = 1e6;
     EXPECT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);
 }
