@@ -242,10 +242,7 @@ bool txtBlock::HasSizesInRange() const
                 return false;
         }
     }
-    if (hasMatrix_ && !IsFinite(matrix_))
-        return false;
-    const geBox2 box = GetBoundingBox();
-    return box.IsEmpty() || (finite(box.minX) && finite(box.minY) && finite(box.maxX) && finite(box.maxY));
+    return !hasMatrix_ || IsFinite(matrix_);
 }
 
 double txtBlock::GetMaxLineWidth() const

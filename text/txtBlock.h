@@ -97,8 +97,8 @@ public:
     int IndexOf(const txtLine* line) const;
     bool AllLinesBlank() const;
     // Whether every character's sizes are in range (txtChar::
-    // HasSizesInRange), and so are the lines', the base curve's and the
-    // block's box; the matrix is finite.
+    // HasSizesInRange), and so are the lines' and the base curve's; the
+    // matrix is finite.
     bool HasSizesInRange() const;
     double GetMaxLineWidth() const;
     // One new block per line holding a word; null when there is none.

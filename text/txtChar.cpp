@@ -2,7 +2,6 @@
 
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
-#include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/ArchiveVersion.h"
@@ -178,12 +177,15 @@ bool txtChar::HasSizesInRange() const
         for (const auto& span : contour->Spans()) {
             if (!point(span->Start()) || !point(span->End()))
                 return false;
-            if (const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get())) {
-                if (!finite(bezier->Control1().x) || !finite(bezier->Control1().y) ||
-                    !finite(bezier->Control2().x) || !finite(bezier->Control2().y))
-                    return false;
-            } else if (const auto* arc = dynamic_cast<const vdArcSpan*>(span.get())) {
-                if (!std::isfinite(arc->Bulge()))
+            if (span->IsBezierType()) {
+                for (int i = 0; i < span->NumberOfControlPoints(); ++i) {
+                    const gePoint2 control = span->GetControlPointPosition(i);
+                    if (!finite(control.x) || !finite(control.y))
+                        return false;
+                }
+            } else if (span->IsArcType()) {
+                const auto* arc = dynamic_cast<const vdArcSpan*>(span.get());
+                if (arc && !std::isfinite(arc->Bulge()))
                     return false;
             }
         }
