@@ -78,4 +78,10 @@ public:
     // While the guides are visible, deletes the guide FindGuideAt finds and
     // redraws.
     void DeleteGuideAt(vcDrawingView* view, const gePoint2& point);
+    // Marks the document modified for a change that records no undo state
+    // (holding tabs); nothing in a document that keeps no such mark.
+    virtual void MarkModified();
+    // Makes the select tool current in the mode (0 selection, 1 transform);
+    // nothing in a document without tools.
+    virtual void SetSelectToolMode(int mode, int subMode);
 };
