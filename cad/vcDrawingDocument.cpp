@@ -113,5 +113,3 @@ void vcDrawingDocument::DeleteGuideAt(vcDrawingView* view, const gePoint2& point
 }
 
 void vcDrawingDocument::MarkModified() {}
-
-void vcDrawingDocument::SetSelectToolMode(int, int) {}

@@ -81,7 +81,4 @@ public:
     // Marks the document modified for a change that records no undo state
     // (holding tabs); nothing in a document that keeps no such mark.
     virtual void MarkModified();
-    // Makes the select tool current in the mode (0 selection, 1 transform);
-    // nothing in a document without tools.
-    virtual void SetSelectToolMode(int mode, int subMode);
 };
