@@ -7,6 +7,8 @@
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
+#include "app/View3dHooks.h"
+#include "output/widgets/k3dUiServices.h"
 #include "scripting/widgets/ScriptingHooks.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
@@ -24,11 +26,13 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         const auto geometryServices = RegisterVoronoiUiServices();
+        const auto outputServices = RegisterOutputUiServices();
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
+        app.AddStartupHooks(std::make_unique<View3dHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -220,7 +220,9 @@ float mcTool::StampMove(const mcMovePoint& start, const mcMovePoint& end, bool s
             const float t = DistanceToSegmentSq(cell, start, end);
             if (t < 0.0f || t > radiusSq)
                 continue;
-            if (grid.LowerCell(static_cast<int>(col), static_cast<int>(row), start.z + CurveHeight(FastSqrt(t))))
+            // The kind's own profile, as its point stamps use it.
+            const float height = static_cast<float>(GetHeightAtRadius(FastSqrt(t), inMM));
+            if (grid.LowerCell(static_cast<int>(col), static_cast<int>(row), start.z + height))
                 changed = true;
         }
     }

@@ -120,6 +120,12 @@ public:
 protected:
     // Copies sizes, origin and range (not the tiles) from another relief.
     void CopyFrameFrom(const rlfRelief& other);
+    // Sets the cached range (kNoHeight for unset) without a scan.
+    void SetCachedZRange(float minZ, float maxZ)
+    {
+        minZ_ = minZ;
+        maxZ_ = maxZ;
+    }
 
 private:
     struct Tile {
