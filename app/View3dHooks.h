@@ -13,16 +13,16 @@
 // view go.
 
 #include "app/CommandRouter.h"
+#include "app/ChildFrame.h"
 #include "app/StartupHooks.h"
+#include "output/widgets/k3dGraphicsViewWidget.h"
 
 #include <QPointer>
 
 #include <memory>
 #include <vector>
 
-class ChildFrame;
 class KorvaneApp;
-class k3dGraphicsViewWidget;
 
 class DZ_EXPORT View3dHooks : public StartupHooks {
 public:
