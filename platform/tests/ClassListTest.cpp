@@ -65,7 +65,7 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},    {"mcDrillingToolpath", 21},
+        {"mcDrillingToolpath", 21},
         {"mcProfileToolpath", 21},      {"mcKerfexToolpath", 21},     {"vrRasterSpan", 21},
         {"vcCadToolpathPreview", 22},   {"vcCadBitmap", 23},          {"vcCadMarker", 23},
         {"txtArcText", 24},             {"txtBaseCurve", 24},         {"txtBlock", 24},
