@@ -307,11 +307,10 @@ void View3dHooks::ShowToolpathPreviewForm()
     MainFrame* main = app_.GetMainFrame();
     if (main == nullptr)
         return;
-    KorvaneAppToolbox* toolbox = main->ToolpathToolbox();
-    if (toolbox == nullptr) {
+    // The form is shown, not only hosted: the toolpath tab comes forward.
+    if (main->GetPaneState(MainFrame::kToolpathPane) != MainFrame::PaneState::Shown)
         main->ShowToolpathTab(false);
-        toolbox = main->ToolpathToolbox();
-    }
+    KorvaneAppToolbox* toolbox = main->ToolpathToolbox();
     if (toolbox == nullptr)
         return;
     toolbox->CloseForm();

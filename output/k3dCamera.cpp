@@ -146,9 +146,13 @@ bool k3dCamera::FitPerspective(const geBox3& box, const bcMatrix16& rotation)
     centre_ = box.Centre();
     const double h = Radians(FieldOfView()) / 2.0;
     const double tanH = std::tan(h);
+    // The extents as the new rotation shows the box: with the rotation of
+    // the previous build a standard view would be fitted to the view it
+    // replaces.
+    const geMatrix4 turn = RotationFromTrackball(rotation);
     geBox3 rotated;
     for (const gePoint3& corner : box.GetCorners())
-        rotated.Merge(rotationValid_ ? rotation_ * corner : corner);
+        rotated.Merge(turn * corner);
     const double rx = rotated.XLength() > 0.0 ? rotated.XLength() : kFlatExtent;
     const double ry = rotated.YLength() > 0.0 ? rotated.YLength() : kFlatExtent;
     const double rz = rotated.ZLength();

@@ -140,6 +140,24 @@ TEST(Camera, StandardViewsLookAlongTheirAxes)
     EXPECT_LT(iso.ViewDirection().z, -0.5);
 }
 
+// The fit once took the extents of the rotation of the previous build, so
+// that a standard view chosen after another was fitted to the old one.
+TEST(Camera, AStandardViewIsFittedAsItShowsTheBoxNotAsThePreviousViewDid)
+{
+    const geBox3 block{{0.0, 0.0, -10.0}, {250.0, 250.0, 0.0}};
+    k3dCamera camera = Camera(false);
+    ASSERT_TRUE(camera.ZoomToBox(block, PlanViewRotation().ToMatrix()));
+    ASSERT_TRUE(camera.ZoomToBox(block, IsometricViewRotation().ToMatrix()));
+    k3dCamera fresh = Camera(false);
+    ASSERT_TRUE(fresh.ZoomToBox(block, IsometricViewRotation().ToMatrix()));
+    EXPECT_EQ(camera.Scale(), fresh.Scale());
+    for (const gePoint3& corner : block.GetCorners()) {
+        int x = 0, y = 0;
+        camera.ProjectToWindow(corner, x, y);
+        EXPECT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << corner.x << "," << corner.y << "," << corner.z;
+    }
+}
+
 TEST(Camera, TenThousandWheelStepsEachWayStayFinite)
 {
     for (bool orthographic : {true, false}) {
