@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiArea>
+#include <QOpenGLContext>
 
 #include <optional>
 
@@ -35,6 +36,18 @@ using Layer = CommandRouter::Layer;
 
 // What the program says when no OpenGL context can be made.
 constexpr const char* kContextFailed = "wglCreateContext failed.";
+
+// Whether the window system can give the 3D view an OpenGL context (asked
+// once): the view's widget cannot even be shown without one.
+bool OpenGLAvailable()
+{
+    static const bool available = [] {
+        QOpenGLContext probe;
+        probe.setFormat(k3dGraphicsViewWidget::SurfaceFormat());
+        return probe.create() && probe.isValid();
+    }();
+    return available;
+}
 
 } // namespace
 
@@ -218,6 +231,17 @@ k3dGraphicsViewWidget* View3dHooks::Show3dView()
         main->ViewArea()->setActiveSubWindow(frame_);
         frame_->raise();
         return view_;
+    }
+    if (!OpenGLAvailable()) {
+        // An empty view says where the picture would be.
+        if (!contextFailureShown_) {
+            contextFailureShown_ = true;
+            MessageBoxText(QString::fromLatin1(kContextFailed));
+        }
+        if (!frame_)
+            frame_ = main->AddChildFrame(new QWidget, ResourceString(kViewTitleString));
+        main->ViewArea()->setActiveSubWindow(frame_);
+        return nullptr;
     }
     auto* view = new k3dGraphicsViewWidget(TheDrawableList());
     view->SetCommandSink([](int id) { PostCommand(id); });

@@ -48,12 +48,7 @@ void ClearColour(std::uint32_t rgb)
 k3dGraphicsViewWidget::k3dGraphicsViewWidget(k3dDrawableList& list, QWidget* parent)
     : QOpenGLWidget(parent), list_(list)
 {
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setDepthBufferSize(16);
-    format.setAlphaBufferSize(8);
-    setFormat(format);
+    setFormat(SurfaceFormat());
     setMouseTracking(true);
     setCursor(Qt::ArrowCursor);
     setFocusPolicy(Qt::StrongFocus);
@@ -64,10 +59,27 @@ k3dGraphicsViewWidget::k3dGraphicsViewWidget(k3dDrawableList& list, QWidget* par
     list_.SetView(this);
 }
 
+QSurfaceFormat k3dGraphicsViewWidget::SurfaceFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(16);
+    format.setAlphaBufferSize(8);
+    return format;
+}
+
 k3dGraphicsViewWidget::~k3dGraphicsViewWidget()
 {
     if (list_.GetView() == this)
         list_.SetView(nullptr);
+}
+
+bool k3dGraphicsViewWidget::ContextFailed()
+{
+    if (!contextFailed_ && isVisible() && (context() == nullptr || !context()->isValid()))
+        contextFailed_ = true;
+    return contextFailed_;
 }
 
 geBox3 k3dGraphicsViewWidget::DrawingBox() const

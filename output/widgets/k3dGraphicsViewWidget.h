@@ -25,6 +25,7 @@
 
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QSurfaceFormat>
 #include <QString>
 
 #include <functional>
@@ -63,13 +64,17 @@ public:
     static constexpr int kGifFilter = 228;
 
     explicit k3dGraphicsViewWidget(k3dDrawableList& list, QWidget* parent = nullptr);
+    // The context the view asks for: the compatibility profile with depth
+    // and alpha.
+    static QSurfaceFormat SurfaceFormat();
     ~k3dGraphicsViewWidget() override;
 
     // Where the strip's commands go (the main window in the program).
     void SetCommandSink(std::function<void(int)> sink) { commandSink_ = std::move(sink); }
     // The main window's size bounds usable resizes; none: no bound.
     void SetMainWindowSizeSource(std::function<QSize()> source) { mainSize_ = std::move(source); }
-    bool ContextFailed() const { return contextFailed_; }
+    // True once the widget was shown and no valid context came of it.
+    bool ContextFailed();
 
     // ---- Commands --------------------------------------------------------
     void ZoomToDrawing();
