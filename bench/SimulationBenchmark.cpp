@@ -12,6 +12,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcToolData.h"
 #include "machining/mcToolpath.h"
@@ -19,6 +20,7 @@
 #include "output/SimulationSettings.h"
 #include "output/mcSimulationSinkMaker.h"
 #include "output/mcToolpathMove.h"
+#include "output/mcToolpathOutput.h"
 #include "output/mcToolpathOutputData.h"
 #include "output/rlfDrawableRelief.h"
 #include "tests/support/LetterOutlines.h"

@@ -13,6 +13,9 @@
 
 #include <QFile>
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,7 +86,7 @@ TEST(DrawableReliefRecord, VersionOneReadsWithFlatColoursAndABlendOfOneFifth)
 }
 
 // Each refused record leaves a relief read into as it was.
-TEST(DrawableReliefRecord, RefusedRecordsLeaveTheReliefAsItWas)
+TEST(DrawableReliefRecord, AnOverlongBlockAndOtherBadRecordsLeaveTheReliefAsItWas)
 {
     const QByteArray block = SixteenBlock();
     const auto length = static_cast<std::int32_t>(block.size());
@@ -195,4 +198,33 @@ TEST(DrawableRelief, TexturesFollowThePathAndTheirScale)
     EXPECT_TRUE(relief.LoadTexture(QString()));
     EXPECT_FALSE(relief.HasTexture());
     SetTextureLoader(previous);
+}
+
+// A row lowered tile by tile: a uniform tile keeps its one value unless a
+// cell of it is lowered; cells without data and heights that are not a
+// number leave cells as they are.
+TEST(ReliefRow, OnlyTilesWithALoweredCellGetTheirCells)
+{
+    rlfRelief relief(48, 16, 48.0f, 16.0f);
+    relief.Fill(2.0f, true);
+    relief.SetCell(40, 3, kNoHeight);
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(relief.LowerRow(3, 0, 47, [&](int col, float current) {
+        EXPECT_FALSE(rlfRelief::IsNoData(current));
+        if (col < 16)
+            return inf;             // first tile: nothing lowered
+        if (col < 32)
+            return 2.0f;            // second tile: equal, nothing to store
+        if (col == 33)
+            return std::nanf("");   // not a number: left
+        return 1.0f;
+    }));
+    EXPECT_TRUE(relief.IsTileUniform(0, 3));
+    EXPECT_TRUE(relief.IsTileUniform(20, 3));
+    EXPECT_FALSE(relief.IsTileUniform(34, 3));
+    EXPECT_EQ(relief.GetHeight(33, 3), 2.0f);
+    EXPECT_EQ(relief.GetHeight(34, 3), 1.0f);
+    EXPECT_EQ(relief.GetHeight(34, 4), 2.0f) << "other rows of the tile";
+    EXPECT_EQ(relief.GetHeight(40, 3), kNoHeight);
+    EXPECT_FALSE(relief.LowerRow(5, 0, 15, [](int, float) { return 9.0f; }));
 }

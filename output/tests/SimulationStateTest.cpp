@@ -41,7 +41,7 @@ void Touch(const QString& path)
 
 } // namespace
 
-TEST(SimulationMaterial, TheTopFollowsTheZZero)
+TEST(SimulationMaterial, ACentredZZeroPutsTheTopAtHalfTheThickness)
 {
     struct Case {
         int zOrigin;

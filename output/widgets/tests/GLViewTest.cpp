@@ -172,6 +172,15 @@ TEST_F(GLView, PlanViewOfAPocketedReliefIsShadedOverTheGradient)
     }
     EXPECT_GT(qRed(pocket), qGreen(pocket)) << "the pocket shows the inlay colour";
     EXPECT_TRUE(view.IsImageValid());
+    EXPECT_NE(At(image, 0, 299), Rgb(180, 180, 255)) << "the gradient's bottom row";
+
+    // A plain background and back to the gradient.
+    view.ToggleShadedBackground();
+    EXPECT_FALSE(view.HasShadedBackground());
+    EXPECT_EQ(At(view.grabFramebuffer(), 0, 299), Rgb(180, 180, 255));
+    view.ToggleShadedBackground();
+    EXPECT_TRUE(view.HasShadedBackground());
+    EXPECT_EQ(At(view.grabFramebuffer(), 0, 299), At(image, 0, 299));
 }
 
 TEST_F(GLView, ToolpathLinesAndTheMoveKindSwitch)
@@ -210,6 +219,7 @@ TEST_F(GLView, ToolpathLinesAndTheMoveKindSwitch)
     EXPECT_TRUE(view.Navigation().Camera().IsOrthographic());
     view.ToggleShadedMode();
     EXPECT_FALSE(view.Navigation().Camera().IsOrthographic());
+
 }
 
 TEST_F(GLView, AClickOnTheStripsRightThirdShowsThePlanView)
