@@ -63,6 +63,16 @@ void AppDocumentHost::UpdateSelectionStatus()
     app_.UpdateSelectionStatus();
 }
 
+bool AppDocumentHost::IsDrawingEditable()
+{
+    return app_.IsDrawingEditable();
+}
+
+void AppDocumentHost::ShowToolpathTab()
+{
+    app_.ShowToolpathTab();
+}
+
 void AppDocumentHost::ShowCursorPosition(const gePoint2& world)
 {
     if (MainFrame* frame = app_.GetMainFrame())

@@ -38,6 +38,8 @@ public:
     QString AskProjectSavePath(const QString& proposed) override;
     void AddRecentFile(const QString& path) override;
     void OnDocumentClosed() override;
+    bool IsDrawingEditable() override;
+    void ShowToolpathTab() override;
 
     // Hosts a material form in the tool box (group 489, caption 158,
     // image 489).

@@ -5,6 +5,7 @@
 #include "app/DocumentToolpathHost.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
+#include "cad/vcSnapManager.h"
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<AppDocumentHost>(app)),
@@ -34,6 +35,12 @@ void DocumentHooks::RegisterCommands(CommandRouter& router)
         RegisterDocumentTemplates();
     commands_ = std::make_unique<ApplicationCommands>(app_, *template_, *host_);
     commands_->Register(router);
+}
+
+void DocumentHooks::LoadSnapSettings()
+{
+    if (vcSnapManager* snap = TheSnapManager())
+        snap->LoadSettings();
 }
 
 bool DocumentHooks::OpenFile(const QString& path)

@@ -25,6 +25,8 @@ public:
 
     void RegisterDocumentTemplates() override;
     void RegisterCommands(CommandRouter& router) override;
+    // The program's snap settings.
+    void LoadSnapSettings() override;
     bool OpenFile(const QString& path) override;
     ShellDocument* Document() override;
     void Shutdown() override;

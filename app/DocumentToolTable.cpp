@@ -1,13 +1,32 @@
 #include "app/DocumentToolTable.h"
 
-#include "cad/vcCadTool.h"
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcBitmapSelectTool.h"
+#include "cad/vcSelectTool.h"
+
+namespace {
+
+// The document's select tool switches mode and snaps.
+std::unique_ptr<vcCadTool> MakeSelectTool(KorvaneCadDoc& document)
+{
+    auto tool = std::make_unique<vcSelectTool>(QStringLiteral("vcSelectTool"), &document, false, true);
+    tool->SetSnapping(true);
+    return tool;
+}
+
+std::unique_ptr<vcCadTool> MakeBitmapSelectTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcBitmapSelectTool>(QStringLiteral("vcBitmapSelectTool"), &document);
+}
+
+} // namespace
 
 const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
 {
     // "vcTextEditTool" is the kerning tool, registered under that name.
     // "vcDrawSmoothPolylineTool" is the polyline tool made smoothing.
     static const std::array<DocumentToolSlot, kDocumentToolCount> table = {{
-        {"vcSelectTool", nullptr},
+        {"vcSelectTool", MakeSelectTool},
         {"vcHandleEditTool", nullptr},
         {"vcDrawRectangleTool", nullptr},
         {"vcDrawEllipseTool", nullptr},
@@ -21,7 +40,7 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
         {"vcPanTool", nullptr},
         {"vcDrawPolylineTool", nullptr},
         {"vcDrawSmoothPolylineTool", nullptr},
-        {"vcBitmapSelectTool", nullptr},
+        {"vcBitmapSelectTool", MakeBitmapSelectTool},
         {"vcMeasureTool", nullptr},
         {"vcFilletTool", nullptr},
     }};

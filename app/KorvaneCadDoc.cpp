@@ -213,6 +213,21 @@ void KorvaneCadDoc::ShowCursorPosition(const gePoint2& world)
     host_.ShowCursorPosition(world);
 }
 
+void KorvaneCadDoc::UpdateSelectionStatus()
+{
+    host_.UpdateSelectionStatus();
+}
+
+bool KorvaneCadDoc::IsDrawingEditable() const
+{
+    return host_.IsDrawingEditable();
+}
+
+void KorvaneCadDoc::ShowToolpathTab()
+{
+    host_.ShowToolpathTab();
+}
+
 // ---- Views and drawing ---------------------------------------------------------
 
 vcDrawingView* KorvaneCadDoc::GetCadView() const
@@ -228,6 +243,10 @@ void KorvaneCadDoc::RedrawView()
 
 void KorvaneCadDoc::DrawDocument(vcDrawingView& view)
 {
+    if (grid_)
+        vcSnapGrid::Draw(view);
+    if (guides_)
+        guides_->Draw(view);
     if (vcCadTool* tool = GetCurrentTool())
         tool->Draw(&view, true);
     DrawDocumentObjects(view);

@@ -115,6 +115,11 @@ public:
     // False for null; otherwise marks the document modified and pushes.
     bool AddUndoState(std::unique_ptr<umUndoRedoState> state) override;
     void ShowCursorPosition(const gePoint2& world) override;
+    void UpdateSelectionStatus() override;
+    bool IsDrawingEditable() const override;
+    void ShowToolpathTab() override;
+    vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
+    vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
 
     umUndoManager& GetUndoManager() { return undo_; }
     vcGuideLineManager& GetGuideManager() { return *guides_; }
@@ -125,8 +130,8 @@ public:
     // The first view, or null.
     vcDrawingView* GetCadView() const;
     void RedrawView();
-    // Tool background pass, unselected objects and bitmaps, selected
-    // objects, tool overlay pass.
+    // Snap grid, guide lines, tool background pass, unselected objects and
+    // bitmaps, selected objects, tool overlay pass.
     void DrawDocument(vcDrawingView& view);
     // The objects alone (printing).
     void DrawDocumentObjects(vcCanvas& canvas);

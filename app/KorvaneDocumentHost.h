@@ -60,4 +60,11 @@ public:
     // (simulation, toolpaths, the 3D view's frame, the material) and returns
     // to the start-up layout.
     virtual void OnDocumentClosed() = 0;
+
+    // The drawing may be edited: no material set-up form is open (true by
+    // default).
+    virtual bool IsDrawingEditable();
+    // Closes the drawing tool box's form and shows the toolpath pane
+    // (nothing by default).
+    virtual void ShowToolpathTab();
 };

@@ -1,5 +1,6 @@
 #include "app/ProgramObjects.h"
 
+#include "cad/vcSnapManager.h"
 #include "util/CrashHandler.h"
 #include "util/FastSqrt.h"
 
@@ -37,5 +38,6 @@ std::vector<ProgramObjects::Step> ProgramObjects::ProgramSteps(ProgramObjects& o
          [self] { self->app_.reset(); }},
         {"CrashHandler", [] { InstallCrashHandler(QStringLiteral("KerfexPro")); }, [] { ReleaseCrashHandler(); }},
         {"FastSqrtTable", [] { InitFastSqrtTable(); }, {}},
+        {"vcSnapManager", [] { CreateProgramSnapManager(); }, [] { DestroyProgramSnapManager(); }},
     };
 }

@@ -2,6 +2,20 @@
 
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
+#include "cad/vcSnapManager.h"
+#include "util/NumberFormat.h"
+
+#include <cmath>
+
+namespace {
+
+// Lengths snap to a step chosen by the size of this many pixels.
+constexpr double kLengthStepPixels = 3.0;
+// Arrow keys move by the pick distance, times or divided by this.
+constexpr double kNudgeFactor = 5.0;
+constexpr utColourRef kTipText = MakeColourRef(0, 0, 0);
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(vcCadTool, CObject)
 
@@ -14,7 +28,10 @@ bool vcCadTool::Activate(vcDrawingView*)
     return true;
 }
 
-void vcCadTool::Deactivate(vcDrawingView*) {}
+void vcCadTool::Deactivate(vcDrawingView* view)
+{
+    HideCursorTip(view);
+}
 
 void vcCadTool::Draw(vcDrawingView*, bool) {}
 
@@ -75,4 +92,111 @@ void vcCadTool::ShowStatusPosition(const gePoint2& world) const
 {
     if (document_ != nullptr)
         document_->ShowCursorPosition(world);
+}
+
+void vcCadTool::ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& world)
+{
+    const vcSnapManager* snap = TheSnapManager();
+    if (view == nullptr || snap == nullptr || !snap->GetSettings().cursorText || world.IsInvalid())
+        return;
+    const QString text = QStringLiteral("X:%1\nY:%2").arg(FormatLength(world.x), FormatLength(world.y));
+    // A tip still shown would lose its pixels: put them back first.
+    HideCursorTip(view);
+    std::unique_ptr<vcSavedPixels> saved;
+    if (view->DrawTextBox(text, pixel.x + kTipOffsetX, pixel.y + kTipOffsetY, &tipRect_, &saved, true, true, kTipText))
+        tipBackground_ = std::move(saved);
+}
+
+void vcCadTool::HideCursorTip(vcDrawingView* view)
+{
+    if (!tipBackground_)
+        return;
+    if (view != nullptr)
+        view->RestoreBackground(*tipBackground_);
+    tipBackground_.reset();
+}
+
+bool vcCadTool::SnapOwnHorizontal(vcDrawingView*, const gePoint2&, gePoint2&)
+{
+    return false;
+}
+
+bool vcCadTool::SnapOwnVertical(vcDrawingView*, const gePoint2&, gePoint2&)
+{
+    return false;
+}
+
+bool vcCadTool::SnapPoint(vcDrawingView* view, unsigned flags, const gePoint2& in, gePoint2& out, int* cursor,
+                          const gePoint2& previous)
+{
+    const vcSnapManager* snap = TheSnapManager();
+    if (!snapping_ || (flags & MK_SHIFT) != 0 || view == nullptr || snap == nullptr)
+        return false;
+    const double tolerance = view->PickDistance();
+
+    // The tool's own alignment, fixing y (horizontal) or x (vertical).
+    enum class Own { none, fixesY, fixesX };
+    Own own = Own::none;
+    gePoint2 ownPoint;
+    int ownCursor = 0;
+    if (SnapOwnHorizontal(view, in, ownPoint)) {
+        own = Own::fixesY;
+        ownCursor = vcSnapManager::CursorOfSlot(vcSnapManager::kHorizontalAlignment);
+    } else if (SnapOwnVertical(view, in, ownPoint)) {
+        own = Own::fixesX;
+        ownCursor = vcSnapManager::CursorOfSlot(vcSnapManager::kVerticalAlignment);
+    }
+
+    gePoint2 snapped;
+    int snappedCursor = 0;
+    const int code = snap->Snap(document_, in, snapped, tolerance, &snappedCursor, previous);
+    const auto answer = [&](const gePoint2& point, int pointCursor) {
+        out = point;
+        if (cursor != nullptr)
+            *cursor = pointCursor;
+        return true;
+    };
+    if (code == vcSnapManager::kNone)
+        return own != Own::none && answer(ownPoint, ownCursor);
+
+    const bool fixesY = code == vcSnapManager::kHorizontalGuide || code == vcSnapManager::kHorizontalAlignment;
+    const bool fixesX = code == vcSnapManager::kVerticalGuide || code == vcSnapManager::kVerticalAlignment;
+    const int crossing = vcSnapManager::CursorOfSlot(vcSnapManager::kGuideCrossing);
+    if (own == Own::fixesX && fixesY)
+        return answer(gePoint2(ownPoint.x, snapped.y), crossing);
+    if (own == Own::fixesY && fixesX)
+        return answer(gePoint2(snapped.x, ownPoint.y), crossing);
+
+    if (snap->GetSettings().lengths && !previous.IsInvalid()) {
+        const double pixelSize = kLengthStepPixels / view->Scale();
+        if (fixesY) {
+            snapped.x = previous.x + vcSnapManager::RoundToStep(snapped.x - previous.x, pixelSize);
+        } else if (fixesX) {
+            snapped.y = previous.y + vcSnapManager::RoundToStep(snapped.y - previous.y, pixelSize);
+        } else if (code == vcSnapManager::kAngle) {
+            geVector2 direction = snapped - previous;
+            const double length = direction.Length();
+            if (length > 0.0) {
+                direction /= length;
+                snapped = previous + direction * vcSnapManager::RoundToStep(length, pixelSize);
+            }
+        }
+    }
+    return answer(snapped, snappedCursor);
+}
+
+geVector2 vcCadTool::GetNudgeVector(unsigned key, const vcDrawingView& view, bool larger, bool smaller)
+{
+    double step = view.PickDistance();
+    if (larger)
+        step *= kNudgeFactor;
+    else if (smaller)
+        step /= kNudgeFactor;
+    switch (key) {
+    case VK_LEFT: return {-step, 0.0};
+    case VK_UP: return {0.0, step};
+    case VK_RIGHT: return {step, 0.0};
+    case VK_DOWN: return {0.0, -step};
+    default: return {0.0, 0.0};
+    }
 }

@@ -12,18 +12,24 @@
 //   modifiers of that event (vcMouseFlags), never a global key state.
 // - A tool holds the capture only between CaptureMouse and ReleaseMouse;
 //   HasCapture tells a drag from a hover.
+// - A cursor tip, once shown, holds the pixels it covers until it is hidden
+//   (which puts them back); a tip is not shown twice without hiding it.
+// - SnapPoint snaps only while the tool's snapping is on and Shift is not
+//   held in the event's flags, through the program's snap manager.
 // - Tools are not stored.
 
 #include "cad/vcCanvas.h"
+#include "cad/vcDrawingView.h"
 #include "geometry/gePoint2.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
 
 #include <QString>
 
+#include <memory>
+
 class vcCadLayerManager;
 class vcDrawingDocument;
-class vcDrawingView;
 
 // The buttons and modifiers of an event, as mouse messages carry them, plus
 // Alt (which mouse messages lack).
@@ -92,6 +98,29 @@ public:
     // its mode and takes a new one with a sub-mode; the base has mode 0 only.
     virtual int GetMode() const;
     virtual void SetMode(int mode, int subMode);
+    // The cursor's world point as "X:..\nY:.." beside the cursor, over the
+    // pixels it saves; nothing without a view, with the snap manager's
+    // cursor texts off or for an unset point.
+    virtual void ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& world);
+    // Puts the pixels under a shown tip back (when a view is given) and
+    // forgets them.
+    virtual void HideCursorTip(vcDrawingView* view);
+    // Snaps in to out through the snap manager with the view's pick
+    // distance and the previous point (may be unset); the cursor that tells
+    // what was snapped to goes to *cursor. False, out untouched, when
+    // snapping is off, Shift is held (flags) or nothing snapped. With
+    // length snapping, a snap that fixes one coordinate or a direction from
+    // the previous point rounds the length from it to a step of 3 pixels.
+    virtual bool SnapPoint(vcDrawingView* view, unsigned flags, const gePoint2& in, gePoint2& out, int* cursor,
+                           const gePoint2& previous);
+    // A tool's own alignment: a point whose y (horizontal) or x (vertical)
+    // the tool fixes; the base proposes none.
+    virtual bool SnapOwnHorizontal(vcDrawingView* view, const gePoint2& in, gePoint2& out);
+    virtual bool SnapOwnVertical(vcDrawingView* view, const gePoint2& in, gePoint2& out);
+
+    // The world step of an arrow key: the pick distance (4 pixels), times
+    // 5 when larger, a fifth when smaller; (0, 0) for other keys. Up is +y.
+    static geVector2 GetNudgeVector(unsigned key, const vcDrawingView& view, bool larger, bool smaller);
 
     const QString& GetName() const { return name_; }
     // False for an empty text; otherwise the name compared without case.
@@ -108,6 +137,13 @@ public:
 
     void ShowStatusPosition(const gePoint2& world) const;
 
+    bool IsTipShown() const { return tipBackground_ != nullptr; }
+    const vcPixelRect& TipRect() const { return tipRect_; }
+
+    // Where the cursor tip starts, from the cursor pixel.
+    static constexpr int kTipOffsetX = 5;
+    static constexpr int kTipOffsetY = 5;
+
 protected:
     // A world point for derived tools; unset at construction.
     gePoint2 lastPoint_;
@@ -117,4 +153,6 @@ private:
     vcDrawingDocument* document_;
     bool snapping_ = false;
     bool hasCapture_ = false;
+    std::unique_ptr<vcSavedPixels> tipBackground_;
+    vcPixelRect tipRect_;
 };

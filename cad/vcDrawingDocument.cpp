@@ -1,6 +1,21 @@
 #include "cad/vcDrawingDocument.h"
 
 #include "cad/umUndoRedoState.h"
+#include "cad/vcDrawingView.h"
+#include "cad/vcGuideLine.h"
+#include "cad/vcGuideLineManager.h"
+
+namespace {
+
+void Redraw(vcDrawingView* view, bool redraw)
+{
+    if (redraw && view != nullptr)
+        view->InvalidateView(true);
+}
+
+} // namespace
+
+vcDrawingDocument::~vcDrawingDocument() = default;
 
 bool vcDrawingDocument::AddUndoState(std::unique_ptr<umUndoRedoState>)
 {
@@ -9,4 +24,71 @@ bool vcDrawingDocument::AddUndoState(std::unique_ptr<umUndoRedoState>)
 
 void vcDrawingDocument::ShowCursorPosition(const gePoint2&)
 {
+}
+
+void vcDrawingDocument::UpdateSelectionStatus()
+{
+}
+
+bool vcDrawingDocument::IsDrawingEditable() const
+{
+    return true;
+}
+
+void vcDrawingDocument::ShowToolpathTab()
+{
+}
+
+vcGuideLineManager* vcDrawingDocument::FindGuideManager()
+{
+    return nullptr;
+}
+
+vcSnapGrid* vcDrawingDocument::FindSnapGrid()
+{
+    return nullptr;
+}
+
+vcGuideLine* vcDrawingDocument::AddGuide(std::unique_ptr<vcGuideLine> guide, vcDrawingView* view, bool redraw)
+{
+    vcGuideLineManager* guides = FindGuideManager();
+    if (guides == nullptr || !guide)
+        return nullptr;
+    vcGuideLine* added = guides->Add(std::move(guide));
+    Redraw(view, redraw);
+    return added;
+}
+
+bool vcDrawingDocument::DeleteGuide(vcDrawingView* view, const vcGuideLine* guide, bool redraw)
+{
+    vcGuideLineManager* guides = FindGuideManager();
+    const bool removed = guides != nullptr && guides->Remove(guide);
+    Redraw(view, redraw);
+    return removed;
+}
+
+vcGuideLine* vcDrawingDocument::FindGuideAt(const vcDrawingView& view, const gePoint2& point)
+{
+    const vcGuideLineManager* guides = FindGuideManager();
+    if (guides == nullptr || !guides->IsVisible() || point.IsInvalid())
+        return nullptr;
+    return guides->FindNearest(point, view.PickDistance());
+}
+
+vcGuideLine* vcDrawingDocument::AddHorizontalGuide(vcDrawingView* view, const gePoint2& point)
+{
+    return AddGuide(std::make_unique<vcGuideLine>(point.x, point.y, 0.0), view, true);
+}
+
+vcGuideLine* vcDrawingDocument::AddVerticalGuide(vcDrawingView* view, const gePoint2& point)
+{
+    return AddGuide(std::make_unique<vcGuideLine>(point.x, point.y, 90.0), view, true);
+}
+
+void vcDrawingDocument::DeleteGuideAt(vcDrawingView* view, const gePoint2& point)
+{
+    if (view == nullptr)
+        return;
+    if (const vcGuideLine* guide = FindGuideAt(*view, point))
+        DeleteGuide(view, guide, true);
 }

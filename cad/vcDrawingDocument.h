@@ -1,8 +1,11 @@
 #pragma once
 // What undo states, entity groups, commands and interactive tools of the
 // drawing model need of the open project: its layer manager, its selection,
-// the one way changes are recorded, and the status bar's cursor position.
-// The project document implements it; tests use a plain holder of the two.
+// the one way changes are recorded, the status bar, its guide lines and
+// snap grid, and whether the drawing may be changed now. The guide
+// operations the tools and commands use are built here on those, so every
+// document has them. The project document implements it; tests use a plain
+// holder.
 
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
@@ -11,11 +14,15 @@
 
 class umUndoRedoState;
 class vcCadLayerManager;
+class vcDrawingView;
+class vcGuideLine;
+class vcGuideLineManager;
 class vcSelectionList;
+class vcSnapGrid;
 
 class DZ_EXPORT vcDrawingDocument {
 public:
-    virtual ~vcDrawingDocument() = default;
+    virtual ~vcDrawingDocument();
 
     virtual vcCadLayerManager& GetLayerManager() = 0;
     virtual vcSelectionList& GetSelection() = 0;
@@ -25,4 +32,33 @@ public:
     virtual bool AddUndoState(std::unique_ptr<umUndoRedoState> state);
     // Shows the world point in the status bar (nothing without one).
     virtual void ShowCursorPosition(const gePoint2& world);
+    // Refreshes the selection's text in the status bar.
+    virtual void UpdateSelectionStatus();
+    // The drawing may be changed: no form that edits the job (the material
+    // set-up) is open. True by default.
+    virtual bool IsDrawingEditable() const;
+    // Closes the drawing form and shows the toolpath pane.
+    virtual void ShowToolpathTab();
+
+    // The document's guide lines and snap grid; null in a document without.
+    virtual vcGuideLineManager* FindGuideManager();
+    virtual vcSnapGrid* FindSnapGrid();
+
+    // ---- Guide lines -------------------------------------------------------
+    // Appends the guide (null: nothing) and returns it; the view is redrawn
+    // when asked and given.
+    vcGuideLine* AddGuide(std::unique_ptr<vcGuideLine> guide, vcDrawingView* view, bool redraw);
+    // Removes and deletes the guide; false when it was not there. Redraws
+    // when asked, whatever the result.
+    bool DeleteGuide(vcDrawingView* view, const vcGuideLine* guide, bool redraw);
+    // While the guides are visible, the nearest guide within the view's pick
+    // distance of the point; null otherwise.
+    vcGuideLine* FindGuideAt(const vcDrawingView& view, const gePoint2& point);
+    // A new horizontal (angle 0) or vertical (angle 90) guide through the
+    // point, appended, the view redrawn; null without a guide manager.
+    vcGuideLine* AddHorizontalGuide(vcDrawingView* view, const gePoint2& point);
+    vcGuideLine* AddVerticalGuide(vcDrawingView* view, const gePoint2& point);
+    // While the guides are visible, deletes the guide FindGuideAt finds and
+    // redraws.
+    void DeleteGuideAt(vcDrawingView* view, const gePoint2& point);
 };

@@ -1,5 +1,6 @@
 #include "cad/vcGuideLine.h"
 
+#include "cad/vcDrawingView.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
@@ -88,4 +89,37 @@ void vcGuideLine::Serialize(CArchive& ar)
     kind_ = kind;
     locked_ = locked;
     id_ = id;
+}
+
+int vcGuideLine::SnapTo(const gePoint2& point, double tolerance, gePoint2& out) const
+{
+    if (kind_ == kVertical && std::fabs(point.x - point_.x) <= tolerance) {
+        out = gePoint2(point_.x, point.y);
+        return kVertical;
+    }
+    if (kind_ == kHorizontal && std::fabs(point.y - point_.y) <= tolerance) {
+        out = gePoint2(point.x, point_.y);
+        return kHorizontal;
+    }
+    return kEmpty;
+}
+
+void vcGuideLine::Draw(vcDrawingView& view) const
+{
+    const geBox2& box = view.GetVisibleBox();
+    if (box.IsEmpty())
+        return;
+    gePoint2 a;
+    gePoint2 b;
+    if (kind_ == kVertical && box.minX <= point_.x && point_.x <= box.maxX) {
+        a = gePoint2(point_.x, box.minY);
+        b = gePoint2(point_.x, box.maxY);
+    } else if (kind_ == kHorizontal && box.minY <= point_.y && point_.y <= box.maxY) {
+        a = gePoint2(box.minX, point_.y);
+        b = gePoint2(box.maxX, point_.y);
+    } else {
+        return;
+    }
+    const vcPixel line[2] = {view.WorldToPixel(a), view.WorldToPixel(b)};
+    view.DrawPixelPolyline(line, 2, false);
 }

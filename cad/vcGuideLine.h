@@ -25,6 +25,8 @@
 
 #include <cstdint>
 
+class vcDrawingView;
+
 class DZ_EXPORT vcGuideLine : public CObject {
     DECLARE_SERIAL(vcGuideLine)
 public:
@@ -40,6 +42,14 @@ public:
 
     void SetAngle(double degrees);
     void SetPosition(const gePoint2& point) { point_ = point; }
+
+    // A vertical guide within the tolerance (inclusive) of the point snaps
+    // it to (guide x, point y) and answers 1, a horizontal one to
+    // (point x, guide y) and answers 2; angled guides never snap (0).
+    int SnapTo(const gePoint2& point, double tolerance, gePoint2& out) const;
+    // Across the view's visible box with the view's current pen, when the
+    // guide crosses it; angled guides are not drawn.
+    void Draw(vcDrawingView& view) const;
 
     const GUID& GetId() const { return id_; }
     void SetId(const GUID& id) { id_ = id; }

@@ -1,8 +1,10 @@
 #include "cad/vcGuideLineManager.h"
 
+#include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
+#include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@ constexpr std::int64_t kMinObjectBytes = 2;
 const QString kSection = QStringLiteral("vcGuideManager");
 const QString kVersionKey = QStringLiteral("vcGLM_Version");
 const QString kVisibleKey = QStringLiteral("vcGLM_GuidesVisible");
+// Guides are drawn dotted in this grey.
+constexpr utColourRef kGuideColour = MakeColourRef(0x77, 0x77, 0x77);
 
 } // namespace
 
@@ -61,6 +65,78 @@ bool vcGuideLineManager::Remove(const vcGuideLine* guide)
 void vcGuideLineManager::RemoveAll()
 {
     guides_.clear();
+}
+
+vcGuideLine* vcGuideLineManager::FindNearest(const gePoint2& point, double tolerance) const
+{
+    vcGuideLine* best = nullptr;
+    double bestDistanceSq = 0.0;
+    for (const auto& guide : guides_) {
+        gePoint2 snapped;
+        if (guide->SnapTo(point, tolerance, snapped) == vcGuideLine::kEmpty)
+            continue;
+        const double distanceSq = (snapped - point).LengthSq();
+        if (best == nullptr || distanceSq < bestDistanceSq) {
+            best = guide.get();
+            bestDistanceSq = distanceSq;
+        }
+    }
+    return best;
+}
+
+int vcGuideLineManager::FindSnap(const gePoint2& point, double tolerance, gePoint2& out) const
+{
+    struct Nearest {
+        const vcGuideLine* guide = nullptr;
+        gePoint2 snapped;
+        double distanceSq = 0.0;
+    };
+    Nearest horizontal;
+    Nearest vertical;
+    for (const auto& guide : guides_) {
+        gePoint2 snapped;
+        const int kind = guide->SnapTo(point, tolerance, snapped);
+        if (kind == vcGuideLine::kEmpty)
+            continue;
+        Nearest& nearest = kind == vcGuideLine::kHorizontal ? horizontal : vertical;
+        const double distanceSq = (snapped - point).LengthSq();
+        if (nearest.guide == nullptr || distanceSq < nearest.distanceSq)
+            nearest = {guide.get(), snapped, distanceSq};
+    }
+    if (horizontal.guide != nullptr && vertical.guide != nullptr) {
+        out = gePoint2(vertical.guide->GetPoint().x, horizontal.guide->GetPoint().y);
+        return 4;
+    }
+    if (horizontal.guide != nullptr) {
+        out = horizontal.snapped;
+        return vcGuideLine::kHorizontal;
+    }
+    if (vertical.guide != nullptr) {
+        out = vertical.snapped;
+        return vcGuideLine::kVertical;
+    }
+    return 0;
+}
+
+void vcGuideLineManager::Draw(vcDrawingView& view) const
+{
+    if (!visible_ || guides_.empty())
+        return;
+    const utColourRef penColour = view.PenColour();
+    const bool penDotted = view.PenDotted();
+    view.SetPen(kGuideColour, true);
+    for (const auto& guide : guides_)
+        guide->Draw(view);
+    view.SetPen(penColour, penDotted);
+}
+
+vcGuideLine* vcGuideLineManager::FindById(const GUID& id) const
+{
+    for (const auto& guide : guides_) {
+        if (UuidEqual(guide->GetId(), id))
+            return guide.get();
+    }
+    return nullptr;
 }
 
 void vcGuideLineManager::Serialize(CArchive& ar)

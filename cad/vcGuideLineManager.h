@@ -15,11 +15,14 @@
 
 #include "platform/CObject.h"
 #include "platform/Export.h"
+#include "platform/Guid.h"
 
 #include <list>
 #include <memory>
 
+class vcDrawingView;
 class vcGuideLine;
+struct gePoint2;
 
 class DZ_EXPORT vcGuideLineManager : public CObject {
     DECLARE_SERIAL(vcGuideLineManager)
@@ -38,6 +41,19 @@ public:
     // Removes and deletes the guide; false when it is not in the list.
     bool Remove(const vcGuideLine* guide);
     void RemoveAll();
+
+    // The guide that snaps the point nearest (the first of equals); null
+    // when none snaps.
+    vcGuideLine* FindNearest(const gePoint2& point, double tolerance) const;
+    // The nearest horizontal and the nearest vertical guide that snap the
+    // point: both give their crossing (4), one alone its snap point (2
+    // horizontal, 1 vertical); none gives 0 and leaves out alone.
+    int FindSnap(const gePoint2& point, double tolerance, gePoint2& out) const;
+    // Every guide in list order, dotted grey, while the guides are visible;
+    // the view's pen is put back.
+    void Draw(vcDrawingView& view) const;
+    // The guide with the id, or null.
+    vcGuideLine* FindById(const GUID& id) const;
 
     const Guides& GetGuides() const { return guides_; }
     int GetCount() const { return static_cast<int>(guides_.size()); }

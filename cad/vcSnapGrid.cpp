@@ -1,10 +1,13 @@
 #include "cad/vcSnapGrid.h"
 
+#include "cad/vcDrawingView.h"
+#include "cad/vcRoundToMultiple.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -64,10 +67,90 @@ void vcSnapGrid::SetSpacing(double spacing)
     SharedSettings().spacing = spacing;
 }
 
+namespace {
+
+bool HasUsableSpacing(double spacing)
+{
+    return std::isfinite(spacing) && spacing > 0.0;
+}
+
+
+// Points drawn per row or column at most: the thinning keeps a view of
+// any size far below this, so it only stops a spacing that float
+// precision cannot step through.
+constexpr double kMostPointsPerLine = 100000.0;
+
+} // namespace
+
 bool vcSnapGrid::IsSnapActive()
 {
     const Settings& shared = SharedSettings();
-    return shared.snap && shared.spacing > 0.0;
+    return shared.snap && HasUsableSpacing(shared.spacing);
+}
+
+bool vcSnapGrid::IsDrawActive()
+{
+    const Settings& shared = SharedSettings();
+    return shared.visible && HasUsableSpacing(shared.spacing);
+}
+
+double vcSnapGrid::RoundToGrid(double value, double multiple)
+{
+    const double spacing = SharedSettings().spacing;
+    if (!HasUsableSpacing(spacing))
+        return value;
+    const double step = spacing * (multiple > 0.0 ? multiple : 1.0);
+    if (!(step > 0.0) || !std::isfinite(step))
+        return value;
+    return vc::RoundToMultiple(value, step);
+}
+
+bool vcSnapGrid::Snap(const gePoint2& point, double tolerance, gePoint2& out)
+{
+    if (!IsSnapActive())
+        return false;
+    const gePoint2 candidate(RoundToGrid(point.x, 1.0), RoundToGrid(point.y, 1.0));
+    if (!candidate.IsCoincident(point, tolerance))
+        return false;
+    out = candidate;
+    return true;
+}
+
+void vcSnapGrid::Draw(vcDrawingView& view)
+{
+    if (!IsDrawActive())
+        return;
+    const geBox2& box = view.GetVisibleBox();
+    const double scale = view.Scale();
+    if (box.IsEmpty() || !(scale > 0.0))
+        return;
+    const double spacing = SharedSettings().spacing;
+    const double rows = std::trunc(box.YLength() / spacing) + 1.0;
+    const double columns = std::trunc(box.XLength() / spacing) + 1.0;
+    // Points closer than kThinningPixels are thinned to every r-th one.
+    double r = 1.0;
+    const double thinning = kThinningPixels / scale;
+    if (spacing < thinning)
+        r = std::max(1.0, std::round(thinning / spacing));
+    if (!std::isfinite(r) || !std::isfinite(rows) || !std::isfinite(columns) || rows / r > kMostPointsPerLine ||
+        columns / r > kMostPointsPerLine)
+        return;
+    const double x0 = RoundToGrid(box.minX, r);
+    const double y0 = RoundToGrid(box.minY, r);
+    constexpr utColourRef grey = MakeColourRef(kGrey, kGrey, kGrey);
+    const utColourRef penColour = view.PenColour();
+    const bool penDotted = view.PenDotted();
+    view.SetPen(grey, false);
+    for (double v = 0.0; v < rows; v += r) {
+        for (double u = 0.0; u < columns; u += r) {
+            const vcPixel c = view.WorldToPixel(gePoint2(x0 + u * spacing, y0 + v * spacing));
+            const vcPixel across[2] = {{c.x - 1, c.y}, {c.x + 1, c.y}};
+            const vcPixel down[2] = {{c.x, c.y - 1}, {c.x, c.y + 1}};
+            view.DrawPixelPolyline(across, 2, false);
+            view.DrawPixelPolyline(down, 2, false);
+        }
+    }
+    view.SetPen(penColour, penDotted);
 }
 
 void vcSnapGrid::LoadSettings()

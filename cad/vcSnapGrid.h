@@ -14,7 +14,10 @@
 //   section "vcSnapGrid"; every read keeps the current value as default. A
 //   grid made by the archive reads nothing.
 // - A stored spacing that is not a finite number is refused (ArchiveException
-//   badValue); a spacing of 0 or less switches the grid off.
+//   badValue); a spacing of 0 or less, or one that is not finite (set
+//   through SetSpacing or the profile), switches the grid off.
+// - Rounding and drawing compute in floating point: a tiny spacing neither
+//   overflows nor draws more than one point every 25 pixels.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 1: int32 version, byte visible, byte snap, double
@@ -22,11 +25,14 @@
 // "vcSnapGridDoSnap", and the spacing under "vcSnapGridSpacingMM" or
 // "vcSnapGridSpacingInches" by the document's units.
 
+#include "geometry/gePoint2.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
 
 #include <memory>
 #include <optional>
+
+class vcDrawingView;
 
 class DZ_EXPORT vcSnapGrid : public CObject {
     DECLARE_SERIAL(vcSnapGrid)
@@ -62,6 +68,24 @@ public:
     static void SetSpacing(double spacing);
     // The snap switch is set and the spacing is above 0.
     static bool IsSnapActive();
+    // The visible switch is set and the spacing is above 0.
+    static bool IsDrawActive();
+
+    // The value rounded to the nearest multiple of spacing x multiple (a
+    // multiple of 0 or less counts as 1), halves away from zero; unchanged
+    // while the grid has no usable spacing.
+    static double RoundToGrid(double value, double multiple);
+    // The nearest grid point, when snapping is on and it lies strictly
+    // within the tolerance of the point.
+    static bool Snap(const gePoint2& point, double tolerance, gePoint2& out);
+    // The grid points over the view's visible box as small grey plus signs,
+    // thinned to one every 25 pixels or more.
+    static void Draw(vcDrawingView& view);
+
+    // A grid point closer than this many pixels to the next is thinned out.
+    static constexpr double kThinningPixels = 25.0;
+    // The grey of the points.
+    static constexpr int kGrey = 0xC8;
 
     static void LoadSettings();
     static void SaveSettings();

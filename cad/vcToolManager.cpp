@@ -39,3 +39,9 @@ bool vcToolManager::SetCurrentTool(const QString& name, vcDrawingView* view)
     current_->Activate(view);
     return true;
 }
+
+void vcToolManager::RemoveAll()
+{
+    current_ = nullptr;
+    tools_.clear();
+}

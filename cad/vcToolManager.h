@@ -33,6 +33,8 @@ public:
     // False, changing nothing, when no tool has the name.
     bool SetCurrentTool(const QString& name, vcDrawingView* view);
     vcCadTool* GetCurrentTool() const { return current_; }
+    // Deletes every tool; no tool is current afterwards.
+    void RemoveAll();
 
     int Count() const { return static_cast<int>(tools_.size()); }
     const std::list<std::unique_ptr<vcCadTool>>& Tools() const { return tools_; }

@@ -17,6 +17,11 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
+#include "machining/mcDrillingToolpath.h"
+#include "machining/mcKerfexToolpath.h"
+#include "machining/mcLeadData.h"
+#include "machining/mcProfileToolpath.h"
+#include "machining/vrRasterSpan.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMachineProperties.h"
 #include "machining/mcMaterialBlock.h"
@@ -151,6 +156,29 @@ std::unique_ptr<mcToolpath> SampleRotaryToolpath()
     return toolpath;
 }
 
+std::unique_ptr<mcDrillingToolpath> SampleDrillingToolpath()
+{
+    const std::vector<gePoint3> holes = {{10, 10, -6}, {20, 10, -6}, {30, 10, 6}};
+    return std::make_unique<mcDrillingToolpath>(QStringLiteral("Taladro"), SampleEndMill(), holes, nullptr, 0.0, 2.0,
+                                                1.0, nullptr);
+}
+
+std::unique_ptr<mcProfileToolpath> SampleProfileToolpath()
+{
+    vdContourGroup group;
+    group.AddTail(SampleArcSquare(0, 0, 40));
+    group.GetHead()->CreateTab(gePoint2{20, 0}, 8, 2, 0, 1);
+    group.GetHead()->AddZMovesToTabs(false);
+    mcProfileToolpathData data;
+    data.side = mcProfileToolpathData::kOutside;
+    data.depths = {3, 6};
+    mcRampingData ramping;
+    ramping.DoRamping = true;
+    ramping.RampingType = mcRampingData::kSpiral;
+    return std::make_unique<mcProfileToolpath>(QStringLiteral("Perfil"), SampleEndMill(), nullptr, data, ramping,
+                                               mcLeadData(), &group, nullptr, false, 0.001, nullptr, nullptr);
+}
+
 std::unique_ptr<vcCadLayerManager> SampleDrawing()
 {
     auto drawing = std::make_unique<vcCadLayerManager>();
@@ -210,6 +238,12 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     guides->Add(std::make_unique<vcGuideLine>(7, 0, 90))->SetLocked(true);
     objects.push_back(std::move(guides));
     objects.push_back(std::make_unique<vcSnapGrid>());
+    objects.push_back(SampleDrillingToolpath());
+    objects.push_back(SampleProfileToolpath());
+    auto kerfex = std::make_unique<mcKerfexToolpath>();
+    kerfex->SetName(QStringLiteral("Kerfex 1"));
+    objects.push_back(std::move(kerfex));
+    objects.push_back(std::make_unique<vrRasterSpan>(gePoint3{0, 1, 0}, gePoint3{10, 1, 0}, nullptr));
 
     auto contours = std::make_unique<vdContourGroup>();
     contours->AddTail(SampleArcSquare(0, 0, 20));

@@ -17,6 +17,8 @@
 class CObject;
 class mcCompositeToolpath;
 class mcContourGroupToolpath;
+class mcDrillingToolpath;
+class mcProfileToolpath;
 class mcTool;
 class mcToolpath;
 class vcCadLayerManager;
@@ -35,6 +37,11 @@ std::unique_ptr<mcCompositeToolpath> SampleCompositeToolpath();
 mcMoveBytes SampleRotaryMoveList();
 // A plain toolpath holding the rotary move list.
 std::unique_ptr<mcToolpath> SampleRotaryToolpath();
+// Three holes in pecks, the last at the safe height.
+std::unique_ptr<mcDrillingToolpath> SampleDrillingToolpath();
+// An outside profile of a square with an arc side and a tab, in two passes
+// with a spiral ramp.
+std::unique_ptr<mcProfileToolpath> SampleProfileToolpath();
 // A drawing: an ordinary layer holding every kind of drawing object (a
 // plain object with attributes, a contour with tabs, a polyline, a group
 // holding a group), a bitmap layer and the toolpath preview layer.

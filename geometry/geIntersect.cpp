@@ -31,13 +31,20 @@ gePoint2 IntersectLines2D(const gePoint2& p1, const gePoint2& p2, const gePoint2
     gePoint2 result;
     if (p1.IsCoincident(p2, kLinePointTolerance) || q1.IsCoincident(q2, kLinePointTolerance))
         return result;
-    const double a1 = p2.y - p1.y, b1 = p1.x - p2.x, c1 = p2.x * p1.y - p2.y * p1.x;
-    const double a2 = q2.y - q1.y, b2 = q1.x - q2.x, c2 = q2.x * q1.y - q2.y * q1.x;
+    // In a frame at p1: far from the origin the products x * y of the line
+    // constants lose the digits that the crossing of nearly parallel lines
+    // needs (a drawing a kilometre away missed by hundredths of a
+    // millimetre). There the first line passes the origin and its constant
+    // is 0.
+    const double ox = p1.x, oy = p1.y;
+    const double q1x = q1.x - ox, q1y = q1.y - oy, q2x = q2.x - ox, q2y = q2.y - oy;
+    const double a1 = p2.y - oy, b1 = -(p2.x - ox);
+    const double a2 = q2y - q1y, b2 = q1x - q2x, c2 = q2x * q1y - q2y * q1x;
     const double det = a1 * b2 - a2 * b1;
     if (det == 0.0)
         return result;
-    result.x = (b1 * c2 - b2 * c1) / det;
-    result.y = (a2 * c1 - a1 * c2) / det;
+    result.x = ox + b1 * c2 / det;
+    result.y = oy - a1 * c2 / det;
     return result;
 }
 

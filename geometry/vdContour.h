@@ -244,9 +244,15 @@ public:
     // corner mark (kCornerMark in the type word) lives only inside one
     // TidyCarvePath call.
     static constexpr std::int32_t kCornerMark = 0x100;
+    // How Tidy straightens a flat arc between two lines: by moving the lines
+    // to meet where they cross (a sharp corner up to the tolerance beyond
+    // the arc), or always by the arc's chord. The chord stays on the arc's
+    // own side, nearer its centre; the corner reaches out, and across a gap
+    // narrower than the tolerance it can meet another part of the path.
+    enum class TidyCorners { MeetingLines, Chord };
     // Removes spans shorter than 1e-10 and straightens arcs whose sagitta is
     // below the tolerance.
-    void Tidy();
+    void Tidy(TidyCorners corners = TidyCorners::MeetingLines);
     // Replaces the rounded corners (arcs of the given radius) of an offset by
     // sharp ones where the corner lies less than maxReach beyond the arc.
     bool MakeOffsetsSquare(double radius, bool sameTurn, double maxReach);

@@ -30,6 +30,20 @@ constexpr double kOnBoundary = 1e-6;
 // A line of a depth path is halved at most this many levels deep (16 pieces).
 constexpr int kMaxDepthLevel = 5;
 
+// Whether moving the end of `previous` and the start of `next` to x keeps
+// both lines running the way they ran: x must lie ahead of the previous
+// line's end and behind the next line's start. Otherwise a line would turn
+// round (its end moved back past its start) and the contour would run past
+// the corner and come back across itself: on a ring of three spans the two
+// lines met at their far ends and the ring collapsed to a point.
+bool ExtendsBothLines(const vdSpan& previous, const vdSpan& next, const gePoint2& x)
+{
+    const geVector2 along = previous.End().XY() - previous.Start().XY();
+    const geVector2 onward = next.End().XY() - next.Start().XY();
+    return (x - previous.Start().XY()).Dot(along) >= along.LengthSq() &&
+           (next.End().XY() - x).Dot(onward) >= onward.LengthSq();
+}
+
 } // namespace
 
 bool vdContour::IsSpanAtZero(const vdSpan& span, double eps)
@@ -37,7 +51,7 @@ bool vdContour::IsSpanAtZero(const vdSpan& span, double eps)
     return std::fabs(span.Start().z) < eps && std::fabs(span.End().z) < eps;
 }
 
-void vdContour::Tidy()
+void vdContour::Tidy(TidyCorners corners)
 {
     const double t = tolerance_;
     for (Position p = spans_.begin(); p != spans_.end();) {
@@ -56,10 +70,12 @@ void vdContour::Tidy()
         if (span.IsArcType()) {
             const auto& arc = static_cast<const vdArcSpan&>(span);
             if (arc.ChordLength() / 2.0 * std::fabs(arc.Bulge()) < t) {
-                if (GetNeighbours(p, previous, following) && previous->IsLineType() && following->IsLineType()) {
+                if (corners == TidyCorners::MeetingLines && GetNeighbours(p, previous, following) &&
+                    previous->IsLineType() && following->IsLineType()) {
                     const gePoint2 x = IntersectLines2D(previous->Start().XY(), previous->End().XY(),
                                                         following->End().XY(), following->Start().XY());
-                    if (!x.IsInvalid() && x.IsCoincident(arc.ArcMidPoint().XY(), t)) {
+                    if (!x.IsInvalid() && x.IsCoincident(arc.ArcMidPoint().XY(), t) &&
+                        ExtendsBothLines(*previous, *following, x)) {
                         previous->SetEndPoint2D(x);
                         following->SetStartPoint2D(x);
                         spans_.erase(p);

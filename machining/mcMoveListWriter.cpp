@@ -207,5 +207,6 @@ double GetMoveTolerance()
 
 float MaterialDepthToZ(double depth)
 {
-    return static_cast<float>(GetApplicationMaterialBlock().DepthToZ(depth));
+    // Adding +0 turns the top's -0 into +0, which files then write as 0.
+    return static_cast<float>(GetApplicationMaterialBlock().DepthToZ(depth)) + 0.0f;
 }

@@ -52,6 +52,12 @@ public:
     // The text of a direct output target; none in the base.
     virtual QString GetDirectOutput() const { return QString(); }
 
+    // A feed value given in the current tool data's RateUnits, in the
+    // output's units per minute (millimetres, or inches when the output is
+    // not metric); a value of unknown units passes unchanged, and so does
+    // every value while no output data is set.
+    double ConvertFeedRate(double value) const;
+
     mcToolpathOutputData* GetOutputData() const { return outputData_; }
     bool IsMetricOutput() const { return metricOutput_; }
     void SetMetricOutput(bool metric) { metricOutput_ = metric; }

@@ -37,4 +37,5 @@ bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
 void mcToolpathOutputData::SetFileName(const QString& path)
 {
     outputFileName = EncodeCp1252(path);
+    outputPath = path;
 }

@@ -34,6 +34,9 @@ public:
     // Narrow (Windows-1252) texts; absent when not set.
     std::optional<QByteArray> outputFileName;
     std::optional<QByteArray> toolpathName;
+    // The path as given, which the file is opened by (the narrow copy
+    // loses characters outside Windows-1252).
+    QString outputPath;
     // 1 in millimetres, 0 in inches.
     std::int32_t documentUnits = 1;
     mcToolpathPosData posData;

@@ -77,10 +77,12 @@ int ConfigTokenizer::ReadNextLine()
         const QByteArray line = Trimmed(piece);
         if (line.isEmpty() || commentChars_.contains(line[0]))
             continue;
+        lineText_ = line;
         status_ = Split(line);
         return status_;
     }
     tokens_.clear();
+    lineText_.clear();
     status_ = endOfFile;
     return status_;
 }

@@ -56,6 +56,8 @@ public:
     // The token at index; an empty text outside the tokens of the line.
     QByteArray GetToken(int index) const;
     const QString& GetFileName() const { return fileName_; }
+    // The text of the line last read, trimmed (for messages).
+    const QByteArray& GetLineText() const { return lineText_; }
 
     void CloseFile();
 
@@ -72,4 +74,5 @@ private:
     int status_ = ok;
     int lineNumber_ = 0;
     std::vector<QByteArray> tokens_;
+    QByteArray lineText_;
 };

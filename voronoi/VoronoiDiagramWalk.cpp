@@ -32,7 +32,8 @@ using vd::engine::vdEngineContext;
 
 namespace {
 
-// Nodes closer than this to the input count as touching it when marking.
+// Nodes closer than this to the input (engine units) count as touching it
+// when marking.
 constexpr double kTouchesInput = 1e-10;
 // Joints flatter than this (degrees between the two segments) are marked.
 constexpr double kFlatJointAngle = 150.0;
@@ -43,7 +44,8 @@ constexpr double kShortSegmentLengthSq = 1e-6;
 constexpr int kMaxMarkExtensions = 11;
 constexpr double kMarkSlopeLow = 44.0;
 constexpr double kMarkSlopeHigh = 46.0;
-// Edges shorter than this in both directions need no slope test.
+// Edges shorter than this (document units) in both directions need no
+// slope test.
 constexpr double kSlopeTestExtent = 0.00001;
 // A node this close to the input (document units) ends an extension.
 constexpr double kExtensionFloor = 1e-7;

@@ -23,6 +23,10 @@
 
 namespace {
 
+// The working tolerance of an offset (document units: 100 x the contour
+// tolerance, at most 0.05 mm or its inch equivalent). It tidies and closes
+// the result's rings and rejoins what the exact joining of the walk's
+// pieces leaves open (vdOffsetCreator).
 constexpr double kMaxWorkingToleranceMetric = 0.05;
 constexpr double kMaxWorkingToleranceInch = 0.001968503937;
 // Offsets and sources are told apart in the matching tree by these ids.

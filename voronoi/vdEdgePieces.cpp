@@ -17,10 +17,11 @@ using vd::VDNode;
 
 namespace {
 
-// Clearances closer than this are taken as equal when interpolating.
+// Clearances closer than this (engine units) are taken as equal when
+// interpolating.
 constexpr double kSameClearance = 1e-21;
-// A point this close to the focus's perpendicular is on the apex's side of
-// neither branch.
+// A point this close to the focus's perpendicular (engine units) is on the
+// apex's side of neither branch.
 constexpr double kOnPerpendicular = 1e-12;
 // Line ends this close (document units) make no line.
 constexpr double kSameEnd = 1e-8;

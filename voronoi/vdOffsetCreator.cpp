@@ -4,10 +4,13 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourRejoiner.h"
 #include "geometry/vdSpan.h"
+#include "platform/MessageBoxFlags.h"
+#include "util/MessageBoxes.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/engine/vdTolerances.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdEdgePieces.h"
 
@@ -26,6 +29,8 @@ using vd::engine::PointOnStraightEdge;
 
 namespace {
 
+// The data error: the input cannot be offset.
+constexpr int kDataErrorString = 212;
 // Unlimited passes: until a pass yields nothing.
 constexpr int kUnlimitedPasses = 999999;
 // A pass with more open pieces than this has gone wrong and ends the run.
@@ -39,8 +44,34 @@ constexpr double kLiftHeightInch = 0.02;
 // A chain whose deepest node lies within this (engine units) above the
 // distance leaves a point.
 constexpr double kKeepPointReach = 0.001;
-// Join points closer than this (engine units) need no arc.
+// Join points closer than this (engine units, a share of the drawing's
+// extent) are joined by their chord: the arc between them is too short for
+// a bulge to be computed, and its chord lies within that distance of it.
+// Nothing may be left out instead: in a drawing 100 m wide the gap would be
+// 0.1 mm, more than the rejoining closes.
 constexpr double kSamePoint = 1e-6;
+// Ends of walk pieces this close (engine units) are one crossing: computed
+// twice, by the same formula or by another, a crossing agrees with itself
+// to about 1e-10 of the drawing's extent, while two crossings across a neck
+// the engine resolves lie farther apart than its input tolerance (1e-6).
+constexpr double kExactEnds = 1e-9;
+// A chord shorter than kExactEnds, or than this in document units (the
+// rounding of coordinates a kilometre from the origin), is no span: the
+// next span starts at the middle of the gap. Such a chord points anywhere,
+// backwards too.
+constexpr double kShortestChordDocument = 1e-8;
+// Successive rings of repeated offsets are tidied within this share of the
+// stepover: a chord of a ring then keeps a quarter stepover deeper than
+// the ring before.
+constexpr double kTidyShareOfStepover = 0.75;
+// An offset is the boundary of the part of the drawing deeper than its
+// distance. Where the diagram is exactly that deep and no deeper (a stem or
+// wall exactly twice the distance wide) that part has no width: the rings
+// on either side stay apart there, as they do for any narrower stem, rather
+// than meet in bridges of zero width. Node clearances carry rounding, so
+// "exactly" is within this much (engine units: the flat-edge tolerance of
+// the engine); the crossings move by as little.
+constexpr double kTieMargin = vd::engine::kEqualClearance;
 // An arc around a point site of more than a half turn is a failed join.
 constexpr double kMaxPointArcBulge = 1.00000001;
 
@@ -84,6 +115,25 @@ bool CrossingPointOf(VoronoiDiagram& diagram, const VoronoiDiagram::WalkStep& st
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+// The tidy pass of an offset ring, at most at `limit` (the contour keeps
+// its own tolerance). Flat arcs become their chords, never corners where
+// the neighbouring lines meet: a ring is at its distance from the input,
+// and a chord of one of its arcs lies nearer the arc's centre, where no
+// other ring of the same distance can be; a corner reaches out by up to the
+// tolerance and across a narrower neck met the ring on the other side, or
+// ran past a sharp turn and came back across itself.
+void TidyRing(vdContour& contour, double limit)
+{
+    const double own = contour.Tolerance();
+    if (!(limit < own)) {
+        contour.Tidy(vdContour::TidyCorners::Chord);
+        return;
+    }
+    contour.SetTolerance(limit);
+    contour.Tidy(vdContour::TidyCorners::Chord);
+    contour.SetTolerance(own);
+}
+
 bool IsSingleTempLine(const vdContour& contour)
 {
     if (contour.GetSpanCount() != 1)
@@ -104,7 +154,8 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     const double scale = diagram.View().Scale();
     keepPoints = keep;
     nextId = 0;
-    distance = bandLow = zDepth = x * scale;
+    zDepth = x * scale;
+    distance = bandLow = zDepth + kTieMargin;
     rejoiner = std::make_unique<vdContourRejoiner>();
     depthTool = tool;
     const bool walked = WalkAndRejoin(1, diagram);
@@ -116,10 +167,18 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     if (!result || result->IsEmpty())
         return nullptr;
     result->CloseAll();
+    // An offset without centre lines or depth paths is made of rings only.
+    if (!keepPoints && !tool && std::any_of(result->begin(), result->end(), [](const vdContour* c) {
+            return !c->IsClosed();
+        })) {
+        Refuse(diagram);
+        return nullptr;
+    }
     const double lift = metric ? kLiftHeightMetric : kLiftHeightInch;
     if (x > 0 && x > lift)
         result->LiftZeroRunsAll(lift);
-    result->TidyAll();
+    for (vdContour* c : *result)
+        TidyRing(*c, tolerance);
     if (result->IsEmpty())
         return nullptr;
     return result;
@@ -133,7 +192,7 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& opt
         return nullptr;
     const double scale = diagram.View().Scale();
     keepPoints = false;
-    distance = bandLow = first * scale;
+    distance = bandLow = first * scale + kTieMargin;
     const bool withBand = lastPass > 0 && lastPass < kLastPassShare * stepover;
     const double bandWidth = withBand ? (stepover - lastPass) * scale : 0.0;
     if (withBand && bandOnFirst)
@@ -142,11 +201,24 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& opt
     zDepth = z * scale;
     auto result = std::make_unique<vdContourGroup>();
     const int maxPasses = passes <= 0 ? kUnlimitedPasses : passes;
+    // Rings of successive passes lie a stepover apart. The chord of a flat
+    // arc lies up to the tidy's tolerance nearer the input: with a working
+    // tolerance above the stepover it would cross the ring before. Within a
+    // share of the stepover they keep apart (and with the usual stepovers
+    // the working tolerance is the smaller, as for single offsets).
+    const double tidyTolerance = stepover > 0 ? std::min(tolerance, kTidyShareOfStepover * stepover) : tolerance;
     // One rejoiner for every pass: its end table keeps its storage.
     rejoiner = std::make_unique<vdContourRejoiner>();
     for (int pass = 0; pass < maxPasses; ++pass) {
         if (!WalkAndRejoin(1, diagram))
             return nullptr;
+        // Without links every ring of a pass closes; a piece left open is a
+        // broken pass, not the end of the passes.
+        if (!withBand && rejoiner->OpenCount() > 0) {
+            rejoiner.reset();
+            Refuse(diagram);
+            return nullptr;
+        }
         if (rejoiner->ClosedCount() == 0 || rejoiner->OpenCount() > kMaxOpenPiecesPerPass)
             break;
         distance += stepover * scale;
@@ -160,7 +232,7 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& opt
             for (vdContour* c : *passResult) {
                 c->SetZHeight(-z);
                 c->CloseByMidpoint(0.0);
-                c->Tidy();
+                TidyRing(*c, tidyTolerance);
             }
             result->AppendGroup(std::move(passResult));
         }
@@ -195,17 +267,39 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
     return result;
 }
 
+void vdOffsetCreator::Refuse(VoronoiDiagram& diagram)
+{
+    failed = true;
+    // A cancel stops the walks through the diagram's restart request; the
+    // caller sees it on its bar.
+    if (!diagram.View().RestartRequested())
+        MessageBoxById(kDataErrorString, MB_OK);
+}
+
 bool vdOffsetCreator::WalkAndRejoin(int walkMode, VoronoiDiagram& diagram)
 {
     mode = walkMode;
     if (!diagram.Walk(this, true)) {
-        failed = true;
         current.reset();
         rejoiner.reset();
+        Refuse(diagram);
         return false;
     }
-    rejoiner->Rejoin(tolerance, false, nullptr, true);
+    // The pieces of one walk meet at crossings computed alike on both sides,
+    // so their ends agree to rounding: they are joined at that precision
+    // first. Joined at the working tolerance straight away, an end could
+    // find the end of a piece across a neck narrower than that tolerance
+    // and tie two rings into one (or one into two). Whatever is still open
+    // then gets the working tolerance.
+    rejoiner->Rejoin(ExactEnds(diagram), false, nullptr, true);
+    if (rejoiner->OpenCount() > 0)
+        rejoiner->Rejoin(tolerance, false, nullptr, true);
     return true;
+}
+
+double vdOffsetCreator::ExactEnds(VoronoiDiagram& diagram) const
+{
+    return std::min(kExactEnds / diagram.View().Scale(), tolerance);
 }
 
 bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram)
@@ -389,8 +483,12 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
             // Compared at the height the connections are built at (-zDepth
             // without a band): at any other height every crossing would
             // start a new piece for the rejoiner to put back together.
+            // Only the very crossing continues the piece: a crossing that is
+            // merely near (across a neck narrower than the working
+            // tolerance) belongs to another ring, and continuing to it would
+            // bridge the neck.
             const gePoint3 p = diagram.EngineToWorld3({joinPoint.x, joinPoint.y, -zDepth});
-            if (!current->IsConnectedTo(p)) {
+            if (!current->IsEmpty() && !current->EndPoint3D().IsCoincident(p, ExactEnds(diagram))) {
                 if (!FinishContour(std::move(current), diagram))
                     return false;
                 if (!StartNewContour())
@@ -458,13 +556,21 @@ bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint
     const double z = distance == bandLow ? -zDepth : 0.0;
     const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
     const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
+    const double shortest = std::max(ExactEnds(diagram), kShortestChordDocument);
+    const auto chord = [&] { return from.IsCoincident(to, shortest) || current->AddLine(from, to); };
     switch (kind) {
     case JoinAround::Segment:
-        return current->AddLine(from, to);
+        return chord();
     case JoinAround::Point: {
-        if (p.IsCoincident(q, kSamePoint))
-            return true;
         const PointSite& s = view.Point(site);
+        if (p.IsCoincident(q, kSamePoint)) {
+            // The join turns clockwise around the point; two crossings
+            // that seem to turn the other way are one crossing computed
+            // twice (by different formulas), and a chord between them
+            // would run backwards.
+            const double turn = (p.x - s.x) * (q.y - s.y) - (p.y - s.y) * (q.x - s.x);
+            return turn > 0.0 || chord();
+        }
         const double radius = std::hypot(p.x - s.x, p.y - s.y);
         const double bulge = ArcBulge(p.x, p.y, q.x, q.y, s.x, s.y, radius, -1);
         if (bulge > kMaxPointArcBulge)
@@ -474,7 +580,7 @@ bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint
     case JoinAround::InsideArc:
     case JoinAround::OutsideArc: {
         if (p.IsCoincident(q, kSamePoint))
-            return true;
+            return chord();
         const ArcSite& arc = view.Arc(site);
         const double radius = std::hypot(p.x - arc.centreX, p.y - arc.centreY);
         const double bulge = ArcBulge(p.x, p.y, q.x, q.y, arc.centreX, arc.centreY, radius,

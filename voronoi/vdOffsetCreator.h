@@ -15,7 +15,8 @@
 // CONTRACT
 // - The diagram must be built and not failed; every entry operation returns
 //   a new group the caller owns, or null (failed is set when a walk
-//   failed, a cancel included).
+//   failed, a cancel included, or when an offset without centre lines left
+//   a ring open; both show the data error unless the user cancelled).
 // - Distances are in document units; the fields hold engine units.
 
 #include "geometry/gePoint2.h"
@@ -104,6 +105,11 @@ private:
     // One walk in the given mode and the rejoining of what it made; a failed
     // walk sets failed and drops the rejoiner.
     bool WalkAndRejoin(int walkMode, VoronoiDiagram& diagram);
+    // The offset cannot be made (a walk failed, a ring stayed open): failed
+    // is set and, unless the user cancelled, the data error is shown.
+    void Refuse(VoronoiDiagram& diagram);
+    // Ends of pieces this close (document units) are one crossing.
+    double ExactEnds(VoronoiDiagram& diagram) const;
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);

@@ -26,9 +26,10 @@ namespace {
 
 // Band ends closer than this (engine units) continue one another.
 constexpr double kSameBandPoint = 1e-6;
-// Curve ends closer than this give nothing.
+// Curve ends closer than this (engine units) give nothing.
 constexpr double kSameCurvePoint = 1e-21;
-// A nearly full circle over a tiny chord is drawn as a line.
+// A nearly full circle over a chord this tiny (engine units) is drawn as a
+// line.
 constexpr double kMaxBandBulge = 10.0;
 constexpr double kTinyChord = 0.001;
 

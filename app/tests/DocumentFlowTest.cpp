@@ -21,6 +21,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
@@ -250,6 +251,20 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     EXPECT_EQ(Document()->GetTitle(), "job");
 }
 
+TEST_F(ProgramFixture, TheSnapSettingsAreLoadedAtStartUp)
+{
+    vcSnapManager snap;
+    vcSnapManager* previous = SetSnapManager(&snap);
+    WriteProfileDouble(QStringLiteral("vcSnapManager"), QStringLiteral("vcSM_ConstraintAngle"), 22.5);
+    WriteProfileBool(QStringLiteral("vcGeomSnap"), QStringLiteral("vcGSM_SnapEnds"), false);
+    Start();
+    EXPECT_EQ(snap.GetSettings().constraintAngle, 22.5);
+    EXPECT_FALSE(snap.GetGeomSnap().ends);
+    app->ExitInstance(0);
+    app.reset();
+    SetSnapManager(previous);
+}
+
 TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
 {
     Start();
@@ -257,10 +272,11 @@ TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
                         32923, 32924, 32795})
         EXPECT_FALSE(Enabled(command)) << command;
     NewProject();
-    // A project without those services and tools: still disabled.
-    for (int command : {32849, 32923, 32924, 32795, 32894})
+    // A project without those services and tools: still disabled; the
+    // select tool's commands are there.
+    for (int command : {32849, 32924, 32795, 32894})
         EXPECT_FALSE(Enabled(command)) << command;
-    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664})
+    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664, 32923, 33142})
         EXPECT_TRUE(Enabled(command)) << command;
     EXPECT_FALSE(Enabled(57643));
     EXPECT_EQ(app->Router().Query(57643).Text(), "Deshacer");
@@ -461,9 +477,11 @@ TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
         std::vector<std::string> names;
         for (const auto& step : objects.Steps())
             names.push_back(step.name);
-        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable"}));
+        EXPECT_EQ(names, (std::vector<std::string>{"KorvaneApp", "CrashHandler", "FastSqrtTable",
+                                                        "vcSnapManager"}));
         EXPECT_EQ(KorvaneApp::Instance(), &objects.App());
         EXPECT_TRUE(objects.App().IsMetricUnits());
+        EXPECT_NE(TheSnapManager(), nullptr);
         // Later subsystems' objects follow in their place.
         objects.Run({{"first", [&log] { log.push_back("make first"); }, [&log] { log.push_back("destroy first"); }},
                      {"second", [&log] { log.push_back("make second"); }, [&log] {
@@ -475,6 +493,7 @@ TEST(ProgramObjects, AreMadeInTheirOrderAndDestroyedInReverse)
     EXPECT_EQ(log, (std::vector<std::string>{"make first", "make second", "destroy second", "app alive",
                                              "destroy first"}));
     EXPECT_EQ(KorvaneApp::Instance(), nullptr);
+    EXPECT_EQ(TheSnapManager(), nullptr);
 }
 
 TEST_F(ProgramFixture, TheApplicationsDocumentAccessors)

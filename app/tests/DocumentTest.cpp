@@ -12,7 +12,12 @@
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcBitmapSelectTool.h"
 #include "cad/vcCadTool.h"
+#include "cad/vcGuideLine.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSnapGrid.h"
+#include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "tests/support/ByteBuilder.h"
@@ -108,9 +113,51 @@ TEST_F(DocumentFixture, TheToolTableListsTheToolsInTheirOrder)
         EXPECT_STREQ(DocumentToolTable()[i].name, expected[i]) << i;
 }
 
+TEST_F(DocumentFixture, TheSelectToolsFillTheirSlotsAndTheFirstIsCurrentAndSnaps)
+{
+    vcCadTool* current = document.GetCurrentTool();
+    ASSERT_NE(dynamic_cast<vcSelectTool*>(current), nullptr);
+    EXPECT_TRUE(current->IsNamed("vcSelectTool"));
+    EXPECT_TRUE(current->IsSnapping());
+    EXPECT_NE(dynamic_cast<vcBitmapSelectTool*>(document.GetToolManager().FindTool("vcBitmapSelectTool")), nullptr);
+    int mode = -1;
+    EXPECT_TRUE(document.IsSelectToolActive(&mode));
+    EXPECT_EQ(mode, 0);
+    // "Cursor de transformación" asks for sticky transform mode.
+    document.SetSelectToolMode(1, 1);
+    EXPECT_EQ(current->GetMode(), 1);
+    EXPECT_TRUE(static_cast<vcSelectTool*>(current)->IsSticky());
+    // The drawing is editable as the host says.
+    EXPECT_TRUE(document.IsDrawingEditable());
+    host.drawingEditable = false;
+    EXPECT_FALSE(document.IsDrawingEditable());
+}
+
+TEST_F(DocumentFixture, TheGridAndTheGuidesAreDrawnFirst)
+{
+    SnapGridSettingsGuard grid;
+    vcSnapGrid::SetShared({true, false, 5.0});
+    document.GetGuideManager().Add(std::make_unique<vcGuideLine>(3, 0, 90));
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
+    AddSquare(0);
+    RecordingView view(10.0, 200, 100);
+    document.DrawDocument(view);
+    const auto& calls = view.Calls();
+    std::vector<utColourRef> pens;
+    for (const auto& call : calls) {
+        if (call.kind == RecordedKind::pen)
+            pens.push_back(call.colour);
+    }
+    ASSERT_GE(pens.size(), 3u);
+    EXPECT_EQ(pens[0], MakeColourRef(0xC8, 0xC8, 0xC8));  // grid
+    EXPECT_EQ(pens[2], MakeColourRef(0x77, 0x77, 0x77));  // guides, after the grid's pen was put back
+    EXPECT_EQ(calls.back().kind, RecordedKind::polyline);  // the square last
+}
+
 TEST_F(DocumentFixture, ToolsAreSelectedByTheirRegisteredNames)
 {
     std::vector<std::string> log;
+    document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcTextEditTool", log));
     document.SelectTool("vcTxtKernTool");
@@ -133,6 +180,7 @@ TEST_F(DocumentFixture, ToolsAreSelectedByTheirRegisteredNames)
 TEST_F(DocumentFixture, DrawsSelectedObjectsAboveTheOthersBetweenTheToolsPasses)
 {
     std::vector<std::string> log;
+    document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
     auto& layers = document.GetLayerManager();
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
@@ -186,6 +234,7 @@ TEST_F(DocumentFixture, ANullUndoStateIsRefusedAndLeavesTheModifiedFlag)
 TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
 {
     std::vector<std::string> log;
+    document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     vcCadObject* kept = AddSquare(0);

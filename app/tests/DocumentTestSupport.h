@@ -51,6 +51,8 @@ public:
     }
     void AddRecentFile(const QString& path) override { recentFiles.push_back(path); }
     void OnDocumentClosed() override { Log("closed"); }
+    bool IsDrawingEditable() override { return drawingEditable; }
+    void ShowToolpathTab() override { Log("toolpath tab"); }
 
     bool Logged(const std::string& entry) const
     {
@@ -67,6 +69,8 @@ public:
     std::vector<gePoint2> positions;
     int selectionUpdates = 0;
     bool promptAnswer = true;
+    // False while a material form would be open.
+    bool drawingEditable = true;
     std::deque<QString> saveAnswers;
     QStringList proposals;
     QStringList recentFiles;

@@ -3,6 +3,7 @@
 
 #include "cad/widgets/vcCadView.h"
 
+#include "cad/widgets/vcCursorPixmaps.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
@@ -427,6 +428,16 @@ void vcCadView::RestoreBackground(const vcSavedPixels& saved)
 
 void vcCadView::SetCursor(int cursorId)
 {
+    cursorId_ = cursorId;
+    if (auto found = resourceCursors_.find(cursorId); found != resourceCursors_.end()) {
+        viewport()->setCursor(found->second);
+        return;
+    }
+    if (std::optional<QCursor> cursor = MakeResourceCursor(cursorId)) {
+        resourceCursors_.emplace(cursorId, *cursor);
+        viewport()->setCursor(*cursor);
+        return;
+    }
     Qt::CursorShape shape = Qt::ArrowCursor;
     switch (cursorId) {
     case kCursorCross: shape = Qt::CrossCursor; break;
@@ -436,7 +447,7 @@ void vcCadView::SetCursor(int cursorId)
     case kCursorSizeNS: shape = Qt::SizeVerCursor; break;
     case kCursorSizeAll: shape = Qt::SizeAllCursor; break;
     case kCursorHand: shape = Qt::PointingHandCursor; break;
-    default: break;  // the arrow, and cursor resources the tools bring
+    default: break;  // the arrow
     }
     viewport()->setCursor(shape);
 }

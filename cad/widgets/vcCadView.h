@@ -32,12 +32,14 @@
 #include "cad/vcDrawingView.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QFont>
 #include <QImage>
 #include <QPen>
 #include <QRegion>
 
 #include <climits>
+#include <map>
 
 class KorvaneCadDoc;
 class QPainter;
@@ -92,7 +94,10 @@ public:
     void CaptureMouse() override;
     void ReleaseMouse() override;
     bool HasMouseCapture() const override { return captured_; }
+    // The system's shapes and the program's own cursor pictures.
     void SetCursor(int cursorId) override;
+    // The id last set.
+    int CursorId() const { return cursorId_; }
     // The title goes on the view's frame.
     void OnTitleChanged(const QString& title) override;
 
@@ -144,6 +149,18 @@ public:
     // Puts the document's title on the view's frame and brings it forward.
     void BringToFront();
 
+    // ---- Rulers ----------------------------------------------------------
+    // The rulers report the mouse over them here, in client coordinates (the
+    // left ruler has x < 0, the top ruler y < 0, their corner both), with
+    // the left button's state: a press on the left ruler starts a vertical
+    // guide, on the top ruler a horizontal one; a press and then a release
+    // in the corner show or hide the guides (when there are any).
+    void RulerHitTest(const vcPixel& client, bool leftButtonDown);
+    // A guide pulled out of a ruler at the pixel, when the select tool is
+    // current in selection mode.
+    void BeginGuideDrag(bool vertical, const vcPixel& pixel);
+    bool IsRulerCornerPressed() const { return rulerCornerPressed_; }
+
 protected:
     void ApplyPen(utColourRef colour, bool dotted) override;
     void PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
@@ -188,6 +205,10 @@ private:
     bool captured_ = false;
     int wheelRemainder_ = 0;
     bool printing_ = false;
+    bool rulerCornerPressed_ = false;
+    int cursorId_ = kCursorArrow;
+    // The program's cursor pictures, made on first use.
+    std::map<int, QCursor> resourceCursors_;
 
     QImage buffer_;
     QRegion dirty_;

@@ -6,6 +6,8 @@
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "cad/vcCadTool.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSelectTool.h"
 #include "machining/mcMachineProperties.h"
 
 #include <QApplication>
@@ -457,4 +459,43 @@ void vcCadView::keyPressEvent(QKeyEvent* event)
     }
     // The rest of the key's way, as for any widget (arrows do not scroll).
     QWidget::keyPressEvent(event);
+}
+
+// ---- Rulers ------------------------------------------------------------------------------
+
+void vcCadView::RulerHitTest(const vcPixel& client, bool leftButtonDown)
+{
+    const bool corner = client.x < 0 && client.y < 0;
+    if (corner) {
+        if (leftButtonDown) {
+            rulerCornerPressed_ = true;
+            return;
+        }
+        if (rulerCornerPressed_) {
+            KorvaneCadDoc* document = Document();
+            vcGuideLineManager* guides = document != nullptr ? document->FindGuideManager() : nullptr;
+            if (guides != nullptr && guides->GetCount() > 0) {
+                guides->SetVisible(!guides->IsVisible());
+                if (guides->IsVisible())
+                    guides->Draw(*this);
+                else
+                    InvalidateView(true);
+            }
+        }
+    } else if (client.x < 0 && client.y > 0 && leftButtonDown) {
+        BeginGuideDrag(true, client);
+    } else if (client.y < 0 && client.x >= 1 && leftButtonDown) {
+        BeginGuideDrag(false, client);
+    }
+    rulerCornerPressed_ = false;
+}
+
+void vcCadView::BeginGuideDrag(bool vertical, const vcPixel& pixel)
+{
+    KorvaneCadDoc* document = Document();
+    int mode = 0;
+    if (document == nullptr || !document->IsSelectToolActive(&mode) || mode != vcSelectTool::kSelectionMode)
+        return;
+    if (auto* tool = dynamic_cast<vcSelectTool*>(document->GetCurrentTool()))
+        tool->BeginGuideDrag(this, pixel, PixelToWorld(pixel), vertical);
 }

@@ -72,6 +72,37 @@ TEST(Tidy, FlatArcBetweenLinesBecomesTheirCorner)
     ExpectChained(*c, false);
 }
 
+// With chords asked for, the lines stay where they end and the arc becomes
+// the line between its ends.
+TEST(Tidy, FlatArcBetweenLinesBecomesItsChordWhenAsked)
+{
+    auto c = LineArcLine(0.2);
+    c->Tidy(vdContour::TidyCorners::Chord);
+    ASSERT_EQ(c->GetSpanCount(), 3);
+    EXPECT_EQ(CountKind(*c, 1), 3);
+    ExpectPoint(c->GetFirstSpan()->End(), {-1, -0.1, 0});
+    ExpectPoint(c->GetSpanAt(1)->End(), {1, -0.1, 0});
+    ExpectChained(*c, false);
+}
+
+// A tiny ring of two lines and a flat arc: the lines' crossing is the far
+// end of both, so meeting there would turn both back and leave a ring of
+// no area. The arc becomes its chord and the ring stays a triangle.
+TEST(Tidy, LinesThatWouldTurnBackToMeetKeepTheirEndsAndTheArcBecomesItsChord)
+{
+    auto c = std::make_unique<vdContour>(-1, 0.05);
+    c->AppendSpan(std::make_unique<vdArcSpan>(gePoint3{0, 0, 0}, gePoint3{0.02, 0, 0}, gePoint2{0.01, -0.0002}));
+    c->AddLine({0.02, 0, 0}, {0.01, 0.01, 0}, 1);
+    c->AddLine({0.01, 0.01, 0}, {0, 0, 0}, 1);
+    const double before = c->GetSignedArea();
+    c->Tidy();
+    ASSERT_EQ(c->GetSpanCount(), 3);
+    EXPECT_EQ(CountKind(*c, 1), 3);
+    EXPECT_NEAR(c->GetSignedArea(), before, 0.05 * std::fabs(before));
+    EXPECT_GT(c->GetSignedArea(), 0.0);
+    ExpectChained(*c, true);
+}
+
 TEST(Tidy, ArcWithSagittaAboveTheToleranceStays)
 {
     auto c = LineArcLine(0.05);  // sagitta 2 T

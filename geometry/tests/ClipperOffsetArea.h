@@ -16,9 +16,12 @@
 inline double ExactSignedArea(const vdContour& c)
 {
     double area = 0.0;
+    // Relative to the first point: far from the origin the products of
+    // coordinates would swamp the area of a small ring.
+    const gePoint3 o = c.IsEmpty() ? gePoint3{0, 0, 0} : c.StartPoint3D();
     for (const auto& span : c.Spans()) {
-        const gePoint3& a = span->Start();
-        const gePoint3& b = span->End();
+        const gePoint2 a{span->Start().x - o.x, span->Start().y - o.y};
+        const gePoint2 b{span->End().x - o.x, span->End().y - o.y};
         area += 0.5 * (a.x * b.y - b.x * a.y);
         if (const auto* arc = dynamic_cast<const vdArcSpan*>(span.get())) {
             gePoint3 centre;

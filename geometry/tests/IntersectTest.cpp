@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace {
@@ -25,6 +26,21 @@ TEST(Intersect, Lines)
     EXPECT_EQ(IntersectLines2D({0, 0}, {1, 1}, {0, 2}, {2, 0}), gePoint2(1, 1));
     EXPECT_TRUE(IntersectLines2D({0, 0}, {1, 0}, {0, 1}, {1, 1}).IsInvalid());
     EXPECT_TRUE(IntersectLines2D({0, 0}, {0, 0}, {5, -1}, {5, 1}).IsInvalid());
+}
+
+// Two lines 3 degrees apart crossing a million millimetres from the origin:
+// the crossing is found to the precision of its coordinates, not missed by
+// hundredths of a millimetre.
+TEST(Intersect, NearlyParallelLinesFarFromTheOriginCrossWhereTheyShould)
+{
+    const gePoint2 x{1e6 + 0.123456, 1e6 - 0.654321};
+    const double angle = 3.0 * std::numbers::pi / 180.0;
+    const gePoint2 p1{x.x - 0.5, x.y}, p2{x.x - 0.1, x.y};
+    const gePoint2 q1{x.x - 0.5 * std::cos(angle), x.y - 0.5 * std::sin(angle)};
+    const gePoint2 q2{x.x - 0.1 * std::cos(angle), x.y - 0.1 * std::sin(angle)};
+    const gePoint2 found = IntersectLines2D(p1, p2, q1, q2);
+    EXPECT_NEAR(found.x, x.x, 1e-7);
+    EXPECT_NEAR(found.y, x.y, 1e-7);
 }
 
 TEST(Intersect, LineSphere)

@@ -65,8 +65,6 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"mcDrillingToolpath", 21},
-        {"mcProfileToolpath", 21},      {"mcKerfexToolpath", 21},     {"vrRasterSpan", 21},
         {"vcCadToolpathPreview", 22},   {"vcCadBitmap", 23},          {"vcCadMarker", 23},
         {"txtArcText", 24},             {"txtBaseCurve", 24},         {"txtBlock", 24},
         {"txtChar", 24},                {"txtConstraints", 24},       {"txtKerningPairs", 24},

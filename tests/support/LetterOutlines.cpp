@@ -73,15 +73,18 @@ LetterOutline ReadLetterOutline(const std::string& path)
     return outline;
 }
 
-LetterOutline LoadLetterOutline(char letter)
+LetterOutline LoadLetterOutline(char letter, LetterFont font)
 {
     char name[32];
     std::snprintf(name, sizeof name, "letter-%04X.txt", static_cast<unsigned>(static_cast<unsigned char>(letter)));
-    return ReadLetterOutline(std::string(DZ_SOURCE_DIR) + "/tests/data/letters/" + name);
+    const char* folder = font == LetterFont::Serif ? "serif/" : font == LetterFont::Bold ? "bold/" : "";
+    return ReadLetterOutline(std::string(DZ_SOURCE_DIR) + "/tests/data/letters/" + folder + name);
 }
 
-const std::vector<char>& CommittedLetters()
+const std::vector<char>& CommittedLetters(LetterFont font)
 {
-    static const std::vector<char> letters{'A', 'B', 'O', 'g', '&'};
-    return letters;
+    static const std::vector<char> sans{'A', 'B', 'O', 'g', '&'};
+    static const std::vector<char> serif{'M', 'W', 'k', 'a', 'v', 'e'};
+    static const std::vector<char> bold{'B', 'e', '8', 'a', '@'};
+    return font == LetterFont::Serif ? serif : font == LetterFont::Bold ? bold : sans;
 }

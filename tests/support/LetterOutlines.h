@@ -22,8 +22,13 @@ struct LetterOutline {
 // or a count that the file does not hold gives an outline with an error.
 LetterOutline ReadLetterOutline(const std::string& path);
 
-// The committed outline of a letter ('A', 'B', 'O', 'g', '&').
-LetterOutline LoadLetterOutline(char letter);
+// The fonts the committed outlines come from: the sans of the first set,
+// a serif with sharp serifs, a bold sans with holes.
+enum class LetterFont { Sans, Serif, Bold };
 
-// The letters that have a committed outline.
-const std::vector<char>& CommittedLetters();
+// The committed outline of a letter ('A', 'B', 'O', 'g', '&' of the sans;
+// see CommittedLetters for the others).
+LetterOutline LoadLetterOutline(char letter, LetterFont font = LetterFont::Sans);
+
+// The letters that have a committed outline in a font.
+const std::vector<char>& CommittedLetters(LetterFont font = LetterFont::Sans);

@@ -43,6 +43,9 @@ struct vdPhaseState {
     int insertionDuplicates = 0;
 
     bool outputWritten = false;
+    // The input of this computation came near the engine's resolution: the
+    // cleaning edited it or found features finer than kFineFeature.
+    bool fineInput = false;
 
     // Engine clock: the previous reading.
     bool clockStarted = false;

@@ -12,6 +12,7 @@
 #include "voronoi/engine/segments/vdConflictTree.h"
 #include "voronoi/engine/segments/vdSegmentInsertion.h"
 #include "voronoi/engine/sites/vdDiscretise.h"
+#include "voronoi/engine/sites/vdInputCleaning.h"
 #include "voronoi/engine/sites/vdInsertionOrder.h"
 #include "voronoi/engine/sites/vdIntersectionChecks.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
@@ -19,6 +20,7 @@
 #include "voronoi/engine/sites/vdSortMerge.h"
 #include "voronoi/engine/vdAbort.h"
 #include "voronoi/engine/vdDiagram.h"
+#include "voronoi/engine/vdDiagramAudit.h"
 #include "voronoi/engine/vdEngine.h"
 
 #include <new>
@@ -85,6 +87,13 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
 
     SortAndMergeSites(phases.newDuplicatePoints, phases.newSegmentsRemoved, phases.newArcsRemoved,
                       cleaningMode != 0);
+    // Close points, points on segments: repaired here at once instead of by
+    // one restart each; the sorting below merges what became equal.
+    // Points alone are left to the point insertion, which merges near
+    // duplicates itself: no drawing the program offsets is one, and a
+    // million of them would pay a tenth of a second for the sorting.
+    const bool clean = options.cleanInput && (engine.segments.Count() > 0 || engine.arcs.Count() > 0);
+    const vdCleaningCounts cleaned = clean ? CleanInput() : vdCleaningCounts{};
 
     if (engine.arcs.Count() > 0) {
         PrepareArcs();
@@ -97,6 +106,13 @@ void PrepareAndClean(const vdComputeOptions& options, int sampleDensity, int cle
         SortAndMergeSites(phases.newDuplicatePoints2, phases.newSegmentsRemoved2, phases.newArcsRemoved2, false);
         engine.restartRequested = 0;
     }
+    if (cleaned.pointsMerged > 0 || cleaned.segmentsSplit > 0)
+        vdPrintOut("ComputeVD() - %d close vertices merged, %d segments split at vertices on them\n",
+                   cleaned.pointsMerged, cleaned.segmentsSplit);
+    phases.fineInput = phases.fineInput || cleaned.fineFeatures || cleaned.pointsMerged > 0 ||
+                       cleaned.segmentsSplit > 0;
+    if (clean)
+        RefuseDuplicateSegments();
     phases.arcsInserted = engine.arcs.Count() == 0;
     phases.segmentsInserted = engine.segments.Count() == 0;
 
@@ -240,6 +256,27 @@ void Finish(const vdComputeOptions& options)
     vdPrintOut("\n");
 }
 
+// A diagram that broke its rules ends the computation: built again in
+// another insertion order, the inputs that break it broke it every time.
+// The faults were seen only near input at the engine's resolution: nodes
+// off their sites by a gap of a quarter of the input tolerance and circles
+// swallowing neighbours, with no insertion step noticing. So the audit
+// reads the diagram around the points the cleaning marked (within ten
+// input tolerances of another site, or merged or split at), and the whole
+// diagram when the input was not cleaned or needed a restart's repair:
+// read whole, in the random order of insertion, it costs about a tenth of
+// the computation. Diagrams of points alone come from the point insertion,
+// which the checker finds sound on grids, circles, clusters and 10^5
+// random points; the program builds none.
+void AuditFinishedDiagram(bool whole)
+{
+    const vdAuditResult audit = whole ? AuditDiagram() : AuditAroundFinePoints();
+    if (audit.Sound())
+        return;
+    vdPrintOut("ComputeVD() - the diagram fails its audit (%s)!\n", audit.first.c_str());
+    VoronoiAbort(kVoronoiAbortCode);
+}
+
 } // namespace
 
 void ClearInsertionLists()
@@ -285,6 +322,7 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         prepare = false;
     } else {
         phases.totalDuplicatePoints = phases.totalSegmentsRemoved = phases.totalArcsRemoved = 0;
+        phases.fineInput = false;
         engine.restartCount = 0;
         engine.cornersPlaced = 0;
         SeedInsertionOrder(0);
@@ -313,8 +351,14 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     if (!RunSegmentPhase(options.measureTime))
         return;
     RunArcPhase(options.measureTime);
-    if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted)
+    if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
         Finish(options);
+        if (engine.segments.Count() > 0) {
+            const bool whole = !options.cleanInput || engine.restartCount > 0;
+            if (whole || phases.fineInput)
+                AuditFinishedDiagram(whole);
+        }
+    }
     finished = true;
 }
 

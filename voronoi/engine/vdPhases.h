@@ -23,6 +23,11 @@ struct vdComputeOptions {
     bool pointsOnly = false;       // drop segments and arcs
     bool writeDelaunay = false;    // with pointsOnly: polygons and triangles
     std::string delaunayFileName;
+    // Repair close points and points on segments in one pass before the
+    // diagram is built (sites/vdInputCleaning.h). Off, each such place is
+    // found by the insertion checks and costs a restart; the tests of those
+    // repairs switch it off to reach them.
+    bool cleanInput = true;
 };
 
 // One run; `finished` is true when it ended without a pending restart.

@@ -41,6 +41,10 @@ struct PointSite {
     std::uint8_t collected = 0;
     std::uint8_t hasNode = 0;
     std::uint8_t duplicate = 0;
+    // Set by the input cleaning: the point lies within kFineFeature of
+    // another site (or was merged or split at); the diagram around it is
+    // audited.
+    std::uint8_t fine = 0;
     int sourceArc = -1;
 };
 

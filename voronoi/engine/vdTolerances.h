@@ -32,9 +32,23 @@ inline constexpr double kUnitSquareSlack = 1e-11;
 // The two radii of an arc (to its start and to its end) may differ by this
 // before the centre is moved onto the chord's bisector.
 inline constexpr double kRadiusMismatch = 1e-14;
+// The resolution of the input: points closer than this are one point and a
+// point this close to a segment lies on it. The input cleaning repairs all
+// such places in one pass before the diagram is built; below it the node
+// solvers' own slack (up to kWidestTolerance and kNodeAcceptance, 1e-7)
+// cannot tell the sites apart, and gaps of that order gave broken empty
+// circles. A millionth of the drawing's extent: 0.1 micrometre of a text
+// 10 cm wide, 0.1 mm of a sign 100 m wide.
+inline constexpr double kInputTolerance = 1e-6;
+// Input with features finer than this (points or a point and a segment
+// this close, but apart) lies near the input tolerance, where the faults
+// the audit of a finished diagram looks for arise (they were seen up to a
+// quarter of the input tolerance); such diagrams are audited.
+inline constexpr double kFineFeature = 10 * kInputTolerance;
 // Sites this close touch when the intersection checks compare them: a point
-// near another point or on a segment.
-inline constexpr double kTouching = 1e-6;
+// near another point or on a segment. The same as the input tolerance, so
+// that the checks find nothing the cleaning has not already repaired.
+inline constexpr double kTouching = kInputTolerance;
 // A point this close to a segment's line lies on it in the intersection
 // checks.
 inline constexpr double kOnSegmentLine = 1e-14;
@@ -54,6 +68,14 @@ inline constexpr double kOnLine = 1e-11;
 inline constexpr double kOnInputClearance = 1e-11;
 // Two clearances within this are equal: the edge between them is flat.
 inline constexpr double kEqualClearance = 1e-11;
+
+// --- The finished diagram --------------------------------------------------
+
+// A node may lie this far (a share of the drawing's extent, or of its
+// clearance when that is larger) off the clearance its sites give it, and
+// a neighbour's site this far inside its circle, before the audit refuses
+// the diagram. Sound diagrams of the test inputs stay within 1e-9.
+inline constexpr double kAuditTolerance = 1e-8;
 
 // --- Segment insertion ----------------------------------------------------
 

@@ -40,34 +40,36 @@ bool EdgesMeet(LetterPoint a, LetterPoint b, LetterPoint c, LetterPoint d)
 
 TEST(LetterOutlines, CommittedLettersAreSimpleClosedPolygonsWithHolesTurnedTheOtherWay)
 {
-    for (char letter : CommittedLetters()) {
-        SCOPED_TRACE(letter);
-        const LetterOutline outline = LoadLetterOutline(letter);
-        ASSERT_EQ(outline.error, "");
-        ASSERT_FALSE(outline.contours.empty());
+    for (LetterFont font : {LetterFont::Sans, LetterFont::Serif, LetterFont::Bold}) {
+        for (char letter : CommittedLetters(font)) {
+            SCOPED_TRACE(letter);
+            const LetterOutline outline = LoadLetterOutline(letter, font);
+            ASSERT_EQ(outline.error, "");
+            ASSERT_FALSE(outline.contours.empty());
 
-        // All edges of all contours: only neighbours along one contour meet.
-        struct Edge {
-            LetterPoint a, b;
-            std::size_t contour, index, size;
-        };
-        std::vector<Edge> edges;
-        for (std::size_t c = 0; c < outline.contours.size(); ++c) {
-            const LetterContour& contour = outline.contours[c];
-            ASSERT_GE(contour.size(), 3u);
-            for (std::size_t i = 0; i < contour.size(); ++i)
-                edges.push_back({contour[i], contour[(i + 1) % contour.size()], c, i, contour.size()});
-        }
-        for (std::size_t i = 0; i < edges.size(); ++i)
-            for (std::size_t j = i + 1; j < edges.size(); ++j) {
-                const Edge& e = edges[i];
-                const Edge& f = edges[j];
-                const bool neighbours = e.contour == f.contour &&
-                                        ((e.index + 1) % e.size == f.index || (f.index + 1) % f.size == e.index);
-                if (!neighbours) {
-                    ASSERT_FALSE(EdgesMeet(e.a, e.b, f.a, f.b)) << "edges " << i << " and " << j;
-                }
+            // All edges of all contours: only neighbours along one contour meet.
+            struct Edge {
+                LetterPoint a, b;
+                std::size_t contour, index, size;
+            };
+            std::vector<Edge> edges;
+            for (std::size_t c = 0; c < outline.contours.size(); ++c) {
+                const LetterContour& contour = outline.contours[c];
+                ASSERT_GE(contour.size(), 3u);
+                for (std::size_t i = 0; i < contour.size(); ++i)
+                    edges.push_back({contour[i], contour[(i + 1) % contour.size()], c, i, contour.size()});
             }
+            for (std::size_t i = 0; i < edges.size(); ++i)
+                for (std::size_t j = i + 1; j < edges.size(); ++j) {
+                    const Edge& e = edges[i];
+                    const Edge& f = edges[j];
+                    const bool neighbours = e.contour == f.contour &&
+                                            ((e.index + 1) % e.size == f.index || (f.index + 1) % f.size == e.index);
+                    if (!neighbours) {
+                        ASSERT_FALSE(EdgesMeet(e.a, e.b, f.a, f.b)) << "edges " << i << " and " << j;
+                    }
+                }
+        }
     }
     // 'O' is a ring: one outer contour and one hole of opposite direction.
     const LetterOutline o = LoadLetterOutline('O');

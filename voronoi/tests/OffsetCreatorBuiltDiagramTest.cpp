@@ -89,7 +89,10 @@ TEST(OffsetCreatorBuilt, OffsetOutsideConvexCornersIsQuarterArcsAroundThem)
         EXPECT_TRUE(std::any_of(centres.begin(), centres.end(),
                                 [&](const gePoint2& c) { return c.IsCoincident(corner, 1e-9); }))
             << corner.x << ", " << corner.y;
-    EXPECT_NEAR(exactArea, -(100 + 4 * 10 * d + std::numbers::pi * d * d), 1e-9);
+    // The ring bounds what lies deeper than d, a rounding margin beyond it
+    // (1e-11 of the drawing's extent): the area carries that margin times
+    // the perimeter.
+    EXPECT_NEAR(exactArea, -(100 + 4 * 10 * d + std::numbers::pi * d * d), 1e-7);
 }
 
 // A circle offset inwards by its own radius leaves nothing of the offset,

@@ -4,6 +4,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
 #include "tests/support/TestProgress.h"
+#include "util/MessageBoxes.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/engine/tests/HandBuiltDiagram.h"
 #include "voronoi/vdDiagramView.h"
@@ -105,14 +106,16 @@ TEST_F(SquareOffsets, ANonPositiveStepoverIsRefusedUnlessOnePassIsAsked)
     EXPECT_EQ(one->Count(), 1);
 }
 
-TEST_F(SquareOffsets, ACancelEndsTheWalkWithFailureAndNoResult)
+TEST_F(SquareOffsets, ACancelEndsTheWalkWithFailureAndNoResultAndNoMessage)
 {
+    utRecordingMessageSink messages;
     TestProgress bar(1);
     vdOffsetCreator creator(true, 0.001);
     EXPECT_EQ(creator.CreateOffset(2.0, false, diagram, nullptr), nullptr);
     EXPECT_TRUE(creator.failed);
     EXPECT_TRUE(bar.IsCancelled());
     EXPECT_GE(diagram.View().RestartCount(), 9999);
+    EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(SquareOffsets, ABandOutsideEveryClearanceGivesAnEmptyGroup)

@@ -48,6 +48,12 @@ public:
         if (text.isEmpty())
             return false;
         texts.push_back(text);
+        textBoxes.push_back({text, x, y});
+        const vcPixelRect drawn{x - 2, y - 2, x + 40, y + 30};
+        if (box != nullptr)
+            *box = drawn;
+        if (saved != nullptr)
+            *saved = SaveBackground(drawn);
         return true;
     }
     std::unique_ptr<vcSavedPixels> SaveBackground(const vcPixelRect& rect) override
@@ -60,7 +66,11 @@ public:
     void CaptureMouse() override { captured = true; }
     void ReleaseMouse() override { captured = false; }
     bool HasMouseCapture() const override { return captured; }
-    void SetCursor(int cursorId) override { cursor = cursorId; }
+    void SetCursor(int cursorId) override
+    {
+        cursor = cursorId;
+        cursors.push_back(cursorId);
+    }
 
     int invalidations = 0;
     int updates = 0;
@@ -72,6 +82,13 @@ public:
     std::vector<double> jobZooms;
     std::vector<std::pair<vcPixel, vcPixel>> xorRects;
     std::vector<QString> texts;
+    struct TextBox {
+        QString text;
+        int x = 0;
+        int y = 0;
+    };
+    std::vector<TextBox> textBoxes;
+    std::vector<int> cursors;
 
 private:
     int width_;

@@ -79,6 +79,8 @@ struct ViewFixture : ::testing::Test {
     {
         host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        // These tests drive the view with recording tools of their own.
+        document.GetToolManager().RemoveAll();
         view.AttachDocument(&document);
         view.resize(820, 620);
         view.show();

@@ -26,6 +26,7 @@ void FreshEngine()
 {
     ResetEngineContext();
     ResetEngine();
+    SetFarDistance();
 }
 
 std::string ReadFile(const std::filesystem::path& path)

@@ -66,6 +66,16 @@ protected:
 
     bool Said(const std::string& text) const { return output.find(text) != std::string::npos; }
 
+    // The hairs below are finer than the input tolerance: the cleaning would
+    // repair them before any insertion met them, so the repairs of the
+    // insertion steps are reached with it off.
+    static vdComputeOptions WithoutCleaning()
+    {
+        vdComputeOptions options;
+        options.cleanInput = false;
+        return options;
+    }
+
     // The engine index of the point site at a drawing position (not one
     // merged into another).
     int PointAt(double x, double y) const
@@ -110,7 +120,7 @@ std::set<std::pair<SiteKind, int>> SitesAround(int node)
 TEST_F(SegmentRecovery, APoint1e9FromASegmentsMiddleKeepsItsCellThroughAProtectedNode)
 {
     Load({{0, 0, 10, 0}}, {{5, 1e-9}, {4, 0.5}, {7, 0.5}});
-    ComputeAndCheck();
+    ComputeAndCheck(WithoutCleaning());
     const int point = PointAt(5, 1e-9);
     ASSERT_GE(point, 0);
     EXPECT_TRUE(Said("segment 0: the cell of the pnt " + std::to_string(point) + " is protected")) << output;
@@ -120,11 +130,18 @@ TEST_F(SegmentRecovery, APoint1e9FromASegmentsMiddleKeepsItsCellThroughAProtecte
 
 // In a drawing a hundred times larger the same hair is below the engine's
 // resolution: the point counts as lying on the segment, which is split
-// there through a restart.
-TEST_F(SegmentRecovery, APointOnASegmentsLineSplitsItThroughARestart)
+// there, by the cleaning before the computation or, without it, by the
+// insertion check through a restart.
+TEST_F(SegmentRecovery, APointOnASegmentsLineSplitsIt)
 {
     Load({{0, 0, 1000, 0}}, {{500, 1e-9}, {400, 50}, {700, 50}});
     ComputeAndCheck();
+    EXPECT_TRUE(Said("1 segments split at vertices on them")) << output;
+    EXPECT_EQ(Engine().restartCount, 0);
+    EXPECT_EQ(Engine().segments.Count(), 2);
+
+    Load({{0, 0, 1000, 0}}, {{500, 1e-9}, {400, 50}, {700, 50}});
+    ComputeAndCheck(WithoutCleaning());
     EXPECT_TRUE(Said("warning in ComputeVD() - the seg 0 and the pnt ")) << output;
     EXPECT_TRUE(Said("warning in ComputeVD() - restart # 1 of VD computation!")) << output;
     EXPECT_EQ(Engine().restartCount, 1);
@@ -142,7 +159,7 @@ TEST_F(SegmentRecovery, AConflictTreeThatClosesAroundAPointIsBroken)
          {0.94644472135954993, 3.4731105572808998}},
     };
     Load({{2, 4, 0, 3}}, pointSets[0]);
-    ComputeAndCheck();
+    ComputeAndCheck(WithoutCleaning());
     EXPECT_TRUE(Said("segment 0: a cycle of its conflict tree is broken")) << output;
     EXPECT_EQ(Engine().restartCount, 0);
 
@@ -150,7 +167,7 @@ TEST_F(SegmentRecovery, AConflictTreeThatClosesAroundAPointIsBroken)
          {{0.21000000000000002, 9.6379999999999999},
           {5.5132801594422149, 3.9862105203646863},
           {5.4581195994152596, 3.9452172008112205}});
-    ComputeAndCheck();
+    ComputeAndCheck(WithoutCleaning());
     EXPECT_TRUE(Said("segment 0: a cycle of its conflict tree is broken")) << output;
 }
 
@@ -189,7 +206,7 @@ TEST_F(SegmentRecovery, TwoCollinearSegmentsAndAThirdMeetBesideTheSharedPoint)
 TEST_F(SegmentRecovery, AFailedNodeComputationFallsBackToSamplingEndToEnd)
 {
     Load({{0, 2, 1, 9}, {1, 9, 2, 16}, {1, 9, 2, 16.000000001}});
-    ComputeAndCheck();
+    ComputeAndCheck(WithoutCleaning());
     EXPECT_TRUE(Said("comes from sampling!")) << output;
     EXPECT_EQ(Engine().segments.Count(), 2);
 }

@@ -1,0 +1,266 @@
+// The toolpath calculations on a 50-character text of the committed letter
+// outlines, region by region as the forms run them (tests/support's region
+// runner):
+// - V-bit carving with a 60-degree V-bit, from the contour group to the
+//   ordered composite toolpath; after the runs it prints the vertex count,
+//   the share of cut points within 0.01 mm of the exact depth and the
+//   farthest point outside the outline. A second run computes the regions'
+//   diagrams and carvings on four threads (each diagram owns its engine
+//   context).
+// - An offset pocket of the same text at a stepover of 0.1 x the tool's
+//   diameter against Clipper's repeated offsets at the same distances
+//   (ratio: this code / Clipper).
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupList.h"
+#include "geometry/vdContourTree.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcCompositeToolpath.h"
+#include "machining/mcContourGroupToolpath.h"
+#include "machining/mcEndMillTool.h"
+#include "machining/mcKerfexCarving.h"
+#include "machining/mcKerfexParameterData.h"
+#include "machining/mcPocketClearing.h"
+#include "machining/mcPocketParameterData.h"
+#include "machining/mcRampingData.h"
+#include "machining/mcVBitTool.h"
+#include "tests/support/CarveCheck.h"
+#include "tests/support/RegionRunner.h"
+#include "voronoi/VoronoiDiagram.h"
+
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <polyclipping/clipper.hpp>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr int kCharacters = 50;
+constexpr double kVBitAngle = 60.0;
+constexpr double kMillDiameter = 1.0;
+constexpr double kStepoverShare = 0.1;
+constexpr double kClipperScale = 1e5;
+constexpr double kArcTolerance = 0.01;
+constexpr int kThreads = 4;
+
+std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
+{
+    auto data = std::make_unique<mcToolData>();
+    mcToolData& d = *data;
+    d.ToolInMM = true;
+    d.ToolDia = diameter;
+    d.Stepdown = stepdown;
+    d.Stepover = stepover;
+    d.ClearStepover = stepover;
+    d.FeedRate = 1000;
+    d.PlungeRate = 300;
+    d.RateUnits = 1;
+    d.SpindleSpeed = 18000;
+    d.ToolNumber = 1;
+    return data;
+}
+
+const mcVBitTool& VBit()
+{
+    static const mcVBitTool vbit(kVBitAngle, *CutterData(20, 100, 0.2));
+    return vbit;
+}
+
+const mcEndMillTool& Mill()
+{
+    static const mcEndMillTool mill(*CutterData(kMillDiameter, 1, kStepoverShare * kMillDiameter), 10, false);
+    return mill;
+}
+
+std::unique_ptr<vdContourGroup> Text()
+{
+    return FixtureText(FixtureLetters(kCharacters));
+}
+
+std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
+{
+    const mcKerfexParameterData p;
+    return CalculateKerfexToolpath(&diagram, p, pos, VBit(), nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<mcCompositeToolpath> CarveText(vdContourGroup& text)
+{
+    const mcToolpathPosData pos;
+    RegionOptions options;
+    options.recurse = true;
+    return RunRegions(text, VBit(), pos, [&](VoronoiDiagram& d) { return Carve(d, pos); }, options).toolpath;
+}
+
+// The regions' diagrams and carvings on threads, then the composite.
+std::unique_ptr<mcCompositeToolpath> CarveTextOnThreads(vdContourGroup& text)
+{
+    const mcToolpathPosData pos;
+    vdContourTree tree(text, false, false, 0.01, nullptr);
+    std::unique_ptr<vdContourGroupList> list = tree.CreateGroupList();
+    if (!list)
+        return nullptr;
+    std::vector<vdContourGroup*> regions;
+    for (const auto& region : *list)
+        regions.push_back(region.get());
+    std::vector<std::unique_ptr<mcToolpath>> parts(regions.size());
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < regions.size(); i = next++) {
+                VoronoiDiagram diagram;
+                vdBuildOptions build;
+                build.keepArcs = true;
+                diagram.Build(regions[i], build);
+                if (!diagram.failed)
+                    parts[i] = Carve(diagram, pos);
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+    auto composite = std::make_unique<mcCompositeToolpath>(QStringLiteral("Regions"), VBit().Clone(true), &pos, nullptr);
+    for (auto& part : parts)
+        if (part)
+            composite->AddToolpath(std::move(part));
+    composite->OrderToolpaths(3, true, false);
+    return composite;
+}
+
+std::unique_ptr<mcCompositeToolpath> PocketText(vdContourGroup& text)
+{
+    const mcToolpathPosData pos;
+    mcPocketParameterData p;
+    p.CutDepth = 1;
+    const mcRampingData ramping;
+    return RunRegions(text, Mill(), pos, [&](VoronoiDiagram& d) -> std::unique_ptr<mcToolpath> {
+               return CalculatePocketToolpath(&d, &Mill(), nullptr, p, ramping, pos, nullptr);
+           }).toolpath;
+}
+
+ClipperLib::Paths ClipperPaths(const vdContourGroup& text)
+{
+    ClipperLib::Paths paths;
+    for (const vdContour* c : text) {
+        std::vector<gePoint2> points;
+        c->Flatten(points, 0.001);
+        ClipperLib::Path path;
+        for (const gePoint2& p : points)
+            path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
+                            static_cast<ClipperLib::cInt>(std::llround(p.y * kClipperScale))});
+        paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
+// The clearing offsets: from the tool's radius inwards at the stepover
+// until nothing is left.
+int ClipperPocket(const ClipperLib::Paths& paths)
+{
+    int rings = 0;
+    for (double d = 0.5 * kMillDiameter;; d += kStepoverShare * kMillDiameter) {
+        ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
+        offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths solution;
+        offset.Execute(solution, -d * kClipperScale);
+        if (solution.empty())
+            return rings;
+        rings += static_cast<int>(solution.size());
+    }
+}
+
+void VCarveText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vdContourGroup> text = Text();
+        state.ResumeTiming();
+        std::unique_ptr<mcCompositeToolpath> toolpath = CarveText(*text);
+        if (!toolpath)
+            state.SkipWithError("carving failed");
+        benchmark::DoNotOptimize(toolpath.get());
+    }
+}
+
+void VCarveTextFourThreads(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vdContourGroup> text = Text();
+        state.ResumeTiming();
+        std::unique_ptr<mcCompositeToolpath> toolpath = CarveTextOnThreads(*text);
+        if (!toolpath)
+            state.SkipWithError("carving failed");
+        benchmark::DoNotOptimize(toolpath.get());
+    }
+}
+
+void OursPocket(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vdContourGroup> text = Text();
+        state.ResumeTiming();
+        std::unique_ptr<mcCompositeToolpath> toolpath = PocketText(*text);
+        if (!toolpath)
+            state.SkipWithError("pocket failed");
+        benchmark::DoNotOptimize(toolpath.get());
+    }
+}
+
+void ClipperPocket(benchmark::State& state)
+{
+    const ClipperLib::Paths paths = ClipperPaths(*Text());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ClipperPocket(paths));
+}
+
+BENCHMARK(VCarveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OursPocket)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Unit(benchmark::kMillisecond);
+
+void PrintCarveQuality()
+{
+    std::unique_ptr<vdContourGroup> text = Text();
+    int vertices = 0;
+    for (const vdContour* c : *text)
+        vertices += c->GetSpanCount();
+    const CarveChecker checker(*text, 1.0 / std::tan(kVBitAngle * 0.5 * 0.017453292519943295), 0.0);
+    std::unique_ptr<mcCompositeToolpath> one = CarveText(*text);
+    std::unique_ptr<vdContourGroup> again = Text();
+    std::unique_ptr<mcCompositeToolpath> threaded = CarveTextOnThreads(*again);
+    if (!one || !threaded) {
+        std::printf("\ncarving failed\n");
+        return;
+    }
+    const CarveReport report = checker.Check(*one);
+    const CarveReport threadedReport = checker.Check(*threaded);
+    std::printf("\nV-carve of %d characters, %d vertices, %d-degree V-bit: %d cut points, %.2f %% within 0.01 mm of "
+                "the exact depth (worst %.5f mm), %d deeper, farthest outside %.6f mm; on %d threads: %d points, "
+                "%.2f %% within 0.01 mm\n",
+                kCharacters, vertices, static_cast<int>(kVBitAngle), report.points, 100.0 * report.ExactShare(),
+                report.worstError, report.deeper, report.farthestOutside, kThreads, threadedReport.points,
+                100.0 * threadedReport.ExactShare());
+    std::unique_ptr<vdContourGroup> pocketText = Text();
+    std::unique_ptr<mcCompositeToolpath> pocket = PocketText(*pocketText);
+    std::printf("Pocket of the text with a %.1f mm end mill at a %.2f mm stepover: %d region parts; Clipper rings at "
+                "the same distances: %d\n",
+                kMillDiameter, kStepoverShare * kMillDiameter, pocket ? pocket->GetChildCount() : 0,
+                ClipperPocket(ClipperPaths(*Text())));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    RatioReporter reporter("pocket", "ours (ms)", "Clipper (ms)",
+                           [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
+    const int result = RunWithRatios(argc, argv, reporter);
+    PrintCarveQuality();
+    return result;
+}

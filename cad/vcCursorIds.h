@@ -1,0 +1,24 @@
+#pragma once
+// The program's own cursors by resource id, as tools hand them to the view
+// (vcDrawingView::SetCursor). The view makes each picture; the system's
+// shapes have their own ids (vcSystemCursor).
+
+enum vcCursorResource : int {
+    // Over a rotation handle of the select tool.
+    kCursorRotate = 316,
+    // The select tool in transform mode.
+    kCursorTransform = 457,
+    // What a snapped point snapped to.
+    kCursorSnapVerticalGuide = 465,
+    kCursorSnapHorizontalGuide = 466,
+    kCursorSnapGuideCrossing = 467,
+    kCursorSnapGridPoint = 468,
+    kCursorSnapNode = 469,
+    kCursorSnapMidPoint = 470,
+    kCursorSnapCentre = 471,
+    kCursorSnapVerticalAlignment = 472,
+    kCursorSnapHorizontalAlignment = 473,
+    kCursorSnapAngle = 474,
+    kCursorSnapNothing = 475,
+    kCursorSnapSpare = 476,
+};

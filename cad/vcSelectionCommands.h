@@ -1,0 +1,33 @@
+#pragma once
+// The selection commands the select tool runs from the keyboard (Delete,
+// G, U) and from its right-button context menu (guide properties, layer
+// moves, grouping, joining, closing). They belong to the subsystem of the
+// document's editing commands, which registers its implementation at
+// start-up; without one the keys and the right button do nothing.
+
+#include "cad/vcCanvas.h"
+#include "geometry/gePoint2.h"
+#include "platform/Export.h"
+
+class vcDrawingView;
+class vcSelectTool;
+
+class DZ_EXPORT vcSelectionCommands {
+public:
+    virtual ~vcSelectionCommands() = default;
+
+    // Each answers false when it changed nothing.
+    virtual bool DeleteSelection(vcSelectTool& tool, vcDrawingView* view) = 0;
+    virtual bool GroupSelection(vcSelectTool& tool, vcDrawingView* view) = 0;
+    virtual bool UngroupSelection(vcSelectTool& tool, vcDrawingView* view, bool allLevels) = 0;
+    // The right button went down at the point: a guide's properties there,
+    // or the selection's context menu.
+    virtual void ContextMenu(vcSelectTool& tool, vcDrawingView* view, unsigned flags, const vcPixel& pixel,
+                             const gePoint2& world) = 0;
+};
+
+// The registered commands or null.
+DZ_EXPORT vcSelectionCommands* SelectionCommands();
+// Registers the commands (null removes them); returns the previous ones so
+// that tests can put them back.
+DZ_EXPORT vcSelectionCommands* SetSelectionCommands(vcSelectionCommands* commands);

@@ -1,0 +1,3 @@
+#include "cad/vcToolpathPreviewLink.h"
+
+vcToolpathPreviewLink::~vcToolpathPreviewLink() = default;

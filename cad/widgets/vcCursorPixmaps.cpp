@@ -1,0 +1,195 @@
+#include "cad/widgets/vcCursorPixmaps.h"
+
+#include "cad/vcCursorIds.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kSize = 32;
+// The cross hair's centre, the snap cursors' hot spot.
+constexpr int kCentre = 10;
+constexpr int kArm = 9;
+
+// Every stroke is drawn black over a white halo so that the cursor shows on
+// any background.
+void Stroke(QPainter& painter, const QPainterPath& path)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPath(path);
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPath(path);
+}
+
+void CrossHair(QPainter& painter)
+{
+    QPainterPath path;
+    path.moveTo(kCentre - kArm, kCentre);
+    path.lineTo(kCentre + kArm, kCentre);
+    path.moveTo(kCentre, kCentre - kArm);
+    path.lineTo(kCentre, kCentre + kArm);
+    Stroke(painter, path);
+}
+
+// The sign of what was snapped to, in the lower right quarter.
+void Sign(QPainter& painter, int id)
+{
+    const QRectF box(19.5, 19.5, 10, 10);
+    const QPointF c = box.center();
+    QPainterPath path;
+    switch (id) {
+    case kCursorSnapVerticalGuide:
+        for (double y = box.top(); y < box.bottom(); y += 3) {
+            path.moveTo(c.x(), y);
+            path.lineTo(c.x(), y + 1);
+        }
+        break;
+    case kCursorSnapHorizontalGuide:
+        for (double x = box.left(); x < box.right(); x += 3) {
+            path.moveTo(x, c.y());
+            path.lineTo(x + 1, c.y());
+        }
+        break;
+    case kCursorSnapGuideCrossing:
+        for (double t = 0; t < box.width(); t += 3) {
+            path.moveTo(c.x(), box.top() + t);
+            path.lineTo(c.x(), box.top() + t + 1);
+            path.moveTo(box.left() + t, c.y());
+            path.lineTo(box.left() + t + 1, c.y());
+        }
+        break;
+    case kCursorSnapGridPoint:
+        for (double x : {box.left(), c.x(), box.right()}) {
+            for (double y : {box.top(), c.y(), box.bottom()}) {
+                path.moveTo(x, y);
+                path.lineTo(x, y);
+            }
+        }
+        break;
+    case kCursorSnapNode: path.addRect(box.adjusted(1, 1, -1, -1)); break;
+    case kCursorSnapMidPoint:
+        path.moveTo(box.left(), box.bottom());
+        path.lineTo(box.right(), box.bottom());
+        path.moveTo(c.x(), box.bottom() - 4);
+        path.lineTo(c.x(), box.bottom());
+        path.addRect(QRectF(c.x() - 2, box.top(), 4, 4));
+        break;
+    case kCursorSnapCentre:
+        path.addEllipse(box);
+        path.moveTo(c);
+        path.lineTo(c);
+        break;
+    case kCursorSnapVerticalAlignment:
+        path.moveTo(c.x(), box.top());
+        path.lineTo(c.x(), box.bottom());
+        path.moveTo(c.x() - 3, box.top() + 3);
+        path.lineTo(c.x(), box.top());
+        path.lineTo(c.x() + 3, box.top() + 3);
+        break;
+    case kCursorSnapHorizontalAlignment:
+        path.moveTo(box.left(), c.y());
+        path.lineTo(box.right(), c.y());
+        path.moveTo(box.right() - 3, c.y() - 3);
+        path.lineTo(box.right(), c.y());
+        path.lineTo(box.right() - 3, c.y() + 3);
+        break;
+    case kCursorSnapAngle:
+        path.moveTo(box.right(), box.bottom());
+        path.lineTo(box.left(), box.bottom());
+        path.lineTo(box.right(), box.top());
+        break;
+    case kCursorSnapSpare:
+        path.moveTo(box.topLeft());
+        path.lineTo(box.bottomRight());
+        path.moveTo(box.bottomLeft());
+        path.lineTo(box.topRight());
+        break;
+    default: break;
+    }
+    Stroke(painter, path);
+}
+
+QPainterPath Arrow()
+{
+    QPainterPath path;
+    path.moveTo(0.5, 0.5);
+    path.lineTo(0.5, 16.5);
+    path.lineTo(4.5, 12.5);
+    path.lineTo(7.5, 18.5);
+    path.lineTo(9.5, 17.5);
+    path.lineTo(6.5, 11.5);
+    path.lineTo(11.5, 11.5);
+    path.closeSubpath();
+    return path;
+}
+
+void FilledArrow(QPainter& painter)
+{
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPath(Arrow());
+}
+
+// Four small arrows around a point: the transform mode's sign.
+void FourWay(QPainter& painter, QPointF c)
+{
+    QPainterPath path;
+    path.moveTo(c.x() - 6, c.y());
+    path.lineTo(c.x() + 6, c.y());
+    path.moveTo(c.x(), c.y() - 6);
+    path.lineTo(c.x(), c.y() + 6);
+    for (int sx : {-1, 1}) {
+        path.moveTo(c.x() + sx * 4, c.y() - 2);
+        path.lineTo(c.x() + sx * 6, c.y());
+        path.lineTo(c.x() + sx * 4, c.y() + 2);
+        path.moveTo(c.x() - 2, c.y() + sx * 4);
+        path.lineTo(c.x(), c.y() + sx * 6);
+        path.lineTo(c.x() + 2, c.y() + sx * 4);
+    }
+    Stroke(painter, path);
+}
+
+void RotateSign(QPainter& painter, QPointF c)
+{
+    QPainterPath path;
+    const QRectF circle(c.x() - 7, c.y() - 7, 14, 14);
+    path.arcMoveTo(circle, 100);
+    path.arcTo(circle, 100, 260);
+    const QPointF tip = path.currentPosition();
+    path.moveTo(tip.x() - 4, tip.y() - 1);
+    path.lineTo(tip);
+    path.lineTo(tip.x() + 1, tip.y() - 4);
+    Stroke(painter, path);
+}
+
+} // namespace
+
+std::optional<QCursor> MakeResourceCursor(int id)
+{
+    const bool snap = id >= kCursorSnapVerticalGuide && id <= kCursorSnapSpare;
+    if (!snap && id != kCursorRotate && id != kCursorTransform)
+        return std::nullopt;
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (snap) {
+        CrossHair(painter);
+        if (id != kCursorSnapNothing)
+            Sign(painter, id);
+        painter.end();
+        return QCursor(pixmap, kCentre, kCentre);
+    }
+    if (id == kCursorRotate) {
+        RotateSign(painter, QPointF(kSize / 2.0, kSize / 2.0));
+        painter.end();
+        return QCursor(pixmap, kSize / 2, kSize / 2);
+    }
+    FilledArrow(painter);
+    FourWay(painter, QPointF(22.5, 22.5));
+    painter.end();
+    return QCursor(pixmap, 0, 0);
+}

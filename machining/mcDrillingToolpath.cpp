@@ -1,0 +1,107 @@
+#include "machining/mcDrillingToolpath.h"
+
+#include "import/veEntityGroup.h"
+#include "machining/mcMoveListWriter.h"
+#include "machining/mcTool.h"
+#include "platform/ArchiveVersion.h"
+#include "platform/CArchive.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(mcDrillingToolpath, mcToolpath, 1)
+
+namespace {
+
+constexpr std::int32_t kVersion = 2;
+
+} // namespace
+
+mcDrillingToolpath::mcDrillingToolpath() = default;
+
+mcDrillingToolpath::mcDrillingToolpath(const QString& name, std::unique_ptr<mcTool> tool,
+                                       const std::vector<gePoint3>& holes, const mcToolpathPosData* posData,
+                                       double startZ, double peckStep, double retractZ,
+                                       std::unique_ptr<veEntityGroup> entityGroup)
+    : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), startZ_(startZ), peckStep_(peckStep),
+      retractZ_(retractZ)
+{
+    const double safeZ = GetPosData().GetSafeZ();
+    if (safeZ < retractZ_)
+        retractZ_ = safeZ;
+    std::optional<mcMoveBytes> moves =
+        BuildMoveList([&](mcMoveListWriter& out) { return BuildMoves(holes, out); });
+    if (moves)
+        SetMoveList(std::move(*moves));
+}
+
+bool mcDrillingToolpath::BuildMoves(const std::vector<gePoint3>& holes, mcMoveListWriter& out) const
+{
+    const mcToolpathPosData& pos = GetPosData();
+    const mcMovePoint home{pos.HomeX, pos.HomeY, pos.HomeZ, pos.HomeA};
+    const float safeZ = static_cast<float>(pos.GetSafeZ());
+    mcMovePoint current = home;
+    AddPointRecord(MoveStartPoint, current, out);
+    for (const gePoint3& hole : holes) {
+        const mcMovePoint above{float(hole.x), float(hole.y), safeZ, 0.0f};
+        AddLinkMove(pos, current, above, out);
+        current = above;
+        // A hole at the safe Z is not drilled: it opens no segment, so that
+        // every segment the list holds is closed.
+        if (static_cast<float>(hole.z) == safeZ)
+            continue;
+        AddPointRecord(MoveSegmentStart, current, out);
+        const mcMovePoint bottom{float(hole.x), float(hole.y), float(hole.z), 0.0f};
+        if (peckStep_ > 0.0) {
+            if (!AddPeckMoves(current, bottom, out))
+                return false;
+        } else {
+            AddLinkMove(pos, current, bottom, out);
+            AddRetractRecord(pos, current, out);
+        }
+        AddPointRecord(MoveSegmentEnd, current, out);
+    }
+    AddPointRecord(MoveEnd, home, out);
+    return true;
+}
+
+bool mcDrillingToolpath::AddPeckMoves(mcMovePoint& current, const mcMovePoint& hole, mcMoveListWriter& out) const
+{
+    const double depth = startZ_ - hole.z;
+    const double pecks = std::floor(depth / peckStep_ + 0.5);
+    if (!std::isfinite(depth) || !(pecks <= kMaxPecks))
+        return false;
+    const int n = std::max(1, static_cast<int>(pecks));
+    const double step = depth / n;
+    for (int i = 1; i <= n; ++i) {
+        const mcMovePoint down{hole.x, hole.y, static_cast<float>(startZ_ - i * step), hole.a};
+        AddLineRecord(MovePlunge, current, down, out);
+        current = down;
+        if (i == n)
+            break;
+        const mcMovePoint up{hole.x, hole.y, static_cast<float>(retractZ_), hole.a};
+        AddLineRecord(MoveRetract, current, up, out);
+        current = up;
+    }
+    AddRetractRecord(GetPosData(), current, out);
+    return true;
+}
+
+void mcDrillingToolpath::Serialize(CArchive& ar)
+{
+    mcToolpath::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << kVersion << startZ_ << peckStep_ << retractZ_;
+        return;
+    }
+    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kVersion, "mcDrillingToolpath::Serialize");
+    double startZ = 0.0;
+    double peckStep = 0.0;
+    double retractZ = 0.0;
+    ar >> startZ >> peckStep;
+    if (version == 2)
+        ar >> retractZ;
+    startZ_ = startZ;
+    peckStep_ = peckStep;
+    if (version == 2)
+        retractZ_ = retractZ;
+}

@@ -1,0 +1,242 @@
+#include "machining/mcKerfexCarving.h"
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupSorter.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcContourGroupToolpath.h"
+#include "machining/mcKerfexParameterData.h"
+#include "machining/mcRampingData.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpathDepths.h"
+#include "util/MetricUnits.h"
+#include "voronoi/VBitDepthPlanner.h"
+#include "voronoi/VoronoiDiagram.h"
+#include "voronoi/vdOffsetCreator.h"
+#include "voronoi/vdProgress.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The automatic mode of the ordering engine.
+constexpr int kAutomaticOrder = 3;
+// A point above the surface gets no width.
+constexpr double kAboveSurface = 1e-6;
+constexpr double kNoWidth = -1.0;
+// The band next to the walls walks at most this many medial-axis rings.
+constexpr int kMaxBandRings = 1000000;
+
+bool IsNullOrEmpty(const std::unique_ptr<vdContourGroup>& group)
+{
+    return !group || group->IsEmpty();
+}
+
+bool Cancelled(const vdOffsetCreator& offsetter, vdProgress* progress)
+{
+    return offsetter.failed && progress && progress->IsCancelled();
+}
+
+// The last-pass distance of the repeated offsets: the clearance tool's flat
+// radius (its radius without one), or the V-bit's flat radius.
+double RepeatedLastPass(const mcTool& vbit, const mcTool* clearTool, bool metric)
+{
+    if (!clearTool)
+        return vbit.GetFlatRadius(metric);
+    const double flat = clearTool->GetFlatRadius(metric);
+    return flat > 0.0 ? flat : clearTool->GetRadius(metric);
+}
+
+// Sorts for machining and takes the toleranced copy; false when the sort
+// failed under a cancel.
+bool SortAndTolerance(std::unique_ptr<vdContourGroup>& group, double tolerance, double stepover,
+                      vdProgress* progress)
+{
+    vdContourGroupSorter sorter;
+    if (!sorter.SortGroups(*group, false, tolerance, stepover, progress) && progress && progress->IsCancelled())
+        return false;
+    if (std::unique_ptr<vdContourGroup> copy = group->CreateTolerancedCopy(tolerance); !IsNullOrEmpty(copy))
+        group = std::move(copy);
+    return true;
+}
+
+void ConvertPoint(gePoint3& p, const mcTool& vbit, bool metric)
+{
+    if (p.z > kAboveSurface)
+        p.z = kNoWidth;
+    else
+        p.z = vbit.GetRadiusAtHeight(static_cast<float>(std::fabs(p.z)), metric);
+}
+
+// The parts of one pass, in the order they are cut.
+struct PassParts {
+    std::unique_ptr<vdContourGroup> repeated;
+    std::unique_ptr<vdContourGroup> single;
+    std::unique_ptr<vdContourGroup> band;
+
+    std::unique_ptr<vdContourGroup> Gather()
+    {
+        auto all = std::make_unique<vdContourGroup>();
+        for (std::unique_ptr<vdContourGroup>* part : {&repeated, &single, &band})
+            if (!IsNullOrEmpty(*part))
+                all->AppendGroup(std::move(*part));
+        return all;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* diagram,
+                                                                const mcKerfexParameterData& p,
+                                                                const mcToolpathPosData& posData,
+                                                                const mcTool& vbit, const mcTool* clearTool,
+                                                                vdProgress* progress,
+                                                                std::unique_ptr<vdContourGroup>* preview)
+{
+    if (!diagram || diagram->failed)
+        return nullptr;
+    const bool metric = IsMetricUnits();
+    vdOffsetCreator offsetter(metric, p.Tolerance);
+    const double flatDepth = p.DoFlatBottom ? p.FlatDepth : 0.0;
+    VBitDepthPlanner planner(diagram, flatDepth, &vbit, clearTool);
+    const int count = planner.PassCount();
+    if (count <= 0)
+        return nullptr;
+
+    auto result = std::make_unique<vdContourGroup>();
+    std::unique_ptr<vdContourGroup> lastContribution;
+    for (int i = 0; i < count; ++i) {
+        double depth = 0.0, offset = 0.0, stepover = 0.0, q = 0.0, margin = 0.0;
+        int n = 0;
+        bool last = false;
+        if (!planner.GetPass(i, depth, offset, stepover, n, q, margin, last))
+            return nullptr;
+        if (!(stepover > 0.0) || !std::isfinite(stepover))
+            return nullptr;
+        PassParts parts;
+
+        // The single offset: the carving paths on the last pass.
+        if (last || n <= 0) {
+            parts.single = offsetter.CreateOffset(offset, last, *diagram, last ? &vbit : nullptr);
+            if (IsNullOrEmpty(parts.single)) {
+                if (Cancelled(offsetter, progress))
+                    return nullptr;
+                continue;
+            }
+            parts.single->OrderContours(kAutomaticOrder, gePoint3{0.0, 0.0, 0.0});
+            if (last)
+                if (std::unique_ptr<vdContourGroup> copy = parts.single->CreateTolerancedCopy(p.Tolerance);
+                    !IsNullOrEmpty(copy))
+                    parts.single = std::move(copy);
+        }
+
+        // The repeated offsets that clear the flat bottom or the pass.
+        if (n > 0) {
+            vdOffsetCreator::Passes passes;
+            passes.first = offset + (last ? stepover : 0.0);
+            passes.stepover = stepover;
+            passes.z = depth;
+            passes.passes = n;
+            passes.lastPass = RepeatedLastPass(vbit, clearTool, metric);
+            passes.bandOnFirst = clearTool == nullptr;
+            parts.repeated = offsetter.CreateOffsets(passes, *diagram);
+            if (Cancelled(offsetter, progress))
+                return nullptr;
+            if (IsNullOrEmpty(parts.repeated))
+                parts.repeated.reset();
+            else if (!SortAndTolerance(parts.repeated, p.Tolerance, stepover, progress))
+                return nullptr;
+        }
+
+        // The band next to the walls that the clearance tool cannot reach.
+        if (q > 0.0) {
+            const double r = n * stepover + offset + (last ? stepover : 0.0);
+            if ((q - r) / stepover > kMaxBandRings)
+                return nullptr;
+            double w = q - r;
+            auto band = std::make_unique<vdContourGroup>();
+            for (double d = r; d < q; d += stepover) {
+                std::unique_ptr<vdContourGroup> axis = offsetter.CreateMedialAxis(d, d, q, depth, *diagram);
+                if (Cancelled(offsetter, progress))
+                    return nullptr;
+                if (!axis)
+                    break;
+                axis->RemoveDegenerateCarvePieces();
+                axis->TidyCarvePaths(w);
+                w += stepover;
+                if (axis->IsEmpty())
+                    continue;
+                if (std::unique_ptr<vdContourGroup> copy = axis->CreateTolerancedCopy(p.Tolerance);
+                    !IsNullOrEmpty(copy))
+                    axis = std::move(copy);
+                band->AppendGroup(std::move(axis));
+            }
+            if (!band->IsEmpty()) {
+                if (!SortAndTolerance(band, p.Tolerance, stepover, progress))
+                    return nullptr;
+                parts.band = std::move(band);
+            }
+        }
+
+        std::unique_ptr<vdContourGroup> gathered = parts.Gather();
+        if (gathered->IsEmpty())
+            continue;
+        if (preview)
+            lastContribution = gathered->Clone();
+        result->AppendGroup(std::move(gathered));
+    }
+    if (result->IsEmpty())
+        return nullptr;
+    std::unique_ptr<mcContourGroupToolpath> toolpath =
+        MakeKerfexContourToolpath(*result, p.ToolpathName, p, posData, vbit);
+    if (preview && lastContribution) {
+        if (!*preview)
+            *preview = std::move(lastContribution);
+        else
+            (*preview)->AppendGroup(std::move(lastContribution));
+    }
+    return toolpath;
+}
+
+std::unique_ptr<mcContourGroupToolpath> MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
+                                                                  const mcKerfexParameterData& p,
+                                                                  const mcToolpathPosData& posData, const mcTool& vbit)
+{
+    mcToolpathDepths depths;
+    depths.AddDepth(0.0);
+    if (std::fabs(p.StartDepth) > 0.0)
+        depths.SetStartOffset(std::fabs(p.StartDepth));
+    const mcRampingData ramping;
+    return std::make_unique<mcContourGroupToolpath>(name, vbit.Clone(vbit.InMM()), depths, true, false, &posData,
+                                                    &ramping, &contours, nullptr);
+}
+
+void SetPreviewWidths(vdContourGroup& preview, const mcTool& vbit)
+{
+    const bool metric = IsMetricUnits();
+    for (vdContour* contour : preview) {
+        if (!contour || contour->IsEmpty())
+            continue;
+        const bool closed = contour->IsClosed();
+        for (const auto& span : contour->Spans()) {
+            gePoint3 s = span->Start();
+            ConvertPoint(s, vbit, metric);
+            span->SetStartPoint3D(s);
+        }
+        vdSpan* last = contour->GetLastSpan();
+        gePoint3 e = last->End();
+        if (closed)
+            e = contour->GetFirstSpan()->Start();
+        else
+            ConvertPoint(e, vbit, metric);
+        last->SetEndPoint3D(e);
+        // The end of every other span is the start of the next one.
+        for (auto it = contour->Spans().begin(); it != contour->Spans().end(); ++it) {
+            auto next = std::next(it);
+            if (next != contour->Spans().end())
+                (*it)->SetEndPoint3D((*next)->Start());
+        }
+        contour->InvalidateBoundingBox();
+    }
+}

@@ -1,0 +1,519 @@
+#include "output/mcConfigPostProcessor.h"
+
+#include "output/mcPP_Line.h"
+#include "output/mcPP_MasterVariable.h"
+#include "output/mcToolpathMove.h"
+#include "output/mcToolpathOutputData.h"
+#include "util/MessageBoxes.h"
+#include "util/TextConversion.h"
+#include "util/UnitFactors.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(mcConfigPostProcessor, mcToolpathOutput)
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// Wrapping needs a cylinder at least this large around.
+constexpr double kSmallestCircumference = 0.0001;
+// Two home A values closer than this are one index position.
+constexpr double kSameIndex = 0.001;
+// The kinds the run keeps besides those of the moves.
+constexpr int kAfterFileStart = 7;
+constexpr int kAfterToolChange = 8;
+constexpr int kNoKind = 9;
+
+struct MasterEntry {
+    const char* longName;
+    const char* format; // the default format, or the short name of a text
+    bool numeric;
+};
+
+// The 44 master variables in table order.
+constexpr MasterEntry kMasters[mcConfigPostProcessor::kVariableCount] = {
+    {"SPINDLE_SPEED", "[S|A||1.0]", true},
+    {"PLUNGE_RATE", "[FP|A||1.0]", true},
+    {"FEED_RATE", "[F|A||1.0]", true},
+    {"CUT_RATE", "[FC|A||1.0]", true},
+    {"LINE_NUMBER", "[N|A||1.0]", true},
+    {"X_POSITION", "[X|A||1.3]", true},
+    {"Y_POSITION", "[Y|A||1.3]", true},
+    {"Z_POSITION", "[Z|A||1.3]", true},
+    {"X_HOME_POSITION", "[XH|A||1.3]", true},
+    {"Y_HOME_POSITION", "[YH|A||1.3]", true},
+    {"Z_HOME_POSITION", "[ZH|A||1.3]", true},
+    {"SAFE_Z_HEIGHT", "[SAFEZ|A||1.3]", true},
+    {"X_MIN", "[XMIN|A||1.3]", true},
+    {"Y_MIN", "[YMIN|A||1.3]", true},
+    {"Z_MIN", "[ZMIN|A||1.3]", true},
+    {"X_MAX", "[XMAX|A||1.3]", true},
+    {"Y_MAX", "[YMAX|A||1.3]", true},
+    {"Z_MAX", "[ZMAX|A||1.3]", true},
+    {"X_LENGTH", "[XLENGTH|A||1.3]", true},
+    {"Y_LENGTH", "[YLENGTH|A||1.3]", true},
+    {"Z_LENGTH", "[ZLENGTH|A||1.3]", true},
+    {"WRAP_DIAMETER", "[WRAP_DIA|A||1.3]", true},
+    {"TOOL_NUMBER", "[T|A||1.0]", true},
+    {"PREVIOUS_TOOL_NUMBER", "[TP|A||1.0]", true},
+    {"TOOL_NAME", "TOOLNAME", false},
+    {"TOOLPATH_NAME", "TOOLPATH_NAME", false},
+    {"TOOLPATH_PATHNAME", "PATHNAME", false},
+    {"TOOLPATH_FILENAME", "TP_FILENAME", false},
+    {"TOOLPATH_DIR", "TP_DIR", false},
+    {"TOOLPATH_EXTENSION", "TP_EXT", false},
+    {"ARC_START_X_POSITION", "[ArcStartX|A||1.3]", true},
+    {"ARC_START_Y_POSITION", "[ArcStartY|A||1.3]", true},
+    {"ARC_MID_X_POSITION", "[ArcMidX|A||1.3]", true},
+    {"ARC_MID_Y_POSITION", "[ArcMidY|A||1.3]", true},
+    {"ARC_MID_X_INC_POSITION", "[ArcMidXI|A||1.3]", true},
+    {"ARC_MID_Y_INC_POSITION", "[ArcMidYI|A||1.3]", true},
+    {"ARC_CENTRE_I_INC_POSITION", "[I|A||1.3]", true},
+    {"ARC_CENTRE_J_INC_POSITION", "[J|A||1.3]", true},
+    {"ARC_CENTRE_I_ABS_POSITION", "[IA|A||1.3]", true},
+    {"ARC_CENTRE_J_ABS_POSITION", "[JA|A||1.3]", true},
+    {"ARC_RADIUS", "[Radius|A||1.3]", true},
+    {"ARC_ANGLE", "[Angle|A||1.3]", true},
+    {"A_POSITION", "[A|A||1.3]", true},
+    {"A_HOME_POSITION", "[AH|A||1.3]", true},
+};
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+} // namespace
+
+mcConfigPostProcessor::mcConfigPostProcessor(const QString& path, FileFactory factory)
+    : path_(path), fileFactory_(std::move(factory))
+{
+    if (!fileFactory_)
+        fileFactory_ = [](const QString& p) { return std::make_unique<QSaveFile>(p); };
+    MakeMasterVariables();
+    readingFailed_ = !ReadFile();
+}
+
+// An unended run's save file is dropped uncommitted: no file, no footer.
+mcConfigPostProcessor::~mcConfigPostProcessor() = default;
+
+void mcConfigPostProcessor::MakeMasterVariables()
+{
+    variables_.reserve(kVariableCount);
+    for (const MasterEntry& entry : kMasters) {
+        if (entry.numeric)
+            variables_.push_back(std::make_unique<mcPP_MasterNumericVariable>(entry.longName, entry.format));
+        else
+            variables_.push_back(std::make_unique<mcPP_MasterStringVariable>(entry.longName, entry.format));
+    }
+}
+
+mcPP_MasterVariable* mcConfigPostProcessor::FindByLongName(const QByteArray& name) const
+{
+    for (const auto& v : variables_)
+        if (v->longName.compare(name, Qt::CaseInsensitive) == 0)
+            return v.get();
+    return nullptr;
+}
+
+mcPP_MasterVariable* mcConfigPostProcessor::FindByShortName(const QByteArray& name) const
+{
+    for (const auto& v : variables_)
+        if (v->shortName.compare(name, Qt::CaseInsensitive) == 0)
+            return v.get();
+    return nullptr;
+}
+
+mcPP_MasterNumericVariable& mcConfigPostProcessor::Numeric(Variable v) const
+{
+    return static_cast<mcPP_MasterNumericVariable&>(*variables_[static_cast<std::size_t>(v)]);
+}
+
+mcPP_MasterStringVariable& mcConfigPostProcessor::Text(Variable v) const
+{
+    return static_cast<mcPP_MasterStringVariable&>(*variables_[static_cast<std::size_t>(v)]);
+}
+
+bool mcConfigPostProcessor::Supports(int capability) const
+{
+    switch (capability) {
+    case kToolChanges:
+        return HasSection(kToolChange);
+    case kArcs:
+        return wrapMode_ == 0 && HasSection(kCwArcMove) && HasSection(kCcwArcMove);
+    case kPrintDirect:
+        return printDirect_;
+    case kRotary:
+        return rotarySupport_;
+    case kWrapX:
+        return wrapMode_ == 1;
+    case kWrapY:
+        return wrapMode_ == 2;
+    case kRotaryIndex:
+        return HasSection(kRotaryAIndex);
+    case kDirectOutputTarget:
+        return !directOutput_.isEmpty();
+    default:
+        return false;
+    }
+}
+
+// ---- Values ---------------------------------------------------------------
+
+bool mcConfigPostProcessor::UnitsDiffer() const
+{
+    const mcToolpathOutputData* data = GetOutputData();
+    return data && IsMetricOutput() != (data->documentUnits == 1);
+}
+
+double mcConfigPostProcessor::Length(double value) const
+{
+    float v = static_cast<float>(value);
+    if (UnitsDiffer()) {
+        const float factor = static_cast<float>(kMmPerInch);
+        v = IsMetricOutput() ? v * factor : v / factor;
+    }
+    return v;
+}
+
+double mcConfigPostProcessor::WrapX(double x) const
+{
+    if (wrapMode_ == 1 && wrapCircumference_ > kSmallestCircumference)
+        return x / wrapCircumference_ * 360.0;
+    return x;
+}
+
+double mcConfigPostProcessor::WrapY(double y) const
+{
+    if (wrapMode_ == 2 && wrapCircumference_ > kSmallestCircumference)
+        return y / wrapCircumference_ * 360.0;
+    return y;
+}
+
+double mcConfigPostProcessor::WrapZ(double z) const
+{
+    if (wrapMode_ != 0 && wrapCircumference_ > kSmallestCircumference)
+        return z + wrapZOffset_;
+    return z;
+}
+
+int mcConfigPostProcessor::MapSpindleSpeed(int speed) const
+{
+    if (!spindleRangeOn_ || speed <= 0)
+        return speed;
+    if (speed <= minRpm_)
+        return minOutput_;
+    if (speed >= maxRpm_)
+        return maxOutput_;
+    const double share = double(speed - minRpm_) / double(maxRpm_ - minRpm_);
+    const double mapped = minOutput_ + std::floor(share * double(maxOutput_ - minOutput_) + 0.5);
+    return static_cast<int>(std::min(mapped, double(maxOutput_)));
+}
+
+bool mcConfigPostProcessor::SetToolpathVariables(bool first)
+{
+    const mcToolpathOutputData& d = *GetOutputData();
+    const mcToolpathPosData& pos = d.posData;
+    const mcToolData& tool = d.toolData;
+    const double safeZ = pos.GetSafeZ();
+    if (!AllFinite({tool.FeedRate, tool.PlungeRate, double(pos.HomeX), double(pos.HomeY), double(pos.HomeZ),
+                    double(pos.HomeA), safeZ, d.materialMinX, d.materialMinY, d.materialMinZ, d.materialMaxX,
+                    d.materialMaxY, d.materialMaxZ, d.wrapDiameter, d.wrapZOffset}))
+        return false;
+    Numeric(kSpindleSpeed).SetValue(MapSpindleSpeed(tool.SpindleSpeed));
+    Numeric(kPlungeRate).SetValue(ConvertFeedRate(tool.PlungeRate));
+    Numeric(kFeedRate).SetValue(ConvertFeedRate(tool.FeedRate));
+    Numeric(kCutRate).SetValue(ConvertFeedRate(tool.FeedRate));
+    if (first)
+        Numeric(kLineNumber).SetValue(lineNumberStart_);
+    const double hx = WrapX(Length(pos.HomeX));
+    const double hy = WrapY(Length(pos.HomeY));
+    const double hz = WrapZ(Length(pos.HomeZ));
+    Numeric(kXPosition).SetValue(hx);
+    Numeric(kXHome).SetValue(hx);
+    Numeric(kYPosition).SetValue(hy);
+    Numeric(kYHome).SetValue(hy);
+    Numeric(kZPosition).SetValue(hz);
+    Numeric(kZHome).SetValue(hz);
+    Numeric(kAPosition).SetValue(pos.HomeA);
+    Numeric(kAHome).SetValue(pos.HomeA);
+    Numeric(kSafeZ).SetValue(WrapZ(Length(safeZ)));
+    for (int v = kArcStartX; v <= kArcAngle; ++v)
+        Numeric(Variable(v)).SetValue(0.0);
+    Numeric(kXMin).SetValue(Length(d.materialMinX));
+    Numeric(kYMin).SetValue(Length(d.materialMinY));
+    Numeric(kZMin).SetValue(Length(d.materialMinZ));
+    Numeric(kXMax).SetValue(Length(d.materialMaxX));
+    Numeric(kYMax).SetValue(Length(d.materialMaxY));
+    Numeric(kZMax).SetValue(Length(d.materialMaxZ));
+    Numeric(kXLength).SetValue(Length(d.materialMaxX - d.materialMinX));
+    Numeric(kYLength).SetValue(Length(d.materialMaxY - d.materialMinY));
+    Numeric(kZLength).SetValue(Length(d.materialMaxZ - d.materialMinZ));
+    Numeric(kWrapDiameter).SetValue(Length(d.wrapDiameter));
+    Numeric(kToolNumber).SetValue(tool.ToolNumber);
+    Numeric(kPreviousToolNumber).SetValue(tool.ToolNumber);
+    Text(kToolName).SetText(tool.GetName().value_or(QByteArray()));
+    Text(kToolpathName).SetText(d.toolpathName.value_or(QByteArray()));
+    const QByteArray path = d.outputFileName.value_or(QByteArray());
+    const QFileInfo info(d.outputPath.isEmpty() ? ToWide(path) : d.outputPath);
+    Text(kToolpathPathName).SetText(path);
+    Text(kToolpathFileName).SetText(path.isEmpty() ? QByteArray() : ToNarrow(info.completeBaseName()));
+    Text(kToolpathDir).SetText(path.isEmpty() ? QByteArray() : ToNarrow(info.path()));
+    Text(kToolpathExtension).SetText(info.suffix().isEmpty() ? QByteArray() : ToNarrow("." + info.suffix()));
+    moveCount_ = 0;
+    return true;
+}
+
+// ---- Writing --------------------------------------------------------------
+
+void mcConfigPostProcessor::WriteLineBytes(const QByteArray& bytes)
+{
+    if (!file_ || writeFailed_)
+        return;
+    if (file_->write(bytes) != bytes.size())
+        writeFailed_ = true;
+}
+
+void mcConfigPostProcessor::AdvanceLineNumber()
+{
+    mcPP_MasterNumericVariable& n = Numeric(kLineNumber);
+    double next = n.GetValue() + lineNumberIncrement_;
+    if (next > lineNumberMaximum_)
+        next = lineNumberStart_;
+    n.SetValue(next);
+}
+
+void mcConfigPostProcessor::WriteSection(Section section)
+{
+    const mcPP_Paragraph* paragraph = sections_[section].get();
+    if (!paragraph)
+        return;
+    for (const auto& line : paragraph->Lines()) {
+        WriteLineBytes(line->Assemble());
+        AdvanceLineNumber();
+    }
+}
+
+bool mcConfigPostProcessor::Begin(mcToolpathOutputData* data, mcToolpath*)
+{
+    if (readingFailed_ || file_ || !data || !data->outputFileName || data->outputFileName->isEmpty())
+        return false;
+    SetOutputData(data);
+    const QString path = data->outputPath.isEmpty() ? ToWide(*data->outputFileName) : data->outputPath;
+    std::unique_ptr<QSaveFile> file = fileFactory_(path);
+    if (!file || !file->open(QIODevice::WriteOnly)) {
+        SetOutputData(nullptr);
+        return false;
+    }
+    if (wrapMode_ != 0) {
+        wrapCircumference_ = Length(data->wrapDiameter) * kPi;
+        wrapZOffset_ = Length(data->wrapZOffset);
+    }
+    if (!SetToolpathVariables(true)) {
+        SetOutputData(nullptr);
+        return false;
+    }
+    file_ = std::move(file);
+    writeFailed_ = false;
+    previousKind_ = kAfterFileStart;
+    currentKind_ = kNoKind;
+    lastTexts_ = {};
+    WriteSection(kHeader);
+    if (std::fabs(Numeric(kAHome).GetValue()) > kSameIndex && HasSection(kRotaryAIndex))
+        WriteSection(kRotaryAIndex);
+    return !writeFailed_;
+}
+
+bool mcConfigPostProcessor::NextToolpath(mcToolpathOutputData* data)
+{
+    if (!file_ || !data)
+        return false;
+    const double toolNumber = Numeric(kToolNumber).GetValue();
+    const double homeA = Numeric(kAHome).GetValue();
+    SetOutputData(data);
+    if (!SetToolpathVariables(false))
+        return false;
+    Numeric(kPreviousToolNumber).SetValue(toolNumber);
+    for (Variable v : {kXPosition, kYPosition, kZPosition, kAPosition, kSpindleSpeed, kCutRate, kToolNumber})
+        Numeric(v).MarkChanged();
+    for (int v = kArcStartX; v <= kArcCentreJAbs; ++v)
+        Numeric(Variable(v)).MarkChanged();
+    previousKind_ = currentKind_ = kNoKind;
+    lastTexts_[0].clear();
+    lastTexts_[1].clear();
+    lastTexts_[2].clear();
+    if (Numeric(kPreviousToolNumber).GetValue() != Numeric(kToolNumber).GetValue() && HasSection(kToolChange)) {
+        WriteSection(kToolChange);
+        previousKind_ = kAfterToolChange;
+    }
+    const double newHomeA = data->posData.HomeA;
+    if (std::fabs(newHomeA - homeA) > kSameIndex) {
+        if (HasSection(kRotaryAIndex)) {
+            Numeric(kAHome).SetValue(newHomeA);
+            Numeric(kAHome).MarkChanged();
+            WriteSection(kRotaryAIndex);
+        } else {
+            MessageBoxText(QStringLiteral("ERROR: Attempt to output index file through non-indexed PP"));
+        }
+    }
+    WriteSection(kNewSegment);
+    return !writeFailed_;
+}
+
+mcConfigPostProcessor::Section mcConfigPostProcessor::FeedSection() const
+{
+    return previousKind_ != mcToolpathMove::Feed && HasSection(kFirstFeedMove) ? kFirstFeedMove : kFeedMove;
+}
+
+bool mcConfigPostProcessor::WriteMove()
+{
+    const auto rapidSection = [this]() -> std::optional<Section> {
+        if (previousKind_ != mcToolpathMove::Rapid) {
+            if ((previousKind_ == kAfterFileStart || previousKind_ == kAfterToolChange) &&
+                HasSection(kInitialRapidMove))
+                return kInitialRapidMove;
+            if (HasSection(kFirstRapidMove))
+                return kFirstRapidMove;
+        }
+        if (HasSection(kRapidMove))
+            return kRapidMove;
+        return std::nullopt;
+    };
+    const auto writeRapid = [&]() {
+        if (const std::optional<Section> s = rapidSection()) {
+            WriteSection(*s);
+            return;
+        }
+        currentKind_ = mcToolpathMove::Feed;
+        WriteSection(FeedSection());
+    };
+    switch (currentKind_) {
+    case mcToolpathMove::Rapid:
+        writeRapid();
+        break;
+    case mcToolpathMove::Feed:
+        WriteSection(FeedSection());
+        break;
+    case mcToolpathMove::ClockwiseArc:
+        WriteSection(previousKind_ != currentKind_ && HasSection(kFirstCwArcMove) ? kFirstCwArcMove : kCwArcMove);
+        break;
+    case mcToolpathMove::AnticlockwiseArc:
+        WriteSection(previousKind_ != currentKind_ && HasSection(kFirstCcwArcMove) ? kFirstCcwArcMove
+                                                                                   : kCcwArcMove);
+        break;
+    case mcToolpathMove::Plunge:
+        if (HasSection(kPlungeMove)) {
+            WriteSection(kPlungeMove);
+        } else if (HasSection(kFirstFeedMove)) {
+            WriteSection(kFirstFeedMove);
+        } else {
+            currentKind_ = mcToolpathMove::Feed;
+            WriteSection(FeedSection());
+            currentKind_ = mcToolpathMove::Plunge;
+        }
+        break;
+    case mcToolpathMove::Retract:
+        if (HasSection(kRetractMove)) {
+            WriteSection(kRetractMove);
+        } else {
+            currentKind_ = mcToolpathMove::Rapid;
+            writeRapid();
+            currentKind_ = mcToolpathMove::Retract;
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRapid)
+{
+    if (!file_ || writeFailed_ || !GetOutputData())
+        return false;
+    if (move.kind < mcToolpathMove::Rapid || move.kind > mcToolpathMove::Retract)
+        return false;
+    if (!AllFinite({move.endX, move.endY, move.endZ, move.a, move.arcStartX, move.arcStartY, move.arcMidX,
+                    move.arcMidY, move.arcCentreX, move.arcCentreY, move.arcRadius, move.arcAngle})) {
+        writeFailed_ = true;
+        return false;
+    }
+    Numeric(kXPosition).SetValue(WrapX(Length(move.endX)));
+    Numeric(kYPosition).SetValue(WrapY(Length(move.endY)));
+    Numeric(kZPosition).SetValue(WrapZ(Length(move.endZ)));
+    Numeric(kAPosition).SetValue(move.a);
+    if (firstRapid)
+        for (Variable v : {kXPosition, kYPosition, kZPosition, kAPosition})
+            Numeric(v).MarkChanged();
+    const bool arc = move.kind == mcToolpathMove::ClockwiseArc || move.kind == mcToolpathMove::AnticlockwiseArc;
+    if (arc) {
+        const double sx = Length(move.arcStartX), sy = Length(move.arcStartY);
+        const double mx = Length(move.arcMidX), my = Length(move.arcMidY);
+        const double cx = Length(move.arcCentreX), cy = Length(move.arcCentreY);
+        Numeric(kArcStartX).SetValue(sx);
+        Numeric(kArcStartY).SetValue(sy);
+        Numeric(kArcMidX).SetValue(mx);
+        Numeric(kArcMidY).SetValue(my);
+        Numeric(kArcCentreIAbs).SetValue(cx);
+        Numeric(kArcCentreJAbs).SetValue(cy);
+        Numeric(kArcMidXInc).SetValue(Length(move.arcMidX - move.arcStartX));
+        Numeric(kArcMidYInc).SetValue(Length(move.arcMidY - move.arcStartY));
+        Numeric(kArcCentreIInc).SetValue(Length(move.arcCentreX - move.arcStartX));
+        Numeric(kArcCentreJInc).SetValue(Length(move.arcCentreY - move.arcStartY));
+        Numeric(kArcRadius).SetValue(std::fabs(Length(move.arcRadius)));
+        Numeric(kArcAngle).SetValue(std::fabs(move.arcAngle));
+    }
+    currentKind_ = move.kind;
+    mcPP_MasterNumericVariable& feed = Numeric(kFeedRate);
+    const double remembered = feed.GetValue();
+    const mcToolData& tool = GetOutputData()->toolData;
+    double value = tool.FeedRate;
+    if (move.kind == mcToolpathMove::Rapid || move.kind == mcToolpathMove::Retract)
+        value = 2.0 * tool.FeedRate;
+    else if (move.kind == mcToolpathMove::Plunge)
+        value = tool.PlungeRate;
+    feed.SetValue(ConvertFeedRate(value));
+    const bool feedChanged = feed.changed;
+    bool feedChangeWritten = false;
+    if (feedChanged && HasSection(kFeedRateChange)) {
+        WriteSection(kFeedRateChange);
+        feedChangeWritten = true;
+    }
+    const std::array<QByteArray, 4> texts = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(),
+                                             Numeric(kZPosition).PeekText(), Numeric(kAPosition).PeekText()};
+    const bool same = texts == lastTexts_;
+    bool written = false;
+    if (!same || moveCount_ == 0) {
+        if (!WriteMove())
+            return false;
+        written = true;
+    }
+    ++moveCount_;
+    if (written)
+        previousKind_ = currentKind_;
+    else if (feedChanged && !feedChangeWritten)
+        feed.SetValue(remembered);
+    lastTexts_ = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(), Numeric(kZPosition).PeekText(),
+                  Numeric(kAPosition).PeekText()};
+    return !writeFailed_;
+}
+
+bool mcConfigPostProcessor::End()
+{
+    if (!file_)
+        return false;
+    WriteSection(kFooter);
+    std::unique_ptr<QSaveFile> file = std::move(file_);
+    SetOutputData(nullptr);
+    if (writeFailed_) {
+        file->cancelWriting();
+        return false;
+    }
+    return file->commit();
+}

@@ -1,0 +1,200 @@
+#pragma once
+// The configurable post-processor: reads a ".pp" definition file (names,
+// units, line numbering, capabilities, variable formats and the sections
+// of output lines) and, driven as an output sink, writes a machine file:
+// it sets its master variables from the toolpath, the tool, the material
+// and each move, and writes the sections the moves call for.
+//
+// CONTRACT
+// - Reading reports its first error through the message sink (title,
+//   message, line number, path and line; the path and line escaped) and
+//   marks the post-processor failed; a failed one refuses to write.
+// - Every object has its own master variables: any number may live at once.
+// - The file is written through a save file: committed by End only when
+//   every byte was written (End is false otherwise), and a run that is not
+//   ended leaves no file. Begin replaces an existing file only then.
+// - Numbers are written with a decimal point (or the comma a format asks
+//   for) whatever the process locale; a move with a value that is not a
+//   finite number fails the run.
+
+#include "output/mcToolpathOutput.h"
+#include "platform/Export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QSaveFile;
+class ConfigTokenizer;
+class mcPP_Line;
+class mcPP_MasterNumericVariable;
+class mcPP_MasterStringVariable;
+class mcPP_MasterVariable;
+class mcPP_Paragraph;
+
+class DZ_EXPORT mcConfigPostProcessor : public mcToolpathOutput {
+    DECLARE_DYNAMIC(mcConfigPostProcessor)
+public:
+    enum Section : int {
+        kHeader,
+        kFooter,
+        kToolChange,
+        kNewSegment,
+        kRotaryAIndex,
+        kInitialRapidMove,
+        kFirstRapidMove,
+        kRapidMove,
+        kPlungeMove,
+        kFirstFeedMove,
+        kFeedMove,
+        kRetractMove,
+        kFeedRateChange,
+        kFirstCwArcMove,
+        kCwArcMove,
+        kFirstCcwArcMove,
+        kCcwArcMove,
+        kSectionCount
+    };
+    // The master variables in the order of their table.
+    enum Variable : int {
+        kSpindleSpeed,
+        kPlungeRate,
+        kFeedRate,
+        kCutRate,
+        kLineNumber,
+        kXPosition,
+        kYPosition,
+        kZPosition,
+        kXHome,
+        kYHome,
+        kZHome,
+        kSafeZ,
+        kXMin,
+        kYMin,
+        kZMin,
+        kXMax,
+        kYMax,
+        kZMax,
+        kXLength,
+        kYLength,
+        kZLength,
+        kWrapDiameter,
+        kToolNumber,
+        kPreviousToolNumber,
+        kToolName,
+        kToolpathName,
+        kToolpathPathName,
+        kToolpathFileName,
+        kToolpathDir,
+        kToolpathExtension,
+        kArcStartX,
+        kArcStartY,
+        kArcMidX,
+        kArcMidY,
+        kArcMidXInc,
+        kArcMidYInc,
+        kArcCentreIInc,
+        kArcCentreJInc,
+        kArcCentreIAbs,
+        kArcCentreJAbs,
+        kArcRadius,
+        kArcAngle,
+        kAPosition,
+        kAHome,
+        kVariableCount
+    };
+    // An output line with its line ending holds at most this many bytes.
+    static constexpr int kMostOutputLineBytes = 983;
+
+    // Makes the save file a run writes through; tests inject failing ones.
+    using FileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
+
+    // Reads the file; ReadingFailed tells the outcome.
+    explicit mcConfigPostProcessor(const QString& path, FileFactory factory = {});
+    ~mcConfigPostProcessor() override;
+
+    bool ReadingFailed() const { return readingFailed_; }
+    const QByteArray& GetPostName() const { return postName_; }
+    const QByteArray& GetFileExtension() const { return fileExtension_; }
+    const QString& GetPath() const { return path_; }
+
+    bool Supports(int capability) const override;
+    bool Begin(mcToolpathOutputData* data, mcToolpath* firstToolpath) override;
+    bool NextToolpath(mcToolpathOutputData* data) override;
+    bool OutputMove(const mcToolpathMove& move, bool firstRapid) override;
+    bool End() override;
+    QString GetDirectOutput() const override { return directOutput_; }
+
+    // For tests and the saver's list.
+    bool HasSection(Section section) const { return sections_[section] != nullptr; }
+    mcPP_MasterVariable* FindByLongName(const QByteArray& name) const;
+    mcPP_MasterVariable* FindByShortName(const QByteArray& name) const;
+    mcPP_MasterNumericVariable& Numeric(Variable v) const;
+    int GetLineNumberStart() const { return lineNumberStart_; }
+    int GetLineNumberIncrement() const { return lineNumberIncrement_; }
+    int GetLineNumberMaximum() const { return lineNumberMaximum_; }
+    int GetWrapMode() const { return wrapMode_; }
+
+private:
+    // ---- Reading (mcConfigPostProcessorReader.cpp) ----------------------
+    bool ReadFile();
+    bool ReadStatement(ConfigTokenizer& t, bool& atEnd, bool& handBack);
+    bool ReadSection(ConfigTokenizer& t, bool& atEnd, bool& handBack);
+    bool ReadVar(ConfigTokenizer& t);
+    bool ReadSpindleRange(ConfigTokenizer& t);
+    std::unique_ptr<mcPP_Line> ParseOutputLine(ConfigTokenizer& t, const QByteArray& text);
+    void Report(const ConfigTokenizer& t, const QString& title, const QString& message);
+
+    // ---- Writing --------------------------------------------------------
+    void MakeMasterVariables();
+    mcPP_MasterStringVariable& Text(Variable v) const;
+    bool UnitsDiffer() const;
+    double Length(double value) const;
+    double WrapX(double x) const;
+    double WrapY(double y) const;
+    double WrapZ(double z) const;
+    int MapSpindleSpeed(int speed) const;
+    bool SetToolpathVariables(bool first);
+    void WriteSection(Section section);
+    void WriteLineBytes(const QByteArray& bytes);
+    void AdvanceLineNumber();
+    bool WriteMove();
+    Section FeedSection() const;
+
+    QString path_;
+    FileFactory fileFactory_;
+    bool readingFailed_ = false;
+    QByteArray postName_ = "No Description!";
+    QByteArray fileExtension_ = "No Extension!";
+    int lineNumberStart_ = 10;
+    int lineNumberIncrement_ = 1;
+    int lineNumberMaximum_ = 999999;
+    QByteArray lineEnding_ = "\r\n";
+    std::array<std::unique_ptr<mcPP_Paragraph>, kSectionCount> sections_;
+    std::vector<std::unique_ptr<mcPP_MasterVariable>> variables_;
+    QString directOutput_;
+    std::unique_ptr<QSaveFile> file_;
+    bool writeFailed_ = false;
+    int currentKind_ = 9;
+    int previousKind_ = 9;
+    std::array<QByteArray, 4> lastTexts_;
+    int moveCount_ = 0;
+    bool printDirect_ = false;
+    bool rotarySupport_ = false;
+    int wrapMode_ = 0;
+    double wrapCircumference_ = 0.0;
+    double wrapZOffset_ = 0.0;
+    bool spindleRangeOn_ = false;
+    int minOutput_ = 0;
+    int maxOutput_ = 100000;
+    int minRpm_ = 0;
+    int maxRpm_ = 100000;
+    // What the reading met, for the end-of-file checks.
+    bool unitsRead_ = false;
+    bool postNameRead_ = false;
+    bool extensionRead_ = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The master variables of a post-processor: the 44 named values (positions,
+// feeds, tool, material, names of the file) that output lines show through
+// instances. Each has a long name ("VAR" statements) and a short name
+// (output lines); a numeric one is written with its number format, always or
+// only after its value changed.
+
+#include "output/mcPP_NumberFormat.h"
+#include "output/mcPP_Variable.h"
+
+class DZ_EXPORT mcPP_MasterVariable : public mcPP_Variable {
+public:
+    mcPP_MasterVariable(const QByteArray& longName, const QByteArray& shortName, bool numeric);
+
+    bool IsOutputAlways() const override { return outputAlways; }
+    void MarkChanged() override { changed = true; }
+
+    QByteArray longName;
+    QByteArray shortName;
+    bool numeric;
+    bool changed = false;
+    bool outputAlways = true;
+};
+
+class DZ_EXPORT mcPP_MasterNumericVariable : public mcPP_MasterVariable {
+public:
+    // The first value set always counts as a change.
+    static constexpr double kUnsetValue = 987654321.0;
+
+    // The default format must parse (the table's formats all do).
+    mcPP_MasterNumericVariable(const QByteArray& longName, const QByteArray& defaultFormat);
+
+    // Takes the short name, mode and number format of a "VAR" format.
+    void ApplyFormat(const mcPP_VariableFormat& format);
+    // changed becomes whether x differs from the value (not-a-number always
+    // differs); an output-always variable without text formats it at once.
+    void SetValue(double x);
+    double GetValue() const { return value_; }
+    std::optional<QByteArray> GetText(bool& changed) override;
+    // As GetText, leaving the changed flag as it is.
+    QByteArray PeekText();
+    void MarkChanged() override;
+
+private:
+    void FormatText();
+
+    double value_ = kUnsetValue;
+    QByteArray text_;
+    mcPP_NumberFormat format_;
+};
+
+class DZ_EXPORT mcPP_MasterStringVariable : public mcPP_MasterVariable {
+public:
+    mcPP_MasterStringVariable(const QByteArray& longName, const QByteArray& shortName);
+
+    // Stores a copy and marks changed, even for the same text.
+    void SetText(const QByteArray& text);
+    std::optional<QByteArray> GetText(bool& changed) override;
+
+private:
+    std::optional<QByteArray> text_;
+};

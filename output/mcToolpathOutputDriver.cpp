@@ -1,0 +1,28 @@
+#include "output/mcToolpathOutputDriver.h"
+
+#include "machining/mcToolpath.h"
+#include "output/mcToolpathOutput.h"
+#include "output/mcToolpathOutputData.h"
+
+bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
+{
+    mcToolpathOutputData data;
+    if (!fileName.isEmpty())
+        data.SetFileName(fileName);
+    bool begun = false;
+    for (mcToolpath* toolpath : toolpaths) {
+        if (!toolpath || !data.SetToolpath(*toolpath))
+            continue;
+        const bool first = !begun;
+        if (first) {
+            if (!sink.Begin(&data, toolpath))
+                return false;
+            begun = true;
+        } else if (!sink.NextToolpath(&data)) {
+            return false;
+        }
+        if (!toolpath->Output(&sink, first))
+            return false;
+    }
+    return begun && sink.End();
+}
