@@ -6,14 +6,16 @@
 // spacing. Prints cells stamped per second for both, and seconds per metre
 // of path at L and 4L.
 //
-// The carving is the V-bit's centre lines through the Voronoi diagram (the
-// offset creator with the tool's depth contours), written as a toolpath
-// with the toolpath model's move writers.
+// The carving is the V-bit carving calculation's, region by region as its
+// form runs it.
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "import/veEntityGroup.h"
-#include "machining/mcMoveListWriter.h"
+#include "machining/mcCompositeToolpath.h"
+#include "machining/mcContourGroupToolpath.h"
+#include "machining/mcKerfexCarving.h"
+#include "machining/mcKerfexParameterData.h"
 #include "machining/mcToolData.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcVBitTool.h"
@@ -24,8 +26,8 @@
 #include "output/mcToolpathOutputData.h"
 #include "output/rlfDrawableRelief.h"
 #include "tests/support/LetterOutlines.h"
+#include "tests/support/RegionRunner.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/vdOffsetCreator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +54,6 @@ constexpr double kLineStep = 45.0;
 constexpr double kMargin = 10.0;
 constexpr double kToolDiameter = 6.0;
 constexpr double kAngle = 60.0;
-constexpr double kTolerance = 0.01;
 
 std::unique_ptr<mcTool> VBit()
 {
@@ -94,73 +95,30 @@ std::unique_ptr<vdContourGroup> Letters(int copies)
 
 struct Carving {
     std::unique_ptr<mcToolpath> toolpath;
-    // Feed, plunge and retract ends in order, as the simulation receives
-    // the moves.
-    std::vector<mcToolpathMove> moves;
     double feedLength = 0.0;
 };
 
-// The V-bit's carving of the letters as a toolpath.
+// The V-bit carving of the letters, region by region as the V-bit carving
+// form computes it.
 Carving MakeCarving(int copies)
 {
     std::unique_ptr<vdContourGroup> letters = Letters(copies);
-    VoronoiDiagram diagram;
-    diagram.Build(letters.get(), vdBuildOptions{}, nullptr);
-    std::unique_ptr<mcTool> tool = VBit();
-    vdOffsetCreator creator(true, kTolerance);
-    std::unique_ptr<vdContourGroup> carve =
-        diagram.failed ? nullptr : creator.CreateOffset(kToolDiameter / 2.0, true, diagram, tool.get());
-    Carving result;
+    const std::unique_ptr<mcTool> vbit = VBit();
     mcToolpathPosData pos;
     pos.HomeX = 0.0f;
     pos.HomeY = 0.0f;
     pos.HomeZ = 20.0f;
-    std::vector<std::vector<mcMovePoint>> paths;
-    if (carve) {
-        for (const vdContour* c : *carve) {
-            std::vector<mcMovePoint> points;
-            c->ForEachPoint(
-                [&](const gePoint3& p, int, const vdSpan&, int) {
-                    mcMovePoint m;
-                    m.x = static_cast<float>(p.x);
-                    m.y = static_cast<float>(p.y);
-                    m.z = static_cast<float>(p.z);
-                    m.a = 0.0f;
-                    if (points.empty() || !(points.back() == m))
-                        points.push_back(m);
-                    return true;
-                },
-                false, kTolerance);
-            if (points.size() >= 2)
-                paths.push_back(std::move(points));
-        }
-    }
-    mcMovePoint home;
-    home.x = pos.HomeX;
-    home.y = pos.HomeY;
-    home.z = pos.HomeZ;
-    home.a = 0.0f;
-    std::optional<mcMoveBytes> bytes = BuildMoveList([&](mcMoveListWriter& out) {
-        mcMovePoint current = home;
-        AddPointRecord(MoveStartPoint, current, out);
-        for (const auto& points : paths) {
-            AddLinkMove(pos, current, points.front(), out);
-            AddPointRecord(MoveSegmentStart, current, out);
-            for (std::size_t i = 1; i < points.size(); ++i) {
-                AddLineRecord(MoveFeed, current, points[i], out);
-                current = points[i];
-            }
-            AddRetractRecord(pos, current, out);
-            AddPointRecord(MoveSegmentEnd, current, out);
-        }
-        AddPointRecord(MoveEnd, home, out);
-        return true;
-    });
-    result.toolpath = std::make_unique<mcToolpath>(QStringLiteral("Kerfex"), VBit(), &pos, nullptr);
-    if (bytes)
-        result.toolpath->SetMoveList(std::move(*bytes));
-    result.feedLength = result.toolpath->GetStatistics().feedLength;
-    return result;
+    RegionOptions options;
+    options.recurse = true;
+    const mcKerfexParameterData parameters;
+    RegionResult result = RunRegions(*letters, *vbit, pos, [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
+        return CalculateKerfexToolpath(&diagram, parameters, pos, *vbit, nullptr, nullptr, nullptr);
+    }, options);
+    Carving carving;
+    carving.toolpath = std::move(result.toolpath);
+    if (carving.toolpath)
+        carving.feedLength = carving.toolpath->GetStatistics().feedLength;
+    return carving;
 }
 
 const Carving& CarvingOf(int copies)
@@ -180,7 +138,7 @@ public:
         SetOutputData(data);
         return true;
     }
-    bool NextToolpath(mcToolpathOutputData*) override { return false; }
+    bool NextToolpath(mcToolpathOutputData*) override { return true; }
     bool OutputMove(const mcToolpathMove& move, bool) override
     {
         moves.push_back(move);
@@ -251,6 +209,10 @@ void Simulate(benchmark::State& state)
 {
     const int copies = static_cast<int>(state.range(0));
     const Carving& carving = CarvingOf(copies);
+    if (!carving.toolpath) {
+        state.SkipWithError("the carving failed");
+        return;
+    }
     TheSimulationSettings().animate = false;
     TheSimulationSettings().showTime = false;
     // The toolpath's Simulate asks the program's sink maker for its
