@@ -15,6 +15,19 @@ enum vcCursorResource : int {
     kCursorDrawCircle = 321,
     kCursorDrawPolygon = 477,
     kCursorDrawStar = 478,
+    // The node edit tool: idle, over a handle, over a span of the edited
+    // object.
+    kCursorNodeEdit = 306,
+    kCursorNodeHandle = 313,
+    kCursorNodeSpan = 314,
+    // The measure tool: measuring, and over a span end it snaps to.
+    kCursorMeasure = 347,
+    kCursorMeasureSnap = 348,
+    // The pan tool.
+    kCursorPan = 326,
+    // The fillet tool: no corner here, and a corner it can round.
+    kCursorFillet = 479,
+    kCursorCanFillet = 480,
     // Over a rotation handle of the select tool.
     kCursorRotate = 316,
     // The select tool in transform mode.

@@ -10,3 +10,8 @@ bool vcDrawingView::PushUndoState(std::unique_ptr<umUndoRedoState> state)
         return false;
     return document->AddUndoState(std::move(state));
 }
+
+bool vcDrawingView::PanBy(const gePoint2&, const gePoint2&)
+{
+    return false;
+}

@@ -212,10 +212,76 @@ bool DrawingSign(QPainter& painter, int id)
     return true;
 }
 
+// The signs of the measuring, fillet and node cursors, in the lower right
+// quarter: a ruler, a ruler on a node, a square corner, a rounded corner,
+// a node handle, a span.
+bool ToolSign(QPainter& painter, int id)
+{
+    const QRectF box(18.5, 18.5, 11, 11);
+    QPainterPath path;
+    switch (id) {
+    case kCursorMeasure:
+    case kCursorMeasureSnap:
+        path.addRect(QRectF(box.left(), box.top() + 3, box.width(), 5));
+        for (double x = box.left() + 2; x < box.right(); x += 3) {
+            path.moveTo(x, box.top() + 3);
+            path.lineTo(x, box.top() + 5);
+        }
+        if (id == kCursorMeasureSnap)
+            path.addRect(QRectF(kCentre - 3, kCentre - 3, 6, 6));
+        break;
+    case kCursorFillet:
+        path.moveTo(box.left(), box.top());
+        path.lineTo(box.left(), box.bottom());
+        path.lineTo(box.right(), box.bottom());
+        break;
+    case kCursorCanFillet:
+        path.moveTo(box.left(), box.top());
+        path.lineTo(box.left(), box.bottom() - 6);
+        path.quadTo(box.left(), box.bottom(), box.left() + 6, box.bottom());
+        path.lineTo(box.right(), box.bottom());
+        break;
+    case kCursorNodeHandle: path.addRect(box.adjusted(2, 2, -2, -2)); break;
+    case kCursorNodeSpan:
+        path.moveTo(box.left(), box.bottom());
+        path.cubicTo(box.left() + 3, box.top(), box.right() - 3, box.top(), box.right(), box.bottom());
+        break;
+    case kCursorNodeEdit:
+        path.addRect(QRectF(box.left(), box.bottom() - 3, 3, 3));
+        path.moveTo(box.left() + 3, box.bottom() - 2);
+        path.lineTo(box.right() - 3, box.top() + 2);
+        path.addRect(QRectF(box.right() - 3, box.top(), 3, 3));
+        break;
+    default: return false;
+    }
+    Stroke(painter, path);
+    return true;
+}
+
 } // namespace
 
 std::optional<QCursor> MakeResourceCursor(int id)
 {
+    if (id == kCursorPan)
+        return QCursor(Qt::OpenHandCursor);
+    if (id == kCursorMeasure || id == kCursorMeasureSnap || id == kCursorFillet || id == kCursorCanFillet) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        CrossHair(painter);
+        ToolSign(painter, id);
+        painter.end();
+        return QCursor(pixmap, kCentre, kCentre);
+    }
+    if (id == kCursorNodeEdit || id == kCursorNodeHandle || id == kCursorNodeSpan) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        FilledArrow(painter);
+        ToolSign(painter, id);
+        painter.end();
+        return QCursor(pixmap, 0, 0);
+    }
     const bool snap = id >= kCursorSnapVerticalGuide && id <= kCursorSnapSpare;
     if (id == kCursorSmoothPolyline || id == kCursorPolyline || id == kCursorClosePolyline ||
         id == kCursorCloseSmoothPolyline || id == kCursorDrawRectangle || id == kCursorDrawEllipse ||

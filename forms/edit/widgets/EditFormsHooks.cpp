@@ -9,6 +9,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "forms/edit/widgets/CCircleForm.h"
+#include "forms/edit/widgets/EditToolCommands.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
@@ -69,6 +70,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
                         kDrawPolygon, kDrawStar, kImportBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
+    RegisterEditToolCommands(router, registrations_, [this] { beep_(); });
 }
 
 void EditFormsHooks::Run(int command)

@@ -17,12 +17,18 @@
 #include "cad/widgets/vcCadView.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
+#include "forms/edit/widgets/EditToolCommands.h"
+#include "forms/edit/widgets/uiModalRunner.h"
+#include "cad/vcSnapManager.h"
+#include "cad/vcCadContour.h"
+#include "geometry/vdContour.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
 #include "output/widgets/SheetForm.h"
 #include "util/ProfileSettings.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -134,4 +140,67 @@ TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanel
     Run(EditFormsHooks::kDrawSmoothPolyline);
     EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcDrawSmoothPolylineTool")));
     EXPECT_FALSE(Drawing().HasForm());
+}
+
+TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSnappingOptions)
+{
+    // The program's snap manager is made by its start-up phase, which this
+    // fixture leaves out.
+    vcSnapManager snap;
+    vcSnapManager* previousSnap = SetSnapManager(&snap);
+    std::vector<QString> dialogs;
+    const uiModalRunner previous = SetModalRunner([&dialogs](QDialog& dialog) {
+        dialogs.push_back(dialog.windowTitle());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    Start();
+    // Without a project the snapping options beep; the forms are disabled.
+    EXPECT_TRUE(app->Router().Query(EditToolCommand::kSnapping).Enabled());
+    EXPECT_FALSE(app->Router().Query(EditToolCommand::kOffset).Enabled());
+    Run(EditToolCommand::kSnapping);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(dialogs.empty());
+
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    for (int command : {EditToolCommand::kOffset, EditToolCommand::kJoin, EditToolCommand::kFillet,
+                        EditToolCommand::kMeasure, EditToolCommand::kWeld, EditToolCommand::kHatch, 32795})
+        EXPECT_TRUE(app->Router().Query(command).Enabled()) << command;
+    const std::pair<int, const char*> forms[] = {{EditToolCommand::kOffset, nullptr},
+                                                 {EditToolCommand::kJoin, nullptr},
+                                                 {EditToolCommand::kFillet, "vcFilletTool"},
+                                                 {EditToolCommand::kMeasure, "vcMeasureTool"}};
+    for (const auto& [command, tool] : forms) {
+        Run(command);
+        EXPECT_TRUE(Drawing().HasForm()) << command;
+        if (tool != nullptr)
+            EXPECT_TRUE(document->IsCurrentTool(QString::fromLatin1(tool))) << command;
+    }
+    Run(32795);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcPanTool")));
+
+    // Two overlapping squares welded through the command.
+    for (double at : {0.0, 5.0}) {
+        auto square = std::make_unique<vcCadContour>(std::make_unique<vdContour>(-1, 0.001));
+        square->GetContour()->AddLine({at, 0, 0}, {at + 10, 0, 0}, 1);
+        square->GetContour()->LineTo(gePoint2{at + 10, 10});
+        square->GetContour()->LineTo(gePoint2{at, 10});
+        square->GetContour()->LineTo(gePoint2{at, 0});
+        vcCadObject* raw = square.get();
+        document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+        document->GetSelection().Add(raw, true, false);
+    }
+    Run(EditToolCommand::kWeld);
+    EXPECT_EQ(document->GetLayerManager().GetActiveLayer()->Count(), 1);
+    EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 1);
+
+    // F4 in a drawing form opens the snapping options.
+    Run(EditFormsHooks::kDrawCircle);
+    auto* circle = dynamic_cast<CCircleForm*>(Drawing().HostedForm());
+    ASSERT_NE(circle, nullptr);
+    QTest::keyClick(circle->Control(CCircleForm::kCentreX), Qt::Key_F4);
+    Settle();
+    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("Ajustes de Pinzamientos")});
+    SetModalRunner(previous);
+    SetSnapManager(previousSnap);
 }

@@ -1,0 +1,169 @@
+#include "forms/edit/widgets/COffsetForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "geometry/vdContourGroup.h"
+#include "import/CadEngineBinding.h"
+#include "import/veEntityGroup.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+#include "util/widgets/uiControlId.h"
+#include "voronoi/vdProgress.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kSection = QStringLiteral("Offset");
+constexpr int kCalculating = 116;
+// The HTML flag of the program's message boxes.
+constexpr unsigned kHtmlBox = 0x80;
+
+// The distance and the side outlive the form for the rest of the run.
+double& SharedDistance()
+{
+    static double distance = COffsetForm::kDefaultDistance;
+    return distance;
+}
+
+int& SharedSide()
+{
+    static int side = COffsetForm::kOutside;
+    return side;
+}
+
+} // namespace
+
+COffsetForm::COffsetForm()
+{
+    LoadSettings();
+}
+
+COffsetForm::~COffsetForm()
+{
+    CadSetAutoSelRect(1);
+}
+
+double COffsetForm::Distance()
+{
+    return SharedDistance();
+}
+
+int COffsetForm::CurrentSide()
+{
+    return SharedSide();
+}
+
+void COffsetForm::LoadSettings()
+{
+    const double distance = GetProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    SharedDistance() = std::isfinite(distance) && distance >= 0.0 ? distance : kDefaultDistance;
+    const int side = GetProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
+    SharedSide() = side == kInside ? kInside : kOutside;
+    squareCorners_ = GetProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
+}
+
+void COffsetForm::SaveSettings() const
+{
+    WriteProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    WriteProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
+    WriteProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
+}
+
+void COffsetForm::BuildControls()
+{
+    auto* sides = new QButtonGroup(this);
+    AddPicture(kOutsidePicture, {8, 8}, true);
+    AddRadio(kOutsideRadio, QStringLiteral("Afuera / Derecha"), {48, 14, 170, 20}, sides);
+    AddPicture(kInsidePicture, {8, 44}, true);
+    AddRadio(kInsideRadio, QStringLiteral("Adentro / Izquierda"), {48, 50, 170, 20}, sides);
+    AddLabel(kNoControlId, QStringLiteral("Distancia:"), {8, 88, 70, 20});
+    AddEdit(kDistance, {80, 86, 80, 22});
+    AddLabel(kUnits, QStringLiteral("unidades"), {164, 88, 60, 20});
+    auto* square = new QCheckBox(QStringLiteral("Crear esquinas de desplazamiento.."), this);
+    square->setGeometry(8, 118, 220, 20);
+    SetControlId(square, kSquareCorners);
+    AddButton(IDOK, QStringLiteral("Compensar"), {8, 150, 100, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {114, 150, 100, 26});
+    resize(230, 186);
+
+    connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
+            [this] { PostCloseEditingForm(this); });
+}
+
+void COffsetForm::Exchange(bool save)
+{
+    if (save) {
+        SharedDistance() = std::fabs(Number(kDistance));
+        SharedSide() = IsChecked(kInsideRadio) ? kInside : kOutside;
+        return;
+    }
+    Check(SharedSide() == kInside ? kInsideRadio : kOutsideRadio, true);
+    SetNumber(kDistance, SharedDistance());
+}
+
+bool COffsetForm::OnInitDialog()
+{
+    BuildControls();
+    if (!uiEditForm::OnInitDialog())
+        return false;
+    Exchange(false);
+    if (KorvaneCadDoc* document = Document())
+        document->SetSelectToolMode(0, 0);
+    Check(kSquareCorners, squareCorners_);
+    SetUnitsLabels({kUnits});
+    return true;
+}
+
+void COffsetForm::OnApply()
+{
+    Exchange(true);
+    KorvaneCadDoc* document = Document();
+    const double distance = SharedDistance();
+    if (distance == 0.0 || !std::isfinite(distance) || document == nullptr) {
+        Beep();
+        return;
+    }
+    const veEntityGroup sources(*document);
+    if (sources.GetCount() == 0) {
+        MessageBoxById(kNothingSelected, kHtmlBox);
+        return;
+    }
+    std::unique_ptr<vdContourGroup> contours = document->CreateContourGroup(&sources, nullptr, false);
+    if (!contours)
+        return;
+    const int removed =
+        contours->RemoveDuplicates(IsMetric() ? kDuplicateToleranceMM : kDuplicateToleranceInches);
+    if (removed > 0)
+        MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
+                                        {QStringLiteral("0"), QString::number(removed),
+                                         QString::number(contours->Count())}),
+                       kHtmlBox);
+    if (contours->IsEmpty())
+        return;
+
+    const double signedDistance = SharedSide() == kOutside ? distance : -distance;
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
+    std::unique_ptr<vdContourGroup> offsets =
+        contours->OffsetOpenAndClosed(signedDistance, 0.0, 1, true, false, progress.get());
+    if (progress)
+        progress->Close();
+    if (!offsets)
+        return;
+    squareCorners_ = IsChecked(kSquareCorners);
+    if (squareCorners_ && !offsets->IsEmpty())
+        offsets->MakeOffsetsSquare(distance, SharedSide() == kOutside, kCornerLimitFactor * distance,
+                                   document->GetFineTolerance());
+    if (!offsets->IsEmpty()) {
+        document->AddContourGroupToDrawing(std::move(offsets), false, true, kOffsetText, false);
+        document->RedrawView();
+    }
+    SaveSettings();
+}
