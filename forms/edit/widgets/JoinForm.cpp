@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,18 @@ bool IsUntouched(const vdContour& piece, const Source& source)
     return piece.IsOpen() && piece.GetSpanCount() == source.spans && piece.StartPoint2D() == source.start &&
            piece.EndPoint2D() == source.end;
 }
+
+// Sets the flag for as long as it lives, however the scope is left.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& flag_;
+};
 
 } // namespace
 
@@ -171,37 +184,46 @@ void JoinForm::ClearCounts()
     EnableControl(IDOK, false);
 }
 
+bool JoinForm::ReadTolerance()
+{
+    tolerance_ = Number(kTolerance);
+    if (tolerance_ > 0.0)
+        return true;
+    ClearCounts();
+    return false;
+}
+
+std::unique_ptr<vdContourGroup> JoinForm::SourceContours(KorvaneCadDoc& document)
+{
+    std::unique_ptr<vdContourGroup> contours =
+        veEntityGroup(document).GetCount() > 0 ? SelectedContours(document) : nullptr;
+    if (!contours)
+        ClearCounts();
+    return contours;
+}
+
 void JoinForm::RefreshCounts()
 {
-    if (Control(kTolerance) == nullptr)
+    if (Control(kTolerance) == nullptr || !ReadTolerance())
         return;
-    tolerance_ = Number(kTolerance);
-    if (!(tolerance_ > 0.0)) {
-        ClearCounts();
-        return;
-    }
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
     vcSelectionList& selection = document->GetSelection();
-    busy_ = true;
-    int removed = selection.RemoveOfKind(RUNTIME_CLASS(vcCadObjectGroup));
-    if (const CRuntimeClass* text = ClassRegistry::Instance().Find("txtBlock"))
-        removed += selection.RemoveOfKind(text);
-    busy_ = false;
+    int removed = 0;
+    {
+        BusyScope busy(busy_);
+        removed = selection.RemoveOfKind(RUNTIME_CLASS(vcCadObjectGroup));
+        if (const CRuntimeClass* text = ClassRegistry::Instance().Find("txtBlock"))
+            removed += selection.RemoveOfKind(text);
+    }
     if (removed > 0) {
         document->UpdateSelectionStatus();
         document->RedrawView();
     }
-    if (veEntityGroup(*document).GetCount() == 0) {
-        ClearCounts();
+    std::unique_ptr<vdContourGroup> contours = SourceContours(*document);
+    if (!contours)
         return;
-    }
-    std::unique_ptr<vdContourGroup> contours = SelectedContours(*document);
-    if (!contours) {
-        ClearCounts();
-        return;
-    }
     vdContourRejoiner rejoiner;
     Counts counts = FillRejoiner(*contours, rejoiner);
     SetText(kClosedBefore, QString::number(counts.closedBefore));
@@ -222,25 +244,15 @@ void JoinForm::RefreshCounts()
 
 void JoinForm::OnJoin()
 {
-    tolerance_ = Number(kTolerance);
-    if (!(tolerance_ > 0.0)) {
-        ClearCounts();
+    if (!ReadTolerance())
         return;
-    }
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
-    std::unique_ptr<vdContourGroup> contours =
-        veEntityGroup(*document).GetCount() > 0 ? SelectedContours(*document) : nullptr;
-    if (!contours) {
-        ClearCounts();
+    std::unique_ptr<vdContourGroup> contours = SourceContours(*document);
+    if (!contours)
         return;
-    }
-    struct BusyScope {
-        bool& flag;
-        explicit BusyScope(bool& f) : flag(f) { flag = true; }
-        ~BusyScope() { flag = false; }
-    } busy(busy_);
+    std::optional<BusyScope> busy(std::in_place, busy_);
 
     std::map<std::array<std::uint32_t, 4>, Source> sources;
     for (const vdContour* contour : *contours) {
@@ -279,7 +291,7 @@ void JoinForm::OnJoin()
             document->AbortUndoBatch(batch);
     }
     document->RedrawView();
-    busy_ = false;
+    busy.reset();
     RefreshCounts();
     SaveSettings();
 }

@@ -19,6 +19,11 @@
 #include "cad/vcSelectionMonitor.h"
 #include "forms/edit/widgets/uiEditForm.h"
 
+#include <memory>
+
+class KorvaneCadDoc;
+class vdContourGroup;
+
 class DZ_EXPORT JoinForm : public uiEditForm, public vcSelectionMonitor {
 public:
     static constexpr int kTemplateId = 249;
@@ -52,6 +57,10 @@ protected:
 private:
     void BuildControls();
     void ClearCounts();
+    // The typed tolerance; the counts cleared when it is not above 0.
+    bool ReadTolerance();
+    // The selection's contours; the counts cleared when there are none.
+    std::unique_ptr<vdContourGroup> SourceContours(KorvaneCadDoc& document);
     void LoadSettings();
     void SaveSettings() const;
 
