@@ -7,6 +7,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/umUndoBatch.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
@@ -274,4 +275,20 @@ TEST_F(BooleanFixture, AHatchedSquareIsOneGroupOfLinesAndOpenVectorsGiveNothing)
                     1e-6);
     }
     EXPECT_TRUE(check.OneStep());
+}
+
+TEST_F(BooleanFixture, AnAbortedBatchLeavesNeitherTheChangeNorAStep)
+{
+    Square(0, 0, 10);
+    Square(20, 0, 10);
+    document.GetSelection().Clear();
+    Square(40, 0, 10);
+    UndoBytesCheck check = Check();
+    umUndoBatch batch([this](std::unique_ptr<umUndoRedoState> state) { return document.AddUndoState(std::move(state)); },
+                      KorvaneCadDoc::kWeldText);
+    EXPECT_FALSE(document.DeleteSelection().IsEmpty());
+    EXPECT_EQ(Layer().Count(), 2);
+    EXPECT_TRUE(document.AbortUndoBatch(batch));
+    EXPECT_TRUE(check.Unchanged());
+    EXPECT_EQ(Layer().Count(), 3);
 }

@@ -14,6 +14,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <cmath>
@@ -37,6 +39,26 @@ int& SharedSide()
     static int side = COffsetForm::kOutside;
     return side;
 }
+
+// A wrapping caption that ticks its check box when clicked.
+class CheckBoxCaption : public QLabel {
+public:
+    CheckBoxCaption(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(text, parent), box_(box)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && box_->isEnabled())
+            box_->click();
+    }
+
+private:
+    QCheckBox* box_;
+};
 
 } // namespace
 
@@ -86,12 +108,16 @@ void COffsetForm::BuildControls()
     AddLabel(kNoControlId, QStringLiteral("Distancia:"), {8, 88, 70, 20});
     AddEdit(kDistance, {80, 86, 80, 22});
     AddLabel(kUnits, QStringLiteral("unidades"), {164, 88, 60, 20});
-    auto* square = new QCheckBox(QStringLiteral("Crear esquinas de desplazamiento.."), this);
-    square->setGeometry(8, 118, 220, 20);
+    // The caption is longer than the tool box is wide: it wraps beside the
+    // box, and a click on it ticks the box as a click on the box does.
+    auto* square = new QCheckBox(this);
+    square->setGeometry(8, 118, 20, 20);
     SetControlId(square, kSquareCorners);
-    AddButton(IDOK, QStringLiteral("Compensar"), {8, 150, 100, 26});
-    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {114, 150, 100, 26});
-    resize(230, 186);
+    auto* caption = new CheckBoxCaption(QStringLiteral("Crear esquinas de desplazamiento.."), square, this);
+    caption->setGeometry(28, 116, 196, 36);
+    AddButton(IDOK, QStringLiteral("Compensar"), {8, 158, 100, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {114, 158, 100, 26});
+    resize(230, 194);
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,

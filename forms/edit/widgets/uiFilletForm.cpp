@@ -6,6 +6,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,10 +67,13 @@ void uiFilletForm::BuildControls()
     QLabel* instruction = AddLabel(kNoControlId,
                                    QStringLiteral("Selecciona una esquina para redondear \r\nla intersección con un "
                                                   "arco tangente."),
-                                   {8, 62, 220, 40});
-    instruction->setWordWrap(true);
-    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {8, 110, 100, 26});
-    resize(236, 146);
+                                   {8, 60, 222, 36});
+    // The text breaks its line itself; a smaller face keeps each line whole.
+    QFont small = instruction->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    instruction->setFont(small);
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {8, 104, 100, 26});
+    resize(236, 140);
 
     connect(qobject_cast<QLineEdit*>(Control(kRadius)), &QLineEdit::textChanged, this,
             [this] { SharedRadius() = Number(kRadius); });

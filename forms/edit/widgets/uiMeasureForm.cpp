@@ -80,7 +80,7 @@ uiMeasureForm::~uiMeasureForm()
 void uiMeasureForm::BuildControls()
 {
     auto* modes = new QButtonGroup(this);
-    AddRadio(kMeasureRadio, QStringLiteral("Medir entre 2 puntos"), {8, 6, 230, 20}, modes, true);
+    AddRadio(kMeasureRadio, QStringLiteral("Medir entre 2 puntos"), {8, 6, 230, 20}, modes);
     // A caption and two coordinate rows.
     const auto pointRows = [this](int y, int heading, const char* caption, int xLabel, int x, int yLabel, int yValue) {
         AddLabel(heading, QString::fromUtf8(caption), {16, y, 200, 18});
@@ -100,7 +100,7 @@ void uiMeasureForm::BuildControls()
     valueRow(142, kDxLabel, "Distancia X:", kDx);
     valueRow(160, kDyLabel, "Distancia Y:", kDy);
 
-    AddRadio(kPropertiesRadio, QStringLiteral("Propiedades de tramo/contorno"), {8, 186, 230, 20}, modes, true);
+    AddRadio(kPropertiesRadio, QStringLiteral("Propiedades de tramo/contorno"), {8, 186, 230, 20}, modes);
     AddPicture(kLinePicture, {206, 208}, false);
     AddPicture(kBezierPicture, {206, 208}, false);
     AddPicture(kArcPicture, {206, 208}, false);
