@@ -22,6 +22,7 @@
 #include "resources/StringTable.h"
 #include "text/plPlateDocument.h"
 #include "text/plTextLine.h"
+#include "text/plToolpathDisplayState.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"
 #include "text/txtVariable.h"
@@ -361,6 +362,7 @@ void plPlateProduction::Run::ShowSheets()
 void plPlateProduction::Run::ShowFirstSheetToolpaths()
 {
     mcToolpathManager& manager = TheToolpathManager();
+    drawing_.AddUndoState(std::make_unique<plToolpathDisplayState>(kRunDescription, manager));
     manager.HideAllToolpaths();
     std::vector<GUID> shown;
     for (int i = 0; i < manager.GetCount(); ++i) {
@@ -390,11 +392,13 @@ void plPlateProduction::Run::Finish(bool keep)
     if (keep)
         return;
     // The cancel takes back everything the run did, as one undo would,
-    // and leaves nothing to redo.
+    // and leaves nothing to redo; the template is selected again.
     umUndoManager& undo = document_.UndoManager();
     if (recorded)
         undo.Undo(&drawing_);
     undo.ClearRedo();
+    drawing_.GetSelection().AppendList(&owner_.template_, false);
+    drawing_.UpdateSelectionStatus();
     document_.RedrawView();
 }
 
