@@ -780,7 +780,7 @@ std::optional<plPlateProduction::FieldRecord> plPlateProduction::ParseFieldRecor
     return result;
 }
 
-void plPlateProduction::ApplyFieldData(const QString& text)
+void plPlateProduction::ApplyFieldData(txtVariableList& variables, const QString& text)
 {
     qsizetype from = 0;
     while (from < text.size()) {
@@ -791,7 +791,7 @@ void plPlateProduction::ApplyFieldData(const QString& text)
         from = end + 1;
         if (!record)
             continue;
-        txtVariable* variable = variables_.FindByName(record->name);
+        txtVariable* variable = variables.FindByName(record->name);
         if (!variable)
             continue;
         variable->SetColumn(record->column);
@@ -829,7 +829,7 @@ void plPlateProduction::LoadFromDocument()
     createToolpaths = parameters.GetBool(kCreateToolpathsKey, createToolpaths);
     layout.LoadFromParameters(parameters);
     data.LoadFromParameters(parameters);
-    ApplyFieldData(parameters.GetString(kFieldDataKey, QString()));
+    ApplyFieldData(variables_, parameters.GetString(kFieldDataKey, QString()));
 }
 
 void plPlateProduction::SaveSettings() const

@@ -119,7 +119,7 @@ public:
     // digits and decimals within their limits; nothing otherwise.
     static std::optional<FieldRecord> ParseFieldRecord(const QString& record);
     // Applies each record to the first variable of its name.
-    void ApplyFieldData(const QString& data);
+    static void ApplyFieldData(txtVariableList& variables, const QString& data);
 
     // ---- Steps of the run, for the tests ----------------------------------------
     struct FilledText {
