@@ -38,7 +38,7 @@
 #include "text/plDataFileImport.h"
 #include "text/plPlateProduction.h"
 #include "text/plTextLine.h"
-#include "text/tests/support/TextFixtures.h"
+#include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"
 #include "text/txtLine.h"
@@ -60,16 +60,6 @@ constexpr double kTolerance = 0.001;
 QString SourceFile(const char* path)
 {
     return QStringLiteral(DZ_SOURCE_DIR "/") + QLatin1String(path);
-}
-
-std::unique_ptr<vdContour> Rectangle(double x0, double y0, double x1, double y1)
-{
-    auto c = std::make_unique<vdContour>(-1, kTolerance);
-    c->AddLine2D({x0, y0}, {x1, y0}, 1);
-    c->AddLine2D({x1, y0}, {x1, y1}, 1);
-    c->AddLine2D({x1, y1}, {x0, y1}, 1);
-    c->AddLine2D({x0, y1}, {x0, y0}, 1);
-    return c;
 }
 
 // Stands in for the profile form's recalculation of the toolpath manager
@@ -130,65 +120,16 @@ private:
 struct PlateRunFixture : ::testing::Test {
     ScopedTestProfile profile;
     utRecordingMessageSink messages;
-    TestDocumentHost docHost;
-    KorvaneCadDoc document{docHost};
+    PlateProject project;
+    KorvaneCadDoc& document = project.document;
     PlateProjectDocument plates{document};
-    PrivateFontConfig fonts{{DejaVuSansFile()}};
     ProfileRecalculation recalculation{document};
-    std::function<KorvaneCadDoc*()> previousSource;
-    mcMaterialSource previousMaterial;
-    mcToolpathUndoStore toolpathStore{TheToolpathManager()};
-    umToolpathStore* previousStore = SetToolpathStore(&toolpathStore);
-    vcCadLayer* userLayer = nullptr;
-    vcCadObject* rectangle = nullptr;
-    std::vector<vcCadObject*> templateObjects;
+    vcCadLayer* userLayer = project.layer;
+    vcCadObject* rectangle = project.templateObjects.front();
 
-    PlateRunFixture()
-    {
-        previousSource = SetCadDocumentSource([this] { return &document; });
-        docHost.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
-                                  mcMaterialBlock::kTopSurface);
-        previousMaterial = SetApplicationMaterialSource([this] { return &docHost.material; });
-        TheToolpathManager().RemoveAllToolpaths();
-        auto layer = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
-        userLayer = layer.get();
-        document.GetLayerManager().AddLayer(std::move(layer), -1);
-    }
-    ~PlateRunFixture() override
-    {
-        document.GetSelection().Clear();
-        TheToolpathManager().RemoveAllToolpaths();
-        SetApplicationMaterialSource(std::move(previousMaterial));
-        SetCadDocumentSource(std::move(previousSource));
-        SetToolpathStore(previousStore);
-    }
-
-    vcCadObject* Add(std::unique_ptr<vcCadObject> object)
-    {
-        vcCadObject* raw = object.get();
-        userLayer->AddObject(std::move(object));
-        return raw;
-    }
-
-    txtBlock* AddText(const QString& text, const gePoint2& anchor, double height)
-    {
-        txtAutoLayout settings;
-        settings.fontName = kDejaVuSans;
-        settings.justification = txtBlock::kCentre;
-        settings.anchor = anchor;
-        settings.height = height;
-        std::unique_ptr<txtBlock> block = settings.CreateTextBlock(text);
-        EXPECT_TRUE(block);
-        return static_cast<txtBlock*>(Add(std::move(block)));
-    }
-
-    // The template: the rectangle with its profile toolpath and the two
-    // texts, selected.
+    // The template's profile toolpath, and the template selected.
     void MakeTemplate()
     {
-        rectangle = Add(std::make_unique<vcCadContour>(Rectangle(100, 100, 140, 115)));
-        txtBlock* name = AddText(QStringLiteral("!!Nombre!!"), {120, 106}, 5);
-        txtBlock* number = AddText(QStringLiteral("!!Num!!"), {120, 101}, 3);
         veEntityGroup vectors(document);
         vectors.AddGuid(rectangle->GetId());
         mcProfileToolpathData data;
@@ -198,15 +139,9 @@ struct PlateRunFixture : ::testing::Test {
             ProfileRecalculation::Calculate(document, QStringLiteral("Perfil 1"), *EndMill6(), data, vectors);
         ASSERT_TRUE(toolpath);
         ASSERT_TRUE(TheToolpathManager().AddToolpath(toolpath));
-        templateObjects = {rectangle, name, number};
         SelectTemplate();
     }
-    void SelectTemplate()
-    {
-        document.GetSelection().Clear();
-        for (vcCadObject* object : templateObjects)
-            document.GetSelection().Add(object, true, false);
-    }
+    void SelectTemplate() { project.SelectTemplate(); }
 
     // The dialog's state for the run: the committed data file, "Nombre"
     // from its first column, "Num" a counter of three digits, 3 x 2 plates.
@@ -377,7 +312,6 @@ TEST_F(PlateRunFixture, SevenRowsMakeTwoSheetsOfNamedAndNumberedPlatesWithTheirT
             layer->DeleteAllObjects();
             document.GetLayerManager().RemoveLayer(layer);
         }
-        userLayer->DeleteAllObjects();
         userLayer->SetVisible(true);
         document.GetLayerManager().SetActiveLayer(userLayer);
     }
@@ -392,8 +326,8 @@ TEST_F(PlateRunFixture, OneUndoGivesBackTheDocumentAUserLayerNamedLikeASheetIncl
     auto own = std::make_unique<vcCadLayer>(QStringLiteral("hoja 2"));
     vcCadLayer* ownLayer = own.get();
     document.GetLayerManager().AddLayer(std::move(own), -1);
-    ownLayer->AddObject(std::make_unique<vcCadContour>(Rectangle(200, 150, 210, 160)));
-    ownLayer->AddObject(std::make_unique<vcCadContour>(Rectangle(220, 150, 230, 160)));
+    ownLayer->AddObject(PlateRectangle(200, 150, 210, 160));
+    ownLayer->AddObject(PlateRectangle(220, 150, 230, 160));
     document.GetLayerManager().SetActiveLayer(userLayer);
     const QByteArray drawing = StoredDrawing();
     const QByteArray toolpaths = StoredToolpaths();
@@ -515,7 +449,7 @@ TEST(PlateRun, ARunThatEndsEarlyClosesItsBatchAndSaysWhy)
     utRecordingMessageSink messages;
     FailingPasteDocument document;
     document.layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
-    auto square = std::make_unique<vcCadContour>(Rectangle(0, 0, 20, 20));
+    auto square = PlateRectangle(0, 0, 20, 20);
     vcCadObject* raw = square.get();
     document.layers.GetActiveLayer()->AddObject(std::move(square));
     document.selection.Add(raw, true, false);
@@ -564,7 +498,7 @@ TEST_F(PlateRunFixture, TemplateObjectsOnASheetLayerLeaveTheTemplate)
     auto sheet = std::make_unique<vcCadLayer>(QStringLiteral("HOJA 3"));
     vcCadLayer* sheetLayer = sheet.get();
     document.GetLayerManager().AddLayer(std::move(sheet), -1);
-    auto lost = std::make_unique<vcCadContour>(Rectangle(0, 0, 5, 5));
+    auto lost = PlateRectangle(0, 0, 5, 5);
     vcCadObject* onSheet = lost.get();
     sheetLayer->AddObject(std::move(lost));
     document.GetSelection().Add(onSheet, true, false);

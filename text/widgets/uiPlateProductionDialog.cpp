@@ -236,7 +236,7 @@ bool uiPlateProductionDialog::OnInitDialog()
     DoDataExchange(false);
     showing_ = false;
     list_->SetExtendedStyle(0, kListFullRowSelect | kListGridLines);
-    dataBox_->setPlainText(production_->data.GetText());
+    ShowDataText(production_->data.GetText());
     ParseDataText();
     FillVariableList();
     RefreshAssignmentList();
@@ -458,6 +458,15 @@ bool uiPlateProductionDialog::DoDataExchange(bool save)
     return StoreVariable();
 }
 
+void uiPlateProductionDialog::ShowDataText(QString text)
+{
+    // The box holds lines, not line ends.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    dataBox_->setPlainText(text);
+}
+
 void uiPlateProductionDialog::ParseDataText()
 {
     plTextData& data = production_->data;
@@ -535,7 +544,7 @@ void uiPlateProductionDialog::ImportDataFile()
     }
     if (read.text.isEmpty())
         MessageBoxById(plDataFileImport::kNoDataMessage, kMessageType);
-    dataBox_->setPlainText(read.text);
+    ShowDataText(read.text);
 }
 
 void uiPlateProductionDialog::OnCalculate()

@@ -89,6 +89,8 @@ private:
     // when typed digits or decimals were refused.
     bool DoDataExchange(bool save);
     void ReadLayoutControls();
+    // The text (lines ending in CR LF) into the data box, which parses it.
+    void ShowDataText(QString text);
     void FillVariableList();
     void RefreshVariableRow(int row);
     void RefreshAssignmentList();
