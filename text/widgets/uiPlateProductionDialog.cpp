@@ -140,9 +140,9 @@ void uiPlateProductionDialog::BuildControls()
     c.Check(kCreateToolpaths, QStringLiteral("Crear trayect herram."), {18, 436, 200, 20});
 
     // Right column: the data and the variables.
-    c.BoldLabel(kDataHeading, QStringLiteral("Datos para grabar"), {300, 8, 330, 18});
+    c.BoldLabel(kDataHeading, QStringLiteral("Datos para grabar"), {300, 8, 400, 18});
     dataBox_ = new QPlainTextEdit(this);
-    dataBox_->setGeometry(300, 28, 330, 110);
+    dataBox_->setGeometry(300, 28, 400, 110);
     dataBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
     SetControlId(dataBox_, kDataBox);
     c.Label(kSeparatorLabel, QStringLiteral("Separador"), {300, 144, 70, 20});
@@ -156,37 +156,37 @@ void uiPlateProductionDialog::BuildControls()
         separators_->setId(c.FindButton(id), id);
     c.Check(kHeadings, QStringLiteral("Primera fila: nombres de columnas"), {300, 190, 250, 20});
     c.Button(kImport, QStringLiteral("Importar de archivo..."), {300, 214, 160, 26});
-    c.Label(kRowCountLabel, QStringLiteral("Número de placas:"), {470, 218, 110, 20});
-    c.Edit(kRowCount, {582, 216, 48, 22})->setReadOnly(true);
-    c.BoldLabel(kVariablesHeading, QStringLiteral("Asignación de variables"), {300, 248, 330, 18});
+    c.Label(kRowCountLabel, QStringLiteral("Número de placas:"), {540, 218, 110, 20});
+    c.Edit(kRowCount, {652, 216, 48, 22})->setReadOnly(true);
+    c.BoldLabel(kVariablesHeading, QStringLiteral("Asignación de variables"), {300, 248, 400, 18});
     list_ = new CListCtrlEx(this);
-    list_->setGeometry(300, 268, 170, 150);
+    list_->setGeometry(300, 268, 190, 150);
     SetControlId(list_, kVariableList);
     list_->InsertColumn(0, ResourceString(kNameColumn));
     list_->InsertColumn(1, ResourceString(kTypeColumn));
-    c.Label(kVariableLabel, QStringLiteral("Variable"), {478, 268, 60, 20});
-    c.BoldLabel(kVariableName, QString(), {540, 268, 90, 20});
-    c.Label(kAssignmentLabel, QStringLiteral("Asignada a"), {478, 292, 70, 20});
+    c.Label(kVariableLabel, QStringLiteral("Variable"), {498, 270, 80, 20});
+    c.BoldLabel(kVariableName, QString(), {580, 270, 120, 20});
+    c.Label(kAssignmentLabel, QStringLiteral("Asignada a"), {498, 294, 80, 20});
     assignment_ = new QComboBox(this);
-    assignment_->setGeometry(540, 290, 90, 22);
+    assignment_->setGeometry(580, 292, 120, 22);
     SetControlId(assignment_, kAssignment);
-    c.Label(kTypeLabel, QStringLiteral("Tipo"), {478, 318, 60, 20});
+    c.Label(kTypeLabel, QStringLiteral("Tipo"), {498, 320, 80, 20});
     type_ = new QComboBox(this);
-    type_->setGeometry(540, 316, 90, 22);
+    type_->setGeometry(580, 318, 120, 22);
     SetControlId(type_, kType);
-    c.BoldLabel(kFormatHeading, QStringLiteral("Formato del número"), {478, 344, 160, 18});
-    c.Label(kDigitsLabel, QStringLiteral("Número de cifras"), {478, 364, 110, 20});
-    c.Edit(kDigits, {590, 362, 40, 22});
-    c.Label(kDecimalsLabel, QStringLiteral("Número de decimales"), {478, 388, 110, 20});
-    c.Edit(kDecimals, {590, 386, 40, 22});
-    c.Label(kStartLabel, QStringLiteral("Valor inicial"), {478, 412, 110, 20});
-    c.Edit(kStart, {590, 410, 40, 22});
-    c.Label(kIncrementLabel, QStringLiteral("Incremento"), {478, 436, 110, 20});
-    c.Edit(kIncrement, {590, 434, 40, 22});
+    c.BoldLabel(kFormatHeading, QStringLiteral("Formato del número"), {498, 346, 200, 18});
+    c.Label(kDigitsLabel, QStringLiteral("Número de cifras"), {498, 366, 140, 20});
+    c.Edit(kDigits, {640, 364, 60, 22});
+    c.Label(kDecimalsLabel, QStringLiteral("Número de decimales"), {498, 390, 140, 20});
+    c.Edit(kDecimals, {640, 388, 60, 22});
+    c.Label(kStartLabel, QStringLiteral("Valor inicial"), {498, 414, 140, 20});
+    c.Edit(kStart, {640, 412, 60, 22});
+    c.Label(kIncrementLabel, QStringLiteral("Incremento"), {498, 438, 140, 20});
+    c.Edit(kIncrement, {640, 436, 60, 22});
 
-    c.Button(IDOK, QStringLiteral("Calcular"), {440, 470, 90, 28});
-    c.Button(IDCANCEL, QStringLiteral("Cerrar"), {540, 470, 90, 28});
-    resize(640, 508);
+    c.Button(IDOK, QStringLiteral("Calcular"), {510, 474, 90, 28});
+    c.Button(IDCANCEL, QStringLiteral("Cerrar"), {610, 474, 90, 28});
+    resize(710, 512);
 }
 
 void uiPlateProductionDialog::Connect()
@@ -256,7 +256,9 @@ void uiPlateProductionDialog::FillVariableList()
         return;
     const int typeWidth = std::max(ResourceString(kTypeColumnWidth).toInt(), kNarrowestTypeColumn);
     list_->SetColumnWidth(1, typeWidth);
-    list_->SetColumnWidth(0, list_->viewport()->width() * 98 / 100 - typeWidth);
+    // The list's own width: its viewport has no size before it is shown.
+    const int room = list_->width() - 2 * list_->frameWidth();
+    list_->SetColumnWidth(0, room * 98 / 100 - typeWidth);
     for (int i = 0; i < variables.Count(); ++i) {
         const txtVariable& v = *variables.Get(i);
         list_->InsertItem(i, v.GetName(), 0, static_cast<quintptr>(i));
