@@ -186,6 +186,12 @@ TEST_F(PasteAlongFixture, TooManyCopiesGiveAMessageAndNothingIsMade)
     Click(form->Control(uiEditForm::IDOK));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("1000001")));
+    // A huge typed number of copies, the same.
+    Tick(form->Control(uiPasteAlongVectors::kUseCount));
+    Type(form->Control(uiPasteAlongVectors::kCount), QStringLiteral("2000000000"));
+    Click(form->Control(uiEditForm::IDOK));
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_TRUE(sink.Messages()[1].text.contains(QStringLiteral("2000000000")));
     EXPECT_EQ(UndoCount(), before);
     EXPECT_EQ(document.GetLayerManager().LayerCount(), 1);
     EXPECT_EQ(Layer().Count(), 2);
