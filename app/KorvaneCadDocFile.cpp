@@ -9,6 +9,7 @@
 #include "app/KorvaneCadDoc.h"
 
 #include "app/KorvaneDocumentHost.h"
+#include "app/MemoryProjectStorage.h"
 #include "app/ProjectStorage.h"
 #include "app/ProjectStreamOwner.h"
 #include "app/ReportFileError.h"
@@ -17,6 +18,7 @@
 #include "cad/vcSnapGrid.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "resources/StringTable.h"
@@ -432,6 +434,34 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
     host_.PostCommand(kSetTitleCommand);
     host_.PostCommand(kShow2dViewCommand);
     SetModifiedFlag(false);
+    return true;
+}
+
+// ---- Snapshots in memory -----------------------------------------------------------------
+
+bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
+{
+    MemoryProjectStorage storage;
+    if (ProjectWriter(*this, storage).Write(QString()) != 0)
+        return false;
+    out = storage.TakeSnapshot();
+    return true;
+}
+
+bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
+{
+    MemoryProjectStorage storage(snapshot);
+    LoadedProject loaded;
+    if (ProjectReader(*this, storage, loaded).Read(QString()) != 0) {
+        loaded.Discard();
+        return false;
+    }
+    // The toolpaths are replaced by copies of the same ids whose previews
+    // come with the restored drawing: the monitor that removes a removed
+    // toolpath's preview must not take them.
+    previewMonitor_.reset();
+    CommitLoaded(loaded);
+    AttachPreviewMonitor();
     return true;
 }
 

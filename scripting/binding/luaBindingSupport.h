@@ -43,6 +43,17 @@ void luaConstructValue(const luabind::argument& self, const T& value)
     rep->set_instance(new (storage) Holder(std::move(object), luabind::detail::registered_class<T>::id, naked));
 }
 
+// The same for a value class that cannot be copied (a tool description).
+template <class T>
+void luaConstructValue(const luabind::argument& self, std::unique_ptr<T> object)
+{
+    using Holder = luabind::detail::pointer_holder<std::unique_ptr<T>, T>;
+    luabind::detail::object_rep* rep = luabind::touserdata<luabind::detail::object_rep>(self);
+    void* naked = object.get();
+    void* storage = rep->allocate(sizeof(Holder));
+    rep->set_instance(new (storage) Holder(std::move(object), luabind::detail::registered_class<T>::id, naked));
+}
+
 // ---- Ownership -------------------------------------------------------------
 
 // Takes an object away from the script for a receiver that adopts it. Only
