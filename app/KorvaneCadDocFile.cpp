@@ -400,14 +400,21 @@ void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
         loaded.grid->ApplyLoaded();
         grid_ = std::move(loaded.grid);
     }
-    // A project's layers replace the document's, in their stored order.
+    // A project's layers replace the document's, in their stored order. The
+    // new ones come in before the old ones go, so that the manager is never
+    // without layers: a monitor that asks for the active layer meanwhile
+    // (the layer panels do) would otherwise make one, and the old layers
+    // would never be all gone.
     selection_.Clear();
-    while (!layers_.GetLayers().empty())
-        layers_.RemoveLayer(layers_.GetLayers().front().get());
+    std::vector<vcCadLayer*> old;
+    for (const auto& layer : layers_.GetLayers())
+        old.push_back(layer.get());
     while (!loaded.layers.GetLayers().empty()) {
         std::unique_ptr<vcCadLayer> layer = loaded.layers.RemoveLayer(loaded.layers.GetLayers().front().get());
         layers_.AddLayer(std::move(layer), layers_.LayerCount());
     }
+    for (vcCadLayer* layer : old)
+        layers_.RemoveLayer(layer);
     layers_.SetActiveLayer(nullptr);
     for (ProjectStreamOwner* owner : loaded.loadedOwners)
         owner->CommitLoad();

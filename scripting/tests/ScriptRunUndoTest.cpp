@@ -10,6 +10,7 @@
 #include "cad/umVectorCreateState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcCadLayerMonitor.h"
 #include "geometry/vdContour.h"
 #include "machining/mcToolpathManager.h"
 #include "scripting/luaScriptEngine.h"
@@ -166,6 +167,39 @@ TEST_F(ScriptRuns, NothingTheRunPushesReachesTheHistoryFromBefore)
                                       "return true end\n");
     // Twenty previews came and went: nothing changed.
     EXPECT_EQ(Undo().GetUndoCount(), earlier);
+}
+
+// Asks for the active layer whenever the layers change, as the layer panels
+// do (which makes a layer when none is left); gives up after `limit` asks so
+// that a test of a loop that never ends can end.
+class ActiveLayerAsker : public vcCadLayerMonitor {
+public:
+    explicit ActiveLayerAsker(vcCadLayerManager& layers) : vcCadLayerMonitor(&layers), layers_(layers) {}
+    void OnLayersChanged() override
+    {
+        if (++asks < kLimit)
+            layers_.GetActiveLayer();
+    }
+    static constexpr int kLimit = 1000;
+    int asks = 0;
+
+private:
+    vcCadLayerManager& layers_;
+};
+
+// Putting a snapshot back emptied the document's layers one by one while a
+// panel asked for the active layer, which made a new layer each time the
+// last one went: the undo never ended.
+TEST_F(ScriptRuns, UndoingARunWhileAPanelWatchesTheLayersEnds)
+{
+    ActiveLayerAsker panel(documents.Doc().GetLayerManager());
+    const ProjectSnapshot before = Snapshot();
+    luaScriptRunner::RunClipboardText(Script("return true"));
+    documents.Doc().OnEditUndo();
+    EXPECT_LT(panel.asks, 20);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_NE(documents.Doc().GetLayerManager().ActiveLayer(), nullptr);
+    EXPECT_TRUE(documents.Doc().GetLayerManager().ActiveLayer()->IsOrdinary());
 }
 
 TEST(ScriptRunsWithoutDocument, ARunThatMadeTheDocumentLeavesNoStateAndACancelClosesIt)
