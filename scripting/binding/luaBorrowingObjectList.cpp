@@ -3,36 +3,16 @@
 #include "cad/vcCadObject.h"
 #include "scripting/binding/luaBindingSupport.h"
 
-#include <unordered_set>
-
 bool luaBorrowingObjectList::Borrow(vcCadObject& object, bool atHead)
 {
     DropDeadObjects();
-    cells_[&object] = luaCellRef(object.Liveness());
+    cells_.Remember(object);
     return atHead ? AddHead(&object) : AddTail(&object);
 }
 
 void luaBorrowingObjectList::DropDeadObjects()
 {
-    const std::uint64_t deaths = CObjectLiveness::DeathCount();
-    if (deaths == deathsSeen_)
-        return;
-    deathsSeen_ = deaths;
-    bool dropped = false;
-    std::unordered_set<const vcCadObject*> present;
-    for (Position p = begin(); p != end();) {
-        const Position at = p++;
-        const auto cell = cells_.find(*at);
-        if (cell == cells_.end() || !cell->second.IsAlive()) {
-            Unlink(at);
-            dropped = true;
-        } else {
-            present.insert(*at);
-        }
-    }
-    for (auto it = cells_.begin(); it != cells_.end();)
-        it = present.count(it->first) ? std::next(it) : cells_.erase(it);
-    if (dropped)
+    if (cells_.DropDead(begin(), end(), [this](Position at) { Unlink(at); }))
         luaListChanged(*this);
 }
 

@@ -10,10 +10,7 @@
 // ties them to the list's script value.
 
 #include "cad/vcCadObjectList.h"
-#include "scripting/binding/luaCellRef.h"
-
-#include <cstdint>
-#include <unordered_map>
+#include "scripting/binding/luaBorrowedCells.h"
 
 class luaBorrowingObjectList : public vcCadObjectList {
 public:
@@ -25,6 +22,5 @@ public:
     void DropDeadObjects();
 
 private:
-    std::unordered_map<const vcCadObject*, luaCellRef> cells_;
-    std::uint64_t deathsSeen_ = 0;
+    luaBorrowedCells<vcCadObject> cells_;
 };

@@ -199,19 +199,10 @@ void SetMarkerColour(vcCadMarker& m, double red, double green, double blue) { m.
 
 // ---- Casts and builders -----------------------------------------------------------------
 
-// The cast gives the very value it was given when the object is of the
-// kind: no copy, no change of owner.
 template <class Kind>
 luabind::object CastObject(const luabind::argument& value)
 {
-    const vcCadObject* object = luabind::object_cast<const vcCadObject*>(value);
-    if (!object || !dynamic_cast<const Kind*>(object))
-        return luabind::object();
-    lua_State* L = value.interpreter();
-    value.push(L);
-    luabind::object same(luabind::from_stack(L, -1));
-    lua_pop(L, 1);
-    return same;
+    return luaSameValueIfKind<vcCadObject, Kind>(value);
 }
 
 ObjectRef CreateCadContour(const vdContour* contour)

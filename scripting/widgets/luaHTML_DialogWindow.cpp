@@ -153,6 +153,35 @@ std::optional<int> ParseInteger(const QString& text)
     return value;
 }
 
+// Reads the number fields the page sent, in order (nothing for a field the
+// page did not send); false, with the message naming the field, at the
+// first that holds no number.
+template <class Value, class Parse>
+bool ReadNumbers(const std::vector<luaHTML_Dialog::Field<Value>>& fields, const QJsonObject& values, Parse parse,
+                 std::vector<std::optional<Value>>& read)
+{
+    for (const auto& field : fields) {
+        std::optional<Value> value;
+        if (values.contains(field.id)) {
+            value = parse(values.value(field.id).toString());
+            if (!value) {
+                MessageBoxText(ResourceString(kNotANumber, field.id.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+                return false;
+            }
+        }
+        read.push_back(value);
+    }
+    return true;
+}
+
+template <class Value>
+void Take(std::vector<luaHTML_Dialog::Field<Value>>& fields, const std::vector<std::optional<Value>>& read)
+{
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (read[i])
+            fields[i].value = *read[i];
+}
+
 } // namespace
 
 void luaHTML_DialogBridge::ok(const QString& values)
@@ -261,39 +290,16 @@ bool luaHTML_DialogWindow::Accept(const QJsonObject& values)
 
     // Every number first: one that is no number changes nothing.
     std::vector<std::optional<double>> readNumbers;
-    for (const auto& field : dialog_.numbers) {
-        std::optional<double> read;
-        if (numbers.contains(field.id)) {
-            read = ParseNumber(numbers.value(field.id).toString());
-            if (!read) {
-                MessageBoxText(ResourceString(kNotANumber, field.id.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
-                return false;
-            }
-        }
-        readNumbers.push_back(read);
-    }
     std::vector<std::optional<int>> readIntegers;
-    for (const auto& field : dialog_.integers) {
-        std::optional<int> read;
-        if (integers.contains(field.id)) {
-            read = ParseInteger(integers.value(field.id).toString());
-            if (!read) {
-                MessageBoxText(ResourceString(kNotANumber, field.id.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
-                return false;
-            }
-        }
-        readIntegers.push_back(read);
-    }
+    if (!ReadNumbers(dialog_.numbers, numbers, &ParseNumber, readNumbers) ||
+        !ReadNumbers(dialog_.integers, integers, &ParseInteger, readIntegers))
+        return false;
 
     for (auto& field : dialog_.texts)
         if (texts.contains(field.id))
             field.value = texts.value(field.id).toString();
-    for (std::size_t i = 0; i < dialog_.numbers.size(); ++i)
-        if (readNumbers[i])
-            dialog_.numbers[i].value = *readNumbers[i];
-    for (std::size_t i = 0; i < dialog_.integers.size(); ++i)
-        if (readIntegers[i])
-            dialog_.integers[i].value = *readIntegers[i];
+    Take(dialog_.numbers, readNumbers);
+    Take(dialog_.integers, readIntegers);
     for (auto& field : dialog_.checkBoxes)
         if (checks.contains(field.id))
             field.value = checks.value(field.id).toBool();
