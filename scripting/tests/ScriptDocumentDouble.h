@@ -6,7 +6,9 @@
 // script asks of the application, answers the tool database form with a
 // tool a test gives, and registers the toolpath side's stream owners, so
 // that the document's snapshots hold the toolpaths as a project file does.
-// Everything is registered while the double lives.
+// Everything is registered while the double lives, and the profile (which
+// undoing a run writes the job's position data to) lies in a folder of its
+// own meanwhile, never in the user's settings.
 
 #include "app/HeadlessDocumentHost.h"
 #include "app/KorvaneCadDoc.h"
@@ -21,7 +23,10 @@
 #include "scripting/luaDocumentHost.h"
 #include "util/MetricUnits.h"
 
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -50,6 +55,7 @@ public:
     // an open document, unless `open` is false.
     explicit ScriptDocumentDouble(bool open = true)
     {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
         previousHost_ = SetDocumentHost(this);
         previousUnits_ = SetMetricUnitsSource([this] { return host.material.InMM(); });
         previousMaterial_ = SetApplicationMaterialSource([this] { return &host.material; });
@@ -73,6 +79,8 @@ public:
         SetApplicationMaterialSource(std::move(previousMaterial_));
         SetMetricUnitsSource(std::move(previousUnits_));
         SetDocumentHost(previousHost_);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
     ScriptDocumentDouble(const ScriptDocumentDouble&) = delete;
     ScriptDocumentDouble& operator=(const ScriptDocumentDouble&) = delete;
@@ -122,6 +130,7 @@ private:
         document->OnNewDocument();
     }
 
+    QTemporaryDir profile_;
     ToolpathStreamOwners owners_;
     luaDocumentHost* previousHost_ = nullptr;
     std::function<bool()> previousUnits_;
