@@ -148,11 +148,6 @@ ObjectRef ObjectAt(vcCadLayer& layer, const luaPosition& position)
 
 // ---- CadLayerManager -----------------------------------------------------------------------
 
-vcCadLayerManager::Layers& LayersOf(vcCadLayerManager& manager)
-{
-    return const_cast<vcCadLayerManager::Layers&>(manager.GetLayers());
-}
-
 bool AddLayer(vcCadLayerManager& manager, LayerRef& layer, int position)
 {
     if (layer.Address() == nullptr)
