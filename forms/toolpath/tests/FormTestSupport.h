@@ -20,12 +20,14 @@
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/widgets/utTaskPanelDlg.h"
 
 #include <QDir>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,10 +42,17 @@ public:
     QString InstallFolder() override { return folder_; }
     mcMaterialBlock& MaterialBlock() override { return block_; }
     void CloseToolpathForm() override { ++closes; }
+    void ReplaceToolpathForm(std::unique_ptr<utTaskPanelDlg> form, int group, int caption, int image) override
+    {
+        replacement = std::move(form);
+        replacementPlace = {group, caption, image};
+    }
     void PostCommand(int commandId) override { posted.push_back(commandId); }
     void InvalidateMainFrame() override { ++invalidations; }
 
     int closes = 0;
+    std::unique_ptr<utTaskPanelDlg> replacement;
+    std::vector<int> replacementPlace;
     int invalidations = 0;
     std::vector<int> posted;
 
@@ -60,9 +69,12 @@ public:
     bool HasSimulationMaterial() const override { return true; }
     void Show3dView() override { ++shown3d; }
     void ShowToolpathPreviewForm() override { ++previewForms; }
+    bool IsMoveKindDrawn(int command) const override { return drawn.count(command) == 0 || drawn.at(command); }
+    void SetMoveKindDrawn(int command, bool on) override { drawn[command] = on; }
 
     int shown3d = 0;
     int previewForms = 0;
+    std::map<int, bool> drawn;
 
 private:
     uiToolpathViews* previous_ = nullptr;
