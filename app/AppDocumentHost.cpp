@@ -5,6 +5,7 @@
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "resources/StringTable.h"
 #include "util/widgets/uiFileDialogs.h"
@@ -71,6 +72,16 @@ bool AppDocumentHost::IsDrawingEditable()
 void AppDocumentHost::ShowToolpathTab()
 {
     app_.ShowToolpathTab();
+}
+
+vcDrawingFormLink* AppDocumentHost::HostedDrawingForm()
+{
+    return HostedDrawingFormLink();
+}
+
+bool AppDocumentHost::CloseDrawingToolboxForm()
+{
+    return CloseHostedForm();
 }
 
 void AppDocumentHost::ShowCursorPosition(const gePoint2& world)

@@ -40,6 +40,8 @@ public:
     void OnDocumentClosed() override;
     bool IsDrawingEditable() override;
     void ShowToolpathTab() override;
+    vcDrawingFormLink* HostedDrawingForm() override;
+    bool CloseDrawingToolboxForm() override;
 
     // Hosts a material form in the tool box (group 489, caption 158,
     // image 489).

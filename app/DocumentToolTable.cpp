@@ -2,7 +2,17 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "cad/vcBitmapSelectTool.h"
+#include "cad/vcDrawCircleTool.h"
+#include "cad/vcDrawEllipseTool.h"
+#include "cad/vcDrawPolygonTool.h"
+#include "cad/vcDrawPolylineTool.h"
+#include "cad/vcDrawRectangleTool.h"
+#include "cad/vcDrawStarTool.h"
 #include "cad/vcSelectTool.h"
+#include "cad/vcToolpathTabTool.h"
+#include "cad/vcTxtEntryTool.h"
+#include "cad/vcTxtKernTool.h"
+#include "cad/vcZoomTool.h"
 
 namespace {
 
@@ -19,6 +29,33 @@ std::unique_ptr<vcCadTool> MakeBitmapSelectTool(KorvaneCadDoc& document)
     return std::make_unique<vcBitmapSelectTool>(QStringLiteral("vcBitmapSelectTool"), &document);
 }
 
+// The shape tools find their forms in the drawing tool box.
+template <class Tool>
+std::unique_ptr<vcCadTool> MakeShapeTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<Tool>(QString::fromLatin1(Tool::GetThisClass()->className), &document);
+}
+
+// The polyline tool draws straight segments, or curves with smooth joins;
+// each with its cursor and the cursor that closes the path.
+std::unique_ptr<vcCadTool> MakePolylineTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcDrawPolylineTool>(QStringLiteral("vcDrawPolylineTool"), &document, 257, 327, false);
+}
+
+std::unique_ptr<vcCadTool> MakeSmoothPolylineTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcDrawPolylineTool>(QStringLiteral("vcDrawSmoothPolylineTool"), &document, 256, 328,
+                                                true);
+}
+
+// The text, tab and zoom tools are made with their own names.
+template <class Tool>
+std::unique_ptr<vcCadTool> Make(KorvaneCadDoc& document)
+{
+    return std::make_unique<Tool>(&document);
+}
+
 } // namespace
 
 const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
@@ -28,18 +65,18 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
     static const std::array<DocumentToolSlot, kDocumentToolCount> table = {{
         {"vcSelectTool", MakeSelectTool},
         {"vcHandleEditTool", nullptr},
-        {"vcDrawRectangleTool", nullptr},
-        {"vcDrawEllipseTool", nullptr},
-        {"vcDrawCircleTool", nullptr},
-        {"vcDrawPolygonTool", nullptr},
-        {"vcDrawStarTool", nullptr},
-        {"vcTxtEntryTool", nullptr},
-        {"vcTextEditTool", nullptr},
-        {"vcToolpathTabTool", nullptr},
-        {"vcZoomTool", nullptr},
+        {"vcDrawRectangleTool", MakeShapeTool<vcDrawRectangleTool>},
+        {"vcDrawEllipseTool", MakeShapeTool<vcDrawEllipseTool>},
+        {"vcDrawCircleTool", MakeShapeTool<vcDrawCircleTool>},
+        {"vcDrawPolygonTool", MakeShapeTool<vcDrawPolygonTool>},
+        {"vcDrawStarTool", MakeShapeTool<vcDrawStarTool>},
+        {"vcTxtEntryTool", &Make<vcTxtEntryTool>},
+        {"vcTextEditTool", &Make<vcTxtKernTool>},
+        {"vcToolpathTabTool", &Make<vcToolpathTabTool>},
+        {"vcZoomTool", &Make<vcZoomTool>},
         {"vcPanTool", nullptr},
-        {"vcDrawPolylineTool", nullptr},
-        {"vcDrawSmoothPolylineTool", nullptr},
+        {"vcDrawPolylineTool", MakePolylineTool},
+        {"vcDrawSmoothPolylineTool", MakeSmoothPolylineTool},
         {"vcBitmapSelectTool", MakeBitmapSelectTool},
         {"vcMeasureTool", nullptr},
         {"vcFilletTool", nullptr},

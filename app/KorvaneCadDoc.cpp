@@ -308,6 +308,16 @@ void KorvaneCadDoc::SetSelectToolMode(int mode, int subMode)
     RedrawView();
 }
 
+vcDrawingFormLink* KorvaneCadDoc::HostedDrawingForm()
+{
+    return host_.HostedDrawingForm();
+}
+
+bool KorvaneCadDoc::CloseDrawingToolboxForm()
+{
+    return host_.CloseDrawingToolboxForm();
+}
+
 void KorvaneCadDoc::SelectNodeEditTool()
 {
     SelectTool(kHandleEditTool);

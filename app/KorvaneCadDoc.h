@@ -122,6 +122,7 @@ public:
     void ShowToolpathTab() override;
     vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
     vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
+    void MarkModified() override { SetModifiedFlag(true); }
 
     umUndoManager& GetUndoManager() { return undo_; }
     vcGuideLineManager& GetGuideManager() { return *guides_; }
@@ -146,8 +147,11 @@ public:
     void SelectTool(const QString& name);
     bool IsCurrentTool(const QString& name) const;
     // True when "vcSelectTool" is current; its mode goes to *mode.
-    bool IsSelectToolActive(int* mode = nullptr) const;
-    void SetSelectToolMode(int mode, int subMode);
+    bool IsSelectToolActive(int* mode = nullptr) const override;
+    void SetSelectToolMode(int mode, int subMode) override;
+    // The drawing tool box's form, through the host.
+    vcDrawingFormLink* HostedDrawingForm() override;
+    bool CloseDrawingToolboxForm() override;
     void SelectNodeEditTool();
 
     // ---- Undo --------------------------------------------------------------

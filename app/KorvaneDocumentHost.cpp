@@ -10,3 +10,13 @@ bool KorvaneDocumentHost::IsDrawingEditable()
 void KorvaneDocumentHost::ShowToolpathTab()
 {
 }
+
+vcDrawingFormLink* KorvaneDocumentHost::HostedDrawingForm()
+{
+    return nullptr;
+}
+
+bool KorvaneDocumentHost::CloseDrawingToolboxForm()
+{
+    return false;
+}

@@ -18,6 +18,7 @@
 
 class mcMachineProperties;
 class mcMaterialBlock;
+class vcDrawingFormLink;
 
 class DZ_EXPORT KorvaneDocumentHost {
 public:
@@ -67,4 +68,10 @@ public:
     // Closes the drawing tool box's form and shows the toolpath pane
     // (nothing by default).
     virtual void ShowToolpathTab();
+
+    // The drawing tool box's hosted form as the drawing tools see it (null
+    // by default), and closing it as the drawing forms' close handler does
+    // without choosing a tool (false by default: no form was hosted).
+    virtual vcDrawingFormLink* HostedDrawingForm();
+    virtual bool CloseDrawingToolboxForm();
 };

@@ -8,7 +8,9 @@
 #include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
 #include "app/ToolpathFormHooks.h"
+#include "forms/edit/widgets/EditFormsHooks.h"
 #include "scripting/widgets/ScriptingHooks.h"
+#include "text/widgets/TextHooks.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -30,7 +32,9 @@ int main(int argc, char* argv[])
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
         app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
+        app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
+        app.AddStartupHooks(std::make_unique<TextHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -1,5 +1,6 @@
 #include "cad/vcBitmapSelectTool.h"
 
+#include "cad/vcCadBitmap.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcSelectionList.h"
@@ -21,11 +22,12 @@ bool vcBitmapSelectTool::Activate(vcDrawingView* view)
         selection.Clear();
         document->UpdateSelectionStatus();
     }
-    // The bitmap's editing tint comes with the bitmap kind; the view shows
-    // the tool's state afresh.
-    const vcCadObject* only = selection.GetHead();
-    if (only != nullptr && only->IsBitmap() && view != nullptr)
+    // A selected bitmap shows the tint of its editing state at once.
+    auto* bitmap = dynamic_cast<vcCadBitmap*>(selection.GetHead());
+    if (bitmap != nullptr && bitmap->IsSelected() && view != nullptr) {
+        bitmap->UpdateDrawPalette(view);
         view->InvalidateView(true);
+    }
     return true;
 }
 

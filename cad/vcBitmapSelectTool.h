@@ -2,7 +2,7 @@
 // The select tool the bitmap commands make current: single picks (no box,
 // Shift does not add) and no transform mode, so no handles, drags or
 // nudges. Activated, it keeps a selection of exactly one object and clears
-// any other.
+// any other; a selected bitmap takes its editing tint at once.
 
 #include "cad/vcSelectTool.h"
 

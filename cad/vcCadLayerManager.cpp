@@ -131,14 +131,15 @@ bool vcCadLayerManager::SetActiveLayer(vcCadLayer* layer)
     if (layer) {
         active_ = layer;
     } else {
-        active_ = layers_.empty() ? nullptr : layers_.front().get();
-        if (active_ && (!active_->IsVisible() || !active_->IsOrdinary())) {
-            const auto usable = std::find_if(layers_.begin(), layers_.end(), [](const auto& candidate) {
-                return candidate->IsVisible() && candidate->IsOrdinary();
-            });
-            if (usable != layers_.end())
-                active_ = usable->get();
-        }
+        // Never a bitmap or system layer: new objects must not land on the
+        // preview or the bitmap layer. Without any ordinary layer none is
+        // active until GetActiveLayer chooses or makes one.
+        const auto usable = std::find_if(layers_.begin(), layers_.end(), [](const auto& candidate) {
+            return candidate->IsVisible() && candidate->IsOrdinary();
+        });
+        const auto ordinary = std::find_if(layers_.begin(), layers_.end(),
+                                           [](const auto& candidate) { return candidate->IsOrdinary(); });
+        active_ = usable != layers_.end() ? usable->get() : ordinary != layers_.end() ? ordinary->get() : nullptr;
     }
     TellActiveChanged();
     return true;

@@ -63,8 +63,9 @@ public:
     // Unlinks (the layer keeps its manager pointer); null when not in the
     // list.
     std::unique_ptr<vcCadLayer> RemoveLayer(vcCadLayer* layer);
-    // Null chooses the first layer, or the first visible ordinary one when
-    // the first is hidden, a bitmap or a system layer. Tells the monitors
+    // Null chooses the first visible ordinary layer, else the first hidden
+    // one, never a bitmap or system layer: with no ordinary layer none is
+    // active until GetActiveLayer chooses or makes one. Tells the monitors
     // even when nothing changed.
     bool SetActiveLayer(vcCadLayer* layer);
     // Chooses one first when none is set (making a layer when none is

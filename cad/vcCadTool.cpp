@@ -100,10 +100,17 @@ void vcCadTool::ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const g
     if (view == nullptr || snap == nullptr || !snap->GetSettings().cursorText || world.IsInvalid())
         return;
     const QString text = QStringLiteral("X:%1\nY:%2").arg(FormatLength(world.x), FormatLength(world.y));
+    ShowTipText(view, text, pixel.x + kTipOffsetX, pixel.y + kTipOffsetY, true);
+}
+
+void vcCadTool::ShowTipText(vcDrawingView* view, const QString& text, int x, int y, bool anchorLeft)
+{
+    if (view == nullptr)
+        return;
     // A tip still shown would lose its pixels: put them back first.
     HideCursorTip(view);
     std::unique_ptr<vcSavedPixels> saved;
-    if (view->DrawTextBox(text, pixel.x + kTipOffsetX, pixel.y + kTipOffsetY, &tipRect_, &saved, true, true, kTipText))
+    if (view->DrawTextBox(text, x, y, &tipRect_, &saved, true, anchorLeft, kTipText))
         tipBackground_ = std::move(saved);
 }
 

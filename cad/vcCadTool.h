@@ -102,6 +102,9 @@ public:
     // pixels it saves; nothing without a view, with the snap manager's
     // cursor texts off or for an unset point.
     virtual void ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& world);
+    // Any text as the cursor tip, starting at (x, y) or, with anchorLeft
+    // false, ending at x; a shown tip is hidden first.
+    void ShowTipText(vcDrawingView* view, const QString& text, int x, int y, bool anchorLeft);
     // Puts the pixels under a shown tip back (when a view is given) and
     // forgets them.
     virtual void HideCursorTip(vcDrawingView* view);

@@ -64,3 +64,5 @@ void vcCanvas::FillPixelCircle(const vcPixel& centre, int radius, utColourRef co
     }
     FillPixelPolygon(outline.data(), static_cast<int>(outline.size()), colour);
 }
+
+void vcCanvas::DrawImage(const QImage&, const vcPixel&, const vcPixel&) {}

@@ -30,6 +30,8 @@
 
 #include <vector>
 
+class QImage;
+
 // A client pixel: x to the right, y downwards from the top-left corner.
 struct vcPixel {
     int x = 0;
@@ -67,6 +69,11 @@ public:
     // polylines; the 2D view and the recording canvas fill them.
     virtual void FillPixelPolygon(const vcPixel* points, int count, utColourRef colour);
     virtual void FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour);
+
+    // Draws the picture stretched into the pixels from topLeft up to, not
+    // including, bottomRight; pixels whose colour is fully transparent are
+    // left as they are. Canvases that show no pictures leave it empty.
+    virtual void DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight);
 
     void SetPen(utColourRef colour, bool dotted);
     utColourRef PenColour() const { return penColour_; }

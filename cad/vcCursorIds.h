@@ -4,6 +4,17 @@
 // shapes have their own ids (vcSystemCursor).
 
 enum vcCursorResource : int {
+    // The polyline tools: drawing, and over the first node (closing).
+    kCursorSmoothPolyline = 256,
+    kCursorPolyline = 257,
+    kCursorClosePolyline = 327,
+    kCursorCloseSmoothPolyline = 328,
+    // The shape tools.
+    kCursorDrawRectangle = 319,
+    kCursorDrawEllipse = 320,
+    kCursorDrawCircle = 321,
+    kCursorDrawPolygon = 477,
+    kCursorDrawStar = 478,
     // Over a rotation handle of the select tool.
     kCursorRotate = 316,
     // The select tool in transform mode.

@@ -39,6 +39,25 @@ void vcDrawingDocument::ShowToolpathTab()
 {
 }
 
+bool vcDrawingDocument::IsSelectToolActive(int*) const
+{
+    return false;
+}
+
+void vcDrawingDocument::SetSelectToolMode(int, int)
+{
+}
+
+vcDrawingFormLink* vcDrawingDocument::HostedDrawingForm()
+{
+    return nullptr;
+}
+
+bool vcDrawingDocument::CloseDrawingToolboxForm()
+{
+    return false;
+}
+
 vcGuideLineManager* vcDrawingDocument::FindGuideManager()
 {
     return nullptr;
@@ -92,3 +111,5 @@ void vcDrawingDocument::DeleteGuideAt(vcDrawingView* view, const gePoint2& point
     if (const vcGuideLine* guide = FindGuideAt(*view, point))
         DeleteGuide(view, guide, true);
 }
+
+void vcDrawingDocument::MarkModified() {}

@@ -13,6 +13,7 @@
 #include <memory>
 
 class umUndoRedoState;
+class vcDrawingFormLink;
 class vcCadLayerManager;
 class vcDrawingView;
 class vcGuideLine;
@@ -40,6 +41,22 @@ public:
     // Closes the drawing form and shows the toolpath pane.
     virtual void ShowToolpathTab();
 
+    // True when the select tool is the current tool; its mode goes to *mode
+    // (when given). False in a document without tools.
+    virtual bool IsSelectToolActive(int* mode) const;
+
+    // Makes the select tool current and sets its mode (0 selection,
+    // 1 transform) and sub-mode; nothing in a document without tools.
+    virtual void SetSelectToolMode(int mode, int subMode);
+
+    // The form the drawing tool box hosts, as the drawing tools see it;
+    // null when the box hosts none (or a form that is no drawing form).
+    virtual vcDrawingFormLink* HostedDrawingForm();
+    // Closes the form the drawing tool box hosts, whatever its kind, and
+    // refills the tool box with its command groups when the form had taken
+    // it whole; false when no form was hosted.
+    virtual bool CloseDrawingToolboxForm();
+
     // The document's guide lines and snap grid; null in a document without.
     virtual vcGuideLineManager* FindGuideManager();
     virtual vcSnapGrid* FindSnapGrid();
@@ -61,4 +78,7 @@ public:
     // While the guides are visible, deletes the guide FindGuideAt finds and
     // redraws.
     void DeleteGuideAt(vcDrawingView* view, const gePoint2& point);
+    // Marks the document modified for a change that records no undo state
+    // (holding tabs); nothing in a document that keeps no such mark.
+    virtual void MarkModified();
 };

@@ -1,8 +1,10 @@
 #include "fuzz/FuzzModelSamples.h"
 
+#include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
+#include "cad/vcCadMarker.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
@@ -30,6 +32,17 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathDepths.h"
 #include "machining/mcToolpathPosData.h"
+#include "fuzz/FuzzSupport.h"
+#include "text/txtArcText.h"
+#include "text/txtBaseCurve.h"
+#include "text/txtLine.h"
+#include "text/txtWord.h"
+#include "text/txtBlock.h"
+#include "text/txtChar.h"
+#include "text/txtConstraints.h"
+#include "text/txtFont.h"
+#include "text/txtKerningPairs.h"
+#include "text/txtKorvaneChar.h"
 #include "util/GuidFunctions.h"
 #include "util/ScaleColour.h"
 
@@ -72,6 +85,39 @@ std::unique_ptr<vcCadObjectGroup> NestedGroup()
     outer->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 10, 20)));
     outer->AddObject(std::move(inner));
     return outer;
+}
+
+// A font whose letters are squares with an arc side and whose pair "AV"
+// kerns, so that text samples need no installed font.
+class SquareFont : public txtFont {
+public:
+    SquareFont() : txtFont(kOwnFormat)
+    {
+        name_ = QStringLiteral("Cuadros");
+        kerning_ = std::make_unique<txtKerningPairs>(std::vector<txtKerningPairs::Pair>{{'A', 'V', -50}}, 0.01);
+    }
+    std::unique_ptr<txtChar> GetChar(int code, txtChar* previous) override
+    {
+        auto outline = std::make_unique<vdContourGroup>();
+        if (code != ' ')
+            outline->AddTail(SampleArcSquare(0.1, 0.0, 0.6));
+        auto character = std::make_unique<txtChar>(code, GetDescriptor(), std::move(outline), code == ' ' ? 0.3 : 0.8);
+        KernWithPrevious(previous, *character, 1.0);
+        return character;
+    }
+    QString GetDescriptor() override { return CommonDescriptor() + QStringLiteral("1,0,"); }
+};
+
+// Two lines of text, bent onto an arc and moved.
+std::unique_ptr<txtBlock> TextBlock()
+{
+    SquareFont font;
+    auto block = std::make_unique<txtBlock>(QStringLiteral("AV A\nVA"), font, gePoint2{0, 0}, geVector2{1, 0}, false);
+    block->ScaleToHeightAt(10.0, gePoint2{5, 5}, txtBlock::kCentre);
+    block->CreateArcText();
+    block->GetArcText()->DragHandle(txtArcText::kBendUp, gePoint2{20, 40}, false, gePoint2{});
+    block->Transform(RotationMatrix2D(gePoint2{0, 0}, 30.0));
+    return block;
 }
 
 } // namespace
@@ -178,6 +224,35 @@ std::unique_ptr<mcProfileToolpath> SampleProfileToolpath()
                                                mcLeadData(), &group, nullptr, false, 0.001, nullptr, nullptr);
 }
 
+std::unique_ptr<vcCadBitmap> SampleBitmap()
+{
+    QImage picture(6, 4, QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(200, 30, 30), qRgb(30, 200, 90), qRgb(255, 255, 255)});
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            picture.setPixel(x, y, static_cast<uint>((x + y) % 4));
+    return std::make_unique<vcCadBitmap>(picture, gePoint2(5, 5), 30, 20);
+}
+
+std::unique_ptr<vcCadBitmap> SampleReducedBitmap()
+{
+    QImage picture(16, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, x == y ? qRgba(0, 0, 0, 0) : qRgb(x * 16, y * 32, 255 - x * 8));
+    auto bitmap = std::make_unique<vcCadBitmap>(picture, gePoint2(-10, 0), 16, 8);
+    bitmap->SetBrightness(60);
+    return bitmap;
+}
+
+std::unique_ptr<vcCadMarker> SampleMarker()
+{
+    auto marker = std::make_unique<vcCadMarker>("Origen", gePoint2(12.5, -3), 7);
+    marker->SetColour(0.2, 0.4, 1.0);
+    marker->SetFillPreview(true);
+    return marker;
+}
+
 std::unique_ptr<vcCadLayerManager> SampleDrawing()
 {
     auto drawing = std::make_unique<vcCadLayerManager>();
@@ -253,5 +328,24 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     paths->AddTail(SampleArcSquare(20, 0, 4));
     auto preview = std::make_unique<vcCadToolpathPreview>(NewUuid(), std::move(paths), 1, 3.175, false, false);
     objects.push_back(std::move(preview));
+    objects.push_back(SampleBitmap());
+    objects.push_back(SampleMarker());
+
+    std::unique_ptr<txtBlock> text = TextBlock();
+    // Each part of a text, as a record of its own.
+    objects.push_back(text->GetArcText()->Copy());
+    objects.push_back(text->GetBaseCurve()->Clone());
+    objects.push_back(text->GetLine(0)->Copy());
+    objects.push_back(LoadObjectBytes(StoreObjectBytes(*text->GetLine(0)->GetWord(2)), nullptr));
+    objects.push_back(text->GetLine(1)->Characters().front()->Copy());
+    objects.push_back(std::move(text));
+    auto constraints = std::make_unique<txtConstraints>(2, 1, 3, 2);
+    constraints->bottom = txtConstraintValue{1.5, true};
+    objects.push_back(std::move(constraints));
+    objects.push_back(std::make_unique<txtKerningPairs>(
+        std::vector<txtKerningPairs::Pair>{{'T', 'o', -80}, {'A', 'V', -120}}, 0.001));
+    auto glyph = std::make_unique<vdContourGroup>();
+    glyph->AddTail(SampleArcSquare(0, 0, 1));
+    objects.push_back(std::make_unique<txtKorvaneChar>('B', 1.2, std::move(glyph)));
     return objects;
 }

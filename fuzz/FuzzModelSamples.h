@@ -21,7 +21,9 @@ class mcDrillingToolpath;
 class mcProfileToolpath;
 class mcTool;
 class mcToolpath;
+class vcCadBitmap;
 class vcCadLayerManager;
+class vcCadMarker;
 class vdContour;
 
 // A closed square from (x, y) with an arc for its right side.
@@ -48,3 +50,10 @@ std::unique_ptr<mcProfileToolpath> SampleProfileToolpath();
 std::unique_ptr<vcCadLayerManager> SampleDrawing();
 // One object of every stored class of the model library.
 std::vector<std::unique_ptr<CObject>> SampleModelObjects();
+
+// A 6 x 4 picture of four colours in a 30 x 20 frame at (5, 5).
+std::unique_ptr<vcCadBitmap> SampleBitmap();
+// A picture reduced from many colours, with fully transparent pixels.
+std::unique_ptr<vcCadBitmap> SampleReducedBitmap();
+// A marker with a label, selected-fill red.
+std::unique_ptr<vcCadMarker> SampleMarker();

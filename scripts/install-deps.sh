@@ -15,9 +15,13 @@ PACKAGES=(
   # libraries
   libboost-dev
   qt6-base-dev qt6-base-dev-tools
+  # image formats Qt does not read itself (TIFF for imported bitmaps)
+  qt6-image-formats-plugins
   libgsf-1-dev
   libpolyclipping-dev
-  libfreetype-dev
+  libfreetype-dev libfontconfig-dev
+  # fonts of the text tests (DejaVu comes below), and the single-line font's source for tools/
+  fonts-urw-base35 hershey-fonts-data
   zlib1g-dev
   # printer list (CUPS) and the print server the printer tests start
   libcups2-dev cups

@@ -4,6 +4,7 @@
 #include "cad/widgets/vcCadView.h"
 
 #include "cad/widgets/vcCursorPixmaps.h"
+#include "cad/widgets/vcRulerBarOrganizer.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
@@ -190,10 +191,13 @@ vcCadView::vcCadView(QWidget* parent) : QAbstractScrollArea(parent)
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
     RecomputeVisibleBox();
+    rulers_ = std::make_unique<vcRulerBarOrganizer>(*this);
+    rulers_->Attach(true, true);
 }
 
 vcCadView::~vcCadView()
 {
+    rulers_.reset();
     if (captured_)
         viewport()->releaseMouse();
     AttachDocument(nullptr);
@@ -369,6 +373,31 @@ void vcCadView::FillPixelCircle(const vcPixel& centre, int radius, utColourRef c
     scope.Touch(box.adjusted(-1, -1, 1, 1));
 }
 
+void vcCadView::DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight)
+{
+    const QRect target(QPoint(topLeft.x, topLeft.y), QPoint(bottomRight.x - 1, bottomRight.y - 1));
+    if (image.isNull() || target.isEmpty())
+        return;
+    // Only the part within the client area is scaled and drawn.
+    const QRect shown = target.intersected(QRect(0, 0, width_, height_));
+    if (shown.isEmpty())
+        return;
+    PaintScope scope(*this, false);
+    QPainter* painter = scope.Painter();
+    if (painter == nullptr)
+        return;
+    if (image.cacheKey() != shownImageKey_) {
+        shownImage_ = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        shownImageKey_ = image.cacheKey();
+    }
+    const double sx = static_cast<double>(image.width()) / target.width();
+    const double sy = static_cast<double>(image.height()) / target.height();
+    const QRectF source((shown.left() - target.left()) * sx, (shown.top() - target.top()) * sy, shown.width() * sx,
+                        shown.height() * sy);
+    painter->drawImage(QRectF(shown), shownImage_, source);
+    scope.Touch(shown);
+}
+
 void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
                             utColourRef fillColour)
 {
@@ -402,6 +431,7 @@ bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
 {
     if (text.isEmpty())
         return false;
+    lastTextBox_ = text;
     QStringList lines = text.split(u'\n');
     if (lines.size() > kMostTextLines)
         lines = lines.mid(0, kMostTextLines);

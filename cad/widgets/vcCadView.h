@@ -30,6 +30,7 @@
 // vcCadViewControl.cpp: zoom, pan, scroll bars, input and commands.
 
 #include "cad/vcDrawingView.h"
+#include "cad/vcRulerMetrics.h"
 
 #include <QAbstractScrollArea>
 #include <QCursor>
@@ -46,6 +47,8 @@ class QPainter;
 class QPrinter;
 class QScrollBar;
 class mcMachineProperties;
+class QMouseEvent;
+class vcRulerBarOrganizer;
 
 class DZ_EXPORT vcCadView : public QAbstractScrollArea, public vcDrawingView {
 public:
@@ -77,6 +80,7 @@ public:
     void FillPixelRect(const vcPixel& topLeft, const vcPixel& bottomRight, utColourRef colour) override;
     void FillPixelPolygon(const vcPixel* points, int count, utColourRef colour) override;
     void FillPixelCircle(const vcPixel& centre, int radius, utColourRef colour) override;
+    void DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight) override;
 
     // ---- vcDrawingView -----------------------------------------------------
     gePoint2 PixelToWorld(const vcPixel& pixel) const override;
@@ -100,6 +104,8 @@ public:
     void SetCursor(int cursorId) override;
     // The id last set.
     int CursorId() const { return cursorId_; }
+    // The text of the last text box drawn (a tool's tip).
+    const QString& LastTextBoxText() const { return lastTextBox_; }
     // The title goes on the view's frame.
     void OnTitleChanged(const QString& title) override;
 
@@ -116,7 +122,7 @@ public:
 
     // ---- Zoom, pan, scroll ---------------------------------------------------
     // One step is 1.25 (in) or 0.8 (out) per unit of |steps|.
-    void ZoomAbout(int px, int py, int steps);
+    void ZoomAbout(int px, int py, int steps) override;
     // False when a point is unset or the two lie within a pixel.
     bool PanBy(const gePoint2& from, const gePoint2& to);
     void UpdateScrollBars();
@@ -162,6 +168,17 @@ public:
     // current in selection mode.
     void BeginGuideDrag(bool vertical, const vcPixel& pixel);
     bool IsRulerCornerPressed() const { return rulerCornerPressed_; }
+    // The scale of the top ruler (x) and the left ruler (y), given the
+    // ruler's rectangle.
+    vcRulerMetrics GetHorzRulerMetrics(const QRect& rulerRect) const;
+    vcRulerMetrics GetVertRulerMetrics(const QRect& rulerRect) const;
+    // The rulers around the drawing area (null once detached).
+    vcRulerBarOrganizer* Rulers() const { return rulers_.get(); }
+    // The space the rulers take at the left and the top.
+    void SetRulerMargins(int left, int top);
+    // A mouse move or release that began on a ruler (a guide pulled out of
+    // it), at the client point, as if it happened in the drawing area.
+    void ForwardMouseEvent(const QMouseEvent& event, const QPoint& client);
 
 protected:
     void ApplyPen(utColourRef colour, bool dotted) override;
@@ -209,11 +226,16 @@ private:
     bool printing_ = false;
     bool rulerCornerPressed_ = false;
     int cursorId_ = kCursorArrow;
+    QString lastTextBox_;
     // The program's cursor pictures, made on first use.
     std::map<int, QCursor> resourceCursors_;
 
     QImage buffer_;
     QRegion dirty_;
+    // The last picture drawn, converted for the screen once.
+    qint64 shownImageKey_ = 0;
+    QImage shownImage_;
+    std::unique_ptr<vcRulerBarOrganizer> rulers_;
     // The painter drawing calls go to: a repaint's, the printer's, or one
     // opened for a single call outside a repaint.
     QPainter* painter_ = nullptr;

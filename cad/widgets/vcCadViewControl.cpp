@@ -490,6 +490,31 @@ void vcCadView::RulerHitTest(const vcPixel& client, bool leftButtonDown)
     rulerCornerPressed_ = false;
 }
 
+vcRulerMetrics vcCadView::GetHorzRulerMetrics(const QRect& rulerRect) const
+{
+    return MakeRulerMetrics(origin_.x, scale_, width_, rulerRect.width());
+}
+
+vcRulerMetrics vcCadView::GetVertRulerMetrics(const QRect& rulerRect) const
+{
+    return MakeRulerMetrics(origin_.y, scale_, height_, rulerRect.height());
+}
+
+void vcCadView::SetRulerMargins(int left, int top)
+{
+    setViewportMargins(left, top, 0, 0);
+}
+
+void vcCadView::ForwardMouseEvent(const QMouseEvent& event, const QPoint& client)
+{
+    QMouseEvent moved(event.type(), QPointF(client), event.globalPosition(), event.button(), event.buttons(),
+                      event.modifiers());
+    if (event.type() == QEvent::MouseMove)
+        mouseMoveEvent(&moved);
+    else if (event.type() == QEvent::MouseButtonRelease)
+        mouseReleaseEvent(&moved);
+}
+
 void vcCadView::BeginGuideDrag(bool vertical, const vcPixel& pixel)
 {
     KorvaneCadDoc* document = Document();

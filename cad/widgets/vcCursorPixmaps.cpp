@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 constexpr int kSize = 32;
@@ -165,11 +167,67 @@ void RotateSign(QPainter& painter, QPointF c)
     Stroke(painter, path);
 }
 
+// The shape a drawing tool draws, small, in the lower right quarter; the
+// closing cursors add a small ring (the first node).
+bool DrawingSign(QPainter& painter, int id)
+{
+    const QRectF box(18.5, 18.5, 11, 11);
+    const QPointF c = box.center();
+    QPainterPath path;
+    switch (id) {
+    case kCursorDrawRectangle: path.addRect(box.adjusted(0, 2, 0, -2)); break;
+    case kCursorDrawEllipse: path.addEllipse(box.adjusted(0, 2, 0, -2)); break;
+    case kCursorDrawCircle: path.addEllipse(box); break;
+    case kCursorDrawPolygon:
+    case kCursorDrawStar: {
+        const int corners = id == kCursorDrawPolygon ? 6 : 10;
+        for (int i = 0; i <= corners; ++i) {
+            const double a = M_PI / 2 + 2 * M_PI * i / corners;
+            const double r = (id == kCursorDrawStar && i % 2 == 1) ? 2.5 : 5.5;
+            const QPointF p(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+            if (i == 0)
+                path.moveTo(p);
+            else
+                path.lineTo(p);
+        }
+        break;
+    }
+    case kCursorPolyline:
+    case kCursorClosePolyline:
+        path.moveTo(box.left(), box.bottom());
+        path.lineTo(box.left() + 4, box.top());
+        path.lineTo(box.right() - 3, box.bottom() - 3);
+        path.lineTo(box.right(), box.top() + 2);
+        break;
+    case kCursorSmoothPolyline:
+    case kCursorCloseSmoothPolyline:
+        path.moveTo(box.left(), box.bottom());
+        path.cubicTo(box.left() + 2, box.top() - 4, box.right() - 2, box.bottom() + 4, box.right(), box.top());
+        break;
+    default: return false;
+    }
+    if (id == kCursorClosePolyline || id == kCursorCloseSmoothPolyline)
+        path.addEllipse(QPointF(kCentre, kCentre), 4, 4);
+    Stroke(painter, path);
+    return true;
+}
+
 } // namespace
 
 std::optional<QCursor> MakeResourceCursor(int id)
 {
     const bool snap = id >= kCursorSnapVerticalGuide && id <= kCursorSnapSpare;
+    if (id == kCursorSmoothPolyline || id == kCursorPolyline || id == kCursorClosePolyline ||
+        id == kCursorCloseSmoothPolyline || id == kCursorDrawRectangle || id == kCursorDrawEllipse ||
+        id == kCursorDrawCircle || id == kCursorDrawPolygon || id == kCursorDrawStar) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        CrossHair(painter);
+        DrawingSign(painter, id);
+        painter.end();
+        return QCursor(pixmap, kCentre, kCentre);
+    }
     if (!snap && id != kCursorRotate && id != kCursorTransform)
         return std::nullopt;
     QPixmap pixmap(kSize, kSize);

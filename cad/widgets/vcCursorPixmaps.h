@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of the program's own cursors (the snap cursors, the select
-// tool's rotate and transform cursors), drawn here, with their hot spots.
+// The pictures of the program's own cursors (the snap cursors, the drawing
+// tools' cursors, the select tool's rotate and transform cursors), drawn
+// here, with their hot spots.
 // The snap cursors are a cross hair with the sign of what was snapped to
 // beside it; their hot spot is the cross hair's centre.
 

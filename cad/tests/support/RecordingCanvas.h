@@ -8,10 +8,12 @@
 
 #include "cad/vcCanvas.h"
 
+#include <QImage>
+
 #include <cmath>
 #include <vector>
 
-enum class RecordedKind { pen, polyline, pixelPolyline, marker, fill, polygon, circle };
+enum class RecordedKind { pen, polyline, pixelPolyline, marker, fill, polygon, circle, image };
 
 struct RecordedCall {
     RecordedKind kind = RecordedKind::pen;
@@ -25,6 +27,7 @@ struct RecordedCall {
     int half = 0;                   // marker; a circle's radius
     bool fill = false;              // marker
     utColourRef fillColour = 0;     // marker, fill, polygon, circle
+    QImage image;                   // image (its two corners in pixels)
 };
 
 // The recording over any canvas base; the mapping puts the world origin at
@@ -84,6 +87,13 @@ public:
         call.pixels = {centre};
         call.half = radius;
         call.fillColour = colour;
+        calls_.push_back(std::move(call));
+    }
+    void DrawImage(const QImage& image, const vcPixel& topLeft, const vcPixel& bottomRight) override
+    {
+        Call call = Drawn(Kind::image, false);
+        call.pixels = {topLeft, bottomRight};
+        call.image = image;
         calls_.push_back(std::move(call));
     }
 

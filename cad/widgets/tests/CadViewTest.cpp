@@ -91,7 +91,13 @@ struct ViewFixture : ::testing::Test {
     {
         auto tool = std::make_unique<RecordingTool>(name);
         RecordingTool& raw = *tool;
+        // The document registers its own tools first: the first double
+        // added is made current.
+        const bool first = document.GetToolManager().FindTool(name) == nullptr &&
+                           !dynamic_cast<RecordingTool*>(document.GetCurrentTool());
         document.GetToolManager().AddTool(std::move(tool));
+        if (first)
+            document.GetToolManager().SetCurrentTool(name, nullptr);
         return raw;
     }
 
@@ -239,7 +245,7 @@ TEST_F(ViewFixture, PanningMovesThePixelsOrRepaintsAll)
     EXPECT_FALSE(view.PanBy(gePoint2(1, 1), gePoint2(1.05, 1)));
     EXPECT_FALSE(view.PanBy(gePoint2(), gePoint2(1, 1)));
     const int edge = view.WorldToPixel(gePoint2(30, 0)).x;
-    const int row = view.WorldToPixel(gePoint2(0, 50)).y;
+    const int row = view.WorldToPixel(gePoint2(0, 40)).y;
     ASSERT_EQ(QColor(view.BackBuffer().pixel(edge, row)), QColor(0, 0, 0));
     // Two units right: the picture, right edge of the sheet included, moves
     // 20 pixels to the right and is on screen at once.

@@ -1,0 +1,51 @@
+#pragma once
+// The raster side of bitmap objects: their 8-bit palettised pictures
+// (QImage in Format_Indexed8), the colour tables they keep, the BMP file
+// image the project file stores, and the reduction of any picture to 256
+// colours.
+//
+// CONTRACT
+// - A colour table is 256 entries in a bitmap file's layout (blue, green,
+//   red, reserved); entries past the picture's own colours are zero.
+// - Tables handed to the picture get alpha 0xFF (0 for the transparent
+//   index, when there is one): the reserved bytes of a stored table are
+//   never read as alpha.
+// - EncodeBitmapFile writes the picture as a Windows bitmap file of 8 bits
+//   per pixel whatever its number of colours: a 14-byte file header, a
+//   40-byte information header, 256 palette entries, rows bottom-up padded
+//   to 4 bytes. (Qt would write 16 colours or fewer as 4 bits.)
+// - DecodeBitmapImage finds the format from the bytes themselves, never
+//   from a stored code, within Qt's allocation limit; a null picture means
+//   the bytes do not decode.
+
+#include "platform/Export.h"
+#include "util/utCQuantizer.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <array>
+
+using vcColourTable = std::array<utPaletteEntry, 256>;
+
+// The picture's current colours as a table (zero past its colour count).
+DZ_EXPORT vcColourTable ColourTableOf(const QImage& image);
+// Sets the picture's 256 colours from the table, alpha 0xFF, except alpha 0
+// at the transparent index (-1: none).
+DZ_EXPORT void SetImageColours(QImage& image, const vcColourTable& table, int transparentIndex);
+
+// The file image (see the contract); the palette written is the picture's
+// own. Empty for a picture that is not Format_Indexed8.
+DZ_EXPORT QByteArray EncodeBitmapFile(const QImage& image);
+// The same bitmap without its 14-byte file header and with the given
+// colours: the packed form the colour quantiser reads.
+DZ_EXPORT QByteArray PackedBitmap(const QImage& image, const vcColourTable& table);
+// Any picture Qt can read from the bytes; null when none.
+DZ_EXPORT QImage DecodeBitmapImage(const QByteArray& bytes);
+
+// The picture as 8 bits per pixel with a palette: palettised pictures keep
+// their colours, others are reduced to at most 256 colours by the octree
+// quantiser and mapped onto them without error diffusion. Fully
+// transparent pixels get an index of their own, which goes to
+// *transparentIndex (-1 when the picture has none). Null on failure.
+DZ_EXPORT QImage ToPalettisedImage(const QImage& image, int* transparentIndex);

@@ -1,0 +1,3 @@
+#include "cad/vcDrawingFormLink.h"
+
+vcDrawingFormLink::~vcDrawingFormLink() = default;

@@ -1,0 +1,59 @@
+#pragma once
+// The drawing and editing forms' part of the program: at start-up the
+// user's number format and the drawing tool box the forms are hosted in;
+// the commands that open the drawing forms, make the smoothing polyline
+// tool current and import a bitmap; the layer panel of the drawing tool
+// box; and, when a project closes, the layer management panel goes.
+// Registered once before start-up, after the document's hooks.
+
+#include "app/CommandRouter.h"
+#include "app/StartupHooks.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KorvaneApp;
+
+class DZ_EXPORT EditFormsHooks : public StartupHooks {
+public:
+    // Command ids.
+    static constexpr int kDrawRectangle = 32827;
+    static constexpr int kDrawEllipse = 32829;
+    static constexpr int kDrawCircle = 32787;
+    static constexpr int kDrawPolyline = 32848;
+    static constexpr int kDrawSmoothPolyline = 32826;
+    static constexpr int kDrawPolygon = 32828;
+    static constexpr int kDrawStar = 33155;
+    static constexpr int kImportBitmap = 33125;
+
+    explicit EditFormsHooks(KorvaneApp& app);
+    ~EditFormsHooks() override;
+
+    void RegisterCommands(CommandRouter& router) override;
+    QWidget* CreateLayerPanel(QWidget* parent, const QColor& background) override;
+    void OnProjectClosed() override;
+    void Shutdown() override;
+
+    // Runs a command of this part (also for tests).
+    void Run(int command);
+    // Tests replace the beep of a command without a project.
+    void SetBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+
+private:
+    class MainFrameToolbox;
+
+    KorvaneApp& app_;
+    std::unique_ptr<MainFrameToolbox> toolbox_;
+    uiDrawingToolboxHost* previousToolbox_ = nullptr;
+    std::vector<CommandRouter::Registration> registrations_;
+    std::function<void()> beep_;
+};
+
+// The drawing forms' commands and bitmap import on the open project; false
+// without one (the caller beeps) or for another command.
+DZ_EXPORT bool RunEditFormCommand(int command);
+// Asks for a picture file and imports it (6.113's bitmap import); false
+// when the user cancelled or the picture was refused (message 415).
+DZ_EXPORT bool ImportBitmapCommand();

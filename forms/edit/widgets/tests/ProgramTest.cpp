@@ -1,0 +1,137 @@
+// The drawing forms in the running program, offscreen: the layer panel at
+// the foot of the drawing tool box bound to the new project's layers, a
+// form that takes the whole tool box, Esc that gives the tool box its
+// groups and its layer panel back, and the commands' states with and
+// without a project.
+
+#include "app/tests/AppTestSupport.h"
+
+#include "app/DocumentHooks.h"
+#include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneCadDoc.h"
+#include "app/KorvaneMultiDocTemplate.h"
+#include "app/MachiningHooks.h"
+#include "app/MainFrame.h"
+#include "app/ToolboxContents.h"
+#include "cad/vcCadLayer.h"
+#include "cad/widgets/vcCadView.h"
+#include "forms/edit/widgets/CCircleForm.h"
+#include "forms/edit/widgets/EditFormsHooks.h"
+#include "forms/edit/widgets/uiLayerSelection.h"
+#include "output/widgets/SheetForm.h"
+#include "util/ProfileSettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditProgramFixture : ::testing::Test {
+    TempFolder folder;
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    KorvaneApp::Environment environment;
+    std::unique_ptr<KorvaneApp> app;
+    DocumentHooks* documents = nullptr;
+    EditFormsHooks* forms = nullptr;
+    int beeps = 0;
+
+    EditProgramFixture()
+    {
+        QDir(folder.path()).mkpath(QStringLiteral("bin"));
+        environment.programFolder = folder.file(QStringLiteral("bin"));
+        environment.crashReportFolder = folder.file(QStringLiteral("bin"));
+        environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
+        environment.splashCloseDelayMilliseconds = 0;
+        environment.idleUpdates = false;
+        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        for (const char* machine : {"Tavik-A", "Tavik-B"})
+            CopyShippedMachine(folder.path() + QStringLiteral("/"), QString::fromLatin1(machine));
+        app = std::make_unique<KorvaneApp>(environment);
+        app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+        auto ownedDocuments = std::make_unique<DocumentHooks>(*app);
+        documents = ownedDocuments.get();
+        app->AddStartupHooks(std::move(ownedDocuments));
+        auto ownedForms = std::make_unique<EditFormsHooks>(*app);
+        forms = ownedForms.get();
+        forms->SetBeep([this] { ++beeps; });
+        app->AddStartupHooks(std::move(ownedForms));
+    }
+    ~EditProgramFixture() override
+    {
+        if (app)
+            app->ExitInstance(0);
+    }
+
+    void Start()
+    {
+        ASSERT_TRUE(app->InitInstance({QStringLiteral("dravon-zentaro")}));
+        app->GetMainFrame()->show();
+        Settle();
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    void Run(int command)
+    {
+        app->Router().Execute(command);
+        Settle();
+    }
+    MainFrame& Frame() const { return *app->GetMainFrame(); }
+    KorvaneAppToolbox& Drawing() const { return *Frame().DrawingToolbox(); }
+    void NewProject()
+    {
+        Run(57600);
+        auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Control(SheetForm::kMillimetres), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+        ASSERT_NE(GetCadDocument(), nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanelBack)
+{
+    Start();
+    EXPECT_FALSE(app->Router().Query(EditFormsHooks::kDrawCircle).Enabled());
+    forms->Run(EditFormsHooks::kDrawCircle);
+    EXPECT_EQ(beeps, 1);
+
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    EXPECT_TRUE(app->Router().Query(EditFormsHooks::kDrawCircle).Enabled());
+    EXPECT_TRUE(app->Router().Query(EditFormsHooks::kImportBitmap).Enabled());
+    ASSERT_NE(Drawing().FindGroup(kCreateVectorsGroup), nullptr);
+    ASSERT_NE(uiLayerSelection::Instance(), nullptr);
+    EXPECT_EQ(uiLayerSelection::Instance()->GetManager(), &document->GetLayerManager());
+    EXPECT_EQ(uiLayerSelection::Instance()->Combo()->currentText(),
+              document->GetLayerManager().GetActiveLayer()->GetName());
+
+    Run(EditFormsHooks::kDrawCircle);
+    ASSERT_NE(dynamic_cast<CCircleForm*>(Drawing().HostedForm()), nullptr);
+    EXPECT_EQ(Drawing().FindGroup(kCreateVectorsGroup), nullptr);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcDrawCircleTool")));
+
+    vcCadView* view = documents->Template()->View();
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_Escape);
+    Settle();
+    EXPECT_FALSE(Drawing().HasForm());
+    EXPECT_NE(Drawing().FindGroup(kCreateVectorsGroup), nullptr);
+    EXPECT_NE(uiLayerSelection::Instance(), nullptr);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcSelectTool")));
+
+    // The smoothing polyline tool has no form.
+    Run(EditFormsHooks::kDrawSmoothPolyline);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcDrawSmoothPolylineTool")));
+    EXPECT_FALSE(Drawing().HasForm());
+}

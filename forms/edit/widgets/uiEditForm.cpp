@@ -1,0 +1,209 @@
+#include "forms/edit/widgets/uiEditForm.h"
+
+#include "app/CFontCtrl.h"
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcDrawingView.h"
+#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "forms/edit/widgets/uiEditFormImages.h"
+#include "forms/edit/widgets/uiSpinButton.h"
+#include "resources/StringTable.h"
+#include "util/MetricUnits.h"
+#include "util/widgets/WindowText.h"
+#include "util/widgets/uiControlId.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+std::function<void()>& BeepHook()
+{
+    static std::function<void()> beep = [] { QApplication::beep(); };
+    return beep;
+}
+
+} // namespace
+
+uiEditForm::uiEditForm() : utTaskPanelDlg(nullptr, 0)
+{
+    SetWantsEmptyToolbox(true);
+}
+
+std::function<void()> uiEditForm::SetBeep(std::function<void()> beep)
+{
+    std::function<void()> previous = std::move(BeepHook());
+    BeepHook() = beep ? std::move(beep) : [] { QApplication::beep(); };
+    return previous;
+}
+
+void uiEditForm::Beep()
+{
+    BeepHook()();
+}
+
+QWidget* uiEditForm::Control(int id) const
+{
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (ControlId(child) == id)
+            return child;
+    }
+    return nullptr;
+}
+
+KorvaneCadDoc* uiEditForm::Document() const
+{
+    return GetCadDocument();
+}
+
+bool uiEditForm::IsMetric() const
+{
+    return IsMetricUnits();
+}
+
+void uiEditForm::FocusView() const
+{
+    KorvaneCadDoc* document = Document();
+    if (auto* view = document != nullptr ? dynamic_cast<QWidget*>(document->GetCadView()) : nullptr)
+        view->setFocus();
+}
+
+double uiEditForm::Number(int id) const
+{
+    return GetEditDouble(Control(id));
+}
+
+void uiEditForm::SetNumber(int id, double value)
+{
+    if (QWidget* control = Control(id))
+        SetEditDouble(control, value, IsMetric(), -1);
+}
+
+int uiEditForm::Integer(int id) const
+{
+    return GetEditInt(Control(id));
+}
+
+void uiEditForm::SetInteger(int id, int value)
+{
+    if (QWidget* control = Control(id))
+        SetWindowTextInt(control, value);
+}
+
+QString uiEditForm::Text(int id) const
+{
+    const QWidget* control = Control(id);
+    return control != nullptr ? WindowText(control) : QString();
+}
+
+void uiEditForm::SetText(int id, const QString& text)
+{
+    if (QWidget* control = Control(id))
+        SetWindowText(control, text);
+}
+
+void uiEditForm::EnableControl(int id, bool on)
+{
+    if (QWidget* control = Control(id))
+        control->setEnabled(on);
+}
+
+void uiEditForm::ShowControl(int id, bool on)
+{
+    if (QWidget* control = Control(id))
+        control->setVisible(on);
+}
+
+void uiEditForm::Check(int id, bool on)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(id)))
+        button->setChecked(on);
+}
+
+bool uiEditForm::IsChecked(int id) const
+{
+    const auto* button = qobject_cast<QAbstractButton*>(Control(id));
+    return button != nullptr && button->isChecked();
+}
+
+void uiEditForm::SetUnitsLabels(std::initializer_list<int> ids)
+{
+    const QString units = ResourceString(IsMetric() ? kUnitsMillimetres : kUnitsInches);
+    for (int id : ids)
+        SetText(id, units);
+}
+
+void uiEditForm::SetApplyButton(bool editing, bool enabled)
+{
+    SetText(IDOK, ResourceString(editing ? kApplyText : kCreateText));
+    EnableControl(IDOK, enabled);
+}
+
+QLabel* uiEditForm::AddLabel(int id, const QString& text, const QRect& geometry, bool bold)
+{
+    QLabel* label = bold ? new CBoldCtrl<QLabel>(text, this) : new QLabel(text, this);
+    label->setGeometry(geometry);
+    if (id != kNoControlId)
+        SetControlId(label, id);
+    return label;
+}
+
+QLineEdit* uiEditForm::AddEdit(int id, const QRect& geometry)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setGeometry(geometry);
+    SetControlId(edit, id);
+    return edit;
+}
+
+QPushButton* uiEditForm::AddButton(int id, const QString& text, const QRect& geometry)
+{
+    auto* button = new QPushButton(text, this);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    SetControlId(button, id);
+    return button;
+}
+
+QRadioButton* uiEditForm::AddRadio(int id, const QString& text, const QRect& geometry, QButtonGroup* group,
+                                   bool bold)
+{
+    QRadioButton* radio = bold ? new CBoldCtrl<QRadioButton>(text, this) : new QRadioButton(text, this);
+    radio->setGeometry(geometry);
+    SetControlId(radio, id);
+    if (group != nullptr)
+        group->addButton(radio, id);
+    return radio;
+}
+
+uiSpinButton* uiEditForm::AddSpin(int id, const QRect& geometry)
+{
+    auto* spin = new uiSpinButton(this);
+    spin->setGeometry(geometry);
+    SetControlId(spin, id);
+    return spin;
+}
+
+void uiEditForm::AddPicture(int id, const QPoint& at, bool shown)
+{
+    const QPixmap pixmap = EditFormPicture(id);
+    if (pixmap.isNull())
+        return;
+    auto* picture = new QLabel(this);
+    picture->setPixmap(pixmap);
+    picture->setGeometry(QRect(at, pixmap.size()));
+    SetControlId(picture, id);
+    picture->setVisible(shown);
+}
+
+void uiEditForm::AddLine(const QRect& geometry)
+{
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::Box);
+    line->setGeometry(geometry);
+}

@@ -1,0 +1,146 @@
+#include "forms/edit/widgets/uiEditFormImages.h"
+
+#include "util/widgets/uiResourceImages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QColor kInk(40, 40, 40);
+const QColor kBlue(30, 90, 200);
+const QColor kSheet(255, 250, 220);
+const QColor kGold(200, 150, 30);
+
+QPixmap Draw(int size, const std::function<void(QPainter&)>& draw)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    painter.end();
+    return pixmap;
+}
+
+void Eye(QPainter& p, const QRectF& r)
+{
+    QPainterPath eye;
+    eye.moveTo(r.left(), r.center().y());
+    eye.quadTo(r.center().x(), r.top() - r.height() * 0.3, r.right(), r.center().y());
+    eye.quadTo(r.center().x(), r.bottom() + r.height() * 0.3, r.left(), r.center().y());
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(eye);
+    p.setBrush(kBlue);
+    p.drawEllipse(r.center(), r.height() * 0.28, r.height() * 0.28);
+}
+
+void Lock(QPainter& p, const QRectF& r)
+{
+    p.setPen(QPen(kInk, 1.2));
+    p.setBrush(Qt::NoBrush);
+    const double w = r.width();
+    p.drawArc(QRectF(r.left() + w * 0.25, r.top(), w * 0.5, r.height() * 0.7), 0, 180 * 16);
+    p.setBrush(kGold);
+    p.drawRect(QRectF(r.left() + w * 0.1, r.top() + r.height() * 0.4, w * 0.8, r.height() * 0.55));
+}
+
+void Sheet(QPainter& p, const QRectF& r, bool shown)
+{
+    p.setPen(QPen(shown ? kInk : QColor(150, 150, 150), 1, shown ? Qt::SolidLine : Qt::DotLine));
+    p.setBrush(shown ? kSheet : QColor(235, 235, 235));
+    QPolygonF sheet;
+    sheet << QPointF(r.left() + r.width() * 0.25, r.top()) << QPointF(r.right(), r.top())
+          << QPointF(r.right() - r.width() * 0.25, r.bottom()) << QPointF(r.left(), r.bottom());
+    p.drawPolygon(sheet);
+}
+
+void Layers(QPainter& p, const QRectF& r)
+{
+    for (int i = 2; i >= 0; --i)
+        Sheet(p, QRectF(r.left(), r.top() + i * r.height() / 4, r.width(), r.height() / 2), true);
+}
+
+const std::map<int, std::function<QPixmap()>>& Drawn()
+{
+    static const std::map<int, std::function<QPixmap()>> drawn = {
+        // The circle form: the centre, the diameter and the radius.
+        {171, [] { return Draw(24, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.drawLine(QPointF(4, 12), QPointF(20, 12));
+             p.drawLine(QPointF(12, 4), QPointF(12, 20));
+             p.setPen(QPen(kBlue, 2));
+             p.drawPoint(QPointF(12, 12));
+         }); }},
+        {172, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1.2));
+             p.drawEllipse(QRectF(4, 4, 24, 24));
+             p.setPen(QPen(kBlue, 1.5));
+             p.drawLine(QPointF(4, 16), QPointF(28, 16));
+         }); }},
+        {173, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1.2));
+             p.drawEllipse(QRectF(4, 4, 24, 24));
+             p.setPen(QPen(kBlue, 1.5));
+             p.drawLine(QPointF(16, 16), QPointF(28, 16));
+         }); }},
+        // The rectangle form's corners: inward, square, outward.
+        {435, [] { return Draw(32, [](QPainter& p) {
+             QPainterPath corner;
+             corner.moveTo(4, 28);
+             corner.lineTo(4, 14);
+             corner.arcTo(QRectF(-6, -6, 20, 20), 270, 90);
+             corner.lineTo(28, 4);
+             p.setPen(QPen(kInk, 1.5));
+             p.drawPath(corner);
+         }); }},
+        {436, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1.5));
+             p.drawPolyline(QPolygonF({QPointF(4, 28), QPointF(4, 4), QPointF(28, 4)}));
+         }); }},
+        {437, [] { return Draw(32, [](QPainter& p) {
+             QPainterPath corner;
+             corner.moveTo(4, 28);
+             corner.lineTo(4, 14);
+             corner.arcTo(QRectF(4, 4, 20, 20), 180, -90);
+             corner.lineTo(28, 4);
+             p.setPen(QPen(kInk, 1.5));
+             p.drawPath(corner);
+         }); }},
+        // The layer panels: a shown layer, a hidden layer, the lock overlay,
+        // the lock, the eye, the layers' pictures and the panel's button.
+        {414, [] { return Draw(16, [](QPainter& p) {
+             Sheet(p, QRectF(1, 5, 14, 9), true);
+             Eye(p, QRectF(4, 6, 8, 6));
+         }); }},
+        {415, [] { return Draw(16, [](QPainter& p) { Sheet(p, QRectF(1, 5, 14, 9), false); }); }},
+        {417, [] { return Draw(16, [](QPainter& p) { Lock(p, QRectF(9, 8, 6, 7)); }); }},
+        {418, [] { return Draw(16, [](QPainter& p) { Lock(p, QRectF(3, 1, 10, 13)); }); }},
+        {419, [] { return Draw(16, [](QPainter& p) { Eye(p, QRectF(1, 4, 14, 8)); }); }},
+        {416, [] { return Draw(24, [](QPainter& p) { Layers(p, QRectF(2, 2, 20, 20)); }); }},
+        {420, [] { return Draw(32, [](QPainter& p) { Layers(p, QRectF(2, 4, 28, 24)); }); }},
+        {423, [] { return Draw(16, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::white);
+             p.drawRect(QRectF(1.5, 2.5, 13, 11));
+             p.fillRect(QRectF(2, 3, 12, 3), kBlue);
+             Layers(p, QRectF(4, 7, 8, 6));
+         }); }},
+    };
+    return drawn;
+}
+
+} // namespace
+
+QPixmap EditFormPicture(int id)
+{
+    if (HasResourceBitmap(id))
+        return LoadResourceBitmap(id);
+    const auto& drawn = Drawn();
+    const auto found = drawn.find(id);
+    return found != drawn.end() ? found->second() : QPixmap();
+}
