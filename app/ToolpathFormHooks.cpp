@@ -8,17 +8,9 @@
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
-#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "forms/toolpath/ToolpathSummaryForm.h"
-#include "forms/toolpath/core/uiDrillCalculation.h"
-#include "forms/toolpath/core/uiImportedToolpathEdit.h"
-#include "forms/toolpath/core/uiPocketCalculation.h"
-#include "forms/toolpath/core/uiProfileCalculation.h"
-#include "forms/toolpath/core/uiQuickEngraveCalculation.h"
-#include "forms/toolpath/core/uiTextureCalculation.h"
 #include "forms/toolpath/uiDrillForm.h"
-#include "forms/toolpath/uiImportedToolpathForm.h"
 #include "forms/toolpath/uiKerfexForm.h"
 #include "forms/toolpath/uiPocketMachineForm.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
@@ -26,6 +18,7 @@
 #include "forms/toolpath/uiTabForm.h"
 #include "forms/toolpath/uiTextureForm.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiToolpathForms.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "output/mcPostProcessorList.h"
@@ -77,7 +70,7 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
       owners_(std::make_unique<ToolpathStreamOwners>())
 {
     previousHost_ = SetToolpathFormHost(host_.get());
-    RegisterForms();
+    RegisterToolpathForms(*registry_, app_.GetInstallFolder());
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
     SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(); });
@@ -97,37 +90,6 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
     });
     SetMaterialPositionForm([](int command) { return std::make_unique<ToolpathPosForm>(command); });
     registered_ = true;
-}
-
-void ToolpathFormHooks::RegisterForms()
-{
-    using Entry = uiToolpathFormRegistry::Entry;
-    const auto add = [this](const char* key, Entry entry) { registry_->Register(QString::fromLatin1(key), std::move(entry)); };
-    add(uiKerfexCalculation::kEditingKey,
-        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
-    add(uiPocketCalculation::kEditingKey,
-        {[] { return std::make_unique<uiPocketMachineForm>(); }, &uiPocketCalculation::Recalculate});
-    add(uiProfileCalculation::kEditingKey,
-        {[] { return std::make_unique<uiProfileMachineForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiProfileCalculation::Recalculate(toolpath, posData);
-         }});
-    add(uiDrillCalculation::kEditingKey,
-        {[] { return std::make_unique<uiDrillForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiDrillCalculation::Recalculate(toolpath, posData);
-         }});
-    add(uiTextureCalculation::kEditingKey,
-        {[] { return std::make_unique<uiTextureForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiTextureCalculation::Recalculate(toolpath, posData, progress);
-         }});
-    add(uiQuickEngraveCalculation::kEditingKey,
-        {[this] { return std::make_unique<uiQuickEngraveDialog>(app_.GetInstallFolder()); },
-         &uiQuickEngraveCalculation::Recalculate});
-    // Imported toolpaths are edited only: the manager refuses to
-    // recalculate them.
-    add(uiImportedToolpath::kEditingKey, {[] { return std::make_unique<uiImportedToolpathForm>(); }, {}});
 }
 
 ToolpathFormHooks::~ToolpathFormHooks()

@@ -52,8 +52,6 @@ private:
     class ShellHost;
 
     void Unregister();
-    // Every toolpath form under its "EditingDialog" key.
-    void RegisterForms();
 
     KorvaneApp& app_;
     std::unique_ptr<ShellHost> host_;

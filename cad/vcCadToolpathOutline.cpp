@@ -1,6 +1,7 @@
 #include "cad/vcCadToolpathOutline.h"
 
 #include "cad/vCursorHitInfo.h"
+#include "cad/vcBitmapImage.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCanvas.h"
@@ -12,9 +13,6 @@
 #include "machining/mcToolpathManager.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
-
-#include <QBuffer>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -35,61 +33,7 @@ int Lift(int channel)
     return std::min(channel + vcCadToolpathOutline::kTintLift, kHighestChannel);
 }
 
-void PutLE16(uchar* at, quint16 v)
-{
-    qToLittleEndian(v, at);
-}
-
-void PutLE32(uchar* at, quint32 v)
-{
-    qToLittleEndian(v, at);
-}
-
 } // namespace
-
-QByteArray EncodeOutlineImage(const QImage& source)
-{
-    if (source.isNull())
-        return {};
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    const int width = image.width();
-    const int height = image.height();
-    const int stride = (width * 3 + 3) & ~3;
-    constexpr int kFileHeader = 14;
-    constexpr int kInfoHeader = 40;
-    const qint64 size = kFileHeader + kInfoHeader + qint64(stride) * height;
-    QByteArray bytes(size, '\0');
-    auto* out = reinterpret_cast<uchar*>(bytes.data());
-    out[0] = 'B';
-    out[1] = 'M';
-    PutLE32(out + 2, static_cast<quint32>(size));
-    PutLE32(out + 10, kFileHeader + kInfoHeader);
-    uchar* info = out + kFileHeader;
-    PutLE32(info, kInfoHeader);
-    PutLE32(info + 4, static_cast<quint32>(width));
-    PutLE32(info + 8, static_cast<quint32>(height));
-    PutLE16(info + 12, 1);
-    PutLE16(info + 14, 24);
-    PutLE32(info + 20, static_cast<quint32>(qint64(stride) * height));
-    for (int y = 0; y < height; ++y) {
-        const uchar* line = image.constScanLine(height - 1 - y);
-        uchar* row = out + kFileHeader + kInfoHeader + qint64(stride) * y;
-        for (int x = 0; x < width; ++x) {
-            row[3 * x] = line[3 * x + 2];
-            row[3 * x + 1] = line[3 * x + 1];
-            row[3 * x + 2] = line[3 * x];
-        }
-    }
-    return bytes;
-}
-
-QImage DecodeOutlineImage(const QByteArray& bytes)
-{
-    QImage image;
-    if (!image.loadFromData(bytes))
-        return {};
-    return image.convertToFormat(QImage::Format_RGB888);
-}
 
 vcCadToolpathOutline::vcCadToolpathOutline() = default;
 
@@ -107,7 +51,7 @@ void vcCadToolpathOutline::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         QByteArray encoded;
         if (HasImage()) {
-            encoded = EncodeOutlineImage(image_);
+            encoded = EncodeBitmapFile(image_);
             if (encoded.isEmpty())
                 throw StringException("vcCadToolpathOutline::Serialize - failed to allocate memory");
         }
@@ -151,7 +95,7 @@ void vcCadToolpathOutline::Serialize(CArchive& ar)
         QByteArray bytes(length, Qt::Uninitialized);
         ar.Read(bytes.data(), length);
         // The stored code once chose the decoder; the bytes decide now.
-        image = DecodeOutlineImage(bytes);
+        image = DecodeBitmapImage(bytes).convertToFormat(QImage::Format_RGB888);
         if (image.isNull())
             throw StringException("vcCadToolpathOutline::Serialize - failed to decode bitmap");
     }

@@ -29,6 +29,7 @@
 // picture by its content.
 
 #include "cad/vcCadObjectGroup.h"
+#include "cad/vcCanvas.h"
 #include "platform/Guid.h"
 
 #include <QImage>
@@ -100,9 +101,3 @@ private:
     bool imageOnly_ = true;
     std::int32_t colourState_ = kGrey;
 };
-
-// The picture as a Windows bitmap file of 24 bits per pixel (bottom-up
-// rows padded to 4 bytes), and back (any format Qt reads, by content;
-// null when the bytes do not decode).
-DZ_EXPORT QByteArray EncodeOutlineImage(const QImage& image);
-DZ_EXPORT QImage DecodeOutlineImage(const QByteArray& bytes);

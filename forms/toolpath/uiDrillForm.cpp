@@ -16,6 +16,7 @@
 #include "util/ProfileSettings.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <cmath>
 
@@ -151,7 +152,7 @@ bool uiDrillForm::UpdateControls()
     for (int id : {kRetractCaption, kRetractGap, kPeckCaption, kRetractUnit, kPeckDepth, kPeckNote})
         controls_.Enable(id, record_.PeckDrill);
     UpdatePeckDepthLabel();
-    controls_.Enable(IDOK, hasTool);
+    controls_.Enable(kOk, hasTool);
     return hasTool;
 }
 

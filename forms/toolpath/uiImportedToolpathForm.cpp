@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -103,7 +104,7 @@ bool uiImportedToolpathForm::UpdateControls()
         ShowTool(controls_, nullptr);
         controls_.Enable(kEditTool, false);
     }
-    controls_.Enable(IDOK, (toolChanged_ && hasTool) || startEdited_ || nameEdited_ || positionDiffers_);
+    controls_.Enable(kOk, (toolChanged_ && hasTool) || startEdited_ || nameEdited_ || positionDiffers_);
     return hasTool;
 }
 

@@ -209,7 +209,7 @@ bool uiPocketMachineForm::UpdateControls()
         controls_.Enable(id, raster && profilePass);
     for (int id : {kRampCaption, kRampDistance, kRampUnit})
         controls_.Enable(id, record_.DoRamping);
-    controls_.Enable(IDOK, hasTool);
+    controls_.Enable(kOk, hasTool);
     return hasTool;
 }
 

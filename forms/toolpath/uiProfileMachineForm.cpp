@@ -50,6 +50,10 @@ const std::vector<int>& uiProfileMachineForm::Kinds()
     return kinds;
 }
 
+uiProfileMachineForm::uiProfileMachineForm() : uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData>())
+{
+}
+
 uiProfileMachineForm::uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData> data)
     : uiToolpathFormBase(Kinds()), pending_(std::move(data))
 {
@@ -260,7 +264,7 @@ bool uiProfileMachineForm::UpdateControls()
     controls_.Enable(kAllowanceCaption, allowance);
     controls_.Enable(kAllowance, allowance);
     const bool hasTool = ShowTool(controls_, tool_.get());
-    controls_.Enable(IDOK, hasTool);
+    controls_.Enable(kOk, hasTool);
     if (pages_ != nullptr)
         pages_->UpdateControls();
     return hasTool;

@@ -40,8 +40,9 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    // With the state handed back by the tab placement form, or none.
-    explicit uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData> data = nullptr);
+    uiProfileMachineForm();
+    // With the state handed back by the tab placement form.
+    explicit uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData> data);
     ~uiProfileMachineForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -23,6 +23,10 @@ constexpr int kShow2dView = 32918;
 
 } // namespace
 
+uiTabForm::uiTabForm() : uiTabForm(std::unique_ptr<uiToolpathDialogData>())
+{
+}
+
 uiTabForm::uiTabForm(std::unique_ptr<uiToolpathDialogData> data) : controls_(*this), data_(std::move(data))
 {
     SetWantsEmptyToolbox(true);

@@ -30,7 +30,9 @@ public:
     static constexpr const char* kSection = "uiTabForm";
     static constexpr const char* kTabToolName = "vcToolpathTabTool";
 
-    explicit uiTabForm(std::unique_ptr<uiToolpathDialogData> data = nullptr);
+    uiTabForm();
+    // With the profile form's state, handed back when the form closes.
+    explicit uiTabForm(std::unique_ptr<uiToolpathDialogData> data);
     ~uiTabForm() override;
 
     bool UpdateControls() override;

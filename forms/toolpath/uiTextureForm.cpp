@@ -19,6 +19,7 @@
 #include "voronoi/vdProgress.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 
 #include <cmath>
@@ -245,7 +246,7 @@ bool uiTextureForm::UpdateControls()
     const bool hasTool = ShowTool(controls_, tool_.get());
     const bool valid = controls_.Number(kLength) > 0.0 && controls_.Number(kDepth) > 0.0 &&
                        controls_.Number(kStepover) > 0.0 && controls_.Number(kOverlap) <= kMostOverlapPercent;
-    controls_.Enable(IDOK, hasTool && valid);
+    controls_.Enable(kOk, hasTool && valid);
     controls_.Enable(kSaveTexture, hasTool && valid);
     controls_.Enable(kLoadTexture, hasTool);
     for (int slider : {kLengthSlider, kDepthSlider, kStepoverSlider, kOverlapSlider})

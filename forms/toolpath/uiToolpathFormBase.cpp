@@ -79,8 +79,8 @@ int uiToolpathFormBase::AddFooter(int y, const QString& okText, const QString& c
     controls_.Label(kHome, QString(), QRect(kLeft, y + 40, kWidth, 20));
     controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(kLeft, y + 68, 44, 20));
     controls_.Edit(kName, QRect(kLeft + 46, y + 66, kWidth - 46, 22));
-    OnClick(controls_.Button(IDOK, okText, QRect(kLeft, y + 98, 114, 26)), std::move(onOk));
-    OnClick(controls_.Button(IDCANCEL, cancelText, QRect(kLeft + 122, y + 98, 114, 26)), [this] { OnClose(); });
+    OnClick(controls_.Button(kOk, okText, QRect(kLeft, y + 98, 114, 26)), std::move(onOk));
+    OnClick(controls_.Button(kCancel, cancelText, QRect(kLeft + 122, y + 98, 114, 26)), [this] { OnClose(); });
     const int bottom = y + 132;
     resize(kLeft + kWidth + 8, bottom);
     return bottom;

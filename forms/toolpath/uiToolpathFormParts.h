@@ -18,7 +18,7 @@ namespace uiToolpathForm {
 
 // Control ids the forms share.
 enum SharedControl : int {
-    IDOK = 1, IDCANCEL = 2,
+    kOk = 1, kCancel = 2,
     kToolCaption = 1187, kToolName = 1188, kSelectTool = 1177, kEditTool = 1178,
     kSafeZ = 1058, kHome = 1054, kName = 1047,
 };

@@ -72,13 +72,15 @@ double MoveTimeSeconds(double length, bool inMM, double rate, int units)
     if (!(rate > 0.0))
         rate = kLeastRate;
     const double mm = inMM ? length : length * kMmPerInch;
+    // Rates per minute multiply the length by 60 first: 1000 mm at
+    // 1000 mm/min is exactly 60 s, not a hair less.
     switch (units) {
     case 0: return mm / rate;
-    case 1: return mm / (rate / kSecondsPerMinute);
-    case 2: return mm / (rate / kSecondsPerMinute * kMillimetresPerMetre);
+    case 1: return mm * kSecondsPerMinute / rate;
+    case 2: return mm * kSecondsPerMinute / (rate * kMillimetresPerMetre);
     case 3: return mm / (rate * kMmPerInch);
-    case 4: return mm / (rate / kSecondsPerMinute * kMmPerInch);
-    case 5: return mm / (rate / kSecondsPerMinute * kInchesPerFoot * kMmPerInch);
+    case 4: return mm * kSecondsPerMinute / (rate * kMmPerInch);
+    case 5: return mm * kSecondsPerMinute / (rate * kInchesPerFoot * kMmPerInch);
     default: return mm / rate;
     }
 }

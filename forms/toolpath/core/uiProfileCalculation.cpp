@@ -4,6 +4,7 @@
 #include "cad/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiToolpathDialogData.h"
+#include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
 #include "geometry/vdContourTree.h"

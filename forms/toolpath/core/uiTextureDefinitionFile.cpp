@@ -246,7 +246,9 @@ bool Write(const QString& path, const uiTextureDefinition& definition)
         return false;
     }
     const QByteArray text = Format(definition);
-    if (file.write(text) != text.size() || !file.commit()) {
+    // A flush that fails (a full disk, a size limit) does not stop the
+    // commit by itself: it is checked before.
+    if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
         file.cancelWriting();
         MessageBoxById(kWriteFailed);
         return false;
