@@ -11,6 +11,7 @@
 //   back first (ReadControls) and refreshed after (UpdateControls).
 // - Close asks the host to close the form once the handler has returned.
 
+#include "forms/toolpath/uiToolpathFormParts.h"
 #include "machining/mcToolpathPosData.h"
 #include "machining/mcToolpathServices.h"
 #include "platform/Export.h"
@@ -26,6 +27,16 @@ class mcTool;
 
 class DZ_EXPORT uiToolpathFormBase : public utTaskPanelDlg, public mcToolpathEditForm {
 public:
+    // The controls every such form has.
+    static constexpr int kOk = uiToolpathForm::kOk;
+    static constexpr int kCancel = uiToolpathForm::kCancel;
+    static constexpr int kToolName = uiToolpathForm::kToolName;
+    static constexpr int kSelectTool = uiToolpathForm::kSelectTool;
+    static constexpr int kEditTool = uiToolpathForm::kEditTool;
+    static constexpr int kSafeZ = uiToolpathForm::kSafeZ;
+    static constexpr int kHome = uiToolpathForm::kHome;
+    static constexpr int kName = uiToolpathForm::kName;
+
     ~uiToolpathFormBase() override;
 
     const uiFormControls& Controls() const { return controls_; }

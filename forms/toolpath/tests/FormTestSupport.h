@@ -14,6 +14,7 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
+#include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolTestSupport.h"
@@ -23,6 +24,8 @@
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -80,6 +83,14 @@ private:
     uiToolpathViews* previous_ = nullptr;
 };
 
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 inline std::unique_ptr<mcTool> MakeEndMill(double diameter, int number = 2)
 {
     mcToolData data;
@@ -114,6 +125,16 @@ protected:
         SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(previousSource);
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    // The installation's only machine, with its directive file, selected.
+    void UseMachine(const QString& name, const QByteArray& cfg)
+    {
+        const QString folder = install.path() + QStringLiteral("/Machines/") + name + QStringLiteral("/");
+        QDir(install.path() + QStringLiteral("/Machines")).removeRecursively();
+        WriteFile(folder + name + QStringLiteral(".cfg"), cfg);
+        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
+                                                     install.path() + QStringLiteral("/")));
     }
 
     vcCadObject* Add(std::unique_ptr<vdContour> contour, bool select = true)
