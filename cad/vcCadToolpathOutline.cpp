@@ -266,7 +266,7 @@ bool vcCadToolpathOutline::SetImage(std::unique_ptr<QImage>& image, const gePoin
 {
     if (!image || image->isNull() || origin.IsInvalid() || !(width > 0.0) || !(height > 0.0))
         return false;
-    auto contour = std::make_unique<vdContour>(-1, 0.0);
+    auto contour = std::make_unique<vdContour>(0.0);
     const gePoint2 corners[] = {origin,
                                 {origin.x + width, origin.y},
                                 {origin.x + width, origin.y + height},
