@@ -17,6 +17,7 @@
 #include "cad/vcToolpathTab.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdDrawableContourGroup.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
@@ -44,6 +45,7 @@
 #include "text/txtFont.h"
 #include "text/txtKerningPairs.h"
 #include "text/txtKorvaneChar.h"
+#include "output/rlfDrawableRelief.h"
 #include "util/GuidFunctions.h"
 #include "util/ScaleColour.h"
 
@@ -366,5 +368,17 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     auto glyph = std::make_unique<vdContourGroup>();
     glyph->AddTail(SampleArcSquare(0, 0, 1));
     objects.push_back(std::make_unique<txtKorvaneChar>('B', 1.2, std::move(glyph)));
+
+    auto contours = std::make_unique<vdContourGroup>();
+    contours->AddTail(SampleArcSquare(0, 0, 20));
+    objects.push_back(std::make_unique<vdDrawableContourGroup>(std::move(contours), 0.01, 2.0, 0x00B400u));
+    auto relief = std::make_unique<rlfDrawableRelief>(20, 12, 20.0f, 12.0f);
+    relief->SetThicknessAndTop(0.0f, 6.0f);
+    relief->Fill(0.0f, true);
+    for (int x = 4; x < 9; ++x)
+        relief->LowerCell(x, 5, -2.5f);
+    relief->SetOrigin(-10.0, -6.0, 0.0);
+    relief->SetBlend(0.3, 0xFFEEDDu);
+    objects.push_back(std::move(relief));
     return objects;
 }

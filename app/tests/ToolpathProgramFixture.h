@@ -20,6 +20,7 @@
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "output/mcPostProcessorList.h"
 #include "output/widgets/SheetForm.h"
+#include "text/widgets/TextHooks.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
@@ -80,9 +81,11 @@ struct ToolpathProgramFixture : ::testing::Test {
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
 
-    void Start()
+    void Start(bool withText = false)
     {
         app = std::make_unique<KorvaneApp>(environment);
+        if (withText)
+            app->AddStartupHooks(std::make_unique<TextHooks>(*app));
         app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
         auto owned = std::make_unique<DocumentHooks>(*app);
         hooks = owned.get();

@@ -42,62 +42,6 @@ namespace {
 
 constexpr double kVBitAngle = 60.0;
 
-// The cutting points of a G-code file in millimetres (G1 moves only; the
-// millimetre post-processor writes arcs as chains of them).
-std::vector<gePoint3> CuttingPoints(const QByteArray& file)
-{
-    std::vector<gePoint3> points;
-    gePoint3 at{0, 0, 0};
-    int motion = 0;
-    for (QByteArray line : file.split('\n')) {
-        line = line.trimmed();
-        bool moved = false;
-        for (const QByteArray& word : line.split(' ')) {
-            if (word.isEmpty())
-                continue;
-            const double value = word.mid(1).toDouble();
-            switch (word[0]) {
-            case 'G':
-                if (value <= 3)
-                    motion = static_cast<int>(value);
-                break;
-            case 'X':
-                at.x = value;
-                moved = true;
-                break;
-            case 'Y':
-                at.y = value;
-                moved = true;
-                break;
-            case 'Z':
-                at.z = value;
-                moved = true;
-                break;
-            default: break;
-            }
-        }
-        if (moved && motion == 1)
-            points.push_back(at);
-    }
-    return points;
-}
-
-// The group's contours as chains of lines, flattened at `tolerance` the way
-// the Voronoi build flattens curves.
-std::unique_ptr<vdContourGroup> Flattened(const vdContourGroup& group, double tolerance)
-{
-    auto lines = std::make_unique<vdContourGroup>();
-    for (const vdContour* c : group) {
-        std::vector<gePoint2> points;
-        c->Flatten(points, tolerance);
-        auto contour = std::make_unique<vdContour>(-1, 0.001);
-        for (std::size_t k = 0; k + 1 < points.size(); ++k)
-            contour->AddLine2D(points[k], points[k + 1], 1);
-        lines->AddTail(std::move(contour));
-    }
-    return lines;
-}
-
 TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
 {
     const PrivateFontConfig fonts({DejaVuSerifFile()});
@@ -159,7 +103,7 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     ASSERT_TRUE(OutputToolpaths(post, {carving.get()}, path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<gePoint3> points = CuttingPoints(file.readAll());
+    const std::vector<gePoint3> points = GcodeCuttingPoints(file.readAll());
     ASSERT_GT(points.size(), 100u);
 
     // The calculations carve the characters' curves flattened at 0.01 mm:
@@ -168,7 +112,7 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     // decimals, may stray from those by the rounding of X, Y and Z; against
     // the true curves by the flattening as well.
     const double slope = 1.0 / std::tan(kVBitAngle * 0.5 * M_PI / 180.0);
-    const std::unique_ptr<vdContourGroup> carved = Flattened(outline, 0.01);
+    const std::unique_ptr<vdContourGroup> carved = FlattenedOutline(outline, 0.01);
     const CarveReport calculated = CarveChecker(*carved, slope, 0.0).Check(*carving);
     EXPECT_GT(calculated.points, 100);
     EXPECT_EQ(calculated.exact, calculated.points) << "worst error " << calculated.worstError;
