@@ -65,7 +65,7 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"txtVariable", 32},            {"txtVariableList", 32},      {"vcCadToolpathOutline", 26},
+        {"txtVariable", 32},            {"txtVariableList", 32},
         {"plTextData", 32},             {"plTextLine", 32},
     };
     return names;
