@@ -3,8 +3,11 @@
 // once and flattened, the simulation floor of nose-cone engraving and of a
 // diamond drag, the pass count held to 1 .. 100, the 3D view's move
 // switches off while the form is open, and Send right after opening
-// calculating first and writing the machine's file.
+// calculating first and writing the machine's file; on an engraver whose
+// post prints direct, Send spools the job to the engraver's queue of a
+// private print server, byte for byte the file the post writes.
 
+#include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "machining/mcToolpath.h"
@@ -12,6 +15,8 @@
 #include "machining/mcDiamondDragTool.h"
 #include "machining/mcPocketParameterData.h"
 #include "output/mcPostProcessorList.h"
+#include "output/mcToolpathFileWriter.h"
+#include "output/mcToolpathOutputData.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/GuidFunctions.h"
 
@@ -166,4 +171,56 @@ TEST_F(QuickEngraveFixture, ThePassCountIsHeldTo1Through100AndTheMoveSwitchesCom
     }
     EXPECT_TRUE(views.IsMoveKindDrawn(32906));
     EXPECT_TRUE(views.IsMoveKindDrawn(32907));
+}
+
+namespace {
+
+// An engraver "Tavik-A" whose quick engrave post prints direct through the
+// queue of its driver, checked through the test device library.
+class QuickEngraveRawJobFixture : public QuickEngraveFixture {
+protected:
+    QuickEngraveRawJobFixture()
+    {
+        WriteFile(install.path() + QStringLiteral("/DravonPostP/direct.pp"), "PRINT_DIRECT = YES\n" + ShippedPost());
+        ThePostProcessorList().Clear();
+        ThePostProcessorList().Load(install.path() + QStringLiteral("/DravonPostP/"));
+        QDir().mkpath(install.path() + QStringLiteral("/Exec"));
+        QFile::copy(QStringLiteral(TEST_DEVICE_LIBRARY), install.path() + QStringLiteral("/Exec/TavikASDK.so"));
+        UseMachine(QStringLiteral("Tavik-A"),
+                   "S|PrinterDriverName=Dravon Tavik-A\nS|PP_QuickEngrave_Plate=direct.pp\nB|SupportsRotary=0\n");
+        qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-A;CMD:RAW;");
+    }
+    ~QuickEngraveRawJobFixture() override { qunsetenv("DZ_TEST_TAVIK_ID"); }
+
+    PrivateCupsServer server;
+};
+
+} // namespace
+
+TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
+{
+    server.AddQueue(QStringLiteral("TavikA"), QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-A.ppd"));
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    AddRectangle(10, 10, 30, 10);
+    auto form = OpenForm();
+    ASSERT_FALSE(form->DeviceCheckFailed())
+        << (messages.Messages().empty() ? "" : messages.Messages()[0].text.toStdString());
+    EXPECT_EQ(form->DeviceName(), QStringLiteral("TavikA"));
+    form->SetTool(MakeEndMill(3));
+    Type(form->Controls(), uiQuickEngraveDialog::kDepth, QStringLiteral("0.2"));
+    ASSERT_TRUE(form->Controls().IsEnabled(uiQuickEngraveDialog::kSave));
+    QTest::mouseClick(form->Controls().FindButton(uiQuickEngraveDialog::kSave), Qt::LeftButton);
+    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    QString error;
+    const QByteArray received = server.ReceiveJob(20000, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(dialogs.requests.empty()) << "no file is asked for";
+    const QString path = install.file(QStringLiteral("expected.nc"));
+    mcToolpathOutputData data;
+    ASSERT_TRUE(WriteToolpathsFile(path, *ThePostProcessorList().FindByFileName(QStringLiteral("direct.pp")),
+                                   {TheToolpathManager().GetToolpath(0)}, data));
+    QFile expected(path);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(received, expected.readAll());
 }
