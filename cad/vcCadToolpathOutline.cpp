@@ -7,6 +7,7 @@
 #include "cad/vcCanvas.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
+#include "cad/vcFramedImage.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "machining/mcToolpath.h"
@@ -144,31 +145,13 @@ void vcCadToolpathOutline::Transform(const geMatrix3& m)
             return;
         }
     }
-    const bool mirrorRows = m.At(0, 0) < 0.0;
-    const bool mirrorColumns = m.At(1, 1) < 0.0;
-    if (mirrorRows || mirrorColumns)
-        image_ = image_.mirrored(mirrorRows, mirrorColumns);
+    vcFramedImage::Mirror(image_, m);
 }
 
 bool vcCadToolpathOutline::GetPixelRect(const vcCanvas& canvas, vcPixel& topLeft, int& width, int& height,
                                         const geMatrix3* m) const
 {
-    if (!HasImage() || !frame_)
-        return false;
-    const geBox2& box = frame_->GetBoundingBox();
-    if (box.IsInvalid())
-        return false;
-    gePoint2 a(box.minX, box.maxY);
-    gePoint2 b(box.maxX, box.minY);
-    if (m != nullptr) {
-        a = *m * a;
-        b = *m * b;
-    }
-    topLeft = canvas.WorldToPixel(a);
-    const vcPixel bottomRight = canvas.WorldToPixel(b);
-    width = bottomRight.x - topLeft.x;
-    height = bottomRight.y - topLeft.y;
-    return true;
+    return HasImage() && frame_ && vcFramedImage::PixelRect(*frame_, canvas, topLeft, width, height, m);
 }
 
 void vcCadToolpathOutline::DrawTransformed(vcCanvas* canvas, const geMatrix3& m, utColourRef colour)
@@ -215,20 +198,9 @@ bool vcCadToolpathOutline::HitTest(vCursorHitRequest& request)
         return true;
     if (!HasImage() || !frame_)
         return false;
-    const geBox2& box = frame_->GetBoundingBox();
     const gePoint2& p = request.point;
-    if (box.IsInvalid() || !(box.maxX > box.minX) || !(box.maxY > box.minY))
-        return false;
-    if (!(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY))
-        return false;
-    const double column = std::trunc(image_.width() * (p.x - box.minX) / (box.maxX - box.minX));
-    const double row = std::trunc(image_.height() * (p.y - box.minY) / (box.maxY - box.minY));
-    if (!(column >= 0.0 && column < image_.width() && row >= 0.0 && row < image_.height()))
-        return false;
-    // Rows count from the bottom of the frame; the picture's from its top.
-    const int x = static_cast<int>(column);
-    const int y = image_.height() - 1 - static_cast<int>(row);
-    if (IsTransparent(image_, x, y))
+    const std::optional<QPoint> pixel = vcFramedImage::PixelAt(*frame_, image_, p);
+    if (!pixel || IsTransparent(image_, pixel->x(), pixel->y()))
         return false;
     request.result = std::make_unique<vCursorHitInfo>(kImageHitKind, this, p, p);
     return true;
@@ -266,17 +238,13 @@ bool vcCadToolpathOutline::SetImage(std::unique_ptr<QImage>& image, const gePoin
 {
     if (!image || image->isNull() || origin.IsInvalid() || !(width > 0.0) || !(height > 0.0))
         return false;
-    auto contour = std::make_unique<vdContour>(0.0);
-    const gePoint2 corners[] = {origin,
-                                {origin.x + width, origin.y},
-                                {origin.x + width, origin.y + height},
-                                {origin.x, origin.y + height}};
-    for (int i = 0; i < 4; ++i)
-        contour->AddLine2D(corners[i], corners[(i + 1) % 4], 1);
+    std::unique_ptr<vcCadContour> frame = vcFramedImage::MakeFrame(origin, width, height);
+    if (!frame)
+        return false;
     image_ = image->convertToFormat(QImage::Format_RGB888);
     image.reset();
     imageOnly_ = imageOnly;
-    frame_ = std::make_unique<vcCadContour>(std::move(contour));
+    frame_ = std::move(frame);
     InvalidateBounds();
     return true;
 }

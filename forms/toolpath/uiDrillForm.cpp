@@ -3,7 +3,6 @@
 #include "app/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiDrillCalculation.h"
-#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "machining/mcTool.h"
@@ -26,13 +25,6 @@ namespace {
 
 constexpr int kNothingMade = 285;
 const QString kSection = QString::fromLatin1(uiDrillCalculation::kSection);
-const QString kMaterialSection = QStringLiteral("Material");
-
-int& NameCounter()
-{
-    static int counter = 1;
-    return counter;
-}
 
 } // namespace
 
@@ -45,8 +37,8 @@ const std::vector<int>& uiDrillForm::Kinds()
 uiDrillForm::uiDrillForm() : uiToolpathFormBase(Kinds())
 {
     SetNoToolpathList(true);
-    record_.ToolpathName =
-        ProposeToolpathName(ResourceString(uiDrillCalculation::kNameFormat), NameCounter(), TheToolpathManager());
+    static int nameCounter = 1;
+    record_.ToolpathName = ProposeName(uiDrillCalculation::kNameFormat, nameCounter);
 }
 
 uiDrillForm::~uiDrillForm() = default;
@@ -56,8 +48,7 @@ void uiDrillForm::LoadSettings()
     record_.CutDepth = GetProfileDouble(kSection, QStringLiteral("CutDepth"), 1.0);
     record_.PeckDrill = GetProfileBool(kSection, QStringLiteral("PeckDrill"), false);
     record_.RetractGap = GetProfileDouble(kSection, QStringLiteral("RetractGap"), 0.0);
-    posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    LoadPosition(posData_);
     tool_ = LoadDefaultTool(uiDrillCalculation::kDefaultToolFile);
 }
 
@@ -66,7 +57,7 @@ void uiDrillForm::SaveSettings() const
     WriteProfileDouble(kSection, QStringLiteral("CutDepth"), record_.CutDepth);
     WriteProfileBool(kSection, QStringLiteral("PeckDrill"), record_.PeckDrill);
     WriteProfileDouble(kSection, QStringLiteral("RetractGap"), record_.RetractGap);
-    posData_.SaveToRegistry(kMaterialSection);
+    SavePosition(posData_);
     SaveDefaultTool(uiDrillCalculation::kDefaultToolFile, tool_.get());
 }
 
@@ -77,16 +68,10 @@ void uiDrillForm::LoadFromToolpath(mcToolpath& toolpath)
 
 void uiDrillForm::BuildControls()
 {
-    controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 236, 18));
+    int y = AddDepthRows(QStringLiteral("Profundidades de corte"));
     controls_.Picture(kDepthPicture, 130, 28, true);
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 28, 110, 20));
-    controls_.Edit(kStartDepth, QRect(8, 48, 70, 22));
-    controls_.Label(kStartUnit, QString(), QRect(82, 50, 40, 20));
-    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(8, 72, 110, 20));
-    controls_.Edit(kCutDepth, QRect(8, 92, 70, 22));
-    controls_.Label(kCutUnit, QString(), QRect(82, 94, 40, 20));
     controls_.Picture(kToolPicture, 180, 124, true);
-    int y = AddToolRows(120);
+    y = AddToolRows(y);
     OnClick(controls_.BoldCheck(kPeckDrill, QStringLiteral("Taladrado intermitente"), QRect(8, y, 236, 20)),
             [this] { OnPeckDrill(); });
     controls_.Label(kRetractCaption, QStringLiteral("Retroceso"), QRect(8, y + 24, 90, 20));

@@ -20,7 +20,6 @@
 class DZ_EXPORT uiDrillForm : public uiToolpathFormBase {
 public:
     enum Control : int {
-        kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
         kPeckDrill = 1000, kRetractCaption = 1242, kRetractGap = 1186, kRetractUnit = 1086, kPeckCaption = 1243,
         kPeckDepth = 1245, kPeckNote = 1244,
     };

@@ -17,10 +17,6 @@
 
 class DZ_EXPORT uiImportedToolpathForm : public uiToolpathFormBase {
 public:
-    enum Control : int {
-        kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
-    };
-
     static const std::vector<int>& Kinds();
 
     uiImportedToolpathForm();

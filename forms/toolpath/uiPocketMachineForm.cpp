@@ -3,7 +3,6 @@
 #include "app/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
-#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "machining/mcTool.h"
@@ -29,13 +28,6 @@ namespace {
 
 constexpr int kCalculating = 116;
 const QString kSection = QString::fromLatin1(uiPocketCalculation::kSection);
-const QString kMaterialSection = QStringLiteral("Material");
-
-int& NameCounter()
-{
-    static int counter = 1;
-    return counter;
-}
 
 } // namespace
 
@@ -48,8 +40,8 @@ const std::vector<int>& uiPocketMachineForm::Kinds()
 uiPocketMachineForm::uiPocketMachineForm() : uiToolpathFormBase(Kinds())
 {
     SetNoToolpathList(true);
-    record_.ToolpathName = ProposeToolpathName(ResourceString(uiPocketCalculation::kNameFormat), NameCounter(),
-                                               TheToolpathManager());
+    static int nameCounter = 1;
+    record_.ToolpathName = ProposeName(uiPocketCalculation::kNameFormat, nameCounter);
 }
 
 uiPocketMachineForm::~uiPocketMachineForm() = default;
@@ -61,8 +53,7 @@ void uiPocketMachineForm::LoadSettings()
     record_.CutDirection = GetProfileIntValue(kSection, QStringLiteral("CutDirection"), record_.CutDirection);
     record_.RampDistance = GetProfileDouble(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
     directionIndex_ = record_.CutDirection;
-    posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    LoadPosition(posData_);
     tool_ = LoadDefaultTool(uiPocketCalculation::kDefaultToolFile);
 }
 
@@ -72,7 +63,7 @@ void uiPocketMachineForm::SaveSettings() const
     WriteProfileDouble(kSection, QStringLiteral("Allowance"), record_.Allowance);
     WriteProfileIntValue(kSection, QStringLiteral("CutDirection"), record_.CutDirection);
     WriteProfileDouble(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
-    posData_.SaveToRegistry(kMaterialSection);
+    SavePosition(posData_);
     SaveDefaultTool(uiPocketCalculation::kDefaultToolFile, tool_.get());
 }
 
@@ -84,14 +75,7 @@ void uiPocketMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 
 void uiPocketMachineForm::BuildControls()
 {
-    controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidad de vaciado"), QRect(8, 8, 236, 18));
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 28, 110, 20));
-    controls_.Edit(kStartDepth, QRect(8, 48, 70, 22));
-    controls_.Label(kStartUnit, QString(), QRect(82, 50, 40, 20));
-    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(8, 72, 110, 20));
-    controls_.Edit(kCutDepth, QRect(8, 92, 70, 22));
-    controls_.Label(kCutUnit, QString(), QRect(82, 94, 40, 20));
-    int y = AddToolRows(120);
+    int y = AddToolRows(AddDepthRows(QStringLiteral("Profundidad de vaciado")));
 
     controls_.BoldLabel(kPocketCaption, QStringLiteral("Vaciar..."), QRect(8, y, 236, 18));
     auto* style = new QButtonGroup(this);

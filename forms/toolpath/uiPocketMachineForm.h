@@ -19,7 +19,6 @@
 class DZ_EXPORT uiPocketMachineForm : public uiToolpathFormBase {
 public:
     enum Control : int {
-        kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
         kPocketCaption = 1192, kOffset = 1454, kRaster = 1455, kDirectionCaption = 1196, kClimb = 1194,
         kConventional = 1195, kAngleCaption = 1456, kRasterAngle = 1457, kDegrees = 1458, kProfileCaption = 1461,
         kProfilePass = 1459, kAllowanceCaption = 1462, kProfileAllowance = 1463, kAllowanceUnit = 1189,

@@ -4,7 +4,6 @@
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiToolpathDialogData.h"
-#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiProfileAdvancedTabs.h"
 #include "forms/toolpath/uiTabForm.h"
@@ -34,13 +33,6 @@ namespace {
 
 const QString kSection = QString::fromLatin1(uiProfileCalculation::kSection);
 const QString kTabSection = QString::fromLatin1(uiProfileCalculation::kTabSection);
-const QString kMaterialSection = QStringLiteral("Material");
-
-int& NameCounter()
-{
-    static int counter = 1;
-    return counter;
-}
 
 } // namespace
 
@@ -58,8 +50,8 @@ uiProfileMachineForm::uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData>
     : uiToolpathFormBase(Kinds()), pending_(std::move(data))
 {
     SetWantsEmptyToolbox(true);
-    records_.profile.ToolpathName = ProposeToolpathName(ResourceString(uiProfileCalculation::kNameFormat),
-                                                        NameCounter(), TheToolpathManager());
+    static int nameCounter = 1;
+    records_.profile.ToolpathName = ProposeName(uiProfileCalculation::kNameFormat, nameCounter);
 }
 
 uiProfileMachineForm::~uiProfileMachineForm()
@@ -90,8 +82,7 @@ void uiProfileMachineForm::LoadSettings()
     p.Tabs3D = GetProfileBool(kSection, QStringLiteral("3dTabs"), p.Tabs3D);
     records_.ramping.LoadFromRegistry(kSection);
     records_.leads.LoadFromRegistry(kSection);
-    posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    LoadPosition(posData_);
     if (std::unique_ptr<mcTool> tool = LoadDefaultTool(uiProfileCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -110,7 +101,7 @@ void uiProfileMachineForm::SaveSettings() const
     WriteProfileDouble(kSection, QStringLiteral("TabLength"), p.TabLength);
     WriteProfileDouble(kSection, QStringLiteral("TabThickness"), p.TabThickness);
     WriteProfileBool(kSection, QStringLiteral("3dTabs"), p.Tabs3D);
-    posData_.SaveToRegistry(kMaterialSection);
+    SavePosition(posData_);
     records_.ramping.SaveToRegistry(kSection);
     records_.leads.SaveToRegistry(kSection);
     SaveDefaultTool(uiProfileCalculation::kDefaultToolFile, tool_.get());
@@ -119,26 +110,20 @@ void uiProfileMachineForm::SaveSettings() const
 void uiProfileMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
     ValidateJobPositionData();
-    posData_.LoadFromRegistry(kMaterialSection);
+    posData_.LoadFromRegistry(QStringLiteral("Material"));
     uiProfileCalculation::ReadToolpathParameters(toolpath, records_, tool_);
 }
 
 void uiProfileMachineForm::BuildControls()
 {
-    controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 236, 18));
+    int y = AddDepthRows(QStringLiteral("Profundidades de corte"));
     controls_.Picture(kDepthPicture, 130, 28, true);
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 28, 110, 20));
-    controls_.Edit(kStartDepth, QRect(8, 48, 70, 22));
-    controls_.Label(kStartUnit, QString(), QRect(82, 50, 40, 20));
-    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(8, 72, 110, 20));
-    QLineEdit* cut = controls_.Edit(kCutDepth, QRect(8, 92, 70, 22));
-    connect(cut, &QLineEdit::textChanged, this, [this] {
+    connect(static_cast<QLineEdit*>(controls_.Find(kCutDepth)), &QLineEdit::textChanged, this, [this] {
         if (pages_ != nullptr)
             pages_->UpdateControls();
     });
-    controls_.Label(kCutUnit, QString(), QRect(82, 94, 40, 20));
     controls_.Picture(kToolPicture, 180, 124, true);
-    int y = AddToolRows(120);
+    y = AddToolRows(y);
 
     controls_.BoldLabel(kSideCaption, QStringLiteral("Compensación de herramienta"), QRect(8, y, 236, 18));
     for (int picture : {kOnConventional, kOnClimb, kOutsideConventional, kOutsideClimb, kInsideConventional,

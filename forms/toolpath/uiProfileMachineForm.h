@@ -28,7 +28,6 @@ class uiToolpathDialogData;
 class DZ_EXPORT uiProfileMachineForm : public uiToolpathFormBase {
 public:
     enum Control : int {
-        kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
         kAllowanceUnit = 1086, kSideCaption = 1192, kOutside = 1001, kInside = 1003, kOn = 1004,
         kDirectionCaption = 1196, kClimb = 1194, kConventional = 1195, kAllowanceCaption = 1238, kAllowance = 1133,
         kKeepStartPoints = 1237, kPages = 1327,

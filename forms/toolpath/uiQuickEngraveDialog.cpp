@@ -4,7 +4,6 @@
 #include "forms/toolpath/ToolpathSaveForm.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
-#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
@@ -36,16 +35,9 @@ namespace {
 
 constexpr int kNotQuickEngrave = 498;
 const QString kSection = QString::fromLatin1(uiQuickEngraveCalculation::kSection);
-const QString kMaterialSection = QStringLiteral("Material");
 // The 3D view's switches of rapid, plunge and retract moves.
 constexpr int kMoveKinds[] = {32906, 32907, 32908};
 constexpr int kAlwaysShown[] = {278, 451, 453, 454};
-
-int& NameCounter()
-{
-    static int counter = 1;
-    return counter;
-}
 
 } // namespace
 
@@ -65,8 +57,8 @@ uiQuickEngraveDialog::uiQuickEngraveDialog(const QString& installFolder) : mcToo
     record_.DoEngraving = true;
     record_.EngravingStepover = 0.0;
     record_.PreserveArcs = false;
-    record_.ToolpathName = ProposeToolpathName(ResourceString(uiQuickEngraveCalculation::kNameFormat),
-                                               NameCounter(), TheToolpathManager());
+    static int nameCounter = 1;
+    record_.ToolpathName = uiToolpathForm::ProposeName(uiQuickEngraveCalculation::kNameFormat, nameCounter);
     SetWantsEmptyToolbox(true);
     for (std::size_t i = 0; i < movesDrawn_.size(); ++i) {
         movesDrawn_[i] = ToolpathViews().IsMoveKindDrawn(kMoveKinds[i]);
@@ -94,8 +86,7 @@ void uiQuickEngraveDialog::LoadSettings()
     record_.NoseConeDepth = GetProfileDouble(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
     record_.NumNoseConePasses = std::clamp(
         GetProfileIntValue(kSection, QStringLiteral("NoseConeNumPasses"), record_.NumNoseConePasses), 1, kMaxPasses);
-    posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    uiToolpathForm::LoadPosition(posData_);
     if (std::unique_ptr<mcTool> tool = uiToolpathForm::LoadDefaultTool(uiQuickEngraveCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -112,7 +103,7 @@ void uiQuickEngraveDialog::SaveSettings() const
     WriteProfileBool(kSection, QStringLiteral("UseNoseCone"), record_.UseNoseCone);
     WriteProfileDouble(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
     WriteProfileIntValue(kSection, QStringLiteral("NoseConeNumPasses"), record_.NumNoseConePasses);
-    posData_.SaveToRegistry(kMaterialSection);
+    uiToolpathForm::SavePosition(posData_);
     uiToolpathForm::SaveDefaultTool(uiQuickEngraveCalculation::kDefaultToolFile, tool_.get());
 }
 

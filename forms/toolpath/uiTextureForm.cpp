@@ -3,7 +3,6 @@
 #include "app/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
-#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
@@ -33,13 +32,6 @@ constexpr int kInvalidValues = 338;
 constexpr int kFilter = 335;
 constexpr int kDefaultTextureName = 334;
 const QString kSection = QString::fromLatin1(uiTextureCalculation::kSection);
-const QString kMaterialSection = QStringLiteral("Material");
-
-int& NameCounter()
-{
-    static int counter = 1;
-    return counter;
-}
 
 // Slider position p as the share the minimum keeps: (100 - 0.95 p) % and
 // the stepover's spread (0.5 p) %, each truncated to a whole percent.
@@ -70,8 +62,8 @@ const std::vector<int>& uiTextureForm::Kinds()
 uiTextureForm::uiTextureForm() : uiToolpathFormBase(Kinds())
 {
     SetNoToolpathList(true);
-    record_.ToolpathName =
-        ProposeToolpathName(ResourceString(uiTextureCalculation::kNameFormat), NameCounter(), TheToolpathManager());
+    static int nameCounter = 1;
+    record_.ToolpathName = ProposeName(uiTextureCalculation::kNameFormat, nameCounter);
 }
 
 uiTextureForm::~uiTextureForm() = default;
@@ -88,8 +80,7 @@ void uiTextureForm::LoadSettings()
     record_.DepthSlider = GetProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
     record_.StepoverSlider = GetProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
     record_.OverlapSlider = GetProfileIntValue(kSection, QStringLiteral("OverlapSliderVal"), record_.OverlapSlider);
-    posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    LoadPosition(posData_);
     if (std::unique_ptr<mcTool> tool = LoadDefaultTool(uiTextureCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -106,7 +97,7 @@ void uiTextureForm::SaveSettings() const
     WriteProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
     WriteProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
     WriteProfileIntValue(kSection, QStringLiteral("OverlapSliderVal"), record_.OverlapSlider);
-    posData_.SaveToRegistry(kMaterialSection);
+    SavePosition(posData_);
     SaveDefaultTool(uiTextureCalculation::kDefaultToolFile, tool_.get());
 }
 

@@ -60,6 +60,18 @@ void uiToolpathFormBase::OnClick(QAbstractButton* button, std::function<void()> 
         QObject::connect(button, &QAbstractButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
+int uiToolpathFormBase::AddDepthRows(const QString& caption)
+{
+    controls_.BoldLabel(kDepthsCaption, caption, QRect(kLeft, 8, kWidth, 18));
+    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(kLeft, 28, 110, 20));
+    controls_.Edit(kStartDepth, QRect(kLeft, 48, 70, 22));
+    controls_.Label(kStartUnit, QString(), QRect(kLeft + 74, 50, 40, 20));
+    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(kLeft, 72, 110, 20));
+    controls_.Edit(kCutDepth, QRect(kLeft, 92, 70, 22));
+    controls_.Label(kCutUnit, QString(), QRect(kLeft + 74, 94, 40, 20));
+    return 120;
+}
+
 int uiToolpathFormBase::AddToolRows(int y)
 {
     controls_.BoldLabel(kToolCaption, QStringLiteral("Herramienta"), QRect(kLeft, y, kWidth, 18));

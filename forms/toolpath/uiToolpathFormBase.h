@@ -36,6 +36,11 @@ public:
     static constexpr int kSafeZ = uiToolpathForm::kSafeZ;
     static constexpr int kHome = uiToolpathForm::kHome;
     static constexpr int kName = uiToolpathForm::kName;
+    static constexpr int kDepthsCaption = uiToolpathForm::kDepthsCaption;
+    static constexpr int kStartDepth = uiToolpathForm::kStartDepth;
+    static constexpr int kCutDepth = uiToolpathForm::kCutDepth;
+    static constexpr int kStartUnit = uiToolpathForm::kStartUnit;
+    static constexpr int kCutUnit = uiToolpathForm::kCutUnit;
 
     ~uiToolpathFormBase() override;
 
@@ -56,6 +61,8 @@ protected:
     virtual void ReadControls() {}
 
     // Rows of controls at the given height; each returns the height below.
+    // The depths caption over the start and cut depth rows, from the top.
+    int AddDepthRows(const QString& caption);
     int AddToolRows(int y);
     int AddFooter(int y, const QString& okText, const QString& cancelText, std::function<void()> onOk);
     // Runs the handler when the button is clicked.

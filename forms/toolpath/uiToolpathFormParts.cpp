@@ -1,9 +1,11 @@
 #include "forms/toolpath/uiToolpathFormParts.h"
 
 #include "forms/toolpath/core/uiDefaultToolFile.h"
+#include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/uiToolCommands.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "machining/mcTool.h"
+#include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathPosData.h"
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"
@@ -15,6 +17,7 @@ namespace uiToolpathForm {
 namespace {
 
 constexpr int kNoTool = 258;
+const char* const kMaterialSection = "Material";
 
 } // namespace
 
@@ -65,6 +68,22 @@ std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName)
 void SaveDefaultTool(const char* fileName, const mcTool* tool)
 {
     SaveDefaultTools(QString::fromLatin1(fileName), {tool});
+}
+
+void LoadPosition(mcToolpathPosData& position)
+{
+    position.LoadFromRegistry(QString::fromLatin1(kMaterialSection));
+    position.CheckHeights();
+}
+
+void SavePosition(const mcToolpathPosData& position)
+{
+    position.SaveToRegistry(QString::fromLatin1(kMaterialSection));
+}
+
+QString ProposeName(int formatId, int& counter)
+{
+    return ProposeToolpathName(ResourceString(formatId), counter, TheToolpathManager());
 }
 
 std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current)

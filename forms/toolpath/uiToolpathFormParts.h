@@ -1,7 +1,8 @@
 #pragma once
 // What the toolpath forms show alike: the units word, the safe Z and home
 // position labels, the tool's name label with its Select and Edit buttons,
-// and the one default tool of a form's default tool file.
+// the one default tool of a form's default tool file, the position data the
+// forms keep in the settings, and the proposed toolpath name.
 
 #include "platform/Export.h"
 
@@ -21,6 +22,7 @@ enum SharedControl : int {
     kOk = 1, kCancel = 2,
     kToolCaption = 1187, kToolName = 1188, kSelectTool = 1177, kEditTool = 1178,
     kSafeZ = 1058, kHome = 1054, kName = 1047,
+    kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
 };
 
 // "mm" or "pulgadas" by the document units.
@@ -41,6 +43,15 @@ DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int 
 // null when there is none.
 DZ_EXPORT std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName);
 DZ_EXPORT void SaveDefaultTool(const char* fileName, const mcTool* tool);
+
+// The position data of the settings' "Material" section, heights checked;
+// and written back.
+DZ_EXPORT void LoadPosition(mcToolpathPosData& position);
+DZ_EXPORT void SavePosition(const mcToolpathPosData& position);
+
+// The first free name of the format string (counter: the form's own, see
+// ProposeToolpathName).
+DZ_EXPORT QString ProposeName(int formatId, int& counter);
 
 // The tool the database dialog gives in select mode (null: keep the old).
 DZ_EXPORT std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current);

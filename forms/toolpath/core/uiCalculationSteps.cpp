@@ -9,6 +9,7 @@
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
+#include "machining/mcToolpathParameterData.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
@@ -142,6 +143,11 @@ double DuplicateTolerance()
 double DefaultTolerance()
 {
     return IsMetricUnits() ? kDefaultToleranceMM : kDefaultToleranceInch;
+}
+
+double StoredLengthFactorOf(utParameterObject& object)
+{
+    return StoredLengthFactor(object.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
 }
 
 bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool)

@@ -19,6 +19,7 @@
 
 class mcTool;
 class mcToolpath;
+class utParameterObject;
 class vdContourGroup;
 class veEntityGroup;
 
@@ -87,6 +88,10 @@ DZ_EXPORT double DefaultTolerance();
 // and a copy of the tool in its own units. False without a tool, or without
 // a document when the toolpath keeps its sources.
 DZ_EXPORT bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool);
+
+// What the lengths of plain keys are multiplied by: from the stored "InMM"
+// (default: the document's units) into the document's units.
+DZ_EXPORT double StoredLengthFactorOf(utParameterObject& object);
 
 // The "AppDefaults" preference "Create2dToolpathPreviews".
 DZ_EXPORT bool MakesPreviews();

@@ -171,8 +171,7 @@ void uiDrillCalculation::ReadToolpathValues(mcToolpath& toolpath, mcDrillingPara
         record.ReadParameters(&toolpath);
         return;
     }
-    const double factor =
-        StoredLengthFactor(toolpath.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
+    const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
     record.StartDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), record.StartDepth) * factor;
     record.CutDepth = toolpath.GetDouble(QStringLiteral("CutDepth"), record.CutDepth) * factor;
     record.RetractGap = toolpath.GetDouble(QStringLiteral("RetractGap"), record.RetractGap) * factor;

@@ -26,8 +26,7 @@ bool Read(mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_pt
 {
     if (!uiCalculation::ReadToolpathIdentity(toolpath, values.name, values.toolpathId, tool))
         return false;
-    const double factor =
-        StoredLengthFactor(toolpath.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
+    const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
     values.startDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), values.startDepth) * factor;
     values.loadedStartDepth = values.startDepth;
     toolpath.ComputeBoundingBox();

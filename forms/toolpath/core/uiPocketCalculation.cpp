@@ -168,8 +168,7 @@ void uiPocketCalculation::ReadToolpathValues(mcToolpath& toolpath, mcPocketParam
         record.ReadParameters(&toolpath);
         return;
     }
-    const double factor =
-        StoredLengthFactor(toolpath.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
+    const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
     record.StartDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), record.StartDepth) * factor;
     record.CutDepth = toolpath.GetDouble(QStringLiteral("CutDepth"), record.CutDepth) * factor;
     record.Allowance = toolpath.GetDouble(QStringLiteral("Allowance"), record.Allowance) * factor;

@@ -69,7 +69,7 @@ bool IsSharpening(const mcTool* tool, const mcProfileParameterData& profile)
 // converted from the stored "InMM" (default: the document's).
 void ReadPlainKeys(utParameterObject& object, mcProfileParameterData& p)
 {
-    const double factor = StoredLengthFactor(object.GetBool(kInMM, IsMetricUnits()), IsMetricUnits());
+    const double factor = uiCalculation::StoredLengthFactorOf(object);
     p.StartDepth = object.GetDouble(kStartDepth, p.StartDepth) * factor;
     p.CutDepth = object.GetDouble(kCutDepth, p.CutDepth) * factor;
     p.Allowance = object.GetDouble(kAllowance, p.Allowance) * factor;
