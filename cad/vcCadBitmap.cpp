@@ -91,19 +91,10 @@ void vcCadBitmap::Serialize(CArchive& ar)
 {
     vcCadObject::Serialize(ar);
     if (ar.IsStoring()) {
-        QByteArray encoded;
-        if (HasImage()) {
-            encoded = EncodeBitmapFile(image_);
-            if (encoded.isEmpty())
-                throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        }
+        const QByteArray encoded = vcFramedImage::EncodeStored(image_, "vcCadBitmap");
         ar << kBitmapVersion << static_cast<std::uint8_t>(reserved_ ? 1 : 0);
         ar.WriteObject(frame_.get());
-        ar << static_cast<std::uint8_t>(HasImage() ? 1 : 0);
-        if (HasImage()) {
-            ar << kBitmapFileFormat << static_cast<std::int32_t>(encoded.size());
-            ar.Write(encoded.constData(), encoded.size());
-        }
+        vcFramedImage::WriteStored(ar, encoded);
         ar.Write(colourTable_.data(), kTableBytes);
         ar << paletteState_ << brightness_;
         return;
@@ -116,24 +107,9 @@ void vcCadBitmap::Serialize(CArchive& ar)
     std::uint8_t reserved = 0;
     ar >> reserved;
     std::unique_ptr<vcCadContour> frame = ar.ReadOwned<vcCadContour>();
-    std::uint8_t hasImage = 0;
-    ar >> hasImage;
     QImage image;
-    if (hasImage != 0) {
-        // The stored code once chose the decoder; the bytes themselves
-        // decide now, so the code is read and not trusted.
-        std::int32_t format = 0;
-        std::int32_t length = 0;
-        ar >> format >> length;
-        if (length < 0 || length > ar.BytesRemaining())
-            throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        QByteArray bytes(length, Qt::Uninitialized);
-        if (bytes.size() != length)
-            throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        ar.Read(bytes.data(), length);
-        const QImage decoded = DecodeBitmapImage(bytes);
-        if (decoded.isNull())
-            throw StringException("vcCadBitmap::Serialize - failed to decode bitmap");
+    const QImage decoded = vcFramedImage::ReadStored(ar, "vcCadBitmap");
+    if (!decoded.isNull()) {
         image = decoded.format() == QImage::Format_Indexed8 ? decoded : ToPalettisedImage(decoded, nullptr);
         if (image.isNull())
             throw StringException("vcCadBitmap::Serialize - failed to create image");

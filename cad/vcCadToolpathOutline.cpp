@@ -1,7 +1,6 @@
 #include "cad/vcCadToolpathOutline.h"
 
 #include "cad/vCursorHitInfo.h"
-#include "cad/vcBitmapImage.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCanvas.h"
@@ -50,22 +49,13 @@ void vcCadToolpathOutline::Serialize(CArchive& ar)
 {
     vcCadObjectGroup::Serialize(ar);
     if (ar.IsStoring()) {
-        QByteArray encoded;
-        if (HasImage()) {
-            encoded = EncodeBitmapFile(image_);
-            if (encoded.isEmpty())
-                throw StringException("vcCadToolpathOutline::Serialize - failed to allocate memory");
-        }
+        const QByteArray encoded = vcFramedImage::EncodeStored(image_, "vcCadToolpathOutline");
         ar << kOutlineVersion << static_cast<std::int32_t>(toolpathIds_.size());
         for (const GUID& id : toolpathIds_)
             ar << id;
         ar << static_cast<std::uint8_t>(imageOnly_ ? 1 : 0);
         ar.WriteObject(frame_.get());
-        ar << static_cast<std::uint8_t>(HasImage() ? 1 : 0);
-        if (HasImage()) {
-            ar << kBitmapFileFormat << static_cast<std::int32_t>(encoded.size());
-            ar.Write(encoded.constData(), encoded.size());
-        }
+        vcFramedImage::WriteStored(ar, encoded);
         ar << colourState_;
         return;
     }
@@ -84,19 +74,9 @@ void vcCadToolpathOutline::Serialize(CArchive& ar)
     std::uint8_t imageOnly = 1;
     ar >> imageOnly;
     std::unique_ptr<vcCadContour> frame = ar.ReadOwned<vcCadContour>();
-    std::uint8_t hasImage = 0;
-    ar >> hasImage;
-    QImage image;
-    if (hasImage != 0) {
-        std::int32_t format = 0;
-        std::int32_t length = 0;
-        ar >> format >> length;
-        if (length < 0 || length > ar.BytesRemaining())
-            throw StringException("vcCadToolpathOutline::Serialize - failed to allocate memory");
-        QByteArray bytes(length, Qt::Uninitialized);
-        ar.Read(bytes.data(), length);
-        // The stored code once chose the decoder; the bytes decide now.
-        image = DecodeBitmapImage(bytes).convertToFormat(QImage::Format_RGB888);
+    QImage image = vcFramedImage::ReadStored(ar, "vcCadToolpathOutline");
+    if (!image.isNull()) {
+        image = image.convertToFormat(QImage::Format_RGB888);
         if (image.isNull())
             throw StringException("vcCadToolpathOutline::Serialize - failed to decode bitmap");
     }

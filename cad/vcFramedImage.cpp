@@ -1,13 +1,28 @@
 #include "cad/vcFramedImage.h"
 
+#include "cad/vcBitmapImage.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCanvas.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
+#include "platform/ArchiveException.h"
+#include "platform/CArchive.h"
 
 #include <cmath>
 
 namespace vcFramedImage {
+
+namespace {
+
+constexpr std::int32_t kBitmapFileFormat = 1;
+
+[[noreturn]] void Fail(const char* className, const char* what)
+{
+    throw StringException(QString::fromLatin1(className) + QStringLiteral("::Serialize - ") +
+                          QString::fromLatin1(what));
+}
+
+} // namespace
 
 std::unique_ptr<vcCadContour> MakeFrame(const gePoint2& origin, double width, double height)
 {
@@ -60,6 +75,46 @@ void Mirror(QImage& image, const geMatrix3& m)
     const bool mirrorColumns = m.At(1, 1) < 0.0;
     if (mirrorRows || mirrorColumns)
         image = image.mirrored(mirrorRows, mirrorColumns);
+}
+
+QByteArray EncodeStored(const QImage& image, const char* className)
+{
+    if (image.isNull())
+        return {};
+    QByteArray encoded = EncodeBitmapFile(image);
+    if (encoded.isEmpty())
+        Fail(className, "failed to allocate memory");
+    return encoded;
+}
+
+void WriteStored(CArchive& ar, const QByteArray& encoded)
+{
+    ar << static_cast<std::uint8_t>(encoded.isEmpty() ? 0 : 1);
+    if (encoded.isEmpty())
+        return;
+    ar << kBitmapFileFormat << static_cast<std::int32_t>(encoded.size());
+    ar.Write(encoded.constData(), encoded.size());
+}
+
+QImage ReadStored(CArchive& ar, const char* className)
+{
+    std::uint8_t hasImage = 0;
+    ar >> hasImage;
+    if (hasImage == 0)
+        return {};
+    std::int32_t format = 0;
+    std::int32_t length = 0;
+    ar >> format >> length;
+    if (length < 0 || length > ar.BytesRemaining())
+        Fail(className, "failed to allocate memory");
+    QByteArray bytes(length, Qt::Uninitialized);
+    if (bytes.size() != length)
+        Fail(className, "failed to allocate memory");
+    ar.Read(bytes.data(), length);
+    QImage decoded = DecodeBitmapImage(bytes);
+    if (decoded.isNull())
+        Fail(className, "failed to decode bitmap");
+    return decoded;
 }
 
 } // namespace vcFramedImage

@@ -2,7 +2,9 @@
 // A picture laid over a rectangle of the drawing, its frame: what the
 // bitmap and the toolpath outline share. The frame's box gives the
 // picture's place on a canvas and the pixel under a point; the picture's
-// rows count from its top, the frame's from its bottom.
+// rows count from its top, the frame's from its bottom. Both store the
+// picture alike: a byte saying whether there is one, then the format code
+// 1 and the length and bytes of its bitmap file.
 
 #include "platform/Export.h"
 
@@ -12,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class CArchive;
 class geMatrix3;
 class vcCadContour;
 class vcCanvas;
@@ -33,5 +36,17 @@ DZ_EXPORT bool PixelRect(const vcCadContour& frame, const vcCanvas& canvas, vcPi
 DZ_EXPORT std::optional<QPoint> PixelAt(const vcCadContour& frame, const QImage& image, const gePoint2& p);
 // Mirrors the picture as the matrix mirrors the frame.
 DZ_EXPORT void Mirror(QImage& image, const geMatrix3& m);
+
+// The picture's bitmap file, made before anything is written; empty for no
+// picture. Throws "<className>::Serialize - failed to allocate memory" when
+// a picture cannot be encoded.
+DZ_EXPORT QByteArray EncodeStored(const QImage& image, const char* className);
+DZ_EXPORT void WriteStored(CArchive& ar, const QByteArray& encoded);
+// The stored picture decoded (the bytes choose the decoder, the code is
+// read and not trusted); null when none is stored. Throws
+// "<className>::Serialize - failed to allocate memory" for a length the
+// archive cannot hold and "... - failed to decode bitmap" for bytes no
+// decoder reads.
+DZ_EXPORT QImage ReadStored(CArchive& ar, const char* className);
 
 } // namespace vcFramedImage
