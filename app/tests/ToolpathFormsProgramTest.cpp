@@ -38,27 +38,30 @@
 
 namespace {
 
+// An end mill at 1000 and 300 mm/min and 18000 rpm.
+std::unique_ptr<mcEndMillTool> EndMill(const char* name, double diameter, double stepdown, double stepover, int number)
+{
+    mcToolData data;
+    data.ToolInMM = true;
+    data.ToolDia = diameter;
+    data.Stepdown = stepdown;
+    data.Stepover = stepover;
+    data.FeedRate = 1000;
+    data.PlungeRate = 300;
+    data.RateUnits = 1;
+    data.SpindleSpeed = 18000;
+    data.ToolNumber = number;
+    data.SetName(QByteArray(name));
+    return std::make_unique<mcEndMillTool>(data, 20.0, false);
+}
+
 // The installation's tool database: two end mills, 6 mm (3 down, 3 over)
-// as tool 3 and 3 mm (2 down) as tool 4, both at 1000 and 300 mm/min.
+// as tool 3 and 3 mm (2 down, 1.2 over) as tool 4.
 void WriteTools(const QString& install)
 {
     mcToolList tools;
-    const auto add = [&tools](const char* name, double diameter, double stepdown, double stepover, int number) {
-        mcToolData data;
-        data.ToolInMM = true;
-        data.ToolDia = diameter;
-        data.Stepdown = stepdown;
-        data.Stepover = stepover;
-        data.FeedRate = 1000;
-        data.PlungeRate = 300;
-        data.RateUnits = 1;
-        data.SpindleSpeed = 18000;
-        data.ToolNumber = number;
-        data.SetName(QByteArray(name));
-        tools.push_back(std::make_unique<mcEndMillTool>(data, 20.0, false));
-    };
-    add("Fresa plana 6 mm", 6, 3, 3, 3);
-    add("Fresa plana 3 mm", 3, 2, 1.2, 4);
+    tools.push_back(EndMill("Fresa plana 6 mm", 6, 3, 3, 3));
+    tools.push_back(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4));
     ASSERT_TRUE(SaveToolDatabase(install + QStringLiteral("ToolDatabase/tools.tool_db"), tools));
 }
 
@@ -119,6 +122,28 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         QTest::mouseClick(controls.FindButton(id), Qt::LeftButton);
         Settle();
     }
+    // The form the command opens, with the named tool picked in the tool
+    // database form; null (a failure) when the command opened no such form.
+    template <class Form>
+    Form* OpenWithTool(int command, const char* tool)
+    {
+        Run(command);
+        auto* form = Hosted<Form>();
+        if (form == nullptr) {
+            ADD_FAILURE() << "command " << command << " opened no form";
+            return nullptr;
+        }
+        PickInToolDatabase(form->Controls().FindButton(Form::kSelectTool), QString::fromUtf8(tool));
+        return form;
+    }
+    // The button pressed: one toolpath made and listed under the name.
+    void MakeOne(const uiFormControls& controls, int button, const char* name)
+    {
+        Click(controls, button);
+        ASSERT_EQ(TheToolpathManager().GetCount(), 1)
+            << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+        EXPECT_EQ(ListedName(0), QString::fromUtf8(name));
+    }
     // The toolpath list once the form is closed (forms that stand alone
     // are hosted without it).
     QString ListedName(int row)
@@ -163,15 +188,11 @@ TEST_F(FormsProgramFixture, PocketARectangle)
 {
     Open();
     AddSelected(Rectangle(20, 20, 20, 10));
-    Run(33029);
-    auto* form = Hosted<uiPocketMachineForm>();
+    auto* form = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->isVisible());
-    PickInToolDatabase(form->Controls().FindButton(uiPocketMachineForm::kSelectTool), QStringLiteral("Fresa plana 6 mm"));
     Type(form->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
-    Click(form->Controls(), uiPocketMachineForm::kOk);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
-    EXPECT_EQ(ListedName(0), QStringLiteral("Vaciado 1"));
+    MakeOne(form->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
     SaveAndCompare("forms_pocket_mm_arcs.nc");
 }
 
@@ -179,11 +200,8 @@ TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
 {
     Open();
     AddSelected(Rectangle(20, 20, 40, 40));
-    Run(32896);
-    auto* form = Hosted<uiProfileMachineForm>();
+    auto* form = OpenWithTool<uiProfileMachineForm>(32896, "Fresa plana 6 mm");
     ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiProfileMachineForm::kSelectTool),
-                       QStringLiteral("Fresa plana 6 mm"));
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("6"));
     // Tabs on, then "Editar secciones": two tabs by number.
     uiProfilePage* tabsPage = form->Pages()->Page(0);
@@ -201,9 +219,7 @@ TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
     EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcSelectTool")));
     EXPECT_TRUE(form->Records().profile.UseTabs);
     EXPECT_EQ(form->Records().profile.CutDepth, 6.0);
-    Click(form->Controls(), uiProfileMachineForm::kOk);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
-    EXPECT_EQ(ListedName(0), QStringLiteral("Perfil 1"));
+    MakeOne(form->Controls(), uiProfileMachineForm::kOk, "Perfil 1");
     SaveAndCompare("forms_profile_tabs_mm_arcs.nc");
 }
 
@@ -214,17 +230,13 @@ TEST_F(FormsProgramFixture, DrillFourCirclesInPecks)
     for (int i = 0; i < 4; ++i)
         circles->AddTail(vdContour::CreateCircle(20 + 20 * i, 20, 5, 0.001, 0.0));
     AddSelected(std::move(circles));
-    Run(33067);
-    auto* form = Hosted<uiDrillForm>();
+    auto* form = OpenWithTool<uiDrillForm>(33067, "Fresa plana 3 mm");
     ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiDrillForm::kSelectTool), QStringLiteral("Fresa plana 3 mm"));
     Type(form->Controls(), uiDrillForm::kCutDepth, QStringLiteral("6"));
     Click(form->Controls(), uiDrillForm::kPeckDrill);
     Type(form->Controls(), uiDrillForm::kRetractGap, QStringLiteral("1"));
     EXPECT_EQ(form->Controls().Text(uiDrillForm::kPeckDepth), QStringLiteral("2.000 mm"));
-    Click(form->Controls(), uiDrillForm::kOk);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
-    EXPECT_EQ(ListedName(0), QStringLiteral("Taladro 1"));
+    MakeOne(form->Controls(), uiDrillForm::kOk, "Taladro 1");
     SaveAndCompare("forms_drilling_mm_arcs.nc");
 }
 
@@ -234,16 +246,12 @@ TEST_F(FormsProgramFixture, TextureOneRowOverANarrowRectangle)
     // The texture's rows lie 3 apart from y -89.291 (the material's centre
     // less 1.05 x its half diagonal): only the row at 12.709 crosses.
     AddSelected(Rectangle(20, 12, 10, 2));
-    Run(33059);
-    auto* form = Hosted<uiTextureForm>();
+    auto* form = OpenWithTool<uiTextureForm>(33059, "Fresa plana 3 mm");
     ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiTextureForm::kSelectTool), QStringLiteral("Fresa plana 3 mm"));
     for (int slider : {uiTextureForm::kLengthSlider, uiTextureForm::kDepthSlider, uiTextureForm::kStepoverSlider,
                        uiTextureForm::kOverlapSlider})
         static_cast<QSlider*>(form->Controls().Find(slider))->setValue(0);
-    Click(form->Controls(), uiTextureForm::kOk);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
-    EXPECT_EQ(ListedName(0), QStringLiteral("Textura 1"));
+    MakeOne(form->Controls(), uiTextureForm::kOk, "Textura 1");
     SaveAndCompare("forms_texture_mm_arcs.nc");
 }
 
@@ -251,17 +259,12 @@ TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
 {
     Open();
     AddSelected(Rectangle(20, 20, 30, 10));
-    Run(33137);
-    auto* form = Hosted<uiQuickEngraveDialog>();
+    auto* form = OpenWithTool<uiQuickEngraveDialog>(33137, "Fresa plana 3 mm");
     ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiQuickEngraveDialog::kSelectTool),
-                       QStringLiteral("Fresa plana 3 mm"));
     Type(form->Controls(), uiQuickEngraveDialog::kDepth, QStringLiteral("0.2"));
     const QString path = folder.file(QStringLiteral("grabado.nc"));
     dialogs.answers.push_back(path);
-    Click(form->Controls(), uiQuickEngraveDialog::kSave);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
-    EXPECT_EQ(ListedName(0), QStringLiteral("Grabado rápido 1"));
+    MakeOne(form->Controls(), uiQuickEngraveDialog::kSave, "Grabado rápido 1");
     const QByteArray expected = ReadFile(Fixture("forms_quick_engrave_mm_arcs.nc"));
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(ReadFile(path), expected) << ReadFile(path).toStdString();
@@ -275,18 +278,7 @@ TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
     mcToolpathPosData position;
     GetJobPositionData(position);
     auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
-    mcToolData data;
-    data.ToolInMM = true;
-    data.ToolDia = 3;
-    data.Stepdown = 2;
-    data.Stepover = 1.2;
-    data.FeedRate = 1000;
-    data.PlungeRate = 300;
-    data.RateUnits = 1;
-    data.SpindleSpeed = 18000;
-    data.ToolNumber = 4;
-    data.SetName(QByteArray("Fresa plana 3 mm"));
-    toolpath->SetToolCopy(std::make_unique<mcEndMillTool>(data, 20.0, false).get());
+    toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
     ByteBuilder b;
     Point(b, MoveStartPoint, 0, 0, 20);
     Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
@@ -316,11 +308,8 @@ TEST_F(FormsProgramFixture, MachiningTimeListsEveryToolpath)
 {
     Open();
     AddSelected(Rectangle(20, 20, 40, 40));
-    Run(32896);
-    auto* form = Hosted<uiProfileMachineForm>();
+    auto* form = OpenWithTool<uiProfileMachineForm>(32896, "Fresa plana 6 mm");
     ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiProfileMachineForm::kSelectTool),
-                       QStringLiteral("Fresa plana 6 mm"));
     Click(form->Controls(), uiProfileMachineForm::kOk);
     Run(32957);
     auto* summary = Hosted<ToolpathSummaryForm>();

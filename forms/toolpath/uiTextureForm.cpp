@@ -280,11 +280,15 @@ void uiTextureForm::OnCalculate()
     ToolpathViews().ShowToolpathPreviewForm();
 }
 
-QString uiTextureForm::ProposedTexturePath() const
+uiFileDialogRequest uiTextureForm::TextureFileRequest() const
 {
-    if (!lastPath_.isEmpty())
-        return lastPath_;
-    return ToolpathFormHost().InstallFolder() + QStringLiteral("VectorTextures/") + ResourceString(kDefaultTextureName);
+    uiFileDialogRequest request;
+    request.filter = ResourceString(kFilter);
+    request.defaultSuffix = QStringLiteral("vtexture");
+    request.proposed = !lastPath_.isEmpty() ? lastPath_
+                                            : ToolpathFormHost().InstallFolder() + QStringLiteral("VectorTextures/") +
+                                                  ResourceString(kDefaultTextureName);
+    return request;
 }
 
 bool uiTextureForm::WriteTextureDefinition(const QString& path)
@@ -321,11 +325,7 @@ void uiTextureForm::OnSaveTexture()
 {
     if (!tool_)
         return;
-    uiFileDialogRequest request;
-    request.filter = ResourceString(kFilter);
-    request.defaultSuffix = QStringLiteral("vtexture");
-    request.proposed = ProposedTexturePath();
-    const QString path = FileDialogs().SaveFileName(request);
+    const QString path = FileDialogs().SaveFileName(TextureFileRequest());
     if (!path.isEmpty() && WriteTextureDefinition(path))
         lastPath_ = path;
 }
@@ -334,11 +334,7 @@ void uiTextureForm::OnLoadTexture()
 {
     if (!tool_)
         return;
-    uiFileDialogRequest request;
-    request.filter = ResourceString(kFilter);
-    request.defaultSuffix = QStringLiteral("vtexture");
-    request.proposed = ProposedTexturePath();
-    const QString path = FileDialogs().OpenFileName(request);
+    const QString path = FileDialogs().OpenFileName(TextureFileRequest());
     if (!path.isEmpty() && ReadTextureDefinition(path))
         lastPath_ = path;
 }

@@ -16,6 +16,7 @@
 
 #include "forms/toolpath/uiToolpathFormBase.h"
 #include "machining/mcTextureParameterData.h"
+#include "util/widgets/uiFileDialogs.h"
 
 class DZ_EXPORT uiTextureForm : public uiToolpathFormBase {
 public:
@@ -62,7 +63,9 @@ private:
     void UpdateSliderLabel(int slider);
     void LoadSettings();
     void SaveSettings() const;
-    QString ProposedTexturePath() const;
+    // The file dialog's request: the texture filter, at the last file used
+    // or the installation's default texture.
+    uiFileDialogRequest TextureFileRequest() const;
 
     mcTextureParameterData record_;
     QString lastPath_;
