@@ -34,6 +34,8 @@
 #include <QStatusTipEvent>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // Command ids of the frame's look-and-feel commands.
@@ -604,7 +606,14 @@ void MainFrame::InstallToolboxPainter(int paneId)
             [this]() -> const mcMaterialBlock* { return &app_.GetMaterialBlock(); }, form));
         toolbox->Panel().SetPanelMargins(kModelSizeMargins, toolbox->Panel().GroupSpacing());
     } else {
-        toolbox->SetPaintManager(std::make_unique<ToolpathTaskPanelPaintManager>(form));
+        const auto groupsBottom = [toolbox] {
+            int bottom = 0;
+            for (const TaskPanelGroup* group : toolbox->Panel().Groups())
+                if (group->isVisible())
+                    bottom = std::max(bottom, group->geometry().bottom());
+            return bottom;
+        };
+        toolbox->SetPaintManager(std::make_unique<ToolpathTaskPanelPaintManager>(form, groupsBottom));
     }
 }
 

@@ -56,8 +56,10 @@ ModelSizeTaskPanelPaintManager::ModelSizeTaskPanelPaintManager(bool flat, int mi
                              (c.backgroundLeft.blue() + c.backgroundRight.blue()) / 2);
         c.backgroundLeft = c.backgroundRight = average;
     }
-    // Ordinary group captions in the system's grey text.
-    c.groupCaption = QApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+    // Ordinary group captions in grey text: the palette's placeholder
+    // colour, half-transparent text that stays readable on the blue (its
+    // disabled text is a light grey meant for white backgrounds).
+    c.groupCaption = QApplication::palette().color(QPalette::PlaceholderText);
 }
 
 QColor ModelSizeTaskPanelPaintManager::TextColour(const QColor& right)

@@ -48,8 +48,8 @@ int ScreenDpi()
 
 } // namespace
 
-ToolpathTaskPanelPaintManager::ToolpathTaskPanelPaintManager(FormSource form)
-    : TaskPanelPainter(kCustomTheme), form_(std::move(form))
+ToolpathTaskPanelPaintManager::ToolpathTaskPanelPaintManager(FormSource form, GroupsBottomSource groupsBottom)
+    : TaskPanelPainter(kCustomTheme), form_(std::move(form)), groupsBottom_(std::move(groupsBottom))
 {
 }
 
@@ -63,13 +63,13 @@ int ToolpathTaskPanelPaintManager::ValueOffset(const QFontMetrics& metrics)
 
 TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block,
                                                                bool metric, int dpi, int valueOffset,
-                                                               const QColor& colour)
+                                                               const QColor& colour, int groupsBottom)
 {
     const mcTool* tool = toolpath.GetTool();
     if (tool == nullptr)
         return {};
     const int L = kLineHeight * dpi / kBaseDpi;
-    int y = kTop * dpi / kBaseDpi;
+    int y = std::max(kTop * dpi / kBaseDpi, groupsBottom + L);
     const int decimals = metric ? 3 : 4;
     const QString units = ResourceString(metric ? 125 : 126);
     const auto length = [&](double v) { return FormatDouble(v, 3, decimals, 1) + QStringLiteral(" ") + units; };
@@ -124,7 +124,8 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
     const utColourRef shade = ScaleColour(right, kTextShade, true);
     const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
     const TaskPanelTextLines lines = SummaryLines(*current, GetApplicationMaterialBlock(), IsMetricUnits(), ScreenDpi(),
-                                                  ValueOffset(painter.fontMetrics()), colour);
+                                                  ValueOffset(painter.fontMetrics()), colour,
+                                                  groupsBottom_ ? groupsBottom_() : 0);
     for (const TaskPanelTextLine& line : lines) {
         painter.setPen(line.colour);
         painter.drawText(QRect(line.position, QSize(area.width(), painter.fontMetrics().height())),

@@ -124,6 +124,14 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
     EXPECT_EQ(inchLines[16].text, QStringLiteral("-4.5 pulgadas"));
     EXPECT_EQ(inchLines[0].position, QPoint(10, 640));
     EXPECT_EQ(inchLines[1].position, QPoint(20, 685));
+
+    // Groups reaching below the top push the summary a line below them.
+    EXPECT_EQ(ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 290)[0].position,
+              QPoint(10, 320));
+    const TaskPanelTextLines below =
+        ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 372);
+    EXPECT_EQ(below[0].position, QPoint(10, 392));
+    EXPECT_EQ(below[1].position, QPoint(20, 417));
 }
 
 TEST(ToolpathTheme, NoSummaryWhileAFormIsHosted)
