@@ -144,6 +144,14 @@ struct FormsProgramFixture : ToolpathProgramFixture {
             << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
         EXPECT_EQ(ListedName(0), QString::fromUtf8(name));
     }
+    // Whether the toolpath list shows above a hosted form.
+    bool ListShown() const
+    {
+        for (QWidget* child : Frame().findChildren<QWidget*>())
+            if (dynamic_cast<CToolpathListDialog*>(child) != nullptr && child->isVisible())
+                return true;
+        return false;
+    }
     // The toolpath list once the form is closed (forms that stand alone
     // are hosted without it).
     QString ListedName(int row)
@@ -202,6 +210,7 @@ TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
     AddSelected(Rectangle(20, 20, 40, 40));
     auto* form = OpenWithTool<uiProfileMachineForm>(32896, "Fresa plana 6 mm");
     ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(ListShown()) << "the profile form takes the whole tool box";
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("6"));
     // Tabs on, then "Editar secciones": two tabs by number.
     uiProfilePage* tabsPage = form->Pages()->Page(0);
@@ -216,6 +225,7 @@ TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
     Click(tabs->Controls(), uiTabForm::IDCANCEL);
     form = Hosted<uiProfileMachineForm>();
     ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(ListShown());
     EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcSelectTool")));
     EXPECT_TRUE(form->Records().profile.UseTabs);
     EXPECT_EQ(form->Records().profile.CutDepth, 6.0);

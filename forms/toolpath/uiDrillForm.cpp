@@ -70,8 +70,9 @@ void uiDrillForm::BuildControls()
 {
     int y = AddDepthRows(QStringLiteral("Profundidades de corte"));
     controls_.Picture(kDepthPicture, 130, 28, true);
+    // The tool's picture stands right of its name.
     controls_.Picture(kToolPicture, 180, 124, true);
-    y = AddToolRows(y);
+    y = AddToolRows(y, 166);
     OnClick(controls_.BoldCheck(kPeckDrill, QStringLiteral("Taladrado intermitente"), QRect(8, y, 236, 20)),
             [this] { OnPeckDrill(); });
     controls_.Label(kRetractCaption, QStringLiteral("Retroceso"), QRect(8, y + 24, 90, 20));

@@ -122,8 +122,9 @@ void uiProfileMachineForm::BuildControls()
         if (pages_ != nullptr)
             pages_->UpdateControls();
     });
+    // The tool's picture stands right of its name.
     controls_.Picture(kToolPicture, 180, 124, true);
-    y = AddToolRows(y);
+    y = AddToolRows(y, 166);
 
     controls_.BoldLabel(kSideCaption, QStringLiteral("Compensación de herramienta"), QRect(8, y, 236, 18));
     for (int picture : {kOnConventional, kOnClimb, kOutsideConventional, kOutsideClimb, kInsideConventional,

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace uiToolpathForm;
 
 namespace {
@@ -72,10 +74,10 @@ int uiToolpathFormBase::AddDepthRows(const QString& caption)
     return 120;
 }
 
-int uiToolpathFormBase::AddToolRows(int y)
+int uiToolpathFormBase::AddToolRows(int y, int nameWidth)
 {
     controls_.BoldLabel(kToolCaption, QStringLiteral("Herramienta"), QRect(kLeft, y, kWidth, 18));
-    controls_.Label(kToolName, QString(), QRect(kLeft, y + 20, kWidth, 20));
+    controls_.Label(kToolName, QString(), QRect(kLeft, y + 20, std::min(nameWidth, kWidth), 20));
     OnClick(controls_.Button(kSelectTool, QStringLiteral("Selec..."), QRect(kLeft, y + 42, 80, 24)),
             [this] { OnSelectTool(); });
     OnClick(controls_.Button(kEditTool, QStringLiteral("Editar..."), QRect(kLeft + 86, y + 42, 80, 24)),

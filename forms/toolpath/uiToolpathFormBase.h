@@ -63,7 +63,8 @@ protected:
     // Rows of controls at the given height; each returns the height below.
     // The depths caption over the start and cut depth rows, from the top.
     int AddDepthRows(const QString& caption);
-    int AddToolRows(int y);
+    // The tool rows; a picture beside them leaves the name label narrower.
+    int AddToolRows(int y, int nameWidth = 236);
     int AddFooter(int y, const QString& okText, const QString& cancelText, std::function<void()> onOk);
     // Runs the handler when the button is clicked.
     void OnClick(QAbstractButton* button, std::function<void()> handler);
