@@ -37,7 +37,6 @@ constexpr int kNotQuickEngrave = 498;
 const QString kSection = QString::fromLatin1(uiQuickEngraveCalculation::kSection);
 // The 3D view's switches of rapid, plunge and retract moves.
 constexpr int kMoveKinds[] = {32906, 32907, 32908};
-constexpr int kAlwaysShown[] = {278, 451, 453, 454};
 
 } // namespace
 
@@ -122,14 +121,18 @@ void uiQuickEngraveDialog::BuildControls(int top)
     const auto refresh = [this] { UpdateControls(); };
     int y = top;
     c.BoldLabel(kToolCaption, QStringLiteral("Herramienta"), QRect(8, y, 236, 18));
-    c.Label(kToolName, QString(), QRect(8, y + 20, 236, 20));
+    // The tool's picture stands right of its name.
+    c.Label(kToolName, QString(), QRect(8, y + 20, 186, 20));
+    c.Picture(278, 204, y + 14, true);
     click(c.Button(kSelectTool, QStringLiteral("Selec..."), QRect(8, y + 42, 80, 24)), [this] { OnSelectTool(); });
     click(c.Button(kEditTool, QStringLiteral("Editar..."), QRect(94, y + 42, 80, 24)), [this] { OnEditTool(); });
     y += 72;
-    c.BoldLabel(kDepthCaption, QStringLiteral("Profundidad/Presión"), QRect(8, y, 150, 18));
-    c.Edit(kDepth, QRect(160, y - 2, 50, 22));
-    c.Label(kDepthUnit, QString(), QRect(212, y, 36, 20));
-    y += 26;
+    // The depth under its caption, the depths' picture beside them.
+    c.BoldLabel(kDepthCaption, QStringLiteral("Profundidad/Presión"), QRect(8, y, 134, 18));
+    c.Edit(kDepth, QRect(8, y + 20, 60, 22));
+    c.Label(kDepthUnit, QString(), QRect(72, y + 22, 60, 20));
+    c.Picture(453, 144, y, true);
+    y += 50;
     auto* style = new QButtonGroup(this);
     for (const auto& [id, text] : {std::pair{kOutline, "Contorno"}, std::pair{kFill, "Rellenar"}}) {
         QRadioButton* radio = c.Radio(id, QString::fromUtf8(text), QRect(id == kOutline ? 8 : 124, y, 110, 20), style);
@@ -161,7 +164,11 @@ void uiQuickEngraveDialog::BuildControls(int top)
     click(c.Check(kCrossHatch, QStringLiteral("Contratalla"), QRect(24, y, 110, 20)), refresh);
     click(c.Check(kUnidirectional, QStringLiteral("Trayectoria unidireccional"), QRect(24, y + 20, 220, 20)), refresh);
     y += 46;
-    click(c.BoldCheck(kUseNoseCone, QStringLiteral("Usar cono ojiva"), QRect(8, y, 200, 20)), refresh);
+    // The nose cone's check with the tool and cone pictures beside it.
+    click(c.BoldCheck(kUseNoseCone, QStringLiteral("Usar cono ojiva"), QRect(8, y + 10, 160, 20)), refresh);
+    c.Picture(454, 172, y, true);
+    c.Picture(451, 214, y + 4, true);
+    y += 20;
     c.Label(kNoseDepthCaption, QStringLiteral("Profundidad herram."), QRect(24, y + 24, 120, 20));
     c.Edit(kNoseDepth, QRect(146, y + 22, 50, 22));
     c.Label(kNoseUnit, QString(), QRect(198, y + 24, 46, 20));
@@ -169,8 +176,6 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Edit(kPasses, QRect(146, y + 46, 40, 22));
     c.Spin(kPassesSpin, QRect(188, y + 46, 16, 22), [this](bool up) { OnPassesSpin(up); });
     y += 74;
-    for (int picture : kAlwaysShown)
-        c.Picture(picture, 200, top + 20, true);
     c.Label(-1, QStringLiteral("Z seguro:"), QRect(8, y, 70, 20));
     c.Label(kSafeZ, QString(), QRect(80, y, 164, 20));
     c.Label(-1, QStringLiteral("Posición inicial"), QRect(8, y + 20, 236, 20));
