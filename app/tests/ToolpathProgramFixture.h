@@ -51,6 +51,7 @@ inline QByteArray ReadFile(const QString& path)
 struct ToolpathProgramFixture : ::testing::Test {
     TempFolder folder;
     ScopedTestProfile profile;
+    ScopedUserData userData;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
     KorvaneApp::Environment environment = QuietProgramEnvironment(folder);
@@ -59,7 +60,6 @@ struct ToolpathProgramFixture : ::testing::Test {
 
     ToolpathProgramFixture()
     {
-        QStandardPaths::setTestModeEnabled(true);
         const QString install = folder.path() + QStringLiteral("/");
         WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Router G-code mm", "Tavik-A", "Tavik-B"})
@@ -78,7 +78,6 @@ struct ToolpathProgramFixture : ::testing::Test {
         if (app)
             app->ExitInstance(0);
         ThePostProcessorList().Clear();
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
 
     void Start(bool withText = false)

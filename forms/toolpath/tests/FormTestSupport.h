@@ -112,7 +112,6 @@ protected:
     ProjectFixture()
         : formHost(host.material, install.path() + QStringLiteral("/"))
     {
-        QStandardPaths::setTestModeEnabled(true);
         host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
@@ -124,7 +123,6 @@ protected:
         TheToolpathManager().RemoveAllToolpaths();
         SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(previousSource);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
 
     // The installation's only machine, with its directive file, selected.
@@ -180,6 +178,7 @@ protected:
     }
 
     ScopedTestProfile profile;
+    ScopedUserData userData;
     utRecordingMessageSink messages;
     TempFolder install;
     TestDocumentHost host;
