@@ -8,6 +8,8 @@
 #include "app/ModelSizeTaskPanelPaintManager.h"
 #include "app/StartupTaskPanelPaintManager.h"
 #include "app/ToolpathTaskPanelPaintManager.h"
+#include "forms/toolpath/core/ToolpathMachiningTime.h"
+#include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
@@ -18,6 +20,7 @@
 #include "machining/tests/ToolTestSupport.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "tests/support/ByteBuilder.h"
+#include "tests/support/TempFolder.h"
 #include "util/MetricUnits.h"
 #include "util/ScaleColour.h"
 #include "util/widgets/utTaskPanelDlg.h"
@@ -132,6 +135,26 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
         ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 372);
     EXPECT_EQ(below[0].position, QPoint(10, 392));
     EXPECT_EQ(below[1].position, QPoint(20, 417));
+}
+
+// The time estimate's hand-built moves (50 rapid, 6 plunge, 160 feed, 11
+// retract at 1000 and 300 mm/min, rapids at 100 mm/s, factor 2): the panel
+// shows the 21 seconds the summary form lists.
+TEST(ToolpathTheme, TheSummaryShowsTheEstimatedTime)
+{
+    const ScopedTestProfile profile;
+    const ToolpathSummarySettings kept = SummarySettings();
+    SummarySettings() = {100.0, 0, 2.0};
+    uiToolpathFormRegistry registry;
+    mcToolpathForms* previous = SetToolpathForms(&registry);
+    auto toolpath = TimedMoves(50, 6, 160, 11, 1000, 300, 1);
+    const TaskPanelTextLines lines = ToolpathTaskPanelPaintManager::SummaryLines(
+        *toolpath, Block(true, 300, 200, 12), true, 96, 100, QColor(41, 55, 105));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[17].text, QStringLiteral("Tiempo est.:"));
+    EXPECT_EQ(lines[18].text, QStringLiteral("00:00:21"));
+    SetToolpathForms(previous);
+    SummarySettings() = kept;
 }
 
 TEST(ToolpathTheme, NoSummaryWhileAFormIsHosted)

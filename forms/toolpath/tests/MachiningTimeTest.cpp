@@ -29,37 +29,6 @@ struct SettingsScope {
     ~SettingsScope() { SummarySettings() = kept; }
 };
 
-// A toolpath whose moves are a rapid, a plunge, a feed and a retract of the
-// given lengths, cut with a tool of the rates.
-std::unique_ptr<mcToolpath> Moves(double rapid, double plunge, double feed, double retract, double feedRate,
-                                  double plungeRate, int units, bool inMM = true)
-{
-    std::unique_ptr<mcToolData> data = MakeData(6, inMM, "Fresa");
-    data->FeedRate = feedRate;
-    data->PlungeRate = plungeRate;
-    data->RateUnits = units;
-    mcToolpathPosData position;
-    position.InMM = inMM;
-    auto toolpath =
-        std::make_unique<mcToolpath>(QStringLiteral("T"), std::make_unique<mcEndMillTool>(*data, 20.0, false),
-                                     &position, nullptr);
-    const float top = 20.0f;
-    const float r = static_cast<float>(rapid);
-    const float cut = top - static_cast<float>(plunge);
-    const float f = static_cast<float>(feed);
-    ByteBuilder b;
-    Point(b, MoveStartPoint, 0, 0, top);
-    Rec(b, MoveRapid, 0, 0, top, r, 0, top);
-    Point(b, MoveSegmentStart, r, 0, top);
-    Rec(b, MovePlunge, r, 0, top, r, 0, cut);
-    Rec(b, MoveFeed, r, 0, cut, r + f, 0, cut);
-    Rec(b, MoveRetract, r + f, 0, cut, r + f, 0, cut + static_cast<float>(retract));
-    Point(b, MoveSegmentEnd, r + f, 0, cut + static_cast<float>(retract));
-    Point(b, MoveEnd, r + f, 0, cut + static_cast<float>(retract));
-    EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
-    return toolpath;
-}
-
 } // namespace
 
 TEST(MachiningTime, SecondsOfALengthByTheRateUnits)
@@ -109,13 +78,13 @@ TEST(MachiningTime, ThePartsCases)
         s.rapidRate = c.rapidRate;
         s.rapidUnits = 0;
         s.scaleFactor = c.scale;
-        auto toolpath = Moves(c.rapid, c.plunge, c.feed, c.retract, c.feedRate, 300, c.inMM ? 1 : 4, c.inMM);
+        auto toolpath = TimedMoves(c.rapid, c.plunge, c.feed, c.retract, c.feedRate, 300, c.inMM ? 1 : 4, c.inMM);
         EXPECT_EQ(ToolpathTimeEstimate(*toolpath), c.seconds) << c.what;
     }
     // 1.9 s of feed, factor 1, 0.9 s of rapid: 1 + 0.9 truncated.
     s.rapidRate = 100;
     s.scaleFactor = 1;
-    auto toolpath = Moves(90, 0, 1.9 * 1000 / 60.0, 0, 1000, 300, 1);
+    auto toolpath = TimedMoves(90, 0, 1.9 * 1000 / 60.0, 0, 1000, 300, 1);
     EXPECT_EQ(ToolpathTimeEstimate(*toolpath), 1);
 }
 
@@ -126,7 +95,7 @@ TEST(MachiningTime, HandBuiltMovesTakeTwentyOneSeconds)
     uiToolpathFormRegistry registry;
     mcToolpathForms* previous = SetToolpathForms(&registry);
     // (9.6 feed + 1.2 plunge + 0.11 retract) x 2 = 21.82 -> 21, + 0.5 rapid.
-    auto toolpath = Moves(50, 6, 160, 11, 1000, 300, 1);
+    auto toolpath = TimedMoves(50, 6, 160, 11, 1000, 300, 1);
     EXPECT_EQ(ToolpathTimeEstimate(*toolpath), 21);
     EXPECT_EQ(toolpath->GetMachiningTime(false), 21);
     SetToolpathForms(previous);
@@ -137,11 +106,11 @@ TEST(MachiningTime, TimesBeyondAnIntAreHeldAtTheLargest)
     SettingsScope scope;
     SummarySettings() = {100.0, 0, 2.0};
     // A tool without a feed rate: 1e6 mm at 0.0001 mm/min.
-    auto slow = Moves(0, 0, 1e6, 0, 0, 300, 1);
+    auto slow = TimedMoves(0, 0, 1e6, 0, 0, 300, 1);
     EXPECT_EQ(ToolpathTimeEstimate(*slow), INT_MAX);
     // A factor typed as "nan".
     SummarySettings().scaleFactor = std::numeric_limits<double>::quiet_NaN();
-    auto toolpath = Moves(50, 6, 160, 11, 1000, 300, 1);
+    auto toolpath = TimedMoves(50, 6, 160, 11, 1000, 300, 1);
     EXPECT_EQ(ToolpathTimeEstimate(*toolpath), INT_MAX);
     EXPECT_EQ(CapSeconds(std::int64_t{INT_MAX} * 3), INT_MAX);
     EXPECT_EQ(CapSeconds(-1.5), 0);
