@@ -450,7 +450,8 @@ void ApplicationCommands::HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> 
         return;
     if (clear) {
         toolbox->ClearForms();
-        if (!form->NoToolpathList())
+        // A form that asks for the whole tool box stands alone.
+        if (!form->NoToolpathList() && !form->WantsEmptyToolbox())
             frame->ShowToolpathToolbox(false, true, false);
     }
     toolbox->ShowForm(std::move(form), group, caption, group);

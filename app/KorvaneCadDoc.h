@@ -41,6 +41,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CArchive;
 class KorvaneDocumentHost;
@@ -204,6 +205,16 @@ public:
     bool RemoveToolpathPreview(const GUID& toolpathId, bool redraw);
     // The toolpath's preview on a visible toolpath-preview layer, or null.
     vcCadToolpathPreview* FindToolpathPreview(const GUID& toolpathId) const;
+
+    // ---- Toolpath outlines (KorvaneCadDocPreviews.cpp) -----------------------
+    // Selects the member alone; when that selects exactly one toolpath
+    // outline, a duplicate of it goes to the active layer (made visible)
+    // with an undo state (string 378), is selected alone and the view
+    // redrawn: its GUID. Nothing otherwise.
+    std::optional<GUID> DuplicateToolpathOutline(const GUID& member);
+    // Adds the toolpath's GUID to the outline; false when no outline has
+    // that GUID.
+    bool AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId);
 
     // ---- Material and units ------------------------------------------------
     bool IsMaterialDefined() const;
