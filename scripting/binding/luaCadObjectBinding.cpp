@@ -23,6 +23,7 @@
 #include "cad/vcCadMarker.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcCadToolpathPreview.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -33,11 +34,6 @@
 #include "scripting/luaText.h"
 #include "text/txtBlock.h"
 
-// The toolpath outline kind joins the binding when the drawing model has it.
-#if __has_include("cad/vcCadToolpathOutline.h")
-#include "cad/vcCadToolpathOutline.h"
-#define DZ_HAS_TOOLPATH_OUTLINE 1
-#endif
 
 namespace {
 
@@ -265,9 +261,7 @@ luabind::scope KindClasses()
             class_<vcCadBitmap, vcCadObject, luaRef<vcCadObject>>("CadBitmap")
                 .property("Brightness", &GetBrightness, &SetBrightness),
             class_<vcCadPolyline, vcCadContour, luaRef<vcCadObject>>("CadPolyline"),
-#ifdef DZ_HAS_TOOLPATH_OUTLINE
             class_<vcCadToolpathOutline, vcCadObjectGroup, luaRef<vcCadObject>>("CadToolpathOutline"),
-#endif
             class_<vcCadToolpathPreview, vcCadObject, luaRef<vcCadObject>>("CadToolpathPreview"),
             class_<txtBlock, vcCadObject, luaRef<vcCadObject>>("CadTxtBlock"),
             class_<vcCadMarker, vcCadObject, luaRef<vcCadObject>>("CadMarker")
@@ -285,9 +279,7 @@ luabind::scope Functions()
             def("CastCadObjectToCadContour", &CastObject<vcCadContour>),
             def("CastCadObjectToCadObjectGroup", &CastObject<vcCadObjectGroup>),
             def("CastCadObjectToCadPolyline", &CastObject<vcCadPolyline>),
-#ifdef DZ_HAS_TOOLPATH_OUTLINE
             def("CastCadObjectToCadToolpathOutline", &CastObject<vcCadToolpathOutline>),
-#endif
             def("CastCadObjectToCadToolpathPreview", &CastObject<vcCadToolpathPreview>),
             def("CastCadObjectToTxtBlock", &CastObject<txtBlock>),
             def("CreateCadContour", &CreateCadContour),
