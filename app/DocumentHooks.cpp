@@ -2,20 +2,30 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationCommands.h"
+#include "app/DocumentSelectionCommands.h"
 #include "app/DocumentToolpathHost.h"
+#include "app/QtClipboardAccess.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "cad/vcSnapManager.h"
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<AppDocumentHost>(app)),
-      toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_))
+      toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_)),
+      clipboard_(std::make_unique<QtClipboardAccess>()),
+      selectionCommands_(std::make_unique<DocumentSelectionCommands>())
 {
+    previousClipboard_ = SetClipboardAccess(clipboard_.get());
+    previousSelectionCommands_ = SetSelectionCommands(selectionCommands_.get());
 }
 
 DocumentHooks::~DocumentHooks()
 {
     Shutdown();
+    if (GetClipboardAccess() == clipboard_.get())
+        SetClipboardAccess(previousClipboard_);
+    if (SelectionCommands() == selectionCommands_.get())
+        SetSelectionCommands(previousSelectionCommands_);
 }
 
 void DocumentHooks::RegisterDocumentTemplates()

@@ -13,6 +13,9 @@
 
 class AppDocumentHost;
 class ApplicationCommands;
+class ClipboardAccess;
+class DocumentSelectionCommands;
+class vcSelectionCommands;
 class DocumentToolpathHost;
 class KorvaneApp;
 class KorvaneCadDoc;
@@ -42,4 +45,10 @@ private:
     std::unique_ptr<KorvaneMultiDocTemplate> template_;
     std::unique_ptr<ApplicationCommands> commands_;
     std::function<KorvaneCadDoc*()> previousDocumentSource_;
+    // The system clipboard and the tools' selection commands, registered
+    // while the hooks live.
+    std::unique_ptr<ClipboardAccess> clipboard_;
+    ClipboardAccess* previousClipboard_ = nullptr;
+    std::unique_ptr<DocumentSelectionCommands> selectionCommands_;
+    vcSelectionCommands* previousSelectionCommands_ = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The selection commands the select tool runs from the keyboard (Delete,
 // G, U) and from its right-button context menu (guide properties, layer
-// moves, grouping, joining, closing). They belong to the subsystem of the
+// moves, grouping, joining, closing), and the document commands the node
+// edit tool reaches from its menus (closing the vector, converting text
+// before node editing, ungrouping). They belong to the subsystem of the
 // document's editing commands, which registers its implementation at
 // start-up; without one the keys and the right button do nothing.
 
@@ -9,6 +11,7 @@
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
 
+class vcCadTool;
 class vcDrawingView;
 class vcSelectTool;
 
@@ -24,6 +27,13 @@ public:
     // or the selection's context menu.
     virtual void ContextMenu(vcSelectTool& tool, vcDrawingView* view, unsigned flags, const vcPixel& pixel,
                              const gePoint2& world) = 0;
+    // Closes the one selected open vector: mode 0 with a line, 1 with a
+    // smooth curve, 2 by moving its ends together.
+    virtual bool CloseSelected(vcCadTool& tool, vcDrawingView* view, int mode) { return false; }
+    // Replaces the selected text blocks by their outlines.
+    virtual bool ConvertTextToCurves(vcCadTool& tool, vcDrawingView* view) { return false; }
+    // Dissolves the selected groups (all levels: nested groups too).
+    virtual bool UngroupForEditing(vcCadTool& tool, vcDrawingView* view, bool allLevels) { return false; }
 };
 
 // The registered commands or null.

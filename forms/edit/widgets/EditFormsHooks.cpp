@@ -8,17 +8,21 @@
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingDocument.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
 #include "forms/edit/widgets/StarForm.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
+#include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiNodePropertiesDialog.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiApplicationShell.h"
 #include "util/widgets/uiFileDialogs.h"
 
 #include <QApplication>
@@ -54,12 +58,30 @@ EditFormsHooks::EditFormsHooks(KorvaneApp& app) : app_(app), beep_([] { QApplica
     LocaleNumberFormat::SetProgram(LocaleNumberFormat(QLocale::system()));
     toolbox_ = std::make_unique<MainFrameToolbox>(app);
     previousToolbox_ = SetDrawingToolboxHost(toolbox_.get());
+    previousDialogs_ = SetEditDialogs(ProgramEditDialogs());
 }
 
 EditFormsHooks::~EditFormsHooks()
 {
     if (DrawingToolboxHost() == toolbox_.get())
         SetDrawingToolboxHost(previousToolbox_);
+    SetEditDialogs(std::move(previousDialogs_));
+}
+
+vcEditDialogs ProgramEditDialogs()
+{
+    vcEditDialogs dialogs;
+    dialogs.nodePosition = EditNodePosition;
+    dialogs.newLayer = [](vcDrawingDocument& document) {
+        // The dialog makes the layer through the open project; it made one
+        // when the list grew.
+        const std::size_t before = document.GetLayerManager().GetLayers().size();
+        uiApplicationShell* shell = GetApplicationShell();
+        ShowNewLayerDialog(shell != nullptr ? shell->MainWindow() : nullptr);
+        return document.GetLayerManager().GetLayers().size() > before;
+    };
+    // The guide line properties dialog comes with the guide forms.
+    return dialogs;
 }
 
 void EditFormsHooks::RegisterCommands(CommandRouter& router)

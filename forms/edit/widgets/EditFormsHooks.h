@@ -8,6 +8,7 @@
 
 #include "app/CommandRouter.h"
 #include "app/StartupHooks.h"
+#include "cad/vcEditDialogs.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 
 #include <functional>
@@ -47,6 +48,7 @@ private:
     KorvaneApp& app_;
     std::unique_ptr<MainFrameToolbox> toolbox_;
     uiDrawingToolboxHost* previousToolbox_ = nullptr;
+    vcEditDialogs previousDialogs_;
     std::vector<CommandRouter::Registration> registrations_;
     std::function<void()> beep_;
 };
@@ -54,6 +56,9 @@ private:
 // The drawing forms' commands and bitmap import on the open project; false
 // without one (the caller beeps) or for another command.
 DZ_EXPORT bool RunEditFormCommand(int command);
+// The node properties and new-layer dialogs as the editing tools open
+// them.
+DZ_EXPORT vcEditDialogs ProgramEditDialogs();
 // Asks for a picture file and imports it (6.113's bitmap import); false
 // when the user cancelled or the picture was refused (message 415).
 DZ_EXPORT bool ImportBitmapCommand();
