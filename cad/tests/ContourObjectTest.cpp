@@ -6,6 +6,7 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcHandle.h"
 #include "cad/vcHandleList.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdSpan.h"
