@@ -9,7 +9,12 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcDrawingDocument.h"
+#include "forms/edit/widgets/BlockCopyForm.h"
 #include "forms/edit/widgets/CCircleForm.h"
+#include "forms/edit/widgets/MirrorForm.h"
+#include "forms/edit/widgets/MoveForm.h"
+#include "forms/edit/widgets/RotateForm.h"
+#include "forms/edit/widgets/SizeForm.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
@@ -88,7 +93,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -158,6 +163,31 @@ bool RunEditFormCommand(int command)
         return true;
     case EditFormsHooks::kImportBitmap:
         ImportBitmapCommand();
+        return true;
+    case EditFormsHooks::kMove:
+        ShowDrawingForm(std::make_unique<MoveForm>(), MoveForm::kTemplateId, MoveForm::kTitleString,
+                        MoveForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kSize:
+        ShowDrawingForm(std::make_unique<SizeForm>(), SizeForm::kTemplateId, SizeForm::kTitleString,
+                        SizeForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kRotate:
+        ShowDrawingForm(std::make_unique<RotateForm>(), RotateForm::kTemplateId, RotateForm::kTitleString,
+                        RotateForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kMirror:
+        ShowDrawingForm(std::make_unique<MirrorForm>(), MirrorForm::kTemplateId, MirrorForm::kTitleString,
+                        MirrorForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kArrayCopy:
+        ShowDrawingForm(std::make_unique<BlockCopyForm>(), BlockCopyForm::kTemplateId, BlockCopyForm::kTitleString,
+                        BlockCopyForm::kImageId);
+        document->SetModifiedFlag(true);
         return true;
     default: return false;
     }

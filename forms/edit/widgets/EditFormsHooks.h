@@ -28,6 +28,11 @@ public:
     static constexpr int kDrawPolygon = 32828;
     static constexpr int kDrawStar = 33155;
     static constexpr int kImportBitmap = 33125;
+    static constexpr int kMove = 32925;
+    static constexpr int kSize = 32926;
+    static constexpr int kRotate = 32927;
+    static constexpr int kMirror = 32928;
+    static constexpr int kArrayCopy = 33133;
 
     explicit EditFormsHooks(KorvaneApp& app);
     ~EditFormsHooks() override;
