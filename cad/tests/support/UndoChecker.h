@@ -4,7 +4,8 @@
 // state as before the command and redoing it the state after, twice over.
 // Objects are matched by GUID (undo puts objects back at the end of their
 // layers, so order does not count); a layer's state is its own fields and
-// the GUIDs of its objects.
+// the GUIDs of its objects. An object's modification count is left out:
+// every transform counts up, also the inverse one an undo applies.
 //
 //   UndoChecker check(document);
 //   ... run the command ...
@@ -34,6 +35,8 @@ public:
     static State Capture(vcDrawingDocument& document)
     {
         State state = DrawingBytes(document.GetLayerManager());
+        for (auto& [id, bytes] : state)
+            bytes = WithoutCount(bytes);
         for (const auto& layer : document.GetLayerManager().GetLayers()) {
             QByteArray bytes;
             bytes += layer->GetName().toUtf8() + '|';
@@ -90,6 +93,19 @@ public:
     }
 
 private:
+    // The record of a class met first: 0xFFFF, schema, name length, name;
+    // then version 4, id 16, layer id 16, reserved 12, flags 4, count.
+    static QByteArray WithoutCount(QByteArray bytes)
+    {
+        if (bytes.size() < 6 || static_cast<unsigned char>(bytes[0]) != 0xFF || static_cast<unsigned char>(bytes[1]) != 0xFF)
+            return bytes;
+        const int nameLength = static_cast<unsigned char>(bytes[4]) | (static_cast<unsigned char>(bytes[5]) << 8);
+        const int offset = 6 + nameLength + 4 + 16 + 16 + 12 + 4;
+        if (bytes.size() >= offset + 4)
+            bytes.replace(offset, 4, QByteArray(4, '\0'));
+        return bytes;
+    }
+
     vcDrawingDocument& document_;
     umUndoManager& undo_;
     State before_;
