@@ -7,6 +7,7 @@
 #include "app/QtClipboardAccess.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
+#include "cad/vcEditToolServices.h"
 #include "cad/vcSnapManager.h"
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
@@ -17,6 +18,13 @@ DocumentHooks::DocumentHooks(KorvaneApp& app)
 {
     previousClipboard_ = SetClipboardAccess(clipboard_.get());
     previousSelectionCommands_ = SetSelectionCommands(selectionCommands_.get());
+    // The text and tab tools turn a text into curves through the document.
+    vcEditToolServices services = EditToolServices();
+    services.convertTextToCurves = [](vcDrawingDocument& document, vcDrawingView* view) {
+        auto* project = dynamic_cast<KorvaneCadDoc*>(&document);
+        return project != nullptr && project->ConvertTextToCurves(view);
+    };
+    previousServices_ = SetEditToolServices(std::move(services));
 }
 
 DocumentHooks::~DocumentHooks()
@@ -26,6 +34,9 @@ DocumentHooks::~DocumentHooks()
         SetClipboardAccess(previousClipboard_);
     if (SelectionCommands() == selectionCommands_.get())
         SetSelectionCommands(previousSelectionCommands_);
+    vcEditToolServices services = EditToolServices();
+    services.convertTextToCurves = previousServices_.convertTextToCurves;
+    SetEditToolServices(std::move(services));
 }
 
 void DocumentHooks::RegisterDocumentTemplates()

@@ -8,6 +8,7 @@
 // start-up, after the toolpath model's hooks.
 
 #include "app/StartupHooks.h"
+#include "cad/vcEditToolServices.h"
 
 #include <memory>
 
@@ -51,4 +52,5 @@ private:
     ClipboardAccess* previousClipboard_ = nullptr;
     std::unique_ptr<DocumentSelectionCommands> selectionCommands_;
     vcSelectionCommands* previousSelectionCommands_ = nullptr;
+    vcEditToolServices previousServices_;
 };

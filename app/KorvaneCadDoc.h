@@ -129,6 +129,7 @@ public:
     umUndoManager* FindUndoManager() override { return &undo_; }
     vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
     vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
+    void MarkModified() override { SetModifiedFlag(true); }
 
     umUndoManager& GetUndoManager() { return undo_; }
     vcGuideLineManager& GetGuideManager() { return *guides_; }
