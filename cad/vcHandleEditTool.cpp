@@ -80,6 +80,8 @@ void vcHandleEditTool::RebuildHandles(vcDrawingView* view)
         if (!handles_)
             selection->Clear();
     }
+    if (vcDrawingDocument* document = GetDocument())
+        document->UpdateSelectionStatus();
     if (view != nullptr)
         view->InvalidateView(true);
 }
@@ -375,6 +377,7 @@ void vcHandleEditTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vc
         object->ApplyHandleEdit(handles_.get());
         document->AddUndoState(std::move(state));
         handles_->BeginDrag();
+        document->UpdateSelectionStatus();
         object->Set0x40(false);
         box.Merge(handles_->GetBox(false));
         box.Merge(object->GetBoundingBox());
@@ -460,6 +463,7 @@ void vcHandleEditTool::ApplyHandleChange(vcDrawingView* view, int textId)
     document->AddUndoState(std::move(state));
     object->ApplyHandleEdit(handles_.get());
     handles_->BeginDrag();
+    document->UpdateSelectionStatus();
     if (view != nullptr)
         view->InvalidateView(true);
 }

@@ -12,6 +12,7 @@
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
+#include "cad/vcCursorIds.h"
 #include "cad/vcContourHandleList.h"
 #include "cad/vcHandleEditTool.h"
 #include "cad/vcSelectionList.h"
@@ -169,6 +170,39 @@ TEST_F(NodeViewFixture, DraggingAnUnselectedHandleMovesItWithItsArmsAndDeselects
     EXPECT_EQ(contour->GetSpanAt(1)->GetControlPointPosition(0), gePoint2(43, 32));
     EXPECT_EQ(LastText(), vcHandleEditTool::kDragText);
     EXPECT_EQ(List()->SelectedCount(), 0);
+}
+
+TEST_F(NodeViewFixture, NodeEditsRefreshTheSelectionSizeInTheStatusLine)
+{
+    EditSquare();
+    int updates = host.selectionUpdates;
+    Drag({20, 20}, {30, 25});
+    EXPECT_GT(host.selectionUpdates, updates);
+    updates = host.selectionUpdates;
+    Click({10, 10});
+    Key(Qt::Key_Left, {50, 50});
+    EXPECT_GT(host.selectionUpdates, updates);
+    updates = host.selectionUpdates;
+    Click({10, 10});
+    Click({10, 20}, Qt::ShiftModifier);
+    Key(Qt::Key_D, {50, 50});
+    EXPECT_GT(host.selectionUpdates, updates);
+}
+
+TEST_F(NodeViewFixture, TheCursorShowsWhetherItIsOverAHandleASpanOrNeither)
+{
+    EditSquare();
+    const auto hover = [this](const gePoint2& world) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(At(world)), QPointF(Area()->mapToGlobal(At(world))),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Area(), &move);
+        Settle();
+        EXPECT_EQ(Area()->cursor().shape(), Qt::BitmapCursor);
+        return view.CursorId();
+    };
+    EXPECT_EQ(hover({20, 20}), kCursorNodeHandle);
+    EXPECT_EQ(hover({15, 20}), kCursorNodeSpan);
+    EXPECT_EQ(hover({60, 50}), kCursorNodeEdit);
 }
 
 TEST_F(NodeViewFixture, ShiftClickingTheCurrentHandleMakesTheNextSelectedOneCurrent)

@@ -30,19 +30,19 @@ MoveForm::~MoveForm()
 void MoveForm::BuildControls()
 {
     AddAnchorControls({8, 6});
-    AddLabel(kModeCaption, QStringLiteral("Sistema de Coordenadas"), {100, 6, 160, 18}, true);
+    AddLabel(kModeCaption, QStringLiteral("Sistema de Coordenadas"), {8, 100, 220, 18}, true);
     auto* modes = new QButtonGroup(this);
-    AddRadio(kAbsolute, QStringLiteral("Absolutas"), {100, 28, 120, 20}, modes);
-    AddRadio(kRelative, QStringLiteral("Relativas"), {100, 50, 120, 20}, modes);
-    AddLabel(kXLabel, QStringLiteral("Posición X"), {8, 100, 80, 20}, true);
-    AddEdit(kX, {90, 98, 90, 22});
-    AddLabel(kXUnits, QStringLiteral("pulgadas"), {184, 100, 60, 20});
-    AddLabel(kYLabel, QStringLiteral("Posición Y"), {8, 126, 80, 20}, true);
-    AddEdit(kY, {90, 124, 90, 22});
-    AddLabel(kYUnits, QStringLiteral("pulgadas"), {184, 126, 60, 20});
-    AddButton(IDOK, QStringLiteral("Aplicar"), {8, 160, 90, 26});
-    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {104, 160, 90, 26});
-    resize(250, 194);
+    AddRadio(kAbsolute, QStringLiteral("Absolutas"), {16, 122, 100, 20}, modes);
+    AddRadio(kRelative, QStringLiteral("Relativas"), {120, 122, 100, 20}, modes);
+    AddLabel(kXLabel, QStringLiteral("Posición X"), {8, 152, 80, 20}, true);
+    AddEdit(kX, {90, 150, 90, 22});
+    AddLabel(kXUnits, QStringLiteral("pulgadas"), {184, 152, 50, 20});
+    AddLabel(kYLabel, QStringLiteral("Posición Y"), {8, 178, 80, 20}, true);
+    AddEdit(kY, {90, 176, 90, 22});
+    AddLabel(kYUnits, QStringLiteral("pulgadas"), {184, 178, 50, 20});
+    AddButton(IDOK, QStringLiteral("Aplicar"), {8, 212, 90, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {104, 212, 90, 26});
+    resize(240, 246);
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { Apply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
