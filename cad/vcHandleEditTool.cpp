@@ -80,10 +80,17 @@ void vcHandleEditTool::RebuildHandles(vcDrawingView* view)
         if (!handles_)
             selection->Clear();
     }
-    if (vcDrawingDocument* document = GetDocument())
-        document->UpdateSelectionStatus();
+    ShowEditedSize();
     if (view != nullptr)
         view->InvalidateView(true);
+}
+
+void vcHandleEditTool::ShowEditedSize()
+{
+    if (vcSelectionList* selection = GetSelection())
+        selection->InvalidateBounds();
+    if (vcDrawingDocument* document = GetDocument())
+        document->UpdateSelectionStatus();
 }
 
 void vcHandleEditTool::ResetDrag()
@@ -377,7 +384,7 @@ void vcHandleEditTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vc
         object->ApplyHandleEdit(handles_.get());
         document->AddUndoState(std::move(state));
         handles_->BeginDrag();
-        document->UpdateSelectionStatus();
+        ShowEditedSize();
         object->Set0x40(false);
         box.Merge(handles_->GetBox(false));
         box.Merge(object->GetBoundingBox());
@@ -463,7 +470,7 @@ void vcHandleEditTool::ApplyHandleChange(vcDrawingView* view, int textId)
     document->AddUndoState(std::move(state));
     object->ApplyHandleEdit(handles_.get());
     handles_->BeginDrag();
-    document->UpdateSelectionStatus();
+    ShowEditedSize();
     if (view != nullptr)
         view->InvalidateView(true);
 }

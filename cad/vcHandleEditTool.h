@@ -69,6 +69,8 @@ public:
     // A new handle list for the one selected object; two or more selected
     // objects, or one that refuses node editing, empty the selection.
     void RebuildHandles(vcDrawingView* view);
+    // The selection box is measured again and the status line shows it.
+    void ShowEditedSize();
     // Forgets the handle drag (anchor, grabbed handle, band, dragging).
     void ResetDrag();
     vcHandle* FindHandleAt(const gePoint2& world, double tolerance) const;

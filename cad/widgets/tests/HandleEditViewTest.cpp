@@ -176,8 +176,12 @@ TEST_F(NodeViewFixture, NodeEditsRefreshTheSelectionSizeInTheStatusLine)
 {
     EditSquare();
     int updates = host.selectionUpdates;
+    EXPECT_EQ(document.GetSelection().GetBoundingBox().XLength(), 10);
     Drag({20, 20}, {30, 25});
     EXPECT_GT(host.selectionUpdates, updates);
+    // The box the status line reads is measured again.
+    EXPECT_EQ(document.GetSelection().GetBoundingBox().XLength(), 20);
+    EXPECT_EQ(document.GetSelection().GetBoundingBox().YLength(), 15);
     updates = host.selectionUpdates;
     Click({10, 10});
     Key(Qt::Key_Left, {50, 50});
