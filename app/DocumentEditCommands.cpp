@@ -2,6 +2,7 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "cad/vcCadObjectGroup.h"
+#include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionTests.h"
 #include "util/MessageBoxes.h"
 
@@ -9,20 +10,10 @@
 
 namespace {
 
+using enum vcSelectionCommands::MenuCommand;
+
+// The Edit and Vectors menus' commands beyond the context menu's.
 enum Command : int {
-    kCopy = 57634,
-    kCut = 57635,
-    kPaste = 57637,
-    kDelete = 33061,
-    kSelectAll = 32981,
-    kClearSelection = 33082,
-    kSelectOpen = 32995,
-    kSelectDuplicates = 33002,
-    kSelectActiveLayer = 33141,
-    kTextToCurves = 33077,
-    kTextToLines = 33132,
-    kGroup = 33078,
-    kUngroup = 33079,
     kCentreSelection = 32938,
     kCentreOnMaterial = 32948,
     kCentreX = 33101,
@@ -34,12 +25,6 @@ enum Command : int {
     kAlignBottom = 32947,
     kAlignCentreX = 32953,
     kAlignCentreY = 32954,
-    kJoinLine = 33091,
-    kJoinCurve = 33092,
-    kJoinEnds = 33093,
-    kCloseLine = 33096,
-    kCloseCurve = 33095,
-    kCloseEnds = 33097,
     kZoomSelection = 32958,
     kGuidesVisible = 33159,
     kDeleteGuides = 33160,

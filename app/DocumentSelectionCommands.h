@@ -15,25 +15,6 @@ class vcCadLayer;
 
 class DZ_EXPORT DocumentSelectionCommands : public vcSelectionCommands {
 public:
-    // Menu commands handled here; the others are posted to the main window.
-    enum Command : int {
-        kDelete = 33061,
-        kTextToCurves = 33077,
-        kGroup = 33078,
-        kUngroup = 33079,
-        kJoinLine = 33091,
-        kJoinCurve = 33092,
-        kJoinEnds = 33093,
-        kCloseLine = 33096,
-        kCloseCurve = 33095,
-        kCloseEnds = 33097,
-        kNodeEdit = 33098,
-        kToggleNodeEdit = 33076,
-        kTextToLines = 33132,
-        kHorizontalGuide = 33148,
-        kVerticalGuide = 33149,
-    };
-
     bool DeleteSelection(vcSelectTool& tool, vcDrawingView* view) override;
     bool GroupSelection(vcSelectTool& tool, vcDrawingView* view) override;
     bool UngroupSelection(vcSelectTool& tool, vcDrawingView* view, bool allLevels) override;

@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArchive;
 class KorvaneDocumentHost;
@@ -53,6 +54,7 @@ class mcToolpathMonitor;
 class umUndoRedoState;
 class vcCadObject;
 class vcCadObjectList;
+class vcCadContour;
 class vcCadTool;
 class vcCadToolpathPreview;
 class vcCanvas;
@@ -334,6 +336,13 @@ private:
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
     void AttachPreviewMonitor();
+    // Join and close: the selection is deleted and the made contour, on the
+    // layer of `source` (else the active one, shown if hidden), selected in
+    // its place as one undo step.
+    // Ungrouping and text conversion: the objects made are selected (the
+    // selection finished once), shown and counted in the status line.
+    void SelectInstead(const std::vector<vcCadObject*>& objects, vcDrawingView* view);
+    bool ReplaceSelectionWith(std::unique_ptr<vcCadContour> made, const vcCadObject& source, int textId);
 
     KorvaneDocumentHost& host_;
     vcCadLayerManager layers_;

@@ -247,6 +247,17 @@ bool KorvaneCadDoc::AlignSelection(int type, bool useFirst)
 
 // ---- Groups ------------------------------------------------------------------------------
 
+void KorvaneCadDoc::SelectInstead(const std::vector<vcCadObject*>& objects, vcDrawingView* view)
+{
+    selection_.GroupSelectionFinished();
+    for (vcCadObject* object : objects)
+        selection_.Add(object, true, true);
+    selection_.GroupSelectionFinished();
+    if (view != nullptr)
+        view->InvalidateBox(selection_.GetBoundingBox(), kRepaintPixels);
+    host_.UpdateSelectionStatus();
+}
+
 bool KorvaneCadDoc::GroupSelection(vcDrawingView* view)
 {
     std::vector<vcCadObject*> images;
@@ -319,13 +330,7 @@ bool KorvaneCadDoc::UngroupSelection(vcDrawingView* view, bool allLevels)
                 layers_.RemoveObject(group);
         }
     }
-    selection_.GroupSelectionFinished();
-    for (vcCadObject* object : released)
-        selection_.Add(object, true, true);
-    selection_.GroupSelectionFinished();
-    if (view != nullptr)
-        view->InvalidateBox(selection_.GetBoundingBox(), kRepaintPixels);
-    host_.UpdateSelectionStatus();
+    SelectInstead({released.begin(), released.end()}, view);
     return true;
 }
 
@@ -353,13 +358,7 @@ bool KorvaneCadDoc::ConvertTextToCurves(vcDrawingView* view)
         }
         AddContourGroupToDrawing(std::move(contours), false, true, kTextToCurvesText, false, &created);
     }
-    selection_.GroupSelectionFinished();
-    for (vcCadObject* object : created)
-        selection_.Add(object, true, true);
-    selection_.GroupSelectionFinished();
-    if (view != nullptr)
-        view->InvalidateBox(selection_.GetBoundingBox(), kRepaintPixels);
-    host_.UpdateSelectionStatus();
+    SelectInstead(created, view);
     return true;
 }
 
@@ -434,17 +433,11 @@ JoinEnds ChooseJoinEnds(const vcCadContour& f, const vcCadContour& s)
 
 } // namespace
 
-bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
+bool KorvaneCadDoc::ReplaceSelectionWith(std::unique_ptr<vcCadContour> made, const vcCadObject& source, int textId)
 {
-    if (!vcSelectionIsTwoOpenContours(&selection_))
+    if (!made)
         return false;
-    auto* f = static_cast<vcCadContour*>(selection_.GetHead());
-    auto* s = static_cast<vcCadContour*>(selection_.GetTail());
-    const JoinEnds ends = ChooseJoinEnds(*f, *s);
-    std::unique_ptr<vcCadContour> joined = f->JoinWith(s, ends.reverseFirst, !ends.reverseSecond, gapKind);
-    if (!joined)
-        return false;
-    vcCadLayer* layer = layers_.GetLayerWithId(f->GetLayerId());
+    vcCadLayer* layer = layers_.GetLayerWithId(source.GetLayerId());
     if (layer == nullptr)
         layer = layers_.GetActiveLayer();
     vcDrawingView* view = GetCadView();
@@ -455,12 +448,12 @@ bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
         layer->NotifyChanged();
     }
     geBox2 box;
-    vcCadContour* raw = joined.get();
+    vcCadContour* raw = made.get();
     {
-        umUndoBatch batch(Route(*this), kJoinText);
+        umUndoBatch batch(Route(*this), textId);
         box = DeleteSelection(kDeleteVectorsText);
-        layer->AddObject(std::move(joined));
-        AddUndoState(std::make_unique<umVectorCreateState>(kJoinText, *raw));
+        layer->AddObject(std::move(made));
+        AddUndoState(std::make_unique<umVectorCreateState>(textId, *raw));
     }
     selection_.Add(raw, true, false);
     box.Merge(raw->GetBoundingBox());
@@ -469,37 +462,22 @@ bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
     return true;
 }
 
+bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
+{
+    if (!vcSelectionIsTwoOpenContours(&selection_))
+        return false;
+    auto* f = static_cast<vcCadContour*>(selection_.GetHead());
+    auto* s = static_cast<vcCadContour*>(selection_.GetTail());
+    const JoinEnds ends = ChooseJoinEnds(*f, *s);
+    return ReplaceSelectionWith(f->JoinWith(s, ends.reverseFirst, !ends.reverseSecond, gapKind), *f, kJoinText);
+}
+
 bool KorvaneCadDoc::CloseSelectedVector(int gapKind)
 {
     if (!vcSelectionIsOneOpenContour(&selection_))
         return false;
     auto* contour = static_cast<vcCadContour*>(selection_.GetHead());
-    std::unique_ptr<vcCadContour> closed = contour->CreateClosedCopy(gapKind);
-    if (!closed)
-        return false;
-    vcCadLayer* layer = layers_.GetLayerWithId(contour->GetLayerId());
-    if (layer == nullptr)
-        layer = layers_.GetActiveLayer();
-    vcDrawingView* view = GetCadView();
-    if (layer == nullptr || view == nullptr)
-        return false;
-    if (!layer->IsVisible()) {
-        layer->SetVisible(true);
-        layer->NotifyChanged();
-    }
-    geBox2 box;
-    vcCadContour* raw = closed.get();
-    {
-        umUndoBatch batch(Route(*this), kCloseText);
-        box = DeleteSelection(kDeleteVectorsText);
-        layer->AddObject(std::move(closed));
-        AddUndoState(std::make_unique<umVectorCreateState>(kCloseText, *raw));
-    }
-    selection_.Add(raw, true, false);
-    box.Merge(raw->GetBoundingBox());
-    view->InvalidateBox(box, kRepaintPixels);
-    host_.UpdateSelectionStatus();
-    return true;
+    return ReplaceSelectionWith(contour->CreateClosedCopy(gapKind), *contour, kCloseText);
 }
 
 // ---- Guides ------------------------------------------------------------------------------

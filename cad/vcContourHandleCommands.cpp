@@ -207,13 +207,7 @@ bool vcContourHandleList::DeleteNodeCommand(vcCadTool& tool, const vcContourHand
     vcDrawingDocument* document = tool.GetDocument();
     if (document == nullptr || Owner() == nullptr)
         return false;
-    auto state = std::make_unique<umVectorModifyState>(kDeleteNodeText, *Owner());
-    if (!DeleteNode(node))
-        return false;
-    Owner()->InvalidateBounds();
-    Owner()->IncrementModificationCount();
-    document->AddUndoState(std::move(state));
-    return true;
+    return vcRecordNodeChange(*document, *Owner(), kDeleteNodeText, [&] { return DeleteNode(node); });
 }
 
 bool vcContourHandleList::MakeStartPointCommand(vcCadTool& tool, const vcContourHandle& node)
@@ -223,13 +217,7 @@ bool vcContourHandleList::MakeStartPointCommand(vcCadTool& tool, const vcContour
         return false;
     if (!contour_->IsClosed() && node.GetKind() != vcContourHandle::kEndNode)
         return false;
-    auto state = std::make_unique<umVectorModifyState>(kStartPointText, *Owner());
-    if (!MakeStartPoint(node))
-        return false;
-    Owner()->InvalidateBounds();
-    Owner()->IncrementModificationCount();
-    document->AddUndoState(std::move(state));
-    return true;
+    return vcRecordNodeChange(*document, *Owner(), kStartPointText, [&] { return MakeStartPoint(node); });
 }
 
 // ---- Spans ----------------------------------------------------------------------------
@@ -258,12 +246,8 @@ bool vcContourHandleList::InsertNodeAtHit(vcCadTool& tool, const vCursorHitReque
     vcDrawingDocument* document = tool.GetDocument();
     if (document == nullptr || HitSpan(request) == nullptr)
         return false;
-    auto state = std::make_unique<umVectorModifyState>(makeStart ? kStartPointText : kInsertNodeText, *Owner());
-    if (!SplitAtHit(request, makeStart, nullptr))
-        return false;
-    Owner()->IncrementModificationCount();
-    document->AddUndoState(std::move(state));
-    return true;
+    return vcRecordNodeChange(*document, *Owner(), makeStart ? kStartPointText : kInsertNodeText,
+                              [&] { return SplitAtHit(request, makeStart, nullptr); });
 }
 
 bool vcContourHandleList::CutAtHit(vcCadTool& tool, const vCursorHitRequest& request)
@@ -346,19 +330,17 @@ bool ConvertHitSpan(vcContourHandleList& list, vcCadTool& tool, const vCursorHit
     if ((kind == SpanKind::Bezier && span->IsBezierType()) || (kind == SpanKind::Arc && span->IsArcType()) ||
         (kind == SpanKind::Line && span->Type() == static_cast<int>(vdSpanType::NormalLine)))
         return false;
-    auto state = std::make_unique<umVectorModifyState>(textId, *owner);
-    bool converted = false;
-    switch (kind) {
-    case SpanKind::Arc: converted = owner->ConvertSpanToArc(span); break;
-    case SpanKind::Bezier: converted = owner->ConvertSpanToBezier(span); break;
-    case SpanKind::Line: converted = owner->ConvertSpanToLine(span); break;
-    }
-    if (!converted)
-        return false;
-    owner->IncrementModificationCount();
-    list.DropWorkingCopy();
-    document->AddUndoState(std::move(state));
-    return true;
+    return vcRecordNodeChange(*document, *owner, textId, [&] {
+        bool converted = false;
+        switch (kind) {
+        case SpanKind::Arc: converted = owner->ConvertSpanToArc(span); break;
+        case SpanKind::Bezier: converted = owner->ConvertSpanToBezier(span); break;
+        case SpanKind::Line: converted = owner->ConvertSpanToLine(span); break;
+        }
+        if (converted)
+            list.DropWorkingCopy();
+        return converted;
+    });
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "cad/vcHandle.h"
 #include "cad/vcHandleList.h"
 
+#include "cad/umVectorModifyState.h"
+#include "cad/vcCadObject.h"
+#include "cad/vcDrawingDocument.h"
+
 #include <cfloat>
 
 IMPLEMENT_DYNAMIC(vcHandle, CObject)
@@ -220,4 +224,16 @@ bool vcHandleList::DeleteSelectedNodes()
 bool vcHandleList::SmoothSelected()
 {
     return false;
+}
+
+bool vcRecordNodeChange(vcDrawingDocument& document, vcCadObject& object, int textId,
+                        const std::function<bool()>& change)
+{
+    auto state = std::make_unique<umVectorModifyState>(textId, object);
+    if (!change())
+        return false;
+    object.InvalidateBounds();
+    object.IncrementModificationCount();
+    document.AddUndoState(std::move(state));
+    return true;
 }

@@ -519,24 +519,13 @@ void vcHandleEditTool::OnKeyDown(vcDrawingView* view, unsigned key, unsigned rep
             currentIndex_ = -1;
         }
     } else if ((key == 'D' || key == 'L') && handles_->HasMultipleSelected()) {
-        vcCadObject* object = EditedObject();
-        auto state = std::make_unique<umVectorModifyState>(kDeleteText, *object);
-        if (handles_->DeleteSelectedNodes()) {
-            object->InvalidateBounds();
-            object->IncrementModificationCount();
-            document->AddUndoState(std::move(state));
-        }
+        vcRecordNodeChange(*document, *EditedObject(), kDeleteText, [this] { return handles_->DeleteSelectedNodes(); });
         DeleteHandles();
         RebuildHandles(view);
         ResetDrag();
         return;
     } else if (key == 'S' && handles_->HasMultipleSelected()) {
-        vcCadObject* object = EditedObject();
-        auto state = std::make_unique<umVectorModifyState>(kSmoothText, *object);
-        if (handles_->SmoothSelected()) {
-            object->InvalidateBounds();
-            object->IncrementModificationCount();
-            document->AddUndoState(std::move(state));
+        if (vcRecordNodeChange(*document, *EditedObject(), kSmoothText, [this] { return handles_->SmoothSelected(); })) {
             DeleteHandles();
             RebuildHandles(view);
             ResetDrag();

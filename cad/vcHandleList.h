@@ -18,11 +18,13 @@
 #include "platform/CObject.h"
 #include "platform/Export.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class vcCadObject;
 class vcCadTool;
+class vcDrawingDocument;
 class vcDrawingView;
 class vcHandle;
 struct vCursorHitRequest;
@@ -88,3 +90,9 @@ protected:
 private:
     vcCadObject* owner_;
 };
+
+// The node commands' undo rule: the object's state is taken before `change`
+// runs and recorded under textId (its bounds dropped, its modification
+// counted) only when `change` reports that something changed.
+DZ_EXPORT bool vcRecordNodeChange(vcDrawingDocument& document, vcCadObject& object, int textId,
+                                  const std::function<bool()>& change);

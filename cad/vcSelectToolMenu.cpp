@@ -12,6 +12,7 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcEditDialogs.h"
 #include "cad/vcPopupMenu.h"
+#include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSelectionTests.h"
 #include "resources/StringTable.h"
@@ -19,21 +20,7 @@
 
 namespace {
 
-enum Command : int {
-    kCut = 57635,
-    kCopy = 57634,
-    kClearSelection = 33082,
-    kGroup = 33078,
-    kUngroup = 33079,
-    kJoinLine = 33091,
-    kJoinCurve = 33092,
-    kJoinEnds = 33093,
-    kCloseLine = 33096,
-    kCloseCurve = 33095,
-    kCloseEnds = 33097,
-    kTextToCurves = 33077,
-    kTextToLines = 33132,
-};
+using enum vcSelectionCommands::MenuCommand;
 
 void EnableAll(vcPopupMenu& menu, std::initializer_list<int> ids, bool on)
 {

@@ -17,6 +17,34 @@ class vcSelectTool;
 
 class DZ_EXPORT vcSelectionCommands {
 public:
+    // The items of the selection's context menu (resource 221) and the
+    // Edit menu commands they share.
+    enum MenuCommand : int {
+        kCopy = 57634,
+        kCut = 57635,
+        kPaste = 57637,
+        kDelete = 33061,
+        kSelectAll = 32981,
+        kClearSelection = 33082,
+        kSelectOpen = 32995,
+        kSelectDuplicates = 33002,
+        kSelectActiveLayer = 33141,
+        kGroup = 33078,
+        kUngroup = 33079,
+        kTextToCurves = 33077,
+        kTextToLines = 33132,
+        kJoinLine = 33091,
+        kJoinCurve = 33092,
+        kJoinEnds = 33093,
+        kCloseLine = 33096,
+        kCloseCurve = 33095,
+        kCloseEnds = 33097,
+        kNodeEdit = 33098,
+        kToggleNodeEdit = 33076,
+        kHorizontalGuide = 33148,
+        kVerticalGuide = 33149,
+    };
+
     virtual ~vcSelectionCommands() = default;
 
     // Each answers false when it changed nothing.

@@ -37,16 +37,6 @@ void ExpectPoint(const gePoint2& actual, const gePoint2& expected, const std::st
     EXPECT_NEAR(actual.y, expected.y, kTol) << what;
 }
 
-class InstalledSelectionCommands {
-public:
-    InstalledSelectionCommands() : previous_(SetSelectionCommands(&commands)) {}
-    ~InstalledSelectionCommands() { SetSelectionCommands(previous_); }
-    DocumentSelectionCommands commands;
-
-private:
-    vcSelectionCommands* previous_;
-};
-
 struct EditFixture : ::testing::Test {
     ScopedTestProfile profile;
     utRecordingMessageSink sink;

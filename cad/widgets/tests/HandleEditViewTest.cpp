@@ -8,6 +8,7 @@
 #include "app/DocumentSelectionCommands.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadLayer.h"
@@ -17,6 +18,7 @@
 #include "cad/vcHandleEditTool.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSnapManager.h"
+#include "cad/widgets/tests/support/ViewInput.h"
 #include "cad/widgets/vcCadView.h"
 #include "geometry/vdBezierSpan.h"
 #include "tests/support/TempFolder.h"
@@ -32,27 +34,7 @@
 
 namespace {
 
-class InstalledSnapManager {
-public:
-    InstalledSnapManager() : previous_(SetSnapManager(&manager)) {}
-    ~InstalledSnapManager() { SetSnapManager(previous_); }
-    vcSnapManager manager;
-
-private:
-    vcSnapManager* previous_;
-};
-
-class InstalledSelectionCommands {
-public:
-    InstalledSelectionCommands() : previous_(SetSelectionCommands(&commands)) {}
-    ~InstalledSelectionCommands() { SetSelectionCommands(previous_); }
-    DocumentSelectionCommands commands;
-
-private:
-    vcSelectionCommands* previous_;
-};
-
-struct NodeViewFixture : ::testing::Test {
+struct NodeViewFixture : ::testing::Test, ViewInput {
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     InstalledSnapManager snap;
@@ -64,7 +46,7 @@ struct NodeViewFixture : ::testing::Test {
     vcCadView view;
     vcCadContour* square = nullptr;  // (10, 10) to (20, 20)
 
-    NodeViewFixture()
+    NodeViewFixture() : ViewInput(view)
     {
         vcSnapGrid::SetShared({false, false, 5.0});
         // Only what a test turns on snaps.
@@ -95,36 +77,6 @@ struct NodeViewFixture : ::testing::Test {
     vcHandleEditTool& Tool() { return static_cast<vcHandleEditTool&>(*document.GetCurrentTool()); }
     vcContourHandleList* List() { return dynamic_cast<vcContourHandleList*>(Tool().Handles()); }
     vcCadContour* Edited() { return static_cast<vcCadContour*>(document.GetSelection().GetHead()); }
-    void Settle()
-    {
-        QCoreApplication::processEvents();
-        view.UpdateNow();
-    }
-    QWidget* Area() { return view.viewport(); }
-    QPoint At(const gePoint2& world) const
-    {
-        const vcPixel p = view.WorldToPixel(world);
-        return QPoint(p.x, p.y);
-    }
-    void Click(const gePoint2& w, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mouseClick(Area(), Qt::LeftButton, mods, At(w));
-        Settle();
-    }
-    void MoveHeld(const QPoint& p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(Area()->mapToGlobal(p)), Qt::NoButton,
-                         Qt::LeftButton, mods);
-        QApplication::sendEvent(Area(), &move);
-    }
-    void Drag(const gePoint2& from, const gePoint2& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mousePress(Area(), Qt::LeftButton, mods, At(from));
-        MoveHeld((At(from) + At(to)) / 2, mods);
-        MoveHeld(At(to), mods);
-        QTest::mouseRelease(Area(), Qt::LeftButton, mods, At(to));
-        Settle();
-    }
     // A key with the cursor over the point.
     void Key(Qt::Key key, const gePoint2& over, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
