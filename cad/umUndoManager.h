@@ -13,7 +13,12 @@
 // - Undo and Redo are not called while a batch is open.
 // - AbortBatch takes back the innermost open batch: its states are undone,
 //   newest first, and dropped with its begin marker; the redo list is left
-//   alone (the batch's first push already emptied it).
+//   alone (the batch's first push already emptied it). While recording is
+//   off no batch opens, so there is none to abort (false).
+// - While recording is off, Push drops every state (answering true) and
+//   touches neither list: a caller that records a whole run of changes as
+//   one state of its own (a script run) switches it off, so that nothing
+//   pushed meanwhile can prune or clear the history from before.
 
 #include "platform/Export.h"
 #include "platform/Guid.h"
@@ -54,6 +59,8 @@ public:
     // Deletes every state and closes every open batch.
     void Clear();
     void ClearRedo();
+    void SetRecording(bool on) { recording_ = on; }
+    bool IsRecording() const { return recording_; }
 
     std::int64_t TotalSize() const;
     int GetUndoCount() const { return static_cast<int>(undo_.size()); }
@@ -77,4 +84,5 @@ private:
     States undo_;
     States redo_;
     int batchDepth_ = 0;
+    bool recording_ = true;
 };

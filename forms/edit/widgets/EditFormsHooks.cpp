@@ -23,6 +23,7 @@
 #include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
 #include "forms/edit/widgets/uiNodePropertiesDialog.h"
+#include "forms/edit/widgets/uiPasteAlongVectors.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -93,7 +94,8 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy,
+                        kPasteAlongVectors})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -157,6 +159,10 @@ bool RunEditFormCommand(int command)
     case EditFormsHooks::kDrawStar:
         ShowDrawingForm(std::make_unique<StarForm>(), StarForm::kTemplateId, StarForm::kTitleString,
                         StarForm::kImageId);
+        return true;
+    case EditFormsHooks::kPasteAlongVectors:
+        ShowDrawingForm(std::make_unique<uiPasteAlongVectors>(), uiPasteAlongVectors::kTemplateId,
+                        uiPasteAlongVectors::kTitleString, uiPasteAlongVectors::kImageId);
         return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));

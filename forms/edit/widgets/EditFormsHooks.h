@@ -33,6 +33,7 @@ public:
     static constexpr int kRotate = 32927;
     static constexpr int kMirror = 32928;
     static constexpr int kArrayCopy = 33133;
+    static constexpr int kPasteAlongVectors = 33144;
 
     explicit EditFormsHooks(KorvaneApp& app);
     ~EditFormsHooks() override;
