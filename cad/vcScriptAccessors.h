@@ -15,5 +15,6 @@
 class vcCadObject;
 
 // A copy of the GUID of the object's layer: a script keeps no reference
-// into the object, which may go while the script runs.
+// into the object, which may go while the script runs. "CadObject.LayerId"
+// of the binding reads it.
 DZ_EXPORT GUID ScriptObjectLayerId(const vcCadObject& object);
