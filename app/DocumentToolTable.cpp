@@ -8,6 +8,7 @@
 #include "cad/vcDrawPolylineTool.h"
 #include "cad/vcDrawRectangleTool.h"
 #include "cad/vcDrawStarTool.h"
+#include "cad/vcHandleEditTool.h"
 #include "cad/vcSelectTool.h"
 #include "cad/vcToolpathTabTool.h"
 #include "cad/vcTxtEntryTool.h"
@@ -22,6 +23,11 @@ std::unique_ptr<vcCadTool> MakeSelectTool(KorvaneCadDoc& document)
     auto tool = std::make_unique<vcSelectTool>(QStringLiteral("vcSelectTool"), &document, false, true);
     tool->SetSnapping(true);
     return tool;
+}
+
+std::unique_ptr<vcCadTool> MakeHandleEditTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcHandleEditTool>(QStringLiteral("vcHandleEditTool"), &document);
 }
 
 std::unique_ptr<vcCadTool> MakeBitmapSelectTool(KorvaneCadDoc& document)
@@ -64,7 +70,7 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
     // "vcDrawSmoothPolylineTool" is the polyline tool made smoothing.
     static const std::array<DocumentToolSlot, kDocumentToolCount> table = {{
         {"vcSelectTool", MakeSelectTool},
-        {"vcHandleEditTool", nullptr},
+        {"vcHandleEditTool", MakeHandleEditTool},
         {"vcDrawRectangleTool", MakeShapeTool<vcDrawRectangleTool>},
         {"vcDrawEllipseTool", MakeShapeTool<vcDrawEllipseTool>},
         {"vcDrawCircleTool", MakeShapeTool<vcDrawCircleTool>},

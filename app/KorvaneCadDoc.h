@@ -25,6 +25,9 @@
 // KorvaneCadDoc.cpp: life, tools, undo, drawing, simulation, new and open.
 // KorvaneCadDocServices.cpp: the services for forms and tools.
 // KorvaneCadDocFile.cpp: the project file.
+// KorvaneCadDocEdit.cpp: the editing commands (delete, selections,
+// centring and aligning, grouping, text, joining and closing, guides).
+// KorvaneCadDocClipboard.cpp: copy, cut and paste.
 
 #include "cad/umUndoManager.h"
 #include "cad/vcCadLayerManager.h"
@@ -42,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CArchive;
 class KorvaneDocumentHost;
@@ -51,6 +55,8 @@ class mcMaterialBlock;
 class mcToolpathMonitor;
 class umUndoRedoState;
 class vcCadObject;
+class vcCadObjectList;
+class vcCadContour;
 class vcCadTool;
 class vcCadToolpathPreview;
 class vcCanvas;
@@ -122,6 +128,9 @@ public:
     void UpdateSelectionStatus() override;
     bool IsDrawingEditable() const override;
     void ShowToolpathTab() override;
+    void PostCommand(int commandId) override;
+    vcDrawingView* FirstDrawingView() const override { return GetCadView(); }
+    umUndoManager* FindUndoManager() override { return &undo_; }
     vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
     vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
     void MarkModified() override { SetModifiedFlag(true); }
@@ -178,9 +187,92 @@ public:
     int DeselectAllOfClass(const CRuntimeClass* kind);
     void SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines);
     bool SelectionHasTabs() const;
-    // Deletes the selection with one undo state; the box it covered (empty
-    // when nothing was deleted, also without a view). No redraw.
-    geBox2 DeleteSelection();
+    // Deletes the selection with one undo state (text 326 unless given);
+    // the box it covered (empty when nothing was deleted, also without a
+    // view). No redraw.
+    geBox2 DeleteSelection(int textId = kDeleteVectorsText);
+
+    // ---- Editing commands (KorvaneCadDocEdit.cpp) --------------------------
+    // String-table ids of these commands.
+    static constexpr int kDeleteVectorsText = 326;
+    static constexpr int kDeleteText = 345;
+    static constexpr int kDeleteVectorText = 309;
+    static constexpr int kCutText = 324;
+    static constexpr int kAlignText = 319;
+    static constexpr int kGroupText = 306;
+    static constexpr int kUngroupText = 307;
+    static constexpr int kUngroupAllText = 308;
+    static constexpr int kTextToCurvesText = 361;
+    static constexpr int kTextToLinesText = 484;
+    static constexpr int kJoinText = 371;
+    static constexpr int kCloseText = 372;
+    static constexpr int kNoOpenVector = 223;
+    static constexpr int kNoDuplicateVector = 4004;
+    static constexpr int kBitmapsNotGrouped = 426;
+    static constexpr int kNoTextSelected = 374;
+    // Alignment kinds of AlignSelection.
+    enum AlignType : int {
+        kAlignCentres = 3, kAlignLeft = 4, kAlignRight = 5, kAlignTop = 6, kAlignBottom = 7,
+        kAlignBottomLeft = 8, kAlignBottomRight = 9, kAlignTopRight = 10, kAlignTopLeft = 11,
+        kAlignCentresX = 12, kAlignCentresY = 13,
+    };
+    // Delete (text 345) and the select tool's Delete (309): the selection
+    // goes as one undo step, its box repainted; false when nothing was
+    // selected, without a view or without an active layer.
+    bool DeleteSelectionCommand(int textId);
+    // The selection moved so that its box's centre meets the material's
+    // (in X, Y or both) as one undo step; nothing when the material is not
+    // defined or nothing is selected.
+    bool CentreSelectionOnMaterial(bool inX, bool inY);
+    // Every selected object but the reference (the first with useFirst,
+    // else the last) moves by one vector (AlignType); the selection order
+    // stays. Fewer than two objects: nothing.
+    bool AlignSelection(int type, bool useFirst);
+    bool GroupSelection(vcDrawingView* view);
+    bool UngroupSelection(vcDrawingView* view, bool allLevels);
+    bool ConvertTextToCurves(vcDrawingView* view);
+    bool SplitTextIntoLines(vcDrawingView* view);
+    // Gap kinds: 0 a line, 1 a smooth curve, 2 the ends moved together.
+    bool JoinSelectedVectors(int gapKind);
+    bool CloseSelectedVector(int gapKind);
+    // The open vectors (and out-and-back paths) of the visible, unlocked
+    // layers; message 223 when there are none.
+    bool SelectOpenVectors();
+    // Exactly the vectors that repeat another; message 4004 when none do.
+    bool SelectDuplicateVectors();
+    // The active layer's vectors (no bitmaps, no outlines), added to the
+    // selection when keep is set.
+    void SelectAllOnActiveLayer(bool keep);
+    void ZoomToSelection();
+    void SetGuidesVisible(bool visible);
+    bool GuidesVisible() const;
+    void DeleteAllGuides();
+
+    // ---- Clipboard (KorvaneCadDocClipboard.cpp) ------------------------------
+    static constexpr int kCopyFailed = 321;
+    static constexpr int kPasteText = 322;
+    // Message of clipboard data that is damaged or not the program's.
+    static constexpr int kClipboardDataInvalid = 2801;
+    // The objects' archive under the vector data type; false for null or an
+    // empty list and when the data could not be written or placed (321).
+    bool CopyToClipboard(const vcCadObjectList* list);
+    // The selection without its toolpath outlines; false when nothing is
+    // left.
+    bool CopySelectionToClipboard();
+    bool CopyContourToClipboard(const vcCadObject* object);
+    // Reads the clipboard's objects first: damaged or foreign data gives
+    // message 2801 and changes nothing. The objects get new GUIDs, go into
+    // their recorded layers (when asked and there; bitmaps to the bitmap
+    // layer, else the active layer) as one undo step (322) and become the
+    // selection. Script text goes to the confirming script path; false
+    // then.
+    bool PasteFromClipboard(bool useRecordedLayers);
+    // The Paste command: into the active layer, then redraw.
+    bool OnEditPaste();
+    // Cut: a copy, then the selection deleted as "Cortar vectores".
+    bool OnEditCut();
+    // The vector data or a script is on the clipboard.
+    bool CanPaste() const;
 
     // ---- Drawing objects and contour groups --------------------------------
     double GetFineTolerance() const;
@@ -263,6 +355,13 @@ private:
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
     void AttachPreviewMonitor();
+    // Join and close: the selection is deleted and the made contour, on the
+    // layer of `source` (else the active one, shown if hidden), selected in
+    // its place as one undo step.
+    // Ungrouping and text conversion: the objects made are selected (the
+    // selection finished once), shown and counted in the status line.
+    void SelectInstead(const std::vector<vcCadObject*>& objects, vcDrawingView* view);
+    bool ReplaceSelectionWith(std::unique_ptr<vcCadContour> made, const vcCadObject& source, int textId);
 
     KorvaneDocumentHost& host_;
     vcCadLayerManager layers_;

@@ -15,6 +15,11 @@ enum vcCursorResource : int {
     kCursorDrawCircle = 321,
     kCursorDrawPolygon = 477,
     kCursorDrawStar = 478,
+    // The node edit tool: idle, over a handle, over a span of the edited
+    // object.
+    kCursorNodeEdit = 306,
+    kCursorNodeHandle = 313,
+    kCursorNodeSpan = 314,
     // Over a rotation handle of the select tool.
     kCursorRotate = 316,
     // The select tool in transform mode.

@@ -10,3 +10,8 @@ bool vcDrawingView::PushUndoState(std::unique_ptr<umUndoRedoState> state)
         return false;
     return document->AddUndoState(std::move(state));
 }
+
+vcMenuChoice vcDrawingView::TrackPopupMenu(const vcPopupMenu&, const vcPixel&)
+{
+    return {};
+}

@@ -3,6 +3,7 @@
 // (installed as the program's units), answers the save dialog from a queue
 // and records what the document asks of the program around it.
 
+#include "app/DocumentSelectionCommands.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
@@ -78,4 +79,18 @@ public:
 private:
     void Log(const std::string& entry) { log.push_back(entry); }
     std::function<bool()> previousUnits_;
+};
+
+// The document's selection commands registered for one test and the
+// previous ones put back.
+class InstalledSelectionCommands {
+public:
+    InstalledSelectionCommands() : previous_(SetSelectionCommands(&commands)) {}
+    ~InstalledSelectionCommands() { SetSelectionCommands(previous_); }
+    InstalledSelectionCommands(const InstalledSelectionCommands&) = delete;
+    InstalledSelectionCommands& operator=(const InstalledSelectionCommands&) = delete;
+    DocumentSelectionCommands commands;
+
+private:
+    vcSelectionCommands* previous_;
 };

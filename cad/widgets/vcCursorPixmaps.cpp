@@ -212,10 +212,39 @@ bool DrawingSign(QPainter& painter, int id)
     return true;
 }
 
+// The node tool's signs beside the arrow: a hollow node (the tool), a filled
+// node (over a handle), a short curve through a node (over a span).
+void NodeSign(QPainter& painter, int id)
+{
+    const QRectF node(19.5, 19.5, 6, 6);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(id == kCursorNodeHandle ? QBrush(Qt::black) : QBrush(Qt::white));
+    if (id == kCursorNodeSpan) {
+        QPainterPath curve;
+        curve.moveTo(14.5, 29.5);
+        curve.cubicTo(18.5, 18.5, 26.5, 26.5, 30.5, 15.5);
+        Stroke(painter, curve);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(20.5, 21.5, 4, 4));
+        return;
+    }
+    painter.drawRect(node);
+}
+
 } // namespace
 
 std::optional<QCursor> MakeResourceCursor(int id)
 {
+    if (id == kCursorNodeEdit || id == kCursorNodeHandle || id == kCursorNodeSpan) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        FilledArrow(painter);
+        NodeSign(painter, id);
+        painter.end();
+        return QCursor(pixmap, 0, 0);
+    }
     const bool snap = id >= kCursorSnapVerticalGuide && id <= kCursorSnapSpare;
     if (id == kCursorSmoothPolyline || id == kCursorPolyline || id == kCursorClosePolyline ||
         id == kCursorCloseSmoothPolyline || id == kCursorDrawRectangle || id == kCursorDrawEllipse ||

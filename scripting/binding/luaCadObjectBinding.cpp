@@ -25,6 +25,7 @@
 #include "cad/vcCadPolyline.h"
 #include "cad/vcCadToolpathOutline.h"
 #include "cad/vcCadToolpathPreview.h"
+#include "cad/vcScriptAccessors.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "scripting/binding/luaBindingSupport.h"
@@ -49,8 +50,6 @@ void SetId(vcCadObject& o, const GUID& id)
         throw luaUsageError("another object of the document has this id");
     o.SetId(id);
 }
-
-GUID GetLayerId(const vcCadObject& o) { return o.GetLayerId(); }
 
 // An object on a layer of the document moves to the layer (of the same
 // document); an object the script owns takes the layer's id only (a layer
@@ -226,7 +225,7 @@ luabind::scope ObjectClass()
     using namespace luabind;
     return class_<vcCadObject, luaRef<vcCadObject>>("CadObject")
         .property("Id", &GetId, &SetId)
-        .property("LayerId", &GetLayerId)
+        .property("LayerId", &ScriptObjectLayerId)
         .property("IsBitmap", &IsBitmap)
         .property("IsSelected", &IsSelected)
         .property("IsVisible", &IsVisible, &SetVisible)

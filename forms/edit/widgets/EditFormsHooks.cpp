@@ -8,18 +8,27 @@
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingDocument.h"
+#include "forms/edit/widgets/BlockCopyForm.h"
 #include "forms/edit/widgets/CCircleForm.h"
+#include "forms/edit/widgets/MirrorForm.h"
+#include "forms/edit/widgets/MoveForm.h"
+#include "forms/edit/widgets/RotateForm.h"
+#include "forms/edit/widgets/SizeForm.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
 #include "forms/edit/widgets/StarForm.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
+#include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiNodePropertiesDialog.h"
 #include "forms/edit/widgets/uiPasteAlongVectors.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiApplicationShell.h"
 #include "util/widgets/uiFileDialogs.h"
 
 #include <QApplication>
@@ -55,19 +64,38 @@ EditFormsHooks::EditFormsHooks(KorvaneApp& app) : app_(app), beep_([] { QApplica
     LocaleNumberFormat::SetProgram(LocaleNumberFormat(QLocale::system()));
     toolbox_ = std::make_unique<MainFrameToolbox>(app);
     previousToolbox_ = SetDrawingToolboxHost(toolbox_.get());
+    previousDialogs_ = SetEditDialogs(ProgramEditDialogs());
 }
 
 EditFormsHooks::~EditFormsHooks()
 {
     if (DrawingToolboxHost() == toolbox_.get())
         SetDrawingToolboxHost(previousToolbox_);
+    SetEditDialogs(std::move(previousDialogs_));
+}
+
+vcEditDialogs ProgramEditDialogs()
+{
+    vcEditDialogs dialogs;
+    dialogs.nodePosition = EditNodePosition;
+    dialogs.newLayer = [](vcDrawingDocument& document) {
+        // The dialog makes the layer through the open project; it made one
+        // when the list grew.
+        const std::size_t before = document.GetLayerManager().GetLayers().size();
+        uiApplicationShell* shell = GetApplicationShell();
+        ShowNewLayerDialog(shell != nullptr ? shell->MainWindow() : nullptr);
+        return document.GetLayerManager().GetLayers().size() > before;
+    };
+    // The guide line properties dialog comes with the guide forms.
+    return dialogs;
 }
 
 void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap, kPasteAlongVectors})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy,
+                        kPasteAlongVectors})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -141,6 +169,31 @@ bool RunEditFormCommand(int command)
         return true;
     case EditFormsHooks::kImportBitmap:
         ImportBitmapCommand();
+        return true;
+    case EditFormsHooks::kMove:
+        ShowDrawingForm(std::make_unique<MoveForm>(), MoveForm::kTemplateId, MoveForm::kTitleString,
+                        MoveForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kSize:
+        ShowDrawingForm(std::make_unique<SizeForm>(), SizeForm::kTemplateId, SizeForm::kTitleString,
+                        SizeForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kRotate:
+        ShowDrawingForm(std::make_unique<RotateForm>(), RotateForm::kTemplateId, RotateForm::kTitleString,
+                        RotateForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kMirror:
+        ShowDrawingForm(std::make_unique<MirrorForm>(), MirrorForm::kTemplateId, MirrorForm::kTitleString,
+                        MirrorForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kArrayCopy:
+        ShowDrawingForm(std::make_unique<BlockCopyForm>(), BlockCopyForm::kTemplateId, BlockCopyForm::kTitleString,
+                        BlockCopyForm::kImageId);
+        document->SetModifiedFlag(true);
         return true;
     default: return false;
     }
