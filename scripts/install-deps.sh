@@ -20,6 +20,9 @@ PACKAGES=(
   libgsf-1-dev
   libpolyclipping-dev
   libfreetype-dev
+  # DXF reading and writing; the DXF tests check our files with ezdxf, the
+  # EPS and AI tests measure them with Ghostscript
+  libdxflib-dev python3-ezdxf ghostscript
   zlib1g-dev
   # printer list (CUPS) and the print server the printer tests start
   libcups2-dev cups
