@@ -43,6 +43,8 @@
 #include <memory>
 
 class CArchive;
+class CadDrawing;
+struct CadEntity;
 class KorvaneDocumentHost;
 class ProjectStorage;
 class mcMaterialBlock;
@@ -56,6 +58,8 @@ class vcDrawingView;
 class vcGuideLineManager;
 class vcSnapGrid;
 class vdContourGroup;
+class vdProgress;
+class veContourData;
 class veEntityGroup;
 struct CRuntimeClass;
 class geMatrix3;
@@ -190,6 +194,32 @@ public:
                                           int descriptionId, bool gatherIntoOutline,
                                           std::vector<vcCadObject*>* created = nullptr);
 
+    // ---- Vector import and export (KorvaneCadDocImport.cpp) ------------------
+    // A DXF file, read whole into a drawing before the document changes, then
+    // walked into the document: layers by name (made when missing, with undo
+    // states when asked), entities as contours on their layers, touching
+    // ones joined unless Ctrl is held. A progress bar with Cancel runs
+    // meanwhile; a cancel leaves the document as it was. A file that cannot
+    // be read shows message 508 with a line saying why and changes nothing.
+    // `box` (emptied first) takes in what was imported; `created` receives
+    // the new objects.
+    bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
+    // The walk of a drawing already read; false after a cancel.
+    bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+                          veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
+    // An EPS, AI or PDF file through the PostScript conversion: with a
+    // layer-name base into new layers with undo (the import command), without
+    // into the project being opened.
+    bool ImportPostScriptFile(const QString& path, const QString* layerBase, geBox2* box, veEntityGroup* created);
+    // The selected vectors of visible unlocked layers as an EPS, Illustrator
+    // or DXF file (Bezier spans smashed into arcs and lines within the
+    // tolerance; 0 or less: five times the default tolerance). False when
+    // nothing was written; `reason` (when given) then says why where more is
+    // known than the failure.
+    bool ExportSelectionToEPS(const QString& path);
+    bool ExportSelectionToAI(const QString& path);
+    bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
+
     // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
     // Replaces the toolpath's preview on the toolpath-preview layer (made
     // when missing) by one over the group, turned back by the output
@@ -235,6 +265,7 @@ public:
 
 private:
     struct LoadedProject;
+    struct CadImport;
     class ProjectReader;
     class ProjectWriter;
 
@@ -242,6 +273,9 @@ private:
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
+    bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);
+    bool ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
+                             CadImport& import);
     void AttachPreviewMonitor();
 
     KorvaneDocumentHost& host_;

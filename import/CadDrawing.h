@@ -117,6 +117,7 @@ public:
     const std::vector<CadLayer>& Layers() const { return layers_; }
     const std::vector<CadEntity>& Entities() const { return entities_; }
     const CadEntity& EntityAt(int index) const { return entities_[static_cast<std::size_t>(index)]; }
+    CadEntity& EntityAt(int index) { return entities_[static_cast<std::size_t>(index)]; }
     int EntityCount() const { return static_cast<int>(entities_.size()); }
 
     // The layer of that name (exact match), or -1.
