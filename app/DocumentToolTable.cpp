@@ -9,6 +9,10 @@
 #include "cad/vcDrawRectangleTool.h"
 #include "cad/vcDrawStarTool.h"
 #include "cad/vcSelectTool.h"
+#include "cad/vcToolpathTabTool.h"
+#include "cad/vcTxtEntryTool.h"
+#include "cad/vcTxtKernTool.h"
+#include "cad/vcZoomTool.h"
 
 namespace {
 
@@ -45,6 +49,13 @@ std::unique_ptr<vcCadTool> MakeSmoothPolylineTool(KorvaneCadDoc& document)
                                                 true);
 }
 
+// The text, tab and zoom tools are made with their own names.
+template <class Tool>
+std::unique_ptr<vcCadTool> Make(KorvaneCadDoc& document)
+{
+    return std::make_unique<Tool>(&document);
+}
+
 } // namespace
 
 const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
@@ -59,10 +70,10 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
         {"vcDrawCircleTool", MakeShapeTool<vcDrawCircleTool>},
         {"vcDrawPolygonTool", MakeShapeTool<vcDrawPolygonTool>},
         {"vcDrawStarTool", MakeShapeTool<vcDrawStarTool>},
-        {"vcTxtEntryTool", nullptr},
-        {"vcTextEditTool", nullptr},
-        {"vcToolpathTabTool", nullptr},
-        {"vcZoomTool", nullptr},
+        {"vcTxtEntryTool", &Make<vcTxtEntryTool>},
+        {"vcTextEditTool", &Make<vcTxtKernTool>},
+        {"vcToolpathTabTool", &Make<vcToolpathTabTool>},
+        {"vcZoomTool", &Make<vcZoomTool>},
         {"vcPanTool", nullptr},
         {"vcDrawPolylineTool", MakePolylineTool},
         {"vcDrawSmoothPolylineTool", MakeSmoothPolylineTool},

@@ -126,6 +126,7 @@ public:
     void ShowToolpathTab() override;
     vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
     vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
+    void MarkModified() override { SetModifiedFlag(true); }
 
     umUndoManager& GetUndoManager() { return undo_; }
     vcGuideLineManager& GetGuideManager() { return *guides_; }

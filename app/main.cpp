@@ -9,7 +9,10 @@
 #include "app/ProgramObjects.h"
 #include "app/ToolpathFormHooks.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
+#include "app/View3dHooks.h"
+#include "output/widgets/k3dUiServices.h"
 #include "scripting/widgets/ScriptingHooks.h"
+#include "text/widgets/TextHooks.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -26,6 +29,7 @@ int main(int argc, char* argv[])
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
         const auto services = RegisterUiServices();
         const auto geometryServices = RegisterVoronoiUiServices();
+        const auto outputServices = RegisterOutputUiServices();
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
@@ -33,6 +37,8 @@ int main(int argc, char* argv[])
         app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
         app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
+        app.AddStartupHooks(std::make_unique<TextHooks>(app));
+        app.AddStartupHooks(std::make_unique<View3dHooks>(app));
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -111,3 +111,5 @@ void vcDrawingDocument::DeleteGuideAt(vcDrawingView* view, const gePoint2& point
     if (const vcGuideLine* guide = FindGuideAt(*view, point))
         DeleteGuide(view, guide, true);
 }
+
+void vcDrawingDocument::MarkModified() {}

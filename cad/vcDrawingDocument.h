@@ -78,4 +78,7 @@ public:
     // While the guides are visible, deletes the guide FindGuideAt finds and
     // redraws.
     void DeleteGuideAt(vcDrawingView* view, const gePoint2& point);
+    // Marks the document modified for a change that records no undo state
+    // (holding tabs); nothing in a document that keeps no such mark.
+    virtual void MarkModified();
 };

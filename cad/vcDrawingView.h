@@ -81,6 +81,9 @@ public:
     // View control.
     virtual void ZoomToBox(const geBox2& box, double margin) = 0;
     virtual void ZoomToJob(double margin) = 0;
+    // Zooms about a pixel: each step is 1.25 (in) or 0.8 (out) per unit of
+    // |steps|.
+    virtual void ZoomAbout(int px, int py, int steps) = 0;
 
     // A rectangle outline from a to b, always drawn in XOR mode (drawing it
     // twice removes it); the current pen stays as it was.

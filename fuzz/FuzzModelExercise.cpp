@@ -17,10 +17,14 @@
 #include "machining/mcTPO_ToolpathSorter.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathPosData.h"
+#include "geometry/vdDrawableContourGroup.h"
+#include "output/k3dCamera.h"
 #include "output/k3dDrawableList.h"
+#include "output/k3dImageBuffer.h"
 #include "output/k3dGraphicsView.h"
 #include "output/mcToolpathMove.h"
 #include "output/mcToolpathOutput.h"
+#include "output/rlfDrawableRelief.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
@@ -47,6 +51,39 @@ public:
     bool ToolpathDepthTest() const override { return true; }
     void SetToolpathDepthTest(bool) override {}
 };
+
+// A small window with a camera, into which a relief renders.
+class CameraView : public NullView {
+public:
+    CameraView()
+    {
+        camera.SetWindowSize(kPixels, kPixels);
+        camera.SetOrthographic(false);
+    }
+    const k3dCamera* GetCamera() const override { return &camera; }
+    k3dImageBuffer* GetImageBuffer() override { return buffer.IsValid() ? &buffer : nullptr; }
+
+    static constexpr int kPixels = 24;
+    k3dCamera camera;
+    k3dImageBuffer buffer{kPixels, kPixels};
+};
+
+void ExerciseRelief(rlfDrawableRelief& relief)
+{
+    float lo = 0.0f;
+    float hi = 0.0f;
+    relief.GetZRange(lo, hi);
+    CameraView view;
+    if (view.camera.ZoomToBox(relief.GetBoundingBox(), IsometricViewRotation().ToMatrix()))
+        relief.Draw(view);
+    gePoint3 point;
+    int cellX = 0;
+    int cellY = 0;
+    relief.HitTest(view, CameraView::kPixels / 2, CameraView::kPixels / 2, point, cellX, cellY);
+    geVector3 normal;
+    relief.SurfaceNormal(relief.GetCols() / 2, relief.GetRows() / 2, normal);
+    relief.Pack();
+}
 
 class CountingSink : public mcToolpathOutput {
 public:
@@ -265,6 +302,17 @@ bool ExerciseModelObject(const CObject& object)
         copy.SetUnits(!copy.InMM);
         copy.CheckHeights();
         copy.IsEqual(*position, 0.001);
+    } else if (dynamic_cast<const vdDrawableContourGroup*>(&object)) {
+        NullView view;
+        const std::unique_ptr<CObject> copy = ArchiveCopy(object);
+        if (auto* drawable = dynamic_cast<vdDrawableContourGroup*>(copy.get())) {
+            drawable->Draw(view);
+            drawable->GetBoundingBox();
+        }
+    } else if (dynamic_cast<const rlfDrawableRelief*>(&object)) {
+        const std::unique_ptr<CObject> copy = ArchiveCopy(object);
+        if (auto* relief = dynamic_cast<rlfDrawableRelief*>(copy.get()))
+            ExerciseRelief(*relief);
     } else if (dynamic_cast<const mcToolpath*>(&object) || dynamic_cast<const vcCadObject*>(&object)
                || dynamic_cast<const vcCadLayerManager*>(&object) || dynamic_cast<const vcCadLayer*>(&object)
                || dynamic_cast<const vcCadObjectList*>(&object)) {

@@ -16,6 +16,7 @@
 #include "cad/vcToolpathTab.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdDrawableContourGroup.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
@@ -32,6 +33,18 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathDepths.h"
 #include "machining/mcToolpathPosData.h"
+#include "fuzz/FuzzSupport.h"
+#include "text/txtArcText.h"
+#include "text/txtBaseCurve.h"
+#include "text/txtLine.h"
+#include "text/txtWord.h"
+#include "text/txtBlock.h"
+#include "text/txtChar.h"
+#include "text/txtConstraints.h"
+#include "text/txtFont.h"
+#include "text/txtKerningPairs.h"
+#include "text/txtKorvaneChar.h"
+#include "output/rlfDrawableRelief.h"
 #include "util/GuidFunctions.h"
 #include "util/ScaleColour.h"
 
@@ -74,6 +87,39 @@ std::unique_ptr<vcCadObjectGroup> NestedGroup()
     outer->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(100, 10, 20)));
     outer->AddObject(std::move(inner));
     return outer;
+}
+
+// A font whose letters are squares with an arc side and whose pair "AV"
+// kerns, so that text samples need no installed font.
+class SquareFont : public txtFont {
+public:
+    SquareFont() : txtFont(kOwnFormat)
+    {
+        name_ = QStringLiteral("Cuadros");
+        kerning_ = std::make_unique<txtKerningPairs>(std::vector<txtKerningPairs::Pair>{{'A', 'V', -50}}, 0.01);
+    }
+    std::unique_ptr<txtChar> GetChar(int code, txtChar* previous) override
+    {
+        auto outline = std::make_unique<vdContourGroup>();
+        if (code != ' ')
+            outline->AddTail(SampleArcSquare(0.1, 0.0, 0.6));
+        auto character = std::make_unique<txtChar>(code, GetDescriptor(), std::move(outline), code == ' ' ? 0.3 : 0.8);
+        KernWithPrevious(previous, *character, 1.0);
+        return character;
+    }
+    QString GetDescriptor() override { return CommonDescriptor() + QStringLiteral("1,0,"); }
+};
+
+// Two lines of text, bent onto an arc and moved.
+std::unique_ptr<txtBlock> TextBlock()
+{
+    SquareFont font;
+    auto block = std::make_unique<txtBlock>(QStringLiteral("AV A\nVA"), font, gePoint2{0, 0}, geVector2{1, 0}, false);
+    block->ScaleToHeightAt(10.0, gePoint2{5, 5}, txtBlock::kCentre);
+    block->CreateArcText();
+    block->GetArcText()->DragHandle(txtArcText::kBendUp, gePoint2{20, 40}, false, gePoint2{});
+    block->Transform(RotationMatrix2D(gePoint2{0, 0}, 30.0));
+    return block;
 }
 
 } // namespace
@@ -286,5 +332,34 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     objects.push_back(std::move(preview));
     objects.push_back(SampleBitmap());
     objects.push_back(SampleMarker());
+
+    std::unique_ptr<txtBlock> text = TextBlock();
+    // Each part of a text, as a record of its own.
+    objects.push_back(text->GetArcText()->Copy());
+    objects.push_back(text->GetBaseCurve()->Clone());
+    objects.push_back(text->GetLine(0)->Copy());
+    objects.push_back(LoadObjectBytes(StoreObjectBytes(*text->GetLine(0)->GetWord(2)), nullptr));
+    objects.push_back(text->GetLine(1)->Characters().front()->Copy());
+    objects.push_back(std::move(text));
+    auto constraints = std::make_unique<txtConstraints>(2, 1, 3, 2);
+    constraints->bottom = txtConstraintValue{1.5, true};
+    objects.push_back(std::move(constraints));
+    objects.push_back(std::make_unique<txtKerningPairs>(
+        std::vector<txtKerningPairs::Pair>{{'T', 'o', -80}, {'A', 'V', -120}}, 0.001));
+    auto glyph = std::make_unique<vdContourGroup>();
+    glyph->AddTail(SampleArcSquare(0, 0, 1));
+    objects.push_back(std::make_unique<txtKorvaneChar>('B', 1.2, std::move(glyph)));
+
+    auto contours = std::make_unique<vdContourGroup>();
+    contours->AddTail(SampleArcSquare(0, 0, 20));
+    objects.push_back(std::make_unique<vdDrawableContourGroup>(std::move(contours), 0.01, 2.0, 0x00B400u));
+    auto relief = std::make_unique<rlfDrawableRelief>(20, 12, 20.0f, 12.0f);
+    relief->SetThicknessAndTop(0.0f, 6.0f);
+    relief->Fill(0.0f, true);
+    for (int x = 4; x < 9; ++x)
+        relief->LowerCell(x, 5, -2.5f);
+    relief->SetOrigin(-10.0, -6.0, 0.0);
+    relief->SetBlend(0.3, 0xFFEEDDu);
+    objects.push_back(std::move(relief));
     return objects;
 }

@@ -9,6 +9,7 @@
 #include "util/FastSqrt.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mcStampLoops {
 
@@ -24,10 +25,11 @@ inline bool ClampWindow(const rlfRelief& grid, int& col0, int& col1, int& row0, 
     return col0 <= col1 && row0 <= row1;
 }
 
-// height(d, d²) is the profile's height above the tip at distance d.
-template <class Profile>
-bool LowerWindow(const mcMovePoint& tip, int col0, int col1, int row0, int row1, double radiusSq, rlfRelief& grid,
-                 const Profile& height)
+// The same with cell(d², current height) giving the cell's new height
+// (infinity leaves it), for kinds that can tell cheaply that a cell stays.
+template <class Cell>
+bool LowerWindowAbove(const mcMovePoint& tip, int col0, int col1, int row0, int row1, double radiusSq,
+                      rlfRelief& grid, const Cell& cellHeight)
 {
     if (!ClampWindow(grid, col0, col1, row0, row1))
         return false;
@@ -35,19 +37,31 @@ bool LowerWindow(const mcMovePoint& tip, int col0, int col1, int row0, int row1,
     const float originY = grid.GetOriginY();
     const float cellX = grid.GetCellX();
     const float cellY = grid.GetCellY();
+    // Cells beyond the radius get a height that lowers nothing.
+    constexpr float kBeyond = std::numeric_limits<float>::infinity();
     bool changed = false;
     for (int row = row0; row <= row1; ++row) {
         const float dy = originY + static_cast<float>(row) * cellY - tip.y;
-        for (int col = col0; col <= col1; ++col) {
+        const float dy2 = dy * dy;
+        changed = grid.LowerRow(row, col0, col1, [&](int col, float current) {
             const float dx = originX + static_cast<float>(col) * cellX - tip.x;
-            const float d2 = dx * dx + dy * dy;
+            const float d2 = dx * dx + dy2;
             if (d2 > radiusSq)
-                continue;
-            if (grid.LowerCell(col, row, tip.z + height(FastSqrt(d2), d2)))
-                changed = true;
-        }
+                return kBeyond;
+            return cellHeight(d2, current);
+        }) || changed;
     }
     return changed;
+}
+
+// height(d, d²) is the profile's height above the tip at distance d.
+template <class Profile>
+bool LowerWindow(const mcMovePoint& tip, int col0, int col1, int row0, int row1, double radiusSq, rlfRelief& grid,
+                 const Profile& height)
+{
+    const std::uint32_t* roots = FastSqrtTable();
+    return LowerWindowAbove(tip, col0, col1, row0, row1, radiusSq, grid,
+                            [&](float d2, float) { return tip.z + height(FastSqrt(d2, roots), d2); });
 }
 
 // The largest of the floor and every cell height minus the profile height

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -211,18 +212,20 @@ float mcTool::StampMove(const mcMovePoint& start, const mcMovePoint& end, bool s
         return 0.0f;
 
     const float radiusSq = r * r;
+    // Cells beside the band get a height that lowers nothing.
+    constexpr float kBeside = std::numeric_limits<float>::infinity();
     bool changed = false;
     for (long long row = r0; row <= r1; ++row) {
-        for (long long col = c0; col <= c1; ++col) {
-            mcMovePoint cell;
+        mcMovePoint cell;
+        cell.y = grid.GetOriginY() + static_cast<float>(row) * grid.GetCellY();
+        changed = grid.LowerRow(static_cast<int>(row), static_cast<int>(c0), static_cast<int>(c1), [&](int col, float) {
             cell.x = grid.GetOriginX() + static_cast<float>(col) * grid.GetCellX();
-            cell.y = grid.GetOriginY() + static_cast<float>(row) * grid.GetCellY();
             const float t = DistanceToSegmentSq(cell, start, end);
             if (t < 0.0f || t > radiusSq)
-                continue;
-            if (grid.LowerCell(static_cast<int>(col), static_cast<int>(row), start.z + CurveHeight(FastSqrt(t))))
-                changed = true;
-        }
+                return kBeside;
+            // The kind's own profile, as its point stamps use it.
+            return start.z + static_cast<float>(GetHeightAtRadius(FastSqrt(t), inMM));
+        }) || changed;
     }
     if (!changed)
         return 0.0f;

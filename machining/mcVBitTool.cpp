@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_SERIAL(mcVBitTool, mcTool, 1)
 
@@ -112,8 +113,20 @@ bool mcVBitTool::StampIntoGrid(const mcMovePoint& tip, int col0, int col1, int r
                                rlfRelief& grid)
 {
     const float slope = slope_;
-    return mcStampLoops::LowerWindow(tip, col0, col1, row0, row1, radiusSq, grid,
-                                     [slope](float d, float) { return slope * d; });
+    const float slopeSq = slope * slope;
+    const float tipZ = tip.z;
+    // A cell no higher than the tip, or nearer the tip than the cone reaches
+    // at its height (compared squared, with room for the table root's
+    // error), keeps its height: no root is taken for it.
+    constexpr float kRootMargin = 1.0001f;
+    constexpr float kStays = std::numeric_limits<float>::infinity();
+    const std::uint32_t* roots = FastSqrtTable();
+    return mcStampLoops::LowerWindowAbove(tip, col0, col1, row0, row1, radiusSq, grid, [=](float d2, float current) {
+        const float rise = current - tipZ;
+        if (!(rise >= 0.0f) || slopeSq * d2 > rise * rise * kRootMargin)
+            return kStays;
+        return tipZ + slope * FastSqrt(d2, roots);
+    });
 }
 
 QString mcVBitTool::VBitDescription() const

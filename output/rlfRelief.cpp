@@ -222,16 +222,21 @@ bool rlfRelief::IsTileUniform(int x, int y) const
     return !TileAt(x, y).cells;
 }
 
+bool rlfRelief::SplitTile(Tile& tile)
+{
+    tile.cells.reset(new (std::nothrow) float[kCellsPerTile]);
+    if (!tile.cells)
+        return false;
+    std::fill_n(tile.cells.get(), kCellsPerTile, tile.value);
+    return true;
+}
+
 void rlfRelief::SetCell(int x, int y, float h)
 {
     Tile& tile = TileAt(x, y);
     if (!tile.cells) {
-        if (tile.value == h)
+        if (tile.value == h || !SplitTile(tile))
             return;
-        tile.cells.reset(new (std::nothrow) float[kCellsPerTile]);
-        if (!tile.cells)
-            return;
-        std::fill_n(tile.cells.get(), kCellsPerTile, tile.value);
     }
     tile.cells[CellIndex(x, y)] = h;
 }

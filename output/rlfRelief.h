@@ -17,6 +17,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -79,6 +81,13 @@ public:
     // The stamping primitive: lowers a cell with data to h unless it is
     // already lower. True when the cell now holds h.
     bool LowerCell(int x, int y, float h);
+    // LowerCell for the cells col0..col1 of one row (all inside the grid),
+    // each to heightAt(col, current height); a height that is not a number,
+    // or above the cell, leaves the cell (cells without data are not asked). Walks the row tile by tile and gives a uniform
+    // tile its cells only when one of them is lowered; the cached range is
+    // invalidated once. True when any cell now holds its height.
+    template <class HeightAt>
+    bool LowerRow(int row, int col0, int col1, const HeightAt& heightAt);
     float GetMeanCellSize() const { return (cellX_ + cellY_) / 2; }
     void SetOrigin(double x, double y, double z);
     void Fill(float h, bool freeCells);
@@ -120,6 +129,12 @@ public:
 protected:
     // Copies sizes, origin and range (not the tiles) from another relief.
     void CopyFrameFrom(const rlfRelief& other);
+    // Sets the cached range (kNoHeight for unset) without a scan.
+    void SetCachedZRange(float minZ, float maxZ)
+    {
+        minZ_ = minZ;
+        maxZ_ = maxZ;
+    }
 
 private:
     struct Tile {
@@ -128,6 +143,9 @@ private:
     };
 
     bool AllocateTiles();
+    // Gives a uniform tile its 256 cells, all of its value; false when they
+    // cannot be allocated.
+    static bool SplitTile(Tile& tile);
     Tile& TileAt(int x, int y);
     const Tile& TileAt(int x, int y) const;
     static int CellIndex(int x, int y) { return (y % kTileSize) * kTileSize + (x % kTileSize); }
@@ -153,3 +171,51 @@ private:
     float minZ_ = kNoHeight;
     float maxZ_ = kNoHeight;
 };
+
+template <class HeightAt>
+bool rlfRelief::LowerRow(int row, int col0, int col1, const HeightAt& heightAt)
+{
+    bool changed = false;
+    const std::size_t tileRow = static_cast<std::size_t>(row / kTileSize) * static_cast<std::size_t>(tilesX_);
+    const int rowInTile = (row % kTileSize) * kTileSize;
+    int col = col0;
+    while (col <= col1) {
+        Tile& tile = tiles_[tileRow + static_cast<std::size_t>(col / kTileSize)];
+        const int tileLast = std::min(col1, (col / kTileSize + 1) * kTileSize - 1);
+        int first = col;
+        if (!tile.cells) {
+            if (IsNoData(tile.value)) {
+                col = tileLast + 1;
+                continue;
+            }
+            // The first cell the uniform tile would lower; it keeps one value
+            // until there is one.
+            for (; first <= tileLast; ++first) {
+                const float h = heightAt(first, tile.value);
+                if (h < tile.value)
+                    break;
+                if (h == tile.value)
+                    changed = true;
+            }
+            if (first > tileLast || !SplitTile(tile)) {
+                col = tileLast + 1;
+                continue;
+            }
+        }
+        float* cells = tile.cells.get() + rowInTile;
+        for (int c = first; c <= tileLast; ++c) {
+            float& cell = cells[c % kTileSize];
+            if (IsNoData(cell))
+                continue;
+            const float h = heightAt(c, cell);
+            if (!(h <= cell))
+                continue;
+            cell = h;
+            changed = true;
+        }
+        col = tileLast + 1;
+    }
+    if (changed)
+        InvalidateZRange();
+    return changed;
+}

@@ -49,6 +49,20 @@ constexpr MenuEntry End()
         Cmd(33117, u"Cargar archivo 8 de demostración"),                \
     End()
 
+// The 3D view's commands, while it is the active view.
+#define DZ_VIEW_3D_MENU                                                 \
+    Pop(u"Vista 3D"),                                                   \
+        Cmd(32800, u"Zoom para dibujar\tF6"), Cmd(32977, u"Ver 3D isométrica"), \
+        Cmd(33045, u"Ver por X"), Cmd(33046, u"Ver por Y"), Sep(),       \
+        Cmd(32869, u"Vista sombreada de color"), Cmd(32870, u"Usar fondo sombreado"), \
+        Cmd(32889, u"La luz sigue al visor"), Cmd(32916, u"Dibujar origen"), Sep(), \
+        Cmd(32906, u"Dibujar movimientos rápidos"),                     \
+        Cmd(32907, u"Dibujar movimientos de hundimiento"),              \
+        Cmd(32908, u"Dibujar movimientos de retroceso"),                \
+        Cmd(32909, u"Dibujar con movimientos de avance"), Sep(),        \
+        Cmd(33122, u"Guardar imagen sombreada"),                        \
+    End()
+
 #define DZ_SIMULATION_SETTINGS                                          \
     Pop(u"Calidad de simulación"),                                      \
         Cmd(32999, u"Calidad estándar"), Cmd(33000, u"Alta calidad"),    \
@@ -118,6 +132,7 @@ constexpr MenuEntry kWithProject[] = {
         Cmd(32958, u"Zoom seleccionado"), Cmd(33047, u"Zoom pieza a máquina"),
         Cmd(32991, u"Actualizar vista 2-D\tF5"), Sep(),
         Cmd(32918, u"Mostrar vista 2D"), Cmd(32917, u"Mostrar vista 3D"),
+        DZ_VIEW_3D_MENU,
         Cmd(32974, u"Mostrar ficha Dibujo"), Cmd(32915, u"Mostrar ficha Trayectorias de herramientas"), Sep(),
         Cmd(33159, u"Guías visibles"), Cmd(33160, u"Eliminar todas las guía"),
         Cmd(33151, u"Opciones de pinzamiento\tF4"), Sep(),
@@ -173,6 +188,7 @@ constexpr MenuEntry kWithProject[] = {
 #undef DZ_THEME_MENUS
 #undef DZ_SAMPLE_FILES
 #undef DZ_SIMULATION_SETTINGS
+#undef DZ_VIEW_3D_MENU
 #undef DZ_HELP_MENU
 
 } // namespace

@@ -19,7 +19,9 @@ PACKAGES=(
   qt6-image-formats-plugins
   libgsf-1-dev
   libpolyclipping-dev
-  libfreetype-dev
+  libfreetype-dev libfontconfig-dev
+  # fonts of the text tests (DejaVu comes below), and the single-line font's source for tools/
+  fonts-urw-base35 hershey-fonts-data
   # DXF reading and writing; the DXF tests check our files with ezdxf, the
   # EPS and AI tests measure them with Ghostscript
   libdxflib-dev python3-ezdxf ghostscript
@@ -36,6 +38,9 @@ PACKAGES=(
   fonts-dejavu-core
   # an X server without a screen, to start the program where no display is
   xvfb xauth
+  # the 3D view: OpenGL widgets, GLU, Mesa's software renderer (tests run it
+  # under xvfb-run), GIF writing and TIFF textures
+  libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri libgif-dev qt6-image-formats-plugins
   # a comma-decimal locale for the number-format tests
   locales
 )

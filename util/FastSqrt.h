@@ -12,7 +12,9 @@
 DZ_EXPORT const std::uint32_t* FastSqrtTable();
 DZ_EXPORT void InitFastSqrtTable();
 
-inline float FastSqrt(float value)
+// The same root with the table fetched once by the caller (loops over many
+// cells).
+inline float FastSqrt(float value, const std::uint32_t* table)
 {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
     if ((bits & 0x7FFFFFFFu) == 0)
@@ -21,5 +23,10 @@ inline float FastSqrt(float value)
     const std::uint32_t index = ((bits >> 8) & 0x7FFFu) | (((bits >> 23) & 1u) << 15);
     // Halve rounding down (an arithmetic shift of a negative exponent).
     const std::uint32_t resultExponent = static_cast<std::uint32_t>((exponent >> 1) + 127);
-    return std::bit_cast<float>((resultExponent << 23) | FastSqrtTable()[index]);
+    return std::bit_cast<float>((resultExponent << 23) | table[index]);
+}
+
+inline float FastSqrt(float value)
+{
+    return FastSqrt(value, FastSqrtTable());
 }

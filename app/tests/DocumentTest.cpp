@@ -159,6 +159,8 @@ TEST_F(DocumentFixture, ToolsAreSelectedByTheirRegisteredNames)
     std::vector<std::string> log;
     document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcTextEditTool", log));
     document.SelectTool("vcTxtKernTool");
     EXPECT_TRUE(document.IsCurrentTool("vcSelectTool"));
@@ -182,6 +184,8 @@ TEST_F(DocumentFixture, DrawsSelectedObjectsAboveTheOthersBetweenTheToolsPasses)
     std::vector<std::string> log;
     document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     auto& layers = document.GetLayerManager();
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     vcCadObject* selected = AddSquare(0);
@@ -236,6 +240,8 @@ TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
     std::vector<std::string> log;
     document.GetToolManager().RemoveAll();
     document.GetToolManager().AddTool(std::make_unique<RecordingTool>("vcSelectTool", log));
+    // The document registers its own tools first; the double is made current.
+    document.GetToolManager().SetCurrentTool(QStringLiteral("vcSelectTool"), nullptr);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     vcCadObject* kept = AddSquare(0);
     vcCadObject* created = AddSquare(20);

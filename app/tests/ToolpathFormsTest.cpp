@@ -45,6 +45,14 @@
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/CListCtrlEx.h"
+#include "machining/mcTextCharacterGroups.h"
+#include "geometry/vdContourGroupList.h"
+#include "tests/support/CarveCheck.h"
+#include "text/tests/support/TextFixtures.h"
+#include "text/txtAutoLayout.h"
+#include "text/txtBlock.h"
+#include "text/widgets/TextHooks.h"
+#include <cmath>
 
 #include <QApplication>
 #include <QDir>
@@ -280,9 +288,11 @@ struct ToolpathProgramFixture : ::testing::Test {
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
     }
 
-    void Start()
+    void Start(bool withText = false)
     {
         app = std::make_unique<KorvaneApp>(environment);
+        if (withText)
+            app->AddStartupHooks(std::make_unique<TextHooks>(*app));
         app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
         auto owned = std::make_unique<DocumentHooks>(*app);
         hooks = owned.get();
@@ -479,4 +489,81 @@ TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
     // The border's two rectangles and the letters B (3 contours), O (2) and
     // A (2).
     EXPECT_EQ(objects, 9);
+}
+
+// A text is carved letter by letter through the V-bit form: every cutting
+// point of the G-code file lies at the V-bit's exact depth over the
+// characters' outlines (flattened as the calculations flatten curves),
+// within the file's three-decimal rounding.
+TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepths)
+{
+    const PrivateFontConfig fonts({DejaVuSerifFile()});
+    Start(true);
+    mcMachineCatalogue& catalogue = TheMachineCatalogue();
+    catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    ASSERT_NE(document, nullptr);
+    txtAutoLayout layout;
+    layout.fontName = kDejaVuSerif;
+    layout.height = 20.0;
+    layout.anchor = gePoint2{20.0, 60.0};
+    std::unique_ptr<txtBlock> text = layout.CreateTextBlock(QString::fromUtf8("Hola Ñandú"));
+    ASSERT_NE(text, nullptr);
+    txtBlock* placed = text.get();
+    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
+    document->GetSelection().Add(placed, true, false);
+    const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
+    ASSERT_NE(characters, nullptr);
+    ASSERT_EQ(characters->Count(), 9) << "the space carves nothing";
+
+    Run(32894);
+    auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
+    QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(TheToolpathManager().GetCount(), 1)
+        << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+
+    Run(32902);
+    auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
+    ASSERT_NE(save, nullptr);
+    const QString path = folder.file(QStringLiteral("hola.nc"));
+    dialogs.answers.push_back(path);
+    QTest::mouseClick(save->Controls().FindButton(mcToolpathSaver::kSave), Qt::LeftButton);
+    Settle();
+    const std::vector<gePoint3> points = GcodeCuttingPoints(ReadFile(path));
+    ASSERT_GT(points.size(), 500u);
+
+    vdContourGroup outline;
+    for (const auto& character : *characters)
+        outline.AppendGroup(character->Clone());
+    const double slope = 1.0 / std::tan(30.0 * M_PI / 180.0);
+    const double rounding = 0.0005 + slope * 0.0005 * std::sqrt(2.0);
+    const CarveChecker checker(*FlattenedOutline(outline, 0.01), slope, 0.0, 0.01 + rounding);
+    // The tool steps down 2 mm a pass: a point of an upper pass may stop at
+    // its pass's depth, above the exact depth; every other point is exact.
+    constexpr double kStepdown = 2.0;
+    CarveReport report;
+    int passPoints = 0;
+    for (const gePoint3& p : points) {
+        if (p.z > 0.0)
+            continue;
+        const int exactBefore = report.exact;
+        checker.CheckPoint(p.x, p.y, p.z, report);
+        if (report.exact != exactBefore)
+            continue;
+        bool inside = false;
+        const double exactDepth = checker.Distance(gePoint2{p.x, p.y}, inside) * slope;
+        const double passes = -p.z / kStepdown;
+        EXPECT_TRUE(inside && std::abs(passes - std::round(passes)) < 0.001 && -p.z < exactDepth)
+            << "(" << p.x << ", " << p.y << ", " << p.z << ") exact depth " << exactDepth;
+        ++passPoints;
+    }
+    EXPECT_GT(report.points, 500);
+    EXPECT_EQ(report.deeper, 0) << "worst error " << report.worstError;
+    EXPECT_LT(passPoints, report.points / 10);
+    EXPECT_LE(report.farthestOutside, 0.0005 * std::sqrt(2.0)) << "only the rounding leaves the outline";
+    EXPECT_TRUE(sink.Messages().empty()) << sink.Messages()[0].text.toStdString();
 }

@@ -122,7 +122,7 @@ public:
 
     // ---- Zoom, pan, scroll ---------------------------------------------------
     // One step is 1.25 (in) or 0.8 (out) per unit of |steps|.
-    void ZoomAbout(int px, int py, int steps);
+    void ZoomAbout(int px, int py, int steps) override;
     // False when a point is unset or the two lie within a pixel.
     bool PanBy(const gePoint2& from, const gePoint2& to);
     void UpdateScrollBars();

@@ -121,6 +121,11 @@ int mcToolpathSaver::BuildSaverControls(int top)
         if (IsPostFixed())
             return;
         ThePostProcessorList().SetSelectedIndex(index);
+        // The engraver was checked for the post the form opened with: a post
+        // chosen now that prints directly needs its own check, or the job
+        // would go to a file instead of the machine.
+        CheckMachineDevice();
+        controls_.SetText(kDevice, deviceName_);
         UpdateOutputControls();
     });
     controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();

@@ -65,11 +65,7 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"vdDrawableContourGroup", 25}, {"rlfDrawableRelief", 25},
-        {"txtArcText", 24},             {"txtBaseCurve", 24},         {"txtBlock", 24},
-        {"txtChar", 24},                {"txtConstraints", 24},       {"txtKerningPairs", 24},
-        {"txtLine", 24},                {"txtVariable", 24},          {"txtVariableList", 24},
-        {"txtKorvaneChar", 24},         {"txtWord", 24},              {"vcCadToolpathOutline", 26},
+        {"txtVariable", 32},            {"txtVariableList", 32},      {"vcCadToolpathOutline", 26},
         {"plTextData", 32},             {"plTextLine", 32},
     };
     return names;

@@ -7,6 +7,8 @@
 #include "machining/mcToolpath.h"
 #include "tests/support/LetterOutlines.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -149,4 +151,60 @@ CarveReport CarveChecker::Check(const mcToolpath& toolpath) const
     for (const gePoint3& p : points)
         CheckPoint(p.x, p.y, p.z, report);
     return report;
+}
+
+// The cutting points of a G-code file in millimetres (G1 moves only; the
+// millimetre post-processor writes arcs as chains of them).
+std::vector<gePoint3> GcodeCuttingPoints(const QByteArray& file)
+{
+    std::vector<gePoint3> points;
+    gePoint3 at{0, 0, 0};
+    int motion = 0;
+    for (QByteArray line : file.split('\n')) {
+        line = line.trimmed();
+        bool moved = false;
+        for (const QByteArray& word : line.split(' ')) {
+            if (word.isEmpty())
+                continue;
+            const double value = word.mid(1).toDouble();
+            switch (word[0]) {
+            case 'G':
+                if (value <= 3)
+                    motion = static_cast<int>(value);
+                break;
+            case 'X':
+                at.x = value;
+                moved = true;
+                break;
+            case 'Y':
+                at.y = value;
+                moved = true;
+                break;
+            case 'Z':
+                at.z = value;
+                moved = true;
+                break;
+            default: break;
+            }
+        }
+        if (moved && motion == 1)
+            points.push_back(at);
+    }
+    return points;
+}
+
+// The group's contours as chains of lines, flattened at `tolerance` the way
+// the Voronoi build flattens curves.
+std::unique_ptr<vdContourGroup> FlattenedOutline(const vdContourGroup& group, double tolerance)
+{
+    auto lines = std::make_unique<vdContourGroup>();
+    for (const vdContour* c : group) {
+        std::vector<gePoint2> points;
+        c->Flatten(points, tolerance);
+        auto contour = std::make_unique<vdContour>(-1, 0.001);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k)
+            contour->AddLine2D(points[k], points[k + 1], 1);
+        lines->AddTail(std::move(contour));
+    }
+    return lines;
 }

@@ -6,6 +6,9 @@
 
 #include "geometry/geBox2.h"
 #include "geometry/gePoint2.h"
+#include "geometry/gePoint3.h"
+
+#include <QByteArray>
 
 #include <memory>
 #include <string>
@@ -60,3 +63,10 @@ private:
     double flatDepth_;
     double tolerance_;
 };
+
+// The end points of the cutting moves (G1) of a G-code file in millimetres;
+// the millimetre post-processors write arcs as chains of them.
+std::vector<gePoint3> GcodeCuttingPoints(const QByteArray& file);
+// The group's contours as chains of lines, flattened at `tolerance` the way
+// the Voronoi build flattens curves.
+std::unique_ptr<vdContourGroup> FlattenedOutline(const vdContourGroup& group, double tolerance);

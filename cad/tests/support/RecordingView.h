@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cfloat>
 #include <vector>
 
@@ -38,6 +39,7 @@ public:
     void UpdateNow() override { ++updates; }
     void ZoomToBox(const geBox2& box, double margin) override { zooms.push_back({box, margin}); }
     void ZoomToJob(double margin) override { jobZooms.push_back(margin); }
+    void ZoomAbout(int px, int py, int steps) override { zoomSteps.push_back({px, py, steps}); }
     void DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, utColourRef colour) override
     {
         xorRects.push_back({a, b});
@@ -80,6 +82,7 @@ public:
     std::vector<geBox2> invalidatedBoxes;
     std::vector<Zoom> zooms;
     std::vector<double> jobZooms;
+    std::vector<std::array<int, 3>> zoomSteps;
     std::vector<std::pair<vcPixel, vcPixel>> xorRects;
     std::vector<QString> texts;
     struct TextBox {

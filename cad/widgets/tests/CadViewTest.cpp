@@ -91,7 +91,13 @@ struct ViewFixture : ::testing::Test {
     {
         auto tool = std::make_unique<RecordingTool>(name);
         RecordingTool& raw = *tool;
+        // The document registers its own tools first: the first double
+        // added is made current.
+        const bool first = document.GetToolManager().FindTool(name) == nullptr &&
+                           !dynamic_cast<RecordingTool*>(document.GetCurrentTool());
         document.GetToolManager().AddTool(std::move(tool));
+        if (first)
+            document.GetToolManager().SetCurrentTool(name, nullptr);
         return raw;
     }
 

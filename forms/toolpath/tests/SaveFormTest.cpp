@@ -337,6 +337,41 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     EXPECT_TRUE(form->DeviceName().isEmpty());
 }
 
+// The form opened with a post that writes files; choosing the engraver's
+// direct post in its list checks the engraver then, so the job reaches the
+// queue (or the missing engraver is said) instead of a file.
+TEST_F(RawJobFixture, ChoosingADirectPostInTheListChecksTheEngraver)
+{
+    server.AddQueue(QStringLiteral("TavikA"), QString(), QStringLiteral(DZ_SOURCE_DIR "/data/Printers/Tavik-A.ppd"));
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    UseMachine(QStringLiteral("Tavik-A"), "S|PrinterDriverName=Dravon Tavik-A\n");
+    UsePost("nochange.pp");
+    ASSERT_TRUE(Carve());
+    auto form = OpenForm();
+    EXPECT_TRUE(form->DeviceName().isEmpty());
+    auto* combo = qobject_cast<QComboBox*>(form->Controls().Find(mcToolpathSaver::kPost));
+    ASSERT_NE(combo, nullptr);
+    // The list holds the posts in the list's order (their names are alike).
+    const int direct =
+        ThePostProcessorList().IndexOfPath(install.path() + QStringLiteral("/DravonPostP/direct.pp"));
+    ASSERT_GE(direct, 0);
+    ASSERT_LT(direct, combo->count());
+    combo->setCurrentIndex(direct);
+    emit combo->activated(direct);
+    EXPECT_EQ(form->DeviceName(), QStringLiteral("TavikA"));
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kSave), ResourceString(388));
+
+    // With the engraver gone the choice is refused with its message.
+    qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-B;CMD:RAW;");
+    messages.Clear();
+    emit combo->activated(direct);
+    EXPECT_TRUE(form->DeviceCheckFailed());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}));
+    EXPECT_FALSE(form->OnSaveToolpaths());
+}
+
 TEST_F(SaveFixture, AMachineWithoutAPrinterDriverWritesFilesWithoutACheck)
 {
     UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=direct.pp\n");

@@ -1,0 +1,118 @@
+#include "output/SimulationMaterial.h"
+
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
+#include "output/k3dDrawableList.h"
+#include "output/rlfDrawableRelief.h"
+#include "util/MessageBoxes.h"
+
+#include <new>
+
+namespace {
+
+// Cells at or below the bottom plus this share of the thickness count as
+// cut through when the waste is removed.
+constexpr float kCutThroughShare = 0.999f;
+
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+SimulationMaterial::SimulationMaterial(k3dDrawableList& list) : list_(list)
+{
+}
+
+SimulationMaterial::~SimulationMaterial() = default;
+
+void SimulationMaterial::MaterialTopAndThickness(float& top, float& thickness)
+{
+    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    thickness = static_cast<float>(block.GetThickness());
+    top = static_cast<float>(block.GetTopZ());
+}
+
+bool SimulationMaterial::Create(int cols, int rows, double width, double height, double originX, double originY,
+                                double originZ)
+{
+    if (running_)
+        return false;
+    relief_.reset();
+    std::unique_ptr<rlfDrawableRelief> relief;
+    if (cols > 0 && rows > 0)
+        relief.reset(new (std::nothrow)
+                         rlfDrawableRelief(cols, rows, static_cast<float>(width), static_cast<float>(height)));
+    if (!relief || !relief->HasTiles()) {
+        MessageBoxText(QString::fromLatin1(kCreateError));
+        return false;
+    }
+    float top = 0.0f;
+    float thickness = 0.0f;
+    MaterialTopAndThickness(top, thickness);
+    relief->SetThicknessAndTop(top, thickness);
+    relief->Fill(top, true);
+    relief->SetOrigin(originX, originY, originZ);
+    relief_ = std::move(relief);
+    list_.AddDrawable(relief_.get(), true, false);
+    return true;
+}
+
+bool SimulationMaterial::Delete()
+{
+    if (running_ || !relief_)
+        return false;
+    relief_.reset();
+    return true;
+}
+
+bool SimulationMaterial::Reset()
+{
+    if (running_ || !relief_)
+        return false;
+    float top = 0.0f;
+    float thickness = 0.0f;
+    MaterialTopAndThickness(top, thickness);
+    relief_->SetThicknessAndTop(top, thickness);
+    relief_->Fill(top, true);
+    relief_->Redraw();
+    return true;
+}
+
+bool SimulationMaterial::RemoveWaste()
+{
+    if (running_ || !relief_)
+        return false;
+    float top = 0.0f;
+    float thickness = 0.0f;
+    MaterialTopAndThickness(top, thickness);
+    const bool changed = relief_->KeepEnclosedRegions(top - kCutThroughShare * thickness, kNoHeight);
+    relief_->Redraw();
+    return changed;
+}
+
+bool SimulationMaterial::Simulate(bool all, k3dGraphicsView* view)
+{
+    if (running_ || !relief_)
+        return false;
+    const RunningFlag running(running_);
+    mcToolpathManager& manager = TheToolpathManager();
+    manager.HideAllToolpaths();
+    if (all)
+        return manager.SimulateAllToolpaths(relief_.get(), view);
+    return manager.SimulateToolpath(manager.GetCurrentIndex(), relief_.get(), view);
+}
+
+SimulationMaterial& TheSimulationMaterial()
+{
+    static SimulationMaterial material(TheDrawableList());
+    return material;
+}

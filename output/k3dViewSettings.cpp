@@ -1,0 +1,14 @@
+#include "output/k3dViewSettings.h"
+
+void k3dViewSettings::InitAtStartup()
+{
+    stripLayout = StripLayout::ThreeButtons;
+    drawOrigin = false;
+    orthographic = false;
+}
+
+k3dViewSettings& ViewSettings()
+{
+    static k3dViewSettings settings;
+    return settings;
+}

@@ -1,0 +1,52 @@
+#include "output/mcSimulationServices.h"
+
+#include "machining/mcToolpathServices.h"
+#include "util/utPerfTimer.h"
+#include "util/utProgressBar.h"
+
+#include <chrono>
+
+namespace {
+
+mcSimulationServices*& Registered()
+{
+    static mcSimulationServices* services = nullptr;
+    return services;
+}
+
+} // namespace
+
+std::unique_ptr<utProgressBar> mcSimulationServices::CreateProgressBar(const QString&)
+{
+    return nullptr;
+}
+
+void mcSimulationServices::PumpPendingMessages()
+{
+    ToolpathHost().PumpPendingMessages();
+}
+
+std::int64_t mcSimulationServices::TickMilliseconds() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+const utPerfClock& mcSimulationServices::PerfClock() const
+{
+    return SystemPerfClock();
+}
+
+mcSimulationServices& SimulationServices()
+{
+    static mcSimulationServices defaults;
+    mcSimulationServices* registered = Registered();
+    return registered ? *registered : defaults;
+}
+
+mcSimulationServices* SetSimulationServices(mcSimulationServices* services)
+{
+    mcSimulationServices* previous = Registered();
+    Registered() = services;
+    return previous;
+}

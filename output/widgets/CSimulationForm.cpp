@@ -1,0 +1,251 @@
+#include "output/widgets/CSimulationForm.h"
+
+#include "machining/mcToolpathServices.h"
+#include "output/SimulationMaterial.h"
+#include "output/SimulationSettings.h"
+#include "output/SimulationTextureList.h"
+#include "output/k3dDrawableList.h"
+#include "output/widgets/k3dViewHost.h"
+#include "util/widgets/uiControlId.h"
+#include "util/widgets/utColourButton.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The picker's extra colours.
+const QColor kExtraColours[] = {QColor(150, 0, 0), QColor(0, 150, 0), QColor(0, 0, 150)};
+
+QColor FromColorRef(std::uint32_t colour)
+{
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+std::uint32_t ToColorRef(const QColor& colour)
+{
+    return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8)
+           | (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
+std::optional<QColor> AskColour(const QColor& current)
+{
+    for (int i = 0; i < 3; ++i)
+        QColorDialog::setCustomColor(i, kExtraColours[i]);
+    const QColor chosen = QColorDialog::getColor(current);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+QPushButton* Button(QWidget* parent, const char* text, int id)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), parent);
+    SetControlId(button, id);
+    return button;
+}
+
+QCheckBox* Check(QWidget* parent, const char* text, int id)
+{
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    SetControlId(box, id);
+    return box;
+}
+
+} // namespace
+
+CSimulationForm::CSimulationForm(QWidget* parent) : utTaskPanelDlg(parent), chooser_(&AskColour)
+{
+    TheSimulationSettings().Load();
+}
+
+CSimulationForm::~CSimulationForm()
+{
+    TheSimulationSettings().Save();
+}
+
+void CSimulationForm::Build()
+{
+    auto* layout = new QVBoxLayout(this);
+    textures_ = new QComboBox(this);
+    SetControlId(textures_, kTextureList);
+    layout->addWidget(textures_);
+
+    auto* inlayRow = new QGridLayout;
+    useInlay_ = Check(this, "Usar relleno", kUseInlay);
+    inlayRow->addWidget(useInlay_, 0, 0);
+    inlayRow->addWidget(new QLabel(QStringLiteral("Color incrust."), this), 0, 1);
+    inlayColour_ = new utColourButton(this);
+    SetControlId(inlayColour_, kInlayColour);
+    inlayColour_->setFixedSize(36, 20);
+    inlayRow->addWidget(inlayColour_, 0, 2);
+    layout->addLayout(inlayRow);
+
+    animate_ = Check(this, "Vista previa animada", kAnimate);
+    drawTool_ = Check(this, "Herramienta de dibujo", kDrawTool);
+    layout->addWidget(animate_);
+    layout->addWidget(drawTool_);
+
+    QPushButton* current = Button(this, "Vista previa trayectoria", kSimulateCurrent);
+    QPushButton* all = Button(this, "Vista previa todas tr.", kSimulateAll);
+    QPushButton* waste = Button(this, "Elim. mater. desecho", kRemoveWaste);
+    QPushButton* reset = Button(this, "Reiniciar vista previa", kReset);
+    QPushButton* save = Button(this, "Guardar imagen", kSaveImage);
+    QPushButton* close = Button(this, "Cerrar", kClose);
+    for (QPushButton* b : {current, all, waste, reset, save, close})
+        layout->addWidget(b);
+
+    connect(useInlay_, &QCheckBox::clicked, this, [this] { OnUseInlayClicked(); });
+    connect(inlayColour_, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QColor> colour = chooser_ ? chooser_(inlayColour_->GetColour()) : std::nullopt)
+            OnInlayColourChosen(*colour);
+    });
+    connect(textures_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!updating_)
+            OnTextureChanged(index);
+    });
+    connect(animate_, &QCheckBox::clicked, this, [this] { OnAnimationClicked(); });
+    connect(drawTool_, &QCheckBox::clicked, this, [this] { OnAnimationClicked(); });
+    connect(current, &QPushButton::clicked, this, [this] { Simulate(false); });
+    connect(all, &QPushButton::clicked, this, [this] { Simulate(true); });
+    connect(waste, &QPushButton::clicked, this, [this] { OnRemoveWaste(); });
+    connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
+    connect(save, &QPushButton::clicked, this, [this] { OnSaveImage(); });
+    connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
+}
+
+bool CSimulationForm::OnInitDialog()
+{
+    Build();
+    SimulationSettings& settings = TheSimulationSettings();
+    const SimulationTextureList& list = TheTextureList();
+    updating_ = true;
+    for (int i = 0; i < list.Count(); ++i)
+        textures_->addItem(list.Name(i));
+    settings.textureIndex = list.ValidIndex(settings.textureIndex);
+    textures_->setCurrentIndex(settings.textureIndex);
+    useInlay_->setChecked(settings.useInlayColour);
+    inlayColour_->SetColour(FromColorRef(settings.inlayColour));
+    settings.LoadAnimation();
+    animate_->setChecked(settings.animate);
+    drawTool_->setChecked(settings.drawTool);
+    updating_ = false;
+    UpdateEnabling();
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    if (k3dViewHost* host = Get3dViewHost()) {
+        if (!TheSimulationMaterial().Exists())
+            host->SimulateToolpath();
+        if (!host->Is3dViewActive())
+            host->Show3dView();
+    }
+    return true;
+}
+
+void CSimulationForm::ReadControls()
+{
+    SimulationSettings& settings = TheSimulationSettings();
+    settings.textureIndex = textures_->currentIndex();
+    settings.useInlayColour = useInlay_->isChecked();
+    settings.inlayColour = ToColorRef(inlayColour_->GetColour());
+    settings.animate = animate_->isChecked();
+    settings.drawTool = drawTool_->isChecked();
+}
+
+void CSimulationForm::UpdateEnabling()
+{
+    inlayColour_->setEnabled(useInlay_->isChecked());
+    drawTool_->setEnabled(animate_->isChecked());
+}
+
+void CSimulationForm::ChangedLook()
+{
+    update();
+    TheDrawableList().Redraw();
+    ToolpathHost().SetDocumentModified();
+}
+
+void CSimulationForm::OnUseInlayClicked()
+{
+    ReadControls();
+    UpdateEnabling();
+    ChangedLook();
+}
+
+void CSimulationForm::OnInlayColourChosen(const QColor& colour)
+{
+    inlayColour_->SetColour(colour);
+    ReadControls();
+    TheDrawableList().Redraw();
+    ToolpathHost().SetDocumentModified();
+}
+
+void CSimulationForm::OnTextureChanged(int index)
+{
+    const SimulationTextureList& list = TheTextureList();
+    if (index > 0 && list.IsHeader(index)) {
+        const int next = index + 1 < list.Count() ? index + 1 : 0;
+        updating_ = true;
+        textures_->setCurrentIndex(next);
+        updating_ = false;
+        index = next;
+    }
+    ReadControls();
+    if (index == 0 && !useInlay_->isChecked()) {
+        useInlay_->setChecked(true);
+        OnUseInlayClicked();
+        return;
+    }
+    ChangedLook();
+}
+
+void CSimulationForm::OnAnimationClicked()
+{
+    ReadControls();
+    UpdateEnabling();
+    update();
+}
+
+bool CSimulationForm::Simulate(bool all)
+{
+    k3dViewHost* host = Get3dViewHost();
+    k3dDrawableList& list = TheDrawableList();
+    if (list.GetView() == nullptr && host)
+        host->Show3dView();
+    if (list.GetView() == nullptr) {
+        if (host)
+            host->Beep(kNoViewBeepMs);
+        return false;
+    }
+    SimulationMaterial& material = TheSimulationMaterial();
+    if (!material.Exists())
+        return false;
+    return material.Simulate(all, list.GetView());
+}
+
+void CSimulationForm::OnRemoveWaste()
+{
+    TheSimulationMaterial().RemoveWaste();
+}
+
+void CSimulationForm::OnReset()
+{
+    TheSimulationMaterial().Reset();
+}
+
+void CSimulationForm::OnSaveImage()
+{
+    if (k3dViewHost* host = Get3dViewHost(); host && TheDrawableList().GetView())
+        host->RunViewCommand(kSaveImageCommand);
+}
+
+void CSimulationForm::OnClose()
+{
+    ToolpathHost().CloseToolpathForm();
+}

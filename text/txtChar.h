@@ -1,0 +1,105 @@
+#pragma once
+// One character of a text: its code, the descriptor of the font that made
+// it, and its own outline, already at the text's size, with the baseline at
+// y = 0 and the glyph box centred on x = 0. Where it stands is not stored:
+// the block lays its lines out along its base curve whenever it is drawn,
+// measured or machined (txtBlock).
+//
+// CONTRACT
+// - The character owns its outline. An outline group that holds no contour
+//   is a character without ink (a space); a null outline is a character the
+//   lines refuse.
+// - The pen moves from one character to the next by advance + extraSpacing;
+//   the glyph's centre lies centreOffset past the pen position.
+//
+// IMPLEMENTATION DETAILS
+// Stored form, version 3: int32 version, int32 code, descriptor (string),
+// double advance, the outline as an object, doubles centreOffset,
+// extraSpacing, scaleX, scaleY, spacingScale, glyphWidth (version 2 on; a
+// version 1 character has twice its centreOffset) and the constant 1.0
+// (version 3 on, read and not used). Loaded outlines are put at z = 0.
+
+#include "platform/CObject.h"
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <limits>
+#include <memory>
+
+class vdContourGroup;
+
+class DZ_EXPORT txtChar : public CObject {
+    DECLARE_SERIAL(txtChar)
+public:
+    static constexpr int kSpace = 32;
+
+    // What the archive creates.
+    txtChar();
+    // Centres the outline: its box (flattened at 0.001) gives centreOffset
+    // and glyphWidth, and the outline is moved by -centreOffset along x.
+    txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdContourGroup> outline, double advance);
+    // A character whose outline is centred already, with the centre offset
+    // and glyph width that centring found (fonts that make the same glyph
+    // many times centre it once).
+    static std::unique_ptr<txtChar> FromCentred(int code, const QString& fontDescriptor,
+                                                std::unique_ptr<vdContourGroup> outline, double advance,
+                                                double centreOffset, double glyphWidth);
+    ~txtChar() override;
+
+    void Serialize(CArchive& ar) override;
+    // A copy through the stored form; null when it fails.
+    std::unique_ptr<txtChar> Copy() const;
+
+    int Code() const { return code_; }
+    bool IsSpace() const { return code_ == kSpace; }
+    const QString& FontDescriptor() const { return fontDescriptor_; }
+    double CentreOffset() const { return centreOffset_; }
+    double GlyphWidth() const { return glyphWidth_; }
+    double Advance() const { return advance_; }
+    double ExtraSpacing() const { return extraSpacing_; }
+    void SetExtraSpacing(double value) { extraSpacing_ = value; }
+    double ScaleX() const { return scaleX_; }
+    double ScaleY() const { return scaleY_; }
+    double SpacingScale() const { return spacingScale_; }
+    const vdContourGroup* Outline() const { return outline_.get(); }
+    // Whether the outline holds at least one contour.
+    bool HasContours() const;
+    // The largest size a text keeps, in drawing units: far beyond any
+    // material, and small enough that the last bit of a coordinate stays
+    // below a contour's tolerance.
+    static constexpr double kLargestSize = 1e12;
+    // Whether every stored size of the character (its outline's points and
+    // controls, its advance, spacing and scales) is finite and at most
+    // kLargestSize, and its bulges are finite: sizes out of range overflow
+    // when a text is scaled, and such a text could not be stored and read
+    // back as it was.
+    bool HasSizesInRange() const;
+
+    // advance + extraSpacing.
+    double GetAdvance() const { return advance_ + extraSpacing_; }
+    // The descriptor's text height times scaleY; 1 when it gives none.
+    double GetHeight() const;
+    // The top of the outline's box when that lies above 0, else 0.
+    double GetInkHeight() const;
+
+    // Spaces: widths, advance and scaleX by wordSpacing, scaleY by y, extra
+    // spacing by spacing, outline untouched. Others: glyph width and scaleX
+    // by x, centreOffset and advance by x * advanceFactor, scaleY by y,
+    // extra spacing and spacingScale by spacing, outline scaled by (x, y).
+    void Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor);
+
+private:
+    std::int32_t code_ = 0;
+    QString fontDescriptor_;
+    double centreOffset_ = 0.0;
+    double glyphWidth_ = 0.0;
+    double advance_ = 0.0;
+    std::unique_ptr<vdContourGroup> outline_;
+    double extraSpacing_ = 0.0;
+    double scaleX_ = 1.0;
+    double scaleY_ = 1.0;
+    double spacingScale_ = 1.0;
+    // The descriptor's text height, read once (NaN until then).
+    mutable double descriptorHeight_ = std::numeric_limits<double>::quiet_NaN();
+};

@@ -1,0 +1,245 @@
+#include "text/txtFontConfig.h"
+
+#include "resources/StringTable.h"
+#include "text/txtStrings.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+
+namespace {
+
+// The face a new text starts in when it is installed.
+constexpr char kUsualDefaultFamily[] = "Times New Roman";
+
+FcConfig*& ConfigSlot()
+{
+    static FcConfig* config = nullptr;
+    return config;
+}
+
+// The faces found so far in the configuration lookups use: every text
+// block asks for its face, and fontconfig's matching costs far more than
+// building a short text. Forgotten when the configuration or its files
+// change; only faces found are kept, so a missing family is looked up anew.
+struct FaceCache {
+    std::mutex mutex;
+    std::map<std::tuple<QString, bool, bool>, txtFaceMatch> faces;
+};
+
+FaceCache& Faces()
+{
+    static FaceCache cache;
+    return cache;
+}
+
+void ForgetFaces()
+{
+    FaceCache& cache = Faces();
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.faces.clear();
+}
+
+FcConfig* Config()
+{
+    return ConfigSlot() ? ConfigSlot() : FcConfigGetCurrent();
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const FcChar8* Utf8(const QByteArray& bytes)
+{
+    return reinterpret_cast<const FcChar8*>(bytes.constData());
+}
+
+bool IsOutlineFormat(FcPattern* pattern)
+{
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(pattern, FC_FONTFORMAT, 0, &format) != FcResultMatch)
+        return true;
+    const QByteArray f(reinterpret_cast<const char*>(format));
+    return f == "TrueType" || f == "CFF" || f == "Type 1";
+}
+
+bool HasFamily(FcPattern* pattern, const QString& family)
+{
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (QString::fromUtf8(reinterpret_cast<const char*>(name)).compare(family, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString NotInstalled(const QString& family)
+{
+    return ResourceString(kStrFontNotInstalled).arg(family);
+}
+
+} // namespace
+
+_FcConfig* SetTextFontConfig(_FcConfig* config)
+{
+    ForgetFaces();
+    return std::exchange(ConfigSlot(), config);
+}
+
+std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic, QString* reason)
+{
+    if (reason)
+        reason->clear();
+    if (family.isEmpty()) {
+        if (reason)
+            *reason = ResourceString(kStrNoFontChosen);
+        return std::nullopt;
+    }
+    FaceCache& cache = Faces();
+    const auto key = std::make_tuple(family, bold, italic);
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        const auto found = cache.faces.find(key);
+        if (found != cache.faces.end())
+            return found->second;
+    }
+    FcConfig* config = Config();
+    const QByteArray name = family.toUtf8();
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(name));
+    FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(bold ? 700.0 : 400.0));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || !HasFamily(match.get(), family) || !IsOutlineFormat(match.get())) {
+        if (reason)
+            *reason = NotInstalled(family);
+        return std::nullopt;
+    }
+    FcBool outline = FcTrue;
+    FcPatternGetBool(match.get(), FC_OUTLINE, 0, &outline);
+    FcChar8* file = nullptr;
+    if (!outline || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        if (reason)
+            *reason = NotInstalled(family);
+        return std::nullopt;
+    }
+    txtFaceMatch face;
+    face.family = family;
+    face.file = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
+    face.weight = bold ? 700 : 400;
+    face.italic = italic;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        face.embolden = embolden != FcFalse;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
+        face.hasMatrix = !(matrix->xx == 1.0 && matrix->xy == 0.0 && matrix->yx == 0.0 && matrix->yy == 1.0);
+        face.xx = matrix->xx;
+        face.xy = matrix->xy;
+        face.yx = matrix->yx;
+        face.yy = matrix->yy;
+    }
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    cache.faces.emplace(key, face);
+    return face;
+}
+
+QStringList ListOutlineFamilies()
+{
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FONTFORMAT, nullptr);
+    FcFontSet* set = FcFontList(Config(), pattern.get(), objects);
+    FcObjectSetDestroy(objects);
+    QStringList families;
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* name = nullptr;
+            if (!IsOutlineFormat(set->fonts[i]) ||
+                FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+                continue;
+            const QString family = QString::fromUtf8(reinterpret_cast<const char*>(name));
+            if (!family.isEmpty() && !family.startsWith(u'@'))
+                families.push_back(family);
+        }
+        FcFontSetDestroy(set);
+    }
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    families.erase(std::unique(families.begin(), families.end(),
+                               [](const QString& a, const QString& b) {
+                                   return a.compare(b, Qt::CaseInsensitive) == 0;
+                               }),
+                   families.end());
+    return families;
+}
+
+QString DefaultTrueTypeFamily()
+{
+    const QStringList families = ListOutlineFamilies();
+    if (families.isEmpty())
+        return QString();
+    const QString usual = QString::fromLatin1(kUsualDefaultFamily);
+    for (const QString& family : families) {
+        if (family.compare(usual, Qt::CaseInsensitive) == 0)
+            return family;
+    }
+    FcConfig* config = Config();
+    Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>("serif")));
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    FcChar8* name = nullptr;
+    if (match && FcPatternGetString(match.get(), FC_FAMILY, 0, &name) == FcResultMatch) {
+        const QString serif = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        for (const QString& family : families) {
+            if (family.compare(serif, Qt::CaseInsensitive) == 0)
+                return family;
+        }
+    }
+    return families.front();
+}
+
+bool AddTextFontFile(const QString& path, txtFontProblem* problem)
+{
+    const QByteArray file = path.toUtf8();
+    FT_Library library = nullptr;
+    QString reason;
+    if (FT_Init_FreeType(&library) == 0) {
+        FT_Face face = nullptr;
+        const FT_Error error = FT_New_Face(library, file.constData(), 0, &face);
+        if (error != 0)
+            reason = ResourceString(kStrFreeTypeError).arg(error);
+        else if (!FT_IS_SCALABLE(face) || face->num_glyphs <= 0)
+            reason = ResourceString(kStrNotAnOutlineFont);
+        if (face)
+            FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    if (reason.isEmpty() && !FcConfigAppFontAddFile(Config(), Utf8(file)))
+        reason = ResourceString(kStrNotAnOutlineFont);
+    if (reason.isEmpty()) {
+        ForgetFaces();
+        return true;
+    }
+    if (problem)
+        *problem = txtFontProblem{path, reason};
+    return false;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The installed outline faces, found through fontconfig: the families the
+// text form offers, and the file that a family, weight and slant name. A
+// family that fontconfig answers with another family counts as not
+// installed: text is never set in a substitute. Synthetic bold and italic
+// come from the match (FC_EMBOLDEN, FC_MATRIX) when the family has no face
+// of its own for them.
+//
+// CONTRACT
+// - Only scalable outline faces take part (TrueType, CFF, Type 1).
+// - Lookups use the configuration set with SetTextFontConfig, or
+//   fontconfig's current one; tests install a private configuration that
+//   holds only their fonts.
+// - Faces found are remembered until SetTextFontConfig or AddTextFontFile
+//   changes the configuration; a family not found is looked up anew.
+
+#include "platform/Export.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct _FcConfig;
+
+struct DZ_EXPORT txtFaceMatch {
+    QString family;
+    QString file;
+    int index = 0;
+    // The style asked for: weight 400 or 700, italic.
+    int weight = 400;
+    bool italic = false;
+    bool embolden = false;
+    // The synthetic slant matrix (x' = xx x + xy y, y' = yx x + yy y).
+    bool hasMatrix = false;
+    double xx = 1.0;
+    double xy = 0.0;
+    double yx = 0.0;
+    double yy = 1.0;
+};
+
+// A font file that could not be added, and why.
+struct DZ_EXPORT txtFontProblem {
+    QString path;
+    QString reason;
+};
+
+// Returns the previous configuration; null means fontconfig's current one.
+DZ_EXPORT _FcConfig* SetTextFontConfig(_FcConfig* config);
+
+// The face of the family in that weight and slant; nothing, with the reason
+// when asked, when the family is not installed.
+DZ_EXPORT std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic,
+                                                        QString* reason = nullptr);
+
+// The families of the installed outline faces, sorted without regard to
+// case, each once; names beginning with "@" are left out.
+DZ_EXPORT QStringList ListOutlineFamilies();
+
+// The family a new text starts in: the program's usual face when it is
+// installed, else fontconfig's "serif" match, else the first family; empty
+// when none is installed.
+DZ_EXPORT QString DefaultTrueTypeFamily();
+
+// Adds a font file to the configuration lookups use (which must be an
+// application configuration, as a test's private one is); false, with the
+// reason in problem, when fontconfig or FreeType cannot read it.
+DZ_EXPORT bool AddTextFontFile(const QString& path, txtFontProblem* problem = nullptr);
