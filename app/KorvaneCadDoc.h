@@ -44,6 +44,9 @@
 
 class CArchive;
 class CadDrawing;
+class QImage;
+class mcToolpath;
+class rlfRelief;
 struct CadEntity;
 class KorvaneDocumentHost;
 class ProjectStorage;
@@ -221,6 +224,37 @@ public:
     bool ExportSelectionToAI(const QString& path);
     bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
 
+    // ---- Toolpaths of related products' files (KorvaneCadDocToolpathImport.cpp)
+    // The reader of the file name's suffix (".imx", ".k3m", ".k3d", any
+    // case; a folder's name never decides); false for any other file. Each
+    // reader reads the whole file into fresh objects first: a file it cannot
+    // read gets one message naming the file and the reason, and nothing is
+    // added. The file's material must match the job's (messages 283, 284).
+    // Taken over: the toolpaths, marked as imported, into the toolpath list;
+    // the machined boundary as a toolpath outline carrying the relief's
+    // picture.
+    bool ImportToolpathFile(const QString& path);
+    bool ImportImxFile(const QString& path);
+    bool ReadK3x_file(const QString& path);
+    bool ImportK3dFile(const QString& path);
+    // "Error" without a path or name; the file's name (12 characters at
+    // most), " - " and the stored name's first character, numbered " - 0",
+    // " - 1", ... while the toolpath list holds the name (without case).
+    static QString MakeImportedToolpathName(const QString& path, const QString& storedName);
+    // The outline of the toolpath's cut, with the picture when given, on the
+    // active layer (one undo state); the toolpath's source group names it.
+    void AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin, double width,
+                            double height);
+    // A grey picture of the relief (rows from the top; pure green where it
+    // has no data, which is the transparent colour); a flat relief is grey 0.
+    static std::unique_ptr<QImage> ReliefToImage(rlfRelief& relief);
+    // Greys the picture by its luminance where the relief has data and
+    // makes it green elsewhere; false, with a message, when the sizes
+    // differ.
+    static bool ApplyReliefMask(QImage* image, rlfRelief* relief);
+    // The simulation material exists.
+    bool HasSimulation() const;
+
     // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
     // Replaces the toolpath's preview on the toolpath-preview layer (made
     // when missing) by one over the group, turned back by the output
@@ -267,6 +301,7 @@ public:
 private:
     struct LoadedProject;
     struct CadImport;
+    struct ImportedMachining;
     class ProjectReader;
     class ProjectWriter;
 
@@ -277,6 +312,13 @@ private:
     bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);
     bool ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
                              CadImport& import);
+    bool MaterialMatches(const mcMaterialBlock& file);
+    // Relief picture, unit conversion, outline and toolpaths of a
+    // machining-data or project file.
+    void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
+    // Marks, names and adds one imported toolpath.
+    void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
+                          const GUID* groupId, vcCadObject* outline);
     void AttachPreviewMonitor();
 
     KorvaneDocumentHost& host_;

@@ -164,6 +164,9 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
             for (int i = 0; i < group.GetCount(); ++i)
                 if (vcCadObject* object = layers_.FindObjectById(group.GetGuid(i)))
                     selection_.Remove(object, false);
+            // The objects go before the layers that hold them.
+            if (group.GetCount() > 0)
+                AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
             AbortBatch(*batch, undo_, this);
             SetModifiedFlag(wasModified);
         }

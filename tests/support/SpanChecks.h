@@ -19,8 +19,8 @@ struct SpanExpect {
     gePoint2 control1;
     gePoint2 control2;
 
-    static SpanExpect Line(gePoint2 s, gePoint2 e) { return {line, s, e}; }
-    static SpanExpect Arc(gePoint2 s, gePoint2 e, double bulge) { return {arc, s, e, bulge}; }
+    static SpanExpect Line(gePoint2 s, gePoint2 e) { return {line, s, e, 0.0, {}, {}}; }
+    static SpanExpect Arc(gePoint2 s, gePoint2 e, double bulge) { return {arc, s, e, bulge, {}, {}}; }
     static SpanExpect Bezier(gePoint2 s, gePoint2 e, gePoint2 c1, gePoint2 c2) { return {bezier, s, e, 0.0, c1, c2}; }
 };
 
