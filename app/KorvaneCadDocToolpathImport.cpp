@@ -146,6 +146,22 @@ void RequireVersionOne(CArchive& ar, const QString& part)
         Refuse(kWrongVersion, {part, QString::number(version)});
 }
 
+// The lowest and highest heights with data; false when no cell has data.
+bool HeightRange(const rlfRelief& relief, float& lowest, float& highest)
+{
+    bool any = false;
+    for (int y = 0; y < relief.GetRows(); ++y)
+        for (int x = 0; x < relief.GetCols(); ++x) {
+            const float h = relief.GetHeight(x, y);
+            if (rlfRelief::IsNoData(h))
+                continue;
+            lowest = any ? std::min(lowest, h) : h;
+            highest = any ? std::max(highest, h) : h;
+            any = true;
+        }
+    return any;
+}
+
 std::unique_ptr<mcToolpath> ReadToolpathRecord(CArchive& ar)
 {
     std::unique_ptr<mcToolpath> toolpath;
@@ -248,7 +264,7 @@ std::unique_ptr<QImage> KorvaneCadDoc::ReliefToImage(rlfRelief& relief)
     if (image->isNull())
         return nullptr;
     float lowest = 0.0f, highest = 0.0f;
-    const bool hasData = relief.ComputeZRange(lowest, highest);
+    const bool hasData = HeightRange(relief, lowest, highest);
     // A flat relief would divide by zero: it is grey 0 throughout.
     const double scale = hasData ? (static_cast<double>(highest) - lowest) / kGreySteps : 0.0;
     for (int y = 0; y < rows; ++y) {
@@ -472,7 +488,7 @@ bool KorvaneCadDoc::ImportK3dFile(const QString& path)
     std::unique_ptr<rlfDrawableRelief> relief = reader.TakeRelief();
     if (relief) {
         float lowest = 0.0f, highest = 0.0f;
-        data.borderLevel = relief->ComputeZRange(lowest, highest) ? lowest : 0.0f;
+        data.borderLevel = HeightRange(*relief, lowest, highest) ? lowest : 0.0f;
         data.relief = std::move(relief);
     }
     TakeOverMachining(path, data, QStringLiteral("K3?_Toolpath"));

@@ -1,0 +1,346 @@
+// The document's readers of related products' files: what each takes over
+// (toolpaths marked as imported, names, units, the relief picture), the
+// material check, and the bad files that leave the document and the
+// toolpath list as they were (files laid out by tools/MakeToolpathFixtures).
+
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/vcCadLayer.h"
+#include "machining/mcMoveList.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "output/rlfRelief.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "resources/StringTable.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+#include "tools/MakeToolpathFixtures/ToolpathFixtures.h"
+#include "util/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace tf = toolpathfixtures;
+
+struct ToolpathImportFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    TempFolder folder;
+
+    ToolpathImportFixture()
+    {
+        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), mcMaterialBlock::kTopSurface);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    }
+    ~ToolpathImportFixture() override { TheToolpathManager().RemoveAllToolpaths(); }
+
+    mcToolpathManager& Manager() { return TheToolpathManager(); }
+    QString K3m(const char* name, const tf::K3m& options = {})
+    {
+        const QString path = folder.file(QString::fromLatin1(name));
+        EXPECT_TRUE(tf::WriteK3m(path, options));
+        return path;
+    }
+    QString Imx(const char* name, const tf::Imx& options = {})
+    {
+        const QString path = folder.file(QString::fromLatin1(name));
+        EXPECT_TRUE(tf::WriteImx(path, options));
+        return path;
+    }
+    QString K3d(const char* name, const tf::K3d& options = {})
+    {
+        const QString path = folder.file(QString::fromLatin1(name));
+        EXPECT_TRUE(tf::WriteK3d(path, options));
+        return path;
+    }
+    QByteArray DrawingBytes()
+    {
+        CMemFile memory;
+        {
+            CArchive ar(memory, CArchive::store);
+            document.SerializeCadData(ar);
+        }
+        return memory.Data();
+    }
+    // The x of the first feed of the toolpath.
+    double FirstFeedX(const mcToolpath& toolpath)
+    {
+        const std::uint8_t* moves = toolpath.GetMoveList();
+        for (int offset = 0; offset < toolpath.GetMoveListSize();) {
+            mcMoveRecord record;
+            std::memcpy(&record, moves + offset, sizeof record);
+            if (record.type == MoveFeed)
+                return record.start[0];
+            offset += record.length;
+        }
+        return -1;
+    }
+};
+
+TEST_F(ToolpathImportFixture, AMachiningFileGivesItsToolpathMarkedAndNamedAfterFileAndStoredName)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    mcToolpath* toolpath = Manager().GetToolpath(0);
+    EXPECT_EQ(toolpath->GetName(), QStringLiteral("Lettering - P"));
+    EXPECT_EQ(toolpath->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("uiImportedToolpathForm"));
+    EXPECT_EQ(toolpath->GetString(QStringLiteral("ImportedToolpath"), QString()), QStringLiteral("K3M_Toolpath"));
+    EXPECT_EQ(toolpath->GetDouble(QStringLiteral("StartDepth"), -1), 0.0);
+    EXPECT_TRUE(toolpath->HasGroupId());
+    EXPECT_EQ(host.posted, (std::vector<int>{32917, 32918, 33047}));
+    EXPECT_TRUE(sink.Messages().empty());
+    // A second import of the same file numbers its names.
+    ASSERT_TRUE(document.ReadK3x_file(K3m("Lettering.k3m")));
+    EXPECT_EQ(Manager().GetToolpath(1)->GetName(), QStringLiteral("Lettering - P - 0"));
+    EXPECT_NE(Manager().GetToolpath(1)->GetGroupId(), toolpath->GetGroupId());
+}
+
+TEST_F(ToolpathImportFixture, ImportedToolpathNames)
+{
+    struct Case {
+        const char* path;
+        const char* stored;
+        const char* name;
+    };
+    const Case cases[] = {{"/a/Lettering.k3m", "Pocket", "Lettering - P"},
+                          {"/a/AVeryLongFileName.k3d", "Roughing", "AVeryLongFil - R"},
+                          {"", "Pocket", "Error"},
+                          {"/a/x.imx", "", "Error"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(KorvaneCadDoc::MakeImportedToolpathName(QString::fromLatin1(c.path), QString::fromLatin1(c.stored)),
+                  QString::fromLatin1(c.name))
+            << c.path;
+}
+
+TEST_F(ToolpathImportFixture, WithoutVersionDataNothingIsConvertedAndNoReliefIsMade)
+{
+    host.material.SetUnits(false, true);
+    tf::K3m options;
+    options.versionData = false;
+    options.reliefData = false;
+    options.material.inMM = false;
+    options.material.width = 300 / 25.4;
+    options.material.height = 200 / 25.4;
+    options.material.thickness = 10 / 25.4;
+    ASSERT_TRUE(document.ReadK3x_file(K3m("plain.k3m", options)));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    EXPECT_FLOAT_EQ(FirstFeedX(*Manager().GetToolpath(0)), 30.0f);
+}
+
+TEST_F(ToolpathImportFixture, AFileInInchesIsScaledIntoAMillimetreJob)
+{
+    tf::K3m options;
+    options.fileInMM = false;
+    ASSERT_TRUE(document.ReadK3x_file(K3m("inches.k3m", options)));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    EXPECT_NEAR(FirstFeedX(*Manager().GetToolpath(0)), 30.0 * 25.4, 1e-3);
+}
+
+TEST_F(ToolpathImportFixture, AFileWithoutToolpathDataSays289AndStillPostsTheCommands)
+{
+    tf::K3m options;
+    options.toolpathData = false;
+    ASSERT_TRUE(document.ReadK3x_file(K3m("empty.k3m", options)));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(289));
+    EXPECT_EQ(host.posted, (std::vector<int>{32918, 33047}));
+    EXPECT_EQ(Manager().GetCount(), 0);
+}
+
+TEST_F(ToolpathImportFixture, TheMaterialMustMatchTheJobs)
+{
+    // The file's zero on the surface, the job's on the bed.
+    host.material.SetZOrigin(mcMaterialBlock::kBottom);
+    EXPECT_FALSE(document.ReadK3x_file(K3m("surface.k3m")));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString text = sink.Messages()[0].text;
+    EXPECT_LT(text.indexOf(ResourceString(281)), text.indexOf(ResourceString(282)));
+    EXPECT_GE(text.indexOf(ResourceString(281)), 0);
+
+    struct Case {
+        double thickness;
+        bool accepted;
+    };
+    for (const Case c : {Case{10.0005, true}, Case{10.002, false}}) {
+        SCOPED_TRACE(c.thickness);
+        sink.Clear();
+        Manager().RemoveAllToolpaths();
+        tf::K3m options;
+        options.material.zOrigin = mcMaterialBlock::kBottom;
+        options.material.thickness = c.thickness;
+        EXPECT_EQ(document.ReadK3x_file(K3m("bed.k3m", options)), c.accepted);
+        EXPECT_EQ(Manager().GetCount(), c.accepted ? 1 : 0);
+        if (!c.accepted) {
+            ASSERT_EQ(sink.Messages().size(), 1u);
+            EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("10.002")));
+        }
+    }
+}
+
+// Thicknesses were compared as stored: a file in inches of the job's very
+// material was refused.
+TEST_F(ToolpathImportFixture, AMaterialInOtherUnitsIsComparedInTheJobsUnits)
+{
+    host.material.SetZOrigin(mcMaterialBlock::kBottom);
+    tf::K3m options;
+    options.material.zOrigin = mcMaterialBlock::kBottom;
+    options.material.inMM = false;
+    options.material.width = 300 / 25.4;
+    options.material.height = 200 / 25.4;
+    options.material.thickness = 10 / 25.4;
+    EXPECT_TRUE(document.ReadK3x_file(K3m("inches.k3m", options)));
+}
+
+// The import command picked the reader by the first extension text
+// anywhere in the path: a folder named like a photo-carving file sent any
+// file to that reader.
+TEST_F(ToolpathImportFixture, AFolderNamedLikeAPhotoCarvingFileDoesNotDecideTheReader)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("fotos.imx")));
+    const QString path = folder.file(QStringLiteral("fotos.imx/Lettering.k3m"));
+    ASSERT_TRUE(tf::WriteK3m(path));
+    EXPECT_TRUE(document.ImportToolpathFile(path));
+    EXPECT_EQ(Manager().GetToolpath(0)->GetString(QStringLiteral("ImportedToolpath"), QString()),
+              QStringLiteral("K3M_Toolpath"));
+    EXPECT_FALSE(document.ImportToolpathFile(folder.file(QStringLiteral("fotos.imx"))));
+}
+
+TEST_F(ToolpathImportFixture, APhotoCarvingFileGivesOneJoinedToolpath)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(Imx("Photo.imx")));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    mcToolpath* toolpath = Manager().GetToolpath(0);
+    EXPECT_EQ(toolpath->GetName(), QStringLiteral("Photo - P"));
+    EXPECT_EQ(toolpath->GetString(QStringLiteral("ImportedToolpath"), QString()), QStringLiteral("IMX_Toolpath"));
+    EXPECT_FALSE(toolpath->HasGroupId());
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ToolpathImportFixture, AReliefOfAnotherSizeThanThePictureIsSaidAndThePictureKept)
+{
+    tf::Imx options;
+    options.reliefColumns = 7;
+    ASSERT_TRUE(document.ImportImxFile(Imx("Mismatch.imx", options)));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("Image and mask relief are different sizes!"));
+    EXPECT_EQ(Manager().GetCount(), 1);
+}
+
+TEST_F(ToolpathImportFixture, AProjectFileGivesItsToolpathsOfOneGroup)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3d("Model.k3d")));
+    ASSERT_EQ(Manager().GetCount(), 2);
+    EXPECT_EQ(Manager().GetToolpath(0)->GetName(), QStringLiteral("Model - R"));
+    EXPECT_EQ(Manager().GetToolpath(1)->GetName(), QStringLiteral("Model - F"));
+    EXPECT_EQ(Manager().GetToolpath(0)->GetString(QStringLiteral("ImportedToolpath"), QString()),
+              QStringLiteral("K3?_Toolpath"));
+    EXPECT_EQ(Manager().GetToolpath(0)->GetGroupId(), Manager().GetToolpath(1)->GetGroupId());
+}
+
+TEST_F(ToolpathImportFixture, BadFilesEachGiveTheirMessageAndChangeNothing)
+{
+    tf::K3m falseCount;
+    falseCount.viewDataCount = 2000000000;
+    tf::K3m wrongPosition;
+    wrongPosition.positionVersion = 2;
+    tf::K3m wrongBoundary;
+    wrongBoundary.boundaryVersion = 3;
+    tf::K3m laterHeader;
+    laterHeader.headerVersion = 2;
+    tf::Imx undecodable;
+    undecodable.image = QByteArray("\x89PNG\r\n\x1a\n but not a picture", 27);
+    tf::K3d product7;
+    product7.productId = 7;
+    tf::K3d noToolpaths;
+    noToolpaths.toolpaths = false;
+    struct Case {
+        const char* name;
+        QString path;
+        QString reason;  // a line of the message
+    };
+    const Case cases[] = {
+        {"a .k3m with a false byte count", K3m("count.k3m", falseCount), QStringLiteral("ViewData")},
+        {"a .k3m whose position version is 2", K3m("position.k3m", wrongPosition), QStringLiteral("Position")},
+        {"a .k3m whose boundary version is 3", K3m("boundary.k3m", wrongBoundary), QStringLiteral("Boundary")},
+        {"a .k3m of a later header", K3m("header.k3m", laterHeader),
+         QStringLiteral("KerfexWizardDoc::SerializeVersionInfo - wrong version")},
+        {"an .imx picture that does not decode", Imx("picture.imx", undecodable), ResourceString(3056)},
+        {"a .k3d of product 7", K3d("product.k3d", product7), ResourceString(503)},
+        {"a .k3d without toolpaths", K3d("none.k3d", noToolpaths), ResourceString(3057)},
+        {"a text file named .k3m", QString(), ResourceString(3050)},
+    };
+    const QString text = folder.file(QStringLiteral("text.k3m"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n");
+    }
+    const QByteArray before = DrawingBytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        EXPECT_FALSE(document.ImportToolpathFile(c.path.isEmpty() ? text : c.path));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(c.reason.toHtmlEscaped())) << qPrintable(sink.Messages()[0].text);
+        EXPECT_EQ(Manager().GetCount(), 0);
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+        EXPECT_TRUE(host.posted.empty());
+    }
+}
+
+TEST_F(ToolpathImportFixture, AMaskedReliefReadsWithTheProgramsMaskByte)
+{
+    tf::K3m options;
+    options.reliefForm = 0;
+    EXPECT_TRUE(document.ReadK3x_file(K3m("masked.k3m", options)));
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST(ReliefPictures, GreysFollowHeightRowsRunFromTheTopAndNoDataIsGreen)
+{
+    rlfRelief relief(3, 2, 3, 2);
+    relief.SetCell(0, 0, 0.0f);
+    relief.SetCell(1, 0, 2.45f);
+    relief.SetCell(2, 0, kNoHeight);
+    relief.SetCell(0, 1, 0.49f);
+    relief.SetCell(1, 1, 0.0f);
+    relief.SetCell(2, 1, 0.0f);
+    const auto image = KorvaneCadDoc::ReliefToImage(relief);
+    ASSERT_TRUE(image);
+    // Grey levels are truncated: the highest cell may land a step short.
+    EXPECT_EQ(image->pixel(0, 1), qRgb(0, 0, 0));
+    EXPECT_NEAR(qRed(image->pixel(1, 1)), 245, 1);
+    EXPECT_EQ(qRed(image->pixel(1, 1)), qBlue(image->pixel(1, 1)));
+    EXPECT_EQ(image->pixel(2, 1), qRgb(0, 255, 0));
+    EXPECT_NEAR(qGreen(image->pixel(0, 0)), 49, 1);
+
+    QImage picture(3, 2, QImage::Format_RGB888);
+    picture.fill(qRgb(255, 255, 255));
+    ASSERT_TRUE(KorvaneCadDoc::ApplyReliefMask(&picture, &relief));
+    // White: a luminance of one, 245 steps and 5 (rounding may take one).
+    EXPECT_NEAR(qRed(picture.pixel(0, 1)), 250, 1);
+    EXPECT_EQ(picture.pixel(2, 1), qRgb(0, 255, 0));
+}
+
+// The grey scale divided by the relief's height range: a flat relief
+// divided by zero.
+TEST(ReliefPictures, AFlatReliefIsGreyZero)
+{
+    rlfRelief relief(2, 2, 2, 2);
+    relief.Fill(3.0f, false);
+    const auto image = KorvaneCadDoc::ReliefToImage(relief);
+    ASSERT_TRUE(image);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(image->pixel(x, y), qRgb(0, 0, 0));
+}
+
+} // namespace
