@@ -112,10 +112,9 @@ void ReadStream(utSSFile& file, const QString& name, const std::function<void(CA
     try {
         CArchive ar(stream, CArchive::load);
         read(ar);
-    } catch (const ArchiveException& e) {
-        Refuse(kDamagedRecord, {name, QString::fromStdString(e.what())});
-    } catch (const std::bad_alloc&) {
-        Refuse(kDamagedRecord, {name, QStringLiteral("bad_alloc")});
+    } catch (const std::exception& e) {
+        // Archive failures, classes' own "wrong version" texts, allocation.
+        Refuse(kDamagedRecord, {name, QString::fromUtf8(e.what())});
     }
 }
 

@@ -108,9 +108,8 @@ bool ioK3dFile::Open(const QString& path, mcMaterialBlock* block)
     } catch (const WalkFailure& failure) {
         if (failure.code != 0)
             ShowError(failure.code, failure.detail);
-    } catch (const ArchiveException&) {
-        ShowError(kReadError, 1);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // A damaged stream, a class's own refusal, allocation.
         ShowError(kReadError, 1);
     }
     file.Close();
