@@ -86,10 +86,9 @@ void DrawingImportHooks::Shutdown()
     Unregister();
 }
 
-void DrawingImportHooks::ExportSelection(KorvaneCadDoc& doc, int command)
+void DrawingImportHooks::ExportSelection(KorvaneCadDoc& document, int command)
 {
-    KorvaneCadDoc* document = &doc;
-    if (document->GetSelection().IsEmpty())
+    if (document.GetSelection().IsEmpty())
         return;
     const ExportKind* kind = nullptr;
     for (const ExportKind& k : kExports)
@@ -102,9 +101,9 @@ void DrawingImportHooks::ExportSelection(KorvaneCadDoc& doc, int command)
     request.filter = ResourceString(kind->filter);
     request.defaultSuffix = suffix;
     // The project's name with the export's extension, else the title.
-    const QString project = document->GetPathName();
+    const QString project = document.GetPathName();
     request.proposed = project.isEmpty()
-                           ? document->GetTitle()
+                           ? document.GetTitle()
                            : QFileInfo(project).path() + QStringLiteral("/") + QFileInfo(project).completeBaseName() +
                                  QStringLiteral(".") + suffix;
     const QString path = FileDialogs().SaveFileName(request);
@@ -113,11 +112,11 @@ void DrawingImportHooks::ExportSelection(KorvaneCadDoc& doc, int command)
     QString reason;
     bool written = false;
     if (command == kExportEps)
-        written = document->ExportSelectionToEPS(path);
+        written = document.ExportSelectionToEPS(path);
     else if (command == kExportAi)
-        written = document->ExportSelectionToAI(path);
+        written = document.ExportSelectionToAI(path);
     else
-        written = document->ExportSelectionToDXF(path, 0.0, &reason);
+        written = document.ExportSelectionToDXF(path, 0.0, &reason);
     if (written)
         return;
     QString text = FillPercentS(ResourceString(kExportFailed), path.toHtmlEscaped());
@@ -126,14 +125,13 @@ void DrawingImportHooks::ExportSelection(KorvaneCadDoc& doc, int command)
     MessageBoxText(text, MB_USERICON);
 }
 
-void DrawingImportHooks::ImportToolpaths(KorvaneCadDoc& doc)
+void DrawingImportHooks::ImportToolpaths(KorvaneCadDoc& document)
 {
-    KorvaneCadDoc* document = &doc;
     uiFileDialogRequest request;
     request.filter = ResourceString(kToolpathFilter);
     request.defaultSuffix = QStringLiteral("imx");
     const QString path = FileDialogs().OpenFileName(request);
     if (path.isEmpty())
         return;
-    document->ImportToolpathFile(path);
+    document.ImportToolpathFile(path);
 }

@@ -102,6 +102,16 @@ TEST_F(ToolpathImportFixture, AMachiningFileGivesItsToolpathMarkedAndNamedAfterF
     EXPECT_NE(Manager().GetToolpath(1)->GetGroupId(), toolpath->GetGroupId());
 }
 
+TEST_F(ToolpathImportFixture, TheCommittedFilesOfEachKindAreTakenOver)
+{
+    const QString folder = QStringLiteral(DZ_SOURCE_DIR "/tests/data/toolpaths/");
+    for (const char* name : {"Lettering.k3m", "Photo.imx", "Model.k3d"})
+        EXPECT_TRUE(document.ImportToolpathFile(folder + QString::fromLatin1(name))) << name;
+    ASSERT_EQ(Manager().GetCount(), 4);
+    EXPECT_EQ(Manager().GetToolpath(0)->GetName(), QStringLiteral("Lettering - P"));
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
 TEST_F(ToolpathImportFixture, ImportedToolpathNames)
 {
     struct Case {
