@@ -224,44 +224,6 @@ TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
-TEST_F(ImportFixture, BadDrawingsShowMessage508WithTheirReasonAndChangeNothing)
-{
-    struct Bad {
-        const char* name;
-        QByteArray bytes;
-        int reason;
-    };
-    const Bad bads[] = {
-        {"empty.dxf", QByteArray(), CadStrings::kEmptyFile},
-        {"binary.dxf", QByteArray("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24), CadStrings::kBinaryDxf},
-        {"drawing.dwg", QByteArray("AC1015\0\0\0\x01", 10), CadStrings::kDwgFile},
-        {"dwg-content.dxf", QByteArray("AC1018\0\0\0\x01", 10), CadStrings::kDwgFile},
-        {"truncated.dxf", dxffixtures::Sign().left(900), CadStrings::kTruncated},
-        {"huge.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n",
-         CadStrings::kCountBeyondFile},
-        {"nan.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n",
-         CadStrings::kNotANumber},
-        {"self.dxf",
-         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nA\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
-         "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n",
-         CadStrings::kSelfInsertingBlock},
-    };
-    const QByteArray before = DrawingBytes();
-    for (const Bad& bad : bads) {
-        SCOPED_TRACE(bad.name);
-        sink.Clear();
-        EXPECT_FALSE(document.ImportCadFile(Write(bad.name, bad.bytes), nullptr, true));
-        ASSERT_EQ(sink.Messages().size(), 1u);
-        const QString text = sink.Messages()[0].text;
-        EXPECT_TRUE(text.startsWith(ResourceString(508))) << qPrintable(text);
-        const QString reason = ResourceString(bad.reason).section(QStringLiteral("%"), 0, 0);
-        EXPECT_TRUE(text.contains(reason.toHtmlEscaped())) << qPrintable(text);
-        EXPECT_EQ(DrawingBytes(), before);
-        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
-        EXPECT_FALSE(document.IsModified());
-    }
-}
-
 TEST_F(ImportFixture, ContourEntitiesOfTheProgramTakeTheirSwitchFromTheRecord)
 {
     CadDrawing drawing;

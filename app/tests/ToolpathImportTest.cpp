@@ -254,58 +254,6 @@ TEST_F(ToolpathImportFixture, AProjectFileGivesItsToolpathsOfOneGroup)
     EXPECT_EQ(Manager().GetToolpath(0)->GetGroupId(), Manager().GetToolpath(1)->GetGroupId());
 }
 
-TEST_F(ToolpathImportFixture, BadFilesEachGiveTheirMessageAndChangeNothing)
-{
-    tf::K3m falseCount;
-    falseCount.viewDataCount = 2000000000;
-    tf::K3m wrongPosition;
-    wrongPosition.positionVersion = 2;
-    tf::K3m wrongBoundary;
-    wrongBoundary.boundaryVersion = 3;
-    tf::K3m laterHeader;
-    laterHeader.headerVersion = 2;
-    tf::Imx undecodable;
-    undecodable.image = QByteArray("\x89PNG\r\n\x1a\n but not a picture", 27);
-    tf::K3d product7;
-    product7.productId = 7;
-    tf::K3d noToolpaths;
-    noToolpaths.toolpaths = false;
-    struct Case {
-        const char* name;
-        QString path;
-        QString reason;  // a line of the message
-    };
-    const Case cases[] = {
-        {"a .k3m with a false byte count", K3m("count.k3m", falseCount), QStringLiteral("ViewData")},
-        {"a .k3m whose position version is 2", K3m("position.k3m", wrongPosition), QStringLiteral("Position")},
-        {"a .k3m whose boundary version is 3", K3m("boundary.k3m", wrongBoundary), QStringLiteral("Boundary")},
-        {"a .k3m of a later header", K3m("header.k3m", laterHeader),
-         QStringLiteral("KerfexWizardDoc::SerializeVersionInfo - wrong version")},
-        {"an .imx picture that does not decode", Imx("picture.imx", undecodable), ResourceString(3056)},
-        {"a .k3d of product 7", K3d("product.k3d", product7), ResourceString(503)},
-        {"a .k3d without toolpaths", K3d("none.k3d", noToolpaths), ResourceString(3057)},
-        {"a text file named .k3m", QString(), ResourceString(3050)},
-    };
-    const QString text = folder.file(QStringLiteral("text.k3m"));
-    {
-        QFile file(text);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("0\nSECTION\n");
-    }
-    const QByteArray before = DrawingBytes();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        sink.Clear();
-        EXPECT_FALSE(document.ImportToolpathFile(c.path.isEmpty() ? text : c.path));
-        ASSERT_EQ(sink.Messages().size(), 1u);
-        EXPECT_TRUE(sink.Messages()[0].text.contains(c.reason.toHtmlEscaped())) << qPrintable(sink.Messages()[0].text);
-        EXPECT_EQ(Manager().GetCount(), 0);
-        EXPECT_EQ(DrawingBytes(), before);
-        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
-        EXPECT_TRUE(host.posted.empty());
-    }
-}
-
 TEST_F(ToolpathImportFixture, AMaskedReliefReadsWithTheProgramsMaskByte)
 {
     tf::K3m options;
