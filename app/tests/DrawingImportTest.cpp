@@ -206,6 +206,17 @@ TEST_F(ImportFixture, APolylineClosedWithinTheGapImportsAsAClosedContour)
     EXPECT_EQ(contours[1]->GetSpanCount(), 5);
 }
 
+// A polyline that gave no record showed string 101, "insufficient memory",
+// once per entity: a polyline of one vertex is no path, and says nothing.
+TEST_F(ImportFixture, AOneVertexPolylineIsNoPathAndNoMemoryMessage)
+{
+    const QString path = Write("dot.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nP\n90\n1\n70\n0\n10\n1\n20\n1\n"
+                                          "0\nLINE\n8\nP\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
+    EXPECT_EQ(Contours("P").size(), 1u);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
 TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
 {
     const QByteArray before = DrawingBytes();
