@@ -324,6 +324,9 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
     toolpath->SetString(kImportedMark, mark);
     if (!toolpath->Has(kStartDepth, utp_Double))
         toolpath->SetDouble(kStartDepth, 0.0);
+    // A toolpath stored outside a toolpath list reads as hidden: it joins
+    // the list shown.
+    toolpath->SetVisible(true, false);
     const GUID id = toolpath->GetId();
     mcToolpath* added = toolpath.get();
     if (!TheToolpathManager().AddToolpath(toolpath))

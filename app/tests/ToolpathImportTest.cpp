@@ -94,6 +94,7 @@ TEST_F(ToolpathImportFixture, AMachiningFileGivesItsToolpathMarkedAndNamedAfterF
     EXPECT_EQ(toolpath->GetString(QStringLiteral("ImportedToolpath"), QString()), QStringLiteral("K3M_Toolpath"));
     EXPECT_EQ(toolpath->GetDouble(QStringLiteral("StartDepth"), -1), 0.0);
     EXPECT_TRUE(toolpath->HasGroupId());
+    EXPECT_TRUE(toolpath->IsVisible());
     EXPECT_EQ(host.posted, (std::vector<int>{32917, 32918, 33047}));
     EXPECT_TRUE(sink.Messages().empty());
     // A second import of the same file numbers its names.
