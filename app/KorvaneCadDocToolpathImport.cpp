@@ -54,6 +54,7 @@ constexpr int kDamagedRecord = 3053;
 constexpr int kReliefUnpacked = 3055;
 constexpr int kImageUndecoded = 3056;
 constexpr int kNoToolpathInFile = 3057;
+constexpr int kReliefTooLarge = 3058;
 
 // Commands the readers post: the 2D view to the front, the view fitted to
 // the job.
@@ -76,6 +77,11 @@ constexpr double kGreySteps = 245.0;
 // Toolpath names take this many characters of the file's name.
 constexpr int kNameCharacters = 12;
 constexpr int kNameNumbers = 99;
+// A relief of more cells than this (2048 x 2048, a picture of 12 MB) is a
+// damaged header's counts rather than a machined relief: the file is
+// refused before its picture is made (a small file can describe a huge
+// relief of compressed or uniform heights).
+constexpr std::int64_t kMaxReliefCells = std::int64_t{1} << 22;
 // Outline tolerance of imported toolpaths.
 constexpr double kOutlineToleranceMM = 0.01;
 constexpr double kOutlineToleranceInch = 0.001;
@@ -95,6 +101,13 @@ struct Refusal {
 [[noreturn]] void Refuse(int id, std::initializer_list<QString> values = {})
 {
     throw Refusal{CadString(id, values)};
+}
+
+void SayNotImported(const QString& path, const QString& reason)
+{
+    MessageBoxText(FillPercentS(ResourceString(kToolpathsNotImported), path.toHtmlEscaped()) + QStringLiteral("\n") +
+                       reason.toHtmlEscaped(),
+                   MB_USERICON);
 }
 
 bool HasSuffix(const QString& path, const char* suffix)
@@ -159,6 +172,12 @@ bool HeightRange(const rlfRelief& relief, float& lowest, float& highest)
             any = true;
         }
     return any;
+}
+
+void RequireReliefSize(const rlfRelief* relief)
+{
+    if (relief != nullptr && static_cast<std::int64_t>(relief->GetCols()) * relief->GetRows() > kMaxReliefCells)
+        Refuse(kReliefTooLarge, {QString::number(relief->GetCols()), QString::number(relief->GetRows())});
 }
 
 std::unique_ptr<mcToolpath> ReadToolpathRecord(CArchive& ar)
@@ -411,6 +430,7 @@ bool KorvaneCadDoc::ReadK3x_file(const QString& path)
             data.convertUnits = true;
             data.fileInMM = info.fileInMM;
         }
+        RequireReliefSize(relief.get());
         if (relief)
             InStorage(file, QStringLiteral("ReliefData"), [&] {
                 ReadStream(file, QStringLiteral("ViewData"), [&](CArchive& ar) {
@@ -446,9 +466,7 @@ bool KorvaneCadDoc::ReadK3x_file(const QString& path)
             });
         });
     } catch (const Refusal& refusal) {
-        MessageBoxText(FillPercentS(ResourceString(kToolpathsNotImported), path.toHtmlEscaped()) +
-                           QStringLiteral("\n") + refusal.reason.toHtmlEscaped(),
-                       MB_USERICON);
+        SayNotImported(path, refusal.reason);
         return false;
     }
     if (!MaterialMatches(data.material))
@@ -475,9 +493,13 @@ bool KorvaneCadDoc::ImportK3dFile(const QString& path)
     if (reader.ReadFailed())
         return false;
     if (reader.Toolpaths().empty()) {
-        MessageBoxText(FillPercentS(ResourceString(kToolpathsNotImported), path.toHtmlEscaped()) +
-                           QStringLiteral("\n") + CadString(kNoToolpathInFile),
-                       MB_USERICON);
+        SayNotImported(path, CadString(kNoToolpathInFile));
+        return false;
+    }
+    try {
+        RequireReliefSize(reader.Relief());
+    } catch (const Refusal& refusal) {
+        SayNotImported(path, refusal.reason);
         return false;
     }
     if (!MaterialMatches(data.material))
@@ -524,6 +546,7 @@ bool KorvaneCadDoc::ImportImxFile(const QString& path)
             ReadStream(file, QStringLiteral("ImageRelief"),
                        [&](CArchive& ar) { relief = ar.ReadOwned<rlfDrawableRelief>(); });
         });
+        RequireReliefSize(relief.get());
         RequireStorage(file, QStringLiteral("ImageData"), [&] {
             ReadStream(file, QStringLiteral("Image"), [&](CArchive& ar) {
                 int format = 0, count = 0;
@@ -545,9 +568,7 @@ bool KorvaneCadDoc::ImportImxFile(const QString& path)
             });
         });
     } catch (const Refusal& refusal) {
-        MessageBoxText(FillPercentS(ResourceString(kToolpathsNotImported), path.toHtmlEscaped()) +
-                           QStringLiteral("\n") + refusal.reason.toHtmlEscaped(),
-                       MB_USERICON);
+        SayNotImported(path, refusal.reason);
         return false;
     }
     if (!MaterialMatches(material))

@@ -13,8 +13,9 @@ namespace {
 // Degrees above this are not B-splines any drawing program writes; the
 // piece arithmetic stays small.
 constexpr int kMaxDegree = 11;
-// An approximated piece halves at most this often.
-constexpr int kMaxFitDepth = 20;
+// An approximated piece halves at most this often (4096 pieces for one
+// span of the curve).
+constexpr int kMaxFitDepth = 12;
 // Points at which a piece's deviation from the curve is measured.
 constexpr int kErrorSamples = 8;
 // An arc or ellipse is cut into at most this many Bezier pieces.

@@ -5,6 +5,7 @@
 #include "import/CadStrings.h"
 
 #include "geometry/geMatrix3.h"
+#include "geometry/vdArcSpan.h"
 #include "platform/Cp1252.h"
 
 #include <QRegularExpression>
@@ -108,6 +109,45 @@ std::vector<CadVertex> MirroredVertices(const DxfItem& item)
     return vertices;
 }
 
+// How far the path may reach: every span's ends, a Bezier span's control
+// points, an arc's centre and radius. Cheap, without flattening.
+double Reach(const vdContour& path)
+{
+    double reach = 0.0;
+    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
+    for (const auto& span : path.Spans()) {
+        take(span->Start().XY());
+        take(span->End().XY());
+        if (span->IsBezierType()) {
+            take(span->GetControlPointPosition(0));
+            take(span->GetControlPointPosition(1));
+        } else if (span->IsArcType()) {
+            gePoint3 centre;
+            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
+            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
+        }
+    }
+    return reach;
+}
+
+// How far a polyline of bulges may reach: an arc lies within twice its
+// radius of its start.
+double Reach(const std::vector<CadVertex>& v, bool closed)
+{
+    double reach = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        reach = std::max({reach, std::fabs(v[i].x), std::fabs(v[i].y)});
+        const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
+        if (v[i].bulge == 0.0 || (i + 1 == v.size() && !closed))
+            continue;
+        const double half = std::hypot(next.x - v[i].x, next.y - v[i].y) / 2;
+        const double b = std::fabs(v[i].bulge);
+        const double radius = half * (b * b + 1) / (2 * b);
+        reach = std::max(reach, std::max(std::fabs(v[i].x), std::fabs(v[i].y)) + 2 * radius);
+    }
+    return reach;
+}
+
 bool NeedsClosingSegment(const std::vector<CadVertex>& v)
 {
     return std::fabs(v.back().x - v.front().x) > kPolylineCloseGap ||
@@ -144,8 +184,10 @@ private:
     bool PolylinePaths(const DxfItem& item, Paths& out);
     bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                 Paths& out);
-    bool Within(const geBox2& box, int entity);
-    bool WithinPoint(double x, double y, int entity);
+    // False, with the reason, when the reach lies beyond kMaxCoordinate.
+    bool Within(double reach, int entity);
+    // The item's data before any path is made of it.
+    bool ItemWithin(const DxfItem& item, int entity);
     std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, options_.tolerance); }
 
     const DxfContent& content_;
@@ -187,16 +229,38 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
     }
 }
 
-bool Builder::WithinPoint(double x, double y, int entity)
+bool Builder::Within(double reach, int entity)
 {
-    if (std::fabs(x) <= CadDxfReadLimits::kMaxCoordinate && std::fabs(y) <= CadDxfReadLimits::kMaxCoordinate)
+    if (reach <= CadDxfReadLimits::kMaxCoordinate)
         return true;
     return Fail(CadString(CadStrings::kCoordinateTooFar, QString::number(entity)));
 }
 
-bool Builder::Within(const geBox2& box, int entity)
+bool Builder::ItemWithin(const DxfItem& item, int entity)
 {
-    return box.IsEmpty() || (WithinPoint(box.minX, box.minY, entity) && WithinPoint(box.maxX, box.maxY, entity));
+    const auto far = [](const gePoint2& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+    switch (item.kind) {
+    case ItemKind::Line:
+        return Within(std::max(far(item.p1), far(item.p2)), entity);
+    case ItemKind::Arc:
+    case ItemKind::Circle:
+        return Within(far(item.p1) + std::fabs(item.radius), entity);
+    case ItemKind::Ellipse:
+        return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
+    case ItemKind::Polyline:
+        return Within(Reach(item.vertices, item.closed), entity);
+    case ItemKind::Spline: {
+        double reach = 0.0;
+        for (const gePoint2& p : item.spline.controlPoints)
+            reach = std::max(reach, far(p));
+        for (const gePoint2& p : item.spline.fitPoints)
+            reach = std::max(reach, far(p));
+        return Within(reach, entity);
+    }
+    case ItemKind::Insert:
+        return Within(far(item.p1), entity);
+    }
+    return true;
 }
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
@@ -340,12 +404,16 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
                         return false;
                     continue;
                 }
+                if (!ItemWithin(item, drawing_.EntityCount() + 1))
+                    return false;
                 Paths paths;
                 if (!ItemPaths(item, paths))
                     return false;
                 for (auto& path : paths) {
                     if (!TransformPath(*path, m, options_.tolerance))
                         continue;
+                    if (!Within(Reach(*path), drawing_.EntityCount() + 1))
+                        return false;
                     expandedSegments_ += path->GetSpanCount();
                     if (expandedSegments_ > CadDxfReadLimits::kMaxExpandedSegments)
                         return Fail(CadString(CadStrings::kTooManySegments,
@@ -368,13 +436,12 @@ bool Builder::AddItem(const DxfItem& item)
         return true;
     }
     const int number = drawing_.EntityCount() + 1;
+    if (!ItemWithin(item, number))
+        return false;
     CadEntity entity;
     switch (item.kind) {
     case ItemKind::Arc:
     case ItemKind::Circle: {
-        if (!WithinPoint(std::fabs(item.p1.x) + std::fabs(item.radius), std::fabs(item.p1.y) + std::fabs(item.radius),
-                         number))
-            return false;
         entity.type = CadEntityType::Arc;
         if (item.kind == ItemKind::Circle) {
             entity.arcKind = CadArcKind::Circle;
@@ -394,9 +461,6 @@ bool Builder::AddItem(const DxfItem& item)
         break;
     }
     case ItemKind::Polyline:
-        for (const CadVertex& v : item.vertices)
-            if (!WithinPoint(v.x, v.y, number))
-                return false;
         entity.type = CadEntityType::Polyline;
         entity.vertices = MirroredVertices(item);
         entity.closed = item.closed;
@@ -409,7 +473,7 @@ bool Builder::AddItem(const DxfItem& item)
         if (!ItemPaths(item, entity.paths))
             return false;
         for (const auto& path : entity.paths)
-            if (!Within(path->BoundingBox2D(), number))
+            if (!Within(Reach(*path), number))
                 return false;
         // An insert of nothing, or a curve that makes no path, is no entity.
         if (entity.paths.empty())

@@ -51,9 +51,11 @@ struct DZ_EXPORT CadDxfReadLimits {
     static constexpr int kMaxInsertDepth = 16;
     // What the inserts of one file may expand to.
     static constexpr long long kMaxExpandedSegments = 2000000;
-    // A drawing coordinate this far out (a thousand kilometres in
-    // millimetres) is damage, not a drawing.
-    static constexpr double kMaxCoordinate = 1e9;
+    // A drawing reaches no further from the origin than this (a kilometre
+    // in millimetres, 25 in inches); beyond it a coordinate is damage, and
+    // flattening its curves at the drawing's tolerance would take millions
+    // of points. Arcs count with their radius.
+    static constexpr double kMaxCoordinate = 1e6;
 };
 
 DZ_EXPORT CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options = {});

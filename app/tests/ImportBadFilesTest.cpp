@@ -64,6 +64,10 @@ std::vector<BadFile> BadFiles()
     undecodable.image = QByteArray("\x89PNG\r\n\x1a\n but not a picture", 27);
     tf::K3d product7;
     product7.productId = 7;
+    tf::K3m hugeRelief;
+    hugeRelief.columns = 5000;
+    hugeRelief.rows = 5000;
+    hugeRelief.reliefData = false;
     const QString notImported = ResourceString(376).section(QStringLiteral("%"), 0, 0);
     return {
         {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},
@@ -85,6 +89,8 @@ std::vector<BadFile> BadFiles()
          {notImported, ResourceString(3056).toHtmlEscaped()}},
         {"product7.k3d", [product7](const QString& path) { return tf::WriteK3d(path, product7); },
          {ResourceString(503)}},
+        {"huge-relief.k3m", [hugeRelief](const QString& path) { return tf::WriteK3m(path, hugeRelief); },
+         {notImported, Reason(3058)}},
     };
 }
 
