@@ -288,12 +288,12 @@ std::unique_ptr<vdContour> EllipseToContour(const gePoint2& centre, const geVect
 {
     const geVector2 minor = geVector2{-major.y, major.x} * (ratio * (normalSign < 0.0 ? -1.0 : 1.0));
     // The file's parameters run counter-clockwise about the normal: the end
-    // lies after the start, a whole turn when they meet.
-    double end = endParameter;
-    while (end <= startParameter)
-        end += 2 * kPi;
-    while (end - startParameter > 2 * kPi + 1e-12)
-        end -= 2 * kPi;
+    // lies after the start, a whole turn when they meet (any number of
+    // turns between them counts once).
+    double sweep = std::fmod(endParameter - startParameter, 2 * kPi);
+    if (!(sweep > 0.0))
+        sweep += 2 * kPi;
+    const double end = startParameter + sweep;
     auto contour = std::make_unique<vdContour>(-1, tolerance);
     if (!AppendEllipticArc(*contour, centre, major, minor, startParameter, end, tolerance) || contour->IsEmpty())
         return nullptr;
