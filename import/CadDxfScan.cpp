@@ -125,7 +125,6 @@ private:
 
     std::string section_;
     std::string entity_;
-    bool inEntitySection_ = false;
     bool awaitingSectionName_ = false;
     // Per counted array of the current entity: the count (-1 while none was
     // given), the line it was given on, and the items seen.
@@ -277,21 +276,19 @@ CadDxfScanResult Scanner::Run()
                 result_.ok = true;
                 return result_;
             }
-            if (name == "SECTION") {
+            if (name == "SECTION")
                 awaitingSectionName_ = true;
-                inEntitySection_ = false;
-            } else if (name == "ENDSEC") {
+            else if (name == "ENDSEC")
                 section_.clear();
-                inEntitySection_ = false;
-            } else if (inEntitySection_) {
-                StartEntity(name);
-            }
+            // The library reads an entity's data wherever the entity
+            // stands, whatever the section is called: so are its counts
+            // checked.
+            StartEntity(name);
             continue;
         }
         if (*code == 2 && awaitingSectionName_) {
             awaitingSectionName_ = false;
             section_.assign(Trim(value));
-            inEntitySection_ = section_ == "ENTITIES" || section_ == "BLOCKS";
             continue;
         }
         if (!CheckValue(static_cast<int>(*code), value))

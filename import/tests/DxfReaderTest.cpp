@@ -317,6 +317,8 @@ std::vector<BadFile> BadFiles()
     const QByteArray hugeControls = Entities("0\nSPLINE\n8\n0\n71\n3\n73\n2000000000\n");
     const QByteArray hugeFits = Entities("0\nSPLINE\n8\n0\n71\n3\n74\n2000000000\n");
     const QByteArray hugeLeader = Entities("0\nLEADER\n8\n0\n76\n2000000000\n10\n1\n20\n1\n");
+    // The library reads entities in a section of any name.
+    const QByteArray misnamed = "0\nSECTION\n2\nENTITIE`\n0\nSPLINE\n8\n0\n71\n3\n73\n57309503\n0\nENDSEC\n0\nEOF\n";
     const QByteArray negative = Entities("0\nLWPOLYLINE\n8\n0\n90\n-5\n10\n1\n20\n1\n");
     const QByteArray tooFew = Entities("0\nLWPOLYLINE\n8\n0\n90\n1\n10\n1\n20\n1\n10\n2\n20\n2\n");
     const QByteArray nan = Entities("0\nLINE\n8\n0\n10\nnan\n20\n1\n11\n2\n21\n2\n");
@@ -345,6 +347,8 @@ std::vector<BadFile> BadFiles()
          CadString(T::kCountBeyondFile, Line(hugeControls, "2000000000"), "2000000000")},
         {"huge SPLINE fit count", hugeFits, CadString(T::kCountBeyondFile, Line(hugeFits, "2000000000"), "2000000000")},
         {"huge LEADER count", hugeLeader, CadString(T::kCountBeyondFile, Line(hugeLeader, "2000000000"), "2000000000")},
+        {"huge count in a misnamed section", misnamed,
+         CadString(T::kCountBeyondFile, Line(misnamed, "57309503"), "57309503")},
         {"negative count", negative, CadString(T::kCountBeyondFile, Line(negative, "-5"), "-5")},
         {"count below its items", tooFew, CadString(T::kCountTooSmall, "LWPOLYLINE", QString::number(LineOf(tooFew, "90") + 1), "1", "2")},
         {"NaN coordinate", nan, CadString(T::kNotANumber, Line(nan, "nan"), "nan")},
