@@ -77,11 +77,11 @@ constexpr double kGreySteps = 245.0;
 // Toolpath names take this many characters of the file's name.
 constexpr int kNameCharacters = 12;
 constexpr int kNameNumbers = 99;
-// A relief of more cells than this (2048 x 2048, a picture of 12 MB) is a
+// A relief of more cells than this (2048 x 1024, a picture of 6 MB) is a
 // damaged header's counts rather than a machined relief: the file is
 // refused before its picture is made (a small file can describe a huge
 // relief of compressed or uniform heights).
-constexpr std::int64_t kMaxReliefCells = std::int64_t{1} << 22;
+constexpr std::int64_t kMaxReliefCells = std::int64_t{1} << 21;
 // Outline tolerance of imported toolpaths.
 constexpr double kOutlineToleranceMM = 0.01;
 constexpr double kOutlineToleranceInch = 0.001;
@@ -296,7 +296,9 @@ std::unique_ptr<QImage> KorvaneCadDoc::ReliefToImage(rlfRelief& relief)
                 pixel[0] = 0, pixel[1] = 255, pixel[2] = 0;
                 continue;
             }
-            const int grey = scale > 0.0 ? std::clamp(static_cast<int>((h - lowest) / scale), 0, 255) : 0;
+            // In double: the difference of two far heights overflows a float.
+            const double level = scale > 0.0 ? (static_cast<double>(h) - lowest) / scale : 0.0;
+            const int grey = level >= 255.0 ? 255 : level > 0.0 ? static_cast<int>(level) : 0;
             pixel[0] = pixel[1] = pixel[2] = static_cast<uchar>(grey);
         }
     }
