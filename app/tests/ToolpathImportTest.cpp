@@ -302,4 +302,17 @@ TEST(ReliefPictures, AFlatReliefIsGreyZero)
             EXPECT_EQ(image->pixel(x, y), qRgb(0, 0, 0));
 }
 
+// Two heights far apart overflowed their float difference: an infinite
+// grey level turned into an int.
+TEST(ReliefPictures, HeightsFarApartStayInTheGreyRange)
+{
+    rlfRelief relief(2, 1, 2, 1);
+    relief.SetCell(0, 0, -3e38f);
+    relief.SetCell(1, 0, 3e38f);
+    const auto image = KorvaneCadDoc::ReliefToImage(relief);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_NEAR(qRed(image->pixel(1, 0)), 245, 1);
+}
+
 } // namespace
