@@ -5,6 +5,7 @@
 #include "app/DocumentToolpathHost.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
+#include "app/ScriptDocumentHost.h"
 #include "cad/vcSnapManager.h"
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
@@ -27,6 +28,7 @@ void DocumentHooks::RegisterDocumentTemplates()
     KorvaneMultiDocTemplate* documents = template_.get();
     previousDocumentSource_ = SetCadDocumentSource([documents] { return documents->Document(); });
     toolpathHost_->Register();
+    scriptHost_ = std::make_unique<ScriptDocumentHost>(app_, *template_);
 }
 
 void DocumentHooks::RegisterCommands(CommandRouter& router)
@@ -58,6 +60,7 @@ void DocumentHooks::Shutdown()
     if (!template_)
         return;
     template_->CloseDocument();
+    scriptHost_.reset();
     toolpathHost_->Unregister();
     commands_.reset();
     host_->SetTemplate(nullptr);

@@ -4,8 +4,9 @@
 // The project document's part of the program's start: the 2D document
 // template (with the host its documents use), the application's commands,
 // the file named on the command line or dropped on the window, the open
-// project for the shell and for the toolpath model. Registered once, before
-// start-up, after the toolpath model's hooks.
+// project for the shell, for the toolpath model and for scripts (whose runs
+// it makes undo steps). Registered once, before start-up, after the toolpath
+// model's hooks.
 
 #include "app/StartupHooks.h"
 
@@ -17,6 +18,7 @@ class DocumentToolpathHost;
 class KorvaneApp;
 class KorvaneCadDoc;
 class KorvaneMultiDocTemplate;
+class ScriptDocumentHost;
 
 class DZ_EXPORT DocumentHooks : public StartupHooks {
 public:
@@ -41,5 +43,6 @@ private:
     std::unique_ptr<DocumentToolpathHost> toolpathHost_;
     std::unique_ptr<KorvaneMultiDocTemplate> template_;
     std::unique_ptr<ApplicationCommands> commands_;
+    std::unique_ptr<ScriptDocumentHost> scriptHost_;
     std::function<KorvaneCadDoc*()> previousDocumentSource_;
 };

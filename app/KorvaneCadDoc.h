@@ -49,6 +49,7 @@ class mcToolpath;
 class rlfRelief;
 struct CadEntity;
 class KorvaneDocumentHost;
+class ProjectSnapshot;
 class ProjectStorage;
 class mcMaterialBlock;
 class mcToolpathMonitor;
@@ -295,6 +296,13 @@ public:
     static void SerializeVersionInfo(CArchive& ar, QString& versionText);
     void DoSerialize(CArchive& ar, int& version);
     void SerializeCadData(CArchive& ar);
+    // The project as its file would hold it, written into memory with the
+    // file's writer; false when a stream could not be written.
+    bool TakeSnapshot(ProjectSnapshot& out);
+    // Reads a snapshot into fresh objects and takes them over as loading a
+    // project does (drawing, material, document section and the toolpath
+    // side's streams); false, with nothing changed, when it cannot be read.
+    bool RestoreSnapshot(const ProjectSnapshot& snapshot);
     void SetFileAccess(FileAccess access) { fileAccess_ = std::move(access); }
     const FileAccess& GetFileAccess() const { return fileAccess_; }
 

@@ -9,6 +9,7 @@
 #include "app/KorvaneCadDoc.h"
 
 #include "app/KorvaneDocumentHost.h"
+#include "app/MemoryProjectStorage.h"
 #include "app/ProjectStorage.h"
 #include "app/ProjectStreamOwner.h"
 #include "app/ReportFileError.h"
@@ -17,6 +18,7 @@
 #include "cad/vcSnapGrid.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "resources/StringTable.h"
@@ -398,14 +400,21 @@ void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
         loaded.grid->ApplyLoaded();
         grid_ = std::move(loaded.grid);
     }
-    // A project's layers replace the document's, in their stored order.
+    // A project's layers replace the document's, in their stored order. The
+    // new ones come in before the old ones go, so that the manager is never
+    // without layers: a monitor that asks for the active layer meanwhile
+    // (the layer panels do) would otherwise make one, and the old layers
+    // would never be all gone.
     selection_.Clear();
-    while (!layers_.GetLayers().empty())
-        layers_.RemoveLayer(layers_.GetLayers().front().get());
+    std::vector<vcCadLayer*> old;
+    for (const auto& layer : layers_.GetLayers())
+        old.push_back(layer.get());
     while (!loaded.layers.GetLayers().empty()) {
         std::unique_ptr<vcCadLayer> layer = loaded.layers.RemoveLayer(loaded.layers.GetLayers().front().get());
         layers_.AddLayer(std::move(layer), layers_.LayerCount());
     }
+    for (vcCadLayer* layer : old)
+        layers_.RemoveLayer(layer);
     layers_.SetActiveLayer(nullptr);
     for (ProjectStreamOwner* owner : loaded.loadedOwners)
         owner->CommitLoad();
@@ -432,6 +441,34 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
     host_.PostCommand(kSetTitleCommand);
     host_.PostCommand(kShow2dViewCommand);
     SetModifiedFlag(false);
+    return true;
+}
+
+// ---- Snapshots in memory -----------------------------------------------------------------
+
+bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
+{
+    MemoryProjectStorage storage;
+    if (ProjectWriter(*this, storage).Write(QString()) != 0)
+        return false;
+    out = storage.TakeSnapshot();
+    return true;
+}
+
+bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
+{
+    MemoryProjectStorage storage(snapshot);
+    LoadedProject loaded;
+    if (ProjectReader(*this, storage, loaded).Read(QString()) != 0) {
+        loaded.Discard();
+        return false;
+    }
+    // The toolpaths are replaced by copies of the same ids whose previews
+    // come with the restored drawing: the monitor that removes a removed
+    // toolpath's preview must not take them.
+    previewMonitor_.reset();
+    CommitLoaded(loaded);
+    AttachPreviewMonitor();
     return true;
 }
 

@@ -32,6 +32,8 @@ bool umUndoManager::Push(std::unique_ptr<umUndoRedoState> state)
 {
     if (!state)
         return false;
+    if (!recording_)
+        return true;
     ClearRedo();
     if (batchDepth_ == 0 && kMemoryBudget > 0)
         Prune(state->MemorySize());

@@ -11,6 +11,10 @@
 // - A state whose undo or redo fails clears the whole history (both lists
 //   and the batch depth) without a message.
 // - Undo and Redo are not called while a batch is open.
+// - While recording is off, Push drops every state (answering true) and
+//   touches neither list: a caller that records a whole run of changes as
+//   one state of its own (a script run) switches it off, so that nothing
+//   pushed meanwhile can prune or clear the history from before.
 
 #include "platform/Export.h"
 #include "platform/Guid.h"
@@ -46,6 +50,8 @@ public:
     // Deletes every state and closes every open batch.
     void Clear();
     void ClearRedo();
+    void SetRecording(bool on) { recording_ = on; }
+    bool IsRecording() const { return recording_; }
 
     std::int64_t TotalSize() const;
     int GetUndoCount() const { return static_cast<int>(undo_.size()); }
@@ -69,4 +75,5 @@ private:
     States undo_;
     States redo_;
     int batchDepth_ = 0;
+    bool recording_ = true;
 };

@@ -33,6 +33,8 @@ public:
     // A narrow copy; null (empty) for an empty text.
     QByteArray GetText() const;
     void SetText(const char* text);
+    // Empty gives none.
+    void SetText(const QString& text) { text_ = text; }
     const QString& Text() const { return text_; }
     int GetSize() const { return size_; }
     utColourRef GetColour() const { return colour_; }

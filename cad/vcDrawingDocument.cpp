@@ -1,11 +1,19 @@
 #include "cad/vcDrawingDocument.h"
 
 #include "cad/umUndoRedoState.h"
+#include "cad/umVectorCreateState.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcCadObjectList.h"
+#include "cad/vcObjectSnapshot.h"
+#include "cad/vcSelectionList.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
 
 namespace {
+
+// "Pegar vectores".
+constexpr int kPasteDescription = 322;
 
 void Redraw(vcDrawingView* view, bool redraw)
 {
@@ -113,3 +121,28 @@ void vcDrawingDocument::DeleteGuideAt(vcDrawingView* view, const gePoint2& point
 }
 
 void vcDrawingDocument::MarkModified() {}
+
+std::optional<QByteArray> vcDrawingDocument::CopyObjectsToBytes(const vcCadObjectList& objects) const
+{
+    return WriteObjectSnapshot(&objects);
+}
+
+bool vcDrawingDocument::PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers)
+{
+    std::unique_ptr<vcCadObjectList> objects = ReadObjectSnapshot(bytes);
+    if (!objects)
+        return false;
+    if (objects->IsEmpty())
+        return true;
+    objects->AssignNewIds();
+    vcSelectionList& selection = GetSelection();
+    selection.Clear();
+    // The list empties into the layers: keep who came, in order.
+    vcCadObjectList pasted(objects.get());
+    if (!GetLayerManager().AddObjects(objects.get(), useRecordedLayers))
+        return false;
+    AddUndoState(std::make_unique<umVectorCreateState>(kPasteDescription, pasted));
+    selection.AppendList(&pasted, false);
+    UpdateSelectionStatus();
+    return true;
+}

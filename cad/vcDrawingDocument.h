@@ -10,9 +10,13 @@
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
 
+#include <QByteArray>
+
 #include <memory>
+#include <optional>
 
 class umUndoRedoState;
+class vcCadObjectList;
 class vcDrawingFormLink;
 class vcCadLayerManager;
 class vcDrawingView;
@@ -81,4 +85,19 @@ public:
     // Marks the document modified for a change that records no undo state
     // (holding tabs); nothing in a document that keeps no such mark.
     virtual void MarkModified();
+
+    // ---- Copies through memory -------------------------------------------------
+    // Commands that place copies (plates, copies along vectors) copy and
+    // paste through these, never through the system clipboard, so that no
+    // clipboard content (a script, say) can take part.
+    // The objects in the form PasteObjectsFromBytes reads; nothing for an
+    // empty list or when writing fails.
+    virtual std::optional<QByteArray> CopyObjectsToBytes(const vcCadObjectList& objects) const;
+    // Pastes the objects held in the bytes as the paste command does: new
+    // GUIDs, the selection cleared, the objects onto the active layer
+    // (bitmaps onto the bitmap layer; with useRecordedLayers onto the layer
+    // each names, where it exists) with one creation undo state "Pegar
+    // vectores" (322), then selected. False, nothing changed, when the bytes
+    // do not read; true for an empty list (nothing pasted). No redraw.
+    virtual bool PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers);
 };

@@ -44,6 +44,10 @@
 #include "text/txtFont.h"
 #include "text/txtKerningPairs.h"
 #include "text/txtKorvaneChar.h"
+#include "text/plTextData.h"
+#include "text/plTextLine.h"
+#include "text/txtVariable.h"
+#include "text/txtVariableList.h"
 #include "output/rlfDrawableRelief.h"
 #include "util/GuidFunctions.h"
 #include "util/ScaleColour.h"
@@ -349,6 +353,29 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     auto glyph = std::make_unique<vdContourGroup>();
     glyph->AddTail(SampleArcSquare(0, 0, 1));
     objects.push_back(std::make_unique<txtKorvaneChar>('B', 1.2, std::move(glyph)));
+
+    // The variables of a plate template: a field and a counter.
+    SquareFont variableFont;
+    txtBlock plate(QStringLiteral("!!Nombre!!\nN. !!Num!!"), variableFont, gePoint2{0, 0}, geVector2{1, 0}, false);
+    plate.SetId(NewUuid());
+    auto variables = std::make_unique<txtVariableList>();
+    plate.FindVariables(variables.get());
+    variables->Get(0)->SetColumn(0);
+    variables->Get(0)->SetValue(QStringLiteral("Pérez"));
+    variables->Get(1)->SetKind(txtVariable::kCounter);
+    variables->Get(1)->SetDigits(3);
+    variables->Get(1)->SetCounter(5.0, 2.0);
+    variables->Get(1)->ResetCounter();
+    objects.push_back(LoadObjectBytes(StoreObjectBytes(*variables->Get(1)), nullptr));
+    objects.push_back(std::move(variables));
+    auto table = std::make_unique<plTextData>();
+    table->SetHeadings(true);
+    table->SetSeparator(plTextLine::kSemicolon, 124);
+    table->AddLine(QStringLiteral("Nombre;Num"));
+    table->AddLine(QStringLiteral("Ana;1"));
+    table->AddLine(QStringLiteral("Pérez;;3"));
+    objects.push_back(std::make_unique<plTextLine>(QStringLiteral("a,,b"), plTextLine::kComma, 124));
+    objects.push_back(std::move(table));
 
     auto contours = std::make_unique<vdContourGroup>();
     contours->AddTail(SampleArcSquare(0, 0, 20));

@@ -5,15 +5,26 @@
 // Nothing may crash, leak, hang or ask for a huge block; script errors and
 // refusals are normal.
 //
+// Each input works on a fresh project document (a 300 x 200 mm job) inside
+// the run scope that makes a run one undo step: a kept run that changed the
+// project is undone and redone once, a cancelled one (the deadline) puts the
+// project back. The tool database form answers with a V-bit, and an HTML
+// form answers OK with changed values when its page name has an even
+// length, Cancel otherwise.
+//
 // Seeds: the snippets of the binding and run tests gathered by theme, the
 // hostile ones (escapes, a binary chunk, a looping __gc, endless loops under
 // pcall and in coroutines, runaway memory, strings and recursion, bad
 // numbers), the error cases, and every shipped script of data/Scripts.
 
+#include "app/ScriptRunScope.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
+#include "machining/mcVBitTool.h"
 #include "scripting/luaApplicationInterface.h"
+#include "scripting/luaHTML_Dialog.h"
 #include "scripting/luaScriptEngine.h"
+#include "scripting/tests/ScriptDocumentDouble.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/VoronoiProgressHook.h"
 #include "voronoi/vdProgress.h"
@@ -69,6 +80,32 @@ private:
     std::chrono::steady_clock::time_point end_;
 };
 
+// Answers scripts' HTML forms without a window.
+class FormAnswers : public luaHTML_DialogHost {
+public:
+    FormAnswers() : previous_(SetHTML_DialogHost(this)) {}
+    ~FormAnswers() override { SetHTML_DialogHost(previous_); }
+    bool Show(luaHTML_Dialog& dialog) override
+    {
+        if (dialog.Page().size() % 2 != 0)
+            return false;
+        for (auto& field : dialog.texts)
+            field.value += QStringLiteral("x");
+        for (auto& field : dialog.numbers)
+            field.value += 1.0;
+        for (auto& field : dialog.integers)
+            field.value = field.value / 2;
+        for (auto& field : dialog.checkBoxes)
+            field.value = !field.value;
+        for (auto& field : dialog.radioGroups)
+            field.value = field.value + 1;
+        return true;
+    }
+
+private:
+    luaHTML_DialogHost* previous_;
+};
+
 // The seed snippets, each a clipboard script.
 struct SnippetSeed {
     const char* name;
@@ -76,6 +113,113 @@ struct SnippetSeed {
 };
 
 const SnippetSeed kSnippets[] = {
+    {"document-layers",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local doc = CadDocument()
+  local layers = doc.LayerManager
+  local a = layers:GetLayerWithName('A') a.Name = 'Capa A' a:SetColour(1, 0.5, 0 / 0) a.Colour = 255
+  a.Visible = false a.Locked = true a.Visible = true a.Locked = false
+  local c = Contour(0.01) c:AppendPoint(0, 0) c:LineTo(10, 0) c:LineTo(10, 10) c:LineTo(0, 0)
+  local o = CreateCadContour(c) a:AddObject(o) doc.Selection:Add(o, true, false)
+  local pos = layers:GetHeadPosition() local n = 0
+  while pos do local l l, pos = layers:GetNext(pos) n = n + l.Count end
+  local stale = a:GetHeadPosition() a:AddObject(CreateCadContour(c))
+  local ok = pcall(a.GetNext, a, stale)
+  local gone = layers:RemoveLayer(a)
+  local back = layers:AddLayer(gone, 1)
+  local out = layers:GetLayerWithName('Capa A'):RemoveAt(layers:GetLayerWithName('capa a'):GetHeadPosition())
+  local preview = layers:GetAt(layers:GetHeadPosition())
+  return n == 1 and not ok and back and layers:RemoveLayer(preview) == nil and out ~= nil
+end
+)lua"},
+    {"drawing-objects",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local doc = CadDocument()
+  local a, b = doc.LayerManager:GetLayerWithName('A'), doc.LayerManager:GetLayerWithName('B')
+  local g = ContourGroup(true) g:AddTail(CreateCircle(0, 0, 5, 0.01, 0)) g:AddTail(CreateCircle(20, 0, 5, 0.01, 0))
+  local group = CreateCadGroup(g) a:AddObject(group)
+  local one = CreateCadContour((g:GetNext(g:GetHeadPosition()))) a:AddObject(one)
+  local copy = one:Clone() copy:Transform(TranslationMatrix2D(Vector2D(5, 5))) pcall(copy.Transform, copy, Matrix2D())
+  pcall(function() copy.Id = one.Id end) b:AddObject(copy) one:SetLayer(b)
+  local m = CadMarker('aquí', Point2D(3, 4), 5) m:SetColour(0 / 0, 1, 2) m.Text = nil m.Position = Point2D(1, 1)
+  pcall(CadMarker, 'x', Point2D(0 / 0, 0), 1) b:AddObject(m)
+  one:SetInt('Pasadas', 2) one:SetString('Nota', 'x') one.IsVisible = false one.IsLocked = true
+  local read = one:GetContour() pcall(read.LineTo, read, 1, 1)
+  local copies = ContourGroup(true) one:AddContourCopy(copies, 0.01, nil)
+  return CastCadObjectToCadObjectGroup(group) ~= nil and CastCadObjectToCadPolyline(one) == nil
+    and CastCadObjectToTxtBlock(m) == nil and copies.Count == 1
+end
+)lua"},
+    {"html-dialog",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  for _, page in ipairs({'forma.html', 'f.html'}) do
+    local d = HTML_Dialog(page, 300, 200)
+    d:AddLabelField('t', '<b>Título</b>') d:AddTextField('n', 'uno') d:AddTextField('n', 'dos')
+    d:AddDoubleField('r', 2.5) d:AddIntegerField('c', 3) d:AddCheckBox('m', true) d:AddRadioGroup('d', 2)
+    d:ShowDialog()
+    local s = d:GetTextField('n') .. d:GetDoubleField('r') .. d:GetIntegerField('c') .. tostring(d:GetCheckBox('m'))
+      .. d:GetRadioIndex('d') .. d:GetTextField('<i>no</i>') .. d:GetRadioIndex(nil)
+  end
+  return pcall(HTML_Dialog, 'x', 0 / 0, 1) == false
+end
+)lua"},
+    {"new-document",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local doc = CadDocument()
+  local made = CreateNewDocument('Otro', Box2D(Point2D(-50, -50), Point2D(50, 50)), 10, true, false)
+  local bad = CreateNewDocument('x', Box2D(Point2D(0 / 0, 0), Point2D(1, 1)), 1, true, true)
+  local s = doc.Name .. doc.Width .. doc.Height .. doc.MinX .. doc.MinY .. tostring(doc.InMM) .. tostring(doc.InInches)
+  local c = Contour(0.01) c:AppendPoint(0, 0) c:ArcTo(Point2D(10, 0), 1) c:LineTo(0, 0)
+  local o = CreateCadContour(c) doc.LayerManager:GetLayerWithName('A'):AddObject(o) doc.Selection:Add(o, true, false)
+  local lines = CreateCopyOfSelectedContours(true, true, 0)
+  doc:Refresh2DView() doc:DisplayToolpathPreviewForm()
+  return not made and not bad and lines ~= nil and doc.Exists
+end
+)lua"},
+    {"object-lists",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local doc = CadDocument()
+  local layer = doc.LayerManager:GetLayerWithName('A')
+  local c = Contour(0.01) c:AppendPoint(0, 0) c:LineTo(10, 0) c:LineTo(10, 10) c:LineTo(0, 0)
+  local own, borrow = CadObjectList(true), CadObjectList(false)
+  local placed = CreateCadContour(c) layer:AddObject(placed)
+  own:AddTail(CreateCadContour(c)) pcall(own.AddTail, own, placed)
+  borrow:AddTail(placed) borrow:AddHead(CreateCadContour(c)) collectgarbage()
+  borrow:Transform(TranslationMatrix2D(Vector2D(1, 0))) pcall(borrow.Transform, borrow, Matrix2D())
+  local sel = doc.Selection
+  sel:AddTail(placed) sel:Add(own:RemoveHead(), true, false) sel:GroupSelectionFinished()
+  sel:Transform(TranslationMatrix2D(Vector2D(0, 1))) sel:RemoveOnLayer(placed.LayerId)
+  local gone = doc.LayerManager:RemoveLayer(layer) gone = nil collectgarbage() collectgarbage()
+  local n, pos = 0, borrow:GetHeadPosition()
+  while pos do local o o, pos = borrow:GetNext(pos) n = n + 1 end
+  return n == borrow.Count and sel.IsEmpty
+end
+)lua"},
+    {"toolpaths",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local t = Tool('V', Tool.VBit) t.ToolDia = 6 t.VBit_Angle = 60 t.InMM = true t.FeedRate = 10
+  t:SetDouble('Largo', 20) pcall(function() t.ToolDia = 0 / 0 end) pcall(function() t.ToolType = 42 end)
+  local bad = Tool('x', 42) bad.ToolDia = 0
+  local p = ToolpathPosData() p.SafeZGap = 3 p:SetHomePosition(0, 0, 10) p:EnsureHomeZIsSafe()
+  pcall(p.SetHomePosition, p, 0 / 0, 0, 0)
+  local o = ExternalToolpathOptions() o.StartDepth = 1 o.CreatePreview = true
+  local g = ContourGroup(true) g:AddTail(CreateCircle(50, 50, 20, 0.01, 0))
+  local loose = ExternalToolpath('Suelto', t, p, o, g)
+  local e = ExternalToolpath('E', t, p, o, g)
+  local m = ToolpathManager()
+  local added = m:AddExternalToolpath(e) and not m:AddExternalToolpath(e)
+  local chosen = ToolDatabase():SelectTool()
+  local f = ExternalToolpath('F', chosen, p, o, g) m:AddExternalToolpath(f)
+  loose = nil collectgarbage()
+  return added and not bad:CreateTool() and ExternalToolpath('E', t, p, o, ContourGroup(true)):Error()
+end
+)lua"},
     {"binary-chunk",
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
@@ -279,17 +423,38 @@ function Main(source) return true end
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     CountingSink sink;
+    ScriptDocumentDouble documents;
+    mcToolData vbit;
+    vbit.ToolInMM = true;
+    vbit.ToolDia = 6.0;
+    documents.chosenTool = std::make_unique<mcVBitTool>(60.0, vbit);
+    FormAnswers forms;
+    ScriptRunScope scope;
     DeadlineProgress bar;
     luaRunLimits limits;
     limits.memoryBudget = kMemoryBudget;
     limits.largestBlock = kLargestBlock;
     limits.instructionLimit = kInstructionLimit;
     limits.pumpMilliseconds = 10;
-    KorvaneScriptInterface api;
-    luaScriptEngine engine(limits, &bar);
-    engine.BindInterface(&api);
-    engine.RunScriptText(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    engine.Close();
+    scope.Begin();
+    bool cancelled = false;
+    {
+        KorvaneScriptInterface api;
+        luaScriptEngine engine(limits, &bar);
+        engine.BindInterface(&api);
+        engine.RunScriptText(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        cancelled = engine.WasCancelled();
+        engine.Close();
+    }
+    if (cancelled) {
+        scope.EndCancelled();
+    } else {
+        scope.EndKept();
+        if (KorvaneCadDoc* document = documents.Document()) {
+            document->OnEditUndo();
+            document->OnEditRedo();
+        }
+    }
     return 0;
 }
 

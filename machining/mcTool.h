@@ -114,6 +114,8 @@ public:
     mcToolType GetType() const { return static_cast<mcToolType>(type_); }
     std::int32_t GetTypeCode() const { return type_; }
     const GUID& GetId() const { return guid_; }
+    // A tool described elsewhere (a script's tool record) takes its id.
+    void SetId(const GUID& id) { guid_ = id; }
     const mcToolData& GetData() const { return data_; }
     // For the forms that edit the values; lengths stay in the tool's units.
     mcToolData& Data() { return data_; }

@@ -11,16 +11,25 @@ luaBinderRegistration::luaBinderRegistration(const QString& name, luaBinderFunct
 
 namespace {
 
-// The units in their fixed order. The document-model units of later
-// subsystems (layers, drawing objects, tools and toolpaths, selection, the
-// document, HTML dialogs) take their places in this order when they exist.
+// The units in their fixed order.
 struct BinderList {
     const luaBinderRegistration* head = nullptr;
+    luaBinderRegistration cadLayer{QStringLiteral("luaCadLayer"), &BindCadLayer, head};
+    luaBinderRegistration cadLayerManager{QStringLiteral("luaCadLayerManager"), &BindCadLayerManager, head};
+    luaBinderRegistration cadObject{QStringLiteral("luaCadObject"), &BindCadObject, head};
     luaBinderRegistration contour{QStringLiteral("luaContour"), &BindContour, head};
     luaBinderRegistration contourGroup{QStringLiteral("luaContourGroup"), &BindContourGroup, head};
+    luaBinderRegistration externalToolpath{QStringLiteral("luaExternalToolpath"), &BindExternalToolpath, head};
     luaBinderRegistration geometry{QStringLiteral("luaGeometry"), &BindGeometry, head};
+    luaBinderRegistration htmlDialog{QStringLiteral("luaHTML_Dialog"), &BindHTML_Dialog, head};
     luaBinderRegistration parameterList{QStringLiteral("luaParameterList"), &BindParameterList, head};
     luaBinderRegistration span{QStringLiteral("luaSpan"), &BindSpan, head};
+    luaBinderRegistration tool{QStringLiteral("luaTool"), &BindTool, head};
+    luaBinderRegistration toolDatabase{QStringLiteral("luaToolDatabase"), &BindToolDatabase, head};
+    luaBinderRegistration toolpathManager{QStringLiteral("luaToolpathManager"), &BindToolpathManager, head};
+    luaBinderRegistration toolpathPosData{QStringLiteral("luaToolpathPosData"), &BindToolpathPosData, head};
+    luaBinderRegistration vectorSelection{QStringLiteral("luaVectorSelection"), &BindVectorSelection, head};
+    luaBinderRegistration document{QStringLiteral("luaKorvaneCadDoc"), &BindKorvaneCadDoc, head};
 };
 
 } // namespace

@@ -11,9 +11,11 @@
 
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>
+#include <luabind/detail/object_rep.hpp>
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -327,6 +329,64 @@ void GuardNewIndex(lua_State* L, int metatableRef)
     lua_pop(L, 1);
 }
 
+// Whether the value at the index is a bound object that holds its object
+// (a constructor that failed leaves an empty one).
+bool IsLiveInstance(luabind::detail::object_rep& rep)
+{
+    if (rep.crep() == nullptr)
+        return false;
+    const luabind::detail::class_rep& cls = *rep.crep();
+    return rep.get_instance(cls.classes().get(cls.type())).first != nullptr;
+}
+
+// The operators of bound objects. The binding looks the operator up on each
+// operand that is one of its objects and ends the process when none defines
+// it while the first operand is not one of its objects (nil < object,
+// 2 * point, "x" .. object). The operator runs only when a live operand
+// defines it; otherwise, and for an empty object, it is the script's error.
+int GuardedOperator(lua_State* L)
+{
+    const char* name = lua_tostring(L, lua_upvalueindex(2));
+    const int operands = std::min(lua_gettop(L), 2);
+    bool defined = false;
+    for (int i = 1; i <= operands; ++i) {
+        luabind::detail::object_rep* rep = luabind::detail::get_instance(L, i);
+        if (rep == nullptr)
+            continue;
+        if (!IsLiveInstance(*rep))
+            return luaL_error(L, "No such operator defined");
+        if (!defined) {
+            lua_getfield(L, i, name);
+            defined = !lua_isnil(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    if (!defined)
+        return luaL_error(L, "No such operator defined");
+    return CallOriginal(L);
+}
+
+constexpr const char* kOperators[] = {"__add", "__sub", "__mul", "__div", "__mod", "__pow",
+                                      "__unm", "__concat", "__len", "__lt",  "__le"};
+
+void GuardOperators(lua_State* L, int metatableRef)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, metatableRef);
+    if (lua_istable(L, -1)) {
+        for (const char* name : kOperators) {
+            lua_getfield(L, -1, name);
+            if (lua_isnil(L, -1)) {
+                lua_pop(L, 1);
+                continue;
+            }
+            lua_pushstring(L, name);
+            lua_pushcclosure(L, &GuardedOperator, 2);
+            lua_setfield(L, -2, name);
+        }
+    }
+    lua_pop(L, 1);
+}
+
 void OpenLibrary(lua_State* L, const char* name, lua_CFunction open)
 {
     luaL_requiref(L, name, open, 1);
@@ -427,8 +487,10 @@ void GuardBinding(lua_State* L)
     if (!registry)
         return;
     GuardNewIndex(L, registry->cpp_class());
-    for (const auto& [type, cls] : registry->get_classes())
+    for (const auto& [type, cls] : registry->get_classes()) {
         GuardNewIndex(L, cls->metatable_ref());
+        GuardOperators(L, cls->metatable_ref());
+    }
 }
 
 void OpenFileAccess(lua_State* L, const QByteArray& scriptFolder, const QByteArray& scriptsFolder)

@@ -43,6 +43,8 @@ PACKAGES=(
   libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri libgif-dev qt6-image-formats-plugins
   # a comma-decimal locale for the number-format tests
   locales
+  # the HTML form dialogs of scripts: a web view with a channel to the page
+  qt6-webengine-dev qt6-webchannel-dev
 )
 
 missing=()

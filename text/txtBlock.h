@@ -23,7 +23,8 @@
 // txtBlock.cpp: construction, lines, stored form. txtBlockLayout.cpp: the
 // placing rule and the layout operations. txtBlockFit.cpp: box fitting and
 // laying onto a vector. txtBlockObject.cpp: the drawing-object operations.
-// txtBlockKerning.cpp: kerning clicks.
+// txtBlockKerning.cpp: kerning clicks. txtBlockVariables.cpp: the scan
+// for variables.
 // Stored form, version 4: the vcCadObject record, int32 version, int32 line
 // count, the lines as objects, fittedVectorId (16 bytes), int32
 // fittedVectorModification, the base curve as an object, int32
@@ -46,6 +47,7 @@ class txtChar;
 class txtConstraints;
 class txtFont;
 class txtLine;
+class txtVariableList;
 class txtWord;
 class vcCadObjectList;
 class vdContourGroupList;
@@ -103,6 +105,10 @@ public:
     double GetMaxLineWidth() const;
     // One new block per line holding a word; null when there is none.
     std::unique_ptr<vcCadObjectList> SplitIntoLines();
+    // Appends one new variable per !!name!! marker, in reading order (the
+    // name trimmed, spaces inside it kept; a marker never spans two lines);
+    // false for a null list or a block without characters.
+    bool FindVariables(txtVariableList* list) const;
 
     // ---- Fields ------------------------------------------------------------
     const txtBaseCurve* GetBaseCurve() const { return baseCurve_.get(); }

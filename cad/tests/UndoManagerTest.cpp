@@ -95,6 +95,29 @@ TEST(UndoManager, NothingIsDroppedWhileABatchIsOpen)
     EXPECT_TRUE(manager.GetUndoStates().front()->IsKindOf(RUNTIME_CLASS(umCompositeUndoRedoState)));
 }
 
+TEST(UndoManager, StatesPushedWhileNotRecordingReachNoHistory)
+{
+    std::vector<std::string> log;
+    umUndoManager manager;
+    for (int i = 0; i < 6; ++i)
+        manager.Push(State("old" + std::to_string(i), 500000, &log));
+    manager.Undo(nullptr);
+    manager.SetRecording(false);
+    // Large enough to prune, a batch that would open: all dropped, the
+    // redo list kept.
+    EXPECT_TRUE(manager.Push(State("big", 9 * kMillion)));
+    EXPECT_TRUE(manager.Push(Begin(3)));
+    EXPECT_TRUE(manager.Push(State("in")));
+    EXPECT_EQ(manager.GetUndoCount(), 5);
+    EXPECT_EQ(manager.GetRedoCount(), 1);
+    EXPECT_EQ(manager.GetBatchDepth(), 0);
+    manager.SetRecording(true);
+    EXPECT_TRUE(manager.IsRecording());
+    manager.Push(State("after"));
+    EXPECT_EQ(manager.GetUndoCount(), 6);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
+}
+
 TEST(UndoManager, NestedBatchesMakeOneStep)
 {
     std::vector<std::string> log;

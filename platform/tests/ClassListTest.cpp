@@ -65,8 +65,7 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 const std::map<std::string, int>& NotYetRegistered()
 {
     static const std::map<std::string, int> names = {
-        {"txtVariable", 32},            {"txtVariableList", 32},      {"vcCadToolpathOutline", 26},
-        {"plTextData", 32},             {"plTextLine", 32},
+        {"vcCadToolpathOutline", 26},
     };
     return names;
 }

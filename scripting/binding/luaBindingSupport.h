@@ -43,6 +43,35 @@ void luaConstructValue(const luabind::argument& self, const T& value)
     rep->set_instance(new (storage) Holder(std::move(object), luabind::detail::registered_class<T>::id, naked));
 }
 
+// The same for a value class that cannot be copied (a tool description).
+template <class T>
+void luaConstructValue(const luabind::argument& self, std::unique_ptr<T> object)
+{
+    using Holder = luabind::detail::pointer_holder<std::unique_ptr<T>, T>;
+    luabind::detail::object_rep* rep = luabind::touserdata<luabind::detail::object_rep>(self);
+    void* naked = object.get();
+    void* storage = rep->allocate(sizeof(Holder));
+    rep->set_instance(new (storage) Holder(std::move(object), luabind::detail::registered_class<T>::id, naked));
+}
+
+// ---- Casts -----------------------------------------------------------------------------
+
+// The casts of the API (CastSpanToArcSpan, CastCadObjectToCadContour...): the
+// very value given when its object is of the kind, else nil; no copy, no
+// change of owner.
+template <class Base, class Kind>
+luabind::object luaSameValueIfKind(const luabind::argument& value)
+{
+    const Base* object = luabind::object_cast<const Base*>(value);
+    if (!object || !dynamic_cast<const Kind*>(object))
+        return luabind::object();
+    lua_State* L = value.interpreter();
+    value.push(L);
+    luabind::object same(luabind::from_stack(L, -1));
+    lua_pop(L, 1);
+    return same;
+}
+
 // ---- Ownership -------------------------------------------------------------
 
 // Takes an object away from the script for a receiver that adopts it. Only

@@ -10,10 +10,7 @@
 // ties them to the group's script value.
 
 #include "geometry/vdContourGroup.h"
-#include "scripting/binding/luaCellRef.h"
-
-#include <cstdint>
-#include <unordered_map>
+#include "scripting/binding/luaBorrowedCells.h"
 
 class luaBorrowingGroup : public vdContourGroup {
 public:
@@ -28,6 +25,5 @@ public:
     void DropDeadContours();
 
 private:
-    std::unordered_map<const vdContour*, luaCellRef> cells_;
-    std::uint64_t deathsSeen_ = 0;
+    luaBorrowedCells<vdContour> cells_;
 };

@@ -17,6 +17,7 @@
 #include "scripting/binding/luaBindingSupport.h"
 #include "scripting/binding/luaBorrowingGroup.h"
 #include "scripting/binding/luaContourChecks.h"
+#include "scripting/binding/luaKeepAlive.h"
 #include "scripting/binding/luaPosition.h"
 
 namespace {
@@ -29,93 +30,8 @@ using ContourStep = luaTwoResults<ContourRef, std::unique_ptr<luaPosition>>;
 constexpr int kSelf = 1;
 constexpr int kFirstArgument = 2;
 
-// ---- Keeping borrowed script values alive -------------------------------------------
-//
-// registry[&kKeepTag] is a table with weak keys: group value -> { [contour
-// address] = contour value }. While a group value lives, the contour values
-// it borrows live too; the address keys let a removal find its value.
-
-char kKeepTag;
-
-// Pushes the group's table of kept values, made when `create` is set; false
-// (nothing pushed) when there is none.
-bool PushKeepTable(lua_State* L, int group, bool create)
-{
-    group = lua_absindex(L, group);
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kKeepTag);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        if (!create)
-            return false;
-        lua_newtable(L);
-        lua_createtable(L, 0, 1);
-        lua_pushliteral(L, "k");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushvalue(L, -1);
-        lua_rawsetp(L, LUA_REGISTRYINDEX, &kKeepTag);
-    }
-    lua_pushvalue(L, group);
-    lua_rawget(L, -2);
-    if (lua_isnil(L, -1)) {
-        lua_pop(L, 1);
-        if (!create) {
-            lua_pop(L, 1);
-            return false;
-        }
-        lua_newtable(L);
-        lua_pushvalue(L, group);
-        lua_pushvalue(L, -2);
-        lua_rawset(L, -4);
-    }
-    lua_remove(L, -2);
-    return true;
-}
-
-void Keep(lua_State* L, int group, const vdContour* contour, int value)
-{
-    value = lua_absindex(L, value);
-    PushKeepTable(L, group, true);
-    lua_pushvalue(L, value);
-    lua_rawsetp(L, -2, contour);
-    lua_pop(L, 1);
-}
-
-void Forget(lua_State* L, int group, const vdContour* contour)
-{
-    if (!PushKeepTable(L, group, false))
-        return;
-    lua_pushnil(L);
-    lua_rawsetp(L, -2, contour);
-    lua_pop(L, 1);
-}
-
-// The kept value of the contour, or nil.
-luabind::object TakeKept(lua_State* L, int group, const vdContour* contour)
-{
-    if (!PushKeepTable(L, group, false))
-        return luabind::object();
-    lua_rawgetp(L, -1, contour);
-    luabind::object value(luabind::from_stack(L, -1));
-    lua_pop(L, 2);
-    Forget(L, group, contour);
-    return value;
-}
-
-void MoveKept(lua_State* L, int from, int to)
-{
-    to = lua_absindex(L, to);
-    if (!PushKeepTable(L, from, false))
-        return;
-    PushKeepTable(L, to, true);
-    lua_pushnil(L);
-    while (lua_next(L, -3)) {
-        lua_pushvalue(L, -2);
-        lua_insert(L, -2);
-        lua_rawset(L, -4);
-    }
-    lua_pop(L, 2);
-}
+// While a borrowing group's value lives, the contour values it borrows live
+// too (luaKeepAlive.h).
 
 luaBorrowingGroup* Borrowing(vdContourGroup& g) { return dynamic_cast<luaBorrowingGroup*>(&g); }
 
@@ -218,7 +134,7 @@ bool Add(lua_State* L, vdContourGroup& g, ContourRef& contour, bool atHead)
     luaListChanged(g);
     if (luaBorrowingGroup* borrowing = Borrowing(g)) {
         if (!c->IsEmpty())
-            Keep(L, kSelf, c, kFirstArgument);
+            luaKeep(L, kSelf, c, kFirstArgument);
         return borrowing->Borrow(*c, atHead);
     }
     std::unique_ptr<vdContour> taken = luaTakeFromScript(contour);
@@ -242,7 +158,7 @@ bool AppendGroup(lua_State* L, vdContourGroup& g, GroupRef& other)
     luaListChanged(g);
     if (borrowing) {
         borrowing->TakeOver(*borrowed);
-        MoveKept(L, kFirstArgument, kSelf);
+        luaMoveKept(L, kFirstArgument, kSelf);
         return true;
     }
     return g.AppendGroup(std::move(taken));
@@ -258,7 +174,7 @@ luabind::object Removed(lua_State* L, vdContourGroup& g, vdContour* contour, std
         lua_pop(L, 1);
         return value;
     }
-    return contour ? TakeKept(L, kSelf, contour) : luabind::object();
+    return contour ? luaTakeKept(L, kSelf, contour) : luabind::object();
 }
 
 luabind::object RemoveHead(lua_State* L, vdContourGroup& g)
@@ -284,7 +200,7 @@ void RemoveAt(lua_State* L, vdContourGroup& g, const luaPosition& position)
     luaListChanged(g);
     std::unique_ptr<vdContour> owned = g.RemoveAt(at);
     if (!owned)
-        Forget(L, kSelf, contour);
+        luaForget(L, kSelf, contour);
 }
 
 // ---- The list walk -------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "scripting/binding/luaPosition.h"
 
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadObject.h"
 #include "scripting/binding/luaBind.h"
 
 namespace {
@@ -44,6 +46,17 @@ Position luaPosition::In(const CObject& owner) const
     return *at;
 }
 
+std::unique_ptr<luaPosition> luaPosition::InObjects(vcCadObjectList& list, vcCadObjectList::Position at)
+{
+    return at == list.end() ? nullptr : At(list, **at, at);
+}
+
+std::unique_ptr<luaPosition> luaPosition::InLayers(vcCadLayerManager& manager,
+                                                   vcCadLayerManager::Layers::const_iterator at)
+{
+    return at == manager.GetLayers().end() ? nullptr : At(manager, **at, at);
+}
+
 vdContour::Position luaPosition::SpanIn(const vdContour& contour) const
 {
     return In<vdContour::Position>(contour);
@@ -52,4 +65,14 @@ vdContour::Position luaPosition::SpanIn(const vdContour& contour) const
 vdContourGroup::Position luaPosition::ContourIn(const vdContourGroup& group) const
 {
     return In<vdContourGroup::Position>(group);
+}
+
+vcCadObjectList::Position luaPosition::ObjectIn(const vcCadObjectList& list) const
+{
+    return In<vcCadObjectList::Position>(list);
+}
+
+vcCadLayerManager::Layers::const_iterator luaPosition::LayerIn(const vcCadLayerManager& manager) const
+{
+    return In<vcCadLayerManager::Layers::const_iterator>(manager);
 }

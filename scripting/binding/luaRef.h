@@ -114,6 +114,9 @@ T* get_pointer(const luaRef<T>& ref)
 // anyone looks into it (luaBorrowingGroup.h).
 class vdContourGroup;
 DZ_EXPORT vdContourGroup* get_pointer(const luaRef<vdContourGroup>& ref);
+// So does a borrowing object list with its objects (luaBorrowingObjectList.h).
+class vcCadObjectList;
+DZ_EXPORT vcCadObjectList* get_pointer(const luaRef<vcCadObjectList>& ref);
 
 // A reference the script does not own.
 template <class T>

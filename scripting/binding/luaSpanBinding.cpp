@@ -191,19 +191,10 @@ void ApplyZParameters(vdTabLineSpan& tab, bool absolute) { tab.ApplyZParameters(
 
 // ---- Free functions ----------------------------------------------------------------
 
-// The cast gives the very value it was given when the span is of the kind:
-// no copy, no change of owner.
 template <class Kind>
 luabind::object CastSpan(const luabind::argument& value)
 {
-    const vdSpan* span = luabind::object_cast<const vdSpan*>(value);
-    if (!span || !dynamic_cast<const Kind*>(span))
-        return luabind::object();
-    lua_State* L = value.interpreter();
-    value.push(L);
-    luabind::object same(luabind::from_stack(L, -1));
-    lua_pop(L, 1);
-    return same;
+    return luaSameValueIfKind<vdSpan, Kind>(value);
 }
 
 double BulgeFromRadiusAndCentre(const gePoint3& start, const gePoint3& end, double radius, const gePoint2& centre)

@@ -5,16 +5,21 @@
 #include "scripting/tests/BindingTestTable.h"
 #include "util/MessageBoxes.h"
 
+#include <QStringList>
+
 namespace {
 
 TEST(BindingRegistry, TheBindersRunInTheReverseOfTheUnitOrder)
 {
-    std::vector<QString> names;
+    QStringList names;
     for (const luaBinderRegistration* node = BinderListHead(); node; node = node->Next())
         names.push_back(node->Name());
-    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("luaSpan"), QStringLiteral("luaParameterList"),
-                                           QStringLiteral("luaGeometry"), QStringLiteral("luaContourGroup"),
-                                           QStringLiteral("luaContour")}));
+    // Sixteen units: with the three base classes, 41 script classes.
+    EXPECT_EQ(names.join(u' '),
+              QStringLiteral("luaKorvaneCadDoc luaVectorSelection luaToolpathPosData luaToolpathManager "
+                             "luaToolDatabase luaTool luaSpan luaParameterList luaHTML_Dialog luaGeometry "
+                             "luaExternalToolpath luaContourGroup luaContour luaCadObject luaCadLayerManager "
+                             "luaCadLayer"));
     EXPECT_FALSE(BindAll(nullptr));
 }
 

@@ -121,3 +121,30 @@ TEST(ScriptSandbox, FileScriptsGetFilesButNoProcessesAndRequireOnlyTheirFolders)
 }
 
 } // namespace
+
+namespace {
+
+// The binding ended the process when an operator reached its objects with a
+// first operand that is none of them and no operand defining it
+// (nil < contour, 2 * point, "x" .. contour): now each is the script's
+// error.
+TEST(ScriptSandbox, OperatorsTheObjectsDoNotDefineAreErrorsNotTheEndOfTheProgram)
+{
+    ScriptState state;
+    const Case cases[] = {
+        {"return nil < Contour(0.01)", "error: No such operator defined"},
+        {"return Contour(0.01) > nil", "error: No such operator defined"},
+        {"return 1 <= CadDocument()", "error: No such operator defined"},
+        {"return 2 * Point2D(1, 2)", "error: No such operator defined"},
+        {"return 'x' .. Contour(0.01)", "error: No such operator defined"},
+        {"return {} < Tool()", "error: No such operator defined"},
+        {"return #ContourGroup(true)", "error: No such operator defined"},
+        {"return Contour(0.01) < Contour(0.01)", "error: No such operator defined"},
+        // Operators the values define still work, from either side.
+        {"local v = 2 * Vector2D(1, 2) - -Vector2D(1, 1) return v.x, v.y", "3, 5"},
+        {"local p = Point2D(1, 2) + Vector2D(1, 1) return p.x, p.y", "2, 3"},
+    };
+    ExpectResults(state, std::begin(cases), std::end(cases));
+}
+
+} // namespace

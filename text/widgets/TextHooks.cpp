@@ -4,10 +4,13 @@
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "machining/mcTextCharacterGroups.h"
 #include "text/txtKorvaneFontList.h"
 #include "text/txtTextCharacterSource.h"
+#include "text/widgets/uiPlateProductionDialog.h"
 #include "text/widgets/uiTextAutoLayoutForm.h"
+#include "text/widgets/uiWrapTextDialog.h"
 
 #include <QApplication>
 
@@ -36,6 +39,36 @@ void TextHooks::RegisterCommands(CommandRouter& router)
     for (int command : {uiTextAutoLayoutForm::kPlainTextCommand, uiTextAutoLayoutForm::kAutoLayoutCommand})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { OpenTextForm(id); }));
+    const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
+    registrations_.push_back(router.Add(
+        CommandRouter::Layer::Application, uiWrapTextDialog::kCommand, [this](int) { OpenWrapTextForm(); }, enabled));
+    registrations_.push_back(router.Add(
+        CommandRouter::Layer::Application, uiPlateProductionDialog::kCommand,
+        [this](int) { OpenPlateProduction(); }, enabled));
+}
+
+bool TextHooks::OpenWrapTextForm()
+{
+    MainFrame* frame = app_.GetMainFrame();
+    KorvaneAppToolbox* toolbox = frame ? frame->DrawingToolbox() : nullptr;
+    if (!Project() || !toolbox) {
+        if (beep_)
+            beep_();
+        return false;
+    }
+    return ShowDrawingForm(std::make_unique<uiWrapTextDialog>(), uiWrapTextDialog::kTemplateId,
+                           uiWrapTextDialog::kCaption, uiWrapTextDialog::kImageId) != nullptr;
+}
+
+QDialog* TextHooks::OpenPlateProduction()
+{
+    KorvaneCadDoc* document = Project();
+    if (!document) {
+        if (beep_)
+            beep_();
+        return nullptr;
+    }
+    return OpenPlateProductionDialog(*document, app_.GetMainFrame());
 }
 
 KorvaneCadDoc* TextHooks::Project()

@@ -1,7 +1,8 @@
 #pragma once
 // The text engine's part of the program: the own fonts are listed in their
 // start-up step, the text form opens on its commands (32831 plain text,
-// 33055 text in a box) in the drawing tool box, the text tools reach the
+// 33055 text in a box) in the drawing tool box as the text on a curve does
+// (33134), plate production opens its dialog (33130), the text tools reach the
 // hosted form, and V-bit carving reaches the selected text, through the
 // services the hooks register while they live.
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 class KorvaneApp;
+class QDialog;
 class mcTextCharacterSource;
 class txtTextCharacterSource;
 class uiTextAutoLayoutForm;
@@ -37,6 +39,12 @@ public:
     // Opens the text form for the command in the drawing tool box; beeps
     // without a project. False when nothing was shown.
     bool OpenTextForm(int command);
+    // "Texto sobre una curva" (33134) in the drawing tool box; beeps
+    // without a project.
+    bool OpenWrapTextForm();
+    // "Producción de placas" (33130) over the main window; beeps without a
+    // project. The dialog, or null when none was opened.
+    QDialog* OpenPlateProduction();
     // The form hosted in the drawing tool box, or null.
     uiTextAutoLayoutForm* HostedForm() const;
     // Tests replace the beep.

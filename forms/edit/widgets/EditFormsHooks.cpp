@@ -15,6 +15,7 @@
 #include "forms/edit/widgets/StarForm.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiPasteAlongVectors.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -66,7 +67,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kPasteAlongVectors})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -130,6 +131,10 @@ bool RunEditFormCommand(int command)
     case EditFormsHooks::kDrawStar:
         ShowDrawingForm(std::make_unique<StarForm>(), StarForm::kTemplateId, StarForm::kTitleString,
                         StarForm::kImageId);
+        return true;
+    case EditFormsHooks::kPasteAlongVectors:
+        ShowDrawingForm(std::make_unique<uiPasteAlongVectors>(), uiPasteAlongVectors::kTemplateId,
+                        uiPasteAlongVectors::kTitleString, uiPasteAlongVectors::kImageId);
         return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));

@@ -27,6 +27,7 @@ public:
     static constexpr int kDrawPolygon = 32828;
     static constexpr int kDrawStar = 33155;
     static constexpr int kImportBitmap = 33125;
+    static constexpr int kPasteAlongVectors = 33144;
 
     explicit EditFormsHooks(KorvaneApp& app);
     ~EditFormsHooks() override;

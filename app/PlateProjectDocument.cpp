@@ -1,0 +1,33 @@
+#include "app/PlateProjectDocument.h"
+
+#include "app/KorvaneCadDoc.h"
+
+vcDrawingDocument& PlateProjectDocument::Drawing()
+{
+    return document_;
+}
+
+umUndoManager& PlateProjectDocument::UndoManager()
+{
+    return document_.GetUndoManager();
+}
+
+utParameterList& PlateProjectDocument::Parameters()
+{
+    return document_.Parameters();
+}
+
+geBox2 PlateProjectDocument::MaterialRect() const
+{
+    return document_.GetMaterialRect();
+}
+
+void PlateProjectDocument::Undo()
+{
+    document_.OnEditUndo();
+}
+
+void PlateProjectDocument::RedrawView()
+{
+    document_.RedrawView();
+}

@@ -1,0 +1,215 @@
+// Scripts' HTML forms in the real web view dialog, under an X server: the
+// shipped Círculos form filled from its script, changed by JavaScript and
+// by keys typed into the view, and confirmed with its own OK button; Cancel,
+// a number field holding no number, and the window's close box.
+
+#include "app/MemoryProjectStorage.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadMarker.h"
+#include "scripting/luaScriptEngine.h"
+#include "scripting/luaScriptRunner.h"
+#include "scripting/tests/ScriptDocumentDouble.h"
+#include "scripting/widgets/luaHTML_DialogService.h"
+#include "scripting/widgets/luaHTML_DialogWindow.h"
+#include "util/MessageBoxes.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMilliseconds = 20000;
+
+luaHTML_DialogWindow* ShownDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<luaHTML_DialogWindow*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Runs JavaScript in the page (the page's own world unless told) and
+// waits for its result.
+QVariant Js(luaHTML_DialogWindow& dialog, const QString& code, quint32 world = QWebEngineScript::MainWorld)
+{
+    struct Answer {
+        bool done = false;
+        QVariant value;
+    };
+    auto answer = std::make_shared<Answer>();
+    dialog.View()->page()->runJavaScript(code, world, [answer](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([answer] { return answer->done; }, kWaitMilliseconds)) << code.toStdString();
+    return answer->value;
+}
+
+// Once the dialog shows, its page is filled and its channel is up, `act`
+// plays the user; it returns after the dialog closed.
+void WhenTheDialogShows(std::function<void(luaHTML_DialogWindow&)> act)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        luaHTML_DialogWindow* dialog = ShownDialog();
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->IsFilled(); }, kWaitMilliseconds));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [dialog] { return Js(*dialog, QStringLiteral("window.dzReady === true"), QWebEngineScript::ApplicationWorld).toBool(); },
+            kWaitMilliseconds));
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start(20);
+}
+
+void Click(luaHTML_DialogWindow& dialog, const char* button)
+{
+    Js(dialog, QStringLiteral("document.getElementById('%1').click(); true").arg(QLatin1String(button)));
+}
+
+struct HTMLDialog : ::testing::Test {
+    HTMLDialog() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    ~HTMLDialog() override { QLocale::setDefault(QLocale::c()); }
+
+    ScriptDocumentDouble documents;
+    luaHTML_DialogService dialogs;
+    utRecordingMessageSink sink;
+};
+
+TEST_F(HTMLDialog, CirculosFillsItsPageAndDrawsWhatTheUserLeftThere)
+{
+    QVariantList shown;
+    WhenTheDialogShows([&shown](luaHTML_DialogWindow& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialogo"));
+        EXPECT_EQ(dialog.size(), QSize(440, 400));
+        shown = Js(dialog, QStringLiteral("[document.getElementById('titulo').textContent, "
+                                          "document.getElementById('capa').value, document.getElementById('cantidad').value, "
+                                          "document.getElementById('radio').value, document.getElementById('marcas').checked, "
+                                          "document.getElementsByName('disposicion')[0].checked]"))
+                    .toList();
+        Js(dialog, QStringLiteral("document.getElementById('capa').value = 'Aros'; "
+                                  "document.getElementById('radio').value = '7,5'; "
+                                  "document.getElementById('marcas').checked = true; "
+                                  "document.getElementsByName('disposicion')[2].checked = true; "
+                                  "var c = document.getElementById('cantidad'); c.focus(); c.select(); true"));
+        dialog.activateWindow();
+        dialog.View()->setFocus();
+        QTest::qWait(200);
+        QTest::keyClicks(dialog.View()->focusProxy(), QStringLiteral("3"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&dialog] { return Js(dialog, QStringLiteral("document.getElementById('cantidad').value")).toString() == QStringLiteral("3"); },
+            kWaitMilliseconds));
+        Click(dialog, "ButtonOK");
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMilliseconds));
+    });
+    EXPECT_EQ(luaScriptRunner::RunFile(QStringLiteral(DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/Circulos.lua")),
+              luaScriptEngine::kSucceeded);
+    EXPECT_EQ(shown, (QVariantList{QStringLiteral("Círculos en el centro del trabajo"), QStringLiteral("Círculos"),
+                                   QStringLiteral("5"), QStringLiteral("10"), false, true}));
+    vcCadLayer* layer = documents.Doc().GetLayerManager().FindLayerWithName(QStringLiteral("Aros"));
+    ASSERT_NE(layer, nullptr);
+    // Three concentric circles of 7.5, 15 and 22.5 and their centre marks.
+    ASSERT_EQ(layer->Count(), 6);
+    EXPECT_DOUBLE_EQ(layer->Objects().GetHead()->GetBoundingBox().XLength(), 15.0);
+    EXPECT_NE(dynamic_cast<vcCadMarker*>(layer->GetLastObject()), nullptr);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+// The values the script reads back, reported in one box.
+const QByteArray kReport = R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local d = HTML_Dialog(PAGE, 0, 0)
+  d:AddTextField('capa', 'Uno')
+  d:AddDoubleField('radio', 2.5)
+  d:AddIntegerField('cantidad', 4)
+  d:AddCheckBox('marcas', true)
+  d:AddRadioGroup('disposicion', 2)
+  local ok = d:ShowDialog()
+  MessageBox(string.format('%s %s %g %d %s %d', tostring(ok), d:GetTextField('capa'), d:GetDoubleField('radio'),
+    d:GetIntegerField('cantidad'), tostring(d:GetCheckBox('marcas')), d:GetRadioIndex('disposicion')))
+  return true
+end
+)lua";
+
+QByteArray Report()
+{
+    QByteArray text = kReport;
+    return text.replace("PAGE", "'" DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/Circulos.html'");
+}
+
+void ChangeEverything(luaHTML_DialogWindow& dialog)
+{
+    Js(dialog, QStringLiteral("document.getElementById('capa').value = 'Dos'; "
+                              "document.getElementById('radio').value = '9'; "
+                              "document.getElementById('cantidad').value = '8'; "
+                              "document.getElementById('marcas').checked = false; "
+                              "document.getElementsByName('disposicion')[0].checked = true; true"));
+}
+
+TEST_F(HTMLDialog, CancelKeepsTheInitialValues)
+{
+    WhenTheDialogShows([](luaHTML_DialogWindow& dialog) {
+        EXPECT_EQ(dialog.size(), QSize(luaHTML_Dialog::kDefaultWidth, luaHTML_Dialog::kDefaultHeight));
+        ChangeEverything(dialog);
+        Click(dialog, "ButtonCancel");
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMilliseconds));
+    });
+    luaScriptRunner::RunClipboardText(Report());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("false Uno 2.5 4 true 2"));
+}
+
+TEST_F(HTMLDialog, ANumberFieldWithoutANumberKeepsTheDialogOpen)
+{
+    WhenTheDialogShows([this](luaHTML_DialogWindow& dialog) {
+        ChangeEverything(dialog);
+        Js(dialog, QStringLiteral("document.getElementById('radio').value = '2,5 mm'; true"));
+        Click(dialog, "ButtonOK");
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !sink.Messages().empty(); }, kWaitMilliseconds));
+        EXPECT_TRUE(dialog.isVisible());
+        Js(dialog, QStringLiteral("document.getElementById('radio').value = ' 0.125 '; true"));
+        Click(dialog, "ButtonOK");
+        EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMilliseconds));
+    });
+    luaScriptRunner::RunClipboardText(Report());
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("El campo radio no contiene un número válido."));
+    EXPECT_EQ(sink.Messages()[1].text, QStringLiteral("true Dos 0.125 8 false 1"));
+}
+
+TEST_F(HTMLDialog, TheCloseBoxCancels)
+{
+    WhenTheDialogShows([](luaHTML_DialogWindow& dialog) {
+        ChangeEverything(dialog);
+        dialog.close();
+    });
+    luaScriptRunner::RunClipboardText(Report());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("false Uno 2.5 4 true 2"));
+}
+
+TEST(HTMLDialogPage, PathsAndAddresses)
+{
+    EXPECT_EQ(luaHTML_DialogWindow::PageUrl(QStringLiteral("C:\\Scripts\\forma.html")).scheme(), QStringLiteral("file"));
+    EXPECT_EQ(luaHTML_DialogWindow::PageUrl(QStringLiteral("/tmp\\a\\b.html")), QUrl::fromLocalFile(QStringLiteral("/tmp/a/b.html")));
+    EXPECT_EQ(luaHTML_DialogWindow::PageUrl(QStringLiteral("https://example.org/f.html")),
+              QUrl(QStringLiteral("https://example.org/f.html")));
+    EXPECT_TRUE(luaHTML_DialogWindow::PageUrl(QString()).isEmpty());
+}
+
+} // namespace

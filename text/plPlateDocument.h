@@ -1,0 +1,31 @@
+#pragma once
+// What plate production needs of the open project besides its drawing: the
+// undo history (the run is one batch, undone when the user cancels), the
+// document's undo command (a second run first takes the first one back),
+// the document's parameters (the dialog's state travels with the project),
+// the material's rectangle and the redraw of the 2D view. The project
+// document's adapter implements it (app/PlateProjectDocument); tests may
+// use the same adapter on a test document.
+
+#include "geometry/geBox2.h"
+#include "platform/Export.h"
+
+class umUndoManager;
+class utParameterList;
+class vcDrawingDocument;
+
+class DZ_EXPORT plPlateDocument {
+public:
+    virtual ~plPlateDocument() = default;
+
+    // Layers, selection and the recording of changes.
+    virtual vcDrawingDocument& Drawing() = 0;
+    virtual umUndoManager& UndoManager() = 0;
+    virtual utParameterList& Parameters() = 0;
+    // The material's XY rectangle; empty when no material is defined.
+    virtual geBox2 MaterialRect() const = 0;
+    // The document's undo command: one step, the selection kept where it
+    // can be, the views redrawn.
+    virtual void Undo() = 0;
+    virtual void RedrawView() = 0;
+};

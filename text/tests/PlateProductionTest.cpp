@@ -1,0 +1,600 @@
+// Plate production without its dialog, on a real project document: a
+// template of a 40 x 15 rectangle with a one-pass profile toolpath, a text
+// "!!Nombre!!" and a counter "!!Num!!" laid out from the committed data
+// file on sheets of 3 x 2 plates; the sheets, the copies' places and texts,
+// the toolpath copies and their G-code, one undo step, a second run, a
+// cancel at every step, and the state kept with the project.
+
+#include "app/KorvaneCadDoc.h"
+#include "app/PlateProjectDocument.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/umUndoManager.h"
+#include "cad/umToolpathStore.h"
+#include "cad/umUndoRedoState.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingDocument.h"
+#include "cad/vcSelectionList.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupSorter.h"
+#include "geometry/vdContourTree.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcLeadData.h"
+#include "machining/mcProfileToolpath.h"
+#include "machining/mcRampingData.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathServices.h"
+#include "machining/mcToolpathUndoStore.h"
+#include "machining/tests/ToolpathTestSupport.h"
+#include "output/mcConfigPostProcessor.h"
+#include "output/mcToolpathOutputDriver.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProgress.h"
+#include "text/plDataFileImport.h"
+#include "text/plPlateProduction.h"
+#include "text/plTextLine.h"
+#include "text/tests/support/PlateFixtures.h"
+#include "text/txtAutoLayout.h"
+#include "text/txtBlock.h"
+#include "text/txtLine.h"
+#include "text/txtVariable.h"
+#include "util/MessageBoxes.h"
+#include "util/utParameterList.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <clocale>
+
+namespace {
+
+constexpr double kTolerance = 0.001;
+
+QString SourceFile(const char* path)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/") + QLatin1String(path);
+}
+
+// Stands in for the profile form's recalculation of the toolpath manager
+// (the toolpath forms register the real one): a profile on the line of the
+// toolpath's vectors, oriented by their containment and ordered from the
+// home point, with the toolpath's tool, records and name, in the place of
+// the toolpath.
+class ProfileRecalculation : public mcToolpathForms {
+public:
+    explicit ProfileRecalculation(KorvaneCadDoc& document)
+        : document_(document), previous_(SetToolpathForms(this))
+    {
+    }
+    ~ProfileRecalculation() override { SetToolpathForms(previous_); }
+
+    static std::unique_ptr<mcToolpath> Calculate(KorvaneCadDoc& document, const QString& name, const mcTool& tool,
+                                                 const mcProfileToolpathData& data, const veEntityGroup& vectors)
+    {
+        std::unique_ptr<vdContourGroup> contours = document.CreateContourGroup(&vectors, nullptr, false);
+        if (!contours)
+            return nullptr;
+        const vdContourTree orient(*contours, true, true, kTolerance, nullptr);
+        vdContourGroupSorter sorter;
+        const mcToolpathPosData pos;
+        if (!sorter.OrderFromPoint(*contours, kTolerance, gePoint3(pos.HomeX, pos.HomeY, pos.HomeZ), nullptr))
+            return nullptr;
+        auto toolpath = std::make_unique<mcProfileToolpath>(name, tool.Clone(tool.InMM()), &pos, data,
+                                                            mcRampingData(), mcLeadData(), contours.get(),
+                                                            vectors.Clone(), true, kTolerance, nullptr, nullptr);
+        toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiProfileMachineForm"));
+        return toolpath;
+    }
+
+    bool Recalculate(const QString& key, mcToolpath& toolpath, const mcToolpathPosData&, vdProgress*) override
+    {
+        ++calls;
+        auto* profile = dynamic_cast<mcProfileToolpath*>(&toolpath);
+        if (!profile || !profile->GetEntityGroup() || failAt == calls)
+            return false;
+        std::unique_ptr<mcToolpath> made =
+            Calculate(document_, toolpath.GetName(), *toolpath.GetTool(), profile->GetData(),
+                      *toolpath.GetEntityGroup());
+        if (!made)
+            return false;
+        made->SetId(toolpath.GetId());
+        made->CopyParameters(toolpath);
+        return TheToolpathManager().AddOrReplaceToolpath(made, false);
+    }
+
+    int calls = 0;
+    int failAt = 0;
+
+private:
+    KorvaneCadDoc& document_;
+    mcToolpathForms* previous_;
+};
+
+struct PlateRunFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    PlateProject project;
+    KorvaneCadDoc& document = project.document;
+    PlateProjectDocument plates{document};
+    ProfileRecalculation recalculation{document};
+    vcCadLayer* userLayer = project.layer;
+    vcCadObject* rectangle = project.templateObjects.front();
+
+    // The template's profile toolpath, and the template selected.
+    void MakeTemplate()
+    {
+        veEntityGroup vectors(document);
+        vectors.AddGuid(rectangle->GetId());
+        mcProfileToolpathData data;
+        data.side = mcProfileToolpathData::kOnTheLine;
+        data.depths = {1.5};
+        std::unique_ptr<mcToolpath> toolpath =
+            ProfileRecalculation::Calculate(document, QStringLiteral("Perfil 1"), *EndMill6(), data, vectors);
+        ASSERT_TRUE(toolpath);
+        ASSERT_TRUE(TheToolpathManager().AddToolpath(toolpath));
+        SelectTemplate();
+    }
+    void SelectTemplate() { project.SelectTemplate(); }
+
+    // The dialog's state for the run: the committed data file, "Nombre"
+    // from its first column, "Num" a counter of three digits, 3 x 2 plates.
+    std::unique_ptr<plPlateProduction> Production(const char* file = "tests/data/plates/nombres.csv")
+    {
+        auto production = std::make_unique<plPlateProduction>(plates);
+        production->Open();
+        const plDataFileImport read = plDataFileImport::ReadFile(SourceFile(file));
+        EXPECT_EQ(read.status, plDataFileImport::Status::kRead);
+        production->data.Clear();
+        production->data.SetSeparator(plTextLine::kSemicolon, 124);
+        production->data.SetHeadings(true);
+        for (const QString& line : read.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            production->data.AddLine(line);
+        txtVariableList& variables = production->Variables();
+        EXPECT_EQ(variables.Count(), 2);
+        if (txtVariable* name = variables.FindByName(QStringLiteral("Nombre")))
+            name->SetColumn(0);
+        if (txtVariable* number = variables.FindByName(QStringLiteral("Num"))) {
+            number->SetKind(txtVariable::kCounter);
+            number->SetDigits(3);
+            number->SetCounter(1.0, 1.0);
+        }
+        production->autoCount = false;
+        production->platesX = 3;
+        production->platesY = 2;
+        production->layout.margins = {10, 10, 10, 10, 5, 5};
+        return production;
+    }
+
+    vcCadLayer* Layer(const QString& name) { return document.GetLayerManager().FindLayerWithName(name); }
+
+    // The vector data as the project file stores it.
+    QByteArray StoredDrawing()
+    {
+        CMemFile file;
+        {
+            CArchive ar(file, CArchive::store);
+            document.SerializeCadData(ar);
+        }
+        return file.Data();
+    }
+    QByteArray StoredToolpaths()
+    {
+        CMemFile file;
+        {
+            CArchive ar(file, CArchive::store);
+            TheToolpathManager().Serialize(ar);
+        }
+        return file.Data();
+    }
+
+    QStringList ToolpathNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < TheToolpathManager().GetCount(); ++i)
+            names << TheToolpathManager().GetToolpath(i)->GetName();
+        return names;
+    }
+};
+
+// The texts of a sheet's plates in layer order, each with its box.
+struct PlateText {
+    QString text;
+    geBox2 box;
+};
+std::vector<PlateText> TextsOn(const vcCadLayer& layer)
+{
+    std::vector<PlateText> texts;
+    for (vcCadObject* object : layer.Objects())
+        if (auto* block = dynamic_cast<txtBlock*>(object))
+            texts.push_back({block->GetLine(0)->GetText(), block->GetBoundingBox()});
+    return texts;
+}
+
+std::vector<geBox2> RectanglesOn(const vcCadLayer& layer)
+{
+    std::vector<geBox2> boxes;
+    for (vcCadObject* object : layer.Objects())
+        if (dynamic_cast<vcCadContour*>(object))
+            boxes.push_back(object->GetBoundingBox());
+    return boxes;
+}
+
+QByteArray GcodeOf(mcToolpath* toolpath)
+{
+    TempFolder folder;
+    mcConfigPostProcessor post(SourceFile("data/DravonPostP/GCode_mm.pp"));
+    EXPECT_FALSE(post.ReadingFailed());
+    const QString path = folder.file(QStringLiteral("out.nc"));
+    EXPECT_TRUE(OutputToolpaths(post, {toolpath}, path));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(SourceFile("tests/data/plates/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+TEST_F(PlateRunFixture, SevenRowsMakeTwoSheetsOfNamedAndNumberedPlatesWithTheirToolpaths)
+{
+    for (const char* file : {"tests/data/plates/nombres.csv", "tests/data/plates/nombres-1252.csv"}) {
+        SCOPED_TRACE(file);
+        MakeTemplate();
+        auto production = Production(file);
+        EXPECT_TRUE(production->createToolpaths) << "the template's toolpath was found";
+        ASSERT_EQ(production->Associations().size(), 1u);
+        ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+        EXPECT_TRUE(messages.Messages().empty());
+
+        vcCadLayer* first = Layer(QStringLiteral("Hoja 1"));
+        vcCadLayer* second = Layer(QStringLiteral("Hoja 2"));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(document.GetLayerManager().ActiveLayer(), first);
+        EXPECT_TRUE(first->IsVisible());
+        EXPECT_FALSE(second->IsVisible());
+        EXPECT_FALSE(userLayer->IsVisible());
+        const std::vector<geBox2> boxes = RectanglesOn(*first);
+        ASSERT_EQ(boxes.size(), 6u);
+        for (int p = 0; p < 6; ++p) {
+            const double x = 10 + (p % 3) * 45.0;
+            const double y = 10 + (p / 3) * 20.0;
+            EXPECT_NEAR(boxes[p].minX, x, 1e-9) << p;
+            EXPECT_NEAR(boxes[p].minY, y, 1e-9) << p;
+            EXPECT_NEAR(boxes[p].maxX, x + 40, 1e-9) << p;
+            EXPECT_NEAR(boxes[p].maxY, y + 15, 1e-9) << p;
+        }
+        const std::vector<geBox2> lastBoxes = RectanglesOn(*second);
+        ASSERT_EQ(lastBoxes.size(), 1u);
+        EXPECT_NEAR(lastBoxes[0].minX, 10, 1e-9);
+        const QStringList names{"Ana", "Luis", "Marta", "Jorge", "Elena", "Pablo", "Sofía"};
+        std::vector<PlateText> texts = TextsOn(*first);
+        const std::vector<PlateText> more = TextsOn(*second);
+        texts.insert(texts.end(), more.begin(), more.end());
+        ASSERT_EQ(texts.size(), 14u);
+        for (int p = 0; p < 7; ++p) {
+            EXPECT_EQ(texts[2 * p].text, names[p]);
+            EXPECT_EQ(texts[2 * p + 1].text, QStringLiteral("00%1").arg(p + 1));
+            // Each text stays centred where the template's stands on its plate.
+            const geBox2& plate = p < 6 ? boxes[p] : lastBoxes[0];
+            EXPECT_NEAR(texts[2 * p].box.Centre().x, plate.minX + 20, 0.01);
+            EXPECT_TRUE(plate.IsInside(texts[2 * p + 1].box)) << p;
+        }
+
+        ASSERT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
+        mcToolpathManager& manager = TheToolpathManager();
+        EXPECT_FALSE(manager.GetToolpath(0)->GetVisibleFlag());
+        EXPECT_TRUE(manager.GetToolpath(1)->GetVisibleFlag());
+        EXPECT_FALSE(manager.GetToolpath(2)->GetVisibleFlag());
+        EXPECT_EQ(manager.GetCurrentIndex(), 1);
+        EXPECT_EQ(manager.GetToolpath(1)->GetEntityGroup()->GetCount(), 6);
+        const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
+        std::setlocale(LC_ALL, "es_ES.UTF-8");
+        EXPECT_EQ(GcodeOf(manager.GetToolpath(1)).toStdString(), Fixture("sheet1_mm.nc").toStdString());
+        EXPECT_EQ(GcodeOf(manager.GetToolpath(2)).toStdString(), Fixture("sheet2_mm.nc").toStdString());
+        std::setlocale(LC_ALL, keptLocale.c_str());
+
+        // Start again for the other encoding.
+        document.GetSelection().Clear();
+        document.GetUndoManager().Clear();
+        manager.RemoveAllToolpaths();
+        for (const QString& sheet : {QStringLiteral("Hoja 1"), QStringLiteral("Hoja 2")}) {
+            vcCadLayer* layer = Layer(sheet);
+            layer->DeleteAllObjects();
+            document.GetLayerManager().RemoveLayer(layer);
+        }
+        userLayer->SetVisible(true);
+        document.GetLayerManager().SetActiveLayer(userLayer);
+    }
+}
+
+// Sheets "Hoja n" were emptied and deleted without undo, so a user's own
+// layer "hoja 2" was lost for good: the deletions are in the run's batch,
+// and one undo gives back the document as it was stored before the run.
+TEST_F(PlateRunFixture, OneUndoGivesBackTheDocumentAUserLayerNamedLikeASheetIncluded)
+{
+    MakeTemplate();
+    auto own = std::make_unique<vcCadLayer>(QStringLiteral("hoja 2"));
+    vcCadLayer* ownLayer = own.get();
+    document.GetLayerManager().AddLayer(std::move(own), -1);
+    ownLayer->AddObject(PlateRectangle(200, 150, 210, 160));
+    ownLayer->AddObject(PlateRectangle(220, 150, 230, 160));
+    document.GetLayerManager().SetActiveLayer(userLayer);
+    const QByteArray drawing = StoredDrawing();
+    const QByteArray toolpaths = StoredToolpaths();
+
+    auto production = Production();
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    EXPECT_EQ(Layer(QStringLiteral("hoja 2")), nullptr);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
+    EXPECT_EQ(document.GetUndoManager().GetUndoDescription(), QStringLiteral("Disposición de la placa"));
+
+    document.OnEditUndo();
+    EXPECT_EQ(StoredDrawing(), drawing);
+    EXPECT_EQ(StoredToolpaths(), toolpaths);
+
+    // A second run of the same dialog leaves only its own sheets.
+    document.OnEditRedo();
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    QStringList layers;
+    for (const auto& layer : document.GetLayerManager().GetLayers())
+        layers << layer->GetName();
+    EXPECT_EQ(layers, (QStringList{"Capa 1", "Hoja 1", "Hoja 2"}));
+    EXPECT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
+    document.OnEditUndo();
+    EXPECT_EQ(StoredDrawing(), drawing);
+    EXPECT_EQ(StoredToolpaths(), toolpaths);
+}
+
+TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
+{
+    MakeTemplate();
+    const QByteArray drawing = StoredDrawing();
+    const QByteArray toolpaths = StoredToolpaths();
+    int steps = 0;
+    {
+        auto production = Production();
+        TestProgress counting;
+        ASSERT_EQ(production->Calculate(&counting), plPlateProduction::Result::kDone);
+        steps = counting.steps;
+        document.OnEditUndo();
+        document.GetUndoManager().ClearRedo();
+    }
+    ASSERT_GE(steps, 8);
+    for (int cancelAt = 1; cancelAt <= steps; ++cancelAt) {
+        SCOPED_TRACE(cancelAt);
+        SelectTemplate();
+        auto production = Production();
+        TestProgress progress(cancelAt);
+        EXPECT_EQ(production->Calculate(&progress), plPlateProduction::Result::kCancelled);
+        EXPECT_EQ(StoredDrawing(), drawing);
+        EXPECT_EQ(StoredToolpaths(), toolpaths);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 0);
+        EXPECT_FALSE(production->HasRun());
+    }
+}
+
+TEST_F(PlateRunFixture, ATextThatCannotBeMadeIsToldOncePerRunAndKeepsItsMarker)
+{
+    MakeTemplate();
+    auto production = Production();
+    // The template text's font is no longer installed.
+    PrivateFontConfig none({});
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    int failures = 0;
+    for (const auto& m : messages.Messages())
+        failures += m.text == QStringLiteral("Failed to create text");
+    EXPECT_EQ(failures, 1) << "once per run, not once per plate";
+    const std::vector<PlateText> texts = TextsOn(*Layer(QStringLiteral("Hoja 1")));
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("!!Nombre!!"));
+}
+
+// A drawing whose in-memory paste fails from a given paste on, as when
+// memory runs out.
+class FailingPasteDocument : public vcDrawingDocument, public plPlateDocument {
+public:
+    vcCadLayerManager& GetLayerManager() override { return layers; }
+    vcSelectionList& GetSelection() override { return selection; }
+    bool AddUndoState(std::unique_ptr<umUndoRedoState> state) override { return undo.Push(std::move(state)); }
+    bool PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers) override
+    {
+        if (++pastes >= failAt)
+            return false;
+        return vcDrawingDocument::PasteObjectsFromBytes(bytes, useRecordedLayers);
+    }
+
+    vcDrawingDocument& Drawing() override { return *this; }
+    umUndoManager& UndoManager() override { return undo; }
+    utParameterList& Parameters() override { return parameters; }
+    geBox2 MaterialRect() const override { return geBox2(0, 0, 300, 200); }
+    void Undo() override { undo.Undo(this); }
+    void RedrawView() override {}
+
+    QByteArray Stored()
+    {
+        CMemFile file;
+        {
+            CArchive ar(file, CArchive::store);
+            layers.Serialize(ar);
+        }
+        return file.Data();
+    }
+
+    vcCadLayerManager layers;
+    vcSelectionList selection;
+    umUndoManager undo;
+    utParameterList parameters;
+    int pastes = 0;
+    int failAt = 1000;
+};
+
+// A run that stopped where a copy could not be made left its batch open and
+// told no one: the batch is closed on every way out (one undo takes the
+// sheets back) and one message says why.
+TEST(PlateRun, ARunThatEndsEarlyClosesItsBatchAndSaysWhy)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    FailingPasteDocument document;
+    document.layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    auto square = PlateRectangle(0, 0, 20, 20);
+    vcCadObject* raw = square.get();
+    document.layers.GetActiveLayer()->AddObject(std::move(square));
+    document.selection.Add(raw, true, false);
+    const QByteArray before = document.Stored();
+    document.failAt = 3;
+    plPlateProduction production(document);
+    production.Open();
+    for (const char* row : {"a", "b", "c", "d"})
+        production.data.AddLine(QString::fromLatin1(row));
+    production.autoCount = false;
+    production.platesX = 1;
+    production.platesY = 1;
+    EXPECT_EQ(production.Calculate(nullptr), plPlateProduction::Result::kEndedEarly);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("interrumpida")));
+    EXPECT_EQ(document.undo.GetBatchDepth(), 0);
+    EXPECT_EQ(document.undo.GetUndoCount(), 1);
+    EXPECT_NE(document.layers.FindLayerWithName(QStringLiteral("Hoja 2")), nullptr);
+    EXPECT_EQ(document.layers.FindLayerWithName(QStringLiteral("Hoja 3"))->Count(), 0);
+    EXPECT_TRUE(production.HasRun());
+    document.selection.Clear();
+    document.undo.Undo(&document);
+    EXPECT_EQ(document.Stored(), before);
+}
+
+TEST_F(PlateRunFixture, NoRowsTooManyPlatesOrAnEmptyTemplateChangeNothing)
+{
+    MakeTemplate();
+    const QByteArray drawing = StoredDrawing();
+    auto production = Production();
+    production->platesX = plPlateProduction::kMostPlatesPerAxis + 1;
+    EXPECT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kNothingToDo);
+    production->platesX = 3;
+    production->data.Clear();
+    EXPECT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kNothingToDo);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("1000")));
+    EXPECT_TRUE(messages.Messages()[1].text.contains(QStringLiteral("No hay datos para placas")));
+    EXPECT_EQ(StoredDrawing(), drawing);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+TEST_F(PlateRunFixture, TemplateObjectsOnASheetLayerLeaveTheTemplate)
+{
+    MakeTemplate();
+    auto sheet = std::make_unique<vcCadLayer>(QStringLiteral("HOJA 3"));
+    vcCadLayer* sheetLayer = sheet.get();
+    document.GetLayerManager().AddLayer(std::move(sheet), -1);
+    auto lost = PlateRectangle(0, 0, 5, 5);
+    vcCadObject* onSheet = lost.get();
+    sheetLayer->AddObject(std::move(lost));
+    document.GetSelection().Add(onSheet, true, false);
+    plPlateProduction production(plates);
+    EXPECT_EQ(production.Template().Count(), 4);
+    EXPECT_FALSE(production.CheckTemplateAgainstSheets());
+    EXPECT_EQ(production.Template().Count(), 3);
+    EXPECT_FALSE(document.GetSelection().Contains(onSheet));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("Uno o varios")));
+    EXPECT_TRUE(production.CheckTemplateAgainstSheets());
+}
+
+TEST_F(PlateRunFixture, TheStateIsKeptWithTheProjectAndReadBackByTheNextDialog)
+{
+    MakeTemplate();
+    {
+        auto production = Production();
+        production->Variables().FindByName(QStringLiteral("Num"))->SetCounter(5.0, 2.5);
+        ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    }
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("placas.kfx"));
+    ASSERT_TRUE(document.SaveProjectFile(path));
+    TestDocumentHost otherHost;
+    KorvaneCadDoc reopened(otherHost);
+    ASSERT_TRUE(reopened.LoadProjectFile(path));
+    const utParameterList& p = reopened.Parameters();
+    EXPECT_EQ(p.GetInt(QStringLiteral("_ppd_Version"), 0), 1);
+    EXPECT_EQ(p.GetInt(QStringLiteral("_ppd_NumPlatesX"), 0), 3);
+    EXPECT_FALSE(p.GetBool(QStringLiteral("_ppd_AutoCalcNumPlates"), true));
+    EXPECT_EQ(p.GetString(QStringLiteral("_ppd_FieldData"), QString()),
+              QStringLiteral("1|Nombre|0|0|0|0|1.00000|1.00000|\n1|Num|-1|2|3|0|5.00000|2.50000|\n"));
+    EXPECT_EQ(p.GetString(QStringLiteral("_plpldData"), QString()).count(QLatin1Char('\n')), 8);
+
+    // A new dialog on this document takes the stored state.
+    document.GetSelection().Clear();
+    for (vcCadObject* object : userLayer->Objects())
+        document.GetSelection().Add(object, true, false);
+    plPlateProduction next(plates);
+    next.Open();
+    EXPECT_FALSE(next.autoCount);
+    EXPECT_EQ(next.platesY, 2);
+    EXPECT_EQ(next.data.GetRowCount(), 7);
+    const txtVariable* number = next.Variables().FindByName(QStringLiteral("Num"));
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->GetKind(), txtVariable::kCounter);
+    EXPECT_EQ(number->GetDigits(), 3);
+    EXPECT_DOUBLE_EQ(number->GetIncrement(), 2.5);
+    EXPECT_EQ(next.Variables().FindByName(QStringLiteral("Nombre"))->GetColumn(), 0);
+}
+
+TEST(PlateFieldData, RecordsRoundTripUnderASpanishLocaleAndBadRecordsAreIgnored)
+{
+    const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "es_ES.UTF-8");
+    txtVariable v(QStringLiteral("Nom bre"), GUID{}, {}, {}, txtVariable::kCounter);
+    v.SetColumn(-1);
+    v.SetDigits(4);
+    v.SetDecimals(2);
+    v.SetCounter(-12.5, 0.25);
+    const QString record = plPlateProduction::FieldDataRecord(v);
+    EXPECT_EQ(record, QStringLiteral("1|Nom bre|-1|2|4|2|-12.50000|0.25000|\n"));
+    const auto parsed = plPlateProduction::ParseFieldRecord(record.chopped(1));
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->name, QStringLiteral("Nom bre"));
+    EXPECT_EQ(parsed->digits, 4);
+    EXPECT_EQ(parsed->startValue, -12.5);
+    EXPECT_EQ(parsed->increment, 0.25);
+    std::setlocale(LC_ALL, keptLocale.c_str());
+
+    for (const char* bad : {"1|Nombre|0|0|0|0|1.0", "1|Nombre|x|0|0|0|1|1|", "1|Nombre", "", "1|Nombre|0|0|99|0|1|1|",
+                            "1|Nombre|0|0|0|-1|1|1|", "1|Nombre|99999999999|0|0|0|1|1|"})
+        EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QString::fromLatin1(bad))) << bad;
+    EXPECT_TRUE(plPlateProduction::ParseFieldRecord(QStringLiteral("7|N| 2|1|0|3| 1.5|+2")));
+    EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|2 |1|0|3|1|1|")));
+}
+
+TEST(PlateCounts, PlatesThatFitFollowTheRuleAndNeverCount)
+{
+    struct Case {
+        double room;
+        double plate;
+        double spacing;
+        int count;
+    };
+    const Case cases[] = {
+        {280, 50, 5, 5}, {180, 30, 5, 5}, {270, 50, 5, 5}, {269.9, 50, 5, 4}, {40, 50, 5, 0}, {100, 0, 5, 1},
+        {100, -3, 5, 1}, {100, 10, 0, 10}, {100, 10, -10, plPlateProduction::kMostPlatesPerAxis + 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plPlateProduction::PlatesThatFit(c.room, c.plate, c.spacing), c.count)
+            << c.room << " " << c.plate << " " << c.spacing;
+    // A tiny plate gives its count at once, however large.
+    EXPECT_GT(plPlateProduction::PlatesThatFit(300, 1e-6, 0), 299999000);
+    EXPECT_EQ(plPlateProduction::PlatesThatFit(1e300, 1e-300, 0), INT_MAX);
+}
+
+} // namespace

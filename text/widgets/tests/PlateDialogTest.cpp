@@ -1,0 +1,262 @@
+// The plate production dialog on real widgets, offscreen: opening refused
+// without a selection or with template objects on a sheet, the data file
+// imported through the injected file chooser, separators and the heading
+// line, the assignment of the variables, the automatic count, typed number
+// formats beyond their limits, and "Calcular" making the sheets.
+
+#include "app/KorvaneCadDoc.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/umToolpathStore.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcSelectionList.h"
+#include "geometry/vdContour.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathUndoStore.h"
+#include "tests/support/TempFolder.h"
+#include "text/plPlateProduction.h"
+#include "text/tests/support/PlateFixtures.h"
+#include "text/txtAutoLayout.h"
+#include "text/txtBlock.h"
+#include "text/txtLine.h"
+#include "text/txtVariable.h"
+#include "text/widgets/uiPlateProductionDialog.h"
+#include "util/MessageBoxes.h"
+#include "util/widgets/CListCtrlEx.h"
+#include "util/widgets/WindowText.h"
+#include "util/widgets/uiFileDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChooserDouble : public uiFileDialogs {
+public:
+    ChooserDouble() : previous_(SetFileDialogs(this)) {}
+    ~ChooserDouble() override { SetFileDialogs(previous_); }
+    QString OpenFileName(const uiFileDialogRequest& request) override
+    {
+        requests.push_back(request);
+        return answer;
+    }
+    QString SaveFileName(const uiFileDialogRequest&) override { return QString(); }
+
+    QString answer;
+    std::vector<uiFileDialogRequest> requests;
+
+private:
+    uiFileDialogs* previous_;
+};
+
+struct PlateDialogFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    PlateProject project;
+    KorvaneCadDoc& document = project.document;
+    ChooserDouble chooser;
+    QPointer<QDialog> dialog;
+    uiPlateProductionDialog* form = nullptr;
+
+    ~PlateDialogFixture() override { delete dialog.data(); }
+
+    void SelectTemplate() { project.SelectTemplate(); }
+    void OpenDialog()
+    {
+        dialog = OpenPlateProductionDialog(document, nullptr);
+        ASSERT_NE(dialog, nullptr);
+        form = dialog->findChild<uiPlateProductionDialog*>();
+        ASSERT_NE(form, nullptr);
+        QCoreApplication::processEvents();
+    }
+    QWidget* Control(int id) const { return form->Control(id); }
+    QString Text(int id) const { return WindowText(Control(id)); }
+    // Where a check box's or radio button's indicator is: a click beyond
+    // its label misses it.
+    void Click(int id)
+    {
+        QWidget* button = Control(id);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    }
+    void Type(int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(Control(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    CListCtrlEx* List() const { return static_cast<CListCtrlEx*>(Control(uiPlateProductionDialog::kVariableList)); }
+    QComboBox* Assignment() const
+    {
+        return static_cast<QComboBox*>(Control(uiPlateProductionDialog::kAssignment));
+    }
+    QStringList AssignmentEntries() const
+    {
+        QStringList entries;
+        for (int i = 0; i < Assignment()->count(); ++i)
+            entries << Assignment()->itemText(i);
+        return entries;
+    }
+    void Choose(int entry)
+    {
+        Assignment()->setCurrentIndex(entry);
+        emit Assignment()->activated(entry);
+    }
+    void SelectRow(int row)
+    {
+        List()->setCurrentIndex(List()->model()->index(row, 0));
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(PlateDialogFixture, WithoutASelectionOrWithTemplateObjectsOnASheetNoDialogOpens)
+{
+    EXPECT_EQ(OpenPlateProductionDialog(document, nullptr), nullptr);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.startsWith(QStringLiteral("Seleccione los vectores")));
+
+    auto sheet = std::make_unique<vcCadLayer>(QStringLiteral("Hoja 1"));
+    vcCadLayer* sheetLayer = sheet.get();
+    document.GetLayerManager().AddLayer(std::move(sheet), -1);
+    auto lost = PlateRectangle(0, 0, 5, 5);
+    vcCadObject* onSheet = lost.get();
+    sheetLayer->AddObject(std::move(lost));
+    SelectTemplate();
+    document.GetSelection().Add(onSheet, true, false);
+    EXPECT_EQ(OpenPlateProductionDialog(document, nullptr), nullptr);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(messages.Messages()[1].text.startsWith(QStringLiteral("Uno o varios de los vectores")));
+    EXPECT_EQ(document.GetSelection().Count(), 3);
+}
+
+TEST_F(PlateDialogFixture, ImportAssignCountAndCalculate)
+{
+    SelectTemplate();
+    OpenDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Producción de placas"));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(Text(uiPlateProductionDialog::kSheetWidth), QStringLiteral("300.0"));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kPlateWidth), QStringLiteral("40.0"));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kPlateHeight), QStringLiteral("15.0"));
+    ASSERT_EQ(List()->GetItemCount(), 2);
+    EXPECT_EQ(List()->GetItemText(0, 0), QStringLiteral("Nombre"));
+    EXPECT_EQ(List()->GetItemText(0, 1), QStringLiteral("----"));
+    EXPECT_EQ(AssignmentEntries(), (QStringList{"Sin asignar", "[Cota]"}));
+    EXPECT_FALSE(Control(uiPlateProductionDialog::kAssignment)->isEnabled()) << "no variable chosen";
+
+    // The semicolon's button says so.
+    EXPECT_EQ(static_cast<QAbstractButton*>(Control(uiPlateProductionDialog::kSemicolon))->text(),
+              QStringLiteral("Punto y coma"));
+
+    chooser.answer = QStringLiteral(DZ_SOURCE_DIR "/tests/data/plates/nombres.csv");
+    Click(uiPlateProductionDialog::kImport);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Importar datos"));
+    EXPECT_TRUE(chooser.requests[0].filter.startsWith(QStringLiteral("Importación de datos de texto")));
+    auto* box = static_cast<QPlainTextEdit*>(Control(uiPlateProductionDialog::kDataBox));
+    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("Nombre;Apellido;Ciudad\nAna;Pérez;Madrid")));
+    // Cut at commas the lines hold one field each.
+    EXPECT_EQ(AssignmentEntries(), (QStringList{"Sin asignar", "[Cota]", "Campo 0"}));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kRowCount), QStringLiteral("8"));
+    Click(uiPlateProductionDialog::kSemicolon);
+    EXPECT_EQ(AssignmentEntries(), (QStringList{"Sin asignar", "[Cota]", "Campo 0", "Campo 1", "Campo 2"}));
+    Click(uiPlateProductionDialog::kHeadings);
+    EXPECT_EQ(AssignmentEntries(), (QStringList{"Sin asignar", "[Cota]", "Nombre", "Apellido", "Ciudad"}));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kRowCount), QStringLiteral("7"));
+
+    SelectRow(0);
+    EXPECT_EQ(Text(uiPlateProductionDialog::kVariableName), QStringLiteral("Nombre"));
+    EXPECT_EQ(Assignment()->currentIndex(), uiPlateProductionDialog::kUnassigned);
+    Choose(2);
+    EXPECT_EQ(List()->GetItemText(0, 1), QStringLiteral("Texto"));
+    EXPECT_TRUE(Control(uiPlateProductionDialog::kType)->isEnabled());
+    EXPECT_FALSE(Control(uiPlateProductionDialog::kDigits)->isEnabled());
+    SelectRow(1);
+    Choose(uiPlateProductionDialog::kCounterEntry);
+    EXPECT_EQ(List()->GetItemText(1, 1), QStringLiteral("Cota"));
+    EXPECT_TRUE(Control(uiPlateProductionDialog::kStart)->isEnabled());
+    EXPECT_FALSE(Control(uiPlateProductionDialog::kType)->isEnabled());
+    Type(uiPlateProductionDialog::kDigits, QStringLiteral("3"));
+
+    // The automatic count, on with margins of 10 and spacing of 5.
+    Type(uiPlateProductionDialog::kMarginLeft, QStringLiteral("10"));
+    Type(uiPlateProductionDialog::kSpacingX, QStringLiteral("5"));
+    Type(uiPlateProductionDialog::kSpacingY, QStringLiteral("5"));
+    EXPECT_FALSE(Control(uiPlateProductionDialog::kMarginBottom)->isEnabled());
+    EXPECT_EQ(Text(uiPlateProductionDialog::kPlatesX), QStringLiteral("6"));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kPlatesY), QStringLiteral("9"));
+    EXPECT_TRUE(static_cast<QLineEdit*>(Control(uiPlateProductionDialog::kPlatesX))->isReadOnly());
+    Click(uiPlateProductionDialog::kAutoCount);
+    EXPECT_FALSE(static_cast<QLineEdit*>(Control(uiPlateProductionDialog::kPlatesX))->isReadOnly());
+    Type(uiPlateProductionDialog::kPlatesX, QStringLiteral("3"));
+    Type(uiPlateProductionDialog::kPlatesY, QStringLiteral("2"));
+    Type(uiPlateProductionDialog::kMarginLeft, QStringLiteral("11"));
+    EXPECT_EQ(Text(uiPlateProductionDialog::kPlatesX), QStringLiteral("3")) << "typed counts stay";
+
+    Click(uiPlateProductionDialog::IDOK);
+    EXPECT_TRUE(messages.Messages().empty());
+    const vcCadLayer* first = document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Count(), 18);
+    ASSERT_NE(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 2")), nullptr);
+    QStringList texts;
+    for (vcCadObject* object : first->Objects())
+        if (auto* block = dynamic_cast<txtBlock*>(object))
+            texts << block->GetLine(0)->GetText();
+    EXPECT_EQ(texts.mid(0, 4), (QStringList{"Ana", "001", "Luis", "002"}));
+    EXPECT_EQ(first->Objects().GetHead()->GetBoundingBox().minX, 11.0);
+
+    // Closing keeps the run.
+    Click(uiPlateProductionDialog::IDCANCEL);
+    QCoreApplication::processEvents();
+    EXPECT_NE(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
+}
+
+TEST_F(PlateDialogFixture, BadFilesAndNumberFormatsBeyondTheirLimitsChangeNothing)
+{
+    SelectTemplate();
+    OpenDialog();
+    auto* box = static_cast<QPlainTextEdit*>(Control(uiPlateProductionDialog::kDataBox));
+    box->setPlainText(QStringLiteral("Ana\nLuis"));
+    TempFolder folder;
+    const QString binary = folder.file(QStringLiteral("datos.csv"));
+    QFile file(binary);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("Ana\0\x01\x02", 6));
+    file.close();
+    chooser.answer = binary;
+    Click(uiPlateProductionDialog::kImport);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("No se ha podido leer ningún dato del archivo\n"
+                                                          "El archivo no es de texto: contiene bytes nulos."));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Ana\nLuis")) << "the data box stays";
+    chooser.answer = folder.file(QStringLiteral("ninguno.csv"));
+    Click(uiPlateProductionDialog::kImport);
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Fallo al abrir el archivo cuyos datos iba a importar"));
+    chooser.answer.clear();
+    Click(uiPlateProductionDialog::kImport);
+    EXPECT_EQ(messages.Messages().size(), 2u) << "a cancelled chooser does nothing";
+
+    SelectRow(1);
+    Choose(uiPlateProductionDialog::kCounterEntry);
+    Type(uiPlateProductionDialog::kDigits, QStringLiteral("25"));
+    Click(uiPlateProductionDialog::IDOK);
+    ASSERT_EQ(messages.Messages().size(), 3u);
+    EXPECT_TRUE(messages.Messages()[2].text.contains(QStringLiteral("entre 0 y 20")));
+    EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
+    EXPECT_EQ(form->Production().Variables().Get(1)->GetDigits(), 0);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+} // namespace
