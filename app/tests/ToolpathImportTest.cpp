@@ -1,16 +1,22 @@
 // The document's readers of related products' files: what each takes over
 // (toolpaths marked as imported, names, units, the relief picture), the
 // material check, and the bad files that leave the document and the
-// toolpath list as they were (files laid out by tools/MakeToolpathFixtures).
+// toolpath list as they were (files laid out by tools/MakeToolpathFixtures);
+// what the outline on the drawing is given, through a stand-in outline until
+// issue 26's class is on main.
 
+#include "app/ToolpathOutlineLink.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcCadObjectGroup.h"
+#include "import/veEntityGroup.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "output/rlfRelief.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/ClassRegistry.h"
 #include "resources/StringTable.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -261,6 +267,108 @@ TEST_F(ToolpathImportFixture, AMaskedReliefReadsWithTheProgramsMaskByte)
     options.reliefForm = 0;
     EXPECT_TRUE(document.ReadK3x_file(K3m("masked.k3m", options)));
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// Until issue 26's vcCadToolpathOutline is on main: a group that stands in
+// for it, registered under its name, and a link that records what the import
+// gives the outline. Replace both with the real class when 26 lands (the
+// test skips itself once a class of that name is registered).
+class OutlineDouble : public vcCadObjectGroup {
+public:
+    static CObject* Create() { return new OutlineDouble; }
+    static const CRuntimeClass* GetThisClass()
+    {
+        static const CRuntimeClass cls{"vcCadToolpathOutline", 1, RUNTIME_CLASS(vcCadObjectGroup), &Create};
+        return &cls;
+    }
+    const CRuntimeClass* GetRuntimeClass() const override { return GetThisClass(); }
+
+    std::vector<GUID> toolpaths;
+    QImage image;
+    gePoint2 origin;
+    double width = 0, height = 0;
+    bool imageOnly = false;
+};
+
+struct OutlineLinkDouble : ToolpathOutlineLink {
+    bool IsOutline(const vcCadObject& object) const override
+    {
+        return dynamic_cast<const OutlineDouble*>(&object) != nullptr;
+    }
+    void AddToolpathId(vcCadObject& outline, const GUID& toolpath) override
+    {
+        static_cast<OutlineDouble&>(outline).toolpaths.push_back(toolpath);
+    }
+    bool SetImage(vcCadObject& outline, std::unique_ptr<QImage>& image, const gePoint2& origin, double width,
+                  double height, bool imageOnly) override
+    {
+        auto& double_ = static_cast<OutlineDouble&>(outline);
+        double_.image = *image;
+        image.reset();
+        double_.origin = origin;
+        double_.width = width;
+        double_.height = height;
+        double_.imageOnly = imageOnly;
+        return true;
+    }
+};
+
+struct OutlineFixture : ToolpathImportFixture {
+    OutlineLinkDouble link;
+    ToolpathOutlineLink* previous = nullptr;
+
+    void SetUp() override
+    {
+        const CRuntimeClass* registered = ClassRegistry::Instance().Find("vcCadToolpathOutline");
+        if (registered != nullptr && registered != OutlineDouble::GetThisClass())
+            GTEST_SKIP() << "a vcCadToolpathOutline is registered: test the real outline instead of this double";
+        ClassRegistry::Instance().Register(OutlineDouble::GetThisClass());
+        previous = SetToolpathOutlineLink(&link);
+    }
+    void TearDown() override { SetToolpathOutlineLink(previous); }
+
+    std::vector<OutlineDouble*> Outlines()
+    {
+        std::vector<OutlineDouble*> found;
+        for (const auto& layer : document.GetLayerManager().GetLayers())
+            for (vcCadObject* object : layer->Objects())
+                if (auto* outline = dynamic_cast<OutlineDouble*>(object))
+                    found.push_back(outline);
+        return found;
+    }
+};
+
+TEST_F(OutlineFixture, AMachiningFilesBoundaryBecomesAnOutlineHoldingItsToolpathAndTheReliefPicture)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    const std::vector<OutlineDouble*> outlines = Outlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    const OutlineDouble& outline = *outlines[0];
+    EXPECT_GT(outline.Count(), 0);
+    const mcToolpath* toolpath = Manager().GetToolpath(0);
+    EXPECT_EQ(outline.toolpaths, std::vector<GUID>{toolpath->GetId()});
+    ASSERT_NE(toolpath->GetEntityGroup(), nullptr);
+    EXPECT_EQ(toolpath->GetEntityGroup()->GetCount(), 1);
+    EXPECT_TRUE(toolpath->GetEntityGroup()->ContainsGuid(outline.GetId()));
+    // The relief's picture, one pixel a cell, placed where the relief lies.
+    EXPECT_EQ(outline.image.size(), QSize(20, 10));
+    EXPECT_EQ(outline.origin, gePoint2(20, 10));
+    EXPECT_DOUBLE_EQ(outline.width, 60);
+    EXPECT_DOUBLE_EQ(outline.height, 30);
+}
+
+TEST_F(OutlineFixture, APhotoCarvingFileGivesAnOutlineWithItsPicture)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(Imx("Photo.imx")));
+    ASSERT_EQ(Manager().GetCount(), 1);
+    const std::vector<OutlineDouble*> outlines = Outlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    const mcToolpath* toolpath = Manager().GetToolpath(0);
+    EXPECT_EQ(outlines[0]->toolpaths, std::vector<GUID>{toolpath->GetId()});
+    ASSERT_NE(toolpath->GetEntityGroup(), nullptr);
+    EXPECT_TRUE(toolpath->GetEntityGroup()->ContainsGuid(outlines[0]->GetId()));
+    EXPECT_FALSE(outlines[0]->image.isNull());
 }
 
 TEST(ReliefPictures, GreysFollowHeightRowsRunFromTheTopAndNoDataIsGreen)
