@@ -48,6 +48,11 @@
 #include <vector>
 
 class CArchive;
+class CadDrawing;
+class QImage;
+class mcToolpath;
+class rlfRelief;
+struct CadEntity;
 class KorvaneDocumentHost;
 class ProjectSnapshot;
 class ProjectStorage;
@@ -64,6 +69,8 @@ class vcDrawingView;
 class vcGuideLineManager;
 class vcSnapGrid;
 class vdContourGroup;
+class vdProgress;
+class veContourData;
 class veEntityGroup;
 struct CRuntimeClass;
 class geMatrix3;
@@ -285,6 +292,63 @@ public:
                                           int descriptionId, bool gatherIntoOutline,
                                           std::vector<vcCadObject*>* created = nullptr);
 
+    // ---- Vector import and export (KorvaneCadDocImport.cpp) ------------------
+    // A DXF file, read whole into a drawing before the document changes, then
+    // walked into the document: layers by name (made when missing, with undo
+    // states when asked), entities as contours on their layers, touching
+    // ones joined unless Ctrl is held. A progress bar with Cancel runs
+    // meanwhile; a cancel leaves the document as it was. A file that cannot
+    // be read shows message 508 with a line saying why and changes nothing.
+    // `box` (emptied first) takes in what was imported; `created` receives
+    // the new objects.
+    bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
+    // The walk of a drawing already read; false after a cancel.
+    bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+                          veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
+    // An EPS, AI or PDF file through the PostScript conversion: with a
+    // layer-name base into new layers with undo (the import command), without
+    // into the project being opened.
+    bool ImportPostScriptFile(const QString& path, const QString* layerBase, geBox2* box, veEntityGroup* created);
+    // The selected vectors of visible unlocked layers as an EPS, Illustrator
+    // or DXF file (Bezier spans smashed into arcs and lines within the
+    // tolerance; 0 or less: five times the default tolerance). False when
+    // nothing was written; `reason` (when given) then says why where more is
+    // known than the failure.
+    bool ExportSelectionToEPS(const QString& path);
+    bool ExportSelectionToAI(const QString& path);
+    bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
+
+    // ---- Toolpaths of related products' files (KorvaneCadDocToolpathImport.cpp)
+    // The reader of the file name's suffix (".imx", ".k3m", ".k3d", any
+    // case; a folder's name never decides); false for any other file. Each
+    // reader reads the whole file into fresh objects first: a file it cannot
+    // read gets one message naming the file and the reason, and nothing is
+    // added. The file's material must match the job's (messages 283, 284).
+    // Taken over: the toolpaths, marked as imported, into the toolpath list;
+    // the machined boundary as a toolpath outline carrying the relief's
+    // picture.
+    bool ImportToolpathFile(const QString& path);
+    bool ImportImxFile(const QString& path);
+    bool ReadK3x_file(const QString& path);
+    bool ImportK3dFile(const QString& path);
+    // "Error" without a path or name; the file's name (12 characters at
+    // most), " - " and the stored name's first character, numbered " - 0",
+    // " - 1", ... while the toolpath list holds the name (without case).
+    static QString MakeImportedToolpathName(const QString& path, const QString& storedName);
+    // The outline of the toolpath's cut, with the picture when given, on the
+    // active layer (one undo state); the toolpath's source group names it.
+    void AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin, double width,
+                            double height);
+    // A grey picture of the relief (rows from the top; pure green where it
+    // has no data, which is the transparent colour); a flat relief is grey 0.
+    static std::unique_ptr<QImage> ReliefToImage(rlfRelief& relief);
+    // Greys the picture by its luminance where the relief has data and
+    // makes it green elsewhere; false, with a message, when the sizes
+    // differ.
+    static bool ApplyReliefMask(QImage* image, rlfRelief* relief);
+    // The simulation material exists.
+    bool HasSimulation() const;
+
     // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
     // Replaces the toolpath's preview on the toolpath-preview layer (made
     // when missing) by one over the group, turned back by the output
@@ -347,6 +411,8 @@ public:
 
 private:
     struct LoadedProject;
+    struct CadImport;
+    struct ImportedMachining;
     class ProjectReader;
     class ProjectWriter;
 
@@ -354,6 +420,16 @@ private:
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
+    bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);
+    bool ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
+                             CadImport& import);
+    bool MaterialMatches(const mcMaterialBlock& file);
+    // Relief picture, unit conversion, outline and toolpaths of a
+    // machining-data or project file.
+    void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
+    // Marks, names and adds one imported toolpath.
+    void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
+                          const GUID* groupId, vcCadObject* outline);
     void AttachPreviewMonitor();
     // Join and close: the selection is deleted and the made contour, on the
     // layer of `source` (else the active one, shown if hidden), selected in

@@ -105,6 +105,7 @@ public:
                                               grid.originY, grid.originZ);
     }
     bool DeleteSimulation() override { return TheSimulationMaterial().Delete(); }
+    bool HasSimulation() const override { return TheSimulationMaterial().Exists(); }
 
     // ProjectStreamOwner: the "Simulation" stream.
     void Store(CArchive& ar) override

@@ -4,6 +4,7 @@
 // start-up, event loop and end.
 
 #include "app/DocumentHooks.h"
+#include "app/DrawingImportHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
 #include "app/ProgramObjects.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
+        app.AddStartupHooks(std::make_unique<DrawingImportHooks>(app));
         app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
         app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());

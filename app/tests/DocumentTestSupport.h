@@ -54,6 +54,8 @@ public:
     void OnDocumentClosed() override { Log("closed"); }
     bool IsDrawingEditable() override { return drawingEditable; }
     void ShowToolpathTab() override { Log("toolpath tab"); }
+    Qt::KeyboardModifiers KeyboardModifiers() override { return modifiers; }
+    QString InstallFolder() override { return installFolder; }
 
     bool Logged(const std::string& entry) const
     {
@@ -72,6 +74,8 @@ public:
     bool promptAnswer = true;
     // False while a material form would be open.
     bool drawingEditable = true;
+    Qt::KeyboardModifiers modifiers;
+    QString installFolder;
     std::deque<QString> saveAnswers;
     QStringList proposals;
     QStringList recentFiles;
