@@ -40,6 +40,9 @@ PACKAGES=(
   libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri libgif-dev qt6-image-formats-plugins
   # a comma-decimal locale for the number-format tests
   locales
+  # PostScript, EPS, AI and PDF import (run as subprocesses); the tracing
+  # benchmark's reference tracer (linked into the benchmark only)
+  pstoedit ghostscript libpotrace-dev
 )
 
 missing=()
