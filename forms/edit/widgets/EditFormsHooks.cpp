@@ -13,6 +13,7 @@
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
 #include "forms/edit/widgets/StarForm.h"
+#include "forms/edit/widgets/uiFitVectorsForm.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
@@ -66,7 +67,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kTraceBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -130,6 +131,11 @@ bool RunEditFormCommand(int command)
     case EditFormsHooks::kDrawStar:
         ShowDrawingForm(std::make_unique<StarForm>(), StarForm::kTemplateId, StarForm::kTitleString,
                         StarForm::kImageId);
+        return true;
+    case EditFormsHooks::kTraceBitmap:
+        ShowDrawingForm(std::make_unique<uiFitVectorsForm>(), uiFitVectorsForm::kTemplateId,
+                        uiFitVectorsForm::kTitleString, uiFitVectorsForm::kImageId);
+        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));
