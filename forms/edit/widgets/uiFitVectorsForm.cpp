@@ -194,23 +194,23 @@ void uiFitVectorsForm::BuildControls()
     auto* modes = new QButtonGroup(this);
     AddLabel(kModeLabel, QStringLiteral("Tipo de trazado para usar"), {8, 6, 220, 18}, true);
     AddPicture(kColourPicture, {8, 26}, true);
-    AddRadio(kColourMode, QStringLiteral("Color"), {36, 28, 70, 20}, modes);
-    AddPicture(kGreyPicture, {108, 26}, true);
-    AddRadio(kGreyMode, QStringLiteral("Blanco y negro"), {136, 28, 100, 20}, modes);
+    AddRadio(kColourMode, QStringLiteral("Color"), {36, 28, 190, 20}, modes);
+    AddPicture(kGreyPicture, {8, 52}, true);
+    AddRadio(kGreyMode, QStringLiteral("Blanco y negro"), {36, 54, 190, 20}, modes);
 
-    AddLabel(kCountLabel, QStringLiteral("Número de colores / Umbral"), {8, 58, 220, 18}, true);
-    AddLabel(kMinLabel, QStringLiteral("Mín"), {8, 80, 26, 18});
+    AddLabel(kCountLabel, QStringLiteral("Número de colores / Umbral"), {8, 84, 220, 18}, true);
+    AddLabel(kMinLabel, QStringLiteral("Mín"), {8, 106, 26, 18});
     auto* count = new QSlider(Qt::Horizontal, this);
-    count->setGeometry(36, 78, 140, 22);
+    count->setGeometry(36, 104, 128, 22);
     SetControlId(count, kCountSlider);
-    AddLabel(kMaxLabel, QStringLiteral("Máx"), {180, 80, 28, 18});
-    AddLabel(kCountValue, QString(), {210, 80, 30, 18});
-    AddButton(kReset, QStringLiteral("Reiniciar"), {8, 104, 80, 24});
+    AddLabel(kMaxLabel, QStringLiteral("Máx"), {168, 106, 28, 18});
+    AddLabel(kCountValue, QString(), {198, 106, 38, 18});
+    AddButton(kReset, QStringLiteral("Reiniciar"), {8, 130, 80, 24});
 
-    AddLabel(kColoursLabel, QStringLiteral("Ajustar vectores a colores..."), {8, 134, 220, 18}, true);
+    AddLabel(kColoursLabel, QStringLiteral("Ajustar vectores a colores..."), {8, 160, 220, 18}, true);
     for (int i = 0; i < kMostTraceColours; ++i) {
         const int x = 8 + (i % 4) * 56;
-        const int y = 156 + (i / 4) * 24;
+        const int y = 182 + (i / 4) * 24;
         auto* swatch = new utColourButton(this);
         swatch->setGeometry(x, y, 24, 20);
         SetControlId(swatch, kFirstSwatch + i);
@@ -231,20 +231,20 @@ void uiFitVectorsForm::BuildControls()
     QLabel* nothing = AddLabel(kNothingText,
                                QStringLiteral("Ningún mapa de bits seleccionado.\r\n\r\nElija 1 mapa de bits p "
                                               "ajustar vectores"),
-                               {8, 156, 220, 90});
+                               {8, 182, 220, 90});
     nothing->setWordWrap(true);
     nothing->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Vincular colores selec."), this);
-    link->setGeometry(8, 252, 220, 20);
+    link->setGeometry(8, 278, 220, 20);
     SetControlId(link, kLinkBox);
     connect(link, &QCheckBox::clicked, this, [this] {
         ReadControls();
         UpdateControls();
     });
-    AddLabel(kLinkLabel, QStringLiteral("Color trazo"), {8, 258, 90, 18});
+    AddLabel(kLinkLabel, QStringLiteral("Color trazo"), {8, 284, 90, 18});
     auto* picker = new utColourButton(this);
-    picker->setGeometry(100, 254, 60, 24);
+    picker->setGeometry(100, 280, 60, 24);
     picker->setToolTip(QStringLiteral("Color incrustación..."));
     SetControlId(picker, kLinkColour);
     connect(picker, &QPushButton::clicked, this, [this, picker] {
@@ -255,32 +255,33 @@ void uiFitVectorsForm::BuildControls()
         }
     });
 
-    AddLabel(kCornerLabel, QStringLiteral("Ajustar esquina"), {8, 288, 220, 18}, true);
-    AddLabel(kNoControlId, QStringLiteral("Poco"), {8, 310, 40, 18});
+    AddLabel(kCornerLabel, QStringLiteral("Ajustar esquina"), {8, 314, 220, 18}, true);
+    AddLabel(kNoControlId, QStringLiteral("Poco"), {8, 336, 40, 18});
     auto* corner = new QSlider(Qt::Horizontal, this);
-    corner->setGeometry(48, 308, 120, 22);
+    corner->setGeometry(48, 334, 120, 22);
     corner->setRange(0, 100);
     SetControlId(corner, kCornerSlider);
-    AddLabel(kNoControlId, QStringLiteral("Mucho"), {172, 310, 44, 18});
-    AddLabel(kCornerValue, QString(), {8, 332, 60, 18});
-    AddButton(kCornerDefault, QStringLiteral("Ajuste esquina predet"), {72, 330, 156, 24});
+    AddLabel(kNoControlId, QStringLiteral("Mucho"), {172, 336, 44, 18});
+    AddLabel(kCornerValue, QString(), {8, 358, 60, 18});
+    AddButton(kCornerDefault, QStringLiteral("Ajuste esquina predet"), {72, 356, 156, 24});
 
-    AddLabel(kNoiseLabel, QStringLiteral("Filtro de ruido"), {8, 364, 220, 18}, true);
-    AddLabel(kNoControlId, QStringLiteral("1 píxel"), {8, 386, 46, 18});
+    AddLabel(kNoiseLabel, QStringLiteral("Filtro de ruido"), {8, 390, 220, 18}, true);
+    AddLabel(kNoControlId, QStringLiteral("1 píxel"), {8, 412, 46, 18});
     auto* noise = new QSlider(Qt::Horizontal, this);
-    noise->setGeometry(56, 384, 100, 22);
+    noise->setGeometry(56, 410, 100, 22);
     noise->setRange(kLeastNoise, kMostNoise);
     SetControlId(noise, kNoiseSlider);
-    AddLabel(kNoControlId, QStringLiteral("10 píxeles"), {160, 386, 70, 18});
-    AddLabel(kNoiseValue, QString(), {8, 408, 60, 18});
-    AddButton(kNoiseDefault, QStringLiteral("Ruido predeterminado"), {72, 406, 156, 24});
+    AddLabel(kNoControlId, QStringLiteral("10 píxeles"), {160, 412, 70, 18});
+    AddLabel(kNoiseValue, QString(), {8, 434, 60, 18});
+    AddButton(kNoiseDefault, QStringLiteral("Ruido predeterminado"), {72, 432, 156, 24});
 
-    auto* replace = new CBoldCtrl<QCheckBox>(QStringLiteral("Reemplazar vectores existentes"), this);
-    replace->setGeometry(8, 440, 228, 20);
+    // The label is long for the tool box: it takes two lines.
+    auto* replace = new CBoldCtrl<QCheckBox>(QStringLiteral("Reemplazar vectores\nexistentes"), this);
+    replace->setGeometry(8, 462, 228, 36);
     SetControlId(replace, kReplace);
-    AddButton(IDOK, QStringLiteral("Ajustar vectores"), {8, 470, 120, 26});
-    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {134, 470, 94, 26});
-    resize(240, 506);
+    AddButton(IDOK, QStringLiteral("Ajustar vectores"), {8, 504, 120, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {134, 504, 94, 26});
+    resize(240, 540);
 
     connect(qobject_cast<QRadioButton*>(Control(kColourMode)), &QRadioButton::clicked, this, [this] {
         Shared().useColours = true;
