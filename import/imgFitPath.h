@@ -63,7 +63,11 @@ struct DZ_EXPORT imgCurveJoin {
     double alpha = 0, s = 0, t = 0, penalty = 0;
 };
 
-DZ_EXPORT bool InCyclicInterval(int a, int b, int c);
+// Whether b lies in the cyclic interval [a, c).
+inline bool InCyclicInterval(int a, int b, int c)
+{
+    return a <= c ? (a <= b && b < c) : (a <= b || b < c);
+}
 
 DZ_EXPORT void CalcStraightRuns(imgFitPath& path);
 DZ_EXPORT void CalcPathSums(imgFitPath& path);

@@ -5,7 +5,6 @@
 #include "import/imgFitPath.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace imgfit {
@@ -40,34 +39,36 @@ int StepClass(const imgBoundaryPoint& from, const imgBoundaryPoint& to)
 
 } // namespace
 
-bool InCyclicInterval(int a, int b, int c)
-{
-    if (a <= c)
-        return a <= b && b < c;
-    return a <= b || b < c;
-}
-
 void CalcStraightRuns(imgFitPath& path)
 {
     const int n = path.n;
     const auto& pt = path.points;
     std::vector<int> pivot(static_cast<std::size_t>(n), 0);
+    // The class of the step into each point, as a bit: the walks below read
+    // it for every point they pass.
+    std::vector<unsigned char> stepInto(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        stepInto[static_cast<std::size_t>(k)] = static_cast<unsigned char>(
+            1u << StepClass(pt[static_cast<std::size_t>(k == 0 ? n - 1 : k - 1)], pt[static_cast<std::size_t>(k)]));
     for (int i = n - 1; i >= 0; --i) {
-        std::array<bool, 4> seen{};
-        seen[static_cast<std::size_t>(StepClass(pt[i], pt[Mod(i + 1, n)]))] = true;
+        const imgBoundaryPoint& origin = pt[static_cast<std::size_t>(i)];
+        const int next = i + 1 == n ? 0 : i + 1;
+        unsigned seen = stepInto[static_cast<std::size_t>(next)];
+        const int bound = i != n - 1 ? pivot[static_cast<std::size_t>(i + 1)] : -1;
         std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
-        int k = Mod(i + 1, n);
+        int previous = i;
+        int k = next;
         while (k != i) {
-            if (i != n - 1 && InCyclicInterval(k, i, pivot[static_cast<std::size_t>(i + 1)]))
+            if (bound >= 0 && InCyclicInterval(k, i, bound))
                 break;
-            seen[static_cast<std::size_t>(StepClass(pt[Mod(k - 1, n)], pt[k]))] = true;
-            if (seen[0] && seen[1] && seen[2] && seen[3])
+            seen |= stepInto[static_cast<std::size_t>(k)];
+            if (seen == 0xF)
                 break;
-            const std::int64_t curx = std::int64_t{pt[k].x} - pt[i].x;
-            const std::int64_t cury = std::int64_t{pt[k].y} - pt[i].y;
+            const std::int64_t curx = std::int64_t{pt[static_cast<std::size_t>(k)].x} - origin.x;
+            const std::int64_t cury = std::int64_t{pt[static_cast<std::size_t>(k)].y} - origin.y;
             if (Cross(c0x, c0y, curx, cury) < 0 || Cross(c1x, c1y, curx, cury) > 0)
                 break;
-            if (std::llabs(curx) > 1 || std::llabs(cury) > 1) {
+            if (curx > 1 || curx < -1 || cury > 1 || cury < -1) {
                 std::int64_t offx = curx + ((cury >= 0 && (cury > 0 || curx < 0)) ? 1 : -1);
                 std::int64_t offy = cury + ((curx <= 0 && (curx < 0 || cury < 0)) ? 1 : -1);
                 if (Cross(c0x, c0y, offx, offy) >= 0) {
@@ -81,9 +82,11 @@ void CalcStraightRuns(imgFitPath& path)
                     c1y = offy;
                 }
             }
-            k = Mod(k + 1, n);
+            previous = k;
+            k = k + 1 == n ? 0 : k + 1;
         }
-        pivot[static_cast<std::size_t>(i)] = k == i ? Mod(i - 1, n) : Mod(k - 1, n);
+        // The last point that passed; a walk all the way round ends before i.
+        pivot[static_cast<std::size_t>(i)] = k == i ? Mod(i - 1, n) : previous;
     }
 
     path.runEnd.assign(static_cast<std::size_t>(n), 0);
@@ -116,19 +119,18 @@ void CalcPathSums(imgFitPath& path)
 double PolygonEdgePenalty(const imgFitPath& path, int i, int j)
 {
     const int n = path.n;
-    const auto& sums = path.sums;
-    const int wraps = j >= n ? 1 : 0;
-    const int jj = j - wraps * n;
-    const auto at = [&](int index) -> const imgPathSum& { return sums[static_cast<std::size_t>(index)]; };
-    const auto sum = [&](std::int64_t imgPathSum::*field) {
-        return static_cast<double>(at(jj + 1).*field - at(i).*field + wraps * (at(n).*field));
-    };
+    const bool wraps = j >= n;
+    const int jj = wraps ? j - n : j;
+    const imgPathSum& to = path.sums[static_cast<std::size_t>(jj) + 1];
+    const imgPathSum& from = path.sums[static_cast<std::size_t>(i)];
+    imgPathSum sum{to.x - from.x, to.y - from.y, to.xx - from.xx, to.xy - from.xy, to.yy - from.yy};
+    if (wraps) {
+        const imgPathSum& total = path.sums[static_cast<std::size_t>(n)];
+        sum = imgPathSum{sum.x + total.x, sum.y + total.y, sum.xx + total.xx, sum.xy + total.xy, sum.yy + total.yy};
+    }
     const double k = j + 1 - i;
-    const double sx = sum(&imgPathSum::x);
-    const double sy = sum(&imgPathSum::y);
-    const double sxx = sum(&imgPathSum::xx);
-    const double sxy = sum(&imgPathSum::xy);
-    const double syy = sum(&imgPathSum::yy);
+    const double sx = static_cast<double>(sum.x);
+    const double sy = static_cast<double>(sum.y);
 
     const imgBoundaryPoint& origin = path.points[0];
     const imgBoundaryPoint& pi = path.points[static_cast<std::size_t>(i)];
@@ -138,9 +140,9 @@ double PolygonEdgePenalty(const imgFitPath& path, int i, int j)
     const double ex = -(double(pj.y) - pi.y);
     const double ey = double(pj.x) - pi.x;
 
-    const double a = (sxx - 2 * sx * px) / k + px * px;
-    const double b = (sxy - sx * py - sy * px) / k + px * py;
-    const double c = (syy - 2 * sy * py) / k + py * py;
+    const double a = (static_cast<double>(sum.xx) - 2 * sx * px) / k + px * px;
+    const double b = (static_cast<double>(sum.xy) - sx * py - sy * px) / k + px * py;
+    const double c = (static_cast<double>(sum.yy) - 2 * sy * py) / k + py * py;
     // Rounding may take the sum a hair below zero for points on the edge.
     return std::sqrt(std::max(0.0, ex * ex * a + 2 * ex * ey * b + ey * ey * c));
 }

@@ -110,6 +110,32 @@ TEST(FitBoundaryCurve, ASquareBlockIsFiveLinesAfterTheMerge)
     EXPECT_EQ(contour->Id(), -1);
 }
 
+TEST(FitBoundaryCurve, ALargeSquareNeedsWideSums)
+{
+    // A 3000-pixel square: its sums of squared coordinates pass 2^31, so
+    // narrower sums would misplace the polygon and its edge lines.
+    SettingsGuard guard;
+    SetTraceCornerLimit(kDefaultTraceCornerLimit);
+    constexpr int kSide = 3000;
+    imgBoundary square;
+    for (int x = 0; x < kSide; ++x)
+        square.AddPoint({x, 0});
+    for (int y = 0; y < kSide; ++y)
+        square.AddPoint({kSide, y});
+    for (int x = kSide; x > 0; --x)
+        square.AddPoint({x, kSide});
+    for (int y = kSide; y > 0; --y)
+        square.AddPoint({0, y});
+    const auto contour = FitBoundaryCurve(&square);
+    ASSERT_TRUE(contour);
+    ASSERT_EQ(contour->GetSpanCount(), 5);
+    const geBox2 box = contour->BoundingBox2D();
+    EXPECT_NEAR(box.minX, 0, 0.5);
+    EXPECT_NEAR(box.minY, 0, 0.5);
+    EXPECT_NEAR(box.maxX, kSide, 0.5);
+    EXPECT_NEAR(box.maxY, kSide, 0.5);
+}
+
 TEST(FitBoundaryCurve, CornersOnlyByTheThreePixelRuleAtTheHighestLimit)
 {
     SettingsGuard guard;

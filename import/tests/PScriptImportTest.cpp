@@ -215,6 +215,25 @@ TEST_F(ImportFixture, ExportedEpsAndAiFilesReimportToTheirContours)
     }
 }
 
+TEST_F(ImportFixture, ADosEpsWhosePostScriptNamesProcsetsImports)
+{
+    // The exported Illustrator file behind a DOS EPS header: its procsets
+    // go into its PostScript section, not in front of the binary header.
+    QFile ai(Fixture("exported.ai"));
+    ASSERT_TRUE(ai.open(QIODevice::ReadOnly));
+    const QByteArray postscript = ai.readAll();
+    QByteArray bytes("\xC5\xD0\xD3\xC6", 4);
+    for (const quint32 word : {30u, quint32(postscript.size()), 0u, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i)
+            bytes += char((word >> (8 * i)) & 0xFF);
+    bytes += QByteArray("\xFF\xFF", 2) + postscript;
+    PScriptImporter job(Write(QStringLiteral("dos.eps"), bytes), Options());
+    EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+    const auto group = job.TakeContours(true);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Count(), 2);
+}
+
 TEST_F(ImportFixture, ALoopingFileIsKilledAtTheTimeLimitWithNothingOfItsGroupLeft)
 {
     const QString path = Write(QStringLiteral("loop.ps"), "%!PS-Adobe-3.0\n{ 1 pop } loop\n");

@@ -187,6 +187,29 @@ TEST_F(FitFormFixture, ARetraceReplacesTheTraceButKeepsAStepTakenSince)
     EXPECT_EQ(NewestUndoText(), layerStep);
 }
 
+TEST_F(FitFormFixture, AnotherBitmapBringsItsOwnSettingsWhenTheTimerFires)
+{
+    // A second bitmap traced before in black and white at 0.3.
+    auto other = std::make_unique<vcCadBitmap>(Logo(), gePoint2(100, 10), 30, 20);
+    other->SetAttributeBool(QStringLiteral("fvfUseColours"), false);
+    other->SetAttributeDouble(QStringLiteral("fvfThresholdValue"), 0.3);
+    other->SetAttributeDouble(QStringLiteral("fvfCornerLimit"), 1.0);
+    vcCadObject* second = Add(std::move(other));
+    Select(second);
+    EXPECT_TRUE(form->IsTimerActive());
+    form->OnTimer();
+    EXPECT_FALSE(uiFitVectorsForm::Shared().useColours);
+    EXPECT_EQ(uiFitVectorsForm::Shared().threshold, 0.3);
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(form->Control(uiFitVectorsForm::kGreyMode))->isChecked());
+    EXPECT_EQ(form->Control(uiFitVectorsForm::kCountValue)->property("text").toString(), QStringLiteral("0.30"));
+    // A corner limit of 1 shows as 82 on its slider (0.9 of the 4.9 span).
+    EXPECT_EQ(form->Control(uiFitVectorsForm::kCornerValue)->property("text").toString(), QStringLiteral("82%"));
+    // Back to the first: its own colour settings.
+    Select(bitmap);
+    form->OnTimer();
+    EXPECT_TRUE(uiFitVectorsForm::Shared().useColours);
+}
+
 TEST_F(FitFormFixture, NoColourTickedShowsTheMessageAndTracesNothing)
 {
     Trace();
