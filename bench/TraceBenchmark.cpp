@@ -88,7 +88,8 @@ Mask Blobs()
         for (int k = 0; k < 96; ++k) {
             const double a = k * 2 * 3.14159265358979 / 96;
             const double x = rx * std::cos(a), y = ry * std::sin(a);
-            ellipse.emplace_back(cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn));
+            ellipse.emplace_back(cx + x * std::cos(turn) - y * std::sin(turn),
+                                 cy + x * std::sin(turn) + y * std::cos(turn));
         }
         polygons.push_back(ellipse);
         if (i % 3 == 0) {

@@ -220,40 +220,41 @@ bool CurveJoinPenalty(const imgFitPath& path, int i, int j, double pixelToleranc
     join.s = s;
     join.penalty = 0.0;
 
-    // The curve must follow every polygon edge it replaces ...
-    for (int k = i1; k != j;) {
-        const int k1 = Mod(k + 1, m);
-        const gePoint2 q0 = vertex(k);
-        const gePoint2 q1 = vertex(k1);
+    // Where the curve runs parallel to q0-q1, its signed distance from that
+    // line; false when it never does or the line has no length.
+    const auto distanceWhereParallel = [&](const gePoint2& q0, const gePoint2& q1, gePoint2& point, double& d) {
         const double at = BezierTangentParameter(p0, p1, p2, p3, q0, q1);
         if (at < kLeastTangentParameter)
             return false;
-        const gePoint2 point = BezierPointAt(at, p0, p1, p2, p3);
+        point = BezierPointAt(at, p0, p1, p2, p3);
         const double length = Distance(q0, q1);
         if (length == 0.0)
             return false;
-        const double d = T(q0, q1, point) / length;
-        if (std::fabs(d) > pixelTolerance)
+        d = T(q0, q1, point) / length;
+        return true;
+    };
+    // The curve must follow every polygon edge it replaces ...
+    for (int k = i1; k != j; k = Mod(k + 1, m)) {
+        const gePoint2 q0 = vertex(k);
+        const gePoint2 q1 = vertex(k + 1);
+        gePoint2 point;
+        double d = 0;
+        if (!distanceWhereParallel(q0, q1, point, d) || std::fabs(d) > pixelTolerance)
             return false;
         if (Dot(q1 - q0, point - q0) < 0 || Dot(q0 - q1, point - q1) < 0)
             return false;
         join.penalty += d * d;
-        k = k1;
     }
     // ... and keep to the outside of every chord between segment ends.
-    for (int k = i; k != j;) {
-        const int k1 = Mod(k + 1, m);
+    for (int k = i; k != j; k = Mod(k + 1, m)) {
         const gePoint2 q0 = end(k);
-        const gePoint2 q1 = end(k1);
-        const double at = BezierTangentParameter(p0, p1, p2, p3, q0, q1);
-        if (at < kLeastTangentParameter)
+        const gePoint2 q1 = end(k + 1);
+        gePoint2 point;
+        double d1 = 0;
+        if (!distanceWhereParallel(q0, q1, point, d1))
             return false;
-        const gePoint2 point = BezierPointAt(at, p0, p1, p2, p3);
-        const double length = Distance(q0, q1);
-        if (length == 0.0)
-            return false;
-        double d1 = T(q0, q1, point) / length;
-        double d2 = T(q0, q1, vertex(k1)) / length * 0.75 * curve[static_cast<std::size_t>(k1)].alpha;
+        const double alpha1 = curve[static_cast<std::size_t>(Mod(k + 1, m))].alpha;
+        double d2 = T(q0, q1, vertex(k + 1)) / Distance(q0, q1) * 0.75 * alpha1;
         if (d2 < 0) {
             d1 = -d1;
             d2 = -d2;
@@ -262,7 +263,6 @@ bool CurveJoinPenalty(const imgFitPath& path, int i, int j, double pixelToleranc
             return false;
         if (d1 < d2)
             join.penalty += (d1 - d2) * (d1 - d2);
-        k = k1;
     }
     return true;
 }
@@ -344,9 +344,10 @@ void OptimiseCurve(imgFitPath& path, double pixelTolerance)
         }
         j = from[static_cast<std::size_t>(j)];
     }
-    for (int i = 0; i < om; ++i)
-        result[static_cast<std::size_t>(i)].beta =
-            s[static_cast<std::size_t>(i)] / (s[static_cast<std::size_t>(i)] + t[static_cast<std::size_t>((i + 1) % om)]);
+    for (int i = 0; i < om; ++i) {
+        const double si = s[static_cast<std::size_t>(i)];
+        result[static_cast<std::size_t>(i)].beta = si / (si + t[static_cast<std::size_t>((i + 1) % om)]);
+    }
     path.optimised = std::move(result);
 }
 

@@ -26,8 +26,8 @@ std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, doub
         return nullptr;
     const double scaleX = box.IsEmpty() || sourceWidth <= 0 ? 0.0 : box.XLength() / sourceWidth;
     const double scaleY = box.IsEmpty() || sourceHeight <= 0 ? 0.0 : box.YLength() / sourceHeight;
-    const geMatrix3 place = TranslationMatrix2D(geVector2{box.IsEmpty() ? 0.0 : box.minX, box.IsEmpty() ? 0.0 : box.minY}) *
-                            ScalingMatrix2D(geVector2{scaleX, scaleY});
+    const geVector2 corner = box.IsEmpty() ? geVector2{0.0, 0.0} : geVector2{box.minX, box.minY};
+    const geMatrix3 place = TranslationMatrix2D(corner) * ScalingMatrix2D(geVector2{scaleX, scaleY});
 
     ImgBoundaryTracer tracer(std::move(image.image), true);
     auto group = std::make_unique<vdContourGroup>();
