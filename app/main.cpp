@@ -7,6 +7,7 @@
 #include "app/DrawingImportHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
+#include "app/PostScriptHooks.h"
 #include "app/ProgramObjects.h"
 #include "app/ToolpathFormHooks.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         app.AddStartupHooks(std::make_unique<TextHooks>(app));
         app.AddStartupHooks(std::make_unique<View3dHooks>(app));
+        app.AddStartupHooks(std::make_unique<PostScriptHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

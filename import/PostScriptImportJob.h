@@ -11,6 +11,10 @@
 // - ErrorCode is 0 on success; any other value is the converter's code.
 // - TakeContours hands over the contours in document units, each
 //   contour's id its page number (from 1); a second call gives none.
+// - Detail is plain text (escape it before putting it into a message) that
+//   says more than the code: the converter's last lines, the time limit or
+//   the cancel that stopped it, or why a file gave no contours (a procset
+//   missing from the installation). Empty when there is nothing to add.
 
 #include "platform/Export.h"
 
@@ -31,6 +35,7 @@ public:
     // The last page number read.
     virtual int PageCount() const = 0;
     virtual std::unique_ptr<vdContourGroup> TakeContours(bool metric) = 0;
+    virtual QString Detail() const { return QString(); }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

@@ -45,6 +45,9 @@ PACKAGES=(
   locales
   # the HTML form dialogs of scripts: a web view with a channel to the page
   qt6-webengine-dev qt6-webchannel-dev
+  # PostScript, EPS, AI and PDF import (run as subprocesses); the tracing
+  # benchmark's reference tracer (linked into the benchmark only)
+  pstoedit libpotrace-dev
 )
 
 missing=()

@@ -19,6 +19,7 @@
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
 #include "forms/edit/widgets/StarForm.h"
+#include "forms/edit/widgets/uiFitVectorsForm.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 #include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
@@ -95,7 +96,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
                         kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy,
-                        kPasteAlongVectors})
+                        kPasteAlongVectors, kTraceBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
 }
@@ -163,6 +164,11 @@ bool RunEditFormCommand(int command)
     case EditFormsHooks::kPasteAlongVectors:
         ShowDrawingForm(std::make_unique<uiPasteAlongVectors>(), uiPasteAlongVectors::kTemplateId,
                         uiPasteAlongVectors::kTitleString, uiPasteAlongVectors::kImageId);
+        return true;
+    case EditFormsHooks::kTraceBitmap:
+        ShowDrawingForm(std::make_unique<uiFitVectorsForm>(), uiFitVectorsForm::kTemplateId,
+                        uiFitVectorsForm::kTitleString, uiFitVectorsForm::kImageId);
+        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));

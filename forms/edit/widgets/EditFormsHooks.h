@@ -1,9 +1,10 @@
 #pragma once
 // The drawing and editing forms' part of the program: at start-up the
 // user's number format and the drawing tool box the forms are hosted in;
-// the commands that open the drawing forms, make the smoothing polyline
-// tool current and import a bitmap; the layer panel of the drawing tool
-// box; and, when a project closes, the layer management panel goes.
+// the commands that open the drawing forms and the bitmap tracing form,
+// make the smoothing polyline tool current and import a bitmap; the layer
+// panel of the drawing tool box; and, when a project closes, the layer
+// management panel goes.
 // Registered once before start-up, after the document's hooks.
 
 #include "app/CommandRouter.h"
@@ -34,6 +35,7 @@ public:
     static constexpr int kMirror = 32928;
     static constexpr int kArrayCopy = 33133;
     static constexpr int kPasteAlongVectors = 33144;
+    static constexpr int kTraceBitmap = 33126;
 
     explicit EditFormsHooks(KorvaneApp& app);
     ~EditFormsHooks() override;

@@ -225,6 +225,29 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
         {419, [] { return Draw(16, [](QPainter& p) { Eye(p, QRectF(1, 4, 14, 8)); }); }},
         {416, [] { return Draw(24, [](QPainter& p) { Layers(p, QRectF(2, 2, 20, 20)); }); }},
         {420, [] { return Draw(32, [](QPainter& p) { Layers(p, QRectF(2, 4, 28, 24)); }); }},
+        // The bitmap tracing form's modes: four colour patches, and a
+        // black and white half.
+        {365, [] { return Draw(24, [](QPainter& p) {
+             const QColor patches[4] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200),
+                                        QColor(230, 190, 40)};
+             for (int i = 0; i < 4; ++i)
+                 p.fillRect(QRectF(3 + (i % 2) * 9, 3 + (i / 2) * 9, 9, 9), patches[i]);
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(2.5, 2.5, 19, 19));
+         }); }},
+        {366, [] { return Draw(24, [](QPainter& p) {
+             p.fillRect(QRectF(3, 3, 18, 18), Qt::white);
+             QPainterPath dark;
+             dark.moveTo(3, 3);
+             dark.lineTo(21, 3);
+             dark.lineTo(3, 21);
+             dark.closeSubpath();
+             p.fillPath(dark, kInk);
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(2.5, 2.5, 19, 19));
+         }); }},
         {423, [] { return Draw(16, [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);
