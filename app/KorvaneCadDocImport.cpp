@@ -326,14 +326,23 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         MessageBoxText(ResourceString(kConverterMissing), MB_USERICON);
         return false;
     }
+    // The job's detail (the converter's last lines, the time limit or the
+    // cancel that stopped it, a procset the installation lacks) goes under
+    // the message.
+    const QString detail = job->Detail().toHtmlEscaped();
     if (job->ErrorCode() != 0) {
-        MessageBoxText(ResourceString(kConverterError).replace(QStringLiteral("%d"), QString::number(job->ErrorCode())),
-                       MB_OK);
+        QString text = ResourceString(kConverterError).replace(QStringLiteral("%d"), QString::number(job->ErrorCode()));
+        if (!detail.isEmpty())
+            text += QStringLiteral("\n\n") + detail;
+        MessageBoxText(text, MB_OK);
         return false;
     }
     std::unique_ptr<vdContourGroup> contours = job->TakeContours(IsMetric());
     if (!contours || contours->IsEmpty()) {
-        MessageBoxById(kNoVectorsImported, MB_USERICON);
+        if (detail.isEmpty())
+            MessageBoxById(kNoVectorsImported, MB_USERICON);
+        else
+            MessageBoxText(ResourceString(kNoVectorsImported) + QStringLiteral("\n") + detail, MB_USERICON);
         return false;
     }
     geBox2 bounds;
