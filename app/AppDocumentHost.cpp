@@ -84,6 +84,16 @@ bool AppDocumentHost::CloseDrawingToolboxForm()
     return CloseHostedForm();
 }
 
+Qt::KeyboardModifiers AppDocumentHost::KeyboardModifiers()
+{
+    return app_.KeyboardModifiers();
+}
+
+QString AppDocumentHost::InstallFolder()
+{
+    return app_.GetInstallFolder();
+}
+
 void AppDocumentHost::ShowCursorPosition(const gePoint2& world)
 {
     if (MainFrame* frame = app_.GetMainFrame())

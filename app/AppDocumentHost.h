@@ -42,6 +42,8 @@ public:
     void ShowToolpathTab() override;
     vcDrawingFormLink* HostedDrawingForm() override;
     bool CloseDrawingToolboxForm() override;
+    Qt::KeyboardModifiers KeyboardModifiers() override;
+    QString InstallFolder() override;
 
     // Hosts a material form in the tool box (group 489, caption 158,
     // image 489).

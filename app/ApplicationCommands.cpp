@@ -62,7 +62,6 @@ constexpr int kTabsForm = 33063;
 // String-table ids.
 constexpr int kOpenFilter = 210;
 constexpr int kImportFilter = 211;
-constexpr int kImportFailed = 376;
 constexpr int kRecalculated = 489;
 constexpr int kRecalculationFailed = 488;
 constexpr int kMachineWithoutRotary = 529;
@@ -382,21 +381,12 @@ void ApplicationCommands::Import()
     }
     geBox2 bounds;
     veEntityGroup created;
-    const bool imported = importer->Import(*document, *kind, path, true, bounds, &created);
-    switch (*kind) {
-    case ImportKind::PostScript:
-    case ImportKind::Cad:
+    // The toolpath readers say themselves why a file was not taken over.
+    importer->Import(*document, *kind, path, true, bounds, &created);
+    if (*kind == ImportKind::PostScript || *kind == ImportKind::Cad) {
         if (created.GetCount() > 0)
             document->SelectEntityGroup(&created);
         document->RedrawView();
-        break;
-    case ImportKind::K3m:
-    case ImportKind::K3d:
-        if (!imported)
-            MessageBoxText(ResourceString(kImportFailed, path.toHtmlEscaped()), MB_OK);
-        break;
-    case ImportKind::Imx:
-        break;
     }
 }
 
@@ -450,7 +440,8 @@ void ApplicationCommands::HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> 
         return;
     if (clear) {
         toolbox->ClearForms();
-        if (!form->NoToolpathList())
+        // A form that asks for the whole tool box stands alone.
+        if (!form->NoToolpathList() && !form->WantsEmptyToolbox())
             frame->ShowToolpathToolbox(false, true, false);
     }
     toolbox->ShowForm(std::move(form), group, caption, group);

@@ -1,13 +1,9 @@
 #include "app/ClipboardScripts.h"
 
+#include "app/ClipboardAccess.h"
 #include "app/ScriptRunService.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
-#include "util/widgets/uiApplicationShell.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace {
 
@@ -16,14 +12,10 @@ constexpr int kRunClipboardScriptQuestion = 1803;
 // The clipboard's script text, or an empty text.
 QString ClipboardScript()
 {
-    uiApplicationShell* shell = GetApplicationShell();
-    if (shell == nullptr || shell->MainWindow() == nullptr)
+    const ClipboardAccess* clipboard = GetClipboardAccess();
+    if (clipboard == nullptr)
         return QString();
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
-    if (data == nullptr || !data->hasText())
-        return QString();
-    const QString text = data->text();
+    const QString text = clipboard->Text();
     // A byte comparison of the header's characters.
     return text.startsWith(QLatin1String(kClipboardScriptHeader), Qt::CaseSensitive) ? text : QString();
 }

@@ -2,21 +2,42 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationCommands.h"
+#include "app/DocumentSelectionCommands.h"
 #include "app/DocumentToolpathHost.h"
+#include "app/QtClipboardAccess.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
+#include "cad/vcEditToolServices.h"
 #include "app/ScriptDocumentHost.h"
 #include "cad/vcSnapManager.h"
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<AppDocumentHost>(app)),
-      toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_))
+      toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_)),
+      clipboard_(std::make_unique<QtClipboardAccess>()),
+      selectionCommands_(std::make_unique<DocumentSelectionCommands>())
 {
+    previousClipboard_ = SetClipboardAccess(clipboard_.get());
+    previousSelectionCommands_ = SetSelectionCommands(selectionCommands_.get());
+    // The text and tab tools turn a text into curves through the document.
+    vcEditToolServices services = EditToolServices();
+    services.convertTextToCurves = [](vcDrawingDocument& document, vcDrawingView* view) {
+        auto* project = dynamic_cast<KorvaneCadDoc*>(&document);
+        return project != nullptr && project->ConvertTextToCurves(view);
+    };
+    previousServices_ = SetEditToolServices(std::move(services));
 }
 
 DocumentHooks::~DocumentHooks()
 {
     Shutdown();
+    if (GetClipboardAccess() == clipboard_.get())
+        SetClipboardAccess(previousClipboard_);
+    if (SelectionCommands() == selectionCommands_.get())
+        SetSelectionCommands(previousSelectionCommands_);
+    vcEditToolServices services = EditToolServices();
+    services.convertTextToCurves = previousServices_.convertTextToCurves;
+    SetEditToolServices(std::move(services));
 }
 
 void DocumentHooks::RegisterDocumentTemplates()

@@ -9,11 +9,15 @@
 // model's hooks.
 
 #include "app/StartupHooks.h"
+#include "cad/vcEditToolServices.h"
 
 #include <memory>
 
 class AppDocumentHost;
 class ApplicationCommands;
+class ClipboardAccess;
+class DocumentSelectionCommands;
+class vcSelectionCommands;
 class DocumentToolpathHost;
 class KorvaneApp;
 class KorvaneCadDoc;
@@ -45,4 +49,11 @@ private:
     std::unique_ptr<ApplicationCommands> commands_;
     std::unique_ptr<ScriptDocumentHost> scriptHost_;
     std::function<KorvaneCadDoc*()> previousDocumentSource_;
+    // The system clipboard and the tools' selection commands, registered
+    // while the hooks live.
+    std::unique_ptr<ClipboardAccess> clipboard_;
+    ClipboardAccess* previousClipboard_ = nullptr;
+    std::unique_ptr<DocumentSelectionCommands> selectionCommands_;
+    vcSelectionCommands* previousSelectionCommands_ = nullptr;
+    vcEditToolServices previousServices_;
 };

@@ -9,6 +9,7 @@
 #include "cad/vcDrawRectangleTool.h"
 #include "cad/vcDrawStarTool.h"
 #include "cad/vcFilletTool.h"
+#include "cad/vcHandleEditTool.h"
 #include "cad/vcMeasureTool.h"
 #include "cad/vcPanTool.h"
 #include "cad/vcSelectTool.h"
@@ -25,6 +26,11 @@ std::unique_ptr<vcCadTool> MakeSelectTool(KorvaneCadDoc& document)
     auto tool = std::make_unique<vcSelectTool>(QStringLiteral("vcSelectTool"), &document, false, true);
     tool->SetSnapping(true);
     return tool;
+}
+
+std::unique_ptr<vcCadTool> MakeHandleEditTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcHandleEditTool>(QStringLiteral("vcHandleEditTool"), &document);
 }
 
 std::unique_ptr<vcCadTool> MakeBitmapSelectTool(KorvaneCadDoc& document)
@@ -73,7 +79,7 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
     // "vcDrawSmoothPolylineTool" is the polyline tool made smoothing.
     static const std::array<DocumentToolSlot, kDocumentToolCount> table = {{
         {"vcSelectTool", MakeSelectTool},
-        {"vcHandleEditTool", nullptr},
+        {"vcHandleEditTool", MakeHandleEditTool},
         {"vcDrawRectangleTool", MakeShapeTool<vcDrawRectangleTool>},
         {"vcDrawEllipseTool", MakeShapeTool<vcDrawEllipseTool>},
         {"vcDrawCircleTool", MakeShapeTool<vcDrawCircleTool>},

@@ -72,3 +72,15 @@ bool DocumentToolpathHost::HasToolpathPreview(const GUID& toolpathId) const
     const KorvaneCadDoc* document = GetCadDocument();
     return document != nullptr && document->FindToolpathPreview(toolpathId) != nullptr;
 }
+
+std::optional<GUID> DocumentToolpathHost::DuplicateToolpathOutline(const GUID& member)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    return document != nullptr ? document->DuplicateToolpathOutline(member) : std::nullopt;
+}
+
+void DocumentToolpathHost::AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId)
+{
+    if (KorvaneCadDoc* document = GetCadDocument())
+        document->AddToolpathIdToOutline(outline, toolpathId);
+}

@@ -12,8 +12,6 @@
 //   already gone, is left alone).
 // - Without an open project every document call does nothing and answers
 //   "none".
-// - Toolpath outlines are not part of the drawing yet: the outline calls do
-//   nothing.
 
 #include "machining/mcToolpathServices.h"
 
@@ -34,6 +32,8 @@ public:
     void RefreshDrawingToolbox() override;
     void RedrawView() override;
     bool HasToolpathPreview(const GUID& toolpathId) const override;
+    std::optional<GUID> DuplicateToolpathOutline(const GUID& member) override;
+    void AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId) override;
 
     bool HasMainFrame() const override { return Frame().HasMainFrame(); }
     void ClearToolpathForms() override { Frame().ClearToolpathForms(); }

@@ -142,9 +142,13 @@ bool KorvaneApp::SplashWanted() const
         return false;
     if (QFileInfo::exists(installFolder_ + QStringLiteral("Exec/NoSplash.txt")))
         return false;
-    const Qt::KeyboardModifiers held = environment_.keyboardModifiers ? environment_.keyboardModifiers()
-                                                                      : QGuiApplication::queryKeyboardModifiers();
+    const Qt::KeyboardModifiers held = KeyboardModifiers();
     return !((held & Qt::ShiftModifier) && (held & Qt::ControlModifier));
+}
+
+Qt::KeyboardModifiers KorvaneApp::KeyboardModifiers() const
+{
+    return environment_.keyboardModifiers ? environment_.keyboardModifiers() : QGuiApplication::queryKeyboardModifiers();
 }
 
 void KorvaneApp::PumpSplash() const

@@ -95,6 +95,8 @@ public:
     QString GetUnitsName() const { return IsMetricUnits() ? unitsMM_ : unitsInch_; }
     // With a trailing "/".
     const QString& GetInstallFolder() const { return installFolder_; }
+    // The keys held now, through the environment's query when it has one.
+    Qt::KeyboardModifiers KeyboardModifiers() const;
     // 0.001 in millimetres, 0.00004 in inches.
     double GetDefaultTolerance() const;
     mcMaterialBlock& GetMaterialBlock() { return materialBlock_; }

@@ -143,6 +143,8 @@ TaskPanelGroup* KorvaneAppToolbox::ShowForm(std::unique_ptr<utTaskPanelDlg> form
     form_ = std::move(form);
     hostingGroup_ = group;
     panel_->BringIntoView(group);
+    // What the painter shows on the background depends on the hosted form.
+    panel_->Content()->update();
     return group;
 }
 
@@ -158,6 +160,7 @@ bool KorvaneAppToolbox::CloseForm()
     form->SetPanelItem(nullptr);
     form->setParent(nullptr);
     panel_->RemoveGroup(group);
+    panel_->Content()->update();
     return true;
 }
 

@@ -234,6 +234,11 @@ void KorvaneCadDoc::ShowToolpathTab()
     host_.ShowToolpathTab();
 }
 
+void KorvaneCadDoc::PostCommand(int commandId)
+{
+    host_.PostCommand(commandId);
+}
+
 // ---- Views and drawing ---------------------------------------------------------
 
 vcDrawingView* KorvaneCadDoc::GetCadView() const

@@ -25,6 +25,9 @@
 // KorvaneCadDoc.cpp: life, tools, undo, drawing, simulation, new and open.
 // KorvaneCadDocServices.cpp: the services for forms and tools.
 // KorvaneCadDocFile.cpp: the project file.
+// KorvaneCadDocEdit.cpp: the editing commands (delete, selections,
+// centring and aligning, grouping, text, joining and closing, guides).
+// KorvaneCadDocClipboard.cpp: copy, cut and paste.
 
 #include "cad/umUndoManager.h"
 #include "cad/vcCadLayerManager.h"
@@ -41,17 +44,25 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CArchive;
 struct ClipPolygon;
+class CadDrawing;
+class QImage;
+class mcToolpath;
+class rlfRelief;
+struct CadEntity;
 class KorvaneDocumentHost;
 class ProjectSnapshot;
 class ProjectStorage;
 class mcMaterialBlock;
 class mcToolpathMonitor;
-class umUndoBatch;
 class umUndoRedoState;
 class vcCadObject;
+class vcCadObjectList;
+class vcCadContour;
 class vcCadTool;
 class vcCadToolpathPreview;
 class vcCanvas;
@@ -60,6 +71,7 @@ class vcGuideLineManager;
 class vcSnapGrid;
 class vdContourGroup;
 class vdProgress;
+class veContourData;
 class veEntityGroup;
 struct CRuntimeClass;
 class geMatrix3;
@@ -124,6 +136,9 @@ public:
     void UpdateSelectionStatus() override;
     bool IsDrawingEditable() const override;
     void ShowToolpathTab() override;
+    void PostCommand(int commandId) override;
+    vcDrawingView* FirstDrawingView() const override { return GetCadView(); }
+    umUndoManager* FindUndoManager() override { return &undo_; }
     vcGuideLineManager* FindGuideManager() override { return guides_.get(); }
     vcSnapGrid* FindSnapGrid() override { return grid_.get(); }
     void MarkModified() override { SetModifiedFlag(true); }
@@ -180,9 +195,92 @@ public:
     int DeselectAllOfClass(const CRuntimeClass* kind);
     void SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines);
     bool SelectionHasTabs() const;
-    // Deletes the selection with one undo state; the box it covered (empty
-    // when nothing was deleted, also without a view). No redraw.
-    geBox2 DeleteSelection();
+    // Deletes the selection with one undo state (text 326 unless given);
+    // the box it covered (empty when nothing was deleted, also without a
+    // view). No redraw.
+    geBox2 DeleteSelection(int textId = kDeleteVectorsText);
+
+    // ---- Editing commands (KorvaneCadDocEdit.cpp) --------------------------
+    // String-table ids of these commands.
+    static constexpr int kDeleteVectorsText = 326;
+    static constexpr int kDeleteText = 345;
+    static constexpr int kDeleteVectorText = 309;
+    static constexpr int kCutText = 324;
+    static constexpr int kAlignText = 319;
+    static constexpr int kGroupText = 306;
+    static constexpr int kUngroupText = 307;
+    static constexpr int kUngroupAllText = 308;
+    static constexpr int kTextToCurvesText = 361;
+    static constexpr int kTextToLinesText = 484;
+    static constexpr int kJoinText = 371;
+    static constexpr int kCloseText = 372;
+    static constexpr int kNoOpenVector = 223;
+    static constexpr int kNoDuplicateVector = 4004;
+    static constexpr int kBitmapsNotGrouped = 426;
+    static constexpr int kNoTextSelected = 374;
+    // Alignment kinds of AlignSelection.
+    enum AlignType : int {
+        kAlignCentres = 3, kAlignLeft = 4, kAlignRight = 5, kAlignTop = 6, kAlignBottom = 7,
+        kAlignBottomLeft = 8, kAlignBottomRight = 9, kAlignTopRight = 10, kAlignTopLeft = 11,
+        kAlignCentresX = 12, kAlignCentresY = 13,
+    };
+    // Delete (text 345) and the select tool's Delete (309): the selection
+    // goes as one undo step, its box repainted; false when nothing was
+    // selected, without a view or without an active layer.
+    bool DeleteSelectionCommand(int textId);
+    // The selection moved so that its box's centre meets the material's
+    // (in X, Y or both) as one undo step; nothing when the material is not
+    // defined or nothing is selected.
+    bool CentreSelectionOnMaterial(bool inX, bool inY);
+    // Every selected object but the reference (the first with useFirst,
+    // else the last) moves by one vector (AlignType); the selection order
+    // stays. Fewer than two objects: nothing.
+    bool AlignSelection(int type, bool useFirst);
+    bool GroupSelection(vcDrawingView* view);
+    bool UngroupSelection(vcDrawingView* view, bool allLevels);
+    bool ConvertTextToCurves(vcDrawingView* view);
+    bool SplitTextIntoLines(vcDrawingView* view);
+    // Gap kinds: 0 a line, 1 a smooth curve, 2 the ends moved together.
+    bool JoinSelectedVectors(int gapKind);
+    bool CloseSelectedVector(int gapKind);
+    // The open vectors (and out-and-back paths) of the visible, unlocked
+    // layers; message 223 when there are none.
+    bool SelectOpenVectors();
+    // Exactly the vectors that repeat another; message 4004 when none do.
+    bool SelectDuplicateVectors();
+    // The active layer's vectors (no bitmaps, no outlines), added to the
+    // selection when keep is set.
+    void SelectAllOnActiveLayer(bool keep);
+    void ZoomToSelection();
+    void SetGuidesVisible(bool visible);
+    bool GuidesVisible() const;
+    void DeleteAllGuides();
+
+    // ---- Clipboard (KorvaneCadDocClipboard.cpp) ------------------------------
+    static constexpr int kCopyFailed = 321;
+    static constexpr int kPasteText = 322;
+    // Message of clipboard data that is damaged or not the program's.
+    static constexpr int kClipboardDataInvalid = 2801;
+    // The objects' archive under the vector data type; false for null or an
+    // empty list and when the data could not be written or placed (321).
+    bool CopyToClipboard(const vcCadObjectList* list);
+    // The selection without its toolpath outlines; false when nothing is
+    // left.
+    bool CopySelectionToClipboard();
+    bool CopyContourToClipboard(const vcCadObject* object);
+    // Reads the clipboard's objects first: damaged or foreign data gives
+    // message 2801 and changes nothing. The objects get new GUIDs, go into
+    // their recorded layers (when asked and there; bitmaps to the bitmap
+    // layer, else the active layer) as one undo step (322) and become the
+    // selection. Script text goes to the confirming script path; false
+    // then.
+    bool PasteFromClipboard(bool useRecordedLayers);
+    // The Paste command: into the active layer, then redraw.
+    bool OnEditPaste();
+    // Cut: a copy, then the selection deleted as "Cortar vectores".
+    bool OnEditCut();
+    // The vector data or a script is on the clipboard.
+    bool CanPaste() const;
 
     // ---- Drawing objects and contour groups --------------------------------
     double GetFineTolerance() const;
@@ -194,6 +292,63 @@ public:
     vcCadObject* AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group, bool gather, bool withUndo,
                                           int descriptionId, bool gatherIntoOutline,
                                           std::vector<vcCadObject*>* created = nullptr);
+
+    // ---- Vector import and export (KorvaneCadDocImport.cpp) ------------------
+    // A DXF file, read whole into a drawing before the document changes, then
+    // walked into the document: layers by name (made when missing, with undo
+    // states when asked), entities as contours on their layers, touching
+    // ones joined unless Ctrl is held. A progress bar with Cancel runs
+    // meanwhile; a cancel leaves the document as it was. A file that cannot
+    // be read shows message 508 with a line saying why and changes nothing.
+    // `box` (emptied first) takes in what was imported; `created` receives
+    // the new objects.
+    bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
+    // The walk of a drawing already read; false after a cancel.
+    bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+                          veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
+    // An EPS, AI or PDF file through the PostScript conversion: with a
+    // layer-name base into new layers with undo (the import command), without
+    // into the project being opened.
+    bool ImportPostScriptFile(const QString& path, const QString* layerBase, geBox2* box, veEntityGroup* created);
+    // The selected vectors of visible unlocked layers as an EPS, Illustrator
+    // or DXF file (Bezier spans smashed into arcs and lines within the
+    // tolerance; 0 or less: five times the default tolerance). False when
+    // nothing was written; `reason` (when given) then says why where more is
+    // known than the failure.
+    bool ExportSelectionToEPS(const QString& path);
+    bool ExportSelectionToAI(const QString& path);
+    bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
+
+    // ---- Toolpaths of related products' files (KorvaneCadDocToolpathImport.cpp)
+    // The reader of the file name's suffix (".imx", ".k3m", ".k3d", any
+    // case; a folder's name never decides); false for any other file. Each
+    // reader reads the whole file into fresh objects first: a file it cannot
+    // read gets one message naming the file and the reason, and nothing is
+    // added. The file's material must match the job's (messages 283, 284).
+    // Taken over: the toolpaths, marked as imported, into the toolpath list;
+    // the machined boundary as a toolpath outline carrying the relief's
+    // picture.
+    bool ImportToolpathFile(const QString& path);
+    bool ImportImxFile(const QString& path);
+    bool ReadK3x_file(const QString& path);
+    bool ImportK3dFile(const QString& path);
+    // "Error" without a path or name; the file's name (12 characters at
+    // most), " - " and the stored name's first character, numbered " - 0",
+    // " - 1", ... while the toolpath list holds the name (without case).
+    static QString MakeImportedToolpathName(const QString& path, const QString& storedName);
+    // The outline of the toolpath's cut, with the picture when given, on the
+    // active layer (one undo state); the toolpath's source group names it.
+    void AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin, double width,
+                            double height);
+    // A grey picture of the relief (rows from the top; pure green where it
+    // has no data, which is the transparent colour); a flat relief is grey 0.
+    static std::unique_ptr<QImage> ReliefToImage(rlfRelief& relief);
+    // Greys the picture by its luminance where the relief has data and
+    // makes it green elsewhere; false, with a message, when the sizes
+    // differ.
+    static bool ApplyReliefMask(QImage* image, rlfRelief* relief);
+    // The simulation material exists.
+    bool HasSimulation() const;
 
     // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
     // Replaces the toolpath's preview on the toolpath-preview layer (made
@@ -207,6 +362,16 @@ public:
     bool RemoveToolpathPreview(const GUID& toolpathId, bool redraw);
     // The toolpath's preview on a visible toolpath-preview layer, or null.
     vcCadToolpathPreview* FindToolpathPreview(const GUID& toolpathId) const;
+
+    // ---- Toolpath outlines (KorvaneCadDocPreviews.cpp) -----------------------
+    // Selects the member alone; when that selects exactly one toolpath
+    // outline, a duplicate of it goes to the active layer (made visible)
+    // with an undo state (string 378), is selected alone and the view
+    // redrawn: its GUID. Nothing otherwise.
+    std::optional<GUID> DuplicateToolpathOutline(const GUID& member);
+    // Adds the toolpath's GUID to the outline; false when no outline has
+    // that GUID.
+    bool AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId);
 
     // ---- Material and units ------------------------------------------------
     bool IsMaterialDefined() const;
@@ -249,10 +414,6 @@ public:
     // group on the active layer with one undo step ("Crear vector/es");
     // false when nothing was made or the user cancelled.
     bool CreateHatch(double spacing, double angleDegrees, double tolerance);
-    // Takes back the open batch of a command that failed half-way: its
-    // states are undone and dropped, and nothing of the command stays in the
-    // history. False when the batch held nothing.
-    bool AbortUndoBatch(umUndoBatch& batch);
 
     // ---- Project file -------------------------------------------------------
     bool SaveProjectFile(const QString& path);
@@ -275,6 +436,8 @@ public:
 
 private:
     struct LoadedProject;
+    struct CadImport;
+    struct ImportedMachining;
     class ProjectReader;
     class ProjectWriter;
 
@@ -289,7 +452,24 @@ private:
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
+    bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);
+    bool ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
+                             CadImport& import);
+    bool MaterialMatches(const mcMaterialBlock& file);
+    // Relief picture, unit conversion, outline and toolpaths of a
+    // machining-data or project file.
+    void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
+    // Marks, names and adds one imported toolpath.
+    void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
+                          const GUID* groupId, vcCadObject* outline);
     void AttachPreviewMonitor();
+    // Join and close: the selection is deleted and the made contour, on the
+    // layer of `source` (else the active one, shown if hidden), selected in
+    // its place as one undo step.
+    // Ungrouping and text conversion: the objects made are selected (the
+    // selection finished once), shown and counted in the status line.
+    void SelectInstead(const std::vector<vcCadObject*>& objects, vcDrawingView* view);
+    bool ReplaceSelectionWith(std::unique_ptr<vcCadContour> made, const vcCadObject& source, int textId);
 
     KorvaneDocumentHost& host_;
     vcCadLayerManager layers_;

@@ -15,13 +15,13 @@
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcDrawingView.h"
-#include "cad/vcEditToolServices.h"
+#include "cad/vcSelectionTests.h"
 #include "geometry/ClipPolygon.h"
 #include "geometry/SpanEndIndex.h"
 #include "geometry/gpcHeap.h"
 #include "geometry/vdContourGroup.h"
 #include "machining/vrRasterHatch.h"
-#include "platform/ClassRegistry.h"
+#include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/vdProgress.h"
@@ -34,8 +34,6 @@ namespace {
 constexpr int kNoMemory = 101;
 constexpr int kCalculating = 116;
 constexpr int kCreateVectors = 293;
-// The HTML flag of the program's message boxes.
-constexpr unsigned kHtmlBox = 0x80;
 // The operands are flattened at ten times the document's default tolerance
 // (0.001 mm, 0.00004 in); the result's contours keep a tenth of that.
 constexpr double kOperandToleranceMM = 0.01;
@@ -52,27 +50,6 @@ int BooleanText(int kind)
     case KorvaneCadDoc::kExclusiveOr: return KorvaneCadDoc::kExclusiveOrText;
     default: return KorvaneCadDoc::kWeldText;
     }
-}
-
-bool SelectionHasText(const vcSelectionList& selection)
-{
-    const CRuntimeClass* text = ClassRegistry::Instance().Find("txtBlock");
-    if (text == nullptr)
-        return false;
-    for (const vcCadObject* object : selection) {
-        if (object->IsKindOf(text))
-            return true;
-    }
-    return false;
-}
-
-// The selected texts become curves. The document's editing commands own the
-// conversion; until they register it here, it goes through the tools'
-// conversion service.
-bool ConvertSelectedText(KorvaneCadDoc& document, vcDrawingView* view)
-{
-    const auto& convert = EditToolServices().convertTextToCurves;
-    return convert && convert(document, view);
 }
 
 // A step of the bar; false once the user cancelled.
@@ -111,18 +88,6 @@ bool IsEmpty(const ClipPolygon* polygon)
 
 } // namespace
 
-bool KorvaneCadDoc::AbortUndoBatch(umUndoBatch& batch)
-{
-    // A closed batch is one composite state: undoing it and dropping it from
-    // the redo list takes the command back whole. The batch's first push
-    // had emptied the redo list already.
-    if (!batch.Close())
-        return false;
-    const bool undone = undo_.Undo(this);
-    undo_.ClearRedo();
-    return undone;
-}
-
 bool KorvaneCadDoc::BooleanSelection(int kind)
 {
     vcDrawingView* view = GetCadView();
@@ -134,12 +99,12 @@ bool KorvaneCadDoc::BooleanSelection(int kind)
         layer->NotifyChanged();
     }
     if (selection_.Count() < 2) {
-        MessageBoxById(kBooleanNeedsTwo, kHtmlBox);
+        MessageBoxById(kBooleanNeedsTwo, MB_USERICON);
         return false;
     }
-    if (SelectionHasText(selection_)) {
-        if (MessageBoxById(kBooleanOnText, kHtmlBox | MB_YESNO) == IDYES) {
-            ConvertSelectedText(*this, view);
+    if (vcSelectionHasText(&selection_, false, nullptr)) {
+        if (MessageBoxById(kBooleanOnText, MB_USERICON | MB_YESNO) == IDYES) {
+            ConvertTextToCurves(view);
             ClearSelection();
             RedrawView();
         }
@@ -215,10 +180,10 @@ bool KorvaneCadDoc::ReplaceSelectionByPolygon(vcDrawingView* view, const ClipPol
         return false;
 
     geBox2 box = selection_.GetBoundingBox();
-    umUndoBatch batch([this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
-                      textId);
+    umUndoBatch batch(
+        undo_, [this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); }, textId);
     if (DeleteSelection().IsEmpty()) {
-        AbortUndoBatch(batch);
+        batch.Abort(this);
         return false;
     }
     vcCadObjectList added(vcCadObjectList::Ownership::borrowing);
@@ -230,7 +195,7 @@ bool KorvaneCadDoc::ReplaceSelectionByPolygon(vcDrawingView* view, const ClipPol
     if (added.IsEmpty() || !AddUndoState(std::make_unique<umVectorCreateState>(textId, added))) {
         for (vcCadObject* object : added)
             layers_.RemoveObject(object);
-        AbortUndoBatch(batch);
+        batch.Abort(this);
         return false;
     }
     for (vcCadObject* object : added)

@@ -6,6 +6,8 @@
 
 #include "cad/umVectorCreateState.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcCadToolpathPreview.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContourGroup.h"
@@ -18,6 +20,7 @@
 namespace {
 
 constexpr int kCreatePreview = 512;
+constexpr int kCopyToolpathOutline = 378;
 const QString kOutputDirection = QStringLiteral("OutputDirection");
 
 // The turn that brings toolpath space back to the drawing: the inverse of
@@ -111,4 +114,38 @@ vcCadToolpathPreview* KorvaneCadDoc::FindToolpathPreview(const GUID& toolpathId)
             return preview;
     }
     return nullptr;
+}
+
+std::optional<GUID> KorvaneCadDoc::DuplicateToolpathOutline(const GUID& member)
+{
+    ClearSelection();
+    vcCadObject* object = layers_.FindObjectById(member);
+    if (object == nullptr || !selection_.Add(object, true, false) || selection_.Count() != 1)
+        return std::nullopt;
+    auto* outline = dynamic_cast<vcCadToolpathOutline*>(object);
+    if (outline == nullptr)
+        return std::nullopt;
+    std::unique_ptr<vcCadToolpathOutline> copy = outline->Duplicate();
+    vcCadLayer* layer = layers_.GetActiveLayer();
+    if (!copy || layer == nullptr)
+        return std::nullopt;
+    if (!layer->IsVisible())
+        layer->SetVisible(true);
+    vcCadToolpathOutline* raw = copy.get();
+    if (!layer->AddObject(std::move(copy)))
+        return std::nullopt;
+    AddUndoState(std::make_unique<umVectorCreateState>(kCopyToolpathOutline, *raw));
+    ClearSelection();
+    selection_.Add(raw, true, false);
+    RedrawView();
+    return raw->GetId();
+}
+
+bool KorvaneCadDoc::AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId)
+{
+    auto* found = dynamic_cast<vcCadToolpathOutline*>(layers_.FindObjectById(outline));
+    if (found == nullptr)
+        return false;
+    found->AddToolpathId(toolpathId);
+    return true;
 }

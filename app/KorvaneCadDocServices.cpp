@@ -37,7 +37,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kNoMemory = 101;
 constexpr int kNoVectorSelected = 102;
 constexpr int kCreateVectors = 293;
-constexpr int kDeleteVectors = 326;
 constexpr int kObjectsWithoutTabs = 346;
 
 const QString kWrapAxis = QStringLiteral("WrapAxis");
@@ -148,11 +147,11 @@ bool KorvaneCadDoc::SelectionHasTabs() const
     return false;
 }
 
-geBox2 KorvaneCadDoc::DeleteSelection()
+geBox2 KorvaneCadDoc::DeleteSelection(int textId)
 {
     if (selection_.IsEmpty() || GetCadView() == nullptr)
         return geBox2();
-    AddUndoState(std::make_unique<umVectorDeleteState>(kDeleteVectors, selection_));
+    AddUndoState(std::make_unique<umVectorDeleteState>(textId, selection_));
     const geBox2 box = selection_.GetBoundingBox();
     while (vcCadObject* object = selection_.GetHead()) {
         selection_.Remove(object, true);

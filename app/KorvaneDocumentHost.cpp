@@ -20,3 +20,13 @@ bool KorvaneDocumentHost::CloseDrawingToolboxForm()
 {
     return false;
 }
+
+Qt::KeyboardModifiers KorvaneDocumentHost::KeyboardModifiers()
+{
+    return Qt::NoModifier;
+}
+
+QString KorvaneDocumentHost::InstallFolder()
+{
+    return QString();
+}

@@ -15,6 +15,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <Qt>
 
 class mcMachineProperties;
 class mcMaterialBlock;
@@ -74,4 +75,9 @@ public:
     // without choosing a tool (false by default: no form was hosted).
     virtual vcDrawingFormLink* HostedDrawingForm();
     virtual bool CloseDrawingToolboxForm();
+
+    // The keys held at this moment (none by default): imports read Ctrl.
+    virtual Qt::KeyboardModifiers KeyboardModifiers();
+    // The installation folder, with a trailing "/" (empty by default).
+    virtual QString InstallFolder();
 };

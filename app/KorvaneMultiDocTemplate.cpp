@@ -1,6 +1,7 @@
 #include "app/KorvaneMultiDocTemplate.h"
 
 #include "app/ChildFrame.h"
+#include "app/DocumentEditCommands.h"
 #include "app/KorvaneApp.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
@@ -141,6 +142,7 @@ void KorvaneMultiDocTemplate::RegisterCommands()
     registrations_.push_back(router.Add(
         Layer::Document, kRedo, [document](int) { document->OnEditRedo(); },
         [document, menuText](int, CommandUpdate& u) { menuText(document->RedoMenuState(), u); }));
+    RegisterDocumentEditCommands(router, *document, registrations_);
 
     registrations_.push_back(router.Add(Layer::View, kSelectTool, [view](int) { view->OnSelectToolCommand(); }));
     registrations_.push_back(router.Add(Layer::View, kNodeEditTool, [view](int) { view->OnNodeEditCommand(); }));

@@ -2,6 +2,7 @@
 
 #include "app/TaskPanelGroup.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
@@ -11,10 +12,24 @@
 
 namespace {
 
-// Paints the panel's background behind the groups.
+// Paints the panel's background behind the groups. What the painter draws
+// there may depend on where the groups stand, so the whole background is
+// painted again whenever a group moves, changes size, shows or hides.
 class PanelContent : public QWidget {
 public:
     explicit PanelContent(KorvaneTaskPanel& panel) : panel_(panel) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: update(); break;
+        default: break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -55,6 +70,7 @@ TaskPanelGroup* KorvaneTaskPanel::AddGroup(int groupId)
     if (FindGroup(groupId) != nullptr)
         return nullptr;
     auto* group = new TaskPanelGroup(*this, groupId);
+    group->installEventFilter(content_);
     layout_->insertWidget(layout_->count() - 1, group);
     groups_.push_back(group);
     group->show();

@@ -1,5 +1,9 @@
 #include "app/MainFrame.h"
 
+#include "app/ModelSizeTaskPanelPaintManager.h"
+#include "app/StartupTaskPanelPaintManager.h"
+#include "app/ToolpathTaskPanelPaintManager.h"
+
 #include "app/ChildFrame.h"
 #include "app/CommandActions.h"
 #include "app/KorvaneApp.h"
@@ -29,6 +33,8 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,7 +72,8 @@ constexpr QSize kToolboxIconSize(20, 20);
 constexpr QMargins kStartupMargins(10, 132, 10, 20);
 constexpr int kStartupGroupSpacing = 10;
 constexpr int kStartupPicture = 119;
-constexpr int kStartupPictureTop = 20;
+// The drawing tool box's panel margins in the program's own theme.
+constexpr QMargins kModelSizeMargins{4, 4, 4, 4};
 
 // Menu-bar colours of the four command-bar themes, by theme index.
 QColor MenuBarColour(int themeIndex)
@@ -344,7 +351,7 @@ KorvaneAppToolbox* MainFrame::EnsureToolbox(int paneId)
     pane.toolbox = toolbox;
     if (paneId != kStartupPane) {
         toolbox->SetIconsOnly(true);
-        toolbox->SetTheme(toolboxTheme_);
+        InstallToolboxPainter(paneId);
     }
     pane.dock->setWidget(toolbox);
     switch (paneId) {
@@ -511,9 +518,12 @@ void MainFrame::FillStartupToolbox()
     toolbox->ClearForms();
     for (const auto& [bitmap, image] : StartupToolboxImages())
         toolbox->AddImage(bitmap, image);
-    auto painter = std::make_unique<TaskPanelPainter>(TaskPanelPainter::kCustomTheme);
-    painter->SetHeaderPicture(toolbox->Panel().Image(kStartupPicture), kStartupPictureTop);
-    toolbox->SetPaintManager(std::move(painter));
+    // Built with the frame the panel has the custom look; rebuilt for a new
+    // document, the plain one.
+    toolbox->SetPaintManager(std::make_unique<StartupTaskPanelPaintManager>(
+        toolbox->Panel().Image(kStartupPicture), !startupPanelBuilt_,
+        [toolbox]() -> const utTaskPanelDlg* { return toolbox->HostedForm(); }));
+    startupPanelBuilt_ = true;
     toolbox->Panel().SetPanelMargins(kStartupMargins, kStartupGroupSpacing);
 
     const std::vector<int> tasks = {57600, 57601};
@@ -573,10 +583,38 @@ void MainFrame::ApplyTheme(int themeIndex)
 void MainFrame::ApplyToolboxTheme(int theme)
 {
     toolboxTheme_ = theme;
-    for (KorvaneAppToolbox* toolbox : {DrawingToolbox(), ToolpathToolbox()})
-        if (toolbox != nullptr)
-            toolbox->SetTheme(theme);
+    InstallToolboxPainter(kDrawingPane);
+    InstallToolboxPainter(kToolpathPane);
     update();
+}
+
+void MainFrame::InstallToolboxPainter(int paneId)
+{
+    KorvaneAppToolbox* toolbox = Toolbox(paneId);
+    if (toolbox == nullptr)
+        return;
+    if (toolboxTheme_ != TaskPanelPainter::kCustomTheme) {
+        toolbox->SetTheme(toolboxTheme_);
+        return;
+    }
+    // The program's own theme: the drawing tool box shows the job's
+    // dimensions, the toolpath tool box the current toolpath's summary.
+    const auto form = [toolbox]() -> const utTaskPanelDlg* { return toolbox->HostedForm(); };
+    if (paneId == kDrawingPane) {
+        toolbox->SetPaintManager(std::make_unique<ModelSizeTaskPanelPaintManager>(
+            true, ModelSizeTaskPanelPaintManager::kFlatMinimumHeight,
+            [this]() -> const mcMaterialBlock* { return &app_.GetMaterialBlock(); }, form));
+        toolbox->Panel().SetPanelMargins(kModelSizeMargins, toolbox->Panel().GroupSpacing());
+    } else {
+        const auto groupsBottom = [toolbox] {
+            int bottom = 0;
+            for (const TaskPanelGroup* group : toolbox->Panel().Groups())
+                if (group->isVisible())
+                    bottom = std::max(bottom, group->geometry().bottom());
+            return bottom;
+        };
+        toolbox->SetPaintManager(std::make_unique<ToolpathTaskPanelPaintManager>(form, groupsBottom));
+    }
 }
 
 // ---- Status bar ------------------------------------------------------------

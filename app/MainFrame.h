@@ -133,6 +133,9 @@ private:
     KorvaneAppToolbox* EnsureToolbox(int paneId);
     void ApplyTheme(int themeIndex);
     void ApplyToolboxTheme(int theme);
+    // The look of the toolbox by the theme: the program's own theme has
+    // painters of its own.
+    void InstallToolboxPainter(int paneId);
     void SetPaneText(int pane, const QString& text);
 
     KorvaneApp& app_;
@@ -149,6 +152,8 @@ private:
     int themeIndex_ = 0;
     int toolboxTheme_ = 0;
     bool startupMode_ = false;
+    // The start-up panel was built once (later builds take the plain look).
+    bool startupPanelBuilt_ = false;
     QPointer<QWidget> layerPanel_;
     QPointer<QWidget> toolpathListPanel_;
     std::vector<CommandRouter::Registration> registrations_;

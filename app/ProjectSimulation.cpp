@@ -24,6 +24,11 @@ constexpr int kExtraMarginCells = 2;
 
 ProjectSimulation::~ProjectSimulation() = default;
 
+bool ProjectSimulation::HasSimulation() const
+{
+    return false;
+}
+
 ProjectSimulation* SetProjectSimulation(ProjectSimulation* simulation)
 {
     ProjectSimulation* previous = Slot();

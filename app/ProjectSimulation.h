@@ -41,6 +41,8 @@ public:
     virtual bool CreateSimulation(const SimulationGrid& grid) = 0;
     // Deletes the simulated material; false when there was none.
     virtual bool DeleteSimulation() = 0;
+    // The simulated material exists (false by default).
+    virtual bool HasSimulation() const;
 };
 
 // Returns the previous one; nullptr unregisters.

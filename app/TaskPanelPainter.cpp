@@ -85,12 +85,17 @@ void TaskPanelPainter::SetHeaderPicture(const QPixmap& picture, int top)
     headerTop_ = top;
 }
 
-void TaskPanelPainter::PaintBackground(QPainter& painter, const QRect& area) const
+void TaskPanelPainter::PaintGradient(QPainter& painter, const QRect& area) const
 {
     QLinearGradient gradient(area.topLeft(), area.topRight());
     gradient.setColorAt(0.0, colours_.backgroundLeft);
     gradient.setColorAt(1.0, colours_.backgroundRight);
     painter.fillRect(area, gradient);
+}
+
+void TaskPanelPainter::PaintBackground(QPainter& painter, const QRect& area) const
+{
+    PaintGradient(painter, area);
     if (!headerPicture_.isNull()) {
         const QSize size = headerPicture_.deviceIndependentSize().toSize();
         painter.drawPixmap(area.left() + (area.width() - size.width()) / 2, area.top() + headerTop_, headerPicture_);

@@ -66,6 +66,10 @@ public:
 
 protected:
     void PaintFormCaption(QPainter& painter, const TaskPanelGroup& group, const QRect& caption) const;
+    // The gradient of the panel background alone.
+    void PaintGradient(QPainter& painter, const QRect& area) const;
+    // Painters of their own set their colours.
+    TaskPanelColours& MutableColours() { return colours_; }
 
 private:
     int theme_;

@@ -2,15 +2,23 @@
 
 #include "app/ApplicationForms.h"
 #include "app/KorvaneApp.h"
+#include "app/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
 #include "app/ToolpathStreamOwners.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
-#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "forms/toolpath/ToolpathSummaryForm.h"
+#include "forms/toolpath/uiDrillForm.h"
 #include "forms/toolpath/uiKerfexForm.h"
+#include "forms/toolpath/uiPocketMachineForm.h"
+#include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiQuickEngraveDialog.h"
+#include "forms/toolpath/uiTabForm.h"
+#include "forms/toolpath/uiTextureForm.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiToolpathForms.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "output/mcPostProcessorList.h"
@@ -29,6 +37,23 @@ public:
         // The form that asks is still running its handler.
         QTimer::singleShot(0, [app = &app_] { app->RefreshToolpathToolbox(); });
     }
+    void ReplaceToolpathForm(std::unique_ptr<utTaskPanelDlg> form, int group, int caption, int image) override
+    {
+        // The asking form is still running its handler: it goes later.
+        auto* raw = form.release();
+        QTimer::singleShot(0, [app = &app_, raw, group, caption, image] {
+            std::unique_ptr<utTaskPanelDlg> hosted(raw);
+            MainFrame* frame = app->GetMainFrame();
+            KorvaneAppToolbox* toolbox = frame != nullptr ? frame->ToolpathToolbox() : nullptr;
+            if (toolbox == nullptr)
+                return;
+            frame->ShowToolpathTab(false);
+            toolbox->ClearForms();
+            if (!hosted->NoToolpathList() && !hosted->WantsEmptyToolbox())
+                frame->ShowToolpathToolbox(false, true, false);
+            toolbox->ShowForm(std::move(hosted), group, caption, image);
+        });
+    }
     void PostCommand(int commandId) override { ::PostCommand(commandId); }
     void InvalidateMainFrame() override
     {
@@ -45,11 +70,18 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
       owners_(std::make_unique<ToolpathStreamOwners>())
 {
     previousHost_ = SetToolpathFormHost(host_.get());
-    registry_->Register(QString::fromLatin1(uiKerfexCalculation::kEditingKey),
-                        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
+    RegisterToolpathForms(*registry_, app_.GetInstallFolder());
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
     SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(); });
+    SetApplicationForm(kPocketCommand, [] { return std::make_unique<uiPocketMachineForm>(); });
+    SetApplicationForm(kProfileCommand, [] { return std::make_unique<uiProfileMachineForm>(); });
+    SetApplicationForm(kDrillCommand, [] { return std::make_unique<uiDrillForm>(); });
+    SetApplicationForm(kTextureCommand, [] { return std::make_unique<uiTextureForm>(); });
+    SetApplicationForm(kQuickEngraveCommand,
+                       [this] { return std::make_unique<uiQuickEngraveDialog>(app_.GetInstallFolder()); });
+    SetApplicationForm(kTabsCommand, [] { return std::make_unique<uiTabForm>(); });
+    SetApplicationForm(kMachiningTimeCommand, [] { return std::make_unique<ToolpathSummaryForm>(); });
     SetApplicationForm(kSaveCommand, [this]() -> std::unique_ptr<utTaskPanelDlg> {
         auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), app_.GetInstallFolder());
         if (form->DeviceCheckFailed())
@@ -71,8 +103,9 @@ void ToolpathFormHooks::Unregister()
         return;
     registered_ = false;
     toolDatabase_ = CommandRouter::Registration();
-    SetApplicationForm(kKerfexCommand, {});
-    SetApplicationForm(kSaveCommand, {});
+    for (int command : {kKerfexCommand, kSaveCommand, kPocketCommand, kProfileCommand, kDrillCommand,
+                        kTextureCommand, kQuickEngraveCommand, kTabsCommand, kMachiningTimeCommand})
+        SetApplicationForm(command, {});
     SetMaterialPositionForm({});
     owners_->Unregister();
     if (&ToolpathForms() == registry_.get())

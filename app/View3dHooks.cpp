@@ -105,6 +105,7 @@ public:
                                               grid.originY, grid.originZ);
     }
     bool DeleteSimulation() override { return TheSimulationMaterial().Delete(); }
+    bool HasSimulation() const override { return TheSimulationMaterial().Exists(); }
 
     // ProjectStreamOwner: the "Simulation" stream.
     void Store(CArchive& ar) override
@@ -156,6 +157,8 @@ private:
         bool HasSimulationMaterial() const override { return TheSimulationMaterial().Exists(); }
         void Show3dView() override { hooks_.Show3dView(); }
         void ShowToolpathPreviewForm() override { hooks_.ShowToolpathPreviewForm(); }
+        bool IsMoveKindDrawn(int command) const override { return View3dHooks::IsMoveKindDrawn(command); }
+        void SetMoveKindDrawn(int command, bool on) override { hooks_.SetMoveKindDrawn(command, on); }
 
     private:
         View3dHooks& hooks_;
@@ -341,6 +344,38 @@ bool View3dHooks::RunViewCommand(int commandId)
     case W::kDrawFeeds: view_->ToggleMoveKind(commandId); return true;
     case W::kSaveImage: view_->SaveShadedImage(); return true;
     default: return false;
+    }
+}
+
+bool View3dHooks::IsMoveKindDrawn(int commandId)
+{
+    using W = k3dGraphicsViewWidget;
+    const k3dViewSettings& s = ViewSettings();
+    switch (commandId) {
+    case W::kDrawRapids: return s.drawRapidMoves;
+    case W::kDrawPlunges: return s.drawPlungeMoves;
+    case W::kDrawRetracts: return s.drawRetractMoves;
+    case W::kDrawFeeds: return s.drawFeedMoves;
+    default: return true;
+    }
+}
+
+void View3dHooks::SetMoveKindDrawn(int commandId, bool on)
+{
+    using W = k3dGraphicsViewWidget;
+    if (IsMoveKindDrawn(commandId) == on)
+        return;
+    if (view_) {
+        view_->ToggleMoveKind(commandId);
+        return;
+    }
+    k3dViewSettings& s = ViewSettings();
+    switch (commandId) {
+    case W::kDrawRapids: s.drawRapidMoves = on; break;
+    case W::kDrawPlunges: s.drawPlungeMoves = on; break;
+    case W::kDrawRetracts: s.drawRetractMoves = on; break;
+    case W::kDrawFeeds: s.drawFeedMoves = on; break;
+    default: break;
     }
 }
 

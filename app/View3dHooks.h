@@ -49,6 +49,10 @@ public:
     // Runs one of the view's commands on the view; false without a view or
     // for an id that is not the view's.
     bool RunViewCommand(int commandId);
+    // The switches that draw rapid, plunge and retract moves (by their
+    // commands), for the toolpath forms; setting one redraws the view.
+    static bool IsMoveKindDrawn(int commandId);
+    void SetMoveKindDrawn(int commandId, bool on);
 
 private:
     class Services;

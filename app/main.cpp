@@ -4,8 +4,10 @@
 // start-up, event loop and end.
 
 #include "app/DocumentHooks.h"
+#include "app/DrawingImportHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/MachiningHooks.h"
+#include "app/PostScriptHooks.h"
 #include "app/ProgramObjects.h"
 #include "app/ToolpathFormHooks.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
@@ -56,11 +58,13 @@ int main(int argc, char* argv[])
         KorvaneApp& app = objects.App();
         app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
         app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
+        app.AddStartupHooks(std::make_unique<DrawingImportHooks>(app));
         app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
         app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
         app.AddStartupHooks(std::make_unique<ScriptingHooks>());
         app.AddStartupHooks(std::make_unique<TextHooks>(app));
         app.AddStartupHooks(std::make_unique<View3dHooks>(app));
+        app.AddStartupHooks(std::make_unique<PostScriptHooks>());
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

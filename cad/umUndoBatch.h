@@ -6,6 +6,10 @@
 //   umUndoBatch batch(manager, kDescriptionId);
 //   ... push the command's states ...
 //   // the end marker is pushed here, or by batch.Close()
+//
+// A command that is cancelled half-way calls Abort: the states pushed
+// since the begin marker are undone and dropped, and nothing of the command
+// stays in the history.
 
 #include "platform/Export.h"
 
@@ -14,6 +18,7 @@
 
 class umUndoManager;
 class umUndoRedoState;
+class vcDrawingDocument;
 
 class DZ_EXPORT umUndoBatch {
 public:
@@ -23,6 +28,8 @@ public:
 
     umUndoBatch(umUndoManager& manager, int descriptionId);
     umUndoBatch(Pusher push, int descriptionId);
+    // Markers go through push; an abort goes to the manager.
+    umUndoBatch(umUndoManager& manager, Pusher push, int descriptionId);
     ~umUndoBatch();
     umUndoBatch(const umUndoBatch&) = delete;
     umUndoBatch& operator=(const umUndoBatch&) = delete;
@@ -30,8 +37,13 @@ public:
     // Pushes the end marker once; the push's answer (false for a batch
     // that stayed empty). Later calls answer false.
     bool Close();
+    // Takes the open batch back (umUndoManager::AbortBatch) instead of
+    // closing it; false when it is not open or the scope knows no manager.
+    bool Abort(vcDrawingDocument* document);
+    bool IsOpen() const { return open_; }
 
 private:
+    umUndoManager* manager_ = nullptr;
     Pusher push_;
     int descriptionId_;
     bool open_ = false;

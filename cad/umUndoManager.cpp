@@ -103,6 +103,28 @@ bool umUndoManager::Redo(vcDrawingDocument* document)
     return Step(redo_, undo_, document, false);
 }
 
+bool umUndoManager::AbortBatch(vcDrawingDocument* document)
+{
+    if (batchDepth_ == 0)
+        return false;
+    // Batches closed inside the open one are composites by now, so the
+    // first marker met is the open batch's begin marker.
+    while (!undo_.empty()) {
+        std::unique_ptr<umUndoRedoState> state = std::move(undo_.front());
+        undo_.pop_front();
+        if (AsBatchMarker(*state)) {
+            --batchDepth_;
+            return true;
+        }
+        if (!state->Undo(document)) {
+            Clear();
+            return false;
+        }
+    }
+    batchDepth_ = 0;
+    return false;
+}
+
 void umUndoManager::Clear()
 {
     redo_.clear();

@@ -11,6 +11,10 @@
 // - A state whose undo or redo fails clears the whole history (both lists
 //   and the batch depth) without a message.
 // - Undo and Redo are not called while a batch is open.
+// - AbortBatch takes back the innermost open batch: its states are undone,
+//   newest first, and dropped with its begin marker; the redo list is left
+//   alone (the batch's first push already emptied it). While recording is
+//   off no batch opens, so there is none to abort (false).
 // - While recording is off, Push drops every state (answering true) and
 //   touches neither list: a caller that records a whole run of changes as
 //   one state of its own (a script run) switches it off, so that nothing
@@ -47,6 +51,11 @@ public:
     bool Push(std::unique_ptr<umUndoRedoState> state);
     bool Undo(vcDrawingDocument* document);
     bool Redo(vcDrawingDocument* document);
+    // Undoes and drops the states of the innermost open batch and its
+    // begin marker (a cancelled command). False when no batch is open, or
+    // when a state's undo failed: the history is then cleared, as for any
+    // failing step.
+    bool AbortBatch(vcDrawingDocument* document);
     // Deletes every state and closes every open batch.
     void Clear();
     void ClearRedo();

@@ -65,6 +65,39 @@ QByteArray DibBody(const QImage& image, const vcColourTable& table)
     return out;
 }
 
+// The information header and the rows of a picture of 24 bits per pixel,
+// each pixel blue, green, red, rows padded to 4 bytes.
+QByteArray DibBody24(const QImage& image)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const int rowBytes = (3 * width + 3) / 4 * 4;
+    QByteArray out;
+    out.reserve(kInfoHeaderBytes + rowBytes * height);
+    PutU32(out, kInfoHeaderBytes);
+    PutU32(out, static_cast<std::uint32_t>(width));
+    PutU32(out, static_cast<std::uint32_t>(height));  // positive: bottom-up
+    PutU16(out, 1);                                     // planes
+    PutU16(out, 24);                                    // bits per pixel
+    PutU32(out, 0);                                     // uncompressed
+    PutU32(out, static_cast<std::uint32_t>(rowBytes * height));
+    PutU32(out, 0);                                     // no resolution
+    PutU32(out, 0);
+    PutU32(out, 0);                                     // no colour table
+    PutU32(out, 0);
+    const QByteArray padding(rowBytes - 3 * width, '\0');
+    for (int y = height - 1; y >= 0; --y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < width; ++x) {
+            out.append(static_cast<char>(line[3 * x + 2]));
+            out.append(static_cast<char>(line[3 * x + 1]));
+            out.append(static_cast<char>(line[3 * x]));
+        }
+        out.append(padding);
+    }
+    return out;
+}
+
 QRgb Opaque(const utPaletteEntry& e)
 {
     return qRgb(e.red, e.green, e.blue);
@@ -93,16 +126,19 @@ void SetImageColours(QImage& image, const vcColourTable& table, int transparentI
 
 QByteArray EncodeBitmapFile(const QImage& image)
 {
-    if (image.format() != QImage::Format_Indexed8 || image.isNull())
+    if (image.isNull())
         return {};
-    const QByteArray body = DibBody(image, ColourTableOf(image));
+    const bool rgb = image.format() == QImage::Format_RGB888;
+    if (!rgb && image.format() != QImage::Format_Indexed8)
+        return {};
+    const QByteArray body = rgb ? DibBody24(image) : DibBody(image, ColourTableOf(image));
     QByteArray file;
     file.reserve(kFileHeaderBytes + body.size());
     file.append("BM", 2);
     PutU32(file, static_cast<std::uint32_t>(kFileHeaderBytes + body.size()));
     PutU16(file, 0);
     PutU16(file, 0);
-    PutU32(file, kFileHeaderBytes + kInfoHeaderBytes + kTableBytes);
+    PutU32(file, kFileHeaderBytes + kInfoHeaderBytes + (rgb ? 0 : kTableBytes));
     file.append(body);
     return file;
 }

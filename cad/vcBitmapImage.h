@@ -10,10 +10,11 @@
 // - Tables handed to the picture get alpha 0xFF (0 for the transparent
 //   index, when there is one): the reserved bytes of a stored table are
 //   never read as alpha.
-// - EncodeBitmapFile writes the picture as a Windows bitmap file of 8 bits
-//   per pixel whatever its number of colours: a 14-byte file header, a
-//   40-byte information header, 256 palette entries, rows bottom-up padded
-//   to 4 bytes. (Qt would write 16 colours or fewer as 4 bits.)
+// - EncodeBitmapFile writes a palettised picture as a Windows bitmap file of
+//   8 bits per pixel whatever its number of colours: a 14-byte file header,
+//   a 40-byte information header, 256 palette entries, rows bottom-up padded
+//   to 4 bytes. (Qt would write 16 colours or fewer as 4 bits.) A picture of
+//   24-bit colour (RGB888) is written with 24 bits per pixel and no palette.
 // - DecodeBitmapImage finds the format from the bytes themselves, never
 //   from a stored code, within Qt's allocation limit; a null picture means
 //   the bytes do not decode.
@@ -35,7 +36,7 @@ DZ_EXPORT vcColourTable ColourTableOf(const QImage& image);
 DZ_EXPORT void SetImageColours(QImage& image, const vcColourTable& table, int transparentIndex);
 
 // The file image (see the contract); the palette written is the picture's
-// own. Empty for a picture that is not Format_Indexed8.
+// own. Empty for a picture that is neither Format_Indexed8 nor RGB888.
 DZ_EXPORT QByteArray EncodeBitmapFile(const QImage& image);
 // The same bitmap without its 14-byte file header and with the given
 // colours: the packed form the colour quantiser reads.

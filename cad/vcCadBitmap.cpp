@@ -5,9 +5,9 @@
 #include "cad/vcCanvas.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
+#include "cad/vcFramedImage.h"
 #include "geometry/vdContour.h"
 #include "platform/CArchive.h"
-#include "util/MetricUnits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,23 +27,6 @@ constexpr int kFineReductionColours = 16;
 constexpr int kLumaRed = 306;
 constexpr int kLumaGreen = 601;
 constexpr int kLumaBlue = 117;
-
-double DefaultTolerance()
-{
-    return IsMetricUnits() ? 0.001 : 0.00004;
-}
-
-std::unique_ptr<vcCadContour> MakeFrame(const gePoint2& origin, double width, double height)
-{
-    auto contour = std::make_unique<vdContour>(-1, DefaultTolerance());
-    const gePoint2 a = origin;
-    const gePoint2 b(origin.x + width, origin.y);
-    const gePoint2 c(origin.x + width, origin.y + height);
-    const gePoint2 d(origin.x, origin.y + height);
-    if (!contour->AddLine2D(a, b, 1) || !contour->LineTo(c) || !contour->LineTo(d) || !contour->LineTo(a))
-        return nullptr;
-    return std::make_unique<vcCadContour>(std::move(contour));
-}
 
 std::uint8_t Lighten(std::uint8_t channel, int brightness)
 {
@@ -92,7 +75,7 @@ vcCadBitmap::vcCadBitmap(const QImage& image, const gePoint2& origin, double wid
     QImage palettised = ToPalettisedImage(image, &transparent);
     if (palettised.isNull())
         return;
-    std::unique_ptr<vcCadContour> frame = MakeFrame(origin, width, height);
+    std::unique_ptr<vcCadContour> frame = vcFramedImage::MakeFrame(origin, width, height);
     if (!frame)
         return;
     image_ = std::move(palettised);
@@ -108,19 +91,10 @@ void vcCadBitmap::Serialize(CArchive& ar)
 {
     vcCadObject::Serialize(ar);
     if (ar.IsStoring()) {
-        QByteArray encoded;
-        if (HasImage()) {
-            encoded = EncodeBitmapFile(image_);
-            if (encoded.isEmpty())
-                throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        }
+        const QByteArray encoded = vcFramedImage::EncodeStored(image_, "vcCadBitmap");
         ar << kBitmapVersion << static_cast<std::uint8_t>(reserved_ ? 1 : 0);
         ar.WriteObject(frame_.get());
-        ar << static_cast<std::uint8_t>(HasImage() ? 1 : 0);
-        if (HasImage()) {
-            ar << kBitmapFileFormat << static_cast<std::int32_t>(encoded.size());
-            ar.Write(encoded.constData(), encoded.size());
-        }
+        vcFramedImage::WriteStored(ar, encoded);
         ar.Write(colourTable_.data(), kTableBytes);
         ar << paletteState_ << brightness_;
         return;
@@ -133,24 +107,9 @@ void vcCadBitmap::Serialize(CArchive& ar)
     std::uint8_t reserved = 0;
     ar >> reserved;
     std::unique_ptr<vcCadContour> frame = ar.ReadOwned<vcCadContour>();
-    std::uint8_t hasImage = 0;
-    ar >> hasImage;
     QImage image;
-    if (hasImage != 0) {
-        // The stored code once chose the decoder; the bytes themselves
-        // decide now, so the code is read and not trusted.
-        std::int32_t format = 0;
-        std::int32_t length = 0;
-        ar >> format >> length;
-        if (length < 0 || length > ar.BytesRemaining())
-            throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        QByteArray bytes(length, Qt::Uninitialized);
-        if (bytes.size() != length)
-            throw StringException("vcCadBitmap::Serialize - failed to allocate memory");
-        ar.Read(bytes.data(), length);
-        const QImage decoded = DecodeBitmapImage(bytes);
-        if (decoded.isNull())
-            throw StringException("vcCadBitmap::Serialize - failed to decode bitmap");
+    const QImage decoded = vcFramedImage::ReadStored(ar, "vcCadBitmap");
+    if (!decoded.isNull()) {
         image = decoded.format() == QImage::Format_Indexed8 ? decoded : ToPalettisedImage(decoded, nullptr);
         if (image.isNull())
             throw StringException("vcCadBitmap::Serialize - failed to create image");
@@ -186,12 +145,8 @@ void vcCadBitmap::Transform(const geMatrix3& m)
     if (frame_)
         frame_->Transform(m);
     InvalidateBounds();
-    if (!HasImage())
-        return;
-    const bool mirrorRows = m.At(0, 0) < 0.0;
-    const bool mirrorColumns = m.At(1, 1) < 0.0;
-    if (mirrorRows || mirrorColumns)
-        image_ = image_.mirrored(mirrorRows, mirrorColumns);
+    if (HasImage())
+        vcFramedImage::Mirror(image_, m);
 }
 
 void vcCadBitmap::DrawTransformed(vcCanvas* canvas, const geMatrix3& m, utColourRef colour)
@@ -225,44 +180,16 @@ void vcCadBitmap::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner)
 bool vcCadBitmap::GetPixelRect(const vcCanvas& canvas, vcPixel& topLeft, int& width, int& height,
                                const geMatrix3* m) const
 {
-    if (!HasImage() || !frame_)
-        return false;
-    const geBox2& box = frame_->GetBoundingBox();
-    if (box.IsInvalid())
-        return false;
-    gePoint2 a(box.minX, box.maxY);
-    gePoint2 b(box.maxX, box.minY);
-    if (m != nullptr) {
-        a = *m * a;
-        b = *m * b;
-    }
-    topLeft = canvas.WorldToPixel(a);
-    const vcPixel bottomRight = canvas.WorldToPixel(b);
-    width = bottomRight.x - topLeft.x;
-    height = bottomRight.y - topLeft.y;
-    return true;
+    return HasImage() && frame_ && vcFramedImage::PixelRect(*frame_, canvas, topLeft, width, height, m);
 }
 
 bool vcCadBitmap::HitTest(vCursorHitRequest& request)
 {
     if (!HasImage() || !frame_)
         return false;
-    const geBox2& box = frame_->GetBoundingBox();
     const gePoint2& p = request.point;
-    if (box.IsInvalid() || !(box.maxX > box.minX) || !(box.maxY > box.minY))
-        return false;
-    if (!(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY))
-        return false;
-    const double fx = (p.x - box.minX) / (box.maxX - box.minX);
-    const double fy = (p.y - box.minY) / (box.maxY - box.minY);
-    const double column = std::trunc(image_.width() * fx);
-    const double row = std::trunc(image_.height() * fy);
-    if (!(column >= 0.0 && column < image_.width() && row >= 0.0 && row < image_.height()))
-        return false;
-    // Rows count from the bottom of the frame; the picture's from its top.
-    const int x = static_cast<int>(column);
-    const int y = image_.height() - 1 - static_cast<int>(row);
-    if (transparentIndex_ >= 0 && image_.pixelIndex(x, y) == transparentIndex_)
+    const std::optional<QPoint> pixel = vcFramedImage::PixelAt(*frame_, image_, p);
+    if (!pixel || (transparentIndex_ >= 0 && image_.pixelIndex(*pixel) == transparentIndex_))
         return false;
     request.result = std::make_unique<vCursorHitInfo>(kBitmapHitKind, this, p, p);
     return true;

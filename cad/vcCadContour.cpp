@@ -3,8 +3,7 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"
 #include "cad/vcCanvas.h"
-#include "cad/vcContourHandleService.h"
-#include "cad/vcHandleList.h"
+#include "cad/vcContourHandleList.h"
 #include "geometry/vdContour.h"
 #include "platform/CArchive.h"
 
@@ -241,34 +240,30 @@ bool vcCadContour::SupportsHandles() const
 
 std::unique_ptr<vcHandleList> vcCadContour::CreateHandleList()
 {
-    vcContourHandleService* service = ContourHandleService();
-    if (!contour_ || !service)
+    if (!contour_)
         return nullptr;
-    return service->CreateHandleList(*this);
+    return std::make_unique<vcContourHandleList>(this, contour_.get());
 }
 
 void vcCadContour::DrawHandleEdit(vcCanvas* canvas, vcHandleList* handles, utColourRef colour)
 {
-    vcContourHandleService* service = ContourHandleService();
-    if (!contour_ || !canvas || !handles || !service)
+    auto* list = dynamic_cast<vcContourHandleList*>(handles);
+    if (!contour_ || !canvas || !list || list->IsInvalid())
         return;
-    const vdContour* working = service->ApplyToWorkingCopy(*handles);
-    if (!working)
-        return;
+    list->ApplyHandles(true);
     canvas->SetPen(colour, false);
     std::vector<gePoint2>& points = canvas->ScratchPoints();
-    const int count = working->Flatten(points, PreviewTolerance(*canvas));
+    const int count = list->WorkingCopy()->Flatten(points, PreviewTolerance(*canvas));
     if (count > 0)
         canvas->DrawPointArray(points, count, true);
 }
 
 bool vcCadContour::ApplyHandleEdit(vcHandleList* handles)
 {
-    vcContourHandleService* service = ContourHandleService();
-    if (!contour_ || !handles || !service)
+    auto* list = dynamic_cast<vcContourHandleList*>(handles);
+    if (!contour_ || !list || list->Contour() != contour_.get())
         return false;
-    if (!service->ApplyToContour(*handles, *contour_))
-        return false;
+    list->ApplyHandles(false);
     IncrementModificationCount();
     InvalidateBounds();
     return true;

@@ -47,6 +47,20 @@ void vcDrawingDocument::ShowToolpathTab()
 {
 }
 
+void vcDrawingDocument::PostCommand(int)
+{
+}
+
+umUndoManager* vcDrawingDocument::FindUndoManager()
+{
+    return nullptr;
+}
+
+vcDrawingView* vcDrawingDocument::FirstDrawingView() const
+{
+    return nullptr;
+}
+
 bool vcDrawingDocument::IsSelectToolActive(int*) const
 {
     return false;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class umUndoManager;
 class umUndoRedoState;
 class vcCadObjectList;
 class vcDrawingFormLink;
@@ -44,6 +45,14 @@ public:
     virtual bool IsDrawingEditable() const;
     // Closes the drawing form and shows the toolpath pane.
     virtual void ShowToolpathTab();
+    // The history AddUndoState pushes onto (a cancelled command takes its
+    // open batch back there); null in a document that keeps none.
+    virtual umUndoManager* FindUndoManager();
+    // The 2D view that shows the document, or null.
+    virtual vcDrawingView* FirstDrawingView() const;
+    // Posts a command to the main window: it runs after the current event
+    // (nothing in a document without one).
+    virtual void PostCommand(int commandId);
 
     // True when the select tool is the current tool; its mode goes to *mode
     // (when given). False in a document without tools.

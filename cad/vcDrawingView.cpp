@@ -15,3 +15,8 @@ bool vcDrawingView::PanBy(const gePoint2&, const gePoint2&)
 {
     return false;
 }
+
+vcMenuChoice vcDrawingView::TrackPopupMenu(const vcPopupMenu&, const vcPixel&)
+{
+    return {};
+}

@@ -19,6 +19,7 @@
 //   view without size.
 
 #include "cad/vcCanvas.h"
+#include "cad/vcPopupMenu.h"
 #include "geometry/geBox2.h"
 #include "platform/CDocument.h"
 #include "platform/Export.h"
@@ -107,6 +108,11 @@ public:
     virtual void ReleaseMouse() = 0;
     virtual bool HasMouseCapture() const = 0;
     virtual void SetCursor(int cursorId) = 0;
+
+    // Shows the menu at the client pixel (its corner 2 screen pixels right
+    // of and below it) until the user chooses or leaves it; the choice comes
+    // back, id 0 for none. A view that shows no menus chooses nothing.
+    virtual vcMenuChoice TrackPopupMenu(const vcPopupMenu& menu, const vcPixel& pixel);
 
     // Hands the state to the view's document (which marks itself modified);
     // false without a document, and for a null state.

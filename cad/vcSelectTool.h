@@ -27,7 +27,8 @@
 // IMPLEMENTATION DETAILS
 // vcSelectTool.cpp: events, selection by point and box, keys, guides.
 // vcSelectToolDrag.cpp: handles, their hit test, drag transforms and
-// committing them.
+// committing them. vcSelectToolMenu.cpp: the right-button menu's states,
+// its layer submenu and layer moves, and the guide properties.
 
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideDrag.h"
@@ -36,8 +37,12 @@
 #include "geometry/geMatrix3.h"
 
 #include <cstdint>
+#include <vector>
 
+class vcCadLayer;
 class vcCadObject;
+class vcGuideLine;
+class vcPopupMenu;
 class vcSelectionList;
 
 class DZ_EXPORT vcSelectTool : public vcCadTool {
@@ -125,6 +130,31 @@ public:
     bool DeleteSelection(vcDrawingView* view);
     bool GroupSelection(vcDrawingView* view);
     bool UngroupSelection(vcDrawingView* view, bool allLevels);
+
+    // ---- The right-button menu (vcSelectToolMenu.cpp) ----------------------
+    static constexpr int kContextMenu = 221;
+    // The layer submenu's items are numbered from here, one per layer.
+    static constexpr int kFirstLayerItem = 437;
+    static constexpr int kNewLayerCommand = 33131;
+    static constexpr int kNewLayerItemText = 460;
+    static constexpr int kMoveToLayerTitle = 461;
+    static constexpr int kChangeLayerText = 462;
+    // The selection's menu (221), greyed as the selection allows, with the
+    // layer submenu; the layers of its items (in item order) go to *layers
+    // and the one ticked to *checked. An empty menu without a document.
+    vcPopupMenu BuildContextMenu(std::vector<vcCadLayer*>* layers, vcCadLayer** checked);
+    // Appends "Mover a capa": every layer but the system layer, in layer
+    // order, the layer holding every selected object ticked (none when
+    // they lie on several), then "Capa nueva...". False without a document.
+    bool BuildLayerMenu(vcPopupMenu& menu, std::vector<vcCadLayer*>* layers, vcCadLayer** checked);
+    // Moves the selected objects to the layer (shown first when hidden) as
+    // one undo step; false when nothing moved.
+    bool MoveSelectionToLayer(vcDrawingView* view, vcCadLayer& layer);
+    // "Capa nueva...": the selection goes to the new layer, and only when
+    // the dialog made one.
+    bool MoveSelectionToNewLayer(vcDrawingView* view);
+    // The guide's properties dialog; nothing until one is registered.
+    void EditGuideProperties(vcGuideLine& guide, vcDrawingView* view);
 
     // The document's selection, or null.
     vcSelectionList* GetSelection() const;

@@ -47,6 +47,9 @@ public:
     int RemoveOfKind(const CRuntimeClass* kind);
     bool HasObjectsOfKind(const CRuntimeClass* kind, bool only) const;
     const geBox2& GetBoundingBox() const;
+    // A member changed its shape in place (node editing): the box is
+    // measured again on its next use.
+    void InvalidateBounds() { boundsValid_ = false; }
     // The first visible member, in selection order, that reports a hit.
     bool HitTest(vCursorHitRequest& request);
     int GetChangeCount() const { return changeCount_; }

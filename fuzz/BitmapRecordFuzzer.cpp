@@ -1,14 +1,18 @@
-// Fuzz target: a stored bitmap or marker object, as a project file, the
-// clipboard or an undo snapshot holds it: the picture's length is weighed
-// against the bytes that remain and the picture decoded by its content. A
-// record read must store and read back to the same bytes; then the object
-// is drawn, hit, mirrored and its palettes previewed as the program does.
+// Fuzz target: a stored bitmap, marker or toolpath outline object, as a
+// project file, the clipboard or an undo snapshot holds it: the picture's
+// length (and the outline's count of toolpath GUIDs) is weighed against the
+// bytes that remain and the picture decoded by its content. A record read
+// must store and read back to the same bytes; then the object is drawn,
+// hit, mirrored and its palettes previewed or its colours tinted as the
+// program does.
 //
 // Seeds: a picture of four colours, a picture reduced from many colours
-// with transparent pixels, a marker; written by the objects themselves.
+// with transparent pixels, a marker, a toolpath outline; written by the
+// objects themselves.
 
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadMarker.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "fuzz/FuzzModelExercise.h"
 #include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSupport.h"
@@ -50,6 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bitmap->GetPixelIndex(0, 0);
         bitmap->Transform(ScalingMatrix2D(gePoint2(0, 0), geVector2(-1, -1)));
     }
+    if (auto* outline = dynamic_cast<vcCadToolpathOutline*>(object.get())) {
+        outline->SetFlag(vcFlagSelected, true);
+        outline->UpdateDrawColours(true);
+        outline->SetFlag(vcFlagSelected, false);
+        outline->UpdateDrawColours(false);
+        outline->Transform(RotationMatrix2D(gePoint2(0, 0), 90.0));
+        outline->Transform(ScalingMatrix2D(gePoint2(0, 0), geVector2(1, -1)));
+        if (std::unique_ptr<vcCadToolpathOutline> copy = outline->Duplicate())
+            RequireStableRoundTrip(*copy);
+    }
     return 0;
 }
 
@@ -60,5 +74,6 @@ std::vector<FuzzSeed> FuzzSeeds()
     seeds.push_back({"seed-four-colour-bitmap", StoreObjectBytes(*SampleBitmap())});
     seeds.push_back({"seed-reduced-bitmap", StoreObjectBytes(*SampleReducedBitmap())});
     seeds.push_back({"seed-marker", StoreObjectBytes(*SampleMarker())});
+    seeds.push_back({"seed-toolpath-outline", StoreObjectBytes(*SampleToolpathOutline())});
     return seeds;
 }

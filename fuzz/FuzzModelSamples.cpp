@@ -5,6 +5,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadMarker.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
@@ -259,6 +260,23 @@ std::unique_ptr<vcCadMarker> SampleMarker()
     return marker;
 }
 
+std::unique_ptr<vcCadToolpathOutline> SampleToolpathOutline()
+{
+    auto outline = std::make_unique<vcCadToolpathOutline>();
+    outline->AddObject(std::make_unique<vcCadContour>(SampleArcSquare(0, 0, 5)));
+    outline->AddToolpathId(NewUuid());
+    outline->AddToolpathId(NewUuid());
+    auto picture = std::make_unique<QImage>(5, 3, QImage::Format_RGB888);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            picture->setPixel(x, y, x == 2 ? qRgb(0, 255, 0) : qRgb(40 * x, 40 * x, 40 * x));
+    outline->SetImage(picture, gePoint2(-5, -5), 25, 15, true);
+    outline->SetFlag(vcFlagSelected, true);
+    outline->UpdateDrawColours(false);
+    outline->SetFlag(vcFlagSelected, false);
+    return outline;
+}
+
 std::unique_ptr<vcCadLayerManager> SampleDrawing()
 {
     auto drawing = std::make_unique<vcCadLayerManager>();
@@ -336,6 +354,7 @@ std::vector<std::unique_ptr<CObject>> SampleModelObjects()
     objects.push_back(std::move(preview));
     objects.push_back(SampleBitmap());
     objects.push_back(SampleMarker());
+    objects.push_back(SampleToolpathOutline());
 
     std::unique_ptr<txtBlock> text = TextBlock();
     // Each part of a text, as a record of its own.

@@ -24,6 +24,7 @@ class mcToolpath;
 class vcCadBitmap;
 class vcCadLayerManager;
 class vcCadMarker;
+class vcCadToolpathOutline;
 class vdContour;
 
 // A closed square from (x, y) with an arc for its right side.
@@ -57,3 +58,6 @@ std::unique_ptr<vcCadBitmap> SampleBitmap();
 std::unique_ptr<vcCadBitmap> SampleReducedBitmap();
 // A marker with a label, selected-fill red.
 std::unique_ptr<vcCadMarker> SampleMarker();
+// A toolpath outline with a member, two toolpath GUIDs and a picture with
+// transparent green, tinted once.
+std::unique_ptr<vcCadToolpathOutline> SampleToolpathOutline();

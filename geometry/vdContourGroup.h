@@ -33,6 +33,8 @@
 #include <vector>
 
 class CArchive;
+class QDate;
+class QString;
 class vdContour;
 class vdContourTree;
 class vdProgress;
@@ -125,6 +127,18 @@ public:
     // group. Refused (the other left with the caller) for null or when the
     // two groups differ in ownership.
     bool AppendGroup(std::unique_ptr<vdContourGroup>&& other);
+
+    // Encapsulated PostScript and Illustrator 3 files of the group's stroked
+    // paths (vdContourGroupExport.cpp): coordinates in points (times
+    // 72 / 25.4 when metric, times 72 for inches), lines ending in CR LF,
+    // numbers with a decimal point, the creation date given (today's by
+    // default). False, no file touched, for an empty path, a group without
+    // contours or with an empty box; false, the old file kept, when the
+    // file could not be written whole.
+    bool ExportEPS(const QString& path, bool metric) const;
+    bool ExportAI(const QString& path, bool metric) const;
+    bool ExportEPS(const QString& path, bool metric, const QDate& date) const;
+    bool ExportAI(const QString& path, bool metric, const QDate& date) const;
 
     // Moves every contour of the other group to the tail, keeping the other
     // group; refused when the two differ in ownership.

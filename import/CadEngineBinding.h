@@ -1,9 +1,10 @@
 #pragma once
 // The calls the program makes on its CAD engine outside reading and writing
-// drawings: engine switches that forms set as they close. The engine's
-// binding registers itself at start-up; without a binding (or for a call
-// the engine lacks) every call does nothing. Tests register a recording
-// double.
+// drawings: engine switches that forms set as they close. They only matter
+// to an engine that shows drawings in a window of its own; the program keeps
+// its drawings in its own model and its DXF engine opens no window, so it
+// registers no binding and every call does nothing. An engine with such a
+// window registers itself at start-up; tests register a recording double.
 
 #include "platform/Export.h"
 

@@ -128,6 +128,10 @@ public:
     // than a walk may hand out.
     bool GetPoints(std::vector<gePoint2>& points, double tolerance) const;
 
+    // Sets the cached values and box to unset; every transform does, and
+    // code that moves points one by one calls it when done.
+    void ResetCaches() { ClearCaches(); }
+
     void Translate(double dx, double dy);
     // About the origin; bulges stay.
     void Scale(double factor);

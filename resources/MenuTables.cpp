@@ -185,6 +185,58 @@ constexpr MenuEntry kWithProject[] = {
     DZ_HELP_MENU,
 };
 
+// The right-button menus of the 2D view: the selection's (221), a node's
+// while nodes are edited (317) and a span's (142). Each is one popup.
+#define DZ_CLOSE_VECTOR_MENU                                            \
+    Pop(u"Cerrar vector..."),                                           \
+        Cmd(33096, u"Con una &línea"), Cmd(33095, u"Con una &curva suave"), \
+        Cmd(33097, u"&Mover puntos finales"),                           \
+    End()
+
+constexpr MenuEntry kSelectionMenu[] = {
+    Pop(u"Selección"),
+        Cmd(57643, u"&Deshacer\tCtrl+Z"), Cmd(57644, u"&Rehacer\tCtrl+Y"), Sep(),
+        Cmd(57635, u"&Cortar\tCtrl+X"), Cmd(57634, u"C&opiar\tCtrl+C"), Cmd(57637, u"&Pegar\tCtrl+V"),
+        Cmd(33061, u"Eliminar\tSupr"), Sep(),
+        Cmd(33082, u"&Anular toda la selección"), Cmd(32981, u"Seleccionar &todos los vectores\tCtrl+A"),
+        Cmd(32995, u"Seleccionar todos los vectores a&biertos"),
+        Cmd(33002, u"Seleccionar todos los vectores dup&licados"),
+        Cmd(33141, u"Seleccionar todos los vectores en capa actual"), Sep(),
+        Cmd(33078, u"A&grupar vectores"), Cmd(33079, u"D&esagrupar vectores"), Sep(),
+        Cmd(33132, u"Romper bloque de texto en líneas"), Cmd(33077, u"Con&vertir texto en curvas"), Sep(),
+        Pop(u"&Unir vectores..."),
+            Cmd(33091, u"Con una &línea"), Cmd(33092, u"Con una &curva suave"), Cmd(33093, u"Mover &puntos finales"),
+        End(),
+        DZ_CLOSE_VECTOR_MENU, Sep(),
+        Cmd(33098, u"Modo Edición de nodo\tN"), Sep(),
+        Pop(u"Lineas Guía "),
+            Cmd(33148, u"Inserta Horizontal"), Cmd(33149, u"Inserta Vertical"),
+        End(),
+    End(),
+};
+
+constexpr MenuEntry kNodeMenu[] = {
+    Pop(u"Edición de nodo"),
+        Cmd(33051, u"Eliminar punto\tD"), Cmd(33052, u"Suavizar punto\tS"), Cmd(33053, u"Cortar vector\tC"),
+        Cmd(33070, u"Hacer punto de inicio\tP"), Sep(),
+        DZ_CLOSE_VECTOR_MENU, Sep(),
+        Cmd(33098, u"Salir del modo Edición de nodo\tN"), Sep(),
+        Cmd(33140, u"Propiedades...\tX"),
+    End(),
+};
+
+constexpr MenuEntry kSpanMenu[] = {
+    Pop(u"Tramo"),
+        Cmd(32811, u"en &línea\tL"), Cmd(32813, u"en &Bézier\tB"), Cmd(32812, u"en &arco\tA"), Sep(),
+        Cmd(32990, u"Insertar un &punto\tI"), Cmd(33072, u"&Cortar vector\tC"), Cmd(33073, u"&Eliminar tramo\tD"),
+        Sep(),
+        DZ_CLOSE_VECTOR_MENU, Sep(),
+        Cmd(33098, u"Salir del modo Edición de nodo\tN"),
+    End(),
+};
+
+#undef DZ_CLOSE_VECTOR_MENU
+
 #undef DZ_THEME_MENUS
 #undef DZ_SAMPLE_FILES
 #undef DZ_SIMULATION_SETTINGS
@@ -198,6 +250,9 @@ std::span<const MenuEntry> MenuTable(int menuId)
     switch (menuId) {
     case kMenuWithoutProject: return kWithoutProject;
     case kMenuWithProject: return kWithProject;
+    case kMenuSelection: return kSelectionMenu;
+    case kMenuNodeEdit: return kNodeMenu;
+    case kMenuSpan: return kSpanMenu;
     default: return {};
     }
 }

@@ -18,6 +18,11 @@ struct DZ_EXPORT MenuEntry {
 
 inline constexpr int kMenuWithoutProject = 128;
 inline constexpr int kMenuWithProject = 129;
+// The 2D view's right-button menus, one popup each: the selection, a node
+// being edited, a span being edited.
+inline constexpr int kMenuSelection = 221;
+inline constexpr int kMenuNodeEdit = 317;
+inline constexpr int kMenuSpan = 142;
 
 // The entries of a menu bar, popups bracketed by Popup and EndPopup; empty
 // for an unknown menu id.

@@ -22,6 +22,9 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev
   # fonts of the text tests (DejaVu comes below), and the single-line font's source for tools/
   fonts-urw-base35 hershey-fonts-data
+  # DXF reading and writing; the DXF tests check our files with ezdxf, the
+  # EPS and AI tests measure them with Ghostscript
+  libdxflib-dev python3-ezdxf ghostscript
   zlib1g-dev
   # printer list (CUPS) and the print server the printer tests start
   libcups2-dev cups
@@ -42,6 +45,9 @@ PACKAGES=(
   locales
   # the HTML form dialogs of scripts: a web view with a channel to the page
   qt6-webengine-dev qt6-webchannel-dev
+  # PostScript, EPS, AI and PDF import (run as subprocesses); the tracing
+  # benchmark's reference tracer (linked into the benchmark only)
+  pstoedit libpotrace-dev
 )
 
 missing=()

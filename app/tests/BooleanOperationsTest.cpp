@@ -6,13 +6,13 @@
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
-#include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/tests/support/UndoChecker.h"
 #include "cad/umUndoBatch.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
-#include "cad/vcEditToolServices.h"
+#include "cad/vcTextObjects.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "geometry/vdContour.h"
 #include "platform/MessageBoxFlags.h"
@@ -20,6 +20,7 @@
 #include "tests/support/TestProgress.h"
 #include "text/tests/support/TextFixtures.h"
 #include "text/txtBlock.h"
+#include "text/txtTextObjects.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 
@@ -57,7 +58,7 @@ struct BooleanFixture : ::testing::Test {
         return raw;
     }
     vcCadObject* Square(double x, double y, double size) { return Add(SquareObject(x, y, size)); }
-    UndoBytesCheck Check() { return UndoBytesCheck(document, document.GetUndoManager()); }
+    UndoChecker Check() { return UndoChecker(document, document.GetUndoManager()); }
     int NewestUndoText()
     {
         const auto& states = document.GetUndoManager().GetUndoStates();
@@ -101,7 +102,7 @@ TEST_F(BooleanFixture, WeldOfTwoOverlappingSquaresIsOneOctagonalOutlineSelected)
 {
     Square(0, 0, 2);
     Square(1, 1, 2);
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     ASSERT_TRUE(document.BooleanSelection(KorvaneCadDoc::kWeld));
     const auto contours = Contours();
     ASSERT_EQ(contours.size(), 1u);
@@ -138,7 +139,7 @@ TEST_F(BooleanFixture, SubtractIntersectAndExclusiveOrOfSquaresOverlappingByHalf
         Layer().DeleteAllObjects();
         Square(0, 0, 10);
         Square(5, 0, 10);
-        UndoBytesCheck check = Check();
+        UndoChecker check = Check();
         ASSERT_TRUE(document.BooleanSelection(c.kind));
         EXPECT_EQ(Contours().size(), c.pieces);
         EXPECT_NEAR(TotalArea(), c.area, 1e-9);
@@ -187,7 +188,7 @@ TEST_F(BooleanFixture, RefusalsAndCancelsChangeNothing)
         Square(0, 0, 10);
         Square(c.kind == KorvaneCadDoc::kIntersect ? 20 : 5, 0, 10);
         TestProgressFactory progress(c.cancelAt);
-        UndoBytesCheck check = Check();
+        UndoChecker check = Check();
         EXPECT_FALSE(document.BooleanSelection(c.kind));
         EXPECT_TRUE(check.Unchanged());
         EXPECT_EQ(document.GetSelection().Count(), 2);
@@ -201,7 +202,7 @@ TEST_F(BooleanFixture, RefusalsAndCancelsChangeNothing)
 TEST_F(BooleanFixture, OneObjectAsksForTwoAndABitmapEndsSilently)
 {
     Square(0, 0, 10);
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     EXPECT_FALSE(document.BooleanSelection(KorvaneCadDoc::kWeld));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, ResourceString(KorvaneCadDoc::kBooleanNeedsTwo));
@@ -210,7 +211,7 @@ TEST_F(BooleanFixture, OneObjectAsksForTwoAndABitmapEndsSilently)
 
     sink.Clear();
     Add(std::make_unique<tsBitmapObject>());
-    UndoBytesCheck withBitmap = Check();
+    UndoChecker withBitmap = Check();
     for (int kind : {KorvaneCadDoc::kWeld, KorvaneCadDoc::kSubtract})
         EXPECT_FALSE(document.BooleanSelection(kind));
     EXPECT_TRUE(sink.Messages().empty());
@@ -219,43 +220,53 @@ TEST_F(BooleanFixture, OneObjectAsksForTwoAndABitmapEndsSilently)
 
 TEST_F(BooleanFixture, TextIsOfferedForConversionInsteadOfWelding)
 {
-    int conversions = 0;
-    vcEditToolServices services;
-    services.convertTextToCurves = [&conversions](vcDrawingDocument&, vcDrawingView*) { return ++conversions > 0; };
-    const vcEditToolServices previous = SetEditToolServices(services);
+    txtTextObjects texts;
+    vcTextObjects* const previous = SetTextObjects(&texts);
     Square(0, 0, 10);
     BoxFont font;
-    Add(std::make_unique<txtBlock>(QStringLiteral("AB"), font, gePoint2{0, 0}, geVector2{1, 0}, false));
-    UndoBytesCheck check = Check();
+    vcCadObject* text =
+        Add(std::make_unique<txtBlock>(QStringLiteral("AB"), font, gePoint2{0, 0}, geVector2{1, 0}, false));
+    UndoChecker refused = Check();
 
     sink.QueueAnswer(IDNO);
     EXPECT_FALSE(document.BooleanSelection(KorvaneCadDoc::kWeld));
-    EXPECT_EQ(conversions, 0);
     EXPECT_EQ(document.GetSelection().Count(), 2);
+    EXPECT_TRUE(refused.Unchanged());
 
+    // Yes: the text becomes curves as the editing command makes them, one
+    // step of its own; nothing is welded and nothing stays selected.
+    UndoChecker converted = Check();
     sink.QueueAnswer(IDYES);
     EXPECT_FALSE(document.BooleanSelection(KorvaneCadDoc::kWeld));
-    EXPECT_EQ(conversions, 1);
     EXPECT_TRUE(document.GetSelection().IsEmpty());
     ASSERT_EQ(sink.Messages().size(), 2u);
     EXPECT_EQ(sink.Messages()[1].text, ResourceString(KorvaneCadDoc::kBooleanOnText));
     EXPECT_EQ(sink.Messages()[1].type & MB_YESNO, static_cast<unsigned>(MB_YESNO));
-    // The double converted nothing, and nothing was welded.
-    EXPECT_TRUE(check.Unchanged());
-    SetEditToolServices(previous);
+    int squares = 0, others = 0;
+    for (const vcCadObject* object : Layer().Objects()) {
+        EXPECT_NE(object, text);
+        EXPECT_FALSE(vcIsTextObject(object));
+        const vdContour* contour = object->GetContour();
+        ++(contour != nullptr && std::fabs(std::fabs(contour->Area()) - 100.0) < 1e-9 ? squares : others);
+    }
+    EXPECT_EQ(squares, 1);
+    EXPECT_GE(others, 2);
+    EXPECT_EQ(NewestUndoText(), KorvaneCadDoc::kTextToCurvesText);
+    EXPECT_TRUE(converted.OneStep());
+    SetTextObjects(previous);
 }
 
 TEST_F(BooleanFixture, AHatchedSquareIsOneGroupOfLinesAndOpenVectorsGiveNothing)
 {
     Add(std::make_unique<vcCadContour>(OpenContour({{0, 0}, {10, 0}, {10, 10}})));
-    UndoBytesCheck untouched = Check();
+    UndoChecker untouched = Check();
     EXPECT_FALSE(document.CreateHatch(1.0, 30.0, 0.1));
     EXPECT_TRUE(untouched.Unchanged());
 
     document.GetSelection().Clear();
     Square(20, 0, 10);
     document.SetModifiedFlag(false);
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     ASSERT_TRUE(document.CreateHatch(1.0, 30.0, 0.1));
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(NewestUndoText(), 293);
@@ -277,18 +288,23 @@ TEST_F(BooleanFixture, AHatchedSquareIsOneGroupOfLinesAndOpenVectorsGiveNothing)
     EXPECT_TRUE(check.OneStep());
 }
 
+// The batch the operations open goes through the document (which marks it
+// modified) and aborts through its undo manager: a failure after the
+// operands went leaves neither the change nor a step.
 TEST_F(BooleanFixture, AnAbortedBatchLeavesNeitherTheChangeNorAStep)
 {
     Square(0, 0, 10);
     Square(20, 0, 10);
     document.GetSelection().Clear();
     Square(40, 0, 10);
-    UndoBytesCheck check = Check();
-    umUndoBatch batch([this](std::unique_ptr<umUndoRedoState> state) { return document.AddUndoState(std::move(state)); },
-                      KorvaneCadDoc::kWeldText);
+    UndoChecker check = Check();
+    umUndoBatch batch(
+        document.GetUndoManager(),
+        [this](std::unique_ptr<umUndoRedoState> state) { return document.AddUndoState(std::move(state)); },
+        KorvaneCadDoc::kWeldText);
     EXPECT_FALSE(document.DeleteSelection().IsEmpty());
     EXPECT_EQ(Layer().Count(), 2);
-    EXPECT_TRUE(document.AbortUndoBatch(batch));
+    EXPECT_TRUE(batch.Abort(&document));
     EXPECT_TRUE(check.Unchanged());
     EXPECT_EQ(Layer().Count(), 3);
 }

@@ -9,6 +9,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "import/veEntityGroup.h"
@@ -141,8 +142,11 @@ TEST_F(ServicesFixture, AddedContoursAreOneUndoStepAndMarkTheDocument)
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), states);
     EXPECT_EQ(document.AddContourGroupToDrawing(Squares(0), false, true, 0, false), nullptr);
     EXPECT_EQ(document.AddContourGroupToDrawing(nullptr, false, true, 0, false), nullptr);
-    // The outline kind is not part of the program yet: nothing to gather into.
-    EXPECT_EQ(document.AddContourGroupToDrawing(Squares(1), false, true, 0, true), nullptr);
+    // Gathered into a toolpath outline, one undo step.
+    vcCadObject* outline = document.AddContourGroupToDrawing(Squares(2), false, true, 0, true);
+    ASSERT_NE(dynamic_cast<vcCadToolpathOutline*>(outline), nullptr);
+    EXPECT_EQ(static_cast<vcCadObjectGroup*>(outline)->Count(), 2);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), states + 1);
 }
 
 TEST_F(ServicesFixture, DeletingTheSelectionNeedsAViewAndIsOneUndoStep)

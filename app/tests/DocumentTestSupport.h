@@ -3,6 +3,7 @@
 // (installed as the program's units), answers the save dialog from a queue
 // and records what the document asks of the program around it.
 
+#include "app/DocumentSelectionCommands.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
@@ -53,6 +54,8 @@ public:
     void OnDocumentClosed() override { Log("closed"); }
     bool IsDrawingEditable() override { return drawingEditable; }
     void ShowToolpathTab() override { Log("toolpath tab"); }
+    Qt::KeyboardModifiers KeyboardModifiers() override { return modifiers; }
+    QString InstallFolder() override { return installFolder; }
 
     bool Logged(const std::string& entry) const
     {
@@ -71,6 +74,8 @@ public:
     bool promptAnswer = true;
     // False while a material form would be open.
     bool drawingEditable = true;
+    Qt::KeyboardModifiers modifiers;
+    QString installFolder;
     std::deque<QString> saveAnswers;
     QStringList proposals;
     QStringList recentFiles;
@@ -78,4 +83,18 @@ public:
 private:
     void Log(const std::string& entry) { log.push_back(entry); }
     std::function<bool()> previousUnits_;
+};
+
+// The document's selection commands registered for one test and the
+// previous ones put back.
+class InstalledSelectionCommands {
+public:
+    InstalledSelectionCommands() : previous_(SetSelectionCommands(&commands)) {}
+    ~InstalledSelectionCommands() { SetSelectionCommands(previous_); }
+    InstalledSelectionCommands(const InstalledSelectionCommands&) = delete;
+    InstalledSelectionCommands& operator=(const InstalledSelectionCommands&) = delete;
+    DocumentSelectionCommands commands;
+
+private:
+    vcSelectionCommands* previous_;
 };

@@ -2,12 +2,17 @@
 // forms and their ownership, labels, and the caption of a form's group.
 
 #include "app/KorvaneAppToolbox.h"
+#include "app/KorvaneTaskPanel.h"
 #include "app/TaskPanelGroup.h"
+#include "app/TaskPanelPainter.h"
 #include "tests/support/TestShell.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 
@@ -202,4 +207,41 @@ TEST(TaskPanelPainter, AFormCaptionNarrowerThan33PixelsHasNoIcon)
     const CaptionLayout noIcon = TaskPanelPainter::FormCaptionLayout(QRect(0, 0, 200, 36), QSize());
     EXPECT_FALSE(noIcon.icon);
     EXPECT_EQ(noIcon.text.left(), 26);
+}
+
+// What a painter draws on the background may follow the groups (the
+// toolpath summary stands below them): when a group grows, the whole
+// background is painted again, not only the strip it uncovered.
+TEST(KorvaneTaskPanel, AGroupThatChangesSizePaintsTheWholeBackgroundAgain)
+{
+    class Recording : public TaskPanelPainter {
+    public:
+        void PaintBackground(QPainter& painter, const QRect& area) const override
+        {
+            TaskPanelPainter::PaintBackground(painter, area);
+            // The region the paint event asked for.
+            const QRegion asked = painter.paintEngine()->systemClip();
+            clips.push_back(asked.isEmpty() ? area : asked.boundingRect());
+        }
+        mutable std::vector<QRect> clips;
+    };
+    KorvaneAppToolbox toolbox;
+    toolbox.resize(250, 600);
+    auto owned = std::make_unique<Recording>();
+    Recording* recording = owned.get();
+    toolbox.Panel().SetPainter(std::move(owned));
+    QPointer<utTaskPanelDlg> form;
+    toolbox.ShowForm(Form(form), 236, 119, 236);
+    toolbox.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    recording->clips.clear();
+    form->setMinimumHeight(300);
+    form->resize(200, 300);
+    toolbox.Panel().Relayout();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(recording->clips.empty());
+    const QRect whole = toolbox.Panel().Content()->rect();
+    EXPECT_EQ(recording->clips.back().united(whole), recording->clips.back()) << "only part was painted";
 }

@@ -152,3 +152,24 @@ TEST_F(View3dFixture, ANewProjectsSimulationFormMakesTheMaterialAndAClosedProjec
     EXPECT_EQ(ViewFrames(), 0);
     EXPECT_EQ(TheDrawableList().GetView(), nullptr);
 }
+
+// The quick engrave form's move switches are the 3D view's: what the form
+// sets through its views is what the view's commands show checked.
+TEST_F(View3dFixture, TheToolpathFormsMoveSwitchesAreTheViewsSettings)
+{
+    uiToolpathViews& views = ToolpathViews();
+    constexpr int kRapids = 32906, kPlunges = 32907, kRetracts = 32908;
+    for (int command : {kRapids, kPlunges, kRetracts})
+        EXPECT_TRUE(views.IsMoveKindDrawn(command));
+    views.SetMoveKindDrawn(kRapids, false);
+    views.SetMoveKindDrawn(kRetracts, false);
+    views.SetMoveKindDrawn(kRetracts, false);
+    EXPECT_FALSE(ViewSettings().drawRapidMoves);
+    EXPECT_TRUE(ViewSettings().drawPlungeMoves);
+    EXPECT_FALSE(ViewSettings().drawRetractMoves);
+    EXPECT_FALSE(views.IsMoveKindDrawn(kRapids));
+    EXPECT_FALSE(views.IsMoveKindDrawn(kRetracts));
+    views.SetMoveKindDrawn(kRapids, true);
+    EXPECT_TRUE(ViewSettings().drawRapidMoves);
+    EXPECT_TRUE(ViewSettings().drawFeedMoves);
+}

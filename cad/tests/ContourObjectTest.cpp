@@ -6,7 +6,7 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcContourHandleService.h"
+#include "cad/vcHandle.h"
 #include "cad/vcHandleList.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdSpan.h"
@@ -428,53 +428,16 @@ TEST(ContourObject, BoxTests)
     EXPECT_FALSE(square->IsInBox({2, 2, 8, 8}, true, &canvas));
 }
 
-// A handle list that moves the contour's first node by an offset.
-class TestHandles : public vcHandleList {
-public:
-    explicit TestHandles(const vdContour& contour) : copy(contour.Clone()) {}
-    std::unique_ptr<vdContour> copy;
-};
-
-class OtherHandles : public vcHandleList {};
-
-class TestHandleService : public vcContourHandleService {
-public:
-    std::unique_ptr<vcHandleList> CreateHandleList(vcCadContour& object) override
-    {
-        return std::make_unique<TestHandles>(*object.GetContour());
-    }
-    const vdContour* ApplyToWorkingCopy(vcHandleList& list) override
-    {
-        auto* handles = dynamic_cast<TestHandles*>(&list);
-        if (!handles)
-            return nullptr;
-        Move(*handles->copy);
-        return handles->copy.get();
-    }
-    bool ApplyToContour(vcHandleList& list, vdContour& contour) override
-    {
-        if (!dynamic_cast<TestHandles*>(&list))
-            return false;
-        Move(contour);
-        return true;
-    }
-    static void Move(vdContour& c)
-    {
-        c.GetFirstSpan()->SetStartPoint2D({-1, -1});
-        c.GetLastSpan()->SetEndPoint2D({-1, -1});
-        c.InvalidateBoundingBox();
-    }
-};
-
-TEST(ContourHandles, GoThroughTheRegisteredService)
+// The contour object previews a handle drag in the list's working copy and
+// writes it into its own contour only when the edit is applied; another
+// object's list, or a list of another kind, is refused.
+TEST(ContourHandles, PreviewInTheCopyApplyToTheContour)
 {
     auto square = SquareObject(0, 0, 10);
-    EXPECT_EQ(square->CreateHandleList(), nullptr);
-
-    TestHandleService service;
-    vcContourHandleService* previous = SetContourHandleService(&service);
     std::unique_ptr<vcHandleList> handles = square->CreateHandleList();
     ASSERT_TRUE(handles);
+    handles->GetAt(0)->SetSelected(true, handles.get(), false);
+    handles->MoveSelected(-1, -1);
 
     RecordingCanvas canvas;
     square->DrawHandleEdit(&canvas, handles.get(), 5);
@@ -485,13 +448,15 @@ TEST(ContourHandles, GoThroughTheRegisteredService)
     EXPECT_EQ(lines[0].points.front(), gePoint2(-1, -1));
     EXPECT_EQ(square->GetStartPoint(), gePoint2(0, 0));
 
-    OtherHandles other;
+    vcHandleList other(square.get());
     EXPECT_FALSE(square->ApplyHandleEdit(&other));
+    auto another = SquareObject(0, 0, 10);
+    EXPECT_FALSE(another->ApplyHandleEdit(handles.get()));
     EXPECT_TRUE(square->ApplyHandleEdit(handles.get()));
     EXPECT_EQ(square->GetStartPoint(), gePoint2(-1, -1));
+    EXPECT_EQ(square->GetEndPoint(), gePoint2(-1, -1));
     EXPECT_EQ(square->GetModificationCount(), 1);
     EXPECT_EQ(square->GetBoundingBox().minX, -1);
-    SetContourHandleService(previous);
 }
 
 } // namespace

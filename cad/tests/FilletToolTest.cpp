@@ -4,7 +4,7 @@
 
 #include "cad/tests/support/FormLinkDoubles.h"
 #include "cad/tests/support/RecordingView.h"
-#include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/tests/support/UndoChecker.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
@@ -162,7 +162,7 @@ TEST_F(FilletFixture, RoundingTheFirstNodeOfAClosedContourIsOneStepThatKeepsItsD
 {
     vcCadContour* square = Add(SquareContour(0, 0, 10));
     const bool clockwise = square->GetContour()->IsCW();
-    UndoBytesCheck check(doc, doc.undo);
+    UndoChecker check(doc, doc.undo);
     form.radius = 2.0;
     tool.OnLButtonDown(&view, MK_LBUTTON, view.WorldToPixel({0, 0}), {0, 0});
     const vdContour& rounded = *square->GetContour();
@@ -183,7 +183,7 @@ TEST_F(FilletFixture, RoundingTheFirstNodeOfAClosedContourIsOneStepThatKeepsItsD
 TEST_F(FilletFixture, NothingHappensWithoutTheFormOrOffACorner)
 {
     Add(SquareContour(0, 0, 10));
-    UndoBytesCheck check(doc, doc.undo);
+    UndoChecker check(doc, doc.undo);
     tool.OnLButtonDown(&view, MK_LBUTTON, view.WorldToPixel({5, 0}), {5, 0});
     form.radius = 10.5;  // more than a side holds
     tool.OnLButtonDown(&view, MK_LBUTTON, view.WorldToPixel({0, 0}), {0, 0});

@@ -272,4 +272,72 @@ TEST(UndoManager, BatchScopeClosesOnEveryWayOut)
     EXPECT_EQ(manager.GetUndoCount(), 2);
 }
 
+// A cancelled command takes its batch back: the states since its begin
+// marker are undone newest first and dropped, a batch closed inside it goes
+// with them, the redo list and the states before the batch stay.
+TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
+{
+    umUndoManager manager;
+    std::vector<std::string> log;
+    manager.Push(State("before", 100, &log));
+    manager.Push(State("undone", 100, &log));
+    manager.Undo(nullptr);  // one state on the redo list
+    log.clear();
+    {
+        umUndoBatch outer(manager, 7);
+        // The batch's first push empties the redo list, as every push does.
+        manager.Push(State("a", 100, &log));
+        {
+            umUndoBatch inner(manager, 8);
+            manager.Push(State("b", 100, &log));
+        }
+        manager.Push(State("c", 100, &log));
+        EXPECT_TRUE(outer.Abort(nullptr));
+        EXPECT_FALSE(outer.IsOpen());
+    }  // the scope pushes no end marker after an abort
+    EXPECT_EQ(log, (std::vector<std::string>{"undo c", "undo b", "undo a"}));
+    EXPECT_EQ(manager.GetBatchDepth(), 0);
+    ASSERT_EQ(manager.GetUndoCount(), 1);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
+
+    // Aborting an inner batch keeps the outer one open; with none open
+    // there is nothing to abort.
+    manager.Push(Begin(1));
+    manager.Push(State("kept"));
+    manager.Push(Begin(2));
+    manager.Push(State("dropped"));
+    EXPECT_TRUE(manager.AbortBatch(nullptr));
+    EXPECT_EQ(manager.GetBatchDepth(), 1);
+    EXPECT_TRUE(manager.Push(End(1)));
+    EXPECT_EQ(manager.GetUndoCount(), 2);
+    EXPECT_FALSE(manager.AbortBatch(nullptr));
+
+    // A state whose undo fails clears the history, as a failing step does.
+    manager.Push(Begin(3));
+    auto failing = std::make_unique<FixedState>("f", 100, nullptr);
+    failing->fail = true;
+    manager.Push(std::move(failing));
+    EXPECT_FALSE(manager.AbortBatch(nullptr));
+    EXPECT_EQ(manager.GetUndoCount(), 0);
+    EXPECT_EQ(manager.GetBatchDepth(), 0);
+}
+
+TEST(UndoManager, WithRecordingOffNoBatchOpensSoNoneIsAborted)
+{
+    umUndoManager manager;
+    std::vector<std::string> log;
+    manager.Push(State("before", 100, &log));
+    manager.SetRecording(false);
+    {
+        umUndoBatch batch(manager, 7);
+        manager.Push(State("dropped", 100, &log));
+        // The run that switched recording off keeps its own record.
+        EXPECT_FALSE(batch.Abort(nullptr));
+    }
+    manager.SetRecording(true);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(manager.GetBatchDepth(), 0);
+    EXPECT_EQ(manager.GetUndoCount(), 1);
+}
+
 } // namespace

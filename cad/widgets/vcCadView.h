@@ -40,6 +40,7 @@
 #include <QRegion>
 
 #include <climits>
+#include <functional>
 #include <map>
 
 class KorvaneCadDoc;
@@ -108,6 +109,14 @@ public:
     const QString& LastTextBoxText() const { return lastTextBox_; }
     // The title goes on the view's frame.
     void OnTitleChanged(const QString& title) override;
+    // A QMenu at the pixel's screen position + (2, 2), through the menu
+    // runner.
+    vcMenuChoice TrackPopupMenu(const vcPopupMenu& menu, const vcPixel& pixel) override;
+    // Who shows the menus: by default a QMenu that runs until the user
+    // chooses; tests put a runner that answers at once. The previous one
+    // comes back.
+    using MenuRunner = std::function<vcMenuChoice(const vcPopupMenu& menu, const QPoint& globalPosition)>;
+    static MenuRunner SetMenuRunner(MenuRunner runner);
 
     // ---- View state --------------------------------------------------------
     const gePoint2& GetOrigin() const { return origin_; }

@@ -212,9 +212,27 @@ bool DrawingSign(QPainter& painter, int id)
     return true;
 }
 
-// The signs of the measuring, fillet and node cursors, in the lower right
-// quarter: a ruler, a ruler on a node, a square corner, a rounded corner,
-// a node handle, a span.
+// The node tool's signs beside the arrow: a hollow node (the tool), a filled
+// node (over a handle), a short curve through a node (over a span).
+void NodeSign(QPainter& painter, int id)
+{
+    const QRectF node(19.5, 19.5, 6, 6);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(id == kCursorNodeHandle ? QBrush(Qt::black) : QBrush(Qt::white));
+    if (id == kCursorNodeSpan) {
+        QPainterPath curve;
+        curve.moveTo(14.5, 29.5);
+        curve.cubicTo(18.5, 18.5, 26.5, 26.5, 30.5, 15.5);
+        Stroke(painter, curve);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(20.5, 21.5, 4, 4));
+        return;
+    }
+    painter.drawRect(node);
+}
+
+// The signs of the measuring and fillet cursors, in the lower right
+// quarter: a ruler, a ruler on a node, a square corner, a rounded corner.
 bool ToolSign(QPainter& painter, int id)
 {
     const QRectF box(18.5, 18.5, 11, 11);
@@ -241,17 +259,6 @@ bool ToolSign(QPainter& painter, int id)
         path.quadTo(box.left(), box.bottom(), box.left() + 6, box.bottom());
         path.lineTo(box.right(), box.bottom());
         break;
-    case kCursorNodeHandle: path.addRect(box.adjusted(2, 2, -2, -2)); break;
-    case kCursorNodeSpan:
-        path.moveTo(box.left(), box.bottom());
-        path.cubicTo(box.left() + 3, box.top(), box.right() - 3, box.top(), box.right(), box.bottom());
-        break;
-    case kCursorNodeEdit:
-        path.addRect(QRectF(box.left(), box.bottom() - 3, 3, 3));
-        path.moveTo(box.left() + 3, box.bottom() - 2);
-        path.lineTo(box.right() - 3, box.top() + 2);
-        path.addRect(QRectF(box.right() - 3, box.top(), 3, 3));
-        break;
     default: return false;
     }
     Stroke(painter, path);
@@ -277,8 +284,9 @@ std::optional<QCursor> MakeResourceCursor(int id)
         QPixmap pixmap(kSize, kSize);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         FilledArrow(painter);
-        ToolSign(painter, id);
+        NodeSign(painter, id);
         painter.end();
         return QCursor(pixmap, 0, 0);
     }

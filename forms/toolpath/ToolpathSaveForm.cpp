@@ -139,6 +139,11 @@ const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
 
 bool ToolpathSaveForm::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
 {
+    return SetUpRotary(wrapX, data);
+}
+
+bool ToolpathSaveForm::SetUpRotary(bool wrapX, mcToolpathOutputData& data)
+{
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return false;

@@ -40,6 +40,9 @@ public:
     bool GetOutputVisibleToolpaths() const override;
     bool CanOutput() override;
     bool SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data) override;
+    // The cylinder of wrapped output, confirmed in the rotary dialog; the
+    // quick engrave form sets it up the same way.
+    static bool SetUpRotary(bool wrapX, mcToolpathOutputData& data);
     const mcPostPInfo* GetSelectedPost(bool interactive) override;
     // The machine's post, when it names one; otherwise the user picks.
     bool IsPostFixed() const override;

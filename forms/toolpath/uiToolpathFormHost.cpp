@@ -1,6 +1,7 @@
 #include "forms/toolpath/uiToolpathFormHost.h"
 
 #include "machining/mcMaterialBlock.h"
+#include "util/widgets/utTaskPanelDlg.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ public:
     QString InstallFolder() override { return QString(); }
     mcMaterialBlock& MaterialBlock() override { return block_; }
     void CloseToolpathForm() override {}
+    void ReplaceToolpathForm(std::unique_ptr<utTaskPanelDlg>, int, int, int) override {}
     void PostCommand(int) override {}
     void InvalidateMainFrame() override {}
 

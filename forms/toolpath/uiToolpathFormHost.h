@@ -6,14 +6,17 @@
 // registers its implementation at start-up; tests register a double.
 //
 // CONTRACT
-// - CloseToolpathForm runs after the calling handler has returned (the form
+// - CloseToolpathForm and ReplaceToolpathForm run after the calling handler has returned (the form
 //   is never deleted inside its own handler).
 
 #include "platform/Export.h"
 
 #include <QString>
 
+#include <memory>
+
 class mcMaterialBlock;
+class utTaskPanelDlg;
 
 class DZ_EXPORT uiToolpathFormHost {
 public:
@@ -22,6 +25,10 @@ public:
     virtual QString InstallFolder() = 0;
     virtual mcMaterialBlock& MaterialBlock() = 0;
     virtual void CloseToolpathForm() = 0;
+    // Once the calling handler has returned: the toolpath tool box's forms
+    // cleared (the calling form among them) and the form hosted in its place
+    // (group and template, caption string, image).
+    virtual void ReplaceToolpathForm(std::unique_ptr<utTaskPanelDlg> form, int group, int caption, int image) = 0;
     virtual void PostCommand(int commandId) = 0;
     virtual void InvalidateMainFrame() = 0;
 };

@@ -3,11 +3,13 @@
 // move records spelled out byte by byte, a recording 3D view, a recording
 // output sink, GUIDs handed out in a known order, and a 6 mm end mill.
 
+#include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
+#include "machining/mcToolpathPosData.h"
 #include "output/k3dGraphicsView.h"
 #include "output/mcToolpathMove.h"
 #include "output/mcToolpathOutput.h"
@@ -129,6 +131,37 @@ inline std::unique_ptr<mcTool> EndMill6()
 {
     auto data = MakeData(6, true, "Fresa plana 6 mm");
     return std::make_unique<mcEndMillTool>(*data, 20.0, false);
+}
+
+// A toolpath whose moves are a rapid, a plunge, a feed and a retract of the
+// given lengths, cut with a tool of the rates.
+inline std::unique_ptr<mcToolpath> TimedMoves(double rapid, double plunge, double feed, double retract,
+                                              double feedRate, double plungeRate, int units, bool inMM = true)
+{
+    std::unique_ptr<mcToolData> data = MakeData(6, inMM, "Fresa");
+    data->FeedRate = feedRate;
+    data->PlungeRate = plungeRate;
+    data->RateUnits = units;
+    mcToolpathPosData position;
+    position.InMM = inMM;
+    auto toolpath =
+        std::make_unique<mcToolpath>(QStringLiteral("T"), std::make_unique<mcEndMillTool>(*data, 20.0, false),
+                                     &position, nullptr);
+    const float top = 20.0f;
+    const float r = static_cast<float>(rapid);
+    const float cut = top - static_cast<float>(plunge);
+    const float f = static_cast<float>(feed);
+    ByteBuilder b;
+    Point(b, MoveStartPoint, 0, 0, top);
+    Rec(b, MoveRapid, 0, 0, top, r, 0, top);
+    Point(b, MoveSegmentStart, r, 0, top);
+    Rec(b, MovePlunge, r, 0, top, r, 0, cut);
+    Rec(b, MoveFeed, r, 0, cut, r + f, 0, cut);
+    Rec(b, MoveRetract, r + f, 0, cut, r + f, 0, cut + static_cast<float>(retract));
+    Point(b, MoveSegmentEnd, r + f, 0, cut + static_cast<float>(retract));
+    Point(b, MoveEnd, r + f, 0, cut + static_cast<float>(retract));
+    EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
+    return toolpath;
 }
 
 // Records what a toolpath draws.

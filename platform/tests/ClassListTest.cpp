@@ -64,9 +64,8 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
 // brings its class. A class registered by the program must leave this list.
 const std::map<std::string, int>& NotYetRegistered()
 {
-    static const std::map<std::string, int> names = {
-        {"vcCadToolpathOutline", 26},
-    };
+    // Every stored name has its class now.
+    static const std::map<std::string, int> names;
     return names;
 }
 

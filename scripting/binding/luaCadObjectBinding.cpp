@@ -23,7 +23,9 @@
 #include "cad/vcCadMarker.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcCadToolpathPreview.h"
+#include "cad/vcScriptAccessors.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "scripting/binding/luaBindingSupport.h"
@@ -33,11 +35,6 @@
 #include "scripting/luaText.h"
 #include "text/txtBlock.h"
 
-// The toolpath outline kind joins the binding when the drawing model has it.
-#if __has_include("cad/vcCadToolpathOutline.h")
-#include "cad/vcCadToolpathOutline.h"
-#define DZ_HAS_TOOLPATH_OUTLINE 1
-#endif
 
 namespace {
 
@@ -53,8 +50,6 @@ void SetId(vcCadObject& o, const GUID& id)
         throw luaUsageError("another object of the document has this id");
     o.SetId(id);
 }
-
-GUID GetLayerId(const vcCadObject& o) { return o.GetLayerId(); }
 
 // An object on a layer of the document moves to the layer (of the same
 // document); an object the script owns takes the layer's id only (a layer
@@ -230,7 +225,7 @@ luabind::scope ObjectClass()
     using namespace luabind;
     return class_<vcCadObject, luaRef<vcCadObject>>("CadObject")
         .property("Id", &GetId, &SetId)
-        .property("LayerId", &GetLayerId)
+        .property("LayerId", &ScriptObjectLayerId)
         .property("IsBitmap", &IsBitmap)
         .property("IsSelected", &IsSelected)
         .property("IsVisible", &IsVisible, &SetVisible)
@@ -265,9 +260,7 @@ luabind::scope KindClasses()
             class_<vcCadBitmap, vcCadObject, luaRef<vcCadObject>>("CadBitmap")
                 .property("Brightness", &GetBrightness, &SetBrightness),
             class_<vcCadPolyline, vcCadContour, luaRef<vcCadObject>>("CadPolyline"),
-#ifdef DZ_HAS_TOOLPATH_OUTLINE
             class_<vcCadToolpathOutline, vcCadObjectGroup, luaRef<vcCadObject>>("CadToolpathOutline"),
-#endif
             class_<vcCadToolpathPreview, vcCadObject, luaRef<vcCadObject>>("CadToolpathPreview"),
             class_<txtBlock, vcCadObject, luaRef<vcCadObject>>("CadTxtBlock"),
             class_<vcCadMarker, vcCadObject, luaRef<vcCadObject>>("CadMarker")
@@ -285,9 +278,7 @@ luabind::scope Functions()
             def("CastCadObjectToCadContour", &CastObject<vcCadContour>),
             def("CastCadObjectToCadObjectGroup", &CastObject<vcCadObjectGroup>),
             def("CastCadObjectToCadPolyline", &CastObject<vcCadPolyline>),
-#ifdef DZ_HAS_TOOLPATH_OUTLINE
             def("CastCadObjectToCadToolpathOutline", &CastObject<vcCadToolpathOutline>),
-#endif
             def("CastCadObjectToCadToolpathPreview", &CastObject<vcCadToolpathPreview>),
             def("CastCadObjectToTxtBlock", &CastObject<txtBlock>),
             def("CreateCadContour", &CreateCadContour),

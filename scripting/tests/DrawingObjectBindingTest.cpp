@@ -8,6 +8,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadMarker.h"
 #include "cad/vcCadPolyline.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "scripting/tests/BindingTestTable.h"
 #include "scripting/tests/ScriptDocumentDouble.h"
@@ -113,6 +114,24 @@ TEST_F(DrawingObjects, CastsGiveTheSameValueOfTheRightKindOnly)
                   "CastCadObjectToCadPolyline(c), CastCadObjectToCadBitmap(b) == b, b.IsBitmap, b.Brightness, "
                   "CastCadObjectToTxtBlock(t) == t, CastCadObjectToTxtBlock(c), CastCadObjectToCadToolpathPreview(c)"),
               "true, true, nil, true, true, 40, true, nil, nil");
+}
+
+// A toolpath outline is a group to scripts too: it casts to its own kind
+// and to a group, and its box is its members'.
+TEST_F(DrawingObjects, AToolpathOutlineCastsToItsKindAndToAGroup)
+{
+    auto outline = std::make_unique<vcCadToolpathOutline>();
+    auto side = std::make_unique<vdContour>(0.01);
+    side->AppendPoint(gePoint3(0, 0, 0));
+    side->LineTo(gePoint3(5, 0, 0));
+    outline->AddObject(std::make_unique<vcCadContour>(std::move(side)));
+    Layer("A").AddObject(std::move(outline));
+    Layer("A").AddObject(std::make_unique<txtBlock>());
+    EXPECT_EQ(Run("local pos = A:GetHeadPosition() local o, t "
+                  "o, pos = A:GetNext(pos) t, pos = A:GetNext(pos) "
+                  "return CastCadObjectToCadToolpathOutline(o) == o, CastCadObjectToCadObjectGroup(o) == o, "
+                  "o:GetBoundingBox().MaxX, CastCadObjectToCadToolpathOutline(t)"),
+              "true, true, 5, nil");
 }
 
 TEST_F(DrawingObjects, MarkerColoursCountNaNAsZero)

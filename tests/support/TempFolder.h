@@ -1,7 +1,9 @@
 #pragma once
-// A temporary folder for one test, and a profile (settings file) redirected
-// into it so that tests never touch the user's own settings.
+// A temporary folder for one test, and a profile (settings file) and user
+// data folder redirected into one so that tests never touch the user's own
+// and tests running side by side never touch each other's.
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,4 +27,20 @@ public:
 
 private:
     TempFolder folder_;
+};
+
+// Points this process's user data folder (QStandardPaths' data locations,
+// where the forms keep their default tools) into a fresh temporary folder
+// while it lives.
+class ScopedUserData {
+public:
+    ScopedUserData();
+    ~ScopedUserData();
+    ScopedUserData(const ScopedUserData&) = delete;
+    ScopedUserData& operator=(const ScopedUserData&) = delete;
+
+private:
+    TempFolder folder_;
+    bool hadValue_ = false;
+    QByteArray previous_;
 };

@@ -8,6 +8,7 @@
 #include "machining/mcTextCharacterGroups.h"
 #include "text/txtKorvaneFontList.h"
 #include "text/txtTextCharacterSource.h"
+#include "text/txtTextObjects.h"
 #include "text/widgets/uiPlateProductionDialog.h"
 #include "text/widgets/uiTextAutoLayoutForm.h"
 #include "text/widgets/uiWrapTextDialog.h"
@@ -21,10 +22,14 @@ TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep
     previousServices_ = SetEditToolServices(std::move(services));
     source_ = std::make_unique<txtTextCharacterSource>([] { return static_cast<vcDrawingDocument*>(GetCadDocument()); });
     previousSource_ = SetTextCharacterSource(source_.get());
+    texts_ = std::make_unique<txtTextObjects>();
+    previousTexts_ = SetTextObjects(texts_.get());
 }
 
 TextHooks::~TextHooks()
 {
+    if (TextObjects() == texts_.get())
+        SetTextObjects(previousTexts_);
     SetTextCharacterSource(previousSource_);
     SetEditToolServices(previousServices_);
 }

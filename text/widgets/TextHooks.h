@@ -20,6 +20,8 @@ class KorvaneApp;
 class QDialog;
 class mcTextCharacterSource;
 class txtTextCharacterSource;
+class txtTextObjects;
+class vcTextObjects;
 class uiTextAutoLayoutForm;
 
 class DZ_EXPORT TextHooks : public StartupHooks, public uiTextFormHost {
@@ -56,5 +58,8 @@ private:
     vcEditToolServices previousServices_;
     std::unique_ptr<txtTextCharacterSource> source_;
     mcTextCharacterSource* previousSource_ = nullptr;
+    // The text blocks as the drawing commands see them.
+    std::unique_ptr<txtTextObjects> texts_;
+    vcTextObjects* previousTexts_ = nullptr;
     std::function<void()> beep_;
 };

@@ -2,13 +2,16 @@
 // committed under resources/ and built into the widget library:
 //   icons/<command id>.png   20 x 20 command icons of the tool boxes and menus
 //   bitmaps/<id>.png         form caption pictures (32 x 32), the program
-//                            icon, the start-up panel's product picture and
-//                            the two splash pictures
+//                            icon, the start-up panel's product picture, the
+//                            two splash pictures and the toolpath forms'
+//                            pictures (ToolpathFormPictures.cpp)
 //
 // Usage: MakeImages <resources folder>
 //
 // Every picture is drawn here from lines, curves and text in a 20 x 20 grid
 // (scaled for the larger pictures); nothing is taken from elsewhere.
+
+#include "ToolpathFormPictures.h"
 
 #include <QDir>
 #include <QFont>
@@ -886,5 +889,7 @@ int main(int argc, char** argv)
         ok &= Save(DirectionPicture(d.degrees, true), root.filePath(QStringLiteral("bitmaps/%1.png").arg(d.enabled)));
         ok &= Save(DirectionPicture(d.degrees, false), root.filePath(QStringLiteral("bitmaps/%1.png").arg(d.disabled)));
     }
+    for (const auto& [id, picture] : ToolpathFormPictures())
+        ok &= Save(picture, root.filePath(QStringLiteral("bitmaps/%1.png").arg(id)));
     return ok ? 0 : 1;
 }

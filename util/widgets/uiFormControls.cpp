@@ -7,11 +7,14 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 
@@ -142,6 +145,27 @@ QWidget* uiFormControls::Spin(int id, const QRect& rect, std::function<void(bool
     return frame;
 }
 
+QComboBox* uiFormControls::DropDown(int id, const QRect& rect, const QStringList& items)
+{
+    QComboBox* list = Placed(new QComboBox(&form_), id, rect);
+    list->addItems(items);
+    return list;
+}
+
+QSlider* uiFormControls::Slider(int id, const QRect& rect, int minimum, int maximum)
+{
+    QSlider* slider = Placed(new QSlider(Qt::Horizontal, &form_), id, rect);
+    slider->setRange(minimum, maximum);
+    return slider;
+}
+
+QPlainTextEdit* uiFormControls::ReadOnlyText(int id, const QRect& rect)
+{
+    QPlainTextEdit* text = Placed(new QPlainTextEdit(&form_), id, rect);
+    text->setReadOnly(true);
+    return text;
+}
+
 QLabel* uiFormControls::Picture(int id, int x, int y, bool shown)
 {
     const QPixmap pixmap = LoadResourceBitmap(id);
@@ -238,4 +262,23 @@ void uiFormControls::SetInteger(int id, int value) const
 {
     if (QWidget* control = Find(id))
         SetWindowTextInt(control, value);
+}
+
+int uiFormControls::Selection(int id) const
+{
+    QWidget* control = Find(id);
+    if (const auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentIndex();
+    if (const auto* slider = qobject_cast<QSlider*>(control))
+        return slider->value();
+    return -1;
+}
+
+void uiFormControls::SetSelection(int id, int index) const
+{
+    QWidget* control = Find(id);
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        list->setCurrentIndex(index);
+    else if (auto* slider = qobject_cast<QSlider*>(control))
+        slider->setValue(index);
 }

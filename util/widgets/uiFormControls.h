@@ -18,12 +18,16 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QSlider;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +48,12 @@ public:
     // An up-down control: two arrow buttons (ids id * 10 + 1 up, id * 10 + 2
     // down) in a frame of the id; the handler hears which was pressed.
     QWidget* Spin(int id, const QRect& rect, std::function<void(bool up)> handler);
+    // A drop-down list of the items (no text of its own).
+    QComboBox* DropDown(int id, const QRect& rect, const QStringList& items);
+    // A horizontal slider over the range.
+    QSlider* Slider(int id, const QRect& rect, int minimum, int maximum);
+    // A read-only text of several lines.
+    QPlainTextEdit* ReadOnlyText(int id, const QRect& rect);
     // A picture label of the bitmap with that id at the point; null when the
     // program has no such bitmap.
     QLabel* Picture(int id, int x, int y, bool shown);
@@ -63,6 +73,10 @@ public:
     void SetNumber(int id, double value, bool millimetres, int decimals = -1) const;
     int Integer(int id) const;
     void SetInteger(int id, int value) const;
+    // The selected row of a drop-down list or the position of a slider (-1
+    // when there is none).
+    int Selection(int id) const;
+    void SetSelection(int id, int index) const;
 
 private:
     QCheckBox* MakeCheck(int id, const QString& text, const QRect& rect, bool bold);

@@ -123,6 +123,12 @@ int utTaskPanelDlg::SetImageState(int id, int state, bool redraw)
     return previous;
 }
 
+int utTaskPanelDlg::ImageState(int id) const
+{
+    const Image* image = FindImage(id);
+    return image != nullptr ? image->state : -1;
+}
+
 bool utTaskPanelDlg::MoveImage(int id, int dx, int dy)
 {
     Image* image = FindImage(id);

@@ -87,6 +87,8 @@ public:
     // Images, addressed by their control id (the first image with the id).
     // SetImageState returns the previous state, 0 when no image has the id.
     int SetImageState(int id, int state, bool redraw);
+    // The image's state; -1 when no image has the id.
+    int ImageState(int id) const;
     bool MoveImage(int id, int dx, int dy);
     bool AnchorImage(int id, QWidget* anchor, int kind);
     void UpdateImagePositions();

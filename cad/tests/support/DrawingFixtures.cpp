@@ -2,8 +2,10 @@
 
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCanvas.h"
+#include "geometry/vdContourGroup.h"
 
 IMPLEMENT_SERIAL(tsBitmapObject, vcCadObject, 1)
+IMPLEMENT_SERIAL(tsTextObject, vcCadObject, 1)
 
 bool tsBitmapObject::HitTest(vCursorHitRequest& request)
 {
@@ -18,6 +20,75 @@ void tsBitmapObject::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject*)
     SelectDrawPen(canvas, layer);
     const gePoint2 corners[] = {box.BLC(), box.TRC()};
     canvas->DrawPolyline(corners, 2, false);
+}
+
+void tsTextObject::Serialize(CArchive& ar)
+{
+    vcCadObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << box.minX << box.minY << box.maxX << box.maxY << std::int32_t{lines};
+    } else {
+        std::int32_t count = 0;
+        ar >> box.minX >> box.minY >> box.maxX >> box.maxY >> count;
+        lines = count;
+    }
+}
+
+bool tsTextObject::AddContourCopy(vdContourGroup& group, double, bool*)
+{
+    auto outline = SquareContour(box.minX, box.minY, box.XLength());
+    outline->SetGuid(GetId());
+    return group.AddTail(std::move(outline));
+}
+
+bool tsTextObject::HitTest(vCursorHitRequest& request)
+{
+    if (!box.IsInsideOrOn(request.point, request.tolerance))
+        return false;
+    request.result = std::make_unique<vCursorHitInfo>(0, this, request.point, request.point);
+    return true;
+}
+
+void tsTextObject::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject*)
+{
+    SelectDrawPen(canvas, layer);
+    const gePoint2 corners[] = {box.BLC(), box.TRC()};
+    canvas->DrawPolyline(corners, 2, false);
+}
+
+void tsTextObject::Transform(const geMatrix3& m)
+{
+    box = geBox2(m * box.BLC(), m * box.TRC());
+    InvalidateBounds();
+}
+
+TextObjectsDouble::TextObjectsDouble() : previous_(SetTextObjects(this)) {}
+
+TextObjectsDouble::~TextObjectsDouble()
+{
+    SetTextObjects(previous_);
+}
+
+bool TextObjectsDouble::IsText(const vcCadObject& object) const
+{
+    return dynamic_cast<const tsTextObject*>(&object) != nullptr;
+}
+
+int TextObjectsDouble::LineCount(const vcCadObject& object) const
+{
+    return static_cast<const tsTextObject&>(object).lines;
+}
+
+std::unique_ptr<vcCadObjectList> TextObjectsDouble::SplitIntoLines(vcCadObject& object)
+{
+    const auto& text = static_cast<const tsTextObject&>(object);
+    auto list = std::make_unique<vcCadObjectList>();
+    const double height = text.box.YLength() / text.lines;
+    for (int i = 0; i < text.lines; ++i) {
+        const double top = text.box.maxY - i * height;
+        list->AdoptTail(std::make_unique<tsTextObject>(geBox2(text.box.minX, top - height, text.box.maxX, top), 1));
+    }
+    return list;
 }
 
 std::unique_ptr<vdContour> SquareContour(double x0, double y0, double size)

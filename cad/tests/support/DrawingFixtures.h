@@ -6,6 +6,8 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
+#include "cad/vcCadObjectList.h"
+#include "cad/vcTextObjects.h"
 #include "geometry/vdContour.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
@@ -24,6 +26,37 @@ public:
     bool HitTest(vCursorHitRequest& request) override;
     void Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner) override;
     geBox2 box{0, 0, 10, 10};
+};
+
+// A text stand-in (the text engine is not part of these tests): a box whose
+// outline is its one contour, and a count of lines. Stored with both.
+class tsTextObject : public vcCadObject {
+    DECLARE_SERIAL(tsTextObject)
+public:
+    tsTextObject() = default;
+    tsTextObject(const geBox2& box, int lines) : box(box), lines(lines) {}
+    void Serialize(CArchive& ar) override;
+    bool AddContourCopy(vdContourGroup& group, double tolerance, bool* flag20) override;
+    bool HitTest(vCursorHitRequest& request) override;
+    void Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner) override;
+    void RecomputeBounds() override { bounds_ = box; }
+    void Transform(const geMatrix3& m) override;
+    geBox2 box{0, 0, 10, 10};
+    int lines = 1;
+};
+
+// The text engine's double: tsTextObject is a text; it splits into one
+// text per line, stacked downwards. Installed while it lives.
+class TextObjectsDouble : public vcTextObjects {
+public:
+    TextObjectsDouble();
+    ~TextObjectsDouble() override;
+    bool IsText(const vcCadObject& object) const override;
+    int LineCount(const vcCadObject& object) const override;
+    std::unique_ptr<vcCadObjectList> SplitIntoLines(vcCadObject& object) override;
+
+private:
+    vcTextObjects* previous_;
 };
 
 // A closed square of lines, counter-clockwise from (x0, y0).

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cfloat>
+#include <deque>
 #include <vector>
 
 class RecordingView : public RecordingCanvasOf<vcDrawingView> {
@@ -65,6 +66,18 @@ public:
         return saved;
     }
     void RestoreBackground(const vcSavedPixels&) override { ++restores; }
+    // Records the menu and answers from the queue (nothing chosen when it
+    // is empty).
+    vcMenuChoice TrackPopupMenu(const vcPopupMenu& menu, const vcPixel& pixel) override
+    {
+        menus.push_back(menu);
+        menuPixels.push_back(pixel);
+        if (menuAnswers.empty())
+            return {};
+        const vcMenuChoice answer = menuAnswers.front();
+        menuAnswers.pop_front();
+        return answer;
+    }
     void CaptureMouse() override { captured = true; }
     void ReleaseMouse() override { captured = false; }
     bool HasMouseCapture() const override { return captured; }
@@ -92,6 +105,9 @@ public:
     };
     std::vector<TextBox> textBoxes;
     std::vector<int> cursors;
+    std::vector<vcPopupMenu> menus;
+    std::vector<vcPixel> menuPixels;
+    std::deque<vcMenuChoice> menuAnswers;
 
 private:
     int width_;

@@ -15,6 +15,7 @@
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 
 #include <memory>
+#include <vector>
 
 class ToolTestDocument : public TestDrawingDocument {
 public:
@@ -44,6 +45,9 @@ public:
     void ShowToolpathTab() override { ++toolpathTabs; }
     vcGuideLineManager* FindGuideManager() override { return &guides; }
     vcSnapGrid* FindSnapGrid() override { return &grid; }
+    umUndoManager* FindUndoManager() override { return &undo; }
+    vcDrawingView* FirstDrawingView() const override { return view; }
+    void PostCommand(int id) override { posted.push_back(id); }
 
     vcCadLayer& Layer() { return *layers.GetActiveLayer(); }
 
@@ -56,6 +60,10 @@ public:
     int pushed = 0;
     int selectionUpdates = 0;
     int toolpathTabs = 0;
+    // The view FirstDrawingView answers (tests set it) and the commands
+    // posted to the main window.
+    vcDrawingView* view = nullptr;
+    std::vector<int> posted;
 
 private:
     vcSnapManager* previousSnap_;

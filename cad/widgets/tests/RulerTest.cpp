@@ -4,6 +4,7 @@
 // shows or hides the guides; and the window hooks they are built on.
 
 #include "app/tests/DocumentTestSupport.h"
+#include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcGuideLine.h"
@@ -26,16 +27,6 @@
 #include <vector>
 
 namespace {
-
-class InstalledSnapManager {
-public:
-    InstalledSnapManager() : previous_(SetSnapManager(&manager)) {}
-    ~InstalledSnapManager() { SetSnapManager(previous_); }
-    vcSnapManager manager;
-
-private:
-    vcSnapManager* previous_;
-};
 
 struct RulerFixture : ::testing::Test {
     ScopedTestProfile profile;

@@ -6,6 +6,7 @@
 
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
+#include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCursorIds.h"
@@ -14,6 +15,7 @@
 #include "cad/vcSelectTool.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSnapManager.h"
+#include "cad/widgets/tests/support/ViewInput.h"
 #include "cad/widgets/vcCadView.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -29,17 +31,7 @@
 
 namespace {
 
-class InstalledSnapManager {
-public:
-    InstalledSnapManager() : previous_(SetSnapManager(&manager)) {}
-    ~InstalledSnapManager() { SetSnapManager(previous_); }
-    vcSnapManager manager;
-
-private:
-    vcSnapManager* previous_;
-};
-
-struct SelectViewFixture : ::testing::Test {
+struct SelectViewFixture : ::testing::Test, ViewInput {
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     InstalledSnapManager snap;
@@ -50,7 +42,7 @@ struct SelectViewFixture : ::testing::Test {
     vcCadObject* a = nullptr;  // (10, 10) to (20, 20)
     vcCadObject* b = nullptr;  // (30, 10) to (40, 20)
 
-    SelectViewFixture()
+    SelectViewFixture() : ViewInput(view)
     {
         vcSnapGrid::SetShared({false, false, 5.0});
         host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
@@ -72,37 +64,6 @@ struct SelectViewFixture : ::testing::Test {
         vcCadObject* raw = object.get();
         document.GetLayerManager().GetActiveLayer()->AddObject(std::move(object));
         return raw;
-    }
-    void Settle()
-    {
-        QCoreApplication::processEvents();
-        view.UpdateNow();
-    }
-    QWidget* Area() { return view.viewport(); }
-    QPoint At(const gePoint2& world) const
-    {
-        const vcPixel p = view.WorldToPixel(world);
-        return QPoint(p.x, p.y);
-    }
-    void Click(const gePoint2& w, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mouseClick(Area(), Qt::LeftButton, mods, At(w));
-        Settle();
-    }
-    // A move with the left button held and the modifiers.
-    void MoveHeld(const QPoint& p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(Area()->mapToGlobal(p)), Qt::NoButton,
-                         Qt::LeftButton, mods);
-        QApplication::sendEvent(Area(), &move);
-    }
-    void Drag(const gePoint2& from, const gePoint2& to, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QTest::mousePress(Area(), Qt::LeftButton, mods, At(from));
-        MoveHeld((At(from) + At(to)) / 2, mods);
-        MoveHeld(At(to), mods);
-        QTest::mouseRelease(Area(), Qt::LeftButton, mods, At(to));
-        Settle();
     }
     std::vector<vcCadObject*> Selected()
     {

@@ -5,6 +5,7 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadEngineBinding.h"
 #include "import/veEntityGroup.h"
+#include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
@@ -24,8 +25,6 @@ namespace {
 
 const QString kSection = QStringLiteral("Offset");
 constexpr int kCalculating = 116;
-// The HTML flag of the program's message boxes.
-constexpr unsigned kHtmlBox = 0x80;
 
 // The distance and the side outlive the form for the rest of the run.
 double& SharedDistance()
@@ -159,7 +158,7 @@ void COffsetForm::OnApply()
     }
     const veEntityGroup sources(*document);
     if (sources.GetCount() == 0) {
-        MessageBoxById(kNothingSelected, kHtmlBox);
+        MessageBoxById(kNothingSelected, MB_USERICON);
         return;
     }
     std::unique_ptr<vdContourGroup> contours = document->CreateContourGroup(&sources, nullptr, false);
@@ -171,7 +170,7 @@ void COffsetForm::OnApply()
         MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
                                         {QStringLiteral("0"), QString::number(removed),
                                          QString::number(contours->Count())}),
-                       kHtmlBox);
+                       MB_USERICON);
     if (contours->IsEmpty())
         return;
 

@@ -8,19 +8,30 @@
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingDocument.h"
+#include "forms/edit/widgets/BlockCopyForm.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditToolCommands.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "forms/edit/widgets/MirrorForm.h"
+#include "forms/edit/widgets/MoveForm.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
+#include "forms/edit/widgets/RotateForm.h"
+#include "forms/edit/widgets/SizeForm.h"
 #include "forms/edit/widgets/StarForm.h"
+#include "forms/edit/widgets/uiFitVectorsForm.h"
+#include "forms/edit/widgets/uiGuidePropertiesDialog.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
+#include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiNodePropertiesDialog.h"
 #include "forms/edit/widgets/uiPasteAlongVectors.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiApplicationShell.h"
 #include "util/widgets/uiFileDialogs.h"
 
 #include <QApplication>
@@ -56,19 +67,38 @@ EditFormsHooks::EditFormsHooks(KorvaneApp& app) : app_(app), beep_([] { QApplica
     LocaleNumberFormat::SetProgram(LocaleNumberFormat(QLocale::system()));
     toolbox_ = std::make_unique<MainFrameToolbox>(app);
     previousToolbox_ = SetDrawingToolboxHost(toolbox_.get());
+    previousDialogs_ = SetEditDialogs(ProgramEditDialogs());
 }
 
 EditFormsHooks::~EditFormsHooks()
 {
     if (DrawingToolboxHost() == toolbox_.get())
         SetDrawingToolboxHost(previousToolbox_);
+    SetEditDialogs(std::move(previousDialogs_));
+}
+
+vcEditDialogs ProgramEditDialogs()
+{
+    vcEditDialogs dialogs;
+    dialogs.nodePosition = EditNodePosition;
+    dialogs.newLayer = [](vcDrawingDocument& document) {
+        // The dialog makes the layer through the open project; it made one
+        // when the list grew.
+        const std::size_t before = document.GetLayerManager().GetLayers().size();
+        uiApplicationShell* shell = GetApplicationShell();
+        ShowNewLayerDialog(shell != nullptr ? shell->MainWindow() : nullptr);
+        return document.GetLayerManager().GetLayers().size() > before;
+    };
+    dialogs.guideProperties = ShowGuidePropertiesDialog;
+    return dialogs;
 }
 
 void EditFormsHooks::RegisterCommands(CommandRouter& router)
 {
     const auto enabled = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
     for (int command : {kDrawRectangle, kDrawEllipse, kDrawCircle, kDrawPolyline, kDrawSmoothPolyline,
-                        kDrawPolygon, kDrawStar, kImportBitmap, kPasteAlongVectors})
+                        kDrawPolygon, kDrawStar, kImportBitmap, kMove, kSize, kRotate, kMirror, kArrayCopy,
+                        kPasteAlongVectors, kTraceBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
     RegisterEditToolCommands(router, registrations_, [this] { beep_(); });
@@ -138,11 +168,41 @@ bool RunEditFormCommand(int command)
         ShowDrawingForm(std::make_unique<uiPasteAlongVectors>(), uiPasteAlongVectors::kTemplateId,
                         uiPasteAlongVectors::kTitleString, uiPasteAlongVectors::kImageId);
         return true;
+    case EditFormsHooks::kTraceBitmap:
+        ShowDrawingForm(std::make_unique<uiFitVectorsForm>(), uiFitVectorsForm::kTemplateId,
+                        uiFitVectorsForm::kTitleString, uiFitVectorsForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));
         return true;
     case EditFormsHooks::kImportBitmap:
         ImportBitmapCommand();
+        return true;
+    case EditFormsHooks::kMove:
+        ShowDrawingForm(std::make_unique<MoveForm>(), MoveForm::kTemplateId, MoveForm::kTitleString,
+                        MoveForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kSize:
+        ShowDrawingForm(std::make_unique<SizeForm>(), SizeForm::kTemplateId, SizeForm::kTitleString,
+                        SizeForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kRotate:
+        ShowDrawingForm(std::make_unique<RotateForm>(), RotateForm::kTemplateId, RotateForm::kTitleString,
+                        RotateForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kMirror:
+        ShowDrawingForm(std::make_unique<MirrorForm>(), MirrorForm::kTemplateId, MirrorForm::kTitleString,
+                        MirrorForm::kImageId);
+        document->SetModifiedFlag(true);
+        return true;
+    case EditFormsHooks::kArrayCopy:
+        ShowDrawingForm(std::make_unique<BlockCopyForm>(), BlockCopyForm::kTemplateId, BlockCopyForm::kTitleString,
+                        BlockCopyForm::kImageId);
+        document->SetModifiedFlag(true);
         return true;
     default: return false;
     }

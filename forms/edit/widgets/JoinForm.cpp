@@ -6,12 +6,12 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcSelectionList.h"
+#include "cad/vcTextObjects.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourRejoiner.h"
 #include "import/veEntityGroup.h"
-#include "platform/ClassRegistry.h"
 #include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -214,8 +215,12 @@ void JoinForm::RefreshCounts()
     {
         BusyScope busy(busy_);
         removed = selection.RemoveOfKind(RUNTIME_CLASS(vcCadObjectGroup));
-        if (const CRuntimeClass* text = ClassRegistry::Instance().Find("txtBlock"))
-            removed += selection.RemoveOfKind(text);
+        std::vector<vcCadObject*> texts;
+        for (vcCadObject* object : selection)
+            if (vcIsTextObject(object))
+                texts.push_back(object);
+        for (vcCadObject* text : texts)
+            removed += selection.Remove(text, false) ? 1 : 0;
     }
     if (removed > 0) {
         document->UpdateSelectionStatus();
@@ -281,6 +286,7 @@ void JoinForm::OnJoin()
     document->ClearSelection();
     if (!joined->IsEmpty()) {
         umUndoBatch batch(
+            document->GetUndoManager(),
             [document](std::unique_ptr<umUndoRedoState> state) { return document->AddUndoState(std::move(state)); },
             kJoinText);
         if (replaced.GetCount() > 0) {
@@ -288,7 +294,7 @@ void JoinForm::OnJoin()
             document->DeleteSelection();
         }
         if (document->AddContourGroupToDrawing(std::move(joined), false, true, kJoinText, false) == nullptr)
-            document->AbortUndoBatch(batch);
+            batch.Abort(document);
     }
     document->RedrawView();
     busy.reset();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -66,6 +67,41 @@ void Layers(QPainter& p, const QRectF& r)
         Sheet(p, QRectF(r.left(), r.top() + i * r.height() / 4, r.width(), r.height() / 2), true);
 }
 
+// A small "F": a shape whose mirror images can be told apart.
+void LetterF(QPainter& p, const QPointF& at, double size, bool flipX, bool flipY, const QColor& colour)
+{
+    const double sx = flipX ? -1.0 : 1.0;
+    const double sy = flipY ? -1.0 : 1.0;
+    const auto point = [&](double x, double y) { return QPointF(at.x() + sx * x * size, at.y() + sy * y * size); };
+    p.setPen(QPen(colour, 1.6));
+    p.drawLine(point(-0.3, 0.5), point(-0.3, -0.5));
+    p.drawLine(point(-0.3, -0.5), point(0.3, -0.5));
+    p.drawLine(point(-0.3, 0.0), point(0.15, 0.0));
+}
+
+void Arrow(QPainter& p, const QPointF& from, const QPointF& to)
+{
+    p.setPen(QPen(kInk, 1.2));
+    p.drawLine(from, to);
+    const QPointF d = to - from;
+    const double length = std::hypot(d.x(), d.y());
+    if (length <= 0.0)
+        return;
+    const QPointF u = d / length;
+    const QPointF n(-u.y(), u.x());
+    p.drawLine(to, to - u * 4 + n * 3);
+    p.drawLine(to, to - u * 4 - n * 3);
+}
+
+void Squares(QPainter& p, int count, double size, double step, const QPointF& at, const QColor& colour)
+{
+    p.setPen(QPen(colour, 1));
+    p.setBrush(Qt::NoBrush);
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < count; ++c)
+            p.drawRect(QRectF(at.x() + c * step, at.y() + r * step, size, size));
+}
+
 const std::map<int, std::function<QPixmap()>>& Drawn()
 {
     static const std::map<int, std::function<QPixmap()>> drawn = {
@@ -112,6 +148,72 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
              p.setPen(QPen(kInk, 1.5));
              p.drawPath(corner);
          }); }},
+        // The mirror form: the four directions around the shape, and the
+        // two flips.
+        {238, [] { return Draw(48, [](QPainter& p) {
+             LetterF(p, QPointF(24, 24), 12, false, false, kBlue);
+             Arrow(p, QPointF(24, 12), QPointF(24, 3));
+             Arrow(p, QPointF(24, 36), QPointF(24, 45));
+             Arrow(p, QPointF(12, 24), QPointF(3, 24));
+             Arrow(p, QPointF(36, 24), QPointF(45, 24));
+         }); }},
+        {239, [] { return Draw(32, [](QPainter& p) {
+             LetterF(p, QPointF(9, 16), 12, false, false, kInk);
+             LetterF(p, QPointF(23, 16), 12, true, false, kBlue);
+             p.setPen(QPen(kInk, 1, Qt::DashLine));
+             p.drawLine(QPointF(16, 2), QPointF(16, 30));
+         }); }},
+        {240, [] { return Draw(32, [](QPainter& p) {
+             LetterF(p, QPointF(16, 9), 12, false, false, kInk);
+             LetterF(p, QPointF(16, 23), 12, false, true, kBlue);
+             p.setPen(QPen(kInk, 1, Qt::DashLine));
+             p.drawLine(QPointF(2, 16), QPointF(30, 16));
+         }); }},
+        // The array copy form.
+        {430, [] { return Draw(32, [](QPainter& p) { Squares(p, 3, 6, 10, QPointF(2, 2), kBlue); }); }},
+        {432, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kBlue, 1));
+             p.drawRect(QRectF(6, 6, 20, 20));
+             Arrow(p, QPointF(6, 29), QPointF(26, 29));
+             Arrow(p, QPointF(29, 26), QPointF(29, 6));
+         }); }},
+        {433, [] { return Draw(32, [](QPainter& p) {
+             Squares(p, 2, 10, 18, QPointF(1, 1), kBlue);
+             Arrow(p, QPointF(11, 6), QPointF(19, 6));
+         }); }},
+        {431, [] { return Draw(32, [](QPainter& p) {
+             Squares(p, 2, 10, 18, QPointF(1, 1), kBlue);
+             Arrow(p, QPointF(1, 6), QPointF(19, 6));
+         }); }},
+        {427, [] { return Draw(32, [](QPainter& p) {
+             for (int i = 0; i < 6; ++i) {
+                 p.save();
+                 p.translate(16, 16);
+                 p.rotate(-60.0 * i);
+                 LetterF(p, QPointF(0, -10), 7, false, false, i == 0 ? kInk : kBlue);
+                 p.restore();
+             }
+         }); }},
+        {434, [] { return Draw(32, [](QPainter& p) {
+             for (int i = 0; i < 6; ++i) {
+                 const double a = 3.14159265358979 / 3.0 * i;
+                 LetterF(p, QPointF(16 + 10 * std::sin(a), 16 - 10 * std::cos(a)), 7, false, false,
+                         i == 0 ? kInk : kBlue);
+             }
+         }); }},
+        {428, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kBlue, 1.4));
+             p.drawArc(QRectF(4, 4, 24, 24), 90 * 16, -300 * 16);
+             p.setPen(QPen(kInk, 1));
+             p.drawLine(QPointF(16, 16), QPointF(16, 4));
+         }); }},
+        {429, [] { return Draw(32, [](QPainter& p) {
+             p.setPen(QPen(kInk, 1));
+             p.drawLine(QPointF(16, 16), QPointF(16, 4));
+             p.drawLine(QPointF(16, 16), QPointF(26.4, 10));
+             p.setPen(QPen(kBlue, 1.4));
+             p.drawArc(QRectF(8, 8, 16, 16), 90 * 16, -60 * 16);
+         }); }},
         // The layer panels: a shown layer, a hidden layer, the lock overlay,
         // the lock, the eye, the layers' pictures and the panel's button.
         {414, [] { return Draw(16, [](QPainter& p) {
@@ -124,6 +226,29 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
         {419, [] { return Draw(16, [](QPainter& p) { Eye(p, QRectF(1, 4, 14, 8)); }); }},
         {416, [] { return Draw(24, [](QPainter& p) { Layers(p, QRectF(2, 2, 20, 20)); }); }},
         {420, [] { return Draw(32, [](QPainter& p) { Layers(p, QRectF(2, 4, 28, 24)); }); }},
+        // The bitmap tracing form's modes: four colour patches, and a
+        // black and white half.
+        {365, [] { return Draw(24, [](QPainter& p) {
+             const QColor patches[4] = {QColor(200, 40, 40), QColor(40, 160, 60), QColor(40, 80, 200),
+                                        QColor(230, 190, 40)};
+             for (int i = 0; i < 4; ++i)
+                 p.fillRect(QRectF(3 + (i % 2) * 9, 3 + (i / 2) * 9, 9, 9), patches[i]);
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(2.5, 2.5, 19, 19));
+         }); }},
+        {366, [] { return Draw(24, [](QPainter& p) {
+             p.fillRect(QRectF(3, 3, 18, 18), Qt::white);
+             QPainterPath dark;
+             dark.moveTo(3, 3);
+             dark.lineTo(21, 3);
+             dark.lineTo(3, 21);
+             dark.closeSubpath();
+             p.fillPath(dark, kInk);
+             p.setPen(QPen(kInk, 1));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(2.5, 2.5, 19, 19));
+         }); }},
         {423, [] { return Draw(16, [](QPainter& p) {
              p.setPen(QPen(kInk, 1));
              p.setBrush(Qt::white);

@@ -1,17 +1,18 @@
 #include "forms/edit/widgets/uiGuidePropertiesDialog.h"
 
+#include "app/CFontCtrl.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "forms/edit/widgets/uiSpinButton.h"
+#include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
-#include "app/CFontCtrl.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int kUnitsMillimetres = 125;
 constexpr int kUnitsInches = 126;
-// The HTML flag of the program's message boxes.
-constexpr unsigned kHtmlBox = 0x80;
 
 // The row's count and spacing, for every opening in this run.
 int& Count()
@@ -282,7 +281,7 @@ void uiGuidePropertiesDialog::OnCreateGuides()
         return;
     }
     if (Offset() == 0.0) {
-        MessageBoxById(kZeroOffsetMessage, kHtmlBox);
+        MessageBoxById(kZeroOffsetMessage, MB_USERICON);
         return;
     }
     for (int i = 1; i <= Count(); ++i)

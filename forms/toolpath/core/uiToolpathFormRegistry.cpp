@@ -1,5 +1,7 @@
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 
+#include "forms/toolpath/core/ToolpathMachiningTime.h"
+
 #include "util/MessageBoxes.h"
 
 void uiToolpathFormRegistry::Register(const QString& key, Entry entry)
@@ -31,4 +33,9 @@ bool uiToolpathFormRegistry::Recalculate(const QString& key, mcToolpath& toolpat
         return false;
     }
     return it->second.recalculate(toolpath, posData, progress);
+}
+
+int uiToolpathFormRegistry::MachiningTime(mcToolpath& toolpath)
+{
+    return ToolpathTimeEstimate(toolpath);
 }

@@ -34,6 +34,8 @@ public:
     std::unique_ptr<mcToolpathEditForm> CreateEditForm(const QString& key) override;
     bool Recalculate(const QString& key, mcToolpath& toolpath, const mcToolpathPosData& posData,
                      vdProgress* progress) override;
+    // The machining-time estimate (ToolpathMachiningTime.h).
+    int MachiningTime(mcToolpath& toolpath) override;
 
 private:
     std::map<QString, Entry> entries_;

@@ -11,11 +11,15 @@ constexpr int kLastNumber = 99;
 
 QString ProposeToolpathName(const QString& format, int& counter, const mcToolpathManager& manager)
 {
-    if (counter > kLastNumber - 1)
+    if (counter >= kLastNumber)
         return QString();
     QString name = FillPrintfFormat(format, {QString::number(counter)});
-    while (manager.IsToolpathNameUsed(name) && counter < kLastNumber - 1) {
+    while (manager.IsToolpathNameUsed(name)) {
         ++counter;
+        // The search ends at the last number: its name is kept although it
+        // is in use, and no later form gets a name.
+        if (counter >= kLastNumber)
+            break;
         name = FillPrintfFormat(format, {QString::number(counter)});
     }
     return name;

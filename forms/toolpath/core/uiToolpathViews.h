@@ -16,6 +16,10 @@ public:
     // Closes the toolpath form and shows the simulation form in the toolpath
     // tool box, once the calling handler has returned.
     virtual void ShowToolpathPreviewForm() {}
+    // The 3D view's switches that draw rapid, plunge and retract moves (by
+    // their commands 32906, 32907 and 32908).
+    virtual bool IsMoveKindDrawn(int command) const { return true; }
+    virtual void SetMoveKindDrawn(int command, bool on) {}
 };
 
 // The registered views, or the do-nothing default.

@@ -14,18 +14,23 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
+#include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolTestSupport.h"
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/widgets/utTaskPanelDlg.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,10 +45,17 @@ public:
     QString InstallFolder() override { return folder_; }
     mcMaterialBlock& MaterialBlock() override { return block_; }
     void CloseToolpathForm() override { ++closes; }
+    void ReplaceToolpathForm(std::unique_ptr<utTaskPanelDlg> form, int group, int caption, int image) override
+    {
+        replacement = std::move(form);
+        replacementPlace = {group, caption, image};
+    }
     void PostCommand(int commandId) override { posted.push_back(commandId); }
     void InvalidateMainFrame() override { ++invalidations; }
 
     int closes = 0;
+    std::unique_ptr<utTaskPanelDlg> replacement;
+    std::vector<int> replacementPlace;
     int invalidations = 0;
     std::vector<int> posted;
 
@@ -60,13 +72,24 @@ public:
     bool HasSimulationMaterial() const override { return true; }
     void Show3dView() override { ++shown3d; }
     void ShowToolpathPreviewForm() override { ++previewForms; }
+    bool IsMoveKindDrawn(int command) const override { return drawn.count(command) == 0 || drawn.at(command); }
+    void SetMoveKindDrawn(int command, bool on) override { drawn[command] = on; }
 
     int shown3d = 0;
     int previewForms = 0;
+    std::map<int, bool> drawn;
 
 private:
     uiToolpathViews* previous_ = nullptr;
 };
+
+inline void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
 
 inline std::unique_ptr<mcTool> MakeEndMill(double diameter, int number = 2)
 {
@@ -89,7 +112,6 @@ protected:
     ProjectFixture()
         : formHost(host.material, install.path() + QStringLiteral("/"))
     {
-        QStandardPaths::setTestModeEnabled(true);
         host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
@@ -101,7 +123,16 @@ protected:
         TheToolpathManager().RemoveAllToolpaths();
         SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(previousSource);
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).removeRecursively();
+    }
+
+    // The installation's only machine, with its directive file, selected.
+    void UseMachine(const QString& name, const QByteArray& cfg)
+    {
+        const QString folder = install.path() + QStringLiteral("/Machines/") + name + QStringLiteral("/");
+        QDir(install.path() + QStringLiteral("/Machines")).removeRecursively();
+        WriteFile(folder + name + QStringLiteral(".cfg"), cfg);
+        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
+                                                     install.path() + QStringLiteral("/")));
     }
 
     vcCadObject* Add(std::unique_ptr<vdContour> contour, bool select = true)
@@ -147,6 +178,7 @@ protected:
     }
 
     ScopedTestProfile profile;
+    ScopedUserData userData;
     utRecordingMessageSink messages;
     TempFolder install;
     TestDocumentHost host;

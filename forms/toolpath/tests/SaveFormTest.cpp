@@ -40,14 +40,6 @@ QByteArray ReadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // The shipped millimetre post without its tool change section, with extra
 // statements.
 QByteArray PostWithout(const QByteArray& extra, bool toolChange)
@@ -77,14 +69,6 @@ protected:
     }
     ~SaveFixture() override { ThePostProcessorList().Clear(); }
 
-    void UseMachine(const QString& name, const QByteArray& cfg)
-    {
-        const QString folder = install.path() + QStringLiteral("/Machines/") + name + QStringLiteral("/");
-        QDir(install.path() + QStringLiteral("/Machines")).removeRecursively();
-        WriteFile(folder + name + QStringLiteral(".cfg"), cfg);
-        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
-                                                     install.path() + QStringLiteral("/")));
-    }
     void UsePost(const char* fileName) { ThePostProcessorList().SetSelectedIndex(ThePostProcessorList().IndexOfPath(install.path() + QStringLiteral("/DravonPostP/") + QLatin1String(fileName))); }
 
     mcToolpath* AddToolpath(const QString& name, std::unique_ptr<mcTool> tool, bool visible = true)

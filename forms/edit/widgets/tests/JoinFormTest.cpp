@@ -5,7 +5,7 @@
 #include "forms/edit/widgets/tests/FormsFixture.h"
 
 #include "cad/tests/support/DrawingFixtures.h"
-#include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/tests/support/UndoChecker.h"
 #include "cad/vcCadObjectGroup.h"
 #include "forms/edit/widgets/JoinForm.h"
 #include "geometry/vdContour.h"
@@ -43,7 +43,7 @@ struct JoinFixture : FormsFixture {
         return counts;
     }
     static bool JoinOffered(JoinForm* form) { return form->Control(uiEditForm::IDOK)->isEnabled(); }
-    UndoBytesCheck Check() { return UndoBytesCheck(document, document.GetUndoManager()); }
+    UndoChecker Check() { return UndoChecker(document, document.GetUndoManager()); }
 };
 
 using Texts = std::vector<QString>;
@@ -57,7 +57,7 @@ TEST_F(JoinFixture, FourLinesMeetingAtTheirEndsBecomeOneClosedSquare)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Counts(form), (Texts{"0", "4", "1", "0"}));
     EXPECT_TRUE(JoinOffered(form));
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     Click(form->Control(uiEditForm::IDOK));
     ASSERT_EQ(Layer().Count(), 1);
     const vdContour* square = Layer().GetLastObject()->GetContour();
@@ -121,7 +121,7 @@ TEST_F(JoinFixture, AnUnjoinedLineKeepsItsGuidLayerAndTabs)
     SelectAll({Line({0, 0}, {10, 0}), Line({10, 0}, {10, 10}), lone});
     JoinForm* form = OpenForm();
     EXPECT_EQ(Counts(form), (Texts{"0", "3", "0", "2"}));
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     Click(form->Control(uiEditForm::IDOK));
     ASSERT_EQ(second->Count(), 1);
     EXPECT_EQ(second->GetLastObject(), lone);

@@ -5,7 +5,7 @@
 #include "forms/edit/widgets/tests/FormsFixture.h"
 
 #include "cad/tests/support/DrawingFixtures.h"
-#include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/tests/support/UndoChecker.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/widgets/COffsetForm.h"
 #include "geometry/vdContour.h"
@@ -50,7 +50,7 @@ struct OffsetFixture : FormsFixture {
         for (vcCadObject* object : objects)
             document.GetSelection().Add(object, true, false);
     }
-    UndoBytesCheck Check() { return UndoBytesCheck(document, document.GetUndoManager()); }
+    UndoChecker Check() { return UndoChecker(document, document.GetUndoManager()); }
     const vdContour* Newest() { return Layer().GetLastObject()->GetContour(); }
 };
 
@@ -70,7 +70,7 @@ TEST_F(OffsetFixture, ANegativeDistanceOutwardOffsetsOutwardAndTheSelectionStays
     Select(square);
     COffsetForm* form = OpenForm();
     ASSERT_NE(form, nullptr);
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     Offset(form, QStringLiteral("-2"), false);
     ASSERT_EQ(Layer().Count(), 2);
     const vdContour* offset = Newest();
@@ -124,7 +124,7 @@ TEST_F(OffsetFixture, WhatAddsNothing)
     // An inside offset larger than the square; nothing selected; zero.
     vcCadObject* square = Add(SquareObject(0, 0, 10));
     COffsetForm* form = OpenForm();
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     Offset(form, QStringLiteral("2"), false);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, ResourceString(COffsetForm::kNothingSelected));

@@ -13,16 +13,16 @@
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ToolboxContents.h"
+#include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
 #include "forms/edit/widgets/EditToolCommands.h"
-#include "forms/edit/widgets/uiModalRunner.h"
-#include "cad/vcSnapManager.h"
-#include "cad/vcCadContour.h"
-#include "geometry/vdContour.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiModalRunner.h"
+#include "geometry/vdContour.h"
 #include "output/widgets/SheetForm.h"
 #include "util/ProfileSettings.h"
 
@@ -103,6 +103,28 @@ struct EditProgramFixture : ::testing::Test {
     }
 };
 
+// The program's snap manager, which its start-up phase makes and this
+// fixture leaves out, and the titles of the modal dialogs the program
+// opens, each cancelled at once.
+struct SnapAndDialogs {
+    vcSnapManager snap;
+    vcSnapManager* previousSnap = SetSnapManager(&snap);
+    std::vector<QString> titles;
+    uiModalRunner previousRunner = SetModalRunner([this](QDialog& dialog) {
+        titles.push_back(dialog.windowTitle());
+        return static_cast<int>(QDialog::Rejected);
+    });
+
+    SnapAndDialogs() = default;
+    SnapAndDialogs(const SnapAndDialogs&) = delete;
+    SnapAndDialogs& operator=(const SnapAndDialogs&) = delete;
+    ~SnapAndDialogs()
+    {
+        SetModalRunner(previousRunner);
+        SetSnapManager(previousSnap);
+    }
+};
+
 } // namespace
 
 TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanelBack)
@@ -144,22 +166,14 @@ TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanel
 
 TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSnappingOptions)
 {
-    // The program's snap manager is made by its start-up phase, which this
-    // fixture leaves out.
-    vcSnapManager snap;
-    vcSnapManager* previousSnap = SetSnapManager(&snap);
-    std::vector<QString> dialogs;
-    const uiModalRunner previous = SetModalRunner([&dialogs](QDialog& dialog) {
-        dialogs.push_back(dialog.windowTitle());
-        return static_cast<int>(QDialog::Rejected);
-    });
+    SnapAndDialogs dialogs;
     Start();
     // Without a project the snapping options beep; the forms are disabled.
     EXPECT_TRUE(app->Router().Query(EditToolCommand::kSnapping).Enabled());
     EXPECT_FALSE(app->Router().Query(EditToolCommand::kOffset).Enabled());
     Run(EditToolCommand::kSnapping);
     EXPECT_EQ(beeps, 1);
-    EXPECT_TRUE(dialogs.empty());
+    EXPECT_TRUE(dialogs.titles.empty());
 
     NewProject();
     KorvaneCadDoc* document = GetCadDocument();
@@ -200,7 +214,21 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     ASSERT_NE(circle, nullptr);
     QTest::keyClick(circle->Control(CCircleForm::kCentreX), Qt::Key_F4);
     Settle();
-    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("Ajustes de Pinzamientos")});
-    SetModalRunner(previous);
-    SetSnapManager(previousSnap);
+    EXPECT_EQ(dialogs.titles, std::vector<QString>{QStringLiteral("Ajustes de Pinzamientos")});
+}
+
+TEST_F(EditProgramFixture, ARightClickOnAGuideInTheProgramOpensItsProperties)
+{
+    SnapAndDialogs dialogs;
+    Start();
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    auto* view = dynamic_cast<vcCadView*>(document->GetCadView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document->AddVerticalGuide(view, {40, 0}), nullptr);
+    Settle();
+    const vcPixel at = view->WorldToPixel({40, 20});
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    Settle();
+    EXPECT_EQ(dialogs.titles, std::vector<QString>{QStringLiteral("Propiedades de Guía")});
 }

@@ -6,7 +6,7 @@
 #include "forms/edit/widgets/tests/FormsFixture.h"
 
 #include "cad/tests/support/DrawingFixtures.h"
-#include "cad/tests/support/UndoBytesCheck.h"
+#include "cad/tests/support/UndoChecker.h"
 #include "cad/vcFilletTool.h"
 #include "cad/vcMeasureTool.h"
 #include "forms/edit/ShapeBuilders.h"
@@ -37,7 +37,7 @@ struct ToolFormsFixture : FormsFixture {
     {
         return Add(std::make_unique<vcCadContour>(OpenContour({a, b})));
     }
-    UndoBytesCheck Check() { return UndoBytesCheck(document, document.GetUndoManager()); }
+    UndoChecker Check() { return UndoChecker(document, document.GetUndoManager()); }
     static QString Read(uiEditForm* form, int id) { return WindowText(form->Control(id)); }
     void RightClickAt(const gePoint2& w)
     {
@@ -66,7 +66,7 @@ TEST_F(ToolFormsFixture, AClickOnACornerRoundsItAsOneStepAndCloseRemembersTheRad
     EXPECT_TRUE(document.GetSelection().IsEmpty());
     EXPECT_TRUE(document.IsCurrentTool(QString::fromLatin1(vcFilletTool::kName)));
     Type(form->Control(uiFilletForm::kRadius), QStringLiteral("3"));
-    UndoBytesCheck check = Check();
+    UndoChecker check = Check();
     Move(At({20, 20}));
     EXPECT_EQ(view.CursorId(), vcFilletTool::kCanFilletCursor);
     ClickAt({20, 20});

@@ -1,0 +1,39 @@
+#include "app/ClipboardVectorData.h"
+
+#include "cad/vcCadObjectList.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+
+#include <exception>
+
+std::optional<QByteArray> WriteClipboardObjects(const vcCadObjectList* list)
+{
+    if (list == nullptr || list->IsEmpty())
+        return std::nullopt;
+    // A borrowing list stores "not owning": the objects are only copied.
+    vcCadObjectList copy(list);
+    try {
+        CMemFile file;
+        CArchive ar(file, CArchive::store);
+        ar.WriteObject(&copy);
+        return file.Data();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<vcCadObjectList> ReadClipboardObjects(const QByteArray& bytes)
+{
+    try {
+        CMemFile file(bytes);
+        CArchive ar(file, CArchive::load);
+        std::unique_ptr<vcCadObjectList> list = ar.ReadOwned<vcCadObjectList>();
+        // Exactly one list: nothing before it may be missing, nothing after
+        // it may follow.
+        if (!list || ar.BytesRemaining() != 0)
+            return nullptr;
+        return list;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The bytes of drawing objects on the clipboard: one archive that holds one
+// object list, written by the list's own stored form with the list marked
+// as not owning its objects (a copy: the objects stay where they are).
+//
+// CONTRACT
+// - Reading trusts nothing: the archive must hold exactly one object list
+//   of the registered schema and nothing after it; the list's count, its
+//   objects' kinds and every object's own record are checked as the
+//   archive checks them (groups no deeper than their nesting bound).
+//   Anything else gives no list at all.
+
+#include "platform/Export.h"
+
+#include <QByteArray>
+
+#include <memory>
+#include <optional>
+
+class vcCadObjectList;
+
+// Nothing for a null or empty list or when the archive fails.
+DZ_EXPORT std::optional<QByteArray> WriteClipboardObjects(const vcCadObjectList* list);
+// A new owning list of the objects, or null for any damage.
+DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadClipboardObjects(const QByteArray& bytes);

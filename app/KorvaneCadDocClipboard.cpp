@@ -1,0 +1,126 @@
+// The document's clipboard commands: copying objects as the program's
+// vector data, cutting, and pasting them back (or running the script text
+// found there after asking).
+
+#include "app/KorvaneCadDoc.h"
+
+#include "app/ClipboardAccess.h"
+#include "app/ClipboardScripts.h"
+#include "app/ClipboardVectorData.h"
+#include "app/KorvaneDocumentHost.h"
+#include "cad/umVectorCreateState.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadObject.h"
+#include "cad/vcCadObjectList.h"
+#include "cad/vcDrawingView.h"
+#include "platform/ClassRegistry.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+const QString kVectorData = QString::fromLatin1(kVectorDataMimeType);
+
+bool IsOutline(const vcCadObject& object)
+{
+    const CRuntimeClass* outline = ClassRegistry::Instance().Find("vcCadToolpathOutline");
+    return outline != nullptr && object.IsKindOf(outline);
+}
+
+} // namespace
+
+bool KorvaneCadDoc::CopyToClipboard(const vcCadObjectList* list)
+{
+    if (list == nullptr || list->IsEmpty())
+        return false;
+    ClipboardAccess* clipboard = GetClipboardAccess();
+    const std::optional<QByteArray> bytes = WriteClipboardObjects(list);
+    // Whatever failed, the user hears of it: the clipboard still holds its
+    // old contents.
+    if (!bytes || clipboard == nullptr || !clipboard->SetData(kVectorData, *bytes)) {
+        MessageBoxById(kCopyFailed);
+        return false;
+    }
+    return true;
+}
+
+bool KorvaneCadDoc::CopySelectionToClipboard()
+{
+    if (selection_.IsEmpty())
+        return false;
+    vcCadObjectList list(vcCadObjectList::Ownership::borrowing);
+    for (vcCadObject* object : selection_) {
+        if (!IsOutline(*object))
+            list.AddTail(object);
+    }
+    if (list.IsEmpty())
+        return false;
+    return CopyToClipboard(&list);
+}
+
+bool KorvaneCadDoc::CopyContourToClipboard(const vcCadObject* object)
+{
+    if (object == nullptr)
+        return false;
+    vcCadObjectList list(vcCadObjectList::Ownership::borrowing);
+    list.AddTail(const_cast<vcCadObject*>(object));
+    return CopyToClipboard(&list);
+}
+
+bool KorvaneCadDoc::CanPaste() const
+{
+    const ClipboardAccess* clipboard = GetClipboardAccess();
+    return (clipboard != nullptr && clipboard->HasData(kVectorData)) || ClipboardHasScript();
+}
+
+bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
+{
+    ClipboardAccess* clipboard = GetClipboardAccess();
+    if (clipboard == nullptr || !clipboard->HasData(kVectorData)) {
+        if (ClipboardHasScript())
+            RunClipboardScript();
+        return false;
+    }
+    const std::optional<QByteArray> bytes = clipboard->Data(kVectorData);
+    if (!bytes)
+        return false;
+    // Read before anything changes: bad data leaves the drawing, the
+    // selection, the history and the layers as they were.
+    std::unique_ptr<vcCadObjectList> objects = ReadClipboardObjects(*bytes);
+    if (!objects) {
+        MessageBoxById(kClipboardDataInvalid);
+        return false;
+    }
+    vcCadLayer* active = layers_.GetActiveLayer();
+    if (active != nullptr && !active->IsVisible()) {
+        active->SetVisible(true);
+        active->NotifyChanged();
+    }
+    if (!objects->IsEmpty()) {
+        selection_.Clear();
+        objects->AssignNewIds();
+        vcCadObjectList pasted(objects.get());
+        AddUndoState(std::make_unique<umVectorCreateState>(kPasteText, *objects));
+        layers_.AddObjects(objects.get(), useRecordedLayers);
+        selection_.AppendList(&pasted, false);
+    }
+    RedrawView();
+    host_.UpdateSelectionStatus();
+    return true;
+}
+
+bool KorvaneCadDoc::OnEditPaste()
+{
+    const bool pasted = PasteFromClipboard(false);
+    if (pasted) {
+        RedrawView();
+        host_.UpdateSelectionStatus();
+    }
+    return pasted;
+}
+
+bool KorvaneCadDoc::OnEditCut()
+{
+    if (selection_.IsEmpty() || GetCadView() == nullptr || !CopySelectionToClipboard())
+        return false;
+    return DeleteSelectionCommand(kCutText);
+}

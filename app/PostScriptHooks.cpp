@@ -1,0 +1,59 @@
+#include "app/PostScriptHooks.h"
+
+#include "import/PScriptFontCheck.h"
+#include "import/PScriptImporter.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/widgets/CSkinProgress.h"
+
+#include <cmath>
+
+namespace {
+
+// Without the converter or the interpreter no font can be used.
+constexpr double kAllMissing = 100.0;
+
+} // namespace
+
+PostScriptHooks::Installation PostScriptHooks::Installed()
+{
+    return Installation{DefaultPSFontFolder(), [](bool converter) {
+                            return FindPostScriptProgram(converter ? PostScriptProgram::converter
+                                                                   : PostScriptProgram::ghostscript);
+                        }};
+}
+
+PostScriptHooks::PostScriptHooks(Installation installation) : installation_(std::move(installation))
+{
+    previous_ = PostScriptImportJob::SetFactory([](const QString& path, const QString& installFolder) {
+        CSkinProgress progress(ResourceString(kProgressText), true, SkinBusyOptions{});
+        return std::unique_ptr<PostScriptImportJob>(
+            std::make_unique<PScriptImporter>(path, PScriptImportOptions::FromProgram(installFolder, &progress)));
+    });
+}
+
+PostScriptHooks::~PostScriptHooks()
+{
+    PostScriptImportJob::SetFactory(std::move(previous_));
+}
+
+double PostScriptHooks::MissingPostScriptFontPercent(const QString&)
+{
+    if (installation_.findProgram(true).isEmpty() || installation_.findProgram(false).isEmpty())
+        return kAllMissing;
+    return GetMissingPSFontPercent(installation_.fontFolder);
+}
+
+void PostScriptHooks::ConvertPostScriptFonts(const QString&)
+{
+    QStringList lines;
+    for (const auto& [converter, name] : {std::pair{true, "pstoedit"}, std::pair{false, "Ghostscript"}})
+        if (installation_.findProgram(converter).isEmpty())
+            lines << ResourceString(kMissingProgramLine, QString::fromLatin1(name));
+    const double percent = GetMissingPSFontPercent(installation_.fontFolder);
+    if (percent > 0.0) {
+        const int missing = static_cast<int>(std::lround(percent * kStandardFontCount / 100.0));
+        lines << ResourceString(kMissingFontsLine, QString::number(missing));
+    }
+    MessageBoxText(ResourceString(kMissingMessage, lines.join(QLatin1Char('\n'))), MB_ICONEXCLAMATION);
+}

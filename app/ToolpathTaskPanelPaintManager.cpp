@@ -1,0 +1,134 @@
+#include "app/ToolpathTaskPanelPaintManager.h"
+
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "resources/StringTable.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
+#include "util/ScaleColour.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTitle = 169;
+constexpr int kTool = 180;
+constexpr int kToolNumber = 181;
+constexpr int kFeed = 171;
+constexpr int kPlunge = 172;
+constexpr int kSpindle = 173;
+constexpr int kRpm = 218;
+constexpr int kHome = 215;
+constexpr int kSafeZ = 216;
+constexpr int kLowestZ = 271;
+constexpr int kTime = 217;
+constexpr int kDeepest = 170;
+constexpr int kBaseDpi = 96;
+constexpr int kTop = 320;
+constexpr int kLineHeight = 20;
+constexpr int kTitleLeft = 10;
+constexpr int kLineLeft = 20;
+constexpr int kValueGap = 12;
+constexpr double kTextShade = 0.5;
+
+int ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInch()) : kBaseDpi;
+}
+
+} // namespace
+
+ToolpathTaskPanelPaintManager::ToolpathTaskPanelPaintManager(FormSource form, GroupsBottomSource groupsBottom)
+    : TaskPanelPainter(kCustomTheme), form_(std::move(form)), groupsBottom_(std::move(groupsBottom))
+{
+}
+
+int ToolpathTaskPanelPaintManager::ValueOffset(const QFontMetrics& metrics)
+{
+    int widest = 0;
+    for (int id : {kToolNumber, kLowestZ, kFeed, kPlunge, kSpindle, kHome, kSafeZ, kTime, kDeepest})
+        widest = std::max(widest, metrics.horizontalAdvance(ResourceString(id)));
+    return widest + kValueGap;
+}
+
+TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block,
+                                                               bool metric, int dpi, int valueOffset,
+                                                               const QColor& colour, int groupsBottom)
+{
+    const mcTool* tool = toolpath.GetTool();
+    if (tool == nullptr)
+        return {};
+    const int L = kLineHeight * dpi / kBaseDpi;
+    int y = std::max(kTop * dpi / kBaseDpi, groupsBottom + L);
+    const int decimals = metric ? 3 : 4;
+    const QString units = ResourceString(metric ? 125 : 126);
+    const auto length = [&](double v) { return FormatDouble(v, 3, decimals, 1) + QStringLiteral(" ") + units; };
+    const auto whole = [&](double v) { return FormatDouble(v, 3, decimals, 0); };
+    const mcToolData& data = tool->GetData();
+    const QString rateUnits = data.GetRateUnitsText();
+    TaskPanelTextLines lines;
+    const auto row = [&](int label, const QString& value, const QColor& c) {
+        lines.push_back({ResourceString(label), QPoint(kLineLeft, y), c});
+        lines.push_back({value, QPoint(kLineLeft + valueOffset, y), c});
+    };
+    lines.push_back({ResourceString(kTitle), QPoint(kTitleLeft, y), colour});
+    lines.push_back({toolpath.GetName(), QPoint(kLineLeft, y + L + 5), colour});
+    y += 2 * L + 10;
+    lines.push_back({ResourceString(kTool) + QStringLiteral(" ") + tool->GetName(), QPoint(kLineLeft, y), colour});
+    y += L;
+    row(kToolNumber, whole(data.ToolNumber), colour);
+    y += L;
+    row(kFeed, FormatDouble(data.FeedRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    y += L;
+    row(kPlunge, FormatDouble(data.PlungeRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    y += L;
+    row(kSpindle, whole(data.SpindleSpeed) + QStringLiteral(" ") + ResourceString(kRpm), colour);
+    y += L + L / 3;
+    const mcToolpathPosData& position = toolpath.GetPosData();
+    row(kHome, whole(position.HomeX) + QStringLiteral(",") + whole(position.HomeY) + QStringLiteral(",") +
+                   whole(position.HomeZ),
+        colour);
+    y += L;
+    row(kSafeZ, length(std::fabs(position.GetSafeZ())), colour);
+    y += L;
+    const double lowest = toolpath.GetStatistics().minZ;
+    row(kLowestZ, length(lowest), colour);
+    y += L + L / 3;
+    row(kTime, FormatSecondsHMS(toolpath.GetMachiningTime(false)), colour);
+    y += L / 3 + L;
+    row(kDeepest, length(block.ZToDepth(lowest)), kDeepestCutColour);
+    return lines;
+}
+
+void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRect& area) const
+{
+    TaskPanelPainter::PaintBackground(painter, area);
+    if (form_ && form_() != nullptr)
+        return;
+    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpath* current = manager.GetCurrentToolpath();
+    if (manager.GetCount() == 0 || current == nullptr)
+        return;
+    const utColourRef right =
+        MakeColourRef(Colours().backgroundRight.red(), Colours().backgroundRight.green(), Colours().backgroundRight.blue());
+    const utColourRef shade = ScaleColour(right, kTextShade, true);
+    const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
+    const TaskPanelTextLines lines = SummaryLines(*current, GetApplicationMaterialBlock(), IsMetricUnits(), ScreenDpi(),
+                                                  ValueOffset(painter.fontMetrics()), colour,
+                                                  groupsBottom_ ? groupsBottom_() : 0);
+    for (const TaskPanelTextLine& line : lines) {
+        painter.setPen(line.colour);
+        painter.drawText(QRect(line.position, QSize(area.width(), painter.fontMetrics().height())),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line.text);
+    }
+}

@@ -1,0 +1,496 @@
+// The document's drawing import and export: DXF files walked into layers
+// and contours (joining, layers by name and colour, undo, cancel, the
+// mends), the PostScript import through a job double, and the selection
+// exported as DXF, EPS and AI (the DXF read back by our reader and by
+// Debian's ezdxf, also under a Spanish locale).
+
+#include "app/DrawingImportHooks.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/CadDrawing.h"
+#include "import/CadStrings.h"
+#include "import/PostScriptImportJob.h"
+#include "import/veContourData.h"
+#include "import/veCustomEntity.h"
+#include "import/veCustomEntityRegistry.h"
+#include "import/veEntityGroup.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "resources/StringTable.h"
+#include "tests/support/FileDialogsDouble.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/SpanChecks.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestProgress.h"
+#include "tools/MakeDxfFixtures/DxfFixtures.h"
+#include "util/MessageBoxes.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+using S = SpanExpect;
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/dxf/") + QString::fromLatin1(name);
+}
+
+struct ImportFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    TempFolder folder;
+
+    ImportFixture()
+    {
+        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        RegisterCustomEntityPrototypes(TheCustomEntityRegistry());
+    }
+
+    vcCadLayer* Layer(const char* name)
+    {
+        return document.GetLayerManager().FindLayerWithName(QString::fromUtf8(name));
+    }
+    std::vector<vcCadContour*> Contours(const char* layer)
+    {
+        std::vector<vcCadContour*> found;
+        if (vcCadLayer* l = Layer(layer))
+            for (vcCadObject* object : l->Objects())
+                if (auto* contour = dynamic_cast<vcCadContour*>(object))
+                    found.push_back(contour);
+        return found;
+    }
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // The drawing's stored bytes: what a save would write of it.
+    QByteArray DrawingBytes()
+    {
+        CMemFile memory;
+        {
+            CArchive ar(memory, CArchive::store);
+            document.SerializeCadData(ar);
+        }
+        return memory.Data();
+    }
+};
+
+TEST_F(ImportFixture, ASignFileBringsItsLayersAndShapesAsOneUndoStep)
+{
+    geBox2 box;
+    veEntityGroup created;
+    ASSERT_TRUE(document.ImportCadFile(Fixture("sign.dxf"), &box, true, &created));
+    for (const char* name : {"0", "Borde", "Letras", "Adornos"})
+        EXPECT_TRUE(Layer(name)) << name;
+    EXPECT_EQ(Contours("Borde").size(), 1u);
+    EXPECT_EQ(Contours("Letras").size(), 3u);
+    // Two circles, the wave, the ellipse and two stars.
+    EXPECT_EQ(Contours("Adornos").size(), 6u);
+    EXPECT_EQ(created.GetCount(), 10);
+    EXPECT_EQ(document.GetSelection().Count(), 10);
+    EXPECT_NEAR(box.minX, 0.0, 1e-9);
+    EXPECT_NEAR(box.maxX, 200.0, 1e-9);
+    EXPECT_EQ(document.GetLayerManager().ActiveLayer(), Layer("Borde"));
+    // The text was left out: one message says so.
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(CadString(CadStrings::kSkippedTexts, "1")));
+    EXPECT_TRUE(document.IsModified());
+
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
+    EXPECT_EQ(*document.GetUndoManager().GetUndoDescription(), ResourceString(500));
+    document.OnEditUndo();
+    EXPECT_FALSE(Layer("Borde"));
+    EXPECT_TRUE(Contours("Capa 1").empty());
+    document.OnEditRedo();
+    EXPECT_EQ(Contours("Adornos").size(), 6u);
+}
+
+TEST_F(ImportFixture, TouchingEntitiesJoinUnlessCtrlIsHeldOrTheyTurnStraightBack)
+{
+    const QByteArray lines = "0\nSECTION\n2\nENTITIES\n"
+                             "0\nLINE\n8\nA\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                             "0\nLINE\n8\nA\n10\n10\n20\n0\n11\n10\n21\n10\n"
+                             "0\nLINE\n8\nB\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                             "0\nLINE\n8\nB\n10\n10\n20\n0\n11\n5\n21\n0\n"
+                             "0\nENDSEC\n0\nEOF\n";
+    const QString path = Write("lines.dxf", lines);
+    ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
+    ASSERT_EQ(Contours("A").size(), 1u);
+    EXPECT_TRUE(SpansAre(Contours("A")[0]->GetContour(), {S::Line({0, 0}, {10, 0}), S::Line({10, 0}, {10, 10})}));
+    EXPECT_EQ(Contours("A")[0]->GetEntityIndex(), 1);
+    EXPECT_FALSE(Contours("A")[0]->Get0x20());
+    // Back along itself: two objects.
+    EXPECT_EQ(Contours("B").size(), 2u);
+
+    KorvaneCadDoc other(host);
+    other.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    host.modifiers = Qt::ControlModifier;
+    ASSERT_TRUE(other.ImportCadFile(path, nullptr, true));
+    EXPECT_EQ(other.GetLayerManager().FindLayerWithName(QStringLiteral("A"))->Count(), 2);
+}
+
+TEST_F(ImportFixture, LayersOfTheDocumentsNameTakeTheVectorsAndFileLayersKeepColourVisibilityAndLock)
+{
+    vcCadLayer* existing = Layer("Capa 1");
+    const int layersBefore = document.GetLayerManager().LayerCount();
+    const QString same = Write("same.dxf", "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\nCapa 1\n10\n0\n20\n0\n40\n5\n"
+                                           "0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(document.ImportCadFile(same, nullptr, true));
+    EXPECT_EQ(document.GetLayerManager().LayerCount(), layersBefore);
+    EXPECT_EQ(existing->Count(), 1);
+
+    ASSERT_TRUE(document.ImportCadFile(Fixture("layers.dxf"), nullptr, true));
+    EXPECT_EQ(Layer("Blanca")->GetColour(), MakeColourRef(0, 0, 0));
+    EXPECT_EQ(Layer("Bloqueada")->GetColour(), MakeColourRef(255, 0, 0));
+    EXPECT_TRUE(Layer("Bloqueada")->IsLocked());
+    EXPECT_FALSE(Layer("Oculta")->IsVisible());
+    EXPECT_FALSE(Layer("Congelada")->IsVisible());
+    EXPECT_TRUE(Layer("Blanca")->IsVisible());
+    EXPECT_EQ(document.GetLayerManager().ActiveLayer(), existing);
+}
+
+// The walk put a hidden layer's entities on whatever layer was active: they
+// now go onto their own layer, which stays hidden.
+TEST_F(ImportFixture, EntitiesOfAHiddenLayerLandOnThatLayer)
+{
+    ASSERT_TRUE(document.ImportCadFile(Fixture("layers.dxf"), nullptr, true));
+    EXPECT_EQ(Layer("Oculta")->Count(), 1);
+    EXPECT_EQ(Layer("Congelada")->Count(), 1);
+    EXPECT_EQ(Layer("Blanca")->Count(), 1);
+}
+
+// Joining appended a touching entity to the layer's last object even when
+// that object was there before the import, changing it without an undo
+// state: undoing the import left the appended spans behind.
+TEST_F(ImportFixture, AnImportNeverJoinsOntoAnObjectThatWasThereBefore)
+{
+    auto line = std::make_unique<vdContour>(-1, 0.001);
+    line->AddLine2D({-10, 0}, {0, 0}, 1);
+    Layer("Capa 1")->AddObject(std::make_unique<vcCadContour>(std::move(line)));
+    const QString path = Write("touch.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nCapa 1\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                                            "0\nENDSEC\n0\nEOF\n");
+    const QByteArray before = DrawingBytes();
+    ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
+    EXPECT_EQ(Layer("Capa 1")->Count(), 2);
+    document.OnEditUndo();
+    EXPECT_EQ(DrawingBytes(), before);
+}
+
+// A polyline flagged closed whose last vertex lies within the closing gap
+// of its first came in as an open contour a hair short of closing.
+TEST_F(ImportFixture, APolylineClosedWithinTheGapImportsAsAClosedContour)
+{
+    ASSERT_TRUE(document.ImportCadFile(Fixture("closing.dxf"), nullptr, true));
+    const auto contours = Contours("0");
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_TRUE(contours[0]->IsClosed());
+    EXPECT_TRUE(SpansAre(contours[0]->GetContour(), {S::Line({0, 0}, {10, 0}), S::Line({10, 0}, {10, 10}),
+                                                     S::Line({10, 10}, {0, 10}), S::Line({0, 10}, {0, 0})}));
+    EXPECT_TRUE(contours[1]->IsClosed());
+    EXPECT_EQ(contours[1]->GetSpanCount(), 5);
+}
+
+// A polyline that gave no record showed string 101, "insufficient memory",
+// once per entity: a polyline of one vertex is no path, and says nothing.
+TEST_F(ImportFixture, AOneVertexPolylineIsNoPathAndNoMemoryMessage)
+{
+    const QString path = Write("dot.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nP\n90\n1\n70\n0\n10\n1\n20\n1\n"
+                                          "0\nLINE\n8\nP\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
+    EXPECT_EQ(Contours("P").size(), 1u);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
+{
+    const QByteArray before = DrawingBytes();
+    const int undoBefore = document.GetUndoManager().GetUndoCount();
+    for (int cancelAt : {1, 3, 8}) {
+        SCOPED_TRACE(cancelAt);
+        TestProgressFactory progress(cancelAt);
+        EXPECT_FALSE(document.ImportCadFile(Fixture("sign.dxf"), nullptr, true));
+        EXPECT_EQ(progress.made, 1);
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), undoBefore);
+        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 0);
+        EXPECT_TRUE(document.GetSelection().IsEmpty());
+        EXPECT_FALSE(document.IsModified());
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ImportFixture, ContourEntitiesOfTheProgramTakeTheirSwitchFromTheRecord)
+{
+    CadDrawing drawing;
+    const int layer = drawing.AddLayer(QStringLiteral("Viejo"));
+    auto record = veContourData::CreateFromPoints({{0, 0}, {4, 0}, {4, 4}, {0, 0}});
+    for (bool switched : {true, false}) {
+        record->SetFlags(switched ? 0x101 : 0x1);
+        CadEntity entity;
+        entity.type = CadEntityType::Custom;
+        entity.customType = switched ? veCustomEntityRegistry::kContour : veCustomEntityRegistry::kLinearContour;
+        entity.customData = record->StoredBytes();
+        drawing.AddEntity(layer, std::move(entity));
+    }
+    CadEntity rectangle;
+    rectangle.type = CadEntityType::Custom;
+    rectangle.customType = veCustomEntityRegistry::kRectangle;
+    rectangle.customData = TheCustomEntityRegistry().FindEntity(veCustomEntityRegistry::kRectangle)->PrototypeData();
+    drawing.AddEntity(layer, std::move(rectangle));
+    ASSERT_TRUE(document.ImportCadDrawing(drawing, nullptr, false, false));
+    const auto contours = Contours("Viejo");
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_TRUE(contours[0]->Get0x20());
+    EXPECT_FALSE(contours[1]->Get0x20());
+    EXPECT_EQ(contours[1]->GetEntityIndex(), 2);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+// ---- PostScript --------------------------------------------------------------------------
+
+class JobDouble : public PostScriptImportJob {
+public:
+    JobDouble(int error, std::vector<int> pages) : error_(error), pages_(std::move(pages)) {}
+    int ErrorCode() const override { return error_; }
+    int PageCount() const override { return pages_.empty() ? 0 : *std::max_element(pages_.begin(), pages_.end()); }
+    std::unique_ptr<vdContourGroup> TakeContours(bool) override
+    {
+        auto group = std::make_unique<vdContourGroup>();
+        for (std::size_t i = 0; i < pages_.size(); ++i) {
+            auto contour = std::make_unique<vdContour>(-1, 0.001);
+            contour->AddLine2D({10.0 * i, 5}, {10.0 * i + 5, 5}, 1);
+            contour->SetId(pages_[i]);
+            group->AddTail(std::move(contour));
+        }
+        return group;
+    }
+
+private:
+    int error_;
+    std::vector<int> pages_;
+};
+
+struct JobFactory {
+    explicit JobFactory(int error, std::vector<int> pages)
+        : previous(PostScriptImportJob::SetFactory([error, pages](const QString&, const QString&) {
+              return std::make_unique<JobDouble>(error, pages);
+          }))
+    {
+    }
+    ~JobFactory() { PostScriptImportJob::SetFactory(std::move(previous)); }
+    PostScriptImportJob::Factory previous;
+};
+
+TEST_F(ImportFixture, PostScriptPagesBecomeLayersAndOnePageOneImportLayer)
+{
+    const QString base = QStringLiteral("logo");
+    {
+        JobFactory job(0, {1, 2, 3, 2});
+        veEntityGroup created;
+        ASSERT_TRUE(document.ImportPostScriptFile(QStringLiteral("logo.pdf"), &base, nullptr, &created));
+        EXPECT_EQ(created.GetCount(), 4);
+        EXPECT_EQ(Layer("Página 1")->Count(), 1);
+        EXPECT_EQ(Layer("Página 2")->Count(), 2);
+        EXPECT_EQ(Layer("Página 3")->Count(), 1);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
+    }
+    {
+        JobFactory job(0, {1});
+        ASSERT_TRUE(document.ImportPostScriptFile(QStringLiteral("logo.eps"), &base, nullptr, nullptr));
+        EXPECT_EQ(Layer("Importar - logo")->Count(), 1);
+        document.OnEditUndo();
+        EXPECT_FALSE(Layer("Importar - logo"));
+    }
+    {
+        // Opened as a project: the active layer, no undo state.
+        JobFactory job(0, {1});
+        const int before = Layer("Capa 1")->Count();
+        ASSERT_TRUE(document.ImportPostScriptFile(QStringLiteral("logo.eps"), nullptr, nullptr, nullptr));
+        EXPECT_EQ(Layer("Capa 1")->Count(), before + 1);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ImportFixture, PostScriptFailuresEachSayWhy)
+{
+    const QString base = QStringLiteral("x");
+    EXPECT_FALSE(document.ImportPostScriptFile(QStringLiteral("x.eps"), &base, nullptr, nullptr));
+    {
+        JobFactory job(7, {1});
+        EXPECT_FALSE(document.ImportPostScriptFile(QStringLiteral("x.eps"), &base, nullptr, nullptr));
+    }
+    {
+        JobFactory job(0, {});
+        EXPECT_FALSE(document.ImportPostScriptFile(QStringLiteral("x.eps"), &base, nullptr, nullptr));
+    }
+    ASSERT_EQ(sink.Messages().size(), 3u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(3040));
+    EXPECT_EQ(sink.Messages()[1].text, QStringLiteral("No se ha podido abrir el archivo EPS/AI/PDF\nCódigo de error 7"));
+    EXPECT_EQ(sink.Messages()[2].text, ResourceString(163));
+}
+
+// ---- Export ------------------------------------------------------------------------------
+
+// Lines, arcs of bulge 0.5 and 3, a circle and a Bezier span on the
+// document, selected.
+void AddExportShapes(KorvaneCadDoc& document)
+{
+    vcCadLayer* layer = document.GetLayerManager().GetActiveLayer();
+    auto path = std::make_unique<vdContour>(-1, 0.001);
+    path->AddLine2D({0, 0}, {10, 0}, 1);
+    path->ArcTo(gePoint2(20, 0), 0.5);
+    path->ArcTo(gePoint2(20, 10), 3.0);
+    path->LineTo(0, 10);
+    layer->AddObject(std::make_unique<vcCadContour>(std::move(path)));
+    layer->AddObject(std::make_unique<vcCadContour>(vdContour::CreateCircle(50, 5, 5, 0.001, 0.0)));
+    auto bezier = std::make_unique<vdContour>(-1, 0.001);
+    bezier->AddBezier2D({70, 0}, {90, 0}, {75, 15}, {85, -15});
+    layer->AddObject(std::make_unique<vcCadContour>(std::move(bezier)));
+    for (vcCadObject* object : layer->Objects())
+        document.GetSelection().Add(object, true, false);
+}
+
+double Deviation(const vdContour& from, const vdContour& to)
+{
+    std::vector<gePoint2> points;
+    from.Flatten(points, 1e-4);
+    double worst = 0.0;
+    for (const gePoint2& p : points)
+        worst = std::max(worst, std::sqrt(DistBetweenPointsSq(p, to.FindClosestPoint(p, nullptr, nullptr))));
+    return worst;
+}
+
+class ScopedLocale {
+public:
+    explicit ScopedLocale(const char* name) : previous_(std::setlocale(LC_ALL, nullptr))
+    {
+        ok_ = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~ScopedLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
+    bool Ok() const { return ok_; }
+
+private:
+    std::string previous_;
+    bool ok_ = false;
+};
+
+// Debian's ezdxf reads the file: its audit, the polylines' vertices and
+// bulges, the units.
+QString Ezdxf(const QString& path)
+{
+    const char* script = R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+audit = doc.audit()
+print('errors', len(audit.errors))
+print('units', doc.header.get('$MEASUREMENT'), doc.header.get('$INSUNITS'))
+for e in doc.modelspace():
+    print(e.dxftype(), ' '.join('%.9f,%.9f,%.12f' % (x, y, b) for x, y, b in e.get_points('xyb')))
+)";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    python.waitForFinished(60000);
+    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+}
+
+TEST_F(ImportFixture, SelectedVectorsExportToDxfAndReadBackEqualAlsoUnderASpanishLocale)
+{
+    AddExportShapes(document);
+    std::vector<std::unique_ptr<vdContour>> originals;
+    for (vcCadObject* object : Layer("Capa 1")->Objects())
+        originals.push_back(object->GetContour()->Clone());
+    for (const char* locale : {"C", "es_ES.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ScopedLocale scoped(locale);
+        ASSERT_TRUE(scoped.Ok());
+        const QString path = folder.file(QStringLiteral("out-%1.dxf").arg(QString::fromLatin1(locale)));
+        ASSERT_TRUE(document.ExportSelectionToDXF(path, 0.0));
+
+        KorvaneCadDoc back(host);
+        ASSERT_TRUE(back.ImportCadFile(path, nullptr, false));
+        std::vector<vcCadContour*> read;
+        for (vcCadObject* object : back.GetLayerManager().FindLayerWithName(QStringLiteral("0"))->Objects())
+            read.push_back(static_cast<vcCadContour*>(object));
+        ASSERT_EQ(read.size(), 3u);
+        // Lines and arcs come back as they went, arcs as arcs.
+        const double half = (std::sqrt(10.0) - 1.0) / 3.0;
+        EXPECT_TRUE(SpansAre(read[0]->GetContour(),
+                             {S::Line({0, 0}, {10, 0}), S::Arc({10, 0}, {20, 0}, 0.5), S::Arc({20, 0}, {35, 5}, half),
+                              S::Arc({35, 5}, {20, 10}, half), S::Line({20, 10}, {0, 10})}));
+        EXPECT_TRUE(read[1]->GetContour()->ContainsArcs());
+        EXPECT_FALSE(read[1]->GetContour()->ContainsBeziers());
+        EXPECT_LT(Deviation(*originals[1], *read[1]->GetContour()), 1e-9);
+        // The Bezier span was smashed into arcs and lines within 0.005 mm.
+        EXPECT_FALSE(read[2]->GetContour()->ContainsBeziers());
+        EXPECT_LE(Deviation(*originals[2], *read[2]->GetContour()), 0.005);
+        EXPECT_LE(Deviation(*read[2]->GetContour(), *originals[2]), 0.005);
+
+        const QString ezdxf = Ezdxf(path);
+        EXPECT_TRUE(ezdxf.contains(QStringLiteral("errors 0\n"))) << qPrintable(ezdxf);
+        EXPECT_TRUE(ezdxf.contains(QStringLiteral("units 1 4\n"))) << qPrintable(ezdxf);
+        EXPECT_TRUE(ezdxf.contains(QStringLiteral(
+            "LWPOLYLINE 0.000000000,0.000000000,0.000000000000 10.000000000,0.000000000,0.500000000000 "
+            "20.000000000,0.000000000,0.720759220056 35.000000000,5.000000000,0.720759220056 "
+            "20.000000000,10.000000000,0.000000000000 0.000000000,10.000000000,0.000000000000\n")))
+            << qPrintable(ezdxf);
+        EXPECT_EQ(ezdxf.count(QStringLiteral("LWPOLYLINE")), 3);
+    }
+}
+
+// The export patched "$MEASUREMENT\r\n 70\r\n     1" in the file, but the
+// DXF library ends lines with "\n" alone: an inch document's file declared
+// millimetres. The header variables are written for the units.
+TEST_F(ImportFixture, AnInchDocumentsDxfDeclaresInches)
+{
+    host.material.SetUnits(false, false);
+    AddExportShapes(document);
+    const QString path = folder.file(QStringLiteral("inches.dxf"));
+    ASSERT_TRUE(document.ExportSelectionToDXF(path, 0.0));
+    EXPECT_TRUE(Ezdxf(path).contains(QStringLiteral("units 0 1\n")));
+}
+
+TEST_F(ImportFixture, ExportCommandsProposeTheProjectsNameAndReportFailureWithThePath)
+{
+    FileDialogsDouble dialogs;
+    AddExportShapes(document);
+    document.SetPathName(folder.file(QStringLiteral("letrero.kfx")));
+    dialogs.answers = {folder.file(QStringLiteral("a.eps")), folder.file(QStringLiteral("a.ai")),
+                       folder.file(QStringLiteral("a.dxf"))};
+    for (int command : {DrawingImportHooks::kExportEps, DrawingImportHooks::kExportAi, DrawingImportHooks::kExportDxf})
+        DrawingImportHooks::ExportSelection(document, command);
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_EQ(dialogs.requests[0].proposed, folder.file(QStringLiteral("letrero.eps")));
+    EXPECT_EQ(dialogs.requests[1].filter, ResourceString(377));
+    EXPECT_EQ(dialogs.requests[2].defaultSuffix, QStringLiteral("dxf"));
+    for (const char* name : {"a.eps", "a.ai", "a.dxf"})
+        EXPECT_TRUE(QFile::exists(folder.file(QString::fromLatin1(name)))) << name;
+    EXPECT_TRUE(sink.Messages().empty());
+
+    // Only on a hidden layer: nothing to write, 102 then 369 with the path.
+    Layer("Capa 1")->SetVisible(false);
+    const QString missed = folder.file(QStringLiteral("nada.dxf"));
+    dialogs.answers = {missed};
+    DrawingImportHooks::ExportSelection(document, DrawingImportHooks::kExportDxf);
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(102));
+    EXPECT_EQ(sink.Messages()[1].text, FillPercentS(ResourceString(369), missed.toHtmlEscaped()));
+    EXPECT_FALSE(QFile::exists(missed));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Bad files of every kind the import reads, one table through the
+// program's importer as Archivo > Importar runs it: each gives its message,
+// and the document's bytes, its undo history and the toolpath list stay as
+// they were.
+
+#include "app/DocumentImporter.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/vcCadLayer.h"
+#include "import/CadStrings.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcToolpathManager.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "resources/StringTable.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
+#include "tools/MakeDxfFixtures/DxfFixtures.h"
+#include "tools/MakeToolpathFixtures/ToolpathFixtures.h"
+#include "util/MessageBoxes.h"
+
+#include <QFile>
+
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace tf = toolpathfixtures;
+
+struct BadFile {
+    const char* name;
+    // Writes the file at the path.
+    std::function<bool(const QString&)> write;
+    // Texts the message holds.
+    QStringList lines;
+};
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+std::function<bool(const QString&)> Bytes(QByteArray bytes)
+{
+    return [bytes](const QString& path) { return WriteBytes(path, bytes); };
+}
+
+// The fixed part of a reason, before its first place holder.
+QString Reason(int id)
+{
+    return ResourceString(id).section(QStringLiteral("%"), 0, 0).toHtmlEscaped();
+}
+
+std::vector<BadFile> BadFiles()
+{
+    namespace c = CadStrings;
+    const QString unreadable = ResourceString(508);
+    tf::K3m falseCount;
+    falseCount.viewDataCount = 2000000000;
+    tf::Imx undecodable;
+    undecodable.image = QByteArray("\x89PNG\r\n\x1a\n but not a picture", 27);
+    tf::K3d product7;
+    product7.productId = 7;
+    tf::K3m hugeRelief;
+    hugeRelief.columns = 5000;
+    hugeRelief.rows = 5000;
+    hugeRelief.reliefData = false;
+    const QString notImported = ResourceString(376).section(QStringLiteral("%"), 0, 0);
+    return {
+        {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},
+        {"binary.dxf", Bytes(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24)), {unreadable, Reason(c::kBinaryDxf)}},
+        {"drawing.dwg", Bytes(QByteArray("AC1015\0\0\0\x01", 10)), {unreadable, Reason(c::kDwgFile)}},
+        {"truncated.dxf", Bytes(dxffixtures::Sign().chopped(8)), {unreadable, Reason(c::kTruncated)}},
+        {"huge-count.dxf",
+         Bytes("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n"),
+         {unreadable, Reason(c::kCountBeyondFile)}},
+        {"nan.dxf", Bytes("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\nnan\n20\n0\n11\n1\n21\n1\n0\nENDSEC\n0\nEOF\n"),
+         {unreadable, Reason(c::kNotANumber)}},
+        {"self-insert.dxf",
+         Bytes("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nA\n70\n0\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n"
+               "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
+         {unreadable, Reason(c::kSelfInsertingBlock)}},
+        {"false-count.k3m", [falseCount](const QString& path) { return tf::WriteK3m(path, falseCount); },
+         {notImported, QStringLiteral("ViewData")}},
+        {"undecodable.imx", [undecodable](const QString& path) { return tf::WriteImx(path, undecodable); },
+         {notImported, ResourceString(3056).toHtmlEscaped()}},
+        {"product7.k3d", [product7](const QString& path) { return tf::WriteK3d(path, product7); },
+         {ResourceString(503)}},
+        {"huge-relief.k3m", [hugeRelief](const QString& path) { return tf::WriteK3m(path, hugeRelief); },
+         {notImported, Reason(3058)}},
+    };
+}
+
+TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    KorvaneCadDoc document(host);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    TempFolder folder;
+    DocumentImporter importer;
+    const auto bytes = [&] {
+        CMemFile memory;
+        {
+            CArchive ar(memory, CArchive::store);
+            document.SerializeCadData(ar);
+        }
+        return memory.Data();
+    };
+    const QByteArray before = bytes();
+    for (const BadFile& bad : BadFiles()) {
+        SCOPED_TRACE(bad.name);
+        const QString path = folder.file(QString::fromLatin1(bad.name));
+        ASSERT_TRUE(bad.write(path));
+        const std::optional<ImportKind> kind = ImportKindOfPath(path);
+        ASSERT_TRUE(kind);
+        sink.Clear();
+        geBox2 bounds;
+        veEntityGroup created;
+        EXPECT_FALSE(importer.Import(document, *kind, path, true, bounds, &created));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        for (const QString& line : bad.lines)
+            EXPECT_TRUE(sink.Messages()[0].text.contains(line)) << qPrintable(sink.Messages()[0].text);
+        EXPECT_EQ(created.GetCount(), 0);
+        EXPECT_EQ(bytes(), before);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+        EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_TRUE(host.posted.empty());
+    }
+}
+
+} // namespace

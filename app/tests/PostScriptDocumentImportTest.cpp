@@ -1,0 +1,232 @@
+// The document's PostScript import through the real converter job (the
+// PostScript hooks' factory): committed drawings give their page layers,
+// the program's own EPS and AI exports come back to their contours, and
+// bad files, the time limit and Cancel each say why and leave the document
+// as it was.
+
+#include "app/PostScriptHooks.h"
+#include "app/tests/DocumentTestSupport.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
+#include "import/PScriptFontCheck.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "resources/StringTable.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestShell.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/uiCancelButton.h"
+
+#include <QFile>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+double Distance(const gePoint2& a, const gePoint2& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/postscript/") + QString::fromLatin1(name);
+}
+
+struct PostScriptDocumentFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    TempFolder folder;
+    PostScriptHooks hooks;
+
+    PostScriptDocumentFixture()
+    {
+        host.installFolder = QStringLiteral(DZ_SOURCE_DIR "/data/");
+        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    }
+    void SetUp() override
+    {
+        if (FindPostScriptProgram(PostScriptProgram::converter).isEmpty())
+            GTEST_SKIP() << "pstoedit is not installed (scripts/install-deps.sh)";
+    }
+    vcCadLayer* Layer(const char* name)
+    {
+        return document.GetLayerManager().FindLayerWithName(QString::fromUtf8(name));
+    }
+    int Count(const char* name)
+    {
+        vcCadLayer* layer = Layer(name);
+        return layer != nullptr ? layer->Count() : -1;
+    }
+    QString Write(const char* name, const QByteArray& bytes)
+    {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QByteArray DrawingBytes()
+    {
+        CMemFile memory;
+        {
+            CArchive ar(memory, CArchive::store);
+            document.SerializeCadData(ar);
+        }
+        return memory.Data();
+    }
+};
+
+TEST_F(PostScriptDocumentFixture, PagesOfACommittedPdfAndPsBecomeLayers)
+{
+    const QString base = QStringLiteral("dibujo");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("three-pages.pdf"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Página 1"), 1);
+    EXPECT_EQ(Count("Página 2"), 1);
+    EXPECT_EQ(Count("Página 3"), 1);
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("two-pages.ps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Página 1"), 2);
+    EXPECT_EQ(Count("Página 2"), 2);
+    // One page: one import layer.
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("curve.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - dibujo"), 1);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(PostScriptDocumentFixture, TheProgramsEpsAndAiExportsReimportToTheirContours)
+{
+    // A square, a half circle and a curve, in millimetres.
+    auto square = std::make_unique<vdContour>(-1, 0.001);
+    square->AppendPoint(gePoint2{10, 10});
+    for (const gePoint2& p : {gePoint2{35.4, 10}, gePoint2{35.4, 35.4}, gePoint2{10, 35.4}, gePoint2{10, 10}})
+        square->LineTo(p);
+    auto arc = std::make_unique<vdContour>(-1, 0.001);
+    arc->AppendPoint(gePoint2{40, 20});
+    arc->ArcTo(gePoint2{60, 20}, 1.0);
+    auto curve = std::make_unique<vdContour>(-1, 0.001);
+    curve->AppendPoint(gePoint2{12, 40});
+    curve->BezierTo(gePoint2{30, 40}, gePoint2{15, 48}, gePoint2{25, 48});
+    std::vector<std::unique_ptr<vdContour>> originals;
+    originals.push_back(std::move(square));
+    originals.push_back(std::move(arc));
+    originals.push_back(std::move(curve));
+    for (const auto& c : originals) {
+        auto object = std::make_unique<vcCadContour>(c->Clone());
+        vcCadContour* raw = object.get();
+        Layer("Capa 1")->AddObject(std::move(object));
+        document.GetSelection().Add(raw, true, false);
+    }
+    const double tolerance = 0.001 * 25.4 / 72.0;  // 0.001 pt in millimetres
+    for (const bool ai : {false, true}) {
+        SCOPED_TRACE(ai ? "AI" : "EPS");
+        const QString path = folder.file(ai ? QStringLiteral("out.ai") : QStringLiteral("out.eps"));
+        ASSERT_TRUE(ai ? document.ExportSelectionToAI(path) : document.ExportSelectionToEPS(path));
+        geBox2 box;
+        veEntityGroup created;
+        const QString base = ai ? QStringLiteral("ai") : QStringLiteral("eps");
+        ASSERT_TRUE(document.ImportPostScriptFile(path, &base, &box, &created));
+        ASSERT_EQ(created.GetCount(), 3) << sink.Messages().size();
+        std::vector<vcCadContour*> imported;
+        for (vcCadObject* object : Layer(ai ? "Importar - ai" : "Importar - eps")->Objects())
+            imported.push_back(dynamic_cast<vcCadContour*>(object));
+        ASSERT_EQ(imported.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const vdContour& back = *imported[i]->GetContour();
+            const vdContour& original = *originals[i];
+            ASSERT_EQ(back.GetSpanCount(), original.GetSpanCount());
+            EXPECT_LT(Distance(back.StartPoint2D(), original.StartPoint2D()), tolerance);
+            auto o = original.Spans().begin();
+            for (const auto& span : back.Spans()) {
+                const vdSpan& want = **o++;
+                EXPECT_LT(Distance(span->End().XY(), want.End().XY()), tolerance);
+                if (!want.IsLineType()) {
+                    ASSERT_TRUE(span->IsBezierType());
+                    std::unique_ptr<vdBezierSpan> converted;
+                    const vdSpan* bezier = &want;
+                    if (want.IsArcType()) {
+                        converted = vdContour::ArcToBezier(static_cast<const vdArcSpan&>(want));
+                        bezier = converted.get();
+                    }
+                    for (int k = 0; k < 2; ++k)
+                        EXPECT_LT(Distance(span->GetControlPointPosition(k), bezier->GetControlPointPosition(k)),
+                                  tolerance);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(PostScriptDocumentFixture, BadFilesSayWhyAndChangeNothing)
+{
+    QFile pdf(Fixture("three-pages.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int message;        // 162 or 163
+        const char* detail; // a text the message holds
+    };
+    const std::vector<Case> cases = {
+        {"empty.eps", QByteArray(), 163, ""},
+        {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), 162, "pstoedit:"},
+        {"truncated.pdf", pdf.read(120), 163, ""},
+        {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", 162, "Error: /undefinedresult in --div--"},
+        {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", 163, ""},
+        {"procset.eps", "%!PS-Adobe-3.0\n%%IncludeResource: procset Adobe_AGM_Core\nnewpath 1 1 moveto 5 5 lineto stroke\n",
+         163, "«Adobe_AGM_Core»"},
+    };
+    const QByteArray before = DrawingBytes();
+    const QString base = QStringLiteral("malo");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        EXPECT_FALSE(document.ImportPostScriptFile(Write(c.name, c.bytes), &base, nullptr, nullptr));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        const QString opening = ResourceString(c.message).left(30);
+        EXPECT_TRUE(text.startsWith(opening)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.detail).toHtmlEscaped())) << text.toStdString();
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+    }
+}
+
+TEST_F(PostScriptDocumentFixture, TheTimeLimitAndCancelEachSaySoAndChangeNothing)
+{
+    const QString loop = Write("loop.ps", "%!PS-Adobe-3.0\n{ 1 pop } loop\n");
+    const QByteArray before = DrawingBytes();
+    const QString base = QStringLiteral("bucle");
+    WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 2);
+    EXPECT_FALSE(document.ImportPostScriptFile(loop, &base, nullptr, nullptr));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiempo límite de 2 s")));
+    EXPECT_EQ(DrawingBytes(), before);
+
+    // Cancel on the busy bar of the status bar.
+    WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 60);
+    TestShell shell;
+    sink.Clear();
+    QTimer::singleShot(300, [&shell] {
+        if (auto* cancel = shell.status->findChild<uiCancelButton*>())
+            PostClick(cancel);
+    });
+    EXPECT_FALSE(document.ImportPostScriptFile(loop, &base, nullptr, nullptr));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(ResourceString(3102)));
+    EXPECT_EQ(DrawingBytes(), before);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+} // namespace

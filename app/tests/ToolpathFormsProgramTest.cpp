@@ -1,0 +1,328 @@
+// The toolpath forms in the program, end to end on real widgets: the
+// vectors selected through the document, the form opened by its command,
+// the tool picked in the tool database form, Calculate (the toolpath list
+// shows the proposed name), and the save form writing the toolpaths with
+// the G-code post with arcs; each file equals one written by hand.
+
+#include "ToolpathProgramFixture.h"
+
+#include "app/ApplicationCommands.h"
+#include "cad/vcCadContour.h"
+#include "forms/toolpath/CToolListCtrlEx.h"
+#include "forms/toolpath/CToolpathListDialog.h"
+#include "forms/toolpath/ToolpathSaveForm.h"
+#include "forms/toolpath/ToolpathSummaryForm.h"
+#include "forms/toolpath/uiDrillForm.h"
+#include "forms/toolpath/uiImportedToolpathForm.h"
+#include "forms/toolpath/uiPocketMachineForm.h"
+#include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiProfileTabsPage.h"
+#include "forms/toolpath/uiProfileAdvancedTabs.h"
+#include "forms/toolpath/uiQuickEngraveDialog.h"
+#include "forms/toolpath/uiTabForm.h"
+#include "forms/toolpath/uiTextureForm.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcEndMillTool.h"
+#include "machining/mcMachineCatalogue.h"
+#include "machining/mcMoveList.h"
+#include "machining/mcToolDatabaseFile.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/tests/ToolpathTestSupport.h"
+#include "tests/support/ByteBuilder.h"
+
+#include <QAbstractButton>
+#include <QSlider>
+
+#include <clocale>
+
+namespace {
+
+// An end mill at 1000 and 300 mm/min and 18000 rpm.
+std::unique_ptr<mcEndMillTool> EndMill(const char* name, double diameter, double stepdown, double stepover, int number)
+{
+    mcToolData data;
+    data.ToolInMM = true;
+    data.ToolDia = diameter;
+    data.Stepdown = stepdown;
+    data.Stepover = stepover;
+    data.FeedRate = 1000;
+    data.PlungeRate = 300;
+    data.RateUnits = 1;
+    data.SpindleSpeed = 18000;
+    data.ToolNumber = number;
+    data.SetName(QByteArray(name));
+    return std::make_unique<mcEndMillTool>(data, 20.0, false);
+}
+
+// The installation's tool database: two end mills, 6 mm (3 down, 3 over)
+// as tool 3 and 3 mm (2 down, 1.2 over) as tool 4.
+void WriteTools(const QString& install)
+{
+    mcToolList tools;
+    tools.push_back(EndMill("Fresa plana 6 mm", 6, 3, 3, 3));
+    tools.push_back(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4));
+    ASSERT_TRUE(SaveToolDatabase(install + QStringLiteral("ToolDatabase/tools.tool_db"), tools));
+}
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/gcode/") + QLatin1String(name);
+}
+
+struct FormsProgramFixture : ToolpathProgramFixture {
+    FormsProgramFixture()
+    {
+        WriteTools(folder.path() + QStringLiteral("/"));
+        // The forms stay open after Calculate.
+        WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
+    }
+    void Open()
+    {
+        Start();
+        mcMachineCatalogue& catalogue = TheMachineCatalogue();
+        catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
+        NewProject();
+        document = GetCadDocument();
+        ASSERT_NE(document, nullptr);
+    }
+    // Closed contours through the points, added and selected.
+    std::vector<vcCadObject*> AddSelected(std::unique_ptr<vdContourGroup> group)
+    {
+        std::vector<vcCadObject*> created;
+        document->AddContourGroupToDrawing(std::move(group), false, true, 0, false, &created);
+        for (vcCadObject* object : created)
+            document->GetSelection().Add(object, true, false);
+        return created;
+    }
+    static std::unique_ptr<vdContourGroup> Rectangle(double x, double y, double w, double h)
+    {
+        auto contour = std::make_unique<vdContour>(0.001);
+        contour->AddLine2D({x, y}, {x + w, y}, 1);
+        contour->AddLine2D({x + w, y}, {x + w, y + h}, 1);
+        contour->AddLine2D({x + w, y + h}, {x, y + h}, 1);
+        contour->AddLine2D({x, y + h}, {x, y}, 1);
+        auto group = std::make_unique<vdContourGroup>();
+        group->AddTail(std::move(contour));
+        return group;
+    }
+    template <class Form>
+    Form* Hosted()
+    {
+        return dynamic_cast<Form*>(Frame().ToolpathToolbox()->HostedForm());
+    }
+    static void Type(const uiFormControls& controls, int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(controls.Find(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void Click(const uiFormControls& controls, int id)
+    {
+        QTest::mouseClick(controls.FindButton(id), Qt::LeftButton);
+        Settle();
+    }
+    // The form the command opens, with the named tool picked in the tool
+    // database form; null (a failure) when the command opened no such form.
+    template <class Form>
+    Form* OpenWithTool(int command, const char* tool)
+    {
+        Run(command);
+        auto* form = Hosted<Form>();
+        if (form == nullptr) {
+            ADD_FAILURE() << "command " << command << " opened no form";
+            return nullptr;
+        }
+        PickInToolDatabase(form->Controls().FindButton(Form::kSelectTool), QString::fromUtf8(tool));
+        return form;
+    }
+    // The button pressed: one toolpath made and listed under the name.
+    void MakeOne(const uiFormControls& controls, int button, const char* name)
+    {
+        Click(controls, button);
+        ASSERT_EQ(TheToolpathManager().GetCount(), 1)
+            << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+        EXPECT_EQ(ListedName(0), QString::fromUtf8(name));
+    }
+    // Whether the toolpath list shows above a hosted form.
+    bool ListShown() const
+    {
+        for (QWidget* child : Frame().findChildren<QWidget*>())
+            if (dynamic_cast<CToolpathListDialog*>(child) != nullptr && child->isVisible())
+                return true;
+        return false;
+    }
+    // The toolpath list once the form is closed (forms that stand alone
+    // are hosted without it).
+    QString ListedName(int row)
+    {
+        app->RefreshToolpathToolbox();
+        Settle();
+        for (QWidget* child : Frame().findChildren<QWidget*>())
+            if (auto* panel = dynamic_cast<CToolpathListDialog*>(child))
+                return row < panel->List()->GetItemCount() ? panel->List()->GetItemText(row, 0) : QString();
+        return QString();
+    }
+    // The visible toolpaths through the save form, under C and Spanish
+    // locales, against the hand-written file.
+    void SaveAndCompare(const char* fixture)
+    {
+        Run(32902);
+        auto* save = Hosted<ToolpathSaveForm>();
+        ASSERT_NE(save, nullptr);
+        if (!save->GetOutputVisibleToolpaths())
+            save->OnOutputVisibleToolpaths();
+        EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+        const std::string kept = std::setlocale(LC_ALL, nullptr);
+        for (const char* locale : {"C", "es_ES.UTF-8"}) {
+            std::setlocale(LC_ALL, locale);
+            const QString path = folder.file(QStringLiteral("%1-%2.nc").arg(QLatin1String(fixture), QLatin1String(locale)));
+            dialogs.answers.push_back(path);
+            Click(save->Controls(), mcToolpathSaver::kSave);
+            const QByteArray written = ReadFile(path);
+            const QByteArray expected = ReadFile(Fixture(fixture));
+            EXPECT_FALSE(expected.isEmpty()) << fixture;
+            EXPECT_EQ(written, expected) << fixture << " under " << locale << "\n" << written.toStdString();
+        }
+        std::setlocale(LC_ALL, kept.c_str());
+    }
+
+    KorvaneCadDoc* document = nullptr;
+};
+
+} // namespace
+
+TEST_F(FormsProgramFixture, PocketARectangle)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* form = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->isVisible());
+    Type(form->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(form->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    SaveAndCompare("forms_pocket_mm_arcs.nc");
+}
+
+TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 40, 40));
+    auto* form = OpenWithTool<uiProfileMachineForm>(32896, "Fresa plana 6 mm");
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(ListShown()) << "the profile form takes the whole tool box";
+    Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("6"));
+    // Tabs on, then "Editar secciones": two tabs by number.
+    uiProfilePage* tabsPage = form->Pages()->Page(0);
+    Click(tabsPage->Controls(), uiProfileTabsPage::kUseTabs);
+    Click(tabsPage->Controls(), uiProfileTabsPage::kEditTabs);
+    auto* tabs = Hosted<uiTabForm>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcToolpathTabTool")));
+    Click(tabs->Controls(), uiTabForm::kByNumber);
+    Type(tabs->Controls(), uiTabForm::kNumTabs, QStringLiteral("2"));
+    Click(tabs->Controls(), uiTabForm::kAddTabs);
+    Click(tabs->Controls(), uiTabForm::IDCANCEL);
+    form = Hosted<uiProfileMachineForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(ListShown());
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcSelectTool")));
+    EXPECT_TRUE(form->Records().profile.UseTabs);
+    EXPECT_EQ(form->Records().profile.CutDepth, 6.0);
+    MakeOne(form->Controls(), uiProfileMachineForm::kOk, "Perfil 1");
+    SaveAndCompare("forms_profile_tabs_mm_arcs.nc");
+}
+
+TEST_F(FormsProgramFixture, DrillFourCirclesInPecks)
+{
+    Open();
+    auto circles = std::make_unique<vdContourGroup>();
+    for (int i = 0; i < 4; ++i)
+        circles->AddTail(vdContour::CreateCircle(20 + 20 * i, 20, 5, 0.001, 0.0));
+    AddSelected(std::move(circles));
+    auto* form = OpenWithTool<uiDrillForm>(33067, "Fresa plana 3 mm");
+    ASSERT_NE(form, nullptr);
+    Type(form->Controls(), uiDrillForm::kCutDepth, QStringLiteral("6"));
+    Click(form->Controls(), uiDrillForm::kPeckDrill);
+    Type(form->Controls(), uiDrillForm::kRetractGap, QStringLiteral("1"));
+    EXPECT_EQ(form->Controls().Text(uiDrillForm::kPeckDepth), QStringLiteral("2.000 mm"));
+    MakeOne(form->Controls(), uiDrillForm::kOk, "Taladro 1");
+    SaveAndCompare("forms_drilling_mm_arcs.nc");
+}
+
+TEST_F(FormsProgramFixture, TextureOneRowOverANarrowRectangle)
+{
+    Open();
+    // The texture's rows lie 3 apart from y -89.291 (the material's centre
+    // less 1.05 x its half diagonal): only the row at 12.709 crosses.
+    AddSelected(Rectangle(20, 12, 10, 2));
+    auto* form = OpenWithTool<uiTextureForm>(33059, "Fresa plana 3 mm");
+    ASSERT_NE(form, nullptr);
+    for (int slider : {uiTextureForm::kLengthSlider, uiTextureForm::kDepthSlider, uiTextureForm::kStepoverSlider,
+                       uiTextureForm::kOverlapSlider})
+        static_cast<QSlider*>(form->Controls().Find(slider))->setValue(0);
+    MakeOne(form->Controls(), uiTextureForm::kOk, "Textura 1");
+    SaveAndCompare("forms_texture_mm_arcs.nc");
+}
+
+TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 30, 10));
+    auto* form = OpenWithTool<uiQuickEngraveDialog>(33137, "Fresa plana 3 mm");
+    ASSERT_NE(form, nullptr);
+    Type(form->Controls(), uiQuickEngraveDialog::kDepth, QStringLiteral("0.2"));
+    const QString path = folder.file(QStringLiteral("grabado.nc"));
+    dialogs.answers.push_back(path);
+    MakeOne(form->Controls(), uiQuickEngraveDialog::kSave, "Grabado rápido 1");
+    const QByteArray expected = ReadFile(Fixture("forms_quick_engrave_mm_arcs.nc"));
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ReadFile(path), expected) << ReadFile(path).toStdString();
+}
+
+TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
+{
+    Open();
+    // A toolpath read from another program: cutting 5 below the top with a
+    // start depth of 1.
+    mcToolpathPosData position;
+    GetJobPositionData(position);
+    auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
+    toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
+    ByteBuilder b;
+    Point(b, MoveStartPoint, 0, 0, 20);
+    Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
+    Point(b, MoveSegmentStart, 10, 10, 6);
+    Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
+    Rec(b, MoveFeed, 10, 10, -5, 40, 10, -5);
+    Rec(b, MoveFeed, 40, 10, -5, 40, 20, -3);
+    Rec(b, MoveRetract, 40, 20, -3, 40, 20, 6);
+    Point(b, MoveSegmentEnd, 40, 20, 6);
+    Point(b, MoveEnd, 0, 0, 20);
+    ASSERT_TRUE(toolpath->SetMoveList(Bytes(b)));
+    toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
+    toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
+    toolpath->SetBool(QStringLiteral("InMM"), true);
+    TheToolpathManager().AddToolpath(toolpath);
+    Run(32900);
+    auto* form = Hosted<uiImportedToolpathForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Controls().Text(uiImportedToolpathForm::kCutDepth), QStringLiteral("4.0"));
+    EXPECT_FALSE(form->Controls().IsEnabled(uiImportedToolpathForm::kOk));
+    Type(form->Controls(), uiImportedToolpathForm::kStartDepth, QStringLiteral("2"));
+    Click(form->Controls(), uiImportedToolpathForm::kOk);
+    SaveAndCompare("forms_imported_mm_arcs.nc");
+}
+
+TEST_F(FormsProgramFixture, MachiningTimeListsEveryToolpath)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 40, 40));
+    auto* form = OpenWithTool<uiProfileMachineForm>(32896, "Fresa plana 6 mm");
+    ASSERT_NE(form, nullptr);
+    Click(form->Controls(), uiProfileMachineForm::kOk);
+    Run(32957);
+    auto* summary = Hosted<ToolpathSummaryForm>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->ListText().startsWith(QStringLiteral("Perfil 1\r\n      00:")));
+}

@@ -1,0 +1,8 @@
+#include "cad/vcScriptAccessors.h"
+
+#include "cad/vcCadObject.h"
+
+GUID ScriptObjectLayerId(const vcCadObject& object)
+{
+    return object.GetLayerId();
+}

@@ -1,0 +1,71 @@
+#include "forms/edit/FitVectorsTrace.h"
+
+#include "geometry/geMatrix3.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/FitBoundaryCurve.h"
+#include "import/ImgBoundaryTracer.h"
+#include "util/utProgressBar.h"
+
+namespace {
+
+FitOutlineReader& TheOutlineReader()
+{
+    static FitOutlineReader reader;
+    return reader;
+}
+
+} // namespace
+
+std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
+                                                     const geBox2& box, int sourceWidth, int sourceHeight,
+                                                     utProgressBar* progress, bool& cancelled)
+{
+    cancelled = false;
+    if (!image.image)
+        return nullptr;
+    const double scaleX = box.IsEmpty() || sourceWidth <= 0 ? 0.0 : box.XLength() / sourceWidth;
+    const double scaleY = box.IsEmpty() || sourceHeight <= 0 ? 0.0 : box.YLength() / sourceHeight;
+    const geVector2 corner = box.IsEmpty() ? geVector2{0.0, 0.0} : geVector2{box.minX, box.minY};
+    const geMatrix3 place = TranslationMatrix2D(corner) * ScalingMatrix2D(geVector2{scaleX, scaleY});
+
+    ImgBoundaryTracer tracer(std::move(image.image), true);
+    auto group = std::make_unique<vdContourGroup>();
+    for (int index : image.indices) {
+        const std::unique_ptr<ImageBoundaryList> boundaries =
+            tracer.FindBoundaries(index, minimumBoundarySize - kNoiseFilterAllowance, progress);
+        if (!boundaries) {
+            if (progress != nullptr && progress->IsCancelled()) {
+                cancelled = true;
+                return nullptr;
+            }
+            continue;
+        }
+        for (const auto& boundary : *boundaries) {
+            std::unique_ptr<vdContour> contour = FitBoundaryCurve(boundary.get());
+            if (contour && !contour->IsEmpty()) {
+                contour->Transform(place);
+                group->AddTail(std::move(contour));
+            }
+            if (progress != nullptr && !progress->Step()) {
+                cancelled = true;
+                return nullptr;
+            }
+        }
+    }
+    if (group->IsEmpty())
+        return nullptr;
+    return group;
+}
+
+FitOutlineReader SetFitOutlineReader(FitOutlineReader reader)
+{
+    FitOutlineReader previous = std::move(TheOutlineReader());
+    TheOutlineReader() = std::move(reader);
+    return previous;
+}
+
+std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object)
+{
+    return TheOutlineReader() ? TheOutlineReader()(object) : std::nullopt;
+}

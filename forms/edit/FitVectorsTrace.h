@@ -1,0 +1,46 @@
+#pragma once
+// Tracing a picture of the bitmap tracing form into contours on the
+// drawing: the boundaries of each chosen colour index, a curve fitted to
+// each, mapped from the picture's pixels into the box the picture fills.
+//
+// CONTRACT
+// - The tracer halves the doubled picture's coordinates, so contours come
+//   back in the source picture's pixels and are scaled by box width /
+//   source width and box height / source height, then moved to the box's
+//   lower-left corner.
+// - Boundaries smaller than the noise filter less 0.9 pixels are dropped.
+// - The progress bar is stepped after every trace start and every fitted
+//   boundary; a cancel gives nothing (and sets `cancelled`). A fit that
+//   fails or gives an empty contour is dropped.
+// - Null when nothing was traced.
+
+#include "forms/edit/FitVectorsImages.h"
+#include "geometry/geBox2.h"
+#include "platform/Export.h"
+
+#include <functional>
+#include <memory>
+
+class utProgressBar;
+class vcCadObject;
+class vdContourGroup;
+
+// What the noise filter takes off the minimum boundary size.
+inline constexpr double kNoiseFilterAllowance = 0.9;
+
+DZ_EXPORT std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
+                                                               const geBox2& box, int sourceWidth, int sourceHeight,
+                                                               utProgressBar* progress, bool& cancelled);
+
+// A toolpath outline's picture as the tracing form reads it: index 0 where
+// the toolpaths are drawn, and the box the picture fills on the drawing.
+// The outline belongs to the toolpath part of the drawing model, which
+// registers the reader; without one no object has such a picture.
+struct DZ_EXPORT FitOutlinePicture {
+    QImage picture;  // Format_Indexed8
+    geBox2 box;
+};
+using FitOutlineReader = std::function<std::optional<FitOutlinePicture>(const vcCadObject&)>;
+// Returns the previous reader; an empty one unregisters.
+DZ_EXPORT FitOutlineReader SetFitOutlineReader(FitOutlineReader reader);
+DZ_EXPORT std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object);

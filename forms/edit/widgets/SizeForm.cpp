@@ -1,0 +1,162 @@
+#include "forms/edit/widgets/SizeForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "forms/edit/SelectionTransforms.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/CFontCtrl.h"
+#include "util/widgets/uiControlId.h"
+
+SizeForm::Values& SizeForm::Program()
+{
+    static Values values;
+    return values;
+}
+
+int& SizeForm::ReentryCount()
+{
+    static int count = 0;
+    return count;
+}
+
+SizeForm::SizeForm() = default;
+
+void SizeForm::BuildControls()
+{
+    AddAnchorControls({8, 6});
+    AddLabel(kWidthLabel, QStringLiteral("Ancho (X)"), {8, 100, 80, 20}, true);
+    AddEdit(kWidth, {90, 98, 90, 22});
+    AddLabel(kWidthUnits, QStringLiteral("pulgadas"), {184, 100, 60, 20});
+    AddLabel(kHeightLabel, QStringLiteral("Alto (Y)"), {8, 126, 80, 20}, true);
+    AddEdit(kHeight, {90, 124, 90, 22});
+    AddLabel(kHeightUnits, QStringLiteral("pulgadas"), {184, 126, 60, 20});
+    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Víncul XY"), this);
+    link->setGeometry(100, 30, 120, 20);
+    SetControlId(link, kLink);
+    AddButton(IDOK, QStringLiteral("Aplicar"), {8, 160, 90, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {104, 160, 90, 26});
+    resize(250, 194);
+
+    connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { Apply(); });
+    connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
+            [this] { PostCloseEditingForm(this); });
+    // Every change of the text counts, also the form's own writing.
+    connect(qobject_cast<QLineEdit*>(Control(kWidth)), &QLineEdit::textChanged, this, [this] { OnEdited(true); });
+    connect(qobject_cast<QLineEdit*>(Control(kHeight)), &QLineEdit::textChanged, this, [this] { OnEdited(false); });
+    connect(link, &QCheckBox::clicked, this, [this](bool on) {
+        Program().linked = on;
+        if (on)
+            LinkedUpdate();
+    });
+}
+
+bool SizeForm::OnInitDialog()
+{
+    BuildControls();
+    if (!uiEditForm::OnInitDialog())
+        return false;
+    CheckAnchor(Program().anchor);
+    Check(kLink, Program().linked);
+    SetUnitsLabels({kWidthUnits, kHeightUnits});
+    UpdateControls();
+    ShowValues();
+    return true;
+}
+
+void SizeForm::ReadData()
+{
+    Program().anchor = CheckedAnchor();
+    Program().linked = IsChecked(kLink);
+}
+
+bool SizeForm::UpdateControls()
+{
+    const bool e = SelectionPresent();
+    EnableControl(kAnchorCaption, e);
+    for (int id = kAnchorTopLeft; id <= kAnchorCentre; ++id)
+        EnableControl(id, e);
+    for (int id : {static_cast<int>(kWidthLabel), static_cast<int>(kHeightLabel), static_cast<int>(kWidthUnits),
+                   static_cast<int>(kHeightUnits), static_cast<int>(kWidth), static_cast<int>(kHeight)})
+        EnableControl(id, e);
+    return true;
+}
+
+void SizeForm::ShowValues()
+{
+    if (Control(kWidth) == nullptr)
+        return;
+    const geBox2 box = SelectionBox();
+    const bool shown = !box.IsEmpty();
+    EnableControl(kWidth, shown);
+    EnableControl(kHeight, shown);
+    EnableControl(IDOK, shown);
+    if (!shown) {
+        SetText(kWidth, QStringLiteral(" "));
+        SetText(kHeight, QStringLiteral(" "));
+        return;
+    }
+    currentWidth_ = box.XLength();
+    currentHeight_ = box.YLength();
+    SetNumber(kWidth, currentWidth_);
+    SetNumber(kHeight, currentHeight_);
+}
+
+void SizeForm::OnEdited(bool width)
+{
+    const double otherCurrent = width ? currentHeight_ : currentWidth_;
+    const double ownCurrent = width ? currentWidth_ : currentHeight_;
+    if (updating_ || otherCurrent == 0.0)
+        return;
+    const double value = Number(width ? kWidth : kHeight);
+    if (value <= 0.0) {
+        if (ownCurrent != 0.0)
+            EnableControl(IDOK, false);
+        return;
+    }
+    EnableControl(IDOK, true);
+    widthLast_ = width;
+    if (IsChecked(kLink))
+        LinkedUpdate();
+}
+
+void SizeForm::LinkedUpdate()
+{
+    updating_ = true;
+    const bool width = widthLast_;
+    const double typed = Number(width ? kWidth : kHeight);
+    const std::optional<double> other = width ? LinkedValue(typed, currentWidth_, currentHeight_)
+                                              : LinkedValue(typed, currentHeight_, currentWidth_);
+    // A typed dimension that is 0 in the selection has no ratio: the other
+    // edit keeps its value.
+    if (other)
+        SetNumber(width ? kHeight : kWidth, *other);
+    EnableControl(IDOK, true);
+    updating_ = false;
+}
+
+void SizeForm::Apply()
+{
+    ReadData();
+    KorvaneCadDoc* document = Document();
+    if (document == nullptr || document->GetSelection().IsEmpty())
+        return;
+    SizeRequest request;
+    request.width = Number(kWidth);
+    request.height = Number(kHeight);
+    request.currentWidth = currentWidth_;
+    request.currentHeight = currentHeight_;
+    request.linked = Program().linked;
+    request.widthLast = widthLast_;
+    const std::optional<geVector2> factors = SizeFactors(request);
+    if (!factors)
+        return;
+    const geBox2 box = SelectionBox();
+    if (box.IsEmpty())
+        return;
+    ApplyTransform(ScalingMatrix2D(AnchorPoint(box, Program().anchor), *factors), kUndoSize);
+}

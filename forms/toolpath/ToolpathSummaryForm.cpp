@@ -1,0 +1,119 @@
+#include "forms/toolpath/ToolpathSummaryForm.h"
+
+#include "forms/toolpath/core/ToolpathMachiningTime.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cstdint>
+
+ToolpathSummaryForm::ToolpathSummaryForm() : controls_(*this)
+{
+    SetNoToolpathList(true);
+    LoadSummarySettings();
+}
+
+ToolpathSummaryForm::~ToolpathSummaryForm() = default;
+
+void ToolpathSummaryForm::BuildControls()
+{
+    controls_.BoldLabel(kTotalCaption, QStringLiteral("Tiempo total de mecanizado"), QRect(8, 8, 236, 18));
+    controls_.Label(kTotal, QString(), QRect(8, 28, 236, 20));
+    controls_.BoldLabel(kListCaption, QStringLiteral("Tiempos individuales de mecanizado"), QRect(8, 54, 236, 18));
+    controls_.ReadOnlyText(kList, QRect(8, 74, 236, 150));
+    controls_.BoldLabel(kBasisCaption, QStringLiteral("Estimaciones de tiempo basadas en..."), QRect(8, 232, 236, 18));
+    controls_.Label(-1, QStringLiteral("Veloc rápida"), QRect(8, 254, 90, 20));
+    QLineEdit* rate = controls_.Edit(kRapidRate, QRect(100, 252, 60, 22));
+    QComboBox* units = controls_.DropDown(
+        kRapidUnits, QRect(164, 252, 80, 24),
+        {QStringLiteral("mm/seg"), QStringLiteral("mm/min"), QStringLiteral("m/min"), QStringLiteral("pulg/seg"),
+         QStringLiteral("pulg/min"), QStringLiteral("pies/min")});
+    controls_.Label(-1, QStringLiteral("Factor escala"), QRect(8, 282, 90, 20));
+    QLineEdit* factor = controls_.Edit(kScaleFactor, QRect(100, 280, 60, 22));
+    QPushButton* close = controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, 312, 114, 26));
+    connect(rate, &QLineEdit::textEdited, this, [this] { OnSettingsChanged(); });
+    connect(factor, &QLineEdit::textEdited, this, [this] { OnSettingsChanged(); });
+    connect(units, &QComboBox::activated, this, [this] { OnSettingsChanged(); });
+    connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
+    resize(252, 346);
+}
+
+bool ToolpathSummaryForm::OnInitDialog()
+{
+    BuildControls();
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    Exchange(false);
+    return true;
+}
+
+void ToolpathSummaryForm::Exchange(bool save)
+{
+    ToolpathSummarySettings& s = SummarySettings();
+    if (save) {
+        s.rapidRate = controls_.Number(kRapidRate);
+        s.scaleFactor = controls_.Number(kScaleFactor);
+        s.rapidUnits = controls_.Selection(kRapidUnits);
+    } else {
+        controls_.SetNumber(kRapidRate, s.rapidRate, IsMetricUnits(), 1);
+        controls_.SetNumber(kScaleFactor, s.scaleFactor, IsMetricUnits(), 1);
+        controls_.SetSelection(kRapidUnits, s.rapidUnits);
+        if (TheToolpathManager().GetCount() > 0) {
+            FillSummary();
+        } else {
+            controls_.SetText(kTotal, QStringLiteral(" "));
+            listText_ = QStringLiteral(" ");
+            if (auto* list = qobject_cast<QPlainTextEdit*>(controls_.Find(kList)))
+                list->setPlainText(QStringLiteral(" "));
+        }
+    }
+    controls_.Enable(IDCANCEL, s.rapidRate > 0.0 && s.scaleFactor >= 1.0);
+}
+
+void ToolpathSummaryForm::FillSummary()
+{
+    mcToolpathManager& manager = TheToolpathManager();
+    QString text;
+    std::int64_t total = 0;
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        mcToolpath* toolpath = manager.GetToolpath(i);
+        const int seconds = toolpath->GetMachiningTime(true);
+        total += seconds;
+        text += toolpath->GetName() + QStringLiteral("\r\n      ") + FormatSecondsHMS(seconds) +
+                QStringLiteral("\r\n");
+    }
+    controls_.SetText(kTotal, FormatSecondsHMS(CapSeconds(total)));
+    listText_ = text;
+    if (auto* list = qobject_cast<QPlainTextEdit*>(controls_.Find(kList)))
+        list->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QString ToolpathSummaryForm::ListText() const
+{
+    return listText_;
+}
+
+QString ToolpathSummaryForm::TotalText() const
+{
+    return controls_.Text(kTotal);
+}
+
+void ToolpathSummaryForm::OnSettingsChanged()
+{
+    Exchange(true);
+    FillSummary();
+}
+
+void ToolpathSummaryForm::OnClose()
+{
+    Exchange(true);
+    SaveSummarySettings();
+    ToolpathFormHost().CloseToolpathForm();
+}

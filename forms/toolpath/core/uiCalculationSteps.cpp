@@ -1,0 +1,176 @@
+#include "forms/toolpath/core/uiCalculationSteps.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcCadToolpathPreview.h"
+#include "geometry/geBox3.h"
+#include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathParameterData.h"
+#include "machining/mcToolpathManager.h"
+#include "resources/StringTable.h"
+#include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+
+namespace uiCalculation {
+
+namespace {
+
+constexpr int kNothingSelected = 102;
+constexpr int kDroppedVectors = 229;
+constexpr int kCutThrough = 127;
+// OK and Cancel with Cancel the default, the program's icon.
+constexpr unsigned kWarningType = 0x181;
+constexpr double kDuplicateToleranceMM = 0.05;
+constexpr double kDuplicateToleranceInch = 0.001968503937;
+constexpr double kDefaultToleranceMM = 0.001;
+constexpr double kDefaultToleranceInch = 0.00004;
+
+} // namespace
+
+std::unique_ptr<veEntityGroup> SelectedSources(bool interactive)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr)
+        return nullptr;
+    auto sources = std::make_unique<veEntityGroup>(*document);
+    if (sources->GetCount() == 0) {
+        if (interactive)
+            MessageBoxById(kNothingSelected, MB_USERICON);
+        return nullptr;
+    }
+    return sources;
+}
+
+SourceContours ContoursOfSources(std::unique_ptr<veEntityGroup> sources, bool interactive, OpenVectors open)
+{
+    SourceContours result;
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr || !sources)
+        return result;
+    std::unique_ptr<vdContourGroup> contours = document->CreateContourGroup(sources.get(), &result.sourceFlag, true);
+    result.sources = std::move(sources);
+    if (!contours)
+        return result;
+    int openCount = 0;
+    if (open == OpenVectors::kDrop) {
+        openCount = contours->DeleteOpenVectors();
+    } else if (open == OpenVectors::kDropWhenMixed) {
+        const int openFound = contours->OpenCount();
+        if (openFound > 0 && openFound < contours->Count())
+            openCount = contours->DeleteOpenVectors();
+    }
+    const int duplicates = contours->RemoveDuplicates(DuplicateTolerance());
+    if (interactive && (openCount > 0 || duplicates > 0))
+        ShowDroppedVectors(openCount, duplicates, contours->Count());
+    if (!contours->IsEmpty())
+        result.contours = std::move(contours);
+    return result;
+}
+
+SourceContours SelectedContours(bool interactive, OpenVectors open)
+{
+    std::unique_ptr<veEntityGroup> sources = SelectedSources(interactive);
+    if (!sources)
+        return {};
+    return ContoursOfSources(std::move(sources), interactive, open);
+}
+
+void ShowDroppedVectors(int open, int duplicates, int remaining)
+{
+    MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
+                                    {QString::number(open), QString::number(duplicates), QString::number(remaining)}),
+                   MB_USERICON);
+}
+
+bool ConfirmCutThrough(double thickness, double depth)
+{
+    const QString text =
+        FillPrintfFormat(ResourceString(kCutThrough), {FormatFixed(thickness, 3), FormatFixed(depth, 3)});
+    return MessageBoxText(text, kWarningType) == IDOK;
+}
+
+double DeepestCut(mcToolpath& toolpath)
+{
+    toolpath.ComputeBoundingBox();
+    const geBox3& box = toolpath.GetBoundingBox();
+    if (box.IsInvalid())
+        return 0.0;
+    return GetApplicationMaterialBlock().ZToDepth(box.minZ);
+}
+
+double MaterialThickness()
+{
+    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    return block.IsDefined() ? block.GetThickness() : 0.0;
+}
+
+mcToolpath* HandToManager(std::unique_ptr<mcToolpath> toolpath, const GUID& recordId)
+{
+    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpath* made = toolpath.get();
+    if (IsNilUuid(recordId)) {
+        manager.AddToolpath(toolpath);
+        return manager.FindToolpath(made->GetId()) == made ? made : nullptr;
+    }
+    KorvaneCadDoc* document = GetCadDocument();
+    vcCadToolpathPreview* preview = document != nullptr ? document->FindToolpathPreview(made->GetId()) : nullptr;
+    made->SetId(recordId);
+    manager.AddOrReplaceToolpath(toolpath, false);
+    if (preview != nullptr)
+        preview->SetToolpathId(recordId);
+    return manager.FindToolpath(recordId) == made ? made : nullptr;
+}
+
+QString LengthWithUnits(double value)
+{
+    const bool metric = IsMetricUnits();
+    return FormatDouble(value, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + ResourceString(metric ? 125 : 126);
+}
+
+double DuplicateTolerance()
+{
+    return IsMetricUnits() ? kDuplicateToleranceMM : kDuplicateToleranceInch;
+}
+
+double DefaultTolerance()
+{
+    return IsMetricUnits() ? kDefaultToleranceMM : kDefaultToleranceInch;
+}
+
+double StoredLengthFactorOf(utParameterObject& object)
+{
+    return StoredLengthFactor(object.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
+}
+
+bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool)
+{
+    tool.reset();
+    name = toolpath.GetName().trimmed();
+    if (const veEntityGroup* sources = toolpath.GetEntityGroup()) {
+        KorvaneCadDoc* document = GetCadDocument();
+        if (document == nullptr)
+            return false;
+        document->SelectEntityGroup(sources);
+    }
+    id = toolpath.GetId();
+    const mcTool* own = toolpath.GetTool();
+    if (own == nullptr)
+        return false;
+    tool = own->Clone(own->InMM());
+    return tool != nullptr;
+}
+
+bool MakesPreviews()
+{
+    return GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("Create2dToolpathPreviews"), true);
+}
+
+} // namespace uiCalculation

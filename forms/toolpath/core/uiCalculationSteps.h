@@ -1,0 +1,99 @@
+#pragma once
+// The steps the toolpath forms' calculations share: the open document's
+// selection turned into contours for a toolpath (open vectors and
+// duplicates dropped, with the message that lists them), the material
+// warning, the hand-over of a new or replacing toolpath to the toolpath
+// manager, and the texts the forms put into their messages.
+//
+// CONTRACT
+// - Messages are shown only when the caller says interactive, except the
+//   material warning, which the caller asks for only when it applies.
+// - Duplicates lie within 0.05 mm (0.001968503937 in) of each other.
+
+#include "platform/Export.h"
+#include "platform/Guid.h"
+
+#include <QString>
+
+#include <memory>
+
+class mcTool;
+class mcToolpath;
+class utParameterObject;
+class vdContourGroup;
+class veEntityGroup;
+
+namespace uiCalculation {
+
+// Which open vectors the selection keeps.
+enum class OpenVectors {
+    kDrop,              // every open vector goes
+    kDropWhenMixed,     // open vectors go only when some are closed
+    kKeep,              // open vectors stay
+};
+
+// The selection as contours for a toolpath.
+struct SourceContours {
+    std::unique_ptr<veEntityGroup> sources;
+    std::unique_ptr<vdContourGroup> contours;
+    // Whether every selected object had its switch 0x20 set.
+    bool sourceFlag = true;
+};
+
+// The selected objects (null without a document); 102 when interactive and
+// nothing is selected.
+DZ_EXPORT std::unique_ptr<veEntityGroup> SelectedSources(bool interactive);
+
+// The sources' contours in toolpath space (turned by the output direction),
+// open vectors and duplicates dropped as asked, and 229 when interactive
+// and anything was dropped. Null contours when there is no document, no
+// contour or nothing left.
+DZ_EXPORT SourceContours ContoursOfSources(std::unique_ptr<veEntityGroup> sources, bool interactive,
+                                           OpenVectors open);
+
+// The two together.
+DZ_EXPORT SourceContours SelectedContours(bool interactive, OpenVectors open);
+
+// Message 229 with the counts.
+DZ_EXPORT void ShowDroppedVectors(int open, int duplicates, int remaining);
+
+// Message 127 (OK and Cancel, Cancel the default) with the thickness and
+// the depth; true when the user goes on.
+DZ_EXPORT bool ConfirmCutThrough(double thickness, double depth);
+
+// How deep the toolpath's lowest point lies below the material top of the
+// job (without moves: 0).
+DZ_EXPORT double DeepestCut(mcToolpath& toolpath);
+
+// The material's thickness (0 without a material).
+DZ_EXPORT double MaterialThickness();
+
+// Adds the toolpath (a nil record id) or puts it in the place of the
+// toolpath with the record's id, whose 2D preview moves over to it; the
+// pointer, which the manager now owns.
+DZ_EXPORT mcToolpath* HandToManager(std::unique_ptr<mcToolpath> toolpath, const GUID& recordId);
+
+// A length with 3 decimals (4 in inches), at least 1, then " mm" or
+// " pulgadas".
+DZ_EXPORT QString LengthWithUnits(double value);
+
+// The duplicate tolerance of the document units.
+DZ_EXPORT double DuplicateTolerance();
+
+// The default tolerance of the document units (0.001 mm, 0.00004 in).
+DZ_EXPORT double DefaultTolerance();
+
+// What every form reads back from a toolpath it made: the name trimmed of
+// blanks, the toolpath's source vectors selected in the document, the GUID
+// and a copy of the tool in its own units. False without a tool, or without
+// a document when the toolpath keeps its sources.
+DZ_EXPORT bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool);
+
+// What the lengths of plain keys are multiplied by: from the stored "InMM"
+// (default: the document's units) into the document's units.
+DZ_EXPORT double StoredLengthFactorOf(utParameterObject& object);
+
+// The "AppDefaults" preference "Create2dToolpathPreviews".
+DZ_EXPORT bool MakesPreviews();
+
+} // namespace uiCalculation

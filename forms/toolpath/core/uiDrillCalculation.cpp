@@ -1,0 +1,188 @@
+#include "forms/toolpath/core/uiDrillCalculation.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcCadToolpathPreview.h"
+#include "forms/toolpath/core/uiCalculationSteps.h"
+#include "forms/toolpath/core/uiToolpathViews.h"
+#include "geometry/gePoint3.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/veEntityGroup.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcDrillingParameterData.h"
+#include "machining/mcDrillingToolpath.h"
+#include "machining/mcToolpathParameterData.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcTPO_ToolpathSorter.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathPosData.h"
+#include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr int kNothingMade = 285;
+constexpr int kNoHole = 435;
+// Without pecks a hole is one plunge: a peck longer than any hole.
+constexpr double kOnePlunge = 99999.9;
+constexpr int kAutomaticOrder = 3;
+constexpr double kCutThroughMargin = 0.00099;
+
+const QString kEditingDialog = QStringLiteral("EditingDialog");
+const QString kToolpathTypeKey = QStringLiteral("ToolpathType");
+
+} // namespace
+
+std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(const vdContourGroup* contours,
+                                                                       const veEntityGroup& sources, bool sourceFlag,
+                                                                       const mcDrillingParameterData& record,
+                                                                       const mcToolpathPosData& posData,
+                                                                       const mcTool* tool,
+                                                                       std::vector<gePoint3>* holesOut)
+{
+    if (contours == nullptr || contours->IsEmpty() || tool == nullptr)
+        return nullptr;
+    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    const bool metric = IsMetricUnits();
+    const double bottom = block.ZAboveTop(-std::fabs(record.CutDepth + record.StartDepth));
+    double safe = posData.GetSafeZ();
+    double peck = tool->GetStepdown(metric);
+    if (record.PeckDrill) {
+        const double retract = block.ZAboveTop(-std::fabs(record.StartDepth)) + std::fabs(record.RetractGap);
+        safe = std::min(safe, retract);
+    } else {
+        peck = kOnePlunge;
+    }
+    std::vector<gePoint3> holes;
+    for (const vdContour* contour : *contours) {
+        const gePoint2 centre = contour->CentreOfGravity();
+        if (centre.x != DBL_MAX && centre.y != DBL_MAX)
+            holes.emplace_back(centre.x, centre.y, bottom);
+    }
+    if (holes.empty()) {
+        MessageBoxById(kNoHole, MB_USERICON);
+        return nullptr;
+    }
+    auto toolpath = std::make_unique<mcDrillingToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), holes,
+                                                         &posData, block.ZAboveTop(-record.StartDepth), peck, safe,
+                                                         sources.Clone());
+    if (toolpath->IsEmpty())
+        return nullptr;
+    {
+        mcTPO_ToolpathSorter sorter(*toolpath, kAutomaticOrder);
+        if (sorter.IsReady())
+            sorter.Apply(*toolpath);
+    }
+    toolpath->SetSourceFlag(sourceFlag);
+    SetToolpathKeys(*toolpath, record);
+    // The warning is given also when recalculating: the result goes through
+    // the material.
+    const double depth = uiCalculation::DeepestCut(*toolpath);
+    const double thickness = uiCalculation::MaterialThickness();
+    if (depth - thickness > kCutThroughMargin && !uiCalculation::ConfirmCutThrough(thickness, depth))
+        return nullptr;
+    if (holesOut != nullptr)
+        *holesOut = std::move(holes);
+    return toolpath;
+}
+
+bool uiDrillCalculation::AddDrillPreview(const std::vector<gePoint3>& holes, const mcToolpath& toolpath,
+                                         double startZ, const mcTool& tool)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    if (holes.empty() || document == nullptr)
+        return false;
+    const bool metric = IsMetricUnits();
+    auto group = std::make_unique<vdContourGroup>();
+    for (const gePoint3& hole : holes) {
+        const float depth = static_cast<float>(std::fabs(hole.z - startZ));
+        const double radius = std::min<double>(tool.GetRadiusAtDepth(depth, metric), tool.GetRadius(metric));
+        std::unique_ptr<vdContour> circle =
+            vdContour::CreateCircle(hole.x, hole.y, radius, uiCalculation::DefaultTolerance(), 0.0);
+        if (!circle)
+            return false;
+        group->AddTail(std::move(circle));
+    }
+    document->AddToolpathPreview(std::move(group), toolpath.GetId(), vcCadToolpathPreview::kDrillHoles, 0.0, metric,
+                                 true, true);
+    return true;
+}
+
+bool uiDrillCalculation::CalculateToolpath(bool interactive, mcDrillingParameterData& record,
+                                           const mcToolpathPosData& posData, const mcTool* tool, bool makePreview)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr)
+        return false;
+    uiCalculation::SourceContours source =
+        uiCalculation::SelectedContours(interactive, uiCalculation::OpenVectors::kDrop);
+    std::unique_ptr<mcToolpath> made;
+    std::vector<gePoint3> holes;
+    if (source.contours)
+        made = CreateDrillingToolpath(source.contours.get(), *source.sources, source.sourceFlag, record, posData, tool,
+                                      &holes);
+    if (!made) {
+        // A failed recalculation keeps its toolpath, so that the manager
+        // can list it as failed.
+        if (interactive && !IsNilUuid(record.ToolpathId))
+            TheToolpathManager().RemoveToolpath(record.ToolpathId);
+        if (interactive && source.contours)
+            MessageBoxById(kNothingMade, MB_USERICON);
+        return false;
+    }
+    mcToolpath* added = uiCalculation::HandToManager(std::move(made), record.ToolpathId);
+    if (added == nullptr)
+        return false;
+    if (makePreview) {
+        AddDrillPreview(holes, *added, GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
+    } else {
+        if (!ToolpathViews().HasSimulationMaterial())
+            document->SimulateToolpath();
+        ToolpathViews().Show3dView();
+    }
+    return true;
+}
+
+void uiDrillCalculation::SetToolpathKeys(mcToolpath& toolpath, const mcDrillingParameterData& record)
+{
+    toolpath.SetString(kEditingDialog, QString::fromLatin1(kEditingKey));
+    toolpath.SetString(kToolpathTypeKey, QString::fromLatin1(kToolpathType));
+    record.WriteParameters(&toolpath);
+}
+
+bool uiDrillCalculation::ReadToolpathParameters(mcToolpath& toolpath, mcDrillingParameterData& record,
+                                                std::unique_ptr<mcTool>& tool)
+{
+    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+        return false;
+    ReadToolpathValues(toolpath, record);
+    return true;
+}
+
+void uiDrillCalculation::ReadToolpathValues(mcToolpath& toolpath, mcDrillingParameterData& record)
+{
+    if (mcDrillingParameterData::IsStoredIn(&toolpath)) {
+        record.ReadParameters(&toolpath);
+        return;
+    }
+    const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
+    record.StartDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), record.StartDepth) * factor;
+    record.CutDepth = toolpath.GetDouble(QStringLiteral("CutDepth"), record.CutDepth) * factor;
+    record.RetractGap = toolpath.GetDouble(QStringLiteral("RetractGap"), record.RetractGap) * factor;
+    record.PeckDrill = toolpath.GetBool(QStringLiteral("PeckDrill"), record.PeckDrill);
+}
+
+bool uiDrillCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData)
+{
+    mcDrillingParameterData record;
+    std::unique_ptr<mcTool> tool;
+    if (!ReadToolpathParameters(toolpath, record, tool))
+        return false;
+    return CalculateToolpath(false, record, posData, tool.get(), true);
+}

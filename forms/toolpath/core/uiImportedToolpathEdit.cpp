@@ -1,0 +1,71 @@
+#include "forms/toolpath/core/uiImportedToolpathEdit.h"
+
+#include "forms/toolpath/core/uiCalculationSteps.h"
+#include "geometry/geBox3.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathParameterData.h"
+#include "util/MetricUnits.h"
+
+#include <cmath>
+
+namespace uiImportedToolpath {
+
+namespace {
+
+// Start depths closer than this are the same.
+constexpr double kSameDepthMM = 0.001;
+constexpr double kSameDepthInch = 0.0001;
+
+} // namespace
+
+bool Read(mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_ptr<mcTool>& tool)
+{
+    if (!uiCalculation::ReadToolpathIdentity(toolpath, values.name, values.toolpathId, tool))
+        return false;
+    const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
+    values.startDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), values.startDepth) * factor;
+    values.loadedStartDepth = values.startDepth;
+    toolpath.ComputeBoundingBox();
+    const geBox3& box = toolpath.GetBoundingBox();
+    if (!box.IsInvalid()) {
+        const double depth = GetApplicationMaterialBlock().ZToDepth(box.minZ);
+        if (depth > 0.0)
+            values.cutDepth = depth - values.startDepth;
+    }
+    values.shownPosition = toolpath.GetPosData();
+    return true;
+}
+
+bool PositionsDiffer(const mcToolpathPosData& a, const mcToolpathPosData& b)
+{
+    return !a.IsEqual(b, uiCalculation::DefaultTolerance());
+}
+
+bool Apply(const uiImportedToolpathValues& values, const mcToolpathPosData& position, const Edits& edits)
+{
+    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpath* toolpath = manager.FindToolpath(values.toolpathId);
+    if (toolpath == nullptr)
+        return false;
+    if (edits.newTool != nullptr)
+        toolpath->SetToolCopy(edits.newTool);
+    const double same = IsMetricUnits() ? kSameDepthMM : kSameDepthInch;
+    const double difference = values.loadedStartDepth - values.startDepth;
+    mcToolpathPosData data = position;
+    toolpath->ApplyPositionData(&data, std::fabs(difference) > same ? difference : 0.0);
+    if (edits.renamed && !values.name.isEmpty())
+        manager.RenameToolpath(values.toolpathId, values.name);
+    toolpath->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));
+    toolpath->SetString(QStringLiteral("ToolpathType"), QString::fromLatin1(kToolpathType));
+    toolpath->SetDouble(QStringLiteral("StartDepth"), values.startDepth);
+    toolpath->SetBool(QStringLiteral("InMM"), IsMetricUnits());
+    toolpath->Redraw();
+    manager.NotifyListChanged();
+    return true;
+}
+
+} // namespace uiImportedToolpath

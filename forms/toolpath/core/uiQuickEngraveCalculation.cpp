@@ -1,0 +1,106 @@
+#include "forms/toolpath/core/uiQuickEngraveCalculation.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcCadToolpathPreview.h"
+#include "forms/toolpath/core/uiCalculationSteps.h"
+#include "forms/toolpath/core/uiPocketCalculation.h"
+#include "forms/toolpath/core/uiProfileCalculation.h"
+#include "machining/mcApplicationMaterial.h"
+#include "machining/mcDiamondDragTool.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcPocketParameterData.h"
+#include "machining/mcProfileToolpathData.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpath.h"
+#include "resources/StringTable.h"
+#include "util/MetricUnits.h"
+#include "voronoi/vdProgress.h"
+
+namespace {
+
+constexpr int kCalculating = 116;
+// The floor of a diamond drag whose half line width lies beyond its
+// profile.
+constexpr double kDragFloorMM = 0.1;
+constexpr double kDragFloorInch = 0.004;
+
+} // namespace
+
+mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(bool interactive, bool doOutline,
+                                                         mcPocketParameterData& record,
+                                                         const mcToolpathPosData& posData, const mcTool* tool,
+                                                         vdProgress* progress, bool makePreview)
+{
+    if (tool == nullptr)
+        return nullptr;
+    mcToolpath* made = nullptr;
+    if (doOutline) {
+        uiProfileRecords records;
+        records.profile.CopyFrom(record);
+        records.profile.ProfileType = mcProfileToolpathData::kOnTheLine;
+        made = uiProfileCalculation::CalculateToolpath(interactive, records, posData, tool, makePreview);
+    } else {
+        std::unique_ptr<vdProgress> own;
+        if (progress == nullptr) {
+            own = vdProgress::Create(ResourceString(kCalculating));
+            progress = own.get();
+        }
+        made = uiPocketCalculation::CalculateToolpath(interactive, record, posData, tool, progress, makePreview);
+        if (own)
+            own->Close();
+    }
+    if (made == nullptr)
+        return nullptr;
+    made->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));
+    made->SetBool(QStringLiteral("DoOutline"), doOutline);
+    record.WriteParameters(made);
+    SetSimulationFloor(*made, record, *tool);
+    if (!doOutline) {
+        if (KorvaneCadDoc* document = GetCadDocument()) {
+            if (vcCadToolpathPreview* preview = document->FindToolpathPreview(made->GetId())) {
+                preview->SetKind(vcCadToolpathPreview::kPlainLines);
+                preview->SetShowStart(false);
+            }
+        }
+    }
+    return made;
+}
+
+void uiQuickEngraveCalculation::SetSimulationFloor(mcToolpath& toolpath, const mcPocketParameterData& record,
+                                                   const mcTool& tool)
+{
+    const bool metric = IsMetricUnits();
+    double depth = 0.0;
+    if (const auto* drag = dynamic_cast<const mcDiamondDragTool*>(&tool)) {
+        depth = tool.GetDepthAtRadius(drag->GetLineWidth(metric) / 2.0f, metric);
+        if (depth >= mcTool::kNoValue)
+            depth = metric ? kDragFloorMM : kDragFloorInch;
+    } else if (record.DoEngraving && record.UseNoseCone) {
+        depth = record.NoseConeDepth;
+    } else {
+        return;
+    }
+    toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), GetApplicationMaterialBlock().ZAboveTop(-depth));
+}
+
+bool uiQuickEngraveCalculation::ReadToolpathParameters(mcToolpath& toolpath, bool& doOutline,
+                                                       mcPocketParameterData& record, std::unique_ptr<mcTool>& tool)
+{
+    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+        return false;
+    if (mcPocketParameterData::IsStoredIn(&toolpath))
+        record.ReadParameters(&toolpath);
+    doOutline = toolpath.GetBool(QStringLiteral("DoOutline"), doOutline);
+    return true;
+}
+
+bool uiQuickEngraveCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData,
+                                            vdProgress* progress)
+{
+    bool doOutline = true;
+    mcPocketParameterData record;
+    std::unique_ptr<mcTool> tool;
+    if (!ReadToolpathParameters(toolpath, doOutline, record, tool))
+        return false;
+    return CalculateToolpath(false, doOutline, record, posData, tool.get(), progress, true) != nullptr;
+}

@@ -1,0 +1,94 @@
+// The machining-time summary form: each toolpath with its time and the
+// total, every edit recomputing at once, Close disabled for a rapid rate
+// of 0 (times then use 50 mm/s), and Close storing the values.
+
+#include "forms/toolpath/ToolpathSummaryForm.h"
+#include "forms/toolpath/core/ToolpathMachiningTime.h"
+#include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "forms/toolpath/tests/FormTestSupport.h"
+#include "machining/mcMoveList.h"
+#include "machining/tests/ToolpathTestSupport.h"
+#include "tests/support/ByteBuilder.h"
+#include "util/ProfileSettings.h"
+
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QTest>
+
+namespace {
+
+class SummaryFixture : public ProjectFixture {
+protected:
+    SummaryFixture() : previous_(SetToolpathForms(&registry_)) {}
+    ~SummaryFixture() override { SetToolpathForms(previous_); }
+
+    // 50 rapid, 6 plunge, 160 feed, 11 retract at 1000 / 300 mm/min.
+    void AddToolpath(const QString& name)
+    {
+        auto toolpath = std::make_unique<mcToolpath>(name, MakeEndMill(3), nullptr, nullptr);
+        toolpath->GetTool()->Data().FeedRate = 1000;
+        toolpath->GetTool()->Data().PlungeRate = 300;
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 20);
+        Rec(b, MoveRapid, 0, 0, 20, 50, 0, 20);
+        Point(b, MoveSegmentStart, 50, 0, 20);
+        Rec(b, MovePlunge, 50, 0, 20, 50, 0, 14);
+        Rec(b, MoveFeed, 50, 0, 14, 210, 0, 14);
+        Rec(b, MoveRetract, 210, 0, 14, 210, 0, 25);
+        Point(b, MoveSegmentEnd, 210, 0, 25);
+        Point(b, MoveEnd, 210, 0, 25);
+        EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
+        TheToolpathManager().AddToolpath(toolpath);
+    }
+    static void Type(const uiFormControls& controls, int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(controls.Find(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    uiToolpathFormRegistry registry_;
+    mcToolpathForms* previous_;
+};
+
+} // namespace
+
+TEST_F(SummaryFixture, EveryToolpathWithItsTimeAndTheTotal)
+{
+    WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 100);
+    WriteProfileIntValue(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidUnits"), 0);
+    WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("ScaleFactor"), 2);
+    AddToolpath(QStringLiteral("Perfil 1"));
+    AddToolpath(QStringLiteral("Vaciado 1"));
+    ToolpathSummaryForm form;
+    ASSERT_TRUE(form.Create(nullptr));
+    EXPECT_EQ(form.ListText(), QStringLiteral("Perfil 1\r\n      00:00:21\r\nVaciado 1\r\n      00:00:21\r\n"));
+    EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:42"));
+    EXPECT_EQ(form.Controls().Text(ToolpathSummaryForm::kRapidRate), QStringLiteral("100.0"));
+    EXPECT_EQ(form.Controls().Text(ToolpathSummaryForm::kScaleFactor), QStringLiteral("2.0"));
+
+    // Factor 1: (9.6 + 1.2 + 0.11) + 0.5.
+    Type(form.Controls(), ToolpathSummaryForm::kScaleFactor, QStringLiteral("1"));
+    EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:20"));
+
+    // A rapid rate of 0: Close disabled, rapids and retracts at 50 mm/s.
+    Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("0"));
+    EXPECT_FALSE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
+    // (9.6 + 1.2 + 0.22) -> 11, + 1.0.
+    EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:24"));
+
+    Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("250"));
+    EXPECT_TRUE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
+    QTest::mouseClick(form.Controls().FindButton(ToolpathSummaryForm::IDCANCEL), Qt::LeftButton);
+    EXPECT_EQ(formHost.closes, 1);
+    EXPECT_EQ(GetProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 0), 250.0);
+    EXPECT_EQ(GetProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("ScaleFactor"), 0), 1.0);
+}
+
+TEST_F(SummaryFixture, WithoutToolpathsTheListIsBlank)
+{
+    ToolpathSummaryForm form;
+    ASSERT_TRUE(form.Create(nullptr));
+    EXPECT_EQ(form.TotalText(), QStringLiteral(" "));
+    EXPECT_EQ(form.ListText(), QStringLiteral(" "));
+}

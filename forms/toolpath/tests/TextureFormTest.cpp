@@ -1,0 +1,111 @@
+// The vector texture form: an overlap of 150 % disables Calculate and is
+// read as 99 %, a definition saved with a 6 mm tool halves its lengths for
+// a 3 mm tool, a refused file changes nothing, and a texture over the
+// material without a selection remembers no source vectors.
+
+#include "forms/toolpath/core/uiTextureCalculation.h"
+#include "forms/toolpath/core/uiTextureDefinitionFile.h"
+#include "forms/toolpath/tests/FormTestSupport.h"
+#include "machining/mcToolpath.h"
+#include "forms/toolpath/uiTextureForm.h"
+#include "machining/mcTextureParameterData.h"
+#include "tests/support/FileDialogsDouble.h"
+#include "util/ProfileSettings.h"
+
+#include <QLineEdit>
+#include <QAbstractButton>
+#include <QTest>
+
+namespace {
+
+class TextureFixture : public ProjectFixture {
+protected:
+    std::unique_ptr<uiTextureForm> OpenForm(double toolDiameter)
+    {
+        auto form = std::make_unique<uiTextureForm>();
+        EXPECT_TRUE(form->Create(nullptr));
+        form->SetTool(MakeEndMill(toolDiameter));
+        return form;
+    }
+    static void Type(const uiFormControls& controls, int id, const QString& text)
+    {
+        auto* edit = static_cast<QLineEdit*>(controls.Find(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    FileDialogsDouble dialogs;
+};
+
+} // namespace
+
+TEST_F(TextureFixture, AnOverlapOf150PercentIsRefusedAndReadAs99)
+{
+    auto form = OpenForm(6);
+    EXPECT_TRUE(form->Controls().IsEnabled(uiTextureForm::kOk));
+    Type(form->Controls(), uiTextureForm::kOverlap, QStringLiteral("150"));
+    EXPECT_FALSE(form->Controls().IsEnabled(uiTextureForm::kOk));
+    EXPECT_FALSE(form->Controls().IsEnabled(uiTextureForm::kSaveTexture));
+    EXPECT_TRUE(form->Controls().IsEnabled(uiTextureForm::kLoadTexture));
+    EXPECT_TRUE(form->Validate());
+    EXPECT_EQ(form->Record().Overlap.GetBaseValue(), 0.99);
+    EXPECT_EQ(form->Controls().Text(uiTextureForm::kOverlap), QStringLiteral("99"));
+}
+
+TEST_F(TextureFixture, ADefinitionSavedWithA6mmToolHalvesForA3mmToolAndABadFileChangesNothing)
+{
+    const QString path = install.file(QStringLiteral("Rayado.vtexture"));
+    {
+        auto six = OpenForm(6);
+        dialogs.answers.push_back(path);
+        six->OnSaveTexture();
+        ASSERT_EQ(six->LastTexturePath(), path);
+        // The dialog proposed the installation's default texture first.
+        ASSERT_EQ(dialogs.requests.size(), 1u);
+        EXPECT_EQ(dialogs.requests[0].proposed, install.path() + QStringLiteral("/VectorTextures/Predeterminada"));
+        EXPECT_EQ(dialogs.requests[0].defaultSuffix, QStringLiteral("vtexture"));
+    }
+    auto three = OpenForm(3);
+    dialogs.answers.push_back(path);
+    three->OnLoadTexture();
+    EXPECT_EQ(three->Record().Length.GetBaseValue(), 5.0);
+    EXPECT_EQ(three->Record().Depth.GetBaseValue(), 2.0);
+    EXPECT_EQ(three->Record().Stepover.GetBaseValue(), 1.5);
+    EXPECT_EQ(three->Record().Overlap.GetBaseValue(), 0.3);
+    EXPECT_EQ(three->Controls().Text(uiTextureForm::kLength), QStringLiteral("5.0"));
+
+    // Units 3: refused, nothing changes.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    WriteFile(path, QByteArray(good).replace("Units: 1", "Units: 3"));
+    dialogs.answers.push_back(path);
+    three->OnLoadTexture();
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().text, QStringLiteral("Invalid units specified in file"));
+    EXPECT_EQ(three->Record().Length.GetBaseValue(), 5.0);
+    EXPECT_EQ(three->Controls().Text(uiTextureForm::kLength), QStringLiteral("5.0"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(good).replace("Units: 1", "Units: 3"));
+}
+
+TEST_F(TextureFixture, WithNothingSelectedTheMaterialIsTexturedWithoutSourceVectors)
+{
+    mcTextureParameterData record;
+    record.Length.Set(20, 1, 1);
+    record.Stepover.Set(50, 1, 1);
+    record.Overlap.Set(0.1, 1, 1);
+    record.Depth.Set(1, 1, 1);
+    const auto tool = MakeEndMill(3);
+    ASSERT_TRUE(uiTextureCalculation::CreateTextureToolpath(true, record, mcToolpathPosData(), tool.get(), nullptr));
+    mcToolpath* made = TheToolpathManager().GetToolpath(0);
+    EXPECT_EQ(made->GetEntityGroup(), nullptr);
+    EXPECT_EQ(made->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("TextureForm"));
+    EXPECT_FALSE(made->Has(QStringLiteral("ToolpathType"), utp_String));
+    // Every cut lies on the 300 x 200 material and no deeper than 1.
+    made->ComputeBoundingBox();
+    const geBox3& box = made->GetBoundingBox();
+    EXPECT_GE(box.minX, -1.5);
+    EXPECT_LE(box.maxX, 301.5);
+    EXPECT_GE(box.minZ, -1.0 - 1e-6);
+}

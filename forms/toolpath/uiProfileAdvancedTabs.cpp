@@ -1,0 +1,78 @@
+#include "forms/toolpath/uiProfileAdvancedTabs.h"
+
+#include "forms/toolpath/uiProfileCornersPage.h"
+#include "forms/toolpath/uiProfileLeadsPage.h"
+#include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiProfileRampingPage.h"
+#include "forms/toolpath/uiProfileTabsPage.h"
+#include "resources/StringTable.h"
+
+#include <memory>
+
+uiProfileAdvancedTabs::uiProfileAdvancedTabs(QWidget* parent) : QTabWidget(parent)
+{
+}
+
+uiProfileAdvancedTabs::~uiProfileAdvancedTabs() = default;
+
+void uiProfileAdvancedTabs::Build(uiProfileMachineForm& form)
+{
+    if (!pages_.empty())
+        return;
+    struct Made {
+        int label;
+        int templateId;
+        std::unique_ptr<uiProfilePage> page;
+    };
+    Made made[] = {{436, uiProfileTabsPage::kTemplate, std::make_unique<uiProfileTabsPage>(form)},
+                   {437, uiProfileCornersPage::kTemplate, std::make_unique<uiProfileCornersPage>(form)},
+                   {439, uiProfileLeadsPage::kTemplate, std::make_unique<uiProfileLeadsPage>(form)},
+                   {438, uiProfileRampingPage::kTemplate, std::make_unique<uiProfileRampingPage>(form)}};
+    for (Made& m : made) {
+        uiProfilePage* page = m.page.release();
+        page->Create(this);
+        // Every page shows the records from the start: all are read back
+        // whenever the form reads its controls.
+        page->Exchange(false);
+        addTab(page, ResourceString(m.label));
+        templates_.push_back(m.templateId);
+        pages_.push_back(page);
+    }
+    connect(this, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
+    ShowCurrentPage();
+}
+
+void uiProfileAdvancedTabs::ShowCurrentPage()
+{
+    if (uiProfilePage* page = Page(currentIndex())) {
+        page->Exchange(false);
+        page->UpdateControls();
+    }
+}
+
+void uiProfileAdvancedTabs::UpdateData(bool save)
+{
+    for (uiProfilePage* page : pages_)
+        page->Exchange(save);
+}
+
+bool uiProfileAdvancedTabs::UpdateControls()
+{
+    bool all = true;
+    for (uiProfilePage* page : pages_)
+        all = page->UpdateControls() && all;
+    return all;
+}
+
+void uiProfileAdvancedTabs::SetPanelItem(utTaskPanelItem* item)
+{
+    for (uiProfilePage* page : pages_)
+        page->SetPanelItem(item);
+}
+
+uiProfilePage* uiProfileAdvancedTabs::Page(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(pages_.size()))
+        return nullptr;
+    return pages_[static_cast<std::size_t>(index)];
+}

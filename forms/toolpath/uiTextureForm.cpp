@@ -1,0 +1,340 @@
+#include "forms/toolpath/uiTextureForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "forms/toolpath/core/uiTextureCalculation.h"
+#include "forms/toolpath/core/uiTextureDefinitionFile.h"
+#include "forms/toolpath/core/uiToolpathViews.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiToolpathFormParts.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpathManager.h"
+#include "resources/StringTable.h"
+#include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/uiFileDialogs.h"
+#include "voronoi/vdProgress.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include <cmath>
+
+using namespace uiToolpathForm;
+
+namespace {
+
+constexpr int kCalculating = 339;
+constexpr int kInvalidValues = 338;
+constexpr int kFilter = 335;
+constexpr int kDefaultTextureName = 334;
+const QString kSection = QString::fromLatin1(uiTextureCalculation::kSection);
+
+// Slider position p as the share the minimum keeps: (100 - 0.95 p) % and
+// the stepover's spread (0.5 p) %, each truncated to a whole percent.
+double MinimumShare(int p)
+{
+    return std::trunc(100.0 - 0.95 * p) / 100.0;
+}
+
+double SpreadShare(int p)
+{
+    return std::trunc(0.5 * p) / 100.0;
+}
+
+QString LengthText(double value)
+{
+    const bool metric = IsMetricUnits();
+    return FormatDouble(value, 0, metric ? 3 : 4, 1) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
+}
+
+} // namespace
+
+const std::vector<int>& uiTextureForm::Kinds()
+{
+    static const std::vector<int> kinds = {1, 2, 3, 0, 4, 8};
+    return kinds;
+}
+
+uiTextureForm::uiTextureForm() : uiToolpathFormBase(Kinds())
+{
+    SetNoToolpathList(true);
+    static int nameCounter = 1;
+    record_.ToolpathName = ProposeName(uiTextureCalculation::kNameFormat, nameCounter);
+}
+
+uiTextureForm::~uiTextureForm() = default;
+
+void uiTextureForm::LoadSettings()
+{
+    record_.Length.LoadSettings(kSection, QStringLiteral("Length"));
+    record_.Depth.LoadSettings(kSection, QStringLiteral("Depth"));
+    record_.Stepover.LoadSettings(kSection, QStringLiteral("Stepover"));
+    record_.Overlap.LoadSettings(kSection, QStringLiteral("Stepalong"));
+    record_.Angle.LoadSettings(kSection, QStringLiteral("Angle"));
+    record_.StartDepth = GetProfileDouble(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
+    record_.LengthSlider = GetProfileIntValue(kSection, QStringLiteral("LengthSliderVal"), record_.LengthSlider);
+    record_.DepthSlider = GetProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
+    record_.StepoverSlider = GetProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
+    record_.OverlapSlider = GetProfileIntValue(kSection, QStringLiteral("OverlapSliderVal"), record_.OverlapSlider);
+    LoadPosition(posData_);
+    if (std::unique_ptr<mcTool> tool = LoadDefaultTool(uiTextureCalculation::kDefaultToolFile))
+        tool_ = std::move(tool);
+}
+
+void uiTextureForm::SaveSettings() const
+{
+    record_.Length.SaveSettings(kSection, QStringLiteral("Length"));
+    record_.Depth.SaveSettings(kSection, QStringLiteral("Depth"));
+    record_.Stepover.SaveSettings(kSection, QStringLiteral("Stepover"));
+    record_.Overlap.SaveSettings(kSection, QStringLiteral("Stepalong"));
+    record_.Angle.SaveSettings(kSection, QStringLiteral("Angle"));
+    WriteProfileDouble(kSection, QStringLiteral("StartDepth"), record_.StartDepth);
+    WriteProfileIntValue(kSection, QStringLiteral("LengthSliderVal"), record_.LengthSlider);
+    WriteProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
+    WriteProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
+    WriteProfileIntValue(kSection, QStringLiteral("OverlapSliderVal"), record_.OverlapSlider);
+    SavePosition(posData_);
+    SaveDefaultTool(uiTextureCalculation::kDefaultToolFile, tool_.get());
+}
+
+void uiTextureForm::LoadFromToolpath(mcToolpath& toolpath)
+{
+    uiTextureCalculation::ReadToolpathParameters(toolpath, record_, tool_);
+}
+
+void uiTextureForm::BuildControls()
+{
+    int y = AddToolRows(8);
+    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, y, 110, 20));
+    controls_.Edit(kStartDepth, QRect(120, y - 2, 70, 22));
+    controls_.Label(kStartUnit, QString(), QRect(194, y, 50, 20));
+    y += 28;
+    controls_.BoldLabel(kSettingsCaption, QStringLiteral("Ajustes de la textura"), QRect(8, y, 236, 18));
+    y += 22;
+    struct Row {
+        int caption;
+        const char* text;
+        int edit;
+        int unit;
+        int slider;
+        int label;
+        const char* sliderText;
+    };
+    const Row rows[] = {
+        {kLengthCaption, "Longitud máx corte", kLength, kLengthUnit, kLengthSlider, kLengthLabel, "Longitud mín"},
+        {kDepthCaption, "Prof. máxima corte", kDepth, kDepthUnit, kDepthSlider, kDepthLabel, "Prof. mínima"},
+        {kStepoverCaption, "Paso", kStepover, kStepoverUnit, kStepoverSlider, kStepoverLabel, "Variación"},
+        {kOverlapCaption, "Superpos máx %", kOverlap, -1, kOverlapSlider, kOverlapLabel, "Variación"}};
+    for (const Row& row : rows) {
+        controls_.BoldLabel(row.caption, QString::fromUtf8(row.text), QRect(8, y, 130, 18));
+        QLineEdit* edit = controls_.Edit(row.edit, QRect(140, y - 2, 60, 22));
+        connect(edit, &QLineEdit::textChanged, this, [this] { UpdateControls(); });
+        if (row.unit >= 0)
+            controls_.Label(row.unit, QString(), QRect(204, y, 40, 20));
+        controls_.Label(-1, QString::fromUtf8(row.sliderText), QRect(16, y + 24, 80, 20));
+        QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 80, 20), 0, 100);
+        const int id = row.slider;
+        connect(slider, &QSlider::valueChanged, this, [this, id] { OnSliderMoved(id); });
+        controls_.Label(row.label, QString(), QRect(178, y + 24, 66, 20));
+        y += 50;
+    }
+    controls_.BoldLabel(kAngleCaption, QStringLiteral("Ángulo"), QRect(8, y, 130, 18));
+    controls_.Edit(kAngle, QRect(140, y - 2, 60, 22));
+    controls_.Label(-1, QStringLiteral("grados"), QRect(204, y, 40, 20));
+    y += 28;
+    OnClick(controls_.Button(kSaveTexture, QStringLiteral("Guardar..."), QRect(8, y, 114, 24)),
+            [this] { OnSaveTexture(); });
+    OnClick(controls_.Button(kLoadTexture, QStringLiteral("Cargar..."), QRect(130, y, 114, 24)),
+            [this] { OnLoadTexture(); });
+    AddFooter(y + 32, QStringLiteral("Calcular"), QStringLiteral("Cancelar"), [this] { OnCalculate(); });
+}
+
+bool uiTextureForm::OnInitDialog()
+{
+    if (IsNilUuid(record_.ToolpathId))
+        LoadSettings();
+    BuildControls();
+    if (!utTaskPanelDlg::OnInitDialog())
+        return false;
+    Exchange(false);
+    SetUnitsLabels({kStartUnit, kLengthUnit, kDepthUnit, kStepoverUnit});
+    UpdateControls();
+    return true;
+}
+
+void uiTextureForm::Exchange(bool save)
+{
+    const bool metric = IsMetricUnits();
+    if (save) {
+        record_.StartDepth = std::fabs(controls_.Number(kStartDepth));
+        record_.Length.SetValue(controls_.Number(kLength));
+        record_.Depth.SetValue(controls_.Number(kDepth));
+        record_.Stepover.SetValue(controls_.Number(kStepover));
+        record_.Angle.SetValue(controls_.Number(kAngle));
+        double overlap = controls_.Number(kOverlap) / 100.0;
+        if (overlap > kMostOverlapPercent / 100.0) {
+            overlap = kMostOverlapPercent / 100.0;
+            controls_.SetInteger(kOverlap, kMostOverlapPercent);
+        }
+        record_.Overlap.SetValue(overlap);
+        record_.LengthSlider = controls_.Selection(kLengthSlider);
+        record_.DepthSlider = controls_.Selection(kDepthSlider);
+        record_.StepoverSlider = controls_.Selection(kStepoverSlider);
+        record_.OverlapSlider = controls_.Selection(kOverlapSlider);
+        record_.ToolpathName = controls_.Text(kName);
+        return;
+    }
+    const int decimals = metric ? 3 : 4;
+    controls_.SetNumber(kStartDepth, record_.StartDepth, metric, decimals);
+    controls_.SetNumber(kLength, record_.Length.GetBaseValue(), metric, decimals);
+    controls_.SetNumber(kDepth, record_.Depth.GetBaseValue(), metric, decimals);
+    controls_.SetNumber(kStepover, record_.Stepover.GetBaseValue(), metric, decimals);
+    controls_.SetNumber(kAngle, record_.Angle.GetBaseValue(), metric, decimals);
+    controls_.SetNumber(kOverlap, record_.Overlap.GetBaseValue() * 100.0, metric, 1);
+    controls_.SetSelection(kLengthSlider, record_.LengthSlider);
+    controls_.SetSelection(kDepthSlider, record_.DepthSlider);
+    controls_.SetSelection(kStepoverSlider, record_.StepoverSlider);
+    controls_.SetSelection(kOverlapSlider, record_.OverlapSlider);
+    ShowPosition(controls_, posData_);
+    controls_.SetText(kName, record_.ToolpathName);
+}
+
+void uiTextureForm::UpdateSliderLabel(int slider)
+{
+    const int p = controls_.Selection(slider);
+    switch (slider) {
+    case kLengthSlider:
+        controls_.SetText(kLengthLabel, LengthText(controls_.Number(kLength) * MinimumShare(p)));
+        break;
+    case kDepthSlider:
+        controls_.SetText(kDepthLabel, LengthText(controls_.Number(kDepth) * MinimumShare(p)));
+        break;
+    case kStepoverSlider:
+        controls_.SetText(kStepoverLabel,
+                          QStringLiteral("±") + LengthText(controls_.Number(kStepover) * SpreadShare(p)));
+        break;
+    case kOverlapSlider:
+        controls_.SetText(kOverlapLabel, QStringLiteral("%1 %").arg(p));
+        break;
+    default:
+        break;
+    }
+}
+
+void uiTextureForm::OnSliderMoved(int slider)
+{
+    UpdateSliderLabel(slider);
+}
+
+bool uiTextureForm::UpdateControls()
+{
+    if (controls_.Find(kLength) == nullptr)
+        return false;
+    const bool hasTool = ShowTool(controls_, tool_.get());
+    const bool valid = controls_.Number(kLength) > 0.0 && controls_.Number(kDepth) > 0.0 &&
+                       controls_.Number(kStepover) > 0.0 && controls_.Number(kOverlap) <= kMostOverlapPercent;
+    controls_.Enable(kOk, hasTool && valid);
+    controls_.Enable(kSaveTexture, hasTool && valid);
+    controls_.Enable(kLoadTexture, hasTool);
+    for (int slider : {kLengthSlider, kDepthSlider, kStepoverSlider, kOverlapSlider})
+        UpdateSliderLabel(slider);
+    return hasTool && valid;
+}
+
+bool uiTextureForm::Validate()
+{
+    Exchange(true);
+    return record_.Length.GetBaseValue() > 0.0 && record_.Stepover.GetBaseValue() > 0.0 && tool_ &&
+           tool_->GetData().Validate(true, true, false);
+}
+
+void uiTextureForm::OnCalculate()
+{
+    if (!Validate())
+        return;
+    record_.Length.SetRatios(MinimumShare(record_.LengthSlider), 1.0);
+    record_.Depth.SetRatios(MinimumShare(record_.DepthSlider), 1.0);
+    record_.Stepover.SetRatios(0.0, SpreadShare(record_.StepoverSlider));
+    record_.Overlap.SetRatios(std::trunc(100.0 - record_.OverlapSlider) / 100.0, 1.0);
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
+    const bool made =
+        uiTextureCalculation::CreateTextureToolpath(true, record_, posData_, tool_.get(), progress.get());
+    if (progress)
+        progress->Close();
+    progress.reset();
+    if (!made) {
+        CreateNilUuid(record_.ToolpathId);
+        return;
+    }
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document == nullptr)
+        return;
+    if (!ToolpathViews().HasSimulationMaterial())
+        document->SimulateToolpath();
+    ToolpathViews().Show3dView();
+    SaveSettings();
+    ToolpathViews().ShowToolpathPreviewForm();
+}
+
+uiFileDialogRequest uiTextureForm::TextureFileRequest() const
+{
+    uiFileDialogRequest request;
+    request.filter = ResourceString(kFilter);
+    request.defaultSuffix = QStringLiteral("vtexture");
+    request.proposed = !lastPath_.isEmpty() ? lastPath_
+                                            : ToolpathFormHost().InstallFolder() + QStringLiteral("VectorTextures/") +
+                                                  ResourceString(kDefaultTextureName);
+    return request;
+}
+
+bool uiTextureForm::WriteTextureDefinition(const QString& path)
+{
+    if (!Validate()) {
+        MessageBoxById(kInvalidValues);
+        return false;
+    }
+    if (path.isEmpty())
+        return false;
+    const bool metric = IsMetricUnits();
+    return uiTextureFile::Write(path, uiTextureFile::DefinitionOf(record_, tool_->GetRadius(metric), metric));
+}
+
+bool uiTextureForm::ReadTextureDefinition(const QString& path)
+{
+    if (!tool_ || path.isEmpty())
+        return false;
+    const std::optional<uiTextureDefinition> definition = uiTextureFile::Read(path);
+    if (!definition)
+        return false;
+    mcTextureParameterData changed = record_;
+    if (!uiTextureFile::ApplyTo(*definition, tool_->GetRadius(IsMetricUnits()), changed)) {
+        MessageBoxById(uiTextureFile::kReadFailed);
+        return false;
+    }
+    record_ = changed;
+    Exchange(false);
+    UpdateControls();
+    return true;
+}
+
+void uiTextureForm::OnSaveTexture()
+{
+    if (!tool_)
+        return;
+    const QString path = FileDialogs().SaveFileName(TextureFileRequest());
+    if (!path.isEmpty() && WriteTextureDefinition(path))
+        lastPath_ = path;
+}
+
+void uiTextureForm::OnLoadTexture()
+{
+    if (!tool_)
+        return;
+    const QString path = FileDialogs().OpenFileName(TextureFileRequest());
+    if (!path.isEmpty() && ReadTextureDefinition(path))
+        lastPath_ = path;
+}

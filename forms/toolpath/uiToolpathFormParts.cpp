@@ -1,0 +1,101 @@
+#include "forms/toolpath/uiToolpathFormParts.h"
+
+#include "forms/toolpath/core/uiDefaultToolFile.h"
+#include "forms/toolpath/core/uiToolpathNames.h"
+#include "forms/toolpath/uiToolCommands.h"
+#include "forms/toolpath/uiToolpathFormHost.h"
+#include "machining/mcTool.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathPosData.h"
+#include "resources/StringTable.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
+#include "util/widgets/uiFormControls.h"
+
+namespace uiToolpathForm {
+
+namespace {
+
+constexpr int kNoTool = 258;
+const char* const kMaterialSection = "Material";
+
+} // namespace
+
+QString UnitsWord()
+{
+    return ResourceString(IsMetricUnits() ? 125 : 126);
+}
+
+QString SafeZText(const mcToolpathPosData& position)
+{
+    return FormatDouble(position.GetSafeZ(), 1, IsMetricUnits() ? 3 : 4, 1) + QStringLiteral(" ") + UnitsWord();
+}
+
+QString HomeText(const mcToolpathPosData& position)
+{
+    return QStringLiteral("X:%1 Y:%2 Z:%3")
+        .arg(FormatDouble(position.HomeX, 4, 2, 2), FormatDouble(position.HomeY, 4, 2, 2),
+             FormatDouble(position.HomeZ, 4, 2, 2));
+}
+
+void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position)
+{
+    controls.SetText(kSafeZ, SafeZText(position));
+    controls.SetText(kHome, HomeText(position));
+}
+
+bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId, int selectId, int editId)
+{
+    if (tool != nullptr) {
+        controls.SetText(nameId, tool->GetName());
+        controls.Enable(nameId, true);
+        controls.Enable(editId, true);
+        return true;
+    }
+    controls.SetText(nameId, ResourceString(kNoTool));
+    controls.Enable(nameId, false);
+    controls.Enable(selectId, true);
+    controls.Enable(editId, false);
+    return false;
+}
+
+std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName)
+{
+    uiDefaultTools tools = LoadDefaultTools(ToolpathFormHost().InstallFolder(), QString::fromLatin1(fileName), 1);
+    return tools.empty() ? nullptr : std::move(tools[0]);
+}
+
+void SaveDefaultTool(const char* fileName, const mcTool* tool)
+{
+    SaveDefaultTools(QString::fromLatin1(fileName), {tool});
+}
+
+void LoadPosition(mcToolpathPosData& position)
+{
+    position.LoadFromRegistry(QString::fromLatin1(kMaterialSection));
+    position.CheckHeights();
+}
+
+void SavePosition(const mcToolpathPosData& position)
+{
+    position.SaveToRegistry(QString::fromLatin1(kMaterialSection));
+}
+
+QString ProposeName(int formatId, int& counter)
+{
+    return ProposeToolpathName(ResourceString(formatId), counter, TheToolpathManager());
+}
+
+std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current)
+{
+    return SelectToolFromDatabase(kinds, current);
+}
+
+std::unique_ptr<mcTool> EditTool(const mcTool* current, const std::vector<int>& kinds)
+{
+    if (current == nullptr)
+        return nullptr;
+    return EditToolInDatabaseForm(*current, kinds);
+}
+
+} // namespace uiToolpathForm

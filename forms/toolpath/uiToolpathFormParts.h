@@ -1,0 +1,60 @@
+#pragma once
+// What the toolpath forms show alike: the units word, the safe Z and home
+// position labels, the tool's name label with its Select and Edit buttons,
+// the one default tool of a form's default tool file, the position data the
+// forms keep in the settings, and the proposed toolpath name.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class mcTool;
+class mcToolpathPosData;
+class uiFormControls;
+
+namespace uiToolpathForm {
+
+// Control ids the forms share.
+enum SharedControl : int {
+    kOk = 1, kCancel = 2,
+    kToolCaption = 1187, kToolName = 1188, kSelectTool = 1177, kEditTool = 1178,
+    kSafeZ = 1058, kHome = 1054, kName = 1047,
+    kDepthsCaption = 1185, kStartDepth = 1182, kCutDepth = 1183, kStartUnit = 1085, kCutUnit = 1184,
+};
+
+// "mm" or "pulgadas" by the document units.
+DZ_EXPORT QString UnitsWord();
+// The absolute safe Z with 3 decimals (4 in inches), a blank and the units
+// word.
+DZ_EXPORT QString SafeZText(const mcToolpathPosData& position);
+// "X:%4.2f Y:%4.2f Z:%4.2f" of the home point.
+DZ_EXPORT QString HomeText(const mcToolpathPosData& position);
+// The safe Z and home labels filled.
+DZ_EXPORT void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position);
+// The tool's name in the label with the label and Edit enabled, or string
+// 258 with both disabled and Select enabled; whether a tool is set.
+DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId = kToolName,
+                        int selectId = kSelectTool, int editId = kEditTool);
+
+// The form's one default tool (the user's file, else the installation's);
+// null when there is none.
+DZ_EXPORT std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName);
+DZ_EXPORT void SaveDefaultTool(const char* fileName, const mcTool* tool);
+
+// The position data of the settings' "Material" section, heights checked;
+// and written back.
+DZ_EXPORT void LoadPosition(mcToolpathPosData& position);
+DZ_EXPORT void SavePosition(const mcToolpathPosData& position);
+
+// The first free name of the format string (counter: the form's own, see
+// ProposeToolpathName).
+DZ_EXPORT QString ProposeName(int formatId, int& counter);
+
+// The tool the database dialog gives in select mode (null: keep the old).
+DZ_EXPORT std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current);
+DZ_EXPORT std::unique_ptr<mcTool> EditTool(const mcTool* current, const std::vector<int>& kinds);
+
+} // namespace uiToolpathForm

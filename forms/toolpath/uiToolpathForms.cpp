@@ -1,0 +1,50 @@
+#include "forms/toolpath/uiToolpathForms.h"
+
+#include "forms/toolpath/core/uiDrillCalculation.h"
+#include "forms/toolpath/core/uiImportedToolpathEdit.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
+#include "forms/toolpath/core/uiPocketCalculation.h"
+#include "forms/toolpath/core/uiProfileCalculation.h"
+#include "forms/toolpath/core/uiQuickEngraveCalculation.h"
+#include "forms/toolpath/core/uiTextureCalculation.h"
+#include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "forms/toolpath/uiDrillForm.h"
+#include "forms/toolpath/uiImportedToolpathForm.h"
+#include "forms/toolpath/uiKerfexForm.h"
+#include "forms/toolpath/uiPocketMachineForm.h"
+#include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiQuickEngraveDialog.h"
+#include "forms/toolpath/uiTextureForm.h"
+#include "voronoi/vdProgress.h"
+
+void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder)
+{
+    using Entry = uiToolpathFormRegistry::Entry;
+    const auto add = [&registry](const char* key, Entry entry) {
+        registry.Register(QString::fromLatin1(key), std::move(entry));
+    };
+    add(uiKerfexCalculation::kEditingKey,
+        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
+    add(uiPocketCalculation::kEditingKey,
+        {[] { return std::make_unique<uiPocketMachineForm>(); }, &uiPocketCalculation::Recalculate});
+    add(uiProfileCalculation::kEditingKey,
+        {[] { return std::make_unique<uiProfileMachineForm>(); },
+         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+             return uiProfileCalculation::Recalculate(toolpath, posData);
+         }});
+    add(uiDrillCalculation::kEditingKey,
+        {[] { return std::make_unique<uiDrillForm>(); },
+         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+             return uiDrillCalculation::Recalculate(toolpath, posData);
+         }});
+    add(uiTextureCalculation::kEditingKey,
+        {[] { return std::make_unique<uiTextureForm>(); },
+         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+             return uiTextureCalculation::Recalculate(toolpath, posData, progress);
+         }});
+    add(uiQuickEngraveCalculation::kEditingKey,
+        {[installFolder] { return std::make_unique<uiQuickEngraveDialog>(installFolder); },
+         &uiQuickEngraveCalculation::Recalculate});
+    // The manager refuses to recalculate imported toolpaths.
+    add(uiImportedToolpath::kEditingKey, {[] { return std::make_unique<uiImportedToolpathForm>(); }, {}});
+}

@@ -1,0 +1,91 @@
+// Fuzz target: a DXF file read into the drawing (our scan, then the DXF
+// library) and, when it reads, walked into a document with undo states and
+// undone again. Rules no sanitizer sees: every entity's records convert to
+// contours or are refused, and undoing the import gives back the drawing's
+// layers and objects. Seeds: the committed DXF fixtures (written pair by pair by
+// tools/MakeDxfFixtures) and a file of our own DXF writer.
+
+#include "app/HeadlessDocumentHost.h"
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcCadLayer.h"
+#include "fuzz/FuzzSupport.h"
+#include "import/CadDxfReader.h"
+#include "import/CadDxfWriter.h"
+#include "import/CadEntityReaders.h"
+#include "machining/mcMaterialBlock.h"
+#include "tools/MakeDxfFixtures/DxfFixtures.h"
+#include "util/MessageBoxes.h"
+
+#include <QFile>
+
+namespace {
+
+// The layers with the objects on them (the active layer, which an import
+// chooses anew, aside).
+QString Layers(KorvaneCadDoc& document)
+{
+    QString summary;
+    for (const auto& layer : document.GetLayerManager().GetLayers())
+        summary += layer->GetName() + QStringLiteral(":") + QString::number(layer->Count()) + QStringLiteral(";");
+    return summary;
+}
+
+void ReadEntities(CadDrawing& drawing)
+{
+    for (int i = 0; i < drawing.EntityCount(); ++i) {
+        const CadEntity& entity = drawing.EntityAt(i);
+        std::unique_ptr<veContourData> record = entity.type == CadEntityType::Polyline ? ReadCadPolyline(entity)
+                                                : entity.type == CadEntityType::Arc    ? ReadCadArc(entity)
+                                                                                       : nullptr;
+        if (record)
+            record->ToContour(0.001);
+        int count = 0, offset = 0;
+        for (int p = 0; p == 0 || p < count; ++p)
+            if (auto path = ReadCadEntityPath(entity, p, p == 0 ? &count : nullptr, &offset))
+                path->ToContour(0.001);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CadDxfReadResult read = ReadDxfBytes(InputBytes(data, size));
+    if (!read.drawing)
+        return 0;
+    ReadEntities(*read.drawing);
+    utRecordingMessageSink sink;
+    HeadlessDocumentHost host;
+    host.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
+                           mcMaterialBlock::kTopSurface);
+    KorvaneCadDoc document(host);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    const QString before = Layers(document);
+    if (!document.ImportCadDrawing(*read.drawing, nullptr, true, true))
+        FuzzFailure("a drawing that was read could not be walked");
+    if (document.GetUndoManager().GetUndoCount() > 0) {
+        document.OnEditUndo();
+        if (Layers(document) != before)
+            FuzzFailure("undoing an import did not give back the drawing");
+    }
+    return 0;
+}
+
+std::vector<FuzzSeed> FuzzSeeds()
+{
+    std::vector<FuzzSeed> seeds;
+    for (const auto& [name, bytes] : dxffixtures::All())
+        seeds.push_back({name.toStdString(), bytes});
+    CadDrawing drawing;
+    const int layer = drawing.AddLayer(QStringLiteral("0"));
+    drawing.AddPolyline(layer, {{0, 0, 0, 0.5}, {10, 0, 0, 0}, {10, 10, 0, -1}, {0, 10, 0, 0}, {0, 0, 0, 0}}, false);
+    drawing.AddPolyline(layer, {{20, 0, 0, 3}, {20, 10, 0, 0}}, true);
+    const QString path = WriteScratchFile(QByteArray(), "seed.dxf");
+    if (!WriteDxfFile(drawing, path, true).ok)
+        FuzzFailure("the DXF writer failed");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        FuzzFailure("cannot read the written DXF file");
+    seeds.push_back({"written.dxf", file.readAll()});
+    return seeds;
+}

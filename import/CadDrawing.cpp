@@ -1,0 +1,49 @@
+#include "import/CadDrawing.h"
+
+CadEntity::CadEntity() = default;
+CadEntity::~CadEntity() = default;
+CadEntity::CadEntity(CadEntity&&) noexcept = default;
+CadEntity& CadEntity::operator=(CadEntity&&) noexcept = default;
+
+CadDrawing::CadDrawing() = default;
+CadDrawing::~CadDrawing() = default;
+CadDrawing::CadDrawing(CadDrawing&&) noexcept = default;
+CadDrawing& CadDrawing::operator=(CadDrawing&&) noexcept = default;
+
+int CadDrawing::FindLayer(const QString& name) const
+{
+    for (std::size_t i = 0; i < layers_.size(); ++i)
+        if (layers_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CadDrawing::AddLayer(const QString& name)
+{
+    const int found = FindLayer(name);
+    if (found >= 0)
+        return found;
+    CadLayer layer;
+    layer.name = name;
+    layers_.push_back(std::move(layer));
+    return static_cast<int>(layers_.size()) - 1;
+}
+
+int CadDrawing::AddEntity(int layer, CadEntity entity)
+{
+    entity.layer = layer;
+    entity.id = static_cast<int>(entities_.size()) + 1;
+    entities_.push_back(std::move(entity));
+    const int index = static_cast<int>(entities_.size()) - 1;
+    layers_[static_cast<std::size_t>(layer)].entities.push_back(index);
+    return index;
+}
+
+int CadDrawing::AddPolyline(int layer, std::vector<CadVertex> vertices, bool closed)
+{
+    CadEntity entity;
+    entity.type = CadEntityType::Polyline;
+    entity.vertices = std::move(vertices);
+    entity.closed = closed;
+    return AddEntity(layer, std::move(entity));
+}

@@ -1,0 +1,518 @@
+// Turns the collected entities of a DXF file into the drawing: layers in
+// table order, entities by kind, block inserts expanded into paths.
+
+#include "import/CadDxfItems.h"
+#include "import/CadStrings.h"
+
+#include "geometry/geMatrix3.h"
+#include "geometry/vdArcSpan.h"
+#include "platform/Cp1252.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <cmath>
+#include <set>
+
+namespace cad_detail {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegrees = kPi / 180.0;
+// A polyline flagged closed whose last vertex lies further than this from
+// the first (in x or in y) gets a closing segment.
+constexpr double kPolylineCloseGap = 0.0001;
+// An arc sweeping this close to a whole turn is a circle.
+constexpr double kWholeTurnDegrees = 360.0 - 1e-9;
+// Inserts, contours and entities between two ticks of the progress.
+constexpr int kTickInterval = 256;
+// Layer flags of the file.
+constexpr int kFrozen = 1;
+constexpr int kLocked = 4;
+// Old-style polyline vertex flag: a control point of the spline frame,
+// not on the curve.
+constexpr int kFrameControlPoint = 16;
+
+using Paths = std::vector<std::unique_ptr<vdContour>>;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Names are UTF-8 in newer files and the ANSI code page in older ones,
+// which also spell other characters as "\U+00E1".
+QString DecodeName(const std::string& raw)
+{
+    const QByteArray bytes = QByteArray::fromStdString(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = DecodeCp1252(bytes);
+    static const QRegularExpression escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4})"));
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        decoded += text.mid(from, match.capturedStart() - from);
+        decoded += QChar(static_cast<char16_t>(match.captured(1).toUShort(nullptr, 16)));
+        from = match.capturedEnd();
+    }
+    decoded += text.mid(from);
+    return decoded;
+}
+
+gePoint2 Mirrored(const gePoint2& p, Side side)
+{
+    return side < 0 ? gePoint2(-p.x, p.y) : p;
+}
+
+// An arc of the file: its ends, middle, bulge and centre in world
+// coordinates. The file's angles run counter-clockwise about the
+// extrusion; mirrored, the arc runs the other way.
+struct ArcGeometry {
+    gePoint2 centre, start, middle, end;
+    double bulge = 0.0;
+    bool wholeTurn = false;
+};
+
+ArcGeometry ArcOf(const DxfItem& item)
+{
+    double sweep = std::fmod(item.endAngle - item.startAngle, 360.0);
+    if (sweep <= 0.0)
+        sweep += 360.0;
+    const double a = item.startAngle * kDegrees;
+    const double b = (item.startAngle + sweep) * kDegrees;
+    const double m = (item.startAngle + sweep / 2) * kDegrees;
+    const gePoint2 c = item.p1;
+    const double r = item.radius;
+    ArcGeometry arc;
+    arc.centre = Mirrored(c, item.side);
+    arc.start = Mirrored({c.x + r * std::cos(a), c.y + r * std::sin(a)}, item.side);
+    arc.end = Mirrored({c.x + r * std::cos(b), c.y + r * std::sin(b)}, item.side);
+    arc.middle = Mirrored({c.x + r * std::cos(m), c.y + r * std::sin(m)}, item.side);
+    arc.bulge = std::tan(sweep * kDegrees / 4) * (item.side < 0 ? -1.0 : 1.0);
+    arc.wholeTurn = sweep >= kWholeTurnDegrees;
+    return arc;
+}
+
+std::vector<CadVertex> MirroredVertices(const DxfItem& item)
+{
+    std::vector<CadVertex> vertices = item.vertices;
+    if (item.side < 0)
+        for (CadVertex& v : vertices) {
+            v.x = -v.x;
+            v.bulge = -v.bulge;
+        }
+    return vertices;
+}
+
+// How far the path may reach: every span's ends, a Bezier span's control
+// points, an arc's centre and radius. Cheap, without flattening.
+double Reach(const vdContour& path)
+{
+    double reach = 0.0;
+    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
+    for (const auto& span : path.Spans()) {
+        take(span->Start().XY());
+        take(span->End().XY());
+        if (span->IsBezierType()) {
+            take(span->GetControlPointPosition(0));
+            take(span->GetControlPointPosition(1));
+        } else if (span->IsArcType()) {
+            gePoint3 centre;
+            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
+            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
+        }
+    }
+    return reach;
+}
+
+// How far a polyline of bulges may reach: an arc lies within twice its
+// radius of its start.
+double Reach(const std::vector<CadVertex>& v, bool closed)
+{
+    double reach = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        reach = std::max({reach, std::fabs(v[i].x), std::fabs(v[i].y)});
+        const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
+        if (v[i].bulge == 0.0 || (i + 1 == v.size() && !closed))
+            continue;
+        const double half = std::hypot(next.x - v[i].x, next.y - v[i].y) / 2;
+        const double b = std::fabs(v[i].bulge);
+        const double radius = half * (b * b + 1) / (2 * b);
+        reach = std::max(reach, std::max(std::fabs(v[i].x), std::fabs(v[i].y)) + 2 * radius);
+    }
+    return reach;
+}
+
+bool NeedsClosingSegment(const std::vector<CadVertex>& v)
+{
+    return std::fabs(v.back().x - v.front().x) > kPolylineCloseGap ||
+           std::fabs(v.back().y - v.front().y) > kPolylineCloseGap;
+}
+
+class Builder {
+public:
+    Builder(const DxfContent& content, const CadDxfReadOptions& options, CadDrawing& drawing)
+        : content_(content), options_(options), drawing_(drawing)
+    {
+    }
+
+    bool Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled);
+
+private:
+    bool Fail(QString reason)
+    {
+        reason_ = std::move(reason);
+        return false;
+    }
+    bool Tick()
+    {
+        if (++ticks_ % kTickInterval != 0 || !options_.tick || options_.tick())
+            return true;
+        cancelled_ = true;
+        return false;
+    }
+    int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeName(name)); }
+    void CountLeftOut(const std::map<std::string, int>& entityTypes);
+    bool AddItem(const DxfItem& item);
+    // The item's paths in the coordinates of its block (or the world).
+    bool ItemPaths(const DxfItem& item, Paths& out);
+    bool PolylinePaths(const DxfItem& item, Paths& out);
+    bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
+                Paths& out);
+    // False, with the reason, when the reach lies beyond kMaxCoordinate.
+    bool Within(double reach, int entity);
+    // The item's data before any path is made of it.
+    bool ItemWithin(const DxfItem& item, int entity);
+    std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, options_.tolerance); }
+
+    const DxfContent& content_;
+    const CadDxfReadOptions& options_;
+    CadDrawing& drawing_;
+    QString reason_;
+    bool cancelled_ = false;
+    long long ticks_ = 0;
+    long long expandedSegments_ = 0;
+};
+
+void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
+{
+    static const std::set<std::string> taken = {"LINE",   "ARC",    "CIRCLE", "LWPOLYLINE", "POLYLINE", "VERTEX",
+                                                "SEQEND", "SPLINE", "ELLIPSE", "INSERT",    "VIEWPORT"};
+    static const std::set<std::string> texts = {"TEXT", "MTEXT", "ATTRIB", "ATTDEF", "ARCALIGNEDTEXT", "RTEXT"};
+    static const std::set<std::string> hatches = {"HATCH", "MPOLYGON"};
+    static const std::set<std::string> dimensions = {"DIMENSION", "LEADER",    "MLEADER",
+                                                     "MULTILEADER", "TOLERANCE", "ARC_DIMENSION"};
+    static const std::set<std::string> solids = {"3DFACE", "3DSOLID", "BODY", "REGION", "MESH", "SURFACE",
+                                                 "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+                                                 "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"};
+    CadSkipped& skipped = drawing_.Skipped();
+    for (const auto& [name, count] : entityTypes) {
+        if (taken.count(name))
+            continue;
+        if (texts.count(name))
+            skipped.texts += count;
+        else if (hatches.count(name))
+            skipped.hatches += count;
+        else if (dimensions.count(name))
+            skipped.dimensions += count;
+        else if (name == "POINT")
+            skipped.points += count;
+        else if (solids.count(name))
+            skipped.threeD += count;
+        else
+            skipped.others += count;
+    }
+}
+
+bool Builder::Within(double reach, int entity)
+{
+    if (reach <= CadDxfReadLimits::kMaxCoordinate)
+        return true;
+    return Fail(CadString(CadStrings::kCoordinateTooFar, QString::number(entity)));
+}
+
+bool Builder::ItemWithin(const DxfItem& item, int entity)
+{
+    const auto far = [](const gePoint2& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+    switch (item.kind) {
+    case ItemKind::Line:
+        return Within(std::max(far(item.p1), far(item.p2)), entity);
+    case ItemKind::Arc:
+    case ItemKind::Circle:
+        return Within(far(item.p1) + std::fabs(item.radius), entity);
+    case ItemKind::Ellipse:
+        return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
+    case ItemKind::Polyline:
+        return Within(Reach(item.vertices, item.closed), entity);
+    case ItemKind::Spline: {
+        double reach = 0.0;
+        for (const gePoint2& p : item.spline.controlPoints)
+            reach = std::max(reach, far(p));
+        for (const gePoint2& p : item.spline.fitPoints)
+            reach = std::max(reach, far(p));
+        return Within(reach, entity);
+    }
+    case ItemKind::Insert:
+        return Within(far(item.p1), entity);
+    }
+    return true;
+}
+
+bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
+{
+    std::vector<CadVertex> v = MirroredVertices(item);
+    if (item.fitted) {
+        // The curve runs through the fitted vertices; the frame's control
+        // points only shaped it.
+        std::vector<CadVertex> onCurve;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const int flags = i < item.vertexFlags.size() ? item.vertexFlags[i] : 0;
+            if ((flags & kFrameControlPoint) == 0)
+                onCurve.push_back({v[i].x, v[i].y, v[i].z, 0.0});
+        }
+        v = std::move(onCurve);
+    }
+    if (v.size() < 2)
+        return true;
+    auto path = NewPath();
+    for (std::size_t k = 0; k + 1 < v.size(); ++k) {
+        const gePoint2 s{v[k].x, v[k].y}, e{v[k + 1].x, v[k + 1].y};
+        const bool ok = v[k].bulge == 0.0 ? path->AddLine2D(s, e, 1) : path->AddArc2D(s, e, v[k].bulge, 0);
+        if (!ok)
+            return true;
+    }
+    if (item.closed && NeedsClosingSegment(v)) {
+        const gePoint2 s{v.back().x, v.back().y}, e{v.front().x, v.front().y};
+        if (v.back().bulge == 0.0 ? !path->AddLine2D(s, e, 1) : !path->AddArc2D(s, e, v.back().bulge, 0))
+            return true;
+    }
+    if (!path->IsEmpty())
+        out.push_back(std::move(path));
+    return true;
+}
+
+bool Builder::ItemPaths(const DxfItem& item, Paths& out)
+{
+    switch (item.kind) {
+    case ItemKind::Line: {
+        auto path = NewPath();
+        path->AddLine2D(item.p1, item.p2, 1);
+        if (!path->IsEmpty())
+            out.push_back(std::move(path));
+        return true;
+    }
+    case ItemKind::Arc: {
+        if (!(item.radius > 0.0))
+            return true;
+        const ArcGeometry arc = ArcOf(item);
+        std::unique_ptr<vdContour> path;
+        if (arc.wholeTurn) {
+            path = vdContour::CreateCircle(arc.centre.x, arc.centre.y, item.side < 0 ? -item.radius : item.radius,
+                                           options_.tolerance, 0.0);
+        } else {
+            path = NewPath();
+            path->AddArc2D(arc.start, arc.end, arc.bulge, 0);
+        }
+        if (path && !path->IsEmpty())
+            out.push_back(std::move(path));
+        return true;
+    }
+    case ItemKind::Circle: {
+        const gePoint2 c = Mirrored(item.p1, item.side);
+        auto path = vdContour::CreateCircle(c.x, c.y, item.side < 0 ? -item.radius : item.radius,
+                                            options_.tolerance, 0.0);
+        if (path)
+            out.push_back(std::move(path));
+        return true;
+    }
+    case ItemKind::Polyline:
+        if (item.threeD) {
+            ++drawing_.Skipped().threeD;
+            return true;
+        }
+        return PolylinePaths(item, out);
+    case ItemKind::Spline:
+        if (auto path = SplineToContour(item.spline, options_.tolerance))
+            out.push_back(std::move(path));
+        else
+            ++drawing_.Skipped().others;
+        return true;
+    case ItemKind::Ellipse:
+        if (auto path = EllipseToContour(item.p1, item.major, item.ratio, item.startAngle, item.endAngle,
+                                         item.side, options_.tolerance))
+            out.push_back(std::move(path));
+        return true;
+    case ItemKind::Insert: {
+        std::vector<std::string> stack;
+        return Expand(item, IdentityMatrix2D(), 1, stack, out);
+    }
+    }
+    return true;
+}
+
+bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
+                     Paths& out)
+{
+    const std::string name = Upper(insert.block);
+    const auto found = content_.blocks.find(name);
+    if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
+        ++drawing_.Skipped().others;
+        return true;
+    }
+    for (const std::string& open : stack)
+        if (open == name)
+            return Fail(CadString(CadStrings::kSelfInsertingBlock, DecodeName(insert.block)));
+    if (depth > CadDxfReadLimits::kMaxInsertDepth) {
+        ++drawing_.Skipped().deepInserts;
+        return true;
+    }
+    const DxfBlock& block = found->second;
+    const int columns = std::max(insert.columns, 1);
+    const int rows = std::max(insert.rows, 1);
+    if (static_cast<long long>(columns) * rows > CadDxfReadLimits::kMaxExpandedSegments)
+        return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+    // The block is moved to its base point, scaled, placed in its array,
+    // turned and put at the insertion point, all in the insert's own
+    // coordinates; a mirrored extrusion mirrors the whole.
+    geMatrix3 placement = outer;
+    if (insert.side < 0)
+        placement = placement * ScalingMatrix2D(geVector2{-1.0, 1.0});
+    placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) *
+                RotationMatrix2D(gePoint2(0.0, 0.0), insert.rotation);
+    const geMatrix3 shape = ScalingMatrix2D(geVector2{insert.scaleX, insert.scaleY}) *
+                            TranslationMatrix2D(geVector2{-block.base.x, -block.base.y});
+    stack.push_back(name);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const geMatrix3 m = placement *
+                                TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
+                                shape;
+            for (const DxfItem& item : block.items) {
+                if (!Tick())
+                    return false;
+                if (item.side == 0) {
+                    ++drawing_.Skipped().threeD;
+                    continue;
+                }
+                if (item.kind == ItemKind::Insert) {
+                    if (!Expand(item, m, depth + 1, stack, out))
+                        return false;
+                    continue;
+                }
+                if (!ItemWithin(item, drawing_.EntityCount() + 1))
+                    return false;
+                Paths paths;
+                if (!ItemPaths(item, paths))
+                    return false;
+                for (auto& path : paths) {
+                    if (!TransformPath(*path, m, options_.tolerance))
+                        continue;
+                    if (!Within(Reach(*path), drawing_.EntityCount() + 1))
+                        return false;
+                    expandedSegments_ += path->GetSpanCount();
+                    if (expandedSegments_ > CadDxfReadLimits::kMaxExpandedSegments)
+                        return Fail(CadString(CadStrings::kTooManySegments,
+                                              QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+                    out.push_back(std::move(path));
+                }
+            }
+        }
+    }
+    stack.pop_back();
+    return true;
+}
+
+bool Builder::AddItem(const DxfItem& item)
+{
+    if (!Tick())
+        return false;
+    if (item.side == 0 || (item.kind == ItemKind::Polyline && item.threeD)) {
+        ++drawing_.Skipped().threeD;
+        return true;
+    }
+    const int number = drawing_.EntityCount() + 1;
+    if (!ItemWithin(item, number))
+        return false;
+    CadEntity entity;
+    switch (item.kind) {
+    case ItemKind::Arc:
+    case ItemKind::Circle: {
+        entity.type = CadEntityType::Arc;
+        if (item.kind == ItemKind::Circle) {
+            entity.arcKind = CadArcKind::Circle;
+            const gePoint2 c = Mirrored(item.p1, item.side);
+            entity.centre = {c.x, c.y, 0.0};
+            entity.radius = item.radius;
+        } else {
+            const ArcGeometry arc = ArcOf(item);
+            entity.arcKind = CadArcKind::Arc;
+            entity.centre = {arc.centre.x, arc.centre.y, 0.0};
+            entity.radius = item.radius;
+            entity.start = {arc.start.x, arc.start.y, 0.0};
+            entity.middle = {arc.middle.x, arc.middle.y, 0.0};
+            // A whole turn ends where it starts.
+            entity.end = arc.wholeTurn ? entity.start : gePoint3{arc.end.x, arc.end.y, 0.0};
+        }
+        break;
+    }
+    case ItemKind::Polyline:
+        entity.type = CadEntityType::Polyline;
+        entity.vertices = MirroredVertices(item);
+        entity.closed = item.closed;
+        entity.fitted = item.fitted;
+        if (item.fitted && !PolylinePaths(item, entity.paths))
+            return false;
+        break;
+    default:
+        entity.type = CadEntityType::Path;
+        if (!ItemPaths(item, entity.paths))
+            return false;
+        for (const auto& path : entity.paths)
+            if (!Within(Reach(*path), number))
+                return false;
+        // An insert of nothing, or a curve that makes no path, is no entity.
+        if (entity.paths.empty())
+            return true;
+        break;
+    }
+    drawing_.AddEntity(LayerOf(item.layer), std::move(entity));
+    return true;
+}
+
+bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled)
+{
+    for (const DxfLayerEntry& entry : content_.layers) {
+        CadLayer& layer = drawing_.LayerAt(drawing_.AddLayer(DecodeName(entry.name)));
+        layer.colourIndex = entry.colour;
+        layer.frozen = (entry.flags & kFrozen) != 0;
+        layer.locked = (entry.flags & kLocked) != 0;
+    }
+    if (content_.insUnits == 1 || content_.insUnits == 4)
+        drawing_.SetMetricUnits(content_.insUnits == 4);
+    else if (content_.measurement == 0 || content_.measurement == 1)
+        drawing_.SetMetricUnits(content_.measurement == 1);
+    CountLeftOut(entityTypes);
+    bool ok = true;
+    for (const DxfItem& item : content_.entities)
+        if (!(ok = AddItem(item)))
+            break;
+    reason = reason_;
+    cancelled = cancelled_;
+    return ok;
+}
+
+} // namespace
+
+bool BuildDrawing(const DxfContent& content, const std::map<std::string, int>& entityTypes,
+                  const CadDxfReadOptions& options, CadDrawing& drawing, QString& reason, bool& cancelled)
+{
+    Builder builder(content, options, drawing);
+    return builder.Run(entityTypes, reason, cancelled);
+}
+
+} // namespace cad_detail

@@ -1,0 +1,83 @@
+#pragma once
+// Internal to the DXF reader: the file's entities as the library hands them
+// over, kept until the whole file is read, and the blocks they insert.
+// CadDxfReader.cpp collects them; CadDxfBuilder.cpp turns them into the
+// drawing.
+
+#include "import/CadCurves.h"
+#include "import/CadDrawing.h"
+#include "import/CadDxfReader.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cad_detail {
+
+enum class ItemKind { Line, Arc, Circle, Polyline, Spline, Ellipse, Insert };
+
+// The side the entity's extrusion points to: +1 along z, -1 against it
+// (mirrored in x), 0 any other direction (a 3D entity).
+using Side = int;
+
+struct DxfItem {
+    ItemKind kind = ItemKind::Line;
+    std::string layer;
+    Side side = 1;
+
+    // Line ends; the centre of an arc, circle or ellipse; an insertion
+    // point.
+    gePoint2 p1{0.0, 0.0};
+    gePoint2 p2{0.0, 0.0};
+    // Arc (angles in degrees), circle.
+    double radius = 0.0;
+    double startAngle = 0.0;
+    double endAngle = 0.0;
+    // Ellipse: the major axis's end relative to the centre, the ratio, the
+    // parameters in radians.
+    geVector2 major{1.0, 0.0};
+    double ratio = 1.0;
+    // Polyline.
+    std::vector<CadVertex> vertices;
+    std::vector<int> vertexFlags;
+    bool closed = false;
+    bool fitted = false;
+    bool threeD = false;
+    // Spline.
+    CadSplineData spline;
+    // Insert.
+    std::string block;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    double rotation = 0.0;
+    int columns = 1;
+    int rows = 1;
+    double columnSpacing = 0.0;
+    double rowSpacing = 0.0;
+};
+
+struct DxfBlock {
+    gePoint2 base{0.0, 0.0};
+    std::vector<DxfItem> items;
+};
+
+struct DxfLayerEntry {
+    std::string name;
+    int colour = 7;
+    int flags = 0;
+};
+
+struct DxfContent {
+    std::vector<DxfLayerEntry> layers;
+    std::vector<DxfItem> entities;
+    // By upper-case name: block names are compared without case.
+    std::map<std::string, DxfBlock> blocks;
+    int insUnits = -1;
+    int measurement = -1;
+};
+
+// Builds the drawing; false with the reason (or a cancel) otherwise.
+bool BuildDrawing(const DxfContent& content, const std::map<std::string, int>& entityTypes,
+                  const CadDxfReadOptions& options, CadDrawing& drawing, QString& reason, bool& cancelled);
+
+} // namespace cad_detail

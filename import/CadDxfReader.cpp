@@ -1,0 +1,298 @@
+#include "import/CadDxfReader.h"
+
+#include "import/CadDxfItems.h"
+#include "import/CadDxfScan.h"
+#include "import/CadStrings.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <QFile>
+
+#include <cctype>
+#include <cmath>
+#include <new>
+#include <optional>
+#include <sstream>
+
+namespace cad_detail {
+namespace {
+
+// An extrusion that differs from the z axis by less than this in x and y
+// (a unit vector) still counts as the z axis: files round their normals.
+constexpr double kAxisTolerance = 1e-9;
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Collects the file's layers, blocks and entities as the library hands them
+// over. Polylines and splines come in pieces (their vertices, control
+// points and knots follow the entity), so one of them is pending until the
+// library ends it or the next entity starts.
+class Collector : public DL_CreationAdapter {
+public:
+    Collector(DxfContent& content, const std::vector<CadDxfPolylineFacts>& polylines)
+        : content_(content), polylines_(polylines)
+    {
+    }
+
+    void Finish() { FinishPending(); }
+
+    void setVariableInt(const std::string& key, int value, int) override
+    {
+        if (key == "$INSUNITS")
+            content_.insUnits = value;
+        else if (key == "$MEASUREMENT")
+            content_.measurement = value;
+    }
+
+    void addLayer(const DL_LayerData& data) override
+    {
+        DxfLayerEntry layer;
+        layer.name = data.name;
+        layer.colour = attributes.getColor();
+        if (data.off && layer.colour > 0)
+            layer.colour = -layer.colour;
+        layer.flags = data.flags;
+        content_.layers.push_back(std::move(layer));
+    }
+
+    void addBlock(const DL_BlockData& data) override
+    {
+        FinishPending();
+        DxfBlock& block = content_.blocks[Upper(data.name)];
+        block = DxfBlock();
+        block.base = {data.bpx, data.bpy};
+        block_ = &block;
+    }
+
+    void endBlock() override
+    {
+        FinishPending();
+        block_ = nullptr;
+    }
+
+    // The library ends every record (an entity, a vertex) with
+    // endSection, some with endEntity too; an old-style polyline goes on
+    // with its VERTEX records until the sequence ends.
+    void endSection() override { FinishUnlessSequence(); }
+    void endEntity() override { FinishUnlessSequence(); }
+    void endSequence() override { FinishPending(); }
+
+    void addLine(const DL_LineData& data) override
+    {
+        DxfItem item = Start(ItemKind::Line);
+        // Lines are given in world coordinates: their extrusion only gives
+        // a thickness.
+        item.side = 1;
+        item.p1 = {data.x1, data.y1};
+        item.p2 = {data.x2, data.y2};
+        Add(std::move(item));
+    }
+
+    void addArc(const DL_ArcData& data) override
+    {
+        DxfItem item = Start(ItemKind::Arc);
+        item.p1 = {data.cx, data.cy};
+        item.radius = data.radius;
+        item.startAngle = data.angle1;
+        item.endAngle = data.angle2;
+        Add(std::move(item));
+    }
+
+    void addCircle(const DL_CircleData& data) override
+    {
+        DxfItem item = Start(ItemKind::Circle);
+        item.p1 = {data.cx, data.cy};
+        item.radius = data.radius;
+        Add(std::move(item));
+    }
+
+    void addEllipse(const DL_EllipseData& data) override
+    {
+        DxfItem item = Start(ItemKind::Ellipse);
+        item.p1 = {data.cx, data.cy};
+        item.major = {data.mx, data.my};
+        item.ratio = data.ratio;
+        item.startAngle = data.angle1;
+        item.endAngle = data.angle2;
+        Add(std::move(item));
+    }
+
+    void addInsert(const DL_InsertData& data) override
+    {
+        DxfItem item = Start(ItemKind::Insert);
+        item.block = data.name;
+        item.p1 = {data.ipx, data.ipy};
+        item.scaleX = data.sx;
+        item.scaleY = data.sy;
+        item.rotation = data.angle;
+        item.columns = data.cols;
+        item.rows = data.rows;
+        item.columnSpacing = data.colSp;
+        item.rowSpacing = data.rowSp;
+        Add(std::move(item));
+    }
+
+    void addPolyline(const DL_PolylineData& data) override
+    {
+        DxfItem item = Start(ItemKind::Polyline);
+        const CadDxfPolylineFacts* facts = nextPolyline_ < polylines_.size() ? &polylines_[nextPolyline_++] : nullptr;
+        lightweight_ = facts == nullptr || facts->lightweight;
+        if (facts != nullptr)
+            item.vertexFlags = facts->vertexFlags;
+        item.closed = (data.flags & 1) != 0;
+        if (!lightweight_) {
+            item.fitted = (data.flags & 6) != 0;
+            // 3D polyline, polygon mesh, polyface mesh.
+            item.threeD = (data.flags & (8 | 16 | 64)) != 0;
+        }
+        elevation_ = data.elevation;
+        pending_ = std::move(item);
+    }
+
+    void addVertex(const DL_VertexData& data) override
+    {
+        if (!pending_ || pending_->kind != ItemKind::Polyline)
+            return;
+        // A lightweight polyline's vertices lie at its elevation.
+        pending_->vertices.push_back({data.x, data.y, lightweight_ ? elevation_ : data.z, data.bulge});
+    }
+
+    void addSpline(const DL_SplineData& data) override
+    {
+        DxfItem item = Start(ItemKind::Spline);
+        // Splines are given in world coordinates.
+        item.side = 1;
+        item.spline.degree = static_cast<int>(data.degree);
+        item.spline.closed = (data.flags & 1) != 0;
+        pending_ = std::move(item);
+    }
+
+    void addControlPoint(const DL_ControlPointData& data) override
+    {
+        if (!pending_ || pending_->kind != ItemKind::Spline)
+            return;
+        pending_->spline.controlPoints.push_back({data.x, data.y});
+        pending_->spline.weights.push_back(data.w);
+    }
+
+    void addKnot(const DL_KnotData& data) override
+    {
+        if (pending_ && pending_->kind == ItemKind::Spline)
+            pending_->spline.knots.push_back(data.k);
+    }
+
+    void addFitPoint(const DL_FitPointData& data) override
+    {
+        if (pending_ && pending_->kind == ItemKind::Spline)
+            pending_->spline.fitPoints.push_back({data.x, data.y});
+    }
+
+private:
+    DxfItem Start(ItemKind kind)
+    {
+        FinishPending();
+        DxfItem item;
+        item.kind = kind;
+        item.layer = attributes.getLayer();
+        const double* direction = getExtrusion()->getDirection();
+        if (std::fabs(direction[0]) < kAxisTolerance && std::fabs(direction[1]) < kAxisTolerance && direction[2] != 0.0)
+            item.side = direction[2] > 0.0 ? 1 : -1;
+        else
+            item.side = 0;
+        return item;
+    }
+
+    void Add(DxfItem item)
+    {
+        if (block_ != nullptr)
+            block_->items.push_back(std::move(item));
+        else
+            content_.entities.push_back(std::move(item));
+    }
+
+    void FinishUnlessSequence()
+    {
+        if (pending_ && !(pending_->kind == ItemKind::Polyline && !lightweight_))
+            FinishPending();
+    }
+
+    void FinishPending()
+    {
+        if (!pending_)
+            return;
+        DxfItem item = std::move(*pending_);
+        pending_.reset();
+        // Weights of one are no weights.
+        bool weighted = false;
+        for (double w : item.spline.weights)
+            weighted = weighted || w != 1.0;
+        if (!weighted)
+            item.spline.weights.clear();
+        Add(std::move(item));
+    }
+
+    DxfContent& content_;
+    const std::vector<CadDxfPolylineFacts>& polylines_;
+    std::size_t nextPolyline_ = 0;
+    DxfBlock* block_ = nullptr;
+    std::optional<DxfItem> pending_;
+    bool lightweight_ = false;
+    double elevation_ = 0.0;
+};
+
+} // namespace
+} // namespace cad_detail
+
+CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options)
+{
+    CadDxfReadResult result;
+    const CadDxfScanResult scan = ScanDxf(bytes, options.tick);
+    if (!scan.ok) {
+        result.reason = scan.reason;
+        result.cancelled = scan.cancelled;
+        return result;
+    }
+    cad_detail::DxfContent content;
+    try {
+        cad_detail::Collector collector(content, scan.polylines);
+        std::istringstream stream(scan.text.toStdString());
+        DL_Dxf dxf;
+        if (!dxf.in(stream, &collector)) {
+            result.reason = CadString(CadStrings::kNotADxfFile);
+            return result;
+        }
+        collector.Finish();
+    } catch (const std::bad_alloc&) {
+        result.reason = CadString(CadStrings::kNotADxfFile);
+        return result;
+    }
+    auto drawing = std::make_unique<CadDrawing>();
+    if (!cad_detail::BuildDrawing(content, scan.entityTypes, options, *drawing, result.reason, result.cancelled))
+        return result;
+    result.drawing = std::move(drawing);
+    return result;
+}
+
+CadDxfReadResult ReadDxfFile(const QString& path, const CadDxfReadOptions& options)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        CadDxfReadResult result;
+        result.reason = CadString(CadStrings::kUnreadableFile, file.errorString());
+        return result;
+    }
+    // Only what the scan may take is read: a bigger file is refused unread.
+    const QByteArray bytes = file.read(CadDxfScanLimits::kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        CadDxfReadResult result;
+        result.reason = CadString(CadStrings::kUnreadableFile, file.errorString());
+        return result;
+    }
+    return ReadDxfBytes(bytes, options);
+}

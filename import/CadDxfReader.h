@@ -1,0 +1,62 @@
+#pragma once
+// Reads an ASCII DXF file whole into a CadDrawing, through the DXF library
+// (libdxflib) after our own scan (CadDxfScan) has checked every pair. The
+// document changes only after a drawing came back.
+//
+// CONTRACT
+// - Layers come in the order of the file's layer table (a layer that only
+//   entities name follows at the end), with their colour index, frozen and
+//   locked switches; a negative colour index means off.
+// - Entities come in file order on their layers: LWPOLYLINE and 2D POLYLINE
+//   as polylines (a curve- or spline-fitted one through its fitted
+//   vertices as a path), ARC and CIRCLE as arcs, LINE, SPLINE, ELLIPSE and
+//   INSERT as path entities. An INSERT expands its block (base point,
+//   scale, rotation, rows and columns) into paths, nested blocks to
+//   kMaxInsertDepth levels; arcs stay arcs under a similarity.
+// - An entity whose extrusion is (0, 0, -1) is mirrored in x; any other
+//   extrusion than (0, 0, 1), 3D polylines and meshes, texts, hatches,
+//   dimensions, points and the rest are left out and counted by kind
+//   (CadDrawing::Skipped).
+// - The file is refused, with one line saying why, when the scan refuses
+//   it, a block inserts itself (directly or through others), the inserts
+//   expand to more than kMaxExpandedSegments segments, or a coordinate lies
+//   further than kMaxCoordinate from the origin.
+
+#include "import/CadDrawing.h"
+#include "platform/Export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct DZ_EXPORT CadDxfReadOptions {
+    // Bezier approximations of ellipses, rational splines and arcs under a
+    // stretching transform stay this close to the curve.
+    double tolerance = 0.001;
+    // Called every so often while reading; false cancels.
+    std::function<bool()> tick;
+};
+
+struct DZ_EXPORT CadDxfReadResult {
+    std::unique_ptr<CadDrawing> drawing;
+    // Why there is none: one line for the user (empty after a cancel).
+    QString reason;
+    bool cancelled = false;
+};
+
+struct DZ_EXPORT CadDxfReadLimits {
+    // Blocks nested deeper are left out (and counted).
+    static constexpr int kMaxInsertDepth = 16;
+    // What the inserts of one file may expand to.
+    static constexpr long long kMaxExpandedSegments = 2000000;
+    // A drawing reaches no further from the origin than this (a kilometre
+    // in millimetres, 25 in inches); beyond it a coordinate is damage, and
+    // flattening its curves at the drawing's tolerance would take millions
+    // of points. Arcs count with their radius.
+    static constexpr double kMaxCoordinate = 1e6;
+};
+
+DZ_EXPORT CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options = {});
+DZ_EXPORT CadDxfReadResult ReadDxfFile(const QString& path, const CadDxfReadOptions& options = {});

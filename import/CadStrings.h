@@ -1,0 +1,49 @@
+#pragma once
+// The texts of drawing import and export: string-table ids and a helper
+// that fills their "%1", "%2", ... places.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+namespace CadStrings {
+// Why a DXF file was refused (one line under message 508).
+constexpr int kEmptyFile = 3001;
+constexpr int kBinaryDxf = 3002;
+constexpr int kDwgFile = 3003;
+constexpr int kTruncated = 3004;
+constexpr int kLineTooLong = 3005;
+constexpr int kBadGroupCode = 3006;
+constexpr int kNotANumber = 3007;
+constexpr int kCountBeyondFile = 3008;
+constexpr int kCountTooSmall = 3009;
+constexpr int kNulByte = 3010;
+constexpr int kFileTooBig = 3011;
+constexpr int kSelfInsertingBlock = 3012;
+constexpr int kTooManySegments = 3013;
+constexpr int kCoordinateTooFar = 3014;
+constexpr int kUnreadableFile = 3015;
+constexpr int kNotADxfFile = 3016;
+// What an import left out, one line per kind under kSkippedTitle.
+constexpr int kSkippedTitle = 3020;
+constexpr int kSkipped3d = 3021;
+constexpr int kSkippedTexts = 3022;
+constexpr int kSkippedHatches = 3023;
+constexpr int kSkippedDimensions = 3024;
+constexpr int kSkippedPoints = 3025;
+constexpr int kSkippedOthers = 3026;
+constexpr int kSkippedDeepInserts = 3027;
+// Writing.
+constexpr int kExportWriteFailed = 3030;
+constexpr int kExportReadBackFailed = 3031;
+} // namespace CadStrings
+
+// The text of the id with "%1", "%2", ... filled in order.
+DZ_EXPORT QString CadString(int id, std::initializer_list<QString> values = {});
+template <class... Values>
+QString CadString(int id, const Values&... values)
+{
+    return CadString(id, std::initializer_list<QString>{QString(values)...});
+}

@@ -1,0 +1,299 @@
+#include "import/PScriptImporter.h"
+
+#include "geometry/geMatrix3.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/PScriptFontCheck.h"
+#include "import/PScriptHeader.h"
+#include "import/PScriptOutputReader.h"
+#include "import/utConsolePipe.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstring>
+
+namespace {
+
+// String-table ids of what the job says about a failure.
+constexpr int kTimeLimitText = 3101;
+constexpr int kCancelledText = 3102;
+constexpr int kNotInstalledText = 3103;
+constexpr int kMissingProcsetText = 3104;
+constexpr int kCrashedText = 3105;
+constexpr int kNoFolderText = 3106;
+constexpr int kNotPostScriptText = 3107;
+
+// The fixed names inside the job's folder.
+const QString kSourceName = QStringLiteral("source.ps");
+const QString kPdfName = QStringLiteral("source.pdf");
+const QString kInputName = QStringLiteral("input.ps");
+const QString kOutputName = QStringLiteral("output.ps");
+
+// A PDF names itself within its first 1024 bytes.
+constexpr qsizetype kPdfHeaderWindow = 1024;
+// The DOS EPS header: magic, then the PostScript section's offset and
+// length (little-endian 32-bit words).
+constexpr qsizetype kDosHeaderBytes = 12;
+
+// The tolerance of contours handed over, in document units.
+constexpr double kMetricTolerance = 0.01;
+constexpr double kInchTolerance = 0.0003937007874;
+
+bool IsPdf(const QByteArray& start)
+{
+    return start.left(kPdfHeaderWindow).contains("%PDF-");
+}
+
+quint32 LittleEndian32(const QByteArray& bytes, qsizetype at)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Copies `length` bytes from the file's `offset` (the rest of the file for
+// -1) into a new file; false when the file is shorter.
+bool CopyRange(const QString& from, qint64 offset, qint64 length, const QString& to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    if (length < 0)
+        length = in.size() - offset;
+    if (offset < 0 || length < 0 || offset + length > in.size() || !in.seek(offset))
+        return false;
+    char block[65536];
+    while (length > 0) {
+        const qint64 got = in.read(block, std::min<qint64>(length, sizeof block));
+        if (got <= 0 || out.write(block, got) != got)
+            return false;
+        length -= got;
+    }
+    return true;
+}
+
+QString Escaped(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// The reader's message as the configuration reader words it: what went
+// wrong, the line number, the file and the line's text.
+void ShowReadingMessage(const QString& message, int line, const QString& file, const QByteArray& text)
+{
+    MessageBoxText(message + QStringLiteral("\nOn line ") + QString::number(line) + QStringLiteral(" of file\n") +
+                       Escaped(file) + QLatin1Char('\n') + Escaped(QString::fromLatin1(text)),
+                   MB_OK);
+}
+
+} // namespace
+
+PScriptImportOptions PScriptImportOptions::FromProgram(const QString& installFolder, utProgressBar* progress)
+{
+    PScriptImportOptions options;
+    options.installFolder = installFolder;
+    options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
+    options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
+    options.timeLimitSeconds = GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
+                                                  PScriptImporter::kDefaultTimeLimitSeconds);
+    options.progress = progress;
+    return options;
+}
+
+// The steps of one import, over the job's folder.
+class PScriptImporter::Job {
+public:
+    Job(PScriptImporter& owner, const QString& path, const PScriptImportOptions& options)
+        : owner_(owner), path_(path), options_(options),
+          deadline_(std::chrono::seconds(std::max(1, options.timeLimitSeconds)))
+    {
+    }
+
+    void Run()
+    {
+        if (!folder_.isValid())
+            return Fail(kNoFolderCode, ResourceString(kNoFolderText));
+        QFile source(path_);
+        if (!source.open(QIODevice::ReadOnly))
+            return Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
+        const QByteArray start = source.read(kScanBytes);
+        source.close();
+
+        const std::optional<PScriptHeaderScan> scan = ScanPostScriptHeader(start);
+        if (scan)
+            owner_.pageBox_ = scan->pageBox;
+
+        QString input;
+        if (IsPdf(start)) {
+            if (!CopyRange(path_, 0, -1, Path(kPdfName)))
+                return Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
+            if (!RunProgram(options_.ghostscriptProgram, QStringLiteral("gs"),
+                            {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                             QStringLiteral("-sDEVICE=ps2write"), QStringLiteral("-sOutputFile=") + kInputName,
+                             kPdfName}))
+                return;
+            input = kInputName;
+        } else {
+            input = PostScriptInput(start, scan);
+            if (input.isEmpty())
+                return;
+        }
+
+        if (!RunProgram(options_.converterProgram, QStringLiteral("pstoedit"),
+                        {QStringLiteral("-q"), QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("ps"),
+                         QStringLiteral("-psarg"), QStringLiteral("-r7200"), input, kOutputName}))
+            return;
+        ReadOutput();
+    }
+
+private:
+    QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    void Fail(int code, const QString& detail)
+    {
+        owner_.importState_ = 3;
+        owner_.errorCode_ = code;
+        owner_.detail_ = detail;
+    }
+
+    // The PostScript the converter reads: the source's PostScript section,
+    // with the procsets its header names written in. Empty when the
+    // import ends here.
+    QString PostScriptInput(const QByteArray& start, const std::optional<PScriptHeaderScan>& scan)
+    {
+        QString section = path_;
+        if (IsDosEpsHeader(start)) {
+            if (start.size() < kDosHeaderBytes ||
+                !CopyRange(path_, LittleEndian32(start, 4), LittleEndian32(start, 8), Path(kSourceName))) {
+                Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
+                return QString();
+            }
+            section = Path(kSourceName);
+        }
+        if (!scan || scan->procsets.empty()) {
+            if (section != Path(kSourceName) && !CopyRange(section, 0, -1, Path(kSourceName))) {
+                Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
+                return QString();
+            }
+            return kSourceName;
+        }
+
+        QFile in(section);
+        QFile out(Path(kInputName));
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) {
+            Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
+            return QString();
+        }
+        const PScriptCopyResult copied =
+            WriteProcsetCopy(in, out, *scan, QDir(options_.installFolder).filePath(QStringLiteral("PSInclude")));
+        if (copied.status == PScriptCopyResult::missingProcset || copied.status == PScriptCopyResult::badProcsetName) {
+            // The import ends without contours; the document says why.
+            owner_.detail_ = ResourceString(kMissingProcsetText, QString::fromLatin1(copied.procset));
+            return QString();
+        }
+        if (copied.status != PScriptCopyResult::ok) {
+            owner_.detail_ = ResourceString(kNotPostScriptText);
+            return QString();
+        }
+        return kInputName;
+    }
+
+    // Runs one program in the folder; false (the failure recorded) unless
+    // it ran and exited with 0.
+    bool RunProgram(const QString& program, const QString& name, const QStringList& arguments)
+    {
+        if (program.isEmpty()) {
+            Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
+            return false;
+        }
+        const utConsolePipe::Result result =
+            utConsolePipe::Run(program, arguments, folder_.path(), deadline_, options_.progress);
+        owner_.lastProcessGroup_ = result.processGroup;
+        switch (result.outcome) {
+        case utConsolePipe::Outcome::finished:
+            if (result.exitCode == 0)
+                return true;
+            Fail(result.exitCode, OutputLines(name, result));
+            return false;
+        case utConsolePipe::Outcome::failedToStart:
+            Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
+            return false;
+        case utConsolePipe::Outcome::crashed:
+            Fail(kCrashedCode, ResourceString(kCrashedText, name) + QLatin1Char('\n') + OutputLines(name, result));
+            return false;
+        case utConsolePipe::Outcome::timedOut:
+            Fail(kTimeLimitCode, ResourceString(kTimeLimitText).replace(QStringLiteral("%d"),
+                                                                        QString::number(options_.timeLimitSeconds)));
+            return false;
+        case utConsolePipe::Outcome::cancelled:
+            Fail(kCancelledCode, ResourceString(kCancelledText));
+            return false;
+        }
+        return false;
+    }
+
+    static QString OutputLines(const QString& name, const utConsolePipe::Result& result)
+    {
+        QStringList lines;
+        if (!result.errorLine.isEmpty() && !result.lastLines.contains(result.errorLine))
+            lines << result.errorLine;
+        lines << result.lastLines;
+        return name + QStringLiteral(":\n") + lines.join(QLatin1Char('\n'));
+    }
+
+    void ReadOutput()
+    {
+        QFile output(Path(kOutputName));
+        const QString sourceName = QFileInfo(path_).fileName();
+        if (!output.open(QIODevice::ReadOnly)) {
+            owner_.importState_ = 1;
+            ShowReadingMessage(QStringLiteral("Failed to open file"), 0, sourceName, QByteArray());
+            return;
+        }
+        PScriptOutputReader reader(owner_.pageBox_);
+        if (!reader.Read(output)) {
+            const PScriptOutputReader::Failure& failure = *reader.Failed();
+            ShowReadingMessage(QStringLiteral("Error processing file"), failure.line, sourceName, failure.text);
+        }
+        owner_.pageBox_ = reader.PageBox();
+        owner_.pageNumber_ = reader.PageCount();
+        owner_.group_ = reader.TakeContours();
+    }
+
+    PScriptImporter& owner_;
+    QString path_;
+    PScriptImportOptions options_;
+    QDeadlineTimer deadline_;
+    QTemporaryDir folder_{QDir(QDir::tempPath()).filePath(QStringLiteral("dz-postscript-XXXXXX"))};
+};
+
+PScriptImporter::PScriptImporter(const QString& path, const PScriptImportOptions& options)
+{
+    Job(*this, path, options).Run();
+}
+
+PScriptImporter::~PScriptImporter() = default;
+
+std::unique_ptr<vdContourGroup> PScriptImporter::TakeContours(bool metric)
+{
+    if (!group_)
+        return nullptr;
+    geBox2 drawing;
+    group_->MergeBoundingBox(drawing);
+    if (!pageBox_.IsEmpty() && !drawing.IsEmpty()) {
+        group_->Transform(
+            TranslationMatrix2D(geVector2{pageBox_.minX - drawing.minX, pageBox_.minY - drawing.minY}));
+    }
+    group_->SetTolerance(metric ? kMetricTolerance : kInchTolerance);
+    const double scale = metric ? kMillimetresPerPoint : kInchesPerPoint;
+    group_->Transform(ScalingMatrix2D(geVector2{scale, scale}));
+    return std::move(group_);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// One import of an EPS, AI, PostScript or PDF file: the file's header is
+// scanned, the source is copied into a private folder (with the procsets
+// its header names written in), a PDF is first rewritten as PostScript by
+// Ghostscript, the PostScript converter turns the drawing into flattened
+// paths, and those are read into contours grouped by page. All the work is
+// done by the constructor.
+//
+// CONTRACT
+// - Every job has a private temporary folder that holds the copy of the
+//   source under a fixed name, the converter's output and every temporary
+//   file of the programs it runs (utConsolePipe). No path of the user's
+//   reaches a command line or a PostScript string, so any file name
+//   imports. The folder is gone when the constructor returns.
+// - The programs run with a time limit (the options; the program takes
+//   "PostScriptTimeLimit" of "Settings", 120 s by default) and stop on the
+//   progress bar's Cancel; the process group goes with them.
+// - ImportState: 0 when the conversion ran (contours or none), 1 when the
+//   converter's output could not be opened, 3 when a program failed, did
+//   not start, ran out of time or was cancelled. ErrorCode (the job
+//   interface's) is then the program's exit code or one of the negative
+//   codes below; Detail says what happened in the user's words.
+// - A header that names a procset the installation lacks ends the import
+//   with state 0, no contours and a Detail naming the procset.
+// - Reading errors show the reader's message (line number and text) and
+//   keep the contours read before them.
+// - TakeContours moves the drawing's lower-left corner onto the page box's
+//   (when the file gives a bounding box or a page size) and scales points
+//   into document units; contours keep their page numbers as ids.
+
+#include "geometry/geBox2.h"
+#include "import/PostScriptImportJob.h"
+#include "platform/Export.h"
+
+#include <QString>
+
+#include <memory>
+
+class utProgressBar;
+class vdContourGroup;
+
+struct DZ_EXPORT PScriptImportOptions {
+    // The installation folder; its "PSInclude" folder holds the procsets.
+    QString installFolder;
+    // Absolute paths of the programs; empty when not installed.
+    QString converterProgram;
+    QString ghostscriptProgram;
+    // For the whole job, both programs together.
+    int timeLimitSeconds = 120;
+    // Borrowed; may be null (nothing can cancel then).
+    utProgressBar* progress = nullptr;
+
+    // The installed programs and the profile's time limit.
+    static PScriptImportOptions FromProgram(const QString& installFolder, utProgressBar* progress);
+};
+
+class DZ_EXPORT PScriptImporter : public PostScriptImportJob {
+public:
+    // Codes for failures that are not a program's own exit code.
+    static constexpr int kTimeLimitCode = -1;
+    static constexpr int kCancelledCode = -2;
+    static constexpr int kNotInstalledCode = -3;
+    static constexpr int kCrashedCode = -4;
+    static constexpr int kNoFolderCode = -5;
+    // The source cannot be read, or its PostScript section cut out.
+    static constexpr int kUnreadableCode = -6;
+
+    // The profile entry of the time limit and its default.
+    static constexpr int kDefaultTimeLimitSeconds = 120;
+
+    PScriptImporter(const QString& path, const PScriptImportOptions& options);
+    ~PScriptImporter() override;
+
+    int ImportState() const { return importState_; }
+    int ErrorCode() const override { return errorCode_; }
+    int PageCount() const override { return pageNumber_; }
+    QString Detail() const override { return detail_; }
+    std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
+
+    const geBox2& PageBox() const { return pageBox_; }
+    // The process group of the last program run (0: none ran), for tests
+    // that check nothing of it is left.
+    qint64 LastProcessGroup() const { return lastProcessGroup_; }
+
+    // The scale from points to document units.
+    static constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+    static constexpr double kInchesPerPoint = 1.0 / 72.0;
+
+private:
+    class Job;
+
+    int importState_ = 0;
+    int errorCode_ = 0;
+    int pageNumber_ = 0;
+    QString detail_;
+    geBox2 pageBox_;
+    qint64 lastProcessGroup_ = 0;
+    std::unique_ptr<vdContourGroup> group_;
+};

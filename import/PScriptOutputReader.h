@@ -1,0 +1,99 @@
+#pragma once
+// Reads what the PostScript converter writes with its "ps" driver: a
+// flattened PostScript file of paths, one operator a line. The paths become
+// contours in PostScript points, each carrying the number of its page.
+//
+// CONTRACT
+// - Records: "W H setPageSize" gives the page size; "% strokedpath",
+//   "% filledpath" and "% eofilledpath" open a path and "stroke", "fill"
+//   and "eofill" finish it; "x y moveto", "x y lineto",
+//   "x1 y1 x2 y2 x y curveto" and "closepath" are its elements; "showpage"
+//   ends a page. Elements outside an open path, and every other line, are
+//   ignored. A path still open at the end of the file gives nothing.
+// - A moveto starts a new contour; a closepath adds the line back to the
+//   contour's start and ends it; a lineto or curveto without an open
+//   contour (such as right after a closepath) fails the reading.
+// - Filled contours whose ends differ are closed (an interpreter that
+//   rewrites PDF may drop the closepath). A stroked path that repeats the
+//   filled path just before it (a shape both filled and outlined) is read
+//   once.
+// - Pages are counted at "showpage" (the converter's own page comments
+//   repeat numbers); contours of the first page carry id 1. The page count
+//   is the last page that gave a contour (the converter may end with an
+//   empty page of its own), or the number of pages ended when none did.
+// - Numbers must be finite and are read in the "C" form whatever the
+//   locale. A record line that does not hold exactly its numbers fails the
+//   reading; the failure names the line number and the line. Contours made
+//   before a failure are kept.
+// - Two elements or more make a contour; a contour that is empty or a
+//   single point is dropped.
+
+#include "geometry/geBox2.h"
+#include "platform/Export.h"
+
+#include <QByteArray>
+
+#include <cfloat>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QIODevice;
+class vdContourGroup;
+
+// One element of the path being read, in points.
+struct DZ_EXPORT PS_Move {
+    enum Type : int { unset = 0, moveTo = 1, lineTo = 2, curveTo = 3, close = 4 };
+    int type = unset;
+    double x = DBL_MAX, y = DBL_MAX;
+    double c1x = DBL_MAX, c1y = DBL_MAX, c2x = DBL_MAX, c2y = DBL_MAX;
+    friend bool operator==(const PS_Move&, const PS_Move&) = default;
+};
+
+class DZ_EXPORT PScriptOutputReader {
+public:
+    struct Failure {
+        int line = 0;
+        QByteArray text;
+    };
+
+    // `pageBox` is the box known before reading (from the file's header);
+    // the first page size fills it when it is empty.
+    explicit PScriptOutputReader(const geBox2& pageBox = geBox2());
+    ~PScriptOutputReader();
+    PScriptOutputReader(const PScriptOutputReader&) = delete;
+    PScriptOutputReader& operator=(const PScriptOutputReader&) = delete;
+
+    // Reads to the end; false on a failure (Failed() tells where).
+    bool Read(QIODevice& in);
+
+    // The contours (owning; null when none was made) in points, ids = pages.
+    std::unique_ptr<vdContourGroup> TakeContours();
+    const geBox2& PageBox() const { return pageBox_; }
+    int PageCount() const;
+    const std::optional<Failure>& Failed() const { return failure_; }
+
+    // The tolerance of the contours made, in points.
+    static constexpr double kTolerance = 0.001;
+
+private:
+    enum class Paint { none, stroke, fill };
+    using Path = std::vector<PS_Move>;
+
+    bool ReadLine(const QByteArray& line);
+    void BeginPath(Paint paint);
+    void EndPath();
+    void EndSubpath();
+    void AddContour(const Path& path);
+
+    geBox2 pageBox_;
+    std::unique_ptr<vdContourGroup> group_;
+    std::optional<Failure> failure_;
+    int pagesEnded_ = 0;
+    int lastPageWithContour_ = 0;
+    Paint paint_ = Paint::none;
+    std::vector<Path> subpaths_;
+    Path current_;
+    // The filled path just read, closed and without its closing lines.
+    std::optional<std::vector<Path>> lastFill_;
+};

@@ -1,0 +1,32 @@
+#include "import/PostScriptImportJob.h"
+
+#include "geometry/vdContourGroup.h"
+
+namespace {
+
+PostScriptImportJob::Factory& TheFactory()
+{
+    static PostScriptImportJob::Factory factory;
+    return factory;
+}
+
+} // namespace
+
+PostScriptImportJob::~PostScriptImportJob() = default;
+
+PostScriptImportJob::Factory PostScriptImportJob::SetFactory(Factory factory)
+{
+    Factory previous = std::move(TheFactory());
+    TheFactory() = std::move(factory);
+    return previous;
+}
+
+bool PostScriptImportJob::IsAvailable()
+{
+    return static_cast<bool>(TheFactory());
+}
+
+std::unique_ptr<PostScriptImportJob> PostScriptImportJob::Run(const QString& path, const QString& installFolder)
+{
+    return TheFactory() ? TheFactory()(path, installFolder) : nullptr;
+}

@@ -1,0 +1,197 @@
+// The first half of a boundary fit: the straight runs of boundary points
+// and the polygon of fewest edges (then least penalty) whose edges follow
+// those runs.
+
+#include "import/imgFitPath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace imgfit {
+
+namespace {
+
+// More edges than any polygon of a boundary can have.
+constexpr int kNoCount = 10000000;
+
+int Mod(int a, int n)
+{
+    const int r = a % n;
+    return r < 0 ? r + n : r;
+}
+
+std::int64_t Cross(std::int64_t ax, std::int64_t ay, std::int64_t bx, std::int64_t by)
+{
+    return ax * by - ay * bx;
+}
+
+// The class of a step between consecutive points: +x, -x, +y, -y.
+int StepClass(const imgBoundaryPoint& from, const imgBoundaryPoint& to)
+{
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    if (dx > 0)
+        return 0;
+    if (dx < 0)
+        return 1;
+    return dy > 0 ? 2 : 3;
+}
+
+} // namespace
+
+void CalcStraightRuns(imgFitPath& path)
+{
+    const int n = path.n;
+    const auto& pt = path.points;
+    std::vector<int> pivot(static_cast<std::size_t>(n), 0);
+    // The class of the step into each point, as a bit: the walks below read
+    // it for every point they pass.
+    std::vector<unsigned char> stepInto(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k)
+        stepInto[static_cast<std::size_t>(k)] = static_cast<unsigned char>(
+            1u << StepClass(pt[static_cast<std::size_t>(k == 0 ? n - 1 : k - 1)], pt[static_cast<std::size_t>(k)]));
+    for (int i = n - 1; i >= 0; --i) {
+        const imgBoundaryPoint& origin = pt[static_cast<std::size_t>(i)];
+        const int next = i + 1 == n ? 0 : i + 1;
+        unsigned seen = stepInto[static_cast<std::size_t>(next)];
+        const int bound = i != n - 1 ? pivot[static_cast<std::size_t>(i + 1)] : -1;
+        std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
+        int previous = i;
+        int k = next;
+        while (k != i) {
+            if (bound >= 0 && InCyclicInterval(k, i, bound))
+                break;
+            seen |= stepInto[static_cast<std::size_t>(k)];
+            if (seen == 0xF)
+                break;
+            const std::int64_t curx = std::int64_t{pt[static_cast<std::size_t>(k)].x} - origin.x;
+            const std::int64_t cury = std::int64_t{pt[static_cast<std::size_t>(k)].y} - origin.y;
+            if (Cross(c0x, c0y, curx, cury) < 0 || Cross(c1x, c1y, curx, cury) > 0)
+                break;
+            if (curx > 1 || curx < -1 || cury > 1 || cury < -1) {
+                std::int64_t offx = curx + ((cury >= 0 && (cury > 0 || curx < 0)) ? 1 : -1);
+                std::int64_t offy = cury + ((curx <= 0 && (curx < 0 || cury < 0)) ? 1 : -1);
+                if (Cross(c0x, c0y, offx, offy) >= 0) {
+                    c0x = offx;
+                    c0y = offy;
+                }
+                offx = curx + ((cury <= 0 && (cury < 0 || curx < 0)) ? 1 : -1);
+                offy = cury + ((curx >= 0 && (curx > 0 || cury < 0)) ? 1 : -1);
+                if (Cross(c1x, c1y, offx, offy) <= 0) {
+                    c1x = offx;
+                    c1y = offy;
+                }
+            }
+            previous = k;
+            k = k + 1 == n ? 0 : k + 1;
+        }
+        // The last point that passed; a walk all the way round ends before i.
+        pivot[static_cast<std::size_t>(i)] = k == i ? Mod(i - 1, n) : previous;
+    }
+
+    path.runEnd.assign(static_cast<std::size_t>(n), 0);
+    int j = pivot[static_cast<std::size_t>(n - 1)];
+    path.runEnd[static_cast<std::size_t>(n - 1)] = j;
+    for (int i = n - 2; i >= 0; --i) {
+        if (InCyclicInterval(i + 1, pivot[static_cast<std::size_t>(i)], j))
+            j = pivot[static_cast<std::size_t>(i)];
+        path.runEnd[static_cast<std::size_t>(i)] = j;
+    }
+    for (int i = n - 1; i >= 0 && InCyclicInterval(Mod(i + 1, n), j, path.runEnd[static_cast<std::size_t>(i)]); --i)
+        path.runEnd[static_cast<std::size_t>(i)] = j;
+}
+
+void CalcPathSums(imgFitPath& path)
+{
+    const int n = path.n;
+    path.sums.assign(static_cast<std::size_t>(n) + 1, imgPathSum{});
+    const std::int64_t x0 = path.points[0].x;
+    const std::int64_t y0 = path.points[0].y;
+    for (int i = 0; i < n; ++i) {
+        const std::int64_t x = path.points[static_cast<std::size_t>(i)].x - x0;
+        const std::int64_t y = path.points[static_cast<std::size_t>(i)].y - y0;
+        const imgPathSum& s = path.sums[static_cast<std::size_t>(i)];
+        path.sums[static_cast<std::size_t>(i) + 1] =
+            imgPathSum{s.x + x, s.y + y, s.xx + x * x, s.xy + x * y, s.yy + y * y};
+    }
+}
+
+double PolygonEdgePenalty(const imgFitPath& path, int i, int j)
+{
+    const int n = path.n;
+    const bool wraps = j >= n;
+    const int jj = wraps ? j - n : j;
+    const imgPathSum& to = path.sums[static_cast<std::size_t>(jj) + 1];
+    const imgPathSum& from = path.sums[static_cast<std::size_t>(i)];
+    imgPathSum sum{to.x - from.x, to.y - from.y, to.xx - from.xx, to.xy - from.xy, to.yy - from.yy};
+    if (wraps) {
+        const imgPathSum& total = path.sums[static_cast<std::size_t>(n)];
+        sum = imgPathSum{sum.x + total.x, sum.y + total.y, sum.xx + total.xx, sum.xy + total.xy, sum.yy + total.yy};
+    }
+    const double k = j + 1 - i;
+    const double sx = static_cast<double>(sum.x);
+    const double sy = static_cast<double>(sum.y);
+
+    const imgBoundaryPoint& origin = path.points[0];
+    const imgBoundaryPoint& pi = path.points[static_cast<std::size_t>(i)];
+    const imgBoundaryPoint& pj = path.points[static_cast<std::size_t>(jj)];
+    const double px = (pi.x + pj.x) / 2.0 - origin.x;
+    const double py = (pi.y + pj.y) / 2.0 - origin.y;
+    const double ex = -(double(pj.y) - pi.y);
+    const double ey = double(pj.x) - pi.x;
+
+    const double a = (static_cast<double>(sum.xx) - 2 * sx * px) / k + px * px;
+    const double b = (static_cast<double>(sum.xy) - sx * py - sy * px) / k + px * py;
+    const double c = (static_cast<double>(sum.yy) - 2 * sy * py) / k + py * py;
+    // Rounding may take the sum a hair below zero for points on the edge.
+    return std::sqrt(std::max(0.0, ex * ex * a + 2 * ex * ey * b + ey * ey * c));
+}
+
+void BestPolygon(imgFitPath& path)
+{
+    const int n = path.n;
+    std::vector<int> clip(static_cast<std::size_t>(n));
+    // The furthest point an edge from t may reach: one before the end of
+    // the run of the point before t.
+    for (int t = 0; t < n; ++t) {
+        const int c = Mod(path.runEnd[static_cast<std::size_t>(Mod(t - 1, n))] - 1, n);
+        clip[static_cast<std::size_t>(t)] = c == t ? t + 1 : c;
+    }
+    std::vector<int> count(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<double> penalty(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<int> prev(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 1; j <= n; ++j) {
+        int best = kNoCount;
+        int stop = -1;
+        for (int k = j - 1; k >= 0; --k) {
+            // The run from k ends before j: neither k nor anything before
+            // it reaches j in one edge.
+            if (InCyclicInterval(k, Mod(clip[static_cast<std::size_t>(k)], n), Mod(j, n))) {
+                stop = k;
+                break;
+            }
+            best = std::min(best, count[static_cast<std::size_t>(k)] + 1);
+        }
+        count[static_cast<std::size_t>(j)] = best;
+        double bestPenalty = 0.0;
+        int chosen = -1;
+        for (int k = j - 1; k > stop; --k) {
+            if (count[static_cast<std::size_t>(k)] + 1 != best)
+                continue;
+            const double p = penalty[static_cast<std::size_t>(k)] + PolygonEdgePenalty(path, k, j);
+            if (chosen < 0 || p < bestPenalty) {
+                bestPenalty = p;
+                chosen = k;
+            }
+        }
+        penalty[static_cast<std::size_t>(j)] = bestPenalty;
+        prev[static_cast<std::size_t>(j)] = chosen < 0 ? j - 1 : chosen;
+    }
+    std::vector<int> vertices;
+    for (int j = n; j > 0; j = prev[static_cast<std::size_t>(j)])
+        vertices.push_back(prev[static_cast<std::size_t>(j)]);
+    std::reverse(vertices.begin(), vertices.end());
+    path.polygon = std::move(vertices);
+}
+
+} // namespace imgfit

@@ -1,0 +1,109 @@
+// The runner of outside programs: its environment and folder, the group
+// kill on a time-out or a cancel, and the bounded tail of its output.
+
+#include "import/utConsolePipe.h"
+
+#include "import/tests/ProcessGroupProbe.h"
+#include "tests/support/TempFolder.h"
+#include "util/utProgressBar.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Cancels from the given step on.
+class CancellingProgress : public utProgressBar {
+public:
+    explicit CancellingProgress(int cancelAt) : cancelAt_(cancelAt) {}
+    bool SetProgress(int) override { return Step(); }
+    bool Step() override { return ++steps < cancelAt_; }
+    bool IsCancelled() override { return steps >= cancelAt_; }
+    bool SetStatusText(const QString&, bool) override { return false; }
+    int steps = 0;
+
+private:
+    int cancelAt_;
+};
+
+utConsolePipe::Result Shell(const QString& script, const TempFolder& folder, int milliseconds = 20000,
+                            utProgressBar* progress = nullptr)
+{
+    return utConsolePipe::Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script}, folder.path(),
+                              QDeadlineTimer(milliseconds), progress);
+}
+
+TEST(ConsolePipe, TheChildRunsInTheJobFolderWithAFixedEnvironment)
+{
+    TempFolder folder;
+    qputenv("GS", "/bin/false");
+    qputenv("GS_OPTIONS", "-dNOSAFER");
+    qputenv("GS_LIB", "/elsewhere");
+    const auto result = Shell(QStringLiteral("echo \"$TMPDIR|$TMP|$TEMP|$LC_ALL|${GS-none}|${GS_OPTIONS-none}|"
+                                             "${GS_LIB-none}|$(pwd)\"; read line; echo \"input:$line\"; exit 3"),
+                              folder);
+    qunsetenv("GS");
+    qunsetenv("GS_OPTIONS");
+    qunsetenv("GS_LIB");
+    ASSERT_EQ(result.outcome, utConsolePipe::Outcome::finished);
+    EXPECT_EQ(result.exitCode, 3);
+    const QString path = QDir(folder.path()).canonicalPath();
+    EXPECT_EQ(result.lastLines, QStringList({path + "|" + path + "|" + path + "|C|none|none|none|" + path,
+                                              QStringLiteral("input:")}));
+    EXPECT_GT(result.processGroup, 1);
+}
+
+TEST(ConsolePipe, ATimeOutKillsTheWholeGroup)
+{
+    TempFolder folder;
+    QElapsedTimer clock;
+    clock.start();
+    const auto result = Shell(QStringLiteral("sleep 60 & sleep 60"), folder, 1000);
+    EXPECT_EQ(result.outcome, utConsolePipe::Outcome::timedOut);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
+}
+
+TEST(ConsolePipe, ACancelKillsTheWholeGroup)
+{
+    TempFolder folder;
+    CancellingProgress progress(3);
+    const auto result = Shell(QStringLiteral("sleep 60 & sleep 60"), folder, 60000, &progress);
+    EXPECT_EQ(result.outcome, utConsolePipe::Outcome::cancelled);
+    EXPECT_EQ(progress.steps, 3);
+    EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
+}
+
+TEST(ConsolePipe, OnlyTheOutputsTailAndFirstErrorAreKept)
+{
+    TempFolder folder;
+    const auto result = Shell(QStringLiteral("echo first; echo 'Error: /undefined in foo'; yes filler | head -n 200000;"
+                                             " printf '%0300d\\n' 7; echo 'Error: later'; echo last"),
+                              folder);
+    ASSERT_EQ(result.outcome, utConsolePipe::Outcome::finished);
+    EXPECT_EQ(result.errorLine, QStringLiteral("Error: /undefined in foo"));
+    ASSERT_EQ(result.lastLines.size(), utConsolePipe::kKeptLines);
+    EXPECT_EQ(result.lastLines[0], QStringLiteral("filler"));
+    EXPECT_EQ(result.lastLines[1], QString(utConsolePipe::kMostLineChars, QLatin1Char('0')));
+    EXPECT_EQ(result.lastLines[3], QStringLiteral("last"));
+}
+
+TEST(ConsolePipe, AProgramThatIsNotThereDoesNotStart)
+{
+    TempFolder folder;
+    for (const QString& program : {QString(), folder.file(QStringLiteral("no-such-program"))}) {
+        const auto result = utConsolePipe::Run(program, {}, folder.path(), QDeadlineTimer(5000), nullptr);
+        EXPECT_EQ(result.outcome, utConsolePipe::Outcome::failedToStart);
+        EXPECT_EQ(result.processGroup, 0);
+    }
+}
+
+TEST(ConsolePipe, ASignalCountsAsACrash)
+{
+    TempFolder folder;
+    const auto result = Shell(QStringLiteral("kill -SEGV $$"), folder);
+    EXPECT_EQ(result.outcome, utConsolePipe::Outcome::crashed);
+}
+
+} // namespace

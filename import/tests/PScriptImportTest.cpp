@@ -1,0 +1,349 @@
+// The whole PostScript import through the real converter and interpreter:
+// the committed drawings (tests/data/postscript, made by
+// tools/MakePostScriptFixtures) come back as the spans written here by
+// hand, within 0.001 pt; a looping file or a cancel ends the programs'
+// whole group; PostScript cannot write outside the job's folder; any file
+// name imports; bad files fail with a code or give no contours.
+
+#include "import/PScriptImporter.h"
+
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+#include "import/PScriptFontCheck.h"
+#include "import/tests/ProcessGroupProbe.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+#include "util/utProgressBar.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One span as written by hand, in points: a line to `end`, or a curve
+// with two control points.
+struct HandSpan {
+    gePoint2 end;
+    std::optional<std::pair<gePoint2, gePoint2>> controls;
+};
+struct HandContour {
+    int page;
+    gePoint2 start;
+    std::vector<HandSpan> spans;
+};
+
+constexpr double kPointTolerance = 0.001;
+
+HandSpan Line(double x, double y)
+{
+    return {{x, y}, std::nullopt};
+}
+HandSpan Curve(double x1, double y1, double x2, double y2, double x, double y)
+{
+    return {{x, y}, std::make_pair(gePoint2{x1, y1}, gePoint2{x2, y2})};
+}
+
+QString Fixture(const char* name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/postscript/") + QLatin1String(name);
+}
+
+class CancelAt : public utProgressBar {
+public:
+    explicit CancelAt(int step) : step_(step) {}
+    bool SetProgress(int) override { return Step(); }
+    bool Step() override { return ++steps < step_; }
+    bool IsCancelled() override { return steps >= step_; }
+    bool SetStatusText(const QString&, bool) override { return false; }
+    int steps = 0;
+
+private:
+    int step_;
+};
+
+struct ImportFixture : ::testing::Test {
+    utRecordingMessageSink sink;
+    TempFolder folder;
+
+    PScriptImportOptions Options(utProgressBar* progress = nullptr, int seconds = 60) const
+    {
+        PScriptImportOptions options;
+        options.installFolder = QStringLiteral(DZ_SOURCE_DIR "/data");
+        options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
+        options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
+        options.timeLimitSeconds = seconds;
+        options.progress = progress;
+        return options;
+    }
+    QString Write(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = folder.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    void SetUp() override
+    {
+        if (Options().converterProgram.isEmpty() || Options().ghostscriptProgram.isEmpty())
+            GTEST_SKIP() << "pstoedit or Ghostscript is not installed (scripts/install-deps.sh)";
+    }
+
+    // The contours in points (as taken in an inch document, times 72).
+    static std::vector<const vdContour*> List(const vdContourGroup* group)
+    {
+        std::vector<const vdContour*> list;
+        if (group != nullptr)
+            for (const vdContour* c : *group)
+                list.push_back(c);
+        return list;
+    }
+    static void ExpectContours(const vdContourGroup* group, const std::vector<HandContour>& expected,
+                               double scale = 1.0 / 72.0)
+    {
+        const auto contours = List(group);
+        ASSERT_EQ(contours.size(), expected.size());
+        const double tolerance = kPointTolerance * scale;
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            SCOPED_TRACE(i);
+            const vdContour& contour = *contours[i];
+            const HandContour& hand = expected[i];
+            EXPECT_EQ(contour.Id(), hand.page);
+            EXPECT_NEAR(contour.StartPoint2D().x, hand.start.x * scale, tolerance);
+            EXPECT_NEAR(contour.StartPoint2D().y, hand.start.y * scale, tolerance);
+            ASSERT_EQ(contour.GetSpanCount(), static_cast<int>(hand.spans.size()));
+            int k = 0;
+            for (const auto& span : contour.Spans()) {
+                const HandSpan& h = hand.spans[static_cast<std::size_t>(k++)];
+                EXPECT_NEAR(span->End().x, h.end.x * scale, tolerance);
+                EXPECT_NEAR(span->End().y, h.end.y * scale, tolerance);
+                ASSERT_EQ(span->IsBezierType(), h.controls.has_value());
+                if (h.controls) {
+                    EXPECT_NEAR(span->GetControlPointPosition(0).x, h.controls->first.x * scale, tolerance);
+                    EXPECT_NEAR(span->GetControlPointPosition(0).y, h.controls->first.y * scale, tolerance);
+                    EXPECT_NEAR(span->GetControlPointPosition(1).x, h.controls->second.x * scale, tolerance);
+                    EXPECT_NEAR(span->GetControlPointPosition(1).y, h.controls->second.y * scale, tolerance);
+                }
+            }
+        }
+    }
+};
+
+TEST_F(ImportFixture, CommittedDrawingsGiveTheirSpans)
+{
+    const HandContour curve{1, {100, 100}, {Curve(150, 200, 250, 200, 300, 100)}};
+    struct Case {
+        const char* file;
+        int pages;
+        std::vector<HandContour> contours;
+    };
+    const std::vector<Case> cases = {
+        {"curve.eps", 1, {curve}},
+        {"dos-curve.eps", 1, {curve}},
+        {"filled.eps", 1, {{1, {10, 10}, {Line(50, 10), Line(50, 50), Line(10, 10)}}}},
+        // No bounding box: the first page size (the interpreter's default)
+        // is the page box, so the drawing's lower-left corner (10, 20) moves
+        // to its corner (0, 0).
+        {"two-pages.ps", 2, {{1, {0, 0}, {Line(100, 0), Line(100, 50)}}, {2, {20, 20}, {Line(50.5, 70.25)}}}},
+        // The pages are 200 x 100; the drawing's corner (10, 10) moves to
+        // (0, 0). The third page's shape is filled and stroked: read once.
+        {"three-pages.pdf", 3,
+         {{1, {0, 0}, {Line(80, 0), Line(80, 50), Line(0, 0)}},
+          {2, {10, 10}, {Curve(30, 70, 50, 70, 70, 10)}},
+          {3, {20, 20}, {Line(60, 20), Line(60, 60), Line(20, 20)}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PScriptImporter job(Fixture(c.file), Options());
+        EXPECT_EQ(job.ImportState(), 0);
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        EXPECT_EQ(job.PageCount(), c.pages);
+        const std::unique_ptr<vdContourGroup> group = job.TakeContours(false);
+        ExpectContours(group.get(), c.contours);
+        EXPECT_FALSE(job.TakeContours(false));
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST_F(ImportFixture, TheBoxCornerMovesToThePageCornerThenPointsBecomeMillimetres)
+{
+    const QString path = Write(QStringLiteral("box.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612 792\n"
+                                                          "newpath 100 100 moveto 200 300 lineto stroke\n");
+    PScriptImporter job(path, Options());
+    const auto group = job.TakeContours(true);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->Count(), 1);
+    const vdContour& line = *group->GetHead();
+    EXPECT_NEAR(line.StartPoint2D().x, 0.0, 1e-9);
+    EXPECT_NEAR(line.StartPoint2D().y, 0.0, 1e-9);
+    EXPECT_NEAR(line.EndPoint2D().x, 35.277777777777777, 1e-9);
+    EXPECT_NEAR(line.EndPoint2D().y, 70.555555555555557, 1e-9);
+    EXPECT_EQ(line.Tolerance(), 0.01);
+}
+
+TEST_F(ImportFixture, TextInHelveticaBecomesClosedLetterOutlines)
+{
+    PScriptImporter job(Fixture("helvetica.eps"), Options());
+    const auto contours = job.TakeContours(true);
+    ASSERT_TRUE(contours);
+    // "H" is one outline, "o" an outline with its counter.
+    ASSERT_EQ(contours->Count(), 3);
+    for (const vdContour* c : *contours)
+        EXPECT_TRUE(c->IsClosed());
+    EXPECT_TRUE(contours->ContainsBeziers());
+}
+
+TEST_F(ImportFixture, ExportedEpsAndAiFilesReimportToTheirContours)
+{
+    // The drawing exported (millimetres): a 25.4 mm square from (10, 10)
+    // and a curve; its box's corner is the page box's, so nothing moves.
+    const double pt = 72.0 / 25.4;
+    const std::vector<HandContour> drawing = {
+        {1, {10 * pt, 10 * pt},
+         {Line(35.4 * pt, 10 * pt), Line(35.4 * pt, 35.4 * pt), Line(10 * pt, 35.4 * pt), Line(10 * pt, 10 * pt)}},
+        {1, {12 * pt, 12 * pt}, {Curve(15 * pt, 20 * pt, 25 * pt, 20 * pt, 30 * pt, 12 * pt)}},
+    };
+    for (const char* file : {"exported.eps", "exported.ai"}) {
+        SCOPED_TRACE(file);
+        PScriptImporter job(Fixture(file), Options());
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        const auto group = job.TakeContours(true);
+        ExpectContours(group.get(), drawing, 25.4 / 72.0);
+    }
+}
+
+TEST_F(ImportFixture, ADosEpsWhosePostScriptNamesProcsetsImports)
+{
+    // The exported Illustrator file behind a DOS EPS header: its procsets
+    // go into its PostScript section, not in front of the binary header.
+    QFile ai(Fixture("exported.ai"));
+    ASSERT_TRUE(ai.open(QIODevice::ReadOnly));
+    const QByteArray postscript = ai.readAll();
+    QByteArray bytes("\xC5\xD0\xD3\xC6", 4);
+    for (const quint32 word : {30u, quint32(postscript.size()), 0u, 0u, 0u, 0u})
+        for (int i = 0; i < 4; ++i)
+            bytes += char((word >> (8 * i)) & 0xFF);
+    bytes += QByteArray("\xFF\xFF", 2) + postscript;
+    PScriptImporter job(Write(QStringLiteral("dos.eps"), bytes), Options());
+    EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+    const auto group = job.TakeContours(true);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Count(), 2);
+}
+
+TEST_F(ImportFixture, ALoopingFileIsKilledAtTheTimeLimitWithNothingOfItsGroupLeft)
+{
+    const QString path = Write(QStringLiteral("loop.ps"), "%!PS-Adobe-3.0\n{ 1 pop } loop\n");
+    QElapsedTimer clock;
+    clock.start();
+    PScriptImporter job(path, Options(nullptr, 2));
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(job.ImportState(), 3);
+    EXPECT_EQ(job.ErrorCode(), PScriptImporter::kTimeLimitCode);
+    EXPECT_TRUE(job.Detail().contains(QStringLiteral("tiempo límite de 2 s"))) << job.Detail().toStdString();
+    EXPECT_FALSE(job.TakeContours(true));
+    ASSERT_GT(job.LastProcessGroup(), 1);
+    EXPECT_EQ(GroupLeftAfterASecond(job.LastProcessGroup()), 0);
+}
+
+TEST_F(ImportFixture, CancelEndsTheConversionWithNothingOfItsGroupLeft)
+{
+    const QString path = Write(QStringLiteral("loop.ps"), "%!PS-Adobe-3.0\n{ 1 pop } loop\n");
+    CancelAt progress(10);
+    PScriptImporter job(path, Options(&progress));
+    EXPECT_EQ(job.ErrorCode(), PScriptImporter::kCancelledCode);
+    EXPECT_EQ(job.Detail(), QStringLiteral("La conversión se ha cancelado."));
+    EXPECT_FALSE(job.TakeContours(true));
+    EXPECT_EQ(GroupLeftAfterASecond(job.LastProcessGroup()), 0);
+}
+
+TEST_F(ImportFixture, PostScriptCannotLeaveFilesInTheTemporaryFolder)
+{
+    // The test's own temporary folder, where the job makes its folder.
+    TempFolder temporary;
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temporary.path().toLocal8Bit());
+    const QString probe = temporary.file(QStringLiteral("written-by-postscript"));
+    const QString path = Write(QStringLiteral("writer.ps"),
+                               "%!PS-Adobe-3.0\n{ (" + probe.toLatin1() + ") (w) file dup (x) writestring closefile }"
+                               " stopped pop\n{ null (w) .tempfile dup (x) writestring closefile pop } stopped pop\n"
+                               "newpath 1 1 moveto 5 5 lineto stroke showpage\n");
+    PScriptImporter job(path, Options());
+    qputenv("TMPDIR", previous);
+    EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+    EXPECT_TRUE(job.TakeContours(true));
+    EXPECT_FALSE(QFile::exists(probe));
+    EXPECT_TRUE(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST_F(ImportFixture, AnyFileNameImports)
+{
+    QFile curve(Fixture("curve.eps"));
+    ASSERT_TRUE(curve.open(QIODevice::ReadOnly));
+    const QByteArray bytes = curve.readAll();
+    for (const char* name : {"a (b)\\c.eps", "-x.eps", "\"quoted\" $HOME; rm.eps"}) {
+        SCOPED_TRACE(name);
+        PScriptImporter job(Write(QString::fromUtf8(name), bytes), Options());
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        const auto group = job.TakeContours(false);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->Count(), 1);
+    }
+}
+
+TEST_F(ImportFixture, BadFilesFailWithACodeOrGiveNoContours)
+{
+    QFile pdf(Fixture("three-pages.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool failed;          // a program failed: a code and its last lines
+        const char* detail;   // text the detail holds
+    };
+    const std::vector<Case> cases = {
+        {"empty.eps", QByteArray(), false, ""},
+        {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), true, "pstoedit:"},
+        {"truncated.pdf", pdf.read(120), false, ""},
+        {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", true, "Error: /undefinedresult in --div--"},
+        {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PScriptImporter job(Write(QString::fromLatin1(c.name), c.bytes), Options());
+        EXPECT_FALSE(job.TakeContours(true));
+        EXPECT_EQ(job.ErrorCode() != 0, c.failed) << job.ErrorCode();
+        EXPECT_TRUE(job.Detail().contains(QString::fromLatin1(c.detail))) << job.Detail().toStdString();
+    }
+}
+
+TEST_F(ImportFixture, AMissingProcsetEndsTheImportNamingIt)
+{
+    const QString path = Write(QStringLiteral("procset.eps"), "%!PS-Adobe-3.0\n%%IncludeResource: procset Adobe_AGM_Core"
+                                                              " 2.0 0\nnewpath 1 1 moveto 5 5 lineto stroke\n");
+    PScriptImporter job(path, Options());
+    EXPECT_EQ(job.ImportState(), 0);
+    EXPECT_EQ(job.ErrorCode(), 0);
+    EXPECT_FALSE(job.TakeContours(true));
+    EXPECT_TRUE(job.Detail().contains(QStringLiteral("«Adobe_AGM_Core»"))) << job.Detail().toStdString();
+}
+
+TEST_F(ImportFixture, MissingProgramsFailWithTheirOwnCode)
+{
+    PScriptImportOptions options = Options();
+    options.converterProgram.clear();
+    PScriptImporter eps(Fixture("curve.eps"), options);
+    EXPECT_EQ(eps.ErrorCode(), PScriptImporter::kNotInstalledCode);
+    EXPECT_TRUE(eps.Detail().contains(QStringLiteral("pstoedit")));
+
+    options = Options();
+    options.ghostscriptProgram = folder.file(QStringLiteral("gs-not-here"));
+    PScriptImporter pdf(Fixture("three-pages.pdf"), options);
+    EXPECT_EQ(pdf.ErrorCode(), PScriptImporter::kNotInstalledCode);
+    EXPECT_TRUE(pdf.Detail().contains(QStringLiteral("gs")));
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// The reader of the converter's "ps" output: pages, paths and their
+// elements, closing of filled paths, a stroke that repeats its fill, and
+// lines that fail the reading.
+
+#include "import/PScriptOutputReader.h"
+
+#include "geometry/vdBezierSpan.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Read {
+    bool ok = false;
+    std::unique_ptr<vdContourGroup> group;
+    int pages = 0;
+    geBox2 box;
+    std::optional<PScriptOutputReader::Failure> failure;
+};
+
+Read ReadText(const QByteArray& text, const geBox2& pageBox = geBox2())
+{
+    QBuffer buffer;
+    buffer.setData(text);
+    buffer.open(QIODevice::ReadOnly);
+    PScriptOutputReader reader(pageBox);
+    Read result;
+    result.ok = reader.Read(buffer);
+    result.group = reader.TakeContours();
+    result.pages = reader.PageCount();
+    result.box = reader.PageBox();
+    result.failure = reader.Failed();
+    return result;
+}
+
+int Count(const Read& read)
+{
+    return read.group ? read.group->Count() : 0;
+}
+
+// The contour's points, span by span: its start, then every span's end.
+std::vector<gePoint2> Points(const vdContour& contour)
+{
+    std::vector<gePoint2> points{contour.StartPoint2D()};
+    for (const auto& span : contour.Spans())
+        points.push_back(span->End().XY());
+    return points;
+}
+
+std::vector<const vdContour*> Contours(const Read& read)
+{
+    std::vector<const vdContour*> list;
+    if (read.group)
+        for (const vdContour* c : *read.group)
+            list.push_back(c);
+    return list;
+}
+
+TEST(PScriptOutputReader, TwoPagesGiveIdsOneAndTwo)
+{
+    const Read read = ReadText("%!PS-Adobe-3.0\n%%Page: 1 1\n% strokedpath\n 612 792 setPageSize\nnewpath\n"
+                               " 0 0 moveto\n 10 0 lineto\nstroke\nshowpage\n%%Page: 1 1\n% strokedpath\n"
+                               " 0 5 moveto\n 10 5 lineto\nstroke\nshowpage\n");
+    ASSERT_TRUE(read.ok);
+    const auto contours = Contours(read);
+    ASSERT_EQ(contours.size(), 2u);
+    EXPECT_EQ(contours[0]->Id(), 1);
+    EXPECT_EQ(contours[1]->Id(), 2);
+    EXPECT_EQ(read.pages, 2);
+    EXPECT_EQ(read.box.maxX, 612);
+    EXPECT_EQ(read.box.maxY, 792);
+}
+
+TEST(PScriptOutputReader, ElementCases)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        std::vector<std::vector<gePoint2>> contours;
+    };
+    const std::vector<Case> cases = {
+        {"a move and a close at one point are dropped; the next path starts afresh",
+         "% strokedpath\n 5 5 moveto\n closepath\nstroke\n% strokedpath\n 1 1 moveto\n 2 2 lineto\nstroke\n",
+         {{{1, 1}, {2, 2}}}},
+        {"a lone move followed by another move gives nothing for the first",
+         "% strokedpath\n 5 5 moveto\n 1 1 moveto\n 3 1 lineto\nstroke\n", {{{1, 1}, {3, 1}}}},
+        {"elements outside a path are ignored",
+         " 0 0 moveto\n 9 9 lineto\nstroke\n% filledpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\n closepath\nfill\n",
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}}},
+        {"a filled path whose ends differ is closed, every subpath of it",
+         "% eofilledpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\n 6 6 moveto\n 8 6 lineto\n 8 8 lineto\neofill\n",
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {{6, 6}, {8, 6}, {8, 8}, {6, 6}}}},
+        {"a stroke repeating the fill before it is read once",
+         "% filledpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\nfill\n"
+         "% strokedpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\n closepath\nstroke\n",
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}}},
+        {"a stroke that differs from the fill is read",
+         "% filledpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\nfill\n"
+         "% strokedpath\n 0 0 moveto\n 4 0 lineto\nstroke\n",
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {{0, 0}, {4, 0}}}},
+        {"a stroked path stays open", "% strokedpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\nstroke\n",
+         {{{0, 0}, {4, 0}, {4, 4}}}},
+        {"a path still open at the end gives nothing", "% strokedpath\n 0 0 moveto\n 4 0 lineto\n", {}},
+        {"other lines, and a path record while one is open",
+         "% 1 pathnumber\n 0 setlinecap\n() p2esetcolorname\n/x { 1 2 moveto } def\n% strokedpath\n 0 0 moveto\n"
+         " 4 0 lineto\n% strokedpath\n 1 1 moveto\n 2 1 lineto\nstroke\n",
+         {{{0, 0}, {4, 0}}, {{1, 1}, {2, 1}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadText(c.body);
+        ASSERT_TRUE(read.ok);
+        const auto contours = Contours(read);
+        ASSERT_EQ(contours.size(), c.contours.size());
+        for (std::size_t i = 0; i < contours.size(); ++i) {
+            const std::vector<gePoint2> points = Points(*contours[i]);
+            ASSERT_EQ(points.size(), c.contours[i].size());
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                EXPECT_EQ(points[k].x, c.contours[i][k].x);
+                EXPECT_EQ(points[k].y, c.contours[i][k].y);
+            }
+            EXPECT_EQ(contours[i]->Tolerance(), PScriptOutputReader::kTolerance);
+        }
+    }
+}
+
+TEST(PScriptOutputReader, ACurveIsOneBezierSpan)
+{
+    const Read read = ReadText("% strokedpath\n 100.0 100.0 moveto\n 150.0 200.0 250.0 200.0 300.0 100.0 curveto\nstroke\n");
+    ASSERT_EQ(Count(read), 1);
+    const vdContour& contour = *read.group->GetHead();
+    ASSERT_EQ(contour.GetSpanCount(), 1);
+    const vdSpan& span = *contour.GetFirstSpan();
+    ASSERT_TRUE(span.IsBezierType());
+    EXPECT_EQ(span.GetControlPointPosition(0), gePoint2(150, 200));
+    EXPECT_EQ(span.GetControlPointPosition(1), gePoint2(250, 200));
+    EXPECT_EQ(span.End().XY(), gePoint2(300, 100));
+}
+
+TEST(PScriptOutputReader, LinetoAfterClosepathFailsAndKeepsWhatCameBefore)
+{
+    const Read read = ReadText("% strokedpath\n 0 0 moveto\n 4 0 lineto\nstroke\n"
+                               "% strokedpath\n 0 0 moveto\n 4 4 lineto\n closepath\n 9 9 lineto\nstroke\n");
+    EXPECT_FALSE(read.ok);
+    ASSERT_TRUE(read.failure);
+    EXPECT_EQ(read.failure->line, 9);
+    EXPECT_EQ(read.failure->text, " 9 9 lineto");
+    // The first path and the closed one before the bad line.
+    EXPECT_EQ(Count(read), 2);
+}
+
+TEST(PScriptOutputReader, MalformedRecordLinesFailTheReading)
+{
+    for (const char* line : {" 1 x moveto", " 1 2 3 lineto", " 1 lineto", " nan 1 lineto", " inf 1 lineto",
+                             " 1e999 1 lineto", " 1,5 1 lineto", " 1 2 3 4 5 curveto", " x closepath",
+                             " 612 setPageSize", " a b setPageSize", " 1 showpage", " 0x10 1 lineto"}) {
+        SCOPED_TRACE(line);
+        const Read read = ReadText(QByteArray("% strokedpath\n 0 0 moveto\n") + line + "\n 3 3 lineto\nstroke\n");
+        EXPECT_FALSE(read.ok);
+        ASSERT_TRUE(read.failure);
+        EXPECT_EQ(read.failure->line, 3);
+        EXPECT_EQ(read.failure->text, line);
+    }
+}
+
+TEST(PScriptOutputReader, PageSizeFillsOnlyAnEmptyBox)
+{
+    const QByteArray text = " 200 100 setPageSize\n 300 400 setPageSize\n";
+    Read read = ReadText(text);
+    EXPECT_EQ(read.box.minX, 0);
+    EXPECT_EQ(read.box.maxX, 200);
+    EXPECT_EQ(read.box.maxY, 100);
+    read = ReadText(text, geBox2(5, 6, 7, 8));
+    EXPECT_EQ(read.box.minX, 5);
+    EXPECT_EQ(read.box.maxY, 8);
+}
+
+TEST(PScriptOutputReader, TheConvertersClosingEmptyPageIsNotCounted)
+{
+    Read read = ReadText("% strokedpath\n 0 0 moveto\n 1 1 lineto\nstroke\nshowpage\nshowpage\n");
+    EXPECT_EQ(read.pages, 1);
+    read = ReadText("showpage\nshowpage\nshowpage\n");
+    EXPECT_EQ(read.pages, 3);
+    EXPECT_FALSE(read.group);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Runs one outside program (the PostScript converter, Ghostscript) and waits
+// for it on the user-interface thread, keeping the interface alive through
+// the caller's busy progress bar.
+//
+// CONTRACT
+// - The program gets an argument list, never a shell command line; its
+//   working folder is the job's private folder, which is also its TMPDIR,
+//   TMP and TEMP, so that every temporary file of the program and of the
+//   interpreters it starts lands there (the interpreter's SAFER mode lets
+//   PostScript write into the temporary folder). The environment has
+//   LC_ALL=C; GS (the converter's choice of interpreter), GS_OPTIONS and
+//   GS_LIB are removed so that nothing outside the program changes what
+//   runs. Standard input is empty.
+// - The program leads a process group of its own (setsid in the child); a
+//   time-out, a cancel and the end of the run kill the whole group, so an
+//   interpreter the converter started never outlives the job.
+// - Output (standard output and error together) is read while the program
+//   runs and only its last lines are kept, so a program that prints without
+//   end costs bounded memory.
+// - Run never throws and never ends the process.
+
+#include "platform/Export.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QStringList>
+
+class utProgressBar;
+
+class DZ_EXPORT utConsolePipe {
+public:
+    enum class Outcome {
+        finished,       // exited on its own; see exitCode
+        failedToStart,  // no such program, or it could not be started
+        crashed,        // ended by a signal it did not get from us
+        timedOut,       // the deadline passed; the group was killed
+        cancelled       // the progress bar was cancelled; the group was killed
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::failedToStart;
+        int exitCode = -1;
+        // The last lines the program printed (at most kKeptLines), and the
+        // first line that reads like an interpreter error ("Error: ..."),
+        // which usually names the fault better than the last lines.
+        QStringList lastLines;
+        QString errorLine;
+        // The process group the program led (0 when it never started).
+        qint64 processGroup = 0;
+    };
+
+    static constexpr int kKeptLines = 4;
+    // Longer lines are cut: a message box is no place for a whole dump.
+    static constexpr int kMostLineChars = 200;
+    // How often the progress bar is stepped while the program runs.
+    static constexpr int kPollMilliseconds = 50;
+
+    // `folder` is the working and temporary folder; `progress` (borrowed,
+    // may be null) is stepped while the program runs and cancels it.
+    static Result Run(const QString& program, const QStringList& arguments, const QString& folder,
+                      const QDeadlineTimer& deadline, utProgressBar* progress);
+};

@@ -1,0 +1,231 @@
+#include "DxfFixtures.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <tuple>
+#include <string>
+
+namespace dxffixtures {
+namespace {
+
+// Writes group-code pairs as drawing programs do: the code right-aligned in
+// three places, the value on the next line, LF line ends.
+class Pairs {
+public:
+    Pairs& operator()(int code, const char* value)
+    {
+        char line[16];
+        std::snprintf(line, sizeof line, "%3d\n", code);
+        text_ += line;
+        text_ += value;
+        text_ += '\n';
+        return *this;
+    }
+    Pairs& Header(std::initializer_list<std::pair<const char*, int>> ints = {})
+    {
+        (*this)(0, "SECTION")(2, "HEADER")(9, "$ACADVER")(1, "AC1015")(9, "$INSUNITS")(70, "4");
+        for (const auto& [name, value] : ints)
+            (*this)(9, name)(70, std::to_string(value).c_str());
+        return (*this)(0, "ENDSEC");
+    }
+    // name, colour, flags
+    Pairs& LayerTable(std::initializer_list<std::tuple<const char*, const char*, const char*>> layers)
+    {
+        (*this)(0, "SECTION")(2, "TABLES")(0, "TABLE")(2, "LAYER")(70, std::to_string(layers.size()).c_str());
+        for (const auto& [name, colour, flags] : layers)
+            (*this)(0, "LAYER")(2, name)(70, flags)(62, colour)(6, "CONTINUOUS");
+        return (*this)(0, "ENDTAB")(0, "ENDSEC");
+    }
+    Pairs& Entities() { return (*this)(0, "SECTION")(2, "ENTITIES"); }
+    Pairs& End() { return (*this)(0, "ENDSEC")(0, "EOF"); }
+    // An LWPOLYLINE of vertices x, y, bulge (an empty bulge is none).
+    Pairs& Polyline(const char* layer, const char* flags,
+                    std::initializer_list<std::tuple<const char*, const char*, const char*>> vertices)
+    {
+        (*this)(0, "LWPOLYLINE")(8, layer)(100, "AcDbPolyline")(90, std::to_string(vertices.size()).c_str())(70, flags);
+        for (const auto& [x, y, bulge] : vertices) {
+            (*this)(10, x)(20, y);
+            if (*bulge)
+                (*this)(42, bulge);
+        }
+        return *this;
+    }
+    Pairs& Line(const char* layer, const char* x1, const char* y1, const char* x2, const char* y2)
+    {
+        return (*this)(0, "LINE")(8, layer)(10, x1)(20, y1)(30, "0.0")(11, x2)(21, y2)(31, "0.0");
+    }
+    Pairs& Circle(const char* layer, const char* x, const char* y, const char* r)
+    {
+        return (*this)(0, "CIRCLE")(8, layer)(10, x)(20, y)(30, "0.0")(40, r);
+    }
+    Pairs& Insert(const char* layer, const char* block, const char* x, const char* y,
+                  std::initializer_list<std::pair<int, const char*>> more = {})
+    {
+        (*this)(0, "INSERT")(8, layer)(2, block)(10, x)(20, y)(30, "0.0");
+        for (const auto& [code, value] : more)
+            (*this)(code, value);
+        return *this;
+    }
+    QByteArray Bytes() const { return QByteArray::fromStdString(text_); }
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+QByteArray Bulges()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}}).Entities();
+    p.Polyline("0", "0", {{"0.0", "0.0", "0.5"}, {"10.0", "0.0", "-1.0"}, {"20.0", "0.0", "3.0"},
+                          {"20.0", "10.0", ""}, {"30.0", "10.0", ""}});
+    return p.End().Bytes();
+}
+
+QByteArray Closing()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}}).Entities();
+    p.Polyline("0", "1", {{"0.0", "0.0", ""}, {"10.0", "0.0", ""}, {"10.0", "10.0", ""}, {"0.0", "10.0", ""},
+                          {"0.0001", "0.0", ""}});
+    p.Polyline("0", "1", {{"20.0", "0.0", ""}, {"30.0", "0.0", ""}, {"30.0", "10.0", ""}, {"20.0", "10.0", ""},
+                          {"20.00015", "0.0", ""}});
+    return p.End().Bytes();
+}
+
+QByteArray Arcs()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}}).Entities();
+    p(0, "ARC")(8, "0")(10, "5.0")(20, "5.0")(30, "0.0")(40, "5.0")(50, "0.0")(51, "90.0");
+    p.Circle("0", "20.0", "5.0", "2.5");
+    // The same quarter arc seen from below: mirrored in x.
+    p(0, "ARC")(8, "0")(10, "5.0")(20, "5.0")(30, "0.0")(40, "5.0")(210, "0.0")(220, "0.0")(230, "-1.0")(50, "0.0")(
+        51, "90.0");
+    p.Line("0", "30.0", "0.0", "40.0", "0.0");
+    return p.End().Bytes();
+}
+
+QByteArray Splines()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}}).Entities();
+    p(0, "SPLINE")(8, "0")(100, "AcDbSpline")(70, "8")(71, "3")(72, "9")(73, "5")(74, "0");
+    for (const char* k : {"0.0", "0.0", "0.0", "0.0", "1.0", "2.0", "2.0", "2.0", "2.0"})
+        p(40, k);
+    for (const auto& [x, y] : {std::pair{"0.0", "0.0"}, {"0.0", "10.0"}, {"10.0", "10.0"}, {"20.0", "10.0"},
+                               {"20.0", "0.0"}})
+        p(10, x)(20, y)(30, "0.0");
+    p(0, "SPLINE")(8, "0")(100, "AcDbSpline")(70, "8")(71, "2")(72, "6")(73, "3")(74, "0");
+    for (const char* k : {"0.0", "0.0", "0.0", "1.0", "1.0", "1.0"})
+        p(40, k);
+    for (const auto& [x, y] : {std::pair{"30.0", "0.0"}, {"36.0", "9.0"}, {"42.0", "0.0"}})
+        p(10, x)(20, y)(30, "0.0");
+    return p.End().Bytes();
+}
+
+QByteArray Ellipse()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}}).Entities();
+    p(0, "ELLIPSE")(8, "0")(10, "50.0")(20, "50.0")(30, "0.0")(11, "20.0")(21, "0.0")(31, "0.0")(40, "0.5")(41, "0.0")(
+        42, "6.283185307179586");
+    // Tilted, upper half.
+    p(0, "ELLIPSE")(8, "0")(10, "100.0")(20, "50.0")(30, "0.0")(11, "0.0")(21, "30.0")(31, "0.0")(40, "0.25")(
+        41, "0.0")(42, "3.141592653589793");
+    return p.End().Bytes();
+}
+
+QByteArray Inserts()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}, {"Piezas", "3", "0"}});
+    p(0, "SECTION")(2, "BLOCKS");
+    // A half circle and a line.
+    p(0, "BLOCK")(8, "0")(2, "LEAF")(70, "0")(10, "0.0")(20, "0.0")(30, "0.0");
+    p.Polyline("0", "0", {{"0.0", "0.0", "1.0"}, {"10.0", "0.0", ""}, {"10.0", "5.0", ""}});
+    p(0, "ENDBLK")(8, "0");
+    // LEAF turned a quarter and doubled, and LEAF as it is.
+    p(0, "BLOCK")(8, "0")(2, "PAIR")(70, "0")(10, "0.0")(20, "0.0")(30, "0.0");
+    p.Insert("0", "LEAF", "0.0", "0.0", {{41, "2.0"}, {42, "2.0"}, {50, "90.0"}});
+    p.Insert("0", "leaf", "30.0", "0.0");
+    p(0, "ENDBLK")(8, "0");
+    p(0, "ENDSEC");
+    p.Entities();
+    // PAIR mirrored in x at (100, 0).
+    p.Insert("Piezas", "PAIR", "100.0", "0.0", {{41, "-1.0"}, {42, "1.0"}});
+    // LEAF in two columns 20 apart.
+    p.Insert("Piezas", "LEAF", "0.0", "100.0", {{70, "2"}, {71, "1"}, {44, "20.0"}, {45, "0.0"}});
+    return p.End().Bytes();
+}
+
+QByteArray Layers()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"},
+                           {"Blanca", "7", "0"},
+                           {"Oculta", "-3", "0"},
+                           {"Congelada", "5", "1"},
+                           {"Bloqueada", "1", "4"}});
+    p.Entities();
+    p.Line("Blanca", "0.0", "0.0", "10.0", "0.0");
+    p.Line("Oculta", "0.0", "10.0", "10.0", "10.0");
+    p.Line("Congelada", "0.0", "20.0", "10.0", "20.0");
+    p.Line("Bloqueada", "0.0", "30.0", "10.0", "30.0");
+    return p.End().Bytes();
+}
+
+QByteArray Sign()
+{
+    Pairs p;
+    p.Header().LayerTable({{"0", "7", "0"}, {"Borde", "1", "0"}, {"Letras", "5", "0"}, {"Adornos", "3", "0"}});
+    p(0, "SECTION")(2, "BLOCKS");
+    p(0, "BLOCK")(8, "0")(2, "ESTRELLA")(70, "0")(10, "0.0")(20, "0.0")(30, "0.0");
+    p.Polyline("0", "1", {{"0.0", "8.0", ""}, {"1.8", "2.5", ""}, {"7.6", "2.5", ""}, {"2.9", "-1.0", ""},
+                          {"4.7", "-6.5", ""}, {"0.0", "-3.1", ""}, {"-4.7", "-6.5", ""}, {"-2.9", "-1.0", ""},
+                          {"-7.6", "2.5", ""}, {"-1.8", "2.5", ""}});
+    p(0, "ENDBLK")(8, "0");
+    p(0, "ENDSEC");
+    p.Entities();
+    // A 200 x 100 border with rounded corners of radius 10.
+    p.Polyline("Borde", "1", {{"10.0", "0.0", ""}, {"190.0", "0.0", "0.41421356237309503"}, {"200.0", "10.0", ""},
+                              {"200.0", "90.0", "0.41421356237309503"}, {"190.0", "100.0", ""},
+                              {"10.0", "100.0", "0.41421356237309503"}, {"0.0", "90.0", ""},
+                              {"0.0", "10.0", "0.41421356237309503"}});
+    // D: a stem and a bow.
+    p.Polyline("Letras", "1", {{"40.0", "20.0", ""}, {"65.0", "20.0", "0.41421356237309503"}, {"85.0", "40.0", ""},
+                               {"85.0", "60.0", "0.41421356237309503"}, {"65.0", "80.0", ""}, {"40.0", "80.0", ""}});
+    p.Polyline("Letras", "1", {{"50.0", "30.0", ""}, {"63.0", "30.0", "0.41421356237309503"}, {"75.0", "42.0", ""},
+                               {"75.0", "58.0", "0.41421356237309503"}, {"63.0", "70.0", ""}, {"50.0", "70.0", ""}});
+    // Z.
+    p.Polyline("Letras", "1", {{"100.0", "80.0", ""}, {"150.0", "80.0", ""}, {"150.0", "70.0", ""},
+                               {"113.0", "30.0", ""}, {"150.0", "30.0", ""}, {"150.0", "20.0", ""},
+                               {"100.0", "20.0", ""}, {"100.0", "30.0", ""}, {"137.0", "70.0", ""},
+                               {"100.0", "70.0", ""}});
+    p.Circle("Adornos", "20.0", "50.0", "6.0");
+    p.Circle("Adornos", "180.0", "50.0", "6.0");
+    // A wave under the letters.
+    p(0, "SPLINE")(8, "Adornos")(100, "AcDbSpline")(70, "8")(71, "3")(72, "10")(73, "6")(74, "0");
+    for (const char* k : {"0.0", "0.0", "0.0", "0.0", "1.0", "2.0", "3.0", "3.0", "3.0", "3.0"})
+        p(40, k);
+    for (const auto& [x, y] : {std::pair{"40.0", "10.0"}, {"60.0", "16.0"}, {"80.0", "4.0"}, {"100.0", "16.0"},
+                               {"120.0", "4.0"}, {"150.0", "10.0"}})
+        p(10, x)(20, y)(30, "0.0");
+    p(0, "ELLIPSE")(8, "Adornos")(10, "170.0")(20, "88.0")(30, "0.0")(11, "12.0")(21, "0.0")(31, "0.0")(40, "0.4")(
+        41, "0.0")(42, "6.283185307179586");
+    p.Insert("Adornos", "ESTRELLA", "170.0", "15.0");
+    p.Insert("Adornos", "ESTRELLA", "30.0", "88.0", {{50, "36.0"}, {41, "0.8"}, {42, "0.8"}});
+    p(0, "TEXT")(8, "Letras")(10, "60.0")(20, "88.0")(30, "0.0")(40, "5.0")(1, "Dravon Zentaro");
+    return p.End().Bytes();
+}
+
+std::vector<std::pair<QString, QByteArray>> All()
+{
+    return {{QStringLiteral("bulges.dxf"), Bulges()},   {QStringLiteral("closing.dxf"), Closing()},
+            {QStringLiteral("arcs.dxf"), Arcs()},       {QStringLiteral("splines.dxf"), Splines()},
+            {QStringLiteral("ellipse.dxf"), Ellipse()}, {QStringLiteral("inserts.dxf"), Inserts()},
+            {QStringLiteral("layers.dxf"), Layers()},   {QStringLiteral("sign.dxf"), Sign()}};
+}
+
+} // namespace dxffixtures

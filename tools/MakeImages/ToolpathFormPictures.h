@@ -1,0 +1,8 @@
+#pragma once
+// The pictures of the toolpath forms by bitmap id.
+
+#include <QImage>
+
+#include <map>
+
+std::map<int, QImage> ToolpathFormPictures();

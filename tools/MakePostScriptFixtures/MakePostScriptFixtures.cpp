@@ -1,0 +1,49 @@
+// Writes the drawings the PostScript import is tested on, committed under
+// tests/data/postscript/:
+//   curve.eps          one Bezier curve, its bounding box tight around it
+//   dos-curve.eps      the same curve behind a DOS EPS header, with a
+//                      stand-in preview after the PostScript section
+//   filled.eps         a triangle filled without a closepath
+//   helvetica.eps      the text "Ho" in Helvetica
+//   two-pages.ps       a path on each of two pages, no bounding box
+//   three-pages.pdf    a path on each of three 200 x 100 pt pages; the third
+//                      is both filled and stroked
+//   exported.eps,      a square and a curve of a millimetre drawing, laid
+//   exported.ai        out line for line as the program's EPS and
+//                      Illustrator 3 export writes them
+//
+// Usage: MakePostScriptFixtures <output folder>
+//
+// Every file is written here from its text; numbers use the "C" form.
+
+#include "tools/MakePostScriptFixtures/PostScriptFixtures.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+bool Write(const std::string& folder, const std::string& name, const std::string& bytes)
+{
+    std::ofstream out(folder + "/" + name, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::cerr << "Usage: MakePostScriptFixtures <output folder>\n";
+        return 2;
+    }
+    bool ok = true;
+    for (const PostScriptFixture& fixture : PostScriptFixtures())
+        ok = Write(argv[1], fixture.name, fixture.bytes) && ok;
+    if (!ok) {
+        std::cerr << "Could not write into " << argv[1] << "\n";
+        return 1;
+    }
+    return 0;
+}

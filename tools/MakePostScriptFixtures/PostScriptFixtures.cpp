@@ -1,0 +1,229 @@
+#include "tools/MakePostScriptFixtures/PostScriptFixtures.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Fixed(double value, int decimals)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
+}
+
+
+std::string Lines(const std::vector<std::string>& lines, const char* end)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + end;
+    return text;
+}
+
+const std::vector<std::string> kCurve = {
+    "%!PS-Adobe-3.0 EPSF-3.0",
+    "%%BoundingBox: 100 100 300 175",
+    "%%EndComments",
+    "newpath",
+    "100 100 moveto",
+    "150 200 250 200 300 100 curveto",
+    "stroke",
+    "showpage",
+    "%%EOF",
+};
+
+std::string DosEps()
+{
+    const std::string postscript = Lines(kCurve, "\n");
+    static const char kPreview[] = "II*\0stand-in preview, not a picture";
+    const std::string preview(kPreview, sizeof kPreview - 1);
+    const unsigned header = 30;
+    auto word = [](unsigned value) {
+        std::string bytes;
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    std::string bytes = "\xC5\xD0\xD3\xC6";
+    bytes += word(header) + word(static_cast<unsigned>(postscript.size()));
+    bytes += word(0) + word(0);
+    bytes += word(header + static_cast<unsigned>(postscript.size())) + word(static_cast<unsigned>(preview.size()));
+    bytes += "\xFF\xFF";
+    return bytes + postscript + preview;
+}
+
+// A PDF of pages with one content stream each, offsets counted here.
+std::string Pdf(const std::vector<std::string>& contents)
+{
+    std::vector<std::string> objects;
+    std::string kids;
+    const int pages = static_cast<int>(contents.size());
+    for (int i = 0; i < pages; ++i)
+        kids += (i ? " " : "") + std::to_string(3 + 2 * i) + " 0 R";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (int i = 0; i < pages; ++i) {
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents " +
+                          std::to_string(4 + 2 * i) + " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
+                          "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// The exported drawing, in millimetres: a 25.4 mm square and a curve.
+struct Point {
+    double x, y;
+};
+const std::vector<Point> kSquare = {{10, 10}, {35.4, 10}, {35.4, 35.4}, {10, 35.4}, {10, 10}};
+const Point kCurveStart{12, 12}, kCurveC1{15, 20}, kCurveC2{25, 20}, kCurveEnd{30, 12};
+constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+
+std::string Xy(const Point& p)
+{
+    return Fixed(p.x * kPointsPerMillimetre, 6) + " " + Fixed(p.y * kPointsPerMillimetre, 6);
+}
+
+std::vector<std::string> ExportedPaths(bool ai)
+{
+    std::vector<std::string> lines;
+    lines.push_back(Xy(kSquare[0]) + (ai ? " m" : " moveto"));
+    for (std::size_t i = 1; i < kSquare.size(); ++i)
+        lines.push_back(Xy(kSquare[i]) + (ai ? " L" : " lineto"));
+    lines.push_back(ai ? "S" : "stroke");
+    lines.push_back(Xy(kCurveStart) + (ai ? " m" : " moveto"));
+    lines.push_back(Xy(kCurveC1) + " " + Xy(kCurveC2) + " " + Xy(kCurveEnd) + (ai ? " c" : " curveto"));
+    lines.push_back(ai ? "S" : "stroke");
+    return lines;
+}
+
+std::string ExportedBox()
+{
+    const double lo = 10 * kPointsPerMillimetre;
+    const double hi = 35.4 * kPointsPerMillimetre;
+    return Fixed(lo, 8) + " " + Fixed(lo, 8) + " " + Fixed(hi, 8) + " " + Fixed(hi, 8);
+}
+
+const char* const kDate = "Monday, January 01, 2024";
+
+std::string ExportedEps()
+{
+    std::vector<std::string> lines = {"%!PS-Adobe-3.0 EPSF-3.0",
+                                      "%%BoundingBox: " + ExportedBox(),
+                                      "%%Creator: Kerfex Pro",
+                                      "%%Title: Exported data from Kerfex Pro",
+                                      std::string("%%CreationDate: ") + kDate,
+                                      "%%EndComments",
+                                      "%%BeginSetup",
+                                      "%%EndSetup",
+                                      "%%BeginProlog",
+                                      "%%EndProlog",
+                                      ""};
+    for (const std::string& line : ExportedPaths(false))
+        lines.push_back(line);
+    return Lines(lines, "\r\n");
+}
+
+std::string ExportedAi()
+{
+    std::vector<std::string> lines = {"%!PS-Adobe-3.0",
+                                      "%%Creator: Adobe Illustrator(TM) 3.2",
+                                      "%%Title: Exported data from Kerfex Pro",
+                                      std::string("%%CreationDate: ") + kDate,
+                                      "%%BoundingBox: " + ExportedBox(),
+                                      "%%DocumentProcessColors: Black",
+                                      "%%DocumentNeededResources: procset Adobe_packedarray 2.0 0",
+                                      "%%+ procset Adobe_cshow 1.1 0",
+                                      "%%+ procset Adobe_customcolor 1.0 0",
+                                      "%%+ procset Adobe_Illustrator_AI3 1.0 1",
+                                      "%AI3_ColorUsage: Color",
+                                      "%AI3_DocumentPreview: None",
+                                      "%%PageOrigin:0 0",
+                                      "%%EndComments",
+                                      "%%BeginProlog",
+                                      "%%IncludeResource: procset Adobe_packedarray 2.0 0",
+                                      "Adobe_packedarray /initialize get exec",
+                                      "%%IncludeResource: procset Adobe_cshow 1.1 0",
+                                      "%%IncludeResource: procset Adobe_customcolor 1.0 0",
+                                      "%%IncludeResource: procset Adobe_Illustrator_AI3 1.0 1",
+                                      "%%EndProlog",
+                                      "%%BeginSetup",
+                                      "Adobe_cshow /initialize get exec",
+                                      "Adobe_customcolor /initialize get exec",
+                                      "Adobe_Illustrator_AI3 /initialize get exec",
+                                      "%%EndSetup",
+                                      "0 A",
+                                      "0 R",
+                                      "0 0 0 1 K",
+                                      "0 J 0 j 1 w 4 M []0 d"};
+    for (const std::string& line : ExportedPaths(true))
+        lines.push_back(line);
+    for (const char* line : {"%%PageTrailer", "gsave annotatepage grestore showpage", "%%Trailer",
+                             "Adobe_Illustrator_AI3 /terminate get exec", "Adobe_customcolor /terminate get exec",
+                             "Adobe_cshow /terminate get exec", "Adobe_packedarray /terminate get exec", "%%EOF"})
+        lines.push_back(line);
+    return Lines(lines, "\r\n");
+}
+
+} // namespace
+
+std::vector<PostScriptFixture> PostScriptFixtures()
+{
+    return {
+        {"curve.eps", Lines(kCurve, "\n")},
+        {"dos-curve.eps", DosEps()},
+        {"filled.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 10 10 50 50", "%%EndComments",
+                              "newpath 10 10 moveto 50 10 lineto 50 50 lineto fill", "showpage", "%%EOF"},
+                             "\n")},
+        {"helvetica.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                                 "/Helvetica findfont 72 scalefont setfont", "20 20 moveto (Ho) show", "showpage",
+                                 "%%EOF"},
+                                "\n")},
+        {"two-pages.ps", Lines({"%!PS-Adobe-3.0", "%%Pages: 2", "%%EndComments", "%%Page: 1 1",
+                                "newpath 10 20 moveto 110 20 lineto 110 70 lineto stroke", "showpage", "%%Page: 2 2",
+                                "newpath 30 40 moveto 60.5 90.25 lineto stroke", "showpage", "%%EOF"},
+                               "\n")},
+        {"three-pages.pdf",
+         Pdf({"10 10 m 90 10 l 90 60 l h S", "20 20 m 40 80 60 80 80 20 c S", "30 30 m 70 30 l 70 70 l b"})},
+        {"exported.eps", ExportedEps()},
+        {"exported.ai", ExportedAi()},
+    };
+}
+
+std::vector<PostScriptFixture> ConverterOutputSamples()
+{
+    const std::string prolog = "%!PS-Adobe-3.0\n%%Creator: pstoedit\n%%BeginProlog\n/setPageSize { pop pop } def\n"
+                               "%%EndProlog\n%%Page: 1 1\n";
+    const std::string style = " 0 setlinecap\n 10.0 setmiterlimit\n [ ] 0.0 setdash\n 1.0 setlinewidth\n"
+                              " 0.0 0.0 0.0 1.0 setcmykcolor\n() p2esetcolorname\n";
+    return {
+        {"two-pages", prolog + "% 1                   pathnumber\n% strokedpath\n 612 792 setPageSize\n" + style +
+                          "newpath\n 10.0 20.0 moveto\n 110.0 20.0 lineto\n 110.0 70.0 lineto\nstroke\nshowpage\n"
+                          "%%Page: 1 1\n% 2                   pathnumber\n% strokedpath\n" + style +
+                          "newpath\n 30.0 40.0 moveto\n 60.5 90.25 lineto\nstroke\nshowpage\n%%Trailer\n"},
+        {"fill-and-stroke", prolog + "% filledpath\n 200 100 setPageSize\nnewpath\n 30.0 30.0 moveto\n 70.0 30.0 lineto\n"
+                                     " 70.0 70.0 lineto\nfill\n% strokedpath\nnewpath\n 30.0 30.0 moveto\n"
+                                     " 70.0 30.0 lineto\n 70.0 70.0 lineto\n closepath\nstroke\n showpage\nshowpage\n"},
+        {"letters", prolog + "% eofilledpath\nnewpath\n 91.5638 58.7912 moveto\n"
+                             " 80.9101 58.7912 74.5754 51.2345 74.5754 38.568 curveto\n"
+                             " 74.5754 25.8295 80.9101 18.3447 91.6357 18.3447 curveto\n closepath\n"
+                             " 91.6357 53.2497 moveto\n 98.4023 53.2497 102.434 47.7081 102.434 38.352 curveto\n"
+                             " closepath\n 122.656 500.0 moveto\neofill\nshowpage\n"},
+        {"bad-line", prolog + "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\n closepath\n 9 9 lineto\nstroke\n"},
+    };
+}

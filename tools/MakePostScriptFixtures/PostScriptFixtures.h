@@ -1,0 +1,22 @@
+#pragma once
+// The PostScript import's test drawings and samples of the converter's
+// output, written here from their text (numbers in the "C" form): the
+// fixtures tool writes the drawings into tests/data/postscript/, and the
+// fuzz targets of the header scan and of the output reader take both as
+// their seeds.
+
+#include <string>
+#include <vector>
+
+struct PostScriptFixture {
+    std::string name;
+    std::string bytes;
+};
+
+// curve.eps, dos-curve.eps, filled.eps, helvetica.eps, two-pages.ps,
+// three-pages.pdf, exported.eps and exported.ai (see MakePostScriptFixtures).
+std::vector<PostScriptFixture> PostScriptFixtures();
+// Output of the converter's "ps" driver as the reader takes it: two pages,
+// a filled path stroked again, letter outlines, and a line the reader
+// refuses.
+std::vector<PostScriptFixture> ConverterOutputSamples();
