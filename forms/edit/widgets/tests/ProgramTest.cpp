@@ -187,8 +187,9 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     for (const auto& [command, tool] : forms) {
         Run(command);
         EXPECT_TRUE(Drawing().HasForm()) << command;
-        if (tool != nullptr)
+        if (tool != nullptr) {
             EXPECT_TRUE(document->IsCurrentTool(QString::fromLatin1(tool))) << command;
+        }
     }
     Run(32795);
     EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcPanTool")));
