@@ -88,11 +88,11 @@ void uiGuidePropertiesDialog::BuildControls()
 {
     setWindowTitle(QStringLiteral("Propiedades de Guía"));
     Place(new CBoldCtrl<QLabel>(QStringLiteral("Guía Seleccionada"), this), kSelectedHeading, {10, 8, 250, 18});
-    Place(new QLabel(QStringLiteral("Posición Actual"), this), kCurrentLabel, {20, 30, 110, 18});
-    Place(new QLabel(QStringLiteral("123.4567 pulgadas"), this), kCurrentPosition, {134, 30, 130, 18});
-    Place(new QLabel(QStringLiteral("Nueva Posición"), this), kNewLabel, {20, 56, 110, 18});
-    auto* edited = Place(new QLineEdit(this), kNewPosition, {134, 54, 80, 22});
-    Place(new QLabel(QStringLiteral("pulgadas"), this), kNewUnits, {218, 56, 60, 18});
+    Place(new QLabel(QStringLiteral("Posición Actual"), this), kCurrentLabel, {20, 30, 130, 18});
+    Place(new QLabel(QStringLiteral("123.4567 pulgadas"), this), kCurrentPosition, {154, 30, 130, 18});
+    Place(new QLabel(QStringLiteral("Nueva Posición"), this), kNewLabel, {20, 56, 130, 18});
+    auto* edited = Place(new QLineEdit(this), kNewPosition, {154, 54, 70, 22});
+    Place(new QLabel(QStringLiteral("pulgadas"), this), kNewUnits, {228, 56, 60, 18});
     auto* apply = Place(new QPushButton(QStringLiteral("Aplicar"), this), kApply, {20, 84, 90, 26});
     apply->setDefault(true);
     auto* erase = Place(new QPushButton(QStringLiteral("Borrar Guía"), this), kDelete, {116, 84, 100, 26});
@@ -105,12 +105,12 @@ void uiGuidePropertiesDialog::BuildControls()
     auto* relative = Place(new QRadioButton(QStringLiteral("Relativa a la Guía"), this), kRelative, {150, 168, 140, 20});
     modes->addButton(absolute, kAbsolute);
     modes->addButton(relative, kRelative);
-    Place(new QLabel(QStringLiteral("Numero"), this), kCountLabel, {20, 196, 110, 18});
-    auto* count = Place(new QLineEdit(this), kCount, {134, 194, 50, 22});
-    auto* spin = Place(new uiSpinButton(this), kCountSpin, {186, 194, 16, 22});
-    Place(new QLabel(QStringLiteral("Posicion/Equidistancia"), this), kValueLabel, {20, 224, 112, 18});
-    Place(new QLineEdit(this), kValue, {134, 222, 80, 22});
-    Place(new QLabel(QStringLiteral("pulgadas"), this), kValueUnits, {218, 224, 60, 18});
+    Place(new QLabel(QStringLiteral("Numero"), this), kCountLabel, {20, 196, 130, 18});
+    auto* count = Place(new QLineEdit(this), kCount, {154, 194, 50, 22});
+    auto* spin = Place(new uiSpinButton(this), kCountSpin, {206, 194, 16, 22});
+    Place(new QLabel(QStringLiteral("Posicion/Equidistancia"), this), kValueLabel, {20, 224, 130, 18});
+    Place(new QLineEdit(this), kValue, {154, 222, 70, 22});
+    Place(new QLabel(QStringLiteral("pulgadas"), this), kValueUnits, {228, 224, 60, 18});
     auto* create = Place(new QPushButton(QStringLiteral("Crear Nueva(s) Guia(s)"), this), kCreate, {20, 254, 180, 26});
     auto* close = Place(new QPushButton(QStringLiteral("Cerrar"), this), IDCANCEL, {206, 254, 80, 26});
     for (QPushButton* button : {erase, create, close})
