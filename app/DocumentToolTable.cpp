@@ -8,7 +8,10 @@
 #include "cad/vcDrawPolylineTool.h"
 #include "cad/vcDrawRectangleTool.h"
 #include "cad/vcDrawStarTool.h"
+#include "cad/vcFilletTool.h"
 #include "cad/vcHandleEditTool.h"
+#include "cad/vcMeasureTool.h"
+#include "cad/vcPanTool.h"
 #include "cad/vcSelectTool.h"
 #include "cad/vcToolpathTabTool.h"
 #include "cad/vcTxtEntryTool.h"
@@ -55,7 +58,13 @@ std::unique_ptr<vcCadTool> MakeSmoothPolylineTool(KorvaneCadDoc& document)
                                                 true);
 }
 
-// The text, tab and zoom tools are made with their own names.
+std::unique_ptr<vcCadTool> MakePanTool(KorvaneCadDoc& document)
+{
+    return std::make_unique<vcPanTool>(QStringLiteral("vcPanTool"), &document, vcPanTool::kCursor);
+}
+
+// The text, tab, zoom, measure and fillet tools are made with their own
+// names.
 template <class Tool>
 std::unique_ptr<vcCadTool> Make(KorvaneCadDoc& document)
 {
@@ -80,12 +89,12 @@ const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
         {"vcTextEditTool", &Make<vcTxtKernTool>},
         {"vcToolpathTabTool", &Make<vcToolpathTabTool>},
         {"vcZoomTool", &Make<vcZoomTool>},
-        {"vcPanTool", nullptr},
+        {"vcPanTool", MakePanTool},
         {"vcDrawPolylineTool", MakePolylineTool},
         {"vcDrawSmoothPolylineTool", MakeSmoothPolylineTool},
         {"vcBitmapSelectTool", MakeBitmapSelectTool},
-        {"vcMeasureTool", nullptr},
-        {"vcFilletTool", nullptr},
+        {"vcMeasureTool", &Make<vcMeasureTool>},
+        {"vcFilletTool", &Make<vcFilletTool>},
     }};
     return table;
 }

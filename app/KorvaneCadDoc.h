@@ -48,6 +48,7 @@
 #include <vector>
 
 class CArchive;
+struct ClipPolygon;
 class CadDrawing;
 class QImage;
 class mcToolpath;
@@ -390,6 +391,30 @@ public:
     bool TransferTabsToContours(vdContourGroup* contours, double toolSize, double width, double height, bool tabs3d);
     bool AddTabsToSelectedVectors(double spacing, int minimumCount, int maximumCount, bool firstAtStart);
 
+    // ---- Boolean operations and hatching (KorvaneCadDocBooleans.cpp) -------
+    // The kinds of BooleanSelection, with their undo texts.
+    enum BooleanKind : int { kWeld = 0, kSubtract = 1, kIntersect = 2, kExclusiveOr = 3 };
+    static constexpr int kWeldText = 310;
+    static constexpr int kSubtractText = 311;
+    static constexpr int kIntersectText = 312;
+    static constexpr int kExclusiveOrText = 313;
+    // Messages: fewer than two objects; an empty result; text selected.
+    static constexpr int kBooleanNeedsTwo = 109;
+    static constexpr int kBooleanEmpty = 110;
+    static constexpr int kBooleanOnText = 383;
+    // The closed vectors of the selection combined by the clipper, the
+    // operands replaced by the result (selected) as one undo step; the work
+    // runs under the progress bar, and a cancel or a failure changes
+    // nothing. Text in the selection is offered for conversion to curves
+    // instead. Weld joins all operands in selection order; the others take
+    // every operand but the last against the last.
+    bool BooleanSelection(int kind);
+    bool WeldSelection(vcDrawingView* view, double tolerance);
+    // Parallel lines over the selection's closed vectors, gathered into one
+    // group on the active layer with one undo step ("Crear vector/es");
+    // false when nothing was made or the user cancelled.
+    bool CreateHatch(double spacing, double angleDegrees, double tolerance);
+
     // ---- Project file -------------------------------------------------------
     bool SaveProjectFile(const QString& path);
     bool LoadProjectFile(const QString& path);
@@ -417,6 +442,13 @@ private:
     class ProjectWriter;
 
     MenuState UndoRedoState(bool redo) const;
+    // The boolean operations' last step: the selection replaced by the
+    // polygon's contours, selected, as one undo batch.
+    bool ReplaceSelectionByPolygon(vcDrawingView* view, const ClipPolygon& polygon, int textId, double tolerance,
+                                   vdProgress* progress);
+    // Copies of the selected objects' contours, in selection order; null
+    // when there are none.
+    std::unique_ptr<vdContourGroup> NewContourGroupFromSelection(double tolerance) const;
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);

@@ -20,6 +20,14 @@ enum vcCursorResource : int {
     kCursorNodeEdit = 306,
     kCursorNodeHandle = 313,
     kCursorNodeSpan = 314,
+    // The measure tool: measuring, and over a span end it snaps to.
+    kCursorMeasure = 347,
+    kCursorMeasureSnap = 348,
+    // The pan tool.
+    kCursorPan = 326,
+    // The fillet tool: no corner here, and a corner it can round.
+    kCursorFillet = 479,
+    kCursorCanFillet = 480,
     // Over a rotation handle of the select tool.
     kCursorRotate = 316,
     // The select tool in transform mode.

@@ -78,3 +78,10 @@ class DZ_EXPORT vcPolylineFormLink : public vcDrawingFormLink {
 public:
     virtual void SetCursorPosition(const gePoint2& point) = 0;
 };
+
+// The fillet form: the fillet tool rounds corners only while it is hosted,
+// with its radius (document units, as typed: it may be 0 or negative).
+class DZ_EXPORT vcFilletFormLink : public vcDrawingFormLink {
+public:
+    virtual double GetFilletRadius() const = 0;
+};

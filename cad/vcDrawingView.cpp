@@ -11,6 +11,11 @@ bool vcDrawingView::PushUndoState(std::unique_ptr<umUndoRedoState> state)
     return document->AddUndoState(std::move(state));
 }
 
+bool vcDrawingView::PanBy(const gePoint2&, const gePoint2&)
+{
+    return false;
+}
+
 vcMenuChoice vcDrawingView::TrackPopupMenu(const vcPopupMenu&, const vcPixel&)
 {
     return {};

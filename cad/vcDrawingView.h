@@ -85,6 +85,10 @@ public:
     // Zooms about a pixel: each step is 1.25 (in) or 0.8 (out) per unit of
     // |steps|.
     virtual void ZoomAbout(int px, int py, int steps) = 0;
+    // Moves the picture so that the world point `from` shows where `to`
+    // shows now; false when a point is unset, the two lie within a pixel, or
+    // the view does not pan (the base).
+    virtual bool PanBy(const gePoint2& from, const gePoint2& to);
 
     // A rectangle outline from a to b, always drawn in XOR mode (drawing it
     // twice removes it); the current pen stays as it was.

@@ -159,9 +159,9 @@ void vcSnapGrid::LoadSettings()
     shared.visible = GetProfileBool(kSection, QStringLiteral("vcSnapGridVisible"), shared.visible);
     shared.snap = GetProfileBool(kSection, QStringLiteral("vcSnapGridDoSnap"), shared.snap);
     const double spacing = GetProfileDouble(kSection, SpacingKey(), shared.spacing);
-    // A hand-edited profile must not put an unusable spacing into drawing.
-    if (std::isfinite(spacing))
-        shared.spacing = spacing;
+    // A hand-edited profile must not put an unusable spacing into drawing:
+    // the default of the units takes its place.
+    shared.spacing = HasUsableSpacing(spacing) ? spacing : (IsMetricUnits() ? kDefaultSpacingMM : kDefaultSpacingInches);
 }
 
 void vcSnapGrid::SaveSettings()

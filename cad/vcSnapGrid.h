@@ -14,8 +14,9 @@
 //   section "vcSnapGrid"; every read keeps the current value as default. A
 //   grid made by the archive reads nothing.
 // - A stored spacing that is not a finite number is refused (ArchiveException
-//   badValue); a spacing of 0 or less, or one that is not finite (set
-//   through SetSpacing or the profile), switches the grid off.
+//   badValue); a spacing of 0 or less, or one that is not finite, set
+//   through SetSpacing switches the grid off; read from the profile it
+//   gives the default spacing of the units.
 // - Rounding and drawing compute in floating point: a tiny spacing neither
 //   overflows nor draws more than one point every 25 pixels.
 //

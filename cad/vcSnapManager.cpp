@@ -159,7 +159,9 @@ void vcSnapManager::LoadSettings()
     s.constraints = GetProfileBool(kSection, QStringLiteral("vcSM_SnapConstraints"), s.constraints);
     s.horizontalVertical = GetProfileBool(kSection, QStringLiteral("vcSM_SnapVertHoriz"), s.horizontalVertical);
     s.angular = GetProfileBool(kSection, QStringLiteral("vcSM_SnapAngular"), s.angular);
-    s.constraintAngle = GetProfileDouble(kSection, QStringLiteral("vcSM_ConstraintAngle"), s.constraintAngle);
+    const double angle = GetProfileDouble(kSection, QStringLiteral("vcSM_ConstraintAngle"), s.constraintAngle);
+    // An angle step the dialog would refuse takes the default.
+    s.constraintAngle = angle >= 0.0 && angle <= kMaxConstraintAngle ? angle : Settings().constraintAngle;
     s.constraintAngleTolerance =
         GetProfileDouble(kSection, QStringLiteral("vcSM_ConstraintAngleTol"), s.constraintAngleTolerance);
     s.cursorText = GetProfileBool(kSection, QStringLiteral("vcSM_DispCursorText"), s.cursorText);

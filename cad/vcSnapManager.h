@@ -47,6 +47,8 @@ public:
         kAngle = 12,
     };
     static constexpr int kCursorSlots = 13;
+    // Angle steps lie in 0 to 90 degrees.
+    static constexpr double kMaxConstraintAngle = 90.0;
 
     struct Settings {
         bool geometry = true;

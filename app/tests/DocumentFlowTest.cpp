@@ -242,10 +242,10 @@ TEST_F(ProgramFixture, CommandsOfLaterSubsystemsAreDisabledUntilTheyRegister)
         EXPECT_FALSE(Enabled(command)) << command;
     NewProject();
     // A project without those services and tools: still disabled; the
-    // select and node edit tools' commands are there.
-    for (int command : {32849, 32795, 32894})
+    // select, node edit and pan tools' commands are there.
+    for (int command : {32849, 32894})
         EXPECT_FALSE(Enabled(command)) << command;
-    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664, 32923, 32924, 33142})
+    for (int command : {57602, 57603, 57604, 32991, 32918, 32937, 33163, 57664, 32923, 32924, 33142, 32795})
         EXPECT_TRUE(Enabled(command)) << command;
     EXPECT_FALSE(Enabled(57643));
     EXPECT_EQ(app->Router().Query(57643).Text(), "Deshacer");

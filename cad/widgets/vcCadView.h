@@ -133,7 +133,7 @@ public:
     // One step is 1.25 (in) or 0.8 (out) per unit of |steps|.
     void ZoomAbout(int px, int py, int steps) override;
     // False when a point is unset or the two lie within a pixel.
-    bool PanBy(const gePoint2& from, const gePoint2& to);
+    bool PanBy(const gePoint2& from, const gePoint2& to) override;
     void UpdateScrollBars();
     // The world distance a scroll request moves the view along one axis.
     static double ScrollDelta(int request, int position, double start, double extent, double rangeStart,

@@ -231,10 +231,55 @@ void NodeSign(QPainter& painter, int id)
     painter.drawRect(node);
 }
 
+// The signs of the measuring and fillet cursors, in the lower right
+// quarter: a ruler, a ruler on a node, a square corner, a rounded corner.
+bool ToolSign(QPainter& painter, int id)
+{
+    const QRectF box(18.5, 18.5, 11, 11);
+    QPainterPath path;
+    switch (id) {
+    case kCursorMeasure:
+    case kCursorMeasureSnap:
+        path.addRect(QRectF(box.left(), box.top() + 3, box.width(), 5));
+        for (double x = box.left() + 2; x < box.right(); x += 3) {
+            path.moveTo(x, box.top() + 3);
+            path.lineTo(x, box.top() + 5);
+        }
+        if (id == kCursorMeasureSnap)
+            path.addRect(QRectF(kCentre - 3, kCentre - 3, 6, 6));
+        break;
+    case kCursorFillet:
+        path.moveTo(box.left(), box.top());
+        path.lineTo(box.left(), box.bottom());
+        path.lineTo(box.right(), box.bottom());
+        break;
+    case kCursorCanFillet:
+        path.moveTo(box.left(), box.top());
+        path.lineTo(box.left(), box.bottom() - 6);
+        path.quadTo(box.left(), box.bottom(), box.left() + 6, box.bottom());
+        path.lineTo(box.right(), box.bottom());
+        break;
+    default: return false;
+    }
+    Stroke(painter, path);
+    return true;
+}
+
 } // namespace
 
 std::optional<QCursor> MakeResourceCursor(int id)
 {
+    if (id == kCursorPan)
+        return QCursor(Qt::OpenHandCursor);
+    if (id == kCursorMeasure || id == kCursorMeasureSnap || id == kCursorFillet || id == kCursorCanFillet) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        CrossHair(painter);
+        ToolSign(painter, id);
+        painter.end();
+        return QCursor(pixmap, kCentre, kCentre);
+    }
     if (id == kCursorNodeEdit || id == kCursorNodeHandle || id == kCursorNodeSpan) {
         QPixmap pixmap(kSize, kSize);
         pixmap.fill(Qt::transparent);

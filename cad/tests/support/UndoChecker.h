@@ -5,7 +5,9 @@
 // Objects are matched by GUID (undo puts objects back at the end of their
 // layers, so order does not count); a layer's state is its own fields and
 // the GUIDs of its objects. An object's modification count is left out:
-// every transform counts up, also the inverse one an undo applies.
+// every transform counts up, also the inverse one an undo applies. Objects
+// are compared as they read back from their bytes, so that what a contour
+// caches (its area, once asked) does not count.
 //
 //   UndoChecker check(document);
 //   ... run the command ...
@@ -20,15 +22,18 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 class UndoChecker {
 public:
     using State = std::map<QByteArray, QByteArray>;
 
-    explicit UndoChecker(vcDrawingDocument& document)
-        : document_(document), undo_(*document.FindUndoManager()), before_(Capture(document)),
-          steps_(undo_.GetUndoCount())
+    explicit UndoChecker(vcDrawingDocument& document) : UndoChecker(document, *document.FindUndoManager()) {}
+    // For documents whose history is not the one FindUndoManager answers.
+    UndoChecker(vcDrawingDocument& document, umUndoManager& undo)
+        : document_(document), undo_(undo), before_(Capture(document)), steps_(undo.GetUndoCount()),
+          redoSteps_(undo.GetRedoCount())
     {
     }
 
@@ -36,7 +41,7 @@ public:
     {
         State state = DrawingBytes(document.GetLayerManager());
         for (auto& [id, bytes] : state)
-            bytes = WithoutCount(bytes);
+            bytes = WithoutCount(Canonical(bytes));
         for (const auto& layer : document.GetLayerManager().GetLayers()) {
             QByteArray bytes;
             bytes += layer->GetName().toUtf8() + '|';
@@ -72,27 +77,65 @@ public:
             document_.GetSelection().Clear();
             if (!undo_.Undo(&document_))
                 return ::testing::AssertionFailure() << "undo failed";
-            if (Capture(document_) != before_)
-                return ::testing::AssertionFailure() << "undo did not restore the state before";
+            if (const State undone = Capture(document_); undone != before_)
+                return ::testing::AssertionFailure() << "undo did not restore the state before: "
+                                                     << Difference(before_, undone);
             if (!undo_.Redo(&document_))
                 return ::testing::AssertionFailure() << "redo failed";
-            if (Capture(document_) != after)
-                return ::testing::AssertionFailure() << "redo did not restore the state after";
+            if (const State redone = Capture(document_); redone != after)
+                return ::testing::AssertionFailure() << "redo did not restore the state after: "
+                                                     << Difference(after, redone);
         }
         return ::testing::AssertionSuccess();
     }
 
-    // Nothing changed and nothing was recorded.
+    // Nothing changed, and both history lists are as they were.
     ::testing::AssertionResult Unchanged() const
     {
-        if (undo_.GetUndoCount() != steps_)
-            return ::testing::AssertionFailure() << "undo steps changed";
+        if (undo_.GetUndoCount() != steps_ || undo_.GetRedoCount() != redoSteps_)
+            return ::testing::AssertionFailure() << "the history changed";
         if (Capture(document_) != before_)
             return ::testing::AssertionFailure() << "the drawing changed";
         return ::testing::AssertionSuccess();
     }
 
 private:
+    // Where two states part: a key only one holds, or the first byte that
+    // differs.
+    static std::string Difference(const State& expected, const State& actual)
+    {
+        for (const auto& [key, bytes] : expected) {
+            const auto found = actual.find(key);
+            if (found == actual.end())
+                return "missing " + key.toHex().toStdString();
+            if (found->second == bytes)
+                continue;
+            const QByteArray& other = found->second;
+            qsizetype at = 0;
+            while (at < bytes.size() && at < other.size() && bytes[at] == other[at])
+                ++at;
+            return "object " + key.toHex().toStdString() + " differs at byte " + std::to_string(at) + " of " +
+                   std::to_string(bytes.size()) + "/" + std::to_string(other.size()) + ": " +
+                   bytes.mid(at > 8 ? at - 8 : 0, 24).toHex(' ').toStdString() + " | " +
+                   other.mid(at > 8 ? at - 8 : 0, 24).toHex(' ').toStdString();
+        }
+        return "an object more";
+    }
+
+    // The bytes of the object read back from them: what a contour caches
+    // is written as it stands, and a read object has computed nothing yet.
+    static QByteArray Canonical(const QByteArray& bytes)
+    {
+        CMemFile file(bytes);
+        CArchive ar(file, CArchive::load);
+        try {
+            std::unique_ptr<CObject> object = ar.ReadOwnedObject(RUNTIME_CLASS(CObject));
+            return object ? StoredBytes(*object) : bytes;
+        } catch (...) {
+            return bytes;
+        }
+    }
+
     // The record of a class met first: 0xFFFF, schema, name length, name;
     // then version 4, id 16, layer id 16, reserved 12, flags 4, count.
     static QByteArray WithoutCount(QByteArray bytes)
@@ -110,4 +153,5 @@ private:
     umUndoManager& undo_;
     State before_;
     int steps_;
+    int redoSteps_;
 };

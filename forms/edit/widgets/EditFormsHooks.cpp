@@ -11,15 +11,17 @@
 #include "cad/vcDrawingDocument.h"
 #include "forms/edit/widgets/BlockCopyForm.h"
 #include "forms/edit/widgets/CCircleForm.h"
+#include "forms/edit/widgets/EditToolCommands.h"
+#include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/MirrorForm.h"
 #include "forms/edit/widgets/MoveForm.h"
-#include "forms/edit/widgets/RotateForm.h"
-#include "forms/edit/widgets/SizeForm.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/PolygonForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"
+#include "forms/edit/widgets/RotateForm.h"
+#include "forms/edit/widgets/SizeForm.h"
 #include "forms/edit/widgets/StarForm.h"
 #include "forms/edit/widgets/uiFitVectorsForm.h"
+#include "forms/edit/widgets/uiGuidePropertiesDialog.h"
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 #include "forms/edit/widgets/uiLayerNewDialog.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
@@ -87,7 +89,7 @@ vcEditDialogs ProgramEditDialogs()
         ShowNewLayerDialog(shell != nullptr ? shell->MainWindow() : nullptr);
         return document.GetLayerManager().GetLayers().size() > before;
     };
-    // The guide line properties dialog comes with the guide forms.
+    dialogs.guideProperties = ShowGuidePropertiesDialog;
     return dialogs;
 }
 
@@ -99,6 +101,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
                         kPasteAlongVectors, kTraceBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
+    RegisterEditToolCommands(router, registrations_, [this] { beep_(); });
 }
 
 void EditFormsHooks::Run(int command)

@@ -1,5 +1,6 @@
 #include "forms/edit/widgets/uiEditFormImages.h"
 
+#include "forms/edit/widgets/uiEditToolPictures.h"
 #include "util/widgets/uiResourceImages.h"
 
 #include <QPainter>
@@ -267,5 +268,5 @@ QPixmap EditFormPicture(int id)
         return LoadResourceBitmap(id);
     const auto& drawn = Drawn();
     const auto found = drawn.find(id);
-    return found != drawn.end() ? found->second() : QPixmap();
+    return found != drawn.end() ? found->second() : EditToolPicture(id);
 }

@@ -13,16 +13,22 @@
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ToolboxContents.h"
+#include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
+#include "forms/edit/widgets/EditToolCommands.h"
 #include "forms/edit/widgets/uiLayerSelection.h"
+#include "forms/edit/widgets/uiModalRunner.h"
+#include "geometry/vdContour.h"
 #include "output/widgets/SheetForm.h"
 #include "util/ProfileSettings.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -97,6 +103,28 @@ struct EditProgramFixture : ::testing::Test {
     }
 };
 
+// The program's snap manager, which its start-up phase makes and this
+// fixture leaves out, and the titles of the modal dialogs the program
+// opens, each cancelled at once.
+struct SnapAndDialogs {
+    vcSnapManager snap;
+    vcSnapManager* previousSnap = SetSnapManager(&snap);
+    std::vector<QString> titles;
+    uiModalRunner previousRunner = SetModalRunner([this](QDialog& dialog) {
+        titles.push_back(dialog.windowTitle());
+        return static_cast<int>(QDialog::Rejected);
+    });
+
+    SnapAndDialogs() = default;
+    SnapAndDialogs(const SnapAndDialogs&) = delete;
+    SnapAndDialogs& operator=(const SnapAndDialogs&) = delete;
+    ~SnapAndDialogs()
+    {
+        SetModalRunner(previousRunner);
+        SetSnapManager(previousSnap);
+    }
+};
+
 } // namespace
 
 TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanelBack)
@@ -134,4 +162,74 @@ TEST_F(EditProgramFixture, AFormTakesTheToolBoxAndEscGivesItsGroupsAndLayerPanel
     Run(EditFormsHooks::kDrawSmoothPolyline);
     EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcDrawSmoothPolylineTool")));
     EXPECT_FALSE(Drawing().HasForm());
+}
+
+TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSnappingOptions)
+{
+    SnapAndDialogs dialogs;
+    Start();
+    // Without a project the snapping options beep; the forms are disabled.
+    EXPECT_TRUE(app->Router().Query(EditToolCommand::kSnapping).Enabled());
+    EXPECT_FALSE(app->Router().Query(EditToolCommand::kOffset).Enabled());
+    Run(EditToolCommand::kSnapping);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(dialogs.titles.empty());
+
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    for (int command : {EditToolCommand::kOffset, EditToolCommand::kJoin, EditToolCommand::kFillet,
+                        EditToolCommand::kMeasure, EditToolCommand::kWeld, EditToolCommand::kHatch, 32795})
+        EXPECT_TRUE(app->Router().Query(command).Enabled()) << command;
+    const std::pair<int, const char*> forms[] = {{EditToolCommand::kOffset, nullptr},
+                                                 {EditToolCommand::kJoin, nullptr},
+                                                 {EditToolCommand::kFillet, "vcFilletTool"},
+                                                 {EditToolCommand::kMeasure, "vcMeasureTool"}};
+    for (const auto& [command, tool] : forms) {
+        Run(command);
+        EXPECT_TRUE(Drawing().HasForm()) << command;
+        if (tool != nullptr) {
+            EXPECT_TRUE(document->IsCurrentTool(QString::fromLatin1(tool))) << command;
+        }
+    }
+    Run(32795);
+    EXPECT_TRUE(document->IsCurrentTool(QStringLiteral("vcPanTool")));
+
+    // Two overlapping squares welded through the command.
+    for (double at : {0.0, 5.0}) {
+        auto square = std::make_unique<vcCadContour>(std::make_unique<vdContour>(-1, 0.001));
+        square->GetContour()->AddLine({at, 0, 0}, {at + 10, 0, 0}, 1);
+        square->GetContour()->LineTo(gePoint2{at + 10, 10});
+        square->GetContour()->LineTo(gePoint2{at, 10});
+        square->GetContour()->LineTo(gePoint2{at, 0});
+        vcCadObject* raw = square.get();
+        document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+        document->GetSelection().Add(raw, true, false);
+    }
+    Run(EditToolCommand::kWeld);
+    EXPECT_EQ(document->GetLayerManager().GetActiveLayer()->Count(), 1);
+    EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 1);
+
+    // F4 in a drawing form opens the snapping options.
+    Run(EditFormsHooks::kDrawCircle);
+    auto* circle = dynamic_cast<CCircleForm*>(Drawing().HostedForm());
+    ASSERT_NE(circle, nullptr);
+    QTest::keyClick(circle->Control(CCircleForm::kCentreX), Qt::Key_F4);
+    Settle();
+    EXPECT_EQ(dialogs.titles, std::vector<QString>{QStringLiteral("Ajustes de Pinzamientos")});
+}
+
+TEST_F(EditProgramFixture, ARightClickOnAGuideInTheProgramOpensItsProperties)
+{
+    SnapAndDialogs dialogs;
+    Start();
+    NewProject();
+    KorvaneCadDoc* document = GetCadDocument();
+    auto* view = dynamic_cast<vcCadView*>(document->GetCadView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(document->AddVerticalGuide(view, {40, 0}), nullptr);
+    Settle();
+    const vcPixel at = view->WorldToPixel({40, 20});
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    Settle();
+    EXPECT_EQ(dialogs.titles, std::vector<QString>{QStringLiteral("Propiedades de Guía")});
 }

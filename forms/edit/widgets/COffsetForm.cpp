@@ -1,0 +1,194 @@
+#include "forms/edit/widgets/COffsetForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "geometry/vdContourGroup.h"
+#include "import/CadEngineBinding.h"
+#include "import/veEntityGroup.h"
+#include "platform/MessageBoxFlags.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+#include "util/StringFormat.h"
+#include "util/widgets/uiControlId.h"
+#include "voronoi/vdProgress.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kSection = QStringLiteral("Offset");
+constexpr int kCalculating = 116;
+
+// The distance and the side outlive the form for the rest of the run.
+double& SharedDistance()
+{
+    static double distance = COffsetForm::kDefaultDistance;
+    return distance;
+}
+
+int& SharedSide()
+{
+    static int side = COffsetForm::kOutside;
+    return side;
+}
+
+// A wrapping caption that ticks its check box when clicked.
+class CheckBoxCaption : public QLabel {
+public:
+    CheckBoxCaption(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(text, parent), box_(box)
+    {
+        setWordWrap(true);
+        setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && box_->isEnabled())
+            box_->click();
+    }
+
+private:
+    QCheckBox* box_;
+};
+
+} // namespace
+
+COffsetForm::COffsetForm()
+{
+    LoadSettings();
+}
+
+COffsetForm::~COffsetForm()
+{
+    CadSetAutoSelRect(1);
+}
+
+double COffsetForm::Distance()
+{
+    return SharedDistance();
+}
+
+int COffsetForm::CurrentSide()
+{
+    return SharedSide();
+}
+
+void COffsetForm::LoadSettings()
+{
+    const double distance = GetProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    SharedDistance() = std::isfinite(distance) && distance >= 0.0 ? distance : kDefaultDistance;
+    const int side = GetProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
+    SharedSide() = side == kInside ? kInside : kOutside;
+    squareCorners_ = GetProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
+}
+
+void COffsetForm::SaveSettings() const
+{
+    WriteProfileDouble(kSection, QStringLiteral("OffsetDistance"), SharedDistance());
+    WriteProfileIntValue(kSection, QStringLiteral("OffsetMode"), SharedSide());
+    WriteProfileBool(kSection, QStringLiteral("SharpOffsetCorners"), squareCorners_);
+}
+
+void COffsetForm::BuildControls()
+{
+    auto* sides = new QButtonGroup(this);
+    AddPicture(kOutsidePicture, {8, 8}, true);
+    AddRadio(kOutsideRadio, QStringLiteral("Afuera / Derecha"), {48, 14, 170, 20}, sides);
+    AddPicture(kInsidePicture, {8, 44}, true);
+    AddRadio(kInsideRadio, QStringLiteral("Adentro / Izquierda"), {48, 50, 170, 20}, sides);
+    AddLabel(kNoControlId, QStringLiteral("Distancia:"), {8, 88, 70, 20});
+    AddEdit(kDistance, {80, 86, 80, 22});
+    AddLabel(kUnits, QStringLiteral("unidades"), {164, 88, 60, 20});
+    // The caption is longer than the tool box is wide: it wraps beside the
+    // box, and a click on it ticks the box as a click on the box does.
+    auto* square = new QCheckBox(this);
+    square->setGeometry(8, 118, 20, 20);
+    SetControlId(square, kSquareCorners);
+    auto* caption = new CheckBoxCaption(QStringLiteral("Crear esquinas de desplazamiento.."), square, this);
+    caption->setGeometry(28, 116, 196, 36);
+    AddButton(IDOK, QStringLiteral("Compensar"), {8, 158, 100, 26});
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {114, 158, 100, 26});
+    resize(230, 194);
+
+    connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
+    connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
+            [this] { PostCloseEditingForm(this); });
+}
+
+void COffsetForm::Exchange(bool save)
+{
+    if (save) {
+        SharedDistance() = std::fabs(Number(kDistance));
+        SharedSide() = IsChecked(kInsideRadio) ? kInside : kOutside;
+        return;
+    }
+    Check(SharedSide() == kInside ? kInsideRadio : kOutsideRadio, true);
+    SetNumber(kDistance, SharedDistance());
+}
+
+bool COffsetForm::OnInitDialog()
+{
+    BuildControls();
+    if (!uiEditForm::OnInitDialog())
+        return false;
+    Exchange(false);
+    if (KorvaneCadDoc* document = Document())
+        document->SetSelectToolMode(0, 0);
+    Check(kSquareCorners, squareCorners_);
+    SetUnitsLabels({kUnits});
+    return true;
+}
+
+void COffsetForm::OnApply()
+{
+    Exchange(true);
+    KorvaneCadDoc* document = Document();
+    const double distance = SharedDistance();
+    if (distance == 0.0 || !std::isfinite(distance) || document == nullptr) {
+        Beep();
+        return;
+    }
+    const veEntityGroup sources(*document);
+    if (sources.GetCount() == 0) {
+        MessageBoxById(kNothingSelected, MB_USERICON);
+        return;
+    }
+    std::unique_ptr<vdContourGroup> contours = document->CreateContourGroup(&sources, nullptr, false);
+    if (!contours)
+        return;
+    const int removed =
+        contours->RemoveDuplicates(IsMetric() ? kDuplicateToleranceMM : kDuplicateToleranceInches);
+    if (removed > 0)
+        MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
+                                        {QStringLiteral("0"), QString::number(removed),
+                                         QString::number(contours->Count())}),
+                       MB_USERICON);
+    if (contours->IsEmpty())
+        return;
+
+    const double signedDistance = SharedSide() == kOutside ? distance : -distance;
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
+    std::unique_ptr<vdContourGroup> offsets =
+        contours->OffsetOpenAndClosed(signedDistance, 0.0, 1, true, false, progress.get());
+    if (progress)
+        progress->Close();
+    if (!offsets)
+        return;
+    squareCorners_ = IsChecked(kSquareCorners);
+    if (squareCorners_ && !offsets->IsEmpty())
+        offsets->MakeOffsetsSquare(distance, SharedSide() == kOutside, kCornerLimitFactor * distance,
+                                   document->GetFineTolerance());
+    if (!offsets->IsEmpty()) {
+        document->AddContourGroupToDrawing(std::move(offsets), false, true, kOffsetText, false);
+        document->RedrawView();
+    }
+    SaveSettings();
+}

@@ -1,0 +1,103 @@
+#include "forms/edit/widgets/uiFilletForm.h"
+
+#include "app/KorvaneCadDoc.h"
+#include "cad/vcSelectionList.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/uiControlId.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const QString kSection = QStringLiteral("uiFilletForm");
+const QString kRadiusKey = QStringLiteral("FilletRadius");
+
+// The radius the fillet tool reads, for the rest of the run.
+double& SharedRadius()
+{
+    static double radius = 0.0;
+    return radius;
+}
+
+} // namespace
+
+uiFilletForm::uiFilletForm()
+{
+    if (KorvaneCadDoc* document = Document()) {
+        if (!document->GetSelection().IsEmpty()) {
+            document->ClearSelection();
+            document->RedrawView();
+        }
+        document->SelectTool(QString::fromLatin1(kToolName));
+    }
+    const double stored = GetProfileDouble(kSection, kRadiusKey, SharedRadius());
+    SharedRadius() = std::isfinite(stored) && stored > 0.0 ? stored
+                                                           : (IsMetric() ? kDefaultRadiusMM : kDefaultRadiusInches);
+}
+
+uiFilletForm::~uiFilletForm() = default;
+
+double uiFilletForm::Radius()
+{
+    return SharedRadius();
+}
+
+void uiFilletForm::SetRadius(double radius)
+{
+    SharedRadius() = radius;
+}
+
+double uiFilletForm::GetFilletRadius() const
+{
+    return SharedRadius();
+}
+
+void uiFilletForm::BuildControls()
+{
+    AddLabel(kRadiusHeading, QStringLiteral("Radio Redondeo"), {8, 8, 200, 18}, true);
+    AddEdit(kRadius, {8, 30, 90, 22});
+    AddLabel(kUnits, QStringLiteral("Pulgadas"), {104, 32, 70, 18});
+    QLabel* instruction = AddLabel(kNoControlId,
+                                   QStringLiteral("Selecciona una esquina para redondear \r\nla intersección con un "
+                                                  "arco tangente."),
+                                   {8, 60, 222, 36});
+    // The text breaks its line itself; a smaller face keeps each line whole.
+    QFont small = instruction->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    instruction->setFont(small);
+    AddButton(IDCANCEL, QStringLiteral("Cerrar"), {8, 104, 100, 26});
+    resize(236, 140);
+
+    connect(qobject_cast<QLineEdit*>(Control(kRadius)), &QLineEdit::textChanged, this,
+            [this] { SharedRadius() = Number(kRadius); });
+    // The handler closes the form: it runs after the click.
+    connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
+            [this] { QTimer::singleShot(0, this, [this] { OnClose(); }); });
+}
+
+bool uiFilletForm::OnInitDialog()
+{
+    BuildControls();
+    if (!uiEditForm::OnInitDialog())
+        return false;
+    SetNumber(kRadius, SharedRadius());
+    SetUnitsLabels({kUnits});
+    return true;
+}
+
+void uiFilletForm::OnClose()
+{
+    WriteProfileDouble(kSection, kRadiusKey, SharedRadius());
+    // The form goes with the close; nothing of it is used afterwards.
+    if (HostedDrawingForm() == this)
+        CloseHostedForm();
+    if (KorvaneCadDoc* document = GetCadDocument())
+        document->SetSelectToolMode(0, 0);
+}
