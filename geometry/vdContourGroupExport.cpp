@@ -5,6 +5,7 @@
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDate>
 #include <QLocale>
@@ -185,9 +186,7 @@ bool Export(const vdContourGroup& group, const QString& path, bool metric, const
     // The whole file or nothing: the old file stays until the new one is
     // written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size())
-        return false;
-    return file.commit();
+    return file.open(QIODevice::WriteOnly) && WriteAndCommitSaveFile(file, out);
 }
 
 } // namespace

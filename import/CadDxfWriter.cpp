@@ -121,8 +121,10 @@ bool WriteTo(const QString& file, const CadDrawing& drawing, bool metric)
     dxf.writeObjects(*dw);
     dxf.writeObjectsEnd(*dw);
     dw->dxfEOF();
+    // The stream keeps the failure of any write, and of the flush on
+    // closing (a full device), in its state.
     dw->close();
-    return true;
+    return !dw->openFailed();
 }
 
 // The file holds exactly the drawing's polylines.

@@ -3,6 +3,7 @@
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/SaveFileCommit.h"
 #include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
 
@@ -92,8 +93,7 @@ bool SaveToolDatabase(const QString& path, const mcToolList& tools)
         return false;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (!file.open(QIODevice::WriteOnly) || !WriteAndCommitSaveFile(file, bytes)) {
         MessageBoxText(FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()}));
         return false;
     }

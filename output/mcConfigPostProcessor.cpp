@@ -4,6 +4,7 @@
 #include "output/mcPP_MasterVariable.h"
 #include "output/mcToolpathMove.h"
 #include "output/mcToolpathOutputData.h"
+#include "platform/SaveFileCommit.h"
 #include "util/MessageBoxes.h"
 #include "util/TextConversion.h"
 #include "util/UnitFactors.h"
@@ -515,5 +516,5 @@ bool mcConfigPostProcessor::End()
         file->cancelWriting();
         return false;
     }
-    return file->commit();
+    return CommitSaveFile(*file);
 }

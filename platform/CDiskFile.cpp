@@ -1,6 +1,7 @@
 #include "platform/CDiskFile.h"
 
 #include "platform/ArchiveException.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -41,11 +42,8 @@ bool CDiskFile::Commit(QString* error)
     if (!device_)
         return false;
     bool ok = true;
-    if (auto* save = dynamic_cast<QSaveFile*>(device_.get())) {
-        ok = save->commit();
-        if (!ok && error)
-            *error = save->errorString();
-    }
+    if (auto* save = dynamic_cast<QSaveFile*>(device_.get()))
+        ok = CommitSaveFile(*save, error);
     device_.reset();
     return ok;
 }

@@ -1,5 +1,6 @@
 #include "output/widgets/k3dImageFile.h"
 
+#include "platform/SaveFileCommit.h"
 #include "util/utCQuantizer.h"
 
 #include <QBuffer>
@@ -170,10 +171,10 @@ bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path
         }
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
         return false;
     }
-    return true;
+    return WriteAndCommitSaveFile(file, bytes, error);
 }

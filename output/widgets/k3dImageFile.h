@@ -5,6 +5,8 @@
 // pictures are reduced to 256 colours with the octree quantiser, without
 // dithering.
 
+#include "platform/Export.h"
+
 #include <QImage>
 #include <QString>
 
@@ -15,7 +17,7 @@ enum class k3dImageType { Bmp = 1, Gif = 2, Jpeg = 3 };
 int ImageTypeOfPath(const QString& path);
 
 // Writes the picture; false with a reason in `error` when it could not.
-bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path, QString* error);
+DZ_EXPORT bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path, QString* error);
 
 // The GIF bytes of the picture (256 colours at most).
 QByteArray EncodeGif(const QImage& picture, QString* error);

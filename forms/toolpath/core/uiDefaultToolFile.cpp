@@ -3,6 +3,7 @@
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/SaveFileCommit.h"
 #include "util/MessageBoxes.h"
 
 #include <QDir>
@@ -93,8 +94,7 @@ bool SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>&
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    if (!file.open(QIODevice::WriteOnly) || !WriteAndCommitSaveFile(file, bytes)) {
         Report(QStringLiteral("Error saving default tools\n"), path);
         return false;
     }

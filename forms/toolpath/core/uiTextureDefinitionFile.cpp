@@ -1,6 +1,7 @@
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 
 #include "machining/mcTextureParameterData.h"
+#include "platform/SaveFileCommit.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
@@ -245,11 +246,7 @@ bool Write(const QString& path, const uiTextureDefinition& definition)
         MessageBoxById(kCannotOpen);
         return false;
     }
-    const QByteArray text = Format(definition);
-    // A flush that fails (a full disk, a size limit) does not stop the
-    // commit by itself: it is checked before.
-    if (file.write(text) != text.size() || !file.flush() || !file.commit()) {
-        file.cancelWriting();
+    if (!WriteAndCommitSaveFile(file, Format(definition))) {
         MessageBoxById(kWriteFailed);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 #include "machining/mcTextureParameterData.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 
@@ -12,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <clocale>
-#include <csignal>
 #include <string>
 
 namespace {
@@ -31,31 +29,6 @@ const QByteArray kHandBuilt = "Korvane Vector Texture Definition\r\n"
                               "Stepover: 3.00000 50\r\n"
                               "Overlap: 0.30000 50\r\n"
                               "Angle: 0.00000 0\r\n";
-
-// Limits the size of files this process writes while it lives; writes
-// beyond fail (instead of raising SIGXFSZ).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &kept_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = kept_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &kept_);
-        std::signal(SIGXFSZ, signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit kept_{};
-    void (*signal_)(int) = nullptr;
-};
 
 QByteArray Replace(QByteArray text, const char* from, const char* to)
 {
@@ -162,12 +135,17 @@ TEST(TextureFile, AFailedWriteKeepsTheOldFile)
     ASSERT_TRUE(uiTextureFile::Write(path, *uiTextureFile::Parse(kHandBuilt).definition));
     uiTextureDefinition other = *uiTextureFile::Parse(kHandBuilt).definition;
     other.length = 99.0;
+    bool limited = false;
+    bool written = true;
     {
         // Files may grow to 64 bytes only (root included): the write fails
         // half way.
         const FileSizeLimit limit(64);
-        EXPECT_FALSE(uiTextureFile::Write(path, other));
+        limited = limit.IsSet();
+        written = uiTextureFile::Write(path, other);
     }
+    ASSERT_TRUE(limited);
+    EXPECT_FALSE(written);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Error al escribir datos en el archivo"));
     QFile file(path);
