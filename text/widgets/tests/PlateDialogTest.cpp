@@ -16,6 +16,7 @@
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathUndoStore.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestProgress.h"
 #include "text/plPlateProduction.h"
 #include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
@@ -27,7 +28,6 @@
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiFileDialogs.h"
-#include "voronoi/vdProgress.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -226,25 +226,18 @@ TEST_F(PlateDialogFixture, ImportAssignCountAndCalculate)
 // The progress bar of "Calcular" notes, at each step, whether a modal
 // window would keep the user's click from its Cancel, and is cancelled at a
 // given step.
-class ModalProbeProgress : public vdProgress {
+class ModalProbeProgress : public TestProgress {
 public:
-    explicit ModalProbeProgress(int cancelAt) : cancelAt_(cancelAt) {}
-    bool SetProgress(int) override { return Step(); }
+    using TestProgress::TestProgress;
     bool Step() override
     {
-        ++steps;
         blockedSteps += QApplication::activeModalWidget() != nullptr;
-        return !IsCancelled();
+        ++allSteps;
+        return TestProgress::Step();
     }
-    bool IsCancelled() override { return steps >= cancelAt_; }
-    bool SetStatusText(const QString&, bool) override { return false; }
-    void Close() override {}
 
-    static inline int steps = 0;
+    static inline int allSteps = 0;
     static inline int blockedSteps = 0;
-
-private:
-    int cancelAt_;
 };
 
 // The run's Cancel sits in the main window's status bar, and the modal
@@ -257,12 +250,12 @@ TEST_F(PlateDialogFixture, TheRunsCancelCanBeClickedWhileTheDialogIsOpen)
     chooser.answer = QStringLiteral(DZ_SOURCE_DIR "/tests/data/plates/nombres.csv");
     Click(uiPlateProductionDialog::kImport);
     ASSERT_NE(QApplication::activeModalWidget(), nullptr);
-    ModalProbeProgress::steps = 0;
+    ModalProbeProgress::allSteps = 0;
     ModalProbeProgress::blockedSteps = 0;
     auto previous = vdProgress::SetFactory([](const QString&) { return std::make_unique<ModalProbeProgress>(3); });
     Click(uiPlateProductionDialog::IDOK);
     vdProgress::SetFactory(std::move(previous));
-    EXPECT_GE(ModalProbeProgress::steps, 3);
+    EXPECT_GE(ModalProbeProgress::allSteps, 3);
     EXPECT_EQ(ModalProbeProgress::blockedSteps, 0);
     EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr) << "cancelled";
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
