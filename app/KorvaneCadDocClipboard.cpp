@@ -6,14 +6,13 @@
 
 #include "app/ClipboardAccess.h"
 #include "app/ClipboardScripts.h"
-#include "app/ClipboardVectorData.h"
 #include "app/KorvaneDocumentHost.h"
-#include "cad/umVectorCreateState.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectList.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcDrawingView.h"
-#include "platform/ClassRegistry.h"
+#include "cad/vcObjectListBytes.h"
 #include "util/MessageBoxes.h"
 
 namespace {
@@ -22,8 +21,7 @@ const QString kVectorData = QString::fromLatin1(kVectorDataMimeType);
 
 bool IsOutline(const vcCadObject& object)
 {
-    const CRuntimeClass* outline = ClassRegistry::Instance().Find("vcCadToolpathOutline");
-    return outline != nullptr && object.IsKindOf(outline);
+    return object.IsKindOf(RUNTIME_CLASS(vcCadToolpathOutline));
 }
 
 } // namespace
@@ -33,7 +31,7 @@ bool KorvaneCadDoc::CopyToClipboard(const vcCadObjectList* list)
     if (list == nullptr || list->IsEmpty())
         return false;
     ClipboardAccess* clipboard = GetClipboardAccess();
-    const std::optional<QByteArray> bytes = WriteClipboardObjects(list);
+    const std::optional<QByteArray> bytes = CopyObjectsToBytes(*list);
     // Whatever failed, the user hears of it: the clipboard still holds its
     // old contents.
     if (!bytes || clipboard == nullptr || !clipboard->SetData(kVectorData, *bytes)) {
@@ -85,7 +83,7 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
         return false;
     // Read before anything changes: bad data leaves the drawing, the
     // selection, the history and the layers as they were.
-    std::unique_ptr<vcCadObjectList> objects = ReadClipboardObjects(*bytes);
+    std::unique_ptr<vcCadObjectList> objects = ReadObjectListBytes(*bytes);
     if (!objects) {
         MessageBoxById(kClipboardDataInvalid);
         return false;
@@ -95,14 +93,7 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
         active->SetVisible(true);
         active->NotifyChanged();
     }
-    if (!objects->IsEmpty()) {
-        selection_.Clear();
-        objects->AssignNewIds();
-        vcCadObjectList pasted(objects.get());
-        AddUndoState(std::make_unique<umVectorCreateState>(kPasteText, *objects));
-        layers_.AddObjects(objects.get(), useRecordedLayers);
-        selection_.AppendList(&pasted, false);
-    }
+    PasteObjects(std::move(objects), useRecordedLayers);
     RedrawView();
     host_.UpdateSelectionStatus();
     return true;

@@ -27,6 +27,21 @@ void PlateProjectDocument::Undo()
     document_.OnEditUndo();
 }
 
+void PlateProjectDocument::Redo()
+{
+    document_.OnEditRedo();
+}
+
+bool PlateProjectDocument::IsModified() const
+{
+    return document_.IsModified();
+}
+
+void PlateProjectDocument::SetModified(bool modified)
+{
+    document_.SetModifiedFlag(modified);
+}
+
 void PlateProjectDocument::RedrawView()
 {
     document_.RedrawView();

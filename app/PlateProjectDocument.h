@@ -1,7 +1,7 @@
 #pragma once
 // The project document as plate production sees it (plPlateDocument): its
 // drawing, undo history and parameters, the material's rectangle, the undo
-// command and the view's redraw.
+// and redo commands, the modified mark and the view's redraw.
 
 #include "platform/Export.h"
 #include "text/plPlateDocument.h"
@@ -17,6 +17,9 @@ public:
     utParameterList& Parameters() override;
     geBox2 MaterialRect() const override;
     void Undo() override;
+    void Redo() override;
+    bool IsModified() const override;
+    void SetModified(bool modified) override;
     void RedrawView() override;
 
     KorvaneCadDoc& Document() const { return document_; }

@@ -34,10 +34,17 @@ bool umUndoManager::Push(std::unique_ptr<umUndoRedoState> state)
         return false;
     if (!recording_)
         return true;
-    ClearRedo();
+    const umBatchUndoRedoState* marker = AsBatchMarker(*state);
+    if (marker && marker->IsBegin() && batchDepth_ == 0) {
+        // Set aside: an abort of this batch gives it back.
+        heldRedo_ = std::move(redo_);
+        redo_.clear();
+    } else {
+        redo_.clear();
+    }
     if (batchDepth_ == 0 && kMemoryBudget > 0)
         Prune(state->MemorySize());
-    if (const umBatchUndoRedoState* marker = AsBatchMarker(*state)) {
+    if (marker) {
         if (!marker->IsBegin())
             return EndBatch(std::move(state));
         ++batchDepth_;
@@ -65,11 +72,13 @@ bool umUndoManager::EndBatch(std::unique_ptr<umUndoRedoState> endMarker)
     }
     if (!begin) {
         batchDepth_ = 0;
+        heldRedo_.clear();
         return false;
     }
     // The batch is gone either way: its begin marker and the states above
     // it are dropped when the markers do not pair.
-    --batchDepth_;
+    if (--batchDepth_ == 0)
+        heldRedo_.clear();
     const umBatchUndoRedoState* marker = AsBatchMarker(*begin);
     if (!marker->IsBegin() || begin->GetDescriptionId() != descriptionId)
         return false;
@@ -113,7 +122,10 @@ bool umUndoManager::AbortBatch(vcDrawingDocument* document)
         std::unique_ptr<umUndoRedoState> state = std::move(undo_.front());
         undo_.pop_front();
         if (AsBatchMarker(*state)) {
-            --batchDepth_;
+            if (--batchDepth_ == 0) {
+                redo_ = std::move(heldRedo_);
+                heldRedo_.clear();
+            }
             return true;
         }
         if (!state->Undo(document)) {
@@ -122,12 +134,14 @@ bool umUndoManager::AbortBatch(vcDrawingDocument* document)
         }
     }
     batchDepth_ = 0;
+    heldRedo_.clear();
     return false;
 }
 
 void umUndoManager::Clear()
 {
     redo_.clear();
+    heldRedo_.clear();
     undo_.clear();
     // A batch left open would stop pruning for good.
     batchDepth_ = 0;
@@ -136,6 +150,7 @@ void umUndoManager::Clear()
 void umUndoManager::ClearRedo()
 {
     redo_.clear();
+    heldRedo_.clear();
 }
 
 std::int64_t umUndoManager::TotalSize() const

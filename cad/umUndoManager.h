@@ -5,15 +5,19 @@
 //
 // CONTRACT
 // - Push takes ownership of the state whatever it answers.
-// - Any push empties the redo list. Pruning happens only while no batch is
+// - Any push empties the redo list; the outermost batch's begin marker sets
+//   it aside instead, and it is dropped when that batch closes (Close on an
+//   empty batch included) or given back when the batch is aborted. Pruning
+//   happens only while no batch is
 //   open; a batch's composite is measured as a whole when the outermost
 //   batch closes. Redo never prunes.
 // - A state whose undo or redo fails clears the whole history (both lists
 //   and the batch depth) without a message.
 // - Undo and Redo are not called while a batch is open.
 // - AbortBatch takes back the innermost open batch: its states are undone,
-//   newest first, and dropped with its begin marker; the redo list is left
-//   alone (the batch's first push already emptied it). While recording is
+//   newest first, and dropped with its begin marker. Aborting the outermost
+//   batch gives the redo list back as it was when the batch opened, so a
+//   cancelled command leaves both lists as they were. While recording is
 //   off no batch opens, so there is none to abort (false).
 // - While recording is off, Push drops every state (answering true) and
 //   touches neither list: a caller that records a whole run of changes as
@@ -58,6 +62,7 @@ public:
     bool AbortBatch(vcDrawingDocument* document);
     // Deletes every state and closes every open batch.
     void Clear();
+    // Empties the redo list, also the one an open batch set aside.
     void ClearRedo();
     void SetRecording(bool on) { recording_ = on; }
     bool IsRecording() const { return recording_; }
@@ -83,6 +88,8 @@ private:
 
     States undo_;
     States redo_;
+    // The redo list while the outermost batch is open.
+    States heldRedo_;
     int batchDepth_ = 0;
     bool recording_ = true;
 };

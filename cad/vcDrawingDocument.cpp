@@ -4,7 +4,7 @@
 #include "cad/umVectorCreateState.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObjectList.h"
-#include "cad/vcObjectSnapshot.h"
+#include "cad/vcObjectListBytes.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
@@ -138,16 +138,21 @@ void vcDrawingDocument::MarkModified() {}
 
 std::optional<QByteArray> vcDrawingDocument::CopyObjectsToBytes(const vcCadObjectList& objects) const
 {
-    return WriteObjectSnapshot(&objects);
+    return WriteObjectListBytes(&objects);
 }
 
 bool vcDrawingDocument::PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers)
 {
-    std::unique_ptr<vcCadObjectList> objects = ReadObjectSnapshot(bytes);
-    if (!objects)
-        return false;
-    if (objects->IsEmpty())
+    std::unique_ptr<vcCadObjectList> objects = ReadObjectListBytes(bytes);
+    return objects && PasteObjects(std::move(objects), useRecordedLayers);
+}
+
+bool vcDrawingDocument::PasteObjects(std::unique_ptr<vcCadObjectList> objects, bool useRecordedLayers)
+{
+    if (!objects || objects->IsEmpty())
         return true;
+    if (GetLayerManager().GetActiveLayer() == nullptr)
+        return false;
     objects->AssignNewIds();
     vcSelectionList& selection = GetSelection();
     selection.Clear();

@@ -95,18 +95,22 @@ public:
     // (holding tabs); nothing in a document that keeps no such mark.
     virtual void MarkModified();
 
-    // ---- Copies through memory -------------------------------------------------
-    // Commands that place copies (plates, copies along vectors) copy and
-    // paste through these, never through the system clipboard, so that no
-    // clipboard content (a script, say) can take part.
-    // The objects in the form PasteObjectsFromBytes reads; nothing for an
-    // empty list or when writing fails.
+    // ---- Copies as vector data (cad/vcObjectListBytes.h) ------------------------
+    // The clipboard commands carry these bytes; commands that place copies
+    // (plates, copies along vectors) copy and paste through them without
+    // the system clipboard, so that no clipboard content (a script, say)
+    // can take part.
+    // The objects as vector data; nothing for an empty list or when writing
+    // fails.
     virtual std::optional<QByteArray> CopyObjectsToBytes(const vcCadObjectList& objects) const;
-    // Pastes the objects held in the bytes as the paste command does: new
-    // GUIDs, the selection cleared, the objects onto the active layer
-    // (bitmaps onto the bitmap layer; with useRecordedLayers onto the layer
-    // each names, where it exists) with one creation undo state "Pegar
-    // vectores" (322), then selected. False, nothing changed, when the bytes
-    // do not read; true for an empty list (nothing pasted). No redraw.
+    // Reads the vector data (nothing changes when it does not read: false)
+    // and pastes the objects (PasteObjects).
     virtual bool PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers);
+    // Pastes the objects as the paste command does: new GUIDs, the
+    // selection cleared, the objects onto the active layer (bitmaps onto
+    // the bitmap layer; with useRecordedLayers onto the layer each names,
+    // where it exists) with one creation undo state "Pegar vectores" (322),
+    // then selected. True for an empty list (nothing pasted); false, nothing
+    // changed, without an active layer. No redraw.
+    bool PasteObjects(std::unique_ptr<vcCadObjectList> objects, bool useRecordedLayers);
 };

@@ -1,9 +1,11 @@
 #pragma once
 // What plate production needs of the open project besides its drawing: the
-// undo history (the run is one batch, undone when the user cancels), the
-// document's undo command (a second run first takes the first one back),
-// the document's parameters (the dialog's state travels with the project),
-// the material's rectangle and the redraw of the 2D view. The project
+// undo history (the run is one batch, aborted when the user cancels), the
+// document's undo and redo commands (a second run first takes the first one
+// back, and gives it back when it is cancelled), the modified mark (a
+// cancelled run leaves it as it was), the document's parameters (the
+// dialog's state travels with the project), the material's rectangle and
+// the redraw of the 2D view. The project
 // document's adapter implements it (app/PlateProjectDocument); tests may
 // use the same adapter on a test document.
 
@@ -24,8 +26,11 @@ public:
     virtual utParameterList& Parameters() = 0;
     // The material's XY rectangle; empty when no material is defined.
     virtual geBox2 MaterialRect() const = 0;
-    // The document's undo command: one step, the selection kept where it
-    // can be, the views redrawn.
+    // The document's undo and redo commands: one step, the selection kept
+    // where it can be, the views redrawn.
     virtual void Undo() = 0;
+    virtual void Redo() = 0;
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0;
     virtual void RedrawView() = 0;
 };

@@ -11,6 +11,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
@@ -18,7 +19,6 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
-#include "platform/ClassRegistry.h"
 #include "resources/StringTable.h"
 #include "text/plPlateDocument.h"
 #include "text/plTextLine.h"
@@ -70,8 +70,7 @@ vcCadLayer* FindLayerAnyCase(const vcCadLayerManager& layers, const QString& nam
 
 bool IsToolpathOutline(const vcCadObject* object)
 {
-    const CRuntimeClass* outline = ClassRegistry::Instance().Find("vcCadToolpathOutline");
-    return outline && object->IsKindOf(outline);
+    return object->IsKindOf(RUNTIME_CLASS(vcCadToolpathOutline));
 }
 
 // "%4.5f" with a decimal point.
@@ -94,7 +93,7 @@ public:
     std::optional<int> Int()
     {
         SkipSpace();
-        const std::size_t start = at_;
+        const qsizetype start = at_;
         if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-'))
             ++at_;
         long long value = 0;
@@ -123,7 +122,7 @@ public:
         const auto result = std::from_chars(first, last, value, std::chars_format::general);
         if (result.ptr == first || result.ec != std::errc())
             return std::nullopt;
-        at_ = static_cast<std::size_t>(result.ptr - text_.constData());
+        at_ = static_cast<qsizetype>(result.ptr - text_.constData());
         return negative ? -static_cast<double>(value) : static_cast<double>(value);
     }
 
@@ -145,7 +144,7 @@ private:
     }
 
     QByteArray text_;
-    std::size_t at_ = 0;
+    qsizetype at_ = 0;
 };
 
 } // namespace
@@ -173,6 +172,7 @@ private:
     void DeleteObjectsOf(vcCadLayer& layer);
     void DeleteOldSheets();
     vcCadLayer* StartSheet(int s);
+    void MakePreviewLayer();
     bool CopyPlate(const QByteArray& templateBytes, int row, const gePoint2& at);
     bool CopyToolpathsForSheet(vcCadLayer& sheet, int s);
     void RecordNewToolpaths();
@@ -190,6 +190,7 @@ private:
     GUID firstSheetId_;
     bool hasFirstSheet_ = false;
     bool cancelled_ = false;
+    bool wasModified_ = false;
     geBox2 templateBox_;
 };
 
@@ -217,7 +218,9 @@ bool plPlateProduction::Run::Progress(int done, int total)
 
 void plPlateProduction::Run::OpenBatch()
 {
+    wasModified_ = document_.IsModified();
     batch_ = std::make_unique<umUndoBatch>(
+        document_.UndoManager(),
         [this](std::unique_ptr<umUndoRedoState> state) { return drawing_.AddUndoState(std::move(state)); },
         kRunDescription);
 }
@@ -318,9 +321,15 @@ bool plPlateProduction::Run::CopyToolpathsForSheet(vcCadLayer& sheet, int s)
         mcToolpath* copy = manager.DuplicateToolpath(toolpath->GetId(), true, false);
         if (!copy)
             return false;
+        const GUID copyId = copy->GetId();
+        // Recorded before the recalculation adds the copy's 2D preview: an
+        // undo then takes the preview out before the toolpath, whose
+        // removal would take the preview along unrecorded and leave its
+        // creation nothing to undo.
+        drawing_.AddUndoState(std::make_unique<umToolpathCreateState>(kRunDescription, copyId));
+        oldToolpaths_.insert(Key(copyId));
         copy->SetName(FillPrintfFormat(ResourceString(kCopyNameFormat), {QString::number(s)}) + toolpath->GetName());
         copy->SetEntityGroup(std::move(group));
-        const GUID copyId = copy->GetId();
         const bool recalculated = manager.RecalculateToolpath(copy, progress_);
         if (progress_ && progress_->IsCancelled())
             cancelled_ = true;
@@ -347,13 +356,28 @@ void plPlateProduction::Run::RecordNewToolpaths()
     }
 }
 
+void plPlateProduction::Run::MakePreviewLayer()
+{
+    // The recalculations put the copies' previews on the toolpath preview
+    // layer and make it when it is missing (a project without toolpaths);
+    // made here, its making is in the batch, so an undo or a cancel takes
+    // it away again.
+    if (layers_.GetToolpathPreviewLayer(false))
+        return;
+    if (vcCadLayer* previews = layers_.GetToolpathPreviewLayer(true))
+        drawing_.AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayerDescription, *previews));
+}
+
 void plPlateProduction::Run::ShowSheets()
 {
     vcCadLayer* first = hasFirstSheet_ ? layers_.GetLayerWithId(firstSheetId_) : nullptr;
     if (!first)
         return;
+    // The toolpath previews stay: they follow their toolpaths, of which
+    // only the first sheet's are shown.
+    const vcCadLayer* previews = layers_.GetToolpathPreviewLayer(false);
     for (const auto& layer : layers_.GetLayers())
-        if (layer.get() != first && layer->IsVisible())
+        if (layer.get() != first && layer.get() != previews && layer->IsVisible())
             RecordLayerVisibility(*layer, false);
     RecordLayerVisibility(*first, true);
     layers_.SetActiveLayer(first);
@@ -382,21 +406,22 @@ void plPlateProduction::Run::ShowFirstSheetToolpaths()
 
 void plPlateProduction::Run::Finish(bool keep)
 {
+    // New toolpaths are recorded either way: an abort must take them out.
     RecordNewToolpaths();
-    const bool recorded = batch_->Close();
-    batch_.reset();
     // The copies were pasted as the selection; their sheets are hidden but
     // the first, and hidden objects cannot stay selected.
     drawing_.GetSelection().Clear();
-    drawing_.UpdateSelectionStatus();
-    if (keep)
+    if (keep) {
+        batch_->Close();
+        batch_.reset();
+        drawing_.UpdateSelectionStatus();
         return;
-    // The cancel takes back everything the run did, as one undo would,
-    // and leaves nothing to redo; the template is selected again.
-    umUndoManager& undo = document_.UndoManager();
-    if (recorded)
-        undo.Undo(&drawing_);
-    undo.ClearRedo();
+    }
+    // The cancel takes back everything the run did and leaves the undo and
+    // redo lists as they were; the template is selected again.
+    batch_->Abort(&drawing_);
+    batch_.reset();
+    document_.SetModified(wasModified_);
     drawing_.GetSelection().AppendList(&owner_.template_, false);
     drawing_.UpdateSelectionStatus();
     document_.RedrawView();
@@ -414,11 +439,12 @@ plPlateProduction::Result plPlateProduction::Run::Execute()
         MessageBoxById(kNoDataMessage, kMessageType);
         return Result::kNothingToDo;
     }
-    if (owner_.createToolpaths) {
-        mcToolpathManager& manager = TheToolpathManager();
-        for (int i = 0; i < manager.GetCount(); ++i)
-            oldToolpaths_.insert(Key(manager.GetToolpath(i)->GetId()));
-    }
+    // Every run records which toolpaths it found: the end of the run
+    // records the others as its own, and with the copying of toolpaths off
+    // that must be none.
+    mcToolpathManager& manager = TheToolpathManager();
+    for (int i = 0; i < manager.GetCount(); ++i)
+        oldToolpaths_.insert(Key(manager.GetToolpath(i)->GetId()));
     // The batch opens before the old sheets go, so that their deletion is
     // undone with the rest.
     OpenBatch();
@@ -430,6 +456,8 @@ plPlateProduction::Result plPlateProduction::Run::Execute()
     // The template is written once; every plate reads it back.
     std::optional<QByteArray> templateBytes = WriteObjectSnapshot(&owner_.template_);
     const bool copyToolpaths = owner_.createToolpaths && !owner_.associations_.empty();
+    if (copyToolpaths)
+        MakePreviewLayer();
     vcCadLayer* sheet = nullptr;
     int c = 0;
     int r = 0;
@@ -609,11 +637,15 @@ plPlateProduction::Result plPlateProduction::Calculate(vdProgress* progress)
                        kMessageType);
         return Result::kNothingToDo;
     }
+    // The run this dialog made before goes first; a cancelled run gives it
+    // back.
+    bool undidLastRun = false;
     if (ran_) {
         GUID newest;
         if (document_.UndoManager().GetNewestStateId(newest) && newest == lastRunState_) {
             document_.Undo();
             document_.RedrawView();
+            undidLastRun = true;
         }
         ran_ = false;
     }
@@ -632,6 +664,16 @@ plPlateProduction::Result plPlateProduction::Calculate(vdProgress* progress)
 
     Run run(*this, progress);
     const Result result = run.Execute();
+    if (result == Result::kCancelled && undidLastRun) {
+        document_.Redo();
+        GUID newest;
+        ran_ = document_.UndoManager().GetNewestStateId(newest) && newest == lastRunState_;
+        // As that run left it: its sheets hidden but the first, nothing
+        // selected.
+        document_.Drawing().GetSelection().Clear();
+        document_.Drawing().UpdateSelectionStatus();
+        document_.RedrawView();
+    }
     if (result == Result::kDone || result == Result::kEndedEarly) {
         ran_ = document_.UndoManager().GetNewestStateId(lastRunState_);
         SaveSettings();

@@ -10,15 +10,17 @@
 // - A run is one undo batch, opened before the old sheets go, so that one
 //   undo gives back the drawing as it was, a user's own layer named like a
 //   sheet included. The batch is closed on every way out.
-// - A cancel of the progress bar undoes the open batch: the drawing and
-//   the toolpaths are as they were before the run.
+// - A cancel of the progress bar aborts the open batch: the drawing, the
+//   toolpaths, the undo and redo lists and the modified mark are as they
+//   were before "Calcular", the dialog's earlier run included (taken back
+//   at the start, it is redone).
 // - A run that ends early (a copy that cannot be made) keeps what it made,
 //   recorded in its closed batch, and says why in one message.
 // - Counts have limits: at most kMostPlatesPerAxis plates across and down;
 //   a run asked for more shows a message and changes nothing.
-// - Each plate's copies are pasted from an in-memory archive through the
-//   document (vcDrawingDocument::PasteObjectsFromBytes): the system
-//   clipboard is never touched.
+// - Each plate's copies are pasted as vector data through the document
+//   (vcDrawingDocument::PasteObjectsFromBytes): the system clipboard is
+//   never touched.
 // - The state reaches the profile and the document's parameters only
 //   through a finished run.
 

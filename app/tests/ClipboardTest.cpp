@@ -3,7 +3,7 @@
 // outlines left out, damaged and foreign data refused with nothing
 // changed, a failed copy reported, and script text run only after asking.
 
-#include "app/ClipboardVectorData.h"
+#include "cad/vcObjectListBytes.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
@@ -266,7 +266,7 @@ TEST_F(ClipboardFixture, PastingIntoRecordedLayersFollowsTheObjectsLayers)
     EXPECT_EQ(otherLayer->Count(), 0);
     EXPECT_EQ(a.GetLayerManager().GetLayerWithName(QStringLiteral("Capa 1"))->Count(), 4);
     // Reading the copy again gives the same objects.
-    const std::unique_ptr<vcCadObjectList> read = ReadClipboardObjects(copy);
+    const std::unique_ptr<vcCadObjectList> read = ReadObjectListBytes(copy);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Count(), 2);
     EXPECT_TRUE(read->OwnsObjects());

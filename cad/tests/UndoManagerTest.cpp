@@ -274,7 +274,8 @@ TEST(UndoManager, BatchScopeClosesOnEveryWayOut)
 
 // A cancelled command takes its batch back: the states since its begin
 // marker are undone newest first and dropped, a batch closed inside it goes
-// with them, the redo list and the states before the batch stay.
+// with them, the states before the batch stay and so does the redo list
+// (set aside while the batch was open, as a closed batch drops it).
 TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
 {
     umUndoManager manager;
@@ -285,7 +286,7 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     log.clear();
     {
         umUndoBatch outer(manager, 7);
-        // The batch's first push empties the redo list, as every push does.
+        EXPECT_EQ(manager.GetRedoCount(), 0) << "nothing to redo inside a batch";
         manager.Push(State("a", 100, &log));
         {
             umUndoBatch inner(manager, 8);
@@ -298,7 +299,18 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     EXPECT_EQ(log, (std::vector<std::string>{"undo c", "undo b", "undo a"}));
     EXPECT_EQ(manager.GetBatchDepth(), 0);
     ASSERT_EQ(manager.GetUndoCount(), 1);
+    ASSERT_EQ(manager.GetRedoCount(), 1);
+    log.clear();
+    EXPECT_TRUE(manager.Redo(nullptr));
+    EXPECT_EQ(log, (std::vector<std::string>{"redo undone"}));
+    manager.Undo(nullptr);
+
+    // A batch that closes drops it, as any push does; an empty one too.
+    {
+        umUndoBatch empty(manager, 9);
+    }
     EXPECT_EQ(manager.GetRedoCount(), 0);
+    ASSERT_EQ(manager.GetUndoCount(), 1);
 
     // Aborting an inner batch keeps the outer one open; with none open
     // there is nothing to abort.

@@ -11,20 +11,20 @@
 #include "cad/umUndoManager.h"
 #include "cad/umToolpathStore.h"
 #include "cad/umUndoRedoState.h"
+#include "cad/umVectorCreateState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcSelectionList.h"
-#include "geometry/vdContour.h"
-#include "geometry/vdContourGroup.h"
-#include "geometry/vdContourGroupSorter.h"
-#include "geometry/vdContourTree.h"
+#include "forms/toolpath/core/uiProfileCalculation.h"
+#include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "forms/toolpath/uiToolpathForms.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
-#include "machining/mcLeadData.h"
-#include "machining/mcProfileToolpath.h"
-#include "machining/mcRampingData.h"
+#include "machining/mcJobPositionData.h"
+#include "machining/mcProfileToolpathData.h"
+#include "machining/mcToolpathPosData.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
 #include "machining/mcToolpathUndoStore.h"
@@ -55,66 +55,26 @@
 
 namespace {
 
-constexpr double kTolerance = 0.001;
-
 QString SourceFile(const char* path)
 {
     return QStringLiteral(DZ_SOURCE_DIR "/") + QLatin1String(path);
 }
 
-// Stands in for the profile form's recalculation of the toolpath manager
-// (the toolpath forms register the real one): a profile on the line of the
-// toolpath's vectors, oriented by their containment and ordered from the
-// home point, with the toolpath's tool, records and name, in the place of
-// the toolpath.
-class ProfileRecalculation : public mcToolpathForms {
-public:
-    explicit ProfileRecalculation(KorvaneCadDoc& document)
-        : document_(document), previous_(SetToolpathForms(this))
+// The toolpath forms as the program registers them at start-up: the
+// manager recalculates a profile toolpath copy through the profile form's
+// chain, without the form.
+struct RegisteredToolpathForms {
+    uiToolpathFormRegistry registry;
+    mcToolpathForms* previous = nullptr;
+
+    RegisteredToolpathForms()
     {
+        RegisterToolpathForms(registry, QString());
+        previous = SetToolpathForms(&registry);
     }
-    ~ProfileRecalculation() override { SetToolpathForms(previous_); }
-
-    static std::unique_ptr<mcToolpath> Calculate(KorvaneCadDoc& document, const QString& name, const mcTool& tool,
-                                                 const mcProfileToolpathData& data, const veEntityGroup& vectors)
-    {
-        std::unique_ptr<vdContourGroup> contours = document.CreateContourGroup(&vectors, nullptr, false);
-        if (!contours)
-            return nullptr;
-        const vdContourTree orient(*contours, true, true, kTolerance, nullptr);
-        vdContourGroupSorter sorter;
-        const mcToolpathPosData pos;
-        if (!sorter.OrderFromPoint(*contours, kTolerance, gePoint3(pos.HomeX, pos.HomeY, pos.HomeZ), nullptr))
-            return nullptr;
-        auto toolpath = std::make_unique<mcProfileToolpath>(name, tool.Clone(tool.InMM()), &pos, data,
-                                                            mcRampingData(), mcLeadData(), contours.get(),
-                                                            vectors.Clone(), true, kTolerance, nullptr, nullptr);
-        toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiProfileMachineForm"));
-        return toolpath;
-    }
-
-    bool Recalculate(const QString& key, mcToolpath& toolpath, const mcToolpathPosData&, vdProgress*) override
-    {
-        ++calls;
-        auto* profile = dynamic_cast<mcProfileToolpath*>(&toolpath);
-        if (!profile || !profile->GetEntityGroup() || failAt == calls)
-            return false;
-        std::unique_ptr<mcToolpath> made =
-            Calculate(document_, toolpath.GetName(), *toolpath.GetTool(), profile->GetData(),
-                      *toolpath.GetEntityGroup());
-        if (!made)
-            return false;
-        made->SetId(toolpath.GetId());
-        made->CopyParameters(toolpath);
-        return TheToolpathManager().AddOrReplaceToolpath(made, false);
-    }
-
-    int calls = 0;
-    int failAt = 0;
-
-private:
-    KorvaneCadDoc& document_;
-    mcToolpathForms* previous_;
+    ~RegisteredToolpathForms() { SetToolpathForms(previous); }
+    RegisteredToolpathForms(const RegisteredToolpathForms&) = delete;
+    RegisteredToolpathForms& operator=(const RegisteredToolpathForms&) = delete;
 };
 
 struct PlateRunFixture : ::testing::Test {
@@ -123,22 +83,25 @@ struct PlateRunFixture : ::testing::Test {
     PlateProject project;
     KorvaneCadDoc& document = project.document;
     PlateProjectDocument plates{document};
-    ProfileRecalculation recalculation{document};
+    RegisteredToolpathForms forms;
     vcCadLayer* userLayer = project.layer;
     vcCadObject* rectangle = project.templateObjects.front();
 
-    // The template's profile toolpath, and the template selected.
+    // The template's profile toolpath as the profile form calculates it
+    // (on the line of the rectangle, one pass 1.5 deep with the 6 mm end
+    // mill), and the template selected.
     void MakeTemplate()
     {
-        veEntityGroup vectors(document);
-        vectors.AddGuid(rectangle->GetId());
-        mcProfileToolpathData data;
-        data.side = mcProfileToolpathData::kOnTheLine;
-        data.depths = {1.5};
-        std::unique_ptr<mcToolpath> toolpath =
-            ProfileRecalculation::Calculate(document, QStringLiteral("Perfil 1"), *EndMill6(), data, vectors);
-        ASSERT_TRUE(toolpath);
-        ASSERT_TRUE(TheToolpathManager().AddToolpath(toolpath));
+        document.GetSelection().Clear();
+        document.GetSelection().Add(rectangle, true, false);
+        uiProfileRecords records;
+        records.profile.ToolpathName = QStringLiteral("Perfil 1");
+        records.profile.ProfileType = mcProfileToolpathData::kOnTheLine;
+        records.profile.CutDepth = 1.5;
+        mcToolpathPosData position;
+        GetJobPositionData(position);
+        const std::unique_ptr<mcTool> tool = EndMill6();
+        ASSERT_NE(uiProfileCalculation::CalculateToolpath(false, records, position, tool.get(), false), nullptr);
         SelectTemplate();
     }
     void SelectTemplate() { project.SelectTemplate(); }
@@ -342,25 +305,56 @@ TEST_F(PlateRunFixture, OneUndoGivesBackTheDocumentAUserLayerNamedLikeASheetIncl
     EXPECT_EQ(StoredDrawing(), drawing);
     EXPECT_EQ(StoredToolpaths(), toolpaths);
 
-    // A second run of the same dialog leaves only its own sheets.
+    // Redone, the toolpath copies come back with their 2D previews.
     document.OnEditRedo();
+    EXPECT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
+    const vcCadLayer* previews = document.GetLayerManager().GetToolpathPreviewLayer(false);
+    ASSERT_TRUE(previews);
+    EXPECT_EQ(previews->Count(), 2);
+    EXPECT_TRUE(previews->IsVisible()) << "the previews follow their toolpaths, not the sheets";
+
+    // A second run of the same dialog leaves only its own sheets.
     ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
     ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
     QStringList layers;
     for (const auto& layer : document.GetLayerManager().GetLayers())
         layers << layer->GetName();
-    EXPECT_EQ(layers, (QStringList{"Capa 1", "Hoja 1", "Hoja 2"}));
+    EXPECT_EQ(layers, (QStringList{"Previsualiza Camino Herramienta", "Capa 1", "Hoja 1", "Hoja 2"}));
     EXPECT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
     document.OnEditUndo();
     EXPECT_EQ(StoredDrawing(), drawing);
     EXPECT_EQ(StoredToolpaths(), toolpaths);
 }
 
+// A run with the copying of toolpaths off recorded every toolpath of the
+// project as one it had made, so that its undo, or a cancel, took them all
+// away.
+TEST_F(PlateRunFixture, ARunWithoutToolpathCopiesLeavesTheProjectsToolpathsToItsUndoAndCancel)
+{
+    MakeTemplate();
+    const QByteArray toolpaths = StoredToolpaths();
+    auto production = Production();
+    production->createToolpaths = false;
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    EXPECT_EQ(ToolpathNames(), QStringList{"Perfil 1"});
+    document.OnEditUndo();
+    EXPECT_EQ(StoredToolpaths(), toolpaths);
+
+    SelectTemplate();
+    auto cancelled = Production();
+    cancelled->createToolpaths = false;
+    TestProgress progress(3);
+    ASSERT_EQ(cancelled->Calculate(&progress), plPlateProduction::Result::kCancelled);
+    EXPECT_EQ(StoredToolpaths(), toolpaths);
+}
+
+// A cancel at any step of a run, the toolpath copies' recalculations
+// included, aborts the run's batch: the drawing, the toolpaths, the undo
+// and the redo lists and the modified mark are as they were.
 TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
 {
     MakeTemplate();
-    const QByteArray drawing = StoredDrawing();
-    const QByteArray toolpaths = StoredToolpaths();
+    umUndoManager& undo = document.GetUndoManager();
     int steps = 0;
     {
         auto production = Production();
@@ -368,9 +362,19 @@ TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
         ASSERT_EQ(production->Calculate(&counting), plPlateProduction::Result::kDone);
         steps = counting.steps;
         document.OnEditUndo();
-        document.GetUndoManager().ClearRedo();
+        undo.ClearRedo();
     }
     ASSERT_GE(steps, 8);
+    // A step of the user's own to redo, and the project saved.
+    vcCadObject* extra = project.Add(PlateRectangle(200, 150, 210, 160));
+    document.AddUndoState(std::make_unique<umVectorCreateState>(322, *extra));
+    document.OnEditUndo();
+    ASSERT_EQ(undo.GetRedoCount(), 1);
+    document.SetModifiedFlag(false);
+    const QByteArray drawing = StoredDrawing();
+    const QByteArray toolpaths = StoredToolpaths();
+    const int undoCount = undo.GetUndoCount();
+
     for (int cancelAt = 1; cancelAt <= steps; ++cancelAt) {
         SCOPED_TRACE(cancelAt);
         SelectTemplate();
@@ -379,10 +383,45 @@ TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
         EXPECT_EQ(production->Calculate(&progress), plPlateProduction::Result::kCancelled);
         EXPECT_EQ(StoredDrawing(), drawing);
         EXPECT_EQ(StoredToolpaths(), toolpaths);
-        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
-        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 0);
+        EXPECT_EQ(undo.GetUndoCount(), undoCount);
+        EXPECT_EQ(undo.GetRedoCount(), 1);
+        EXPECT_EQ(undo.GetBatchDepth(), 0);
+        EXPECT_FALSE(document.IsModified());
         EXPECT_FALSE(production->HasRun());
     }
+    // The user's step is still there to redo.
+    document.OnEditRedo();
+    EXPECT_EQ(userLayer->Count(), 4);
+}
+
+// A second "Calcular" takes the dialog's first run back before it starts;
+// cancelled, it gives that run back, and the next one still replaces it.
+TEST_F(PlateRunFixture, ACancelledSecondRunGivesTheFirstRunBack)
+{
+    MakeTemplate();
+    const QByteArray before = StoredDrawing();
+    umUndoManager& undo = document.GetUndoManager();
+    auto production = Production();
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    const QByteArray drawing = StoredDrawing();
+    const QByteArray toolpaths = StoredToolpaths();
+    ASSERT_EQ(undo.GetUndoCount(), 1);
+
+    for (const int cancelAt : {1, 3, 8}) {
+        SCOPED_TRACE(cancelAt);
+        TestProgress progress(cancelAt);
+        EXPECT_EQ(production->Calculate(&progress), plPlateProduction::Result::kCancelled);
+        EXPECT_EQ(StoredDrawing(), drawing);
+        EXPECT_EQ(StoredToolpaths(), toolpaths);
+        EXPECT_EQ(undo.GetUndoCount(), 1);
+        EXPECT_EQ(undo.GetRedoCount(), 0);
+        EXPECT_TRUE(production->HasRun());
+    }
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    EXPECT_EQ(undo.GetUndoCount(), 1);
+    EXPECT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
+    document.OnEditUndo();
+    EXPECT_EQ(StoredDrawing(), before);
 }
 
 TEST_F(PlateRunFixture, ATextThatCannotBeMadeIsToldOncePerRunAndKeepsItsMarker)
@@ -420,6 +459,9 @@ public:
     utParameterList& Parameters() override { return parameters; }
     geBox2 MaterialRect() const override { return geBox2(0, 0, 300, 200); }
     void Undo() override { undo.Undo(this); }
+    void Redo() override { undo.Redo(this); }
+    bool IsModified() const override { return false; }
+    void SetModified(bool) override {}
     void RedrawView() override {}
 
     QByteArray Stored()

@@ -556,11 +556,23 @@ void uiPlateProductionDialog::OnCalculate()
         return;
     if (production_->autoCount)
         AutoCalcPlates();
+    // The progress bar's Cancel sits in the main window's status bar, which
+    // this modal dialog keeps from the user's clicks: the dialog steps
+    // aside while the sheets are made, and comes back when they are.
+    QWidget* dialog = window();
+    const bool stepAside = dialog != this && dialog->isVisible();
+    if (stepAside)
+        dialog->hide();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(plPlateProduction::kRunDescription));
     production_->Calculate(progress.get());
     if (progress)
         progress->Close();
     progress.reset();
+    if (stepAside) {
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    }
     document_.RedrawView();
     UpdateControls();
 }

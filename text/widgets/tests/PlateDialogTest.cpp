@@ -16,6 +16,7 @@
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathUndoStore.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestProgress.h"
 #include "text/plPlateProduction.h"
 #include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
@@ -220,6 +221,46 @@ TEST_F(PlateDialogFixture, ImportAssignCountAndCalculate)
     Click(uiPlateProductionDialog::IDCANCEL);
     QCoreApplication::processEvents();
     EXPECT_NE(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
+}
+
+// The progress bar of "Calcular" notes, at each step, whether a modal
+// window would keep the user's click from its Cancel, and is cancelled at a
+// given step.
+class ModalProbeProgress : public TestProgress {
+public:
+    using TestProgress::TestProgress;
+    bool Step() override
+    {
+        blockedSteps += QApplication::activeModalWidget() != nullptr;
+        ++allSteps;
+        return TestProgress::Step();
+    }
+
+    static inline int allSteps = 0;
+    static inline int blockedSteps = 0;
+};
+
+// The run's Cancel sits in the main window's status bar, and the modal
+// dialog kept every click from it, so a run could not be cancelled: the
+// dialog steps aside while the sheets are made and comes back afterwards.
+TEST_F(PlateDialogFixture, TheRunsCancelCanBeClickedWhileTheDialogIsOpen)
+{
+    SelectTemplate();
+    OpenDialog();
+    chooser.answer = QStringLiteral(DZ_SOURCE_DIR "/tests/data/plates/nombres.csv");
+    Click(uiPlateProductionDialog::kImport);
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    ModalProbeProgress::allSteps = 0;
+    ModalProbeProgress::blockedSteps = 0;
+    auto previous = vdProgress::SetFactory([](const QString&) { return std::make_unique<ModalProbeProgress>(3); });
+    Click(uiPlateProductionDialog::IDOK);
+    vdProgress::SetFactory(std::move(previous));
+    EXPECT_GE(ModalProbeProgress::allSteps, 3);
+    EXPECT_EQ(ModalProbeProgress::blockedSteps, 0);
+    EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr) << "cancelled";
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog.data());
 }
 
 TEST_F(PlateDialogFixture, BadFilesAndNumberFormatsBeyondTheirLimitsChangeNothing)

@@ -1,4 +1,4 @@
-#include "app/ClipboardVectorData.h"
+#include "cad/vcObjectListBytes.h"
 
 #include "cad/vcCadObjectList.h"
 #include "platform/CArchive.h"
@@ -6,7 +6,7 @@
 
 #include <exception>
 
-std::optional<QByteArray> WriteClipboardObjects(const vcCadObjectList* list)
+std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list)
 {
     if (list == nullptr || list->IsEmpty())
         return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<QByteArray> WriteClipboardObjects(const vcCadObjectList* list)
     }
 }
 
-std::unique_ptr<vcCadObjectList> ReadClipboardObjects(const QByteArray& bytes)
+std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes)
 {
     try {
         CMemFile file(bytes);

@@ -1,7 +1,10 @@
 #pragma once
-// The bytes of drawing objects on the clipboard: one archive that holds one
+// Drawing objects as the program's vector data: one archive that holds one
 // object list, written by the list's own stored form with the list marked
-// as not owning its objects (a copy: the objects stay where they are).
+// as not owning its objects (a copy: the objects stay where they are). The
+// clipboard carries these bytes, and commands that place copies of objects
+// (plates, copies along vectors) paste them through the document without
+// the clipboard.
 //
 // CONTRACT
 // - Reading trusts nothing: the archive must hold exactly one object list
@@ -20,6 +23,6 @@
 class vcCadObjectList;
 
 // Nothing for a null or empty list or when the archive fails.
-DZ_EXPORT std::optional<QByteArray> WriteClipboardObjects(const vcCadObjectList* list);
+DZ_EXPORT std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list);
 // A new owning list of the objects, or null for any damage.
-DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadClipboardObjects(const QByteArray& bytes);
+DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes);
