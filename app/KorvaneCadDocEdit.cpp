@@ -17,6 +17,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSelectionTests.h"
@@ -178,7 +179,7 @@ void KorvaneCadDoc::SelectAllOnActiveLayer(bool keep)
     vcCadLayer* layer = layers_.GetActiveLayer();
     if (layer != nullptr && layer->IsVisible() && !layer->IsLocked()) {
         for (vcCadObject* object : layer->Objects()) {
-            if (!object->IsBitmap() && !IsOfClass(*object, "vcCadToolpathOutline") && !object->IsSelected())
+            if (!object->IsBitmap() && dynamic_cast<const vcCadToolpathOutline*>(object) == nullptr && !object->IsSelected())
                 selection_.Add(object, true, true);
         }
     }

@@ -11,7 +11,7 @@
 #include "cad/tests/support/UndoChecker.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
-#include "platform/ClassRegistry.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/ClipboardDouble.h"
 #include "tests/support/QtPrinters.h"
@@ -26,27 +26,9 @@
 
 namespace {
 
-// A toolpath outline as the toolpath forms make them; registered under
-// the outline's name when the program has none.
-class tsOutline : public vcCadObjectGroup {
-public:
-    const CRuntimeClass* GetRuntimeClass() const override { return Class(); }
-    static const CRuntimeClass* Class()
-    {
-        static const CRuntimeClass cls{"vcCadToolpathOutline", 1, RUNTIME_CLASS(vcCadObjectGroup),
-                                       [] { return static_cast<CObject*>(new tsOutline); }};
-        return &cls;
-    }
-};
-
 std::unique_ptr<vcCadObject> MakeOutline()
 {
-    const CRuntimeClass* outline = ClassRegistry::Instance().Find("vcCadToolpathOutline");
-    if (outline == nullptr) {
-        ClassRegistry::Instance().Register(tsOutline::Class());
-        outline = tsOutline::Class();
-    }
-    return std::unique_ptr<vcCadObject>(static_cast<vcCadObject*>(outline->CreateObject()));
+    return std::make_unique<vcCadToolpathOutline>();
 }
 
 struct ClipboardFixture : ::testing::Test {

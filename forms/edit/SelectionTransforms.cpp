@@ -6,11 +6,11 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
-#include "platform/ClassRegistry.h"
 
 #include <cmath>
 
@@ -22,8 +22,7 @@ constexpr double kMirrorGapInches = 0.000039370078740000005;
 
 bool IsOutline(const vcCadObject& object)
 {
-    const CRuntimeClass* outline = ClassRegistry::Instance().Find("vcCadToolpathOutline");
-    return outline != nullptr && object.IsKindOf(outline);
+    return dynamic_cast<const vcCadToolpathOutline*>(&object) != nullptr;
 }
 
 void Redraw(vcDrawingDocument& document)
