@@ -34,7 +34,10 @@ bool umUndoManager::Push(std::unique_ptr<umUndoRedoState> state)
         return false;
     if (!recording_)
         return true;
-    ClearRedo();
+    const umBatchUndoRedoState* begin = AsBatchMarker(*state);
+    if (begin != nullptr && begin->IsBegin() && batchDepth_ == 0)
+        heldRedo_ = std::move(redo_);
+    redo_.clear();
     if (batchDepth_ == 0 && kMemoryBudget > 0)
         Prune(state->MemorySize());
     if (const umBatchUndoRedoState* marker = AsBatchMarker(*state)) {
@@ -65,11 +68,13 @@ bool umUndoManager::EndBatch(std::unique_ptr<umUndoRedoState> endMarker)
     }
     if (!begin) {
         batchDepth_ = 0;
+        heldRedo_.clear();
         return false;
     }
     // The batch is gone either way: its begin marker and the states above
     // it are dropped when the markers do not pair.
-    --batchDepth_;
+    if (--batchDepth_ == 0)
+        heldRedo_.clear();
     const umBatchUndoRedoState* marker = AsBatchMarker(*begin);
     if (!marker->IsBegin() || begin->GetDescriptionId() != descriptionId)
         return false;
@@ -113,7 +118,10 @@ bool umUndoManager::AbortBatch(vcDrawingDocument* document)
         std::unique_ptr<umUndoRedoState> state = std::move(undo_.front());
         undo_.pop_front();
         if (AsBatchMarker(*state)) {
-            --batchDepth_;
+            if (--batchDepth_ == 0) {
+                redo_ = std::move(heldRedo_);
+                heldRedo_.clear();
+            }
             return true;
         }
         if (!state->Undo(document)) {
@@ -122,12 +130,14 @@ bool umUndoManager::AbortBatch(vcDrawingDocument* document)
         }
     }
     batchDepth_ = 0;
+    heldRedo_.clear();
     return false;
 }
 
 void umUndoManager::Clear()
 {
     redo_.clear();
+    heldRedo_.clear();
     undo_.clear();
     // A batch left open would stop pruning for good.
     batchDepth_ = 0;

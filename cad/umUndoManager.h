@@ -5,16 +5,19 @@
 //
 // CONTRACT
 // - Push takes ownership of the state whatever it answers.
-// - Any push empties the redo list. Pruning happens only while no batch is
+// - Any push empties the redo list; the begin marker of the outermost batch
+//   puts it aside instead, until that batch closes (then it is dropped) or
+//   is aborted (then it comes back). Pruning happens only while no batch is
 //   open; a batch's composite is measured as a whole when the outermost
 //   batch closes. Redo never prunes.
 // - A state whose undo or redo fails clears the whole history (both lists
 //   and the batch depth) without a message.
 // - Undo and Redo are not called while a batch is open.
 // - AbortBatch takes back the innermost open batch: its states are undone,
-//   newest first, and dropped with its begin marker; the redo list is left
-//   alone (the batch's first push already emptied it). While recording is
-//   off no batch opens, so there is none to abort (false).
+//   newest first, and dropped with its begin marker. Aborting the outermost
+//   batch gives back the redo list its begin put aside, so a cancelled
+//   command leaves both lists as they were. While recording is off no batch
+//   opens, so there is none to abort (false).
 // - While recording is off, Push drops every state (answering true) and
 //   touches neither list: a caller that records a whole run of changes as
 //   one state of its own (a script run) switches it off, so that nothing
@@ -52,9 +55,9 @@ public:
     bool Undo(vcDrawingDocument* document);
     bool Redo(vcDrawingDocument* document);
     // Undoes and drops the states of the innermost open batch and its
-    // begin marker (a cancelled command). False when no batch is open, or
-    // when a state's undo failed: the history is then cleared, as for any
-    // failing step.
+    // begin marker (a cancelled command); the outermost one's abort gives
+    // the redo list back. False when no batch is open, or when a state's
+    // undo failed: the history is then cleared, as for any failing step.
     bool AbortBatch(vcDrawingDocument* document);
     // Deletes every state and closes every open batch.
     void Clear();
@@ -83,6 +86,9 @@ private:
 
     States undo_;
     States redo_;
+    // The redo list while the outermost batch is open (not counted by
+    // TotalSize: nothing is pruned then).
+    States heldRedo_;
     int batchDepth_ = 0;
     bool recording_ = true;
 };

@@ -218,6 +218,7 @@ bool plPlateProduction::Run::Progress(int done, int total)
 void plPlateProduction::Run::OpenBatch()
 {
     batch_ = std::make_unique<umUndoBatch>(
+        document_.UndoManager(),
         [this](std::unique_ptr<umUndoRedoState> state) { return drawing_.AddUndoState(std::move(state)); },
         kRunDescription);
 }
@@ -383,20 +384,19 @@ void plPlateProduction::Run::ShowFirstSheetToolpaths()
 void plPlateProduction::Run::Finish(bool keep)
 {
     RecordNewToolpaths();
-    const bool recorded = batch_->Close();
-    batch_.reset();
     // The copies were pasted as the selection; their sheets are hidden but
     // the first, and hidden objects cannot stay selected.
     drawing_.GetSelection().Clear();
     drawing_.UpdateSelectionStatus();
-    if (keep)
+    if (keep) {
+        batch_->Close();
+        batch_.reset();
         return;
-    // The cancel takes back everything the run did, as one undo would,
-    // and leaves nothing to redo; the template is selected again.
-    umUndoManager& undo = document_.UndoManager();
-    if (recorded)
-        undo.Undo(&drawing_);
-    undo.ClearRedo();
+    }
+    // The cancel takes back everything the run did and leaves the undo
+    // history as it was; the template is selected again.
+    batch_->Abort(&drawing_);
+    batch_.reset();
     drawing_.GetSelection().AppendList(&owner_.template_, false);
     drawing_.UpdateSelectionStatus();
     document_.RedrawView();

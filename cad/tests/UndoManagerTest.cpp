@@ -285,7 +285,8 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     log.clear();
     {
         umUndoBatch outer(manager, 7);
-        // The batch's first push empties the redo list, as every push does.
+        // The batch's begin puts the redo list aside.
+        EXPECT_EQ(manager.GetRedoCount(), 0);
         manager.Push(State("a", 100, &log));
         {
             umUndoBatch inner(manager, 8);
@@ -298,7 +299,12 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     EXPECT_EQ(log, (std::vector<std::string>{"undo c", "undo b", "undo a"}));
     EXPECT_EQ(manager.GetBatchDepth(), 0);
     ASSERT_EQ(manager.GetUndoCount(), 1);
-    EXPECT_EQ(manager.GetRedoCount(), 0);
+    // The redo list is back as it was before the cancelled command.
+    ASSERT_EQ(manager.GetRedoCount(), 1);
+    log.clear();
+    EXPECT_TRUE(manager.Redo(nullptr));
+    EXPECT_EQ(log, (std::vector<std::string>{"redo undone"}));
+    EXPECT_TRUE(manager.Undo(nullptr));
 
     // Aborting an inner batch keeps the outer one open; with none open
     // there is nothing to abort.
@@ -308,9 +314,15 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     manager.Push(State("dropped"));
     EXPECT_TRUE(manager.AbortBatch(nullptr));
     EXPECT_EQ(manager.GetBatchDepth(), 1);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
+    // A batch that closes is a change: the redo list it put aside is gone.
     EXPECT_TRUE(manager.Push(End(1)));
     EXPECT_EQ(manager.GetUndoCount(), 2);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
     EXPECT_FALSE(manager.AbortBatch(nullptr));
+    manager.Push(Begin(4));
+    EXPECT_TRUE(manager.AbortBatch(nullptr));
+    EXPECT_EQ(manager.GetRedoCount(), 0);
 
     // A state whose undo fails clears the history, as a failing step does.
     manager.Push(Begin(3));

@@ -367,8 +367,8 @@ TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
         TestProgress counting;
         ASSERT_EQ(production->Calculate(&counting), plPlateProduction::Result::kDone);
         steps = counting.steps;
+        // The undone run stays to be redone through every cancel below.
         document.OnEditUndo();
-        document.GetUndoManager().ClearRedo();
     }
     ASSERT_GE(steps, 8);
     for (int cancelAt = 1; cancelAt <= steps; ++cancelAt) {
@@ -380,7 +380,7 @@ TEST_F(PlateRunFixture, ACancelAtAnyStepLeavesTheDocumentAsItWas)
         EXPECT_EQ(StoredDrawing(), drawing);
         EXPECT_EQ(StoredToolpaths(), toolpaths);
         EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
-        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 0);
+        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 1);
         EXPECT_FALSE(production->HasRun());
     }
 }
