@@ -64,6 +64,7 @@ class vcCadObject;
 class vcCadObjectList;
 class vcCadContour;
 class vcCadTool;
+class vcCadToolpathOutline;
 class vcCadToolpathPreview;
 class vcCanvas;
 class vcDrawingView;
@@ -459,9 +460,10 @@ private:
     // Relief picture, unit conversion, outline and toolpaths of a
     // machining-data or project file.
     void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
-    // Marks, names and adds one imported toolpath.
+    // Marks, names and adds one imported toolpath; the outline, when
+    // given, and the toolpath then name each other.
     void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
-                          const GUID* groupId, vcCadObject* outline);
+                          const GUID* groupId, vcCadToolpathOutline* outline);
     void AttachPreviewMonitor();
     // Join and close: the selection is deleted and the made contour, on the
     // layer of `source` (else the active one, shown if hidden), selected in

@@ -64,19 +64,24 @@ double DefaultTolerance(bool metric)
     return metric ? 0.001 : 0.00004;
 }
 
-// Undoes and forgets the states the open batch holds: the import's cancel.
-// The undo manager has no call of its own for this yet; closing the batch
-// folds its states into one, which is then undone and dropped from the redo
-// list (a push emptied that list when the batch began).
-void AbortBatch(umUndoBatch& batch, umUndoManager& manager, vcDrawingDocument* document)
-{
-    if (batch.Close() && manager.Undo(document))
-        manager.ClearRedo();
-}
-
 QString Html(const QString& text)
 {
     return text.toHtmlEscaped();
+}
+
+// Takes back an import that was cancelled or failed half-way: the objects
+// it made (recorded first, so that the layers holding them can go), the
+// layers, and the batch itself, which leaves neither an undo step nor a
+// changed redo list.
+void TakeBackImport(KorvaneCadDoc& document, umUndoBatch& batch, const veEntityGroup& made, bool wasModified)
+{
+    for (int i = 0; i < made.GetCount(); ++i)
+        if (vcCadObject* object = document.GetLayerManager().FindObjectById(made.GetGuid(i)))
+            document.GetSelection().Remove(object, false);
+    if (made.GetCount() > 0)
+        document.AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, made));
+    batch.Abort(&document);
+    document.SetModifiedFlag(wasModified);
 }
 
 } // namespace
@@ -151,7 +156,7 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
     veEntityGroup group;
     std::optional<umUndoBatch> batch;
     if (withUndo)
-        batch.emplace([this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
+        batch.emplace(undo_, [this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
                       kImportFile);
     geBox2 ignored;
     CadImport import;
@@ -160,16 +165,8 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
     import.select = withUndo;
     import.join = join;
     const auto cancel = [&] {
-        if (batch) {
-            for (int i = 0; i < group.GetCount(); ++i)
-                if (vcCadObject* object = layers_.FindObjectById(group.GetGuid(i)))
-                    selection_.Remove(object, false);
-            // The objects go before the layers that hold them.
-            if (group.GetCount() > 0)
-                AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
-            AbortBatch(*batch, undo_, this);
-            SetModifiedFlag(wasModified);
-        }
+        if (batch)
+            TakeBackImport(*this, *batch, group, wasModified);
         return false;
     };
 
@@ -185,7 +182,7 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
             made->SetLocked(source.locked);
             layer = made.get();
             if (!layers_.AddLayer(std::move(made), -1))
-                return batch ? (batch->Close(), false) : false;
+                return cancel();
             if (withUndo)
                 AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
         }
@@ -355,9 +352,10 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         box->Merge(bounds);
 
     const bool withUndo = layerBase != nullptr;
+    const bool wasModified = IsModified();
     std::optional<umUndoBatch> batch;
     if (withUndo)
-        batch.emplace([this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
+        batch.emplace(undo_, [this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
                       kImportFile);
     const auto makeLayer = [&](const QString& name) -> vcCadLayer* {
         if (vcCadLayer* existing = layers_.FindLayerWithName(name); existing != nullptr && existing->IsOrdinary())
@@ -395,8 +393,11 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         }
         if (layer == nullptr)
             layer = layers_.ActiveLayer();
-        if (layer == nullptr)
+        if (layer == nullptr) {
+            if (batch)
+                TakeBackImport(*this, *batch, group, wasModified);
             return false;
+        }
         contour->SetId(-1);
         auto object = std::make_unique<vcCadContour>(std::move(contour));
         vcCadContour* raw = object.get();

@@ -12,6 +12,7 @@
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcDrawingView.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
@@ -235,15 +236,7 @@ vcCadObject* KorvaneCadDoc::AddContourGroupToDrawing(std::unique_ptr<vdContourGr
     gather = gather || gatherIntoOutline;
     std::unique_ptr<vcCadObjectGroup> gathering;
     if (gatherIntoOutline) {
-        // The outline kind belongs to the toolpath previews; without it
-        // there is nothing to gather into.
-        const CRuntimeClass* outline = ClassNamed("vcCadToolpathOutline");
-        CObject* made = outline != nullptr ? outline->CreateObject() : nullptr;
-        gathering.reset(dynamic_cast<vcCadObjectGroup*>(made));
-        if (!gathering) {
-            delete made;
-            return nullptr;
-        }
+        gathering = std::make_unique<vcCadToolpathOutline>();
     } else if (gather) {
         gathering = std::make_unique<vcCadObjectGroup>();
     }

@@ -9,8 +9,7 @@
 #include "app/KorvaneDocumentHost.h"
 #include "app/ProjectImporter.h"
 #include "app/ProjectSimulation.h"
-#include "app/ToolpathOutlineLink.h"
-#include "cad/vcCadObject.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContourGroup.h"
 #include "import/CadStrings.h"
@@ -335,7 +334,7 @@ bool KorvaneCadDoc::ApplyReliefMask(QImage* image, rlfRelief* relief)
 // ---- Taking over -------------------------------------------------------------------------
 
 void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
-                                     const GUID* groupId, vcCadObject* outline)
+                                     const GUID* groupId, vcCadToolpathOutline* outline)
 {
     toolpath->SetId(NewUuid());
     if (groupId != nullptr)
@@ -356,8 +355,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
         auto group = std::make_unique<veEntityGroup>();
         group->AddGuid(outline->GetId());
         added->SetEntityGroup(std::move(group));
-        if (ToolpathOutlineLink* link = GetToolpathOutlineLink())
-            link->AddToolpathId(*outline, id);
+        outline->AddToolpathId(id);
     }
 }
 
@@ -378,17 +376,13 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
         for (auto& toolpath : data.toolpaths)
             toolpath->Scale(scale);
     }
-    vcCadObject* outline = nullptr;
-    ToolpathOutlineLink* link = GetToolpathOutlineLink();
+    vcCadToolpathOutline* outline = nullptr;
     if (data.boundary && !data.boundary->IsEmpty()) {
-        vcCadObject* made = AddContourGroupToDrawing(std::move(data.boundary), true, true, kCreateVectors, true);
-        if (made != nullptr && link != nullptr && link->IsOutline(*made)) {
-            outline = made;
-            if (image && data.relief)
-                link->SetImage(*outline, image,
-                               gePoint2(data.relief->GetOriginX(), data.relief->GetOriginY()),
-                               data.relief->GetWidth(), data.relief->GetHeight(), outlineImageSwitch_ != 0);
-        }
+        outline = dynamic_cast<vcCadToolpathOutline*>(
+            AddContourGroupToDrawing(std::move(data.boundary), true, true, kCreateVectors, true));
+        if (outline != nullptr && image && data.relief)
+            outline->SetImage(image, gePoint2(data.relief->GetOriginX(), data.relief->GetOriginY()),
+                              data.relief->GetWidth(), data.relief->GetHeight(), outlineImageSwitch_ != 0);
     }
     data.relief.reset();
     if (data.project && !data.toolpaths.empty() && !HasSimulation())
@@ -612,15 +606,15 @@ void KorvaneCadDoc::AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QIm
     std::unique_ptr<vdContourGroup> group = sink.TakeContours();
     if (!group || group->IsEmpty())
         return;
-    vcCadObject* outline = AddContourGroupToDrawing(std::move(group), true, true, kCreateVectors, true);
-    ToolpathOutlineLink* link = GetToolpathOutlineLink();
-    if (outline == nullptr || link == nullptr || !link->IsOutline(*outline))
+    auto* outline = dynamic_cast<vcCadToolpathOutline*>(
+        AddContourGroupToDrawing(std::move(group), true, true, kCreateVectors, true));
+    if (outline == nullptr)
         return;
-    link->AddToolpathId(*outline, toolpath->GetId());
+    outline->AddToolpathId(toolpath->GetId());
     auto sources = std::make_unique<veEntityGroup>();
     sources->AddGuid(outline->GetId());
     toolpath->SetEntityGroup(std::move(sources));
     if (image)
-        link->SetImage(*outline, image, origin, width, height, outlineImageSwitch_ != 0);
+        outline->SetImage(image, origin, width, height, outlineImageSwitch_ != 0);
     host_.PostCommand(kShow3dView);
 }

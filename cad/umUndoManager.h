@@ -56,9 +56,9 @@ public:
     bool Undo(vcDrawingDocument* document);
     bool Redo(vcDrawingDocument* document);
     // Undoes and drops the states of the innermost open batch and its
-    // begin marker (a cancelled command). False when no batch is open, or
-    // when a state's undo failed: the history is then cleared, as for any
-    // failing step.
+    // begin marker (a cancelled command); the outermost one's abort gives
+    // the redo list back. False when no batch is open, or when a state's
+    // undo failed: the history is then cleared, as for any failing step.
     bool AbortBatch(vcDrawingDocument* document);
     // Deletes every state and closes every open batch.
     void Clear();

@@ -45,6 +45,24 @@ bool vcCadToolpathOutline::IsTransparent(const QImage& image, int x, int y)
     return p[0] == 0 && p[1] == kHighestChannel && p[2] == 0;
 }
 
+const QImage& vcCadToolpathOutline::ShownImage() const
+{
+    if (image_.isNull()) {
+        shownImage_ = QImage();
+        shownImageKey_ = 0;
+    } else if (shownImageKey_ != image_.cacheKey()) {
+        shownImage_ = image_.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image_.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(shownImage_.scanLine(y));
+            for (int x = 0; x < image_.width(); ++x)
+                if (IsTransparent(image_, x, y))
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        shownImageKey_ = image_.cacheKey();
+    }
+    return shownImage_;
+}
+
 void vcCadToolpathOutline::Serialize(CArchive& ar)
 {
     vcCadObjectGroup::Serialize(ar);
@@ -160,7 +178,7 @@ void vcCadToolpathOutline::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject
                 editing = document != nullptr && document->IsSelectToolActive(&mode) && mode != 0;
             }
             UpdateDrawColours(editing);
-            canvas->DrawImage(image_, topLeft, {topLeft.x + width, topLeft.y + height});
+            canvas->DrawImage(ShownImage(), topLeft, {topLeft.x + width, topLeft.y + height});
         }
         if (imageOnly_ && IsSelected() && frame_) {
             frame_->SetFlag(vcFlagSelected, true);

@@ -91,6 +91,9 @@ public:
                       const geMatrix3* m) const;
 
     static bool IsTransparent(const QImage& image, int x, int y);
+    // The picture as it is drawn: its transparent green without alpha, the
+    // rest opaque (made again whenever the picture changed).
+    const QImage& ShownImage() const;
 
 private:
     void Tint(int state);
@@ -100,4 +103,6 @@ private:
     std::unique_ptr<vcCadContour> frame_;
     bool imageOnly_ = true;
     std::int32_t colourState_ = kGrey;
+    mutable QImage shownImage_;
+    mutable qint64 shownImageKey_ = 0;
 };

@@ -217,10 +217,19 @@ TEST_F(ImportFixture, AOneVertexPolylineIsNoPathAndNoMemoryMessage)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// A cancel takes the import back whole: its layers and objects, its undo
+// step, and the redo list it would have emptied (a step undone before the
+// import can still be redone).
 TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
 {
+    auto circle = std::make_unique<vdContourGroup>();
+    circle->AddTail(vdContour::CreateCircle(5, 5, 5, 0.001, 0));
+    ASSERT_NE(document.AddContourGroupToDrawing(std::move(circle), false, true, 0, false), nullptr);
+    document.OnEditUndo();
+    document.SetModifiedFlag(false);
     const QByteArray before = DrawingBytes();
     const int undoBefore = document.GetUndoManager().GetUndoCount();
+    ASSERT_EQ(document.GetUndoManager().GetRedoCount(), 1);
     for (int cancelAt : {1, 3, 8}) {
         SCOPED_TRACE(cancelAt);
         TestProgressFactory progress(cancelAt);
@@ -228,11 +237,14 @@ TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
         EXPECT_EQ(progress.made, 1);
         EXPECT_EQ(DrawingBytes(), before);
         EXPECT_EQ(document.GetUndoManager().GetUndoCount(), undoBefore);
-        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 0);
+        EXPECT_EQ(document.GetUndoManager().GetRedoCount(), 1);
+        EXPECT_EQ(document.GetUndoManager().GetBatchDepth(), 0);
         EXPECT_TRUE(document.GetSelection().IsEmpty());
         EXPECT_FALSE(document.IsModified());
     }
     EXPECT_TRUE(sink.Messages().empty());
+    document.OnEditRedo();
+    EXPECT_NE(DrawingBytes(), before);
 }
 
 TEST_F(ImportFixture, ContourEntitiesOfTheProgramTakeTheirSwitchFromTheRecord)

@@ -2,13 +2,14 @@
 // (toolpaths marked as imported, names, units, the relief picture), the
 // material check, and the bad files that leave the document and the
 // toolpath list as they were (files laid out by tools/MakeToolpathFixtures);
-// what the outline on the drawing is given, through a stand-in outline until
-// issue 26's class is on main.
+// the toolpath outline on the drawing: the toolpaths it stands for, its
+// picture and frame, and its undo step.
 
-#include "app/ToolpathOutlineLink.h"
 #include "app/tests/DocumentTestSupport.h"
+#include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadObjectGroup.h"
+#include "cad/vcCadToolpathOutline.h"
+#include "geometry/geMatrix3.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
@@ -16,7 +17,6 @@
 #include "output/rlfRelief.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
-#include "platform/ClassRegistry.h"
 #include "resources/StringTable.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -269,72 +269,44 @@ TEST_F(ToolpathImportFixture, AMaskedReliefReadsWithTheProgramsMaskByte)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
-// Until issue 26's vcCadToolpathOutline is on main: a group that stands in
-// for it, registered under its name, and a link that records what the import
-// gives the outline. Replace both with the real class when 26 lands (the
-// test skips itself once a class of that name is registered).
-class OutlineDouble : public vcCadObjectGroup {
-public:
-    static CObject* Create() { return new OutlineDouble; }
-    static const CRuntimeClass* GetThisClass()
-    {
-        static const CRuntimeClass cls{"vcCadToolpathOutline", 1, RUNTIME_CLASS(vcCadObjectGroup), &Create};
-        return &cls;
-    }
-    const CRuntimeClass* GetRuntimeClass() const override { return GetThisClass(); }
-
-    std::vector<GUID> toolpaths;
-    QImage image;
-    gePoint2 origin;
-    double width = 0, height = 0;
-    bool imageOnly = false;
-};
-
-struct OutlineLinkDouble : ToolpathOutlineLink {
-    bool IsOutline(const vcCadObject& object) const override
-    {
-        return dynamic_cast<const OutlineDouble*>(&object) != nullptr;
-    }
-    void AddToolpathId(vcCadObject& outline, const GUID& toolpath) override
-    {
-        static_cast<OutlineDouble&>(outline).toolpaths.push_back(toolpath);
-    }
-    bool SetImage(vcCadObject& outline, std::unique_ptr<QImage>& image, const gePoint2& origin, double width,
-                  double height, bool imageOnly) override
-    {
-        auto& double_ = static_cast<OutlineDouble&>(outline);
-        double_.image = *image;
-        image.reset();
-        double_.origin = origin;
-        double_.width = width;
-        double_.height = height;
-        double_.imageOnly = imageOnly;
-        return true;
-    }
-};
-
 struct OutlineFixture : ToolpathImportFixture {
-    OutlineLinkDouble link;
-    ToolpathOutlineLink* previous = nullptr;
-
-    void SetUp() override
+    std::vector<vcCadToolpathOutline*> Outlines()
     {
-        const CRuntimeClass* registered = ClassRegistry::Instance().Find("vcCadToolpathOutline");
-        if (registered != nullptr && registered != OutlineDouble::GetThisClass())
-            GTEST_SKIP() << "a vcCadToolpathOutline is registered: test the real outline instead of this double";
-        ClassRegistry::Instance().Register(OutlineDouble::GetThisClass());
-        previous = SetToolpathOutlineLink(&link);
-    }
-    void TearDown() override { SetToolpathOutlineLink(previous); }
-
-    std::vector<OutlineDouble*> Outlines()
-    {
-        std::vector<OutlineDouble*> found;
+        std::vector<vcCadToolpathOutline*> found;
         for (const auto& layer : document.GetLayerManager().GetLayers())
             for (vcCadObject* object : layer->Objects())
-                if (auto* outline = dynamic_cast<OutlineDouble*>(object))
+                if (auto* outline = dynamic_cast<vcCadToolpathOutline*>(object))
                     found.push_back(outline);
         return found;
+    }
+    std::vector<GUID> ToolpathIds()
+    {
+        std::vector<GUID> ids;
+        for (int i = 0; i < Manager().GetCount(); ++i)
+            ids.push_back(Manager().GetToolpath(i)->GetId());
+        return ids;
+    }
+    // Each toolpath's source group names the outline, and only it.
+    void ExpectToolpathsNameTheOutline(const vcCadToolpathOutline& outline)
+    {
+        for (int i = 0; i < Manager().GetCount(); ++i) {
+            const veEntityGroup* sources = Manager().GetToolpath(i)->GetEntityGroup();
+            ASSERT_NE(sources, nullptr) << i;
+            EXPECT_EQ(sources->GetCount(), 1) << i;
+            EXPECT_TRUE(sources->ContainsGuid(outline.GetId())) << i;
+        }
+    }
+    static geBox2 FrameBox(const vcCadToolpathOutline& outline)
+    {
+        return outline.Frame() != nullptr ? outline.Frame()->GetBoundingBox() : geBox2();
+    }
+    static int TransparentPixels(const QImage& picture)
+    {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += vcCadToolpathOutline::IsTransparent(picture, x, y) ? 1 : 0;
+        return count;
     }
 };
 
@@ -342,33 +314,95 @@ TEST_F(OutlineFixture, AMachiningFilesBoundaryBecomesAnOutlineHoldingItsToolpath
 {
     ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
     ASSERT_EQ(Manager().GetCount(), 1);
-    const std::vector<OutlineDouble*> outlines = Outlines();
+    const std::vector<vcCadToolpathOutline*> outlines = Outlines();
     ASSERT_EQ(outlines.size(), 1u);
-    const OutlineDouble& outline = *outlines[0];
-    EXPECT_GT(outline.Count(), 0);
-    const mcToolpath* toolpath = Manager().GetToolpath(0);
-    EXPECT_EQ(outline.toolpaths, std::vector<GUID>{toolpath->GetId()});
-    ASSERT_NE(toolpath->GetEntityGroup(), nullptr);
-    EXPECT_EQ(toolpath->GetEntityGroup()->GetCount(), 1);
-    EXPECT_TRUE(toolpath->GetEntityGroup()->ContainsGuid(outline.GetId()));
-    // The relief's picture, one pixel a cell, placed where the relief lies.
-    EXPECT_EQ(outline.image.size(), QSize(20, 10));
-    EXPECT_EQ(outline.origin, gePoint2(20, 10));
-    EXPECT_DOUBLE_EQ(outline.width, 60);
-    EXPECT_DOUBLE_EQ(outline.height, 30);
+    const vcCadToolpathOutline& outline = *outlines[0];
+    // The boundary's one contour is its member.
+    EXPECT_EQ(outline.Count(), 1);
+    EXPECT_EQ(outline.ToolpathIds(), ToolpathIds());
+    ExpectToolpathsNameTheOutline(outline);
+    // The relief's picture, one pixel a cell, framed where the relief lies;
+    // the flat border around the dome is no data, so transparent, and the
+    // dome is drawn.
+    ASSERT_TRUE(outline.HasImage());
+    EXPECT_EQ(outline.Image().size(), QSize(20, 10));
+    EXPECT_EQ(FrameBox(outline), geBox2(20, 10, 80, 40));
+    EXPECT_TRUE(outline.ImageOnly());
+    EXPECT_TRUE(vcCadToolpathOutline::IsTransparent(outline.Image(), 0, 0));
+    EXPECT_FALSE(vcCadToolpathOutline::IsTransparent(outline.Image(), 10, 5));
+    EXPECT_GT(TransparentPixels(outline.Image()), 0);
+    EXPECT_LT(TransparentPixels(outline.Image()), 20 * 10);
 }
 
-TEST_F(OutlineFixture, APhotoCarvingFileGivesAnOutlineWithItsPicture)
+TEST_F(OutlineFixture, AProjectFilesToolpathsShareOneOutline)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3d("Model.k3d")));
+    ASSERT_EQ(Manager().GetCount(), 2);
+    const std::vector<vcCadToolpathOutline*> outlines = Outlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    // Both, in the order they were taken over.
+    EXPECT_EQ(outlines[0]->ToolpathIds(), ToolpathIds());
+    ExpectToolpathsNameTheOutline(*outlines[0]);
+    ASSERT_TRUE(outlines[0]->HasImage());
+    EXPECT_EQ(FrameBox(*outlines[0]), geBox2(20, 10, 80, 40));
+}
+
+TEST_F(OutlineFixture, APhotoCarvingFileGivesAnOutlineWithItsPictureOverTheMaterial)
 {
     ASSERT_TRUE(document.ImportToolpathFile(Imx("Photo.imx")));
     ASSERT_EQ(Manager().GetCount(), 1);
-    const std::vector<OutlineDouble*> outlines = Outlines();
+    const std::vector<vcCadToolpathOutline*> outlines = Outlines();
     ASSERT_EQ(outlines.size(), 1u);
-    const mcToolpath* toolpath = Manager().GetToolpath(0);
-    EXPECT_EQ(outlines[0]->toolpaths, std::vector<GUID>{toolpath->GetId()});
-    ASSERT_NE(toolpath->GetEntityGroup(), nullptr);
-    EXPECT_TRUE(toolpath->GetEntityGroup()->ContainsGuid(outlines[0]->GetId()));
-    EXPECT_FALSE(outlines[0]->image.isNull());
+    const vcCadToolpathOutline& outline = *outlines[0];
+    EXPECT_GT(outline.Count(), 0);
+    EXPECT_EQ(outline.ToolpathIds(), ToolpathIds());
+    ExpectToolpathsNameTheOutline(outline);
+    // The picture over the file's material block, its one cell without
+    // relief data (the relief's lowest row, the picture's bottom row)
+    // transparent.
+    ASSERT_TRUE(outline.HasImage());
+    EXPECT_EQ(outline.Image().size(), QSize(20, 10));
+    EXPECT_EQ(FrameBox(outline), geBox2(0, 0, 300, 200));
+    EXPECT_EQ(TransparentPixels(outline.Image()), 1);
+    EXPECT_TRUE(vcCadToolpathOutline::IsTransparent(outline.Image(), 0, 9));
+}
+
+// The outline is the import's one step on the drawing: undone it goes (the
+// toolpaths stay in their own list), redone it comes back still standing
+// for the toolpaths and carrying its picture.
+TEST_F(OutlineFixture, UndoTakesTheOutlineAwayAndRedoBringsItBackWhole)
+{
+    const int steps = document.GetUndoManager().GetUndoCount();
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), steps + 1);
+    ASSERT_EQ(Outlines().size(), 1u);
+    const GUID id = Outlines()[0]->GetId();
+
+    document.OnEditUndo();
+    EXPECT_TRUE(Outlines().empty());
+    EXPECT_EQ(Manager().GetCount(), 1);
+
+    document.OnEditRedo();
+    const std::vector<vcCadToolpathOutline*> outlines = Outlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->GetId(), id);
+    EXPECT_EQ(outlines[0]->ToolpathIds(), ToolpathIds());
+    ExpectToolpathsNameTheOutline(*outlines[0]);
+    ASSERT_TRUE(outlines[0]->HasImage());
+    EXPECT_EQ(outlines[0]->Image().size(), QSize(20, 10));
+    EXPECT_EQ(FrameBox(*outlines[0]), geBox2(20, 10, 80, 40));
+}
+
+// Moving the outline moves the toolpaths it stands for: the ids the import
+// recorded are the ones the toolpath list knows.
+TEST_F(OutlineFixture, MovingTheImportedOutlineMovesItsToolpaths)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    ASSERT_EQ(Outlines().size(), 1u);
+    const double before = FirstFeedX(*Manager().GetToolpath(0));
+    Outlines()[0]->Transform(TranslationMatrix2D(geVector2{5, 0}));
+    EXPECT_NEAR(FirstFeedX(*Manager().GetToolpath(0)), before + 5, 1e-4);
+    EXPECT_EQ(FrameBox(*Outlines()[0]), geBox2(25, 10, 85, 40));
 }
 
 TEST(ReliefPictures, GreysFollowHeightRowsRunFromTheTopAndNoDataIsGreen)

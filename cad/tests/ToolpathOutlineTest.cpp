@@ -288,6 +288,24 @@ TEST(ToolpathOutlineDraw, ThePictureFillsTheFrameAndTheMembersOnlyWithoutImageOn
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].image.size(), QSize(3, 2));
     EXPECT_TRUE(view.CallsOf(RecordedKind::polyline).empty());
+    // The transparent green is not drawn; every other pixel is, as it is.
+    const QImage& drawn = images[0].image;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool green = x == 1 && y == 0;
+            EXPECT_EQ(qAlpha(drawn.pixel(x, y)), green ? 0 : 255) << x << ", " << y;
+            if (!green)
+                EXPECT_EQ(drawn.pixel(x, y) & 0xFFFFFFu, outline->Image().pixel(x, y) & 0xFFFFFFu) << x << ", " << y;
+        }
+    // A picture changed since (tinted by the selection) is drawn changed.
+    outline->SetFlag(vcFlagSelected, true);
+    RecordingView selected(10.0, 800, 600);
+    outline->Draw(&selected, nullptr, nullptr);
+    const auto tinted = selected.CallsOf(RecordedKind::image);
+    ASSERT_EQ(tinted.size(), 1u);
+    EXPECT_EQ(tinted[0].image.pixel(0, 1) & 0xFFFFFFu, outline->Image().pixel(0, 1) & 0xFFFFFFu);
+    EXPECT_NE(outline->Image().pixel(0, 1), qRgb(90, 90, 90));
+    EXPECT_EQ(qAlpha(tinted[0].image.pixel(1, 0)), 0);
 
     auto both = std::make_unique<vcCadToolpathOutline>();
     both->AddObject(Frame(5, 5));

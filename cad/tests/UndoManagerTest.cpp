@@ -320,9 +320,15 @@ TEST(UndoManager, AbortingTheOpenBatchUndoesItsStatesAndLeavesTheRest)
     manager.Push(State("dropped"));
     EXPECT_TRUE(manager.AbortBatch(nullptr));
     EXPECT_EQ(manager.GetBatchDepth(), 1);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
+    // A batch that closes is a change: the redo list it put aside is gone.
     EXPECT_TRUE(manager.Push(End(1)));
     EXPECT_EQ(manager.GetUndoCount(), 2);
+    EXPECT_EQ(manager.GetRedoCount(), 0);
     EXPECT_FALSE(manager.AbortBatch(nullptr));
+    manager.Push(Begin(4));
+    EXPECT_TRUE(manager.AbortBatch(nullptr));
+    EXPECT_EQ(manager.GetRedoCount(), 0);
 
     // A state whose undo fails clears the history, as a failing step does.
     manager.Push(Begin(3));

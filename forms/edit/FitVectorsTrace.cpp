@@ -1,5 +1,7 @@
 #include "forms/edit/FitVectorsTrace.h"
 
+#include "cad/vcCadContour.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -68,4 +70,25 @@ FitOutlineReader SetFitOutlineReader(FitOutlineReader reader)
 std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object)
 {
     return TheOutlineReader() ? TheOutlineReader()(object) : std::nullopt;
+}
+
+std::optional<FitOutlinePicture> ReadToolpathOutlinePicture(const vcCadObject& object)
+{
+    const auto* outline = dynamic_cast<const vcCadToolpathOutline*>(&object);
+    if (outline == nullptr || !outline->HasImage() || outline->Frame() == nullptr)
+        return std::nullopt;
+    const geBox2& box = outline->Frame()->GetBoundingBox();
+    if (box.IsInvalid())
+        return std::nullopt;
+    const QImage& source = outline->Image();
+    QImage picture(source.size(), QImage::Format_Indexed8);
+    if (picture.isNull())
+        return std::nullopt;
+    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    for (int y = 0; y < source.height(); ++y) {
+        uchar* line = picture.scanLine(y);
+        for (int x = 0; x < source.width(); ++x)
+            line[x] = vcCadToolpathOutline::IsTransparent(source, x, y) ? 1 : 0;
+    }
+    return FitOutlinePicture{std::move(picture), box};
 }

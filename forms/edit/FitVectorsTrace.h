@@ -34,8 +34,8 @@ DZ_EXPORT std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage i
 
 // A toolpath outline's picture as the tracing form reads it: index 0 where
 // the toolpaths are drawn, and the box the picture fills on the drawing.
-// The outline belongs to the toolpath part of the drawing model, which
-// registers the reader; without one no object has such a picture.
+// The program registers ReadToolpathOutlinePicture at start-up; without a
+// reader no object has such a picture.
 struct DZ_EXPORT FitOutlinePicture {
     QImage picture;  // Format_Indexed8
     geBox2 box;
@@ -44,3 +44,8 @@ using FitOutlineReader = std::function<std::optional<FitOutlinePicture>(const vc
 // Returns the previous reader; an empty one unregisters.
 DZ_EXPORT FitOutlineReader SetFitOutlineReader(FitOutlineReader reader);
 DZ_EXPORT std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object);
+// The reader of toolpath outlines: index 0 wherever the outline's picture
+// is not its transparent green (whatever tint the selection gave the drawn
+// pixels), index 1 elsewhere, in the box of the outline's frame. Nothing
+// for other objects and for outlines without picture or frame.
+DZ_EXPORT std::optional<FitOutlinePicture> ReadToolpathOutlinePicture(const vcCadObject& object);

@@ -1,9 +1,12 @@
 // The tracing pictures of the bitmap tracing form and the trace into the
 // bitmap's box: colours, thresholds, linked colours, the noise filter, the
-// placement whatever the picture's size, and a cancel.
+// placement whatever the picture's size, and a cancel; a toolpath outline's
+// picture as the form reads it, traced into the outline's frame.
 
 #include "forms/edit/FitVectorsTrace.h"
 
+#include "cad/vcCadContour.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "util/utProgressBar.h"
@@ -203,6 +206,67 @@ TEST(FitVectorsTrace, LinkedColoursTraceTheirCommonOutline)
                                                geBox2(0, 0, 8, 4), 8, 4, nullptr, cancelled);
     ASSERT_TRUE(separate);
     EXPECT_EQ(separate->Count(), 2);
+}
+
+// A toolpath outline whose 20 x 16 picture is transparent green but for a
+// block drawn in its top left (8 x 4 pixels from column 2, row 2), one of
+// its pixels tinted as a selection tints it; the frame is 20 x 16 units at
+// (100, 200).
+std::unique_ptr<vcCadToolpathOutline> OutlineWithPicture()
+{
+    auto picture = std::make_unique<QImage>(20, 16, QImage::Format_RGB888);
+    picture->fill(qRgb(0, 255, 0));
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 10; ++x)
+            picture->setPixel(x, y, qRgb(120, 120, 120));
+    picture->setPixel(3, 3, qRgb(120, 120, 160));
+    auto outline = std::make_unique<vcCadToolpathOutline>();
+    EXPECT_TRUE(outline->SetImage(picture, gePoint2(100, 200), 20, 16, true));
+    return outline;
+}
+
+TEST(FitOutlinePictures, DrawnPixelsAreIndexZeroInTheFramesBox)
+{
+    const std::unique_ptr<vcCadToolpathOutline> outline = OutlineWithPicture();
+    const std::optional<FitOutlinePicture> read = ReadToolpathOutlinePicture(*outline);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->box, geBox2(100, 200, 120, 216));
+    ASSERT_EQ(read->picture.format(), QImage::Format_Indexed8);
+    ASSERT_EQ(read->picture.size(), QSize(20, 16));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool drawn = x >= 2 && x < 10 && y >= 2 && y < 6;
+            EXPECT_EQ(read->picture.pixelIndex(x, y), drawn ? 0 : 1) << x << ", " << y;
+        }
+
+    // Nothing for other objects and for an outline without picture.
+    const vcCadContour contour(vdContour::CreateCircle(0, 0, 1, 0.001, 0));
+    EXPECT_FALSE(ReadToolpathOutlinePicture(contour));
+    EXPECT_FALSE(ReadToolpathOutlinePicture(vcCadToolpathOutline()));
+}
+
+// The picture's top rows are the frame's top: the drawn block traces into
+// the frame's upper left, at one unit a pixel.
+TEST(FitOutlinePictures, AnOutlinesPictureTracesIntoItsFrameTheRightWayUp)
+{
+    const std::unique_ptr<vcCadToolpathOutline> outline = OutlineWithPicture();
+    const std::optional<FitOutlinePicture> read = ReadToolpathOutlinePicture(*outline);
+    ASSERT_TRUE(read);
+    std::optional<FitVectorsImage> image = MakeOutlineImage(read->picture);
+    ASSERT_TRUE(image);
+    bool cancelled = true;
+    const auto group = TraceFitVectorsImage(std::move(*image), 2.0, read->box, read->picture.width(),
+                                            read->picture.height(), nullptr, cancelled);
+    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->Count(), 1);
+    const geBox2 traced = group->BoundingBox2D();
+    // The block covers x 102 to 110 and y 210 to 214; a fit keeps within a
+    // pixel's diagonal of its boundary.
+    EXPECT_NEAR(traced.minX, 102, 1.5);
+    EXPECT_NEAR(traced.maxX, 110, 1.5);
+    EXPECT_NEAR(traced.minY, 210, 1.5);
+    EXPECT_NEAR(traced.maxY, 214, 1.5);
 }
 
 } // namespace

@@ -68,6 +68,7 @@ EditFormsHooks::EditFormsHooks(KorvaneApp& app) : app_(app), beep_([] { QApplica
     toolbox_ = std::make_unique<MainFrameToolbox>(app);
     previousToolbox_ = SetDrawingToolboxHost(toolbox_.get());
     previousDialogs_ = SetEditDialogs(ProgramEditDialogs());
+    previousOutlineReader_ = SetFitOutlineReader(ReadToolpathOutlinePicture);
 }
 
 EditFormsHooks::~EditFormsHooks()
@@ -75,6 +76,7 @@ EditFormsHooks::~EditFormsHooks()
     if (DrawingToolboxHost() == toolbox_.get())
         SetDrawingToolboxHost(previousToolbox_);
     SetEditDialogs(std::move(previousDialogs_));
+    SetFitOutlineReader(std::move(previousOutlineReader_));
 }
 
 vcEditDialogs ProgramEditDialogs()

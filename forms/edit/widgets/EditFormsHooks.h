@@ -1,6 +1,7 @@
 #pragma once
 // The drawing and editing forms' part of the program: at start-up the
-// user's number format and the drawing tool box the forms are hosted in;
+// user's number format, the drawing tool box the forms are hosted in and
+// the reader of toolpath outlines' pictures for the bitmap tracing form;
 // the commands that open the drawing forms and the bitmap tracing form,
 // make the smoothing polyline tool current and import a bitmap; the layer
 // panel of the drawing tool box; and, when a project closes, the layer
@@ -10,6 +11,7 @@
 #include "app/CommandRouter.h"
 #include "app/StartupHooks.h"
 #include "cad/vcEditDialogs.h"
+#include "forms/edit/FitVectorsTrace.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 
 #include <functional>
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<MainFrameToolbox> toolbox_;
     uiDrawingToolboxHost* previousToolbox_ = nullptr;
     vcEditDialogs previousDialogs_;
+    FitOutlineReader previousOutlineReader_;
     std::vector<CommandRouter::Registration> registrations_;
     std::function<void()> beep_;
 };

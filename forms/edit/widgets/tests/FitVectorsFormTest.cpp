@@ -1,18 +1,21 @@
 // The bitmap tracing form on a real tool box over a bitmap imported through
 // its command: the colours it offers, a trace of ticked colours as one undo
 // step, black and white, Cancel on the busy bar, the replacing retrace and
-// the step it must keep, and no colour ticked.
+// the step it must keep, and no colour ticked; the toolpath outline of an
+// imported machining file traced through the program's outline reader.
 
 #include "forms/edit/widgets/tests/FormsFixture.h"
 
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "forms/edit/FitVectorsTrace.h"
 #include "forms/edit/LayerOperations.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
 #include "forms/edit/widgets/uiFitVectorsForm.h"
 #include "geometry/vdContour.h"
 #include "import/FitBoundaryCurve.h"
+#include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "tests/support/TestShell.h"
@@ -218,7 +221,7 @@ TEST_F(FitFormFixture, NoColourTickedShowsTheMessageAndTracesNothing)
     EXPECT_TRUE(Traced().empty());
 }
 
-TEST_F(FitFormFixture, WithoutABitmapTheFormWaitsAndAnOutlinePictureTraces)
+TEST_F(FitFormFixture, WithoutABitmapTheFormWaitsAndAnImportedOutlineTracesIntoItsFrame)
 {
     document.ClearSelection();
     form->OnTimer();
@@ -226,32 +229,44 @@ TEST_F(FitFormFixture, WithoutABitmapTheFormWaitsAndAnOutlinePictureTraces)
     EXPECT_TRUE(form->Control(uiFitVectorsForm::kNothingText)->isVisibleTo(form));
     EXPECT_FALSE(form->Control(uiEditForm::IDOK)->isEnabled());
 
-    // An object whose picture the outline reader gives: its index 0 is
-    // traced into its box.
-    auto marker = std::make_unique<vcCadContour>(vdContour::CreateCircle(50, 50, 5, 0.001, 0));
-    vcCadObject* object = Add(std::move(marker));
-    QImage picture(8, 8, QImage::Format_Indexed8);
-    picture.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    picture.fill(1);
-    for (int y = 2; y < 6; ++y)
-        for (int x = 2; x < 6; ++x)
-            picture.setPixel(x, y, 0);
-    const FitOutlineReader previous = SetFitOutlineReader([object, picture](const vcCadObject& o) {
-        return &o == object ? std::optional(FitOutlinePicture{picture, geBox2(40, 40, 48, 48)}) : std::nullopt;
-    });
-    Select(object);
+    // The outline of an imported machining file: its relief picture, the
+    // dome of 20 x 10 cells, framed from (20, 10) to (80, 40).
+    struct Cleanup {
+        FitOutlineReader previous = SetFitOutlineReader(ReadToolpathOutlinePicture);
+        ~Cleanup()
+        {
+            SetFitOutlineReader(std::move(previous));
+            TheToolpathManager().RemoveAllToolpaths();
+        }
+    } cleanup;
+    ASSERT_TRUE(document.ImportToolpathFile(QStringLiteral(DZ_SOURCE_DIR "/tests/data/toolpaths/Lettering.k3m")));
+    vcCadToolpathOutline* outline = nullptr;
+    for (const auto& layer : document.GetLayerManager().GetLayers())
+        for (vcCadObject* object : layer->Objects())
+            if (auto* found = dynamic_cast<vcCadToolpathOutline*>(object))
+                outline = found;
+    ASSERT_NE(outline, nullptr);
+    ASSERT_TRUE(outline->HasImage());
+    Select(outline);
     form->UpdateControls();
     EXPECT_TRUE(form->Control(uiEditForm::IDOK)->isEnabled());
+    const int steps = UndoCount();
     Trace();
-    SetFitOutlineReader(previous);
-    std::vector<vcCadContour*> traced;
-    for (vcCadContour* c : Traced())
-        if (c != object)
-            traced.push_back(c);
-    ASSERT_EQ(traced.size(), 1u);
-    const geBox2 box = traced[0]->GetBoundingBox();
-    EXPECT_NEAR(box.minX, 42, 0.5);
-    EXPECT_NEAR(box.maxY, 46, 0.5);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    const auto traced = Traced();
+    ASSERT_FALSE(traced.empty());
+    geBox2 all;
+    for (vcCadContour* contour : traced)
+        all.Merge(contour->GetBoundingBox());
+    // Inside the frame (a fit may stray a pixel, 3 units, over the picture's
+    // edge), across most of it, around the dome's middle.
+    const geBox2 frame = outline->Frame()->GetBoundingBox();
+    EXPECT_GE(all.minX, frame.minX - 3);
+    EXPECT_LE(all.maxX, frame.maxX + 3);
+    EXPECT_GE(all.minY, frame.minY - 3);
+    EXPECT_LE(all.maxY, frame.maxY + 3);
+    EXPECT_GT(all.XLength(), frame.XLength() / 2);
+    EXPECT_TRUE(all.IsInside(gePoint2(50, 25), 0.0));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The drawing forms in the running program, offscreen: the layer panel at
 // the foot of the drawing tool box bound to the new project's layers, a
 // form that takes the whole tool box, Esc that gives the tool box its
-// groups and its layer panel back, and the commands' states with and
-// without a project.
+// groups and its layer panel back, the commands' states with and without
+// a project, and the outline reader of the tracing form.
 
 #include "app/tests/AppTestSupport.h"
 
@@ -15,8 +15,10 @@
 #include "app/ToolboxContents.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcCadToolpathOutline.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
+#include "forms/edit/FitVectorsTrace.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditFormsHooks.h"
 #include "forms/edit/widgets/EditToolCommands.h"
@@ -232,4 +234,22 @@ TEST_F(EditProgramFixture, ARightClickOnAGuideInTheProgramOpensItsProperties)
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
     Settle();
     EXPECT_EQ(dialogs.titles, std::vector<QString>{QStringLiteral("Propiedades de Guía")});
+}
+
+// The program's tracing form reads toolpath outlines' pictures through the
+// reader these hooks register, and only while they exist.
+TEST_F(EditProgramFixture, TheHooksRegisterTheOutlineReaderForTheTracingForm)
+{
+    auto picture = std::make_unique<QImage>(4, 2, QImage::Format_RGB888);
+    picture->fill(qRgb(90, 90, 90));
+    vcCadToolpathOutline outline;
+    ASSERT_TRUE(outline.SetImage(picture, gePoint2(10, 20), 8, 4, true));
+    const std::optional<FitOutlinePicture> read = ReadFitOutline(outline);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->box, geBox2(10, 20, 18, 24));
+    EXPECT_EQ(read->picture.pixelIndex(3, 1), 0);
+
+    app->ExitInstance(0);
+    app.reset();
+    EXPECT_FALSE(ReadFitOutline(outline));
 }
