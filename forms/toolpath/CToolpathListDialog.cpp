@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 #include "util/widgets/uiControlId.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -96,6 +97,7 @@ void CToolpathListDialog::FillList()
 
 void CToolpathListDialog::OnToolpathChanged(mcToolpath* toolpath)
 {
+    RepaintToolbox();
     if (!rows_ || !rows_->RewriteRow(toolpath))
         return;
     UpdatePreviewChecks();
@@ -103,6 +105,7 @@ void CToolpathListDialog::OnToolpathChanged(mcToolpath* toolpath)
 
 void CToolpathListDialog::OnCurrentToolpathChanged(mcToolpath* toolpath)
 {
+    RepaintToolbox();
     if (!rows_)
         return;
     const int row = toolpath != nullptr ? manager_.GetToolpathIndex(toolpath->GetId()) : -1;
@@ -113,9 +116,23 @@ void CToolpathListDialog::OnCurrentToolpathChanged(mcToolpath* toolpath)
 
 void CToolpathListDialog::OnToolpathListChanged()
 {
+    RepaintToolbox();
     FillList();
     UpdateMoveButtons();
     UpdatePreviewChecks();
+}
+
+void CToolpathListDialog::RepaintToolbox()
+{
+    // Up to the scrolled content of the tool box (or the window's child),
+    // so the drawing views beside it are not repainted too.
+    QWidget* outer = this;
+    while (QWidget* parent = outer->parentWidget()) {
+        if (parent->isWindow() || qobject_cast<QAbstractScrollArea*>(parent->parentWidget()) != nullptr)
+            break;
+        outer = parent;
+    }
+    outer->update();
 }
 
 void CToolpathListDialog::UpdateMoveButtons()

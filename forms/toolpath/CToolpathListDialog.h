@@ -40,6 +40,9 @@ public:
     void FillList();
     void UpdateMoveButtons();
     void UpdatePreviewChecks();
+    // The tool box paints the current toolpath's summary on its own
+    // background, outside this panel: it is repainted with every change.
+    void RepaintToolbox();
     void OnMoveUp();
     void OnMoveDown();
     void OnManageToolpaths();

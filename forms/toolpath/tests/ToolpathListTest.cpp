@@ -13,7 +13,13 @@
 #include "util/widgets/WindowText.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPaintEvent>
+#include <QScrollArea>
 #include <QItemSelectionModel>
+
+#include <functional>
 
 namespace {
 
@@ -80,6 +86,56 @@ TEST_F(ListFixture, RowsFollowTheManagerWithoutChangingIt)
     // A rename reaches the row.
     manager.RenameToolpath(manager.GetToolpath(2)->GetId(), QStringLiteral("Tercero"));
     EXPECT_EQ(list->GetItemText(2, 0), QStringLiteral("Tercero"));
+}
+
+// The tool box shows the current toolpath's summary on its background,
+// outside the list: removing, adding or changing toolpaths (an undo does
+// it behind the user's back) repaints it, so no removed name stays shown.
+TEST_F(ListFixture, ChangesOfTheToolpathsRepaintTheWholeToolbox)
+{
+    // Counts paints of the tool box below the list, where the summary stands.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                paints += static_cast<QPaintEvent*>(event)->region().contains(QPoint(150, 400));
+            return false;
+        }
+    };
+    AddToolpath(QStringLiteral("Uno"));
+    mcToolpath* second = AddToolpath(QStringLiteral("Dos"));
+    // The tool box as the program lays it out: scrolled content in a
+    // window beside others.
+    QWidget window;
+    window.resize(600, 600);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 300, 600);
+    auto* toolbox = new QWidget;
+    toolbox->resize(280, 600);
+    scroll->setWidget(toolbox);
+    auto* group = new QWidget(toolbox);
+    group->setGeometry(0, 0, 300, 200);
+    auto panel = std::make_unique<CToolpathListDialog>(TheToolpathManager());
+    ASSERT_TRUE(panel->Create(group));
+    window.show();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    toolbox->installEventFilter(&counter);
+
+    const std::function<void()> changes[] = {
+        [&] { TheToolpathManager().RemoveToolpath(second->GetId()); },
+        [&] { second = AddToolpath(QStringLiteral("Tres")); },
+        [&] { TheToolpathManager().SetCurrentToolpath(0, false); },
+        [&] { TheToolpathManager().RenameToolpath(second->GetId(), QStringLiteral("Cuatro")); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        counter.paints = 0;
+        changes[i]();
+        QCoreApplication::processEvents();
+        EXPECT_GT(counter.paints, 0);
+    }
 }
 
 TEST_F(ListFixture, OneToolpathCannotMove)
