@@ -18,13 +18,13 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadToolpathOutline.h"
+#include "cad/vcCadToolpathPreview.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSelectionTests.h"
 #include "cad/vcTextObjects.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "platform/ClassRegistry.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 
@@ -50,17 +50,6 @@ constexpr double kZoomMargin = 0.05;
 // The message type of the previews' text (an HTML box).
 constexpr unsigned kPreviewsMessageType = 0x80;
 const QString kPreviewsRemoved = QStringLiteral("Removed Previews From Selection");
-
-const CRuntimeClass* ClassNamed(const char* name)
-{
-    return ClassRegistry::Instance().Find(name);
-}
-
-bool IsOfClass(const vcCadObject& object, const char* name)
-{
-    const CRuntimeClass* kind = ClassNamed(name);
-    return kind != nullptr && object.IsKindOf(kind);
-}
 
 umUndoBatch::Pusher Route(KorvaneCadDoc& document)
 {
@@ -266,7 +255,7 @@ bool KorvaneCadDoc::GroupSelection(vcDrawingView* view)
     for (vcCadObject* object : selection_) {
         if (object->IsBitmap())
             images.push_back(object);
-        else if (IsOfClass(*object, "vcCadToolpathPreview"))
+        else if (dynamic_cast<const vcCadToolpathPreview*>(object) != nullptr)
             previews.push_back(object);
     }
     for (vcCadObject* object : images)

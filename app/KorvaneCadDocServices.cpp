@@ -13,14 +13,15 @@
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcCadToolpathOutline.h"
+#include "cad/vcCadToolpathPreview.h"
 #include "cad/vcDrawingView.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
-#include "platform/ClassRegistry.h"
 #include "resources/StringTable.h"
+#include "text/txtBlock.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 
@@ -46,18 +47,6 @@ const QString kWrapInMM = QStringLiteral("WrapInMM");
 const QString kWrapZOnSurface = QStringLiteral("WrapZOnSurface");
 const QString kWrapUserCanChange = QStringLiteral("WrapUserCanChangeParameters");
 const QString kOutputDirection = QStringLiteral("OutputDirection");
-
-// A class of a later subsystem, found by its stored name; null while that
-// subsystem is not part of the program (and so no object of it exists).
-const CRuntimeClass* ClassNamed(const char* name)
-{
-    return ClassRegistry::Instance().Find(name);
-}
-
-bool IsOfClass(const vcCadObject& object, const CRuntimeClass* kind)
-{
-    return kind != nullptr && object.IsKindOf(kind);
-}
 
 std::unique_ptr<vdContourGroup> NewOwningGroup()
 {
@@ -108,19 +97,16 @@ int KorvaneCadDoc::DeselectAllOfClass(const CRuntimeClass* kind)
 void KorvaneCadDoc::SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines)
 {
     ClearSelection();
-    const CRuntimeClass* text = ClassNamed("txtBlock");
-    const CRuntimeClass* preview = ClassNamed("vcCadToolpathPreview");
-    const CRuntimeClass* outline = ClassNamed("vcCadToolpathOutline");
     for (const auto& layer : layers_.GetLayers()) {
         if (!layer->IsVisible() || layer->IsLocked())
             continue;
         for (vcCadObject* object : layer->Objects()) {
-            if (object->IsBitmap() || IsOfClass(*object, preview))
+            if (object->IsBitmap() || dynamic_cast<const vcCadToolpathPreview*>(object) != nullptr)
                 continue;
-            if (!includeText && IsOfClass(*object, text))
+            if (!includeText && dynamic_cast<const txtBlock*>(object) != nullptr)
                 continue;
             // An outline is a group too: it is tested first.
-            if (IsOfClass(*object, outline)) {
+            if (dynamic_cast<const vcCadToolpathOutline*>(object) != nullptr) {
                 if (!includeOutlines)
                     continue;
             } else if (!includeGroups && object->IsKindOf(RUNTIME_CLASS(vcCadObjectGroup))) {
