@@ -192,6 +192,34 @@ TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
     EXPECT_FALSE(document.IsWrapped());
 }
 
+// A cylinder job through a post that cannot wind would come out flat: it
+// is refused with the post and the machine named, before any file is
+// asked for, whether the machine names the post or the user picked it.
+TEST_F(SaveFixture, ACylinderJobThroughAPostThatCannotWindIsRefused)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by the machine" : "picked");
+        UseMachine(QStringLiteral("Tavik-B"),
+                   named ? "B|SupportsRotary=1\nS|PP_Default_Rotary=nochange.pp\n" : "B|SupportsRotary=1\n");
+        UsePost("nochange.pp");
+        document.SetWrapParameters(40.0, true, false, false);
+        TheToolpathManager().RemoveAllToolpaths();
+        ASSERT_TRUE(Carve());
+        auto form = OpenForm();
+        EXPECT_EQ(form->IsPostFixed(), named);
+        messages.Clear();
+        dialogs.answers.push_back(install.file(QStringLiteral("cilindro.nc")));
+        EXPECT_FALSE(form->OnSaveToolpaths());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const mcPostPInfo* post = ThePostProcessorList().FindByFileName(QStringLiteral("nochange.pp"));
+        EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(40000, {post->name.toHtmlEscaped(), QStringLiteral("Tavik-B")}));
+        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_FALSE(QFile::exists(install.file(QStringLiteral("cilindro.nc"))));
+        EXPECT_TRUE(document.IsWrapped()) << "the project keeps its cylinder";
+        dialogs.answers.clear();
+    }
+}
+
 TEST_F(SaveFixture, AMachineThatNamesNoPostOffersEveryPost)
 {
     UseMachine(QStringLiteral("Router"), "B|SupportsRotary=0\n");
