@@ -418,4 +418,15 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAxis), ResourceString(525));
     EXPECT_TRUE(dialog.Controls().IsChecked(uiRotaryMcDialog::kOnAxis));
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kDiameter), QStringLiteral("40.0"));
+    // The picture of the wound axis follows it; the others always show.
+    for (const bool wrapX : {true, false}) {
+        uiRotaryMcDialog shown(wrapX, 40.0, 100.0, true, true);
+        ASSERT_TRUE(shown.Create(nullptr));
+        const auto visible = [&shown](int id) { return shown.ImageState(id) == 1; };
+        EXPECT_EQ(visible(uiRotaryMcDialog::kPictureWrapX), wrapX);
+        EXPECT_EQ(visible(uiRotaryMcDialog::kPictureWrapY), !wrapX);
+        for (int id : {uiRotaryMcDialog::kPictureDiameter, uiRotaryMcDialog::kPictureZOnSurface,
+                       uiRotaryMcDialog::kPictureZOnAxis})
+            EXPECT_TRUE(visible(id)) << id;
+    }
 }
