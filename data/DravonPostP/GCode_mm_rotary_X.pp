@@ -7,7 +7,7 @@
 + Saved to a file, for a controller whose A axis turns about Y (the
 + cylinder lies along Y).
 
-POST_NAME = "G-code rotatorio, X en A (mm)"
+POST_NAME = "G-code cilindro, X en A (mm)"
 FILE_EXTENSION = "nc"
 UNITS = MM
 ROTARY_SUPPORT = YES

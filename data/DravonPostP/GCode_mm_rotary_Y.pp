@@ -7,7 +7,7 @@
 + Saved to a file, for a controller whose A axis turns about X (the
 + cylinder lies along X).
 
-POST_NAME = "G-code rotatorio, Y en A (mm)"
+POST_NAME = "G-code cilindro, Y en A (mm)"
 FILE_EXTENSION = "nc"
 UNITS = MM
 ROTARY_SUPPORT = YES

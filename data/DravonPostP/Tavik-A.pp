@@ -4,7 +4,7 @@
 + machine's "PrinterDriverName". An engraver that expects another job
 + language needs only this file changed.
 
-POST_NAME = "Grabadora Tavik-A (G-code mm)"
+POST_NAME = "Tavik-A, G-code (mm)"
 FILE_EXTENSION = "nc"
 UNITS = MM
 PRINT_DIRECT = YES

@@ -9,7 +9,7 @@
 + machine's "PrinterDriverName", like its flat jobs: an engraver that
 + expects another job language needs only this file changed.
 
-POST_NAME = "Grabadora Tavik-B rotatoria, Y en A (G-code mm)"
+POST_NAME = "Tavik-B cilindro, G-code (mm)"
 FILE_EXTENSION = "nc"
 UNITS = MM
 PRINT_DIRECT = YES
