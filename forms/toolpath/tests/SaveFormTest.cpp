@@ -6,12 +6,9 @@
 
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
-#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
-#include "machining/mcJobPositionData.h"
-#include "machining/mcKerfexParameterData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
 #include "output/mcControllerHandOver.h"
@@ -20,7 +17,6 @@
 #include "output/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
-#include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
@@ -81,17 +77,7 @@ protected:
         return raw;
     }
     // A carved rectangle: a toolpath with moves to write.
-    mcToolpath* Carve()
-    {
-        AddRectangle(10, 10, 20, 10);
-        mcKerfexParameterData record;
-        record.ToolpathName = QStringLiteral("Letrero");
-        record.GroupId = NewUuid();
-        mcToolpathPosData posData;
-        GetJobPositionData(posData);
-        const auto vbit = MakeVBit(90, 12);
-        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
-    }
+    mcToolpath* Carve() { return CarveRectangle(10, 10, 20, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenForm()
     {
         auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));

@@ -9,19 +9,15 @@
 
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
-#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
-#include "machining/mcJobPositionData.h"
-#include "machining/mcKerfexParameterData.h"
 #include "machining/mcToolpath.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
 #include "output/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
-#include "util/GuidFunctions.h"
 #include "util/widgets/WindowText.h"
 
 #include <QAbstractButton>
@@ -103,18 +99,8 @@ protected:
                                mcMaterialBlock::kTopSurface);
         document.SetWrapParameters(diameter, true, false, false);
     }
-    // A V-carved rectangle: a toolpath with moves to write.
-    mcToolpath* Carve()
-    {
-        AddRectangle(-20, -10, 40, 20);
-        mcKerfexParameterData record;
-        record.ToolpathName = QStringLiteral("Letrero");
-        record.GroupId = NewUuid();
-        mcToolpathPosData posData;
-        GetJobPositionData(posData);
-        const auto vbit = MakeVBit(90, 12);
-        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
-    }
+    // A V-carved rectangle about the origin.
+    mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()
     {
         auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
