@@ -4,13 +4,15 @@
 //   bitmaps/<id>.png         form caption pictures (32 x 32), the program
 //                            icon, the start-up panel's product picture, the
 //                            two splash pictures and the toolpath forms'
-//                            pictures (ToolpathFormPictures.cpp)
+//                            pictures (ToolpathFormPictures.cpp) and the
+//                            rotary dialog's (RotaryDialogPictures.cpp)
 //
 // Usage: MakeImages <resources folder>
 //
 // Every picture is drawn here from lines, curves and text in a 20 x 20 grid
 // (scaled for the larger pictures); nothing is taken from elsewhere.
 
+#include "RotaryDialogPictures.h"
 #include "ToolpathFormPictures.h"
 
 #include <QDir>
@@ -890,6 +892,8 @@ int main(int argc, char** argv)
         ok &= Save(DirectionPicture(d.degrees, false), root.filePath(QStringLiteral("bitmaps/%1.png").arg(d.disabled)));
     }
     for (const auto& [id, picture] : ToolpathFormPictures())
+        ok &= Save(picture, root.filePath(QStringLiteral("bitmaps/%1.png").arg(id)));
+    for (const auto& [id, picture] : RotaryDialogPictures())
         ok &= Save(picture, root.filePath(QStringLiteral("bitmaps/%1.png").arg(id)));
     return ok ? 0 : 1;
 }
