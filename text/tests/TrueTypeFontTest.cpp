@@ -149,6 +149,12 @@ TEST_P(TrueTypeFontTest, TheFamilyIsFoundAndNothingElseIsSubstituted)
     EXPECT_FALSE(FindInstalledFace(QStringLiteral("Arial"), false, false, &reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("Arial")));
     EXPECT_EQ(DefaultTrueTypeFamily(), GetParam().family);
+    // What stands in for a missing family is asked for on its own, and
+    // says which family it is.
+    std::optional<txtFaceMatch> standIn = FindSubstituteFace(QStringLiteral("Arial"), false, false);
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->family, GetParam().family);
+    EXPECT_EQ(standIn->file, GetParam().file);
 }
 
 // Each segment of FreeType's decomposition is one span of ours, with the
@@ -444,6 +450,40 @@ TEST(TrueTypeFont, TheDescriptorRecordsTheFaceAsTextsAreMadeWithIt)
 }
 
 // Fault: filling a line stopped at the first code the font could not make.
+// A text whose face this machine lacks is made in the face fontconfig
+// offers, says which, and keeps its own font name for where it is
+// installed; with no face at all it is not made.
+TEST(TrueTypeFont, AMissingFaceIsMadeInItsStandInAndTheTextKeepsItsFontName)
+{
+    const PrivateFontConfig fonts({DejaVuSansFile()});
+    txtAutoLayout layout;
+    layout.height = 10.0;
+    layout.anchor = gePoint2{0.0, 0.0};
+    layout.fontName = kDejaVuSans;
+    txtBuildReport installedReport;
+    std::unique_ptr<txtBlock> installed = layout.CreateTextBlock(QStringLiteral("AVATAR Wave"), &installedReport);
+    ASSERT_NE(installed, nullptr);
+    EXPECT_FALSE(installedReport.substitution);
+
+    layout.fontName = QStringLiteral("Fuente Ausente");
+    txtBuildReport report;
+    std::unique_ptr<txtBlock> substituted = layout.CreateTextBlock(QStringLiteral("AVATAR Wave"), &report);
+    ASSERT_NE(substituted, nullptr) << report.error.toStdString();
+    ASSERT_TRUE(report.substitution);
+    EXPECT_EQ(*report.substitution, (txtFontSubstitution{QStringLiteral("Fuente Ausente"), kDejaVuSans}));
+    EXPECT_EQ(substituted->GetBoundingBox(), installed->GetBoundingBox());
+    txtAutoLayout stored;
+    QString text;
+    ASSERT_TRUE(stored.Load(substituted.get(), text));
+    EXPECT_EQ(stored.fontName, QStringLiteral("Fuente Ausente"));
+
+    const PrivateFontConfig none({});
+    txtBuildReport failed;
+    EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("AV"), &failed), nullptr);
+    EXPECT_FALSE(failed.substitution);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("Fuente Ausente"))) << failed.error.toStdString();
+}
+
 TEST(TrueTypeFont, CodesTheFaceCannotMakeAreLeftOutAndReported)
 {
     const PrivateFontConfig fonts({DejaVuSansFile()});
