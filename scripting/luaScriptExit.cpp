@@ -25,8 +25,9 @@ int Exit(lua_State* L)
     return lua_error(L);
 }
 
-// pcall(f, ...): upvalue 1 is Lua's pcall.
-int PassingPcall(lua_State* L)
+// Calls upvalue 1 (Lua's pcall or xpcall) with the arguments; a failure
+// that is the exit is raised again.
+int CallPassingExit(lua_State* L)
 {
     const int n = lua_gettop(L);
     lua_pushvalue(L, lua_upvalueindex(1));
@@ -48,20 +49,15 @@ int PassingHandler(lua_State* L)
     return 1;
 }
 
-// xpcall(f, handler, ...): upvalue 1 is Lua's xpcall.
+// xpcall(f, handler, ...): the handler is wrapped so that the exit passes
+// it by.
 int PassingXpcall(lua_State* L)
 {
-    const int n = lua_gettop(L);
     luaL_checkany(L, 2);
     lua_pushvalue(L, 2);
     lua_pushcclosure(L, &PassingHandler, 1);
     lua_replace(L, 2);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, n, LUA_MULTRET);
-    if (!lua_toboolean(L, 1) && IsScriptExit(L, 2))
-        return lua_error(L);
-    return lua_gettop(L);
+    return CallPassingExit(L);
 }
 
 void Wrap(lua_State* L, int table, const char* name, lua_CFunction function)
@@ -77,7 +73,7 @@ void Wrap(lua_State* L, int table, const char* name, lua_CFunction function)
 void OpenScriptExit(lua_State* L)
 {
     lua_pushglobaltable(L);
-    Wrap(L, -1, "pcall", &PassingPcall);
+    Wrap(L, -1, "pcall", &CallPassingExit);
     Wrap(L, -1, "xpcall", &PassingXpcall);
     lua_getfield(L, -1, LUA_OSLIBNAME);
     lua_pushcfunction(L, &Exit);
