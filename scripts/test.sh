@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test (with --plain: the same without sanitizers). Usable on a fresh Debian 12 machine: installs what it needs.
+# runs every test (with --plain: the same without sanitizers). Usable on a
+# fresh Debian 12 machine: installs what it needs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
