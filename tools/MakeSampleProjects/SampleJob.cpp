@@ -24,6 +24,7 @@
 #include "tools/MakeToolDatabase/ShippedTools.h"
 #include "util/GuidFunctions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -60,13 +61,12 @@ std::vector<vcCadObject*> SampleJob::Draw(Contours contours)
     return created;
 }
 
-vcCadObject* SampleJob::Text(const QString& text, const QString& face, bool bold, double height,
-                             const gePoint2& centre)
+vcCadObject* SampleJob::Text(const QString& text, const QString& face, bool bold, const geBox2& box)
 {
     txtAutoLayout layout;
     layout.fontName = face;
     layout.bold = bold;
-    layout.height = height;
+    layout.height = box.YLength();
     layout.anchor = gePoint2{0.0, 0.0};
     txtBuildReport report;
     std::unique_ptr<txtBlock> block = layout.CreateTextBlock(text, &report);
@@ -74,7 +74,11 @@ vcCadObject* SampleJob::Text(const QString& text, const QString& face, bool bold
         std::fprintf(stderr, "text \"%s\": %s\n", qPrintable(text), qPrintable(report.error));
         return nullptr;
     }
+    const geBox2 made = block->GetBoundingBox();
+    const double scale = std::min(box.XLength() / made.XLength(), box.YLength() / made.YLength());
+    block->Transform(ScalingMatrix2D(made.Centre(), geVector2{scale, scale}));
     const gePoint2 middle = block->GetBoundingBox().Centre();
+    const gePoint2 centre = box.Centre();
     block->Transform(TranslationMatrix2D(geVector2{centre.x - middle.x, centre.y - middle.y}));
     vcCadObject* placed = block.get();
     document_.GetLayerManager().GetActiveLayer()->AddObject(std::move(block));

@@ -6,6 +6,7 @@
 // of the related products. The document must be the program's open
 // document (GetCadDocument) while the job works on it.
 
+#include "geometry/geBox2.h"
 #include "geometry/gePoint2.h"
 #include "machining/mcToolDatabaseFile.h"
 #include "tools/MakeSampleProjects/SampleArtwork.h"
@@ -27,8 +28,8 @@ public:
 
     // The contours as vectors of the active layer.
     std::vector<vcCadObject*> Draw(Contours contours);
-    // A text in an installed face, `height` high, centred on the point.
-    vcCadObject* Text(const QString& text, const QString& face, bool bold, double height, const gePoint2& centre);
+    // A text in an installed face, as large as fits the box, centred in it.
+    vcCadObject* Text(const QString& text, const QString& face, bool bold, const geBox2& box);
     // The objects become the selection the next calculation works on.
     void Select(const std::vector<vcCadObject*>& objects);
 

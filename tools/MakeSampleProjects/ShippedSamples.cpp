@@ -42,7 +42,7 @@ bool MakeOpenSign(SampleJob& job, const QString&)
         return false;
     const auto outline = job.Draw(One(RoundedRectangle(20, 20, 380, 180, 25)));
     const auto border = job.Draw(Band(RoundedRectangle(34, 34, 366, 166, 14), 4));
-    vcCadObject* text = job.Text(QStringLiteral("ABIERTO"), kSerif, true, 62, {200, 100});
+    vcCadObject* text = job.Text(QStringLiteral("ABIERTO"), kSerif, true, geBox2(70, 70, 330, 130));
     if (text == nullptr)
         return false;
     job.Select({text});
@@ -106,7 +106,7 @@ bool MakeBevelSign(SampleJob& job, const QString&)
 {
     if (!job.NewProject(QStringLiteral("3D_Bevel_Sign"), 500, 200, 18))
         return false;
-    vcCadObject* text = job.Text(QStringLiteral("Bienvenidos"), kSerif, true, 80, {250, 100});
+    vcCadObject* text = job.Text(QStringLiteral("Bienvenidos"), kSerif, true, geBox2(40, 55, 460, 145));
     if (text == nullptr)
         return false;
     job.Select({text});
