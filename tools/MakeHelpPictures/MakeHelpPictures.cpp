@@ -9,18 +9,12 @@
 // database, the simulation, the imported toolpaths) and grab the main
 // window or a tool box after each.
 
-#include "app/DocumentHooks.h"
-#include "app/DrawingImportHooks.h"
 #include "app/KorvaneApp.h"
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
-#include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
-#include "app/PostScriptHooks.h"
 #include "app/ProgramObjects.h"
-#include "app/ToolpathFormHooks.h"
-#include "app/View3dHooks.h"
-#include "forms/edit/widgets/EditFormsHooks.h"
+#include "app/ProgramStartupHooks.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
@@ -28,9 +22,7 @@
 #include "output/widgets/SheetForm.h"
 #include "output/widgets/k3dGraphicsViewWidget.h"
 #include "output/widgets/k3dUiServices.h"
-#include "scripting/widgets/ScriptingHooks.h"
 #include "tests/support/TempFolder.h"
-#include "text/widgets/TextHooks.h"
 #include "text/widgets/uiTextAutoLayoutForm.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/CListCtrlEx.h"
@@ -276,15 +268,7 @@ int main(int argc, char* argv[])
     {
         ProgramObjects objects(environment);
         KorvaneApp& app = objects.App();
-        app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
-        app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
-        app.AddStartupHooks(std::make_unique<DrawingImportHooks>(app));
-        app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
-        app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
-        app.AddStartupHooks(std::make_unique<ScriptingHooks>());
-        app.AddStartupHooks(std::make_unique<TextHooks>(app));
-        app.AddStartupHooks(std::make_unique<View3dHooks>(app));
-        app.AddStartupHooks(std::make_unique<PostScriptHooks>());
+        AddProgramStartupHooks(app);
         if (!app.InitInstance({QStringLiteral("dravon-zentaro")}))
             return 1;
         app.GetMainFrame()->showNormal();

@@ -4,6 +4,8 @@
 
 #include "FormStatePictures.h"
 
+#include "PictureKit.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -14,11 +16,8 @@
 
 namespace {
 
-const QColor kInk(40, 52, 72);
-const QColor kVector(29, 79, 160);
-const QColor kAccent(224, 123, 0);
-const QColor kMaterial(214, 178, 122);
-const QColor kMaterialEdge(150, 112, 60);
+using namespace picturekit;
+
 const QColor kGroove(110, 70, 35);
 const QColor kInlay(255, 204, 0);
 const QColor kGrey(165, 165, 165);
@@ -27,33 +26,16 @@ using Draw = std::function<void(QPainter&)>;
 
 QImage Picture(int width, int height, const Draw& draw)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+    QImage image = Canvas(width, height);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     draw(p);
     return image;
 }
 
-QPen Pen(const QColor& colour, double width)
-{
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
-
 void Head(QPainter& p, const QPointF& tip, double angle, const QColor& c, double size = 3.2)
 {
-    QPainterPath head;
-    head.moveTo(tip);
-    head.lineTo(tip - QPointF(size * std::cos(angle - 0.5), size * std::sin(angle - 0.5)));
-    head.lineTo(tip - QPointF(size * std::cos(angle + 0.5), size * std::sin(angle + 0.5)));
-    head.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(head);
-    p.setBrush(Qt::NoBrush);
+    ArrowHead(p, tip, angle, c, size);
 }
 
 // ---- Simulation form --------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include "ToolDatabasePictures.h"
 
+#include "PictureKit.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -17,25 +19,9 @@
 
 namespace {
 
-const QColor kInk(40, 52, 72);
-const QColor kAccent(224, 123, 0);
+using namespace picturekit;
+
 const QColor kShank(150, 158, 170);
-const QColor kMaterial(214, 178, 122);
-
-QImage Canvas(int width, int height)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-QPen Pen(const QColor& colour, double width)
-{
-    QPen pen(colour, width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
 
 QBrush Steel(double left, double right)
 {
@@ -58,15 +44,7 @@ void Letter(QPainter& p, const QPointF& centre, const QString& text, double size
 
 void ArrowHead(QPainter& p, const QPointF& tip, double angle)
 {
-    QPainterPath head;
-    head.moveTo(tip);
-    head.lineTo(tip - QPointF(4 * std::cos(angle - 0.45), 4 * std::sin(angle - 0.45)));
-    head.lineTo(tip - QPointF(4 * std::cos(angle + 0.45), 4 * std::sin(angle + 0.45)));
-    head.closeSubpath();
-    p.setPen(Qt::NoPen);
-    p.setBrush(kAccent);
-    p.drawPath(head);
-    p.setBrush(Qt::NoBrush);
+    picturekit::ArrowHead(p, tip, angle, kAccent, 4);
 }
 
 // A dimension across x0..x1 at height y, with extension lines from `from`
