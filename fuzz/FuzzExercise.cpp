@@ -7,7 +7,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
 #include "machining/mcTool.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "platform/CArchive.h"
 #include "util/utCurveInterpolator.h"
 #include "util/utParameter.h"

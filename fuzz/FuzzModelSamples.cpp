@@ -17,7 +17,7 @@
 #include "cad/vcToolpathTab.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "geometry/vdDrawableContourGroup.h"
+#include "scene/vdDrawableContourGroup.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"

@@ -10,8 +10,8 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "output/mcConfigPostProcessor.h"
-#include "output/mcToolpathMove.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathMove.h"
+#include "machining/mcToolpathOutputData.h"
 #include "util/MessageBoxes.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 
 #include <zlib.h>
 

@@ -10,7 +10,7 @@
 #include "output/SimulationSettings.h"
 #include "output/SimulationStream.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dViewSettings.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 

@@ -13,7 +13,7 @@
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 

@@ -6,7 +6,7 @@
 #include "machining/mcTPO_ToolpathSorter.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathServices.h"
-#include "output/mcToolpathOutput.h"
+#include "machining/mcToolpathOutput.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "machining/mcTool.h"
 #include "machining/mcToolpathDepths.h"
 #include "util/MetricUnits.h"
-#include "voronoi/VBitDepthPlanner.h"
+#include "machining/VBitDepthPlanner.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdOffsetCreator.h"
 #include "voronoi/vdProgress.h"

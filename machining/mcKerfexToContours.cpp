@@ -4,7 +4,7 @@
 #include "geometry/vdContourGroup.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
-#include "output/mcToolpathMove.h"
+#include "machining/mcToolpathMove.h"
 
 IMPLEMENT_DYNAMIC(mcKerfexToContours, mcToolpathOutput)
 

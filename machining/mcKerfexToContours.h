@@ -5,7 +5,7 @@
 // nothing) and rapids do not count.
 
 #include "geometry/geBox2.h"
-#include "output/mcToolpathOutput.h"
+#include "machining/mcToolpathOutput.h"
 
 #include <memory>
 

@@ -12,7 +12,7 @@
 #include "machining/mcToolpathDepths.h"
 #include "machining/vrRasterHatch.h"
 #include "util/MetricUnits.h"
-#include "voronoi/VBitDepthPlanner.h"
+#include "machining/VBitDepthPlanner.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdOffsetCreator.h"
 

@@ -5,7 +5,7 @@
 // distances tested before any root, roots from the fast table.
 
 #include "machining/mcMovePoint.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "util/FastSqrt.h"
 
 #include <algorithm>

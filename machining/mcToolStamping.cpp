@@ -7,7 +7,7 @@
 #include "import/veContourData.h"
 #include "machining/mcStampMonitor.h"
 #include "machining/mcToolStampLoops.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "import/veEntityGroup.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathServices.h"
-#include "output/mcToolpathMove.h"
-#include "output/mcToolpathOutput.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathMove.h"
+#include "machining/mcToolpathOutput.h"
+#include "machining/mcToolpathOutputData.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
 

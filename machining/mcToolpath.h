@@ -28,7 +28,7 @@
 #include "geometry/geMatrix3.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpathPosData.h"
-#include "output/k3dDrawable.h"
+#include "scene/k3dDrawable.h"
 #include "platform/Export.h"
 #include "platform/Guid.h"
 #include "util/utParameterObject.h"

@@ -3,7 +3,7 @@
 // view's switches, and the cut outline as marks over the window.
 
 #include "machining/mcToolpath.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dGraphicsView.h"
 
 #include <vector>
 

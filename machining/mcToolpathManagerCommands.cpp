@@ -11,7 +11,7 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"

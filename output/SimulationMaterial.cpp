@@ -3,7 +3,7 @@
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "output/rlfDrawableRelief.h"
 #include "util/MessageBoxes.h"
 

@@ -2,7 +2,7 @@
 
 #include "output/SimulationSettings.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dViewSettings.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 

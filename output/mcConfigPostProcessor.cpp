@@ -2,8 +2,8 @@
 
 #include "output/mcPP_Line.h"
 #include "output/mcPP_MasterVariable.h"
-#include "output/mcToolpathMove.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathMove.h"
+#include "machining/mcToolpathOutputData.h"
 #include "platform/SaveFileCommit.h"
 #include "util/MessageBoxes.h"
 #include "util/TextConversion.h"

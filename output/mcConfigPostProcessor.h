@@ -17,7 +17,7 @@
 //   for) whatever the process locale; a move with a value that is not a
 //   finite number fails the run.
 
-#include "output/mcToolpathOutput.h"
+#include "machining/mcToolpathOutput.h"
 #include "platform/Export.h"
 
 #include <QByteArray>

@@ -16,7 +16,7 @@
 //   animated, and shows " Time taken = %4.2f seconds\n" when asked.
 
 #include "machining/mcMovePoint.h"
-#include "output/mcToolpathOutput.h"
+#include "machining/mcToolpathOutput.h"
 #include "platform/Export.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "output/mcToolpathOutputDriver.h"
 
 #include "machining/mcToolpath.h"
-#include "output/mcToolpathOutput.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutput.h"
+#include "machining/mcToolpathOutputData.h"
 
 bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
 {

@@ -1,8 +1,8 @@
 #include "output/mcToolpathProgressMonitor.h"
 
 #include "machining/mcTool.h"
-#include "output/k3dCamera.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dCamera.h"
+#include "scene/k3dGraphicsView.h"
 #include "output/mcSimulationServices.h"
 #include "output/rlfDrawableRelief.h"
 #include "resources/StringTable.h"

@@ -15,7 +15,7 @@
 
 #include "geometry/geBox3.h"
 #include "machining/mcStampMonitor.h"
-#include "output/k3dRect.h"
+#include "scene/k3dRect.h"
 #include "platform/Export.h"
 
 #include <QString>

@@ -21,10 +21,10 @@
 // bytes, then byte shading, double blend, int32 blend colour. Version 1
 // has no trailing fields and reads with flat colours and a blend of 0.2.
 
-#include "output/k3dDrawable.h"
-#include "output/k3dGraphicsView.h"
-#include "output/k3dRect.h"
-#include "output/rlfRelief.h"
+#include "scene/k3dDrawable.h"
+#include "scene/k3dGraphicsView.h"
+#include "scene/k3dRect.h"
+#include "geometry/rlfRelief.h"
 #include "output/rlfTexture.h"
 #include "platform/Export.h"
 

@@ -5,9 +5,9 @@
 
 #include "output/rlfDrawableRelief.h"
 
-#include "output/k3dCamera.h"
-#include "output/k3dImageBuffer.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dCamera.h"
+#include "scene/k3dImageBuffer.h"
+#include "scene/k3dViewSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "import/CadStrings.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolDatabaseFile.h"
-#include "output/mcToolpathMove.h"
+#include "machining/mcToolpathMove.h"
 #include "output/tests/PostProcessorTestSupport.h"
 #include "output/widgets/k3dImageFile.h"
 #include "resources/StringTable.h"

@@ -14,7 +14,7 @@
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"

@@ -8,7 +8,7 @@
 #include "machining/mcToolpathManager.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"

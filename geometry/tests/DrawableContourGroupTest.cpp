@@ -5,8 +5,8 @@
 #include "ContourTestHelpers.h"
 
 #include "geometry/vdContourGroup.h"
-#include "geometry/vdDrawableContourGroup.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/vdDrawableContourGroup.h"
+#include "scene/k3dGraphicsView.h"
 #include "platform/ArchiveException.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"

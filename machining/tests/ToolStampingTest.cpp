@@ -8,7 +8,7 @@
 #include "machining/mcRadiusedEngravingTool.h"
 #include "machining/mcStampMonitor.h"
 #include "machining/mcVBitTool.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "ToolTestSupport.h"
 
 #include <gtest/gtest.h>

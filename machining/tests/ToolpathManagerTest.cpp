@@ -8,7 +8,7 @@
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"
 #include "machining/mcToolpathUndoStore.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "tests/support/TempFolder.h"

@@ -4,7 +4,7 @@
 
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "ToolpathTestSupport.h"

@@ -3,9 +3,9 @@
 // drawables render into its buffer, and it records what they ask of it
 // (copies to the screen, swaps, tool outlines, redraws).
 
-#include "output/k3dCamera.h"
-#include "output/k3dGraphicsView.h"
-#include "output/k3dImageBuffer.h"
+#include "scene/k3dCamera.h"
+#include "scene/k3dGraphicsView.h"
+#include "scene/k3dImageBuffer.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 // and index moves, and the save file that only a complete run commits.
 
 #include "output/mcPP_MasterVariable.h"
-#include "output/mcToolpathMove.h"
+#include "machining/mcToolpathMove.h"
 #include "PostProcessorTestSupport.h"
 
 #include <QSaveFile>

@@ -4,7 +4,7 @@
 // reports.
 
 #include "output/mcConfigPostProcessor.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 

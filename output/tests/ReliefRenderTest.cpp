@@ -5,7 +5,7 @@
 
 #include "CameraOnlyView.h"
 
-#include "output/k3dViewSettings.h"
+#include "scene/k3dViewSettings.h"
 #include "output/rlfDrawableRelief.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "output/SimulationMaterial.h"
 #include "output/SimulationSettings.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "output/widgets/k3dViewHost.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"

@@ -3,8 +3,8 @@
 
 #include "output/widgets/k3dGraphicsViewWidget.h"
 
-#include "output/k3dDrawableList.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dDrawableList.h"
+#include "scene/k3dViewSettings.h"
 #include "output/widgets/k3dImageFile.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"

@@ -2,8 +2,8 @@
 
 #include "output/SimulationSettings.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dDrawableList.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dDrawableList.h"
+#include "scene/k3dViewSettings.h"
 #include "output/widgets/k3dButtonStrip.h"
 
 #include <QMouseEvent>

@@ -18,9 +18,9 @@
 // - When no OpenGL context can be made the view stays empty; ContextFailed
 //   tells the shell, which says so once.
 
-#include "output/k3dGraphicsView.h"
-#include "output/k3dImageBuffer.h"
-#include "output/k3dNavigation.h"
+#include "scene/k3dGraphicsView.h"
+#include "scene/k3dImageBuffer.h"
+#include "scene/k3dNavigation.h"
 #include "platform/Export.h"
 
 #include <QImage>

@@ -10,7 +10,7 @@
 #include "output/mcPostProcessorList.h"
 #include "output/mcRawPrintJob.h"
 #include "output/mcToolpathFileWriter.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"

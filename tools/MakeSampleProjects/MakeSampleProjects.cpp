@@ -18,7 +18,7 @@
 #include "output/SimulationSettings.h"
 #include "output/SimulationStream.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dViewSettings.h"
+#include "scene/k3dViewSettings.h"
 #include "tests/support/TempFolder.h"
 #include "text/txtTextCharacterSource.h"
 #include "tools/MakeSampleProjects/EngravingProject.h"

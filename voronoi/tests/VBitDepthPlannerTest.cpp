@@ -1,4 +1,4 @@
-#include "voronoi/VBitDepthPlanner.h"
+#include "machining/VBitDepthPlanner.h"
 
 #include "machining/mcEndMillTool.h"
 #include "machining/mcVBitTool.h"

@@ -17,7 +17,7 @@
 #include "machining/mcPocketParameterData.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/GuidFunctions.h"
 #include "geometry/vdContourGroup.h"

@@ -14,7 +14,7 @@
 #include "output/mcControllerHandOver.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/ProfileSettings.h"

@@ -15,7 +15,7 @@
 #include "machining/mcToolpath.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/widgets/WindowText.h"

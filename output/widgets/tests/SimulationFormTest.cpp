@@ -12,7 +12,7 @@
 #include "output/SimulationMaterial.h"
 #include "output/SimulationSettings.h"
 #include "output/SimulationTextureList.h"
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 #include "output/mcSimulationSinkMaker.h"
 #include "output/rlfDrawableRelief.h"
 #include "output/tests/CameraOnlyView.h"

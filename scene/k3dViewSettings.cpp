@@ -1,4 +1,4 @@
-#include "output/k3dViewSettings.h"
+#include "scene/k3dViewSettings.h"
 
 void k3dViewSettings::InitAtStartup()
 {

@@ -1,7 +1,7 @@
 // The height grid: tiles, cells, the cached range, the stamping primitive
 // and the ray walk.
 
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 
 #include <gtest/gtest.h>
 

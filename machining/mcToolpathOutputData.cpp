@@ -1,4 +1,4 @@
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"

@@ -1,7 +1,7 @@
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "util/UnitFactors.h"
 
-#include "output/rlfByteGrid.h"
+#include "geometry/rlfByteGrid.h"
 
 #include <zlib.h>
 

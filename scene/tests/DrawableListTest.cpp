@@ -1,10 +1,10 @@
 // The 3D drawables and their list: ownership both ways, visibility, the
 // list's box, the two drawing passes and the hit test with the cursor pane.
 
-#include "output/k3dCursorPane.h"
-#include "output/k3dDrawable.h"
-#include "output/k3dDrawableList.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dCursorPane.h"
+#include "scene/k3dDrawable.h"
+#include "scene/k3dDrawableList.h"
+#include "scene/k3dGraphicsView.h"
 
 #include <gtest/gtest.h>
 

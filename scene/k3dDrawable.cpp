@@ -1,6 +1,6 @@
-#include "output/k3dDrawable.h"
+#include "scene/k3dDrawable.h"
 
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 
 IMPLEMENT_DYNAMIC(k3dDrawable, CObject)
 

@@ -2,7 +2,7 @@
 // for both projections, the field-of-view cap, rays that project back onto
 // their pixels, the zoom's bounds and a failed fit that keeps the camera.
 
-#include "output/k3dCamera.h"
+#include "scene/k3dCamera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Waste removal and background replacement by flood fill.
 
-#include "output/rlfByteGrid.h"
-#include "output/rlfRelief.h"
+#include "geometry/rlfByteGrid.h"
+#include "geometry/rlfRelief.h"
 
 #include <gtest/gtest.h>
 

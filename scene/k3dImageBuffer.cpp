@@ -1,4 +1,4 @@
-#include "output/k3dImageBuffer.h"
+#include "scene/k3dImageBuffer.h"
 
 #include <new>
 

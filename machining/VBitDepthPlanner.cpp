@@ -1,4 +1,4 @@
-#include "voronoi/VBitDepthPlanner.h"
+#include "machining/VBitDepthPlanner.h"
 
 #include "machining/mcTool.h"
 #include "voronoi/VoronoiDiagram.h"

@@ -2,7 +2,7 @@
 // the buttons, the right drag's dead zone, the wheel, a pan that moves the
 // rotation centre, and the strip's buttons.
 
-#include "output/k3dNavigation.h"
+#include "scene/k3dNavigation.h"
 
 #include <gtest/gtest.h>
 

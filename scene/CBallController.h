@@ -13,7 +13,7 @@
 // - The body axes follow the rotation only at drag ends, so a constrained
 //   drag turns about an axis fixed at its start.
 
-#include "output/bcQuaternion.h"
+#include "scene/bcQuaternion.h"
 #include "platform/Export.h"
 
 #include <array>

@@ -17,7 +17,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
-#include "output/k3dRect.h"
+#include "scene/k3dRect.h"
 #include "platform/Export.h"
 
 #include <QString>

@@ -1,4 +1,4 @@
-#include "output/CBallController.h"
+#include "scene/CBallController.h"
 
 #include <algorithm>
 #include <cmath>

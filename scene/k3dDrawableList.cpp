@@ -1,8 +1,8 @@
-#include "output/k3dDrawableList.h"
+#include "scene/k3dDrawableList.h"
 
-#include "output/k3dCursorPane.h"
-#include "output/k3dDrawable.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dCursorPane.h"
+#include "scene/k3dDrawable.h"
+#include "scene/k3dGraphicsView.h"
 
 #include <algorithm>
 #include <cfloat>

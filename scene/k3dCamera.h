@@ -26,8 +26,8 @@
 #include "geometry/geBox3.h"
 #include "geometry/geMatrix4.h"
 #include "geometry/gePoint3.h"
-#include "output/bcQuaternion.h"
-#include "output/k3dRect.h"
+#include "scene/bcQuaternion.h"
+#include "scene/k3dRect.h"
 #include "platform/Export.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "output/bcQuaternion.h"
+#include "scene/bcQuaternion.h"
 
 #include <cmath>
 

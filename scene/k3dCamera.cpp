@@ -1,4 +1,4 @@
-#include "output/k3dCamera.h"
+#include "scene/k3dCamera.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The packed block and the compressed height block: hand-built bytes, and
 // malformed blocks refused without touching the relief.
 
-#include "output/rlfRelief.h"
+#include "geometry/rlfRelief.h"
 #include "tests/support/AllocationProbe.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "output/rlfByteGrid.h"
+#include "geometry/rlfByteGrid.h"
 
 #include <utility>
 

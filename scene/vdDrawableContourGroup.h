@@ -16,7 +16,7 @@
 // object writer (or null), double tolerance, double z, int32 colour.
 
 #include "geometry/gePoint2.h"
-#include "output/k3dDrawable.h"
+#include "scene/k3dDrawable.h"
 #include "platform/Export.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dGraphicsView.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "geometry/vdDrawableContourGroup.h"
+#include "scene/vdDrawableContourGroup.h"
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "output/k3dGraphicsView.h"
+#include "scene/k3dGraphicsView.h"
 #include "platform/ArchiveException.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"

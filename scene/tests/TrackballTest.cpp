@@ -1,7 +1,7 @@
 // The trackball: quaternion matrices by hand, the ball mapping, a drag step
 // computed by hand, accumulated detours, constraints and their axes.
 
-#include "output/CBallController.h"
+#include "scene/CBallController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "output/mcToolpathOutput.h"
+#include "machining/mcToolpathOutput.h"
 
-#include "output/mcToolpathOutputData.h"
+#include "machining/mcToolpathOutputData.h"
 #include "util/UnitFactors.h"
 
 IMPLEMENT_DYNAMIC(mcToolpathOutput, CObject)

@@ -1,4 +1,4 @@
-#include "output/k3dNavigation.h"
+#include "scene/k3dNavigation.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -11,8 +11,8 @@
 //   makes its image stale and repaints).
 
 #include "geometry/geBox3.h"
-#include "output/CBallController.h"
-#include "output/k3dCamera.h"
+#include "scene/CBallController.h"
+#include "scene/k3dCamera.h"
 #include "platform/Export.h"
 
 class DZ_EXPORT k3dNavigation {
