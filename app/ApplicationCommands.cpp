@@ -13,7 +13,7 @@
 #include "app/ProjectSimulation.h"
 #include "app/ScriptRunService.h"
 #include "machining/mcToolpathManager.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"

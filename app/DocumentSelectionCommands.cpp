@@ -4,7 +4,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcPopupMenu.h"
-#include "cad/vcSelectTool.h"
+#include "forms/edit/vcSelectTool.h"
 
 #include <vector>
 

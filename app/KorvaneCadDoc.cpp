@@ -14,7 +14,7 @@
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathMonitor.h"
 #include "resources/StringTable.h"

@@ -22,7 +22,7 @@
 #include "import/PostScriptImportJob.h"
 #include "import/veContour.h"
 #include "import/veCustomEntityRegistry.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/vdProgress.h"

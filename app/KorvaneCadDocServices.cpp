@@ -18,7 +18,7 @@
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
 #include "resources/StringTable.h"
 #include "text/txtBlock.h"

@@ -14,7 +14,7 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadStrings.h"
 #include "import/ioK3dDataReader.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcKerfexToContours.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpath.h"

@@ -2,7 +2,7 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "app/umScriptRunState.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "scripting/luaDocumentHost.h"
 
 #include <utility>

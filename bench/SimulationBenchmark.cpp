@@ -11,7 +11,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcKerfexCarving.h"

@@ -5,7 +5,7 @@
 #include "cad/vcCadObjectList.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcObjectSnapshot.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 
 IMPLEMENT_DYNAMIC(umVectorUndoRedoState, umUndoRedoState)
 

@@ -10,7 +10,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcMachineProperties.h"
 #include "machining/mcMaterialBlock.h"

@@ -9,7 +9,7 @@
 #include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"

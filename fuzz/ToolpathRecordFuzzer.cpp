@@ -10,7 +10,7 @@
 #include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcTool.h"

@@ -1,6 +1,6 @@
 #include "machining/mcCompositeToolpath.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcTPO_Engine.h"
 #include "machining/mcTPO_SegmentMcToolpath.h"
 #include "machining/mcTPO_ToolpathSorter.h"

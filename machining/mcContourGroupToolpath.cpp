@@ -3,7 +3,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcRampingData.h"
 #include "machining/mcTool.h"

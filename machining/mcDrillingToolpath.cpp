@@ -1,6 +1,6 @@
 #include "machining/mcDrillingToolpath.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcTool.h"
 #include "platform/ArchiveVersion.h"

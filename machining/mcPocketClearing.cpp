@@ -3,7 +3,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcDepthPasses.h"
 #include "machining/mcPocketParameterData.h"

@@ -2,7 +2,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcLeadData.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcProfileMoveWriter.h"

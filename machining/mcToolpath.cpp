@@ -1,6 +1,6 @@
 #include "machining/mcToolpath.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathServices.h"
 #include "machining/mcToolpathMove.h"

@@ -2,7 +2,7 @@
 
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectList.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpath.h"
 
 mcToolpathAssociationData::mcToolpathAssociationData(mcToolpath* toolpath, const vcCadObjectList& objects)

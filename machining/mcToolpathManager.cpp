@@ -1,6 +1,6 @@
 #include "machining/mcToolpathManager.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"

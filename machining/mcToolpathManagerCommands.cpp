@@ -4,7 +4,7 @@
 
 #include "machining/mcToolpathManager.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMaterialBlock.h"

@@ -16,7 +16,7 @@
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/geMatrix3.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"

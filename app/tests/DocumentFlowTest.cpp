@@ -23,7 +23,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
 #include "tests/support/FileDialogsDouble.h"

@@ -12,7 +12,7 @@
 #include "cad/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"

@@ -12,7 +12,7 @@
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcBitmapSelectTool.h"
+#include "forms/edit/vcBitmapSelectTool.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"

@@ -16,7 +16,7 @@
 #include "import/veContourData.h"
 #include "import/veCustomEntity.h"
 #include "import/veCustomEntityRegistry.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"

@@ -16,7 +16,7 @@
 #include "cad/vcEditDialogs.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
-#include "cad/vcSelectTool.h"
+#include "forms/edit/vcSelectTool.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"

@@ -7,7 +7,7 @@
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
 #include "import/CadStrings.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpathManager.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"

@@ -8,7 +8,7 @@
 #include "app/tests/ProjectFileFixtures.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"

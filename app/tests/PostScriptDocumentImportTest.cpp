@@ -12,7 +12,7 @@
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "import/PScriptFontCheck.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"

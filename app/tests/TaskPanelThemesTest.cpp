@@ -10,7 +10,7 @@
 #include "app/ToolpathTaskPanelPaintManager.h"
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMaterialBlock.h"

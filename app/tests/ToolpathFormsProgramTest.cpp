@@ -21,7 +21,7 @@
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiTabForm.h"
 #include "forms/toolpath/uiTextureForm.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcMoveList.h"

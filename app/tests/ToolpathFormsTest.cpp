@@ -26,7 +26,7 @@
 #include "forms/toolpath/ToolpathSaveForm.h"
 #include "forms/toolpath/uiKerfexForm.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMachineCatalogue.h"

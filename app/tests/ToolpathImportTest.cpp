@@ -10,7 +10,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"

@@ -8,7 +8,7 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/ToolTestDocument.h"
 #include "cad/vCursorHitRequest.h"
-#include "cad/vcBitmapSelectTool.h"
+#include "forms/edit/vcBitmapSelectTool.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadMarker.h"

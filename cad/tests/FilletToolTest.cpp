@@ -8,7 +8,7 @@
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcFilletTool.h"
+#include "forms/edit/vcFilletTool.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdLineSpan.h"

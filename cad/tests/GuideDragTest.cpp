@@ -7,7 +7,7 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/ToolTestDocument.h"
 #include "cad/vcGuideLine.h"
-#include "cad/vcSelectTool.h"
+#include "forms/edit/vcSelectTool.h"
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"
 

@@ -12,7 +12,7 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"
 #include "cad/vcContourHandleList.h"
-#include "cad/vcHandleEditTool.h"
+#include "forms/edit/vcHandleEditTool.h"
 #include "cad/vcSelectionCommands.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"

@@ -8,8 +8,8 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcMeasureTool.h"
-#include "cad/vcMeasureToolMonitor.h"
+#include "forms/edit/vcMeasureTool.h"
+#include "forms/edit/vcMeasureToolMonitor.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "geometry/vdContour.h"
 

@@ -20,7 +20,7 @@
 #include "cad/umVectorUnGroupState.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

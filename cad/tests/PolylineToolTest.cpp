@@ -8,7 +8,7 @@
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcDrawPolylineTool.h"
+#include "forms/edit/vcDrawPolylineTool.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

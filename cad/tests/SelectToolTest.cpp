@@ -8,7 +8,7 @@
 #include "cad/tests/support/ToolTestDocument.h"
 #include "cad/umVectorTransformState.h"
 #include "cad/vCursorHitRequest.h"
-#include "cad/vcBitmapSelectTool.h"
+#include "forms/edit/vcBitmapSelectTool.h"
 #include "cad/vcCursorIds.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcSelectionCommands.h"

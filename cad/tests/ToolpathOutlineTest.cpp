@@ -11,7 +11,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"

@@ -7,7 +7,7 @@
 #include "app/KorvaneDocumentHost.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideLineManager.h"
-#include "cad/vcSelectTool.h"
+#include "forms/edit/vcSelectTool.h"
 #include "machining/mcMachineProperties.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/TestDrawingDocument.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "platform/CArchive.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"

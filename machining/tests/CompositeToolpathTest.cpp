@@ -2,7 +2,7 @@
 // short travel, output and simulated through one sink, and stored as one
 // record.
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcToolpathServices.h"
 #include "platform/CArchive.h"

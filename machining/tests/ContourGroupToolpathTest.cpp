@@ -5,7 +5,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "machining/mcContourGroupToolpath.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcRampingData.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"

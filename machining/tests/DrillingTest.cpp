@@ -5,7 +5,7 @@
 #include "machining/mcDrillingParameterData.h"
 #include "machining/mcDrillingToolpath.h"
 #include "machining/mcTPO_ToolpathSorter.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "platform/ArchiveException.h"
 #include "platform/CMemFile.h"
 #include "ToolpathTestSupport.h"

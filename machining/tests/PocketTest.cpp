@@ -4,7 +4,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcPocketClearing.h"
 #include "machining/mcPocketParameterData.h"

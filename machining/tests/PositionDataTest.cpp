@@ -4,7 +4,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadObjectList.h"
 #include "geometry/vdContour.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcToolpathAssociationData.h"
 #include "machining/mcToolpathDepths.h"

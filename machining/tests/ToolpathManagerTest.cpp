@@ -3,7 +3,7 @@
 // form doubles, simulation, the material check, the stored list and the
 // undo store.
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"

@@ -2,7 +2,7 @@
 // the list, the start point, simulation through the sink factory, and the
 // stored record against hand-built bytes in every version.
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"

@@ -3,7 +3,7 @@
 // move records spelled out byte by byte, a recording 3D view, a recording
 // output sink, GUIDs handed out in a known order, and a 6 mm end mill.
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMaterialBlock.h"

@@ -6,7 +6,7 @@
 #include "CameraOnlyView.h"
 #include "SimulationTestSupport.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "output/SimulationSettings.h"

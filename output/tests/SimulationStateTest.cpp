@@ -5,7 +5,7 @@
 
 #include "SimulationTestSupport.h"
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "machining/mcToolpathManager.h"

@@ -3,7 +3,7 @@
 #include "app/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadToolpathPreview.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcRampingData.h"
 #include "machining/mcTool.h"

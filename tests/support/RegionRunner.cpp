@@ -3,7 +3,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcTool.h"
 #include "util/MetricUnits.h"

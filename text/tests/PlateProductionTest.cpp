@@ -20,7 +20,7 @@
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "forms/toolpath/uiToolpathForms.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcProfileToolpathData.h"

@@ -14,7 +14,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"

@@ -2,7 +2,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"

@@ -15,7 +15,7 @@
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCursorIds.h"
 #include "cad/vcContourHandleList.h"
-#include "cad/vcHandleEditTool.h"
+#include "forms/edit/vcHandleEditTool.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/tests/support/ViewInput.h"

@@ -12,7 +12,7 @@
 #include "cad/vcCursorIds.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
-#include "cad/vcSelectTool.h"
+#include "forms/edit/vcSelectTool.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/tests/support/ViewInput.h"

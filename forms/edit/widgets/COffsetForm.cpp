@@ -4,7 +4,7 @@
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContourGroup.h"
 #include "import/CadEngineBinding.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"

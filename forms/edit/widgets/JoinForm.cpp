@@ -11,7 +11,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourRejoiner.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"

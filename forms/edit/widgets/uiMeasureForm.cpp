@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiMeasureForm.h"
 
 #include "app/KorvaneCadDoc.h"
-#include "cad/vcMeasureTool.h"
+#include "forms/edit/vcMeasureTool.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"

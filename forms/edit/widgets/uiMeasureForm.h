@@ -13,7 +13,7 @@
 //   a single blank.
 // - Closing the form makes the select tool current in selection mode.
 
-#include "cad/vcMeasureToolMonitor.h"
+#include "forms/edit/vcMeasureToolMonitor.h"
 #include "forms/edit/widgets/uiEditForm.h"
 
 class vcMeasureTool;

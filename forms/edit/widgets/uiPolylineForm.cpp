@@ -2,7 +2,7 @@
 
 #include "app/KorvaneCadDoc.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcDrawPolylineTool.h"
+#include "forms/edit/vcDrawPolylineTool.h"
 #include "geometry/vdContour.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"

@@ -4,7 +4,7 @@
 #include "cad/vcCadToolpathPreview.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"

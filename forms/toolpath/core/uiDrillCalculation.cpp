@@ -7,7 +7,7 @@
 #include "geometry/gePoint3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcDrillingParameterData.h"
 #include "machining/mcDrillingToolpath.h"

@@ -6,7 +6,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcPocketClearing.h"

@@ -8,7 +8,7 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
 #include "geometry/vdContourTree.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcDepthPasses.h"
 #include "machining/mcProfileToolpath.h"
 #include "machining/mcProfileToolpathData.h"

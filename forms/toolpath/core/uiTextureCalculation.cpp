@@ -7,7 +7,7 @@
 #include "geometry/gpcHeap.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcRampingData.h"
 #include "machining/mcTextureParameterData.h"

@@ -12,7 +12,7 @@
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "geometry/vdContour.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcJobPositionData.h"

@@ -5,7 +5,7 @@
 
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathPosData.h"

@@ -6,7 +6,7 @@
 // form's state (the GUID above all) coming back from the tab form.
 
 #include "cad/vcCadContour.h"
-#include "cad/vcToolpathTabTool.h"
+#include "forms/edit/vcToolpathTabTool.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiToolpathDialogData.h"
 #include "forms/toolpath/tests/FormTestSupport.h"

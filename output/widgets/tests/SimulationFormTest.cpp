@@ -5,7 +5,7 @@
 // clicked (they are discarded) and then used again, and the state pictures
 // beside the controls.
 
-#include "import/veEntityGroup.h"
+#include "cad/veEntityGroup.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "machining/mcToolpathManager.h"

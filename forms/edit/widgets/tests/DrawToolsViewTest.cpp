@@ -7,7 +7,7 @@
 
 #include "cad/vcCadContour.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcDrawPolylineTool.h"
+#include "forms/edit/vcDrawPolylineTool.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/RectangleEllipseForm.h"

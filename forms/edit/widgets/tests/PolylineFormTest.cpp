@@ -5,7 +5,7 @@
 #include "forms/edit/widgets/tests/FormsFixture.h"
 
 #include "cad/vcCadPolyline.h"
-#include "cad/vcDrawPolylineTool.h"
+#include "forms/edit/vcDrawPolylineTool.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "geometry/vdContour.h"
 #include "tests/support/QtPrinters.h"

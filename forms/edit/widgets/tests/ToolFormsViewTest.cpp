@@ -7,8 +7,8 @@
 
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/UndoChecker.h"
-#include "cad/vcFilletTool.h"
-#include "cad/vcMeasureTool.h"
+#include "forms/edit/vcFilletTool.h"
+#include "forms/edit/vcMeasureTool.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/widgets/uiFilletForm.h"
 #include "forms/edit/widgets/uiMeasureForm.h"
