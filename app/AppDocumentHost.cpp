@@ -1,7 +1,7 @@
 #include "app/AppDocumentHost.h"
 
 #include "app/KorvaneApp.h"
-#include "app/KorvaneAppToolbox.h"
+#include "util/widgets/KorvaneAppToolbox.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"

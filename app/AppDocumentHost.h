@@ -5,7 +5,7 @@
 // question and dialog, the recent files. AppSheetFormHost runs the steps that
 // may close the form after the form's handler has returned.
 
-#include "app/KorvaneDocumentHost.h"
+#include "project/KorvaneDocumentHost.h"
 #include "output/widgets/SheetForm.h"
 #include "output/widgets/SheetFormHost.h"
 

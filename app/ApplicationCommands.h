@@ -20,7 +20,7 @@
 // - Commands that close the form of the drawing tool box run again from
 //   the queue, so that the form is never deleted inside its own event.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 
 #include <QString>
 

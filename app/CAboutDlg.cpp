@@ -1,6 +1,6 @@
 #include "app/CAboutDlg.h"
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
 

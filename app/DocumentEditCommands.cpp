@@ -1,6 +1,6 @@
 #include "app/DocumentEditCommands.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionTests.h"

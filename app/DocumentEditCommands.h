@@ -4,7 +4,7 @@
 // centring and aligning, grouping, text, joining and closing, guide lines.
 // Registered with the document's other commands while it is open.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "platform/Export.h"
 
 #include <vector>

@@ -2,10 +2,10 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationCommands.h"
-#include "app/DocumentSelectionCommands.h"
+#include "project/DocumentSelectionCommands.h"
 #include "app/DocumentToolpathHost.h"
 #include "app/QtClipboardAccess.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "cad/vcEditToolServices.h"
 #include "app/ScriptDocumentHost.h"

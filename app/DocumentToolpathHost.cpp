@@ -1,7 +1,7 @@
 #include "app/DocumentToolpathHost.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/KorvaneDocumentHost.h"
 
 DocumentToolpathHost::~DocumentToolpathHost()
 {

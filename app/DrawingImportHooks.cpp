@@ -1,7 +1,7 @@
 #include "app/DrawingImportHooks.h"
 
 #include "app/KorvaneApp.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "import/veCustomEntityRegistry.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"

@@ -6,8 +6,8 @@
 // (AI) and 33089 (DXF) of the selection, and command 33043, which imports
 // toolpaths from ".imx", ".k3m" and ".k3d" files.
 
-#include "app/CommandRouter.h"
-#include "app/DocumentImporter.h"
+#include "util/widgets/CommandRouter.h"
+#include "project/DocumentImporter.h"
 #include "app/StartupHooks.h"
 #include "platform/Export.h"
 

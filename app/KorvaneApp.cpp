@@ -1,8 +1,8 @@
 #include "app/KorvaneApp.h"
 
 #include "app/CMySplashWnd.h"
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "app/ShellDocument.h"
 #include "app/utMainWndPlacement.h"

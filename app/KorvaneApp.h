@@ -26,7 +26,7 @@
 // make their own with an environment of their own.
 
 #include "app/AppDefaults.h"
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "app/RecentFileList.h"
 #include "app/StartupHookList.h"
 #include "machining/mcMachineProperties.h"

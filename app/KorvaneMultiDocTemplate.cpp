@@ -3,7 +3,7 @@
 #include "app/ChildFrame.h"
 #include "app/DocumentEditCommands.h"
 #include "app/KorvaneApp.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"
 #include "util/widgets/uiCommandEvent.h"

@@ -16,7 +16,7 @@
 // - The document is destroyed after its frame and view, so its clean-up
 //   finds no view.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "app/ShellDocument.h"
 #include "app/ChildFrame.h"
 #include "cad/widgets/vcCadView.h"

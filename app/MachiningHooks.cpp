@@ -2,7 +2,7 @@
 
 #include "app/ApplicationCommands.h"
 #include "app/KorvaneApp.h"
-#include "app/KorvaneAppToolbox.h"
+#include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMachineCatalogue.h"

@@ -10,7 +10,7 @@
 // is emptied. The project document registers its own mcToolpathHost over
 // this one for the document's part and forwards the frame's part to it.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "app/StartupHooks.h"
 #include "machining/mcApplicationMaterial.h"
 

@@ -15,7 +15,7 @@
 // themes, animation, labels) and disables its menu bar and tool boxes while a
 // long computation runs.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "util/widgets/uiApplicationShell.h"
 
 #include <QMainWindow>

@@ -1,6 +1,6 @@
 #include "app/ModelSizeTaskPanelPaintManager.h"
 
-#include "app/TaskPanelGroup.h"
+#include "util/widgets/TaskPanelGroup.h"
 #include "machining/mcMaterialBlock.h"
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"

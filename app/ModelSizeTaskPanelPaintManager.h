@@ -6,8 +6,8 @@
 // foot of the panel while it is tall enough and no form with the toolpath
 // list is hosted.
 
-#include "app/TaskPanelPainter.h"
-#include "app/TaskPanelTextLine.h"
+#include "util/widgets/TaskPanelPainter.h"
+#include "util/widgets/TaskPanelTextLine.h"
 #include "platform/Export.h"
 
 #include <functional>

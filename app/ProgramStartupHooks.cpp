@@ -7,9 +7,9 @@
 #include "app/PostScriptHooks.h"
 #include "app/ToolpathFormHooks.h"
 #include "app/View3dHooks.h"
-#include "forms/edit/widgets/EditFormsHooks.h"
-#include "scripting/widgets/ScriptingHooks.h"
-#include "text/widgets/TextHooks.h"
+#include "app/EditFormsHooks.h"
+#include "app/ScriptingHooks.h"
+#include "app/TextHooks.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The system clipboard over QClipboard, registered by the program.
 
-#include "app/ClipboardAccess.h"
+#include "project/ClipboardAccess.h"
 
 class DZ_EXPORT QtClipboardAccess : public ClipboardAccess {
 public:

@@ -1,9 +1,9 @@
 #include "app/ScriptDocumentHost.h"
 
 #include "app/KorvaneApp.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
-#include "app/PendingNewDocument.h"
+#include "project/PendingNewDocument.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolCommands.h"
 #include "machining/mcMaterialBlock.h"

@@ -4,7 +4,7 @@
 // one undo step (ScriptRunScope). The document hooks register both while
 // the document template lives.
 
-#include "app/ScriptRunScope.h"
+#include "scripting/ScriptRunScope.h"
 #include "platform/Export.h"
 #include "scripting/luaDocumentHost.h"
 

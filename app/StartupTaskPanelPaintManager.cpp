@@ -1,6 +1,6 @@
 #include "app/StartupTaskPanelPaintManager.h"
 
-#include "app/TaskPanelGroup.h"
+#include "util/widgets/TaskPanelGroup.h"
 #include "util/ScaleColour.h"
 
 #include <QApplication>

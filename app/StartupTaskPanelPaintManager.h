@@ -4,7 +4,7 @@
 // (the plain look is off), the groups framed in a rounded rectangle in the
 // system's window and button-text colours.
 
-#include "app/TaskPanelPainter.h"
+#include "util/widgets/TaskPanelPainter.h"
 #include "platform/Export.h"
 
 #include <functional>

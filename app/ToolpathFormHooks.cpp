@@ -2,9 +2,9 @@
 
 #include "app/ApplicationForms.h"
 #include "app/KorvaneApp.h"
-#include "app/KorvaneAppToolbox.h"
+#include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
-#include "app/ToolpathStreamOwners.h"
+#include "project/ToolpathStreamOwners.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
 #include "forms/toolpath/ToolpathSaveForm.h"

@@ -13,7 +13,7 @@
 // list and the position data, and the host through which the forms reach
 // the shell.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "app/StartupHooks.h"
 
 #include <memory>

@@ -4,8 +4,8 @@
 // heights, estimated time and deepest cut) stands on the panel background
 // below the groups.
 
-#include "app/TaskPanelPainter.h"
-#include "app/TaskPanelTextLine.h"
+#include "util/widgets/TaskPanelPainter.h"
+#include "util/widgets/TaskPanelTextLine.h"
 #include "platform/Export.h"
 
 #include <functional>

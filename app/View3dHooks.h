@@ -12,7 +12,7 @@
 // cursor pane). When a project closes the simulation material and the 3D
 // view go.
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "app/ChildFrame.h"
 #include "app/StartupHooks.h"
 #include "output/widgets/k3dGraphicsViewWidget.h"

@@ -17,7 +17,7 @@ function(dz_folder_rule_model folder)
 endfunction()
 
 # A test (label "rules") that fails on any include the table does not allow,
-# and on source files in a folder without a line.
+# on source files in a folder without a line, and on a cycle in the table.
 function(dz_add_folder_rules_test)
   if(NOT DZ_BUILD_TESTS)
     return()
@@ -30,4 +30,13 @@ function(dz_add_folder_rules_test)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR} -DRULES_FILE=${rules_file}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
   set_tests_properties(FolderRules.IncludesFollowTheTable PROPERTIES LABELS rules)
+  # The checker itself refuses a table with a cycle (over an empty tree).
+  set(cyclic_dir ${CMAKE_BINARY_DIR}/folder-rules-cyclic)
+  file(MAKE_DIRECTORY ${cyclic_dir})
+  file(WRITE ${cyclic_dir}/rules.txt "low=\nmid=low,top/Header.h\ntop=mid\n")
+  add_test(NAME FolderRules.ATableWithACycleIsRefused
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${cyclic_dir} -DRULES_FILE=${cyclic_dir}/rules.txt
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
+  set_tests_properties(FolderRules.ATableWithACycleIsRefused PROPERTIES LABELS rules
+    PASS_REGULAR_EXPRESSION "mid reaches itself")
 endfunction()

@@ -12,7 +12,7 @@
 
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadMarker.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "fuzz/FuzzModelExercise.h"
 #include "fuzz/FuzzModelSamples.h"
 #include "fuzz/FuzzSupport.h"

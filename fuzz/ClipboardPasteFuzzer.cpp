@@ -9,8 +9,8 @@
 // Seeds: copies made by the program of contours, a group, a bitmap and a
 // marker.
 
-#include "app/HeadlessDocumentHost.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"

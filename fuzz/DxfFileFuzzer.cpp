@@ -5,8 +5,8 @@
 // layers and objects. Seeds: the committed DXF fixtures (written pair by pair by
 // tools/MakeDxfFixtures) and a file of our own DXF writer.
 
-#include "app/HeadlessDocumentHost.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
 #include "fuzz/FuzzSupport.h"
 #include "import/CadDxfReader.h"

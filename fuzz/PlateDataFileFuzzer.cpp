@@ -11,9 +11,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "text/plDataFileImport.h"
-#include "text/plTextData.h"
-#include "text/plTextLine.h"
+#include "project/plDataFileImport.h"
+#include "project/plTextData.h"
+#include "project/plTextLine.h"
 #include "util/utParameterList.h"
 
 #include <QFile>

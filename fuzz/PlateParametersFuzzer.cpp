@@ -11,9 +11,9 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
-#include "text/plPlateProduction.h"
-#include "text/plTextData.h"
-#include "text/plTextLine.h"
+#include "project/plPlateProduction.h"
+#include "project/plTextData.h"
+#include "project/plTextLine.h"
 #include "text/txtVariable.h"
 #include "text/txtVariableList.h"
 #include "util/utParameterList.h"

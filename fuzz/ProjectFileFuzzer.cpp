@@ -16,9 +16,9 @@
 // streams), and two older forms made by hand (a document section of
 // version 3, a drawing kept as an old drawing stream).
 
-#include "app/KorvaneCadDoc.h"
-#include "app/HeadlessDocumentHost.h"
-#include "app/ProjectStreamOwner.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/ProjectStreamOwner.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"

@@ -17,7 +17,7 @@
 // pcall and in coroutines, runaway memory, strings and recursion, bad
 // numbers), the error cases, and every shipped script of data/Scripts.
 
-#include "app/ScriptRunScope.h"
+#include "scripting/ScriptRunScope.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "machining/mcVBitTool.h"
@@ -26,7 +26,7 @@
 #include "scripting/luaScriptEngine.h"
 #include "scripting/tests/ScriptDocumentDouble.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/vdProgress.h"
 
 #include <QDirIterator>

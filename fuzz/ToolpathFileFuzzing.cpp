@@ -1,7 +1,7 @@
 #include "fuzz/ToolpathFileFuzzing.h"
 
-#include "app/HeadlessDocumentHost.h"
-#include "app/KorvaneCadDoc.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
 #include "fuzz/FuzzSupport.h"
 #include "machining/mcMaterialBlock.h"

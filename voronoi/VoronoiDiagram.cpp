@@ -9,7 +9,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/engine/diagnostics/vdFreeEngine.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"

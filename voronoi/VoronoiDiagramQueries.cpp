@@ -1,6 +1,6 @@
 #include "voronoi/VoronoiDiagram.h"
 
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/vdDiagramView.h"

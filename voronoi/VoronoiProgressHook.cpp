@@ -1,4 +1,4 @@
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 
 namespace {
 

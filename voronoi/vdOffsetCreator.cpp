@@ -7,7 +7,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/VoronoiDiagram.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/engine/edgedata/vdEdgeData.h"
 #include "voronoi/engine/sites/vdSitePreparation.h"
 #include "voronoi/engine/vdTolerances.h"

@@ -11,7 +11,7 @@
 #include "cad/tests/support/UndoChecker.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/ClipboardDouble.h"
 #include "tests/support/QtPrinters.h"

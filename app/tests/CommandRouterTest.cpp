@@ -1,8 +1,8 @@
 // The command router: routing order, states of ids with and without
 // handlers, ranges, and registrations that come and go.
 
-#include "app/CommandActions.h"
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandActions.h"
+#include "util/widgets/CommandRouter.h"
 
 #include <QAction>
 

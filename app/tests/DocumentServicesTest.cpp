@@ -9,7 +9,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"

@@ -2,9 +2,9 @@
 // the tool table, drawing order, undo and redo with their menu texts, and
 // the simulation grid.
 
-#include "app/DocumentToolTable.h"
-#include "app/PendingNewDocument.h"
-#include "app/ProjectSimulation.h"
+#include "project/DocumentToolTable.h"
+#include "project/PendingNewDocument.h"
+#include "project/ProjectSimulation.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"

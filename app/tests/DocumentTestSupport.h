@@ -3,9 +3,9 @@
 // (installed as the program's units), answers the save dialog from a queue
 // and records what the document asks of the program around it.
 
-#include "app/DocumentSelectionCommands.h"
-#include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "project/DocumentSelectionCommands.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
 #include "machining/mcMaterialBlock.h"
 #include "util/MetricUnits.h"

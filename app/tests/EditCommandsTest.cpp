@@ -6,7 +6,7 @@
 // layer and guides. Every change is checked as one undo step.
 
 #include "app/DocumentEditCommands.h"
-#include "app/DocumentSelectionCommands.h"
+#include "project/DocumentSelectionCommands.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"

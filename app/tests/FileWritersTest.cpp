@@ -6,7 +6,7 @@
 // commit that did not look at that flush put a cut-short file in place of
 // the old one and counted it as saved.
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"

@@ -1,6 +1,6 @@
 // Labels and buttons with a modified copy of their dialog's font.
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // and the document's bytes, its undo history and the toolpath list stay as
 // they were.
 
-#include "app/DocumentImporter.h"
+#include "project/DocumentImporter.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
 #include "import/CadStrings.h"

@@ -4,11 +4,11 @@
 
 #include "AppTestSupport.h"
 
-#include "app/CommandActions.h"
-#include "app/CommandImages.h"
-#include "app/KorvaneAppToolbox.h"
+#include "util/widgets/CommandActions.h"
+#include "util/widgets/CommandImages.h"
+#include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
-#include "app/TaskPanelGroup.h"
+#include "util/widgets/TaskPanelGroup.h"
 #include "util/ProfileSettings.h"
 #include "util/tests/SpanishLocale.h"
 #include "util/widgets/uiCommandEvent.h"

@@ -3,7 +3,7 @@
 // drawing opened without material gets one of its bounds; a project without
 // material or of another kind is refused with a message.
 
-#include "app/ProjectImporter.h"
+#include "project/ProjectImporter.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
 #include "cad/tests/support/DrawingFixtures.h"

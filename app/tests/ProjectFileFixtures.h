@@ -4,8 +4,8 @@
 // a storage that fails at a named step, and doubles of the owners of the
 // "Toolpaths" streams.
 
-#include "app/ProjectStorage.h"
-#include "app/ProjectStreamOwner.h"
+#include "project/ProjectStorage.h"
+#include "project/ProjectStreamOwner.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "platform/COleStreamFile.h"

@@ -4,8 +4,8 @@
 // save keeps the old file, saving leaves the current folder alone, a failed
 // load keeps nothing it read.
 
-#include "app/ProjectSimulation.h"
-#include "app/ReportFileError.h"
+#include "project/ProjectSimulation.h"
+#include "project/ReportFileError.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
 #include "app/tests/SampleProject.h"

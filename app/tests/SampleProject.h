@@ -4,7 +4,7 @@
 // contours (one open) and a group, the preview layer, three guides (one
 // locked), the grid, wrap parameters and an output direction.
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"

@@ -3,8 +3,8 @@
 // it lives and recording what it is asked; and the program's toolpath list
 // and machine catalogue filled for a test and emptied after it.
 
-#include "app/ProjectSimulation.h"
-#include "app/ScriptRunService.h"
+#include "project/ProjectSimulation.h"
+#include "project/ScriptRunService.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"

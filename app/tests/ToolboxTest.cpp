@@ -1,10 +1,10 @@
 // The tool box: groups from toolbars, merged additions, spacers, hosted
 // forms and their ownership, labels, and the caption of a form's group.
 
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneTaskPanel.h"
-#include "app/TaskPanelGroup.h"
-#include "app/TaskPanelPainter.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "util/widgets/KorvaneTaskPanel.h"
+#include "util/widgets/TaskPanelGroup.h"
+#include "util/widgets/TaskPanelPainter.h"
 #include "tests/support/TestShell.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"

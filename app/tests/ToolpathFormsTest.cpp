@@ -8,18 +8,18 @@
 #include "ToolpathProgramFixture.h"
 
 #include "app/DocumentHooks.h"
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ToolpathFormHooks.h"
-#include "app/ToolpathStreamOwners.h"
+#include "project/ToolpathStreamOwners.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/umUndoManager.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "cad/widgets/vcCadView.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/CToolpathListDialog.h"
@@ -52,7 +52,7 @@
 #include "text/tests/support/TextFixtures.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"
-#include "text/widgets/TextHooks.h"
+#include "app/TextHooks.h"
 #include <cmath>
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMoveList.h"

@@ -9,7 +9,7 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContour.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMoveList.h"

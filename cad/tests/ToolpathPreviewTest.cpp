@@ -8,7 +8,7 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadContourHitInfo.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
 #include "machining/mcToolpath.h"

@@ -5,8 +5,8 @@
 
 #include "cad/widgets/vcCursorPixmaps.h"
 #include "cad/widgets/vcRulerBarOrganizer.h"
-#include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/KorvaneDocumentHost.h"
 #include "machining/mcMachineProperties.h"
 
 #include <QFontMetrics>

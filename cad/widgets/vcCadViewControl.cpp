@@ -3,8 +3,8 @@
 
 #include "cad/widgets/vcCadView.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/KorvaneDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/KorvaneDocumentHost.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideLineManager.h"
 #include "forms/edit/vcSelectTool.h"

@@ -1,7 +1,7 @@
 #include "forms/edit/FitVectorsTrace.h"
 
 #include "cad/vcCadContour.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"

@@ -6,7 +6,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcObjectSnapshot.h"

@@ -1,8 +1,8 @@
 #include "forms/toolpath/CToolpathListDialog.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/uiToolpathManagementDialog.h"
 #include "machining/mcToolpath.h"

@@ -1,7 +1,7 @@
 #include "forms/toolpath/ToolpathPosForm.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/ProjectSimulation.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/ProjectSimulation.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMaterialBlock.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/ToolpathSaveForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
 #include "forms/toolpath/uiToolpathFormHost.h"

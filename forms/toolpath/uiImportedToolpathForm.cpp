@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiImportedToolpathForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormParts.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiPocketMachineForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiProfileCornersPage.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
 #include "machining/mcProfileToolpathData.h"
 #include "machining/mcTool.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiProfileTabsPage.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
 

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiTabForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiToolpathDialogData.h"
 #include "forms/toolpath/uiProfileMachineForm.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/uiTextureForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 #include "forms/toolpath/core/uiToolpathViews.h"

@@ -3,7 +3,7 @@
 // tools/MakeToolpathFixtures).
 
 #include "geometry/vdContourGroup.h"
-#include "import/ioK3dDataReader.h"
+#include "project/ioK3dDataReader.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpath.h"
 #include "output/rlfDrawableRelief.h"

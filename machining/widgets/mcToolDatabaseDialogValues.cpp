@@ -5,7 +5,7 @@
 
 #include "machining/widgets/mcToolDatabaseDialog.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/geMatrix3.h"

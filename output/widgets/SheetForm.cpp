@@ -1,7 +1,7 @@
 #include "output/widgets/SheetForm.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/ProjectSimulation.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/ProjectSimulation.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"

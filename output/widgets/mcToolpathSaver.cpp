@@ -1,6 +1,6 @@
 #include "output/widgets/mcToolpathSaver.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcMachineData.h"
 #include "machining/mcToolpath.h"

@@ -14,7 +14,7 @@
 
 #include "scripting/binding/luaBinders.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"

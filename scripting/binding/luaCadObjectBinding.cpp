@@ -16,15 +16,15 @@
 
 #include "scripting/binding/luaBinders.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadMarker.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcCadToolpathOutline.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "cad/vcScriptAccessors.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"

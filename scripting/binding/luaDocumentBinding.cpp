@@ -11,7 +11,7 @@
 
 #include "scripting/binding/luaBinders.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "geometry/geBox2.h"
 #include "machining/mcMaterialBlock.h"
 #include "scripting/binding/luaBindingSupport.h"

@@ -1,6 +1,6 @@
 #include "scripting/binding/luaDocumentRules.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "scripting/binding/luaBindingSupport.h"

@@ -8,7 +8,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadMarker.h"
 #include "cad/vcCadPolyline.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/vdContour.h"
 #include "scripting/tests/BindingTestTable.h"
 #include "scripting/tests/ScriptDocumentDouble.h"

@@ -4,9 +4,9 @@
 // one), Informe de la selección, and Círculos with its form answered by a
 // double of the dialog.
 
-#include "app/MemoryProjectStorage.h"
-#include "app/ProjectStorage.h"
-#include "app/ScriptRunScope.h"
+#include "project/MemoryProjectStorage.h"
+#include "project/ProjectStorage.h"
+#include "scripting/ScriptRunScope.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadMarker.h"

@@ -10,11 +10,11 @@
 // undoing a run writes the job's position data to) lies in a folder of its
 // own meanwhile, never in the user's settings.
 
-#include "app/HeadlessDocumentHost.h"
-#include "app/KorvaneCadDoc.h"
-#include "app/PendingNewDocument.h"
-#include "app/ProjectStreamOwner.h"
-#include "app/ToolpathStreamOwners.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/PendingNewDocument.h"
+#include "project/ProjectStreamOwner.h"
+#include "project/ToolpathStreamOwners.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"

@@ -4,9 +4,9 @@
 // start put back after a cancel, and the history from before the run left
 // alone.
 
-#include "app/MemoryProjectStorage.h"
-#include "app/ScriptRunScope.h"
-#include "app/umScriptRunState.h"
+#include "project/MemoryProjectStorage.h"
+#include "scripting/ScriptRunScope.h"
+#include "scripting/umScriptRunState.h"
 #include "cad/umVectorCreateState.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"

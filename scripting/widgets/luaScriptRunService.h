@@ -4,7 +4,7 @@
 // runs of a script file or of clipboard text. ScriptingHooks registers it
 // for as long as the hooks live.
 
-#include "app/ScriptRunService.h"
+#include "project/ScriptRunService.h"
 #include "platform/Export.h"
 
 class luaScriptList;

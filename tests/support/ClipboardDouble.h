@@ -3,7 +3,7 @@
 // that makes it refuse new data, and a count of what was put there.
 // Installed while it lives.
 
-#include "app/ClipboardAccess.h"
+#include "project/ClipboardAccess.h"
 
 #include <map>
 

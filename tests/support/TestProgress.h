@@ -4,7 +4,7 @@
 // which it installs on its thread as the real bar does) and cancels from a
 // given step on; 0 never cancels.
 
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/vdProgress.h"
 
 #include <memory>

@@ -5,8 +5,8 @@
 // the toolpath copies and their G-code, one undo step, a second run, a
 // cancel at every step, and the state kept with the project.
 
-#include "app/KorvaneCadDoc.h"
-#include "app/PlateProjectDocument.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/PlateProjectDocument.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/umUndoManager.h"
 #include "cad/umToolpathStore.h"
@@ -35,9 +35,9 @@
 #include "platform/CMemFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProgress.h"
-#include "text/plDataFileImport.h"
-#include "text/plPlateProduction.h"
-#include "text/plTextLine.h"
+#include "project/plDataFileImport.h"
+#include "project/plPlateProduction.h"
+#include "project/plTextLine.h"
 #include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"

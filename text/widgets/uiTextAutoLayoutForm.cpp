@@ -1,6 +1,6 @@
 #include "text/widgets/uiTextAutoLayoutForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/umBatchUndoRedoState.h"
 #include "cad/umUndoBatch.h"
 #include "cad/umVectorCreateState.h"

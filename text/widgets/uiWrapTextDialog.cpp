@@ -1,6 +1,6 @@
 #include "text/widgets/uiWrapTextDialog.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/umUndoBatch.h"
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"

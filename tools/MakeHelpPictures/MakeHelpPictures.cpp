@@ -10,8 +10,8 @@
 // window or a tool box after each.
 
 #include "app/KorvaneApp.h"
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
 #include "app/ProgramStartupHooks.h"

@@ -1,7 +1,7 @@
 #include "tools/MakeSampleProjects/EngravingProject.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/PendingNewDocument.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/PendingNewDocument.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "machining/mcMaterialBlock.h"

@@ -8,10 +8,10 @@
 // and the texture's random numbers starting from the run-time library's
 // first seed, so every run writes the same files.
 
-#include "app/HeadlessDocumentHost.h"
-#include "app/KorvaneCadDoc.h"
-#include "app/ProjectStreamOwner.h"
-#include "app/ToolpathStreamOwners.h"
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/ProjectStreamOwner.h"
+#include "project/ToolpathStreamOwners.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"

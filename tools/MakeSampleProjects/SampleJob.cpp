@@ -1,7 +1,7 @@
 #include "tools/MakeSampleProjects/SampleJob.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "app/PendingNewDocument.h"
+#include "project/KorvaneCadDoc.h"
+#include "project/PendingNewDocument.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcSelectionList.h"

@@ -1,6 +1,6 @@
 #include "tools/MakeSampleProjects/ShapesProject.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcGuideLine.h"

@@ -22,7 +22,7 @@
 //   segmentInsertion  segments/vdSegmentInsertionState.h  scratch of one segment insertion
 //   edgeData          edgedata/vdEdgeDataState.h       bisector records, side selection
 // The progress hook is not among them: it belongs to the calling thread
-// (voronoi/VoronoiProgressHook.h).
+// (voronoi/engine/VoronoiProgressHook.h).
 
 #include "util/CRunTimeRandom.h"
 #include "voronoi/engine/edgedata/vdEdgeDataState.h"

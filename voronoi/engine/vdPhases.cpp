@@ -1,7 +1,7 @@
 #include "voronoi/engine/vdPhases.h"
 #include "voronoi/engine/vdTolerances.h"
 
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/diagnostics/vdDumps.h"
 #include "voronoi/engine/diagnostics/vdEngineClock.h"

@@ -1,5 +1,5 @@
 #include "tests/support/TestProgress.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/vdProgress.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "geometry/vdContourGroup.h"
 #include "tests/support/TestProgress.h"
 #include "util/MessageBoxes.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/vdDiagramView.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/PumpPendingMessages.h"
 #include "util/widgets/uiApplicationShell.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 
 namespace {
 

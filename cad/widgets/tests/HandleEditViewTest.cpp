@@ -5,7 +5,7 @@
 // cursor, Escape, the right button on empty space, and the questions asked
 // for a text and a group (answered Yes).
 
-#include "app/DocumentSelectionCommands.h"
+#include "project/DocumentSelectionCommands.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/InstalledSnapManager.h"

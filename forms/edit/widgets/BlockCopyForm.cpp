@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/BlockCopyForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiSpinButton.h"
@@ -10,7 +10,7 @@
 #include "util/widgets/uiControlId.h"
 #include "voronoi/vdProgress.h"
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

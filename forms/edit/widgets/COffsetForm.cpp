@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/COffsetForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContourGroup.h"
 #include "import/CadEngineBinding.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/EditToolCommands.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingView.h"
 #include "forms/edit/widgets/COffsetForm.h"
 #include "forms/edit/widgets/JoinForm.h"

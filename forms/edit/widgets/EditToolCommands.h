@@ -4,7 +4,7 @@
 // tool box, weld, subtract, intersect and exclusive-or, the hatch, and the
 // snapping options (33151, also F4 in the drawing forms).
 
-#include "app/CommandRouter.h"
+#include "util/widgets/CommandRouter.h"
 #include "platform/Export.h"
 
 #include <functional>

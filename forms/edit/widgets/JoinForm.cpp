@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/JoinForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/umUndoBatch.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadLayer.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/MirrorForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/MoveForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/PolygonForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/ShapeEdit.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/RectangleEllipseForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadPolyline.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/SizeForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
 
 SizeForm::Values& SizeForm::Program()

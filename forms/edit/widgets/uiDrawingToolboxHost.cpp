@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingFormLink.h"
 #include "util/widgets/utTaskPanelDlg.h"
 

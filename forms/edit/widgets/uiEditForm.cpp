@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiEditForm.h"
 
-#include "app/CFontCtrl.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/CFontCtrl.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingView.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
 #include "forms/edit/widgets/uiEditFormImages.h"

@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiFitVectorsForm.h"
 
-#include "app/CFontCtrl.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/CFontCtrl.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/FitVectorsTrace.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiGuidePropertiesDialog.h"
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiLayerDeleteDialog.h"
 
-#include "app/CFontCtrl.h"
+#include "util/widgets/CFontCtrl.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
 #include "util/widgets/uiControlId.h"

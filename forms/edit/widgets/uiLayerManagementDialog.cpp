@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiLayerManagementDialog.h"
 
-#include "app/CFontCtrl.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/CFontCtrl.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"

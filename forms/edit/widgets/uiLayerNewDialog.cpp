@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiLayerNewDialog.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/edit/LayerOperations.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "util/MessageBoxes.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiMeasureForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/edit/vcMeasureTool.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"

@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiPasteAlongVectors.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/umUndoBatch.h"
 #include "cad/umVectorTransformState.h"
 #include "cad/vcCadContour.h"

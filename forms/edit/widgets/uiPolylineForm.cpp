@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiPolylineForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadPolyline.h"
 #include "forms/edit/vcDrawPolylineTool.h"
 #include "geometry/vdContour.h"

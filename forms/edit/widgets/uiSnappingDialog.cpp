@@ -1,7 +1,7 @@
 #include "forms/edit/widgets/uiSnappingDialog.h"
 
-#include "app/CFontCtrl.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/CFontCtrl.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "cad/vcSnapManager.h"

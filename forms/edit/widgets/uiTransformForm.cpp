@@ -1,6 +1,6 @@
 #include "forms/edit/widgets/uiTransformForm.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/SelectionTransforms.h"
 

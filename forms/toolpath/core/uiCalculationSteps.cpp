@@ -1,7 +1,7 @@
 #include "forms/toolpath/core/uiCalculationSteps.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "project/KorvaneCadDoc.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"

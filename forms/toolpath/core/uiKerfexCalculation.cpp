@@ -1,7 +1,7 @@
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "project/KorvaneCadDoc.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"

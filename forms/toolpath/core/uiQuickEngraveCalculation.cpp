@@ -1,7 +1,7 @@
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 
-#include "app/KorvaneCadDoc.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "project/KorvaneCadDoc.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/core/uiTextureCalculation.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "geometry/ClipShape.h"
 #include "geometry/gePoint3.h"

@@ -1,6 +1,6 @@
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcMachineData.h"
 #include "machining/mcTool.h"

@@ -4,7 +4,7 @@
 // centre, the proposed name past names in use, and the material warning
 // when recalculating, which keeps the toolpath when cancelled.
 
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "geometry/vdContourGroup.h"
 #include "forms/toolpath/core/uiDrillCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"

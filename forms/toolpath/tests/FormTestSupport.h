@@ -5,7 +5,7 @@
 // manager emptied after each test, the profile and the user's data folders
 // kept in temporary places, and builders of the drawing and of tools.
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"

@@ -5,7 +5,7 @@
 // the proposed names.
 
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"

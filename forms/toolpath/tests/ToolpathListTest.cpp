@@ -3,7 +3,7 @@
 // renaming, the 2D preview check boxes and the dialog's size.
 
 #include "cad/vcCadLayer.h"
-#include "cad/vcCadToolpathPreview.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/tests/FormTestSupport.h"

@@ -4,7 +4,7 @@
 // what reaches the file (nothing on Cancel, a temporary file on OK, the
 // damaged file kept aside, a failed save that keeps the dialog open).
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "machining/mcEngravingTool.h"

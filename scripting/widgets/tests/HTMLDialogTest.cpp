@@ -3,7 +3,7 @@
 // by keys typed into the view, and confirmed with its own OK button; Cancel,
 // a number field holding no number, and the window's close box.
 
-#include "app/MemoryProjectStorage.h"
+#include "project/MemoryProjectStorage.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadMarker.h"
 #include "scripting/luaScriptEngine.h"

@@ -6,7 +6,7 @@
 #include "app/KorvaneApp.h"
 #include "app/MainFrame.h"
 #include "scripting/luaScriptList.h"
-#include "scripting/widgets/ScriptingHooks.h"
+#include "app/ScriptingHooks.h"
 #include "scripting/widgets/luaScriptsMenu.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"

@@ -6,7 +6,7 @@
 // 40 x 15 rectangle at (100, 100) and the texts "!!Nombre!!" and "!!Num!!"
 // centred on it, made by the text form's settings.
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/umToolpathStore.h"
 #include "cad/vcCadContour.h"

@@ -4,7 +4,7 @@
 // line, the assignment of the variables, the automatic count, typed number
 // formats beyond their limits, and "Calcular" making the sheets.
 
-#include "app/KorvaneCadDoc.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/umToolpathStore.h"
 #include "cad/vcCadContour.h"
@@ -17,7 +17,7 @@
 #include "machining/mcToolpathUndoStore.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestProgress.h"
-#include "text/plPlateProduction.h"
+#include "project/plPlateProduction.h"
 #include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"

@@ -1,6 +1,6 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
 #include "voronoi/engine/sites/vdDiscretise.h"
 #include "voronoi/engine/sites/vdSites.h"

@@ -4,7 +4,7 @@
 #include "tests/support/TestShell.h"
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiCancelButton.h"
-#include "voronoi/VoronoiProgressHook.h"
+#include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/widgets/vdBusyProgress.h"
 #include "voronoi/widgets/vdUiServices.h"
 

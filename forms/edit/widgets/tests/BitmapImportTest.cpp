@@ -7,7 +7,7 @@
 
 #include "cad/vcBitmapImport.h"
 #include "cad/vcCadBitmap.h"
-#include "forms/edit/widgets/EditFormsHooks.h"
+#include "app/EditFormsHooks.h"
 #include "resources/StringTable.h"
 #include "tests/support/QtPrinters.h"
 #include "util/widgets/uiFileDialogs.h"

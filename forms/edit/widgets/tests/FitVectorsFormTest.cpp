@@ -8,10 +8,10 @@
 
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
-#include "cad/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "forms/edit/FitVectorsTrace.h"
 #include "forms/edit/LayerOperations.h"
-#include "forms/edit/widgets/EditFormsHooks.h"
+#include "app/EditFormsHooks.h"
 #include "forms/edit/widgets/uiFitVectorsForm.h"
 #include "geometry/vdContour.h"
 #include "import/FitBoundaryCurve.h"

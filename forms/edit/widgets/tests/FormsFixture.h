@@ -5,8 +5,8 @@
 // a beep counter. Events reach the view through QTest with explicit
 // buttons and modifiers.
 
-#include "app/KorvaneAppToolbox.h"
-#include "app/KorvaneCadDoc.h"
+#include "util/widgets/KorvaneAppToolbox.h"
+#include "project/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/umUndoRedoState.h"

@@ -1,0 +1,17 @@
+#include "project/HeadlessDocumentHost.h"
+
+mcMaterialBlock& HeadlessDocumentHost::MaterialBlock() { return material; }
+mcMachineProperties* HeadlessDocumentHost::MachineProperties() { return nullptr; }
+void HeadlessDocumentHost::SetStartupMode(bool) {}
+void HeadlessDocumentHost::ShowDrawingTab() {}
+void HeadlessDocumentHost::RefreshToolpathToolbox() {}
+void HeadlessDocumentHost::RefreshDrawingToolbox() {}
+void HeadlessDocumentHost::UpdateSelectionStatus() {}
+void HeadlessDocumentHost::ShowCursorPosition(const gePoint2&) {}
+void HeadlessDocumentHost::PostCommand(int) {}
+void HeadlessDocumentHost::ShowNewProjectMaterialForm() {}
+void HeadlessDocumentHost::ShowOpenedFileMaterialForm() {}
+bool HeadlessDocumentHost::CloseProjectPrompt(bool) { return true; }
+QString HeadlessDocumentHost::AskProjectSavePath(const QString& proposed) { return proposed; }
+void HeadlessDocumentHost::AddRecentFile(const QString&) {}
+void HeadlessDocumentHost::OnDocumentClosed() {}

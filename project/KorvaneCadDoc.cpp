@@ -1,0 +1,416 @@
+#include "project/KorvaneCadDoc.h"
+
+#include "machining/mcToolpathMonitor.h"
+
+#include "project/DocumentToolTable.h"
+#include "project/KorvaneDocumentHost.h"
+#include "project/PendingNewDocument.h"
+#include "project/ProjectImporter.h"
+#include "project/ProjectSimulation.h"
+#include "project/ProjectStorage.h"
+#include "cad/umUndoRedoState.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcCadTool.h"
+#include "cad/vcDrawingView.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSnapGrid.h"
+#include "cad/veEntityGroup.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathMonitor.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "util/utSSFile.h"
+
+#include <QFileInfo>
+
+#include <new>
+
+namespace {
+
+const QString kSelectTool = QStringLiteral("vcSelectTool");
+const QString kHandleEditTool = QStringLiteral("vcHandleEditTool");
+const QString kOutputDirection = QStringLiteral("OutputDirection");
+// Material of a drawing opened without one: this thick, in the block's units.
+constexpr double kOpenedThicknessMM = 25.0;
+constexpr double kOpenedThicknessInches = 1.0;
+
+// The importer's absence, and an unknown import kind, in the Parts' words.
+const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
+
+bool AllocateBuffer(QByteArray& buffer, qint64 size)
+{
+    try {
+        buffer.resize(static_cast<qsizetype>(size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return buffer.size() == size;
+}
+
+} // namespace
+
+namespace {
+
+std::function<KorvaneCadDoc*()>& DocumentSource()
+{
+    static std::function<KorvaneCadDoc*()> source;
+    return source;
+}
+
+} // namespace
+
+KorvaneCadDoc* GetCadDocument()
+{
+    return DocumentSource() ? DocumentSource()() : nullptr;
+}
+
+std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source)
+{
+    std::function<KorvaneCadDoc*()> previous = std::move(DocumentSource());
+    DocumentSource() = std::move(source);
+    return previous;
+}
+
+bool HasProjectSuffix(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;
+}
+
+KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host) : host_(host)
+{
+    fileAccess_.makeStorage = [] { return MakeCompoundProjectStorage(); };
+    fileAccess_.allocate = AllocateBuffer;
+    for (const DocumentToolSlot& slot : DocumentToolTable()) {
+        if (slot.make != nullptr)
+            tools_.AddTool(slot.make(*this));
+    }
+    undoText_ = ResourceString(kUndoText);
+    redoText_ = ResourceString(kRedoText);
+    undoTextWithAction_ = ResourceString(kUndoTextWithAction);
+    redoTextWithAction_ = ResourceString(kRedoTextWithAction);
+    host_.RefreshToolpathToolbox();
+    guides_ = std::make_unique<vcGuideLineManager>();
+    grid_ = vcSnapGrid::ForDocument();
+    AttachPreviewMonitor();
+    host_.UpdateSelectionStatus();
+}
+
+KorvaneCadDoc::~KorvaneCadDoc()
+{
+    // The toolpaths the closing empties take their previews with the layers.
+    previewMonitor_.reset();
+    selection_.Clear();
+    guides_.reset();
+    grid_.reset();
+    host_.OnDocumentClosed();
+    // Undo states go before the objects they refer to; the selection is
+    // empty already.
+    undo_.Clear();
+}
+
+bool KorvaneCadDoc::IsMetric() const
+{
+    return host_.MaterialBlock().InMM();
+}
+
+// ---- Framework -----------------------------------------------------------------
+
+bool KorvaneCadDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    SetTitle(QString::fromLatin1(kNewTitle));
+    PendingNewDocument* pending = PendingNewDocument::Current();
+    if (pending != nullptr) {
+        if (pending->material)
+            host_.MaterialBlock().Copy(*pending->material);
+        if (!pending->title.isEmpty())
+            SetTitle(pending->title);
+    } else {
+        host_.MaterialBlock().LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
+        host_.ShowNewProjectMaterialForm();
+    }
+    layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+    layers_.GetToolpathPreviewLayer(true);
+    if (pending != nullptr) {
+        host_.SetStartupMode(false);
+        host_.ShowDrawingTab();
+    }
+    host_.PostCommand(kZoomToJobCommand);
+    return true;
+}
+
+bool KorvaneCadDoc::OnOpenDocument(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    geBox2 imported;
+    const bool project = utSSFile::IsStorageFile(path);
+    if (project) {
+        if (!LoadProjectFile(path))
+            return false;
+    } else {
+        // The suffix decides, whatever the folders are called.
+        const ImportKind kind =
+            ImportKindOfPath(path) == ImportKind::PostScript ? ImportKind::PostScript : ImportKind::Cad;
+        ProjectImporter* importer = GetProjectImporter();
+        if (importer == nullptr) {
+            MessageBoxText(kFormatNotImplemented, MB_OK);
+            return false;
+        }
+        if (!importer->Import(*this, kind, path, false, imported, nullptr))
+            return false;
+    }
+    host_.SetStartupMode(false);
+    host_.ShowDrawingTab();
+
+    mcMaterialBlock& material = host_.MaterialBlock();
+    if (!material.IsDefined()) {
+        if (project) {
+            // A project always stores its material: one without is refused
+            // with a reason, not silently.
+            MessageBoxText(ResourceString(kOpenFailed) + QStringLiteral("\r\n") + path.toHtmlEscaped() + QStringLiteral("\r\n") +
+                               ResourceString(kProjectWithoutMaterial),
+                           MB_OK);
+            return false;
+        }
+        if (imported.IsEmpty())
+            return false;
+        const double thickness = material.InMM() ? kOpenedThicknessMM : kOpenedThicknessInches;
+        material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
+                          mcMaterialBlock::kBottomLeft, gePoint2(imported.minX, imported.minY), material.GetZOrigin());
+        host_.ShowOpenedFileMaterialForm();
+    }
+    host_.PostCommand(kZoomToJobCommand);
+    return true;
+}
+
+void KorvaneCadDoc::SetPathName(const QString& path)
+{
+    CDocument::SetPathName(path);
+    host_.AddRecentFile(path);
+}
+
+bool KorvaneCadDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    return host_.CloseProjectPrompt(false);
+}
+
+void KorvaneCadDoc::SetTitleFromPath()
+{
+    if (!GetPathName().isEmpty())
+        SetTitle(QFileInfo(GetPathName()).completeBaseName());
+}
+
+// ---- Drawing document ------------------------------------------------------------
+
+bool KorvaneCadDoc::AddUndoState(std::unique_ptr<umUndoRedoState> state)
+{
+    if (!state)
+        return false;
+    SetModifiedFlag(true);
+    return undo_.Push(std::move(state));
+}
+
+void KorvaneCadDoc::ShowCursorPosition(const gePoint2& world)
+{
+    host_.ShowCursorPosition(world);
+}
+
+void KorvaneCadDoc::UpdateSelectionStatus()
+{
+    host_.UpdateSelectionStatus();
+}
+
+bool KorvaneCadDoc::IsDrawingEditable() const
+{
+    return host_.IsDrawingEditable();
+}
+
+void KorvaneCadDoc::ShowToolpathTab()
+{
+    host_.ShowToolpathTab();
+}
+
+void KorvaneCadDoc::PostCommand(int commandId)
+{
+    host_.PostCommand(commandId);
+}
+
+// ---- Views and drawing ---------------------------------------------------------
+
+vcDrawingView* KorvaneCadDoc::GetCadView() const
+{
+    return dynamic_cast<vcDrawingView*>(GetFirstView());
+}
+
+void KorvaneCadDoc::RedrawView()
+{
+    if (vcDrawingView* view = GetCadView())
+        view->InvalidateView(true);
+}
+
+void KorvaneCadDoc::DrawDocument(vcDrawingView& view)
+{
+    if (grid_)
+        vcSnapGrid::Draw(view);
+    if (guides_)
+        guides_->Draw(view);
+    if (vcCadTool* tool = GetCurrentTool())
+        tool->Draw(&view, true);
+    DrawDocumentObjects(view);
+    if (vcCadTool* tool = GetCurrentTool())
+        tool->Draw(&view, false);
+}
+
+void KorvaneCadDoc::DrawDocumentObjects(vcCanvas& canvas)
+{
+    // Selected objects always lie above the others.
+    for (const auto& layer : layers_.GetLayers())
+        layer->DrawObjects(&canvas, false);
+    if (!selection_.IsEmpty()) {
+        for (const auto& layer : layers_.GetLayers())
+            layer->DrawObjects(&canvas, true);
+    }
+}
+
+// ---- Tools -------------------------------------------------------------------------
+
+void KorvaneCadDoc::SelectTool(const QString& name)
+{
+    vcCadTool* current = GetCurrentTool();
+    if (current != nullptr && current->IsNamed(name))
+        return;
+    tools_.SetCurrentTool(name, GetCadView());
+}
+
+bool KorvaneCadDoc::IsCurrentTool(const QString& name) const
+{
+    const vcCadTool* current = GetCurrentTool();
+    return current != nullptr && current->IsNamed(name);
+}
+
+bool KorvaneCadDoc::IsSelectToolActive(int* mode) const
+{
+    const vcCadTool* current = GetCurrentTool();
+    if (current == nullptr || !current->IsNamed(kSelectTool))
+        return false;
+    if (mode != nullptr)
+        *mode = current->GetMode();
+    return true;
+}
+
+void KorvaneCadDoc::SetSelectToolMode(int mode, int subMode)
+{
+    if (!IsCurrentTool(kSelectTool))
+        tools_.SetCurrentTool(kSelectTool, GetCadView());
+    vcCadTool* current = GetCurrentTool();
+    if (current == nullptr || !current->IsNamed(kSelectTool) || current->GetMode() == mode)
+        return;
+    current->SetMode(mode, subMode);
+    RedrawView();
+}
+
+vcDrawingFormLink* KorvaneCadDoc::HostedDrawingForm()
+{
+    return host_.HostedDrawingForm();
+}
+
+bool KorvaneCadDoc::CloseDrawingToolboxForm()
+{
+    return host_.CloseDrawingToolboxForm();
+}
+
+void KorvaneCadDoc::SelectNodeEditTool()
+{
+    SelectTool(kHandleEditTool);
+}
+
+// ---- Undo ----------------------------------------------------------------------------
+
+bool KorvaneCadDoc::GetLastUndoStateId(GUID& out) const
+{
+    return undo_.GetNewestStateId(out);
+}
+
+void KorvaneCadDoc::UndoOrRedo(bool redo)
+{
+    if ((redo ? undo_.GetRedoCount() : undo_.GetUndoCount()) == 0)
+        return;
+    const veEntityGroup selected(*this);
+    ClearSelection();
+    if (redo)
+        undo_.Redo(this);
+    else
+        undo_.Undo(this);
+    selected.SelectObjects(this, true);
+    host_.UpdateSelectionStatus();
+    UpdateAllViews();
+    if (vcCadTool* tool = GetCurrentTool())
+        tool->Refresh(!redo);
+}
+
+void KorvaneCadDoc::OnEditUndo()
+{
+    UndoOrRedo(false);
+}
+
+void KorvaneCadDoc::OnEditRedo()
+{
+    UndoOrRedo(true);
+}
+
+KorvaneCadDoc::MenuState KorvaneCadDoc::UndoRedoState(bool redo) const
+{
+    const QString& plain = redo ? redoText_ : undoText_;
+    const std::optional<QString> description = redo ? undo_.GetRedoDescription() : undo_.GetUndoDescription();
+    if (!description)
+        return {false, plain};
+    if (description->isEmpty())
+        return {true, plain};
+    return {true, FillPercentS(redo ? redoTextWithAction_ : undoTextWithAction_, *description)};
+}
+
+KorvaneCadDoc::MenuState KorvaneCadDoc::UndoMenuState() const
+{
+    return UndoRedoState(false);
+}
+
+KorvaneCadDoc::MenuState KorvaneCadDoc::RedoMenuState() const
+{
+    return UndoRedoState(true);
+}
+
+// ---- Status and tool boxes ---------------------------------------------------------
+
+void KorvaneCadDoc::ClearSelection()
+{
+    selection_.Clear();
+    host_.UpdateSelectionStatus();
+}
+
+void KorvaneCadDoc::RefreshDrawingToolbox()
+{
+    host_.RefreshDrawingToolbox();
+}
+
+// ---- Simulation -------------------------------------------------------------------------
+
+int KorvaneCadDoc::OutputDirection()
+{
+    return Has(kOutputDirection, utp_Int) ? GetInt(kOutputDirection, 0) : 0;
+}
+
+bool KorvaneCadDoc::SimulateToolpath()
+{
+    ProjectSimulation* simulation = GetProjectSimulation();
+    if (simulation == nullptr)
+        return false;
+    const SimulationGrid grid = SimulationGridFor(host_.MaterialBlock(), simulation->Quality(), OutputDirection());
+    if (simulation->CreateSimulation(grid))
+        return true;
+    MessageBoxText(QStringLiteral("KorvaneCadDoc::SimulateToolpath error"), MB_OK);
+    return false;
+}

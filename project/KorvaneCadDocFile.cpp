@@ -1,0 +1,498 @@
+// The project file: a compound file of three storages whose streams each
+// hold one archive. "VersionData"/"Version" names the program that wrote
+// it; "VectorData" holds the material ("MaterialSize"), the document section
+// ("DocumentData": parameters, guide lines, snap grid) and the drawing
+// ("2dDataV2", or "2dData" in old projects); "Toolpaths" holds the streams
+// of the toolpath side. Every failure is reported with a code that names the
+// storage or stream.
+
+#include "project/KorvaneCadDoc.h"
+
+#include "project/KorvaneDocumentHost.h"
+#include "project/MemoryProjectStorage.h"
+#include "project/ProjectStorage.h"
+#include "project/ProjectStreamOwner.h"
+#include "project/ReportFileError.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcGuideLineManager.h"
+#include "cad/vcSnapGrid.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathMonitor.h"
+#include "platform/ArchiveException.h"
+#include "platform/CArchive.h"
+#include "resources/StringTable.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kVersionInfoVersion = 1;
+constexpr std::int32_t kDocumentSectionVersion = 8;
+constexpr std::int32_t kCadDataVersion = 1;
+// The old drawing is read into a buffer this much longer than the stream.
+constexpr qint64 kOldDrawingSlack = 10;
+
+const QString kProductName = QStringLiteral("Dravon Zentaro");
+const QString kBuildDate = QStringLiteral("Apr  5 2013");
+
+// Storage and stream names.
+const QString kVersionData = QStringLiteral("VersionData");
+const QString kVersion = QStringLiteral("Version");
+const QString kVectorData = QStringLiteral("VectorData");
+const QString kMaterialSize = QStringLiteral("MaterialSize");
+const QString kDocumentData = QStringLiteral("DocumentData");
+const QString kCadData = QStringLiteral("2dDataV2");
+const QString kOldCadData = QStringLiteral("2dData");
+const QString kToolpaths = QStringLiteral("Toolpaths");
+
+struct ToolpathStreamEntry {
+    ToolpathStream kind;
+    const char* name;
+    int createCode;  // saving
+    int writeCode;
+    int missingCode;  // loading
+    int readCode;
+};
+
+constexpr std::array<ToolpathStreamEntry, kToolpathStreamCount> kToolpathStreams = {{
+    {ToolpathStream::ToolpathData, "ToolpathData", 8, 9, 9, 10},
+    {ToolpathStream::ToolpathPosData, "ToolpathPosData", 10, 11, 11, 12},
+    {ToolpathStream::Simulation, "Simulation", 12, 13, 13, 14},
+}};
+
+// Save codes.
+constexpr int kCannotCreateFile = 1;
+constexpr int kCannotCreateVersionData = 2000;
+constexpr int kCannotCreateVectorData = 2;
+constexpr int kCannotCreateToolpaths = 7;
+// Load codes.
+constexpr int kNotACompoundFile = 1;
+constexpr int kNoVersionStream = 2002;
+constexpr int kBadVersionStream = 2003;
+constexpr int kNoVectorData = 2;
+constexpr int kBadMaterial = 203;
+constexpr int kBadDocumentSection = 102;
+constexpr int kNoDrawing = 3;
+constexpr int kEmptyOldDrawing = 4;
+constexpr int kNoMemoryForOldDrawing = 5;
+constexpr int kBadOldDrawing = 6;
+constexpr int kOldDrawingRefused = 7;
+constexpr int kBadDrawing = 103;
+
+// Runs the reader or writer on an archive over the stream; false when it
+// threw (whatever it threw: nothing read from a file may end the program).
+bool RunArchive(CFile& stream, CArchive::Mode mode, const std::function<void(CArchive&)>& run)
+{
+    try {
+        CArchive ar(stream, mode);
+        run(ar);
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// What a load has read, waiting to be taken over once all of it was read.
+struct KorvaneCadDoc::LoadedProject {
+    mcMaterialBlock material;
+    int sectionVersion = 1;
+    utParameterObject parameters;
+    std::unique_ptr<vcGuideLineManager> guides;
+    std::unique_ptr<vcSnapGrid> grid;
+    vcCadLayerManager layers;
+    std::vector<ProjectStreamOwner*> loadedOwners;
+    QString versionText;
+    QString reason;
+
+    void Discard()
+    {
+        for (ProjectStreamOwner* owner : loadedOwners)
+            owner->DiscardLoad();
+        loadedOwners.clear();
+    }
+};
+
+// ---- The three sections of the document ----------------------------------------
+
+void KorvaneCadDoc::SerializeVersionInfo(CArchive& ar, QString& versionText)
+{
+    if (ar.IsStoring()) {
+        versionText = QString::asprintf("%d.%03d %s", 4, 915, " ");
+        ar << kVersionInfoVersion << kProductName << versionText << kBuildDate << QStringLiteral(" ") << QString()
+           << QString() << std::int32_t(0);
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kVersionInfoVersion || version < 1)
+        throw StringException("KorvaneCadDoc::SerializeVersionInfo - wrong version");
+    QString fields[6];
+    for (QString& field : fields)
+        ar >> field;
+    std::int32_t reserved = 0;
+    ar >> reserved;
+    versionText = fields[1];
+}
+
+namespace {
+
+// Reads the document section into fresh objects.
+void ReadDocumentSection(CArchive& ar, int& version, utParameterObject& parameters,
+                         std::unique_ptr<vcGuideLineManager>& guides, std::unique_ptr<vcSnapGrid>& grid)
+{
+    std::int32_t stored = 0;
+    ar >> stored;
+    if (stored > kDocumentSectionVersion || stored < 1)
+        throw StringException("KorvaneCadDoc::DoSerialize - wrong version");
+    version = stored;
+    if (stored >= 4) {
+        bool reservedByte = false;
+        std::int32_t reservedInt = 0;
+        ar >> reservedByte >> reservedInt;
+    }
+    if (stored >= 5)
+        parameters.ParametersSerialize(ar);
+    if (stored >= 6)
+        guides = ar.ReadOwned<vcGuideLineManager>();
+    if (stored >= 7)
+        grid = ar.ReadOwned<vcSnapGrid>();
+}
+
+} // namespace
+
+void KorvaneCadDoc::DoSerialize(CArchive& ar, int& version)
+{
+    if (ar.IsStoring()) {
+        version = kDocumentSectionVersion;
+        ar << kDocumentSectionVersion << false << std::int32_t(0);
+        ParametersSerialize(ar);
+        ar.WriteObject(guides_.get());
+        ar.WriteObject(grid_.get());
+        return;
+    }
+    utParameterObject parameters;
+    std::unique_ptr<vcGuideLineManager> guides;
+    std::unique_ptr<vcSnapGrid> grid;
+    ReadDocumentSection(ar, version, parameters, guides, grid);
+    if (version >= 5)
+        Parameters().CopyFrom(&parameters.Parameters());
+    if (guides)
+        guides_ = std::move(guides);
+    if (grid) {
+        grid->ApplyLoaded();
+        grid_ = std::move(grid);
+    }
+}
+
+void KorvaneCadDoc::SerializeCadData(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kCadDataVersion;
+        layers_.Serialize(ar);
+        return;
+    }
+    std::int32_t version = 0;
+    ar >> version;
+    if (version > kCadDataVersion || version < 1)
+        throw StringException("KorvaneCadDoc::SerializeCadData - wrong version");
+    layers_.Serialize(ar);
+}
+
+// ---- Writing -----------------------------------------------------------------------
+
+class KorvaneCadDoc::ProjectWriter {
+public:
+    ProjectWriter(KorvaneCadDoc& document, ProjectStorage& storage) : document_(document), storage_(storage) {}
+
+    // 0 when every storage and stream was written, else the save code of
+    // the first failure.
+    int Write(const QString& path)
+    {
+        if (!storage_.Create(path))
+            return kCannotCreateFile;
+
+        if (!storage_.CreateStorage(kVersionData))
+            return kCannotCreateVersionData;
+        if (const int code = Stream(kVersion, 2002, 2003, [](CArchive& ar) {
+                QString versionText;
+                SerializeVersionInfo(ar, versionText);
+            }))
+            return code;
+        storage_.CloseStorage();
+
+        if (!storage_.CreateStorage(kVectorData))
+            return kCannotCreateVectorData;
+        if (const int code =
+                Stream(kMaterialSize, 202, 203, [this](CArchive& ar) { document_.host_.MaterialBlock().Serialize(ar); }))
+            return code;
+        if (const int code = Stream(kDocumentData, 101, 102, [this](CArchive& ar) {
+                int version = 0;
+                document_.DoSerialize(ar, version);
+            }))
+            return code;
+        if (const int code = Stream(kCadData, 3, 103, [this](CArchive& ar) { document_.SerializeCadData(ar); }))
+            return code;
+        storage_.CloseStorage();
+
+        // The toolpath side's streams, once all of their owners are there.
+        if (AllProjectStreamOwnersRegistered()) {
+            if (!storage_.CreateStorage(kToolpaths))
+                return kCannotCreateToolpaths;
+            for (const ToolpathStreamEntry& stream : kToolpathStreams) {
+                ProjectStreamOwner* owner = GetProjectStreamOwner(stream.kind);
+                if (const int code = Stream(QString::fromLatin1(stream.name), stream.createCode, stream.writeCode,
+                                            [owner](CArchive& ar) { owner->Store(ar); }))
+                    return code;
+            }
+            storage_.CloseStorage();
+        }
+        return storage_.Close() ? 0 : kCannotCreateFile;
+    }
+
+private:
+    int Stream(const QString& name, int createCode, int writeCode, const std::function<void(CArchive&)>& write)
+    {
+        std::unique_ptr<ProjectStream> stream = storage_.CreateStream(name);
+        if (!stream)
+            return createCode;
+        const bool written = RunArchive(*stream, CArchive::store, write);
+        const bool closed = stream->Close();
+        return written && closed ? 0 : writeCode;
+    }
+
+    KorvaneCadDoc& document_;
+    ProjectStorage& storage_;
+};
+
+bool KorvaneCadDoc::SaveProjectFile(const QString& path)
+{
+    std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
+    const int code = ProjectWriter(*this, *storage).Write(path);
+    if (code != 0) {
+        // The old file stays as it was: the new one is dropped at once.
+        storage->Abandon();
+        ReportFileError(path, kSaveFailed, code, QString());
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+// ---- Reading --------------------------------------------------------------------------
+
+class KorvaneCadDoc::ProjectReader {
+public:
+    ProjectReader(KorvaneCadDoc& document, ProjectStorage& storage, LoadedProject& loaded)
+        : document_(document), storage_(storage), loaded_(loaded)
+    {
+    }
+
+    // 0 when the whole project was read into `loaded`, else the load code
+    // of the first failure.
+    int Read(const QString& path)
+    {
+        if (!storage_.Open(path))
+            return kNotACompoundFile;
+        loaded_.material.Copy(document_.host_.MaterialBlock());
+        loaded_.material.Clear();
+
+        if (storage_.OpenStorage(kVersionData)) {
+            std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kVersion);
+            if (!stream)
+                return kNoVersionStream;
+            if (!RunArchive(*stream, CArchive::load,
+                            [this](CArchive& ar) { SerializeVersionInfo(ar, loaded_.versionText); }))
+                return kBadVersionStream;
+            storage_.CloseStorage();
+        }
+
+        if (!storage_.OpenStorage(kVectorData))
+            return kNoVectorData;
+        if (std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kMaterialSize)) {
+            if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) { loaded_.material.Serialize(ar); }))
+                return kBadMaterial;
+        }
+        if (std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kDocumentData)) {
+            if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) {
+                    ReadDocumentSection(ar, loaded_.sectionVersion, loaded_.parameters, loaded_.guides, loaded_.grid);
+                }))
+                return kBadDocumentSection;
+        }
+        if (loaded_.sectionVersion == 1) {
+            if (const int code = ReadOldDrawing())
+                return code;
+        } else {
+            std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kCadData);
+            if (!stream)
+                return kNoDrawing;
+            if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) {
+                    std::int32_t version = 0;
+                    ar >> version;
+                    if (version > kCadDataVersion || version < 1)
+                        throw StringException("KorvaneCadDoc::SerializeCadData - wrong version");
+                    loaded_.layers.Serialize(ar);
+                }))
+                return kBadDrawing;
+        }
+        storage_.CloseStorage();
+
+        if (storage_.OpenStorage(kToolpaths)) {
+            for (const ToolpathStreamEntry& entry : kToolpathStreams) {
+                std::unique_ptr<ProjectStream> stream = storage_.OpenStream(QString::fromLatin1(entry.name));
+                if (!stream)
+                    return entry.missingCode;
+                // A stream whose owner is not part of the program is left
+                // unread.
+                ProjectStreamOwner* owner = GetProjectStreamOwner(entry.kind);
+                if (owner == nullptr)
+                    continue;
+                loaded_.loadedOwners.push_back(owner);
+                if (!RunArchive(*stream, CArchive::load, [owner](CArchive& ar) { owner->Load(ar); }))
+                    return entry.readCode;
+            }
+            storage_.CloseStorage();
+        }
+        return 0;
+    }
+
+private:
+    // The drawing of projects older than the document section: a drawing
+    // file of an outside drawing engine, which this program cannot read.
+    int ReadOldDrawing()
+    {
+        std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kOldCadData);
+        if (!stream)
+            return kNoDrawing;
+        const qint64 length = stream->GetLength();
+        if (length == 0)
+            return kEmptyOldDrawing;
+        QByteArray buffer;
+        if (length < 0 || !document_.fileAccess_.allocate(buffer, length + kOldDrawingSlack))
+            return kNoMemoryForOldDrawing;
+        if (stream->Read(buffer.data(), length) != length)
+            return kBadOldDrawing;
+        loaded_.reason = ResourceString(kOldDrawingUnreadable);
+        return kOldDrawingRefused;
+    }
+
+    KorvaneCadDoc& document_;
+    ProjectStorage& storage_;
+    LoadedProject& loaded_;
+};
+
+void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
+{
+    host_.MaterialBlock().Copy(loaded.material);
+    if (loaded.sectionVersion >= 5)
+        Parameters().CopyFrom(&loaded.parameters.Parameters());
+    if (loaded.guides)
+        guides_ = std::move(loaded.guides);
+    if (loaded.grid) {
+        loaded.grid->ApplyLoaded();
+        grid_ = std::move(loaded.grid);
+    }
+    // A project's layers replace the document's, in their stored order. The
+    // new ones come in before the old ones go, so that the manager is never
+    // without layers: a monitor that asks for the active layer meanwhile
+    // (the layer panels do) would otherwise make one, and the old layers
+    // would never be all gone.
+    selection_.Clear();
+    std::vector<vcCadLayer*> old;
+    for (const auto& layer : layers_.GetLayers())
+        old.push_back(layer.get());
+    while (!loaded.layers.GetLayers().empty()) {
+        std::unique_ptr<vcCadLayer> layer = loaded.layers.RemoveLayer(loaded.layers.GetLayers().front().get());
+        layers_.AddLayer(std::move(layer), layers_.LayerCount());
+    }
+    for (vcCadLayer* layer : old)
+        layers_.RemoveLayer(layer);
+    layers_.SetActiveLayer(nullptr);
+    for (ProjectStreamOwner* owner : loaded.loadedOwners)
+        owner->CommitLoad();
+    loaded.loadedOwners.clear();
+}
+
+bool KorvaneCadDoc::LoadProjectFile(const QString& path)
+{
+    std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
+    LoadedProject loaded;
+    const int code = ProjectReader(*this, *storage, loaded).Read(path);
+    storage->Close();
+    if (code != 0) {
+        loaded.Discard();
+        const bool withVersion = code != kNotACompoundFile && code != kNoVersionStream;
+        ReportFileError(path, kOpenFailed, code, withVersion ? loaded.versionText : QString(), loaded.reason);
+        return false;
+    }
+    CommitLoaded(loaded);
+    if (TheToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
+        SimulateToolpath();
+        host_.PostCommand(kShow3dViewCommand);
+    }
+    host_.PostCommand(kSetTitleCommand);
+    host_.PostCommand(kShow2dViewCommand);
+    SetModifiedFlag(false);
+    return true;
+}
+
+// ---- Snapshots in memory -----------------------------------------------------------------
+
+bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
+{
+    MemoryProjectStorage storage;
+    if (ProjectWriter(*this, storage).Write(QString()) != 0)
+        return false;
+    out = storage.TakeSnapshot();
+    return true;
+}
+
+bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
+{
+    MemoryProjectStorage storage(snapshot);
+    LoadedProject loaded;
+    if (ProjectReader(*this, storage, loaded).Read(QString()) != 0) {
+        loaded.Discard();
+        return false;
+    }
+    // The toolpaths are replaced by copies of the same ids whose previews
+    // come with the restored drawing: the monitor that removes a removed
+    // toolpath's preview must not take them.
+    previewMonitor_.reset();
+    CommitLoaded(loaded);
+    AttachPreviewMonitor();
+    return true;
+}
+
+// ---- Save and Save As ---------------------------------------------------------------------
+
+bool KorvaneCadDoc::SaveProject()
+{
+    const QString& path = GetPathName();
+    if (!path.isEmpty() && HasProjectSuffix(path))
+        return SaveProjectFile(path);
+    return SaveProjectAs();
+}
+
+bool KorvaneCadDoc::SaveProjectAs()
+{
+    QString proposed;
+    if (!GetPathName().isEmpty()) {
+        const QFileInfo info(GetPathName());
+        proposed = info.dir().filePath(info.completeBaseName() + QStringLiteral(".kfx"));
+    } else {
+        proposed = GetTitle();
+    }
+    const QString chosen = host_.AskProjectSavePath(proposed);
+    if (chosen.isEmpty())
+        return false;
+    return SaveProjectFile(chosen);
+}

@@ -1,0 +1,466 @@
+// The document's vector import and export: DXF drawings walked layer by
+// layer into contours, EPS, AI and PDF files through the PostScript
+// conversion, and the selection written as EPS, Illustrator or DXF.
+
+#include "project/KorvaneCadDoc.h"
+
+#include "project/KorvaneDocumentHost.h"
+#include "cad/umLayerCreateState.h"
+#include "cad/umUndoBatch.h"
+#include "cad/umVectorCreateState.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdContourGroup.h"
+#include "import/CadColourTable.h"
+#include "import/CadDrawing.h"
+#include "import/CadDxfReader.h"
+#include "import/CadDxfScan.h"
+#include "import/CadDxfWriter.h"
+#include "import/CadEntityReaders.h"
+#include "import/CadStrings.h"
+#include "import/PostScriptImportJob.h"
+#include "import/veContour.h"
+#include "import/veCustomEntityRegistry.h"
+#include "cad/veEntityGroup.h"
+#include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
+#include "voronoi/vdProgress.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+// String-table ids.
+constexpr int kOutOfMemory = 101;
+constexpr int kConverterError = 162;
+constexpr int kNoVectorsImported = 163;
+constexpr int kImportLayerName = 469;
+constexpr int kCreateLayer = 457;
+constexpr int kImportFile = 500;
+constexpr int kDrawingUnreadable = 508;
+constexpr int kPageLayerName = 531;
+constexpr int kConverterMissing = 3040;
+
+// Pages of a PostScript file that get a layer each.
+constexpr int kFirstPerPageCount = 2;
+constexpr int kLastPerPageCount = 199;
+// A polyline flagged closed whose ends lie this close (the gap within which
+// it gets no closing segment, along both axes) is closed onto its start.
+constexpr double kClosingGap = 0.0001 * 1.5;
+// The end of one contour and the start of the next may not turn straight
+// back: the sum of their unit directions must be longer than this squared.
+constexpr double kTurnBackSquared = 1e-7;
+// The pure white of drawing programs' white layers draws on our white sheet
+// as black.
+constexpr utColourRef kWhite = MakeColourRef(255, 255, 255);
+
+double DefaultTolerance(bool metric)
+{
+    return metric ? 0.001 : 0.00004;
+}
+
+QString Html(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+// Takes back an import that was cancelled or failed half-way: the objects
+// it made (recorded first, so that the layers holding them can go), the
+// layers, and the batch itself, which leaves neither an undo step nor a
+// changed redo list.
+void TakeBackImport(KorvaneCadDoc& document, umUndoBatch& batch, const veEntityGroup& made, bool wasModified)
+{
+    for (int i = 0; i < made.GetCount(); ++i)
+        if (vcCadObject* object = document.GetLayerManager().FindObjectById(made.GetGuid(i)))
+            document.GetSelection().Remove(object, false);
+    if (made.GetCount() > 0)
+        document.AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, made));
+    batch.Abort(&document);
+    document.SetModifiedFlag(wasModified);
+}
+
+} // namespace
+
+// The walk's state: where new objects go and what they may join.
+struct KorvaneCadDoc::CadImport {
+    geBox2* box = nullptr;
+    veEntityGroup* group = nullptr;
+    bool select = false;
+    bool join = false;
+    // Joining appends only to the object this import made last: a
+    // contour appended to an object that was there before would change it
+    // without an undo state.
+    vcCadObject* joinable = nullptr;
+};
+
+// ---- DXF ------------------------------------------------------------------------------
+
+bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created)
+{
+    if (box != nullptr)
+        box->SetInvalid();
+    const bool join = !(host_.KeyboardModifiers() & Qt::ControlModifier);
+    const auto refuse = [&](const QString& reason) {
+        MessageBoxText(ResourceString(kDrawingUnreadable) + QStringLiteral("\n") + Html(path) +
+                           QStringLiteral("\n") + Html(reason),
+                       MB_USERICON);
+        return false;
+    };
+    if (QFileInfo(path).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        return refuse(CadString(CadStrings::kDwgFile));
+
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kImportFile));
+    CadDxfReadOptions options;
+    options.tolerance = DefaultTolerance(IsMetric());
+    if (progress)
+        options.tick = [&progress] { return progress->Step(); };
+    CadDxfReadResult read = ReadDxfFile(path, options);
+    if (!read.drawing) {
+        if (progress)
+            progress->Close();
+        return read.cancelled ? false : refuse(read.reason);
+    }
+    if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
+        layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+    const bool imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+    if (progress)
+        progress->Close();
+    if (!imported)
+        return false;
+
+    const CadSkipped& skipped = read.drawing->Skipped();
+    if (skipped.Total() > 0) {
+        QString text = CadString(CadStrings::kSkippedTitle);
+        const std::pair<int, int> lines[] = {
+            {skipped.threeD, CadStrings::kSkipped3d},          {skipped.texts, CadStrings::kSkippedTexts},
+            {skipped.hatches, CadStrings::kSkippedHatches},    {skipped.dimensions, CadStrings::kSkippedDimensions},
+            {skipped.points, CadStrings::kSkippedPoints},      {skipped.others, CadStrings::kSkippedOthers},
+            {skipped.deepInserts, CadStrings::kSkippedDeepInserts}};
+        for (const auto& [count, id] : lines)
+            if (count > 0)
+                text += QStringLiteral("\n") + CadString(id, QString::number(count));
+        MessageBoxText(text, MB_USERICON);
+    }
+    return true;
+}
+
+bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+                                     veEntityGroup* created, vdProgress* progress)
+{
+    const bool wasModified = IsModified();
+    veEntityGroup group;
+    std::optional<umUndoBatch> batch;
+    if (withUndo)
+        batch.emplace(undo_, [this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
+                      kImportFile);
+    geBox2 ignored;
+    CadImport import;
+    import.box = box != nullptr ? box : &ignored;
+    import.group = &group;
+    import.select = withUndo;
+    import.join = join;
+    const auto cancel = [&] {
+        if (batch)
+            TakeBackImport(*this, *batch, group, wasModified);
+        return false;
+    };
+
+    for (const CadLayer& source : drawing.Layers()) {
+        if (progress != nullptr && !progress->Step())
+            return cancel();
+        vcCadLayer* layer = layers_.FindLayerWithName(source.name);
+        if (layer == nullptr || !layer->IsOrdinary()) {
+            auto made = std::make_unique<vcCadLayer>(source.name);
+            const utColourRef colour = CadIndexColour(source.colourIndex);
+            made->SetColour(colour == kWhite ? MakeColourRef(0, 0, 0) : colour);
+            made->SetVisible(!source.IsHidden());
+            made->SetLocked(source.locked);
+            layer = made.get();
+            if (!layers_.AddLayer(std::move(made), -1))
+                return cancel();
+            if (withUndo)
+                AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
+        }
+        // The layer's entities go onto it, hidden or not: the active layer
+        // is chosen once all are in.
+        layers_.SetActiveLayer(layer);
+        for (int index : source.entities) {
+            if (progress != nullptr && !progress->Step())
+                return cancel();
+            ImportCadEntity(drawing.EntityAt(index), drawing, import);
+        }
+    }
+
+    vcCadLayer* active = nullptr;
+    for (const auto& layer : layers_.GetLayers())
+        if (layer->IsOrdinary() && layer->IsVisible() && !layer->IsEmpty()) {
+            active = layer.get();
+            break;
+        }
+    layers_.SetActiveLayer(active);
+
+    if (created != nullptr)
+        for (int i = 0; i < group.GetCount(); ++i)
+            created->AddGuid(group.GetGuid(i));
+    if (batch) {
+        if (group.GetCount() > 0)
+            AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
+        batch->Close();
+    }
+    return true;
+}
+
+bool KorvaneCadDoc::ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import)
+{
+    switch (entity.type) {
+    case CadEntityType::Custom: {
+        veCustomEntity* prototype = TheCustomEntityRegistry().FindEntity(entity.customType);
+        const bool contour = prototype != nullptr && (prototype->TypeId() == veCustomEntityRegistry::kContour ||
+                                                      prototype->TypeId() == veCustomEntityRegistry::kLinearContour);
+        if (contour && prototype->LoadData(drawing, entity)) {
+            if (std::unique_ptr<veContourData> record = static_cast<veContour*>(prototype)->Record()) {
+                const bool switch0x20 = (record->Flags() & 0x100) != 0;
+                ImportEngineContour(std::move(record), entity.id, switch0x20, import);
+            }
+            return true;
+        }
+        break;
+    }
+    case CadEntityType::Polyline:
+        if (entity.fitted)
+            break;
+        if (std::unique_ptr<veContourData> record = ReadCadPolyline(entity)) {
+            record->SetEntityHandle(entity.id);
+            return ImportEngineContour(std::move(record), entity.id, false, import);
+        }
+        // A polyline of one vertex is no path; only a failed allocation is
+        // an error.
+        if (entity.vertices.size() >= 2) {
+            MessageBoxById(kOutOfMemory);
+            return false;
+        }
+        return true;
+    case CadEntityType::Arc:
+        if (std::unique_ptr<veContourData> record = ReadCadArc(entity)) {
+            record->SetEntityHandle(entity.id);
+            ImportEngineContour(std::move(record), entity.id, false, import);
+        }
+        return true;
+    case CadEntityType::Path:
+        break;
+    }
+    int count = 0;
+    int offset = 0;
+    for (int i = 0; i == 0 || i < count; ++i) {
+        std::unique_ptr<veContourData> record = ReadCadEntityPath(entity, i, i == 0 ? &count : nullptr, &offset);
+        if (!record)
+            continue;
+        record->SetEntityHandle(entity.id);
+        ImportEngineContour(std::move(record), entity.id, false, import);
+    }
+    return true;
+}
+
+bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
+                                        CadImport& import)
+{
+    vcCadLayer* layer = layers_.ActiveLayer();
+    if (!record || layer == nullptr)
+        return false;
+    std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()));
+    if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
+        return false;
+    // A record flagged closed whose ends lie within the closing gap is one
+    // closed contour, not an open one a hair short of closing.
+    if (record->IsClosed() && !contour->IsClosed() &&
+        contour->StartPoint3D().IsCoincident(contour->EndPoint3D(), kClosingGap)) {
+        contour->GetLastSpan()->SetEndPoint3D(contour->StartPoint3D());
+        contour->InvalidateBoundingBox();
+    }
+
+    auto* last = dynamic_cast<vcCadContour*>(layer->GetLastObject());
+    if (import.join && last != nullptr && last == import.joinable && last->CanAppendContour(contour.get())) {
+        const vdSpan* tail = last->GetContour() != nullptr ? last->GetContour()->GetLastSpan() : nullptr;
+        const vdSpan* head = contour->GetFirstSpan();
+        if (tail != nullptr && head != nullptr &&
+            (tail->EndVector(true) + head->StartVector(true)).LengthSq() > kTurnBackSquared) {
+            if (!last->AppendContour(std::move(contour)))
+                return false;
+            last->InvalidateBounds();
+            import.box->Merge(last->GetBoundingBox());
+            return true;
+        }
+    }
+    auto object = std::make_unique<vcCadContour>(std::move(contour));
+    object->SetEntityIndex(entityId);
+    object->Set0x20(switch0x20);
+    vcCadContour* raw = object.get();
+    if (!layer->AddObject(std::move(object)))
+        return false;
+    import.box->Merge(raw->GetBoundingBox());
+    if (import.group != nullptr)
+        import.group->AddGuid(raw->GetId());
+    if (import.select)
+        selection_.Add(raw, true, false);
+    import.joinable = raw;
+    return true;
+}
+
+// ---- PostScript -----------------------------------------------------------------------
+
+bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* layerBase, geBox2* box,
+                                         veEntityGroup* created)
+{
+    if (box != nullptr)
+        box->SetInvalid();
+    std::unique_ptr<PostScriptImportJob> job = PostScriptImportJob::Run(path, host_.InstallFolder());
+    if (!job) {
+        MessageBoxText(ResourceString(kConverterMissing), MB_USERICON);
+        return false;
+    }
+    // The job's detail (the converter's last lines, the time limit or the
+    // cancel that stopped it, a procset the installation lacks) goes under
+    // the message.
+    const QString detail = job->Detail().toHtmlEscaped();
+    if (job->ErrorCode() != 0) {
+        QString text = ResourceString(kConverterError).replace(QStringLiteral("%d"), QString::number(job->ErrorCode()));
+        if (!detail.isEmpty())
+            text += QStringLiteral("\n\n") + detail;
+        MessageBoxText(text, MB_OK);
+        return false;
+    }
+    std::unique_ptr<vdContourGroup> contours = job->TakeContours(IsMetric());
+    if (!contours || contours->IsEmpty()) {
+        if (detail.isEmpty())
+            MessageBoxById(kNoVectorsImported, MB_USERICON);
+        else
+            MessageBoxText(ResourceString(kNoVectorsImported) + QStringLiteral("\n") + detail, MB_USERICON);
+        return false;
+    }
+    geBox2 bounds;
+    contours->MergeBoundingBox(bounds);
+    const int pages = job->PageCount();
+    const bool perPage = pages >= kFirstPerPageCount && pages <= kLastPerPageCount;
+    if (layerBase == nullptr && perPage)
+        bounds.Merge(gePoint2(0.0, 0.0));
+    if (box != nullptr)
+        box->Merge(bounds);
+
+    const bool withUndo = layerBase != nullptr;
+    const bool wasModified = IsModified();
+    std::optional<umUndoBatch> batch;
+    if (withUndo)
+        batch.emplace(undo_, [this](std::unique_ptr<umUndoRedoState> state) { return AddUndoState(std::move(state)); },
+                      kImportFile);
+    const auto makeLayer = [&](const QString& name) -> vcCadLayer* {
+        if (vcCadLayer* existing = layers_.FindLayerWithName(name); existing != nullptr && existing->IsOrdinary())
+            return existing;
+        auto layer = std::make_unique<vcCadLayer>(name);
+        vcCadLayer* raw = layer.get();
+        if (!layers_.AddLayer(std::move(layer), -1))
+            return nullptr;
+        if (withUndo)
+            AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *raw));
+        return raw;
+    };
+    vcCadLayer* single = nullptr;
+    if (!perPage) {
+        if (withUndo)
+            single = makeLayer(ResourceString(kImportLayerName) + QStringLiteral(" - ") + *layerBase);
+        else
+            single = layers_.ActiveLayer() != nullptr ? layers_.ActiveLayer()
+                                                      : makeLayer(ResourceString(kFirstLayerName));
+        if (single != nullptr)
+            layers_.SetActiveLayer(single);
+    }
+    veEntityGroup group;
+    std::map<int, vcCadLayer*> pageLayers;
+    while (std::unique_ptr<vdContour> contour = contours->RemoveHead()) {
+        vcCadLayer* layer = single;
+        if (perPage) {
+            int page = contour->Id();
+            if (page < 0 || page > kLastPerPageCount)
+                page = 1;
+            vcCadLayer*& made = pageLayers[page];
+            if (made == nullptr)
+                made = makeLayer(ResourceString(kPageLayerName).replace(QStringLiteral("%d"), QString::number(page)));
+            layer = made;
+        }
+        if (layer == nullptr)
+            layer = layers_.ActiveLayer();
+        if (layer == nullptr) {
+            if (batch)
+                TakeBackImport(*this, *batch, group, wasModified);
+            return false;
+        }
+        contour->SetId(-1);
+        auto object = std::make_unique<vcCadContour>(std::move(contour));
+        vcCadContour* raw = object.get();
+        if (layer->AddObject(std::move(object)))
+            group.AddGuid(raw->GetId());
+    }
+    if (created != nullptr)
+        for (int i = 0; i < group.GetCount(); ++i)
+            created->AddGuid(group.GetGuid(i));
+    if (batch && group.GetCount() > 0)
+        AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
+    batch.reset();
+    RedrawView();
+    return true;
+}
+
+// ---- Export ---------------------------------------------------------------------------
+
+bool KorvaneCadDoc::ExportSelectionToEPS(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
+    return group && !group->IsEmpty() && group->ExportEPS(path, IsMetric());
+}
+
+bool KorvaneCadDoc::ExportSelectionToAI(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
+    return group && !group->IsEmpty() && group->ExportAI(path, IsMetric());
+}
+
+bool KorvaneCadDoc::ExportSelectionToDXF(const QString& path, double tolerance, QString* reason)
+{
+    if (path.isEmpty())
+        return false;
+    const bool metric = IsMetric();
+    if (!(tolerance > 0.0))
+        tolerance = 5 * DefaultTolerance(metric);
+    std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
+    if (!group || group->IsEmpty())
+        return false;
+    group->Smash(tolerance, true);
+    CadDrawing drawing;
+    const int layer = drawing.AddLayer(QStringLiteral("0"));
+    for (const vdContour* contour : *group) {
+        if (contour->IsEmpty())
+            continue;
+        std::vector<CadVertex> vertices;
+        for (const auto& span : contour->Spans()) {
+            const gePoint3 s = span->Start();
+            const auto* arc = span->IsArcType() ? dynamic_cast<const vdArcSpan*>(span.get()) : nullptr;
+            vertices.push_back({s.x, s.y, 0.0, arc != nullptr ? arc->Bulge() : 0.0});
+        }
+        // The end point once more: a closed contour repeats its start.
+        const gePoint3 e = contour->EndPoint3D();
+        vertices.push_back({e.x, e.y, 0.0, 0.0});
+        drawing.AddPolyline(layer, std::move(vertices), false);
+    }
+    const CadDxfWriteResult written = WriteDxfFile(drawing, path, metric);
+    if (!written.ok && reason != nullptr)
+        *reason = written.reason;
+    return written.ok;
+}

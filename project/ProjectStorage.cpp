@@ -1,0 +1,57 @@
+#include "project/ProjectStorage.h"
+
+#include "platform/COleStreamFile.h"
+#include "util/utSSFile.h"
+
+namespace {
+
+constexpr unsigned kWriteMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
+constexpr unsigned kReadMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
+
+class CompoundStream : public ProjectStream {
+public:
+    std::int64_t Read(void* buffer, std::int64_t count) override { return stream.Read(buffer, count); }
+    void Write(const void* buffer, std::int64_t count) override { stream.Write(buffer, count); }
+    std::int64_t GetPosition() const override { return stream.GetPosition(); }
+    std::int64_t GetLength() const override { return stream.GetLength(); }
+    bool Close() override { return stream.Close(); }
+
+    COleStreamFile stream;
+};
+
+class CompoundStorage : public ProjectStorage {
+public:
+    bool Create(const QString& path) override { return file_.Create(path, kWriteMode); }
+    bool Open(const QString& path) override { return file_.Open(path, kReadMode); }
+    bool CreateStorage(const QString& name) override { return file_.CreateStorage(name, true, kWriteMode); }
+    bool OpenStorage(const QString& name) override { return file_.OpenStorage(name, kReadMode); }
+    bool CloseStorage() override { return file_.CloseStorage(); }
+    std::unique_ptr<ProjectStream> CreateStream(const QString& name) override
+    {
+        auto stream = std::make_unique<CompoundStream>();
+        if (!file_.CreateStream(name, stream->stream, kWriteMode))
+            return nullptr;
+        return stream;
+    }
+    std::unique_ptr<ProjectStream> OpenStream(const QString& name) override
+    {
+        auto stream = std::make_unique<CompoundStream>();
+        if (!file_.OpenStream(name, stream->stream, kReadMode))
+            return nullptr;
+        return stream;
+    }
+    bool Close() override { return file_.Close(); }
+    void Abandon() override { file_.Abandon(); }
+
+private:
+    utSSFile file_;
+};
+
+} // namespace
+
+ProjectStorage::~ProjectStorage() = default;
+
+std::unique_ptr<ProjectStorage> MakeCompoundProjectStorage()
+{
+    return std::make_unique<CompoundStorage>();
+}

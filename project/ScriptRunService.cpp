@@ -1,0 +1,25 @@
+#include "project/ScriptRunService.h"
+
+namespace {
+
+ScriptRunService*& Slot()
+{
+    static ScriptRunService* service = nullptr;
+    return service;
+}
+
+} // namespace
+
+ScriptRunService::~ScriptRunService() = default;
+
+ScriptRunService* SetScriptRunService(ScriptRunService* service)
+{
+    ScriptRunService* previous = Slot();
+    Slot() = service;
+    return previous;
+}
+
+ScriptRunService* GetScriptRunService()
+{
+    return Slot();
+}
