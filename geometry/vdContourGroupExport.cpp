@@ -6,6 +6,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/SaveFileCommit.h"
+#include "util/UnitFactors.h"
 
 #include <QDate>
 #include <QLocale>
@@ -16,7 +17,7 @@
 namespace {
 
 // Points per millimetre and per inch.
-constexpr double kPointsPerMillimetre = 72.0 / 25.4;
+constexpr double kPointsPerMillimetre = 72.0 / kMmPerInch;
 constexpr double kPointsPerInch = 72.0;
 const char* const kLineEnd = "\r\n";
 

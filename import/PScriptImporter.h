@@ -31,6 +31,7 @@
 #include "geometry/geBox2.h"
 #include "import/PostScriptImportJob.h"
 #include "platform/Export.h"
+#include "util/UnitFactors.h"
 
 #include <QString>
 
@@ -83,7 +84,7 @@ public:
     qint64 LastProcessGroup() const { return lastProcessGroup_; }
 
     // The scale from points to document units.
-    static constexpr double kMillimetresPerPoint = 25.4 / 72.0;
+    static constexpr double kMillimetresPerPoint = kMmPerInch / 72.0;
     static constexpr double kInchesPerPoint = 1.0 / 72.0;
 
 private:

@@ -1,6 +1,7 @@
 #include "machining/mcProfileParameterData.h"
 
 #include "util/MetricUnits.h"
+#include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
 
 namespace {
@@ -35,7 +36,7 @@ void mcProfileParameterData::SetDefaults()
     CutDirection = 0;
     ProfileType = 0;
     Allowance = 0.0;
-    Tolerance = metric ? 0.01 : 0.01 * 0.03937007874;
+    Tolerance = metric ? 0.01 : 0.01 * kInchPerMm;
     PreserveArcs = true;
     KeepStartPoints = false;
     SquareCorners = false;

@@ -33,7 +33,7 @@ constexpr double kCurveStepInch = 0.0004;
 // stored outline reaching farther is damaged, and flattening it at the
 // tolerance above could ask for millions of points.
 constexpr double kMostShapeReachMM = 1000.0;
-constexpr double kMostShapeReachInch = kMostShapeReachMM / 25.4;
+constexpr double kMostShapeReachInch = kMostShapeReachMM / kMmPerInch;
 // Tools within this of each other's stepover, stepdown and feeds are
 // similar.
 constexpr double kSimilarTolerance = 0.001;

@@ -24,6 +24,7 @@
 #include "text/txtBlock.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
+#include "util/UnitFactors.h"
 
 #include <new>
 
@@ -32,8 +33,6 @@ namespace {
 // Flattening tolerances of vectors made into contour groups.
 constexpr double kFineToleranceMM = 0.01;
 constexpr double kFineToleranceInches = 0.00039370078740000005;
-constexpr double kInchesPerMM = 0.03937007874;
-constexpr double kMMPerInch = 25.4;
 constexpr double kPi = 3.141592653589793;
 
 constexpr int kNoMemory = 101;
@@ -316,7 +315,7 @@ void KorvaneCadDoc::TransformAllObjects(const geMatrix3& m)
 
 void KorvaneCadDoc::ConvertDrawingUnits(bool toMillimetres)
 {
-    const double factor = toMillimetres ? kMMPerInch : kInchesPerMM;
+    const double factor = toMillimetres ? kMmPerInch : kInchPerMm;
     TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
     undo_.Clear();
     RedrawView();
@@ -343,7 +342,7 @@ bool KorvaneCadDoc::GetWrapParameters(double* diameter, bool* zOnSurface, bool* 
     *userCanChange = GetBool(kWrapUserCanChange, true, true);
     const bool storedInMM = GetBool(kWrapInMM, metric, true);
     if (storedInMM != metric)
-        d *= metric ? kMMPerInch : kInchesPerMM;
+        d *= metric ? kMmPerInch : kInchPerMm;
     if (!(d > 0.0))
         d = GetMaterialRect().XLength() / kPi;
     *diameter = d;

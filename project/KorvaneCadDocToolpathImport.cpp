@@ -27,6 +27,7 @@
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
+#include "util/UnitFactors.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -69,8 +70,6 @@ constexpr std::uint8_t kReliefMask = 0xA5;
 // Thicknesses closer than this are the same material.
 constexpr double kSameThickness = 0.001;
 // Inches in a millimetre, as the unit conversion of imported files uses it.
-constexpr double kInchesPerMillimetre = 0.03937007874;
-constexpr double kMillimetresPerInch = 25.4;
 // Grey levels of the relief picture span this many steps above black.
 constexpr double kGreySteps = 245.0;
 // Toolpath names take this many characters of the file's name.
@@ -261,7 +260,7 @@ bool KorvaneCadDoc::MaterialMatches(const mcMaterialBlock& file)
         // same material at another number.
         double thickness = file.GetThickness();
         if (file.InMM() != job.InMM())
-            thickness *= file.InMM() ? kInchesPerMillimetre : kMillimetresPerInch;
+            thickness *= file.InMM() ? kInchPerMm : kMmPerInch;
         if (std::fabs(thickness - job.GetThickness()) > kSameThickness) {
             MessageBoxText(CadString(kThicknessDiffers, QString::number(thickness, 'f', 3),
                                      QString::number(job.GetThickness(), 'f', 3)),
@@ -368,7 +367,7 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
     }
     const bool metric = IsMetric();
     if (data.convertUnits && data.fileInMM != metric) {
-        const double scale = data.fileInMM ? kInchesPerMillimetre : kMillimetresPerInch;
+        const double scale = data.fileInMM ? kInchPerMm : kMmPerInch;
         if (data.relief)
             data.relief->ConvertUnits(metric);
         if (data.boundary)

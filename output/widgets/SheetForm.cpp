@@ -14,6 +14,7 @@
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
+#include "util/UnitFactors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,8 +34,6 @@ const QString kPlateOrCylinder = QStringLiteral("PlateOrCylinder");
 const QString kWrapDiameter = QStringLiteral("WrapDiameter");
 const QString kOutputDirection = QStringLiteral("OutputDirection");
 
-constexpr double kMMPerInch = 25.4;
-constexpr double kInchesPerMM = 0.03937007874;
 constexpr double kPi = 3.141592653589793;
 // An origin point this far from (0, 0) means the offset is used.
 constexpr double kOffsetTolerance = 0.0001;
@@ -588,7 +587,7 @@ void SheetForm::OnUnits(bool millimetres)
     if (options_.scaleDrawingWithUnits && options_.unitsChangeable) {
         edited_.SetUnits(millimetres, true);
         if (document != nullptr) {
-            const double factor = millimetres ? kMMPerInch : kInchesPerMM;
+            const double factor = millimetres ? kMmPerInch : kInchPerMm;
             document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
             document->RedrawView();
         }
@@ -623,7 +622,7 @@ void SheetForm::CentreDrawing(bool useCheckBox)
                           (initialBounds_.minY + initialBounds_.maxY) / 2.0);
         // The drawing was scaled with a change of units: so was its centre.
         if (options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
-            const double factor = edited_.InMM() ? kMMPerInch : kInchesPerMM;
+            const double factor = edited_.InMM() ? kMmPerInch : kInchPerMm;
             target = gePoint2(target.x * factor, target.y * factor);
         }
     }
@@ -652,7 +651,7 @@ void SheetForm::ReadDeviceWorkArea()
     const bool metric = units_ == 1;
     double width = area->width / 100.0;
     if (!metric)
-        width *= kInchesPerMM;
+        width *= kInchPerMm;
     double height = 0.0;
     if (IsChecked(kCylinder)) {
         SharedDiameter() = Number(kDiameter);
@@ -662,7 +661,7 @@ void SheetForm::ReadDeviceWorkArea()
     } else {
         height = area->height / 100.0;
         if (!metric)
-            height *= kInchesPerMM;
+            height *= kInchPerMm;
     }
     SetNumber(kWidth, width);
     SetNumber(kHeight, height);
@@ -747,7 +746,7 @@ void SheetForm::OnCancel()
     timer_.stop();
     KorvaneCadDoc* document = host_.Document();
     if (document != nullptr && options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
-        const double factor = initial_.InMM() ? kMMPerInch : kInchesPerMM;
+        const double factor = initial_.InMM() ? kMmPerInch : kInchPerMm;
         document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
         edited_.SetUnits(initial_.InMM(), true);
     }

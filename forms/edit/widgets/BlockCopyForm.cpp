@@ -11,6 +11,7 @@
 #include "voronoi/vdProgress.h"
 
 #include "util/widgets/CFontCtrl.h"
+#include "util/UnitFactors.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -25,8 +26,6 @@ const QString kSection = QStringLiteral("uiBlockCopyForm");
 // Spacings of a new form: 100 mm or 4 inches.
 constexpr double kDefaultSpacingMM = 100.0;
 constexpr double kDefaultSpacingInches = 4.0;
-constexpr double kMMPerInch = 25.4;
-constexpr double kInchesPerMM = 0.03937007874;
 constexpr int kMinRows = 1;
 constexpr int kMinItems = 2;
 constexpr int kMaxCount = static_cast<int>(kMaxArrayItems);
@@ -81,7 +80,7 @@ void BlockCopyForm::LoadSettings()
     const bool metric = IsMetric();
     const bool storedInMM = GetProfileIntValue(kSection, QStringLiteral("InMM"), metric) != 0;
     if (storedInMM != metric) {
-        const double factor = storedInMM ? kInchesPerMM : kMMPerInch;
+        const double factor = storedInMM ? kInchPerMm : kMmPerInch;
         r.spacingX *= factor;
         r.spacingY *= factor;
     }

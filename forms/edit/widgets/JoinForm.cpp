@@ -15,6 +15,7 @@
 #include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
+#include "util/UnitFactors.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +31,6 @@ namespace {
 
 const QString kSection = QStringLiteral("JoinVectors");
 const QString kToleranceKey = QStringLiteral("ToleranceInMM");
-constexpr double kInchesPerMM = 0.03937007874;
-constexpr double kMMPerInch = 25.4;
 // Pieces may be turned round to meet; joins that fold back are refused.
 constexpr bool kReverseAllowed = true;
 constexpr bool kSkipFoldBackTest = false;
@@ -126,12 +125,12 @@ void JoinForm::LoadSettings()
     double stored = GetProfileDouble(kSection, kToleranceKey, kDefaultToleranceMM);
     if (!std::isfinite(stored) || !(stored > 0.0))
         stored = kDefaultToleranceMM;
-    tolerance_ = IsMetric() ? stored : stored * kInchesPerMM;
+    tolerance_ = IsMetric() ? stored : stored * kInchPerMm;
 }
 
 void JoinForm::SaveSettings() const
 {
-    WriteProfileDouble(kSection, kToleranceKey, IsMetric() ? tolerance_ : tolerance_ * kMMPerInch);
+    WriteProfileDouble(kSection, kToleranceKey, IsMetric() ? tolerance_ : tolerance_ * kMmPerInch);
 }
 
 void JoinForm::BuildControls()
