@@ -56,22 +56,29 @@ private:
 // A picture of 1s on 0s, rows from the bottom.
 using Mask = std::vector<std::uint8_t>;
 
+using Polygons = std::vector<std::vector<std::pair<double, double>>>;
+
+// Where the polygons' edges cross the line y = cy, in increasing x.
+void RowCrossings(const Polygons& polygons, double cy, std::vector<double>& crossings)
+{
+    crossings.clear();
+    for (const auto& polygon : polygons) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const auto& a = polygon[i];
+            const auto& b = polygon[(i + 1) % polygon.size()];
+            if ((a.second > cy) != (b.second > cy))
+                crossings.push_back(a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second));
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+}
+
 // Fills the polygons even-odd, sampling each pixel at its centre.
-void FillEvenOdd(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& polygons)
+void FillEvenOdd(Mask& mask, const Polygons& polygons)
 {
     std::vector<double> crossings;
     for (int y = 0; y < kSize; ++y) {
-        const double cy = y + 0.5;
-        crossings.clear();
-        for (const auto& polygon : polygons) {
-            for (std::size_t i = 0; i < polygon.size(); ++i) {
-                const auto& a = polygon[i];
-                const auto& b = polygon[(i + 1) % polygon.size()];
-                if ((a.second > cy) != (b.second > cy))
-                    crossings.push_back(a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second));
-            }
-        }
-        std::sort(crossings.begin(), crossings.end());
+        RowCrossings(polygons, y + 0.5, crossings);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
             const int to = std::min(kSize - 1, static_cast<int>(std::floor(crossings[i + 1] - 0.5)));
@@ -86,7 +93,7 @@ Mask Blobs()
 {
     Mask mask(static_cast<std::size_t>(kSize) * kSize, 0);
     Random random(7);
-    std::vector<std::vector<std::pair<double, double>>> polygons;
+    Polygons polygons;
     for (int i = 0; i < 600; ++i) {
         const double cx = random.Next() * kSize;
         const double cy = random.Next() * kSize;
@@ -115,7 +122,7 @@ Mask Blobs()
 Mask Text()
 {
     Mask mask(static_cast<std::size_t>(kSize) * kSize, 0);
-    std::vector<std::vector<std::pair<double, double>>> polygons;
+    Polygons polygons;
     std::vector<LetterOutline> letters;
     for (LetterFont font : {LetterFont::Sans, LetterFont::Serif, LetterFont::Bold})
         for (char c : CommittedLetters(font))
@@ -306,7 +313,7 @@ const std::vector<BoxedLetter>& PageLetters()
 
 // Fills one letter's polygons even-odd into the picture's rows (black is
 // index 1), sampling each pixel at its centre; rows count from the top.
-void FillLetter(QImage& picture, const std::vector<std::vector<std::pair<double, double>>>& polygons)
+void FillLetter(QImage& picture, const Polygons& polygons)
 {
     double top = 1e300, bottom = -1e300;
     for (const auto& polygon : polygons)
@@ -316,16 +323,7 @@ void FillLetter(QImage& picture, const std::vector<std::vector<std::pair<double,
     const int first = std::max(0, static_cast<int>(std::floor(top)));
     const int last = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
     for (int row = first; row <= last; ++row) {
-        const double cy = row + 0.5;
-        crossings.clear();
-        for (const auto& polygon : polygons)
-            for (std::size_t i = 0; i < polygon.size(); ++i) {
-                const auto& a = polygon[i];
-                const auto& b = polygon[(i + 1) % polygon.size()];
-                if ((a.second > cy) != (b.second > cy))
-                    crossings.push_back(a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second));
-            }
-        std::sort(crossings.begin(), crossings.end());
+        RowCrossings(polygons, row + 0.5, crossings);
         uchar* line = picture.scanLine(row);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
@@ -359,7 +357,7 @@ QImage Page(int dpi)
             const double width = (letter.maxX - letter.minX) * scale;
             if (x + width > kPageWidthMm - kMarginMm)
                 break;
-            std::vector<std::vector<std::pair<double, double>>> polygons;
+            Polygons polygons;
             for (const auto& contour : letter.outline.contours) {
                 std::vector<std::pair<double, double>> polygon;
                 for (const auto& p : contour)
