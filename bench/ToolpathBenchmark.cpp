@@ -7,9 +7,11 @@
 //   farthest point outside the outline. A second run computes the regions'
 //   diagrams and carvings on four threads (each diagram owns its engine
 //   context).
-// - An offset pocket of the same text at a stepover of 0.1 x the tool's
-//   diameter against Clipper's repeated offsets at the same distances
-//   (ratio: this code / Clipper).
+//   The time is printed beside that of FreeCAD CAM's V-carve of the same
+//   line, measured on this machine (the program itself cannot run here).
+// - An offset pocket of the same text, and of its first letter alone, at a
+//   stepover of 0.1 x the tool's diameter against Clipper's repeated offsets
+//   at the same distances (ratio: this code / Clipper).
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -47,6 +49,10 @@ constexpr double kStepoverShare = 0.1;
 constexpr double kClipperScale = 1e5;
 constexpr double kArcTolerance = 0.01;
 constexpr int kThreads = 4;
+// FreeCAD CAM's V-carve of the same 50-character line on this machine, in
+// milliseconds (median of 5), and the time ours is to stay below.
+constexpr double kFreeCadVCarve = 5600.0;
+constexpr double kVCarveTarget = 150.0;
 
 std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
 {
@@ -80,6 +86,12 @@ const mcEndMillTool& Mill()
 std::unique_ptr<vdContourGroup> Text()
 {
     return FixtureText(FixtureLetters(kCharacters));
+}
+
+// The pocketed texts: the whole line, or its first letter.
+std::unique_ptr<vdContourGroup> PocketedText(int which)
+{
+    return FixtureText(FixtureLetters(which == 0 ? kCharacters : 1));
 }
 
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
@@ -203,7 +215,7 @@ void OursPocket(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<vdContourGroup> text = Text();
+        std::unique_ptr<vdContourGroup> text = PocketedText(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         std::unique_ptr<mcCompositeToolpath> toolpath = PocketText(*text);
         if (!toolpath)
@@ -214,15 +226,17 @@ void OursPocket(benchmark::State& state)
 
 void ClipperPocket(benchmark::State& state)
 {
-    const ClipperLib::Paths paths = ClipperPaths(*Text());
+    const ClipperLib::Paths paths = ClipperPaths(*PocketedText(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(ClipperPocket(paths));
 }
 
-BENCHMARK(VCarveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(VCarveText)->Name("Ours/VCarveText")->Unit(benchmark::kMillisecond);
 BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OursPocket)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClipperPocket)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PrintCarveQuality()
 {
@@ -258,9 +272,17 @@ void PrintCarveQuality()
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter("pocket", "ours (ms)", "Clipper (ms)",
-                           [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
+    RatioReporter reporter("run", "ours (ms)", "Clipper, FreeCAD (ms)", [](const std::string& name) {
+        return SplitByPrefix(WithoutArguments(name), "Ours/", "Clipper/");
+    });
+    reporter.SetFixedTheirs("VCarveText", kFreeCadVCarve);
+    reporter.SetLimit("VCarveText", kVCarveTarget / kFreeCadVCarve);
+    reporter.SetLimit("Pocket/text", 1.0);
+    reporter.SetLimit("Pocket/glyph", 1.0);
     const int result = RunWithRatios(argc, argv, reporter);
+    if (const double carve = reporter.OursTime("VCarveText"); carve > 0.0)
+        std::printf("V-carve of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",
+                    kCharacters, carve, kVCarveTarget, carve < kVCarveTarget ? "met" : "MISSED", kFreeCadVCarve);
     PrintCarveQuality();
     return result;
 }
