@@ -45,6 +45,7 @@ constexpr int kImportFile = 500;
 constexpr int kDrawingUnreadable = 508;
 constexpr int kPageLayerName = 531;
 constexpr int kConverterMissing = 3040;
+constexpr int kPicturesLeftOut = 42040;
 
 // Pages of a PostScript file that get a layer each.
 constexpr int kFirstPerPageCount = 2;
@@ -411,6 +412,11 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
     batch.reset();
     RedrawView();
+    // The conversion brings vectors only: pictures are named, not lost
+    // without a word.
+    if (const int pictures = job->PictureCount(); pictures > 0)
+        MessageBoxText(ResourceString(kPicturesLeftOut).replace(QStringLiteral("%1"), QString::number(pictures)),
+                       MB_USERICON);
     return true;
 }
 
