@@ -17,10 +17,13 @@
 //   extrusion than (0, 0, 1), 3D polylines and meshes, texts, hatches,
 //   dimensions, points and the rest are left out and counted by kind
 //   (CadDrawing::Skipped).
+// - With a target in millimetres or inches every coordinate is scaled from
+//   the file's units (CadDrawingUnits) into the target's; the drawing
+//   records the units and the scale.
 // - The file is refused, with one line saying why, when the scan refuses
 //   it, a block inserts itself (directly or through others), the inserts
 //   expand to more than kMaxExpandedSegments segments, or a coordinate lies
-//   further than kMaxCoordinate from the origin.
+//   further than kMaxCoordinate from the origin (in the target's units).
 
 #include "import/CadDrawing.h"
 #include "platform/Export.h"
@@ -31,10 +34,16 @@
 #include <functional>
 #include <memory>
 
+// The units the drawing is scaled into: left as the file measures it, or
+// brought into a document in millimetres or in inches (CadDrawingUnits).
+enum class CadTargetUnits { asDrawn, millimetres, inches };
+
 struct DZ_EXPORT CadDxfReadOptions {
     // Bezier approximations of ellipses, rational splines and arcs under a
-    // stretching transform stay this close to the curve.
+    // stretching transform stay this close to the curve (in the target's
+    // units).
     double tolerance = 0.001;
+    CadTargetUnits target = CadTargetUnits::asDrawn;
     // Called every so often while reading; false cancels.
     std::function<bool()> tick;
 };

@@ -54,6 +54,10 @@ DZ_EXPORT _FcConfig* SetTextFontConfig(_FcConfig* config);
 DZ_EXPORT std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic,
                                                         QString* reason = nullptr);
 
+// The family of an installed outline face whose file has this name (the
+// folder aside, without regard to case); nothing when none has.
+DZ_EXPORT std::optional<QString> FindFamilyOfFontFile(const QString& fileName);
+
 // The families of the installed outline faces, sorted without regard to
 // case, each once; names beginning with "@" are left out.
 DZ_EXPORT QStringList ListOutlineFamilies();
