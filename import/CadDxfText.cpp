@@ -192,7 +192,9 @@ bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& 
 }
 
 // MTEXT's lines: paragraphs, wrapped at the reference width (a word longer
-// than the width stands alone).
+// than the width stands alone). Each word is measured once, and a line's
+// width is the sum of its words' and spaces' advances, so that a long
+// paragraph costs no more than its words.
 std::vector<QString> WrapLines(const QString& text, double width, double height, const CadTextFont& font,
                                CadTextShaper& shaper)
 {
@@ -201,20 +203,27 @@ std::vector<QString> WrapLines(const QString& text, double width, double height,
         const std::optional<CadShapedLine> shaped = shaper.Shape(s, font);
         return shaped ? shaped->advance * height : 0.0;
     };
+    const double space = width > 0.0 ? measure(QStringLiteral(" ")) : 0.0;
     for (const QString& paragraph : text.split(u'\n')) {
         if (!(width > 0.0)) {
             lines.push_back(paragraph);
             continue;
         }
         QString current;
+        double used = 0.0;
         for (const QString& word : paragraph.split(u' ')) {
-            const QString candidate = current.isEmpty() ? word : current + u' ' + word;
-            if (!current.isEmpty() && measure(candidate) > width) {
+            const double advance = measure(word);
+            if (!current.isEmpty() && used + space + advance > width) {
                 lines.push_back(current);
-                current = word;
-            } else {
-                current = candidate;
+                current.clear();
+                used = 0.0;
             }
+            if (!current.isEmpty()) {
+                current += u' ';
+                used += space;
+            }
+            current += word;
+            used += advance;
         }
         lines.push_back(current);
     }
