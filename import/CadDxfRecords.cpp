@@ -359,7 +359,9 @@ DxfRecords ReadDxfRecords(const QByteArray& text)
         const int code = static_cast<int>(Integer(codeLine, -1));
         if (code == 0) {
             AddRecord(type, pairs, records);
-            type = Upper(value);
+            // As the library tells records apart: the exact name, only the
+            // line end taken off.
+            type = TextValue(value);
             pairs.clear();
             continue;
         }
