@@ -4,9 +4,9 @@
 // contours or are refused, and undoing the import gives back the drawing's
 // layers and objects. Texts are laid out through a shaper that draws each
 // letter as a box, so that their sizes and placing are read as the program
-// reads them. Seeds: the committed DXF fixtures (written pair by pair by
-// tools/MakeDxfFixtures), a file of our own DXF writer, and binary DXF
-// files of both code widths built here byte by byte.
+// reads them. Seeds: the committed DXF fixtures (written pair by pair, the
+// binary ones byte by byte, by tools/MakeDxfFixtures) and a file of our own
+// DXF writer.
 
 #include "app/HeadlessDocumentHost.h"
 #include "app/KorvaneCadDoc.h"
@@ -21,8 +21,6 @@
 #include "util/MessageBoxes.h"
 
 #include <QFile>
-
-#include <cstring>
 
 namespace {
 
@@ -68,37 +66,6 @@ public:
     }
 };
 
-QByteArray Little(std::uint64_t value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-// A binary file of a line and an arc; one-byte codes (with the
-// extended-code byte for 1001) or two-byte codes.
-QByteArray BinarySeed(bool wide)
-{
-    const auto code = [wide](int c) {
-        if (wide)
-            return Little(static_cast<std::uint64_t>(c), 2);
-        return c < 255 ? Little(static_cast<std::uint64_t>(c), 1) : QByteArray(1, '\xFF') + Little(c, 2);
-    };
-    const auto real = [](double v) {
-        std::uint64_t raw = 0;
-        std::memcpy(&raw, &v, sizeof raw);
-        return Little(raw, 8);
-    };
-    const auto text = [](const char* t) { return QByteArray(t) + '\0'; };
-    return QByteArray("AutoCAD Binary DXF\r\n\x1a\0", 22) + code(0) + text("SECTION") + code(2) + text("ENTITIES") +
-           code(0) + text("LINE") + code(8) + text("0") + code(10) + real(1.5) + code(20) + real(2) + code(11) +
-           real(10) + code(21) + real(4) + code(0) + text("ARC") + code(8) + text("A") + code(10) + real(0) +
-           code(20) + real(0) + code(40) + real(5) + code(50) + real(0) + code(51) + real(90) + code(1001) +
-           text("APP") + code(1070) + Little(7, 2) + code(290) + Little(1, 1) + code(0) + text("ENDSEC") + code(0) +
-           text("EOF");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -142,7 +109,5 @@ std::vector<FuzzSeed> FuzzSeeds()
     if (!file.open(QIODevice::ReadOnly))
         FuzzFailure("cannot read the written DXF file");
     seeds.push_back({"written.dxf", file.readAll()});
-    seeds.push_back({"binary-narrow.dxf", BinarySeed(false)});
-    seeds.push_back({"binary-wide.dxf", BinarySeed(true)});
     return seeds;
 }

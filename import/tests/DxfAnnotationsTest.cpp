@@ -10,13 +10,13 @@
 #include "tests/support/OutsideJudge.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "tools/MakeDxfFixtures/DxfFixtures.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -266,48 +266,15 @@ TEST(DxfAnnotations, HatchBoundariesFollowEzdxfs)
 
 // Binary DXF: two-byte codes as DXF 2000 and later write them, one-byte
 // codes (and the extended-code byte) as older files do.
-QByteArray Little(std::uint64_t value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-QByteArray Real(double value)
-{
-    std::uint64_t raw = 0;
-    std::memcpy(&raw, &value, sizeof raw);
-    return Little(raw, 8);
-}
-
-QByteArray Text(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
 TEST(DxfAnnotations, BinaryFilesOfBothCodeWidthsRead)
 {
-    const QByteArray sentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
-    const auto wide = [](int code) { return Little(static_cast<std::uint64_t>(code), 2); };
-    const QByteArray modern = sentinel + wide(0) + Text("SECTION") + wide(2) + Text("ENTITIES") + wide(0) +
-                              Text("LINE") + wide(8) + Text("Bordes") + wide(10) + Real(1.5) + wide(20) +
-                              Real(-2.0) + wide(11) + Real(10.0) + wide(21) + Real(4.25) + wide(0) + Text("ENDSEC") +
-                              wide(0) + Text("EOF");
-    const auto narrow = [](int code) {
-        return code < 255 ? Little(static_cast<std::uint64_t>(code), 1) : QByteArray(1, '\xFF') + Little(code, 2);
-    };
-    const QByteArray old = sentinel + narrow(0) + Text("SECTION") + narrow(2) + Text("ENTITIES") + narrow(0) +
-                           Text("ARC") + narrow(8) + Text("0") + narrow(10) + Real(0.0) + narrow(20) + Real(0.0) +
-                           narrow(40) + Real(5.0) + narrow(50) + Real(0.0) + narrow(51) + Real(90.0) + narrow(1001) +
-                           Text("APP") + narrow(1070) + Little(7, 2) + narrow(0) + Text("ENDSEC") + narrow(0) +
-                           Text("EOF");
+    const QByteArray modern = dxffixtures::BinaryLine();
     const CadDxfReadResult line = ReadDxfBytes(modern);
     ASSERT_TRUE(line.drawing) << qPrintable(line.reason);
     ASSERT_EQ(line.drawing->EntityCount(), 1);
     EXPECT_EQ(line.drawing->Layers().at(0).name, QStringLiteral("Bordes"));
     ExpectBox(Box(line.drawing->EntityAt(0)), 1.5, -2.0, 10.0, 4.25);
-    const CadDxfReadResult arc = ReadDxfBytes(old);
+    const CadDxfReadResult arc = ReadDxfBytes(dxffixtures::BinaryArc());
     ASSERT_TRUE(arc.drawing) << qPrintable(arc.reason);
     ASSERT_EQ(arc.drawing->EntityCount(), 1);
     EXPECT_NEAR(arc.drawing->EntityAt(0).radius, 5.0, 1e-12);

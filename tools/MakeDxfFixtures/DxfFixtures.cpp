@@ -1,6 +1,8 @@
 #include "DxfFixtures.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <tuple>
 #include <string>
@@ -386,6 +388,57 @@ QByteArray Inches()
     return p.End().Bytes();
 }
 
+namespace {
+
+QByteArray Little(std::uint64_t value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// Binary values: a real as its eight bytes, a text ending with a zero
+// byte, a group code in two bytes, or in one (255 announcing two more).
+QByteArray Real(double value)
+{
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    return Little(raw, 8);
+}
+
+QByteArray Text(const char* text)
+{
+    return QByteArray(text) + '\0';
+}
+
+QByteArray Code(int code, bool wide)
+{
+    if (wide || code < 255)
+        return Little(static_cast<std::uint64_t>(code), wide ? 2 : 1);
+    return QByteArray(1, '\xFF') + Little(static_cast<std::uint64_t>(code), 2);
+}
+
+const QByteArray kBinarySentinel("AutoCAD Binary DXF\r\n\x1a\0", 22);
+
+} // namespace
+
+QByteArray BinaryLine()
+{
+    const auto c = [](int code) { return Code(code, true); };
+    return kBinarySentinel + c(0) + Text("SECTION") + c(2) + Text("ENTITIES") + c(0) + Text("LINE") + c(8) +
+           Text("Bordes") + c(10) + Real(1.5) + c(20) + Real(-2.0) + c(11) + Real(10.0) + c(21) + Real(4.25) +
+           c(290) + Little(1, 1) + c(0) + Text("ENDSEC") + c(0) + Text("EOF");
+}
+
+QByteArray BinaryArc()
+{
+    const auto c = [](int code) { return Code(code, false); };
+    return kBinarySentinel + c(0) + Text("SECTION") + c(2) + Text("ENTITIES") + c(0) + Text("ARC") + c(8) +
+           Text("0") + c(10) + Real(0.0) + c(20) + Real(0.0) + c(40) + Real(5.0) + c(50) + Real(0.0) + c(51) +
+           Real(90.0) + c(1001) + Text("APP") + c(1070) + Little(7, 2) + c(0) + Text("ENDSEC") + c(0) + Text("EOF");
+}
+
 std::vector<std::pair<QString, QByteArray>> All()
 {
     return {{QStringLiteral("bulges.dxf"), Bulges()},   {QStringLiteral("closing.dxf"), Closing()},
@@ -393,7 +446,8 @@ std::vector<std::pair<QString, QByteArray>> All()
             {QStringLiteral("ellipse.dxf"), Ellipse()}, {QStringLiteral("inserts.dxf"), Inserts()},
             {QStringLiteral("layers.dxf"), Layers()},   {QStringLiteral("sign.dxf"), Sign()},
             {QStringLiteral("unitless.dxf"), Unitless()}, {QStringLiteral("fitsplines.dxf"), FitSplines()},
-            {QStringLiteral("annotations.dxf"), Annotations()}, {QStringLiteral("inches.dxf"), Inches()}};
+            {QStringLiteral("annotations.dxf"), Annotations()}, {QStringLiteral("inches.dxf"), Inches()},
+            {QStringLiteral("binary-line.dxf"), BinaryLine()},  {QStringLiteral("binary-arc.dxf"), BinaryArc()}};
 }
 
 } // namespace dxffixtures

@@ -52,6 +52,12 @@ QByteArray Annotations();
 // half-inch capitals "DZ" in a single-line style, a line of an outline
 // font, and a round hatch.
 QByteArray Inches();
+// binary-line.dxf: a LINE on layer "Bordes" from (1.5, -2) to (10, 4.25)
+// in binary DXF with two-byte group codes; binary-arc.dxf: a quarter ARC of
+// radius 5 about the origin in binary DXF with one-byte codes (and the
+// extended-code byte for its extended data).
+QByteArray BinaryLine();
+QByteArray BinaryArc();
 
 // Every file: its name and bytes.
 std::vector<std::pair<QString, QByteArray>> All();
