@@ -10,7 +10,8 @@
 //   polylines (vertices with the bulge of the segment each starts), arcs
 //   and circles, the program's own custom entities (a type id and a block
 //   of data), and path entities (lines, splines, ellipses, expanded block
-//   inserts, fitted polylines), which hand over ready paths.
+//   inserts, fitted polylines, texts, hatches, points, solids,
+//   dimensions), which hand over ready paths.
 // - Every coordinate held is finite; the reader refuses a file before it
 //   could store another.
 // - A layer lists its entities by index into the drawing's entity list;

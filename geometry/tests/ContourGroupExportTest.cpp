@@ -344,6 +344,7 @@ TEST(ContourGroupExport, ArcsStayWithinAThousandthOfAMillimetreOfTheirCircle)
     TempFolder folder;
     ASSERT_TRUE(group.ExportEPS(folder.file("arcs.eps"), true, kDate));
     ASSERT_TRUE(group.ExportAI(folder.file("arcs.ai"), true, kDate));
+    double overall = 0.0;
     for (const char* name : {"arcs.eps", "arcs.ai"}) {
         SCOPED_TRACE(name);
         const std::vector<ReadPath> paths = FilePaths(ReadAll(folder.file(name)));
@@ -366,8 +367,10 @@ TEST(ContourGroupExport, ArcsStayWithinAThousandthOfAMillimetreOfTheirCircle)
             EXPECT_FALSE(paths[i].curves.empty());
             // The file's six decimals of a point add their rounding.
             EXPECT_LE(worst / kPointsPerMillimetre, 0.001 + 1e-6) << "arc " << i;
+            overall = std::max(overall, worst / kPointsPerMillimetre);
         }
     }
+    ::testing::Test::RecordProperty("worstMillimetres", std::to_string(overall));
 }
 
 } // namespace

@@ -273,6 +273,8 @@ TEST(ContourStraighten, SmashingKeepsCuspsWithinTheTolerance)
                 worst = std::max(worst, (p - original.FindClosestPoint(p, nullptr, nullptr)).Length());
             }
         EXPECT_LE(worst, kTolerance);
+        ::testing::Test::RecordProperty("worst" + std::to_string(static_cast<int>(c[1].x + c[2].y)),
+                                        std::to_string(worst));
     }
 }
 

@@ -75,6 +75,7 @@ TEST(FitSplines, FollowEzdxfsCurveWithAndWithoutEndTangents)
         for (const gePoint2& p : flat)
             worst = std::max(worst, DistanceToPolyline(p, theirs));
         EXPECT_LT(worst, kAgreement);
+        ::testing::Test::RecordProperty("worst" + std::to_string(i), std::to_string(worst));
     }
     // The tangents change the curve: the two waves differ.
     const vdContour& plain = *read.drawing->EntityAt(0).paths.at(0);
