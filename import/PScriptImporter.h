@@ -27,8 +27,8 @@
 // - TakeContours moves the lower-left corner of what the drawing covers
 //   when drawn (its strokes' half widths included, as a bounding box holds
 //   them) onto the lower-left corner of the header's bounding box (when the
-//   file gives one) and scales points into document units; contours keep their page numbers as
-//   ids. A page size alone (a PDF's page, a PostScript file without a
+//   file gives one) and scales points into document units; contours keep
+//   their page numbers as ids. A page size alone (a PDF's page, a PostScript file without a
 //   bounding box) moves nothing: the drawing keeps its place on the page,
 //   whose lower-left corner is the origin.
 // - A PDF is rewritten as PostScript by pdftops with rasterizing switched
