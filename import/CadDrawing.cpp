@@ -1,5 +1,7 @@
 #include "import/CadDrawing.h"
 
+#include "geometry/geMatrix3.h"
+
 CadEntity::CadEntity() = default;
 CadEntity::~CadEntity() = default;
 CadEntity::CadEntity(CadEntity&&) noexcept = default;
@@ -46,4 +48,26 @@ int CadDrawing::AddPolyline(int layer, std::vector<CadVertex> vertices, bool clo
     entity.vertices = std::move(vertices);
     entity.closed = closed;
     return AddEntity(layer, std::move(entity));
+}
+
+void CadDrawing::ScaleGeometry(double factor)
+{
+    if (factor == 1.0)
+        return;
+    const auto scaled = [factor](const gePoint3& p) { return gePoint3{p.x * factor, p.y * factor, p.z * factor}; };
+    const geMatrix3 m = ScalingMatrix2D(geVector2{factor, factor});
+    for (CadEntity& entity : entities_) {
+        for (CadVertex& v : entity.vertices) {
+            v.x *= factor;
+            v.y *= factor;
+            v.z *= factor;
+        }
+        entity.centre = scaled(entity.centre);
+        entity.start = scaled(entity.start);
+        entity.middle = scaled(entity.middle);
+        entity.end = scaled(entity.end);
+        entity.radius *= factor;
+        for (auto& path : entity.paths)
+            path->Transform(m);
+    }
 }
