@@ -346,6 +346,8 @@ void mcToolpath::Serialize(CArchive& ar)
         ar.Read(moves.data(), size);
     if (CheckMoveList(moves))
         throw StringException("mcToolpath::Serialize - invalid move list");
+    if (!MoveListWithinReach(moves.data(), moves.size()))
+        throw OutOfReachException("mcToolpath");
     moves_ = std::move(moves);
     ClearCaches();
     if (version >= 2)

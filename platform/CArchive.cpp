@@ -280,6 +280,10 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* requeste
     NextIndex();
     try {
         object->Serialize(*this);
+    } catch (OutOfReachException& e) {
+        failed_ = true;
+        e.AddHolder(tag.cls->className);
+        throw;
     } catch (...) {
         failed_ = true;
         throw;
