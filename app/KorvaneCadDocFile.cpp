@@ -23,6 +23,7 @@
 #include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 

@@ -1,6 +1,6 @@
 #include "geometry/geDrawingReach.h"
 
-#include "platform/ArchiveException.h"
+#include "platform/OutOfReachException.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "geometry/geDrawingReach.h"
 #include "machining/mcToolData.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"

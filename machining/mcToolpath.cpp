@@ -7,6 +7,7 @@
 #include "output/mcToolpathOutput.h"
 #include "output/mcToolpathOutputData.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "util/GuidFunctions.h"
 
 #include <algorithm>

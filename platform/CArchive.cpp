@@ -2,6 +2,7 @@
 
 #include "platform/ClassRegistry.h"
 #include "platform/Cp1252.h"
+#include "platform/OutOfReachException.h"
 
 #include <cstring>
 
