@@ -20,6 +20,8 @@ constexpr char kEscape = '%';
 constexpr const char* kSpecials = "^$*+?.([%-";
 // Lua 5.2's limit of nested matching calls ("pattern too complex").
 constexpr int kMostMatchDepth = 200;
+// Lua 5.2's limit of captures in one pattern ("too many captures").
+constexpr int kMostCaptures = 32;
 constexpr int kCaptureUnfinished = -1;
 constexpr int kCapturePosition = -2;
 // Steps gathered before they are charged: the charge looks at the clock,
@@ -39,7 +41,7 @@ struct MatchState {
     struct {
         const char* init;
         std::ptrdiff_t len;
-    } capture[LUA_MAXCAPTURES];
+    } capture[kMostCaptures];
 };
 
 unsigned char Byte(char c)
@@ -227,7 +229,7 @@ const char* MinExpand(MatchState* ms, const char* s, const char* p, const char* 
 const char* StartCapture(MatchState* ms, const char* s, const char* p, int what)
 {
     const int level = ms->level;
-    if (level >= LUA_MAXCAPTURES)
+    if (level >= kMostCaptures)
         luaL_error(ms->L, "too many captures");
     ms->capture[level].init = s;
     ms->capture[level].len = what;
