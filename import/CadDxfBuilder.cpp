@@ -98,9 +98,22 @@ ArcGeometry ArcOf(const DxfItem& item)
     return arc;
 }
 
-std::vector<CadVertex> MirroredVertices(const DxfItem& item)
+// A bulge whose arc strays from its chord by less than the tolerance is
+// read as a line: the arc of a practically straight bulge has its centre
+// far beyond any coordinate bound, and its chord is as exact.
+std::vector<CadVertex> Straightened(std::vector<CadVertex> v, double tolerance)
 {
-    std::vector<CadVertex> vertices = item.vertices;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
+        if (std::fabs(v[i].bulge) * std::hypot(next.x - v[i].x, next.y - v[i].y) / 2 < tolerance)
+            v[i].bulge = 0.0;
+    }
+    return v;
+}
+
+std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
+{
+    std::vector<CadVertex> vertices = Straightened(item.vertices, tolerance);
     if (item.side < 0)
         for (CadVertex& v : vertices) {
             v.x = -v.x;
@@ -176,6 +189,12 @@ private:
         cancelled_ = true;
         return false;
     }
+    bool CountWork()
+    {
+        if (++expansionWork_ <= CadDxfReadLimits::kMaxExpandedSegments)
+            return true;
+        return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+    }
     int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeName(name)); }
     void CountLeftOut(const std::map<std::string, int>& entityTypes);
     bool AddItem(const DxfItem& item);
@@ -197,6 +216,7 @@ private:
     bool cancelled_ = false;
     long long ticks_ = 0;
     long long expandedSegments_ = 0;
+    long long expansionWork_ = 0;
 };
 
 void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
@@ -248,7 +268,7 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
     case ItemKind::Ellipse:
         return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
     case ItemKind::Polyline:
-        return Within(Reach(item.vertices, item.closed), entity);
+        return Within(Reach(Straightened(item.vertices, options_.tolerance), item.closed), entity);
     case ItemKind::Spline: {
         double reach = 0.0;
         for (const gePoint2& p : item.spline.controlPoints)
@@ -265,7 +285,7 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
 {
-    std::vector<CadVertex> v = MirroredVertices(item);
+    std::vector<CadVertex> v = MirroredVertices(item, options_.tolerance);
     if (item.fitted) {
         // The curve runs through the fitted vertices; the frame's control
         // points only shaped it.
@@ -358,6 +378,11 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
 bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                      Paths& out)
 {
+    // Every insert is work, even of a missing block, as is every item of
+    // an expanded block: nested blocks that end in a missing one make no
+    // segment to count.
+    if (!CountWork())
+        return false;
     const std::string name = Upper(insert.block);
     const auto found = content_.blocks.find(name);
     if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
@@ -393,7 +418,7 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
             for (const DxfItem& item : block.items) {
-                if (!Tick())
+                if (!Tick() || !CountWork())
                     return false;
                 if (item.side == 0) {
                     ++drawing_.Skipped().threeD;
@@ -462,7 +487,7 @@ bool Builder::AddItem(const DxfItem& item)
     }
     case ItemKind::Polyline:
         entity.type = CadEntityType::Polyline;
-        entity.vertices = MirroredVertices(item);
+        entity.vertices = MirroredVertices(item, options_.tolerance);
         entity.closed = item.closed;
         entity.fitted = item.fitted;
         if (item.fitted && !PolylinePaths(item, entity.paths))
