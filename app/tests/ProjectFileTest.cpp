@@ -20,6 +20,7 @@
 #include "cad/vcSnapGrid.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CMemFile.h"
+#include "resources/StringTable.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SampleGuid.h"
@@ -502,7 +503,7 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
     document.SetFileAccess({[] { return MakeCompoundProjectStorage(); }, document.GetFileAccess().allocate});
     sink.Clear();
     EXPECT_FALSE(document.SaveProjectFile(folder.file("missing/folder/x.kfx")));
-    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1"));
+    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1\r\nNo such file or directory")) << qPrintable(LastMessage());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -588,6 +589,62 @@ TEST_F(ProjectFileFixture, APreviewPointFarBeyondTheDrawingsReachFailsTheOpenNam
     EXPECT_TRUE(message.contains(QStringLiteral("\r\nCode 103\r\n"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("vcCadToolpathPreview > vdContourGroup"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("fuera del alcance del dibujo"))) << message.toStdString();
+}
+
+// Outcomes of opening and saving that once passed without a word.
+TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
+{
+    RegisteredStreamOwners owners;
+    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    auto paths = std::make_unique<vdContourGroup>();
+    paths->AddTail(OpenContour({{10, 10}, {150, 20}}));
+    ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(std::make_unique<vcCadToolpathPreview>(
+        FixedGuid(7), std::move(paths), vcCadToolpathPreview::kLines, 3.0, true, true)));
+    const QString saved = Path("saved.kfx");
+    ASSERT_TRUE(document.SaveProjectFile(saved));
+    // The saved project without its toolpath storage, its material stream
+    // given.
+    const auto rewrite = [&](const QString& path, const QByteArray& material) {
+        std::vector<CraftedStorage> storages;
+        storages.push_back({QStringLiteral("VersionData"),
+                            {{QStringLiteral("Version"), ReadCompoundStream(saved, "VersionData", "Version")}}});
+        CraftedStorage vectors{QStringLiteral("VectorData"), {{QStringLiteral("MaterialSize"), material}}};
+        for (const char* name : {"DocumentData", "2dDataV2"})
+            vectors.streams.push_back({QString::fromLatin1(name), ReadCompoundStream(saved, "VectorData", name)});
+        storages.push_back(vectors);
+        return WriteCompoundFile(path, storages);
+    };
+    const QByteArray material = ReadCompoundStream(saved, "VectorData", "MaterialSize");
+
+    // Sizes no sheet has: the open fails naming the material.
+    for (const double width : {0.0, 1e-231, 8e305}) {
+        SCOPED_TRACE(width);
+        const double stored = 300.0;
+        QByteArray bad = material;
+        const qsizetype at = bad.indexOf(QByteArray(reinterpret_cast<const char*>(&stored), sizeof stored));
+        ASSERT_GE(at, 0);
+        bad.replace(at, sizeof width, QByteArray(reinterpret_cast<const char*>(&width), sizeof width));
+        ASSERT_TRUE(rewrite(Path("material.kfx"), bad));
+        sink.Clear();
+        EXPECT_FALSE(Open(Path("material.kfx")).loaded);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("mcMaterialBlock"))) << qPrintable(LastMessage());
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+    }
+
+    // A drawing that shows toolpaths without their storage opens, and
+    // says they are missing.
+    ASSERT_TRUE(rewrite(Path("no-toolpaths.kfx"), material));
+    sink.Clear();
+    EXPECT_TRUE(Open(Path("no-toolpaths.kfx")).loaded);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(43002, Path("no-toolpaths.kfx").toHtmlEscaped()));
+
+    // A save that fails gives the system's reason after its code.
+    ASSERT_TRUE(WriteCompoundFile(Path("file"), {}));
+    sink.Clear();
+    EXPECT_FALSE(document.SaveProjectFile(Path("file") + QStringLiteral("/x.kfx")));
+    EXPECT_TRUE(LastMessage().endsWith(QStringLiteral("\r\nCode 1\r\nNot a directory"))) << qPrintable(LastMessage());
 }
 
 TEST_F(ProjectFileFixture, AProjectWithoutToolpathsLeavesTheOwnersAlone)
