@@ -35,6 +35,7 @@
 //   Lua's userdata payloads (after a 40-byte header) are 16-byte aligned as
 //   the binding's C++ objects require.
 
+#include "platform/Export.h"
 #include "scripting/luaRunLimits.h"
 
 #include <lua.hpp>
@@ -46,7 +47,7 @@
 
 class utProgressBar;
 
-class luaRunMonitor {
+class DZ_EXPORT luaRunMonitor {
 public:
     enum class Stop { None, Cancelled, OutOfMemory, InstructionLimit };
 

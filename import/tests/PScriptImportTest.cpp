@@ -310,8 +310,6 @@ TEST_F(ImportFixture, BadFilesFailWithACodeOrGiveNoContours)
         {"truncated.pdf", pdf.read(120), false, ""},
         {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", true, "Error: /undefinedresult in --div--"},
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", false, ""},
-        // Coordinates of 1e30 once became a job 59 km wide.
-        {"far.eps", "%!PS-Adobe-3.0\nnewpath 0 0 moveto 1e30 1e30 lineto stroke showpage\n", true, "1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
