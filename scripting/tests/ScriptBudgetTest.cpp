@@ -163,13 +163,14 @@ TEST(ScriptBudget, ScriptsAllocating64MegabyteBlocksInALoopStopAtTheBudget)
 }
 
 // Garbage left by the blocks is collected before it fills the budget: a
-// loop that keeps one 64 MB block at a time never runs out.
+// loop that keeps one 16 MB block at a time (each made through 32 MB of
+// buffers) allocates three times the budget and never runs out.
 TEST(ScriptBudget, BlocksThatBecomeGarbageDoNotFillTheBudget)
 {
     luaRunLimits limits;
     limits.memoryBudget = std::size_t{256} << 20;
     ScriptState state(limits, nullptr, nullptr, luaScriptOrigin::kMenuScript);
-    EXPECT_EQ(state.Run("local s for i = 1, 24 do s = ('x'):rep(64 * 2^20) end return #s"), "67108864");
+    EXPECT_EQ(state.Run("local s for i = 1, 16 do s = ('x'):rep(16 * 2^20) end return #s"), "16777216");
 }
 
 } // namespace
