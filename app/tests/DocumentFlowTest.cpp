@@ -11,6 +11,7 @@
 #include "app/CAboutDlg.h"
 #include "app/ClipboardScripts.h"
 #include "app/DocumentHooks.h"
+#include "app/DrawingImportHooks.h"
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
@@ -238,6 +239,7 @@ TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAn
     app = std::make_unique<KorvaneApp>(environment);
     app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
     app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DrawingImportHooks>(*app));
     ASSERT_TRUE(app->InitInstance({QStringLiteral("dravon-zentaro"), path}));
     EXPECT_TRUE(sink.Messages().empty());
     app->GetMainFrame()->show();

@@ -370,7 +370,8 @@ TEST_F(ToolDialogFixture, TwoProgramsSavingTheDatabaseKeepEachOthersChanges)
     first->OnCopy();
     first->OnOK();
     ASSERT_EQ(first->Result(), IDOK);
-    second->SelectIndex(1);
+    second->List()->SetItemSelected(1, true);
+    second->OnSelectionChanged(1);
     Type(*second, D::kName, QStringLiteral("V-Bit 90 largo"));
     ASSERT_TRUE(second->OnApply());
     second->OnOK();
