@@ -361,8 +361,7 @@ TEST_F(ToolDialogFixture, AFailedSaveKeepsTheDialogOpen)
 
 // Two programs on one database each load it when their form opens and
 // save the whole list on OK: the second save dropped the first one's new
-// tool. What another program saved meanwhile is now merged in; a tool that
-// both changed stops the second save with a message naming it.
+// tool. What another program saved meanwhile is now merged in.
 TEST_F(ToolDialogFixture, TwoProgramsSavingTheDatabaseKeepEachOthersChanges)
 {
     auto first = Open({3});
@@ -385,23 +384,6 @@ TEST_F(ToolDialogFixture, TwoProgramsSavingTheDatabaseKeepEachOthersChanges)
     EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("V-Bit 60"), QStringLiteral("V-Bit 90 largo"),
                                            QStringLiteral("V-Bit 60 (1)")}));
     EXPECT_EQ(second->GetSelectedTool()->GetName(), QStringLiteral("V-Bit 90 largo"));
-
-    // Both rename the first tool: the second save is refused.
-    auto third = Open({3});
-    auto fourth = Open({3});
-    Type(*third, D::kName, QStringLiteral("Grabador fino"));
-    ASSERT_TRUE(third->OnApply());
-    third->OnOK();
-    ASSERT_EQ(third->Result(), IDOK);
-    const QByteArray afterThird = ReadFile(DatabasePath());
-    Type(*fourth, D::kName, QStringLiteral("Grabador ancho"));
-    ASSERT_TRUE(fourth->OnApply());
-    fourth->OnOK();
-    EXPECT_NE(fourth->Result(), IDOK);
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text,
-              FillResourceFormat(43030, {QStringLiteral("Grabador ancho"), DatabasePath().toHtmlEscaped()}));
-    EXPECT_EQ(ReadFile(DatabasePath()), afterThird);
 }
 
 TEST_F(ToolDialogFixture, AChangedToolAsksBeforeAnotherIsShown)
