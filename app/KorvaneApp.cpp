@@ -26,6 +26,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 KorvaneApp*& CurrentApp()
@@ -266,6 +268,7 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     const QString crashFolder =
         environment_.crashReportFolder.isEmpty() ? DefaultCrashReportFolder() : environment_.crashReportFolder;
     OfferPendingCrashReports(crashFolder, environment_.crashReportName);
+    OpenCommandLineFile();
     return true;
 }
 
@@ -280,8 +283,18 @@ bool KorvaneApp::ProcessCommandLine(const QStringList& arguments)
     }
     const QStringList files = arguments.isEmpty() ? QStringList() : parser.positionalArguments();
     if (!files.isEmpty())
-        OpenDocumentFile(QFileInfo(files.front()).absoluteFilePath());
+        commandLineFile_ = QFileInfo(files.front()).absoluteFilePath();
     return true;
+}
+
+void KorvaneApp::OpenCommandLineFile()
+{
+    if (commandLineFile_.isEmpty() || !mainFrame_)
+        return;
+    QTimer::singleShot(0, mainFrame_.get(), [this] {
+        const QString path = std::exchange(commandLineFile_, QString());
+        OpenDocumentFile(path);
+    });
 }
 
 void KorvaneApp::RegisterCommands()

@@ -149,7 +149,12 @@ public:
 private:
     bool SplashWanted() const;
     void PumpSplash() const;
+    // Reads the command line; a file on it is kept for OpenCommandLineFile.
     bool ProcessCommandLine(const QStringList& arguments);
+    // Opens the command line's file once the main window shows, from the
+    // event loop: its import's progress bar, with Cancel, is then there to
+    // see, and the window is drawn while it runs.
+    void OpenCommandLineFile();
     void RegisterCommands();
     void WaitWithSplash(int milliseconds) const;
 
@@ -158,6 +163,7 @@ private:
     CommandRouter router_;
     std::vector<CommandRouter::Registration> registrations_;
     QString installFolder_;
+    QString commandLineFile_;
     QString unitsMM_;
     QString unitsInch_;
     mcMaterialBlock materialBlock_;

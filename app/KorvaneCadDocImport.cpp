@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <map>
 #include <optional>
@@ -47,6 +48,8 @@ constexpr int kDrawingUnreadable = 508;
 constexpr int kPageLayerName = 531;
 constexpr int kConverterMissing = 3040;
 constexpr int kPicturesLeftOut = 42040;
+// "El archivo no contiene nada que se pueda importar ..."
+constexpr int kNothingToImport = 43040;
 
 // Pages of a PostScript file that get a layer each.
 constexpr int kFirstPerPageCount = 2;
@@ -134,10 +137,11 @@ struct KorvaneCadDoc::CadImport {
 
 // ---- DXF ------------------------------------------------------------------------------
 
-bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created)
+bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool withUndo, veEntityGroup* created)
 {
-    if (box != nullptr)
-        box->SetInvalid();
+    geBox2 made;
+    geBox2* box = givenBox != nullptr ? givenBox : &made;
+    box->SetInvalid();
     const bool join = !(host_.KeyboardModifiers() & Qt::ControlModifier);
     const auto refuse = [&](const QString& reason) {
         MessageBoxText(ResourceString(kDrawingUnreadable) + QStringLiteral("\n") + Html(path) +
@@ -160,17 +164,25 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUnd
             progress->Close();
         return read.cancelled ? false : refuse(read.reason);
     }
-    if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
-        layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
-    const bool imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+    // A file of no entities, or of inserts that expand to nothing, changes
+    // nothing and says so, with what it left out.
+    const bool noEntity = read.drawing->EntityCount() == 0;
+    bool imported = false;
+    if (!noEntity) {
+        if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
+            layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+        imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+    }
     if (progress)
         progress->Close();
-    if (!imported)
+    if (!noEntity && !imported)
         return false;
 
-    // One message: the units the drawing was read in, and what it held
-    // that the import left out.
-    QString text = read.drawing->Units().Describe();
+    // One message: the units the drawing was read in (or that it brought
+    // nothing), and what it held that the import left out. A file of no
+    // entities, or of inserts that expand to nothing, changes nothing.
+    const bool nothing = noEntity || box->IsInvalid();
+    QString text = nothing ? ResourceString(kNothingToImport, Html(path)) : read.drawing->Units().Describe();
     const CadSkipped& skipped = read.drawing->Skipped();
     if (skipped.Total() > 0) {
         text += QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle);
@@ -184,7 +196,7 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUnd
                 text += QStringLiteral("\n") + CadString(id, QString::number(count));
     }
     MessageBoxText(text, MB_USERICON);
-    return true;
+    return !nothing;
 }
 
 bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
@@ -208,10 +220,17 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
         return false;
     };
 
+    // The document's layers by name (the first of a name, as
+    // FindLayerWithName finds it): a file of many thousand layers is looked
+    // up in it, not in the list layer by layer.
+    QHash<QString, vcCadLayer*> byName;
+    for (auto it = layers_.GetLayers().rbegin(); it != layers_.GetLayers().rend(); ++it)
+        if (!(*it)->GetName().isEmpty())
+            byName.insert((*it)->GetName(), it->get());
     for (const CadLayer& source : drawing.Layers()) {
         if (progress != nullptr && !progress->Step())
             return cancel();
-        vcCadLayer* layer = layers_.FindLayerWithName(source.name);
+        vcCadLayer* layer = byName.value(source.name, nullptr);
         if (layer == nullptr || !layer->IsOrdinary()) {
             auto made = std::make_unique<vcCadLayer>(source.name);
             const utColourRef colour =
@@ -224,6 +243,8 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
             layer = made.get();
             if (!layers_.AddLayer(std::move(made), -1))
                 return cancel();
+            if (!byName.contains(source.name))
+                byName.insert(source.name, layer);
             if (withUndo)
                 AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
         }

@@ -14,10 +14,7 @@ CadDrawing& CadDrawing::operator=(CadDrawing&&) noexcept = default;
 
 int CadDrawing::FindLayer(const QString& name) const
 {
-    for (std::size_t i = 0; i < layers_.size(); ++i)
-        if (layers_[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    return layerIndex_.value(name, -1);
 }
 
 int CadDrawing::AddLayer(const QString& name)
@@ -28,7 +25,9 @@ int CadDrawing::AddLayer(const QString& name)
     CadLayer layer;
     layer.name = name;
     layers_.push_back(std::move(layer));
-    return static_cast<int>(layers_.size()) - 1;
+    const int index = static_cast<int>(layers_.size()) - 1;
+    layerIndex_.insert(name, index);
+    return index;
 }
 
 int CadDrawing::AddEntity(int layer, CadEntity entity)

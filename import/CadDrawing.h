@@ -24,6 +24,7 @@
 #include "platform/Export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -153,6 +154,9 @@ public:
 
 private:
     std::vector<CadLayer> layers_;
+    // Each layer's index by name, so that files of many layers are read
+    // in n log n.
+    QHash<QString, int> layerIndex_;
     std::vector<CadEntity> entities_;
     CadSkipped skipped_;
     CadDrawingUnits units_;

@@ -87,9 +87,22 @@ ArcGeometry ArcOf(const DxfItem& item)
     return arc;
 }
 
-std::vector<CadVertex> MirroredVertices(const DxfItem& item)
+// A bulge whose arc strays from its chord by less than the tolerance is
+// read as a line: the arc of a practically straight bulge has its centre
+// far beyond any coordinate bound, and its chord is as exact.
+std::vector<CadVertex> Straightened(std::vector<CadVertex> v, double tolerance)
 {
-    std::vector<CadVertex> vertices = item.vertices;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
+        if (std::fabs(v[i].bulge) * std::hypot(next.x - v[i].x, next.y - v[i].y) / 2 < tolerance)
+            v[i].bulge = 0.0;
+    }
+    return v;
+}
+
+std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
+{
+    std::vector<CadVertex> vertices = Straightened(item.vertices, tolerance);
     if (item.side < 0)
         for (CadVertex& v : vertices) {
             v.x = -v.x;
@@ -165,6 +178,12 @@ private:
         cancelled_ = true;
         return false;
     }
+    bool CountWork()
+    {
+        if (++expansionWork_ <= CadDxfReadLimits::kMaxExpandedSegments)
+            return true;
+        return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+    }
     int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeDxfText(name)); }
     // The drawing's units, the scale into the target's and the tolerance
     // in the file's units.
@@ -200,6 +219,7 @@ private:
     double tolerance_ = 0.001;
     // The radius of the circle that marks a point, in the file's units.
     double markerRadius_ = 0.5;
+    long long expansionWork_ = 0;
 };
 
 void Builder::ChooseUnits()
@@ -264,7 +284,7 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
     case ItemKind::Ellipse:
         return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
     case ItemKind::Polyline:
-        return Within(Reach(item.vertices, item.closed), entity);
+        return Within(Reach(Straightened(item.vertices, tolerance_), item.closed), entity);
     case ItemKind::Spline: {
         double reach = 0.0;
         for (const gePoint2& p : item.spline.controlPoints)
@@ -308,7 +328,7 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
 {
-    std::vector<CadVertex> v = MirroredVertices(item);
+    std::vector<CadVertex> v = MirroredVertices(item, tolerance_);
     if (item.fitted) {
         // The curve runs through the fitted vertices; the frame's control
         // points only shaped it.
@@ -469,6 +489,11 @@ void Builder::MirrorIfBelow(const DxfItem& item, Paths& paths) const
 bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                      Paths& out)
 {
+    // Every insert is work, even of a missing block, as is every item of
+    // an expanded block: nested blocks that end in a missing one make no
+    // segment to count.
+    if (!CountWork())
+        return false;
     const std::string name = Upper(insert.block);
     const auto found = content_.blocks.find(name);
     const bool dimension = insert.kind == ItemKind::Dimension;
@@ -505,7 +530,7 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
             for (const DxfItem& item : block.items) {
-                if (!Tick())
+                if (!Tick() || !CountWork())
                     return false;
                 if (item.side == 0) {
                     ++drawing_.Skipped().threeD;
@@ -577,7 +602,7 @@ bool Builder::AddItem(const DxfItem& item)
     }
     case ItemKind::Polyline:
         entity.type = CadEntityType::Polyline;
-        entity.vertices = MirroredVertices(item);
+        entity.vertices = MirroredVertices(item, tolerance_);
         entity.closed = item.closed;
         entity.fitted = item.fitted;
         if (item.fitted && !PolylinePaths(item, entity.paths))

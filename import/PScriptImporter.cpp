@@ -1,5 +1,6 @@
 #include "import/PScriptImporter.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -28,6 +29,7 @@ constexpr int kMissingProcsetText = 3104;
 constexpr int kCrashedText = 3105;
 constexpr int kNoFolderText = 3106;
 constexpr int kNotPostScriptText = 3107;
+constexpr int kBeyondReachText = 43010;
 
 // The fixed names inside the job's folder.
 const QString kSourceName = QStringLiteral("source.ps");
@@ -272,6 +274,21 @@ private:
         owner_.pictures_ = reader.PictureCount();
         owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
+        if (owner_.group_ && !WithinReach(*owner_.group_)) {
+            owner_.group_.reset();
+            Fail(PScriptImporter::kBeyondReachCode, ResourceString(kBeyondReachText, sourceName));
+        }
+    }
+
+    // Whether the drawing, in points, lies within the drawing's reach (a
+    // point is smaller than a millimetre or an inch, so it then lies within
+    // the reach in document units too).
+    static bool WithinReach(const vdContourGroup& group)
+    {
+        geBox2 box;
+        group.MergeBoundingBox(box);
+        return box.IsEmpty() || (WithinDrawingReach(gePoint2(box.minX, box.minY)) &&
+                                 WithinDrawingReach(gePoint2(box.maxX, box.maxY)));
     }
 
     PScriptImporter& owner_;

@@ -74,6 +74,8 @@ public:
     static constexpr int kNoFolderCode = -5;
     // The source cannot be read, or its PostScript section cut out.
     static constexpr int kUnreadableCode = -6;
+    // The drawing reaches beyond the drawing's reach: nothing is imported.
+    static constexpr int kBeyondReachCode = -7;
 
     // The profile entry of the time limit and its default.
     static constexpr int kDefaultTimeLimitSeconds = 120;

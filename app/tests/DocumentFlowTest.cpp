@@ -11,18 +11,21 @@
 #include "app/CAboutDlg.h"
 #include "app/ClipboardScripts.h"
 #include "app/DocumentHooks.h"
+#include "app/DrawingImportHooks.h"
 #include "app/KorvaneAppToolbox.h"
 #include "app/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
+#include "app/tests/HostileDxf.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
+#include "import/CadStrings.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
@@ -35,6 +38,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -218,6 +222,32 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
+}
+
+// A hostile drawing on the command line was read before the main window
+// showed, so the progress bar's Cancel could not be seen: the file now
+// opens from the event loop once the window is there, and the nested
+// blocks that expand without end stop at the budget with the import's
+// message.
+TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAndEndsWithItsMessage)
+{
+    const QString path = folder.file(QStringLiteral("bloques.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(NestedBlocksEndingInAMissingOne());
+    file.close();
+    app = std::make_unique<KorvaneApp>(environment);
+    app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DrawingImportHooks>(*app));
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("dravon-zentaro"), path}));
+    EXPECT_TRUE(sink.Messages().empty());
+    app->GetMainFrame()->show();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_EQ(Document(), nullptr);
 }
 
 TEST_F(ProgramFixture, TheSnapSettingsAreLoadedAtStartUp)

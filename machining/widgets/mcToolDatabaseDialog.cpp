@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -665,7 +666,7 @@ void mcToolDatabaseDialog::OnCancel()
 
 bool mcToolDatabaseDialog::LoadToolDatabase(const QString& path)
 {
-    const bool whole = ::LoadToolDatabase(path, tools_);
+    const bool whole = ::LoadToolDatabase(path, tools_, &loadedBytes_);
     // Anything short of a whole read (a damaged file, a newer one) is kept
     // aside before our list replaces it.
     damagedFile_ = !whole && QFile::exists(path);
@@ -682,8 +683,27 @@ bool mcToolDatabaseDialog::SaveToolDatabase(const QString& path)
             return false;
         }
     }
-    if (!::SaveToolDatabase(path, tools_))
+    if (damagedFile_) {
+        if (!::SaveToolDatabase(path, tools_))
+            return false;
+        damagedFile_ = false;
+        return true;
+    }
+    // What another program saved meanwhile is merged in: the list shows it,
+    // and the selection stays on its tool.
+    const std::optional<GUID> selected =
+        selectedIndex_ >= 0 && selectedIndex_ < static_cast<int>(tools_.size())
+            ? std::optional<GUID>(tools_[static_cast<std::size_t>(selectedIndex_)]->GetId())
+            : std::nullopt;
+    const std::size_t countBefore = tools_.size();
+    if (!SaveToolDatabaseMerging(path, loadedBytes_, tools_))
         return false;
-    damagedFile_ = false;
+    if (selected) {
+        const auto found = std::find_if(tools_.begin(), tools_.end(),
+                                        [&selected](const auto& tool) { return tool->GetId() == *selected; });
+        selectedIndex_ = found == tools_.end() ? -1 : static_cast<int>(found - tools_.begin());
+    }
+    if (tools_.size() != countBefore || !selected)
+        RefreshList();
     return true;
 }
