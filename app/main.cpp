@@ -16,6 +16,7 @@
 #include "scripting/widgets/ScriptingHooks.h"
 #include "scripting/widgets/luaHTML_DialogService.h"
 #include "text/widgets/TextHooks.h"
+#include "util/widgets/uiQtTranslations.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
         QApplication application(argc, argv);
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
+        const uiQtTranslations qtTexts;
         const auto services = RegisterUiServices();
         const auto geometryServices = RegisterVoronoiUiServices();
         const auto outputServices = RegisterOutputUiServices();

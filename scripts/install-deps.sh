@@ -48,6 +48,9 @@ PACKAGES=(
   # PostScript, EPS, AI and PDF import (run as subprocesses); the tracing
   # benchmark's reference tracer (linked into the benchmark only)
   pstoedit libpotrace-dev
+  # Qt's own texts (standard buttons, file dialogs) in Spanish: Debian packages
+  # Qt's translations for Qt 5 only, whose qtbase catalogue Qt 6 shares
+  qttranslations5-l10n
 )
 
 missing=()
