@@ -173,7 +173,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         ASSERT_NE(save, nullptr);
         if (!save->GetOutputVisibleToolpaths())
             save->OnOutputVisibleToolpaths();
-        EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+        EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code con arcos (mm)"));
         const std::string kept = std::setlocale(LC_ALL, nullptr);
         for (const char* locale : {"C", "es_ES.UTF-8"}) {
             std::setlocale(LC_ALL, locale);
