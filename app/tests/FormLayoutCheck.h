@@ -327,6 +327,9 @@ inline QStringList PlacementFaults(const QWidget& window)
                 auto* child = qobject_cast<QWidget*>(object);
                 if (child == nullptr || child->isWindow() || !child->isVisibleTo(form))
                     continue;
+                // A group box around the picture draws only its frame.
+                if (IsContainer(*child) && child->geometry().contains(image))
+                    continue;
                 const QRect drawn = DrawnRect(*child);
                 if (!drawn.isEmpty() && Overlap(drawn, image))
                     faults << QStringLiteral("picture %1 covers ").arg(id) + Name(*child);
