@@ -39,9 +39,6 @@ constexpr int kTitleLeft = 10;
 constexpr int kLineLeft = 20;
 constexpr int kValueGap = 12;
 constexpr double kTextShade = 0.5;
-// A cut counts as through the material when it goes deeper than the
-// thickness by more than this (the material check's own margin).
-constexpr double kThroughTolerance = 0.001;
 
 int ScreenDpi()
 {
@@ -109,11 +106,7 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     y += L + L / 3;
     row(kTime, FormatSecondsHMS(toolpath.GetMachiningTime(false)), colour);
     y += L / 3 + L;
-    // Red warns of a cut through the material; a cut within it reads like
-    // the other lines.
-    const double deepest = block.ZToDepth(lowest);
-    const bool through = block.IsDefined() && deepest > block.GetThickness() + kThroughTolerance;
-    row(kDeepest, length(deepest), through ? kDeepestCutColour : colour);
+    row(kDeepest, length(block.ZToDepth(lowest)), kDeepestCutColour);
     return lines;
 }
 

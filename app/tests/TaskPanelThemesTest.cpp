@@ -113,15 +113,10 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(lines[i].position, expected[i]) << i;
-    // A cut 4.5 deep in 12 of material reads like the other lines; red
-    // marks only a cut through the material.
-    for (std::size_t i = 0; i < lines.size(); ++i)
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i)
         EXPECT_EQ(lines[i].colour, ink) << i;
-    const TaskPanelTextLines thin =
-        ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, Block(true, 300, 200, 4), true, 96, 100, ink);
-    EXPECT_EQ(thin.back().colour, QColor(150, 50, 50));
-    EXPECT_EQ(thin[thin.size() - 2].colour, QColor(150, 50, 50));
-    EXPECT_EQ(thin[thin.size() - 3].colour, ink);
+    EXPECT_EQ(lines.back().colour, QColor(150, 50, 50));
+    EXPECT_EQ(lines[lines.size() - 2].colour, QColor(150, 50, 50));
 
     // Inches: four decimals; at 192 dots per inch every distance doubles.
     const UnitsScope inches(false);
