@@ -32,6 +32,9 @@ KorvaneAppToolbox::KorvaneAppToolbox(QWidget* parent, CommandActions* actions)
 
 KorvaneAppToolbox::~KorvaneAppToolbox()
 {
+    // The window around the tool box may be going too: it hears of no
+    // more changes.
+    formChanged_ = nullptr;
     ClearForms();
 }
 
