@@ -155,6 +155,8 @@ TEST_F(SaveFixture, ALongReasonIsShownWholeInTheFormsFontAndScrolls)
     const QString second = QStringLiteral("Estrella V con otro nombre largo");
     AddToolpath(first, MakeEndMill(3, 1));
     AddToolpath(second, MakeEndMill(6, 1));
+    // The machine's own post, which changes tools, is the one checked.
+    UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=change.pp\n");
     UsePost("change.pp");
     auto form = OpenForm();
     SetAllVisible(*form, true);
