@@ -333,8 +333,10 @@ int KorvaneApp::ExitInstance(int exitCode)
 
 bool KorvaneApp::OnIdle(int)
 {
-    if (mainFrame_)
+    if (mainFrame_) {
         mainFrame_->RefreshCommandStates();
+        UpdateWindowTitles();
+    }
     return false;
 }
 
@@ -357,6 +359,12 @@ void KorvaneApp::SetDocumentModified()
 {
     if (ShellDocument* document = GetCadDocument())
         document->SetModified(true);
+}
+
+void KorvaneApp::UpdateWindowTitles()
+{
+    if (mainFrame_)
+        mainFrame_->ShowProjectName(GetCadDocument());
 }
 
 void KorvaneApp::UpdateSelectionStatus()

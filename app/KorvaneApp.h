@@ -114,6 +114,9 @@ public:
 
     // ---- Main window -----------------------------------------------------
     void UpdateSelectionStatus();
+    // The project's name and its modified mark in the window titles (each
+    // idle pass does this too).
+    void UpdateWindowTitles();
     void ShowToolpathTab();
     void ShowDrawingTab(bool unused = true);
     void SetStartupMode(bool on);

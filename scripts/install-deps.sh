@@ -51,6 +51,9 @@ PACKAGES=(
   # PDF pages, transparent shapes included, as PostScript vectors); the
   # tracing benchmark's reference tracer (linked into the benchmark only)
   pstoedit poppler-utils libpotrace-dev
+  # Qt's own texts (standard buttons, file dialogs) in Spanish: Debian packages
+  # Qt's translations for Qt 5 only, whose qtbase catalogue Qt 6 shares
+  qttranslations5-l10n
 )
 
 missing=()

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,7 +141,15 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetHeight(), 200);
     vcCadView* view = hooks->Template()->View();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "Zentaro");
+    // Untouched, the new project has nothing to save; its windows call it
+    // untitled and carry no mark.
+    EXPECT_FALSE(document->IsModified());
+    app->RunIdleUpdates();
+    QMdiSubWindow* tab = Frame().ViewArea()->activeSubWindow();
+    EXPECT_EQ(tab->windowTitle(), "Sin título[*]");
+    EXPECT_FALSE(tab->isWindowModified());
+    EXPECT_EQ(Frame().windowTitle(), "Sin título[*] - Dravon Zentaro");
+    EXPECT_FALSE(Frame().isWindowModified());
     EXPECT_TRUE(Enabled(57603));
     EXPECT_TRUE(Enabled(57602));
     // The sheet fills the view, fitted.
@@ -149,6 +158,12 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_EQ(QColor(shot.pixel(centre.x, centre.y)), QColor(255, 255, 255));
     EXPECT_LE(view->GetVisibleBox().minX, 0);
     EXPECT_GE(view->GetVisibleBox().maxX, 300);
+
+    // A change marks both windows.
+    document->SetModifiedFlag(true);
+    app->RunIdleUpdates();
+    EXPECT_TRUE(tab->isWindowModified());
+    EXPECT_TRUE(Frame().isWindowModified());
 
     // Guardar proposes the title; the dialog's answer is written.
     const QString path = folder.file(QStringLiteral("sheet.kfx"));
@@ -171,7 +186,10 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     Run(57601);
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "sheet");
-    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet");
+    app->RunIdleUpdates();
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet[*]");
+    EXPECT_EQ(Frame().windowTitle(), "sheet[*] - Dravon Zentaro");
+    EXPECT_FALSE(Frame().isWindowModified());
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
     EXPECT_FALSE(Frame().IsStartupMode());
     EXPECT_TRUE(sink.Messages().empty());

@@ -216,7 +216,7 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
     ASSERT_TRUE(Layer());
     ASSERT_EQ(Layer()->Count(), 1);
     EXPECT_TRUE(document.IsModified());
-    EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crea camino de Herramienta "));
+    EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crear trayectoria de herramienta"));
     // A new preview of the same toolpath replaces the old one.
     document.AddToolpathPreview(Path(50), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
     ASSERT_EQ(Layer()->Count(), 1);
@@ -323,7 +323,7 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     Run(32902);
     auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+    EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code con arcos (mm)"));
     const QString fixture = QStringLiteral(DZ_SOURCE_DIR "/tests/data/gcode/kerfex_frame_and_b_mm_arcs.nc");
     const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "es_ES.UTF-8"}) {

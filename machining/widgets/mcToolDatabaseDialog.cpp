@@ -31,6 +31,8 @@ namespace {
 constexpr int kWrongKind = 260;
 constexpr int kEditTitle = 259;
 constexpr int kDescriptionColumn = 247;
+// The name column at least fills the list.
+constexpr int kNameColumnWidth = 190;
 constexpr int kInvalidHeader = 230;
 constexpr int kAngleMessage = 232;
 constexpr int kFlatTooLarge = 252;
@@ -156,7 +158,7 @@ void mcToolDatabaseDialog::BuildControls()
     SetControlId(list_, kList);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHeaderHidden(true);
-    list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, 190);
+    list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, kNameColumnWidth);
     list_->SetImageList(KindIcons());
     const auto button = [this](int id, const QString& text, const QRect& rect, auto handler) {
         QPushButton* b = controls_.Button(id, text, rect);
@@ -242,7 +244,7 @@ void mcToolDatabaseDialog::BuildControls()
     for (int id : {299, 300, 301, 302, 334, 335, 353, 363, 364})
         controls_.Picture(id, 560, 80, false);
 
-    button(kApply, QStringLiteral("Aplicar"), QRect(552, 384, 80, 26), [this] { OnApply(); });
+    button(kApply, QStringLiteral("Aplicar"), QRect(566, 390, 70, 26), [this] { OnApply(); });
     QPushButton* ok = button(IDOK, QStringLiteral("Aceptar"), QRect(464, 424, 84, 26), [this] { OnOK(); });
     ok->setDefault(true);
     button(IDCANCEL, QStringLiteral("Cancelar"), QRect(552, 424, 84, 26), [this] { OnCancel(); });
@@ -342,6 +344,9 @@ void mcToolDatabaseDialog::RefreshList()
     list_->DeleteAllItems();
     for (std::size_t i = 0; i < tools_.size(); ++i)
         list_->InsertItem(static_cast<int>(i), tools_[i]->GetName(), tools_[i]->GetTypeCode() + 1);
+    // A long name widens its column, which then scrolls sideways, rather
+    // than lose its end.
+    list_->FitColumnToTexts(0, kNameColumnWidth);
     refreshing_ = false;
     shownRow_ = -1;
 }

@@ -232,7 +232,7 @@ void luaHTML_DialogBridge::cancel()
 luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* parent)
     : QDialog(parent), dialog_(dialog)
 {
-    setWindowTitle(QStringLiteral("Dialogo"));
+    setWindowTitle(QStringLiteral("Diálogo"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     const QUrl url = PageUrl(dialog.Page());

@@ -1,5 +1,5 @@
 #pragma once
-// The window of a script's HTML form (luaHTML_Dialog): a dialog "Dialogo"
+// The window of a script's HTML form (luaHTML_Dialog): a dialog "Diálogo"
 // holding a web view that shows the script's page.
 //
 // Once the page has loaded, one call into the page writes the declared

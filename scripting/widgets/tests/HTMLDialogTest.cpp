@@ -100,7 +100,7 @@ TEST_F(HTMLDialog, CirculosFillsItsPageAndDrawsWhatTheUserLeftThere)
 {
     QVariantList shown;
     WhenTheDialogShows([&shown](luaHTML_DialogWindow& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialogo"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Diálogo"));
         EXPECT_EQ(dialog.size(), QSize(440, 400));
         shown = Js(dialog, QStringLiteral("[document.getElementById('titulo').textContent, "
                                           "document.getElementById('capa').value, document.getElementById('cantidad').value, "
@@ -122,7 +122,7 @@ TEST_F(HTMLDialog, CirculosFillsItsPageAndDrawsWhatTheUserLeftThere)
         Click(dialog, "ButtonOK");
         EXPECT_TRUE(QTest::qWaitFor([&dialog] { return !dialog.isVisible(); }, kWaitMilliseconds));
     });
-    EXPECT_EQ(luaScriptRunner::RunFile(QStringLiteral(DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/Circulos.lua")),
+    EXPECT_EQ(luaScriptRunner::RunFile(QStringLiteral(DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/Círculos.lua")),
               luaScriptEngine::kSucceeded);
     EXPECT_EQ(shown, (QVariantList{QStringLiteral("Círculos en el centro del trabajo"), QStringLiteral("Círculos"),
                                    QStringLiteral("5"), QStringLiteral("10"), false, true}));
