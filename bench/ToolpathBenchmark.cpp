@@ -3,10 +3,12 @@
 // runner):
 // - V-bit carving with a 60-degree V-bit, from the contour group to the
 //   ordered composite toolpath; after the runs it prints the vertex count,
-//   the share of cut points within 0.01 mm of the exact depth and the
-//   farthest point outside the outline. A second run computes the regions'
-//   diagrams and carvings on four threads (each diagram owns its engine
-//   context).
+//   the share of cut points within 0.01 mm of the exact depth, the
+//   farthest point outside the outline, and what a walk along every move
+//   finds (how far below the surface, how far past the outline). A second
+//   run computes the regions' diagrams and carvings on four threads (each
+//   diagram owns its engine context). The same carving of a line of the
+//   serif letters is timed against its limit of 0.25 s.
 // - An offset pocket of the same text at a stepover of 0.1 x the tool's
 //   diameter against Clipper's repeated offsets at the same distances
 //   (ratio: this code / Clipper).
@@ -34,7 +36,10 @@
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -47,6 +52,9 @@ constexpr double kStepoverShare = 0.1;
 constexpr double kClipperScale = 1e5;
 constexpr double kArcTolerance = 0.01;
 constexpr int kThreads = 4;
+// The serif line's carving must take less than this (seconds).
+constexpr double kSerifLimit = 0.25;
+constexpr int kSerifTimings = 5;
 
 std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
 {
@@ -80,6 +88,11 @@ const mcEndMillTool& Mill()
 std::unique_ptr<vdContourGroup> Text()
 {
     return FixtureText(FixtureLetters(kCharacters));
+}
+
+std::unique_ptr<vdContourGroup> SerifText()
+{
+    return FixtureText(FixtureLetters(kCharacters, LetterFont::Serif), LetterFont::Serif);
 }
 
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
@@ -186,6 +199,19 @@ void VCarveText(benchmark::State& state)
     }
 }
 
+void VCarveSerifText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vdContourGroup> text = SerifText();
+        state.ResumeTiming();
+        std::unique_ptr<mcCompositeToolpath> toolpath = CarveText(*text);
+        if (!toolpath)
+            state.SkipWithError("carving failed");
+        benchmark::DoNotOptimize(toolpath.get());
+    }
+}
+
 void VCarveTextFourThreads(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -220,6 +246,7 @@ void ClipperPocket(benchmark::State& state)
 }
 
 BENCHMARK(VCarveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(VCarveSerifText)->Unit(benchmark::kMillisecond);
 BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OursPocket)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperPocket)->Unit(benchmark::kMillisecond);
@@ -230,7 +257,8 @@ void PrintCarveQuality()
     int vertices = 0;
     for (const vdContour* c : *text)
         vertices += c->GetSpanCount();
-    const CarveChecker checker(*text, 1.0 / std::tan(kVBitAngle * 0.5 * 0.017453292519943295), 0.0);
+    const double slope = 1.0 / std::tan(kVBitAngle * 0.5 * 0.017453292519943295);
+    const CarveChecker checker(*text, slope, 0.0);
     std::unique_ptr<mcCompositeToolpath> one = CarveText(*text);
     std::unique_ptr<vdContourGroup> again = Text();
     std::unique_ptr<mcCompositeToolpath> threaded = CarveTextOnThreads(*again);
@@ -246,6 +274,29 @@ void PrintCarveQuality()
                 kCharacters, vertices, static_cast<int>(kVBitAngle), report.points, 100.0 * report.ExactShare(),
                 report.worstError, report.deeper, report.farthestOutside, kThreads, threadedReport.points,
                 100.0 * threadedReport.ExactShare());
+    const MoveReport along = checker.CheckAlongMoves(*one);
+    std::printf("Along its %d moves: %d deeper than the surface by more than 0.01 mm (worst %.4f mm), %d past the "
+                "outline by more than %.3f mm (worst %.4f mm)\n",
+                along.Walked(), along.deeper, along.worstDeeper, along.past, CarveChecker::kReachLimit,
+                along.worstPast);
+    // The serif line: the best of a few timings against the limit, and the
+    // walk along its moves.
+    double best = 1e9;
+    std::unique_ptr<mcCompositeToolpath> serif;
+    for (int i = 0; i < kSerifTimings; ++i) {
+        std::unique_ptr<vdContourGroup> text = SerifText();
+        const auto start = std::chrono::steady_clock::now();
+        serif = CarveText(*text);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (serif) {
+        const MoveReport serifAlong = CarveChecker(*SerifText(), slope, 0.0).CheckAlongMoves(*serif);
+        std::printf("V-carve of %d serif characters: %.0f ms (limit %.0f ms: %s); along its %d moves %d deeper, %d "
+                    "past the outline (worst %.4f and %.4f mm)\n",
+                    kCharacters, best * 1000.0, kSerifLimit * 1000.0, best < kSerifLimit ? "met" : "MISSED",
+                    serifAlong.Walked(), serifAlong.deeper, serifAlong.past, serifAlong.worstDeeper,
+                    serifAlong.worstPast);
+    }
     std::unique_ptr<vdContourGroup> pocketText = Text();
     std::unique_ptr<mcCompositeToolpath> pocket = PocketText(*pocketText);
     std::printf("Pocket of the text with a %.1f mm end mill at a %.2f mm stepover: %d region parts; Clipper rings at "
