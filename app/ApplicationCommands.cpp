@@ -2,6 +2,7 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationForms.h"
+#include "app/InstalledFileCommands.h"
 #include "app/CAboutDlg.h"
 #include "app/KorvaneApp.h"
 #include "app/KorvaneAppToolbox.h"
@@ -21,11 +22,11 @@
 #include "util/widgets/utHyperLink.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -66,19 +67,9 @@ constexpr int kRecalculated = 489;
 constexpr int kRecalculationFailed = 488;
 constexpr int kMachineWithoutRotary = 529;
 constexpr int kMaterialPositionCaption = 123;
+constexpr int kSampleMissing = 45000;
 
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
-
-// The sample projects of the installation's "Sample Files" folder.
-const std::map<int, const char*>& SampleFiles()
-{
-    static const std::map<int, const char*> files = {
-        {33006, "Bulls_Head.kfx"},      {33007, "Open_Sign.kfx"},       {33011, "Cabinet_Door.kfx"},
-        {33012, "Clipart.kfx"},         {33013, "3D_Texture.kfx"},      {33115, "3D_Bevel_Sign.kfx"},
-        {33116, "Engraving_Text.kfx"},  {33117, "Import_Toolpaths.kfx"},
-    };
-    return files;
-}
 
 } // namespace
 
@@ -157,9 +148,9 @@ void ApplicationCommands::Register(CommandRouter& router)
         }));
     add(kImport, [this](int) { Import(); },
         [this](int, CommandUpdate& u) { u.Enable(Document() != nullptr && GetProjectImporter() != nullptr); });
-    for (const auto& [command, name] : SampleFiles()) {
-        const QString file = QString::fromLatin1(name);
-        add(command, [this, file](int) { app_.OpenDocumentFile(app_.GetInstallFolder() + "Sample Files/" + file); });
+    for (const InstalledFileCommand& sample : SampleFileCommands()) {
+        const QString file = QString::fromLatin1(sample.path);
+        add(sample.command, [this, file](int) { OpenSampleFile(file); });
     }
 
     // ---- Views, tools and tabs ----
@@ -242,13 +233,11 @@ void ApplicationCommands::Register(CommandRouter& router)
     }
 
     // ---- Help ----
-    for (int command : {57670, 57666, 57668})
-        add(command, [this](int) { OpenHelp(QStringLiteral("Help/index.htm")); });
-    add(33042, [this](int) { OpenHelp(QStringLiteral("Help/WhatsNew/WhatsNew.htm")); });
     // The maker's support, forum and tutorial pages are kept in the help.
-    add(33022, [this](int) { OpenHelp(QStringLiteral("Help/support.htm")); });
-    add(33023, [this](int) { OpenHelp(QStringLiteral("Help/forum.htm")); });
-    add(33041, [this](int) { OpenHelp(QStringLiteral("Help/tutorials.htm")); });
+    for (const InstalledFileCommand& page : HelpPageCommands()) {
+        const QString path = QString::fromLatin1(page.path);
+        add(page.command, [this, path](int) { OpenHelp(path); });
+    }
     add(kAbout, [this](int) {
         CAboutDlg about(app_.GetMainFrame());
         about.exec();
@@ -509,6 +498,18 @@ void ApplicationCommands::ShowMaterialSize()
     drawing->ClearForms();
     host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize());
     frame->ShowDrawingTab(false, true);
+}
+
+void ApplicationCommands::OpenSampleFile(const QString& relativePath)
+{
+    // Checked before the open project is offered for closing: a sample that
+    // is not installed leaves it alone.
+    const QString path = app_.GetInstallFolder() + relativePath;
+    if (!QFileInfo(path).isFile()) {
+        MessageBoxText(ResourceString(kSampleMissing, QDir::toNativeSeparators(path).toHtmlEscaped()), MB_OK);
+        return;
+    }
+    app_.OpenDocumentFile(path);
 }
 
 void ApplicationCommands::OpenHelp(const QString& relativePath)

@@ -65,6 +65,9 @@ private:
     bool CloseDrawingFormAndRepost(int commandId);
     void HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> form, int group, int caption, bool clear);
     void OpenHelp(const QString& relativePath);
+    // A sample project of the installation (a path relative to it); a
+    // missing one is reported and the open project stays.
+    void OpenSampleFile(const QString& relativePath);
 
     KorvaneApp& app_;
     KorvaneMultiDocTemplate& template_;

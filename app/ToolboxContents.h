@@ -29,8 +29,8 @@ inline constexpr int kStartupTasksGroup = 153;
 inline constexpr int kRecentFilesGroup = 155;
 inline constexpr int kNoRecentFilesString = 156;
 
-const std::vector<ToolboxRow>& DrawingToolboxRows();
-const std::vector<std::pair<int, int>>& DrawingToolboxImages();
-const std::vector<ToolboxRow>& ToolpathToolboxRows();
-const std::vector<std::pair<int, int>>& ToolpathToolboxImages();
-const std::vector<std::pair<int, int>>& StartupToolboxImages();
+DZ_EXPORT const std::vector<ToolboxRow>& DrawingToolboxRows();
+DZ_EXPORT const std::vector<std::pair<int, int>>& DrawingToolboxImages();
+DZ_EXPORT const std::vector<ToolboxRow>& ToolpathToolboxRows();
+DZ_EXPORT const std::vector<std::pair<int, int>>& ToolpathToolboxImages();
+DZ_EXPORT const std::vector<std::pair<int, int>>& StartupToolboxImages();

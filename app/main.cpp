@@ -3,19 +3,11 @@
 // application object and the crash handler first), and the application's
 // start-up, event loop and end.
 
-#include "app/DocumentHooks.h"
-#include "app/DrawingImportHooks.h"
 #include "app/KorvaneApp.h"
-#include "app/MachiningHooks.h"
-#include "app/PostScriptHooks.h"
 #include "app/ProgramObjects.h"
-#include "app/ToolpathFormHooks.h"
-#include "forms/edit/widgets/EditFormsHooks.h"
-#include "app/View3dHooks.h"
+#include "app/ProgramStartupHooks.h"
 #include "output/widgets/k3dUiServices.h"
-#include "scripting/widgets/ScriptingHooks.h"
 #include "scripting/widgets/luaHTML_DialogService.h"
-#include "text/widgets/TextHooks.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -56,15 +48,7 @@ int main(int argc, char* argv[])
         const luaHTML_DialogService htmlDialogs;
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
-        app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
-        app.AddStartupHooks(std::make_unique<DocumentHooks>(app));
-        app.AddStartupHooks(std::make_unique<DrawingImportHooks>(app));
-        app.AddStartupHooks(std::make_unique<ToolpathFormHooks>(app));
-        app.AddStartupHooks(std::make_unique<EditFormsHooks>(app));
-        app.AddStartupHooks(std::make_unique<ScriptingHooks>());
-        app.AddStartupHooks(std::make_unique<TextHooks>(app));
-        app.AddStartupHooks(std::make_unique<View3dHooks>(app));
-        app.AddStartupHooks(std::make_unique<PostScriptHooks>());
+        AddProgramStartupHooks(app);
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

@@ -28,8 +28,28 @@ enum vcCursorResource : int {
     // The fillet tool: no corner here, and a corner it can round.
     kCursorFillet = 479,
     kCursorCanFillet = 480,
-    // Over a rotation handle of the select tool.
+    // Over a rotation handle of the select tool (and of a text on an arc).
     kCursorRotate = 316,
+    // The text tools: the arrow of the text entry and text edit tools; over
+    // the bend handles of a text on an arc (up, down) and its radius handles.
+    kCursorText = 346,
+    kCursorArcBendDown = 304,
+    kCursorArcBendUp = 305,
+    kCursorArcRadius = 315,
+    // The text edit tool over a character, a word or a line: kerning it
+    // closer, and with Shift further.
+    kCursorKernCharacterCloser = 307,
+    kCursorKernCharacterFurther = 308,
+    kCursorKernLineCloser = 309,
+    kCursorKernLineFurther = 310,
+    kCursorKernWordCloser = 311,
+    kCursorKernWordFurther = 312,
+    // The holding-tab tool: elsewhere, over a tab, over a selected curve.
+    kCursorTabElsewhere = 322,
+    kCursorTabOnTab = 323,
+    kCursorTabOnCurve = 324,
+    // The zoom tool.
+    kCursorZoom = 325,
     // The select tool in transform mode.
     kCursorTransform = 457,
     // What a snapped point snapped to.

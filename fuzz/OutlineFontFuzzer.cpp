@@ -1,12 +1,13 @@
 // Fuzz target: installed outline font files as the text engine reads them
-// through FreeType: its own metrics, the exact glyph outlines and the
-// kerning. The input is the font file; a text is written in it as it is,
-// emboldened and slanted, and must store and read back to the same bytes.
+// through FreeType and HarfBuzz: its own metrics, the exact glyph outlines
+// and the kerning. The input is the font file; a text is written in it as
+// it is, emboldened and slanted, and must store and read back to the same
+// bytes.
 //
 // Seeds: the program writes no font files, so the target lays out small
 // TrueType files itself: a face whose letters are a triangle of lines and
-// a ring of quadratic curves with a hole, with and without an OS/2 table
-// and a kerning table.
+// a ring of quadratic curves with a hole, with and without an OS/2 table,
+// a 'kern' table and a GPOS table of pair adjustments.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
@@ -106,9 +107,35 @@ QByteArray Glyph(const std::vector<std::vector<Point>>& contours)
     return data;
 }
 
+// A GPOS table whose 'kern' feature (default script) moves 'O' 80 units
+// closer after 'A' and 'A' 40 closer after 'O': one pair adjustment
+// lookup, format 1.
+QByteArray GposTable()
+{
+    BigEndian gpos;
+    gpos.u16(1).u16(0).u16(10).u16(30).u16(44);
+    // Script list: DFLT, its default language system using feature 0.
+    gpos.u16(1).bytes("DFLT").u16(8);
+    gpos.u16(4).u16(0);
+    gpos.u16(0).u16(0xFFFF).u16(1).u16(0);
+    // Feature list: 'kern', lookup 0.
+    gpos.u16(1).bytes("kern").u16(8);
+    gpos.u16(0).u16(1).u16(0);
+    // Lookup list: one pair adjustment lookup.
+    gpos.u16(1).u16(4);
+    gpos.u16(2).u16(0).u16(1).u16(8);
+    // Pair adjustment, format 1: coverage of glyphs 1 and 2, the x advance
+    // of the first glyph.
+    gpos.u16(1).u16(14).u16(0x0004).u16(0).u16(2).u16(22).u16(28);
+    gpos.u16(1).u16(2).u16(1).u16(2);
+    gpos.u16(1).u16(2).u16(-80 & 0xFFFF);
+    gpos.u16(1).u16(1).u16(-40 & 0xFFFF);
+    return gpos.Data();
+}
+
 // A TrueType file of four glyphs: .notdef, 'A' (lines), 'O' (quadratic
 // curves around a hole) and the space.
-QByteArray TrueTypeFile(bool withOs2, bool withKerning)
+QByteArray TrueTypeFile(bool withOs2, bool withKerning, bool withGpos = false)
 {
     const int advances[] = {500, 700, 800, 250};
     const QByteArray glyphs[] = {
@@ -189,6 +216,8 @@ QByteArray TrueTypeFile(bool withOs2, bool withKerning)
         kern.u16(1).u16(1).u16(-60 & 0xFFFF).u16(1).u16(2).u16(-30 & 0xFFFF);
         tables["kern"] = kern.Data();
     }
+    if (withGpos)
+        tables["GPOS"] = GposTable();
     BigEndian file;
     const int count = static_cast<int>(tables.size());
     file.u32(0x00010000).u16(count).u16(64).u16(3).u16(count * 16 - 64);
@@ -230,5 +259,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds()
 {
-    return {{"seed-face", TrueTypeFile(true, true)}, {"seed-plain-face", TrueTypeFile(false, false)}};
+    return {{"seed-face", TrueTypeFile(true, true)},
+            {"seed-plain-face", TrueTypeFile(false, false)},
+            {"seed-gpos-face", TrueTypeFile(true, false, true)}};
 }

@@ -440,7 +440,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool cancelled = false;
     {
         KorvaneScriptInterface api;
-        luaScriptEngine engine(limits, &bar);
+        luaScriptEngine engine(luaScriptOrigin::kClipboardText, limits, &bar);
         engine.BindInterface(&api);
         engine.RunScriptText(QByteArrayView(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         cancelled = engine.WasCancelled();

@@ -7,6 +7,7 @@
 #include "scripting/luaSandbox.h"
 
 #include "scripting/luaRunMonitor.h"
+#include "scripting/luaScriptExit.h"
 #include "scripting/luaText.h"
 
 #include <luabind/detail/class_registry.hpp>
@@ -17,11 +18,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
-
-// Registry key of the standard require, kept for file scripts.
-char kRequireTag;
 
 void SetField(lua_State* L, int table, const char* name, lua_CFunction function, int upvalues = 0)
 {
@@ -159,7 +158,8 @@ bool IsModuleName(const char* name)
     return partStarted;
 }
 
-// The searcher of require: upvalues are the two folders.
+// The searcher of require: the upvalues are the folders, in the order they
+// are searched.
 int SearchScriptFolders(lua_State* L)
 {
     const char* name = luaL_checkstring(L, 1);
@@ -169,13 +169,13 @@ int SearchScriptFolders(lua_State* L)
     }
     luaL_gsub(L, name, ".", "/");
     const int relative = lua_gettop(L);
-    // The "no file" lines of both folders, for require's message.
+    // The "no file" lines of the folders, for require's message.
     lua_pushliteral(L, "");
     const int notFound = lua_gettop(L);
-    for (int folder = 1; folder <= 2; ++folder) {
+    for (int folder = 1; lua_type(L, lua_upvalueindex(folder)) == LUA_TSTRING; ++folder) {
         std::size_t folderLength = 0;
         const char* folderPath = lua_tolstring(L, lua_upvalueindex(folder), &folderLength);
-        if (!folderPath || folderLength == 0)
+        if (folderLength == 0)
             continue;
         lua_pushfstring(L, "%s/%s.lua", folderPath, lua_tostring(L, relative));
         lua_pushfstring(L, "@%s", lua_tostring(L, -1));
@@ -195,6 +195,37 @@ int SearchScriptFolders(lua_State* L)
         lua_settop(L, notFound);
     }
     return 1;
+}
+
+// Lua's own searcher of package.path, loading text only: upvalue 1 is
+// package.searchpath as the library made it, upvalue 2 the package table.
+int SearchPackagePath(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    lua_getfield(L, lua_upvalueindex(2), "path");
+    if (!lua_isstring(L, -1))
+        return luaL_error(L, "'package.path' must be a string");
+    const int path = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, path);
+    lua_call(L, 2, 2);
+    if (lua_isnil(L, -2))
+        return 1;  // where it looked
+    lua_pop(L, 1);
+    const int file = lua_gettop(L);
+    lua_pushfstring(L, "@%s", lua_tostring(L, file));
+    if (LoadScriptFile(L, lua_tostring(L, file), lua_tostring(L, -1)) != LUA_OK)
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, lua_tostring(L, file),
+                          lua_tostring(L, -1));
+    lua_pushvalue(L, file);
+    return 2;
+}
+
+// A refused function: raises its upvalue, the message.
+int Refused(lua_State* L)
+{
+    return luaL_error(L, "%s", lua_tostring(L, lua_upvalueindex(1)));
 }
 
 // ---- Metatables and the collector --------------------------------------------------------
@@ -272,6 +303,8 @@ int Resume(lua_State* L)
     lua_State* co = lua_tothread(L, 1);
     luaL_argcheck(L, co != nullptr, 1, "coroutine expected");
     const int results = ResumeThread(L, co, lua_gettop(L) - 1);
+    if (results < 0 && IsScriptExit(L, -1))
+        return lua_error(L);
     if (results < 0) {
         lua_pushboolean(L, 0);
         lua_insert(L, -2);
@@ -287,7 +320,7 @@ int CallWrapped(lua_State* L)
     lua_State* co = lua_tothread(L, lua_upvalueindex(1));
     const int results = ResumeThread(L, co, lua_gettop(L));
     if (results < 0) {
-        if (lua_isstring(L, -1)) {
+        if (lua_isstring(L, -1) && !IsScriptExit(L, -1)) {
             luaL_where(L, 1);
             lua_insert(L, -2);
             lua_concat(L, 2);
@@ -404,54 +437,56 @@ int LoadScriptFile(lua_State* L, const char* path, const char* chunkName)
     return status;
 }
 
-void OpenScriptLibraries(lua_State* L)
+void RefuseFunction(lua_State* L, int table, const char* name, const char* message)
+{
+    table = lua_absindex(L, table);
+    lua_pushstring(L, message);
+    lua_pushcclosure(L, &Refused, 1);
+    lua_setfield(L, table, name);
+}
+
+void OpenGuardedLibraries(lua_State* L)
 {
     OpenLibrary(L, "_G", luaopen_base);
     OpenLibrary(L, LUA_LOADLIBNAME, luaopen_package);
     OpenLibrary(L, LUA_COLIBNAME, luaopen_coroutine);
     OpenLibrary(L, LUA_TABLIBNAME, luaopen_table);
+    OpenLibrary(L, LUA_IOLIBNAME, luaopen_io);
+    OpenLibrary(L, LUA_OSLIBNAME, luaopen_os);
     OpenLibrary(L, LUA_STRLIBNAME, luaopen_string);
     OpenLibrary(L, LUA_BITLIBNAME, luaopen_bit32);
     OpenLibrary(L, LUA_MATHLIBNAME, luaopen_math);
-    OpenLibrary(L, LUA_OSLIBNAME, luaopen_os);
+    OpenLibrary(L, LUA_DBLIBNAME, luaopen_debug);
 
     lua_pushglobaltable(L);
     const int globals = lua_gettop(L);
-    ClearField(L, globals, "dofile");
-    ClearField(L, globals, "loadfile");
     Wrap(L, globals, "load", &LoadText);
     lua_getfield(L, globals, "load");
     lua_setfield(L, globals, "loadstring");
+    SetField(L, globals, "dofile", &DoFileText);
+    SetField(L, globals, "loadfile", &LoadFileText);
     Wrap(L, globals, "getmetatable", &GetMetatable);
     Wrap(L, globals, "setmetatable", &SetMetatable);
     Wrap(L, globals, "collectgarbage", &CollectGarbage);
-
-    lua_getfield(L, globals, "require");
-    lua_rawsetp(L, LUA_REGISTRYINDEX, &kRequireTag);
-    ClearField(L, globals, "require");
-
-    lua_getfield(L, globals, LUA_LOADLIBNAME);
-    ClearField(L, -1, "loadlib");
-    ClearField(L, -1, "searchpath");
-    lua_pushliteral(L, "");
-    lua_setfield(L, -2, "path");
-    lua_pushliteral(L, "");
-    lua_setfield(L, -2, "cpath");
-    // Only the preload searcher stays; file scripts add their own.
-    lua_getfield(L, -1, "searchers");
-    for (int i = luaL_len(L, -1); i > 1; --i) {
-        lua_pushnil(L);
-        lua_rawseti(L, -2, i);
-    }
-    lua_pop(L, 2);
 
     lua_getfield(L, globals, LUA_STRLIBNAME);
     ClearField(L, -1, "dump");
     lua_pop(L, 1);
 
+    // Modules on package.path are read as text too.
+    lua_getfield(L, globals, LUA_LOADLIBNAME);
+    lua_getfield(L, -1, "searchers");
+    lua_getfield(L, -2, "searchpath");
+    lua_pushvalue(L, -3);
+    lua_pushcclosure(L, &SearchPackagePath, 2);
+    lua_rawseti(L, -2, 2);
+    lua_pop(L, 2);
+
+    // What would end or change the whole program: each origin puts back
+    // what it may have.
     lua_getfield(L, globals, LUA_OSLIBNAME);
-    for (const char* name : {"execute", "exit", "setlocale", "remove", "rename", "tmpname"})
-        ClearField(L, -1, name);
+    ClearField(L, -1, "execute");
+    ClearField(L, -1, "exit");
     lua_pop(L, 1);
 
     lua_getfield(L, globals, LUA_COLIBNAME);
@@ -459,19 +494,10 @@ void OpenScriptLibraries(lua_State* L)
     SetField(L, -1, "wrap", &Wrap);
     lua_pop(L, 1);
 
-    // debug.traceback alone, also for require "debug".
-    lua_pushcfunction(L, luaopen_debug);
-    lua_call(L, 0, 1);
-    lua_getfield(L, -1, "traceback");
-    lua_createtable(L, 0, 1);
-    lua_insert(L, -2);
-    lua_setfield(L, -2, "traceback");
-    lua_pushvalue(L, -1);
-    lua_setfield(L, globals, LUA_DBLIBNAME);
-    luaL_getsubtable(L, LUA_REGISTRYINDEX, "_LOADED");
-    lua_insert(L, -2);
-    lua_setfield(L, -2, LUA_DBLIBNAME);
-    lua_pop(L, 2);
+    lua_getfield(L, globals, LUA_DBLIBNAME);
+    RefuseFunction(L, -1, "sethook",
+                   "'debug.sethook' is not available: the program watches the script through the hook");
+    lua_pop(L, 1);
 
     lua_pop(L, 1);
 }
@@ -493,36 +519,19 @@ void GuardBinding(lua_State* L)
     }
 }
 
-void OpenFileAccess(lua_State* L, const QByteArray& scriptFolder, const QByteArray& scriptsFolder)
+void OpenScriptFolderSearch(lua_State* L, const std::vector<QByteArray>& folders)
 {
-    OpenLibrary(L, LUA_IOLIBNAME, luaopen_io);
-    lua_pushglobaltable(L);
-    const int globals = lua_gettop(L);
-
-    lua_getfield(L, globals, LUA_IOLIBNAME);
-    ClearField(L, -1, "popen");
-    lua_pop(L, 1);
-
-    // The file functions of os, from a fresh copy of the library.
-    lua_getfield(L, globals, LUA_OSLIBNAME);
-    lua_pushcfunction(L, luaopen_os);
-    lua_call(L, 0, 1);
-    for (const char* name : {"remove", "rename", "tmpname"}) {
-        lua_getfield(L, -1, name);
-        lua_setfield(L, -3, name);
-    }
-    lua_pop(L, 2);
-
-    SetField(L, globals, "dofile", &DoFileText);
-    SetField(L, globals, "loadfile", &LoadFileText);
-
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &kRequireTag);
-    lua_setfield(L, globals, "require");
-    lua_getfield(L, globals, LUA_LOADLIBNAME);
+    lua_getglobal(L, LUA_LOADLIBNAME);
     lua_getfield(L, -1, "searchers");
-    lua_pushlstring(L, scriptFolder.constData(), static_cast<std::size_t>(scriptFolder.size()));
-    lua_pushlstring(L, scriptsFolder.constData(), static_cast<std::size_t>(scriptsFolder.size()));
-    lua_pushcclosure(L, &SearchScriptFolders, 2);
-    lua_rawseti(L, -2, 2);
-    lua_pop(L, 3);
+    const int searchers = lua_gettop(L);
+    for (const QByteArray& folder : folders)
+        lua_pushlstring(L, folder.constData(), static_cast<std::size_t>(folder.size()));
+    lua_pushcclosure(L, &SearchScriptFolders, static_cast<int>(folders.size()));
+    // After the preloaded modules, before Lua's own searchers.
+    for (int i = static_cast<int>(luaL_len(L, searchers)); i >= 2; --i) {
+        lua_rawgeti(L, searchers, i);
+        lua_rawseti(L, searchers, i + 1);
+    }
+    lua_rawseti(L, searchers, 2);
+    lua_pop(L, 2);
 }

@@ -1,35 +1,44 @@
 #pragma once
-// What a script may reach of Lua's libraries.
+// Lua's libraries with the guards every script run keeps, whatever its
+// origin: they protect the program and the run's watch (luaRunMonitor),
+// not the user's files. What each origin may reach beyond them is
+// luaLibrarySetup's.
 //
-// Every script gets base, coroutine, table, string, bit32 and math, os
-// without execute, exit and setlocale (it changes the whole process), and
-// debug.traceback alone (debug.sethook would switch off Cancel). Gone for
-// all: string.dump, package.loadlib and the searchers of native modules,
-// binary chunks (every load takes text only: a binary chunk is not
-// checked by Lua and can corrupt memory), __gc metamethods on tables (a
-// finalizer runs with hooks off, so a looping one could never be
-// cancelled), metatables of userdata (bound objects and files) and
-// luabind's classes written in Lua.
+// Every run keeps: binary chunks refused (every load takes text only: Lua
+// does not check a binary chunk, which can corrupt memory) and string.dump
+// gone; __gc metamethods refused on tables (a finalizer runs with hooks
+// off, so a looping one could never be cancelled); collectgarbage unable
+// to switch the automatic collector on or change its pace; coroutines that
+// tell the watch which thread runs; debug.sethook refused (the watch's hook
+// is Cancel, the memory budget and the instruction limit); metatables of
+// userdata hidden from getmetatable (bound objects and files); luabind's
+// classes written in Lua gone, and names beginning with "__" kept out of
+// bound classes and objects. os.execute and os.exit are taken out here:
+// each origin puts back what it may have.
 //
-// File scripts also get io (without popen), the file functions of os,
-// dofile and loadfile (text only), and require, which finds modules only in
-// the script's own folder and in the "Scripts" folder. Clipboard scripts
-// get no file access at all.
+// dofile and loadfile read text (a first line starting with "#" skipped,
+// text not in UTF-8 taken as Windows-1252).
 
 #include <QByteArray>
 
+#include <vector>
+
 struct lua_State;
 
-// Opens the libraries every script gets, already restricted.
-void OpenScriptLibraries(lua_State* L);
+// Opens every standard library, guarded as above.
+void OpenGuardedLibraries(lua_State* L);
 // After the binding is registered: removes luabind's Lua-class functions
 // and keeps names beginning with "__" out of bound classes and objects
 // (luabind would call a "__finalize" or "__init" placed there from inside
 // its own C++ code).
 void GuardBinding(lua_State* L);
-// The file access of file scripts; both folders are UTF-8 paths without a
-// trailing separator (the second may be empty).
-void OpenFileAccess(lua_State* L, const QByteArray& scriptFolder, const QByteArray& scriptsFolder);
+// require's search of the script's own folders (UTF-8 paths without a
+// trailing separator, searched in order; empty ones skipped), after the
+// preloaded modules and before Lua's own searchers. Module names are
+// letters, digits, "_", "-" and "." only, so a name cannot climb out.
+void OpenScriptFolderSearch(lua_State* L, const std::vector<QByteArray>& folders);
+// table[name] becomes a function that raises the message.
+void RefuseFunction(lua_State* L, int table, const char* name, const char* message);
 
 // Loads a text chunk from a file (a first line starting with "#" is
 // skipped, as Lua's own loader does; text not in UTF-8 is taken as

@@ -2,16 +2,22 @@
 
 #include "scripting/binding/luaBind.h"
 #include "scripting/luaApplicationInterface.h"
+#include "scripting/luaCompat51.h"
 #include "scripting/luaErrorText.h"
+#include "scripting/luaLibrarySetup.h"
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaSandbox.h"
+#include "scripting/luaScriptExit.h"
 #include "scripting/luaText.h"
 #include "util/MessageBoxes.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <clocale>
 #include <exception>
+#include <string>
+#include <vector>
 
 const QString luaScriptEngine::kSucceeded = QStringLiteral("Script Call Suceeded");
 const QString luaScriptEngine::kFailed = QStringLiteral("Script Call Failed!");
@@ -28,14 +34,18 @@ constexpr char kClipboardArgument[] = "CLIPBOARD_DATA";
 // loop: everything the engine asks of a state after the script ran goes
 // through lua_pcall.
 
-struct FileAccess {
-    QByteArray scriptFolder;
-    QByteArray scriptsFolder;
+struct LibraryRequest {
+    luaScriptOrigin origin;
+    utProgressBar* progress;
+    luaErrorPlace* place;
 };
 
 int OpenLibrariesProtected(lua_State* L)
 {
-    OpenScriptLibraries(L);
+    const auto* request = static_cast<const LibraryRequest*>(lua_touserdata(L, 1));
+    OpenLibrariesFor(L, request->origin, request->progress);
+    OpenLua51Compatibility(L);
+    SetErrorPlace(L, request->place);
     return 0;
 }
 
@@ -45,12 +55,31 @@ int GuardBindingProtected(lua_State* L)
     return 0;
 }
 
-int OpenFileAccessProtected(lua_State* L)
+int OpenScriptFolderSearchProtected(lua_State* L)
 {
-    const auto* access = static_cast<const FileAccess*>(lua_touserdata(L, 1));
-    OpenFileAccess(L, access->scriptFolder, access->scriptsFolder);
+    OpenScriptFolderSearch(L, *static_cast<const std::vector<QByteArray>*>(lua_touserdata(L, 1)));
     return 0;
 }
+
+// The process's C locale, put back when the run ends.
+class LocaleKeeper {
+public:
+    LocaleKeeper()
+    {
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        saved_ = current ? current : "";
+    }
+    ~LocaleKeeper()
+    {
+        if (!saved_.empty())
+            std::setlocale(LC_ALL, saved_.c_str());
+    }
+    LocaleKeeper(const LocaleKeeper&) = delete;
+    LocaleKeeper& operator=(const LocaleKeeper&) = delete;
+
+private:
+    std::string saved_;
+};
 
 bool CallProtected(lua_State* L, lua_CFunction function, void* data = nullptr)
 {
@@ -101,11 +130,12 @@ QByteArray ShortSource(lua_State* L, const QByteArray& chunkName)
 
 } // namespace
 
-luaScriptEngine::luaScriptEngine(const luaRunLimits& limits, utProgressBar* progress)
-    : monitor_(std::make_unique<luaRunMonitor>(limits, progress))
+luaScriptEngine::luaScriptEngine(luaScriptOrigin origin, const luaRunLimits& limits, utProgressBar* progress)
+    : origin_(origin), monitor_(std::make_unique<luaRunMonitor>(limits, progress))
 {
     L_ = monitor_->NewState();
-    if (L_ && !CallProtected(L_, &OpenLibrariesProtected))
+    LibraryRequest request{origin, progress, &place_};
+    if (L_ && !CallProtected(L_, &OpenLibrariesProtected, &request))
         Close();
 }
 
@@ -143,14 +173,26 @@ void luaScriptEngine::Close()
 
 void luaScriptEngine::Report()
 {
-    if (!reported_) {
-        reported_ = true;
-        std::size_t length = 0;
-        const char* text = lua_tolstring(L_, -1, &length);
-        const QString shown = text ? FromScriptString({text, length}) : QStringLiteral("?");
-        MessageBoxText(shown.toHtmlEscaped(), MB_OK);
-    }
+    std::size_t length = 0;
+    const char* text = lua_type(L_, -1) == LUA_TSTRING ? lua_tolstring(L_, -1, &length) : nullptr;
+    Report(text ? FromScriptString({text, length}) : QStringLiteral("?"));
     lua_pop(L_, 1);
+}
+
+void luaScriptEngine::Report(const QString& message)
+{
+    if (reported_)
+        return;
+    reported_ = true;
+    MessageBoxText(ScriptErrorText(place_, message).toHtmlEscaped(), MB_OK);
+}
+
+std::optional<QString> luaScriptEngine::ExitStatus()
+{
+    if (!IsScriptExit(L_, -1))
+        return std::nullopt;
+    lua_pop(L_, 1);
+    return ScriptExitSucceeded(L_) ? kSucceeded : kFailed;
 }
 
 QString luaScriptEngine::RunScriptFile(const QString& path)
@@ -160,14 +202,20 @@ QString luaScriptEngine::RunScriptFile(const QString& path)
     if (path.isEmpty())
         return QStringLiteral("ERROR: invalid script path");
     const QFileInfo info(path);
-    FileAccess access{info.absolutePath().toUtf8(),
-                      scriptsFolder_.isEmpty() ? QByteArray() : QFileInfo(scriptsFolder_).absoluteFilePath().toUtf8()};
-    if (!CallProtected(L_, &OpenFileAccessProtected, &access))
-        return kFailed;
+    const QByteArray scriptFolder = info.absolutePath().toUtf8();
+    if (origin_ == luaScriptOrigin::kMenuScript) {
+        std::vector<QByteArray> folders{scriptFolder};
+        for (const QString& folder : scriptsFolders_) {
+            if (!folder.isEmpty())
+                folders.push_back(QFileInfo(folder).absoluteFilePath().toUtf8());
+        }
+        if (!CallProtected(L_, &OpenScriptFolderSearchProtected, &folders))
+            return kFailed;
+    }
     const QByteArray chunkName = "@" + path.toUtf8();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Run({}, chunkName, access.scriptFolder, true, "cannot open " + path.toUtf8());
+        return Run({}, chunkName, scriptFolder, true, "cannot open " + path.toUtf8());
     QByteArray text = ScriptSourceAsUtf8(file.readAll());
     // A first line "#..." is skipped as Lua's own file loader does, its
     // line break kept so that line numbers stay.
@@ -175,7 +223,7 @@ QString luaScriptEngine::RunScriptFile(const QString& path)
         const qsizetype end = text.indexOf('\n');
         text = end < 0 ? QByteArray() : text.mid(end);
     }
-    return Run(text, chunkName, access.scriptFolder);
+    return Run(text, chunkName, scriptFolder);
 }
 
 QString luaScriptEngine::RunScriptText(QByteArrayView text)
@@ -193,6 +241,7 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
                              bool loadFailed, const QByteArray& loadError)
 {
     luabind::set_pcall_callback(&ScriptErrorHandler);
+    const LocaleKeeper locale;
     reported_ = false;
     lua_settop(L_, 0);
     const QByteArray shortSource = ShortSource(L_, chunkName);
@@ -207,8 +256,8 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
         const QByteArray message = loadFailed ? loadError : QByteArray(lua_tostring(L_, -1));
         if (!loadFailed)
             lua_pop(L_, 1);
-        PushErrorTextWithoutFrame(L_, shortSource.constData(), message.constData());
-        Report();
+        SetPlaceWithoutFrame(place_, shortSource.constData(), message.constData());
+        Report(FromScriptString({message.constData(), static_cast<std::size_t>(message.size())}));
         return kFailed;
     }
     const auto reportFailure = [this, &shortSource](int status) {
@@ -217,14 +266,15 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
             return;
         }
         if (status == LUA_ERRMEM || status == LUA_ERRERR) {
-            const QByteArray message(lua_tostring(L_, -1));
-            lua_pop(L_, 1);
-            PushErrorTextWithoutFrame(L_, shortSource.constData(), message.constData());
+            const char* message = lua_tostring(L_, -1);
+            SetPlaceWithoutFrame(place_, shortSource.constData(), message ? message : "");
         }
         Report();
     };
     const int ran = lua_pcall(L_, 0, 0, kHandler);
     if (ran != LUA_OK) {
+        if (std::optional<QString> exited = ExitStatus())
+            return *exited;
         reportFailure(ran);
         // Main would only raise the stop again.
         if (monitor_->Stopped()) {
@@ -238,21 +288,24 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
     const int called = lua_pcall(L_, 1, 4, kHandler);
     cancelled_ = monitor_->UserCancelled();
     if (called != LUA_OK) {
+        if (std::optional<QString> exited = ExitStatus())
+            return cancelled_ ? kFailed : *exited;
         reportFailure(called);
         return kFailed;
     }
     QString status = kFailed;
     if (lua_tointeger(L_, -4) == 0) {
-        lua_pushfstring(L_, "Script: %s\nLine: -1 global 'Main' is not a function (a %s value)",
-                        shortSource.constData(), lua_tostring(L_, -3));
-        Report();
+        SetPlaceWithoutFrame(place_, shortSource.constData(), "");
+        Report(QStringLiteral("global 'Main' is not a function (a %1 value)")
+                   .arg(QString::fromLatin1(lua_tostring(L_, -3))));
     } else if (lua_type(L_, -3) == LUA_TBOOLEAN) {
         if (lua_toboolean(L_, -3))
             status = kSucceeded;
     } else if (!lua_isnil(L_, -3)) {
-        lua_pushfstring(L_, "Script: %s\nLine: %d Main returned a %s value instead of true or false",
-                        lua_tostring(L_, -2), static_cast<int>(lua_tointeger(L_, -1)), luaL_typename(L_, -3));
-        Report();
+        SetPlaceWithoutFrame(place_, lua_tostring(L_, -2), "");
+        place_.line = static_cast<int>(lua_tointeger(L_, -1));
+        Report(QStringLiteral("Main returned a %1 value instead of true or false")
+                   .arg(QString::fromLatin1(luaL_typename(L_, -3))));
     }
     lua_settop(L_, 0);
     return cancelled_ ? kFailed : status;

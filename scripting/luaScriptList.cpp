@@ -90,7 +90,12 @@ const luaScriptInfo* luaScriptList::FindScript(int firstId, int commandId) const
     return nullptr;
 }
 
-QString luaScriptList::ScriptsFolder() const
+QStringList luaScriptList::ScriptsFolders() const
 {
-    return root1_.isEmpty() ? QString() : root1_ + QString::fromLatin1(kScriptsFolder);
+    QStringList folders;
+    for (const QString& root : {root1_, root2_}) {
+        if (!root.isEmpty())
+            folders << root + QString::fromLatin1(kScriptsFolder);
+    }
+    return folders;
 }

@@ -15,6 +15,8 @@
 #include "platform/Export.h"
 #include "scripting/luaScriptInfo.h"
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -43,8 +45,8 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
     // The scripts alone, headings not counted: what the commands number.
     int ScriptCount() const;
-    // The first root's "Scripts" folder (empty before a scan).
-    QString ScriptsFolder() const;
+    // The "Scripts" folder of each root scanned (none before a scan).
+    QStringList ScriptsFolders() const;
 
 private:
     std::vector<std::unique_ptr<luaScriptInfo>> entries_;

@@ -27,7 +27,8 @@ public:
     RunningFlag& operator=(const RunningFlag&) = delete;
 };
 
-QString Run(const luaRunLimits& limits, const std::function<QString(luaScriptEngine&)>& run)
+QString Run(luaScriptOrigin origin, const luaRunLimits& limits,
+            const std::function<QString(luaScriptEngine&)>& run)
 {
     if (Running())
         return QStringLiteral("ERROR: a script is already running");
@@ -39,8 +40,8 @@ QString Run(const luaRunLimits& limits, const std::function<QString(luaScriptEng
     bool cancelled = false;
     {
         KorvaneScriptInterface api;
-        luaScriptEngine engine(limits, bar.get());
-        engine.SetScriptsFolder(luaScriptList::Instance().ScriptsFolder());
+        luaScriptEngine engine(origin, limits, bar.get());
+        engine.SetScriptsFolders(luaScriptList::Instance().ScriptsFolders());
         engine.BindInterface(&api);
         status = run(engine);
         cancelled = engine.WasCancelled();
@@ -60,12 +61,14 @@ QString Run(const luaRunLimits& limits, const std::function<QString(luaScriptEng
 
 QString luaScriptRunner::RunFile(const QString& path, const luaRunLimits& limits)
 {
-    return Run(limits, [&path](luaScriptEngine& engine) { return engine.RunScriptFile(path); });
+    return Run(luaScriptOrigin::kMenuScript, limits,
+               [&path](luaScriptEngine& engine) { return engine.RunScriptFile(path); });
 }
 
 QString luaScriptRunner::RunClipboardText(QByteArrayView text, const luaRunLimits& limits)
 {
-    return Run(limits, [text](luaScriptEngine& engine) { return engine.RunScriptText(text); });
+    return Run(luaScriptOrigin::kClipboardText, limits,
+               [text](luaScriptEngine& engine) { return engine.RunScriptText(text); });
 }
 
 bool luaScriptRunner::IsRunning()

@@ -1,6 +1,8 @@
 #pragma once
-// The way the program runs scripts: a script file from the "Macro" menu,
-// or script text from the clipboard after the user has confirmed it.
+// The way the program runs scripts: a script file from the "Macro" menu
+// (luaScriptOrigin::kMenuScript: the standard libraries), or script text
+// from the clipboard after the user has confirmed it
+// (luaScriptOrigin::kClipboardText: confined).
 //
 // Each run makes the script interface and a fresh engine, binds the API,
 // runs, and closes the engine, inside the document's run scope

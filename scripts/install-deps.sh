@@ -20,7 +20,9 @@ PACKAGES=(
   libgsf-1-dev
   libpolyclipping-dev
   libfreetype-dev libfontconfig-dev
-  # fonts of the text tests (DejaVu comes below), and the single-line font's source for tools/
+  # kerning pairs of OpenType fonts (GPOS pair adjustment as well as 'kern')
+  libharfbuzz-dev
+  # fonts of the text tests (DejaVu comes below), and the single-line fonts' source for tools/
   fonts-urw-base35 hershey-fonts-data
   # DXF reading and writing; the DXF tests check our files with ezdxf, the
   # EPS and AI tests measure them with Ghostscript

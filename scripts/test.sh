@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs every test. Usable on a fresh Debian 12 machine: installs what it needs.
+# runs every test (with --plain: the same without sanitizers). Usable on a
+# fresh Debian 12 machine: installs what it needs.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -10,6 +11,15 @@ bash scripts/install-deps.sh
 export CCACHE_BASEDIR="$top"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 jobs="$(nproc)"
+
+# --plain: the same tests without sanitizers, in build-plain.
+if [ "${1:-}" = "--plain" ]; then
+  shift
+  cmake -S . -B build-plain -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDZ_SANITIZE=OFF -DDZ_BUILD_TESTS=ON
+  cmake --build build-plain --parallel "$jobs"
+  export QT_QPA_PLATFORM=offscreen
+  exec ctest --test-dir build-plain --output-on-failure --parallel "$jobs" --timeout 900 "$@"
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDZ_SANITIZE=ON -DDZ_BUILD_TESTS=ON
 cmake --build build-asan --parallel "$jobs"

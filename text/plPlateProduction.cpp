@@ -661,9 +661,15 @@ plPlateProduction::Result plPlateProduction::Calculate(vdProgress* progress)
     for (const auto& variable : variables_.GetVariables())
         variable->ResetCounter();
     textFailureShown_ = false;
+    substitutions_.clear();
 
     Run run(*this, progress);
     const Result result = run.Execute();
+    // Texts made in a stand-in face say so once, when the run is over.
+    if (!substitutions_.empty() && (result == Result::kDone || result == Result::kEndedEarly)) {
+        MessageBoxText(FontSubstitutionText({substitutions_.begin(), substitutions_.end()}),
+                       MB_OK | MB_ICONINFORMATION);
+    }
     if (result == Result::kCancelled && undidLastRun) {
         document_.Redo();
         GUID newest;
@@ -728,7 +734,10 @@ plPlateProduction::FilledText plPlateProduction::FillTextBlock(txtBlock& block, 
         result.outcome = FilledText::Outcome::kRemoved;
         return result;
     }
-    std::unique_ptr<txtBlock> filled = settings.CreateTextBlock(text);
+    txtBuildReport report;
+    std::unique_ptr<txtBlock> filled = settings.CreateTextBlock(text, &report);
+    if (report.substitution)
+        substitutions_.insert(*report.substitution);
     if (!filled) {
         if (!textFailureShown_) {
             textFailureShown_ = true;

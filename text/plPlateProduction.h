@@ -23,6 +23,9 @@
 //   never touched.
 // - The state reaches the profile and the document's parameters only
 //   through a finished run.
+// - Template texts whose face is not installed are made again in the face
+//   that stands in for it; a finished run says once which face stood in
+//   for which.
 
 #include "cad/vcCadObjectList.h"
 #include "machining/mcToolpathAssociationData.h"
@@ -30,12 +33,14 @@
 #include "platform/Guid.h"
 #include "text/plPlateLayoutData.h"
 #include "text/plTextData.h"
+#include "text/txtFontSubstitution.h"
 #include "text/txtVariableList.h"
 
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class plPlateDocument;
@@ -159,4 +164,6 @@ private:
     // that.
     GUID lastRunState_;
     bool textFailureShown_ = false;
+    // The faces that stood in for missing ones in this run.
+    std::set<txtFontSubstitution> substitutions_;
 };

@@ -134,6 +134,11 @@ std::unique_ptr<txtFont> txtAutoLayout::CreateFont(txtBuildReport* report) const
     if (useTtfFont) {
         QString reason;
         std::optional<txtFaceMatch> face = FindInstalledFace(fontName, bold, italic, &reason);
+        if (!face && !fontName.isEmpty()) {
+            face = FindSubstituteFace(fontName, bold, italic);
+            if (face && report)
+                report->substitution = txtFontSubstitution{fontName, face->family};
+        }
         if (!face) {
             Fail(report, reason);
             return nullptr;

@@ -11,6 +11,10 @@
 //   font that cannot be made or an unusable box, height or anchor; the
 //   report says why, naming the font file when a file was at fault, and
 //   lists the codes the font could not make (they are left out).
+// - An outline face that is not installed is replaced by the face
+//   fontconfig offers for it; the report names both. The block keeps the
+//   settings' own font name, so that the text is made in its font again
+//   where that font is installed.
 // - Lengths are in document units; the attributes record whether those
 //   were millimetres, and Load converts width and height when the document
 //   uses the other units (the box corners and the anchor are kept).
@@ -18,20 +22,24 @@
 #include "geometry/geBox2.h"
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
+#include "text/txtFontSubstitution.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class txtBlock;
 class txtFont;
 class vcCadObject;
 
-// Why a text could not be made, and what was left out of one that was.
+// Why a text could not be made, what was left out of one that was, and the
+// face that stood in for a missing one.
 struct DZ_EXPORT txtBuildReport {
     QString error;
     std::vector<int> leftOut;
+    std::optional<txtFontSubstitution> substitution;
 };
 
 struct DZ_EXPORT txtAutoLayout {
@@ -59,8 +67,9 @@ struct DZ_EXPORT txtAutoLayout {
     // attributes are created with the current values.
     bool Load(vcCadObject* object, QString& text);
 
-    // The font these settings name, asked for at height 10 (which sets no
-    // size); null with the reason in the report.
+    // The font these settings name (or what stands in for a missing outline
+    // face), asked for at height 10 (which sets no size); null with the
+    // reason in the report.
     std::unique_ptr<txtFont> CreateFont(txtBuildReport* report) const;
     std::unique_ptr<txtBlock> CreateTextBlock(const QString& text, txtBuildReport* report = nullptr) const;
 };

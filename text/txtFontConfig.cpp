@@ -94,6 +94,68 @@ _FcConfig* SetTextFontConfig(_FcConfig* config)
     return std::exchange(ConfigSlot(), config);
 }
 
+namespace {
+
+QString FamilyOf(FcPattern* pattern)
+{
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &name) != FcResultMatch)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char*>(name));
+}
+
+enum class MatchRule { kThatFamily, kAnyFamily };
+
+// fontconfig's best outline face for the family, weight and slant; with
+// kThatFamily only a face of the family itself counts. The face's family is
+// the one asked for, or the match's own family.
+std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool italic, MatchRule rule)
+{
+    FcConfig* config = Config();
+    const QByteArray name = family.toUtf8();
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(name));
+    FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(bold ? 700.0 : 400.0));
+    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || !IsOutlineFormat(match.get()))
+        return std::nullopt;
+    if (rule == MatchRule::kThatFamily && !HasFamily(match.get(), family))
+        return std::nullopt;
+    FcBool outline = FcTrue;
+    FcPatternGetBool(match.get(), FC_OUTLINE, 0, &outline);
+    FcChar8* file = nullptr;
+    if (!outline || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+        return std::nullopt;
+    txtFaceMatch face;
+    face.family = rule == MatchRule::kThatFamily ? family : FamilyOf(match.get());
+    if (face.family.isEmpty() || face.family.startsWith(u'@'))
+        return std::nullopt;
+    face.file = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
+    face.weight = bold ? 700 : 400;
+    face.italic = italic;
+    FcBool embolden = FcFalse;
+    if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+        face.embolden = embolden != FcFalse;
+    FcMatrix* matrix = nullptr;
+    if (FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
+        face.hasMatrix = !(matrix->xx == 1.0 && matrix->xy == 0.0 && matrix->yx == 0.0 && matrix->yy == 1.0);
+        face.xx = matrix->xx;
+        face.xy = matrix->xy;
+        face.yx = matrix->yx;
+        face.yy = matrix->yy;
+    }
+    return face;
+}
+
+} // namespace
+
 std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic, QString* reason)
 {
     if (reason)
@@ -111,51 +173,22 @@ std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, 
         if (found != cache.faces.end())
             return found->second;
     }
-    FcConfig* config = Config();
-    const QByteArray name = family.toUtf8();
-    Pattern pattern(FcPatternCreate());
-    FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(name));
-    FcPatternAddDouble(pattern.get(), FC_WEIGHT, FcWeightFromOpenTypeDouble(bold ? 700.0 : 400.0));
-    FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
-    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(config, pattern.get(), &result));
-    if (!match || !HasFamily(match.get(), family) || !IsOutlineFormat(match.get())) {
+    std::optional<txtFaceMatch> face = MatchFace(family, bold, italic, MatchRule::kThatFamily);
+    if (!face) {
         if (reason)
             *reason = NotInstalled(family);
         return std::nullopt;
-    }
-    FcBool outline = FcTrue;
-    FcPatternGetBool(match.get(), FC_OUTLINE, 0, &outline);
-    FcChar8* file = nullptr;
-    if (!outline || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        if (reason)
-            *reason = NotInstalled(family);
-        return std::nullopt;
-    }
-    txtFaceMatch face;
-    face.family = family;
-    face.file = QString::fromUtf8(reinterpret_cast<const char*>(file));
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
-    face.weight = bold ? 700 : 400;
-    face.italic = italic;
-    FcBool embolden = FcFalse;
-    if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
-        face.embolden = embolden != FcFalse;
-    FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
-        face.hasMatrix = !(matrix->xx == 1.0 && matrix->xy == 0.0 && matrix->yx == 0.0 && matrix->yy == 1.0);
-        face.xx = matrix->xx;
-        face.xy = matrix->xy;
-        face.yx = matrix->yx;
-        face.yy = matrix->yy;
     }
     const std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.faces.emplace(key, face);
+    cache.faces.emplace(key, *face);
     return face;
+}
+
+std::optional<txtFaceMatch> FindSubstituteFace(const QString& family, bool bold, bool italic)
+{
+    if (family.isEmpty())
+        return std::nullopt;
+    return MatchFace(family, bold, italic, MatchRule::kAnyFamily);
 }
 
 QStringList ListOutlineFamilies()

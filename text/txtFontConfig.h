@@ -2,9 +2,10 @@
 // The installed outline faces, found through fontconfig: the families the
 // text form offers, and the file that a family, weight and slant name. A
 // family that fontconfig answers with another family counts as not
-// installed: text is never set in a substitute. Synthetic bold and italic
-// come from the match (FC_EMBOLDEN, FC_MATRIX) when the family has no face
-// of its own for them.
+// installed; the face fontconfig offers in its place is asked for
+// separately (FindSubstituteFace), so that a caller always knows when text
+// is set in a substitute. Synthetic bold and italic come from the match
+// (FC_EMBOLDEN, FC_MATRIX) when the family has no face of its own for them.
 //
 // CONTRACT
 // - Only scalable outline faces take part (TrueType, CFF, Type 1).
@@ -53,6 +54,11 @@ DZ_EXPORT _FcConfig* SetTextFontConfig(_FcConfig* config);
 // when asked, when the family is not installed.
 DZ_EXPORT std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic,
                                                         QString* reason = nullptr);
+
+// The face fontconfig offers for the family, whatever its own family (which
+// the match carries); nothing for an empty name or when no outline face is
+// installed at all. For a family that is not installed: what stands in.
+DZ_EXPORT std::optional<txtFaceMatch> FindSubstituteFace(const QString& family, bool bold, bool italic);
 
 // The families of the installed outline faces, sorted without regard to
 // case, each once; names beginning with "@" are left out.

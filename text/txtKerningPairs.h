@@ -6,12 +6,15 @@
 // IMPLEMENTATION DETAILS
 // Stored form: int32 version 1, int32 count, double scale, then count
 // records of uint16 first code, uint16 second code and int32 amount. The
-// count is checked against the bytes that remain.
+// count is checked against the bytes that remain. Look-ups go through an
+// index of the first pair of each code pair, so a long text costs one
+// look-up per character whatever the number of pairs.
 
 #include "platform/CObject.h"
 #include "platform/Export.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class DZ_EXPORT txtKerningPairs : public CObject {
@@ -24,7 +27,10 @@ public:
     };
 
     txtKerningPairs() = default;
-    txtKerningPairs(std::vector<Pair> pairs, double scale) : pairs_(std::move(pairs)), scale_(scale) {}
+    txtKerningPairs(std::vector<Pair> pairs, double scale);
+
+    // Appends a pair; an earlier pair of the same codes keeps counting.
+    void Add(const Pair& pair);
 
     void Serialize(CArchive& ar) override;
 
@@ -37,6 +43,10 @@ public:
     const std::vector<Pair>& Pairs() const { return pairs_; }
 
 private:
+    void Reindex();
+
     std::vector<Pair> pairs_;
     double scale_ = 1.0;
+    // (first << 16 | second) -> the amount of the first stored pair.
+    std::unordered_map<std::uint32_t, std::int32_t> firstAmounts_;
 };

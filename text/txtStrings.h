@@ -28,3 +28,5 @@ inline constexpr int kStrFreeTypeError = 2413;
 inline constexpr int kStrNotAnOutlineFont = 2414;
 inline constexpr int kStrFontHasNoGlyphs = 2415;
 inline constexpr int kStrTextSizeOutOfRange = 2416;
+
+inline constexpr int kStrFontStandsIn = 46000;

@@ -4,6 +4,8 @@
 #include "resources/StringTable.h"
 #include "text/txtChar.h"
 #include "text/txtGlyphOutline.h"
+#include "text/txtKerningPairs.h"
+#include "text/txtOpenTypeKerning.h"
 #include "text/txtStrings.h"
 
 #include <ft2build.h>
@@ -77,6 +79,10 @@ struct txtTtfFont::SharedFace {
     double ascent = 0.0;
     double descent = 0.0;
     std::map<int, Glyph> glyphs;
+    // The kerning of OpenType faces (null for other faces, which kern
+    // through FreeType), and the pairs asked for so far.
+    std::unique_ptr<txtOpenTypeKerning> openTypeKerning;
+    std::map<std::pair<int, int>, int> pairAdjustments;
 
     // Opens the face from the bytes of its file (null when they could not
     // be read).
@@ -90,6 +96,10 @@ struct txtTtfFont::SharedFace {
     }
     SharedFace(const SharedFace&) = delete;
     SharedFace& operator=(const SharedFace&) = delete;
+
+    // The advance adjustment of first before second, in design units; the
+    // caller holds the mutex.
+    int PairAdjustment(int first, int second);
 
 private:
     bool ReadMetrics();
@@ -121,6 +131,27 @@ txtTtfFont::SharedFace::SharedFace(const txtFaceMatch& match, const std::optiona
     const QString metrics = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".afm");
     if (!FT_IS_SFNT(face) && QFileInfo::exists(metrics))
         FT_Attach_File(face, metrics.toUtf8().constData());
+    if (FT_IS_SFNT(face))
+        openTypeKerning = std::make_unique<txtOpenTypeKerning>(bytes, match.index);
+}
+
+int txtTtfFont::SharedFace::PairAdjustment(int first, int second)
+{
+    const auto key = std::make_pair(first, second);
+    if (const auto found = pairAdjustments.find(key); found != pairAdjustments.end())
+        return found->second;
+    int amount = 0;
+    if (openTypeKerning) {
+        amount = openTypeKerning->PairAdjustment(static_cast<char32_t>(first), static_cast<char32_t>(second));
+    } else if (FT_HAS_KERNING(face)) {
+        const FT_UInt left = FT_Get_Char_Index(face, static_cast<FT_ULong>(first));
+        const FT_UInt right = FT_Get_Char_Index(face, static_cast<FT_ULong>(second));
+        FT_Vector delta{0, 0};
+        if (left != 0 && right != 0 && FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &delta) == 0)
+            amount = static_cast<int>(delta.x);
+    }
+    pairAdjustments.emplace(key, amount);
+    return amount;
 }
 
 bool txtTtfFont::SharedFace::ReadMetrics()
@@ -262,6 +293,8 @@ txtTtfFont::txtTtfFont(const txtFaceMatch& face, double) : txtFont(kTrueType), f
     SetHeight(1.0);
     ascent_ = shared_->ascent * scale_;
     descent_ = shared_->descent * scale_;
+    // Filled with the pairs the text asks for, in design units.
+    kerning_ = std::make_unique<txtKerningPairs>(std::vector<txtKerningPairs::Pair>{}, scale_);
 }
 
 txtTtfFont::~txtTtfFont() = default;
@@ -287,23 +320,22 @@ QString txtTtfFont::GetDescriptor()
     return descriptor_;
 }
 
-bool txtTtfFont::HasKerning() const
+void txtTtfFont::RecordPair(int first, int second)
 {
-    return shared_ && shared_->face && FT_HAS_KERNING(shared_->face);
-}
-
-double txtTtfFont::KerningAmount(int first, int second) const
-{
-    const std::lock_guard<std::mutex> lock(shared_->mutex);
-    FT_Face face = shared_->face;
-    const FT_UInt left = FT_Get_Char_Index(face, static_cast<FT_ULong>(first));
-    const FT_UInt right = FT_Get_Char_Index(face, static_cast<FT_ULong>(second));
-    if (left == 0 || right == 0)
-        return 0.0;
-    FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face, left, right, FT_KERNING_UNSCALED, &delta) != 0)
-        return 0.0;
-    return static_cast<double>(delta.x) / referenceHeight_;
+    // A stored pair holds 16-bit codes: characters beyond them do not kern.
+    if (!kerning_ || first < 0 || first > 0xFFFF || second < 0 || second > 0xFFFF)
+        return;
+    const auto key = std::make_pair(first, second);
+    if (!askedPairs_.insert(key).second)
+        return;
+    int amount = 0;
+    {
+        const std::lock_guard<std::mutex> lock(shared_->mutex);
+        amount = shared_->PairAdjustment(first, second);
+    }
+    if (amount != 0)
+        kerning_->Add(txtKerningPairs::Pair{static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(second),
+                                            static_cast<std::int32_t>(amount)});
 }
 
 const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
@@ -377,6 +409,8 @@ std::unique_ptr<txtChar> txtTtfFont::GetChar(int code, txtChar* previous)
         return nullptr;
     std::unique_ptr<txtChar> character = txtChar::FromCentred(code, GetDescriptor(), std::move(outline),
                                                               glyph->advance, glyph->centreOffset, glyph->glyphWidth);
+    if (previous && previous->FontDescriptor() == character->FontDescriptor())
+        RecordPair(previous->Code(), code);
     KernWithPrevious(previous, *character, 1.0);
     return character;
 }

@@ -17,16 +17,21 @@
 // Metrics: ascent and descent from the OS/2 table's win values (the face's
 // own for faces without one), the reference height the typographic
 // ascender, replaced by the exact height of 'H' when their ratio lies
-// strictly between 0.3 and 3. Kerning through FT_Get_Kerning, unscaled
-// (the 'kern' table, or the metrics file beside a Type 1 face). The opened
-// face, its metrics and the outlines of glyphs already made are shared by
-// the fonts of the same face: the last few faces opened are kept, read
-// into memory, and serve while their files hold the same bytes.
+// strictly between 0.3 and 3. Kerning: the font's kerning pairs are filled
+// with the pairs its text asks for, in design units, from the GPOS pair
+// adjustments or the 'kern' table of an OpenType face (txtOpenTypeKerning),
+// or through FreeType from the metrics file beside a Type 1 face. The
+// opened face, its metrics, the outlines of glyphs already made and the
+// pairs asked for are shared by the fonts of the same face: the last few
+// faces opened are kept, read into memory, and serve while their files
+// hold the same bytes.
 
 #include "text/txtFont.h"
 #include "text/txtFontConfig.h"
 
 #include <memory>
+#include <set>
+#include <utility>
 
 class vdContourGroup;
 
@@ -47,20 +52,19 @@ public:
     // null when the glyph cannot be loaded.
     std::unique_ptr<vdContourGroup> GlyphOutline(int code);
 
-protected:
-    bool HasKerning() const override;
-    double KerningAmount(int first, int second) const override;
-
 private:
     struct Glyph;
     struct SharedFace;
 
     void Fail(const QString& reason);
     const Glyph* LoadGlyph(int code);
+    // Adds the pair's kerning to the font's pairs, once per pair.
+    void RecordPair(int first, int second);
 
     txtFaceMatch face_;
     std::shared_ptr<SharedFace> shared_;
     int unitsPerEm_ = 0;
     QString descriptor_;
     QString loadError_;
+    std::set<std::pair<int, int>> askedPairs_;
 };

@@ -265,6 +265,133 @@ bool ToolSign(QPainter& painter, int id)
     return true;
 }
 
+// Two arrow heads on a line: pointing at each other (closer) or apart
+// (further), about the centre c, along x (horizontal) or y.
+void Squeeze(QPainterPath& path, QPointF c, bool horizontal, bool closer, double half = 5.0)
+{
+    const auto at = [&](double along, double across) {
+        return horizontal ? QPointF(c.x() + along, c.y() + across) : QPointF(c.x() + across, c.y() + along);
+    };
+    for (int side : {-1, 1}) {
+        path.moveTo(at(side * half, 0));
+        path.lineTo(at(side * 1.5, 0));
+        const double tip = closer ? side * 1.5 : side * half;
+        const double back = closer ? side * 4.0 : side * (half - 2.5);
+        path.moveTo(at(back, -2.5));
+        path.lineTo(at(tip, 0));
+        path.lineTo(at(back, 2.5));
+    }
+}
+
+// The text tools' signs beside the arrow, in the lower right quarter: a
+// letter T (the text tools), a bend of the arc up or down, the arc's radius,
+// and the kerning of a character (one bar), a word (a gap between two bars)
+// or a line (a bar across, the arrows up and down), closer or further.
+bool TextSign(QPainter& painter, int id)
+{
+    const QRectF box(18.5, 18.5, 11, 11);
+    const QPointF c = box.center();
+    QPainterPath path;
+    switch (id) {
+    case kCursorText:
+        path.moveTo(box.left(), box.top());
+        path.lineTo(box.right(), box.top());
+        path.moveTo(c.x(), box.top());
+        path.lineTo(c.x(), box.bottom());
+        break;
+    case kCursorArcBendUp:
+    case kCursorArcBendDown: {
+        const bool up = id == kCursorArcBendUp;
+        const QRectF arc(box.left(), up ? c.y() - 2 : box.top() - 5, box.width(), 12);
+        path.arcMoveTo(arc, up ? 180 : 0);
+        path.arcTo(arc, up ? 180 : 0, -180);
+        path.moveTo(c.x(), up ? c.y() + 3 : c.y() - 4);
+        path.lineTo(c.x(), up ? box.top() - 2 : box.bottom() + 1);
+        path.moveTo(c.x() - 2.5, up ? box.top() + 0.5 : box.bottom() - 1.5);
+        path.lineTo(c.x(), up ? box.top() - 2 : box.bottom() + 1);
+        path.lineTo(c.x() + 2.5, up ? box.top() + 0.5 : box.bottom() - 1.5);
+        break;
+    }
+    case kCursorArcRadius: {
+        const QRectF arc(box.left() - 4, box.top() + 2, box.width() + 8, 16);
+        path.arcMoveTo(arc, 150);
+        path.arcTo(arc, 150, -120);
+        path.moveTo(c.x(), box.top() + 2);
+        path.lineTo(c.x(), box.bottom());
+        path.moveTo(c.x() - 2.5, box.top() + 4.5);
+        path.lineTo(c.x(), box.top() + 2);
+        path.lineTo(c.x() + 2.5, box.top() + 4.5);
+        path.moveTo(c.x() - 2.5, box.bottom() - 2.5);
+        path.lineTo(c.x(), box.bottom());
+        path.lineTo(c.x() + 2.5, box.bottom() - 2.5);
+        break;
+    }
+    case kCursorKernCharacterCloser:
+    case kCursorKernCharacterFurther:
+        path.moveTo(c.x(), box.top());
+        path.lineTo(c.x(), box.bottom());
+        Squeeze(path, c, true, id == kCursorKernCharacterCloser, 7.0);
+        break;
+    case kCursorKernWordCloser:
+    case kCursorKernWordFurther:
+        for (double x : {c.x() - 4.0, c.x() + 4.0}) {
+            path.moveTo(x, box.top());
+            path.lineTo(x, box.top() + 4);
+            path.moveTo(x, box.bottom() - 4);
+            path.lineTo(x, box.bottom());
+        }
+        Squeeze(path, c, true, id == kCursorKernWordCloser, 7.0);
+        break;
+    case kCursorKernLineCloser:
+    case kCursorKernLineFurther:
+        path.moveTo(box.left(), c.y());
+        path.lineTo(box.right(), c.y());
+        Squeeze(path, c, false, id == kCursorKernLineCloser, 7.0);
+        break;
+    default: return false;
+    }
+    Stroke(painter, path);
+    return true;
+}
+
+// The holding-tab tool's signs: a stretch of curve with a tab on it;
+// over a tab the tab is filled, over a curve a plus offers a new one.
+bool TabSign(QPainter& painter, int id)
+{
+    if (id != kCursorTabElsewhere && id != kCursorTabOnTab && id != kCursorTabOnCurve)
+        return false;
+    QPainterPath curve;
+    curve.moveTo(15.5, 27.5);
+    curve.lineTo(30.5, 27.5);
+    Stroke(painter, curve);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(id == kCursorTabOnTab ? QBrush(Qt::black) : QBrush(Qt::white));
+    painter.drawRect(QRectF(20.5, 24.5, 5, 3));
+    if (id == kCursorTabOnCurve) {
+        QPainterPath plus;
+        plus.moveTo(23, 15.5);
+        plus.lineTo(23, 21.5);
+        plus.moveTo(20, 18.5);
+        plus.lineTo(26, 18.5);
+        Stroke(painter, plus);
+    }
+    return true;
+}
+
+// The zoom tool: a magnifying glass whose lens centre is the hot spot.
+void Magnifier(QPainter& painter)
+{
+    QPainterPath lens;
+    lens.addEllipse(QPointF(kCentre, kCentre), 7, 7);
+    lens.moveTo(kCentre - 3, kCentre);
+    lens.lineTo(kCentre + 3, kCentre);
+    lens.moveTo(kCentre, kCentre - 3);
+    lens.lineTo(kCentre, kCentre + 3);
+    Stroke(painter, lens);
+    painter.setPen(QPen(Qt::black, 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(kCentre + 5.5, kCentre + 5.5), QPointF(kCentre + 12, kCentre + 12));
+}
+
 } // namespace
 
 std::optional<QCursor> MakeResourceCursor(int id)
@@ -279,6 +406,27 @@ std::optional<QCursor> MakeResourceCursor(int id)
         ToolSign(painter, id);
         painter.end();
         return QCursor(pixmap, kCentre, kCentre);
+    }
+    if (id == kCursorZoom) {
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        Magnifier(painter);
+        painter.end();
+        return QCursor(pixmap, kCentre, kCentre);
+    }
+    {
+        // The arrow with a sign of the text or tab tool beside it.
+        QPixmap pixmap(kSize, kSize);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        FilledArrow(painter);
+        const bool withSign = TextSign(painter, id) || TabSign(painter, id);
+        painter.end();
+        if (withSign)
+            return QCursor(pixmap, 0, 0);
     }
     if (id == kCursorNodeEdit || id == kCursorNodeHandle || id == kCursorNodeSpan) {
         QPixmap pixmap(kSize, kSize);

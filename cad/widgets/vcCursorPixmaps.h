@@ -1,8 +1,8 @@
 #pragma once
 // The pictures of the program's own cursors (the snap cursors, the drawing
 // tools' cursors, the select tool's rotate and transform cursors, the
-// measuring, fillet and node cursors; the pan cursor is the system's open
-// hand), drawn here, with their hot spots.
+// measuring, fillet, node, text, kerning, holding-tab and zoom cursors; the
+// pan cursor is the system's open hand), drawn here, with their hot spots.
 // The snap cursors are a cross hair with the sign of what was snapped to
 // beside it; their hot spot is the cross hair's centre.
 

@@ -173,6 +173,12 @@ bool ToolpathSaveForm::SetUpRotary(bool wrapX, mcToolpathOutputData& data)
         zOnSurface = dialog.ZOnSurface();
         document->SetWrapParameters(diameter, zOnSurface, wrapX, userCanChange);
     }
+    // Without a cylinder the post would write the job flat (the dialog
+    // takes no diameter of 0).
+    if (!(diameter > 0.0)) {
+        MessageBoxText(QStringLiteral("Rotary post should NOT be selected for this model!"), MB_OK);
+        return false;
+    }
     data.wrapDiameter = diameter;
     data.wrapZOffset = zOnSurface ? 0.0 : diameter / 2.0;
     return true;

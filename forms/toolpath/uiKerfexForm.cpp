@@ -132,8 +132,9 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kFlatLabel, QStringLiteral("Profundidad plana"), QRect(8, 126, 120, 20))->hide();
 
     controls_.BoldLabel(kVBitCaption, QStringLiteral("Herramienta V"), QRect(8, 130, 236, 18));
-    controls_.Picture(kVBitImage, 8, 150, true);
-    controls_.Label(kVBitName, QString(), QRect(8, 150, 236, 20));
+    // The tools' pictures stand right of their names and buttons.
+    controls_.Picture(kVBitImage, 204, 150, true);
+    controls_.Label(kVBitName, QString(), QRect(8, 150, 190, 20));
     connect(controls_.Button(kSelectVBit, QStringLiteral("Selec..."), QRect(8, 172, 80, 24)),
             &uiKerfexForm::OnSelectVBitTool);
     connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 172, 80, 24)),
@@ -143,8 +144,8 @@ void uiKerfexForm::BuildControls()
                                              QRect(8, 204, 236, 20));
     useFlat->setToolTip(useFlat->text());
     QObject::connect(useFlat, &QCheckBox::clicked, this, [this] { OnUseAreaClearTool(); });
-    controls_.Picture(kFlatToolImage, 8, 226, true);
-    controls_.Label(kFlatToolName, QString(), QRect(8, 226, 236, 32))->setWordWrap(true);
+    controls_.Picture(kFlatToolImage, 204, 226, true);
+    controls_.Label(kFlatToolName, QString(), QRect(8, 226, 190, 32))->setWordWrap(true);
     connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 262, 80, 24)),
             &uiKerfexForm::OnSelectAreaClearTool);
     connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 262, 80, 24)),

@@ -28,25 +28,29 @@ uiRotaryMcDialog::uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLe
 
 bool uiRotaryMcDialog::OnInitDialog()
 {
+    // The controls on the left, each picture beside what it explains.
     controls_.Label(-1, QStringLiteral("El postprocesador seleccionado alinea los movimientos de X o Y de la "
                                        "trayectoria de la herramienta en un eje rotatorio."),
-                    QRect(8, 8, 300, 40))
+                    QRect(8, 8, 404, 36))
         ->setWordWrap(true);
-    controls_.BoldLabel(1583, QStringLiteral("Eje alineado"), QRect(8, 54, 140, 18));
-    controls_.BoldLabel(kAxis, ResourceString(wrapX_ ? 524 : 525), QRect(150, 54, 100, 18));
-    controls_.Picture(497, 240, 50, wrapX_);
-    controls_.Picture(498, 240, 50, !wrapX_);
-    controls_.BoldLabel(1584, QStringLiteral("Diámetro del cilindro (d)"), QRect(8, 80, 180, 18));
-    QLineEdit* diameter = controls_.Edit(kDiameter, QRect(8, 100, 90, 22));
-    controls_.Label(kUnits, ResourceString(metric_ ? 125 : 126), QRect(104, 102, 70, 20));
-    controls_.Label(kAngleText, QString(), QRect(8, 126, 300, 20));
-    controls_.BoldLabel(1582, QStringLiteral("Posición cero de Z en el cilindro"), QRect(8, 152, 240, 18));
+    controls_.BoldLabel(1583, QStringLiteral("Eje alineado"), QRect(8, 72, 110, 18));
+    controls_.BoldLabel(kAxis, ResourceString(wrapX_ ? 524 : 525), QRect(120, 72, 120, 18));
+    controls_.Picture(kPictureWrapX, 296, 48, wrapX_);
+    controls_.Picture(kPictureWrapY, 296, 48, !wrapX_);
+    controls_.BoldLabel(1584, QStringLiteral("Diámetro del cilindro (d)"), QRect(8, 124, 220, 18));
+    QLineEdit* diameter = controls_.Edit(kDiameter, QRect(8, 146, 90, 22));
+    controls_.Label(kUnits, ResourceString(metric_ ? 125 : 126), QRect(104, 148, 80, 20));
+    controls_.Picture(kPictureDiameter, 324, 118, true);
+    controls_.Label(kAngleText, QString(), QRect(8, 174, 300, 20));
+    controls_.BoldLabel(1582, QStringLiteral("Posición cero de Z en el cilindro"), QRect(8, 206, 280, 18));
     auto* group = new QButtonGroup(this);
-    controls_.Radio(kOnSurface, QStringLiteral("Superficie del cilindro"), QRect(8, 172, 200, 20), group);
-    controls_.Radio(kOnAxis, QStringLiteral("Centro del cilindro"), QRect(8, 194, 200, 20), group);
-    QPushButton* ok = controls_.Button(IDOK, QStringLiteral("Aceptar"), QRect(136, 226, 84, 26));
-    QPushButton* cancel = controls_.Button(IDCANCEL, QStringLiteral("Cancelar"), QRect(226, 226, 84, 26));
-    resize(318, 260);
+    controls_.Radio(kOnSurface, QStringLiteral("Superficie del cilindro"), QRect(8, 244, 210, 20), group);
+    controls_.Picture(kPictureZOnSurface, 228, 230, true);
+    controls_.Radio(kOnAxis, QStringLiteral("Centro del cilindro"), QRect(8, 296, 210, 20), group);
+    controls_.Picture(kPictureZOnAxis, 228, 282, true);
+    QPushButton* ok = controls_.Button(IDOK, QStringLiteral("Aceptar"), QRect(236, 342, 84, 26));
+    QPushButton* cancel = controls_.Button(IDCANCEL, QStringLiteral("Cancelar"), QRect(328, 342, 84, 26));
+    resize(420, 376);
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     QObject::connect(diameter, &QLineEdit::textChanged, this, [this] { UpdateControls(); });

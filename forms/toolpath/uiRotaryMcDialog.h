@@ -18,6 +18,10 @@ public:
         IDOK = 1, IDCANCEL = 2, kAxis = 1580, kDiameter = 1087, kUnits = 1581, kAngleText = 1587,
         kOnSurface = 1585, kOnAxis = 1586,
     };
+    enum Picture : int {
+        kPictureDiameter = 495, kPictureZOnSurface = 496, kPictureWrapX = 497, kPictureWrapY = 498,
+        kPictureZOnAxis = 499,
+    };
 
     uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric);
 

@@ -157,6 +157,32 @@ TEST(Leads, LeadIsCutBeforeANeighbourAndOvercutsRunAlong)
     }
 }
 
+// With an overcut the cutter is last at the overcut's end, half way up the
+// square's second side: the lead-out must leave from there, not from the
+// contour's own end back at the first corner.
+TEST(Leads, LeadOutAfterAnOvercutLeavesFromTheOvercutsEnd)
+{
+    std::vector<std::unique_ptr<vdContour>> one;
+    one.push_back(Square(0, 0));
+    auto group = GroupOf(std::move(one));
+    mcLeadData leads;
+    leads.DoLeadOut = true;
+    leads.LeadLength = 5;
+    leads.LinearAngle = 90;
+    leads.OvercutDistance = 15;
+    auto result = leads.ApplyLeads(group.get(), false, nullptr);
+    ASSERT_TRUE(result);
+    const vdContour& path = *result->GetHead();
+    const vdSpan* out = path.GetLastSpan();
+    ASSERT_EQ(out->Type(), int(vdSpanType::LeadOutLine));
+    EXPECT_NEAR(out->Start().x, 10.0, 1e-9);
+    EXPECT_NEAR(out->Start().y, 5.0, 1e-9);
+    // Square to the second side (+y), on the right of travel: outside.
+    EXPECT_NEAR(out->End().x, 15.0, 1e-9);
+    EXPECT_NEAR(out->End().y, 5.0, 1e-9);
+    EXPECT_NEAR(path.Length(), 40 + 15 + 5, 1e-6);
+}
+
 TEST(Leads, OpenContoursAndNoLeadsAtAll)
 {
     auto open = std::make_unique<vdContour>(-1, 0.001);

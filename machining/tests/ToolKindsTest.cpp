@@ -166,8 +166,13 @@ TEST(ToolKinds, VBitStepRecurrence)
         EXPECT_FLOAT_EQ(ninety.GetStepDepth(i, s), static_cast<float>(expected90[i])) << i;
     EXPECT_FLOAT_EQ(ninety.GetStepDepth(-3, s), static_cast<float>(s));
 
+    // The first pass is the step itself whatever the angle; only for 90
+    // degrees does the recurrence's own start (the root of tan(angle/2) s^2)
+    // give the same depth.
     mcVBitTool sixty(60, *data);
+    EXPECT_FLOAT_EQ(sixty.GetStepDepth(0, s), static_cast<float>(s));
     EXPECT_FLOAT_EQ(sixty.GetStepDepth(2, s), static_cast<float>(std::sqrt(s * s + 2 * s * s / TanDeg(30))));
+    EXPECT_EQ(sixty.GetNumSteps(s, 0.45), 0);
 
     // The first pass reaching the total; at most 100 passes.
     EXPECT_EQ(ninety.GetNumSteps(s, 0.5), 0);

@@ -64,9 +64,11 @@ int KindText(int kind)
 }
 
 // List icons by kind: resource icons 280 to 288 for kinds 0 to 8, 352 for 9.
+// The list counts its images from 1 (0 is no image), so a tool of kind k
+// shows image k + 1, and the list's image 0 is an empty place.
 std::vector<QIcon> KindIcons()
 {
-    std::vector<QIcon> icons;
+    std::vector<QIcon> icons{QIcon()};
     for (int id : {280, 281, 282, 283, 284, 285, 286, 287, 288, 352})
         icons.emplace_back(LoadResourceBitmap(id));
     return icons;

@@ -6,6 +6,8 @@
 #include "output/mcPP_MasterVariable.h"
 #include "PostProcessorTestSupport.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -213,24 +215,42 @@ TEST(PostProcessorReading, SecondWrapIsReportedAndWins)
 
 TEST(PostProcessorReading, ShippedPostProcessorsReadCleanly)
 {
+    // Every file of the folder, with what it offers.
     const struct {
         const char* file;
         bool metric;
         bool arcs;
-    } shipped[] = {{"GCode_mm.pp", true, false},
-                   {"GCode_mm_arcs.pp", true, true},
-                   {"GCode_inch.pp", false, false},
-                   {"GCode_inch_arcs.pp", false, true}};
+        bool printDirect;
+        int wrapMode;
+    } shipped[] = {{"GCode_inch.pp", false, false, false, 0},
+                   {"GCode_inch_arcs.pp", false, true, false, 0},
+                   {"GCode_mm.pp", true, false, false, 0},
+                   {"GCode_mm_arcs.pp", true, true, false, 0},
+                   {"GCode_mm_rotary_X.pp", true, false, false, 1},
+                   {"GCode_mm_rotary_Y.pp", true, false, false, 2},
+                   {"Tavik-A.pp", true, false, true, 0},
+                   {"Tavik-B.pp", true, false, true, 0},
+                   {"Tavik-B_Rotary.pp", true, false, true, 2}};
+    const QString folder = QStringLiteral(DZ_SOURCE_DIR "/data/DravonPostP/");
+    QStringList listed;
     for (const auto& s : shipped) {
         SCOPED_TRACE(s.file);
+        listed.push_back(QString::fromLatin1(s.file));
         utRecordingMessageSink sink;
-        mcConfigPostProcessor p(QStringLiteral(DZ_SOURCE_DIR "/data/DravonPostP/") + s.file);
+        mcConfigPostProcessor p(folder + s.file);
         EXPECT_FALSE(p.ReadingFailed());
         EXPECT_TRUE(sink.Messages().empty());
         EXPECT_EQ(p.IsMetricOutput(), s.metric);
         EXPECT_EQ(p.Supports(mcToolpathOutput::kArcs), s.arcs);
         EXPECT_TRUE(p.Supports(mcToolpathOutput::kToolChanges));
+        EXPECT_EQ(p.Supports(mcToolpathOutput::kPrintDirect), s.printDirect);
+        EXPECT_EQ(p.GetWrapMode(), s.wrapMode);
+        EXPECT_EQ(p.Supports(mcToolpathOutput::kRotary), s.wrapMode != 0) << "a wound post needs its rotary axis";
     }
+    QStringList files = QDir(folder).entryList({QStringLiteral("*.pp")}, QDir::Files);
+    files.sort();
+    listed.sort();
+    EXPECT_EQ(files, listed) << "every shipped post is in the table";
 }
 
 } // namespace

@@ -7,12 +7,14 @@
 #include "output/k3dDrawableList.h"
 #include "output/widgets/k3dViewHost.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiResourceImages.h"
 #include "util/widgets/utColourButton.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +60,28 @@ QCheckBox* Check(QWidget* parent, const char* text, int id)
     return box;
 }
 
+// The room left of a control for its state picture.
+constexpr int kPictureRoom = 28;
+
+// A row of the layout that leaves the picture's room before the widget.
+QHBoxLayout* PictureRow(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->addSpacing(kPictureRoom);
+    row->addWidget(widget, 1);
+    return row;
+}
+
+// Each pair of state pictures and the control it stands beside.
+struct PicturePair {
+    int on;
+    int off;
+};
+constexpr PicturePair kInlayPictures{CSimulationForm::kInlayOnPicture, CSimulationForm::kInlayOffPicture};
+constexpr PicturePair kAnimationPictures{CSimulationForm::kAnimatedPicture, CSimulationForm::kStillPicture};
+constexpr PicturePair kTexturePictures{CSimulationForm::kTexturePicture, CSimulationForm::kPlainColourPicture};
+constexpr PicturePair kToolPictures{CSimulationForm::kToolDrawnPicture, CSimulationForm::kToolNotDrawnPicture};
+
 } // namespace
 
 CSimulationForm::CSimulationForm(QWidget* parent) : utTaskPanelDlg(parent), chooser_(&AskColour)
@@ -75,11 +99,11 @@ void CSimulationForm::Build()
     auto* layout = new QVBoxLayout(this);
     textures_ = new QComboBox(this);
     SetControlId(textures_, kTextureList);
-    layout->addWidget(textures_);
+    layout->addLayout(PictureRow(textures_));
 
     auto* inlayRow = new QGridLayout;
     useInlay_ = Check(this, "Usar relleno", kUseInlay);
-    inlayRow->addWidget(useInlay_, 0, 0);
+    inlayRow->addLayout(PictureRow(useInlay_), 0, 0);
     inlayRow->addWidget(new QLabel(QStringLiteral("Color incrust."), this), 0, 1);
     inlayColour_ = new utColourButton(this);
     SetControlId(inlayColour_, kInlayColour);
@@ -89,8 +113,15 @@ void CSimulationForm::Build()
 
     animate_ = Check(this, "Vista previa animada", kAnimate);
     drawTool_ = Check(this, "Herramienta de dibujo", kDrawTool);
-    layout->addWidget(animate_);
-    layout->addWidget(drawTool_);
+    layout->addLayout(PictureRow(animate_));
+    layout->addLayout(PictureRow(drawTool_));
+    for (const PicturePair& pair : {kInlayPictures, kAnimationPictures, kTexturePictures, kToolPictures}) {
+        for (int id : {pair.on, pair.off}) {
+            auto* picture = new QLabel(this);
+            picture->setPixmap(LoadResourceBitmap(id));
+            SetControlId(picture, id);
+        }
+    }
 
     QPushButton* current = Button(this, "Vista previa trayectoria", kSimulateCurrent);
     QPushButton* all = Button(this, "Vista previa todas tr.", kSimulateAll);
@@ -137,8 +168,17 @@ bool CSimulationForm::OnInitDialog()
     drawTool_->setChecked(settings.drawTool);
     updating_ = false;
     UpdateEnabling();
+    PlacePictures();
     if (!utTaskPanelDlg::OnInitDialog())
         return false;
+    const std::pair<PicturePair, QWidget*> anchors[] = {
+        {kInlayPictures, useInlay_}, {kAnimationPictures, animate_}, {kTexturePictures, textures_},
+        {kToolPictures, drawTool_}};
+    for (const auto& [pair, anchor] : anchors) {
+        AnchorImage(pair.on, anchor, kAnchorLeft);
+        AnchorImage(pair.off, anchor, kAnchorLeft);
+    }
+    UpdatePictures();
     if (k3dViewHost* host = Get3dViewHost()) {
         if (!TheSimulationMaterial().Exists())
             host->SimulateToolpath();
@@ -146,6 +186,42 @@ bool CSimulationForm::OnInitDialog()
             host->Show3dView();
     }
     return true;
+}
+
+void CSimulationForm::PlacePictures()
+{
+    layout()->activate();
+    const std::pair<PicturePair, QWidget*> places[] = {
+        {kInlayPictures, useInlay_}, {kAnimationPictures, animate_}, {kTexturePictures, textures_},
+        {kToolPictures, drawTool_}};
+    for (const auto& [pair, control] : places) {
+        const QPoint at = control->mapTo(this, QPoint(0, 0));
+        for (int id : {pair.on, pair.off}) {
+            for (QLabel* picture : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (ControlId(picture) != id)
+                    continue;
+                const QSize size = picture->pixmap().deviceIndependentSize().toSize();
+                picture->setGeometry(QRect(QPoint(at.x() - kPictureRoom, at.y() + (control->height() - size.height()) / 2),
+                                           size));
+            }
+        }
+    }
+}
+
+void CSimulationForm::UpdatePictures()
+{
+    const SimulationSettings& settings = TheSimulationSettings();
+    const std::pair<PicturePair, bool> states[] = {
+        {kInlayPictures, settings.useInlayColour},
+        {kAnimationPictures, settings.animate},
+        {kTexturePictures, settings.textureIndex != 0},
+    };
+    for (const auto& [pair, on] : states) {
+        SetImageState(pair.on, on ? 1 : 0, true);
+        SetImageState(pair.off, on ? 0 : 1, true);
+    }
+    SetImageState(kToolPictures.on, 0, true);
+    SetImageState(kToolPictures.off, 0, true);
 }
 
 void CSimulationForm::ReadControls()
@@ -166,6 +242,7 @@ void CSimulationForm::UpdateEnabling()
 
 void CSimulationForm::ChangedLook()
 {
+    UpdatePictures();
     update();
     TheDrawableList().Redraw();
     ToolpathHost().SetDocumentModified();
@@ -209,6 +286,7 @@ void CSimulationForm::OnAnimationClicked()
 {
     ReadControls();
     UpdateEnabling();
+    UpdatePictures();
     update();
 }
 

@@ -48,6 +48,19 @@ public:
         kSaveImage = 1026,
         kClose = 2,
     };
+    // The state pictures, in pairs beside their controls: inlay colour
+    // unused and used, animated and not, a texture and the plain colour;
+    // the drawn-tool pair stays off.
+    enum Picture : int {
+        kInlayOffPicture = 188,
+        kInlayOnPicture = 189,
+        kAnimatedPicture = 190,
+        kTexturePicture = 191,
+        kToolDrawnPicture = 192,
+        kToolNotDrawnPicture = 193,
+        kStillPicture = 194,
+        kPlainColourPicture = 195,
+    };
     // The view's command that saves the shaded picture.
     static constexpr int kSaveImageCommand = 33122;
     // How long the beep of a view that cannot be shown lasts.
@@ -80,8 +93,12 @@ protected:
 
 private:
     void Build();
+    // Places the state pictures left of their controls and anchors them
+    // there; the form's layout has been laid out.
+    void PlacePictures();
     void ReadControls();
     void UpdateEnabling();
+    void UpdatePictures();
     void ChangedLook();
 
     QComboBox* textures_ = nullptr;

@@ -34,6 +34,7 @@ namespace {
 constexpr int kSendText = 388;
 constexpr int kSaveText = 389;
 constexpr int kSaveFailed = 2203;
+constexpr int kPostCannotWind = 40000;
 const QString kSection = QStringLiteral("Toolpaths");
 const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
 
@@ -208,6 +209,17 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
 {
     if (post.wrapX || post.wrapY)
         return SetUpRotaryOutput(post.wrapX, data);
+    // A cylinder job through a post that cannot wind would come out as a
+    // flat job, its lengths around the cylinder written as straight moves.
+    KorvaneCadDoc* document = GetCadDocument();
+    if (document != nullptr && document->IsWrapped()) {
+        const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+        MessageBoxText(FillResourceFormat(kPostCannotWind, {post.name.toHtmlEscaped(),
+                                                            machine != nullptr ? machine->GetName().toHtmlEscaped()
+                                                                               : QString()}),
+                       MB_OK);
+        return false;
+    }
     return true;
 }
 
@@ -244,6 +256,10 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
     const std::vector<mcToolpath*> toolpaths = OutputToolpaths();
     if (toolpaths.empty())
         return false;
+    // The cylinder first: a job that cannot be written asks for no file.
+    mcToolpathOutputData data;
+    if (!PrepareOutputData(post, data))
+        return false;
     uiFileDialogRequest request;
     request.title = ResourceString(kSaveText);
     request.filter = QStringLiteral("%1 (*.%2)|*.%2||").arg(post.name, post.extension);
@@ -258,9 +274,6 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
     request.proposed = folder + QStringLiteral("/") + toolpaths.front()->GetName() + QStringLiteral(".") + post.extension;
     const QString path = FileDialogs().SaveFileName(request);
     if (path.isEmpty())
-        return false;
-    mcToolpathOutputData data;
-    if (!PrepareOutputData(post, data))
         return false;
     if (!WriteToolpaths(path, post, data)) {
         MessageBoxText(FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()}), MB_OK);

@@ -60,25 +60,12 @@ TEST(StoredClassList, EveryRegisteredClassIsAStoredNameWithItsBase)
     }
 }
 
-// The stored names that no class registers yet, each with the issue that
-// brings its class. A class registered by the program must leave this list.
-const std::map<std::string, int>& NotYetRegistered()
+// Every stored name has a class that reads it: a file holding an object of
+// a name nobody registers could not be opened.
+TEST(StoredClassList, EveryStoredNameIsRegistered)
 {
-    // Every stored name has its class now.
-    static const std::map<std::string, int> names;
-    return names;
-}
-
-TEST(StoredClassList, EveryStoredNameIsRegisteredOrAwaitsItsIssue)
-{
-    for (const auto& [name, base] : StoredClasses()) {
-        const bool registered = ClassRegistry::Instance().Find(name) != nullptr;
-        const bool awaited = NotYetRegistered().count(name) != 0;
-        EXPECT_NE(registered, awaited) << name << (registered ? " is registered: take it off the list of names awaited"
-                                                              : " is registered by no class and awaited by no issue");
-    }
-    for (const auto& [name, issue] : NotYetRegistered())
-        EXPECT_EQ(StoredClasses().count(name), 1u) << name;
+    for (const auto& [name, base] : StoredClasses())
+        EXPECT_NE(ClassRegistry::Instance().Find(name), nullptr) << name << " is registered by no class";
 }
 
 // The model library registers its classes when it is loaded; the drawing

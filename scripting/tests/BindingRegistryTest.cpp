@@ -26,7 +26,7 @@ TEST(BindingRegistry, TheBindersRunInTheReverseOfTheUnitOrder)
 TEST(BindingRegistry, AnEngineIsBoundAtMostOnce)
 {
     KorvaneScriptInterface api;
-    luaScriptEngine engine;
+    luaScriptEngine engine(luaScriptOrigin::kClipboardText);
     EXPECT_FALSE(engine.BindInterface(nullptr));
     EXPECT_TRUE(engine.BindInterface(&api));
     EXPECT_FALSE(engine.BindInterface(&api));
@@ -37,10 +37,10 @@ TEST(BindingRegistry, AnEngineIsBoundAtMostOnce)
               QStringLiteral("ERROR: scripting not inititalised"));
     EXPECT_EQ(engine.RunScriptFile(QStringLiteral("/a.lua")), QStringLiteral("ERROR: script engine not initialised"));
 
-    luaScriptEngine unbound;
+    luaScriptEngine unbound(luaScriptOrigin::kClipboardText);
     EXPECT_EQ(unbound.RunScriptFile(QStringLiteral("/a.lua")), QStringLiteral("ERROR: script engine not initialised"));
     KorvaneScriptInterface other;
-    luaScriptEngine bound;
+    luaScriptEngine bound(luaScriptOrigin::kMenuScript);
     bound.BindInterface(&other);
     EXPECT_EQ(bound.RunScriptFile(QString()), QStringLiteral("ERROR: invalid script path"));
     EXPECT_EQ(bound.RunScriptText(""), QStringLiteral("ERROR: invalid Lua command"));

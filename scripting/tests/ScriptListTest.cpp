@@ -51,7 +51,7 @@ TEST(ScriptList, FoldersBecomeHeadingsInPathOrderWithoutTheirLeadingDigits)
                                                  QStringLiteral("B one"), QStringLiteral("[Deeper]"),
                                                  QStringLiteral("E"), QStringLiteral("F")}));
     EXPECT_EQ(list.Count(), 10);
-    EXPECT_EQ(list.ScriptsFolder(), install.Root() + QStringLiteral("Scripts"));
+    EXPECT_EQ(list.ScriptsFolders(), QStringList{install.Root() + QStringLiteral("Scripts")});
 
     // Scripts are numbered from the first id in list order, headings not
     // counted.
@@ -93,9 +93,11 @@ TEST(ScriptList, AnEmptyOrMissingScriptsFolderGivesAnEmptyListAndARescanStartsAf
     EXPECT_EQ(Shown(list), (std::vector<QString>{QStringLiteral("[Only]"), QStringLiteral("C")}));
     EXPECT_TRUE(list.Rescan(first.Root(), second.Root()));
     EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.ScriptsFolders(),
+              (QStringList{first.Root() + QStringLiteral("Scripts"), second.Root() + QStringLiteral("Scripts")}));
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(list.ScriptsFolder().isEmpty());
+    EXPECT_TRUE(list.ScriptsFolders().isEmpty());
 }
 
 } // namespace

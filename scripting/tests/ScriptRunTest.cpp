@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <new>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -53,7 +55,7 @@ FileRun RunFile(const QByteArray& text, luaApplicationInterface* api = nullptr, 
     FileRun run;
     run.path = WriteScript(folder, QStringLiteral("Scripts/test.lua"), text);
     KorvaneScriptInterface standard;
-    luaScriptEngine engine(limits);
+    luaScriptEngine engine(luaScriptOrigin::kMenuScript, limits);
     engine.BindInterface(api ? api : &standard);
     run.status = engine.RunScriptFile(run.path);
     engine.Close();
@@ -105,7 +107,7 @@ TEST(ScriptRun, AChunkErrorIsShownAndMainStillRuns)
 {
     const FileRun run = RunFile("function Main() MessageBox('main ran') return true end\nerror('late')\n");
     ASSERT_EQ(run.boxes.size(), 2u);
-    EXPECT_TRUE(run.boxes[0].contains(QStringLiteral("Line: 2"))) << run.boxes[0].toStdString();
+    EXPECT_TRUE(run.boxes[0].contains(QStringLiteral("Línea: 2"))) << run.boxes[0].toStdString();
     EXPECT_TRUE(run.boxes[0].contains(QStringLiteral("late")));
     EXPECT_EQ(run.boxes[1], QStringLiteral("main ran"));
     EXPECT_EQ(run.status, luaScriptEngine::kSucceeded);
@@ -115,11 +117,11 @@ TEST(ScriptRun, AMissingScriptFileIsReportedOnce)
 {
     utRecordingMessageSink sink;
     KorvaneScriptInterface api;
-    luaScriptEngine engine;
+    luaScriptEngine engine(luaScriptOrigin::kMenuScript);
     engine.BindInterface(&api);
     EXPECT_EQ(engine.RunScriptFile(QStringLiteral("/nonexistent/folder/missing.lua")), luaScriptEngine::kFailed);
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("cannot open /nonexistent/folder/missing.lua")));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("no se puede abrir /nonexistent/folder/missing.lua")));
 }
 
 // A binding unit that throws from bound calls, as a faulty unit might.
@@ -147,16 +149,19 @@ TEST(ScriptRun, EveryErrorShowsOneBoxWithTheScriptAndTheLine)
         const char* line;
         const char* says;
     } cases[] = {
-        {"x = 1\ny = = 2\nfunction Main() MessageBox('not called') return true end", "Line: 2",
-         "unexpected symbol near '='"},
-        {"function Main()\n  local t = nil\n  return t.x\nend", "Line: 3", "attempt to index local 't'"},
-        {"function Main()\n  local p = Point2D(1, 2)\n  p:Set('a', 'b')\n  return true\nend", "Line: 3",
-         "No matching overload found, candidates:"},
-        {"function Main()\n  ThrowRuntimeError()\nend", "Line: 2", "boom"},
-        {"function Main()\n  ThrowBadAlloc()\nend", "Line: 2", "bad_alloc"},
-        {"function Main()\n  ThrowSomethingElse()\nend", "Line: 2", " "},
-        {"\nfunction Main()\n  return 1\nend", "Line: 2", "Main returned a number value"},
-        {"function Main()\n  error({})\nend", "Line: 2", "(error object is a table value)"},
+        {"x = 1\ny = = 2\nfunction Main() MessageBox('not called') return true end", "Línea: 2",
+         "símbolo inesperado cerca de '='"},
+        {"function Main()\n  local t = nil\n  return t.x\nend", "Línea: 3", "se intenta indexar la variable local «t»"},
+        {"function Main()\n  local p = Point2D(1, 2)\n  p:Set('a', 'b')\n  return true\nend", "Línea: 3",
+         "ninguna forma de la función admite estos argumentos"},
+        {"function Main()\n  ThrowRuntimeError()\nend", "Línea: 2", "boom"},
+        {"function Main()\n  ThrowBadAlloc()\nend", "Línea: 2", "bad_alloc"},
+        {"function Main()\n  ThrowSomethingElse()\nend", "Línea: 2", " "},
+        {"\nfunction Main()\n  return 1\nend", "Línea: 2", "Main devolvió un valor de tipo número"},
+        {"function Main()\n  error({})\nend", "Línea: 2", "(el objeto de error es de tipo tabla)"},
+        // The compatibility functions raise from C: the line is the script's.
+        {"function Main()\n  return table.getn(nil)\nend", "Línea: 2",
+         "argumento #1 de «getn» no válido (se esperaba tabla y se recibió nil)"},
     };
     for (const auto& c : cases) {
         ThrowingInterface api;
@@ -165,8 +170,8 @@ TEST(ScriptRun, EveryErrorShowsOneBoxWithTheScriptAndTheLine)
         ASSERT_EQ(run.boxes.size(), 1u) << c.script;
         const QString box = run.boxes.front();
         EXPECT_TRUE(box.startsWith(QStringLiteral("Script: ") + run.path + QStringLiteral("\n"))) << box.toStdString();
-        EXPECT_TRUE(box.contains(QString::fromLatin1(c.line))) << box.toStdString();
-        EXPECT_TRUE(box.contains(QString::fromLatin1(c.says))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QString::fromUtf8(c.line))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QString::fromUtf8(c.says))) << box.toStdString();
     }
 }
 
@@ -175,7 +180,7 @@ TEST(ScriptRun, ABoundCallErrorPointsAtTheScriptLineNotAtTheBinding)
     const FileRun run = RunFile("function Main()\n  return Contour(0.01):AppendSpan(nil)\nend");
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_FALSE(run.boxes.front().contains(QStringLiteral("[C]")));
-    EXPECT_TRUE(run.boxes.front().contains(QStringLiteral("Line: 2"))) << run.boxes.front().toStdString();
+    EXPECT_TRUE(run.boxes.front().contains(QStringLiteral("Línea: 2"))) << run.boxes.front().toStdString();
 }
 
 TEST(ScriptRun, ClipboardErrorsNameTheTextsFirstLineBeforeAnyFileRan)
@@ -184,7 +189,7 @@ TEST(ScriptRun, ClipboardErrorsNameTheTextsFirstLineBeforeAnyFileRan)
     const QByteArray text = "-- KORVANE LUA SCRIPT\nfunction Main()\n  error('bad')\nend\n";
     EXPECT_EQ(luaScriptRunner::RunClipboardText(text), luaScriptEngine::kFailed);
     ASSERT_EQ(sink.Messages().size(), 1u);
-    const QString expected = QStringLiteral("Script: [string \"-- KORVANE LUA SCRIPT...\"]\nLine: 3");
+    const QString expected = QStringLiteral("Script: [string \"-- KORVANE LUA SCRIPT...\"]\nLínea: 3");
     EXPECT_TRUE(sink.Messages()[0].text.startsWith(expected.toHtmlEscaped())) << sink.Messages()[0].text.toStdString();
 }
 
@@ -277,13 +282,13 @@ TEST(ScriptRun, RunawayMemoryAndRecursionEndWithLuasMessages)
         const char* body;
         const char* says;
     } cases[] = {
-        {"local t = {} for i = 1, 1e9 do t[i] = {i} end", "not enough memory"},
+        {"local t = {} for i = 1, 1e9 do t[i] = {i} end", "memoria insuficiente"},
         // Lua 5.2 takes the count as a C int, so 2^40 wraps to 0 (an empty
         // string, see the sandbox test): the largest count stands in for it.
-        {"local s = string.rep('x', 2^31 - 1)", "not enough memory"},
-        {"local s = 'x' while true do s = s .. s end", "not enough memory"},
-        {"local function f(n) return 1 + f(n + 1) end f(1)", "stack overflow"},
-        {"local t = {} while true do t[#t + 1] = Point2D(1, 2) end", "not enough memory"},
+        {"local s = string.rep('x', 2^31 - 1)", "memoria insuficiente"},
+        {"local s = 'x' while true do s = s .. s end", "memoria insuficiente"},
+        {"local function f(n) return 1 + f(n + 1) end f(1)", "desbordamiento de la pila"},
+        {"local t = {} while true do t[#t + 1] = Point2D(1, 2) end", "memoria insuficiente"},
     };
     luaRunLimits limits;
     limits.memoryBudget = 64u << 20;
@@ -292,7 +297,7 @@ TEST(ScriptRun, RunawayMemoryAndRecursionEndWithLuasMessages)
         const FileRun run = RunFile(QByteArray("function Main()\n") + c.body + "\nreturn true end", nullptr, limits);
         EXPECT_EQ(run.status, luaScriptEngine::kFailed) << c.body;
         ASSERT_EQ(run.boxes.size(), 1u) << c.body;
-        EXPECT_TRUE(run.boxes.front().contains(QString::fromLatin1(c.says))) << run.boxes.front().toStdString();
+        EXPECT_TRUE(run.boxes.front().contains(QString::fromUtf8(c.says))) << run.boxes.front().toStdString();
     }
 }
 
@@ -303,7 +308,65 @@ TEST(ScriptRun, TheInstructionLimitEndsEveryLoop)
     const FileRun run = RunFile("function Main()\n while true do end\nend", nullptr, limits);
     EXPECT_EQ(run.status, luaScriptEngine::kFailed);
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_TRUE(run.boxes.front().contains(QStringLiteral("instruction limit reached")));
+    EXPECT_TRUE(run.boxes.front().contains(QStringLiteral("se alcanzó el límite de instrucciones")));
+}
+
+// A menu script's os.exit ends its run, never the program: the status is
+// the run's result, whatever pcall, xpcall or a coroutine stands between.
+TEST(ScriptRun, OsExitEndsTheMenuScriptsRunWithItsStatus)
+{
+    const struct {
+        const char* script;
+        bool succeeds;
+    } cases[] = {
+        {"function Main() os.exit() return false end", true},
+        {"function Main() os.exit(0) return false end", true},
+        {"function Main() os.exit(true) end", true},
+        {"function Main() os.exit(3) return true end", false},
+        {"function Main() pcall(os.exit, false) return true end", false},
+        {"function Main() xpcall(function() os.exit() end, function() return 'caught' end) error('not reached') end",
+         true},
+        {"function Main() coroutine.wrap(function() os.exit(1) end)() return true end", false},
+        {"function Main() coroutine.resume(coroutine.create(function() os.exit() end)) error('not reached') end",
+         true},
+        {"os.exit(1) function Main() return true end", false},
+    };
+    for (const auto& c : cases) {
+        const FileRun run = RunFile(c.script);
+        EXPECT_EQ(run.status, c.succeeds ? luaScriptEngine::kSucceeded : luaScriptEngine::kFailed) << c.script;
+        EXPECT_TRUE(run.boxes.empty()) << c.script;
+    }
+}
+
+// Cancel reaches an outside program a menu script waits for: the command
+// is killed (its next step never runs) and the script stops.
+TEST(ScriptRun, CancelKillsTheCommandOfOsExecute)
+{
+    TempFolder folder;
+    const QString marker = folder.file(QStringLiteral("marker"));
+    const QString path = WriteScript(folder, QStringLiteral("Scripts/wait.lua"),
+                                     "function Main() os.execute('sleep 30 && touch " + marker.toUtf8() +
+                                         "') while true do end end");
+    CancellingProgress bar(3);
+    utRecordingMessageSink sink;
+    KorvaneScriptInterface api;
+    luaScriptEngine engine(luaScriptOrigin::kMenuScript, {}, &bar);
+    engine.BindInterface(&api);
+    EXPECT_EQ(engine.RunScriptFile(path), luaScriptEngine::kFailed);
+    EXPECT_TRUE(engine.WasCancelled());
+    engine.Close();
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+// A menu script may change the C locale for itself; the program's comes
+// back when the run ends.
+TEST(ScriptRun, TheProgramsLocaleComesBackAfterTheRun)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const FileRun run = RunFile("function Main() return os.setlocale('es_ES.UTF-8') == 'es_ES.UTF-8' end");
+    EXPECT_EQ(run.status, luaScriptEngine::kSucceeded);
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), before);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // results, in clipboard text and in script files.
 
 #include "scripting/luaScriptEngine.h"
+#include "scripting/luaScriptRunner.h"
 #include "scripting/luaApplicationInterface.h"
 #include "scripting/tests/ScriptTestSupport.h"
 #include "tests/support/TempFolder.h"
@@ -42,12 +43,9 @@ TEST(ScriptSandbox, ClipboardScriptsReachNoFilesProcessesOrNativeCode)
     const std::string binary = std::string("return load('") + kBinaryChunk + "', 'chunk', 'b')";
     const std::string binaryString = std::string("return loadstring('") + kBinaryChunk + "')";
     const Case cases[] = {
-        {"return os.execute, os.exit, os.setlocale", "nil, nil, nil"},
-        {"return io, require, dofile, loadfile", "nil, nil, nil, nil"},
-        {"return os.remove, os.rename, os.tmpname", "nil, nil, nil"},
-        {"return package.loadlib, package.searchpath, #package.searchers", "nil, nil, 1"},
-        {"return string.dump, debug.sethook, debug.getinfo, type(debug.traceback)", "nil, nil, nil, function"},
-        {"return package.loaded.debug.sethook, package.loaded.string.dump", "nil, nil"},
+        {"return package.path, package.cpath, #package.searchers", ", , 1"},
+        {"return string.dump, type(debug.traceback), package.loaded.debug == debug, package.loaded.io == io",
+         "nil, function, true, true"},
         {"return class, property, super", "nil, nil, nil"},
         {binary.c_str(), "nil, attempt to load a binary chunk (mode is 't')"},
         {binaryString.c_str(), "nil, attempt to load a binary chunk (mode is 't')"},
@@ -65,6 +63,15 @@ TEST(ScriptSandbox, ClipboardScriptsReachNoFilesProcessesOrNativeCode)
         {"return os.date('%Y') + 0 > 2000, type(os.clock()), bit32.band(6, 3)", "true, number, 2"},
     };
     ExpectResults(state, std::begin(cases), std::end(cases));
+    // Each way out of the state is refused where the script calls it.
+    const char* const refused[] = {"os.execute", "os.exit", "os.setlocale", "os.remove", "os.rename", "os.tmpname",
+                                   "io.open", "io.write", "io.popen", "io.lines", "require", "dofile", "loadfile",
+                                   "package.loadlib", "package.searchpath", "debug.getinfo", "debug.sethook",
+                                   "debug.getregistry", "debug.setupvalue"};
+    for (const char* name : refused) {
+        EXPECT_EQ(state.Run(std::string(name) + "('x')"),
+                  std::string("error: '") + name + "' is not available to clipboard scripts");
+    }
 }
 
 // Runs the expression in a script file (with neighbour files) and returns
@@ -87,14 +94,14 @@ std::string FileScriptShows(const char* expression, const std::vector<std::pair<
     file.close();
     utRecordingMessageSink sink;
     KorvaneScriptInterface api;
-    luaScriptEngine engine;
+    luaScriptEngine engine(luaScriptOrigin::kMenuScript);
     engine.BindInterface(&api);
-    engine.SetScriptsFolder(folder.file(QStringLiteral("Scripts")));
+    engine.SetScriptsFolders({folder.file(QStringLiteral("Scripts"))});
     engine.RunScriptFile(script);
     return sink.Messages().empty() ? std::string("(no box)") : sink.Messages().front().text.toStdString();
 }
 
-TEST(ScriptSandbox, FileScriptsGetFilesButNoProcessesAndRequireOnlyTheirFolders)
+TEST(ScriptSandbox, MenuScriptsGetTheStandardLibrariesAndRequireLooksInTheirFoldersFirst)
 {
     const QByteArray binary = QByteArray("\x1bLuaR\0\1\4\x8\4\x8\0", 12);
     const std::vector<std::pair<QString, QByteArray>> files = {
@@ -102,22 +109,68 @@ TEST(ScriptSandbox, FileScriptsGetFilesButNoProcessesAndRequireOnlyTheirFolders)
         {QStringLiteral("Scripts/shared.lua"), "return 'shared'"},
         {QStringLiteral("Scripts/_1Mine/data.txt"), "line"},
         {QStringLiteral("Scripts/_1Mine/binary.lua"), binary},
+        {QStringLiteral("Scripts/_1Mine/code.bin"), binary},
         {QStringLiteral("outside.lua"), "return 'outside'"},
     };
     const Case cases[] = {
-        {"io.popen == nil and os.execute == nil and os.exit == nil", "true"},
-        {"type(io.open) .. type(os.remove) .. type(dofile)", "functionfunctionfunction"},
+        {"type(io.popen) .. type(os.execute) .. type(os.exit) .. type(debug.getinfo) .. type(package.loadlib)",
+         "functionfunctionfunctionfunctionfunction"},
+        {"debug.getinfo(1, 'S').short_src == folder .. '/main.lua'", "true"},
         {"require('near') .. require('shared')", "nearshared"},
         {"select(2, pcall(require, '..outside'))", "module '..outside' not found:"},
-        {"select(2, pcall(require, 'socket.core'))", "module 'socket.core' not found:"},
+        {"select(2, pcall(require, 'socket.nonexistent'))", "module 'socket.nonexistent' not found:"},
         {"dofile(folder .. '/near.lua') .. io.open(folder .. '/data.txt'):read('*l')", "nearline"},
         {"select(2, loadfile(folder .. '/binary.lua'))", "attempt to load a binary chunk (mode is 't')"},
         {"select(2, pcall(require, 'binary'))", "error loading module 'binary'"},
+        {"(function() package.path = folder .. '/?.bin' return select(2, pcall(require, 'code')) end)()",
+         "error loading module 'code'"},
+        // The program's watch keeps Lua's one hook.
+        {"select(2, pcall(debug.sethook, print, 'l'))", "'debug.sethook' is not available"},
     };
     for (const Case& c : cases) {
         const std::string shown = FileScriptShows(c.snippet, files);
         EXPECT_EQ(shown.substr(0, std::string(c.result).size()), c.result) << c.snippet << " -> " << shown;
     }
+}
+
+// The user's own script from the Macro menu tidies files and calls outside
+// programs; the same text pasted from the clipboard stops at its first
+// forbidden call, which the box names with its line.
+TEST(ScriptSandbox, AMenuScriptUsesFilesAndProcessesWhereAPastedCopyIsRefusedAtItsFirstForbiddenCall)
+{
+    TempFolder work;
+    const QByteArray dir = work.path().toUtf8();
+    const QByteArray text = "-- KORVANE LUA SCRIPT\n"
+                            "function Main()\n"
+                            "  local f = assert(io.open('" + dir + "/a.txt', 'w'))\n"
+                            "  f:write('hola') f:close()\n"
+                            "  assert(os.rename('" + dir + "/a.txt', '" + dir + "/b.txt'))\n"
+                            "  assert(io.open('" + dir + "/b.txt'):read('*a') == 'hola')\n"
+                            "  assert(os.remove('" + dir + "/b.txt'))\n"
+                            "  assert(os.execute('true') == 0 and os.execute('exit 3') == 3)\n"
+                            "  local p = io.popen('echo eco') local out = p:read('*l') p:close()\n"
+                            "  return out == 'eco'\n"
+                            "end\n";
+    TempFolder scripts;
+    const QString path = scripts.file(QStringLiteral("tidy.lua"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    {
+        utRecordingMessageSink sink;
+        EXPECT_EQ(luaScriptRunner::RunFile(path), luaScriptEngine::kSucceeded);
+        EXPECT_TRUE(sink.Messages().empty());
+        EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::Files));
+    }
+    utRecordingMessageSink sink;
+    EXPECT_EQ(luaScriptRunner::RunClipboardText(text), luaScriptEngine::kFailed);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString box = sink.Messages().front().text;
+    EXPECT_TRUE(box.contains(QStringLiteral("Línea: 3"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral("«io.open» no está disponible en los scripts pegados del portapapeles")))
+        << box.toStdString();
+    EXPECT_TRUE(QDir(work.path()).isEmpty(QDir::Files));
 }
 
 } // namespace

@@ -12,8 +12,9 @@
 class ScriptState {
 public:
     explicit ScriptState(const luaRunLimits& limits = {}, utProgressBar* progress = nullptr,
-                         luaApplicationInterface* api = nullptr)
-        : engine_(limits, progress)
+                         luaApplicationInterface* api = nullptr,
+                         luaScriptOrigin origin = luaScriptOrigin::kClipboardText)
+        : engine_(origin, limits, progress)
     {
         engine_.BindInterface(api ? api : &interface_);
     }

@@ -4,6 +4,8 @@
 #include "scripting/luaScriptRunner.h"
 #include "scripting/widgets/luaScriptsMenu.h"
 
+#include <QStandardPaths>
+
 ScriptingHooks::ScriptingHooks()
     : service_(luaScriptList::Instance()), previousService_(SetScriptRunService(&service_))
 {
@@ -16,7 +18,10 @@ ScriptingHooks::~ScriptingHooks()
 
 void ScriptingHooks::ScanScripts(const QString& installFolder)
 {
-    luaScriptList::Instance().Rescan(installFolder);
+    // The user's own scripts live beside the other files the program keeps
+    // for the user (~/.local/share/Korvane/Dravon Zentaro/Scripts).
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    luaScriptList::Instance().Rescan(installFolder, userFolder.isEmpty() ? QString() : userFolder + u'/');
 }
 
 void ScriptingHooks::RegisterCommands(CommandRouter& router)

@@ -2,7 +2,8 @@
 
 #include "platform/Export.h"
 // Scripting's part of the program's start: the script list is scanned in
-// its start-up step and the "Macro" menu is built from it. While the hooks
+// its start-up step (the installation's "Scripts" folder, then the user's)
+// and the "Macro" menu is built from it. While the hooks
 // live, the engine serves the application's script commands (the menu's ids
 // from 32000, and pasted scripts) as its ScriptRunService.
 

@@ -440,6 +440,36 @@ TEST_F(PlateRunFixture, ATextThatCannotBeMadeIsToldOncePerRunAndKeepsItsMarker)
     EXPECT_EQ(texts[0].text, QStringLiteral("!!Nombre!!"));
 }
 
+// The template text's face is missing here but another is installed: the
+// plates are made in the stand-in, the run says so once, and every copy
+// keeps the template's face name.
+TEST_F(PlateRunFixture, TextsInAMissingFaceAreMadeInItsStandInAndTheRunSaysSoOnce)
+{
+    MakeTemplate();
+    auto production = Production();
+    const PrivateFontConfig elsewhere({NimbusSansOtfFile()});
+    ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
+    int told = 0;
+    for (const auto& m : messages.Messages())
+        told += m.text.contains(QStringLiteral("«DejaVu Sans»")) && m.text.contains(QStringLiteral("«Nimbus Sans»"));
+    EXPECT_EQ(told, 1) << "once per run, not once per plate";
+    vcCadLayer* sheet = Layer(QStringLiteral("Hoja 1"));
+    ASSERT_NE(sheet, nullptr);
+    int texts = 0;
+    for (vcCadObject* object : sheet->Objects()) {
+        auto* block = dynamic_cast<txtBlock*>(object);
+        if (!block)
+            continue;
+        ++texts;
+        EXPECT_FALSE(block->GetLine(0)->GetText().contains(QStringLiteral("!!")));
+        txtAutoLayout stored;
+        QString text;
+        ASSERT_TRUE(stored.Load(block, text));
+        EXPECT_EQ(stored.fontName, kDejaVuSans);
+    }
+    EXPECT_EQ(texts, 12);
+}
+
 // A drawing whose in-memory paste fails from a given paste on, as when
 // memory runs out.
 class FailingPasteDocument : public vcDrawingDocument, public plPlateDocument {

@@ -7,6 +7,7 @@
 #include "text/txtBlock.h"
 #include "text/txtChar.h"
 #include "text/txtFontConfig.h"
+#include "text/txtKerningPairs.h"
 #include "text/txtLine.h"
 #include "text/txtStrings.h"
 #include "text/txtTtfFont.h"
@@ -27,11 +28,14 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <hb.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -145,6 +149,12 @@ TEST_P(TrueTypeFontTest, TheFamilyIsFoundAndNothingElseIsSubstituted)
     EXPECT_FALSE(FindInstalledFace(QStringLiteral("Arial"), false, false, &reason));
     EXPECT_TRUE(reason.contains(QStringLiteral("Arial")));
     EXPECT_EQ(DefaultTrueTypeFamily(), GetParam().family);
+    // What stands in for a missing family is asked for on its own, and
+    // says which family it is.
+    std::optional<txtFaceMatch> standIn = FindSubstituteFace(QStringLiteral("Arial"), false, false);
+    ASSERT_TRUE(standIn);
+    EXPECT_EQ(standIn->family, GetParam().family);
+    EXPECT_EQ(standIn->file, GetParam().file);
 }
 
 // Each segment of FreeType's decomposition is one span of ours, with the
@@ -225,26 +235,6 @@ TEST_P(TrueTypeFontTest, TheCapitalHIsExactlyOneUnitHighAndLettersKeepTheirIslan
     }
 }
 
-TEST_P(TrueTypeFontTest, AVKernsAsFreeTypeSays)
-{
-    std::unique_ptr<txtTtfFont> font = OpenFont();
-    ASSERT_NE(font, nullptr);
-    std::unique_ptr<txtChar> a = font->GetChar('A', nullptr);
-    std::unique_ptr<txtChar> v = font->GetChar('V', a.get());
-    const FreeTypeFace reference(GetParam().file);
-    FT_Face face = reference.Get();
-    if (!FT_IS_SFNT(face)) {
-        const QString metrics = GetParam().file.left(GetParam().file.size() - 3) + QStringLiteral(".afm");
-        FT_Attach_File(face, metrics.toUtf8().constData());
-    }
-    FT_Vector delta{0, 0};
-    FT_Get_Kerning(face, FT_Get_Char_Index(face, 'A'), FT_Get_Char_Index(face, 'V'), FT_KERNING_UNSCALED, &delta);
-    EXPECT_DOUBLE_EQ(a->ExtraSpacing(), delta.x / font->ReferenceHeight());
-    if (QString::fromLatin1(GetParam().label) == QStringLiteral("Type1")) {
-        EXPECT_LT(a->ExtraSpacing(), 0.0) << "the metrics file beside the face kerns AV";
-    }
-}
-
 // Fault: a face with PostScript (cubic) outlines gave no character at all.
 TEST_P(TrueTypeFontTest, CubicOutlinesGiveCharactersWithBezierSpans)
 {
@@ -279,6 +269,115 @@ TEST_P(TrueTypeFontTest, TheOffsetAndVoronoiCodeTakeEveryCharacterOfAText)
         EXPECT_FALSE(diagram.failed);
         std::unique_ptr<vdContourGroup> inset = group->Offset(-0.1, 0.0, 0, true);
         EXPECT_NE(inset, nullptr);
+    }
+}
+
+// The kerning a shaper applies to a pair, in design units: how far the
+// second glyph moves (GPOS pair adjustment where the face has it, else its
+// 'kern' table, whose amount HarfBuzz splits between the first glyph's
+// advance and the second's offset).
+int HarfBuzzPairAdjustment(const QString& file, const char* pair)
+{
+    hb_blob_t* blob = hb_blob_create_from_file(file.toUtf8().constData());
+    hb_face_t* face = hb_face_create(blob, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, pair, -1, 0, -1);
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    const hb_glyph_info_t* glyphs = hb_buffer_get_glyph_infos(buffer, nullptr);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    const int amount =
+        positions[0].x_advance - hb_font_get_glyph_h_advance(font, glyphs[0].codepoint) + positions[1].x_offset;
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(font);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+    return amount;
+}
+
+// The old 'kern' table's value, as FreeType reads it (for a Type 1 face,
+// from the metrics file beside it).
+int FreeTypePairAdjustment(const QString& file, const char* pair)
+{
+    const FreeTypeFace reference(file);
+    FT_Face face = reference.Get();
+    if (!FT_IS_SFNT(face))
+        FT_Attach_File(face, (file.left(file.size() - 3) + QStringLiteral(".afm")).toUtf8().constData());
+    FT_Vector delta{0, 0};
+    FT_Get_Kerning(face, FT_Get_Char_Index(face, pair[0]), FT_Get_Char_Index(face, pair[1]), FT_KERNING_UNSCALED,
+                   &delta);
+    return static_cast<int>(delta.x);
+}
+
+// A copy of DejaVu Sans whose GPOS table is hidden (its tag renamed, the
+// directory still sorted): a face that kerns through its 'kern' table only.
+QString WriteKernTableOnlyFace(const TempFolder& folder)
+{
+    QFile source(DejaVuSansFile());
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const int tables = (static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype entry = 12 + 16 * i;
+        if (bytes.mid(entry, 4) == "GPOS")
+            bytes[entry + 3] = 'X';
+    }
+    const QString path = folder.file(QStringLiteral("DejaVuSansKernOnly.ttf"));
+    QFile copy(path);
+    EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    return path;
+}
+
+// Faces keep their kerning where modern ones do (GPOS), where old ones do
+// (the 'kern' table) and, for Type 1, in the metrics file: every pair of a
+// text kerns as the face says, and the font's pairs hold it in design units.
+TEST(TrueTypeFont, PairsKernAsTheFaceSaysWhereverItKeepsItsKerning)
+{
+    const TempFolder folder;
+    enum class Reference { kHarfBuzz, kFreeType };
+    const struct {
+        const char* label;
+        QString file;
+        Reference reference;
+        bool freeTypeKerns;
+    } faces[] = {
+        {"GPOS only (URW OpenType)", NimbusSansOtfFile(), Reference::kHarfBuzz, false},
+        {"GPOS and kern", DejaVuSansFile(), Reference::kHarfBuzz, true},
+        {"kern only", WriteKernTableOnlyFace(folder), Reference::kFreeType, true},
+        {"Type 1 with its metrics file", NimbusSansType1File(), Reference::kFreeType, true},
+    };
+    for (const auto& c : faces) {
+        const PrivateFontConfig fonts({c.file});
+        ASSERT_TRUE(fonts.Refused().empty()) << c.label;
+        const QStringList families = ListOutlineFamilies();
+        ASSERT_EQ(families.size(), 1) << c.label;
+        std::optional<txtFaceMatch> face = FindInstalledFace(families.front(), false, false);
+        ASSERT_TRUE(face) << c.label;
+        txtTtfFont font(*face, 10.0);
+        std::vector<txtKerningPairs::Pair> expectedPairs;
+        for (const char* pair : {"AV", "To", "Wa"}) {
+            const int expected = c.reference == Reference::kHarfBuzz ? HarfBuzzPairAdjustment(c.file, pair)
+                                                                     : FreeTypePairAdjustment(c.file, pair);
+            EXPECT_LT(expected, 0) << c.label << " " << pair;
+            EXPECT_EQ(FreeTypePairAdjustment(c.file, pair) != 0, c.freeTypeKerns) << c.label << " " << pair;
+            std::unique_ptr<txtChar> first = font.GetChar(pair[0], nullptr);
+            std::unique_ptr<txtChar> second = font.GetChar(pair[1], first.get());
+            ASSERT_TRUE(first && second) << c.label;
+            EXPECT_DOUBLE_EQ(first->ExtraSpacing(), expected / font.ReferenceHeight()) << c.label << " " << pair;
+            EXPECT_EQ(second->ExtraSpacing(), 0.0);
+            expectedPairs.push_back({static_cast<std::uint16_t>(pair[0]), static_cast<std::uint16_t>(pair[1]),
+                                     static_cast<std::int32_t>(expected)});
+        }
+        ASSERT_NE(font.KerningPairs(), nullptr);
+        ASSERT_EQ(font.KerningPairs()->Count(), 3) << c.label;
+        for (std::size_t i = 0; i < expectedPairs.size(); ++i) {
+            const txtKerningPairs::Pair& stored = font.KerningPairs()->Pairs()[i];
+            EXPECT_EQ(std::tie(stored.first, stored.second, stored.amount),
+                      std::tie(expectedPairs[i].first, expectedPairs[i].second, expectedPairs[i].amount))
+                << c.label;
+        }
     }
 }
 
@@ -351,6 +450,40 @@ TEST(TrueTypeFont, TheDescriptorRecordsTheFaceAsTextsAreMadeWithIt)
 }
 
 // Fault: filling a line stopped at the first code the font could not make.
+// A text whose face this machine lacks is made in the face fontconfig
+// offers, says which, and keeps its own font name for where it is
+// installed; with no face at all it is not made.
+TEST(TrueTypeFont, AMissingFaceIsMadeInItsStandInAndTheTextKeepsItsFontName)
+{
+    const PrivateFontConfig fonts({DejaVuSansFile()});
+    txtAutoLayout layout;
+    layout.height = 10.0;
+    layout.anchor = gePoint2{0.0, 0.0};
+    layout.fontName = kDejaVuSans;
+    txtBuildReport installedReport;
+    std::unique_ptr<txtBlock> installed = layout.CreateTextBlock(QStringLiteral("AVATAR Wave"), &installedReport);
+    ASSERT_NE(installed, nullptr);
+    EXPECT_FALSE(installedReport.substitution);
+
+    layout.fontName = QStringLiteral("Fuente Ausente");
+    txtBuildReport report;
+    std::unique_ptr<txtBlock> substituted = layout.CreateTextBlock(QStringLiteral("AVATAR Wave"), &report);
+    ASSERT_NE(substituted, nullptr) << report.error.toStdString();
+    ASSERT_TRUE(report.substitution);
+    EXPECT_EQ(*report.substitution, (txtFontSubstitution{QStringLiteral("Fuente Ausente"), kDejaVuSans}));
+    EXPECT_EQ(substituted->GetBoundingBox(), installed->GetBoundingBox());
+    txtAutoLayout stored;
+    QString text;
+    ASSERT_TRUE(stored.Load(substituted.get(), text));
+    EXPECT_EQ(stored.fontName, QStringLiteral("Fuente Ausente"));
+
+    const PrivateFontConfig none({});
+    txtBuildReport failed;
+    EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("AV"), &failed), nullptr);
+    EXPECT_FALSE(failed.substitution);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("Fuente Ausente"))) << failed.error.toStdString();
+}
+
 TEST(TrueTypeFont, CodesTheFaceCannotMakeAreLeftOutAndReported)
 {
     const PrivateFontConfig fonts({DejaVuSansFile()});

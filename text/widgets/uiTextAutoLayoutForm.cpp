@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -71,6 +72,11 @@ int& LastOwnFontIndex()
 bool& FontProblemsReported()
 {
     static bool reported = false;
+    return reported;
+}
+std::set<txtFontSubstitution>& ReportedSubstitutions()
+{
+    static std::set<txtFontSubstitution> reported;
     return reported;
 }
 
@@ -141,6 +147,7 @@ const GUID& uiTextAutoLayoutForm::EditedText()
 void uiTextAutoLayoutForm::ResetReportedFontProblems()
 {
     FontProblemsReported() = false;
+    ReportedSubstitutions().clear();
 }
 
 bool uiTextAutoLayoutForm::QuerySelectedText(KorvaneCadDoc& document, bool& autoLayout)
@@ -376,6 +383,9 @@ void uiTextAutoLayoutForm::BuildControls()
     connect(faces_, &QComboBox::activated, this, [this](int index) {
         LastFaceIndex() = index;
         layout_.fontName = faces_->itemText(index);
+        // A face the user chooses replaces the missing one.
+        missingFace_.clear();
+        standInFace_.clear();
     });
     connect(apply_, &QPushButton::clicked, this, [this] { Apply(); });
     connect(close, &QPushButton::clicked, this, [this] { Close(); });
@@ -411,6 +421,10 @@ void uiTextAutoLayoutForm::ShowFontType()
 
 void uiTextAutoLayoutForm::SelectLastFont()
 {
+    if (layout_.useTtfFont && !missingFace_.isEmpty() && layout_.fontName == missingFace_) {
+        faces_->SelectFace(standInFace_);
+        return;
+    }
     if (layout_.useTtfFont) {
         int index = faces_->findText(layout_.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (index < 0 && LastFaceIndex() >= 0 && LastFaceIndex() < faces_->count())
@@ -441,7 +455,8 @@ void uiTextAutoLayoutForm::FillControls()
     textEdit_->setPlainText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     ShowFontType();
     if (layout_.useTtfFont)
-        faces_->SelectFace(layout_.fontName);
+        faces_->SelectFace(!missingFace_.isEmpty() && layout_.fontName == missingFace_ ? standInFace_
+                                                                                       : layout_.fontName);
     else
         ownFonts_->setCurrentIndex(ownFonts_->findText(layout_.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive));
     static_cast<QCheckBox*>(Control(kBold))->setChecked(layout_.bold);
@@ -469,6 +484,9 @@ void uiTextAutoLayoutForm::ReadControls()
     layout_.useTtfFont = fontType_->checkedId() != 1;
     layout_.fontName = layout_.useTtfFont ? faces_->SelectedFace()
                                           : (ownFonts_->currentIndex() >= 0 ? ownFonts_->currentText() : QString());
+    // The stand-in still shown keeps the text in its own font's name.
+    if (layout_.useTtfFont && !missingFace_.isEmpty() && layout_.fontName == standInFace_)
+        layout_.fontName = missingFace_;
     layout_.bold = static_cast<QCheckBox*>(Control(kBold))->isChecked();
     layout_.italic = static_cast<QCheckBox*>(Control(kItalic))->isChecked();
     layout_.justification = JustificationOfRadio(std::max(justification_->checkedId(), 0));
@@ -561,6 +579,23 @@ void uiTextAutoLayoutForm::ReportFontProblems() const
     MessageBoxText(ResourceString(kStrUnusableFonts).arg(list), MB_OK | MB_ICONEXCLAMATION);
 }
 
+void uiTextAutoLayoutForm::NoteMissingFace()
+{
+    missingFace_.clear();
+    standInFace_.clear();
+    if (!layout_.useTtfFont || layout_.fontName.isEmpty() ||
+        FindInstalledFace(layout_.fontName, layout_.bold, layout_.italic))
+        return;
+    const std::optional<txtFaceMatch> standIn = FindSubstituteFace(layout_.fontName, layout_.bold, layout_.italic);
+    if (!standIn)
+        return;
+    missingFace_ = layout_.fontName;
+    standInFace_ = standIn->family;
+    const txtFontSubstitution substitution{missingFace_, standInFace_};
+    if (ReportedSubstitutions().insert(substitution).second)
+        MessageBoxText(FontSubstitutionText({substitution}), MB_OK | MB_ICONINFORMATION);
+}
+
 // ---- Loading a text ------------------------------------------------------------
 
 bool uiTextAutoLayoutForm::LoadBlock(txtBlock& block)
@@ -592,6 +627,7 @@ bool uiTextAutoLayoutForm::LoadBlock(txtBlock& block)
         LoadOlderAttributes(block);
     }
     EditedTextId() = block.GetId();
+    NoteMissingFace();
     if (layout_.autoLayout && !layout_.textBox.IsEmpty() && layout_.width <= 0.0) {
         layout_.width = layout_.textBox.XLength();
         layout_.height = layout_.textBox.YLength();
@@ -779,6 +815,9 @@ void uiTextAutoLayoutForm::OnSelectionTransformed()
 void uiTextAutoLayoutForm::OnSelectionCleared()
 {
     CreateNilUuid(EditedTextId());
+    // A new text is made in the face the list shows.
+    missingFace_.clear();
+    standInFace_.clear();
     if (textEdit_)
         textEdit_->clear();
     UpdateControls();

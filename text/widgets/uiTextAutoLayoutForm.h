@@ -13,6 +13,10 @@
 //   separator.
 // - The form is a monitor of the document's selection while it lives.
 // - Font files that could not be read are reported once per run.
+// - A loaded text whose face is not installed is edited with the face
+//   fontconfig offers in its place: the list shows the stand-in, the form
+//   says once per run which face stands in for which, and the text keeps
+//   its own font name until the user chooses another face.
 
 #include "cad/vcEditToolServices.h"
 #include "cad/vcSelectionMonitor.h"
@@ -106,7 +110,8 @@ public:
     // The text block the form edits (one for the whole program); nil when
     // none.
     static const GUID& EditedText();
-    // Forgets which font files were reported, so that they are told again.
+    // Forgets which font files and stand-in faces were reported, so that
+    // they are told again.
     static void ResetReportedFontProblems();
 
 protected:
@@ -126,6 +131,9 @@ private:
     void LoadOlderAttributes(txtBlock& block);
     void TakeSelectionBox();
     void ReportFontProblems() const;
+    // Finds the stand-in when the record's face is not installed, and says
+    // so once.
+    void NoteMissingFace();
     QString FormatLength(double value) const;
     double ParseLength(const QString& text, bool* ok) const;
     KorvaneCadDoc* Document() const;
@@ -147,4 +155,8 @@ private:
     QLineEdit* anchorY_ = nullptr;
     QAbstractButton* apply_ = nullptr;
     bool filling_ = false;
+    // The loaded text's face that is not installed, and the face the list
+    // shows in its place (both empty when the face is installed).
+    QString missingFace_;
+    QString standInFace_;
 };

@@ -3,14 +3,21 @@
 //   icons/<command id>.png   20 x 20 command icons of the tool boxes and menus
 //   bitmaps/<id>.png         form caption pictures (32 x 32), the program
 //                            icon, the start-up panel's product picture, the
-//                            two splash pictures and the toolpath forms'
-//                            pictures (ToolpathFormPictures.cpp)
+//                            two splash pictures, the toolpath forms'
+//                            pictures (ToolpathFormPictures.cpp), the rotary
+//                            dialog's (RotaryDialogPictures.cpp), the tool
+//                            database form's (ToolDatabasePictures.cpp) and
+//                            the simulation and measure forms' small
+//                            pictures (FormStatePictures.cpp)
 //
 // Usage: MakeImages <resources folder>
 //
 // Every picture is drawn here from lines, curves and text in a 20 x 20 grid
 // (scaled for the larger pictures); nothing is taken from elsewhere.
 
+#include "FormStatePictures.h"
+#include "RotaryDialogPictures.h"
+#include "ToolDatabasePictures.h"
 #include "ToolpathFormPictures.h"
 
 #include <QDir>
@@ -891,5 +898,9 @@ int main(int argc, char** argv)
     }
     for (const auto& [id, picture] : ToolpathFormPictures())
         ok &= Save(picture, root.filePath(QStringLiteral("bitmaps/%1.png").arg(id)));
+    for (const auto& set : {RotaryDialogPictures(), ToolDatabasePictures(), SimulationStatePictures(),
+                            MeasureReadoutPictures()})
+        for (const auto& [id, picture] : set)
+            ok &= Save(picture, root.filePath(QStringLiteral("bitmaps/%1.png").arg(id)));
     return ok ? 0 : 1;
 }

@@ -138,6 +138,79 @@ QImage Tool()
     return image;
 }
 
+// A V-shaped cutter seen from the side, in the size of Tool().
+QImage VBitTool()
+{
+    QImage image = Canvas(32, 40);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Pen(kInk, 1.0));
+    p.setBrush(QColor(190, 190, 200));
+    p.drawRect(QRectF(11, 2, 10, 16));
+    QPainterPath cone;
+    cone.moveTo(9, 18);
+    cone.lineTo(23, 18);
+    cone.lineTo(23, 24);
+    cone.lineTo(16, 38);
+    cone.lineTo(9, 24);
+    cone.closeSubpath();
+    p.setBrush(QColor(150, 160, 180));
+    p.drawPath(cone);
+    p.setPen(Pen(kInk, 0.8));
+    p.drawLine(QPointF(12, 26), QPointF(20, 22));
+    return image;
+}
+
+// The V-bit carving depths: a V-groove cut into the material from the
+// start depth D, pointed, or (flat) ending on a flat bottom at the depth F.
+QImage CarveDepths(bool flat)
+{
+    QImage image = Canvas(100, 44);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double top = 8;
+    const double start = 14;
+    const double bottom = flat ? 30 : 40;
+    QPainterPath block;
+    block.moveTo(2, top);
+    block.lineTo(16, top);
+    block.lineTo(16, start);
+    block.lineTo(30, start);
+    if (flat) {
+        block.lineTo(44, bottom);
+        block.lineTo(58, bottom);
+    } else {
+        block.lineTo(44 + 7, bottom);
+    }
+    block.lineTo(72, start);
+    block.lineTo(86, start);
+    block.lineTo(86, top);
+    block.lineTo(98, top);
+    block.lineTo(98, 42);
+    block.lineTo(2, 42);
+    block.closeSubpath();
+    p.setPen(Pen(kMaterialEdge, 1.0));
+    p.setBrush(kMaterial);
+    p.drawPath(block);
+    // The start depth below the top, and the flat depth.
+    p.setPen(Pen(kPath, 1.3));
+    p.drawLine(QPointF(16, top), QPointF(16, start));
+    p.drawLine(QPointF(86, top), QPointF(86, start));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kInk);
+    p.drawText(QRectF(2, 9, 12, 12), Qt::AlignCenter, QStringLiteral("D"));
+    if (flat) {
+        p.setPen(Pen(kPath, 1.3));
+        p.drawLine(QPointF(62, start), QPointF(62, bottom));
+        p.setPen(kInk);
+        p.drawText(QRectF(64, 18, 12, 12), Qt::AlignCenter, QStringLiteral("F"));
+    }
+    return image;
+}
+
 // Corners: an outer and an inner corner, each round or sharp.
 QImage Corners(bool squareOuter, bool sharpInner)
 {
@@ -339,6 +412,9 @@ std::map<int, QImage> ToolpathFormPictures()
 {
     std::map<int, QImage> pictures;
     pictures[278] = Tool();
+    pictures[279] = VBitTool();
+    pictures[277] = CarveDepths(false);
+    pictures[276] = CarveDepths(true);
     pictures[290] = Depths();
     pictures[291] = Pocket(false, false, false, false);
     pictures[292] = Pocket(false, false, false, true);

@@ -1,15 +1,33 @@
-// Writes the sample projects of the tests and of a first try of the
-// program: MakeSampleProjects <folder> [<samples folder>] writes
-// <folder>/shapes.kfx and, with a second folder, the shipped
-// <samples folder>/Engraving_Text.kfx (the program's "Sample Files").
+// Writes the sample projects of the tests and of the installation:
+// MakeSampleProjects <folder> [<samples folder>] writes <folder>/shapes.kfx
+// and, with a second folder, the shipped samples into it (the program's
+// "Sample Files"): Engraving_Text.kfx, the projects of ShippedSamples.h and
+// the file Import_Toolpaths takes its toolpath from. The toolpaths are
+// calculated here as the program's forms calculate them, with the profile
+// settings kept in a temporary folder, the objects' identifiers numbered
+// and the texture's random numbers starting from the run-time library's
+// first seed, so every run writes the same files.
 
-#include "app/KorvaneCadDoc.h"
 #include "app/HeadlessDocumentHost.h"
+#include "app/KorvaneCadDoc.h"
+#include "app/ProjectStreamOwner.h"
+#include "app/ToolpathStreamOwners.h"
+#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
+#include "output/SimulationSettings.h"
+#include "output/SimulationStream.h"
+#include "output/SimulationTextureList.h"
+#include "output/k3dViewSettings.h"
+#include "tests/support/TempFolder.h"
+#include "text/txtTextCharacterSource.h"
 #include "tools/MakeSampleProjects/EngravingProject.h"
+#include "tools/MakeSampleProjects/SampleJob.h"
 #include "tools/MakeSampleProjects/ShapesProject.h"
+#include "tools/MakeSampleProjects/ShippedSamples.h"
 #include "util/GuidFunctions.h"
 #include "util/MetricUnits.h"
+#include "util/utRandomValue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +51,27 @@ ScopedUuidGenerator NumberedGuids()
     });
 }
 
+// The project's simulation settings as the program stores them: its
+// default texture from the shipped "Textures" folder.
+class SimulationOwner : public ProjectStreamOwner {
+public:
+    SimulationOwner() : previous_(SetProjectStreamOwner(ToolpathStream::Simulation, this))
+    {
+        TheTextureList().Load(QStringLiteral(DZ_SOURCE_DIR "/data/"));
+    }
+    ~SimulationOwner() override { SetProjectStreamOwner(ToolpathStream::Simulation, previous_); }
+    void Store(CArchive& ar) override
+    {
+        StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), ViewSettings());
+    }
+    void Load(CArchive&) override {}
+    void CommitLoad() override {}
+    void DiscardLoad() override {}
+
+private:
+    ProjectStreamOwner* previous_;
+};
+
 bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMaterialBlock&)>& fill)
 {
     HeadlessDocumentHost host;
@@ -40,7 +79,17 @@ bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMater
     bool saved = false;
     {
         KorvaneCadDoc document(host);
+        // The calculations work on the program's open document and material.
+        const auto previousDocument = SetCadDocumentSource([&document] { return &document; });
+        const auto previousMaterial = SetApplicationMaterialSource([&host] { return &host.material; });
+        txtTextCharacterSource characters([&document]() -> vcDrawingDocument* { return &document; });
+        mcTextCharacterSource* previousCharacters = SetTextCharacterSource(&characters);
+        utRandomValue::Generator().Seed(1);
         saved = fill(document, host.material) && document.SaveProjectFile(path);
+        TheToolpathManager().RemoveAllToolpaths();
+        SetTextCharacterSource(previousCharacters);
+        SetApplicationMaterialSource(previousMaterial);
+        SetCadDocumentSource(previousDocument);
     }
     SetMetricUnitsSource({});
     if (!saved) {
@@ -60,6 +109,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: MakeSampleProjects <test projects folder> [<shipped sample files folder>]\n");
         return 2;
     }
+    // Nothing of the user's settings is read or changed.
+    const ScopedTestProfile profile;
+    const ScopedUserData userData;
+    // The toolpaths, their position data and the simulation settings go
+    // into the projects as the program writes them.
+    ToolpathStreamOwners toolpathStreams;
+    toolpathStreams.Register();
+    const SimulationOwner simulation;
     const QString shapes = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("shapes.kfx"));
     if (!Write(shapes, [](KorvaneCadDoc& document, mcMaterialBlock& material) {
             FillShapesProject(document, material);
@@ -67,10 +124,22 @@ int main(int argc, char* argv[])
         }))
         return 1;
     if (argc == 3) {
-        const auto guids = NumberedGuids();
-        const QString engraving = QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("Engraving_Text.kfx"));
-        if (!Write(engraving, [](KorvaneCadDoc& document, mcMaterialBlock&) { return FillEngravingProject(document); }))
-            return 1;
+        const QString samples = QString::fromLocal8Bit(argv[2]);
+        {
+            const auto guids = NumberedGuids();
+            if (!Write(QDir(samples).filePath(QStringLiteral("Engraving_Text.kfx")),
+                       [](KorvaneCadDoc& document, mcMaterialBlock&) { return FillEngravingProject(document); }))
+                return 1;
+        }
+        for (const SampleProject& project : ShippedSampleProjects()) {
+            const auto guids = NumberedGuids();
+            if (!Write(QDir(samples).filePath(QString::fromLatin1(project.file)),
+                       [&project, &samples](KorvaneCadDoc& document, mcMaterialBlock&) {
+                           SampleJob job(document);
+                           return project.fill(job, samples);
+                       }))
+                return 1;
+        }
     }
     return 0;
 }

@@ -1,14 +1,19 @@
-// Writes the program's single-line font (data/Fonts) from a stroke font in
-// the ".jhf" format of Debian's hershey-fonts-data: every glyph is a set of
-// open strokes (pen down, pen up), which the font file keeps as open
+// Writes the program's single-line fonts (data/Fonts) from the stroke fonts
+// in the ".jhf" format of Debian's hershey-fonts-data: every glyph is a set
+// of open strokes (pen down, pen up), which the font file keeps as open
 // contours, so that an engraving tool follows each stroke once.
 //
-// Usage: MakeSingleLineFont <font.jhf> <output.kfont> <font name>
+// Usage: MakeSingleLineFont <hershey-fonts folder> <Fonts folder>
+// (the Debian folder is /usr/share/hershey-fonts); the fonts made are the
+// table Fonts() below.
 //
-// The source covers the printable ASCII codes; the letters of the
-// Latin-1 range that Spanish and its neighbours use (accented vowels,
-// ñ, ç, the inverted marks) are composed here from a base letter and an
-// accent stroke drawn by this tool.
+// The sources cover the printable ASCII codes. For the Latin fonts the
+// letters of the Latin-1 range that Spanish and its neighbours use
+// (accented vowels, ñ, ç, ý, the inverted marks, the ordinal and degree
+// signs, the angle quotes) are composed here from the source's glyphs and
+// accent strokes drawn by this tool; the Greek and Cyrillic sources keep
+// their letters on the ASCII codes (typed as Latin letters) and get nothing
+// above them.
 //
 // Coordinates: the source's units are divided by the height of its capital
 // H, so that a capital is one unit high, with the baseline at y = 0 and the
@@ -20,12 +25,15 @@
 #include "text/txtKorvaneFont.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,6 +87,9 @@ std::unique_ptr<vdContourGroup> Outline(const Glyph& glyph)
         contour->AppendPoint(stroke.front());
         for (std::size_t i = 1; i < stroke.size(); ++i)
             contour->LineTo(stroke[i]);
+        // A stroke that ends where it began (the loop of an O) is still a
+        // line for the tool to follow, not an area to carve.
+        contour->SetOpenFlag(true);
         group->AddTail(std::move(contour));
     }
     return group;
@@ -164,21 +175,56 @@ Glyph Inverted(const Glyph& base)
     return glyph;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The glyph scaled about the origin, then moved.
+Glyph Transformed(const Glyph& base, double scale, double dx, double dy)
 {
-    QCoreApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s <font.jhf> <output.kfont> <font name>\n", argv[0]);
-        return 2;
+    Glyph glyph;
+    glyph.advance = base.advance * scale;
+    for (const Stroke& s : base.strokes) {
+        Stroke moved;
+        for (const gePoint2& p : s)
+            moved.push_back({p.x * scale + dx, p.y * scale + dy});
+        glyph.strokes.push_back(moved);
     }
-    QFile source(QString::fromLocal8Bit(argv[1]));
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
-        return 1;
+    return glyph;
+}
+
+// A small raised letter with a bar under it (ª from a, º from o).
+Glyph Ordinal(const Glyph& letter)
+{
+    Glyph glyph = Transformed(letter, 0.6, 0.1, 0.45);
+    double right = 0.0;
+    for (const Stroke& s : glyph.strokes)
+        for (const gePoint2& p : s)
+            right = std::max(right, p.x);
+    glyph.strokes.push_back({{0.1, 0.35}, {right, 0.35}});
+    glyph.advance = right + 0.2;
+    return glyph;
+}
+
+// Two of the glyph side by side (« from <).
+Glyph Doubled(const Glyph& single)
+{
+    const Glyph small = Transformed(single, 0.6, 0.0, 0.15);
+    Glyph glyph = small;
+    const double step = small.advance * 0.55;
+    for (Stroke s : small.strokes) {
+        for (gePoint2& p : s)
+            p.x += step;
+        glyph.strokes.push_back(s);
     }
+    glyph.advance = small.advance + step;
+    return glyph;
+}
+
+std::map<int, Glyph> ReadSource(const QString& path, QString& error)
+{
     std::map<int, Glyph> glyphs;
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QStringLiteral("cannot read ") + path;
+        return glyphs;
+    }
     QTextStream in(&source);
     int code = ' ';
     while (!in.atEnd() && code < 127) {
@@ -186,12 +232,19 @@ int main(int argc, char** argv)
         Glyph glyph;
         if (!ParseGlyph(line, glyph))
             continue;
-        glyphs[code++] = glyph;
+        // An empty slot of the source (no strokes, no width) is no glyph.
+        if (code == ' ' || !glyph.strokes.empty())
+            glyphs[code] = glyph;
+        ++code;
     }
-    if (glyphs.size() != 95) {
-        std::fprintf(stderr, "expected the 95 printable codes, found %zu\n", glyphs.size());
-        return 1;
-    }
+    if (code != 127)
+        error = QStringLiteral("expected the 95 printable codes in ") + path;
+    return glyphs;
+}
+
+// The Latin-1 letters and signs made from the ASCII glyphs.
+void ComposeLatin1(std::map<int, Glyph>& glyphs)
+{
     struct Composed {
         int code;
         char base;
@@ -202,34 +255,98 @@ int main(int argc, char** argv)
         {0xC7, 'C', ','}, {0xC8, 'E', '`'}, {0xC9, 'E', '\''}, {0xCA, 'E', '^'}, {0xCB, 'E', ':'},
         {0xCC, 'I', '`'}, {0xCD, 'I', '\''}, {0xCE, 'I', '^'}, {0xCF, 'I', ':'}, {0xD1, 'N', '~'},
         {0xD2, 'O', '`'}, {0xD3, 'O', '\''}, {0xD4, 'O', '^'}, {0xD5, 'O', '~'}, {0xD6, 'O', ':'},
-        {0xD9, 'U', '`'}, {0xDA, 'U', '\''}, {0xDB, 'U', '^'}, {0xDC, 'U', ':'}, {0xE0, 'a', '`'},
-        {0xE1, 'a', '\''}, {0xE2, 'a', '^'}, {0xE3, 'a', '~'}, {0xE4, 'a', ':'}, {0xE7, 'c', ','},
-        {0xE8, 'e', '`'}, {0xE9, 'e', '\''}, {0xEA, 'e', '^'}, {0xEB, 'e', ':'}, {0xEC, 'i', '`'},
-        {0xED, 'i', '\''}, {0xEE, 'i', '^'}, {0xEF, 'i', ':'}, {0xF1, 'n', '~'}, {0xF2, 'o', '`'},
-        {0xF3, 'o', '\''}, {0xF4, 'o', '^'}, {0xF5, 'o', '~'}, {0xF6, 'o', ':'}, {0xF9, 'u', '`'},
-        {0xFA, 'u', '\''}, {0xFB, 'u', '^'}, {0xFC, 'u', ':'},
+        {0xD9, 'U', '`'}, {0xDA, 'U', '\''}, {0xDB, 'U', '^'}, {0xDC, 'U', ':'}, {0xDD, 'Y', '\''},
+        {0xE0, 'a', '`'}, {0xE1, 'a', '\''}, {0xE2, 'a', '^'}, {0xE3, 'a', '~'}, {0xE4, 'a', ':'},
+        {0xE7, 'c', ','}, {0xE8, 'e', '`'}, {0xE9, 'e', '\''}, {0xEA, 'e', '^'}, {0xEB, 'e', ':'},
+        {0xEC, 'i', '`'}, {0xED, 'i', '\''}, {0xEE, 'i', '^'}, {0xEF, 'i', ':'}, {0xF1, 'n', '~'},
+        {0xF2, 'o', '`'}, {0xF3, 'o', '\''}, {0xF4, 'o', '^'}, {0xF5, 'o', '~'}, {0xF6, 'o', ':'},
+        {0xF9, 'u', '`'}, {0xFA, 'u', '\''}, {0xFB, 'u', '^'}, {0xFC, 'u', ':'}, {0xFD, 'y', '\''},
+        {0xFF, 'y', ':'},
     };
-    for (const Composed& c : composed)
-        glyphs[c.code] = Compose(glyphs[c.base], c.accent, c.base == 'i');
-    glyphs[0xA1] = Inverted(glyphs['!']);
-    glyphs[0xBF] = Inverted(glyphs['?']);
+    for (const Composed& c : composed) {
+        if (glyphs.count(c.base) != 0)
+            glyphs[c.code] = Compose(glyphs[c.base], c.accent, c.base == 'i');
+    }
+    const auto from = [&glyphs](int code, int base, const std::function<Glyph(const Glyph&)>& make) {
+        if (glyphs.count(base) != 0)
+            glyphs[code] = make(glyphs[base]);
+    };
+    from(0xA0, ' ', [](const Glyph& g) { return g; });
+    from(0xAD, '-', [](const Glyph& g) { return g; });
+    from(0xA1, '!', Inverted);
+    from(0xBF, '?', Inverted);
+    from(0xAA, 'a', Ordinal);
+    from(0xBA, 'o', Ordinal);
+    from(0xB0, 'o', [](const Glyph& g) { return Transformed(g, 0.5, 0.05, 0.6); });
+    from(0xB7, '.', [](const Glyph& g) { return Transformed(g, 1.0, 0.0, 0.35); });
+    from(0xAB, '<', Doubled);
+    from(0xBB, '>', Doubled);
+}
 
+struct FontSource {
+    const char* source;
+    const char* file;
+    const char* name;
+    bool latin;
+};
+
+// The fonts the program ships. Sencilla is Hershey's Roman simplex.
+const std::vector<FontSource>& Fonts()
+{
+    static const std::vector<FontSource> fonts = {
+        {"futural.jhf", "Sencilla.kfont", "Sencilla", true},
+        {"rowmand.jhf", "RomanaDoble.kfont", "Romana doble", true},
+        {"scripts.jhf", "Manuscrita.kfont", "Manuscrita", true},
+        {"timesi.jhf", "Cursiva.kfont", "Cursiva", true},
+        {"greek.jhf", "Griega.kfont", "Griega", false},
+        {"cyrillic.jhf", "Cirilica.kfont", "Cirílica", false},
+    };
+    return fonts;
+}
+
+bool WriteFont(const std::map<int, Glyph>& glyphs, const QString& name, const QString& path)
+{
     txtKorvaneFontDesign design;
-    design.name = QString::fromLocal8Bit(argv[3]);
+    design.name = name;
     design.height = 1.0;
     design.scale = 1.0;
     design.ascent = 16.0 / kCapHeight;
     design.descent = 7.0 / kCapHeight;
     design.referenceHeight = 1.0;
     for (const auto& [c, glyph] : glyphs) {
-        const bool space = c == ' ';
+        const bool blank = glyph.strokes.empty();
         design.glyphs[static_cast<std::size_t>(c)] =
-            std::make_unique<txtKorvaneChar>(c, glyph.advance, space ? nullptr : Outline(glyph));
+            std::make_unique<txtKorvaneChar>(c, glyph.advance, blank ? nullptr : Outline(glyph));
     }
-    if (!txtKorvaneFont::Write(QString::fromLocal8Bit(argv[2]), design)) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
+    return txtKorvaneFont::Write(path, design);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <hershey-fonts folder> <Fonts folder>\n", argv[0]);
+        return 2;
     }
-    std::printf("wrote %zu glyphs to %s\n", glyphs.size(), argv[2]);
+    const QDir sources(QString::fromLocal8Bit(argv[1]));
+    const QDir target(QString::fromLocal8Bit(argv[2]));
+    for (const FontSource& font : Fonts()) {
+        QString error;
+        std::map<int, Glyph> glyphs = ReadSource(sources.filePath(QString::fromLatin1(font.source)), error);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        if (font.latin)
+            ComposeLatin1(glyphs);
+        const QString path = target.filePath(QString::fromLatin1(font.file));
+        if (!WriteFont(glyphs, QString::fromUtf8(font.name), path)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("wrote %zu glyphs to %s\n", glyphs.size(), qPrintable(path));
+    }
     return 0;
 }

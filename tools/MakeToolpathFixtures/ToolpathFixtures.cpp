@@ -108,27 +108,14 @@ std::unique_ptr<vdContourGroup> Boundary()
     return group;
 }
 
-// A dome on a flat border at 0: heights packed as 16-bit samples over the
-// range, compressed by zlib.
+// A dome on a flat border at 0.
 QByteArray ReliefBytes(int columns, int rows)
 {
-    const float base = 0.0f, span = 2.0f;
-    QByteArray plain(8 + 2 * columns * rows, '\0');
-    std::memcpy(plain.data(), &base, 4);
-    std::memcpy(plain.data() + 4, &span, 4);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            const double dx = (x - (columns - 1) / 2.0) / columns, dy = (y - (rows - 1) / 2.0) / rows;
-            const double h = std::max(0.0, 1.0 - 4 * (dx * dx + dy * dy)) * span;
-            const auto sample = static_cast<std::uint16_t>(1 + std::lround(h / span * 65000.0));
-            std::memcpy(plain.data() + 8 + 2 * (y * columns + x), &sample, 2);
-        }
-    uLongf size = compressBound(static_cast<uLong>(plain.size()));
-    QByteArray packed(static_cast<qsizetype>(size), '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.constData()),
-             static_cast<uLong>(plain.size()));
-    packed.resize(static_cast<qsizetype>(size));
-    return packed;
+    const float span = 2.0f;
+    return PackRelief(columns, rows, 0.0f, span, [columns, rows, span](int x, int y) {
+        const double dx = (x - (columns - 1) / 2.0) / columns, dy = (y - (rows - 1) / 2.0) / rows;
+        return std::max(0.0, 1.0 - 4 * (dx * dx + dy * dy)) * span;
+    });
 }
 
 std::unique_ptr<utParameterList> FileInfo(const K3d& o)
@@ -146,6 +133,25 @@ std::unique_ptr<utParameterList> FileInfo(const K3d& o)
 }
 
 } // namespace
+
+QByteArray PackRelief(int columns, int rows, float base, float span, const std::function<double(int x, int y)>& height)
+{
+    QByteArray plain(8 + 2 * columns * rows, '\0');
+    std::memcpy(plain.data(), &base, 4);
+    std::memcpy(plain.data() + 4, &span, 4);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const double h = height(x, y) - base;
+            const auto sample = static_cast<std::uint16_t>(1 + std::lround(h / span * 65000.0));
+            std::memcpy(plain.data() + 8 + 2 * (y * columns + x), &sample, 2);
+        }
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    QByteArray packed(static_cast<qsizetype>(size), '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(plain.constData()),
+             static_cast<uLong>(plain.size()));
+    packed.resize(static_cast<qsizetype>(size));
+    return packed;
+}
 
 bool WriteK3m(const QString& path, const K3m& o)
 {
@@ -170,7 +176,7 @@ bool WriteK3m(const QString& path, const K3m& o)
     if (o.reliefData)
         ok = ok && Storage(file, "ReliefData", [&] {
             return Stream(file, "ViewData", [&](CArchive& ar) {
-                QByteArray bytes = ReliefBytes(o.columns, o.rows);
+                QByteArray bytes = o.relief ? o.relief() : ReliefBytes(o.columns, o.rows);
                 if (o.reliefForm == 0)
                     for (char& b : bytes)
                         b = static_cast<char>(static_cast<unsigned char>(b) ^ kReliefMask);
@@ -182,14 +188,14 @@ bool WriteK3m(const QString& path, const K3m& o)
         ok = ok && Storage(file, "VectorData", [&] {
             return Stream(file, "Boundary", [&](CArchive& ar) {
                 ar << o.boundaryVersion;
-                ar.WriteObject(Boundary().get());
+                ar.WriteObject((o.boundary ? o.boundary() : Boundary()).get());
             });
         });
     if (o.toolpathData)
         ok = ok && Storage(file, "ToolpathData", [&] {
             return Stream(file, "Toolpath", [&](CArchive& ar) {
                 ar << 2;
-                ar.WriteObject(Toolpath(o.toolpathName).get());
+                ar.WriteObject((o.toolpath ? o.toolpath() : Toolpath(o.toolpathName)).get());
                 ar.WriteObject(nullptr);
             });
         });

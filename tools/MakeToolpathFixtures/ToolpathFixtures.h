@@ -9,7 +9,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
+
+class mcToolpath;
+class vdContourGroup;
 
 namespace toolpathfixtures {
 
@@ -43,7 +48,19 @@ struct K3m {
     bool toolpathData = true;
     // The stored name of the one toolpath.
     QString toolpathName = QStringLiteral("Pocket");
+    // What a caller writes in place of the fixture's dome, frame and pass
+    // round a rectangle (the sample projects' file): the relief's packed
+    // bytes (PackRelief), the boundary, and the toolpath, which is stored
+    // under its own name.
+    std::function<QByteArray()> relief;
+    std::function<std::unique_ptr<vdContourGroup>()> boundary;
+    std::function<std::unique_ptr<mcToolpath>()> toolpath;
 };
+
+// A relief's bytes as the files keep them: the base and the span of the
+// heights, then each height as a 16-bit sample over that range (1 the base,
+// 65001 the top), row by row from the bottom, compressed by zlib.
+QByteArray PackRelief(int columns, int rows, float base, float span, const std::function<double(int x, int y)>& height);
 
 struct Imx {
     Material material;

@@ -74,6 +74,28 @@ TEST(CurveInterpolator, StraightProfileRisesAcrossOneHundredCells)
     EXPECT_EQ(high, 1.0f);
 }
 
+// A knee: the second piece climbs faster than the first. Every cell of a
+// piece, its last one included, takes the piece's own value; a cell beyond a
+// piece's end must not receive the first piece's line carried on, which the
+// lowest-value rule would keep over the steeper piece's value.
+TEST(CurveInterpolator, EachPieceFillsItsCellsUpToAndIncludingItsLast)
+{
+    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 0.5}, {2, 2}}}), false, 0.1, true);
+    ASSERT_EQ(curve.GetCount(), 100);  // step 0.02: the knee in cell 50
+    struct Cell {
+        int index;
+        double value;
+    };
+    const double rise = 1.5 / 49.0;  // cells 50 to 99 share the second piece
+    const Cell cells[] = {
+        {0, 0.0}, {49, 0.5 * 49 / 50}, {50, 0.5}, {51, 0.5 + rise}, {98, 0.5 + 48 * rise}, {99, 2.0},
+    };
+    for (const Cell& c : cells)
+        EXPECT_FLOAT_EQ(curve.Samples()[static_cast<std::size_t>(c.index)], static_cast<float>(c.value))
+            << "cell " << c.index;
+    EXPECT_FLOAT_EQ(curve.GetValue(curve.GetExtent()), 2.0f);
+}
+
 TEST(CurveInterpolator, CellsFollowToleranceAboveTheMinimum)
 {
     // 4 x (integer part of 10 / 0.1 + 0.5) cells.

@@ -4,12 +4,14 @@
 // product picture, the program icon) and the 20 x 20 command icons of the
 // tool boxes and menus by command id.
 
+#include "platform/Export.h"
+
 #include <QPixmap>
 
 // A null pixmap when the id has no bitmap.
-QPixmap LoadResourceBitmap(int bitmapId);
-bool HasResourceBitmap(int bitmapId);
+DZ_EXPORT QPixmap LoadResourceBitmap(int bitmapId);
+DZ_EXPORT bool HasResourceBitmap(int bitmapId);
 
 // A null pixmap when the command has no icon.
-QPixmap LoadCommandIcon(int commandId);
-bool HasCommandIcon(int commandId);
+DZ_EXPORT QPixmap LoadCommandIcon(int commandId);
+DZ_EXPORT bool HasCommandIcon(int commandId);

@@ -91,7 +91,7 @@ void uiMeasureForm::BuildControls()
     };
     const auto valueRow = [this](int y, int label, const char* caption, int value) {
         AddLabel(label, QString::fromUtf8(caption), {16, y, 96, 18});
-        AddLabel(value, QStringLiteral("1234567890"), {114, y, 120, 18});
+        AddLabel(value, QStringLiteral("1234567890"), {114, y, 104, 18});
     };
     pointRows(28, kFirstHeading, "Primer punto:", kFirstXLabel, kFirstX, kFirstYLabel, kFirstY);
     pointRows(66, kCursorHeading, "Posición del cursor:", kCursorXLabel, kCursorX, kCursorYLabel, kCursorY);
@@ -99,6 +99,12 @@ void uiMeasureForm::BuildControls()
     valueRow(124, kAngleLabel, "Ángulo:", kAngle);
     valueRow(142, kDxLabel, "Distancia X:", kDx);
     valueRow(160, kDyLabel, "Distancia Y:", kDy);
+    // The read-outs' pictures at the right edge of their rows.
+    const std::pair<int, int> readoutPictures[] = {{kFirstPointPicture, 28}, {kCursorPicture, 66},
+                                                   {kDistancePicture, 107}, {kAnglePicture, 125},
+                                                   {kDxPicture, 143},       {kDyPicture, 161}};
+    for (const auto& [picture, y] : readoutPictures)
+        AddPicture(picture, {222, y}, true);
 
     AddRadio(kPropertiesRadio, QStringLiteral("Propiedades de tramo/contorno"), {8, 186, 230, 20}, modes);
     AddPicture(kLinePicture, {206, 208}, false);

@@ -49,6 +49,9 @@ public:
         kPerimeterLabel = 1329, kPerimeter = 1330, kSpanCountLabel = 1331, kSpanCount = 1332,
         // Pictures of the span kinds and of the vector.
         kLinePicture = 373, kBezierPicture = 374, kArcPicture = 375, kVectorPicture = 376,
+        // Pictures of the measuring read-outs, always shown.
+        kFirstPointPicture = 367, kCursorPicture = 368, kDistancePicture = 369, kAnglePicture = 370,
+        kDxPicture = 371, kDyPicture = 372,
     };
 
     uiMeasureForm();

@@ -8,18 +8,23 @@
 #include "app/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "geometry/vdContour.h"
 #include "import/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
+#include "machining/mcJobPositionData.h"
+#include "machining/mcKerfexParameterData.h"
+#include "machining/mcToolpathPosData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolTestSupport.h"
 #include "tests/support/LetterOutlines.h"
 #include "tests/support/TempFolder.h"
+#include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
@@ -153,6 +158,19 @@ protected:
         contour->AddLine2D({x + w, y + h}, {x, y + h}, 1);
         contour->AddLine2D({x, y + h}, {x, y}, 1);
         return Add(std::move(contour), select);
+    }
+    // A selected rectangle V-carved with a 90-degree V-bit into the toolpath
+    // "Letrero": a toolpath with moves to write.
+    mcToolpath* CarveRectangle(double x, double y, double w, double h)
+    {
+        AddRectangle(x, y, w, h);
+        mcKerfexParameterData record;
+        record.ToolpathName = QStringLiteral("Letrero");
+        record.GroupId = NewUuid();
+        mcToolpathPosData posData;
+        GetJobPositionData(posData);
+        const auto vbit = MakeVBit(90, 12);
+        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
     }
     // The committed outline of 'B', scaled to the height, at (x, y).
     std::vector<vcCadObject*> AddLetterB(double x, double y, double height)

@@ -5,7 +5,8 @@
 // switches off while the form is open, and Send right after opening
 // calculating first and writing the machine's file; on an engraver whose
 // post prints direct, Send spools the job to the engraver's queue of a
-// private print server, byte for byte the file the post writes.
+// private print server, byte for byte the file the post writes; a text in
+// a single-line font engraved along every stroke.
 
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
@@ -19,6 +20,14 @@
 #include "output/mcToolpathOutputData.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/GuidFunctions.h"
+#include "geometry/vdContourGroup.h"
+#include "geometry/vdContourGroupList.h"
+#include "machining/tests/ToolpathTestSupport.h"
+#include "text/txtAutoLayout.h"
+#include "text/txtBlock.h"
+#include "text/txtKorvaneFontList.h"
+
+#include <algorithm>
 
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -77,6 +86,41 @@ TEST_F(QuickEngraveFixture, SendRightAfterOpeningCalculatesFirstAndWritesTheFile
     EXPECT_EQ(form->Record().ToolpathId, made->GetId());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(form->LastSavedFile(), path);
+}
+
+// A text in a shipped single-line font is engraved along every stroke, the
+// loops of its round letters too: one plunge per stroke.
+TEST_F(QuickEngraveFixture, ASingleLineTextIsEngravedAlongEveryStroke)
+{
+    txtKorvaneFontList::Instance().ScanFolder(QStringLiteral(DZ_SOURCE_DIR "/data/Fonts"), false);
+    txtAutoLayout layout;
+    layout.useTtfFont = false;
+    layout.fontName = QStringLiteral("Sencilla");
+    layout.height = 20.0;
+    layout.anchor = gePoint2{20.0, 60.0};
+    std::unique_ptr<txtBlock> text = layout.CreateTextBlock(QStringLiteral("Korvane 2026"));
+    txtKorvaneFontList::Instance().Clear();
+    ASSERT_NE(text, nullptr);
+    vdContourGroupList characters;
+    ASSERT_TRUE(text->GetCharacterContours(characters));
+    int strokes = 0;
+    for (const auto& character : characters)
+        strokes += character->Count();
+    vcCadObject* placed = text.get();
+    document.GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
+    document.GetSelection().Add(placed, true, false);
+    mcPocketParameterData record;
+    record.CutDepth = 0.2;
+    const auto tool = MakeEndMill(1);
+    mcToolpath* made =
+        uiQuickEngraveCalculation::CalculateToolpath(false, true, record, mcToolpathPosData(), tool.get(), nullptr, false);
+    ASSERT_NE(made, nullptr);
+    RecordingSink sink;
+    made->Output(&sink, true);
+    const auto plunges = std::count_if(sink.moves.begin(), sink.moves.end(), [](const RecordingSink::Move& m) {
+        return m.move.kind == mcToolpathMove::Plunge;
+    });
+    EXPECT_EQ(plunges, strokes);
 }
 
 TEST_F(QuickEngraveFixture, SendWithAnotherToolpathCurrentIsRefused)

@@ -6,12 +6,9 @@
 
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
-#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
-#include "machining/mcJobPositionData.h"
-#include "machining/mcKerfexParameterData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
 #include "output/mcControllerHandOver.h"
@@ -20,7 +17,6 @@
 #include "output/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
-#include "util/GuidFunctions.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
@@ -81,17 +77,7 @@ protected:
         return raw;
     }
     // A carved rectangle: a toolpath with moves to write.
-    mcToolpath* Carve()
-    {
-        AddRectangle(10, 10, 20, 10);
-        mcKerfexParameterData record;
-        record.ToolpathName = QStringLiteral("Letrero");
-        record.GroupId = NewUuid();
-        mcToolpathPosData posData;
-        GetJobPositionData(posData);
-        const auto vbit = MakeVBit(90, 12);
-        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
-    }
+    mcToolpath* Carve() { return CarveRectangle(10, 10, 20, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenForm()
     {
         auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
@@ -190,6 +176,34 @@ TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
     EXPECT_FALSE(document.IsWrapped());
+}
+
+// A cylinder job through a post that cannot wind would come out flat: it
+// is refused with the post and the machine named, before any file is
+// asked for, whether the machine names the post or the user picked it.
+TEST_F(SaveFixture, ACylinderJobThroughAPostThatCannotWindIsRefused)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named by the machine" : "picked");
+        UseMachine(QStringLiteral("Tavik-B"),
+                   named ? "B|SupportsRotary=1\nS|PP_Default_Rotary=nochange.pp\n" : "B|SupportsRotary=1\n");
+        UsePost("nochange.pp");
+        document.SetWrapParameters(40.0, true, false, false);
+        TheToolpathManager().RemoveAllToolpaths();
+        ASSERT_TRUE(Carve());
+        auto form = OpenForm();
+        EXPECT_EQ(form->IsPostFixed(), named);
+        messages.Clear();
+        dialogs.answers.push_back(install.file(QStringLiteral("cilindro.nc")));
+        EXPECT_FALSE(form->OnSaveToolpaths());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const mcPostPInfo* post = ThePostProcessorList().FindByFileName(QStringLiteral("nochange.pp"));
+        EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(40000, {post->name.toHtmlEscaped(), QStringLiteral("Tavik-B")}));
+        EXPECT_TRUE(dialogs.requests.empty());
+        EXPECT_FALSE(QFile::exists(install.file(QStringLiteral("cilindro.nc"))));
+        EXPECT_TRUE(document.IsWrapped()) << "the project keeps its cylinder";
+        dialogs.answers.clear();
+    }
 }
 
 TEST_F(SaveFixture, AMachineThatNamesNoPostOffersEveryPost)
@@ -390,4 +404,15 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAxis), ResourceString(525));
     EXPECT_TRUE(dialog.Controls().IsChecked(uiRotaryMcDialog::kOnAxis));
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kDiameter), QStringLiteral("40.0"));
+    // The picture of the wound axis follows it; the others always show.
+    for (const bool wrapX : {true, false}) {
+        uiRotaryMcDialog shown(wrapX, 40.0, 100.0, true, true);
+        ASSERT_TRUE(shown.Create(nullptr));
+        const auto visible = [&shown](int id) { return shown.ImageState(id) == 1; };
+        EXPECT_EQ(visible(uiRotaryMcDialog::kPictureWrapX), wrapX);
+        EXPECT_EQ(visible(uiRotaryMcDialog::kPictureWrapY), !wrapX);
+        for (int id : {uiRotaryMcDialog::kPictureDiameter, uiRotaryMcDialog::kPictureZOnSurface,
+                       uiRotaryMcDialog::kPictureZOnAxis})
+            EXPECT_TRUE(visible(id)) << id;
+    }
 }

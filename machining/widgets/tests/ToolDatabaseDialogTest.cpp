@@ -1,8 +1,8 @@
 // The tool database form on a temporary tool database: the values by kind
 // (defaults, spins, percentages, feed-rate units, the form tool drawn in the
-// drawing), the checks of OK and Apply, and what reaches the file (nothing
-// on Cancel, a temporary file on OK, the damaged file kept aside, a failed
-// save that keeps the dialog open).
+// drawing), the list's icon for each kind, the checks of OK and Apply, and
+// what reaches the file (nothing on Cancel, a temporary file on OK, the
+// damaged file kept aside, a failed save that keeps the dialog open).
 
 #include "app/KorvaneCadDoc.h"
 #include "app/tests/DocumentTestSupport.h"
@@ -14,6 +14,7 @@
 #include "machining/tests/ToolTestSupport.h"
 #include "machining/widgets/mcDrawVectorButton.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
+#include "tools/MakeToolDatabase/ShippedTools.h"
 #include "resources/StringTable.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -21,6 +22,7 @@
 #include "util/StringFormat.h"
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiResourceImages.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +31,8 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -257,6 +261,28 @@ TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
     messages.Clear();
     EXPECT_TRUE(dialog->OnApply());
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// The shipped database holds a tool of every kind: each row shows its kind's
+// icon (the diamond drag's too).
+TEST_F(ToolDialogFixture, EachToolShowsTheIconOfItsKind)
+{
+    ASSERT_TRUE(SaveToolDatabase(DatabasePath(), MakeShippedTools()));
+    auto dialog = Open({0, 1, 2, 3, 4, 5, 6, 8, 9});
+    CListCtrlEx* list = dialog->List();
+    ASSERT_EQ(list->GetItemCount(), static_cast<int>(dialog->Tools().size()));
+    std::set<int> kinds;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        const int kind = dialog->Tools()[static_cast<std::size_t>(row)]->GetTypeCode();
+        kinds.insert(kind);
+        const int icon = kind == 9 ? 352 : 280 + kind;
+        const QIcon shown = list->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+        ASSERT_FALSE(shown.isNull()) << "kind " << kind;
+        EXPECT_EQ(shown.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+                  LoadResourceBitmap(icon).toImage().convertToFormat(QImage::Format_ARGB32))
+            << "kind " << kind;
+    }
+    EXPECT_EQ(kinds.size(), 9u);
 }
 
 TEST_F(ToolDialogFixture, CancelAfterApplyKeepsTheFile)

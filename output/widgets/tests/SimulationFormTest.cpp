@@ -2,7 +2,8 @@
 // and entry 0, the controls that follow each other, what the form asks of
 // the shell when it opens and simulates, and a run cancelled from its
 // progress bar in the status bar while the form's other buttons are
-// clicked (they are discarded) and then used again.
+// clicked (they are discarded) and then used again, and the state pictures
+// beside the controls.
 
 #include "import/veEntityGroup.h"
 #include "machining/mcVBitTool.h"
@@ -194,6 +195,43 @@ TEST_F(FormFixture, DrawingTheToolFollowsAnimationAndSettingsAreSavedWhenTheForm
     EXPECT_TRUE(TheSimulationSettings().animate);
     form.reset();
     EXPECT_EQ(GetProfileIntValue(QStringLiteral("Shading"), QStringLiteral("AnimateSimulation"), 0), 1);
+}
+
+// Each pair of state pictures shows one picture, left of its control, that
+// follows the control's state.
+TEST_F(FormFixture, TheStatePicturesFollowInlayAnimationAndTexture)
+{
+    const auto form = Open();
+    QComboBox* list = Control<QComboBox>(*form, CSimulationForm::kTextureList);
+    QCheckBox* useInlay = Control<QCheckBox>(*form, CSimulationForm::kUseInlay);
+    QCheckBox* animate = Control<QCheckBox>(*form, CSimulationForm::kAnimate);
+    ASSERT_TRUE(list && useInlay && animate);
+    ASSERT_EQ(form->ImageCount(), 8) << "the pictures are part of the program";
+    const auto shown = [&form](int on, int off) {
+        return std::pair{form->ImageState(on), form->ImageState(off)};
+    };
+    using F = CSimulationForm;
+    EXPECT_EQ(shown(F::kTexturePicture, F::kPlainColourPicture), std::pair(1, 0));
+    EXPECT_EQ(shown(F::kInlayOnPicture, F::kInlayOffPicture), std::pair(0, 1));
+    EXPECT_EQ(shown(F::kAnimatedPicture, F::kStillPicture), std::pair(0, 1));
+    EXPECT_EQ(shown(F::kToolDrawnPicture, F::kToolNotDrawnPicture), std::pair(0, 0));
+
+    list->setCurrentIndex(0);
+    EXPECT_EQ(shown(F::kTexturePicture, F::kPlainColourPicture), std::pair(0, 1));
+    EXPECT_EQ(shown(F::kInlayOnPicture, F::kInlayOffPicture), std::pair(1, 0));
+    QTest::mouseClick(animate, Qt::LeftButton);
+    EXPECT_EQ(shown(F::kAnimatedPicture, F::kStillPicture), std::pair(1, 0));
+
+    const std::pair<int, QWidget*> beside[] = {
+        {F::kInlayOnPicture, useInlay}, {F::kAnimatedPicture, animate}, {F::kTexturePicture, list}};
+    for (const auto& [id, control] : beside) {
+        form->UpdateImagePositions();
+        const QRect picture = form->ImageRect(id);
+        const QRect at(control->mapTo(form.get(), QPoint(0, 0)), control->size());
+        EXPECT_LE(picture.right(), at.left()) << id;
+        EXPECT_GE(picture.left(), 0) << id;
+        EXPECT_TRUE(picture.top() < at.bottom() && picture.bottom() > at.top()) << id;
+    }
 }
 
 TEST_F(FormFixture, WithoutAViewNothingIsSimulatedAndTheShellBeeps)

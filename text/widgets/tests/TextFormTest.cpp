@@ -13,8 +13,11 @@
 #include "cad/vcSelectionList.h"
 #include "cad/vcToolpathTab.h"
 #include "cad/widgets/vcCadView.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
 #include "text/tests/support/TextFixtures.h"
 #include "text/txtArcText.h"
+#include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"
 #include "text/txtChar.h"
 #include "text/txtKorvaneFontList.h"
@@ -222,6 +225,102 @@ TEST_F(TextFormFixture, AnOlderTextInMillimetresOpensInAnInchDocumentInInches)
     EXPECT_EQ(static_cast<QPlainTextEdit*>(Control(uiTextAutoLayoutForm::kText))->toPlainText(),
               QStringLiteral("viejo"));
     EXPECT_EQ(uiTextAutoLayoutForm::EditedText(), raw->GetId());
+}
+
+// The stored form of a drawing object: what a project file keeps of it.
+QByteArray StoredBytes(const vcCadObject& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        ar.WriteObject(&object);
+    }
+    return file.Data();
+}
+
+txtBlock* FindText(KorvaneCadDoc& document, const QString& text)
+{
+    for (const auto& layer : document.GetLayerManager().GetLayers()) {
+        for (vcCadObject* object : layer->Objects()) {
+            auto* block = dynamic_cast<txtBlock*>(object);
+            if (block && block->GetLine(0) && block->GetLine(0)->GetText() == text)
+                return block;
+        }
+    }
+    return nullptr;
+}
+
+// A project made where a font is installed, opened where it is missing:
+// the texts come back as stored, the text in the missing font is edited in
+// fontconfig's stand-in (said once), keeps its font's name, and saving
+// loses nothing of the other texts.
+TEST_F(TextFormFixture, AProjectWhoseFontIsMissingEditsWithTheStandInSaysSoOnceAndKeepsTheOtherTexts)
+{
+    TempFolder folder;
+    const auto add = [this](const QString& family, const QString& text, double y) {
+        txtAutoLayout layout;
+        layout.fontName = family;
+        layout.height = 10.0;
+        layout.anchor = gePoint2{10.0, y};
+        std::unique_ptr<txtBlock> block = layout.CreateTextBlock(text);
+        EXPECT_NE(block, nullptr);
+        document.GetLayerManager().GetActiveLayer()->AddObject(std::move(block));
+    };
+    add(kDejaVuSans, QStringLiteral("Conservado"), 20.0);
+    add(kNimbusSans, QStringLiteral("Hola"), 60.0);
+    const QByteArray keptBytes = StoredBytes(*FindText(document, QStringLiteral("Conservado")));
+    const QByteArray missingBytes = StoredBytes(*FindText(document, QStringLiteral("Hola")));
+    const QString made = folder.file(QStringLiteral("hecho.kfx"));
+    ASSERT_TRUE(document.SaveProjectFile(made));
+
+    // This machine has no Nimbus Sans.
+    const PrivateFontConfig here({DejaVuSansFile()});
+    KorvaneCadDoc opened{docHost};
+    ASSERT_TRUE(opened.OnOpenDocument(made));
+    txtBlock* kept = FindText(opened, QStringLiteral("Conservado"));
+    txtBlock* missing = FindText(opened, QStringLiteral("Hola"));
+    ASSERT_TRUE(kept && missing);
+    EXPECT_EQ(StoredBytes(*kept), keptBytes);
+    EXPECT_EQ(StoredBytes(*missing), missingBytes);
+
+    host.document = &opened;
+    opened.GetSelection().Add(missing, true, false);
+    Open(false);
+    const auto standInMessages = [this] {
+        int count = 0;
+        for (const auto& message : messages.Messages())
+            count += message.text.contains(QStringLiteral("«Nimbus Sans»")) &&
+                     message.text.contains(QStringLiteral("«DejaVu Sans»"));
+        return count;
+    };
+    EXPECT_EQ(standInMessages(), 1);
+    EXPECT_EQ(static_cast<uiFontPreviewCombo*>(Control(uiTextAutoLayoutForm::kFaceList))->SelectedFace(),
+              kDejaVuSans);
+    Type(uiTextAutoLayoutForm::kText, QStringLiteral("Chao"));
+    Click(uiTextAutoLayoutForm::kApply);
+    txtBlock* edited = FindText(opened, QStringLiteral("Chao"));
+    ASSERT_NE(edited, nullptr);
+    txtAutoLayout editedLayout;
+    QString editedText;
+    ASSERT_TRUE(editedLayout.Load(edited, editedText));
+    EXPECT_EQ(editedLayout.fontName, kNimbusSans);
+    form.reset();
+    opened.GetSelection().Clear();
+    opened.GetSelection().Add(edited, true, false);
+    Open(false);
+    EXPECT_EQ(standInMessages(), 1) << "said once";
+    form.reset();
+
+    const QString resaved = folder.file(QStringLiteral("guardado.kfx"));
+    ASSERT_TRUE(opened.SaveProjectFile(resaved));
+    KorvaneCadDoc reopened{docHost};
+    ASSERT_TRUE(reopened.OnOpenDocument(resaved));
+    ASSERT_NE(FindText(reopened, QStringLiteral("Conservado")), nullptr);
+    EXPECT_EQ(StoredBytes(*FindText(reopened, QStringLiteral("Conservado"))), keptBytes);
+    txtBlock* again = FindText(reopened, QStringLiteral("Chao"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(StoredBytes(*again), StoredBytes(*edited));
+    host.document = &document;
 }
 
 // Fault: a font file that could not be read was silently unlisted, or gave

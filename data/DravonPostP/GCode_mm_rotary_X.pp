@@ -1,0 +1,63 @@
++ Cylinder jobs: X is wound on the cylinder that the fourth axis (A)
++ turns, so a length L along X is written as the angle 360 * L / (pi * D)
++ degrees in A (D: the cylinder's diameter); the other lengths in
++ millimetres. Arcs are written as chains of short lines, since G2 and G3
++ do not wind. Z carries the cylinder's offset: 0 with Z zero on the
++ surface, the radius with Z zero on the axis.
++ Saved to a file, for a controller whose A axis turns about Y (the
++ cylinder lies along Y).
+
+POST_NAME = "G-code cilindro, X en A (mm)"
+FILE_EXTENSION = "nc"
+UNITS = MM
+ROTARY_SUPPORT = YES
+ROTARY_WRAP_X = YES
+
+VAR SPINDLE_SPEED = [S|A| S|1.0]
+VAR FEED_RATE = [F|A| F|1.0]
+VAR TOOL_NUMBER = [T|A| T|1.0]
+VAR X_POSITION = [X|C| A|1.3]
+VAR Y_POSITION = [Y|C| Y|1.3]
+VAR Z_POSITION = [Z|C| Z|1.3]
+VAR X_HOME_POSITION = [XH|A| A|1.3]
+VAR Y_HOME_POSITION = [YH|A| Y|1.3]
+VAR Z_HOME_POSITION = [ZH|A| Z|1.3]
+
+begin HEADER
+"%"
+"G90 G21"
+"G0[ZH]"
+"G0[XH][YH]"
+"M6[T]"
+"M3[S]"
+
+begin TOOLCHANGE
+"M5"
+"G0[ZH]"
+"M6[T]"
+"M3[S]"
+
+begin INITIAL_RAPID_MOVE
+"G0[X][Y][Z]"
+
+begin RAPID_MOVE
+"G0[X][Y][Z]"
+
+begin RETRACT_MOVE
+"G0[X][Y][Z]"
+
+begin PLUNGE_MOVE
+"G1[X][Y][Z][F]"
+
+begin FIRST_FEED_MOVE
+"G1[X][Y][Z][F]"
+
+begin FEED_MOVE
+"G1[X][Y][Z]"
+
+begin FOOTER
+"G0[ZH]"
+"G0[XH][YH]"
+"M5"
+"M30"
+"%"
