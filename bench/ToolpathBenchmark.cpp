@@ -41,6 +41,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 namespace {
@@ -55,6 +56,7 @@ constexpr int kThreads = 4;
 // The serif line's carving must take less than this (seconds).
 constexpr double kSerifLimit = 0.25;
 constexpr int kSerifTimings = 5;
+constexpr double kSerifAdvance = 22.0;
 
 std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
 {
@@ -90,9 +92,20 @@ std::unique_ptr<vdContourGroup> Text()
     return FixtureText(FixtureLetters(kCharacters));
 }
 
+// The serif letters set 22 mm apart: at the fixtures' usual 18 mm their
+// widest letters (M, W) overlap the next one, and crossing outlines are no
+// line of text.
 std::unique_ptr<vdContourGroup> SerifText()
 {
-    return FixtureText(FixtureLetters(kCharacters, LetterFont::Serif), LetterFont::Serif);
+    const std::string letters = FixtureLetters(kCharacters, LetterFont::Serif);
+    auto group = std::make_unique<vdContourGroup>();
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        std::unique_ptr<vdContourGroup> letter = FixtureText(std::string(1, letters[i]), LetterFont::Serif);
+        letter->Transform(TranslationMatrix2D({kSerifAdvance * static_cast<double>(i), 0.0}));
+        while (!letter->IsEmpty())
+            group->AddTail(letter->RemoveHead());
+    }
+    return group;
 }
 
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
