@@ -59,6 +59,16 @@ void RequireStorableMaterial(const gePoint3& a, const gePoint3& b)
         throw OutOfReachException("mcMaterialBlock");
 }
 
+// The same test without the exception, for the settings profile: a
+// material the profile gives must be one a project file can store.
+bool IsStorableMaterial(const gePoint3& a, const gePoint3& b)
+{
+    if (IsUndefinedBox(a, b))
+        return true;
+    return WithinDrawingReach(a) && WithinDrawingReach(b) && std::fabs(b.x - a.x) >= kSmallestSide &&
+           std::fabs(b.y - a.y) >= kSmallestSide;
+}
+
 } // namespace
 
 void mcMaterialBlock::Copy(const mcMaterialBlock& other)
@@ -248,7 +258,7 @@ bool mcMaterialBlock::LoadFromRegistry(const QString& section)
     const gePoint3 b{GetProfileDouble(section, QStringLiteral("MaxX"), side),
                      GetProfileDouble(section, QStringLiteral("MaxY"), side),
                      GetProfileDouble(section, QStringLiteral("MaxZ"), thickness)};
-    if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z})) {
+    if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z}) || !IsStorableMaterial(a, b)) {
         MessageBoxText(ResourceString(kBadStoredMaterialString).arg(section.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -155,9 +155,9 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
 
     const Writer writers[] = {
         {"project file", project, [&](QString&) { return document.SaveProjectFile(project); },
-         "No ha podido crear el archivo\r\n" + project + "\r\nCode 1"},
+         "No ha podido crear el archivo\r\n" + project + "\r\nCode 1\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); },
-         FillResourceFormat(254, {database.toHtmlEscaped()})},
+         FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"default tools", defaults,
          [&](QString&) { return SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
          "Error saving default tools\n" + defaults.toHtmlEscaped()},
