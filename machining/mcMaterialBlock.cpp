@@ -48,25 +48,20 @@ bool IsUndefinedBox(const gePoint3& a, const gePoint3& b)
 
 // A stored material is either undefined (every corner value DBL_MAX) or a
 // sheet within the drawing's reach whose width and height are at least
-// kSmallestSide.
-void RequireStorableMaterial(const gePoint3& a, const gePoint3& b)
-{
-    if (IsUndefinedBox(a, b))
-        return;
-    RequireWithinReach(a, "mcMaterialBlock");
-    RequireWithinReach(b, "mcMaterialBlock");
-    if (!(std::fabs(b.x - a.x) >= kSmallestSide && std::fabs(b.y - a.y) >= kSmallestSide))
-        throw OutOfReachException("mcMaterialBlock");
-}
-
-// The same test without the exception, for the settings profile: a
-// material the profile gives must be one a project file can store.
+// kSmallestSide. The settings profile asks the same: a material it gives
+// must be one a project file can store.
 bool IsStorableMaterial(const gePoint3& a, const gePoint3& b)
 {
     if (IsUndefinedBox(a, b))
         return true;
     return WithinDrawingReach(a) && WithinDrawingReach(b) && std::fabs(b.x - a.x) >= kSmallestSide &&
            std::fabs(b.y - a.y) >= kSmallestSide;
+}
+
+void RequireStorableMaterial(const gePoint3& a, const gePoint3& b)
+{
+    if (!IsStorableMaterial(a, b))
+        throw OutOfReachException("mcMaterialBlock");
 }
 
 } // namespace
