@@ -6,6 +6,7 @@
 #include "app/CAboutDlg.h"
 #include "app/KorvaneApp.h"
 #include "util/widgets/KorvaneAppToolbox.h"
+#include "util/widgets/KorvaneTaskPanel.h"
 #include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
@@ -67,6 +68,8 @@ constexpr int kRecalculated = 489;
 constexpr int kRecalculationFailed = 488;
 constexpr int kMachineWithoutRotary = 529;
 constexpr int kMaterialPositionCaption = 123;
+// The group (and template) of the material position form.
+constexpr int kMaterialPositionGroup = 205;
 constexpr int kSampleMissing = 45000;
 
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
@@ -421,6 +424,15 @@ void ApplicationCommands::HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> 
     MainFrame* frame = app_.GetMainFrame();
     if (frame == nullptr || !form)
         return;
+    // The material is set up in one form at a time: the material position
+    // form replaces a material size form open in the drawing tool box.
+    if (group == kMaterialPositionGroup && SheetForm::IsOpen()) {
+        KorvaneAppToolbox* drawing = frame->DrawingToolbox();
+        if (drawing != nullptr && dynamic_cast<SheetForm*>(drawing->HostedForm()) != nullptr) {
+            drawing->ClearForms();
+            frame->ShowDrawingToolbox();
+        }
+    }
     // The form is for the user to see: bring the toolpath tab forward (the
     // pane exists but is hidden while the drawing tab is in front).
     frame->ShowToolpathTab(false);
@@ -457,7 +469,7 @@ void ApplicationCommands::ShowToolpathForm(int commandId)
     if (!found) {
         switch (commandId) {
         case kSaveToolpaths: placement = {207, 142, true, false, false, true}; break;
-        case kMaterialPositionCommand: placement = {205, kMaterialPositionCaption, false, false, false, true}; break;
+        case kMaterialPositionCommand: placement = {kMaterialPositionGroup, kMaterialPositionCaption, false, false, false, true}; break;
         case kMachiningTime: placement = {231, 182, true, false, false, true}; break;
         case kTabsForm: placement = {275, 347, false, true, false, true}; break;
         case kSimulationForm: placement = {185, 137, false, false, false, false}; break;
@@ -474,7 +486,7 @@ void ApplicationCommands::ShowToolpathForm(int commandId)
     if (placement.needsMaterial && !document->IsMaterialDefined()) {
         // The material first; its form sends this command again.
         if (const MaterialPositionFormFactory make = MaterialPositionForm())
-            HostInToolpathToolbox(make(commandId), 205, kMaterialPositionCaption, false);
+            HostInToolpathToolbox(make(commandId), kMaterialPositionGroup, kMaterialPositionCaption, false);
         return;
     }
     std::unique_ptr<utTaskPanelDlg> form;
@@ -485,8 +497,13 @@ void ApplicationCommands::ShowToolpathForm(int commandId)
         form = make();
     }
     // A form that cannot be used now is not shown.
-    if (form)
-        HostInToolpathToolbox(std::move(form), placement.group, placement.caption, placement.clear);
+    if (!form)
+        return;
+    HostInToolpathToolbox(std::move(form), placement.group, placement.caption, placement.clear);
+    // A toolpath form works on the selected vectors: after a calculation
+    // left the 3D view in front, the drawing comes back to select in.
+    if (found)
+        app_.Show2dView();
 }
 
 void ApplicationCommands::ShowMaterialSize()
@@ -496,6 +513,10 @@ void ApplicationCommands::ShowMaterialSize()
     if (drawing == nullptr)
         return;
     drawing->ClearForms();
+    // ... and the material size form replaces the material position form.
+    if (KorvaneAppToolbox* toolpaths = frame->ToolpathToolbox();
+        toolpaths != nullptr && toolpaths->HasForm() && toolpaths->Panel().FindGroup(kMaterialPositionGroup) != nullptr)
+        app_.RefreshToolpathToolbox();
     host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize());
     frame->ShowDrawingTab(false, true);
 }

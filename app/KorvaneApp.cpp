@@ -26,6 +26,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 KorvaneApp*& CurrentApp()
@@ -266,6 +268,7 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     const QString crashFolder =
         environment_.crashReportFolder.isEmpty() ? DefaultCrashReportFolder() : environment_.crashReportFolder;
     OfferPendingCrashReports(crashFolder, environment_.crashReportName);
+    OpenCommandLineFile();
     return true;
 }
 
@@ -280,8 +283,18 @@ bool KorvaneApp::ProcessCommandLine(const QStringList& arguments)
     }
     const QStringList files = arguments.isEmpty() ? QStringList() : parser.positionalArguments();
     if (!files.isEmpty())
-        OpenDocumentFile(QFileInfo(files.front()).absoluteFilePath());
+        commandLineFile_ = QFileInfo(files.front()).absoluteFilePath();
     return true;
+}
+
+void KorvaneApp::OpenCommandLineFile()
+{
+    if (commandLineFile_.isEmpty() || !mainFrame_)
+        return;
+    QTimer::singleShot(0, mainFrame_.get(), [this] {
+        const QString path = std::exchange(commandLineFile_, QString());
+        OpenDocumentFile(path);
+    });
 }
 
 void KorvaneApp::RegisterCommands()
@@ -320,8 +333,10 @@ int KorvaneApp::ExitInstance(int exitCode)
 
 bool KorvaneApp::OnIdle(int)
 {
-    if (mainFrame_)
+    if (mainFrame_) {
         mainFrame_->RefreshCommandStates();
+        UpdateWindowTitles();
+    }
     return false;
 }
 
@@ -344,6 +359,12 @@ void KorvaneApp::SetDocumentModified()
 {
     if (ShellDocument* document = GetCadDocument())
         document->SetModified(true);
+}
+
+void KorvaneApp::UpdateWindowTitles()
+{
+    if (mainFrame_)
+        mainFrame_->ShowProjectName(GetCadDocument());
 }
 
 void KorvaneApp::UpdateSelectionStatus()

@@ -114,6 +114,9 @@ public:
 
     // ---- Main window -----------------------------------------------------
     void UpdateSelectionStatus();
+    // The project's name and its modified mark in the window titles (each
+    // idle pass does this too).
+    void UpdateWindowTitles();
     void ShowToolpathTab();
     void ShowDrawingTab(bool unused = true);
     void SetStartupMode(bool on);
@@ -149,7 +152,12 @@ public:
 private:
     bool SplashWanted() const;
     void PumpSplash() const;
+    // Reads the command line; a file on it is kept for OpenCommandLineFile.
     bool ProcessCommandLine(const QStringList& arguments);
+    // Opens the command line's file once the main window shows, from the
+    // event loop: its import's progress bar, with Cancel, is then there to
+    // see, and the window is drawn while it runs.
+    void OpenCommandLineFile();
     void RegisterCommands();
     void WaitWithSplash(int milliseconds) const;
 
@@ -158,6 +166,7 @@ private:
     CommandRouter router_;
     std::vector<CommandRouter::Registration> registrations_;
     QString installFolder_;
+    QString commandLineFile_;
     QString unitsMM_;
     QString unitsInch_;
     mcMaterialBlock materialBlock_;

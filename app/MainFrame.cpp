@@ -8,11 +8,14 @@
 #include "util/widgets/CommandActions.h"
 #include "app/KorvaneApp.h"
 #include "util/widgets/KorvaneAppToolbox.h"
+#include "app/ModalFocusReturn.h"
+#include "app/PaneTab.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocument.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "app/ToolboxContents.h"
 #include "app/ToolboxWidth.h"
+#include "cad/widgets/vcCadView.h"
 #include "resources/MenuTables.h"
 #include "resources/StringTable.h"
 #include "util/widgets/uiCommandEvent.h"
@@ -32,6 +35,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -59,6 +63,9 @@ constexpr int kFirstMachineCommand = 32100;
 // Status-bar panes: the texts that size them.
 constexpr int kPositionPaneString = 104;
 constexpr int kSelectionPaneString = 141;
+// The names on the tabs of hidden tool boxes.
+constexpr int kDrawingTabString = 44030;
+constexpr int kToolpathTabString = 44031;
 constexpr int kReadyString = 57345;
 
 // The window's size at its very first start.
@@ -97,6 +104,7 @@ MainFrame::MainFrame(KorvaneApp& app, const Options& options)
     : app_(app), actions_(std::make_unique<CommandActions>(app.Router(), this))
 {
     previousShell_ = SetApplicationShell(this);
+    focusReturn_ = std::make_unique<ModalFocusReturn>(*this);
     setWindowTitle(QStringLiteral("Dravon Zentaro"));
     setWindowIcon(QIcon(LoadResourceBitmap(259)));
     setDockOptions(QMainWindow::AnimatedDocks);
@@ -260,13 +268,52 @@ void MainFrame::CreatePanes()
         dock->hide();
         PaneRecord record;
         record.dock = dock;
+        if (spec.id != kStartupPane) {
+            record.tab = new QToolBar(this);
+            record.tab->setObjectName(QStringLiteral("PaneTab%1").arg(spec.id));
+            record.tab->setMovable(false);
+            record.tab->setFloatable(false);
+            record.tab->toggleViewAction()->setVisible(false);
+            auto* button = new PaneTab(ResourceString(spec.id == kDrawingPane ? kDrawingTabString : kToolpathTabString),
+                                       record.tab);
+            const int paneId = spec.id;
+            connect(button, &QToolButton::clicked, this, [this, paneId] { ClickPaneTab(paneId); });
+            record.tab->addWidget(button);
+            addToolBar(spec.area == Qt::LeftDockWidgetArea ? Qt::LeftToolBarArea : Qt::RightToolBarArea, record.tab);
+            record.tab->hide();
+        }
         panes_[spec.id] = record;
     }
     SetPaneOptions(kDrawingPane, kNotFloatable);
     SetPaneOptions(kToolpathPane, kNotFloatable);
     SetPaneOptions(kStartupPane, kNotClosable | kNotFloatable | kNoCaption);
-    panes_[kDrawingPane].state = PaneState::Hidden;
-    panes_[kToolpathPane].state = PaneState::Hidden;
+    SetPaneState(kDrawingPane, PaneState::Hidden);
+    SetPaneState(kToolpathPane, PaneState::Hidden);
+}
+
+void MainFrame::SetPaneState(int paneId, PaneState state)
+{
+    PaneRecord& pane = panes_[paneId];
+    pane.state = state;
+    // Only a pane that another pane put out of the way leaves its tab; not
+    // the panes of the start-up layout, which has no project.
+    if (pane.tab != nullptr)
+        pane.tab->setVisible(state == PaneState::Hidden && !startupMode_ && pane.toolbox != nullptr);
+}
+
+bool MainFrame::IsPaneTabShown(int paneId) const
+{
+    const auto it = panes_.find(paneId);
+    return it != panes_.end() && it->second.tab != nullptr && !it->second.tab->isHidden();
+}
+
+void MainFrame::ClickPaneTab(int paneId)
+{
+    if (GetPaneState(paneId) != PaneState::Hidden)
+        return;
+    if (paneId == kDrawingPane && DrawingToolbox() != nullptr && DrawingToolbox()->IsEmpty())
+        ShowDrawingToolbox();
+    ShowDockingPane(paneId);
 }
 
 void MainFrame::RegisterCommands()
@@ -354,6 +401,7 @@ KorvaneAppToolbox* MainFrame::EnsureToolbox(int paneId)
         InstallToolboxPainter(paneId);
     }
     pane.dock->setWidget(toolbox);
+    toolbox->SetFormChangedHandler([this, paneId] { FitPaneToForm(paneId); });
     switch (paneId) {
     case kStartupPane: FillStartupToolbox(); break;
     case kDrawingPane: ShowDrawingToolbox(); break;
@@ -363,29 +411,47 @@ KorvaneAppToolbox* MainFrame::EnsureToolbox(int paneId)
     return toolbox;
 }
 
+int MainFrame::PaneWidth(int paneId) const
+{
+    return paneId == kToolpathPane ? toolboxWidth_ + kToolpathToolboxExtraWidth : toolboxWidth_;
+}
+
+void MainFrame::FitPaneToForm(int paneId)
+{
+    PaneRecord& pane = panes_[paneId];
+    if (pane.toolbox == nullptr)
+        return;
+    // A hosted form wider than the pane widens it for as long as it stays.
+    const int width = std::max(PaneWidth(paneId), pane.toolbox->NeededWidth());
+    pane.dock->setMinimumWidth(width);
+    if (paneId != kStartupPane)
+        pane.dock->setMaximumWidth(width);
+    if (pane.dock->isVisible())
+        resizeDocks({pane.dock}, {width}, Qt::Horizontal);
+}
+
 void MainFrame::ShowPane(int paneId)
 {
     PaneRecord& pane = panes_[paneId];
     EnsureToolbox(paneId);
     pane.dock->show();
     pane.dock->raise();
-    pane.state = PaneState::Shown;
-    if (paneId != kToolpathPane)
-        resizeDocks({pane.dock}, {toolboxWidth_}, Qt::Horizontal);
+    SetPaneState(paneId, PaneState::Shown);
+    FitPaneToForm(paneId);
 }
 
 void MainFrame::HidePane(int paneId)
 {
     PaneRecord& pane = panes_[paneId];
     pane.dock->hide();
-    pane.state = PaneState::Hidden;
+    SetPaneState(paneId, PaneState::Hidden);
 }
 
 void MainFrame::ClosePane(int paneId)
 {
     PaneRecord& pane = panes_[paneId];
     pane.dock->hide();
-    pane.state = PaneState::Closed;
+    SetPaneState(paneId, PaneState::Closed);
 }
 
 bool MainFrame::ShowDockingPane(int paneId)
@@ -672,6 +738,27 @@ void MainFrame::ShowCursorPosition3d(bool show, double x, double y, double z)
 }
 
 // ---- Views -----------------------------------------------------------------
+
+void MainFrame::ShowProjectName(const ShellDocument* document)
+{
+    const QString program = QStringLiteral("Dravon Zentaro");
+    if (document == nullptr) {
+        setWindowTitle(program);
+        setWindowModified(false);
+        return;
+    }
+    const QString name = document->WindowName();
+    const bool modified = document->IsModified();
+    // "[*]" is where Qt shows the mark while the window is modified.
+    setWindowTitle(name + QStringLiteral("[*] - ") + program);
+    setWindowModified(modified);
+    for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
+        if (dynamic_cast<vcCadView*>(frame->widget()) == nullptr)
+            continue;
+        frame->setWindowTitle(name + QStringLiteral("[*]"));
+        frame->setWindowModified(modified);
+    }
+}
 
 ChildFrame* MainFrame::AddChildFrame(QWidget* view, const QString& title)
 {

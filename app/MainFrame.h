@@ -28,11 +28,14 @@
 class ChildFrame;
 class CommandActions;
 class KorvaneApp;
+class ModalFocusReturn;
+class ShellDocument;
 class KorvaneAppToolbox;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QToolBar;
 
 class DZ_EXPORT MainFrame : public QMainWindow, public uiApplicationShell {
 public:
@@ -64,6 +67,10 @@ public:
     // Panes.
     enum class PaneState { Closed, Hidden, Shown };
     PaneState GetPaneState(int paneId) const;
+    // Whether the tab of a hidden tool box shows at the window's side.
+    bool IsPaneTabShown(int paneId) const;
+    // Clicks the tab: the hidden tool box comes back.
+    void ClickPaneTab(int paneId);
     QDockWidget* Pane(int paneId) const;
     int PaneOptions(int paneId) const;
     // The pane's tool box; nullptr before the pane was first shown.
@@ -92,6 +99,11 @@ public:
     void ShowCursorPosition3d(bool show, double x, double y, double z);
     QString PaneText(int pane) const;
 
+    // Window titles: the project's name (or none) in the main window's
+    // title and in the tab of the 2D view's frame, marked while the project
+    // has unsaved changes.
+    void ShowProjectName(const ShellDocument* document);
+
     // Views.
     ChildFrame* AddChildFrame(QWidget* view, const QString& title);
     QWidget* GetActiveView() const;
@@ -119,6 +131,9 @@ private:
         KorvaneAppToolbox* toolbox = nullptr;
         PaneState state = PaneState::Closed;
         int options = 0;
+        // The tab a hidden tool box leaves at its side (drawing and
+        // toolpath panes only).
+        QToolBar* tab = nullptr;
     };
 
     void CreateStatusBar();
@@ -130,6 +145,10 @@ private:
     void ShowPane(int paneId);
     void HidePane(int paneId);
     void ClosePane(int paneId);
+    void SetPaneState(int paneId, PaneState state);
+    // The pane's own width, and the width that shows its hosted form whole.
+    int PaneWidth(int paneId) const;
+    void FitPaneToForm(int paneId);
     KorvaneAppToolbox* EnsureToolbox(int paneId);
     void ApplyTheme(int themeIndex);
     void ApplyToolboxTheme(int theme);
@@ -140,6 +159,7 @@ private:
 
     KorvaneApp& app_;
     std::unique_ptr<CommandActions> actions_;
+    std::unique_ptr<ModalFocusReturn> focusReturn_;
     uiApplicationShell* previousShell_ = nullptr;
     QMdiArea* mdiArea_ = nullptr;
     QLabel* positionPane_ = nullptr;

@@ -17,6 +17,9 @@ public:
     virtual bool IsModified() const = 0;
     virtual void SetModified(bool modified) = 0;
     virtual QString Title() const = 0;
+    // The name the windows show: the title unless the project never had one
+    // of its own.
+    virtual QString WindowName() const { return Title(); }
     // Saves the project (asking for a name when it has none); false when it
     // was not written.
     virtual bool Save() = 0;

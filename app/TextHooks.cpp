@@ -13,6 +13,8 @@
 #include "text/widgets/uiTextAutoLayoutForm.h"
 #include "text/widgets/uiWrapTextDialog.h"
 
+#include "text/txtCadTextShaper.h"
+
 #include <QApplication>
 
 TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep(); })
@@ -24,10 +26,14 @@ TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep
     previousSource_ = SetTextCharacterSource(source_.get());
     texts_ = std::make_unique<txtTextObjects>();
     previousTexts_ = SetTextObjects(texts_.get());
+    shaper_ = std::make_unique<txtCadTextShaper>();
+    previousShaper_ = SetCadTextShaper(shaper_.get());
 }
 
 TextHooks::~TextHooks()
 {
+    if (GetCadTextShaper() == shaper_.get())
+        SetCadTextShaper(previousShaper_);
     if (TextObjects() == texts_.get())
         SetTextObjects(previousTexts_);
     SetTextCharacterSource(previousSource_);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CadTextShaper;
 class KorvaneApp;
 class QDialog;
 class mcTextCharacterSource;
@@ -62,4 +63,7 @@ private:
     std::unique_ptr<txtTextObjects> texts_;
     vcTextObjects* previousTexts_ = nullptr;
     std::function<void()> beep_;
+    // The drawing import's shaper of texts.
+    std::unique_ptr<CadTextShaper> shaper_;
+    CadTextShaper* previousShaper_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QOpenGLContext>
+#include <QOpenGLWidget>
 
 #include <optional>
 
@@ -228,6 +229,22 @@ void View3dHooks::LoadMaterialTextures(const QString& installFolder)
     if (settings.textureIndex >= list.Count() || settings.textureIndex < 0)
         settings.textureIndex = list.ValidIndex(-1);
     settings.LoadQuality();
+    ReserveOpenGLSurface();
+}
+
+void View3dHooks::ReserveOpenGLSurface()
+{
+    // The first OpenGL widget in a window makes Qt create the window anew
+    // for OpenGL drawing, and the new window shows black until it is
+    // painted: the 3D view flashed black when it first opened. A hidden
+    // OpenGL widget made before the main window is first shown gives the
+    // window the right kind from the start.
+    MainFrame* main = app_.GetMainFrame();
+    if (main == nullptr || main->isVisible() || !OpenGLAvailable())
+        return;
+    auto* reserve = new QOpenGLWidget(main);
+    reserve->setObjectName(QStringLiteral("OpenGLSurfaceReserve"));
+    reserve->hide();
 }
 
 void View3dHooks::OnProjectClosed()

@@ -55,6 +55,10 @@ public:
     void SetMoveKindDrawn(int commandId, bool on);
 
 private:
+    // Gives the main window, not yet shown, the kind of surface OpenGL
+    // drawing needs (the textures are the last start-up step before the
+    // window shows).
+    void ReserveOpenGLSurface();
     class Services;
 
     void OnActiveViewChanged();

@@ -8,6 +8,7 @@
 #include "app/ProgramStartupHooks.h"
 #include "output/widgets/k3dUiServices.h"
 #include "scripting/widgets/luaHTML_DialogService.h"
+#include "util/widgets/uiQtTranslations.h"
 #include "util/widgets/uiServices.h"
 #include "voronoi/widgets/vdUiServices.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         QApplication application(argc, argv);
         QApplication::setOrganizationName(QStringLiteral("Korvane"));
         QApplication::setApplicationName(QStringLiteral("Dravon Zentaro"));
+        const uiQtTranslations qtTexts;
         const auto services = RegisterUiServices();
         const auto geometryServices = RegisterVoronoiUiServices();
         const auto outputServices = RegisterOutputUiServices();

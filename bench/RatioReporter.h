@@ -4,6 +4,9 @@
 // times against the matching times of a comparison library and the ratio
 // (ours / theirs). With --benchmark_repetitions only the medians are paired:
 // the other aggregates (mean, deviation, variation) are no times to divide.
+// A key may carry the largest ratio it is meant to reach (the table then
+// says whether it does), and a comparison that cannot run here may be given
+// as a figure measured elsewhere.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +36,17 @@ public:
     {
     }
 
+    // The largest ratio the key is meant to reach.
+    void SetLimit(const std::string& key, double maxRatio) { limits_[key] = maxRatio; }
+    // Their time for the key, measured outside this program (milliseconds).
+    void SetFixedTheirs(const std::string& key, double milliseconds) { fixedTheirs_[key] = milliseconds; }
+    // Our median time of the key so far (milliseconds); 0 when none ran.
+    double OursTime(const std::string& key) const
+    {
+        const auto found = ours_.find(key);
+        return found == ours_.end() ? 0.0 : found->second;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -45,6 +59,8 @@ public:
             if (!ours_.contains(side->key) && !theirs_.contains(side->key))
                 keys_.push_back(side->key);
             (side->ours ? ours_ : theirs_)[side->key] = run.GetAdjustedRealTime();
+            if (side->ours && fixedTheirs_.contains(side->key))
+                theirs_[side->key] = fixedTheirs_[side->key];
         }
     }
 
@@ -56,15 +72,19 @@ public:
             keyWidth = std::max(keyWidth, static_cast<int>(key.size()));
         const int oursWidth = std::max(12, static_cast<int>(oursHeading_.size()));
         const int theirsWidth = std::max(12, static_cast<int>(theirsHeading_.size()));
-        std::printf("\n%-*s %*s %*s %8s\n", keyWidth, keyHeading_.c_str(), oursWidth, oursHeading_.c_str(),
-                    theirsWidth, theirsHeading_.c_str(), "ratio");
+        std::printf("\n%-*s %*s %*s %8s %8s\n", keyWidth, keyHeading_.c_str(), oursWidth, oursHeading_.c_str(),
+                    theirsWidth, theirsHeading_.c_str(), "ratio", "limit");
         for (const std::string& key : keys_) {
             const auto ours = ours_.find(key);
             const auto theirs = theirs_.find(key);
             if (ours == ours_.end() || theirs == theirs_.end())
                 continue;
-            std::printf("%-*s %*.2f %*.2f %8.2f\n", keyWidth, key.c_str(), oursWidth, ours->second, theirsWidth,
-                        theirs->second, ours->second / theirs->second);
+            const double ratio = ours->second / theirs->second;
+            std::printf("%-*s %*.2f %*.2f %8.2f", keyWidth, key.c_str(), oursWidth, ours->second, theirsWidth,
+                        theirs->second, ratio);
+            if (const auto limit = limits_.find(key); limit != limits_.end())
+                std::printf(" %8.2f %s", limit->second, ratio <= limit->second ? "met" : "MISSED");
+            std::printf("\n");
         }
     }
 
@@ -76,6 +96,8 @@ private:
     std::vector<std::string> keys_; // in the order the runs came
     std::map<std::string, double> ours_;
     std::map<std::string, double> theirs_;
+    std::map<std::string, double> limits_;
+    std::map<std::string, double> fixedTheirs_;
 };
 
 // Runs the benchmarks picked on the command line through the reporter.
@@ -85,6 +107,17 @@ inline int RunWithRatios(int argc, char** argv, RatioReporter& reporter)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// A run's name without the arguments the benchmark library appends
+// ("Ours/Pocket/text/0" gives "Ours/Pocket/text").
+inline std::string WithoutArguments(std::string name)
+{
+    for (std::size_t slash = name.rfind('/'); slash != std::string::npos && slash + 1 < name.size() &&
+                                              name.find_first_not_of("0123456789", slash + 1) == std::string::npos;
+         slash = name.rfind('/'))
+        name.resize(slash);
+    return name;
 }
 
 // Splits a name that starts with one of two prefixes into the side and the

@@ -3,13 +3,17 @@
 // runner):
 // - V-bit carving with a 60-degree V-bit, from the contour group to the
 //   ordered composite toolpath; after the runs it prints the vertex count,
-//   the share of cut points within 0.01 mm of the exact depth and the
-//   farthest point outside the outline. A second run computes the regions'
-//   diagrams and carvings on four threads (each diagram owns its engine
-//   context).
-// - An offset pocket of the same text at a stepover of 0.1 x the tool's
-//   diameter against Clipper's repeated offsets at the same distances
-//   (ratio: this code / Clipper).
+//   the share of cut points within 0.01 mm of the exact depth, the
+//   farthest point outside the outline, and what a walk along every move
+//   finds (how far below the surface, how far past the outline). A second
+//   run computes the regions' diagrams and carvings on four threads (each
+//   diagram owns its engine context). The same carving of a line of the
+//   serif letters is timed against its limit of 0.25 s.
+//   The time is printed beside that of FreeCAD CAM's V-carve of the same
+//   line, measured on this machine (the program itself cannot run here).
+// - An offset pocket of the same text, and of its first letter alone, at a
+//   stepover of 0.1 x the tool's diameter against Clipper's repeated offsets
+//   at the same distances (ratio: this code / Clipper).
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -34,8 +38,12 @@
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <thread>
 
 namespace {
@@ -47,6 +55,14 @@ constexpr double kStepoverShare = 0.1;
 constexpr double kClipperScale = 1e5;
 constexpr double kArcTolerance = 0.01;
 constexpr int kThreads = 4;
+// FreeCAD CAM's V-carve of the same 50-character line on this machine, in
+// milliseconds (median of 5), and the time ours is to stay below.
+constexpr double kFreeCadVCarve = 5600.0;
+constexpr double kVCarveTarget = 150.0;
+// The serif line's carving must take less than this (seconds).
+constexpr double kSerifLimit = 0.25;
+constexpr int kSerifTimings = 5;
+constexpr double kSerifAdvance = 22.0;
 
 std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
 {
@@ -80,6 +96,28 @@ const mcEndMillTool& Mill()
 std::unique_ptr<vdContourGroup> Text()
 {
     return FixtureText(FixtureLetters(kCharacters));
+}
+
+// The pocketed texts: the whole line, or its first letter.
+std::unique_ptr<vdContourGroup> PocketedText(int which)
+{
+    return FixtureText(FixtureLetters(which == 0 ? kCharacters : 1));
+}
+
+// The serif letters set 22 mm apart: at the fixtures' usual 18 mm their
+// widest letters (M, W) overlap the next one, and crossing outlines are no
+// line of text.
+std::unique_ptr<vdContourGroup> SerifText()
+{
+    const std::string letters = FixtureLetters(kCharacters, LetterFont::Serif);
+    auto group = std::make_unique<vdContourGroup>();
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        std::unique_ptr<vdContourGroup> letter = FixtureText(std::string(1, letters[i]), LetterFont::Serif);
+        letter->Transform(TranslationMatrix2D({kSerifAdvance * static_cast<double>(i), 0.0}));
+        while (!letter->IsEmpty())
+            group->AddTail(letter->RemoveHead());
+    }
+    return group;
 }
 
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
@@ -186,6 +224,19 @@ void VCarveText(benchmark::State& state)
     }
 }
 
+void VCarveSerifText(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<vdContourGroup> text = SerifText();
+        state.ResumeTiming();
+        std::unique_ptr<mcCompositeToolpath> toolpath = CarveText(*text);
+        if (!toolpath)
+            state.SkipWithError("carving failed");
+        benchmark::DoNotOptimize(toolpath.get());
+    }
+}
+
 void VCarveTextFourThreads(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -203,7 +254,7 @@ void OursPocket(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<vdContourGroup> text = Text();
+        std::unique_ptr<vdContourGroup> text = PocketedText(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         std::unique_ptr<mcCompositeToolpath> toolpath = PocketText(*text);
         if (!toolpath)
@@ -214,15 +265,18 @@ void OursPocket(benchmark::State& state)
 
 void ClipperPocket(benchmark::State& state)
 {
-    const ClipperLib::Paths paths = ClipperPaths(*Text());
+    const ClipperLib::Paths paths = ClipperPaths(*PocketedText(static_cast<int>(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(ClipperPocket(paths));
 }
 
-BENCHMARK(VCarveText)->Unit(benchmark::kMillisecond);
+BENCHMARK(VCarveText)->Name("Ours/VCarveText")->Unit(benchmark::kMillisecond);
+BENCHMARK(VCarveSerifText)->Name("Ours/VCarveSerifText")->Unit(benchmark::kMillisecond);
 BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OursPocket)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClipperPocket)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PrintCarveQuality()
 {
@@ -230,7 +284,8 @@ void PrintCarveQuality()
     int vertices = 0;
     for (const vdContour* c : *text)
         vertices += c->GetSpanCount();
-    const CarveChecker checker(*text, 1.0 / std::tan(kVBitAngle * 0.5 * 0.017453292519943295), 0.0);
+    const double slope = 1.0 / std::tan(kVBitAngle * 0.5 * 0.017453292519943295);
+    const CarveChecker checker(*text, slope, 0.0);
     std::unique_ptr<mcCompositeToolpath> one = CarveText(*text);
     std::unique_ptr<vdContourGroup> again = Text();
     std::unique_ptr<mcCompositeToolpath> threaded = CarveTextOnThreads(*again);
@@ -246,6 +301,29 @@ void PrintCarveQuality()
                 kCharacters, vertices, static_cast<int>(kVBitAngle), report.points, 100.0 * report.ExactShare(),
                 report.worstError, report.deeper, report.farthestOutside, kThreads, threadedReport.points,
                 100.0 * threadedReport.ExactShare());
+    const MoveReport along = checker.CheckAlongMoves(*one);
+    std::printf("Along its %d moves: %d deeper than the surface by more than 0.01 mm (worst %.4f mm), %d past the "
+                "outline by more than %.3f mm (worst %.4f mm)\n",
+                along.Walked(), along.deeper, along.worstDeeper, along.past, CarveChecker::kReachLimit,
+                along.worstPast);
+    // The serif line: the best of a few timings against the limit, and the
+    // walk along its moves.
+    double best = 1e9;
+    std::unique_ptr<mcCompositeToolpath> serif;
+    for (int i = 0; i < kSerifTimings; ++i) {
+        std::unique_ptr<vdContourGroup> text = SerifText();
+        const auto start = std::chrono::steady_clock::now();
+        serif = CarveText(*text);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (serif) {
+        const MoveReport serifAlong = CarveChecker(*SerifText(), slope, 0.0).CheckAlongMoves(*serif);
+        std::printf("V-carve of %d serif characters: %.0f ms (limit %.0f ms: %s); along its %d moves %d deeper, %d "
+                    "past the outline (worst %.4f and %.4f mm)\n",
+                    kCharacters, best * 1000.0, kSerifLimit * 1000.0, best < kSerifLimit ? "met" : "MISSED",
+                    serifAlong.Walked(), serifAlong.deeper, serifAlong.past, serifAlong.worstDeeper,
+                    serifAlong.worstPast);
+    }
     std::unique_ptr<vdContourGroup> pocketText = Text();
     std::unique_ptr<mcCompositeToolpath> pocket = PocketText(*pocketText);
     std::printf("Pocket of the text with a %.1f mm end mill at a %.2f mm stepover: %d region parts; Clipper rings at "
@@ -258,9 +336,17 @@ void PrintCarveQuality()
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter("pocket", "ours (ms)", "Clipper (ms)",
-                           [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
+    RatioReporter reporter("run", "ours (ms)", "Clipper, FreeCAD (ms)", [](const std::string& name) {
+        return SplitByPrefix(WithoutArguments(name), "Ours/", "Clipper/");
+    });
+    reporter.SetFixedTheirs("VCarveText", kFreeCadVCarve);
+    reporter.SetLimit("VCarveText", kVCarveTarget / kFreeCadVCarve);
+    reporter.SetLimit("Pocket/text", 1.0);
+    reporter.SetLimit("Pocket/glyph", 1.0);
     const int result = RunWithRatios(argc, argv, reporter);
+    if (const double carve = reporter.OursTime("VCarveText"); carve > 0.0)
+        std::printf("V-carve of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",
+                    kCharacters, carve, kVCarveTarget, carve < kVCarveTarget ? "met" : "MISSED", kFreeCadVCarve);
     PrintCarveQuality();
     return result;
 }

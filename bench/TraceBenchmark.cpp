@@ -3,9 +3,15 @@
 // libpotrace on the same picture in one run, with the same settings (corner
 // threshold alphamax 1, curve tolerance 0.2, areas of 2 pixels or less
 // dropped); RatioReporter prints ours / libpotrace. The tracing form's whole
-// path (the doubled picture, extraction with halving, fitting and placing)
-// is timed too.
+// path (the tracing picture, extraction, fitting and placing) is timed too.
+//
+// Then scanned pages of text (A4 at 300, 600 and 1200 dpi): the tracing
+// form's whole path from the page's picture against libpotrace from the
+// same picture (its bitmap made, traced and freed), in time and in the heap
+// each holds at its peak (HeapPeak.h), with the ratios they are to stay
+// within.
 
+#include "HeapPeak.h"
 #include "RatioReporter.h"
 
 #include "forms/edit/FitVectorsTrace.h"
@@ -21,8 +27,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -47,22 +56,29 @@ private:
 // A picture of 1s on 0s, rows from the bottom.
 using Mask = std::vector<std::uint8_t>;
 
+using Polygons = std::vector<std::vector<std::pair<double, double>>>;
+
+// Where the polygons' edges cross the line y = cy, in increasing x.
+void RowCrossings(const Polygons& polygons, double cy, std::vector<double>& crossings)
+{
+    crossings.clear();
+    for (const auto& polygon : polygons) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const auto& a = polygon[i];
+            const auto& b = polygon[(i + 1) % polygon.size()];
+            if ((a.second > cy) != (b.second > cy))
+                crossings.push_back(a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second));
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+}
+
 // Fills the polygons even-odd, sampling each pixel at its centre.
-void FillEvenOdd(Mask& mask, const std::vector<std::vector<std::pair<double, double>>>& polygons)
+void FillEvenOdd(Mask& mask, const Polygons& polygons)
 {
     std::vector<double> crossings;
     for (int y = 0; y < kSize; ++y) {
-        const double cy = y + 0.5;
-        crossings.clear();
-        for (const auto& polygon : polygons) {
-            for (std::size_t i = 0; i < polygon.size(); ++i) {
-                const auto& a = polygon[i];
-                const auto& b = polygon[(i + 1) % polygon.size()];
-                if ((a.second > cy) != (b.second > cy))
-                    crossings.push_back(a.first + (cy - a.second) * (b.first - a.first) / (b.second - a.second));
-            }
-        }
-        std::sort(crossings.begin(), crossings.end());
+        RowCrossings(polygons, y + 0.5, crossings);
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
             const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
             const int to = std::min(kSize - 1, static_cast<int>(std::floor(crossings[i + 1] - 0.5)));
@@ -77,7 +93,7 @@ Mask Blobs()
 {
     Mask mask(static_cast<std::size_t>(kSize) * kSize, 0);
     Random random(7);
-    std::vector<std::vector<std::pair<double, double>>> polygons;
+    Polygons polygons;
     for (int i = 0; i < 600; ++i) {
         const double cx = random.Next() * kSize;
         const double cy = random.Next() * kSize;
@@ -106,7 +122,7 @@ Mask Blobs()
 Mask Text()
 {
     Mask mask(static_cast<std::size_t>(kSize) * kSize, 0);
-    std::vector<std::vector<std::pair<double, double>>> polygons;
+    Polygons polygons;
     std::vector<LetterOutline> letters;
     for (LetterFont font : {LetterFont::Sans, LetterFont::Serif, LetterFont::Bold})
         for (char c : CommittedLetters(font))
@@ -259,6 +275,212 @@ void FormTrace(benchmark::State& state)
     state.counters["contours"] = contours;
 }
 
+// ---- Scanned pages -----------------------------------------------------------
+
+constexpr double kPageWidthMm = 210.0;
+constexpr double kPageHeightMm = 297.0;
+constexpr double kMarginMm = 15.0;
+// Letter heights of the page's lines, in turn.
+constexpr double kLineHeightsMm[] = {3.0, 4.0, 6.0, 9.0};
+constexpr double kLimitTime = 1.5;
+constexpr double kLimitMemory = 2.0;
+
+// The letters of the three committed fonts, each with its box.
+struct BoxedLetter {
+    LetterOutline outline;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+const std::vector<BoxedLetter>& PageLetters()
+{
+    static const std::vector<BoxedLetter> letters = [] {
+        std::vector<BoxedLetter> list;
+        for (LetterFont font : {LetterFont::Sans, LetterFont::Serif, LetterFont::Bold})
+            for (char c : CommittedLetters(font)) {
+                BoxedLetter b{LoadLetterOutline(c, font), 1e300, 1e300, -1e300, -1e300};
+                for (const auto& contour : b.outline.contours)
+                    for (const auto& p : contour) {
+                        b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+                        b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+                    }
+                if (!b.outline.contours.empty() && b.maxY > b.minY)
+                    list.push_back(std::move(b));
+            }
+        return list;
+    }();
+    return letters;
+}
+
+// Fills one letter's polygons even-odd into the picture's rows (black is
+// index 1), sampling each pixel at its centre; rows count from the top.
+void FillLetter(QImage& picture, const Polygons& polygons)
+{
+    double top = 1e300, bottom = -1e300;
+    for (const auto& polygon : polygons)
+        for (const auto& p : polygon)
+            top = std::min(top, p.second), bottom = std::max(bottom, p.second);
+    std::vector<double> crossings;
+    const int first = std::max(0, static_cast<int>(std::floor(top)));
+    const int last = std::min(picture.height() - 1, static_cast<int>(std::ceil(bottom)));
+    for (int row = first; row <= last; ++row) {
+        RowCrossings(polygons, row + 0.5, crossings);
+        uchar* line = picture.scanLine(row);
+        for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - 0.5)));
+            const int to = std::min(picture.width() - 1, static_cast<int>(std::floor(crossings[i + 1] - 0.5)));
+            for (int x = from; x <= to; ++x)
+                line[x] ^= 1;
+        }
+    }
+}
+
+// An A4 page of text lines at the resolution: the same letters at the same
+// sizes in millimetres whatever the resolution, as a scanner gives them.
+QImage Page(int dpi)
+{
+    const double pixelsPerMm = dpi / 25.4;
+    QImage picture(static_cast<int>(kPageWidthMm * pixelsPerMm), static_cast<int>(kPageHeightMm * pixelsPerMm),
+                   QImage::Format_Indexed8);
+    picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    picture.fill(0);
+    const std::vector<BoxedLetter>& letters = PageLetters();
+    double y = kMarginMm;
+    std::size_t next = 0;
+    for (int line = 0;; ++line) {
+        const double height = kLineHeightsMm[static_cast<std::size_t>(line) % std::size(kLineHeightsMm)];
+        if (y + height > kPageHeightMm - kMarginMm)
+            break;
+        double x = kMarginMm;
+        while (true) {
+            const BoxedLetter& letter = letters[next++ % letters.size()];
+            const double scale = height / (letter.maxY - letter.minY);
+            const double width = (letter.maxX - letter.minX) * scale;
+            if (x + width > kPageWidthMm - kMarginMm)
+                break;
+            Polygons polygons;
+            for (const auto& contour : letter.outline.contours) {
+                std::vector<std::pair<double, double>> polygon;
+                for (const auto& p : contour)
+                    polygon.emplace_back((x + (p.x - letter.minX) * scale) * pixelsPerMm,
+                                         (y + height - (p.y - letter.minY) * scale) * pixelsPerMm);
+                polygons.push_back(std::move(polygon));
+            }
+            FillLetter(picture, polygons);
+            x += width + height * 0.15;
+        }
+        y += height * 1.4;
+    }
+    return picture;
+}
+
+const QImage& PageAt(int dpi)
+{
+    static std::map<int, QImage> pages;
+    auto found = pages.find(dpi);
+    if (found == pages.end())
+        found = pages.emplace(dpi, Page(dpi)).first;
+    return found->second;
+}
+
+// The peak heap of one run of each side, by benchmark name, in bytes.
+std::map<std::string, long long>& PeakHeap()
+{
+    static std::map<std::string, long long> peaks;
+    return peaks;
+}
+
+int FormTracePage(const QImage& page)
+{
+    vcColourTable stored{};
+    stored.fill(utPaletteEntry{255, 255, 255, 0});
+    stored[1] = utPaletteEntry{0, 0, 0, 0};
+    auto image = MakeThresholdImage(page, stored, 0.5, {});
+    if (!image)
+        return 0;
+    bool cancelled = false;
+    const auto group = TraceFitVectorsImage(std::move(*image), kNoise, geBox2(0, 0, kPageWidthMm, kPageHeightMm),
+                                            page.width(), page.height(), nullptr, cancelled);
+    return group ? group->Count() : 0;
+}
+
+// libpotrace from the page's picture: its bitmap (black pixels set, rows
+// from the bottom), traced and freed.
+int PotracePage(const QImage& page)
+{
+    constexpr int kBits = 8 * sizeof(potrace_word);
+    const int width = page.width();
+    const int height = page.height();
+    const int words = (width + kBits - 1) / kBits;
+    std::vector<potrace_word> map(static_cast<std::size_t>(words) * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* line = page.constScanLine(height - 1 - y);
+        potrace_word* row = map.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(words);
+        for (int x = 0; x < width; ++x)
+            if (line[x] != 0)
+                row[x / kBits] |= potrace_word{1} << (kBits - 1 - x % kBits);
+    }
+    potrace_bitmap_t bitmap{width, height, words, map.data()};
+    potrace_param_t* param = potrace_param_default();
+    param->turdsize = kNoise;
+    param->alphamax = kDefaultTraceCornerLimit;
+    param->opticurve = 1;
+    param->opttolerance = kDefaultTracePixelTolerance;
+    potrace_state_t* result = potrace_trace(param, &bitmap);
+    int paths = 0;
+    if (result != nullptr && result->status == POTRACE_STATUS_OK)
+        for (potrace_path_t* path = result->plist; path != nullptr; path = path->next)
+            ++paths;
+    potrace_state_free(result);
+    potrace_param_free(param);
+    return paths;
+}
+
+template <typename Run>
+void TracePage(benchmark::State& state, const std::string& side, Run run)
+{
+    const int dpi = static_cast<int>(state.range(0));
+    const QImage& page = PageAt(dpi);
+    const std::string name = side + "/Page/" + std::to_string(dpi);
+    int count = 0;
+    {
+        HeapPeakScope heap;
+        count = run(page);
+        PeakHeap()[name] = heap.PeakBytes();
+    }
+    for (auto _ : state) {
+        count = run(page);
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["outlines"] = count;
+    state.counters["peak MB"] = static_cast<double>(PeakHeap()[name]) / 1e6;
+}
+
+void FormPage(benchmark::State& state)
+{
+    TracePage(state, "Form", FormTracePage);
+}
+
+void PotracePageRun(benchmark::State& state)
+{
+    TracePage(state, "Potrace", PotracePage);
+}
+
+// Peak heap of each page's form run against libpotrace's.
+void PrintPageMemory()
+{
+    std::printf("\n%-12s %14s %16s %8s %8s\n", "page", "form (MB)", "libpotrace (MB)", "ratio", "limit");
+    for (const auto& [name, peak] : PeakHeap()) {
+        if (!name.starts_with("Form/Page/"))
+            continue;
+        const auto potrace = PeakHeap().find("Potrace/" + name.substr(5));
+        if (potrace == PeakHeap().end() || potrace->second <= 0)
+            continue;
+        const double ratio = static_cast<double>(peak) / static_cast<double>(potrace->second);
+        std::printf("%-12s %14.1f %16.1f %8.2f %8.2f %s\n", name.substr(10).c_str(), peak / 1e6, potrace->second / 1e6,
+                    ratio, kLimitMemory, ratio <= kLimitMemory ? "met" : "MISSED");
+    }
+}
+
 BENCHMARK(OursExtract)->Name("Extract/blobs")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursExtract)->Name("Extract/text")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursFit)->Name("Fit/blobs")->Arg(0)->Unit(benchmark::kMillisecond);
@@ -269,14 +491,21 @@ BENCHMARK(OursTrace)->Name("Ours/Trace/text")->Arg(1)->Unit(benchmark::kMillisec
 BENCHMARK(PotraceTrace)->Name("Potrace/Trace/text")->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormTrace)->Name("Form/blobs")->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(FormTrace)->Name("Form/text")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(FormPage)->Name("Form/Page")->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
+BENCHMARK(PotracePageRun)->Name("Potrace/Page")->Arg(300)->Arg(600)->Arg(1200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     RatioReporter reporter("picture", "ours (ms)", "libpotrace (ms)", [](const std::string& name) {
-        const std::string base = name.substr(0, name.find("/arg"));
-        return SplitByPrefix(base, "Ours/Trace/", "Potrace/Trace/");
+        if (name.starts_with("Form/Page/") || name.starts_with("Potrace/Page/"))
+            return SplitByPrefix(name, "Form/", "Potrace/");
+        return SplitByPrefix(WithoutArguments(name), "Ours/Trace/", "Potrace/Trace/");
     });
-    return RunWithRatios(argc, argv, reporter);
+    for (const int dpi : {300, 600, 1200})
+        reporter.SetLimit("Page/" + std::to_string(dpi), kLimitTime);
+    const int result = RunWithRatios(argc, argv, reporter);
+    PrintPageMemory();
+    return result;
 }

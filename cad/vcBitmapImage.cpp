@@ -161,6 +161,26 @@ QImage DecodeBitmapImage(const QByteArray& bytes)
     return reader.read();
 }
 
+std::optional<QSize> StoredPictureSize(const QByteArray& bytes)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+bool StoredPictureFits(const QSize& size, qint64 byteCount)
+{
+    const qint64 pixels = qint64{size.width()} * size.height();
+    return pixels <= kMostStoredPixels && pixels <= byteCount * kMostPixelsPerStoredByte;
+}
+
 QImage ToPalettisedImage(const QImage& source, int* transparentIndex)
 {
     if (transparentIndex != nullptr)

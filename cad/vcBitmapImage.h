@@ -26,6 +26,7 @@
 #include <QImage>
 
 #include <array>
+#include <optional>
 
 using vcColourTable = std::array<utPaletteEntry, 256>;
 
@@ -43,6 +44,21 @@ DZ_EXPORT QByteArray EncodeBitmapFile(const QImage& image);
 DZ_EXPORT QByteArray PackedBitmap(const QImage& image, const vcColourTable& table);
 // Any picture Qt can read from the bytes; null when none.
 DZ_EXPORT QImage DecodeBitmapImage(const QByteArray& bytes);
+// The size a picture's header claims, read without decoding the picture;
+// none when the bytes tell no size.
+DZ_EXPORT std::optional<QSize> StoredPictureSize(const QByteArray& bytes);
+// Whether a stored picture of that size may be decoded from `byteCount`
+// bytes: at most kMostStoredPixels pixels, and no more than
+// kMostPixelsPerStoredByte per byte that holds it (a record of a kilobyte
+// that claims millions of pixels is damaged).
+DZ_EXPORT bool StoredPictureFits(const QSize& size, qint64 byteCount);
+// A picture of 8192 x 8192 pixels: far beyond any bitmap the program
+// places, within what its colour work can take.
+inline constexpr qint64 kMostStoredPixels = qint64{8192} * 8192;
+// Uncompressed bitmaps, as the program writes them, hold at least a byte
+// per pixel (an eighth for one-bit pictures); compressed ones of plain
+// pictures a few dozen pixels per byte. Beyond this, a record is damaged.
+inline constexpr qint64 kMostPixelsPerStoredByte = 64;
 
 // The picture as 8 bits per pixel with a palette: palettised pictures keep
 // their colours, others are reduced to at most 256 colours by the octree

@@ -118,9 +118,10 @@ public:
     void RemoveAllTabs();
     int GetTabCount() const { return static_cast<int>(tabs_.size()); }
     const TabList& GetTabs() const { return tabs_; }
-    // Copies the tabs onto the target contour as tab spans of the width and
-    // height, searching 1.9 tool sizes around each (0.1 heights for a tool
-    // size below 1e-6), then shapes them (ramped with flag).
+    // Copies the tabs onto the target contour (a toolpath's own contour) as
+    // tab spans of the width and height, searching 1.9 tool sizes around each
+    // (0.1 heights for a tool size below 1e-6), then shapes them (ramped with
+    // flag). Level tabs keep the arcs under them as tab arcs.
     bool ApplyTabsToContour(vdContour* target, double toolSize, double width, double height, bool flag) const;
     // The contour's start as a carriage position: point, span 0, parameter 0
     // (invalid point, span -1 without contour or when empty).

@@ -109,7 +109,8 @@ bool vcCadContour::ApplyTabsToContour(vdContour* target, double toolSize, double
     for (const auto& tab : tabs_) {
         const gePoint2 position = tab->Position(contour_.get());
         if (!position.IsInvalid())
-            target->CreateTab(position, width, height, flag ? 1.0 : 0.0, search);
+            target->CreateTab(position, width, height, flag ? 1.0 : 0.0, search,
+                              flag ? vdContour::TabArcs::Flatten : vdContour::TabArcs::Keep);
     }
     target->AddZMovesToTabs(flag);
     return true;

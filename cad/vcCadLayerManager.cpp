@@ -72,10 +72,15 @@ vcCadLayerManager::Layers::iterator vcCadLayerManager::FindLayer(const vcCadLaye
 
 bool vcCadLayerManager::AddLayer(std::unique_ptr<vcCadLayer>&& layer, int position)
 {
-    if (!layer || FindLayer(layer.get()) != layers_.end())
+    // Only a layer that names this manager can be in its list already:
+    // the list is searched for those alone, so that adding thousands of
+    // new layers costs no search each.
+    if (!layer || (layer->GetManager() == this && FindLayer(layer.get()) != layers_.end()))
         return false;
     vcCadLayer* added = layer.get();
-    if (position < 0) {
+    if (position >= LayerCount()) {
+        layers_.push_back(std::move(layer));
+    } else if (position < 0) {
         if (added->IsOrdinary())
             layers_.push_back(std::move(layer));
         else

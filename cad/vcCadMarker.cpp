@@ -2,6 +2,7 @@
 
 #include "cad/vcCanvas.h"
 #include "cad/vcDrawingView.h"
+#include "geometry/geDrawingReach.h"
 #include "platform/CArchive.h"
 #include "util/TextConversion.h"
 
@@ -58,6 +59,8 @@ void vcCadMarker::Serialize(CArchive& ar)
     ar >> position.x >> position.y >> text >> reserved >> size >> colour >> fillPreview >> fillColour;
     if (!IsStorablePosition(position))
         throw ArchiveException(ArchiveException::Cause::badValue, "vcCadMarker: position is not a number");
+    if (!position.IsInvalid())
+        RequireWithinReach(position, "vcCadMarker");
     position_ = position;
     text_ = text;
     reserved_ = reserved;

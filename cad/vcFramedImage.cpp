@@ -111,6 +111,12 @@ QImage ReadStored(CArchive& ar, const char* className)
     if (bytes.size() != length)
         Fail(className, "failed to allocate memory");
     ar.Read(bytes.data(), length);
+    // Nothing is decoded before the picture's size is weighed.
+    const std::optional<QSize> size = StoredPictureSize(bytes);
+    if (!size)
+        Fail(className, "failed to decode bitmap");
+    if (!StoredPictureFits(*size, bytes.size()))
+        Fail(className, "picture larger than its record");
     QImage decoded = DecodeBitmapImage(bytes);
     if (decoded.isNull())
         Fail(className, "failed to decode bitmap");

@@ -1,6 +1,7 @@
 #include "cad/vcGuideLine.h"
 
 #include "cad/vcDrawingView.h"
+#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
@@ -76,6 +77,8 @@ void vcGuideLine::Serialize(CArchive& ar)
         RequireFinite(value);
     if (kind < kEmpty || kind > kAngled)
         throw ArchiveException(ArchiveException::Cause::badValue, "vcGuideLine: unknown guide kind");
+    if (kind != kEmpty)
+        RequireWithinReach(point, "vcGuideLine");
     bool locked = false;
     GUID id;
     if (version >= 2) {

@@ -2,6 +2,7 @@
 
 #include "cad/vcDrawingView.h"
 #include "cad/vcRoundToMultiple.h"
+#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
@@ -194,5 +195,6 @@ void vcSnapGrid::Serialize(CArchive& ar)
     ar >> read.visible >> read.snap >> read.spacing;
     if (!std::isfinite(read.spacing))
         throw ArchiveException(ArchiveException::Cause::badValue, "vcSnapGrid: the spacing is not a number");
+    RequireWithinReach({read.spacing}, "vcSnapGrid");
     loaded_ = read;
 }

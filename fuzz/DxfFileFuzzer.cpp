@@ -2,8 +2,11 @@
 // library) and, when it reads, walked into a document with undo states and
 // undone again. Rules no sanitizer sees: every entity's records convert to
 // contours or are refused, and undoing the import gives back the drawing's
-// layers and objects. Seeds: the committed DXF fixtures (written pair by pair by
-// tools/MakeDxfFixtures) and a file of our own DXF writer.
+// layers and objects. Texts are laid out through a shaper that draws each
+// letter as a box, so that their sizes and placing are read as the program
+// reads them. Seeds: the committed DXF fixtures (written pair by pair, the
+// binary ones byte by byte, by tools/MakeDxfFixtures) and a file of our own
+// DXF writer.
 
 #include "project/HeadlessDocumentHost.h"
 #include "project/KorvaneCadDoc.h"
@@ -12,6 +15,7 @@
 #include "import/CadDxfReader.h"
 #include "import/CadDxfWriter.h"
 #include "import/CadEntityReaders.h"
+#include "import/CadTextShaper.h"
 #include "machining/mcMaterialBlock.h"
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
 #include "util/MessageBoxes.h"
@@ -46,10 +50,28 @@ void ReadEntities(CadDrawing& drawing)
     }
 }
 
+// Every letter a unit box; the pen moves 1.2 a letter.
+class BoxShaper : public CadTextShaper {
+public:
+    std::optional<CadShapedLine> Shape(const QString& text, const CadTextFont&) override
+    {
+        CadShapedLine line;
+        for (const QChar c : text) {
+            if (c != u' ')
+                line.outlines.push_back(vdContour::CreateCircle(line.advance + 0.5, 0.5, 0.5, 0.001, 0.0));
+            line.advance += 1.2;
+        }
+        line.descent = 0.2;
+        return line;
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static BoxShaper shaper;
+    SetCadTextShaper(&shaper);
     CadDxfReadResult read = ReadDxfBytes(InputBytes(data, size));
     if (!read.drawing)
         return 0;

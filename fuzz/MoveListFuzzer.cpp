@@ -30,7 +30,9 @@ QByteArray Bytes(const mcMoveBytes& moves)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const mcMoveBytes moves(data, data + size);
-    if (CheckMoveList(moves))
+    // A list with a point beyond the drawing's reach is refused when a
+    // project is read, so no stored toolpath holds one.
+    if (CheckMoveList(moves) || !MoveListWithinReach(moves.data(), moves.size()))
         return 0;
     mcToolpath toolpath(QStringLiteral("fuzz"), nullptr, nullptr, nullptr);
     if (!toolpath.SetMoveList(moves))

@@ -187,3 +187,37 @@ gePoint2 BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygo
     t = bestT;
     return BezierDeCasteljau(polygon.data(), 3, t, nullptr, nullptr);
 }
+
+namespace {
+
+// Squared distance from the point to the segment from a to b.
+double SegmentDistanceSq(const gePoint2& p, const gePoint2& a, const gePoint2& b)
+{
+    const geVector2 d = b - a;
+    const double length = d.LengthSq();
+    const double t = length > 0.0 ? std::clamp(DotProduct(p - a, d) / length, 0.0, 1.0) : 0.0;
+    return DistBetweenPointsSq(p, a + d * t);
+}
+
+void FlattenWithin(const geBezierPolygon& q, double toleranceSq, int depth, std::vector<gePoint2>& points)
+{
+    // The curve lies in its control polygon's hull: with both inner points
+    // near the chord, so is every point of the curve, and the chord (whose
+    // ends are on the curve) is covered by it.
+    if (depth >= kMaxWithinDepth || (SegmentDistanceSq(q[1], q[0], q[3]) <= toleranceSq &&
+                                     SegmentDistanceSq(q[2], q[0], q[3]) <= toleranceSq)) {
+        points.push_back(q[3]);
+        return;
+    }
+    geBezierPolygon left, right;
+    SplitCubicBezierHalf(q, left, right);
+    FlattenWithin(left, toleranceSq, depth + 1, points);
+    FlattenWithin(right, toleranceSq, depth + 1, points);
+}
+
+} // namespace
+
+void FlattenCubicBezierWithin(const geBezierPolygon& polygon, double tolerance, std::vector<gePoint2>& points)
+{
+    FlattenWithin(polygon, tolerance * tolerance, 0, points);
+}

@@ -11,6 +11,7 @@
 #include "platform/Export.h"
 
 #include <array>
+#include <vector>
 
 using geBezierPolygon = std::array<gePoint2, 4>;
 
@@ -36,6 +37,17 @@ DZ_EXPORT void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPoly
 // The larger squared distance of P1 and P2 from the line through P0 towards
 // P3, or 0 when that is below limit. NaN when P0 and P3 coincide.
 DZ_EXPORT double BezierFlatness(const geBezierPolygon& polygon, double limit);
+
+// Appends points of the curve (each piece's end, P3 last) whose chords
+// keep within the tolerance of the curve both ways, also where the curve
+// turns back on itself: a piece counts as flat only when both inner
+// control points lie within the tolerance of its chord as a segment, so a
+// cusp that pokes out beyond a chord's end is halved further (the test on
+// the chord's line alone, BezierFlatness, passes such a piece). Pieces are
+// halved at most kMaxWithinDepth times.
+inline constexpr int kMaxWithinDepth = 16;
+DZ_EXPORT void FlattenCubicBezierWithin(const geBezierPolygon& polygon, double tolerance,
+                                        std::vector<gePoint2>& points);
 
 // The point of the curve nearest to point (roots of the degree-5 polynomial
 // (B(t) - P)·B'(t), compared with both ends); t receives its parameter.

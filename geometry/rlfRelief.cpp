@@ -1,6 +1,7 @@
 #include "geometry/rlfRelief.h"
 #include "util/UnitFactors.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/rlfByteGrid.h"
 
 #include <zlib.h>
@@ -378,6 +379,10 @@ bool rlfRelief::Unpack(const std::uint8_t* block, std::int64_t length)
     if (!PositiveFinite(f[0]) || !PositiveFinite(f[1]) || !PositiveFinite(f[2]) || !PositiveFinite(f[3]))
         return false;
     if (!std::all_of(f + 4, f + 9, [](float v) { return std::isfinite(v); }))
+        return false;
+    // The grid's size and place (not its height range, which may carry the
+    // no-data height) lie within the drawing's reach.
+    if (!std::all_of(f, f + 7, [](float v) { return WithinDrawingReach(v); }))
         return false;
 
     // Every tile takes at least a uniform record, so the block must hold

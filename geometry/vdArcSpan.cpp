@@ -1,5 +1,6 @@
 #include "geometry/vdArcSpan.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
 #include "geometry/vdLineSpan.h"
@@ -7,6 +8,7 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 IMPLEMENT_SERIAL(vdArcSpan, vdSpan, 1)
@@ -28,6 +30,16 @@ constexpr double kAtCentreSq = 1e-14;
 constexpr int kMaxParameterDepth = 64;
 constexpr double kNearestParameterEps = 1e-12;
 constexpr double kCentreOnChordTolerance = 1e-9;
+
+// How far from the origin the arc reaches: no point of it lies further
+// from its chord's middle than the sagitta (|bulge| times half the chord)
+// or, for arcs of less than half a turn, than half the chord.
+double ArcReach(const gePoint2& start, const gePoint2& end, double bulge)
+{
+    const gePoint2 middle = MidPoint(start, end);
+    const double halfChord = (end - start).Length() / 2.0;
+    return std::hypot(middle.x, middle.y) + std::max(std::fabs(bulge), 1.0) * halfChord;
+}
 
 } // namespace
 
@@ -110,6 +122,7 @@ void vdArcSpan::Serialize(CArchive& ar)
     if (!std::isfinite(bulge_))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdArcSpan::Serialize - bulge is not a finite number");
+    RequireWithinReach({ArcReach(start_.XY(), end_.XY(), bulge_)}, "vdArcSpan");
 }
 
 std::unique_ptr<vdSpan> vdArcSpan::Clone() const

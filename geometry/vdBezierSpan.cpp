@@ -1,6 +1,7 @@
 #include "geometry/vdBezierSpan.h"
 
 #include "geometry/geArchive.h"
+#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
@@ -63,6 +64,8 @@ void vdBezierSpan::Serialize(CArchive& ar)
     ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
     SerializePoint2(control1_, ar);
     SerializePoint2(control2_, ar);
+    RequireWithinReach(control1_, "vdBezierSpan");
+    RequireWithinReach(control2_, "vdBezierSpan");
     NormaliseControlPoints();
 }
 

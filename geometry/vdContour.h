@@ -290,10 +290,18 @@ public:
     bool IsAllSpikeLegs() const;
     bool IsDegenerateCarvePiece() const;
 
-    // Holding tabs: runs of vdTabLineSpan.
-    bool ConvertSpanToTab(const vdSpan* span, double thickness);
-    bool MakeTabOnSpan(const vdSpan* span, double from, double to, double thickness);
-    bool CreateTab(const gePoint2& point, double width, double thickness, double unused, double maxDistance);
+    // Holding tabs: runs of vdTabLineSpan, and of vdTabArcSpan where a
+    // tab over an arc keeps it (TabArcs::Keep; toolpaths' own contours, for
+    // level tabs). Flatten cuts the arc into tab lines through its points.
+    enum class TabArcs { Flatten, Keep };
+    bool ConvertSpanToTab(const vdSpan* span, double thickness, TabArcs arcs = TabArcs::Flatten);
+    bool MakeTabOnSpan(const vdSpan* span, double from, double to, double thickness,
+                       TabArcs arcs = TabArcs::Flatten);
+    bool CreateTab(const gePoint2& point, double width, double thickness, double unused, double maxDistance,
+                   TabArcs arcs = TabArcs::Flatten);
+    // Every tab arc becomes tab lines through its flattened points, with its
+    // thickness and ratios: the form of tabs a stored contour may hold.
+    void FlattenTabArcs();
     bool AddZMovesToTabs(bool ramped);
     bool ShapeTabRun(Position first, Position last, double runLength, bool ramped);
     bool ShapeTabRunSquare(Position first, Position last, double height);
@@ -309,7 +317,9 @@ private:
     // their midpoint.
     void JoinStoredSpans();
     void HeightWalk(double value, bool offset);
-    bool MakeWrappingTab(const vdSpan* span, double from, double to, double thickness);
+    bool MakeWrappingTab(const vdSpan* span, double from, double to, double thickness, TabArcs arcs);
+    // The tab arc at the position as tab lines; the position of the first.
+    Position FlattenTabArc(Position arc);
     bool CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const;
     bool AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& last, bool isLast) const;
     bool AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const;

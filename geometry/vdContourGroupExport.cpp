@@ -1,6 +1,9 @@
 // EPS and Illustrator 3 export of a contour group: one stroked path per
-// contour, arcs written as their equivalent cubic Bezier span.
+// contour, arcs written as cubic Bezier pieces within 0.001 mm of the
+// circle. The Illustrator file carries the procedure sets it calls, so that
+// any PostScript reader can draw it.
 
+#include "geometry/geArcBezier.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
@@ -13,6 +16,7 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +24,12 @@ namespace {
 constexpr double kPointsPerMillimetre = 72.0 / kMmPerInch;
 constexpr double kPointsPerInch = 72.0;
 const char* const kLineEnd = "\r\n";
+// Both files stroke with a line one point wide (PostScript's default, and
+// the Illustrator file's "1 w").
+constexpr double kLineWidthPoints = 1.0;
+// Arcs are written as Bezier pieces that stray at most this far from the
+// circle, in millimetres.
+constexpr double kArcToleranceMillimetres = 0.001;
 
 enum class Kind { eps, ai };
 
@@ -33,10 +43,12 @@ void AppendNumber(QByteArray& out, double value, int decimals)
 
 class PathWriter {
 public:
-    PathWriter(Kind kind, double scale) : kind_(kind), scale_(scale) {}
+    PathWriter(Kind kind, double scale, double radialTolerance)
+        : kind_(kind), scale_(scale), radialTolerance_(radialTolerance)
+    {
+    }
 
-    // False when an arc has no equivalent Bezier span.
-    bool Write(const vdContour& contour, QByteArray& out) const
+    void Write(const vdContour& contour, QByteArray& out) const
     {
         const gePoint2 start = contour.StartPoint2D();
         Numbers(out, {start.x, start.y});
@@ -44,31 +56,31 @@ public:
         out += kLineEnd;
         for (const auto& span : contour.Spans()) {
             const gePoint2 end = span->End().XY();
-            if (span->IsBezierType() || span->IsArcType()) {
-                std::unique_ptr<vdBezierSpan> converted;
-                const vdSpan* bezier = span.get();
-                if (span->IsArcType()) {
-                    converted = vdContour::ArcToBezier(static_cast<const vdArcSpan&>(*span));
-                    if (!converted)
-                        return false;
-                    bezier = converted.get();
-                }
-                const gePoint2 c0 = bezier->GetControlPointPosition(0);
-                const gePoint2 c1 = bezier->GetControlPointPosition(1);
-                Numbers(out, {c0.x, c0.y, c1.x, c1.y, end.x, end.y});
-                out += kind_ == Kind::eps ? "curveto" : "c";
+            if (span->IsBezierType()) {
+                Curve(out, span->GetControlPointPosition(0), span->GetControlPointPosition(1), end);
+            } else if (span->IsArcType()) {
+                const auto& arc = static_cast<const vdArcSpan&>(*span);
+                for (const geBezierPolygon& piece :
+                     ArcAsBezierPieces(arc.Start().XY(), end, arc.Bulge(), radialTolerance_))
+                    Curve(out, piece[1], piece[2], piece[3]);
             } else {
                 Numbers(out, {end.x, end.y});
                 out += kind_ == Kind::eps ? "lineto" : "L";
+                out += kLineEnd;
             }
-            out += kLineEnd;
         }
         out += kind_ == Kind::eps ? "stroke" : "S";
         out += kLineEnd;
-        return true;
     }
 
 private:
+    void Curve(QByteArray& out, const gePoint2& c0, const gePoint2& c1, const gePoint2& end) const
+    {
+        Numbers(out, {c0.x, c0.y, c1.x, c1.y, end.x, end.y});
+        out += kind_ == Kind::eps ? "curveto" : "c";
+        out += kLineEnd;
+    }
+
     void Numbers(QByteArray& out, std::initializer_list<double> values) const
     {
         for (double value : values) {
@@ -79,16 +91,21 @@ private:
 
     Kind kind_;
     double scale_;
+    double radialTolerance_;
 };
 
+// The box in points, grown by half the line width on every side: strokes
+// reach that far beyond the paths.
 QByteArray BoxText(const geBox2& box, double scale)
 {
     QByteArray out;
-    const double values[4] = {box.minX, box.minY, box.maxX, box.maxY};
+    const double half = kLineWidthPoints / 2;
+    const double values[4] = {box.minX * scale - half, box.minY * scale - half, box.maxX * scale + half,
+                              box.maxY * scale + half};
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
             out += ' ';
-        AppendNumber(out, values[i] * scale, 8);
+        AppendNumber(out, values[i], 8);
     }
     return out;
 }
@@ -120,6 +137,31 @@ QByteArray EpsHeader(const QByteArray& box, const QByteArray& date)
     return out;
 }
 
+// The procedure sets of data/PSInclude, each from its "%%BeginResource"
+// line to its "%%EndResource" line.
+struct Procset {
+    const char* name;
+    const char* text;
+};
+constexpr Procset kProcsets[] = {
+#include "geometry/AiProcsets.inc"
+};
+
+// The procset's lines, each with the file's line end.
+void AppendProcset(QByteArray& out, const char* name)
+{
+    for (const Procset& procset : kProcsets) {
+        if (std::strcmp(procset.name, name) != 0)
+            continue;
+        for (QByteArray line : QByteArray(procset.text).split('\n')) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (!line.isEmpty())
+                Line(out, line);
+        }
+    }
+}
+
 QByteArray AiHeader(const QByteArray& box, const QByteArray& date)
 {
     QByteArray out;
@@ -129,7 +171,7 @@ QByteArray AiHeader(const QByteArray& box, const QByteArray& date)
     Line(out, "%%CreationDate: " + date);
     Line(out, "%%BoundingBox: " + box);
     for (const char* line : {"%%DocumentProcessColors: Black",
-                             "%%DocumentNeededResources: procset Adobe_packedarray 2.0 0",
+                             "%%DocumentSuppliedResources: procset Adobe_packedarray 2.0 0",
                              "%%+ procset Adobe_cshow 1.1 0",
                              "%%+ procset Adobe_customcolor 1.0 0",
                              "%%+ procset Adobe_Illustrator_AI3 1.0 1",
@@ -137,13 +179,13 @@ QByteArray AiHeader(const QByteArray& box, const QByteArray& date)
                              "%AI3_DocumentPreview: None",
                              "%%PageOrigin:0 0",
                              "%%EndComments",
-                             "%%BeginProlog",
-                             "%%IncludeResource: procset Adobe_packedarray 2.0 0",
-                             "Adobe_packedarray /initialize get exec",
-                             "%%IncludeResource: procset Adobe_cshow 1.1 0",
-                             "%%IncludeResource: procset Adobe_customcolor 1.0 0",
-                             "%%IncludeResource: procset Adobe_Illustrator_AI3 1.0 1",
-                             "%%EndProlog",
+                             "%%BeginProlog"})
+        Line(out, line);
+    AppendProcset(out, "Adobe_packedarray");
+    Line(out, "Adobe_packedarray /initialize get exec");
+    for (const char* name : {"Adobe_cshow", "Adobe_customcolor", "Adobe_Illustrator_AI3"})
+        AppendProcset(out, name);
+    for (const char* line : {"%%EndProlog",
                              "%%BeginSetup",
                              "Adobe_cshow /initialize get exec",
                              "Adobe_customcolor /initialize get exec",
@@ -178,10 +220,10 @@ bool Export(const vdContourGroup& group, const QString& path, bool metric, const
     const QByteArray boxText = BoxText(box, scale);
     const QByteArray dateText = DateText(date);
     QByteArray out = kind == Kind::eps ? EpsHeader(boxText, dateText) : AiHeader(boxText, dateText);
-    const PathWriter writer(kind, scale);
+    const PathWriter writer(kind, scale, metric ? kArcToleranceMillimetres : kArcToleranceMillimetres / 25.4);
     for (const vdContour* contour : group)
-        if (!contour->IsEmpty() && !writer.Write(*contour, out))
-            return false;
+        if (!contour->IsEmpty())
+            writer.Write(*contour, out);
     if (kind == Kind::ai)
         out += AiTrailer();
     // The whole file or nothing: the old file stays until the new one is

@@ -502,13 +502,22 @@ bool vdContour::SmashSpan(Position position, double tolerance)
     if (span.Type() == 1)
         return true;
     std::vector<gePoint2> points;
-    const bool ok = span.ForEachPoint(
-        [&](const gePoint3& p, int, const vdSpan&, int) {
-            points.push_back(p.XY());
-            return true;
-        },
-        false, tolerance);
-    if (!ok || points.size() < 2)
+    if (span.IsBezierType()) {
+        // Within the tolerance also at a cusp, where a chord's end can lie
+        // short of the point the curve turns back at.
+        points.push_back(span.Start().XY());
+        FlattenCubicBezierWithin(static_cast<const vdBezierSpan&>(span).Polygon(), tolerance, points);
+    } else {
+        const bool ok = span.ForEachPoint(
+            [&](const gePoint3& p, int, const vdSpan&, int) {
+                points.push_back(p.XY());
+                return true;
+            },
+            false, tolerance);
+        if (!ok)
+            return false;
+    }
+    if (points.size() < 2)
         return false;
     const double z = span.Start().z;
     for (std::size_t i = 1; i < points.size(); ++i)

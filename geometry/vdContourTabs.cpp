@@ -1,13 +1,17 @@
 // Holding tabs: stretches of a profile cut where the cutter stays up by the
-// tab's thickness. A tab is a run of vdTabLineSpan; shaping lifts the run
-// square (up, across, down) or as a ramp up to the tab's middle and down.
+// tab's thickness. A tab is a run of vdTabLineSpan (and vdTabArcSpan where
+// the tab keeps an arc); shaping lifts the run square (up, across, down) or
+// as a ramp up to the tab's middle and down.
 
 #include "geometry/vdContour.h"
 
+#include "geometry/vdArcSpan.h"
 #include "geometry/vdContourCarriage.h"
+#include "geometry/vdTabArcSpan.h"
 #include "geometry/vdTabLineSpan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,7 +32,12 @@ constexpr double kMiddleHigh = 0.51;
 
 bool IsTab(const vdSpan& span)
 {
-    return span.IsKindOf(RUNTIME_CLASS(vdTabLineSpan));
+    return IsTabSpan(span);
+}
+
+bool IsTabArc(const vdSpan& span)
+{
+    return dynamic_cast<const vdTabArcSpan*>(&span) != nullptr;
 }
 
 // Height share of the ramp at the fraction u of the tab's length.
@@ -41,15 +50,20 @@ double Tent(double u)
 
 } // namespace
 
-bool vdContour::ConvertSpanToTab(const vdSpan* span, double thickness)
+bool vdContour::ConvertSpanToTab(const vdSpan* span, double thickness, TabArcs arcs)
 {
     if (!span)
         return false;
-    if (span->Type() == ToTypeWord(vdSpanType::TabLine))
+    if (IsTab(*span))
         return true;
     if (span->IsLineType()) {
         auto tab = std::make_unique<vdTabLineSpan>(span->Start(), span->End(), thickness);
         // The old span comes back and goes; a span not in the list refuses.
+        return ReplaceSpan(span, std::move(tab)) != nullptr;
+    }
+    if (arcs == TabArcs::Keep && span->IsArcType()) {
+        const auto& arc = static_cast<const vdArcSpan&>(*span);
+        auto tab = std::make_unique<vdTabArcSpan>(arc.Start(), arc.End(), arc.Bulge(), thickness, arc.Type());
         return ReplaceSpan(span, std::move(tab)) != nullptr;
     }
     std::vector<gePoint2> points;
@@ -72,7 +86,7 @@ bool vdContour::ConvertSpanToTab(const vdSpan* span, double thickness)
     return true;
 }
 
-bool vdContour::MakeTabOnSpan(const vdSpan* span, double from, double to, double thickness)
+bool vdContour::MakeTabOnSpan(const vdSpan* span, double from, double to, double thickness, TabArcs arcs)
 {
     if (!span)
         return false;
@@ -80,7 +94,7 @@ bool vdContour::MakeTabOnSpan(const vdSpan* span, double from, double to, double
     if (span->GetLength(tolerance_) * share < kTinyTabLength && share < kTinyShare)
         return true;
     if (share > kWholeSpanShare)
-        return ConvertSpanToTab(span, thickness);
+        return ConvertSpanToTab(span, thickness, arcs);
     if (Find(span) == spans_.end())
         return false;
     vdSpan* first = nullptr;
@@ -102,10 +116,11 @@ bool vdContour::MakeTabOnSpan(const vdSpan* span, double from, double to, double
             return false;
         piece = first;
     }
-    return ConvertSpanToTab(piece, thickness);
+    return ConvertSpanToTab(piece, thickness, arcs);
 }
 
-bool vdContour::CreateTab(const gePoint2& point, double width, double thickness, double, double maxDistance)
+bool vdContour::CreateTab(const gePoint2& point, double width, double thickness, double, double maxDistance,
+                          TabArcs arcs)
 {
     if (spans_.empty() || point.IsInvalid() || !(width > 0.0) || !(thickness > 0.0))
         return false;
@@ -125,15 +140,15 @@ bool vdContour::CreateTab(const gePoint2& point, double width, double thickness,
     if (s1 == s2) {
         const double t1 = k1.SpanParameter(), t2 = k2.SpanParameter();
         if (t1 <= t2)
-            return MakeTabOnSpan(s1, t1, t2, thickness);
-        return MakeWrappingTab(s1, t1, t2, thickness);
+            return MakeTabOnSpan(s1, t1, t2, thickness, arcs);
+        return MakeWrappingTab(s1, t1, t2, thickness, arcs);
     }
     const bool wraps = IsClosed() && !IsSinglePoint();
     const int limit = 2 * GetSpanCount();
     // Taken before the first span is split: list positions of other spans
     // stay valid through the splits.
     Position p = std::next(Find(s1));
-    if (!MakeTabOnSpan(s1, k1.SpanParameter(), 1.0, thickness))
+    if (!MakeTabOnSpan(s1, k1.SpanParameter(), 1.0, thickness, arcs))
         return false;
     for (int steps = 0;; ++steps) {
         if (p == spans_.end()) {
@@ -145,15 +160,15 @@ bool vdContour::CreateTab(const gePoint2& point, double width, double thickness,
             return false;
         vdSpan* span = p->get();
         if (span == s2)
-            return MakeTabOnSpan(s2, 0.0, k2.SpanParameter(), thickness);
+            return MakeTabOnSpan(s2, 0.0, k2.SpanParameter(), thickness, arcs);
         const Position next = std::next(p);
-        if (!MakeTabOnSpan(span, 0.0, 1.0, thickness))
+        if (!MakeTabOnSpan(span, 0.0, 1.0, thickness, arcs))
             return false;
         p = next;
     }
 }
 
-bool vdContour::MakeWrappingTab(const vdSpan* span, double from, double to, double thickness)
+bool vdContour::MakeWrappingTab(const vdSpan* span, double from, double to, double thickness, TabArcs arcs)
 {
     // The tab starts late on the span and ends early on it after going
     // round the whole contour: every other span is covered, and the span
@@ -163,24 +178,28 @@ bool vdContour::MakeWrappingTab(const vdSpan* span, double from, double to, doub
         if (s.get() != span)
             others.push_back(s.get());
     for (const vdSpan* other : others)
-        if (!MakeTabOnSpan(other, 0.0, 1.0, thickness))
+        if (!MakeTabOnSpan(other, 0.0, 1.0, thickness, arcs))
             return false;
     if (1.0 - from > kWholeSpanShare || to > kWholeSpanShare)
-        return MakeTabOnSpan(span, 0.0, 1.0, thickness);
+        return MakeTabOnSpan(span, 0.0, 1.0, thickness, arcs);
     const Position position = Find(span);
     const int count = GetSpanCount();
-    if (position == spans_.end() || !MakeTabOnSpan(span, from, 1.0, thickness))
+    if (position == spans_.end() || !MakeTabOnSpan(span, from, 1.0, thickness, arcs))
         return false;
     // The node now holds the part before `from`, or the untouched span when
     // that stretch was too small to cut.
     const bool cut = GetSpanCount() != count;
-    return MakeTabOnSpan(position->get(), 0.0, cut ? to / from : to, thickness);
+    return MakeTabOnSpan(position->get(), 0.0, cut ? to / from : to, thickness, arcs);
 }
 
 bool vdContour::AddZMovesToTabs(bool ramped)
 {
     if (spans_.empty())
         return true;
+    // A ramp climbs along its tab: an arc cannot carry heights that vary
+    // along it, the tab lines through its points can.
+    if (ramped)
+        FlattenTabArcs();
     const auto firstPlain = std::find_if(spans_.begin(), spans_.end(), [](const auto& s) { return !IsTab(*s); });
     if (firstPlain == spans_.end())
         return true;
@@ -230,7 +249,7 @@ bool vdContour::ShapeTabRun(Position first, Position last, double runLength, boo
     if (first == spans_.end() || last == spans_.end() || !(runLength > 0.0) || !IsTab(**first) ||
         !IsTab(**last))
         return false;
-    const double c = static_cast<const vdTabLineSpan&>(**first).Thickness();
+    const double c = TabHeightsOf(**first)->thickness;
     if (!(c > 0.0))
         return false;
     if (!ramped)
@@ -240,7 +259,9 @@ bool vdContour::ShapeTabRun(Position first, Position last, double runLength, boo
     double g = 0.0;
     Position p = first;
     for (int steps = 0; steps <= limit; ++steps) {
-        if (!IsTab(**p))
+        // A ramped run is made of tab lines (AddZMovesToTabs flattens its
+        // arcs first).
+        if (!IsTab(**p) || IsTabArc(**p))
             return false;
         auto& tab = static_cast<vdTabLineSpan&>(**p);
         tab.SetThickness(c);
@@ -280,12 +301,12 @@ bool vdContour::ShapeTabRunSquare(Position first, Position last, double height)
     InvalidateBoundingBox();
     Position p = first;
     for (int steps = 0; steps <= limit; ++steps) {
-        if (!IsTab(**p))
+        vdTabHeights* tab = TabHeightsOf(**p);
+        if (!tab)
             return false;
-        auto& tab = static_cast<vdTabLineSpan&>(**p);
-        tab.SetThickness(height);
-        tab.SetZParameters(1.0, 1.0);
-        tab.ApplyZParameters(false);
+        tab->thickness = height;
+        tab->SetRatios(1.0, 1.0);
+        tab->Apply(**p, false);
         if (p == last)
             return true;
         if (++p == spans_.end()) {
@@ -299,7 +320,7 @@ bool vdContour::ShapeTabRunSquare(Position first, Position last, double height)
 
 bool vdContour::SplitTabAtMiddle(Position span, double u0, double u1)
 {
-    if (span == spans_.end() || !IsTab(**span) || !(u1 > u0))
+    if (span == spans_.end() || !IsTab(**span) || IsTabArc(**span) || !(u1 > u0))
         return false;
     std::unique_ptr<vdSpan> a, b;
     if (!(*span)->Split((0.5 - u0) / (u1 - u0), a, b) || !a || !b)
@@ -314,4 +335,39 @@ bool vdContour::SplitTabAtMiddle(Position span, double u0, double u1)
     spans_.insert(span, std::move(a));
     InvalidateBoundingBox();
     return true;
+}
+
+vdContour::Position vdContour::FlattenTabArc(Position arc)
+{
+    const vdTabHeights heights = *TabHeightsOf(**arc);
+    std::vector<gePoint3> points;
+    (*arc)->ForEachPoint(
+        [&](const gePoint3& p, int, const vdSpan&, int) {
+            points.push_back(p);
+            return true;
+        },
+        false, tolerance_);
+    if (points.size() < 2)
+        points = {(*arc)->Start(), (*arc)->End()};
+    Position first = spans_.end();
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        auto line = std::make_unique<vdTabLineSpan>(points[i], points[i + 1], heights.thickness);
+        line->Heights() = heights;
+        const Position inserted = spans_.insert(arc, std::move(line));
+        if (first == spans_.end())
+            first = inserted;
+    }
+    spans_.erase(arc);
+    InvalidateBoundingBox();
+    return first;
+}
+
+void vdContour::FlattenTabArcs()
+{
+    for (Position p = spans_.begin(); p != spans_.end();) {
+        const Position next = std::next(p);
+        if (IsTabArc(**p))
+            FlattenTabArc(p);
+        p = next;
+    }
 }

@@ -1,6 +1,7 @@
 #include "geometry/vdSpan.h"
 
 #include "geometry/geArchive.h"
+#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
@@ -77,6 +78,8 @@ void vdSpan::Serialize(CArchive& ar)
     if (!IsFinite(start_) || !IsFinite(end_))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdSpan::Serialize - coordinate is not a finite number");
+    RequireWithinReach(start_, "vdSpan");
+    RequireWithinReach(end_, "vdSpan");
 }
 
 std::unique_ptr<vdSpan> vdSpan::Clone() const

@@ -12,6 +12,7 @@
 //   end ratio (88 bytes). Version 1 has the thickness only.
 
 #include "geometry/vdLineSpan.h"
+#include "geometry/vdTabHeights.h"
 #include "platform/Export.h"
 
 class DZ_EXPORT vdTabLineSpan : public vdLineSpan {
@@ -24,22 +25,22 @@ public:
     std::unique_ptr<vdSpan> Clone() const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
 
-    void SetZParameters(double startRatio, double endRatio);
+    void SetZParameters(double startRatio, double endRatio) { heights_.SetRatios(startRatio, endRatio); }
     // z of each end becomes ratio · thickness, added to the old z unless
     // absolute is set.
-    void ApplyZParameters(bool absolute);
-    bool Is3D() const { return startZParameter_ != endZParameter_; }
+    void ApplyZParameters(bool absolute) { heights_.Apply(*this, absolute); }
+    bool Is3D() const { return heights_.startRatio != heights_.endRatio; }
 
-    double Thickness() const { return thickness_; }
-    void SetThickness(double thickness) { thickness_ = thickness; }
-    double StartZParameter() const { return startZParameter_; }
-    double EndZParameter() const { return endZParameter_; }
+    double Thickness() const { return heights_.thickness; }
+    void SetThickness(double thickness) { heights_.thickness = thickness; }
+    double StartZParameter() const { return heights_.startRatio; }
+    double EndZParameter() const { return heights_.endRatio; }
+    vdTabHeights& Heights() { return heights_; }
+    const vdTabHeights& Heights() const { return heights_; }
 
 protected:
     bool AcceptsKind(int lowByte) const override;
 
 private:
-    double thickness_ = 0.0;
-    double startZParameter_ = 1.0;
-    double endZParameter_ = 1.0;
+    vdTabHeights heights_;
 };

@@ -64,3 +64,19 @@ utColourRef CadIndexColour(int index)
         return kTable[7];
     return kTable[static_cast<std::size_t>(index)];
 }
+
+int NearestCadIndex(utColourRef colour)
+{
+    int best = 1;
+    long bestDistance = -1;
+    for (int i = 1; i < 256; ++i) {
+        const utColourRef c = kTable[static_cast<std::size_t>(i)];
+        const long dr = RedOf(c) - RedOf(colour), dg = GreenOf(c) - GreenOf(colour), db = BlueOf(c) - BlueOf(colour);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}

@@ -11,3 +11,7 @@
 // layer that is off). 0 and 256 (by block, by layer) and indices outside
 // the table give white, the colour of index 7.
 DZ_EXPORT utColourRef CadIndexColour(int index);
+
+// The index of the table colour nearest to the colour (by the squared
+// distance of red, green and blue; the lowest index of equals), 1 to 255.
+DZ_EXPORT int NearestCadIndex(utColourRef colour);

@@ -1,5 +1,7 @@
 #include "import/CadCurves.h"
 
+#include "import/CadFitSpline.h"
+
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
@@ -164,32 +166,6 @@ bool ValidSpline(const CadSplineData& s)
     return true;
 }
 
-// A curve through the fit points with Catmull-Rom tangents.
-std::unique_ptr<vdContour> ThroughFitPoints(const CadSplineData& spline, double tolerance)
-{
-    std::vector<gePoint2> q = spline.fitPoints;
-    if (q.size() < 2)
-        return nullptr;
-    const bool closed = spline.closed && q.size() > 2;
-    if (closed && !(q.front() == q.back()))
-        q.push_back(q.front());
-    const std::size_t m = q.size();
-    std::vector<geVector2> tangent(m);
-    for (std::size_t i = 0; i < m; ++i) {
-        if (i > 0 && i + 1 < m)
-            tangent[i] = (q[i + 1] - q[i - 1]) * 0.5;
-        else if (closed)
-            tangent[i] = (q[1] - q[m - 2]) * 0.5;
-        else
-            tangent[i] = i == 0 ? q[1] - q[0] : q[m - 1] - q[m - 2];
-    }
-    auto contour = std::make_unique<vdContour>(-1, tolerance);
-    for (std::size_t i = 0; i + 1 < m; ++i)
-        if (!contour->AddBezier2D(q[i], q[i + 1], q[i] + tangent[i] / 3.0, q[i + 1] - tangent[i + 1] / 3.0))
-            return nullptr;
-    return contour;
-}
-
 // Largest distance from the unit circle of the cubic that stands for a unit
 // arc of the given angle.
 double UnitArcError(double angle)
@@ -240,7 +216,8 @@ bool AppendArcPieces(vdContour& contour, const gePoint2& centre, const geVector2
 std::unique_ptr<vdContour> SplineToContour(const CadSplineData& spline, double tolerance)
 {
     if (spline.controlPoints.empty())
-        return ThroughFitPoints(spline, tolerance);
+        return InterpolateFitPoints({spline.fitPoints, spline.startTangent, spline.endTangent, spline.closed},
+                                    tolerance);
     if (!ValidSpline(spline))
         return nullptr;
     const int p = spline.degree;

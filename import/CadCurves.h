@@ -18,6 +18,7 @@
 #include "platform/Export.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class geMatrix3;
@@ -31,8 +32,11 @@ struct DZ_EXPORT CadSplineData {
     std::vector<gePoint2> controlPoints;
     // Empty, or one per control point.
     std::vector<double> weights;
-    // Used only when there are no control points: a curve through them.
+    // Used only when there are no control points: the curve through them
+    // (CadFitSpline), with the file's end tangents when it gives both.
     std::vector<gePoint2> fitPoints;
+    std::optional<geVector2> startTangent;
+    std::optional<geVector2> endTangent;
 };
 
 // The spline as one path; null when its data do not make a curve.

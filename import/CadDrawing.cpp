@@ -1,5 +1,7 @@
 #include "import/CadDrawing.h"
 
+#include "geometry/geMatrix3.h"
+
 CadEntity::CadEntity() = default;
 CadEntity::~CadEntity() = default;
 CadEntity::CadEntity(CadEntity&&) noexcept = default;
@@ -12,10 +14,7 @@ CadDrawing& CadDrawing::operator=(CadDrawing&&) noexcept = default;
 
 int CadDrawing::FindLayer(const QString& name) const
 {
-    for (std::size_t i = 0; i < layers_.size(); ++i)
-        if (layers_[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    return layerIndex_.value(name, -1);
 }
 
 int CadDrawing::AddLayer(const QString& name)
@@ -26,7 +25,9 @@ int CadDrawing::AddLayer(const QString& name)
     CadLayer layer;
     layer.name = name;
     layers_.push_back(std::move(layer));
-    return static_cast<int>(layers_.size()) - 1;
+    const int index = static_cast<int>(layers_.size()) - 1;
+    layerIndex_.insert(name, index);
+    return index;
 }
 
 int CadDrawing::AddEntity(int layer, CadEntity entity)
@@ -46,4 +47,26 @@ int CadDrawing::AddPolyline(int layer, std::vector<CadVertex> vertices, bool clo
     entity.vertices = std::move(vertices);
     entity.closed = closed;
     return AddEntity(layer, std::move(entity));
+}
+
+void CadDrawing::ScaleGeometry(double factor)
+{
+    if (factor == 1.0)
+        return;
+    const auto scaled = [factor](const gePoint3& p) { return gePoint3{p.x * factor, p.y * factor, p.z * factor}; };
+    const geMatrix3 m = ScalingMatrix2D(geVector2{factor, factor});
+    for (CadEntity& entity : entities_) {
+        for (CadVertex& v : entity.vertices) {
+            v.x *= factor;
+            v.y *= factor;
+            v.z *= factor;
+        }
+        entity.centre = scaled(entity.centre);
+        entity.start = scaled(entity.start);
+        entity.middle = scaled(entity.middle);
+        entity.end = scaled(entity.end);
+        entity.radius *= factor;
+        for (auto& path : entity.paths)
+            path->Transform(m);
+    }
 }

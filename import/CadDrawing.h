@@ -10,7 +10,8 @@
 //   polylines (vertices with the bulge of the segment each starts), arcs
 //   and circles, the program's own custom entities (a type id and a block
 //   of data), and path entities (lines, splines, ellipses, expanded block
-//   inserts, fitted polylines), which hand over ready paths.
+//   inserts, fitted polylines, texts, hatches, points, solids,
+//   dimensions), which hand over ready paths.
 // - Every coordinate held is finite; the reader refuses a file before it
 //   could store another.
 // - A layer lists its entities by index into the drawing's entity list;
@@ -18,10 +19,12 @@
 // - Move-only: paths are owned.
 
 #include "geometry/gePoint3.h"
+#include "import/CadDrawingUnits.h"
 #include "geometry/vdContour.h"
 #include "platform/Export.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -81,6 +84,9 @@ struct DZ_EXPORT CadLayer {
     QString name;
     // Index of the standard colour table; negative when the layer is off.
     int colourIndex = 7;
+    // The exact colour as 0xRRGGBB when the file gives one besides the
+    // index; -1 when it does not.
+    int trueColour = -1;
     bool frozen = false;
     bool locked = false;
     // Indices into the drawing's entities, in file order.
@@ -97,12 +103,11 @@ struct DZ_EXPORT CadSkipped {
     int texts = 0;
     int hatches = 0;
     int dimensions = 0;
-    int points = 0;
     int others = 0;
     // Block inserts nested too deep.
     int deepInserts = 0;
 
-    int Total() const { return threeD + texts + hatches + dimensions + points + others + deepInserts; }
+    int Total() const { return threeD + texts + hatches + dimensions + others + deepInserts; }
 };
 
 class DZ_EXPORT CadDrawing {
@@ -133,19 +138,27 @@ public:
     // A polyline of these vertices on the layer.
     int AddPolyline(int layer, std::vector<CadVertex> vertices, bool closed);
 
+    // Scales every coordinate (and radius) about the origin by the
+    // factor, which must be positive and finite.
+    void ScaleGeometry(double factor);
+
     CadSkipped& Skipped() { return skipped_; }
     const CadSkipped& Skipped() const { return skipped_; }
 
-    // The file's declared units: true for millimetres, false for inches;
-    // unset when the file does not say.
-    void SetMetricUnits(bool metric) { metricKnown_ = true, metric_ = metric; }
-    bool HasUnits() const { return metricKnown_; }
-    bool IsMetric() const { return metric_; }
+    // The unit the file's drawing is measured in, and the factor by which
+    // the reader scaled it into the document's units (1 when the reader
+    // was not told the document's units).
+    void SetUnits(const CadDrawingUnits& units, double scale) { units_ = units, scale_ = scale; }
+    const CadDrawingUnits& Units() const { return units_; }
+    double Scale() const { return scale_; }
 
 private:
     std::vector<CadLayer> layers_;
+    // Each layer's index by name, so that files of many layers are read
+    // in n log n.
+    QHash<QString, int> layerIndex_;
     std::vector<CadEntity> entities_;
     CadSkipped skipped_;
-    bool metricKnown_ = false;
-    bool metric_ = true;
+    CadDrawingUnits units_;
+    double scale_ = 1.0;
 };

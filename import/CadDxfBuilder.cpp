@@ -1,13 +1,17 @@
 // Turns the collected entities of a DXF file into the drawing: layers in
 // table order, entities by kind, block inserts expanded into paths.
 
+#include "import/CadDxfHatch.h"
 #include "import/CadDxfItems.h"
+#include "import/CadDxfText.h"
 #include "import/CadStrings.h"
+#include "import/CadTextShaper.h"
 
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
 #include "platform/Cp1252.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -32,6 +36,13 @@ constexpr int kLocked = 4;
 // Old-style polyline vertex flag: a control point of the spline frame,
 // not on the curve.
 constexpr int kFrameControlPoint = 16;
+// A point is marked by a circle this big in the document (in the file's
+// own units when the drawing is not scaled): small enough not to cover
+// the drawing, big enough to see and to drill.
+constexpr double kPointMarkerMillimetres = 0.5;
+constexpr double kPointMarkerInches = 0.02;
+// The layer of a dimension's definition points, which are not drawn.
+constexpr char kDefinitionPointsLayer[] = "DEFPOINTS";
 
 using Paths = std::vector<std::unique_ptr<vdContour>>;
 
@@ -40,28 +51,6 @@ std::string Upper(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Names are UTF-8 in newer files and the ANSI code page in older ones,
-// which also spell other characters as "\U+00E1".
-QString DecodeName(const std::string& raw)
-{
-    const QByteArray bytes = QByteArray::fromStdString(raw);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = DecodeCp1252(bytes);
-    static const QRegularExpression escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4})"));
-    QString decoded;
-    qsizetype from = 0;
-    for (auto it = escape.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        decoded += text.mid(from, match.capturedStart() - from);
-        decoded += QChar(static_cast<char16_t>(match.captured(1).toUShort(nullptr, 16)));
-        from = match.capturedEnd();
-    }
-    decoded += text.mid(from);
-    return decoded;
 }
 
 gePoint2 Mirrored(const gePoint2& p, Side side)
@@ -98,9 +87,22 @@ ArcGeometry ArcOf(const DxfItem& item)
     return arc;
 }
 
-std::vector<CadVertex> MirroredVertices(const DxfItem& item)
+// A bulge whose arc strays from its chord by less than the tolerance is
+// read as a line: the arc of a practically straight bulge has its centre
+// far beyond any coordinate bound, and its chord is as exact.
+std::vector<CadVertex> Straightened(std::vector<CadVertex> v, double tolerance)
 {
-    std::vector<CadVertex> vertices = item.vertices;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
+        if (std::fabs(v[i].bulge) * std::hypot(next.x - v[i].x, next.y - v[i].y) / 2 < tolerance)
+            v[i].bulge = 0.0;
+    }
+    return v;
+}
+
+std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
+{
+    std::vector<CadVertex> vertices = Straightened(item.vertices, tolerance);
     if (item.side < 0)
         for (CadVertex& v : vertices) {
             v.x = -v.x;
@@ -176,19 +178,35 @@ private:
         cancelled_ = true;
         return false;
     }
-    int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeName(name)); }
+    bool CountWork()
+    {
+        if (++expansionWork_ <= CadDxfReadLimits::kMaxExpandedSegments)
+            return true;
+        return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+    }
+    int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeDxfText(name)); }
+    // The drawing's units, the scale into the target's and the tolerance
+    // in the file's units.
+    void ChooseUnits();
     void CountLeftOut(const std::map<std::string, int>& entityTypes);
     bool AddItem(const DxfItem& item);
     // The item's paths in the coordinates of its block (or the world).
     bool ItemPaths(const DxfItem& item, Paths& out);
     bool PolylinePaths(const DxfItem& item, Paths& out);
+    // Texts through the registered shaper; without one, or without a font,
+    // the text is counted as left out.
+    void TextPaths(const DxfItem& item, Paths& out);
+    CadTextFont FontOfStyle(const std::string& name) const;
+    // Paths made in the entity's plane, mirrored in x when its extrusion
+    // points down.
+    void MirrorIfBelow(const DxfItem& item, Paths& paths) const;
     bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                 Paths& out);
     // False, with the reason, when the reach lies beyond kMaxCoordinate.
     bool Within(double reach, int entity);
     // The item's data before any path is made of it.
     bool ItemWithin(const DxfItem& item, int entity);
-    std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, options_.tolerance); }
+    std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }
 
     const DxfContent& content_;
     const CadDxfReadOptions& options_;
@@ -197,16 +215,36 @@ private:
     bool cancelled_ = false;
     long long ticks_ = 0;
     long long expandedSegments_ = 0;
+    double scale_ = 1.0;
+    double tolerance_ = 0.001;
+    // The radius of the circle that marks a point, in the file's units.
+    double markerRadius_ = 0.5;
+    long long expansionWork_ = 0;
 };
+
+void Builder::ChooseUnits()
+{
+    const bool metric = options_.target != CadTargetUnits::inches;
+    const CadDrawingUnits units = DxfDrawingUnits(content_.insUnits, content_.measurement, metric);
+    scale_ = options_.target == CadTargetUnits::asDrawn ? 1.0 : units.ScaleTo(metric);
+    // Curves are built in the file's units and scaled afterwards: their
+    // tolerance shrinks or grows the other way.
+    tolerance_ = options_.tolerance / scale_;
+    markerRadius_ = (options_.target == CadTargetUnits::inches ? kPointMarkerInches : kPointMarkerMillimetres) / scale_;
+    drawing_.SetUnits(units, scale_);
+}
 
 void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
 {
-    static const std::set<std::string> taken = {"LINE",   "ARC",    "CIRCLE", "LWPOLYLINE", "POLYLINE", "VERTEX",
-                                                "SEQEND", "SPLINE", "ELLIPSE", "INSERT",    "VIEWPORT"};
-    static const std::set<std::string> texts = {"TEXT", "MTEXT", "ATTRIB", "ATTDEF", "ARCALIGNEDTEXT", "RTEXT"};
-    static const std::set<std::string> hatches = {"HATCH", "MPOLYGON"};
-    static const std::set<std::string> dimensions = {"DIMENSION", "LEADER",    "MLEADER",
-                                                     "MULTILEADER", "TOLERANCE", "ARC_DIMENSION"};
+    // Texts the shaper cannot draw and dimensions without their block are
+    // counted where they are met.
+    static const std::set<std::string> taken = {"LINE",     "ARC",     "CIRCLE", "LWPOLYLINE", "POLYLINE",
+                                                "VERTEX",   "SEQEND",  "SPLINE", "ELLIPSE",    "INSERT",
+                                                "VIEWPORT", "TEXT",    "MTEXT",  "HATCH",      "POINT",
+                                                "SOLID",    "TRACE",   "DIMENSION"};
+    static const std::set<std::string> texts = {"ATTRIB", "ATTDEF", "ARCALIGNEDTEXT", "RTEXT"};
+    static const std::set<std::string> hatches = {"MPOLYGON"};
+    static const std::set<std::string> dimensions = {"LEADER", "MLEADER", "MULTILEADER", "TOLERANCE", "ARC_DIMENSION"};
     static const std::set<std::string> solids = {"3DFACE", "3DSOLID", "BODY", "REGION", "MESH", "SURFACE",
                                                  "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
                                                  "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"};
@@ -220,8 +258,6 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
             skipped.hatches += count;
         else if (dimensions.count(name))
             skipped.dimensions += count;
-        else if (name == "POINT")
-            skipped.points += count;
         else if (solids.count(name))
             skipped.threeD += count;
         else
@@ -231,7 +267,7 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
 
 bool Builder::Within(double reach, int entity)
 {
-    if (reach <= CadDxfReadLimits::kMaxCoordinate)
+    if (reach * scale_ <= CadDxfReadLimits::kMaxCoordinate)
         return true;
     return Fail(CadString(CadStrings::kCoordinateTooFar, QString::number(entity)));
 }
@@ -248,7 +284,7 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
     case ItemKind::Ellipse:
         return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
     case ItemKind::Polyline:
-        return Within(Reach(item.vertices, item.closed), entity);
+        return Within(Reach(Straightened(item.vertices, tolerance_), item.closed), entity);
     case ItemKind::Spline: {
         double reach = 0.0;
         for (const gePoint2& p : item.spline.controlPoints)
@@ -258,14 +294,41 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
         return Within(reach, entity);
     }
     case ItemKind::Insert:
+    case ItemKind::Dimension:
+    case ItemKind::Point:
         return Within(far(item.p1), entity);
+    case ItemKind::Solid:
+        return Within(Reach(item.vertices, true), entity);
+    case ItemKind::Text:
+    case ItemKind::MultilineText: {
+        const DxfTextRecord& t = item.text;
+        // Letters reach a few heights beyond their anchor; a line of many
+        // reaches further, which the finished paths are checked for.
+        const double size = std::fabs(t.height) * std::max(1.0, std::fabs(t.widthFactor)) + std::fabs(t.width);
+        return Within(std::max({far(t.insertion), t.hasAlignment ? far(t.alignment) : 0.0}) + size, entity);
+    }
+    case ItemKind::Hatch: {
+        double reach = 0.0;
+        for (const DxfHatchLoop& loop : item.hatch.loops) {
+            reach = std::max(reach, Reach(loop.vertices, true));
+            for (const DxfHatchEdge& e : loop.edges) {
+                const double radius = std::fabs(e.radius) + (e.b - gePoint2(0.0, 0.0)).Length();
+                reach = std::max({reach, far(e.a) + (e.kind == DxfHatchEdgeKind::line ? 0.0 : radius), far(e.b)});
+                for (const gePoint2& p : e.spline.controlPoints)
+                    reach = std::max(reach, far(p));
+                for (const gePoint2& p : e.spline.fitPoints)
+                    reach = std::max(reach, far(p));
+            }
+        }
+        return Within(reach, entity);
+    }
     }
     return true;
 }
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
 {
-    std::vector<CadVertex> v = MirroredVertices(item);
+    std::vector<CadVertex> v = MirroredVertices(item, tolerance_);
     if (item.fitted) {
         // The curve runs through the fitted vertices; the frame's control
         // points only shaped it.
@@ -313,7 +376,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         std::unique_ptr<vdContour> path;
         if (arc.wholeTurn) {
             path = vdContour::CreateCircle(arc.centre.x, arc.centre.y, item.side < 0 ? -item.radius : item.radius,
-                                           options_.tolerance, 0.0);
+                                           tolerance_, 0.0);
         } else {
             path = NewPath();
             path->AddArc2D(arc.start, arc.end, arc.bulge, 0);
@@ -325,7 +388,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
     case ItemKind::Circle: {
         const gePoint2 c = Mirrored(item.p1, item.side);
         auto path = vdContour::CreateCircle(c.x, c.y, item.side < 0 ? -item.radius : item.radius,
-                                            options_.tolerance, 0.0);
+                                            tolerance_, 0.0);
         if (path)
             out.push_back(std::move(path));
         return true;
@@ -337,36 +400,110 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         }
         return PolylinePaths(item, out);
     case ItemKind::Spline:
-        if (auto path = SplineToContour(item.spline, options_.tolerance))
+        if (auto path = SplineToContour(item.spline, tolerance_))
             out.push_back(std::move(path));
         else
             ++drawing_.Skipped().others;
         return true;
     case ItemKind::Ellipse:
         if (auto path = EllipseToContour(item.p1, item.major, item.ratio, item.startAngle, item.endAngle,
-                                         item.side, options_.tolerance))
+                                         item.side, tolerance_))
             out.push_back(std::move(path));
         return true;
-    case ItemKind::Insert: {
+    case ItemKind::Insert:
+    case ItemKind::Dimension: {
         std::vector<std::string> stack;
         return Expand(item, IdentityMatrix2D(), 1, stack, out);
+    }
+    case ItemKind::Text:
+    case ItemKind::MultilineText:
+        TextPaths(item, out);
+        return true;
+    case ItemKind::Hatch:
+        for (const DxfHatchLoop& loop : item.hatch.loops)
+            if (auto path = HatchLoopPath(loop, tolerance_))
+                out.push_back(std::move(path));
+        MirrorIfBelow(item, out);
+        return true;
+    case ItemKind::Point:
+        if (auto marker = vdContour::CreateCircle(item.p1.x, item.p1.y, markerRadius_, tolerance_, 0.0))
+            out.push_back(std::move(marker));
+        return true;
+    case ItemKind::Solid: {
+        DxfItem outline = item;
+        outline.closed = true;
+        // A triangle repeats its third corner as its fourth.
+        if (outline.vertices.size() == 4 && outline.vertices[2].x == outline.vertices[3].x &&
+            outline.vertices[2].y == outline.vertices[3].y)
+            outline.vertices.pop_back();
+        return PolylinePaths(outline, out);
     }
     }
     return true;
 }
 
+void Builder::TextPaths(const DxfItem& item, Paths& out)
+{
+    CadTextShaper* shaper = GetCadTextShaper();
+    const bool multiline = item.kind == ItemKind::MultilineText;
+    const QString text = PlainDxfText(DecodeDxfText(item.text.text), multiline);
+    Paths made;
+    if (shaper == nullptr ||
+        !LayoutDxfText(item.text, text, multiline, FontOfStyle(item.text.style), *shaper, tolerance_, made)) {
+        ++drawing_.Skipped().texts;
+        return;
+    }
+    MirrorIfBelow(item, made);
+    for (auto& path : made)
+        out.push_back(std::move(path));
+}
+
+CadTextFont Builder::FontOfStyle(const std::string& name) const
+{
+    CadTextFont font;
+    const auto found = content_.styles.find(name);
+    if (found == content_.styles.end()) {
+        font.singleLine = true;
+        return font;
+    }
+    const DxfTextStyle& style = found->second;
+    font.fontFile = DecodeDxfText(style.fontFile);
+    font.family = DecodeDxfText(style.family);
+    font.bold = style.bold;
+    font.italic = style.italic;
+    // Compiled shape fonts (".shx", or a bare name such as "txt") are
+    // single-line fonts; an outline font names its file's type.
+    const QString suffix = QFileInfo(font.fontFile).suffix().toLower();
+    font.singleLine = font.family.isEmpty() && (suffix.isEmpty() || suffix == QStringLiteral("shx"));
+    return font;
+}
+
+void Builder::MirrorIfBelow(const DxfItem& item, Paths& paths) const
+{
+    if (item.side >= 0)
+        return;
+    for (auto& path : paths)
+        TransformPath(*path, ScalingMatrix2D(geVector2{-1.0, 1.0}), tolerance_);
+}
+
 bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                      Paths& out)
 {
+    // Every insert is work, even of a missing block, as is every item of
+    // an expanded block: nested blocks that end in a missing one make no
+    // segment to count.
+    if (!CountWork())
+        return false;
     const std::string name = Upper(insert.block);
     const auto found = content_.blocks.find(name);
+    const bool dimension = insert.kind == ItemKind::Dimension;
     if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
-        ++drawing_.Skipped().others;
+        ++(dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others);
         return true;
     }
     for (const std::string& open : stack)
         if (open == name)
-            return Fail(CadString(CadStrings::kSelfInsertingBlock, DecodeName(insert.block)));
+            return Fail(CadString(CadStrings::kSelfInsertingBlock, DecodeDxfText(insert.block)));
     if (depth > CadDxfReadLimits::kMaxInsertDepth) {
         ++drawing_.Skipped().deepInserts;
         return true;
@@ -393,13 +530,16 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
             for (const DxfItem& item : block.items) {
-                if (!Tick())
+                if (!Tick() || !CountWork())
                     return false;
                 if (item.side == 0) {
                     ++drawing_.Skipped().threeD;
                     continue;
                 }
-                if (item.kind == ItemKind::Insert) {
+                // A dimension's definition points are not drawn.
+                if (dimension && Upper(item.layer) == kDefinitionPointsLayer)
+                    continue;
+                if (item.kind == ItemKind::Insert || item.kind == ItemKind::Dimension) {
                     if (!Expand(item, m, depth + 1, stack, out))
                         return false;
                     continue;
@@ -410,7 +550,7 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
                 if (!ItemPaths(item, paths))
                     return false;
                 for (auto& path : paths) {
-                    if (!TransformPath(*path, m, options_.tolerance))
+                    if (!TransformPath(*path, m, tolerance_))
                         continue;
                     if (!Within(Reach(*path), drawing_.EntityCount() + 1))
                         return false;
@@ -462,7 +602,7 @@ bool Builder::AddItem(const DxfItem& item)
     }
     case ItemKind::Polyline:
         entity.type = CadEntityType::Polyline;
-        entity.vertices = MirroredVertices(item);
+        entity.vertices = MirroredVertices(item, tolerance_);
         entity.closed = item.closed;
         entity.fitted = item.fitted;
         if (item.fitted && !PolylinePaths(item, entity.paths))
@@ -487,26 +627,48 @@ bool Builder::AddItem(const DxfItem& item)
 bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled)
 {
     for (const DxfLayerEntry& entry : content_.layers) {
-        CadLayer& layer = drawing_.LayerAt(drawing_.AddLayer(DecodeName(entry.name)));
+        CadLayer& layer = drawing_.LayerAt(drawing_.AddLayer(DecodeDxfText(entry.name)));
         layer.colourIndex = entry.colour;
+        layer.trueColour = entry.trueColour;
         layer.frozen = (entry.flags & kFrozen) != 0;
         layer.locked = (entry.flags & kLocked) != 0;
     }
-    if (content_.insUnits == 1 || content_.insUnits == 4)
-        drawing_.SetMetricUnits(content_.insUnits == 4);
-    else if (content_.measurement == 0 || content_.measurement == 1)
-        drawing_.SetMetricUnits(content_.measurement == 1);
+    ChooseUnits();
     CountLeftOut(entityTypes);
     bool ok = true;
     for (const DxfItem& item : content_.entities)
         if (!(ok = AddItem(item)))
             break;
+    if (ok)
+        drawing_.ScaleGeometry(scale_);
     reason = reason_;
     cancelled = cancelled_;
     return ok;
 }
 
 } // namespace
+
+// Names are UTF-8 in newer files and the ANSI code page in older ones,
+// which also spell other characters as "\U+00E1".
+QString DecodeDxfText(const std::string& raw)
+{
+    const QByteArray bytes = QByteArray::fromStdString(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = DecodeCp1252(bytes);
+    static const QRegularExpression escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4})"));
+    QString decoded;
+    qsizetype from = 0;
+    for (auto it = escape.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        decoded += text.mid(from, match.capturedStart() - from);
+        decoded += QChar(static_cast<char16_t>(match.captured(1).toUShort(nullptr, 16)));
+        from = match.capturedEnd();
+    }
+    decoded += text.mid(from);
+    return decoded;
+}
 
 bool BuildDrawing(const DxfContent& content, const std::map<std::string, int>& entityTypes,
                   const CadDxfReadOptions& options, CadDrawing& drawing, QString& reason, bool& cancelled)

@@ -7,6 +7,7 @@
 #include "import/CadCurves.h"
 #include "import/CadDrawing.h"
 #include "import/CadDxfReader.h"
+#include "import/CadDxfRecords.h"
 
 #include <map>
 #include <string>
@@ -14,7 +15,12 @@
 
 namespace cad_detail {
 
-enum class ItemKind { Line, Arc, Circle, Polyline, Spline, Ellipse, Insert };
+enum class ItemKind {
+    Line, Arc, Circle, Polyline, Spline, Ellipse, Insert,
+    // Texts, hatch boundaries, points (drawn as a small circle), solids
+    // and traces (their four corners), dimensions (their block).
+    Text, MultilineText, Hatch, Point, Solid, Dimension
+};
 
 // The side the entity's extrusion points to: +1 along z, -1 against it
 // (mirrored in x), 0 any other direction (a 3D entity).
@@ -54,6 +60,10 @@ struct DxfItem {
     int rows = 1;
     double columnSpacing = 0.0;
     double rowSpacing = 0.0;
+    // Text and multiline text.
+    DxfTextRecord text;
+    // Hatch.
+    DxfHatchRecord hatch;
 };
 
 struct DxfBlock {
@@ -64,6 +74,8 @@ struct DxfBlock {
 struct DxfLayerEntry {
     std::string name;
     int colour = 7;
+    // 0xRRGGBB, or -1.
+    int trueColour = -1;
     int flags = 0;
 };
 
@@ -74,7 +86,13 @@ struct DxfContent {
     std::map<std::string, DxfBlock> blocks;
     int insUnits = -1;
     int measurement = -1;
+    // Text styles by upper-case name.
+    std::map<std::string, DxfTextStyle> styles;
 };
+
+// A name or text of the file as text: UTF-8 in newer files, the ANSI code
+// page in older ones, which also spell other characters as "\U+00E1".
+QString DecodeDxfText(const std::string& raw);
 
 // Builds the drawing; false with the reason (or a cancel) otherwise.
 bool BuildDrawing(const DxfContent& content, const std::map<std::string, int>& entityTypes,

@@ -1,5 +1,6 @@
 #include "import/CadDxfReader.h"
 
+#include "import/CadDxfBinary.h"
 #include "import/CadDxfItems.h"
 #include "import/CadDxfScan.h"
 #include "import/CadStrings.h"
@@ -35,8 +36,8 @@ std::string Upper(std::string text)
 // library ends it or the next entity starts.
 class Collector : public DL_CreationAdapter {
 public:
-    Collector(DxfContent& content, const std::vector<CadDxfPolylineFacts>& polylines)
-        : content_(content), polylines_(polylines)
+    Collector(DxfContent& content, const std::vector<CadDxfPolylineFacts>& polylines, DxfRecords& records)
+        : content_(content), polylines_(polylines), records_(records)
     {
     }
 
@@ -58,6 +59,9 @@ public:
         if (data.off && layer.colour > 0)
             layer.colour = -layer.colour;
         layer.flags = data.flags;
+        const int trueColour = attributes.getColor24();
+        if (trueColour >= 0 && trueColour <= 0xFFFFFF)
+            layer.trueColour = trueColour;
         content_.layers.push_back(std::move(layer));
     }
 
@@ -170,6 +174,13 @@ public:
         item.side = 1;
         item.spline.degree = static_cast<int>(data.degree);
         item.spline.closed = (data.flags & 1) != 0;
+        // The library gives a missing tangent as the zero vector.
+        const geVector2 start{data.tangentStartX, data.tangentStartY};
+        const geVector2 end{data.tangentEndX, data.tangentEndY};
+        if (!(start == geVector2{0.0, 0.0}) && !(end == geVector2{0.0, 0.0})) {
+            item.spline.startTangent = start;
+            item.spline.endTangent = end;
+        }
         pending_ = std::move(item);
     }
 
@@ -193,6 +204,49 @@ public:
             pending_->spline.fitPoints.push_back({data.x, data.y});
     }
 
+    // The entities below come whole from our own reading of their records
+    // (DxfRecords), the next one of the kind at each of the library's
+    // reports.
+    void addText(const DL_TextData&) override
+    {
+        if (nextText_ < records_.texts.size())
+            AddText(ItemKind::Text, std::move(records_.texts[nextText_++]));
+    }
+
+    void addMText(const DL_MTextData&) override
+    {
+        if (nextMultilineText_ < records_.multilineTexts.size())
+            AddText(ItemKind::MultilineText, std::move(records_.multilineTexts[nextMultilineText_++]));
+    }
+
+    void addHatch(const DL_HatchData&) override
+    {
+        DxfItem item = Start(ItemKind::Hatch);
+        if (nextHatch_ < records_.hatches.size())
+            item.hatch = std::move(records_.hatches[nextHatch_++]);
+        Add(std::move(item));
+    }
+
+    void addPoint(const DL_PointData& data) override
+    {
+        DxfItem item = Start(ItemKind::Point);
+        // Points are given in world coordinates.
+        item.side = 1;
+        item.p1 = {data.x, data.y};
+        Add(std::move(item));
+    }
+
+    void addSolid(const DL_SolidData& data) override { AddCorners(data); }
+    void addTrace(const DL_TraceData& data) override { AddCorners(data); }
+
+    void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { AddDimension(); }
+    void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { AddDimension(); }
+    void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { AddDimension(); }
+    void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override { AddDimension(); }
+    void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override { AddDimension(); }
+    void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override { AddDimension(); }
+    void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { AddDimension(); }
+
 private:
     DxfItem Start(ItemKind kind)
     {
@@ -206,6 +260,30 @@ private:
         else
             item.side = 0;
         return item;
+    }
+
+    void AddText(ItemKind kind, DxfTextRecord record)
+    {
+        DxfItem item = Start(kind);
+        item.text = std::move(record);
+        Add(std::move(item));
+    }
+
+    // A solid's or trace's corners run 1, 2, 4, 3 round its outline.
+    void AddCorners(const DL_TraceData& data)
+    {
+        DxfItem item = Start(ItemKind::Solid);
+        for (int corner : {0, 1, 3, 2})
+            item.vertices.push_back({data.x[corner], data.y[corner], 0.0, 0.0});
+        Add(std::move(item));
+    }
+
+    void AddDimension()
+    {
+        DxfItem item = Start(ItemKind::Dimension);
+        if (nextDimension_ < records_.dimensionBlocks.size())
+            item.block = records_.dimensionBlocks[nextDimension_++];
+        Add(std::move(item));
     }
 
     void Add(DxfItem item)
@@ -239,7 +317,12 @@ private:
 
     DxfContent& content_;
     const std::vector<CadDxfPolylineFacts>& polylines_;
+    DxfRecords& records_;
     std::size_t nextPolyline_ = 0;
+    std::size_t nextText_ = 0;
+    std::size_t nextMultilineText_ = 0;
+    std::size_t nextHatch_ = 0;
+    std::size_t nextDimension_ = 0;
     DxfBlock* block_ = nullptr;
     std::optional<DxfItem> pending_;
     bool lightweight_ = false;
@@ -252,6 +335,15 @@ private:
 CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options)
 {
     CadDxfReadResult result;
+    // A binary file is read as the text it stands for.
+    if (IsBinaryDxf(bytes)) {
+        const std::optional<QByteArray> text = BinaryDxfToText(bytes);
+        if (!text) {
+            result.reason = CadString(CadStrings::kBinaryDxf);
+            return result;
+        }
+        return ReadDxfBytes(*text, options);
+    }
     const CadDxfScanResult scan = ScanDxf(bytes, options.tick);
     if (!scan.ok) {
         result.reason = scan.reason;
@@ -260,7 +352,9 @@ CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& 
     }
     cad_detail::DxfContent content;
     try {
-        cad_detail::Collector collector(content, scan.polylines);
+        cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text);
+        content.styles = records.styles;
+        cad_detail::Collector collector(content, scan.polylines, records);
         std::istringstream stream(scan.text.toStdString());
         DL_Dxf dxf;
         if (!dxf.in(stream, &collector)) {

@@ -1,7 +1,10 @@
 #pragma once
-// Reads an ASCII DXF file whole into a CadDrawing, through the DXF library
-// (libdxflib) after our own scan (CadDxfScan) has checked every pair. The
-// document changes only after a drawing came back.
+// Reads a DXF file whole into a CadDrawing, through the DXF library
+// (libdxflib) after our own scan (CadDxfScan) has checked every pair; a
+// binary file is first turned into the text it stands for (CadDxfBinary).
+// The records the library passes on poorly (texts, hatches, dimensions,
+// text styles) are read pair by pair (CadDxfRecords). The document changes
+// only after a drawing came back.
 //
 // CONTRACT
 // - Layers come in the order of the file's layer table (a layer that only
@@ -9,18 +12,24 @@
 //   locked switches; a negative colour index means off.
 // - Entities come in file order on their layers: LWPOLYLINE and 2D POLYLINE
 //   as polylines (a curve- or spline-fitted one through its fitted
-//   vertices as a path), ARC and CIRCLE as arcs, LINE, SPLINE, ELLIPSE and
-//   INSERT as path entities. An INSERT expands its block (base point,
+//   vertices as a path), ARC and CIRCLE as arcs, LINE, SPLINE, ELLIPSE,
+//   INSERT, TEXT and MTEXT (letter outlines through the registered
+//   CadTextShaper, CadDxfText), HATCH (its boundary paths, CadDxfHatch),
+//   POINT (a small circle), SOLID and TRACE (their outline) and DIMENSION
+//   (its block, without the definition points) as path entities. An INSERT expands its block (base point,
 //   scale, rotation, rows and columns) into paths, nested blocks to
 //   kMaxInsertDepth levels; arcs stay arcs under a similarity.
 // - An entity whose extrusion is (0, 0, -1) is mirrored in x; any other
-//   extrusion than (0, 0, 1), 3D polylines and meshes, texts, hatches,
-//   dimensions, points and the rest are left out and counted by kind
-//   (CadDrawing::Skipped).
+//   extrusion than (0, 0, 1), 3D polylines and meshes, attribute texts,
+//   texts without a shaper, dimensions without their block and the rest
+//   are left out and counted by kind (CadDrawing::Skipped).
+// - With a target in millimetres or inches every coordinate is scaled from
+//   the file's units (CadDrawingUnits) into the target's; the drawing
+//   records the units and the scale.
 // - The file is refused, with one line saying why, when the scan refuses
 //   it, a block inserts itself (directly or through others), the inserts
 //   expand to more than kMaxExpandedSegments segments, or a coordinate lies
-//   further than kMaxCoordinate from the origin.
+//   further than kMaxCoordinate from the origin (in the target's units).
 
 #include "import/CadDrawing.h"
 #include "platform/Export.h"
@@ -31,10 +40,16 @@
 #include <functional>
 #include <memory>
 
+// The units the drawing is scaled into: left as the file measures it, or
+// brought into a document in millimetres or in inches (CadDrawingUnits).
+enum class CadTargetUnits { asDrawn, millimetres, inches };
+
 struct DZ_EXPORT CadDxfReadOptions {
     // Bezier approximations of ellipses, rational splines and arcs under a
-    // stretching transform stay this close to the curve.
+    // stretching transform stay this close to the curve (in the target's
+    // units).
     double tolerance = 0.001;
+    CadTargetUnits target = CadTargetUnits::asDrawn;
     // Called every so often while reading; false cancels.
     std::function<bool()> tick;
 };

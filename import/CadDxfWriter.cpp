@@ -1,11 +1,8 @@
 #include "import/CadDxfWriter.h"
 
+#include "import/CadDxfPairWriter.h"
 #include "import/CadDxfReader.h"
 #include "import/CadStrings.h"
-#include "platform/Cp1252.h"
-
-#include <dl_dxf.h>
-#include <dl_writer_ascii.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,118 +10,333 @@
 
 #include <cmath>
 #include <filesystem>
-#include <memory>
+#include <set>
 #include <system_error>
 
 namespace {
+
+using cad_detail::DxfPairWriter;
 
 // Header variables of the units.
 constexpr int kMeasurementMetric = 1;
 constexpr int kMeasurementImperial = 0;
 constexpr int kInsUnitsMillimetres = 4;
 constexpr int kInsUnitsInches = 1;
-// Read-back values may differ from what was meant by the writer's rounding
-// of the last digits.
+// Layer flags.
+constexpr int kFrozen = 1;
+constexpr int kLocked = 4;
+// LWPOLYLINE flag of a closed polyline.
+constexpr int kClosedPolyline = 1;
+// Line weight "by default", and the plot style of "Normal".
+constexpr int kDefaultLineWeight = -3;
+// Read-back values may differ from what was meant by the last digits'
+// rounding.
 constexpr double kReadBackRelative = 1e-12;
-
-std::string Narrow(const QString& text)
-{
-    return EncodeCp1252(text).toStdString();
-}
+// Characters a layer name may not hold in the file.
+constexpr std::string_view kForbiddenInNames = "<>/\\\":;?*|=`,";
 
 bool Same(double a, double b)
 {
     return std::fabs(a - b) <= kReadBackRelative * std::max(1.0, std::max(std::fabs(a), std::fabs(b)));
 }
 
-void WriteTables(DL_Dxf& dxf, DL_WriterA& dw, const CadDrawing& drawing)
+// The handles that entries refer to before they are written.
+struct Handles {
+    unsigned vportTable, ltypeTable, layerTable, styleTable, viewTable, ucsTable, appidTable, dimstyleTable,
+        blockRecordTable;
+    unsigned modelRecord, paperRecord, modelLayout, paperLayout;
+    unsigned rootDictionary, groupDictionary, layoutDictionary;
+
+    explicit Handles(DxfPairWriter& w)
+        : vportTable(w.NewHandle()), ltypeTable(w.NewHandle()), layerTable(w.NewHandle()),
+          styleTable(w.NewHandle()), viewTable(w.NewHandle()), ucsTable(w.NewHandle()), appidTable(w.NewHandle()),
+          dimstyleTable(w.NewHandle()), blockRecordTable(w.NewHandle()), modelRecord(w.NewHandle()),
+          paperRecord(w.NewHandle()), modelLayout(w.NewHandle()), paperLayout(w.NewHandle()),
+          rootDictionary(w.NewHandle()), groupDictionary(w.NewHandle()), layoutDictionary(w.NewHandle())
+    {
+    }
+};
+
+// The file's layer names, in the drawing's order, "0" first when the
+// drawing has none of that name; each unique without regard to case.
+struct FileLayer {
+    QString name;
+    int colourIndex = 7;
+    int trueColour = -1;
+    int flags = 0;
+    bool off = false;
+};
+
+std::vector<FileLayer> FileLayers(const CadDrawing& drawing, std::vector<QString>& byDrawingLayer)
 {
-    dw.sectionTables();
-    dxf.writeVPort(dw);
-    dw.tableLinetypes(3);
-    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-    dw.tableEnd();
-    const bool hasLayer0 = drawing.FindLayer(QStringLiteral("0")) >= 0;
-    dw.tableLayers(static_cast<int>(drawing.Layers().size()) + (hasLayer0 ? 0 : 1));
-    if (!hasLayer0)
-        dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, -3, "CONTINUOUS", 1.0));
+    std::vector<FileLayer> layers;
+    std::set<QString> taken;
+    if (drawing.FindLayer(QStringLiteral("0")) < 0) {
+        layers.push_back({QStringLiteral("0")});
+        taken.insert(QStringLiteral("0"));
+    }
     for (const CadLayer& layer : drawing.Layers()) {
-        const int flags = (layer.frozen ? 1 : 0) | (layer.locked ? 4 : 0);
-        dxf.writeLayer(dw, DL_LayerData(Narrow(layer.name), flags, layer.colourIndex < 0),
-                       DL_Attributes("", layer.colourIndex, -3, "CONTINUOUS", 1.0));
+        const QString base = DxfLayerName(layer.name);
+        QString name = base;
+        for (int n = 2; taken.count(name.toLower()); ++n)
+            name = base + QStringLiteral("_") + QString::number(n);
+        taken.insert(name.toLower());
+        byDrawingLayer.push_back(name);
+        FileLayer file;
+        file.name = name;
+        file.colourIndex = std::clamp(std::abs(layer.colourIndex), 1, 255);
+        file.trueColour = layer.trueColour;
+        file.flags = (layer.frozen ? kFrozen : 0) | (layer.locked ? kLocked : 0);
+        file.off = layer.colourIndex < 0;
+        layers.push_back(std::move(file));
     }
-    dw.tableEnd();
-    dw.tableStyle(1);
-    DL_StyleData style("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", "");
-    style.bold = false;
-    style.italic = false;
-    dxf.writeStyle(dw, style);
-    dw.tableEnd();
-    dxf.writeView(dw);
-    dxf.writeUcs(dw);
-    dw.tableAppid(1);
-    dxf.writeAppid(dw, "ACAD");
-    dw.tableEnd();
-    dxf.writeDimStyle(dw, 2.5, 0.625, 0.625, 0.625, 2.5);
-    dxf.writeBlockRecord(dw);
-    dw.tableEnd();
-    dw.sectionEnd();
+    return layers;
 }
 
-void WriteBlocks(DL_Dxf& dxf, DL_WriterA& dw)
+void StartTable(DxfPairWriter& w, const char* name, unsigned handle, int entries)
 {
-    dw.sectionBlocks();
-    for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
-        dxf.writeBlock(dw, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
-        dxf.writeEndBlock(dw, name);
-    }
-    dw.sectionEnd();
+    w.Text(0, "TABLE");
+    w.Text(2, name);
+    w.Handle(5, handle);
+    w.Handle(330, 0);
+    w.Text(100, "AcDbSymbolTable");
+    w.Integer(70, entries);
 }
 
-int PolylineCount(const CadDrawing& drawing)
+void StartEntry(DxfPairWriter& w, const char* type, unsigned table, const char* subclass, int handleCode = 5)
 {
-    int count = 0;
-    for (const CadEntity& entity : drawing.Entities())
-        count += entity.type == CadEntityType::Polyline ? 1 : 0;
-    return count;
+    w.Text(0, type);
+    w.Handle(handleCode, w.NewHandle());
+    w.Handle(330, table);
+    w.Text(100, "AcDbSymbolTableRecord");
+    w.Text(100, subclass);
 }
 
-bool WriteTo(const QString& file, const CadDrawing& drawing, bool metric)
+void WriteHeader(DxfPairWriter& w, bool metric, unsigned handleSeed)
 {
-    DL_Dxf dxf;
-    std::unique_ptr<DL_WriterA> dw(dxf.out(QFile::encodeName(file).constData(), DL_Codes::AC1015));
-    if (!dw || dw->openFailed())
-        return false;
-    dxf.writeHeader(*dw);
-    dw->dxfString(9, "$INSUNITS");
-    dw->dxfInt(70, metric ? kInsUnitsMillimetres : kInsUnitsInches);
-    dw->dxfString(9, "$MEASUREMENT");
-    dw->dxfInt(70, metric ? kMeasurementMetric : kMeasurementImperial);
-    dw->sectionEnd();
-    WriteTables(dxf, *dw, drawing);
-    WriteBlocks(dxf, *dw);
-    dw->sectionEntities();
-    for (const CadEntity& entity : drawing.Entities()) {
-        if (entity.type != CadEntityType::Polyline || entity.vertices.empty())
-            continue;
-        const std::string layer = Narrow(drawing.Layers()[static_cast<std::size_t>(entity.layer)].name);
-        dxf.writePolyline(*dw,
-                          DL_PolylineData(static_cast<int>(entity.vertices.size()), 0, 0, entity.closed ? 1 : 0),
-                          DL_Attributes(layer, 256, -1, "BYLAYER", 1.0));
-        for (const CadVertex& v : entity.vertices)
-            dxf.writeVertex(*dw, DL_VertexData(v.x, v.y, 0.0, v.bulge));
-        dxf.writePolylineEnd(*dw);
+    w.Text(0, "SECTION");
+    w.Text(2, "HEADER");
+    w.Text(9, "$ACADVER");
+    w.Text(1, "AC1015");
+    w.Text(9, "$DWGCODEPAGE");
+    w.Text(3, "ANSI_1252");
+    w.Text(9, "$HANDSEED");
+    w.Handle(5, handleSeed);
+    w.Text(9, "$INSUNITS");
+    w.Integer(70, metric ? kInsUnitsMillimetres : kInsUnitsInches);
+    w.Text(9, "$MEASUREMENT");
+    w.Integer(70, metric ? kMeasurementMetric : kMeasurementImperial);
+    w.Text(0, "ENDSEC");
+    w.Text(0, "SECTION");
+    w.Text(2, "CLASSES");
+    w.Text(0, "ENDSEC");
+}
+
+void WriteViewport(DxfPairWriter& w, const Handles& h)
+{
+    StartTable(w, "VPORT", h.vportTable, 1);
+    StartEntry(w, "VPORT", h.vportTable, "AcDbViewportTableRecord");
+    w.Text(2, "*Active");
+    w.Integer(70, 0);
+    // Lower-left and upper-right corner, centre, snap base and spacing,
+    // grid spacing, view direction and target, height, aspect, lens.
+    const std::pair<int, double> values[] = {{10, 0.0},  {20, 0.0},  {11, 1.0},   {21, 1.0},  {12, 0.0},  {22, 0.0},
+                                             {13, 0.0},  {23, 0.0},  {14, 10.0},  {24, 10.0}, {15, 10.0}, {25, 10.0},
+                                             {16, 0.0},  {26, 0.0},  {36, 1.0},   {17, 0.0},  {27, 0.0},  {37, 0.0},
+                                             {40, 100.0}, {41, 1.5}, {42, 50.0}, {43, 0.0},  {44, 0.0},  {50, 0.0},
+                                             {51, 0.0}};
+    for (const auto& [code, value] : values)
+        w.Real(code, value);
+    for (const auto& [code, value] : {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}})
+        w.Integer(code, value);
+    w.Text(0, "ENDTAB");
+}
+
+void WriteLinetypes(DxfPairWriter& w, const Handles& h)
+{
+    StartTable(w, "LTYPE", h.ltypeTable, 3);
+    for (const auto& [name, description] :
+         {std::pair{"ByBlock", ""}, std::pair{"ByLayer", ""}, std::pair{"Continuous", "Solid line"}}) {
+        StartEntry(w, "LTYPE", h.ltypeTable, "AcDbLinetypeTableRecord");
+        w.Text(2, name);
+        w.Integer(70, 0);
+        w.Text(3, description);
+        w.Integer(72, 65);
+        w.Integer(73, 0);
+        w.Real(40, 0.0);
     }
-    dw->sectionEnd();
-    dxf.writeObjects(*dw);
-    dxf.writeObjectsEnd(*dw);
-    dw->dxfEOF();
-    // The stream keeps the failure of any write, and of the flush on
-    // closing (a full device), in its state.
-    dw->close();
-    return !dw->openFailed();
+    w.Text(0, "ENDTAB");
+}
+
+void WriteLayers(DxfPairWriter& w, const Handles& h, const std::vector<FileLayer>& layers)
+{
+    StartTable(w, "LAYER", h.layerTable, static_cast<int>(layers.size()));
+    for (const FileLayer& layer : layers) {
+        StartEntry(w, "LAYER", h.layerTable, "AcDbLayerTableRecord");
+        w.Name(2, layer.name);
+        w.Integer(70, layer.flags);
+        w.Integer(62, layer.off ? -layer.colourIndex : layer.colourIndex);
+        if (layer.trueColour >= 0)
+            w.Integer(420, layer.trueColour);
+        w.Text(6, "Continuous");
+        w.Integer(370, kDefaultLineWeight);
+    }
+    w.Text(0, "ENDTAB");
+}
+
+void WriteOtherTables(DxfPairWriter& w, const Handles& h)
+{
+    StartTable(w, "STYLE", h.styleTable, 1);
+    StartEntry(w, "STYLE", h.styleTable, "AcDbTextStyleTableRecord");
+    w.Text(2, "Standard");
+    w.Integer(70, 0);
+    w.Real(40, 0.0);
+    w.Real(41, 1.0);
+    w.Real(50, 0.0);
+    w.Integer(71, 0);
+    w.Real(42, 2.5);
+    w.Text(3, "txt");
+    w.Text(4, "");
+    w.Text(0, "ENDTAB");
+    StartTable(w, "VIEW", h.viewTable, 0);
+    w.Text(0, "ENDTAB");
+    StartTable(w, "UCS", h.ucsTable, 0);
+    w.Text(0, "ENDTAB");
+    StartTable(w, "APPID", h.appidTable, 1);
+    StartEntry(w, "APPID", h.appidTable, "AcDbRegAppTableRecord");
+    w.Text(2, "ACAD");
+    w.Integer(70, 0);
+    w.Text(0, "ENDTAB");
+    // The dimension style table has a subclass of its own, and its entry a
+    // handle under code 105.
+    StartTable(w, "DIMSTYLE", h.dimstyleTable, 1);
+    w.Text(100, "AcDbDimStyleTable");
+    w.Integer(71, 0);
+    StartEntry(w, "DIMSTYLE", h.dimstyleTable, "AcDbDimStyleTableRecord", 105);
+    w.Text(2, "Standard");
+    w.Integer(70, 0);
+    w.Text(0, "ENDTAB");
+    StartTable(w, "BLOCK_RECORD", h.blockRecordTable, 2);
+    for (const auto& [record, name, layout] : {std::tuple{h.modelRecord, "*Model_Space", h.modelLayout},
+                                               std::tuple{h.paperRecord, "*Paper_Space", h.paperLayout}}) {
+        w.Text(0, "BLOCK_RECORD");
+        w.Handle(5, record);
+        w.Handle(330, h.blockRecordTable);
+        w.Text(100, "AcDbSymbolTableRecord");
+        w.Text(100, "AcDbBlockTableRecord");
+        w.Text(2, name);
+        w.Handle(340, layout);
+    }
+    w.Text(0, "ENDTAB");
+}
+
+void WriteBlocks(DxfPairWriter& w, const Handles& h)
+{
+    w.Text(0, "SECTION");
+    w.Text(2, "BLOCKS");
+    for (const auto& [record, name] : {std::pair{h.modelRecord, "*Model_Space"}, std::pair{h.paperRecord, "*Paper_Space"}}) {
+        w.Text(0, "BLOCK");
+        w.Handle(5, w.NewHandle());
+        w.Handle(330, record);
+        w.Text(100, "AcDbEntity");
+        w.Text(8, "0");
+        w.Text(100, "AcDbBlockBegin");
+        w.Text(2, name);
+        w.Integer(70, 0);
+        w.Real(10, 0.0);
+        w.Real(20, 0.0);
+        w.Real(30, 0.0);
+        w.Text(3, name);
+        w.Text(1, "");
+        w.Text(0, "ENDBLK");
+        w.Handle(5, w.NewHandle());
+        w.Handle(330, record);
+        w.Text(100, "AcDbEntity");
+        w.Text(8, "0");
+        w.Text(100, "AcDbBlockEnd");
+    }
+    w.Text(0, "ENDSEC");
+}
+
+void WritePolyline(DxfPairWriter& w, const Handles& h, const CadEntity& entity, const QString& layer)
+{
+    w.Text(0, "LWPOLYLINE");
+    w.Handle(5, w.NewHandle());
+    w.Handle(330, h.modelRecord);
+    w.Text(100, "AcDbEntity");
+    w.Name(8, layer);
+    w.Text(100, "AcDbPolyline");
+    w.Integer(90, static_cast<long long>(entity.vertices.size()));
+    w.Integer(70, entity.closed ? kClosedPolyline : 0);
+    for (const CadVertex& v : entity.vertices) {
+        w.Real(10, v.x);
+        w.Real(20, v.y);
+        if (v.bulge != 0.0)
+            w.Real(42, v.bulge);
+    }
+}
+
+void WriteLayout(DxfPairWriter& w, const Handles& h, unsigned handle, const char* name, int order, unsigned record)
+{
+    w.Text(0, "LAYOUT");
+    w.Handle(5, handle);
+    w.Handle(330, h.layoutDictionary);
+    w.Text(100, "AcDbPlotSettings");
+    for (int code : {1, 2, 4, 6})
+        w.Text(code, "");
+    for (int code : {40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 140, 141})
+        w.Real(code, 0.0);
+    w.Real(142, 1.0);
+    w.Real(143, 1.0);
+    for (const auto& [code, value] : {std::pair{70, 688}, {72, 1}, {73, 0}, {74, 5}, {75, 16}})
+        w.Integer(code, value);
+    w.Text(7, "");
+    w.Real(147, 1.0);
+    w.Real(148, 0.0);
+    w.Real(149, 0.0);
+    w.Text(100, "AcDbLayout");
+    w.Text(1, name);
+    w.Integer(70, 1);
+    w.Integer(71, order);
+    for (const auto& [code, value] : {std::pair{10, 0.0}, {20, 0.0}, {11, 420.0}, {21, 297.0}, {12, 0.0}, {22, 0.0},
+                                      {32, 0.0}, {14, 0.0}, {24, 0.0}, {34, 0.0}, {15, 0.0}, {25, 0.0}, {35, 0.0},
+                                      {146, 0.0}, {13, 0.0}, {23, 0.0}, {33, 0.0}, {16, 1.0}, {26, 0.0}, {36, 0.0},
+                                      {17, 0.0}, {27, 1.0}, {37, 0.0}})
+        w.Real(code, value);
+    w.Integer(76, 0);
+    w.Handle(330, record);
+}
+
+void WriteObjects(DxfPairWriter& w, const Handles& h)
+{
+    w.Text(0, "SECTION");
+    w.Text(2, "OBJECTS");
+    w.Text(0, "DICTIONARY");
+    w.Handle(5, h.rootDictionary);
+    w.Handle(330, 0);
+    w.Text(100, "AcDbDictionary");
+    w.Integer(281, 1);
+    w.Text(3, "ACAD_GROUP");
+    w.Handle(350, h.groupDictionary);
+    w.Text(3, "ACAD_LAYOUT");
+    w.Handle(350, h.layoutDictionary);
+    w.Text(0, "DICTIONARY");
+    w.Handle(5, h.groupDictionary);
+    w.Handle(330, h.rootDictionary);
+    w.Text(100, "AcDbDictionary");
+    w.Integer(281, 1);
+    w.Text(0, "DICTIONARY");
+    w.Handle(5, h.layoutDictionary);
+    w.Handle(330, h.rootDictionary);
+    w.Text(100, "AcDbDictionary");
+    w.Integer(281, 1);
+    w.Text(3, "Model");
+    w.Handle(350, h.modelLayout);
+    w.Text(3, "Layout1");
+    w.Handle(350, h.paperLayout);
+    WriteLayout(w, h, h.modelLayout, "Model", 0, h.modelRecord);
+    WriteLayout(w, h, h.paperLayout, "Layout1", 1, h.paperRecord);
+    w.Text(0, "ENDSEC");
 }
 
 // The file holds exactly the drawing's polylines.
@@ -154,7 +366,55 @@ bool ReadsBack(const QString& file, const CadDrawing& drawing)
     return true;
 }
 
+int PolylineCount(const CadDrawing& drawing)
+{
+    int count = 0;
+    for (const CadEntity& entity : drawing.Entities())
+        count += entity.type == CadEntityType::Polyline ? 1 : 0;
+    return count;
+}
+
 } // namespace
+
+QString DxfLayerName(const QString& name)
+{
+    QString result;
+    for (const QChar c : name) {
+        const bool forbidden = c.unicode() < 0x20 || (c.unicode() < 0x80 && kForbiddenInNames.find(static_cast<char>(
+                                                                                c.unicode())) != std::string_view::npos);
+        result += forbidden ? QChar(u'_') : c;
+    }
+    return result.isEmpty() ? QStringLiteral("_") : result;
+}
+
+QByteArray DxfFileBytes(const CadDrawing& drawing, bool metric)
+{
+    // The sections need the handle seed first: the body is written, then
+    // the header in front of it.
+    DxfPairWriter body;
+    const Handles h(body);
+    std::vector<QString> names;
+    const std::vector<FileLayer> layers = FileLayers(drawing, names);
+    body.Text(0, "SECTION");
+    body.Text(2, "TABLES");
+    WriteViewport(body, h);
+    WriteLinetypes(body, h);
+    WriteLayers(body, h, layers);
+    WriteOtherTables(body, h);
+    body.Text(0, "ENDSEC");
+    WriteBlocks(body, h);
+    body.Text(0, "SECTION");
+    body.Text(2, "ENTITIES");
+    for (const CadEntity& entity : drawing.Entities())
+        if (entity.type == CadEntityType::Polyline && !entity.vertices.empty())
+            WritePolyline(body, h, entity, names[static_cast<std::size_t>(entity.layer)]);
+    body.Text(0, "ENDSEC");
+    WriteObjects(body, h);
+    body.Text(0, "EOF");
+    DxfPairWriter header;
+    WriteHeader(header, metric, body.NextHandle());
+    return header.Bytes() + body.Bytes();
+}
 
 CadDxfWriteResult WriteDxfFile(const CadDrawing& drawing, const QString& path, bool metric)
 {
@@ -168,9 +428,25 @@ CadDxfWriteResult WriteDxfFile(const CadDrawing& drawing, const QString& path, b
     }
     const QString file = temporary.fileName();
     temporary.close();
-    if (!WriteTo(file, drawing, metric)) {
-        result.reason = CadString(CadStrings::kExportWriteFailed, QString());
-        return result;
+    // Unbuffered, so that a failed write reports the system's reason (a
+    // full disk, a size limit) where it happens. A write that goes out in
+    // part sets no error: the rest is written again, and the device that
+    // takes none of it says why.
+    {
+        const QByteArray bytes = DxfFileBytes(drawing, metric);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            result.reason = CadString(CadStrings::kExportWriteFailed, out.errorString());
+            return result;
+        }
+        for (qint64 done = 0; done < bytes.size();) {
+            const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
+            if (written <= 0) {
+                result.reason = CadString(CadStrings::kExportWriteFailed, out.errorString());
+                return result;
+            }
+            done += written;
+        }
     }
     if (PolylineCount(drawing) > 0 && !ReadsBack(file, drawing)) {
         result.reason = CadString(CadStrings::kExportReadBackFailed);

@@ -32,12 +32,37 @@ constexpr int kSkipped3d = 3021;
 constexpr int kSkippedTexts = 3022;
 constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
-constexpr int kSkippedPoints = 3025;
 constexpr int kSkippedOthers = 3026;
 constexpr int kSkippedDeepInserts = 3027;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;
+// The drawing's units, first line of the import's message (%1 a unit name).
+constexpr int kUnitsFromInsUnits = 42000;
+constexpr int kUnitsFromMeasurement = 42001;
+constexpr int kUnitsAssumed = 42002;
+// Unit names, in the order of $INSUNITS 1 to 21.
+constexpr int kUnitInches = 42010;
+constexpr int kUnitFeet = 42011;
+constexpr int kUnitMiles = 42012;
+constexpr int kUnitMillimetres = 42013;
+constexpr int kUnitCentimetres = 42014;
+constexpr int kUnitMetres = 42015;
+constexpr int kUnitKilometres = 42016;
+constexpr int kUnitMicroinches = 42017;
+constexpr int kUnitMils = 42018;
+constexpr int kUnitYards = 42019;
+constexpr int kUnitAngstroms = 42020;
+constexpr int kUnitNanometres = 42021;
+constexpr int kUnitMicrons = 42022;
+constexpr int kUnitDecimetres = 42023;
+constexpr int kUnitDecametres = 42024;
+constexpr int kUnitHectometres = 42025;
+constexpr int kUnitGigametres = 42026;
+constexpr int kUnitAstronomicalUnits = 42027;
+constexpr int kUnitLightYears = 42028;
+constexpr int kUnitParsecs = 42029;
+constexpr int kUnitSurveyFeet = 42030;
 } // namespace CadStrings
 
 // The text of the id with "%1", "%2", ... filled in order.

@@ -41,6 +41,13 @@ double GetMissingPSFontPercent(const QString& fontFolder)
 
 QString FindPostScriptProgram(PostScriptProgram program)
 {
-    return QStandardPaths::findExecutable(program == PostScriptProgram::converter ? QStringLiteral("pstoedit")
-                                                                                  : QStringLiteral("gs"));
+    switch (program) {
+    case PostScriptProgram::converter:
+        return QStandardPaths::findExecutable(QStringLiteral("pstoedit"));
+    case PostScriptProgram::ghostscript:
+        return QStandardPaths::findExecutable(QStringLiteral("gs"));
+    case PostScriptProgram::pdfRewriter:
+        return QStandardPaths::findExecutable(QStringLiteral("pdftops"));
+    }
+    return QString();
 }

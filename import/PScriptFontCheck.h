@@ -12,7 +12,9 @@
 
 #include <array>
 
-enum class PostScriptProgram { converter, ghostscript };
+// The converter (pstoedit), the interpreter (Ghostscript), and the PDF
+// rewriter (pdftops, which keeps the vectors of transparent shapes).
+enum class PostScriptProgram { converter, ghostscript, pdfRewriter };
 
 // The program's absolute path found on PATH; empty when not installed.
 DZ_EXPORT QString FindPostScriptProgram(PostScriptProgram program);

@@ -1,5 +1,6 @@
 #include "import/PScriptImporter.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -28,6 +29,7 @@ constexpr int kMissingProcsetText = 3104;
 constexpr int kCrashedText = 3105;
 constexpr int kNoFolderText = 3106;
 constexpr int kNotPostScriptText = 3107;
+constexpr int kBeyondReachText = 43010;
 
 // The fixed names inside the job's folder.
 const QString kSourceName = QStringLiteral("source.ps");
@@ -102,6 +104,7 @@ PScriptImportOptions PScriptImportOptions::FromProgram(const QString& installFol
     options.installFolder = installFolder;
     options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
     options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
+    options.pdfProgram = FindPostScriptProgram(PostScriptProgram::pdfRewriter);
     options.timeLimitSeconds = GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
                                                   PScriptImporter::kDefaultTimeLimitSeconds);
     options.progress = progress;
@@ -128,17 +131,20 @@ public:
         source.close();
 
         const std::optional<PScriptHeaderScan> scan = ScanPostScriptHeader(start);
-        if (scan)
+        if (scan) {
             owner_.pageBox_ = scan->pageBox;
+            owner_.headerBox_ = scan->pageBox;
+        }
 
         QString input;
         if (IsPdf(start)) {
             if (!CopyRange(path_, 0, -1, Path(kPdfName)))
                 return Fail(PScriptImporter::kUnreadableCode, ResourceString(kNotPostScriptText));
-            if (!RunProgram(options_.ghostscriptProgram, QStringLiteral("gs"),
-                            {QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
-                             QStringLiteral("-sDEVICE=ps2write"), QStringLiteral("-sOutputFile=") + kInputName,
-                             kPdfName}))
+            // Each page keeps its own size and place, unscaled.
+            if (!RunProgram(options_.pdfProgram, QStringLiteral("pdftops"),
+                            {QStringLiteral("-q"), QStringLiteral("-level3"), QStringLiteral("-rasterize"),
+                             QStringLiteral("never"), QStringLiteral("-origpagesizes"), QStringLiteral("-noshrink"),
+                             QStringLiteral("-nocenter"), kPdfName, kInputName}))
                 return;
             input = kInputName;
         } else {
@@ -265,7 +271,24 @@ private:
         }
         owner_.pageBox_ = reader.PageBox();
         owner_.pageNumber_ = reader.PageCount();
+        owner_.pictures_ = reader.PictureCount();
+        owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
+        if (owner_.group_ && !WithinReach(*owner_.group_)) {
+            owner_.group_.reset();
+            Fail(PScriptImporter::kBeyondReachCode, ResourceString(kBeyondReachText, sourceName));
+        }
+    }
+
+    // Whether the drawing, in points, lies within the drawing's reach (a
+    // point is smaller than a millimetre or an inch, so it then lies within
+    // the reach in document units too).
+    static bool WithinReach(const vdContourGroup& group)
+    {
+        geBox2 box;
+        group.MergeBoundingBox(box);
+        return box.IsEmpty() || (WithinDrawingReach(gePoint2(box.minX, box.minY)) &&
+                                 WithinDrawingReach(gePoint2(box.maxX, box.maxY)));
     }
 
     PScriptImporter& owner_;
@@ -286,11 +309,12 @@ std::unique_ptr<vdContourGroup> PScriptImporter::TakeContours(bool metric)
 {
     if (!group_)
         return nullptr;
-    geBox2 drawing;
-    group_->MergeBoundingBox(drawing);
-    if (!pageBox_.IsEmpty() && !drawing.IsEmpty()) {
+    geBox2 drawing = inkBox_;
+    if (drawing.IsEmpty())
+        group_->MergeBoundingBox(drawing);
+    if (!headerBox_.IsEmpty() && !drawing.IsEmpty()) {
         group_->Transform(
-            TranslationMatrix2D(geVector2{pageBox_.minX - drawing.minX, pageBox_.minY - drawing.minY}));
+            TranslationMatrix2D(geVector2{headerBox_.minX - drawing.minX, headerBox_.minY - drawing.minY}));
     }
     group_->SetTolerance(metric ? kMetricTolerance : kInchTolerance);
     const double scale = metric ? kMillimetresPerPoint : kInchesPerPoint;

@@ -1,8 +1,8 @@
 #pragma once
 // One import of an EPS, AI, PostScript or PDF file: the file's header is
 // scanned, the source is copied into a private folder (with the procsets
-// its header names written in), a PDF is first rewritten as PostScript by
-// Ghostscript, the PostScript converter turns the drawing into flattened
+// its header names written in), a PDF is first rewritten as PostScript
+// (pdftops), the PostScript converter turns the drawing into flattened
 // paths, and those are read into contours grouped by page. All the work is
 // done by the constructor.
 //
@@ -24,9 +24,18 @@
 //   with state 0, no contours and a Detail naming the procset.
 // - Reading errors show the reader's message (line number and text) and
 //   keep the contours read before them.
-// - TakeContours moves the drawing's lower-left corner onto the page box's
-//   (when the file gives a bounding box or a page size) and scales points
-//   into document units; contours keep their page numbers as ids.
+// - TakeContours moves the lower-left corner of what the drawing covers
+//   when drawn (its strokes' half widths included, as a bounding box holds
+//   them) onto the lower-left corner of the header's bounding box (when the
+//   file gives one) and scales points into document units; contours keep
+//   their page numbers as ids. A page size alone (a PDF's page, a PostScript file without a
+//   bounding box) moves nothing: the drawing keeps its place on the page,
+//   whose lower-left corner is the origin.
+// - A PDF is rewritten as PostScript by pdftops with rasterizing switched
+//   off, so that a page with a transparent shape keeps its vectors (drawn
+//   opaque) instead of becoming one picture (Ghostscript's rewriting turns
+//   a transparent shape into a picture, or without transparency into
+//   strips a tenth of a point high).
 
 #include "geometry/geBox2.h"
 #include "import/PostScriptImportJob.h"
@@ -46,6 +55,7 @@ struct DZ_EXPORT PScriptImportOptions {
     // Absolute paths of the programs; empty when not installed.
     QString converterProgram;
     QString ghostscriptProgram;
+    QString pdfProgram;
     // For the whole job, both programs together.
     int timeLimitSeconds = 120;
     // Borrowed; may be null (nothing can cancel then).
@@ -65,6 +75,8 @@ public:
     static constexpr int kNoFolderCode = -5;
     // The source cannot be read, or its PostScript section cut out.
     static constexpr int kUnreadableCode = -6;
+    // The drawing reaches beyond the drawing's reach: nothing is imported.
+    static constexpr int kBeyondReachCode = -7;
 
     // The profile entry of the time limit and its default.
     static constexpr int kDefaultTimeLimitSeconds = 120;
@@ -76,6 +88,7 @@ public:
     int ErrorCode() const override { return errorCode_; }
     int PageCount() const override { return pageNumber_; }
     QString Detail() const override { return detail_; }
+    int PictureCount() const override { return pictures_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -93,8 +106,13 @@ private:
     int importState_ = 0;
     int errorCode_ = 0;
     int pageNumber_ = 0;
+    int pictures_ = 0;
     QString detail_;
     geBox2 pageBox_;
+    // The header's bounding box: the box the drawing is placed on.
+    geBox2 headerBox_;
+    // What the drawing covers (PScriptOutputReader::InkBox).
+    geBox2 inkBox_;
     qint64 lastProcessGroup_ = 0;
     std::unique_ptr<vdContourGroup> group_;
 };

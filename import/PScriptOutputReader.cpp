@@ -13,6 +13,10 @@ namespace {
 
 using Tokens = std::vector<std::string_view>;
 
+// The converter's comment in place of a picture it does not draw.
+constexpr char kPictureWarning[] = "%Warning:";
+constexpr char kPictureWord[] = "image";
+
 Tokens Split(const QByteArray& line)
 {
     Tokens tokens;
@@ -100,6 +104,12 @@ bool PScriptOutputReader::Read(QIODevice& in)
 
 bool PScriptOutputReader::ReadLine(const QByteArray& line)
 {
+    // The converter writes no pictures: it leaves a warning comment in
+    // their place, one per picture.
+    if (line.startsWith(kPictureWarning) && line.contains(kPictureWord)) {
+        ++pictures_;
+        return true;
+    }
     const Tokens tokens = Split(line);
     if (tokens.empty())
         return true;
@@ -118,6 +128,13 @@ bool PScriptOutputReader::ReadLine(const QByteArray& line)
             return false;
         if (pageBox_.IsEmpty())
             pageBox_ = geBox2(0.0, 0.0, size[0], size[1]);
+        return true;
+    }
+    if (op == "setlinewidth") {
+        double width[1];
+        if (!Numbers(tokens, 1, width))
+            return false;
+        lineWidth_ = std::fabs(width[0]);
         return true;
     }
     if (op == "showpage") {
@@ -219,17 +236,34 @@ void PScriptOutputReader::EndPath()
     } else {
         const bool repeatsFill = lastFill_ && !paths.empty() && WithoutClosing(paths) == *lastFill_;
         lastFill_.reset();
-        if (repeatsFill)
+        if (repeatsFill) {
+            // Read once, but its stroke still reaches beyond the fill.
+            MergeInk(lastFillBox_, lineWidth_ / 2);
             return;
+        }
     }
+    const double reach = paint == Paint::stroke ? lineWidth_ / 2 : 0.0;
+    geBox2 made;
     for (const Path& path : paths)
-        AddContour(path);
+        if (const vdContour* contour = AddContour(path))
+            made.Merge(contour->BoundingBox2D());
+    MergeInk(made, reach);
+    if (paint == Paint::fill)
+        lastFillBox_ = made;
 }
 
-void PScriptOutputReader::AddContour(const Path& path)
+void PScriptOutputReader::MergeInk(const geBox2& box, double reach)
+{
+    if (box.IsEmpty())
+        return;
+    inkBox_.Merge(box.minX - reach, box.minY - reach);
+    inkBox_.Merge(box.maxX + reach, box.maxY + reach);
+}
+
+const vdContour* PScriptOutputReader::AddContour(const Path& path)
 {
     if (path.size() < 2)
-        return;
+        return nullptr;
     const int page = pagesEnded_ + 1;
     auto contour = std::make_unique<vdContour>(page, kTolerance);
     const gePoint3 start{path.front().x, path.front().y, 0.0};
@@ -255,9 +289,11 @@ void PScriptOutputReader::AddContour(const Path& path)
         }
     }
     if (!ok || contour->IsEmpty() || contour->IsSinglePoint())
-        return;
+        return nullptr;
     if (!group_)
         group_ = std::make_unique<vdContourGroup>();
+    const vdContour* added = contour.get();
     group_->AddTail(std::move(contour));
     lastPageWithContour_ = std::max(lastPageWithContour_, page);
+    return added;
 }

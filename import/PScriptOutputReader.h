@@ -27,6 +27,10 @@
 //   before a failure are kept.
 // - Two elements or more make a contour; a contour that is empty or a
 //   single point is dropped.
+// - The converter draws no pictures: for each it writes a comment line
+//   "%Warning: ..." that speaks of the image; those lines are counted.
+// - "w setlinewidth" sets the width of the paths stroked after it (1 at
+//   the start), which the ink box takes in.
 
 #include "geometry/geBox2.h"
 #include "platform/Export.h"
@@ -39,6 +43,7 @@
 #include <vector>
 
 class QIODevice;
+class vdContour;
 class vdContourGroup;
 
 // One element of the path being read, in points.
@@ -71,6 +76,11 @@ public:
     std::unique_ptr<vdContourGroup> TakeContours();
     const geBox2& PageBox() const { return pageBox_; }
     int PageCount() const;
+    // The pictures the converter left out (see the contract).
+    int PictureCount() const { return pictures_; }
+    // What the contours made cover when drawn: their boxes, a stroked
+    // path's grown by half its line width (empty when none).
+    const geBox2& InkBox() const { return inkBox_; }
     const std::optional<Failure>& Failed() const { return failure_; }
 
     // The tolerance of the contours made, in points.
@@ -84,12 +94,19 @@ private:
     void BeginPath(Paint paint);
     void EndPath();
     void EndSubpath();
-    void AddContour(const Path& path);
+    // The contour made of the path, or null when it makes none.
+    const vdContour* AddContour(const Path& path);
+    // Takes in the box grown by reach on every side.
+    void MergeInk(const geBox2& box, double reach);
 
     geBox2 pageBox_;
     std::unique_ptr<vdContourGroup> group_;
     std::optional<Failure> failure_;
     int pagesEnded_ = 0;
+    int pictures_ = 0;
+    double lineWidth_ = 1.0;
+    geBox2 inkBox_;
+    geBox2 lastFillBox_;
     int lastPageWithContour_ = 0;
     Paint paint_ = Paint::none;
     std::vector<Path> subpaths_;

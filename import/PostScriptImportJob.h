@@ -11,6 +11,8 @@
 // - ErrorCode is 0 on success; any other value is the converter's code.
 // - TakeContours hands over the contours in document units, each
 //   contour's id its page number (from 1); a second call gives none.
+// - PictureCount says how many pictures (embedded images) the drawing held;
+//   the conversion brings in vectors only.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -36,6 +38,8 @@ public:
     virtual int PageCount() const = 0;
     virtual std::unique_ptr<vdContourGroup> TakeContours(bool metric) = 0;
     virtual QString Detail() const { return QString(); }
+    // Pictures in the file that the conversion left out.
+    virtual int PictureCount() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

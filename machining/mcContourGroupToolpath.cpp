@@ -11,6 +11,7 @@
 #include "machining/mcToolpathServices.h"
 #include "platform/CArchive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -319,9 +320,9 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
                                                const mcToolpathDepths& depths, bool groupPasses, bool levelByLevel,
                                                const mcToolpathPosData* posData, const mcRampingData* ramping,
                                                const vdContourGroup* contours,
-                                               std::unique_ptr<veEntityGroup> entityGroup)
+                                               std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance)
     : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), depths_(depths), groupPasses_(groupPasses),
-      levelByLevel_(levelByLevel)
+      levelByLevel_(levelByLevel), arcTolerance_(arcTolerance)
 {
     if (!contours || contours->IsEmpty())
         return;
@@ -347,6 +348,8 @@ bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const
     // tolerance.
     if (!(t > 0.0))
         t = GetMoveTolerance();
+    if (arcTolerance_ > 0.0)
+        t = std::min(t, arcTolerance_);
     std::vector<const vdContour*> nonEmpty;
     for (const vdContour* contour : contours)
         if (contour && !contour->IsEmpty())

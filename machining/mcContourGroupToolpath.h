@@ -11,7 +11,8 @@
 // - Every cut segment is closed: a linked last contour (of the group or of
 //   a level) retracts and ends its segment like any other.
 // - Bezier spans are cut along their flattened points, arcs through
-//   AddArcOrLineRecords at 0.01 of the tool's radius.
+//   AddArcOrLineRecords at 0.01 of the tool's radius, or at a finer arc
+//   tolerance the calculation asks for.
 //
 // IMPLEMENTATION DETAILS
 // Stored form: the mcToolpath record, then int32 version 2, the depths
@@ -31,10 +32,12 @@ public:
     // groupPasses off: each contour at all depths before the next. On: all
     // contours at one depth before the next (levelByLevel), or each run of
     // linked contours at all depths before the next run.
+    // arcTolerance: above 0, arcs are flattened at most this far from
+    // themselves (when finer than the tool's share).
     mcContourGroupToolpath(const QString& name, std::unique_ptr<mcTool> tool, const mcToolpathDepths& depths,
                            bool groupPasses, bool levelByLevel, const mcToolpathPosData* posData,
                            const mcRampingData* ramping, const vdContourGroup* contours,
-                           std::unique_ptr<veEntityGroup> entityGroup);
+                           std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance = 0.0);
 
     void Serialize(CArchive& ar) override;
     // Selects the source vectors in the open document.
@@ -52,4 +55,6 @@ private:
     mcToolpathDepths depths_;
     bool groupPasses_ = false;
     bool levelByLevel_ = false;
+    // Not stored: the move list is made once, by the constructor.
+    double arcTolerance_ = 0.0;
 };

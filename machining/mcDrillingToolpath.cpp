@@ -1,5 +1,6 @@
 #include "machining/mcDrillingToolpath.h"
 
+#include "geometry/geDrawingReach.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcTool.h"
@@ -100,6 +101,7 @@ void mcDrillingToolpath::Serialize(CArchive& ar)
     ar >> startZ >> peckStep;
     if (version == 2)
         ar >> retractZ;
+    RequireWithinReach({startZ, peckStep, retractZ}, "mcDrillingToolpath");
     startZ_ = startZ;
     peckStep_ = peckStep;
     if (version == 2)

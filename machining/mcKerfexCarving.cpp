@@ -10,11 +10,13 @@
 #include "machining/mcTool.h"
 #include "machining/mcToolpathDepths.h"
 #include "util/MetricUnits.h"
+#include "util/UnitFactors.h"
 #include "machining/VBitDepthPlanner.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdOffsetCreator.h"
 #include "voronoi/vdProgress.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +29,64 @@ constexpr double kAboveSurface = 1e-6;
 constexpr double kNoWidth = -1.0;
 // The band next to the walls walks at most this many medial-axis rings.
 constexpr int kMaxBandRings = 1000000;
+// Where the carving replaces a curve by chords (an arc of a ring round an
+// inside corner, a curved piece of the carving path), the cone cutting the
+// chord reaches past the outline by as much as the chord runs inside the
+// curve: chords keep within this (millimetres). With the coordinates'
+// rounding to single precision in the move list the cutter stays within
+// 0.005 mm of the outline.
+constexpr double kChordReachMm = 0.004;
+
+double ChordReach(bool metric)
+{
+    return metric ? kChordReachMm : kChordReachMm * kInchPerMm;
+}
+
+// Depth per unit of radius of the V-bit's cone: how much deeper than the
+// surface a carving path runs for each unit its clearance is too large.
+double ConeSlope(const mcTool& vbit, bool metric)
+{
+    const double flat = vbit.GetFlatRadius(metric);
+    const double radius = vbit.GetRadius(metric);
+    if (!(radius > flat))
+        return 0.0;
+    return (vbit.GetHeightAtRadius(static_cast<float>(radius), metric) -
+            vbit.GetHeightAtRadius(static_cast<float>(flat), metric)) /
+           (radius - flat);
+}
+
+// How closely the carving follows its curves. Two things put a carving
+// path off the exact surface between its points: the chords of its curved
+// pieces, whose clearance (as their depth, through the cone) runs above the
+// exact clearance by at most `limits.clearance`, so that the cone reaches
+// past the outline by as much and cuts deeper by that times the slope; and
+// the toleranced copy, which replaces a run of lines by one line within
+// `merge` (in 3D) of the run's points: deeper by at most merge x
+// sqrt(1 + slope^2), past the outline by at most merge x sqrt(1 + 1/slope^2)
+// (a distance tilted into depth and plan). Half of each budget (the
+// tolerance in depth, the chord reach past the outline) goes to the chords,
+// the rest to the copy.
+struct CarveBudget {
+    vdOffsetCreator::CarveLimits limits;
+    double merge = 0.0;
+};
+
+CarveBudget CarveBudgetFor(const mcTool& vbit, double tolerance, bool metric)
+{
+    CarveBudget budget;
+    const double reach = ChordReach(metric);
+    budget.limits.reach = reach;
+    const double slope = ConeSlope(vbit, metric);
+    if (!(slope > 0.0)) {
+        budget.limits.clearance = budget.merge = reach / 2;
+        return budget;
+    }
+    const double clearance = std::min(reach, tolerance / slope) / 2;
+    budget.limits.clearance = clearance;
+    budget.merge = std::min((reach - clearance) / std::sqrt(1.0 + 1.0 / (slope * slope)),
+                            (tolerance - clearance * slope) / std::sqrt(1.0 + slope * slope));
+    return budget;
+}
 
 bool IsNullOrEmpty(const std::unique_ptr<vdContourGroup>& group)
 {
@@ -48,15 +108,15 @@ double RepeatedLastPass(const mcTool& vbit, const mcTool* clearTool, bool metric
     return flat > 0.0 ? flat : clearTool->GetRadius(metric);
 }
 
-// Sorts for machining and takes the toleranced copy; false when the sort
-// failed under a cancel.
-bool SortAndTolerance(std::unique_ptr<vdContourGroup>& group, double tolerance, double stepover,
+// Sorts for machining at the tolerance and takes the toleranced copy at
+// `merge`; false when the sort failed under a cancel.
+bool SortAndTolerance(std::unique_ptr<vdContourGroup>& group, double tolerance, double merge, double stepover,
                       vdProgress* progress)
 {
     vdContourGroupSorter sorter;
     if (!sorter.SortGroups(*group, false, tolerance, stepover, progress) && progress && progress->IsCancelled())
         return false;
-    if (std::unique_ptr<vdContourGroup> copy = group->CreateTolerancedCopy(tolerance); !IsNullOrEmpty(copy))
+    if (std::unique_ptr<vdContourGroup> copy = group->CreateTolerancedCopy(merge); !IsNullOrEmpty(copy))
         group = std::move(copy);
     return true;
 }
@@ -98,6 +158,12 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
         return nullptr;
     const bool metric = IsMetricUnits();
     vdOffsetCreator offsetter(metric, p.Tolerance);
+    const CarveBudget budget = CarveBudgetFor(vbit, p.Tolerance, metric);
+    offsetter.carveLimits = budget.limits;
+    // Rings and bands run level at their distance from the walls; a line
+    // that replaces a run of them runs inside the run's points by up to
+    // the copy's tolerance, and the cone with it past the outline.
+    const double wallMerge = std::min(p.Tolerance, budget.limits.reach);
     const double flatDepth = p.DoFlatBottom ? p.FlatDepth : 0.0;
     VBitDepthPlanner planner(diagram, flatDepth, &vbit, clearTool);
     const int count = planner.PassCount();
@@ -126,7 +192,8 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
             }
             parts.single->OrderContours(kAutomaticOrder, gePoint3{0.0, 0.0, 0.0});
             if (last)
-                if (std::unique_ptr<vdContourGroup> copy = parts.single->CreateTolerancedCopy(p.Tolerance);
+                if (std::unique_ptr<vdContourGroup> copy =
+                        parts.single->CreateTolerancedCopy(std::min(p.Tolerance, budget.merge));
                     !IsNullOrEmpty(copy))
                     parts.single = std::move(copy);
         }
@@ -145,7 +212,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
                 return nullptr;
             if (IsNullOrEmpty(parts.repeated))
                 parts.repeated.reset();
-            else if (!SortAndTolerance(parts.repeated, p.Tolerance, stepover, progress))
+            else if (!SortAndTolerance(parts.repeated, p.Tolerance, wallMerge, stepover, progress))
                 return nullptr;
         }
 
@@ -167,13 +234,13 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
                 w += stepover;
                 if (axis->IsEmpty())
                     continue;
-                if (std::unique_ptr<vdContourGroup> copy = axis->CreateTolerancedCopy(p.Tolerance);
+                if (std::unique_ptr<vdContourGroup> copy = axis->CreateTolerancedCopy(wallMerge);
                     !IsNullOrEmpty(copy))
                     axis = std::move(copy);
                 band->AppendGroup(std::move(axis));
             }
             if (!band->IsEmpty()) {
-                if (!SortAndTolerance(band, p.Tolerance, stepover, progress))
+                if (!SortAndTolerance(band, p.Tolerance, wallMerge, stepover, progress))
                     return nullptr;
                 parts.band = std::move(band);
             }
@@ -209,7 +276,7 @@ std::unique_ptr<mcContourGroupToolpath> MakeKerfexContourToolpath(const vdContou
         depths.SetStartOffset(std::fabs(p.StartDepth));
     const mcRampingData ramping;
     return std::make_unique<mcContourGroupToolpath>(name, vbit.Clone(vbit.InMM()), depths, true, false, &posData,
-                                                    &ramping, &contours, nullptr);
+                                                    &ramping, &contours, nullptr, ChordReach(IsMetricUnits()));
 }
 
 void SetPreviewWidths(vdContourGroup& preview, const mcTool& vbit)

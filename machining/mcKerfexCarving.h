@@ -17,6 +17,10 @@
 //   yield nothing are skipped.
 // - The preview, when asked, receives copies of the parts of the last pass
 //   that gave contours (a new group when it holds none); only on success.
+// - Along every move, not only at its points, the V-bit's cone keeps within
+//   0.005 mm of the outline, and the carving no deeper than the parameter
+//   tolerance below the exact V surface (the distance to the outline over
+//   the tangent of half the V-bit's angle, capped by the flat depth).
 // - Lengths in document units.
 
 #include "platform/Export.h"

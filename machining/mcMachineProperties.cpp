@@ -1,5 +1,6 @@
 #include "machining/mcMachineProperties.h"
 
+#include "geometry/geDrawingReach.h"
 #include "machining/mcToolData.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
@@ -62,6 +63,7 @@ void mcMachineProperties::Serialize(CArchive& ar)
     for (double v : {width, height, originX, originY})
         if (!std::isfinite(v))
             throw ArchiveException(ArchiveException::Cause::badValue, "mcMachineProperties: a length is not finite");
+    RequireWithinReach({width, height, originX, originY}, "mcMachineProperties");
     name_ = name;
     inMM_ = inMM;
     width_ = width;

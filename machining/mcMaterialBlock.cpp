@@ -1,11 +1,14 @@
 #include "machining/mcMaterialBlock.h"
 
+#include "geometry/geDrawingReach.h"
 #include "machining/mcToolData.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -32,6 +35,33 @@ bool AllFinite(std::initializer_list<double> values)
         if (!std::isfinite(v))
             return false;
     return true;
+}
+
+// A stored sheet narrower or lower than this is no sheet: no tool cuts it
+// and the view cannot show it (a thousandth of a unit).
+constexpr double kSmallestSide = 1e-3;
+
+bool IsUndefinedBox(const gePoint3& a, const gePoint3& b)
+{
+    return a.x == DBL_MAX && a.y == DBL_MAX && a.z == DBL_MAX && b.x == DBL_MAX && b.y == DBL_MAX && b.z == DBL_MAX;
+}
+
+// A stored material is either undefined (every corner value DBL_MAX) or a
+// sheet within the drawing's reach whose width and height are at least
+// kSmallestSide. The settings profile asks the same: a material it gives
+// must be one a project file can store.
+bool IsStorableMaterial(const gePoint3& a, const gePoint3& b)
+{
+    if (IsUndefinedBox(a, b))
+        return true;
+    return WithinDrawingReach(a) && WithinDrawingReach(b) && std::fabs(b.x - a.x) >= kSmallestSide &&
+           std::fabs(b.y - a.y) >= kSmallestSide;
+}
+
+void RequireStorableMaterial(const gePoint3& a, const gePoint3& b)
+{
+    if (!IsStorableMaterial(a, b))
+        throw OutOfReachException("mcMaterialBlock");
 }
 
 } // namespace
@@ -223,7 +253,7 @@ bool mcMaterialBlock::LoadFromRegistry(const QString& section)
     const gePoint3 b{GetProfileDouble(section, QStringLiteral("MaxX"), side),
                      GetProfileDouble(section, QStringLiteral("MaxY"), side),
                      GetProfileDouble(section, QStringLiteral("MaxZ"), thickness)};
-    if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z})) {
+    if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z}) || !IsStorableMaterial(a, b)) {
         MessageBoxText(ResourceString(kBadStoredMaterialString).arg(section.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -269,6 +299,7 @@ void mcMaterialBlock::Serialize(CArchive& ar)
     }
     if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z}))
         throw ArchiveException(ArchiveException::Cause::badValue, "mcMaterialBlock: a corner is not finite");
+    RequireStorableMaterial(a, b);
     inMM_ = inMM;
     zOrigin_ = zOrigin;
     xyOrigin_ = xyOrigin;

@@ -1,5 +1,7 @@
 #include "machining/mcMoveList.h"
 
+#include "geometry/geDrawingReach.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -176,6 +178,34 @@ std::optional<QString> CheckMoveList(const std::uint8_t* block, std::size_t size
             return At(offset, "the list has no end record");
         offset = next;
     }
+}
+
+bool MoveListWithinReach(const std::uint8_t* block, std::size_t size)
+{
+    const auto within = [](const float(&v)[3]) {
+        return WithinDrawingReach(v[0]) && WithinDrawingReach(v[1]) && WithinDrawingReach(v[2]);
+    };
+    std::size_t offset = 0;
+    while (offset + static_cast<std::size_t>(kLineRecordSize) <= size) {
+        const mcMoveRecord r = ReadMoveRecord(block, offset);
+        if (!within(r.start) || !within(r.end))
+            return false;
+        std::size_t next = offset + static_cast<std::size_t>(r.length);
+        if (r.type == MoveArc) {
+            const mcArcMoveRecord arc = ReadArcRecord(block, offset);
+            if (!within(arc.mid))
+                return false;
+            for (std::int32_t i = 0; i < arc.count; ++i, next += kLineRecordSize) {
+                const mcMoveRecord line = ReadMoveRecord(block, next);
+                if (!within(line.start) || !within(line.end))
+                    return false;
+            }
+        }
+        if (IsEndType(r.type) || r.length <= 0)
+            break;
+        offset = next;
+    }
+    return true;
 }
 
 mcMoveWalk::mcMoveWalk(const std::uint8_t* block, std::size_t size, bool arcsWhole, bool keepExtended)

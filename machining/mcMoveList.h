@@ -120,6 +120,11 @@ DZ_EXPORT mcMovePoint GetRecordEndPoint(const std::uint8_t* record);
 // Why a block cannot be a move list; nothing when it can. An empty block is
 // "no moves" and passes.
 DZ_EXPORT std::optional<QString> CheckMoveList(const std::uint8_t* block, std::size_t size);
+// For a block that passed CheckMoveList: whether every point of its moves
+// (the ends of each move and of an arc's feed lines, an arc's middle) lies
+// within the drawing's reach. Arc centres and radii are left out: a nearly
+// straight arc has its centre far away.
+DZ_EXPORT bool MoveListWithinReach(const std::uint8_t* block, std::size_t size);
 inline std::optional<QString> CheckMoveList(const mcMoveBytes& bytes)
 {
     return CheckMoveList(bytes.data(), bytes.size());

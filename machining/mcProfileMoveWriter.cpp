@@ -3,6 +3,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdTabHeights.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcMoveListWriter.h"
 #include "machining/mcProfileToolpathData.h"
@@ -34,7 +35,7 @@ constexpr double kRadiusShare = 0.01;
 
 bool IsTab(const vdSpan& span)
 {
-    return span.Type() == static_cast<int>(vdSpanType::TabLine);
+    return IsTabSpan(span);
 }
 
 bool IsLeadIn(const vdSpan& span)
@@ -339,15 +340,23 @@ void MoveWriter::WriteArc(const vdArcSpan& span)
     double radius = 0.0;
     gePoint3 centre;
     const double angle = span.CalculateArcAngleInRadians(&radius, &centre) * kDegreesPerRadian;
-    const double z = pass_.passZ;
+    // An arc is raised by the pass Z; an arc under a tab stands where a tab
+    // line there would (the tab's z is its height above the last pass).
+    const bool tab = IsTab(span);
+    const auto height = [&](double z) -> float {
+        if (!tab)
+            return static_cast<float>(z + pass_.passZ);
+        const double d = z > pass_.heightAboveFinal ? z - pass_.heightAboveFinal : 0.0;
+        return std::min(static_cast<float>(pass_.passZ + d), pass_.startLevel);
+    };
     const gePoint3& e = span.End();
-    const mcMovePoint end{float(e.x), float(e.y), float(e.z + z), current_.a};
-    AddArcRecord(MoveArc, current_, end, radius, span.Bulge(), gePoint3{centre.x, centre.y, centre.z + z},
-                 gePoint3{mid.x, mid.y, mid.z + z}, angle, static_cast<std::int32_t>(points.size() - 1), out_);
+    const mcMovePoint end{float(e.x), float(e.y), height(e.z), current_.a};
+    AddArcRecord(MoveArc, current_, end, radius, span.Bulge(), gePoint3{centre.x, centre.y, height(centre.z)},
+                 gePoint3{mid.x, mid.y, height(mid.z)}, angle, static_cast<std::int32_t>(points.size() - 1), out_);
     const gePoint3& s = span.Start();
-    current_ = mcMovePoint{float(s.x), float(s.y), float(s.z + z), current_.a};
+    current_ = mcMovePoint{float(s.x), float(s.y), height(s.z), current_.a};
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const mcMovePoint q{float(points[i].x), float(points[i].y), float(points[i].z + z), current_.a};
+        const mcMovePoint q{float(points[i].x), float(points[i].y), height(points[i].z), current_.a};
         AddLineRecord(MoveFeed, current_, q, out_);
         current_ = q;
     }

@@ -76,8 +76,14 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
         mcMoveListWriter measuring;
         WriteMoves(cut, measuring, moveStarts, ramping, true);
     }
-    if (preview)
+    if (preview) {
         *preview = cut.Clone();
+        // A preview is stored with the document, whose formats hold tabs
+        // as tab lines.
+        if (*preview)
+            for (vdContour* c : **preview)
+                c->FlattenTabArcs();
+    }
     const bool starts = ramping.DoRamping ? false : moveStarts;
     std::optional<mcMoveBytes> moves = ::BuildMoveList(
         [&](mcMoveListWriter& out) { return WriteMoves(cut, out, starts, ramping, false); });

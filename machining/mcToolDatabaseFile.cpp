@@ -1,17 +1,25 @@
 #include "machining/mcToolDatabaseFile.h"
 
 #include "machining/mcTool.h"
+#include "machining/mcToolDatabaseMerge.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/NamedFileLock.h"
 #include "platform/SaveFileCommit.h"
+#include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -19,6 +27,12 @@ constexpr std::int32_t kVersion = 2;
 constexpr std::int32_t kFirstLaterVersion = 3;
 constexpr int kSaveFailedString = 254;
 constexpr int kLoadFailedString = 255;
+// "La herramienta «%1» ha cambiado aquí y también en %2 ..."
+constexpr int kChangedBothWays = 43030;
+// "Otro programa ha cambiado %s de un modo que no se puede unir ..."
+constexpr int kChangedUnreadably = 43031;
+// "Otro programa está guardando %s ..."
+constexpr int kDatabaseLocked = 43032;
 // A null object record, the smallest a tool slot can take.
 constexpr std::int64_t kSmallestObject = 2;
 
@@ -60,12 +74,16 @@ QByteArray WriteToolDatabase(const mcToolList& tools)
     return file.Data();
 }
 
-bool LoadToolDatabase(const QString& path, mcToolList& tools)
+bool LoadToolDatabase(const QString& path, mcToolList& tools, QByteArray* read)
 {
+    if (read != nullptr)
+        read->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
+    if (read != nullptr)
+        *read = bytes;
     if (file.error() != QFileDevice::NoError) {
         MessageBoxText(FillResourceFormat(kLoadFailedString, {path.toHtmlEscaped()}));
         return false;
@@ -83,19 +101,109 @@ bool LoadToolDatabase(const QString& path, mcToolList& tools)
     return false;
 }
 
-bool SaveToolDatabase(const QString& path, const mcToolList& tools)
+namespace {
+
+// Writes the bytes over the file; false, with string 254, the path and the
+// system's reason, when that failed.
+bool WriteDatabaseFile(const QString& path, const QByteArray& bytes)
 {
-    QByteArray bytes;
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else if (WriteAndCommitSaveFile(file, bytes, &reason)) {
+        return true;
+    }
+    QString text = FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()});
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n") + reason.toHtmlEscaped();
+    MessageBoxText(text);
+    return false;
+}
+
+std::optional<QByteArray> Written(const QString& path, const mcToolList& tools)
+{
     try {
-        bytes = WriteToolDatabase(tools);
+        return WriteToolDatabase(tools);
     } catch (const std::exception&) {
         MessageBoxText(FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()}));
+        return std::nullopt;
+    }
+}
+
+// The lock of one database, named after the file (its real path where it
+// exists), in the system's lock folder (the temporary folder where that
+// is missing).
+bool LockDatabase(const QString& path, NamedFileLock& lock)
+{
+    const QFileInfo info(path);
+    const QString name = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QString folder =
+        QFileInfo(QString::fromLatin1(NamedFileLock::kSystemFolder)).isDir() ? QString::fromLatin1(NamedFileLock::kSystemFolder)
+                                                                             : QDir::tempPath();
+    const auto start = std::chrono::steady_clock::now();
+    return lock.Acquire(
+        QFile::encodeName(folder).toStdString(), "tool-database:" + name.toStdString(),
+        [start] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                .count();
+        },
+        [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); });
+}
+
+// The file's bytes now; none when there is no file or it cannot be read
+// (nothing to merge: it is written over, and a failure says why).
+std::optional<QByteArray> CurrentBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+bool SaveToolDatabase(const QString& path, const mcToolList& tools)
+{
+    const std::optional<QByteArray> bytes = Written(path, tools);
+    return bytes && WriteDatabaseFile(path, *bytes);
+}
+
+bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools)
+{
+    NamedFileLock lock;
+    if (!LockDatabase(path, lock)) {
+        MessageBoxText(ResourceString(kDatabaseLocked, path.toHtmlEscaped()));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAndCommitSaveFile(file, bytes)) {
-        MessageBoxText(FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()}));
-        return false;
+    const std::optional<QByteArray> current = CurrentBytes(path);
+    if (current && *current != loaded) {
+        mcToolList base;
+        mcToolList theirs;
+        ReadToolDatabase(loaded, base);
+        if (ReadToolDatabase(*current, theirs) != mcToolDatabaseRead::ok) {
+            MessageBoxText(ResourceString(kChangedUnreadably, path.toHtmlEscaped()));
+            return false;
+        }
+        auto merged = MergeToolLists(base, tools, theirs);
+        if (const auto* conflict = std::get_if<mcToolMergeConflict>(&merged)) {
+            if (conflict->toolName.isEmpty())
+                MessageBoxText(ResourceString(kChangedUnreadably, path.toHtmlEscaped()));
+            else
+                MessageBoxText(FillResourceFormat(kChangedBothWays, {conflict->toolName.toHtmlEscaped(),
+                                                                     path.toHtmlEscaped()}));
+            return false;
+        }
+        tools = std::move(std::get<mcToolList>(merged));
     }
+    const std::optional<QByteArray> bytes = Written(path, tools);
+    if (!bytes || !WriteDatabaseFile(path, *bytes))
+        return false;
+    loaded = *bytes;
     return true;
 }

@@ -13,7 +13,13 @@
 //   is checked against the bytes left; a failure keeps the tools read
 //   before it.
 // - Saving writes the whole archive into memory, then replaces the file
-//   through a temporary file: a failed save leaves the old file.
+//   through a temporary file: a failed save leaves the old file, and its
+//   message gives the system's reason.
+// - Two programs may edit one database: a form saves with
+//   SaveToolDatabaseMerging, under the database's lock (a NamedFileLock
+//   named after the file), and what another program saved since the form
+//   loaded the file is merged in (mcToolDatabaseMerge), or the save is
+//   refused with a message naming the tool both changed.
 
 #include "machining/mcTool.h"
 #include "platform/Export.h"
@@ -40,6 +46,16 @@ DZ_EXPORT QByteArray WriteToolDatabase(const mcToolList& tools);
 // Reads the file into the list, showing "ERROR: Tooldatabase written by
 // later version of program" or string 255 with the path; a file that
 // cannot be opened reads nothing and shows nothing. True when read whole.
-DZ_EXPORT bool LoadToolDatabase(const QString& path, mcToolList& tools);
-// Writes the list to the file; string 254 with the path on failure.
+// `read`, when given, receives the file's bytes (empty when there was no
+// file to read).
+DZ_EXPORT bool LoadToolDatabase(const QString& path, mcToolList& tools, QByteArray* read = nullptr);
+// Writes the list to the file; string 254 with the path and the system's
+// reason on failure.
 DZ_EXPORT bool SaveToolDatabase(const QString& path, const mcToolList& tools);
+// Saves the list a form loaded from `loaded` (the bytes LoadToolDatabase
+// read) and edited: under the database's lock, a file changed since then
+// is merged with the list, which then becomes the merged list; a conflict
+// writes nothing and shows string 43030 with the tool and the path (43031
+// when no one tool is to blame, 43032 when the lock stays taken). On
+// success `loaded` becomes the bytes written.
+DZ_EXPORT bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools);

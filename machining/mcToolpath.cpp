@@ -7,6 +7,7 @@
 #include "machining/mcToolpathOutput.h"
 #include "machining/mcToolpathOutputData.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "util/GuidFunctions.h"
 
 #include <algorithm>
@@ -346,6 +347,8 @@ void mcToolpath::Serialize(CArchive& ar)
         ar.Read(moves.data(), size);
     if (CheckMoveList(moves))
         throw StringException("mcToolpath::Serialize - invalid move list");
+    if (!MoveListWithinReach(moves.data(), moves.size()))
+        throw OutOfReachException("mcToolpath");
     moves_ = std::move(moves);
     ClearCaches();
     if (version >= 2)

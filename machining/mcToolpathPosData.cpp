@@ -1,5 +1,6 @@
 #include "machining/mcToolpathPosData.h"
 
+#include "geometry/geDrawingReach.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolData.h"
@@ -140,6 +141,8 @@ void mcToolpathPosData::Serialize(CArchive& ar)
                      double(read.HomeA)})
         if (!std::isfinite(v))
             throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
+    RequireWithinReach({read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ)},
+                       "mcToolpathPosData");
     Copy(read);
     SetUnits(IsMetricUnits());
 }

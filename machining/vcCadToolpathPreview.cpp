@@ -4,6 +4,7 @@
 #include "cad/vcCadContourHitInfo.h"
 #include "cad/vcCanvas.h"
 #include "cad/vcDrawingView.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdSpan.h"
@@ -105,6 +106,25 @@ std::int64_t ClampCount(double value)
     return static_cast<std::int64_t>(value);
 }
 
+// A segment's length as the arrows measure it: in single precision, as
+// the path's own points are, where single precision reaches.
+double MeasuredLength(double length)
+{
+    return length <= static_cast<double>(FLT_MAX) ? static_cast<double>(static_cast<float>(length)) : length;
+}
+
+// The part of the drawing where an arrow can show: the view's visible box
+// grown by an arrow's size. False when the canvas shows no known box.
+bool ArrowWindow(const vcCanvas& canvas, double size, geBox2& window)
+{
+    const auto* view = dynamic_cast<const vcDrawingView*>(&canvas);
+    if (view == nullptr || view->GetVisibleBox().IsInvalid())
+        return false;
+    const geBox2& visible = view->GetVisibleBox();
+    window = geBox2(visible.minX - size, visible.minY - size, visible.maxX + size, visible.maxY + size);
+    return true;
+}
+
 } // namespace
 
 // ---- Life ----------------------------------------------------------------------------
@@ -168,6 +188,7 @@ void vcCadToolpathPreview::Serialize(CArchive& ar)
         ar >> diameter >> inMM >> showStart;
         if (!std::isfinite(diameter))
             throw ArchiveException(ArchiveException::Cause::badValue, "vcCadToolpathPreview: tool diameter");
+        RequireWithinReach({diameter}, "vcCadToolpathPreview");
     }
     if (version >= kFirstVersionWithTabs)
         ar >> hasTabs;
@@ -259,27 +280,22 @@ void vcCadToolpathPreview::DrawDirectionArrows(vcCanvas& canvas, double spacing,
         return;
     if (showStart_)
         canvas.DrawMarker(points[0], kStartMarkerHalf, kBlack, false, true, kStartFill);
-    canvas.SetPen(kArrowColour, false);
-    // Only arrows that can show are drawn: those whose head lies in the
-    // visible box grown by an arrow's size.
     geBox2 window;
-    const auto* view = dynamic_cast<const vcDrawingView*>(&canvas);
-    const bool clip = view != nullptr && !view->GetVisibleBox().IsInvalid();
-    if (clip) {
-        const geBox2& visible = view->GetVisibleBox();
-        window = geBox2(visible.minX - size, visible.minY - size, visible.maxX + size, visible.maxY + size);
-    }
+    if (!ArrowWindow(canvas, size, window))
+        return;
+    canvas.SetPen(kArrowColour, false);
+    // However long a segment, only the arrows the window can show are
+    // drawn: at most one per spacing along the window's diagonal.
+    const std::int64_t mostInWindow =
+        ClampCount(std::ceil(std::hypot(window.maxX - window.minX, window.maxY - window.minY) / spacing)) + 1;
     double carried = 0.0;
     for (int i = 0; i + 1 < count; ++i) {
         const gePoint2& p0 = points[static_cast<std::size_t>(i)];
         const gePoint2& p1 = points[static_cast<std::size_t>(i) + 1];
-        // Lengths measured in single precision, as the path's own points are.
-        const double length = static_cast<float>((p1 - p0).Length());
-        if (carried + length < spacing) {
-            carried += length;
-            continue;
-        }
-        if (length < kShortestArrowSegment) {
+        const double length = MeasuredLength((p1 - p0).Length());
+        if (!std::isfinite(length))
+            return;
+        if (carried + length < spacing || length < kShortestArrowSegment) {
             carried += length;
             continue;
         }
@@ -290,16 +306,12 @@ void vcCadToolpathPreview::DrawDirectionArrows(vcCanvas& canvas, double spacing,
         const std::int64_t last = beyond > 0.0 ? std::max<std::int64_t>(ClampCount(std::ceil(beyond)) - 1, 0) : 0;
         carried = length - std::min(first + static_cast<double>(last) * spacing, length);
         const geVector2 u = (p1 - p0) / length;
-        std::int64_t from = 0;
-        std::int64_t to = last;
-        if (clip) {
-            double inFrom = 0.0;
-            double inTo = 0.0;
-            if (!ClipToBox(p0, u, length, window, inFrom, inTo))
-                continue;
-            from = std::max<std::int64_t>(from, ClampCount(std::ceil((inFrom - first) / spacing)));
-            to = std::min<std::int64_t>(to, ClampCount(std::floor((inTo - first) / spacing)));
-        }
+        double inFrom = 0.0;
+        double inTo = 0.0;
+        if (!ClipToBox(p0, u, length, window, inFrom, inTo))
+            continue;
+        const std::int64_t from = std::max<std::int64_t>(0, ClampCount(std::ceil((inFrom - first) / spacing)));
+        const std::int64_t to = std::min({last, ClampCount(std::floor((inTo - first) / spacing)), from + mostInWindow});
         for (std::int64_t k = from; k <= to; ++k) {
             const double at = std::min(first + static_cast<double>(k) * spacing, length);
             const gePoint2 point = p0 + u * at;

@@ -2,12 +2,14 @@
 
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "scene/k3dDrawableList.h"
 #include "output/rlfDrawableRelief.h"
 #include "util/MessageBoxes.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -105,10 +107,19 @@ bool SimulationMaterial::Simulate(bool all, k3dGraphicsView* view)
         return false;
     const RunningFlag running(running_);
     mcToolpathManager& manager = TheToolpathManager();
+    // The toolpaths are hidden while they are cut, so that the cut shows;
+    // afterwards those that were shown come back, since what is visible is
+    // what the save form writes.
+    std::vector<GUID> shown;
+    for (int i = 0; i < manager.GetCount(); ++i)
+        if (manager.GetToolpath(i)->GetVisibleFlag())
+            shown.push_back(manager.GetToolpath(i)->GetId());
     manager.HideAllToolpaths();
-    if (all)
-        return manager.SimulateAllToolpaths(relief_.get(), view);
-    return manager.SimulateToolpath(manager.GetCurrentIndex(), relief_.get(), view);
+    const bool simulated = all ? manager.SimulateAllToolpaths(relief_.get(), view)
+                               : manager.SimulateToolpath(manager.GetCurrentIndex(), relief_.get(), view);
+    for (const GUID& id : shown)
+        manager.SetToolpathVisibleById(id, true, true);
+    return simulated;
 }
 
 SimulationMaterial& TheSimulationMaterial()

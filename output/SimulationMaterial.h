@@ -43,7 +43,8 @@ public:
     // stay (when at least 10 cells of them).
     bool RemoveWaste();
     // Hides every toolpath and simulates the current one (or all, stopping
-    // at the first failure) into the material and the view.
+    // at the first failure) into the material and the view; then shows
+    // again the toolpaths that were shown.
     bool Simulate(bool all, k3dGraphicsView* view);
 
     rlfDrawableRelief* Get() const { return relief_.get(); }

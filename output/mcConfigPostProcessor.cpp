@@ -1,5 +1,7 @@
 #include "output/mcConfigPostProcessor.h"
 
+#include "geometry/gePoint3.h"
+#include "output/mcPP_ArcCentre.h"
 #include "output/mcPP_Line.h"
 #include "output/mcPP_MasterVariable.h"
 #include "machining/mcToolpathMove.h"
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(mcConfigPostProcessor, mcToolpathOutput)
@@ -27,6 +30,13 @@ constexpr double kSameIndex = 0.001;
 constexpr int kAfterFileStart = 7;
 constexpr int kAfterToolChange = 8;
 constexpr int kNoKind = 9;
+// An arc of this many degrees or more goes all the way round.
+constexpr double kWholeCircleDegrees = 359.999;
+// An arc that no written centre suits is written as two halves down to
+// this sweep, and as lines below it.
+constexpr double kSmallestSplitDegrees = 10.0;
+// An arc written as lines gets at most this many.
+constexpr int kMostArcLines = 100000;
 
 struct MasterEntry {
     const char* longName;
@@ -434,6 +444,128 @@ bool mcConfigPostProcessor::WriteMove()
     return true;
 }
 
+gePoint2 mcConfigPostProcessor::WrittenPosition(double x, double y) const
+{
+    return {Numeric(kXPosition).NumberFormat().WrittenValue(x), Numeric(kYPosition).NumberFormat().WrittenValue(y)};
+}
+
+std::optional<mcConfigPostProcessor::WrittenArc> mcConfigPostProcessor::ChooseWrittenArc(
+    const mcToolpathMove& move) const
+{
+    WrittenArc arc;
+    arc.offsets = {Length(move.arcCentreX - move.arcStartX), Length(move.arcCentreY - move.arcStartY)};
+    // A wrapped axis is written in degrees, which no centre is measured in:
+    // the arc keeps its own offsets.
+    if (wrapMode_ != 0) {
+        arc.start = {Length(move.arcStartX), Length(move.arcStartY)};
+        return arc;
+    }
+    // The controller stands where the last move's numbers put it.
+    arc.start = WrittenPosition(Numeric(kXPosition).GetValue(), Numeric(kYPosition).GetValue());
+    arc.end = WrittenPosition(Length(move.endX), Length(move.endY));
+    // Ends written alike make a controller cut a whole circle.
+    if (arc.start == arc.end && std::fabs(move.arcAngle) < kWholeCircleDegrees)
+        return std::nullopt;
+    const gePoint2 centre{Length(move.arcCentreX), Length(move.arcCentreY)};
+    const double check = IsMetricOutput() ? kControllerArcCheckMm : kControllerArcCheckMm / kMmPerInch;
+    const double limit = std::min({Numeric(kXPosition).NumberFormat().Resolution(),
+                                   Numeric(kYPosition).NumberFormat().Resolution(), check});
+    const std::optional<gePoint2> offsets =
+        ChooseWrittenArcOffsets(arc.start, arc.end, arc.offsets, centre, Numeric(kArcCentreIInc).NumberFormat(),
+                                Numeric(kArcCentreJInc).NumberFormat(), limit);
+    if (!offsets)
+        return std::nullopt;
+    arc.offsets = *offsets;
+    arc.fromWrittenEnds = true;
+    return arc;
+}
+
+void mcConfigPostProcessor::SetArcVariables(const mcToolpathMove& move, const WrittenArc& arc)
+{
+    Numeric(kArcStartX).SetValue(Length(move.arcStartX));
+    Numeric(kArcStartY).SetValue(Length(move.arcStartY));
+    Numeric(kArcMidX).SetValue(Length(move.arcMidX));
+    Numeric(kArcMidY).SetValue(Length(move.arcMidY));
+    Numeric(kArcMidXInc).SetValue(Length(move.arcMidX - move.arcStartX));
+    Numeric(kArcMidYInc).SetValue(Length(move.arcMidY - move.arcStartY));
+    Numeric(kArcCentreIInc).SetValue(arc.offsets.x);
+    Numeric(kArcCentreJInc).SetValue(arc.offsets.y);
+    double radius = std::fabs(Length(move.arcRadius));
+    if (arc.fromWrittenEnds) {
+        // The absolute centre is the one the offsets give from the written
+        // start; a radius below half the written chord makes no arc.
+        Numeric(kArcCentreIAbs).SetValue(arc.start.x + arc.offsets.x);
+        Numeric(kArcCentreJAbs).SetValue(arc.start.y + arc.offsets.y);
+        const mcPP_NumberFormat& r = Numeric(kArcRadius).NumberFormat();
+        const double halfChord = (arc.end - arc.start).Length() / 2;
+        if (r.WrittenValue(radius) < halfChord)
+            radius = r.WrittenValue(halfChord + r.Resolution() / 2);
+    } else {
+        Numeric(kArcCentreIAbs).SetValue(Length(move.arcCentreX));
+        Numeric(kArcCentreJAbs).SetValue(Length(move.arcCentreY));
+    }
+    Numeric(kArcRadius).SetValue(radius);
+    Numeric(kArcAngle).SetValue(std::fabs(move.arcAngle));
+}
+
+bool mcConfigPostProcessor::OutputArcInPieces(const mcToolpathMove& move)
+{
+    const gePoint2 centre{move.arcCentreX, move.arcCentreY};
+    const gePoint2 start{move.arcStartX, move.arcStartY};
+    const gePoint2 end{move.endX, move.endY};
+    const double r0 = (start - centre).Length();
+    const double r1 = (end - centre).Length();
+    const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);
+    double a1 = std::atan2(end.y - centre.y, end.x - centre.x);
+    const bool clockwise = move.kind == mcToolpathMove::ClockwiseArc;
+    if (clockwise && a1 >= a0)
+        a1 -= 2 * kPi;
+    if (!clockwise && a1 <= a0)
+        a1 += 2 * kPi;
+    const double startZ = previousEndZ_.value_or(move.endZ);
+    const auto at = [&](double t) {
+        const double angle = a0 + (a1 - a0) * t;
+        const double r = r0 + (r1 - r0) * t;
+        return gePoint3{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle),
+                        startZ + (move.endZ - startZ) * t};
+    };
+    // Halves meet at a point written anew: a centre suits their ends more
+    // often than not.
+    if (std::fabs(move.arcAngle) > kSmallestSplitDegrees) {
+        mcToolpathMove first = move;
+        mcToolpathMove second = move;
+        const gePoint3 middle = at(0.5), firstMiddle = at(0.25), secondMiddle = at(0.75);
+        first.endX = second.arcStartX = middle.x;
+        first.endY = second.arcStartY = middle.y;
+        first.endZ = middle.z;
+        first.arcMidX = firstMiddle.x;
+        first.arcMidY = firstMiddle.y;
+        second.arcMidX = secondMiddle.x;
+        second.arcMidY = secondMiddle.y;
+        first.arcAngle = second.arcAngle = move.arcAngle / 2;
+        return OutputMove(first, false) && OutputMove(second, false);
+    }
+    // Chords within the resolution of the written positions.
+    const double radius = std::max(std::fabs(Length(r0)), std::fabs(Length(r1)));
+    const double sag = std::min(Numeric(kXPosition).NumberFormat().Resolution(),
+                                Numeric(kYPosition).NumberFormat().Resolution());
+    const double step = radius > sag ? 2.0 * std::acos(1.0 - sag / radius) : kPi / 2;
+    const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(a1 - a0) / step)), 1, kMostArcLines);
+    for (int i = 1; i <= pieces; ++i) {
+        const gePoint3 p = at(static_cast<double>(i) / pieces);
+        mcToolpathMove line;
+        line.kind = mcToolpathMove::Feed;
+        line.factor = move.factor;
+        line.a = move.a;
+        line.endX = i == pieces ? move.endX : p.x;
+        line.endY = i == pieces ? move.endY : p.y;
+        line.endZ = p.z;
+        if (!OutputMove(line, false))
+            return false;
+    }
+    return true;
+}
+
 bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRapid)
 {
     if (!file_ || writeFailed_ || !GetOutputData())
@@ -445,6 +577,10 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         writeFailed_ = true;
         return false;
     }
+    const bool arc = move.kind == mcToolpathMove::ClockwiseArc || move.kind == mcToolpathMove::AnticlockwiseArc;
+    std::optional<WrittenArc> writtenArc;
+    if (arc && !(writtenArc = ChooseWrittenArc(move)))
+        return OutputArcInPieces(move);
     Numeric(kXPosition).SetValue(WrapX(Length(move.endX)));
     Numeric(kYPosition).SetValue(WrapY(Length(move.endY)));
     Numeric(kZPosition).SetValue(WrapZ(Length(move.endZ)));
@@ -452,24 +588,8 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
     if (firstRapid)
         for (Variable v : {kXPosition, kYPosition, kZPosition, kAPosition})
             Numeric(v).MarkChanged();
-    const bool arc = move.kind == mcToolpathMove::ClockwiseArc || move.kind == mcToolpathMove::AnticlockwiseArc;
-    if (arc) {
-        const double sx = Length(move.arcStartX), sy = Length(move.arcStartY);
-        const double mx = Length(move.arcMidX), my = Length(move.arcMidY);
-        const double cx = Length(move.arcCentreX), cy = Length(move.arcCentreY);
-        Numeric(kArcStartX).SetValue(sx);
-        Numeric(kArcStartY).SetValue(sy);
-        Numeric(kArcMidX).SetValue(mx);
-        Numeric(kArcMidY).SetValue(my);
-        Numeric(kArcCentreIAbs).SetValue(cx);
-        Numeric(kArcCentreJAbs).SetValue(cy);
-        Numeric(kArcMidXInc).SetValue(Length(move.arcMidX - move.arcStartX));
-        Numeric(kArcMidYInc).SetValue(Length(move.arcMidY - move.arcStartY));
-        Numeric(kArcCentreIInc).SetValue(Length(move.arcCentreX - move.arcStartX));
-        Numeric(kArcCentreJInc).SetValue(Length(move.arcCentreY - move.arcStartY));
-        Numeric(kArcRadius).SetValue(std::fabs(Length(move.arcRadius)));
-        Numeric(kArcAngle).SetValue(std::fabs(move.arcAngle));
-    }
+    if (arc)
+        SetArcVariables(move, *writtenArc);
     currentKind_ = move.kind;
     mcPP_MasterNumericVariable& feed = Numeric(kFeedRate);
     const double remembered = feed.GetValue();
@@ -502,6 +622,7 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         feed.SetValue(remembered);
     lastTexts_ = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(), Numeric(kZPosition).PeekText(),
                   Numeric(kAPosition).PeekText()};
+    previousEndZ_ = move.endZ;
     return !writeFailed_;
 }
 

@@ -17,6 +17,7 @@
 //   for) whatever the process locale; a move with a value that is not a
 //   finite number fails the run.
 
+#include "geometry/gePoint2.h"
 #include "machining/mcToolpathOutput.h"
 #include "platform/Export.h"
 
@@ -26,6 +27,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QSaveFile;
@@ -164,6 +166,23 @@ private:
     void AdvanceLineNumber();
     bool WriteMove();
     Section FeedSection() const;
+    // Arcs as the controller reads them: the written start and end, and the
+    // centre's offsets written from the start.
+    struct WrittenArc {
+        gePoint2 start;
+        gePoint2 end;
+        gePoint2 offsets;
+        // The offsets suit the written ends (not so on a wrapped axis).
+        bool fromWrittenEnds = false;
+    };
+    gePoint2 WrittenPosition(double x, double y) const;
+    // Nothing when no written centre suits the written ends.
+    std::optional<WrittenArc> ChooseWrittenArc(const mcToolpathMove& move) const;
+    void SetArcVariables(const mcToolpathMove& move, const WrittenArc& arc);
+    // An arc that no written centre suits: as two arcs that meet at its
+    // middle, or, when it is short, as feed moves whose chords keep within
+    // the resolution of the written positions.
+    bool OutputArcInPieces(const mcToolpathMove& move);
 
     QString path_;
     FileFactory fileFactory_;
@@ -182,6 +201,9 @@ private:
     int currentKind_ = 9;
     int previousKind_ = 9;
     std::array<QByteArray, 4> lastTexts_;
+    // Z of the last move handed over, in document units: where an arc
+    // written as lines starts.
+    std::optional<double> previousEndZ_;
     int moveCount_ = 0;
     bool printDirect_ = false;
     bool rotarySupport_ = false;

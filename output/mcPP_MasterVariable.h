@@ -40,6 +40,7 @@ public:
     // As GetText, leaving the changed flag as it is.
     QByteArray PeekText();
     void MarkChanged() override;
+    const mcPP_NumberFormat& NumberFormat() const { return format_; }
 
 private:
     void FormatText();

@@ -98,7 +98,11 @@ std::optional<mcPP_NumberFormat> mcPP_NumberFormat::ParseNumber(const QByteArray
     return f;
 }
 
-QByteArray mcPP_NumberFormat::Format(double value) const
+namespace {
+
+// The scaled value's digits as Format writes them, before sign, padding and
+// decimal comma.
+QByteArray FixedDigits(double value, double scale, int precision)
 {
     double x = value * scale;
     if (!std::isfinite(x) || x > kLargestWritten || x < -kLargestWritten)
@@ -106,7 +110,27 @@ QByteArray mcPP_NumberFormat::Format(double value) const
     std::array<char, 160> buffer{};
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
                                          std::chars_format::fixed, precision);
-    QByteArray digits = ec == std::errc() ? QByteArray(buffer.data(), end - buffer.data()) : QByteArray("0");
+    return ec == std::errc() ? QByteArray(buffer.data(), end - buffer.data()) : QByteArray("0");
+}
+
+} // namespace
+
+double mcPP_NumberFormat::WrittenValue(double value) const
+{
+    const QByteArray digits = FixedDigits(value, scale, precision);
+    double x = 0.0;
+    std::from_chars(digits.constData(), digits.constData() + digits.size(), x);
+    return x / scale;
+}
+
+double mcPP_NumberFormat::Resolution() const
+{
+    return std::pow(10.0, -precision) / std::fabs(scale);
+}
+
+QByteArray mcPP_NumberFormat::Format(double value) const
+{
+    QByteArray digits = FixedDigits(value, scale, precision);
     QByteArray sign;
     if (digits.startsWith('-')) {
         sign = "-";

@@ -41,6 +41,11 @@ struct DZ_EXPORT mcPP_NumberFormat {
 
     // The prefix and the number.
     QByteArray Format(double value) const;
+    // The value the written number stands for: the value rounded as Format
+    // rounds it, in the value's own units (0 where Format writes 0).
+    double WrittenValue(double value) const;
+    // The step between two written values, in the value's own units.
+    double Resolution() const;
 };
 
 // The parts of a variable's bracketed format.

@@ -50,7 +50,7 @@ std::uint32_t Shade(std::uint32_t colour, const geVector3& n, const Light& light
     std::uint32_t out = 0;
     for (int shift = 16; shift >= 0; shift -= 8) {
         const double c = static_cast<double>((colour >> shift) & 0xFFu);
-        const double v = std::min(254.0, c * k + specular);
+        const double v = std::clamp(c * k + specular, 0.0, 254.0);
         out |= static_cast<std::uint32_t>(v) << shift;
     }
     return out;
@@ -62,7 +62,9 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, double t)
     for (int shift = 16; shift >= 0; shift -= 8) {
         const double ca = static_cast<double>((a >> shift) & 0xFFu);
         const double cb = static_cast<double>((b >> shift) & 0xFFu);
-        const double v = std::min(255.0, t * cb + (1.0 - t) * ca);
+        // A stored blend weight may lie anywhere: the byte is clamped
+        // before it is converted.
+        const double v = std::clamp(t * cb + (1.0 - t) * ca, 0.0, 255.0);
         out |= static_cast<std::uint32_t>(v) << shift;
     }
     return out;

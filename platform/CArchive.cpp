@@ -2,6 +2,7 @@
 
 #include "platform/ClassRegistry.h"
 #include "platform/Cp1252.h"
+#include "platform/OutOfReachException.h"
 
 #include <cstring>
 
@@ -280,6 +281,10 @@ std::unique_ptr<CObject> CArchive::ReadOwnedObject(const CRuntimeClass* requeste
     NextIndex();
     try {
         object->Serialize(*this);
+    } catch (OutOfReachException& e) {
+        failed_ = true;
+        e.AddHolder(tag.cls->className);
+        throw;
     } catch (...) {
         failed_ = true;
         throw;

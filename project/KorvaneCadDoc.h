@@ -415,6 +415,9 @@ public:
     // group on the active layer with one undo step ("Crear vector/es");
     // false when nothing was made or the user cancelled.
     bool CreateHatch(double spacing, double angleDegrees, double tolerance);
+    // Whether a selected object has a closed vector (of some area at the
+    // tolerance) that a hatch could fill.
+    bool SelectionHasClosedVectors(double tolerance) const;
 
     // ---- Project file -------------------------------------------------------
     bool SaveProjectFile(const QString& path);

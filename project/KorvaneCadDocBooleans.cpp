@@ -218,6 +218,15 @@ std::unique_ptr<vdContourGroup> KorvaneCadDoc::NewContourGroupFromSelection(doub
     return group;
 }
 
+bool KorvaneCadDoc::SelectionHasClosedVectors(double tolerance) const
+{
+    std::unique_ptr<vdContourGroup> contours = NewContourGroupFromSelection(tolerance);
+    if (!contours)
+        return false;
+    contours->DeleteOpenVectors();
+    return !contours->IsEmpty();
+}
+
 bool KorvaneCadDoc::CreateHatch(double spacing, double angleDegrees, double tolerance)
 {
     if (selection_.IsEmpty())

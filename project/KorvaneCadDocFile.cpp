@@ -14,6 +14,8 @@
 #include "project/ProjectStreamOwner.h"
 #include "project/ReportFileError.h"
 #include "cad/vcCadLayer.h"
+#include "machining/vcCadToolpathOutline.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "machining/mcMaterialBlock.h"
@@ -21,10 +23,13 @@
 #include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -84,14 +89,48 @@ constexpr int kNoMemoryForOldDrawing = 5;
 constexpr int kBadOldDrawing = 6;
 constexpr int kOldDrawingRefused = 7;
 constexpr int kBadDrawing = 103;
+// "%1 guarda una coordenada o una medida fuera del alcance del dibujo ..."
+constexpr int kValueBeyondReach = 43001;
+// "El proyecto %s no guarda trayectorias de herramienta ..."
+constexpr int kNoToolpathStorage = 43002;
+
+// Whether the drawing shows toolpaths: the previews of calculated ones or
+// the outlines of imported ones.
+bool RefersToToolpaths(const vcCadLayerManager& layers)
+{
+    for (const auto& layer : layers.GetLayers())
+        for (const vcCadObject* object : layer->Objects())
+            if (dynamic_cast<const vcCadToolpathPreview*>(object) || dynamic_cast<const vcCadToolpathOutline*>(object))
+                return true;
+    return false;
+}
+
+// "vcCadLayer > vcCadToolpathPreview > vdContourGroup > ...": the objects
+// that held a value beyond the drawing's reach, outermost first.
+QString HolderChain(const OutOfReachException& e)
+{
+    if (e.Holders().empty())
+        return QString::fromStdString(e.ClassName());
+    QStringList names;
+    for (const std::string& holder : e.Holders())
+        names.push_back(QString::fromStdString(holder));
+    return names.join(QStringLiteral(" > "));
+}
 
 // Runs the reader or writer on an archive over the stream; false when it
 // threw (whatever it threw: nothing read from a file may end the program).
-bool RunArchive(CFile& stream, CArchive::Mode mode, const std::function<void(CArchive&)>& run)
+// A value beyond the drawing's reach sets `reason` (when given) to the
+// line that names the object holding it.
+bool RunArchive(CFile& stream, CArchive::Mode mode, const std::function<void(CArchive&)>& run,
+                QString* reason = nullptr)
 {
     try {
         CArchive ar(stream, mode);
         run(ar);
+    } catch (const OutOfReachException& e) {
+        if (reason != nullptr)
+            *reason = ResourceString(kValueBeyondReach).arg(HolderChain(e));
+        return false;
     } catch (...) {
         return false;
     }
@@ -111,6 +150,9 @@ struct KorvaneCadDoc::LoadedProject {
     std::vector<ProjectStreamOwner*> loadedOwners;
     QString versionText;
     QString reason;
+    // The project has no toolpath storage although the program reads one
+    // and its drawing shows toolpaths (their previews or outlines).
+    bool toolpathsMissing = false;
 
     void Discard()
     {
@@ -278,8 +320,9 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
     const int code = ProjectWriter(*this, *storage).Write(path);
     if (code != 0) {
         // The old file stays as it was: the new one is dropped at once.
+        const QString reason = storage->ErrorText();
         storage->Abandon();
-        ReportFileError(path, kSaveFailed, code, QString());
+        ReportFileError(path, kSaveFailed, code, QString(), reason);
         return false;
     }
     SetPathName(path);
@@ -318,13 +361,14 @@ public:
         if (!storage_.OpenStorage(kVectorData))
             return kNoVectorData;
         if (std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kMaterialSize)) {
-            if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) { loaded_.material.Serialize(ar); }))
+            if (!RunArchive(
+                    *stream, CArchive::load, [this](CArchive& ar) { loaded_.material.Serialize(ar); }, &loaded_.reason))
                 return kBadMaterial;
         }
         if (std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kDocumentData)) {
             if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) {
                     ReadDocumentSection(ar, loaded_.sectionVersion, loaded_.parameters, loaded_.guides, loaded_.grid);
-                }))
+                }, &loaded_.reason))
                 return kBadDocumentSection;
         }
         if (loaded_.sectionVersion == 1) {
@@ -340,7 +384,7 @@ public:
                     if (version > kCadDataVersion || version < 1)
                         throw StringException("KorvaneCadDoc::SerializeCadData - wrong version");
                     loaded_.layers.Serialize(ar);
-                }))
+                }, &loaded_.reason))
                 return kBadDrawing;
         }
         storage_.CloseStorage();
@@ -356,10 +400,13 @@ public:
                 if (owner == nullptr)
                     continue;
                 loaded_.loadedOwners.push_back(owner);
-                if (!RunArchive(*stream, CArchive::load, [owner](CArchive& ar) { owner->Load(ar); }))
+                if (!RunArchive(
+                        *stream, CArchive::load, [owner](CArchive& ar) { owner->Load(ar); }, &loaded_.reason))
                     return entry.readCode;
             }
             storage_.CloseStorage();
+        } else {
+            loaded_.toolpathsMissing = AllProjectStreamOwnersRegistered() && RefersToToolpaths(loaded_.layers);
         }
         return 0;
     }
@@ -434,6 +481,8 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
         return false;
     }
     CommitLoaded(loaded);
+    if (loaded.toolpathsMissing)
+        MessageBoxText(ResourceString(kNoToolpathStorage, path.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
     if (TheToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
         SimulateToolpath();
         host_.PostCommand(kShow3dViewCommand);

@@ -29,6 +29,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <map>
 #include <optional>
@@ -37,6 +38,7 @@ namespace {
 
 // String-table ids.
 constexpr int kOutOfMemory = 101;
+constexpr int kNoVectorSelected = 102;
 constexpr int kConverterError = 162;
 constexpr int kNoVectorsImported = 163;
 constexpr int kImportLayerName = 469;
@@ -45,6 +47,9 @@ constexpr int kImportFile = 500;
 constexpr int kDrawingUnreadable = 508;
 constexpr int kPageLayerName = 531;
 constexpr int kConverterMissing = 3040;
+constexpr int kPicturesLeftOut = 42040;
+// "El archivo no contiene nada que se pueda importar ..."
+constexpr int kNothingToImport = 43040;
 
 // Pages of a PostScript file that get a layer each.
 constexpr int kFirstPerPageCount = 2;
@@ -62,6 +67,38 @@ constexpr utColourRef kWhite = MakeColourRef(255, 255, 255);
 double DefaultTolerance(bool metric)
 {
     return metric ? 0.001 : 0.00004;
+}
+
+// A polyline's vertices: each span's start with its bulge; an open
+// contour's end point last (a closed one's closing segment is the last
+// vertex's, and the polyline is flagged closed).
+std::vector<CadVertex> PolylineVertices(const vdContour& contour)
+{
+    std::vector<CadVertex> vertices;
+    for (const auto& span : contour.Spans()) {
+        const gePoint3 s = span->Start();
+        const auto* arc = span->IsArcType() ? dynamic_cast<const vdArcSpan*>(span.get()) : nullptr;
+        vertices.push_back({s.x, s.y, 0.0, arc != nullptr ? arc->Bulge() : 0.0});
+    }
+    if (!contour.IsClosed()) {
+        const gePoint3 e = contour.EndPoint3D();
+        vertices.push_back({e.x, e.y, 0.0, 0.0});
+    }
+    return vertices;
+}
+
+// The layer's colour as a DXF layer's: the nearest index, and the exact
+// colour besides it when the index's differs. Black, which stands for the
+// white of drawing programs on our white sheet, is index 7.
+void SetDxfLayerColour(CadLayer& layer, utColourRef colour)
+{
+    if (colour == MakeColourRef(0, 0, 0)) {
+        layer.colourIndex = 7;
+        return;
+    }
+    layer.colourIndex = NearestCadIndex(colour);
+    if (CadIndexColour(layer.colourIndex) != colour)
+        layer.trueColour = (RedOf(colour) << 16) | (GreenOf(colour) << 8) | BlueOf(colour);
 }
 
 QString Html(const QString& text)
@@ -100,10 +137,11 @@ struct KorvaneCadDoc::CadImport {
 
 // ---- DXF ------------------------------------------------------------------------------
 
-bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created)
+bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool withUndo, veEntityGroup* created)
 {
-    if (box != nullptr)
-        box->SetInvalid();
+    geBox2 made;
+    geBox2* box = givenBox != nullptr ? givenBox : &made;
+    box->SetInvalid();
     const bool join = !(host_.KeyboardModifiers() & Qt::ControlModifier);
     const auto refuse = [&](const QString& reason) {
         MessageBoxText(ResourceString(kDrawingUnreadable) + QStringLiteral("\n") + Html(path) +
@@ -117,6 +155,7 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUnd
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kImportFile));
     CadDxfReadOptions options;
     options.tolerance = DefaultTolerance(IsMetric());
+    options.target = IsMetric() ? CadTargetUnits::millimetres : CadTargetUnits::inches;
     if (progress)
         options.tick = [&progress] { return progress->Step(); };
     CadDxfReadResult read = ReadDxfFile(path, options);
@@ -125,28 +164,39 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* box, bool withUnd
             progress->Close();
         return read.cancelled ? false : refuse(read.reason);
     }
-    if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
-        layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
-    const bool imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+    // A file of no entities, or of inserts that expand to nothing, changes
+    // nothing and says so, with what it left out.
+    const bool noEntity = read.drawing->EntityCount() == 0;
+    bool imported = false;
+    if (!noEntity) {
+        if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
+            layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+        imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+    }
     if (progress)
         progress->Close();
-    if (!imported)
+    if (!noEntity && !imported)
         return false;
 
+    // One message: the units the drawing was read in (or that it brought
+    // nothing), and what it held that the import left out. A file of no
+    // entities, or of inserts that expand to nothing, changes nothing.
+    const bool nothing = noEntity || box->IsInvalid();
+    QString text = nothing ? ResourceString(kNothingToImport, Html(path)) : read.drawing->Units().Describe();
     const CadSkipped& skipped = read.drawing->Skipped();
     if (skipped.Total() > 0) {
-        QString text = CadString(CadStrings::kSkippedTitle);
+        text += QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle);
         const std::pair<int, int> lines[] = {
             {skipped.threeD, CadStrings::kSkipped3d},          {skipped.texts, CadStrings::kSkippedTexts},
             {skipped.hatches, CadStrings::kSkippedHatches},    {skipped.dimensions, CadStrings::kSkippedDimensions},
-            {skipped.points, CadStrings::kSkippedPoints},      {skipped.others, CadStrings::kSkippedOthers},
+            {skipped.others, CadStrings::kSkippedOthers},
             {skipped.deepInserts, CadStrings::kSkippedDeepInserts}};
         for (const auto& [count, id] : lines)
             if (count > 0)
                 text += QStringLiteral("\n") + CadString(id, QString::number(count));
-        MessageBoxText(text, MB_USERICON);
     }
-    return true;
+    MessageBoxText(text, MB_USERICON);
+    return !nothing;
 }
 
 bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
@@ -170,19 +220,31 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool with
         return false;
     };
 
+    // The document's layers by name (the first of a name, as
+    // FindLayerWithName finds it): a file of many thousand layers is looked
+    // up in it, not in the list layer by layer.
+    QHash<QString, vcCadLayer*> byName;
+    for (auto it = layers_.GetLayers().rbegin(); it != layers_.GetLayers().rend(); ++it)
+        if (!(*it)->GetName().isEmpty())
+            byName.insert((*it)->GetName(), it->get());
     for (const CadLayer& source : drawing.Layers()) {
         if (progress != nullptr && !progress->Step())
             return cancel();
-        vcCadLayer* layer = layers_.FindLayerWithName(source.name);
+        vcCadLayer* layer = byName.value(source.name, nullptr);
         if (layer == nullptr || !layer->IsOrdinary()) {
             auto made = std::make_unique<vcCadLayer>(source.name);
-            const utColourRef colour = CadIndexColour(source.colourIndex);
+            const utColourRef colour =
+                source.trueColour >= 0
+                    ? MakeColourRef(source.trueColour >> 16, (source.trueColour >> 8) & 0xFF, source.trueColour & 0xFF)
+                    : CadIndexColour(source.colourIndex);
             made->SetColour(colour == kWhite ? MakeColourRef(0, 0, 0) : colour);
             made->SetVisible(!source.IsHidden());
             made->SetLocked(source.locked);
             layer = made.get();
             if (!layers_.AddLayer(std::move(made), -1))
                 return cancel();
+            if (!byName.contains(source.name))
+                byName.insert(source.name, layer);
             if (withUndo)
                 AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
         }
@@ -411,6 +473,11 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
     batch.reset();
     RedrawView();
+    // The conversion brings vectors only: pictures are named, not lost
+    // without a word.
+    if (const int pictures = job->PictureCount(); pictures > 0)
+        MessageBoxText(ResourceString(kPicturesLeftOut).replace(QStringLiteral("%1"), QString::number(pictures)),
+                       MB_USERICON);
     return true;
 }
 
@@ -439,25 +506,31 @@ bool KorvaneCadDoc::ExportSelectionToDXF(const QString& path, double tolerance, 
     const bool metric = IsMetric();
     if (!(tolerance > 0.0))
         tolerance = 5 * DefaultTolerance(metric);
-    std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
-    if (!group || group->IsEmpty())
+    if (selection_.IsEmpty())
         return false;
-    group->Smash(tolerance, true);
+    // One DXF layer per document layer that has selected vectors, in
+    // drawing order (visible, unlocked layers only, as every export).
     CadDrawing drawing;
-    const int layer = drawing.AddLayer(QStringLiteral("0"));
-    for (const vdContour* contour : *group) {
-        if (contour->IsEmpty())
+    for (const auto& layer : layers_.GetLayers()) {
+        if (!layer->IsVisible() || layer->IsLocked())
             continue;
-        std::vector<CadVertex> vertices;
-        for (const auto& span : contour->Spans()) {
-            const gePoint3 s = span->Start();
-            const auto* arc = span->IsArcType() ? dynamic_cast<const vdArcSpan*>(span.get()) : nullptr;
-            vertices.push_back({s.x, s.y, 0.0, arc != nullptr ? arc->Bulge() : 0.0});
-        }
-        // The end point once more: a closed contour repeats its start.
-        const gePoint3 e = contour->EndPoint3D();
-        vertices.push_back({e.x, e.y, 0.0, 0.0});
-        drawing.AddPolyline(layer, std::move(vertices), false);
+        auto group = std::make_unique<vdContourGroup>();
+        for (vcCadObject* object : layer->Objects())
+            if (object->IsSelected())
+                object->AddContourCopy(*group, GetFineTolerance(), nullptr);
+        if (group->IsEmpty())
+            continue;
+        group->Smash(tolerance, true);
+        const int index = drawing.AddLayer(layer->GetName());
+        CadLayer& target = drawing.LayerAt(index);
+        SetDxfLayerColour(target, layer->GetColour());
+        for (const vdContour* contour : *group)
+            if (!contour->IsEmpty())
+                drawing.AddPolyline(index, PolylineVertices(*contour), contour->IsClosed());
+    }
+    if (drawing.EntityCount() == 0) {
+        MessageBoxById(kNoVectorSelected, MB_OK);
+        return false;
     }
     const CadDxfWriteResult written = WriteDxfFile(drawing, path, metric);
     if (!written.ok && reason != nullptr)

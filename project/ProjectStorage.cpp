@@ -42,6 +42,7 @@ public:
     }
     bool Close() override { return file_.Close(); }
     void Abandon() override { file_.Abandon(); }
+    QString ErrorText() const override { return file_.LastError(); }
 
 private:
     utSSFile file_;

@@ -42,6 +42,9 @@ public:
     // releases a read one.
     virtual bool Close() = 0;
     virtual void Abandon() = 0;
+    // Why the file could not be created or completed, as the system says
+    // it; empty when no reason is known.
+    virtual QString ErrorText() const { return {}; }
 };
 
 // A compound file on disk, opened and created share-exclusive as project

@@ -90,22 +90,30 @@ class FieldScanner {
 public:
     explicit FieldScanner(const QString& text) : text_(text.toLatin1()) {}
 
+    // Every digit is read; a value beyond the int range (however many
+    // digits it has) is no number.
     std::optional<int> Int()
     {
         SkipSpace();
         const qsizetype start = at_;
         if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-'))
             ++at_;
+        const bool negative = text_[start] == '-';
+        const long long most = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
         long long value = 0;
+        bool tooLarge = false;
         std::size_t digits = 0;
-        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9' && digits < 19) {
-            value = value * 10 + (text_[at_++] - '0');
+        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
+            if (!tooLarge) {
+                value = value * 10 + (text_[at_] - '0');
+                tooLarge = value > most;
+            }
+            ++at_;
             ++digits;
         }
-        if (digits == 0 || value > INT_MAX)
+        if (digits == 0 || tooLarge)
             return std::nullopt;
-        const int number = static_cast<int>(value);
-        return text_[start] == '-' ? -number : number;
+        return static_cast<int>(negative ? -value : value);
     }
 
     std::optional<double> Float()

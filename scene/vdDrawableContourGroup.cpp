@@ -1,5 +1,6 @@
 #include "scene/vdDrawableContourGroup.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "scene/k3dGraphicsView.h"
@@ -81,6 +82,7 @@ void vdDrawableContourGroup::Serialize(CArchive& ar)
     if (!std::isfinite(tolerance) || !std::isfinite(z))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdDrawableContourGroup::Serialize - tolerance or height not finite");
+    RequireWithinReach({z}, "vdDrawableContourGroup");
     group_ = std::move(group);
     tolerance_ = tolerance;
     z_ = z;

@@ -12,7 +12,7 @@ namespace {
 // answers at once, seldom enough to cost nothing measurable.
 constexpr int kHookInstructions = 1000;
 // Garbage is collected when Lua's memory has doubled since the last
-// collection, and not below this.
+// collection (sooner near the budget), and not below this.
 constexpr std::size_t kFirstCollection = std::size_t{4} << 20;
 // Lua's blocks need 8-byte alignment; the binding's objects inside
 // userdata need 16.
@@ -80,7 +80,7 @@ void* luaRunMonitor::Allocate(void* ud, void* block, std::size_t oldSize, std::s
         }
         return nullptr;
     }
-    if (newSize > held && newSize > monitor.limits_.largestBlock)
+    if (!monitor.MayGive(held, newSize))
         return nullptr;
     const std::size_t total = (newSize + shift + kAlignment - 1) / kAlignment * kAlignment;
     auto* base = static_cast<char*>(std::aligned_alloc(kAlignment, total));
@@ -92,10 +92,29 @@ void* luaRunMonitor::Allocate(void* ud, void* block, std::size_t oldSize, std::s
         std::free(static_cast<char*>(block) - shift);
     }
     monitor.inUse_ = monitor.inUse_ - held + newSize;
+    monitor.peak_ = std::max(monitor.peak_, monitor.inUse_);
     if (monitor.main_ && !monitor.armed_ &&
         (monitor.inUse_ > monitor.collectAt_ || monitor.inUse_ > monitor.limits_.memoryBudget))
         monitor.ArmRunningThread();
     return fresh;
+}
+
+bool luaRunMonitor::MayGive(std::size_t held, std::size_t newSize)
+{
+    if (newSize <= held)
+        return true;
+    if (newSize > limits_.largestBlock)
+        return false;
+    const std::size_t after = inUse_ - held + newSize;
+    if (after <= limits_.memoryBudget || newSize - held < kLargeGrowth)
+        return true;
+    // Lua raises its memory error for the refusal; the stop keeps any
+    // pcall from going on past it.
+    if (main_ && !closing_) {
+        stop_ = Stop::OutOfMemory;
+        ArmRunningThread();
+    }
+    return false;
 }
 
 lua_State* luaRunMonitor::NewState()
@@ -169,6 +188,39 @@ void luaRunMonitor::Raise(lua_State* L, Stop stop)
     std::abort();  // lua_error does not return
 }
 
+void luaRunMonitor::ChargeWork(lua_State* L, std::uint64_t steps)
+{
+    luaRunMonitor& monitor = Of(L);
+    monitor.executed_ += steps;
+    monitor.RaiseAnyStop(L);
+}
+
+void luaRunMonitor::RaiseAnyStop(lua_State* L)
+{
+    if (closing_)
+        Raise(L, Stop::Cancelled);
+    if (stop_ != Stop::None)
+        Raise(L, stop_);
+    if (limits_.instructionLimit != 0 && executed_ > limits_.instructionLimit)
+        Raise(L, Stop::InstructionLimit);
+    const auto now = std::chrono::steady_clock::now();
+    if (progress_ && now - lastPump_ >= std::chrono::milliseconds(limits_.pumpMilliseconds)) {
+        lastPump_ = now;
+        if (!progress_->Step()) {
+            progressCancelled_ = true;
+            Raise(L, Stop::Cancelled);
+        }
+    }
+}
+
+void luaRunMonitor::Collect(lua_State* L)
+{
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    const std::size_t alive = inUse_;
+    const std::size_t halfway = alive < limits_.memoryBudget ? alive + (limits_.memoryBudget - alive) / 2 : alive;
+    collectAt_ = std::max(kFirstCollection, std::min(2 * alive, halfway));
+}
+
 void luaRunMonitor::OnHook(lua_State* L)
 {
     // Nothing in here may own anything that needs a destructor: Raise
@@ -180,20 +232,14 @@ void luaRunMonitor::OnHook(lua_State* L)
     if (stop_ != Stop::None)
         Raise(L, stop_);
     if (inUse_ > collectAt_ || inUse_ > limits_.memoryBudget) {
-        lua_gc(L, LUA_GCCOLLECT, 0);
-        collectAt_ = std::max(kFirstCollection, 2 * inUse_);
+        Collect(L);
         if (inUse_ > limits_.memoryBudget)
             Raise(L, Stop::OutOfMemory);
     }
-    if (limits_.instructionLimit != 0 && executed_ > limits_.instructionLimit)
-        Raise(L, Stop::InstructionLimit);
-    const auto now = std::chrono::steady_clock::now();
-    if (progress_ && now - lastPump_ >= std::chrono::milliseconds(limits_.pumpMilliseconds)) {
-        lastPump_ = now;
-        if (!progress_->Step()) {
-            progressCancelled_ = true;
-            Raise(L, Stop::Cancelled);
-        }
-    }
+    RaiseAnyStop(L);
+    // Blocks allocated while the collector ran may have armed the hook;
+    // that arming is spent here, so the next allocation past a mark arms
+    // it again.
+    armed_ = false;
     lua_sethook(L, &Hook, LUA_MASKCOUNT, kHookInstructions);
 }

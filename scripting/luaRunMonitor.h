@@ -13,14 +13,29 @@
 // - The automatic collector stays off: garbage is collected only from the
 //   hook (and collectgarbage), never from an allocation made inside a bound
 //   C++ call.
-// - The allocator never fails an allocation within the budget; it refuses
-//   only single blocks beyond largestBlock, which only Lua's own libraries
-//   ask for. Passing the budget or the next collection mark arms the hook
-//   of the running thread for its next instruction.
+// - The allocator never fails an allocation within the budget. Beyond it,
+//   it refuses blocks that grow by kLargeGrowth or more, and single blocks
+//   beyond largestBlock: only Lua itself and its libraries ask for such
+//   sizes (a bound C++ call allocates small blocks), and Lua turns the
+//   refusal into its memory error. Smaller blocks are given, and passing
+//   the budget (or the next collection mark) arms the hook of the running
+//   thread for its next instruction, so Lua's memory stays within the
+//   budget plus the small blocks of one library call. Every refusal for
+//   the budget is a stop, so pcall cannot swallow it.
+// - Collections come before the budget is reached: the next mark lies
+//   halfway between what was alive after the last collection and the
+//   budget (at most twice what was alive), so the garbage a script leaves
+//   cannot fill the budget between two collections.
+// - Library functions that run long inside one C call (string pattern
+//   matching, luaPatternMatching) charge their steps through ChargeWork:
+//   each step counts as one instruction, and Cancel, the stops and the
+//   instruction limit bind there as in the hook. ChargeWork raises as the
+//   hook does, so its callers keep no C++ object alive across it.
 // - Every block it hands out lies 8 bytes past a 16-byte boundary, so that
 //   Lua's userdata payloads (after a 40-byte header) are 16-byte aligned as
 //   the binding's C++ objects require.
 
+#include "platform/Export.h"
 #include "scripting/luaRunLimits.h"
 
 #include <lua.hpp>
@@ -32,7 +47,7 @@
 
 class utProgressBar;
 
-class luaRunMonitor {
+class DZ_EXPORT luaRunMonitor {
 public:
     enum class Stop { None, Cancelled, OutOfMemory, InstructionLimit };
 
@@ -46,6 +61,10 @@ public:
     lua_State* NewState();
     // The monitor of a state made by NewState.
     static luaRunMonitor& Of(lua_State* L);
+
+    // Steps of work done inside one library call of the running script
+    // (see the contract); raises the stop when there is one.
+    static void ChargeWork(lua_State* L, std::uint64_t steps);
 
     // The coroutine replacements report which thread runs.
     void Resuming(lua_State* thread);
@@ -61,6 +80,10 @@ public:
     bool UserCancelled() const;
 
     std::size_t BytesInUse() const { return inUse_; }
+    // The most Lua's memory reached during the run.
+    std::size_t PeakBytesInUse() const { return peak_; }
+    // Blocks that grow by this much are refused beyond the budget.
+    static constexpr std::size_t kLargeGrowth = std::size_t{1} << 20;
     // The text of the error a stop raises.
     static const char* StopMessage(Stop stop);
 
@@ -68,6 +91,13 @@ private:
     static void* Allocate(void* ud, void* block, std::size_t oldSize, std::size_t newSize);
     static void Hook(lua_State* L, lua_Debug* ar);
     void OnHook(lua_State* L);
+    // Raises the stop that holds (closing, an earlier stop, the instruction
+    // limit, Cancel seen on the progress bar); returns when none does.
+    void RaiseAnyStop(lua_State* L);
+    // Whether the allocation (growing a block from `held` to `newSize`)
+    // stays within what the budget lets the allocator give.
+    bool MayGive(std::size_t held, std::size_t newSize);
+    void Collect(lua_State* L);
     [[noreturn]] void Raise(lua_State* L, Stop stop);
     void ArmRunningThread();
     lua_State* RunningThread() const;
@@ -81,6 +111,7 @@ private:
     bool closing_ = false;
     bool armed_ = false;
     std::size_t inUse_ = 0;
+    std::size_t peak_ = 0;
     std::size_t collectAt_ = 0;
     std::uint64_t executed_ = 0;
     int countArmed_ = 0;

@@ -6,6 +6,7 @@
 
 #include "scripting/luaSandbox.h"
 
+#include "scripting/luaPatternMatching.h"
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaScriptExit.h"
 #include "scripting/luaText.h"
@@ -472,6 +473,7 @@ void OpenGuardedLibraries(lua_State* L)
     lua_getfield(L, globals, LUA_STRLIBNAME);
     ClearField(L, -1, "dump");
     lua_pop(L, 1);
+    OpenPatternMatching(L);
 
     // Modules on package.path are read as text too.
     lua_getfield(L, globals, LUA_LOADLIBNAME);

@@ -13,7 +13,9 @@
 // is Cancel, the memory budget and the instruction limit); metatables of
 // userdata hidden from getmetatable (bound objects and files); luabind's
 // classes written in Lua gone, and names beginning with "__" kept out of
-// bound classes and objects. os.execute and os.exit are taken out here:
+// bound classes and objects; the string library's pattern functions charge
+// their work to the watch (luaPatternMatching), so Cancel and the limits
+// hold inside them. os.execute and os.exit are taken out here:
 // each origin puts back what it may have.
 //
 // dofile and loadfile read text (a first line starting with "#" skipped,

@@ -10,13 +10,20 @@
 #   TARGET  names as in fuzz/CMakeLists.txt (default: every target)
 #
 # A finding is a crash, a sanitizer report, a leak, an input that runs over
-# 1 s or one that allocates over 256 MB at once. libFuzzer writes it to
-# build-fuzz/findings/<Target>/; once mended, commit it to
-# fuzz/crashes/<Target>/ so that every test run replays it. Only what this
-# run found is counted. New inputs that
-# reach new code gather in build-fuzz/corpus/<Target>/ (not committed).
-# The script ends with a table of executions and findings per target and
-# fails when anything was found.
+# 10 s or one that allocates over 256 MB at once. libFuzzer writes it to
+# build-fuzz/findings/<Target>/ and stops; the script then starts the target
+# again for the rest of its time, so that one finding does not end the
+# search. Once mended, commit a finding to fuzz/crashes/<Target>/ so that
+# every test run replays it. Only what this run found is counted. New
+# inputs that reach new code gather in build-fuzz/corpus/<Target>/ (not
+# committed). Before fuzzing, each target runs its committed seeds one by
+# one: a seed that takes 100 ms or more beyond the program's start is
+# reported as slow (seeds must leave the fuzzer its time). The script ends
+# with a table of executions, slow seeds and findings per target and fails
+# when anything was found.
+#
+# The build uses all processors unless CMAKE_BUILD_PARALLEL_LEVEL says
+# otherwise.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -40,7 +47,7 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDZ_FUZZ=ON -DDZ_SANITIZE=OFF -DDZ_BUILD_TESTS=OFF
-cmake --build "$build" --parallel "$(nproc)" --target fuzz_all
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_all
 
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
@@ -62,6 +69,40 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allo
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan-suppressions.txt:print_suppressions=0"
 
+# Milliseconds since the epoch.
+now_ms() { date +%s%3N; }
+
+# The fastest of three runs of the program on the file, in ms.
+run_ms() {
+  local program="$1" input="$2" best="" start took i
+  for i in 1 2 3; do
+    start="$(now_ms)"
+    "$program" "$input" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 >/dev/null 2>&1 || true
+    took=$(( $(now_ms) - start ))
+    if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best="$took"; fi
+  done
+  echo "$best"
+}
+
+# Runs each committed seed on its own and writes the names of those that
+# take 100 ms or more beyond the program's start (the time of an empty
+# input), with their times, to the target's slow list.
+check_seeds() {
+  local target="$1" program="$2" slow="$3"
+  : >"$slow"
+  local empty="$build/logs/$target.empty"
+  : >"$empty"
+  local base seed took
+  base="$(run_ms "$program" "$empty")"
+  for seed in "fuzz/corpus/$target"/*; do
+    [ -f "$seed" ] || continue
+    took=$(( $(run_ms "$program" "$seed") - base ))
+    if [ "$took" -ge 100 ]; then
+      echo "$(basename "$seed") ${took} ms" >>"$slow"
+    fi
+  done
+}
+
 run_target() {
   local target="$1"
   local program="$build/fuzz/bin/fuzz_$target"
@@ -74,16 +115,24 @@ run_target() {
   fi
   mkdir -p "$corpus" "$findings" "$build/logs"
   touch "$build/logs/$target.start"
+  : >"$log"
+  check_seeds "$target" "$program" "$build/logs/$target.slow"
   # A target may have a dictionary of its input's words: fuzz/<Target>.dict.
   local dictionary=()
   if [ -f "fuzz/$target.dict" ]; then
     dictionary=(-dict="fuzz/$target.dict")
   fi
-  # -timeout 1: an input that runs over a second is a finding.
+  # -timeout 10: an input that runs over ten seconds is a finding (a
+  # shorter limit trips on ordinary inputs while the machine is busy).
   # -malloc_limit_mb 256: so is one allocation over 256 MB.
-  "$program" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
-    -max_total_time="$seconds" -timeout=1 -malloc_limit_mb=256 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || true
+  # libFuzzer stops at a finding: run again until the time is spent.
+  local deadline=$(( $(date +%s) + seconds ))
+  local left
+  while left=$(( deadline - $(date +%s) )); [ "$left" -gt 0 ]; do
+    "$program" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
+      -max_total_time="$left" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$findings/" >>"$log" 2>&1 || true
+  done
 }
 
 running=0
@@ -98,16 +147,18 @@ done
 wait || true
 
 found=0
-printf '%-18s %14s %10s %9s\n' target executions "exec/s" findings
+printf '%-22s %14s %10s %10s %9s\n' target executions "exec/s" "slow seeds" findings
 for target in "${targets[@]}"; do
   log="$build/logs/$target.log"
-  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  # One line of statistics per run of the target: add the executions up.
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | awk '{s += $1} END {if (NR) print s}')"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
   count="$(find "$build/findings/$target" -type f -newer "$build/logs/$target.start" | wc -l)"
-  found=$((found + count))
-  printf '%-18s %14s %10s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "$count"
+  slow="$(wc -l <"$build/logs/$target.slow" 2>/dev/null || echo 0)"
+  found=$((found + count + slow))
+  printf '%-22s %14s %10s %10s %9s\n' "$target" "${runs:-?}" "${rate:-?}" "$slow" "$count"
 done
 if [ "$found" -gt 0 ]; then
-  echo "findings in $build/findings/ (logs in $build/logs/)"
+  echo "findings in $build/findings/, slow seeds in $build/logs/<Target>.slow (logs in $build/logs/)"
   exit 1
 fi

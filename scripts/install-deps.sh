@@ -47,9 +47,13 @@ PACKAGES=(
   locales
   # the HTML form dialogs of scripts: a web view with a channel to the page
   qt6-webengine-dev qt6-webchannel-dev
-  # PostScript, EPS, AI and PDF import (run as subprocesses); the tracing
-  # benchmark's reference tracer (linked into the benchmark only)
-  pstoedit libpotrace-dev
+  # PostScript, EPS, AI and PDF import (run as subprocesses; pdftops rewrites
+  # PDF pages, transparent shapes included, as PostScript vectors); the
+  # tracing benchmark's reference tracer (linked into the benchmark only)
+  pstoedit poppler-utils libpotrace-dev
+  # Qt's own texts (standard buttons, file dialogs) in Spanish: Debian packages
+  # Qt's translations for Qt 5 only, whose qtbase catalogue Qt 6 shares
+  qttranslations5-l10n
 )
 
 missing=()

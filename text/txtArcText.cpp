@@ -1,6 +1,7 @@
 #include "text/txtArcText.h"
 
 #include "geometry/geBox2.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "platform/ArchiveVersion.h"
@@ -141,6 +142,7 @@ void txtArcText::Serialize(CArchive& ar)
         RequireFinite(value);
     for (double value : points)
         RequireFinite(value);
+    RequireWithinReach({values[0], points[0], points[1], points[2], points[3]}, "txtArcText");
     radius_ = values[0];
     reserved_ = values[1];
     below_ = below != 0;

@@ -2,6 +2,7 @@
 
 #include "cad/vcCadObjectList.h"
 #include "geometry/geArchive.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/vdContour.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
@@ -25,6 +26,15 @@ constexpr std::int32_t kBlockVersion = 4;
 constexpr int kSmallestObjectBytes = 2;
 // A new line lies this many font heights under the one before.
 constexpr double kNewLineSpacing = 1.5;
+
+// The matrix places the text: its scales and its move stay within the
+// drawing's reach (its inverse, of a tiny scale, may not).
+void RequireMatrixWithinReach(const geMatrix3& m)
+{
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            RequireWithinReach({m.At(r, c)}, "txtBlock");
+}
 
 bool IsFinite(const geMatrix3& m)
 {
@@ -112,6 +122,8 @@ void txtBlock::Serialize(CArchive& ar)
     SerializeMatrixBlock(inverse, ar);
     if (hasMatrix != 0 && (!IsFinite(matrix) || !IsFinite(inverse)))
         throw ArchiveException(ArchiveException::Cause::badValue, "txtBlock: the stored matrix is not a number");
+    if (hasMatrix != 0)
+        RequireMatrixWithinReach(matrix);
     std::unique_ptr<txtArcText> arc = ar.ReadOwned<txtArcText>();
     std::uint8_t vertical = 0;
     std::uint8_t onCurve = 0;

@@ -1,5 +1,6 @@
 #include "text/txtChar.h"
 
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
@@ -144,6 +145,7 @@ void txtChar::Serialize(CArchive& ar)
         double unused = 0.0;
         ar >> unused;
     }
+    RequireWithinReach({advance, values[0], values[1], glyphWidth}, "txtChar");
     if (outline && HasHeights(*outline))
         outline->SetZHeight(0.0);
     code_ = code;

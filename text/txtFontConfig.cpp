@@ -3,6 +3,8 @@
 #include "resources/StringTable.h"
 #include "text/txtStrings.h"
 
+#include <QFileInfo>
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -182,6 +184,33 @@ std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, 
     const std::lock_guard<std::mutex> lock(cache.mutex);
     cache.faces.emplace(key, *face);
     return face;
+}
+
+std::optional<QString> FindFamilyOfFontFile(const QString& fileName)
+{
+    const QString wanted = QFileInfo(fileName).fileName();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_FONTFORMAT, nullptr);
+    FcFontSet* set = FcFontList(Config(), pattern.get(), objects);
+    FcObjectSetDestroy(objects);
+    std::optional<QString> found;
+    if (set) {
+        for (int i = 0; i < set->nfont && !found; ++i) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            if (!IsOutlineFormat(set->fonts[i]) || FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch)
+                continue;
+            const QString path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+            if (QFileInfo(path).fileName().compare(wanted, Qt::CaseInsensitive) == 0)
+                found = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        }
+        FcFontSetDestroy(set);
+    }
+    return found;
 }
 
 std::optional<txtFaceMatch> FindSubstituteFace(const QString& family, bool bold, bool italic)

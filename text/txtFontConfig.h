@@ -55,6 +55,10 @@ DZ_EXPORT _FcConfig* SetTextFontConfig(_FcConfig* config);
 DZ_EXPORT std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic,
                                                         QString* reason = nullptr);
 
+// The family of an installed outline face whose file has this name (the
+// folder aside, without regard to case); nothing when none has.
+DZ_EXPORT std::optional<QString> FindFamilyOfFontFile(const QString& fileName);
+
 // The face fontconfig offers for the family, whatever its own family (which
 // the match carries); nothing for an empty name or when no outline face is
 // installed at all. For a family that is not installed: what stands in.

@@ -1,5 +1,6 @@
 #include "text/txtLine.h"
 
+#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "text/txtArchiveCopy.h"
@@ -59,6 +60,7 @@ void txtLine::Serialize(CArchive& ar)
     double scales[4] = {};
     ar >> offset >> descriptor;
     RequireFinite(offset);
+    RequireWithinReach({offset}, "txtLine");
     for (double& scale : scales) {
         ar >> scale;
         RequireFinite(scale);

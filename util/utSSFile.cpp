@@ -178,6 +178,7 @@ bool utSSFile::Open(const QString& path, unsigned mode)
 bool utSSFile::Create(const QString& path, unsigned mode)
 {
     Close();
+    lastError_.clear();
     if (path.isEmpty() || AsksForReadingOnly(mode))
         return false;
     if (!(mode & STGM_CREATE) && QFileInfo::exists(path))
@@ -186,7 +187,7 @@ bool utSSFile::Create(const QString& path, unsigned mode)
 
     auto state = std::make_unique<State>();
     // Opening the target now fails early when its folder cannot take it.
-    if (!state->target.Open(path, CDiskFile::Mode::write))
+    if (!state->target.Open(path, CDiskFile::Mode::write, &lastError_))
         return false;
     state->sink = GsfObjectRef<GsfOutput>(gsf_output_memory_new());
     if (!state->sink)
@@ -292,12 +293,13 @@ bool utSSFile::Close()
         const std::int64_t size = gsf_output_size(state->sink.get());
         try {
             state->target.Write(bytes, size);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            lastError_ = QString::fromStdString(e.what());
             ok = false;
         }
     }
     if (ok)
-        return state->target.Commit();
+        return state->target.Commit(&lastError_);
     state->target.Abort();
     return false;
 }

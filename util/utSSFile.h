@@ -71,6 +71,10 @@ public:
 
     bool IsOpen() const;
     const QString& GetPath() const { return path_; }
+    // Why the last Create or Close of a written file failed, as the system
+    // says it ("Permission denied", "No space left on device"); empty when
+    // no reason is known.
+    const QString& LastError() const { return lastError_; }
     // The number of storages on the stack, the root included; 0 when closed.
     int GetDepth() const;
 
@@ -81,4 +85,5 @@ private:
     struct State;
     std::unique_ptr<State> state_;
     QString path_;
+    QString lastError_;
 };

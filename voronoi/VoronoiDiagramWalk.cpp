@@ -102,6 +102,13 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     ForgetWalkPlan();
     bool recording = true;
     const vdDiagramView view = View();
+    // Every listed edge is walked about once: one reservation spares the
+    // plan the copies of a vector that keeps growing.
+    try {
+        walkSteps_.reserve(static_cast<std::size_t>(view.ListedEdgeCount()));
+    } catch (const std::bad_alloc&) {
+        recording = false;
+    }
     for (int i = 0; i < view.ListedEdgeCount(); ++i) {
         const int e = view.ListedEdge(i);
         if (edgeFlags->IsVisited(e))

@@ -25,8 +25,14 @@ constexpr double kSameClearance = 1e-21;
 constexpr double kOnPerpendicular = 1e-12;
 // Line ends this close (document units) make no line.
 constexpr double kSameEnd = 1e-8;
-// Chords are split at most this many levels deep: 16 chords per half.
+// Chords are split at most this many levels deep for their plan: 16
+// chords per half.
 constexpr int kMaxChordLevel = 5;
+// Carving chords are split further for their clearance, at most this many
+// levels deep: near its apex a parabola over a segment close to its focus
+// bends within a tiny length, and a chord across the bend runs deeper than
+// the surface by up to half the focus's height.
+constexpr int kMaxClearanceLevel = 16;
 
 gePoint2 NodePoint(const vdDiagramView& view, int node)
 {
@@ -53,6 +59,8 @@ struct Parabola {
     geVector2 normal;
     geVector2 tangent;
     double h = 0.0;
+
+    gePoint2 Focus() const { return foot + normal * h; }
 
     // The point at clearance x on the branch of side sigma (+1 or -1).
     gePoint2 At(double x, double sigma) const
@@ -138,8 +146,35 @@ struct PieceContext {
     VoronoiDiagram& diagram;
     bool withHeights;
     double toleranceSq;
+    // With heights: how far a chord's clearance may lie above the exact
+    // clearance; 0 for no limit.
+    double clearanceTolerance;
     vdVoronoiPathBuilder& builder;
 };
+
+// How far the clearance interpolated along the chord from pa (clearance a)
+// to pb (clearance b) lies above the exact clearance, bounded from the
+// chord's middle. A chord of a bisector of a point site lies on the point's
+// side of the bisector (on it, for two points), where the clearance is the
+// distance from the point: convex along the chord. The interpolated
+// clearance less that distance is concave and 0 at both ends, so its
+// largest value is at most twice its value at the middle.
+double ClearanceSagBound(const gePoint2& pa, double a, const gePoint2& pb, double b, const gePoint2& site)
+{
+    const gePoint2 middle{(pa.x + pb.x) / 2, (pa.y + pb.y) / 2};
+    return 2.0 * ((a + b) / 2 - (middle - site).Length());
+}
+
+// Whether a chord is close enough to the piece: in plan within the
+// tolerance (or at the last plan level), and with heights within the
+// clearance tolerance (or at the last clearance level).
+bool ChordFits(const PieceContext& c, int level, double planDistanceSq, double clearanceSag)
+{
+    const bool plan = level >= kMaxChordLevel || planDistanceSq <= c.toleranceSq;
+    const bool clearance = !c.withHeights || !(c.clearanceTolerance > 0.0) || level >= kMaxClearanceLevel ||
+                           clearanceSag <= c.clearanceTolerance;
+    return plan && clearance;
+}
 
 // Chords of a parabola branch from clearance a to b, in that order.
 bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, double a, double b, int level)
@@ -147,7 +182,8 @@ bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, d
     const gePoint2 pa = parabola.At(a, sigma);
     const gePoint2 pb = parabola.At(b, sigma);
     const double middle = (a + b) / 2;
-    if (level >= kMaxChordLevel || DistanceToChordSq(parabola.At(middle, sigma), pa, pb) <= c.toleranceSq)
+    if (ChordFits(c, level, DistanceToChordSq(parabola.At(middle, sigma), pa, pb),
+                  ClearanceSagBound(pa, a, pb, b, parabola.Focus())))
         return EmitLinePiece(c.diagram, pa, a, pb, b, false, c.withHeights, c.builder);
     return EmitBranch(c, parabola, sigma, a, middle, level + 1) &&
            EmitBranch(c, parabola, sigma, middle, b, level + 1);
@@ -155,15 +191,16 @@ bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, d
 
 // Chords of a point-point edge from clearance a to b, in that order; the
 // flatness is measured with the clearance as third coordinate.
-bool EmitPointPointChords(const PieceContext& c, int edge, double a, double b, int level)
+bool EmitPointPointChords(const PieceContext& c, int edge, const gePoint2& site, double a, double b, int level)
 {
     const gePoint3 pa = PointPointAt(c.diagram, edge, a);
     const gePoint3 pb = PointPointAt(c.diagram, edge, b);
     const double middle = (a + b) / 2;
-    if (level >= kMaxChordLevel || DistanceToChordSq3(PointPointAt(c.diagram, edge, middle), pa, pb) <= c.toleranceSq)
+    if (ChordFits(c, level, DistanceToChordSq3(PointPointAt(c.diagram, edge, middle), pa, pb),
+                  ClearanceSagBound(pa.XY(), a, pb.XY(), b, site)))
         return EmitLinePiece(c.diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, false, c.withHeights, c.builder);
-    return EmitPointPointChords(c, edge, a, middle, level + 1) &&
-           EmitPointPointChords(c, edge, middle, b, level + 1);
+    return EmitPointPointChords(c, edge, site, a, middle, level + 1) &&
+           EmitPointPointChords(c, edge, site, middle, b, level + 1);
 }
 
 bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to, bool reversed)
@@ -292,9 +329,9 @@ bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1,
 }
 
 bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder)
+                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance)
 {
-    const PieceContext context{diagram, withHeights, tolerance * tolerance, builder};
+    const PieceContext context{diagram, withHeights, tolerance * tolerance, clearanceTolerance, builder};
     switch (BisectorKindOf(diagram.View(), edge)) {
     case vdBisectorKind::Straight: {
         // In edge order: a on the start node's side, b on the end node's.
@@ -307,8 +344,11 @@ bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double t
     }
     case vdBisectorKind::Parabolic:
         return EmitParabolicPiece(context, edge, from, to, reversed);
-    case vdBisectorKind::PointPoint:
-        return EmitPointPointChords(context, edge, from, to, 1);
+    case vdBisectorKind::PointPoint: {
+        const vdDiagramView view = diagram.View();
+        const PointSite& site = view.Point(view.Edge(edge).leftSite);
+        return EmitPointPointChords(context, edge, {site.x, site.y}, from, to, 1);
+    }
     case vdBisectorKind::None:
         break;
     }

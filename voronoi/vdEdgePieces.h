@@ -42,6 +42,10 @@ DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, 
 // The piece of the edge from clearance `from` to `to`, both given in
 // walking order (reversed: the walk runs from the end node to the start
 // node). Curved pieces are approximated by chords within the tolerance
-// (engine units).
+// (engine units); with heights, and a clearance tolerance above 0, also so
+// that along every chord the clearance it carries exceeds the exact
+// clearance by at most that much (engine units): a carving path cut along
+// the chord then reaches no deeper than the surface by more than it.
 DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                                  bool withHeights, double tolerance, vdVoronoiPathBuilder& builder);
+                                  bool withHeights, double tolerance, vdVoronoiPathBuilder& builder,
+                                  double clearanceTolerance = 0.0);

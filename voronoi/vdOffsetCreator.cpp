@@ -178,7 +178,7 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffset(double x, bool kee
     if (x > 0 && x > lift)
         result->LiftZeroRunsAll(lift);
     for (vdContour* c : *result)
-        TidyRing(*c, tolerance);
+        TidyRing(*c, RingChordLimit(tolerance));
     if (result->IsEmpty())
         return nullptr;
     return result;
@@ -206,7 +206,8 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& opt
     // tolerance above the stepover it would cross the ring before. Within a
     // share of the stepover they keep apart (and with the usual stepovers
     // the working tolerance is the smaller, as for single offsets).
-    const double tidyTolerance = stepover > 0 ? std::min(tolerance, kTidyShareOfStepover * stepover) : tolerance;
+    const double tidyTolerance =
+        RingChordLimit(stepover > 0 ? std::min(tolerance, kTidyShareOfStepover * stepover) : tolerance);
     // One rejoiner for every pass: its end table keeps its storage.
     rejoiner = std::make_unique<vdContourRejoiner>();
     for (int pass = 0; pass < maxPasses; ++pass) {
@@ -265,6 +266,11 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateMedialAxis(double x, doub
         result->TidyAll();
     }
     return result;
+}
+
+double vdOffsetCreator::RingChordLimit(double limit) const
+{
+    return carveLimits.reach > 0.0 ? std::min(limit, carveLimits.reach) : limit;
 }
 
 void vdOffsetCreator::Refuse(VoronoiDiagram& diagram)
@@ -500,8 +506,9 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
             return false;
     }
     if (links && current) {
-        const double edgeTolerance = tolerance * diagram.View().Scale();
-        return EmitEdgePieceLines(diagram, edge, from, to, reversed, noBand, edgeTolerance, *current);
+        const double scale = diagram.View().Scale();
+        return EmitEdgePieceLines(diagram, edge, from, to, reversed, noBand, tolerance * scale, *current,
+                                  carveLimits.clearance * scale);
     }
     return true;
 }

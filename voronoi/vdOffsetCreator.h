@@ -78,6 +78,19 @@ public:
     bool EndChain(VoronoiDiagram& diagram) override;
     bool End(VoronoiDiagram& diagram) override;
 
+    // What a V-bit carving asks of the offsets beyond the tolerance
+    // (document units; 0 asks nothing). reach: a ring's arc becomes its
+    // chord only where the chord keeps within this of the ring: a chord runs
+    // nearer the input than the ring, and a V-bit cutting the ring at its
+    // depth would reach past the outline by as much. clearance: along the
+    // chords of the carving paths' curved pieces, the clearance they carry
+    // exceeds the exact clearance by at most this.
+    struct CarveLimits {
+        double reach = 0.0;
+        double clearance = 0.0;
+    };
+    CarveLimits carveLimits;
+
     bool failed = false;
     bool metric;
     double distance = 0.0;
@@ -110,6 +123,9 @@ private:
     void Refuse(VoronoiDiagram& diagram);
     // Ends of pieces this close (document units) are one crossing.
     double ExactEnds(VoronoiDiagram& diagram) const;
+    // How far a ring's chord may run inside the ring when the tidy pass
+    // would allow `limit`.
+    double RingChordLimit(double limit) const;
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
     bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);

@@ -11,18 +11,21 @@
 #include "app/CAboutDlg.h"
 #include "project/ClipboardScripts.h"
 #include "app/DocumentHooks.h"
+#include "app/DrawingImportHooks.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
+#include "app/tests/HostileDxf.h"
 #include "app/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
+#include "import/CadStrings.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
@@ -35,9 +38,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -136,7 +141,15 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetHeight(), 200);
     vcCadView* view = hooks->Template()->View();
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "Zentaro");
+    // Untouched, the new project has nothing to save; its windows call it
+    // untitled and carry no mark.
+    EXPECT_FALSE(document->IsModified());
+    app->RunIdleUpdates();
+    QMdiSubWindow* tab = Frame().ViewArea()->activeSubWindow();
+    EXPECT_EQ(tab->windowTitle(), "Sin título[*]");
+    EXPECT_FALSE(tab->isWindowModified());
+    EXPECT_EQ(Frame().windowTitle(), "Sin título[*] - Dravon Zentaro");
+    EXPECT_FALSE(Frame().isWindowModified());
     EXPECT_TRUE(Enabled(57603));
     EXPECT_TRUE(Enabled(57602));
     // The sheet fills the view, fitted.
@@ -145,6 +158,12 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_EQ(QColor(shot.pixel(centre.x, centre.y)), QColor(255, 255, 255));
     EXPECT_LE(view->GetVisibleBox().minX, 0);
     EXPECT_GE(view->GetVisibleBox().maxX, 300);
+
+    // A change marks both windows.
+    document->SetModifiedFlag(true);
+    app->RunIdleUpdates();
+    EXPECT_TRUE(tab->isWindowModified());
+    EXPECT_TRUE(Frame().isWindowModified());
 
     // Guardar proposes the title; the dialog's answer is written.
     const QString path = folder.file(QStringLiteral("sheet.kfx"));
@@ -167,7 +186,10 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     Run(57601);
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "sheet");
-    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet");
+    app->RunIdleUpdates();
+    EXPECT_EQ(Frame().ViewArea()->activeSubWindow()->windowTitle(), "sheet[*]");
+    EXPECT_EQ(Frame().windowTitle(), "sheet[*] - Dravon Zentaro");
+    EXPECT_FALSE(Frame().isWindowModified());
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
     EXPECT_FALSE(Frame().IsStartupMode());
     EXPECT_TRUE(sink.Messages().empty());
@@ -218,6 +240,32 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
+}
+
+// A hostile drawing on the command line was read before the main window
+// showed, so the progress bar's Cancel could not be seen: the file now
+// opens from the event loop once the window is there, and the nested
+// blocks that expand without end stop at the budget with the import's
+// message.
+TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAndEndsWithItsMessage)
+{
+    const QString path = folder.file(QStringLiteral("bloques.dxf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(NestedBlocksEndingInAMissingOne());
+    file.close();
+    app = std::make_unique<KorvaneApp>(environment);
+    app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DrawingImportHooks>(*app));
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("dravon-zentaro"), path}));
+    EXPECT_TRUE(sink.Messages().empty());
+    app->GetMainFrame()->show();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_EQ(Document(), nullptr);
 }
 
 TEST_F(ProgramFixture, TheSnapSettingsAreLoadedAtStartUp)

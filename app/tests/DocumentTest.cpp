@@ -292,11 +292,15 @@ TEST(SimulationGrid, CellsMarginsAndTurnsFollowTheBlock)
         {"an unknown quality counts as standard", 100, 50, 10, 7, 0, 1428, 721},
         {"a negative quality too", 100, 50, 10, -1, 0, 1428, 721},
         {"high quality", 100, 50, 10, 1, 0, 2018, 1018},
-        {"a flat block gives no cells", 100, 0, 10, 0, 0, 0, 0},
-        {"and so does a block without width", 0, 50, 10, 0, 0, 0, 0},
+        {"a flat block is no sheet: its record is refused", 100, 0, 10, 0, 0, 0, 0},
+        {"and so is a block without width", 0, 50, 10, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.width == 0 || c.height == 0) {
+            EXPECT_ANY_THROW(StoredBlock(10, 20, 10 + c.width, 20 + c.height, c.thickness));
+            continue;
+        }
         const mcMaterialBlock block = StoredBlock(10, 20, 10 + c.width, 20 + c.height, c.thickness);
         const SimulationGrid grid = SimulationGridFor(block, c.quality, c.direction);
         EXPECT_EQ(grid.cellsX, c.cellsX);

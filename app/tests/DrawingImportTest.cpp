@@ -12,6 +12,7 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadDrawing.h"
 #include "import/CadStrings.h"
+#include "import/CadTextShaper.h"
 #include "import/PostScriptImportJob.h"
 #include "import/veContourData.h"
 #include "import/veCustomEntity.h"
@@ -20,7 +21,10 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"
+#include "text/txtCadTextShaper.h"
+#include "text/txtKorvaneFontList.h"
 #include "tests/support/FileDialogsDouble.h"
+#include "tests/support/OutsideJudge.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SpanChecks.h"
 #include "tests/support/TempFolder.h"
@@ -30,11 +34,13 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -119,6 +125,87 @@ TEST_F(ImportFixture, ASignFileBringsItsLayersAndShapesAsOneUndoStep)
     EXPECT_TRUE(Contours("Capa 1").empty());
     document.OnEditRedo();
     EXPECT_EQ(Contours("Adornos").size(), 6u);
+}
+
+// Units were read but not applied: an inch drawing came into a millimetre
+// job 25.4 times too small, without a word. The drawing comes in at its
+// true size and the message names the units used.
+TEST_F(ImportFixture, DrawingsComeInAtTheirTrueSizeAndTheMessageNamesTheirUnits)
+{
+    struct Case {
+        const char* file;
+        const char* layer;
+        bool metricJob;
+        double width, height;
+        QString message;
+    };
+    namespace T = CadStrings;
+    const Case cases[] = {
+        {"inches.dxf", "Contorno", true, 88.9, 76.2, CadString(T::kUnitsFromInsUnits, CadString(T::kUnitInches))},
+        {"inches.dxf", "Contorno", false, 3.5, 3.0, CadString(T::kUnitsFromInsUnits, CadString(T::kUnitInches))},
+        {"sign.dxf", "Borde", false, 200 / 25.4, 100 / 25.4,
+         CadString(T::kUnitsFromInsUnits, CadString(T::kUnitMillimetres))},
+        {"unitless.dxf", "0", true, 10, 10, CadString(T::kUnitsAssumed, CadString(T::kUnitMillimetres))},
+        {"unitless.dxf", "0", false, 10, 10, CadString(T::kUnitsAssumed, CadString(T::kUnitInches))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.metricJob ? " in millimetres" : " in inches"));
+        TestDocumentHost job;
+        job.material.SetBlock(c.metricJob, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        KorvaneCadDoc target{job};
+        utRecordingMessageSink messages;
+        ASSERT_TRUE(target.ImportCadFile(Fixture(c.file), nullptr, false));
+        vcCadLayer* layer = target.GetLayerManager().FindLayerWithName(QString::fromLatin1(c.layer));
+        ASSERT_TRUE(layer && layer->Count() > 0);
+        const geBox2 box = (*layer->Objects().begin())->GetContour()->BoundingBox2D();
+        EXPECT_NEAR(box.maxX - box.minX, c.width, 1e-9);
+        EXPECT_NEAR(box.maxY - box.minY, c.height, 1e-9);
+        ASSERT_FALSE(messages.Messages().empty());
+        EXPECT_TRUE(messages.Messages().front().text.startsWith(c.message)) << qPrintable(messages.Messages().front().text);
+    }
+}
+
+// A sign maker's DXF is mostly text: texts arrive as letter outlines in the
+// style's font at their height, the hatch as its boundary, each on its
+// layer, through the program's own text engine.
+TEST_F(ImportFixture, AnInchSignBringsItsTextsAsOutlinesAndItsHatchAsVectors)
+{
+    txtKorvaneFontList::Instance().ScanFolder(QStringLiteral(DZ_SOURCE_DIR "/data/Fonts"), false);
+    txtCadTextShaper shaper;
+    CadTextShaper* previous = SetCadTextShaper(&shaper);
+    ASSERT_TRUE(document.ImportCadFile(Fixture("inches.dxf"), nullptr, true));
+    SetCadTextShaper(previous);
+    const auto box = [](const std::vector<vcCadContour*>& contours, auto&& keep) {
+        geBox2 b;
+        for (vcCadContour* c : contours)
+            if (keep(*c->GetContour()))
+                b.Merge(c->GetContour()->BoundingBox2D());
+        return b;
+    };
+    // "DZ": single-line strokes (open), capitals half an inch high from
+    // (0.5, 1.8) inches; "Letrero": closed outlines whose capital's top
+    // stands at 1.5 inches.
+    const auto labels = Contours("Rotulo");
+    const geBox2 strokes = box(labels, [](const vdContour& c) { return !c.IsClosed(); });
+    const geBox2 outlines = box(labels, [](const vdContour& c) { return c.IsClosed(); });
+    ASSERT_FALSE(strokes.IsInvalid());
+    ASSERT_FALSE(outlines.IsInvalid());
+    EXPECT_NEAR(strokes.minY, 1.8 * 25.4, 0.05);
+    EXPECT_NEAR(strokes.maxY - strokes.minY, 0.5 * 25.4, 0.05);
+    // The first letter's side bearing stands between the point and its ink.
+    EXPECT_GE(strokes.minX, 0.5 * 25.4);
+    EXPECT_LT(strokes.minX, 0.5 * 25.4 + 0.25 * 0.5 * 25.4);
+    EXPECT_NEAR(outlines.maxY, 1.5 * 25.4, 0.05);
+    EXPECT_GT(outlines.maxX - outlines.minX, 5 * 0.3 * 25.4 * 0.5);
+    // The hatch: its circle of radius 0.4 inch, closed.
+    const auto fill = Contours("Relleno");
+    ASSERT_EQ(fill.size(), 1u);
+    EXPECT_TRUE(fill[0]->GetContour()->IsClosed());
+    const geBox2 circle = fill[0]->GetContour()->BoundingBox2D();
+    EXPECT_NEAR(circle.maxX - circle.minX, 0.8 * 25.4, 1e-6);
+    // One message: the units, nothing left out.
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, CadString(CadStrings::kUnitsFromInsUnits, CadString(CadStrings::kUnitInches)));
 }
 
 TEST_F(ImportFixture, TouchingEntitiesJoinUnlessCtrlIsHeldOrTheyTurnStraightBack)
@@ -214,7 +301,9 @@ TEST_F(ImportFixture, AOneVertexPolylineIsNoPathAndNoMemoryMessage)
                                           "0\nLINE\n8\nP\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n");
     ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
     EXPECT_EQ(Contours("P").size(), 1u);
-    EXPECT_TRUE(sink.Messages().empty());
+    // The units line alone.
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, CadString(CadStrings::kUnitsAssumed, CadString(CadStrings::kUnitMillimetres)));
 }
 
 // A cancel takes the import back whole: its layers and objects, its undo
@@ -402,23 +491,24 @@ private:
     bool ok_ = false;
 };
 
-// Debian's ezdxf reads the file: its audit, the polylines' vertices and
-// bulges, the units.
+// Debian's ezdxf reads the file: its audit (the problems it found and the
+// fixes it had to make), the units, the layers with their colours, and the
+// polylines' layers, closed flags, vertices and bulges.
 QString Ezdxf(const QString& path)
 {
-    const char* script = R"(
+    const JudgeResult judged = RunPythonJudge(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 audit = doc.audit()
-print('errors', len(audit.errors))
+print('errors', len(audit.errors), 'fixes', len(audit.fixes))
 print('units', doc.header.get('$MEASUREMENT'), doc.header.get('$INSUNITS'))
+for layer in doc.layers:
+    print('layer', layer.dxf.name, layer.dxf.color, layer.rgb)
 for e in doc.modelspace():
-    print(e.dxftype(), ' '.join('%.9f,%.9f,%.12f' % (x, y, b) for x, y, b in e.get_points('xyb')))
-)";
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
-    python.waitForFinished(60000);
-    return QString::fromUtf8(python.readAllStandardOutput() + python.readAllStandardError());
+    print(e.dxftype(), e.dxf.layer, e.closed, ' '.join('%.9f,%.9f,%.12f' % (x, y, b) for x, y, b in e.get_points('xyb')))
+)",
+                                              {path});
+    return judged.Transcript();
 }
 
 TEST_F(ImportFixture, SelectedVectorsExportToDxfAndReadBackEqualAlsoUnderASpanishLocale)
@@ -437,7 +527,7 @@ TEST_F(ImportFixture, SelectedVectorsExportToDxfAndReadBackEqualAlsoUnderASpanis
         KorvaneCadDoc back(host);
         ASSERT_TRUE(back.ImportCadFile(path, nullptr, false));
         std::vector<vcCadContour*> read;
-        for (vcCadObject* object : back.GetLayerManager().FindLayerWithName(QStringLiteral("0"))->Objects())
+        for (vcCadObject* object : back.GetLayerManager().FindLayerWithName(QStringLiteral("Capa 1"))->Objects())
             read.push_back(static_cast<vcCadContour*>(object));
         ASSERT_EQ(read.size(), 3u);
         // Lines and arcs come back as they went, arcs as arcs.
@@ -454,14 +544,86 @@ TEST_F(ImportFixture, SelectedVectorsExportToDxfAndReadBackEqualAlsoUnderASpanis
         EXPECT_LE(Deviation(*read[2]->GetContour(), *originals[2]), 0.005);
 
         const QString ezdxf = Ezdxf(path);
-        EXPECT_TRUE(ezdxf.contains(QStringLiteral("errors 0\n"))) << qPrintable(ezdxf);
+        EXPECT_TRUE(ezdxf.contains(QStringLiteral("errors 0 fixes 0\n"))) << qPrintable(ezdxf);
         EXPECT_TRUE(ezdxf.contains(QStringLiteral("units 1 4\n"))) << qPrintable(ezdxf);
         EXPECT_TRUE(ezdxf.contains(QStringLiteral(
-            "LWPOLYLINE 0.000000000,0.000000000,0.000000000000 10.000000000,0.000000000,0.500000000000 "
+            "LWPOLYLINE Capa 1 False 0.000000000,0.000000000,0.000000000000 10.000000000,0.000000000,0.500000000000 "
             "20.000000000,0.000000000,0.720759220056 35.000000000,5.000000000,0.720759220056 "
             "20.000000000,10.000000000,0.000000000000 0.000000000,10.000000000,0.000000000000\n")))
             << qPrintable(ezdxf);
         EXPECT_EQ(ezdxf.count(QStringLiteral("LWPOLYLINE")), 3);
+    }
+}
+
+// The export put every shape on layer "0", wrote closed shapes as open
+// polylines that repeat their start, and left owner handles that outside
+// readers had to repair. Three coloured layers go out as three layers and
+// come back with their names, colours, closed flags and shapes.
+TEST_F(ImportFixture, LayersColoursAndClosedShapesMakeTheRoundTripAndEzdxfRepairsNothing)
+{
+    struct Shape {
+        const char* layer;
+        utColourRef colour;
+        std::function<std::unique_ptr<vdContour>()> make;
+    };
+    const std::vector<Shape> shapes = {
+        {"Rojo", MakeColourRef(255, 0, 0), [] { return vdContour::CreateCircle(10, 10, 5, 0.001, 0.0); }},
+        {"Azul claro", MakeColourRef(10, 120, 200),
+         [] {
+             auto square = std::make_unique<vdContour>(-1, 0.001);
+             square->AddLine2D({20, 0}, {30, 0}, 1);
+             square->ArcTo(gePoint2(30, 10), 0.4);
+             square->LineTo(20, 10);
+             square->LineTo(20, 0);
+             return square;
+         }},
+        // Black draws white in drawing programs: index 7. A cusp and an
+        // open curve, smashed into lines within 0.005 mm.
+        {"Negro", MakeColourRef(0, 0, 0),
+         [] {
+             auto curve = std::make_unique<vdContour>(-1, 0.001);
+             curve->AddBezier2D({40, 0}, {50, 0}, {80, 0.001}, {80, -0.001});
+             curve->AddBezier2D({50, 0}, {60, 5}, {52, 10}, {58, 10});
+             return curve;
+         }},
+    };
+    document.GetLayerManager().GetActiveLayer()->SetVisible(true);
+    std::vector<std::unique_ptr<vdContour>> originals;
+    for (const Shape& shape : shapes) {
+        auto layer = std::make_unique<vcCadLayer>(QString::fromUtf8(shape.layer));
+        layer->SetColour(shape.colour);
+        vcCadLayer* raw = layer.get();
+        document.GetLayerManager().AddLayer(std::move(layer), -1);
+        originals.push_back(shape.make());
+        raw->AddObject(std::make_unique<vcCadContour>(originals.back()->Clone()));
+        document.GetSelection().Add(raw->GetLastObject(), true, false);
+    }
+    const QString path = folder.file(QStringLiteral("capas.dxf"));
+    ASSERT_TRUE(document.ExportSelectionToDXF(path, 0.0));
+
+    const QString ezdxf = Ezdxf(path);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("errors 0 fixes 0\n"))) << qPrintable(ezdxf);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("layer Rojo 1 None\n"))) << qPrintable(ezdxf);
+    // The nearest index, and the exact colour besides it.
+    EXPECT_TRUE(ezdxf.contains(QRegularExpression(QStringLiteral("layer Azul claro \\d+ \\(10, 120, 200\\)\n"))))
+        << qPrintable(ezdxf);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("layer Negro 7 None\n"))) << qPrintable(ezdxf);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("LWPOLYLINE Rojo True"))) << qPrintable(ezdxf);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("LWPOLYLINE Azul claro True"))) << qPrintable(ezdxf);
+    EXPECT_TRUE(ezdxf.contains(QStringLiteral("LWPOLYLINE Negro False"))) << qPrintable(ezdxf);
+
+    KorvaneCadDoc back(host);
+    ASSERT_TRUE(back.ImportCadFile(path, nullptr, false));
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(shapes[i].layer);
+        vcCadLayer* layer = back.GetLayerManager().FindLayerWithName(QString::fromUtf8(shapes[i].layer));
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->GetColour(), shapes[i].colour);
+        ASSERT_EQ(layer->Count(), 1);
+        const vdContour& read = *(*layer->Objects().begin())->GetContour();
+        EXPECT_EQ(read.IsClosed(), originals[i]->IsClosed());
+        EXPECT_LE(Deviation(*originals[i], read), 0.005);
+        EXPECT_LE(Deviation(read, *originals[i]), 0.005);
     }
 }
 

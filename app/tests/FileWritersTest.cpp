@@ -155,9 +155,9 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
 
     const Writer writers[] = {
         {"project file", project, [&](QString&) { return document.SaveProjectFile(project); },
-         "No ha podido crear el archivo\r\n" + project + "\r\nCode 1"},
+         "No ha podido crear el archivo\r\n" + project + "\r\nCode 1\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); },
-         FillResourceFormat(254, {database.toHtmlEscaped()})},
+         FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"default tools", defaults,
          [&](QString&) { return SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
          "Error saving default tools\n" + defaults.toHtmlEscaped()},
@@ -167,11 +167,11 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
         {"EPS export", eps, [&](QString&) { return Square()->ExportEPS(eps, true); }, QString()},
         {"AI export", ai, [&](QString&) { return Square()->ExportAI(ai, true); }, QString()},
         {"DXF export", dxf, [&](QString& reason) { return WriteDxf(drawing, dxf, reason); }, QString(),
-         CadString(CadStrings::kExportWriteFailed, QString())},
+         CadString(CadStrings::kExportWriteFailed, QString::fromLocal8Bit(std::strerror(EFBIG)))},
         // Without a polyline there is nothing to read back: only the
-        // stream's own state shows the failure.
+        // write itself shows the failure.
         {"DXF export without polylines", emptyDxf, [&](QString& reason) { return WriteDxf(empty, emptyDxf, reason); },
-         QString(), CadString(CadStrings::kExportWriteFailed, QString())},
+         QString(), CadString(CadStrings::kExportWriteFailed, QString::fromLocal8Bit(std::strerror(EFBIG)))},
         {"3D view picture", bmp, [&](QString& reason) { return SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); },
          QString(), QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"font file", font, [&](QString&) { return WriteFixtureFont(font); }, QString()},

@@ -4,6 +4,7 @@
 // they were.
 
 #include "project/DocumentImporter.h"
+#include "app/tests/HostileDxf.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
 #include "import/CadStrings.h"
@@ -69,7 +70,14 @@ std::vector<BadFile> BadFiles()
     hugeRelief.rows = 5000;
     hugeRelief.reliefData = false;
     const QString notImported = ResourceString(376).section(QStringLiteral("%"), 0, 0);
+    const QString nothing = ResourceString(43040).section(QStringLiteral(":"), 0, 0).mid(2);
     return {
+        {"no-entities.dxf", Bytes("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), {nothing}},
+        {"missing-block.dxf",
+         Bytes("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNINGUNO\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
+         {nothing, CadString(c::kSkippedOthers, QStringLiteral("1"))}},
+        {"nested-blocks.dxf", Bytes(NestedBlocksEndingInAMissingOne()),
+         {unreadable, Reason(c::kTooManySegments)}},
         {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},
         {"binary.dxf", Bytes(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24)), {unreadable, Reason(c::kBinaryDxf)}},
         {"drawing.dwg", Bytes(QByteArray("AC1015\0\0\0\x01", 10)), {unreadable, Reason(c::kDwgFile)}},

@@ -14,7 +14,10 @@
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTest>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenuBar>
@@ -120,9 +123,15 @@ TEST(MainFrame, TheDocumentLayoutShowsTheToolBoxesWithTheirGroupsInOrder)
     for (int image : {250, 185, 205, 275, 427})
         EXPECT_TRUE(frame.ToolpathToolbox()->Panel().HasImage(image)) << image;
 
+    // The hidden tool box leaves a tab at its side.
+    EXPECT_TRUE(frame.IsPaneTabShown(MainFrame::kToolpathPane));
+    EXPECT_FALSE(frame.IsPaneTabShown(MainFrame::kDrawingPane));
+
     fixture.app->ShowToolpathTab();
     EXPECT_EQ(frame.GetPaneState(MainFrame::kToolpathPane), MainFrame::PaneState::Shown);
     EXPECT_EQ(frame.GetPaneState(MainFrame::kDrawingPane), MainFrame::PaneState::Hidden);
+    EXPECT_TRUE(frame.IsPaneTabShown(MainFrame::kDrawingPane));
+    EXPECT_FALSE(frame.IsPaneTabShown(MainFrame::kToolpathPane));
     fixture.app->Router().Execute(32974);
     EXPECT_EQ(frame.GetPaneState(MainFrame::kDrawingPane), MainFrame::PaneState::Shown);
     EXPECT_EQ(frame.GetPaneState(MainFrame::kToolpathPane), MainFrame::PaneState::Hidden);
@@ -131,6 +140,28 @@ TEST(MainFrame, TheDocumentLayoutShowsTheToolBoxesWithTheirGroupsInOrder)
     EXPECT_EQ(frame.GetPaneState(MainFrame::kStartupPane), MainFrame::PaneState::Shown);
     EXPECT_EQ(frame.GetPaneState(MainFrame::kDrawingPane), MainFrame::PaneState::Closed);
     EXPECT_FALSE(frame.statusBar()->isVisible());
+    EXPECT_FALSE(frame.IsPaneTabShown(MainFrame::kDrawingPane));
+    EXPECT_FALSE(frame.IsPaneTabShown(MainFrame::kToolpathPane));
+}
+
+// The drawing tool box vanished while a toolpath form was open and came
+// back only through the Ver menu; its tab brings it back with a click,
+// beside the toolpath tool box and its form.
+TEST(MainFrame, TheTabOfAHiddenToolBoxBringsItBack)
+{
+    AppFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    MainFrame& frame = *fixture.app->GetMainFrame();
+    frame.show();
+    fixture.app->SetStartupMode(false);
+    fixture.app->ShowToolpathTab();
+    ASSERT_TRUE(frame.IsPaneTabShown(MainFrame::kDrawingPane));
+    frame.ClickPaneTab(MainFrame::kDrawingPane);
+    EXPECT_EQ(frame.GetPaneState(MainFrame::kDrawingPane), MainFrame::PaneState::Shown);
+    EXPECT_TRUE(frame.Pane(MainFrame::kDrawingPane)->isVisible());
+    EXPECT_EQ(frame.GetPaneState(MainFrame::kToolpathPane), MainFrame::PaneState::Shown);
+    EXPECT_FALSE(frame.IsPaneTabShown(MainFrame::kDrawingPane));
+    EXPECT_FALSE(frame.DrawingToolbox()->IsEmpty());
 }
 
 // String 406's number was read from its nineteenth character, wherever the
@@ -326,4 +357,25 @@ TEST(MainFrame, RecentFilesWithAnEmptyEntryKeepTheirCommandIds)
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->text(), QStringLiteral("puerta.dxf"));
     EXPECT_EQ(last->toolTip(), QStringLiteral("/trabajos/puerta.dxf"));
+}
+
+// Without a window manager nothing gave the keyboard back to the main window
+// when a file dialog closed (after an import, say): the menus' shortcuts
+// stayed dead until a click. The offscreen platform, like X without a
+// window manager, leaves no window active when the dialog goes.
+TEST(MainFrame, ClosingAModalWindowGivesTheKeyboardBackToTheMainWindow)
+{
+    AppFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    MainFrame& frame = *fixture.app->GetMainFrame();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame; }, 2000));
+    QDialog dialog(&frame);
+    dialog.setModal(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000));
+    dialog.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame; }, 2000));
 }

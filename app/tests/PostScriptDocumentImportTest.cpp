@@ -104,6 +104,25 @@ TEST_F(PostScriptDocumentFixture, PagesOfACommittedPdfAndPsBecomeLayers)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// A page drawn with a transparent shape brought no vectors; its picture was
+// dropped without a word; and the drawing landed on the page's corner. The
+// shapes arrive where they stand on the page, and one message names the
+// picture left out.
+TEST_F(PostScriptDocumentFixture, APdfWithATransparentShapeBringsItsVectorsAndNamesItsPicture)
+{
+    const QString base = QStringLiteral("transparente");
+    geBox2 box;
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("transparent.pdf"), &base, &box, nullptr));
+    EXPECT_EQ(Count("Importar - transparente"), 4);
+    const double mm = 25.4 / 72.0;
+    EXPECT_NEAR(box.minX, 10 * mm, 0.01);
+    EXPECT_NEAR(box.minY, 10 * mm, 0.01);
+    EXPECT_NEAR(box.maxX, 180 * mm, 0.01);
+    EXPECT_NEAR(box.maxY, 90 * mm, 0.01);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(42040).replace(QStringLiteral("%1"), QStringLiteral("1")));
+}
+
 TEST_F(PostScriptDocumentFixture, TheProgramsEpsAndAiExportsReimportToTheirContours)
 {
     // A square, a half circle and a curve, in millimetres.
@@ -141,28 +160,31 @@ TEST_F(PostScriptDocumentFixture, TheProgramsEpsAndAiExportsReimportToTheirConto
         for (vcCadObject* object : Layer(ai ? "Importar - ai" : "Importar - eps")->Objects())
             imported.push_back(dynamic_cast<vcCadContour*>(object));
         ASSERT_EQ(imported.size(), 3u);
+        // The file's box holds the strokes, and the import puts what the
+        // strokes cover on it: the drawing comes back where it was.
         for (std::size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
             const vdContour& back = *imported[i]->GetContour();
             const vdContour& original = *originals[i];
-            ASSERT_EQ(back.GetSpanCount(), original.GetSpanCount());
             EXPECT_LT(Distance(back.StartPoint2D(), original.StartPoint2D()), tolerance);
-            auto o = original.Spans().begin();
-            for (const auto& span : back.Spans()) {
-                const vdSpan& want = **o++;
-                EXPECT_LT(Distance(span->End().XY(), want.End().XY()), tolerance);
-                if (!want.IsLineType()) {
-                    ASSERT_TRUE(span->IsBezierType());
-                    std::unique_ptr<vdBezierSpan> converted;
-                    const vdSpan* bezier = &want;
-                    if (want.IsArcType()) {
-                        converted = vdContour::ArcToBezier(static_cast<const vdArcSpan&>(want));
-                        bezier = converted.get();
-                    }
-                    for (int k = 0; k < 2; ++k)
-                        EXPECT_LT(Distance(span->GetControlPointPosition(k), bezier->GetControlPointPosition(k)),
+            EXPECT_LT(Distance(back.EndPoint2D(), original.EndPoint2D()), tolerance);
+            // Lines and curves span for span; the half circle as Bezier
+            // pieces within 0.001 mm of it.
+            if (!original.ContainsArcs()) {
+                ASSERT_EQ(back.GetSpanCount(), original.GetSpanCount());
+                auto o = original.Spans().begin();
+                for (const auto& span : back.Spans()) {
+                    const vdSpan& want = **o++;
+                    EXPECT_LT(Distance(span->End().XY(), want.End().XY()), tolerance);
+                    for (int k = 0; want.IsBezierType() && k < 2; ++k)
+                        EXPECT_LT(Distance(span->GetControlPointPosition(k), want.GetControlPointPosition(k)),
                                   tolerance);
                 }
             }
+            std::vector<gePoint2> points;
+            back.Flatten(points, 1e-5);
+            for (const gePoint2& p : points)
+                EXPECT_LT(Distance(p, original.FindClosestPoint(p, nullptr, nullptr)), 0.001 + tolerance);
         }
     }
     EXPECT_TRUE(sink.Messages().empty());
@@ -181,7 +203,7 @@ TEST_F(PostScriptDocumentFixture, BadFilesSayWhyAndChangeNothing)
     const std::vector<Case> cases = {
         {"empty.eps", QByteArray(), 163, ""},
         {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), 162, "pstoedit:"},
-        {"truncated.pdf", pdf.read(120), 163, ""},
+        {"truncated.pdf", pdf.read(120), 162, "pdftops:"},
         {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", 162, "Error: /undefinedresult in --div--"},
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", 163, ""},
         {"procset.eps", "%!PS-Adobe-3.0\n%%IncludeResource: procset Adobe_AGM_Core\nnewpath 1 1 moveto 5 5 lineto stroke\n",

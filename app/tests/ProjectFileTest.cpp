@@ -13,11 +13,14 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcSnapGrid.h"
+#include "geometry/vdContourGroup.h"
 #include "platform/CMemFile.h"
+#include "resources/StringTable.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SampleGuid.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -499,7 +503,7 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
     document.SetFileAccess({[] { return MakeCompoundProjectStorage(); }, document.GetFileAccess().allocate});
     sink.Clear();
     EXPECT_FALSE(document.SaveProjectFile(folder.file("missing/folder/x.kfx")));
-    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1"));
+    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1\r\nNo such file or directory")) << qPrintable(LastMessage());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -540,6 +544,107 @@ TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCom
     // Without toolpaths no simulation and no 3D view.
     Opened plain = Open(Path("tp.kfx"));
     EXPECT_EQ(plain.host->posted, (std::vector<int>{32922, 32918}));
+}
+
+// One flipped bit in a project made a toolpath preview's point 1.7e79
+// instead of 150.57: the project opened without a message and its first
+// paint never ended. The open now fails with a message naming the object.
+TEST_F(ProjectFileFixture, APreviewPointFarBeyondTheDrawingsReachFailsTheOpenNamingTheObject)
+{
+    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    auto paths = std::make_unique<vdContourGroup>();
+    paths->AddTail(OpenContour({{10, 10}, {150.57, 20}}));
+    ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(
+        std::make_unique<vcCadToolpathPreview>(FixedGuid(7), std::move(paths), vcCadToolpathPreview::kLines, 3.0,
+                                               true, true)));
+    const QString path = Path("damaged.kfx");
+    ASSERT_TRUE(document.SaveProjectFile(path));
+
+    QByteArray drawing = ReadCompoundStream(path, QStringLiteral("VectorData"), QStringLiteral("2dDataV2"));
+    const double stored = 150.57;
+    const qsizetype at = drawing.indexOf(QByteArray(reinterpret_cast<const char*>(&stored), sizeof stored));
+    ASSERT_GE(at, 0);
+    drawing[at + 7] = static_cast<char>(drawing[at + 7] ^ 0x10);
+    double flipped = 0.0;
+    std::memcpy(&flipped, drawing.constData() + at, sizeof flipped);
+    ASSERT_GT(flipped, 1.7e79);
+    ASSERT_LT(flipped, 1.8e79);
+    std::vector<CraftedStorage> storages;
+    storages.push_back({QStringLiteral("VersionData"),
+                        {{QStringLiteral("Version"), ReadCompoundStream(path, QStringLiteral("VersionData"),
+                                                                        QStringLiteral("Version"))}}});
+    CraftedStorage vectors{QStringLiteral("VectorData"), {}};
+    for (const char* name : {"MaterialSize", "DocumentData"})
+        vectors.streams.push_back({QString::fromLatin1(name), ReadCompoundStream(path, QStringLiteral("VectorData"),
+                                                                                 QString::fromLatin1(name))});
+    vectors.streams.push_back({QStringLiteral("2dDataV2"), drawing});
+    storages.push_back(vectors);
+    ASSERT_TRUE(WriteCompoundFile(path, storages));
+
+    sink.Clear();
+    const Opened opened = Open(path);
+    EXPECT_FALSE(opened.loaded);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString message = sink.Messages()[0].text;
+    EXPECT_TRUE(message.contains(QStringLiteral("\r\nCode 103\r\n"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("vcCadToolpathPreview > vdContourGroup"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("fuera del alcance del dibujo"))) << message.toStdString();
+}
+
+// Outcomes of opening and saving that once passed without a word.
+TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
+{
+    RegisteredStreamOwners owners;
+    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    auto paths = std::make_unique<vdContourGroup>();
+    paths->AddTail(OpenContour({{10, 10}, {150, 20}}));
+    ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(std::make_unique<vcCadToolpathPreview>(
+        FixedGuid(7), std::move(paths), vcCadToolpathPreview::kLines, 3.0, true, true)));
+    const QString saved = Path("saved.kfx");
+    ASSERT_TRUE(document.SaveProjectFile(saved));
+    // The saved project without its toolpath storage, its material stream
+    // given.
+    const auto rewrite = [&](const QString& path, const QByteArray& material) {
+        std::vector<CraftedStorage> storages;
+        storages.push_back({QStringLiteral("VersionData"),
+                            {{QStringLiteral("Version"), ReadCompoundStream(saved, "VersionData", "Version")}}});
+        CraftedStorage vectors{QStringLiteral("VectorData"), {{QStringLiteral("MaterialSize"), material}}};
+        for (const char* name : {"DocumentData", "2dDataV2"})
+            vectors.streams.push_back({QString::fromLatin1(name), ReadCompoundStream(saved, "VectorData", name)});
+        storages.push_back(vectors);
+        return WriteCompoundFile(path, storages);
+    };
+    const QByteArray material = ReadCompoundStream(saved, "VectorData", "MaterialSize");
+
+    // Sizes no sheet has: the open fails naming the material.
+    for (const double width : {0.0, 1e-231, 8e305}) {
+        SCOPED_TRACE(width);
+        const double stored = 300.0;
+        QByteArray bad = material;
+        const qsizetype at = bad.indexOf(QByteArray(reinterpret_cast<const char*>(&stored), sizeof stored));
+        ASSERT_GE(at, 0);
+        bad.replace(at, sizeof width, QByteArray(reinterpret_cast<const char*>(&width), sizeof width));
+        ASSERT_TRUE(rewrite(Path("material.kfx"), bad));
+        sink.Clear();
+        EXPECT_FALSE(Open(Path("material.kfx")).loaded);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("mcMaterialBlock"))) << qPrintable(LastMessage());
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+    }
+
+    // A drawing that shows toolpaths without their storage opens, and
+    // says they are missing.
+    ASSERT_TRUE(rewrite(Path("no-toolpaths.kfx"), material));
+    sink.Clear();
+    EXPECT_TRUE(Open(Path("no-toolpaths.kfx")).loaded);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(43002, Path("no-toolpaths.kfx").toHtmlEscaped()));
+
+    // A save that fails gives the system's reason after its code.
+    ASSERT_TRUE(WriteCompoundFile(Path("file"), {}));
+    sink.Clear();
+    EXPECT_FALSE(document.SaveProjectFile(Path("file") + QStringLiteral("/x.kfx")));
+    EXPECT_TRUE(LastMessage().endsWith(QStringLiteral("\r\nCode 1\r\nNot a directory"))) << qPrintable(LastMessage());
 }
 
 TEST_F(ProjectFileFixture, AProjectWithoutToolpathsLeavesTheOwnersAlone)

@@ -9,6 +9,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -31,10 +32,15 @@ TEST(KorvaneAppStartup, RunsTheHooksInStepOrderWithTheInstallationFolder)
     fixture.configure = [](RecordingHooks& h) { h.opens = true; };
     const QString project = fixture.folder.file(QStringLiteral("Letrero.kfx"));
     ASSERT_TRUE(fixture.Start({QStringLiteral("dravon-zentaro"), project}));
-    const Steps expected = {"InitViewSettings", "InitMachineCatalogue", "ScanScripts",
-                            "MissingPostScriptFontPercent", "StartDrawingEngine", "InitReliefLighting",
-                            "RegisterDocumentTemplates", "RegisterCommands", "LoadPostProcessors",
-                            "LoadMaterialTextures", "LoadSnapSettings", "ScanFonts", "OpenFile"};
+    Steps expected = {"InitViewSettings", "InitMachineCatalogue", "ScanScripts",
+                      "MissingPostScriptFontPercent", "StartDrawingEngine", "InitReliefLighting",
+                      "RegisterDocumentTemplates", "RegisterCommands", "LoadPostProcessors",
+                      "LoadMaterialTextures", "LoadSnapSettings", "ScanFonts"};
+    EXPECT_EQ(fixture.log, expected);
+    // The file of the command line opens from the event loop, once the
+    // main window shows, so that its import's progress bar can be seen.
+    QCoreApplication::processEvents();
+    expected.push_back("OpenFile");
     EXPECT_EQ(fixture.log, expected);
     EXPECT_EQ(fixture.hooks->installFolderSeen, fixture.InstallFolder());
     EXPECT_EQ(fixture.hooks->fontsFolderSeen, fixture.InstallFolder() + "Fonts/");

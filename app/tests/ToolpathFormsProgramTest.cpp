@@ -10,6 +10,7 @@
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/CToolpathListDialog.h"
+#include "forms/toolpath/ToolpathPosForm.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
 #include "forms/toolpath/ToolpathSummaryForm.h"
 #include "forms/toolpath/uiDrillForm.h"
@@ -172,7 +173,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         ASSERT_NE(save, nullptr);
         if (!save->GetOutputVisibleToolpaths())
             save->OnOutputVisibleToolpaths();
-        EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+        EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code con arcos (mm)"));
         const std::string kept = std::setlocale(LC_ALL, nullptr);
         for (const char* locale : {"C", "es_ES.UTF-8"}) {
             std::setlocale(LC_ALL, locale);
@@ -325,4 +326,21 @@ TEST_F(FormsProgramFixture, MachiningTimeListsEveryToolpath)
     auto* summary = Hosted<ToolpathSummaryForm>();
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->ListText().startsWith(QStringLiteral("Perfil 1\r\n      00:")));
+}
+
+// The material position form and the material size form were both open at
+// once, each titled "Configuración del material"; opening one closes the
+// other.
+TEST_F(FormsProgramFixture, OneMaterialFormAtATime)
+{
+    Open();
+    Run(32904);
+    ASSERT_NE(Hosted<ToolpathPosForm>(), nullptr);
+    Run(32937);
+    EXPECT_NE(dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
+    EXPECT_EQ(Hosted<ToolpathPosForm>(), nullptr);
+    Run(32904);
+    EXPECT_NE(Hosted<ToolpathPosForm>(), nullptr);
+    EXPECT_EQ(dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
 }

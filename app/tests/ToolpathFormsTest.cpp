@@ -216,7 +216,7 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
     ASSERT_TRUE(Layer());
     ASSERT_EQ(Layer()->Count(), 1);
     EXPECT_TRUE(document.IsModified());
-    EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crea camino de Herramienta "));
+    EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crear trayectoria de herramienta"));
     // A new preview of the same toolpath replaces the old one.
     document.AddToolpathPreview(Path(50), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
     ASSERT_EQ(Layer()->Count(), 1);
@@ -323,7 +323,7 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     Run(32902);
     auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code with arcs (mm)"));
+    EXPECT_EQ(save->Controls().Text(mcToolpathSaver::kPost), QStringLiteral("G-code con arcos (mm)"));
     const QString fixture = QStringLiteral(DZ_SOURCE_DIR "/tests/data/gcode/kerfex_frame_and_b_mm_arcs.nc");
     const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "es_ES.UTF-8"}) {
@@ -336,6 +336,17 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     }
     std::setlocale(LC_ALL, keptLocale.c_str());
     EXPECT_TRUE(sink.Messages().empty()) << sink.Messages()[0].text.toStdString();
+
+    // Along every move of the file, arcs as the controller cuts them: the
+    // V-bit never below the surface nor past the outline, within the
+    // rounding of the file's three decimals.
+    const double slope = 1.0 / std::tan(30.0 * M_PI / 180.0);
+    const double rounding = 0.0005 * std::sqrt(2.0) + 0.0005 / slope;
+    const CarveChecker checker(*FrameAndB(), slope, 0.0, 0.01 + slope * rounding);
+    const MoveReport report = checker.CheckGcodeAlongMoves(ReadFile(fixture), CarveChecker::kReachLimit + rounding);
+    EXPECT_GT(report.arcs, 0);
+    EXPECT_EQ(report.deeper, 0) << "worst " << report.worstDeeper;
+    EXPECT_EQ(report.past, 0) << "worst " << report.worstPast;
 }
 
 TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
@@ -429,5 +440,11 @@ TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepth
     EXPECT_EQ(report.deeper, 0) << "worst error " << report.worstError;
     EXPECT_LT(passPoints, report.points / 10);
     EXPECT_LE(report.farthestOutside, 0.0005 * std::sqrt(2.0)) << "only the rounding leaves the outline";
+    // Between the points too: never below the surface, never past the
+    // outline (the file's rounding aside).
+    const MoveReport along = checker.CheckGcodeAlongMoves(ReadFile(path), CarveChecker::kReachLimit + rounding / slope);
+    EXPECT_GT(along.Walked(), 500);
+    EXPECT_EQ(along.deeper, 0) << "worst " << along.worstDeeper;
+    EXPECT_EQ(along.past, 0) << "worst " << along.worstPast;
     EXPECT_TRUE(sink.Messages().empty()) << sink.Messages()[0].text.toStdString();
 }

@@ -121,7 +121,8 @@ struct ToolpathProgramFixture : ::testing::Test {
         Settle();
     }
     // A 100 x 8 rectangle and the letter B 30 mm high beside it, selected.
-    void DrawAndSelect(KorvaneCadDoc& document)
+    // A frame 100 x 8 and a letter B 30 high beside it.
+    static std::unique_ptr<vdContourGroup> FrameAndB()
     {
         auto drawing = std::make_unique<vdContourGroup>();
         auto frame = std::make_unique<vdContour>(0.001);
@@ -145,8 +146,12 @@ struct ToolpathProgramFixture : ::testing::Test {
             }
             drawing->AddTail(std::move(contour));
         }
+        return drawing;
+    }
+    void DrawAndSelect(KorvaneCadDoc& document)
+    {
         std::vector<vcCadObject*> created;
-        document.AddContourGroupToDrawing(std::move(drawing), false, true, 0, false, &created);
+        document.AddContourGroupToDrawing(FrameAndB(), false, true, 0, false, &created);
         for (vcCadObject* object : created)
             document.GetSelection().Add(object, true, false);
     }

@@ -8,10 +8,12 @@
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/ToolTestDocument.h"
 #include "cad/vCursorHitRequest.h"
+#include "cad/vcBitmapImage.h"
 #include "forms/edit/vcBitmapSelectTool.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadMarker.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "platform/CDocument.h"
 #include "tests/support/ArchiveRoundTrip.h"
@@ -221,6 +223,42 @@ TEST(BitmapArchive, BadRecordsFailWithTheirTexts)
     // A record cut short is the archive's failure.
     const QByteArray whole = BitmapRecord(1, picture, picture.size(), 0, 120, table);
     EXPECT_THROW(LoadObject<vcCadBitmap>(whole.left(whole.size() - 10)), ArchiveException);
+}
+
+// A record of less than a hundred bytes whose run-length picture claims
+// 8388613 x 3 pixels: decoding it took a minute and a gigabyte. It is
+// refused from its header, in the bitmap and in the toolpath outline alike.
+TEST(BitmapArchive, ABitmapBombIsRefusedBeforeItIsDecoded)
+{
+    ByteBuilder bomb;
+    bomb.ascii("BM").u32(14 + 40 + 8 + 2).u16(0).u16(0).u32(14 + 40 + 8);
+    bomb.u32(40).i32(8388613).i32(3).u16(1).u16(8).u32(1).u32(2).i32(0).i32(0).u32(2).u32(0);
+    bomb.u32(0).u32(0xFFFFFF).u8(0).u8(1);
+    const QByteArray picture = bomb.bytes();
+    ASSERT_EQ(StoredPictureSize(picture), QSize(8388613, 3));
+
+    try {
+        LoadObject<vcCadBitmap>(BitmapRecord(1, picture, picture.size(), 0, 120, FourColourTable()));
+        ADD_FAILURE() << "the bitmap was read";
+    } catch (const StringException& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("vcCadBitmap::Serialize - picture larger than its record"));
+    }
+    ByteBuilder outline;
+    outline.newClass("vcCadToolpathOutline");
+    outline.i32(3).raw(G(1)).raw(G(2)).i32(0).i32(0).i32(0).i32(0).i32(0).i32(-1).u16(0);
+    outline.i32(1).i32(0);                            // the group: no members
+    outline.i32(2).i32(0).u8(1).u16(0);               // no toolpaths, picture only, no frame
+    outline.u8(1).i32(1).i32(picture.size()).raw(picture).i32(0);
+    try {
+        LoadObject<vcCadToolpathOutline>(outline.bytes());
+        ADD_FAILURE() << "the outline was read";
+    } catch (const StringException& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("vcCadToolpathOutline::Serialize - picture larger than its record"));
+    }
+    // The budget itself: a plain picture of a byte a pixel fits, one past
+    // the pixel count does not.
+    EXPECT_TRUE(StoredPictureFits(QSize(4000, 4000), 16000000));
+    EXPECT_FALSE(StoredPictureFits(QSize(8193, 8192), qint64{8193} * 8192));
 }
 
 TEST(BitmapPalette, BrightnessLightensTheTableTowardsGreyButNotItsLightChannels)

@@ -114,6 +114,26 @@ TEST_F(PreviewFixture, AHugeZoomDrawsOnlyTheArrowsInTheViewAndEnds)
         EXPECT_LE(tip.x, 800 / 1e6 + 7e-6);
 }
 
+// A point far beyond the drawing (a damaged project once read one as
+// 1.7e79) made the first paint draw arrows without end: only the arrows the
+// view can show are drawn, at most one per 60 pixels of its diagonal.
+TEST_F(PreviewFixture, ASegmentReachingFarBeyondTheViewDrawsOnlyTheArrowsTheViewShows)
+{
+    for (const double far : {1.7e79, 1e150, 3e38, -3e38}) {
+        auto preview = Preview(OpenContour({{0, 0}, {far, 150}}), vcCadToolpathPreview::kLines, 0.0);
+        RecordingView view(10.0, 800, 600);
+        preview->Draw(&view, nullptr, nullptr);
+        const std::vector<gePoint2> tips = ArrowTips(Drawn(view, Kind::polyline, vcCadToolpathPreview::kArrowColour));
+        EXPECT_LE(tips.size(), 18u) << far;
+        for (const gePoint2& tip : tips) {
+            EXPECT_GE(tip.x, -1.0) << far;
+            EXPECT_LE(tip.x, 81.0) << far;
+        }
+        if (far > 0)
+            EXPECT_GE(tips.size(), 12u) << far;
+    }
+}
+
 TEST_F(PreviewFixture, PlainLinesAndHoleKindsHaveNoArrows)
 {
     for (int kind : {vcCadToolpathPreview::kDrillHoles, vcCadToolpathPreview::kPlainLines}) {

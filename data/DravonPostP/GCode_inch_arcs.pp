@@ -3,7 +3,7 @@
 + Positions are written only when they change; the feed rate on the first
 + cutting move after any other kind of move and on every plunge.
 
-POST_NAME = "G-code with arcs (inches)"
+POST_NAME = "G-code con arcos (pulgadas)"
 FILE_EXTENSION = "nc"
 UNITS = INCHES
 

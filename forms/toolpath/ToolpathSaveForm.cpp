@@ -13,9 +13,9 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiRichTextView.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -54,11 +54,11 @@ bool ToolpathSaveForm::OnInitDialog()
     QObject::connect(all, &QCheckBox::clicked, this, [this] { OnOutputVisibleToolpaths(); });
     controls.BoldLabel(kListCaption, QStringLiteral("Trayectorias de herramientas para guardar:"),
                        QRect(8, 32, 236, 18));
-    QLabel* list = controls.Label(kList, QString(), QRect(8, 52, 236, 110));
-    list->setTextFormat(Qt::RichText);
-    list->setWordWrap(true);
-    list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    list->setAutoFillBackground(true);
+    // What will be written, or why nothing can be: wrapped and scrolled in
+    // the form's own font, however long the reason.
+    auto* list = new uiRichTextView(this);
+    list->setGeometry(8, 52, 236, 110);
+    SetControlId(list, kList);
     const int height = BuildSaverControls(170);
     QPushButton* close = controls.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(8, 170 + height, 236, 26));
     QObject::connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
@@ -75,6 +75,7 @@ void ToolpathSaveForm::OnPanelItemChanged()
     if (QWidget* list = Controls().Find(kList)) {
         QPalette palette = list->palette();
         palette.setColor(QPalette::Window, GetPanelBackColour());
+        palette.setColor(QPalette::Base, GetPanelBackColour());
         list->setPalette(palette);
     }
 }
@@ -95,9 +96,15 @@ void ToolpathSaveForm::OnOutputVisibleToolpaths()
     UpdateControls();
 }
 
+uiRichTextView* ToolpathSaveForm::ListView() const
+{
+    return dynamic_cast<uiRichTextView*>(Controls().Find(kList));
+}
+
 QString ToolpathSaveForm::ListText() const
 {
-    return Controls().Text(kList);
+    const uiRichTextView* list = ListView();
+    return list != nullptr ? list->Markup() : QString();
 }
 
 bool ToolpathSaveForm::CanOutput()
@@ -107,20 +114,21 @@ bool ToolpathSaveForm::CanOutput()
 
 bool ToolpathSaveForm::UpdateControls()
 {
-    if (Controls().Find(kList) == nullptr)
+    uiRichTextView* list = ListView();
+    if (list == nullptr)
         return true;
     QString reason;
     // The post the list is checked against.
     FillPostList();
     if (!ValidateToolpaths(manager_, ThePostProcessorList(), AllVisible(), &reason)) {
-        Controls().SetText(kList, reason);
+        list->SetMarkup(reason);
         SaverControls().Enable(kSave, false);
         return false;
     }
     const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager_, AllVisible());
     if (ThePostProcessorList().Selected() == nullptr || toolpaths.empty())
         return false;
-    Controls().SetText(kList, OutputListHtml(toolpaths));
+    list->SetMarkup(OutputListHtml(toolpaths));
     UpdateOutputControls();
     return true;
 }

@@ -19,6 +19,8 @@
 #include "output/widgets/mcToolpathSaver.h"
 #include "platform/Export.h"
 
+class uiRichTextView;
+
 class DZ_EXPORT ToolpathSaveForm : public mcToolpathSaver, public mcToolpathMonitor {
 public:
     static constexpr int kTemplateId = 207;
@@ -47,8 +49,10 @@ public:
     // The machine's post, when it names one; otherwise the user picks.
     bool IsPostFixed() const override;
 
-    // The rich text of the list control.
+    // The rich text of the list control, as given (the control shows it in
+    // the form's font).
     QString ListText() const;
+    uiRichTextView* ListView() const;
 
 protected:
     bool OnInitDialog() override;

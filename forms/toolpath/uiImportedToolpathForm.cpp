@@ -51,7 +51,7 @@ void uiImportedToolpathForm::BuildControls()
     int y = AddToolRows(78);
     controls_.Show(kSelectTool, false);
     QLabel* note = controls_.Label(-1,
-                                   QStringLiteral("La trayectora de herramienta seleccionada se ha creado en otro "
+                                   QStringLiteral("La trayectoria de herramienta seleccionada se ha creado en otro "
                                                   "programa.\n\nAquí sólo puede modificar las velocidades de avance "
                                                   "y la profundidad inicial."),
                                    QRect(8, y, 236, 84));

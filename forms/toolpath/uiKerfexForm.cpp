@@ -132,34 +132,35 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kFlatLabel, QStringLiteral("Profundidad plana"), QRect(8, 126, 120, 20))->hide();
 
     controls_.BoldLabel(kVBitCaption, QStringLiteral("Herramienta V"), QRect(8, 130, 236, 18));
-    // The tools' pictures stand right of their names and buttons.
-    controls_.Picture(kVBitImage, 204, 150, true);
-    controls_.Label(kVBitName, QString(), QRect(8, 150, 190, 20));
-    connect(controls_.Button(kSelectVBit, QStringLiteral("Selec..."), QRect(8, 172, 80, 24)),
+    // Each tool's picture stands right of its name, which may take two
+    // lines: the pictures used to cover the names and a button.
+    controls_.Picture(kVBitImage, 212, 150, true);
+    controls_.Label(kVBitName, QString(), QRect(8, 150, 196, 32))->setWordWrap(true);
+    connect(controls_.Button(kSelectVBit, QStringLiteral("Selec..."), QRect(8, 184, 80, 24)),
             &uiKerfexForm::OnSelectVBitTool);
-    connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 172, 80, 24)),
+    connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 184, 80, 24)),
             &uiKerfexForm::OnEditVBitTool);
 
     QCheckBox* useFlat = controls_.BoldCheck(kUseAreaClear, QStringLiteral("Usar herr. de desbaste área plana"),
-                                             QRect(8, 204, 236, 20));
+                                             QRect(8, 216, 236, 20));
     useFlat->setToolTip(useFlat->text());
     QObject::connect(useFlat, &QCheckBox::clicked, this, [this] { OnUseAreaClearTool(); });
-    controls_.Picture(kFlatToolImage, 204, 226, true);
-    controls_.Label(kFlatToolName, QString(), QRect(8, 226, 190, 32))->setWordWrap(true);
-    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 262, 80, 24)),
+    controls_.Picture(kFlatToolImage, 212, 238, true);
+    controls_.Label(kFlatToolName, QString(), QRect(8, 238, 196, 32))->setWordWrap(true);
+    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 274, 80, 24)),
             &uiKerfexForm::OnSelectAreaClearTool);
-    connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 262, 80, 24)),
+    connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 274, 80, 24)),
             &uiKerfexForm::OnEditAreaClearTool);
 
-    controls_.Label(-1, QStringLiteral("Z seguro:"), QRect(8, 296, 70, 20));
-    controls_.Label(kSafeZ, QString(), QRect(80, 296, 164, 20));
-    controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(8, 316, 236, 20));
-    controls_.Label(kHome, QString(), QRect(8, 336, 236, 20));
-    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(8, 364, 44, 20));
-    controls_.Edit(kName, QRect(54, 362, 190, 22));
-    connect(controls_.Button(IDOK, QStringLiteral("Calcular"), QRect(8, 394, 114, 26)), &uiKerfexForm::OnCalculate);
-    connect(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, 394, 114, 26)), &uiKerfexForm::OnClose);
-    resize(252, 428);
+    controls_.Label(-1, QStringLiteral("Z seguro:"), QRect(8, 308, 70, 20));
+    controls_.Label(kSafeZ, QString(), QRect(80, 308, 164, 20));
+    controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(8, 328, 236, 20));
+    controls_.Label(kHome, QString(), QRect(8, 348, 236, 20));
+    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(8, 376, 44, 20));
+    controls_.Edit(kName, QRect(54, 374, 190, 22));
+    connect(controls_.Button(IDOK, QStringLiteral("Calcular"), QRect(8, 406, 114, 26)), &uiKerfexForm::OnCalculate);
+    connect(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, 406, 114, 26)), &uiKerfexForm::OnClose);
+    resize(252, 440);
 }
 
 bool uiKerfexForm::OnInitDialog()

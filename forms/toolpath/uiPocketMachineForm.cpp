@@ -110,10 +110,10 @@ void uiPocketMachineForm::BuildControls()
     y += 80;
     OnClick(controls_.Check(kRamping, QStringLiteral("Movimientos bajada de rampa"), QRect(8, y, 236, 20)),
             [this] { OnOptionChanged(); });
-    controls_.Picture(kRampPicture, 180, y + 22, true);
+    controls_.Picture(kRampPicture, 212, y + 22, true);
     controls_.Label(kRampCaption, QStringLiteral("Distancia"), QRect(8, y + 24, 80, 20));
     controls_.Edit(kRampDistance, QRect(90, y + 22, 70, 22));
-    controls_.Label(kRampUnit, QString(), QRect(164, y + 24, 50, 20));
+    controls_.Label(kRampUnit, QString(), QRect(164, y + 24, 44, 20));
     AddFooter(y + 52, QStringLiteral("Calcular"), QStringLiteral("Cerrar"), [this] { OnCalculate(); });
 }
 

@@ -7,7 +7,31 @@
 #include "forms/toolpath/uiProfileTabsPage.h"
 #include "resources/StringTable.h"
 
+#include <QLabel>
+#include <QTabBar>
+
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+// Room left and right of the row of tab titles.
+constexpr int kTitleMargin = 2;
+
+// Where the page's controls and pictures are (a picture's label stays
+// hidden: the page draws the picture).
+QRect UsedRect(const QWidget& page)
+{
+    QRect used;
+    for (const QWidget* child : page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const auto* label = qobject_cast<const QLabel*>(child);
+        if (!child->isHidden() || (label != nullptr && !label->pixmap().isNull()))
+            used = used.united(child->geometry());
+    }
+    return used;
+}
+
+} // namespace
 
 uiProfileAdvancedTabs::uiProfileAdvancedTabs(QWidget* parent) : QTabWidget(parent)
 {
@@ -38,6 +62,24 @@ void uiProfileAdvancedTabs::Build(uiProfileMachineForm& form)
         templates_.push_back(m.templateId);
         pages_.push_back(page);
     }
+    // Every tab title shows whole: the control widens to the titles' room
+    // (the form around it follows) rather than cut them or scroll them.
+    tabBar()->setElideMode(Qt::ElideNone);
+    tabBar()->setUsesScrollButtons(false);
+    // ... and to its widest page (the pages give their texts the room
+    // they need).
+    int needed = tabBar()->sizeHint().width() + 2 * kTitleMargin;
+    const int frame = width() - contentsRect().width() + 2 * kTitleMargin;
+    int tall = height();
+    for (const uiProfilePage* page : pages_) {
+        // What the page's controls take, not the page's own size: the tab
+        // control gives every page its own.
+        const QRect used = UsedRect(*page);
+        needed = std::max(needed, used.right() + 1 + frame);
+        tall = std::max(tall, used.bottom() + 1 + tabBar()->sizeHint().height() + frame);
+    }
+    if (width() < needed || height() < tall)
+        resize(std::max(width(), needed), tall);
     connect(this, &QTabWidget::currentChanged, this, [this] { ShowCurrentPage(); });
     ShowCurrentPage();
 }

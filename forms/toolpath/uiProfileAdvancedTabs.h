@@ -1,6 +1,6 @@
 #pragma once
 // The profile form's option pages in a tab control below its main
-// controls: "Lenguetas" (holding tabs), "Esquinas" (corners), "Rampa L."
+// controls: "Lengüetas" (holding tabs), "Esquinas" (corners), "Rampa L."
 // (leads) and "RampaV." (ramps). The pages own no values: the page that
 // becomes current is filled from the form's records, and all pages are
 // read whenever the form reads its controls.

@@ -183,7 +183,15 @@ bool uiProfileMachineForm::OnInitDialog()
     Exchange(false);
     ReadControls();
     SetUnitsLabels({kStartUnit, kCutUnit, kAllowanceUnit});
+    const QRect pagesBefore = pages_->geometry();
     pages_->Build(*this);
+    // Pages that needed more room for their texts push the last rows down.
+    if (const int grown = pages_->height() - pagesBefore.height(); grown > 0) {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child != pages_ && child->y() > pagesBefore.bottom())
+                child->move(child->x(), child->y() + grown);
+        resize(width(), height() + grown);
+    }
     UpdateControls();
     if (records_.profile.KeepStartPoints) {
         vcCadContour::s_showStartPoints = true;
@@ -304,8 +312,22 @@ void uiProfileMachineForm::OnCalculate()
     ReadControls();
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
+    using Answer = uiProfileCalculation::MissingTabsAnswer;
+    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(records_.profile, tool_.get());
+    if (tabs == Answer::kPlaceTabs) {
+        OnEditTabs();
+        return;
+    }
+    if (tabs == Answer::kCancel)
+        return;
+    // Going on without tabs: the toolpath records that it has none, the form
+    // keeps the user's choice.
+    const bool useTabs = records_.profile.UseTabs;
+    if (tabs == Answer::kWithoutTabs)
+        records_.profile.UseTabs = false;
     mcToolpath* made =
         uiProfileCalculation::CalculateToolpath(true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
+    records_.profile.UseTabs = useTabs;
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr) {
         if (made != nullptr)

@@ -15,7 +15,7 @@ constexpr int kPictures[] = {380, 381, 382};
 
 bool uiProfileTabsPage::OnInitDialog()
 {
-    OnClick(controls_.BoldCheck(kUseTabs, QStringLiteral(" Agregar lenguetas a la trayectoria"), QRect(4, 4, 230, 20)),
+    OnClick(controls_.BoldCheck(kUseTabs, QStringLiteral(" Agregar lengüetas a la trayectoria"), QRect(4, 4, 230, 20)),
             [this] {
                 form_.Records().profile.UseTabs = controls_.IsChecked(kUseTabs);
                 UpdateControls();

@@ -1,5 +1,5 @@
 #pragma once
-// The profile form's "Lenguetas" page: holding tabs on or off, their
+// The profile form's "Lengüetas" page: holding tabs on or off, their
 // length, thickness and 3D shape, and "Editar secciones", which hands the
 // form over to the tab placement form. Tabs cannot be used with sharpened
 // inner corners; while they are on, the 2D view shows the vectors' tabs.

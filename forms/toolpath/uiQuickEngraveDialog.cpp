@@ -24,6 +24,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,11 +123,12 @@ void uiQuickEngraveDialog::BuildControls(int top)
     int y = top;
     c.BoldLabel(kToolCaption, QStringLiteral("Herramienta"), QRect(8, y, 236, 18));
     // The tool's picture stands right of its name.
-    c.Label(kToolName, QString(), QRect(8, y + 20, 186, 20));
+    // Two lines: "Ninguna herramienta seleccionada" and long tool names.
+    c.Label(kToolName, QString(), QRect(8, y + 18, 190, 34))->setWordWrap(true);
     c.Picture(278, 204, y + 14, true);
-    click(c.Button(kSelectTool, QStringLiteral("Selec..."), QRect(8, y + 42, 80, 24)), [this] { OnSelectTool(); });
-    click(c.Button(kEditTool, QStringLiteral("Editar..."), QRect(94, y + 42, 80, 24)), [this] { OnEditTool(); });
-    y += 72;
+    click(c.Button(kSelectTool, QStringLiteral("Selec..."), QRect(8, y + 54, 80, 24)), [this] { OnSelectTool(); });
+    click(c.Button(kEditTool, QStringLiteral("Editar..."), QRect(94, y + 54, 80, 24)), [this] { OnEditTool(); });
+    y += 84;
     // The depth under its caption, the depths' picture beside them.
     c.BoldLabel(kDepthCaption, QStringLiteral("Profundidad/Presión"), QRect(8, y, 134, 18));
     c.Edit(kDepth, QRect(8, y + 20, 60, 22));
@@ -142,7 +144,7 @@ void uiQuickEngraveDialog::BuildControls(int top)
         click(radio, refresh);
     }
     for (int picture : {kFillCrossHatch, kFillRaster, kOutlinePicture, kFillOffset})
-        c.Picture(picture, 180, y + 24, false);
+        c.Picture(picture, 204, y + 24, false);
     y += 24;
     c.BoldLabel(kStepoverCaption, QStringLiteral("Paso"), QRect(24, y, 60, 18));
     c.Edit(kStepover, QRect(86, y - 2, 50, 22));

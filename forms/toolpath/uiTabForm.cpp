@@ -43,7 +43,7 @@ void uiTabForm::BuildControls()
     const auto click = [this](QAbstractButton* button, void (uiTabForm::*handler)()) {
         QObject::connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    controls_.BoldLabel(kAutoCaption, QStringLiteral("Agregar lenguetas automáticamente"), QRect(8, 8, 236, 18));
+    controls_.BoldLabel(kAutoCaption, QStringLiteral("Agregar lengüetas automáticamente"), QRect(8, 8, 236, 18));
     auto* kind = new QButtonGroup(this);
     QRadioButton* number = controls_.Radio(kByNumber, QStringLiteral("Número constante"), QRect(8, 28, 150, 20), kind);
     QObject::connect(number, &QRadioButton::clicked, this, [this] {
@@ -52,7 +52,7 @@ void uiTabForm::BuildControls()
     });
     controls_.Edit(kNumTabs, QRect(160, 27, 50, 22));
     controls_.Spin(kNumSpin, QRect(212, 27, 16, 22), [this](bool up) { OnNumSpin(up); });
-    QRadioButton* distance = controls_.Radio(kByDistance, QStringLiteral("Distancia constante entre lenguetas"),
+    QRadioButton* distance = controls_.Radio(kByDistance, QStringLiteral("Distancia constante entre lengüetas"),
                                              QRect(8, 54, 236, 20), kind);
     QObject::connect(distance, &QRadioButton::clicked, this, [this] {
         record_.AutoType = mcTabsData::kByDistance;
@@ -67,8 +67,8 @@ void uiTabForm::BuildControls()
     controls_.Label(-1, QStringLiteral("Número máx."), QRect(24, 126, 100, 20));
     controls_.Edit(kMaxTabs, QRect(126, 124, 50, 22));
     controls_.Spin(kMaxSpin, QRect(178, 124, 16, 22), [this](bool up) { OnMaxSpin(up); });
-    controls_.Check(kFirstAtStart, QStringLiteral("Primera lenguetas en punto inicial"), QRect(8, 150, 236, 20));
-    click(controls_.Button(kAddTabs, QStringLiteral("Agregar lenguetas"), QRect(8, 174, 150, 24)), &uiTabForm::OnAddTabs);
+    controls_.Check(kFirstAtStart, QStringLiteral("Primera lengüeta en punto inicial"), QRect(8, 150, 236, 20));
+    click(controls_.Button(kAddTabs, QStringLiteral("Agregar lengüetas"), QRect(8, 174, 150, 24)), &uiTabForm::OnAddTabs);
 
     controls_.BoldLabel(kInteractiveCaption, QStringLiteral("Entrada interactiva de tabuladores"),
                         QRect(8, 210, 236, 18));
@@ -82,7 +82,7 @@ void uiTabForm::BuildControls()
         controls_.Label(id, QString::fromUtf8(text), QRect(8, y, 236, 44))->setWordWrap(true);
         y += 46;
     }
-    click(controls_.Button(kRemoveAll, QStringLiteral("Eliminar todos las lenguetas"), QRect(8, y, 236, 24)),
+    click(controls_.Button(kRemoveAll, QStringLiteral("Eliminar todas las lengüetas"), QRect(8, y, 236, 24)),
           &uiTabForm::OnRemoveAllTabs);
     click(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, y + 34, 114, 26)), &uiTabForm::OnClose);
     resize(252, y + 68);

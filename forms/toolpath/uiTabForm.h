@@ -1,5 +1,5 @@
 #pragma once
-// The tab placement form ("Lenguetas en trayectoras"): places holding tabs
+// The tab placement form ("Lengüetas en trayectorias"): places holding tabs
 // on the selected vectors, a constant number per vector or one every given
 // distance within a minimum and maximum count, or removes them; while it is
 // open the interactive tab tool is the document's current tool, so that

@@ -6,6 +6,7 @@
 #include "machining/mcTool.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
@@ -77,12 +78,16 @@ int uiToolpathFormBase::AddDepthRows(const QString& caption)
 int uiToolpathFormBase::AddToolRows(int y, int nameWidth)
 {
     controls_.BoldLabel(kToolCaption, QStringLiteral("Herramienta"), QRect(kLeft, y, kWidth, 18));
-    controls_.Label(kToolName, QString(), QRect(kLeft, y + 20, std::min(nameWidth, kWidth), 20));
-    OnClick(controls_.Button(kSelectTool, QStringLiteral("Selec..."), QRect(kLeft, y + 42, 80, 24)),
+    // Two lines: "Ninguna herramienta seleccionada" and long tool names are
+    // wider than the room beside a form's picture.
+    QLabel* name = controls_.Label(kToolName, QString(), QRect(kLeft, y + 18, std::min(nameWidth, kWidth), 34));
+    name->setWordWrap(true);
+    name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    OnClick(controls_.Button(kSelectTool, QStringLiteral("Selec..."), QRect(kLeft, y + 54, 80, 24)),
             [this] { OnSelectTool(); });
-    OnClick(controls_.Button(kEditTool, QStringLiteral("Editar..."), QRect(kLeft + 86, y + 42, 80, 24)),
+    OnClick(controls_.Button(kEditTool, QStringLiteral("Editar..."), QRect(kLeft + 86, y + 54, 80, 24)),
             [this] { OnEditTool(); });
-    return y + 72;
+    return y + 84;
 }
 
 int uiToolpathFormBase::AddFooter(int y, const QString& okText, const QString& cancelText, std::function<void()> onOk)

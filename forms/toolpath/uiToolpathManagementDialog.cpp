@@ -5,6 +5,7 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiTextRoom.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,12 +15,16 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDescriptionColumn = 247;
 // The layout's fixed distances to the window's edges.
 constexpr int kMargin = 6;
-constexpr int kBottomBlock = 120;
+constexpr int kNameLabelWidth = 44;
+// The rows below the list, down to the bottom of the "Ocultar" button.
+constexpr int kBottomBlock = 124;
 
 uiToolpathManagementDialog*& TheInstance()
 {
@@ -98,8 +103,11 @@ void uiToolpathManagementDialog::LayoutControls()
     const int h = height();
     if (list_ != nullptr)
         list_->setGeometry(kMargin, 30, w - 2 * kMargin - 30, h - 30 - kBottomBlock);
-    if (list_ != nullptr)
-        list_->SetColumnWidth(0, list_->viewport()->width());
+    if (list_ != nullptr) {
+        // The names' column fills the list, or more when a name is longer
+        // (the list then scrolls sideways).
+        list_->FitColumnToTexts(0, list_->viewport()->width());
+    }
     const auto place = [this](int id, int x, int y, int width, int height) {
         if (QWidget* control = controls_.Find(id))
             control->setGeometry(x, y, width, height);
@@ -108,8 +116,10 @@ void uiToolpathManagementDialog::LayoutControls()
     place(kDown, w - kMargin - 24, 58, 24, 24);
     const int top = h - kBottomBlock + 8;
     place(kPropertiesLabel, kMargin, top, w - 2 * kMargin, 18);
-    place(kNameLabel, kMargin, top + 26, 44, 20);
-    place(kName, kMargin + 46, top + 24, w - 2 * kMargin - 46, 22);
+    const QWidget* nameLabel = controls_.Find(kNameLabel);
+    const int labelWidth = std::max(kNameLabelWidth, nameLabel != nullptr ? TextWidthNeeded(*nameLabel) : 0);
+    place(kNameLabel, kMargin, top + 26, labelWidth, 20);
+    place(kName, kMargin + labelWidth + 2, top + 24, w - 2 * kMargin - labelWidth - 2, 22);
     place(kApply, w - kMargin - 80, top + 52, 80, 24);
     place(kSeparator, kMargin, top + 82, w - 2 * kMargin, 4);
     place(IDCANCEL, kMargin, top + 90, w - 2 * kMargin, 24);

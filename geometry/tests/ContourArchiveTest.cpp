@@ -6,6 +6,7 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
@@ -96,12 +97,8 @@ TEST(ContourArchive, HugeCoordinatesSaveAndReopenFaultRegression)
     // The area is stored as not computed.
     const QByteArray header = ByteBuilder().newClass("vdContour").i32(2).i32(3).f64(0.01).u8(0).f64(0).u8(0).i32(4);
     EXPECT_EQ(bytes.left(header.size()), header) << HexDump(bytes.left(header.size()));
-    auto loaded = LoadObject<vdContour>(bytes);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->GetSpanCount(), 4);
-    EXPECT_EQ(loaded->GetSpanAt(2)->Start(), gePoint3(far, far, 0));
-    EXPECT_EQ(loaded->GetSignedArea(), c->GetSignedArea());
-    EXPECT_EQ(StoreObject(*loaded), bytes);
+    // Such a record lies beyond the drawing's reach: reading it is refused.
+    EXPECT_THROW(LoadObject<vdContour>(bytes), OutOfReachException);
 
     // A record whose stored area is not a number (as earlier saves wrote
     // it) opens, and the area is computed again.
@@ -131,13 +128,10 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
     // Moved ends make the stored area stale: it is computed again.
     EXPECT_NE(c->GetSignedArea(), 42.0);
 
-    // Huge coordinates apart are joined without overflowing: their sum
-    // would not be finite, and the record could not be read back.
-    auto joined = LoadObject<vdContour>(TwoLines(0.01, false, 0, {0, 0, 0}, {1.5e308, 0, 0}, {1.7e308, 0, 0}, {0, 1, 0}));
-    ASSERT_TRUE(joined);
-    EXPECT_DOUBLE_EQ(joined->GetSpanAt(0)->End().x, 1.6e308);
-    EXPECT_EQ(joined->GetSpanAt(1)->Start(), joined->GetSpanAt(0)->End());
-    EXPECT_TRUE(LoadObject<vdContour>(StoreObject(*joined)));
+    // Huge coordinates apart (whose sum would not be finite) lie beyond
+    // the drawing's reach: the record is refused before any joint.
+    EXPECT_THROW(LoadObject<vdContour>(TwoLines(0.01, false, 0, {0, 0, 0}, {1.5e308, 0, 0}, {1.7e308, 0, 0}, {0, 1, 0})),
+                 OutOfReachException);
 
     // With a tolerance of 0 no joint is within it, but ends that are equal
     // meet: the stored area stays, and the record reads back as stored.

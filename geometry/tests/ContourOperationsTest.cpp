@@ -1,5 +1,6 @@
 // Transforms, conversions, direction and start, splits, merges and heights.
 
+#include "geometry/geBezier.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
@@ -231,6 +232,50 @@ TEST(ContourStraighten, SmashAndLinkIsland)
     EXPECT_EQ(outer->GetSpanCount(), spans);
     EXPECT_TRUE(outer->IsClosed());
     EXPECT_EQ(outer->GetFirstSpan()->End().XY(), gePoint2(4, 5));  // the first of the nearest pairs
+}
+
+// Smashing flattened a Bezier span piece by piece until each piece's
+// control points lay near the line through its ends: a piece that runs out
+// along that line and turns back at a cusp passed, and its chord fell short
+// of the turning point (0.068 mm in a drawing exported to DXF). Every piece
+// now keeps within the tolerance both ways.
+TEST(ContourStraighten, SmashingKeepsCuspsWithinTheTolerance)
+{
+    constexpr double kTolerance = 0.005;
+    const geBezierPolygon cusps[] = {
+        // Out to x = 31.4 along the axis and back to 10.
+        {gePoint2(0, 0), gePoint2(40, 0), gePoint2(40, 0), gePoint2(10, 0)},
+        // The same a hair off the axis.
+        {gePoint2(0, 0), gePoint2(40, 0.001), gePoint2(40, -0.001), gePoint2(10, 0)},
+        // A cusp in the middle of a curve.
+        {gePoint2(0, 0), gePoint2(10, 10), gePoint2(0, 10), gePoint2(10, 0)},
+        // A small loop.
+        {gePoint2(0, 0), gePoint2(12, 3), gePoint2(-2, 3), gePoint2(10, 0)},
+    };
+    for (const geBezierPolygon& c : cusps) {
+        SCOPED_TRACE(c[1].x + c[2].y);
+        vdContour original(-1, 0.001);
+        ASSERT_TRUE(original.AddBezier2D(c[0], c[3], c[1], c[2]));
+        vdContour smashed(-1, 0.001);
+        smashed.AddBezier2D(c[0], c[3], c[1], c[2]);
+        ASSERT_TRUE(smashed.Smash(kTolerance, true));
+        EXPECT_FALSE(smashed.ContainsBeziers());
+        double worst = 0.0;
+        // Every point of the curve near the lines, and every point of the
+        // lines near the curve.
+        for (int i = 0; i <= 20000; ++i) {
+            const gePoint2 p = EvaluateCubicBezier(c, i / 20000.0);
+            worst = std::max(worst, (p - smashed.FindClosestPoint(p, nullptr, nullptr)).Length());
+        }
+        for (const auto& span : smashed.Spans())
+            for (int i = 0; i <= 20; ++i) {
+                const gePoint2 p = span->PointAtParameter(i / 20.0);
+                worst = std::max(worst, (p - original.FindClosestPoint(p, nullptr, nullptr)).Length());
+            }
+        EXPECT_LE(worst, kTolerance);
+        ::testing::Test::RecordProperty("worst" + std::to_string(static_cast<int>(c[1].x + c[2].y)),
+                                        std::to_string(worst));
+    }
 }
 
 TEST(ContourSplit, SplitOffReplaceRunAndDeleteRange)

@@ -1,9 +1,14 @@
 // Holding tabs: placing tab spans on a contour and shaping their heights.
 
 #include "geometry/tests/ContourTestHelpers.h"
+#include "geometry/vdArcSpan.h"
+#include "geometry/vdTabArcSpan.h"
 #include "geometry/vdTabLineSpan.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -155,6 +160,82 @@ TEST(AddZMovesToTabs, ContourOfOnlyTabsIsLeftAsItIs)
     EXPECT_EQ(c->GetFirstSpan()->Start().z, 0);
     EXPECT_EQ(c->GetLastSpan()->End().z, 0);
     EXPECT_TRUE(vdContour().AddZMovesToTabs(true));
+}
+
+// A square 20 across from (0, 0) whose corner at (20, 0) is rounded with a
+// quarter arc of radius 3 about (17, 3).
+std::unique_ptr<vdContour> RoundedCorner()
+{
+    auto c = std::make_unique<vdContour>(-1, 0.01);
+    c->AddLine({0, 0, 0}, {17, 0, 0}, 1);
+    c->AddArc({17, 0, 0}, {20, 3, 0}, std::tan(M_PI / 8), 0);
+    c->LineTo(gePoint3{20, 20, 0});
+    c->LineTo(gePoint3{0, 20, 0});
+    c->LineTo(gePoint3{0, 0, 0});
+    return c;
+}
+
+// A toolpath's level tab over a round corner keeps the arc under it: the
+// pieces of the arc it covers become tab arcs, lifted with the run; a
+// ramped tab, and the copy a stored preview takes, hold tab lines through
+// the arc's points instead.
+TEST(CreateTab, LevelTabKeepsTheArcUnderItWhenAsked)
+{
+    auto c = RoundedCorner();
+    ASSERT_TRUE(c->CreateTab({20, 0}, 8, 2, 0, 2, vdContour::TabArcs::Keep));
+    std::vector<const vdSpan*> arcs;
+    for (const auto& span : c->Spans())
+        if (IsTabSpan(*span) && span->IsArcType())
+            arcs.push_back(span.get());
+    ASSERT_EQ(arcs.size(), 1u) << "the whole quarter lies under the tab";
+    EXPECT_NEAR(static_cast<const vdArcSpan*>(arcs[0])->Bulge(), std::tan(M_PI / 8), 1e-12);
+    ExpectChained(*c, true);
+
+    auto ramped = c->Clone();
+    ASSERT_TRUE(c->AddZMovesToTabs(false));
+    for (const auto& span : c->Spans())
+        if (span->IsArcType()) {
+            EXPECT_TRUE(IsTabSpan(*span));
+            EXPECT_EQ(span->Start().z, 2.0);
+            EXPECT_EQ(span->End().z, 2.0);
+        }
+    ExpectChained(*c, true);
+
+    c->FlattenTabArcs();
+    ASSERT_TRUE(ramped->AddZMovesToTabs(true));
+    for (const vdContour* flat : {c.get(), ramped.get()}) {
+        int onArc = 0;
+        for (const auto& span : flat->Spans()) {
+            EXPECT_FALSE(span->IsArcType()) << "no arc left";
+            const gePoint3 e = span->End();
+            if (e.x > 17 && e.y < 3 && IsTabSpan(*span)) {
+                EXPECT_NEAR(std::hypot(e.x - 17, e.y - 3), 3.0, 1e-9);
+                ++onArc;
+            }
+        }
+        EXPECT_GT(onArc, 2);
+        ExpectChained(*flat, true);
+    }
+    for (const auto& span : c->Spans())
+        if (span->Start().x > 17 && span->Start().y < 3)
+            EXPECT_EQ(span->Start().z, 2.0) << "the level tab's height stays";
+}
+
+TEST(CreateTab, TabArcsSplitIntoTabArcs)
+{
+    vdTabArcSpan arc({17, 0, 0}, {20, 3, 0}, std::tan(M_PI / 8), 2);
+    arc.Heights().SetRatios(0.0, 1.0);
+    std::unique_ptr<vdSpan> a, b;
+    ASSERT_TRUE(arc.Split(0.5, a, b));
+    for (const auto& [piece, start, end] : {std::tuple{a.get(), 0.0, 0.5}, std::tuple{b.get(), 0.5, 1.0}}) {
+        const vdTabHeights* heights = TabHeightsOf(*piece);
+        ASSERT_TRUE(heights);
+        EXPECT_TRUE(piece->IsArcType());
+        EXPECT_EQ(heights->thickness, 2.0);
+        EXPECT_DOUBLE_EQ(heights->startRatio, start);
+        EXPECT_DOUBLE_EQ(heights->endRatio, end);
+    }
+    EXPECT_TRUE(IsTabSpan(*arc.Clone()));
 }
 
 } // namespace

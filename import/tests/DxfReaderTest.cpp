@@ -222,32 +222,31 @@ TEST(DxfReader, LayersKeepOrderColourVisibilityAndLock)
     }
 }
 
-TEST(DxfReader, TextsAndOtherKindsAreLeftOutAndCounted)
+TEST(DxfReader, KindsWithoutAPathAreLeftOutAndCounted)
 {
+    // No text shaper is registered here: the sign's text is left out.
     auto drawing = ReadFixture("sign.dxf");
     ASSERT_TRUE(drawing);
     EXPECT_EQ(drawing->Skipped().texts, 1);
     EXPECT_EQ(drawing->Skipped().Total(), 1);
     // Border, D (two), Z, two circles, the wave, the ellipse, two stars.
     EXPECT_EQ(drawing->EntityCount(), 10);
-    EXPECT_TRUE(drawing->IsMetric());
+    EXPECT_EQ(drawing->Units().nameId, CadStrings::kUnitMillimetres);
 
     const QByteArray mixed = "0\nSECTION\n2\nENTITIES\n"
-                             "0\nPOINT\n8\n0\n10\n1\n20\n1\n"
-                             "0\nHATCH\n8\n0\n"
-                             "0\nDIMENSION\n8\n0\n"
+                             "0\nDIMENSION\n8\n0\n2\n*D9\n70\n0\n"
                              "0\n3DFACE\n8\n0\n"
                              "0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n210\n0.6\n220\n0\n230\n0.8\n"
                              "0\nXLINE\n8\n0\n"
+                             "0\nATTRIB\n8\n0\n"
                              "0\nENDSEC\n0\nEOF\n";
     CadDxfReadResult result = ReadDxfBytes(mixed);
     ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
     const CadSkipped& skipped = result.drawing->Skipped();
-    EXPECT_EQ(skipped.points, 1);
-    EXPECT_EQ(skipped.hatches, 1);
-    EXPECT_EQ(skipped.dimensions, 1);
-    EXPECT_EQ(skipped.threeD, 2);  // the face and the tilted arc
+    EXPECT_EQ(skipped.dimensions, 1);  // its block is missing
+    EXPECT_EQ(skipped.threeD, 2);      // the face and the tilted arc
     EXPECT_EQ(skipped.others, 1);
+    EXPECT_EQ(skipped.texts, 1);
     EXPECT_EQ(result.drawing->EntityCount(), 0);
 }
 
@@ -398,6 +397,65 @@ TEST(DxfReader, ALineLongerThanTheLibrarysBufferIsRefusedNotLoopedOn)
     EXPECT_TRUE(ReadDxfBytes(fits).drawing);
     const QByteArray over = Entities("0\nTEXT\n8\n0\n1\n" + QByteArray(1023, 'A') + "\r\n");
     EXPECT_FALSE(ReadDxfBytes(over).drawing);
+}
+
+// The drawing comes in at its true size: the file's $INSUNITS (or
+// $MEASUREMENT without it) against the document's units; a file that says
+// neither is taken in the document's units.
+TEST(DxfReader, UnitsOfTheFileScaleTheDrawingIntoTheDocuments)
+{
+    struct Case {
+        const char* name;
+        QByteArray header;
+        CadTargetUnits target;
+        double scale;
+        CadUnitSource source;
+        int nameId;
+    };
+    const auto header = [](const QByteArray& variables) {
+        return "0\nSECTION\n2\nHEADER\n" + variables + "0\nENDSEC\n";
+    };
+    namespace T = CadStrings;
+    const Case cases[] = {
+        {"inches into millimetres", header("9\n$INSUNITS\n70\n1\n"), CadTargetUnits::millimetres, 25.4,
+         CadUnitSource::insUnits, T::kUnitInches},
+        {"millimetres into inches", header("9\n$INSUNITS\n70\n4\n"), CadTargetUnits::inches, 1 / 25.4,
+         CadUnitSource::insUnits, T::kUnitMillimetres},
+        {"metres into millimetres", header("9\n$INSUNITS\n70\n6\n"), CadTargetUnits::millimetres, 1000.0,
+         CadUnitSource::insUnits, T::kUnitMetres},
+        {"imperial measurement, no unit", header("9\n$MEASUREMENT\n70\n0\n"), CadTargetUnits::millimetres, 25.4,
+         CadUnitSource::measurement, T::kUnitInches},
+        {"unitless, metric measurement", header("9\n$INSUNITS\n70\n0\n9\n$MEASUREMENT\n70\n1\n"),
+         CadTargetUnits::inches, 1 / 25.4, CadUnitSource::measurement, T::kUnitMillimetres},
+        {"nothing said, millimetre document", QByteArray(), CadTargetUnits::millimetres, 1.0,
+         CadUnitSource::assumed, T::kUnitMillimetres},
+        {"nothing said, inch document", header("9\n$INSUNITS\n70\n99\n"), CadTargetUnits::inches, 1.0,
+         CadUnitSource::assumed, T::kUnitInches},
+        {"left as drawn", header("9\n$INSUNITS\n70\n1\n"), CadTargetUnits::asDrawn, 1.0, CadUnitSource::insUnits,
+         T::kUnitInches},
+    };
+    const QByteArray shapes = "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n0\n20\n0\n10\n3.5\n20\n3\n"
+                              "0\nARC\n8\n0\n10\n1\n20\n1\n40\n0.5\n50\n0\n51\n90\n"
+                              "0\nSPLINE\n8\n0\n71\n3\n74\n3\n11\n0\n21\n0\n11\n1\n21\n1\n11\n2\n21\n0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CadDxfReadOptions options;
+        options.target = c.target;
+        const CadDxfReadResult result = ReadDxfBytes(c.header + Entities(shapes), options);
+        ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
+        const CadDrawing& drawing = *result.drawing;
+        EXPECT_DOUBLE_EQ(drawing.Scale(), c.scale);
+        EXPECT_EQ(drawing.Units().source, c.source);
+        EXPECT_EQ(drawing.Units().nameId, c.nameId);
+        EXPECT_TRUE(drawing.Units().Describe().contains(CadString(c.nameId)));
+        const CadVertex& corner = drawing.EntityAt(0).vertices.at(1);
+        EXPECT_NEAR(corner.x, 3.5 * c.scale, 1e-12);
+        EXPECT_NEAR(corner.y, 3.0 * c.scale, 1e-12);
+        EXPECT_NEAR(drawing.EntityAt(1).radius, 0.5 * c.scale, 1e-12);
+        EXPECT_NEAR(drawing.EntityAt(1).end.y, 1.5 * c.scale, 1e-12);
+        const vdContour& curve = *drawing.EntityAt(2).paths.at(0);
+        EXPECT_NEAR(curve.EndPoint2D().x, 2.0 * c.scale, 1e-12);
+    }
 }
 
 TEST(DxfReader, ACancelStopsTheReadingWithoutAReason)

@@ -74,6 +74,7 @@ struct ImportFixture : ::testing::Test {
         options.installFolder = QStringLiteral(DZ_SOURCE_DIR "/data");
         options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
         options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
+        options.pdfProgram = FindPostScriptProgram(PostScriptProgram::pdfRewriter);
         options.timeLimitSeconds = seconds;
         options.progress = progress;
         return options;
@@ -88,8 +89,9 @@ struct ImportFixture : ::testing::Test {
     }
     void SetUp() override
     {
-        if (Options().converterProgram.isEmpty() || Options().ghostscriptProgram.isEmpty())
-            GTEST_SKIP() << "pstoedit or Ghostscript is not installed (scripts/install-deps.sh)";
+        if (Options().converterProgram.isEmpty() || Options().ghostscriptProgram.isEmpty() ||
+            Options().pdfProgram.isEmpty())
+            GTEST_SKIP() << "pstoedit, Ghostscript or pdftops is not installed (scripts/install-deps.sh)";
     }
 
     // The contours in points (as taken in an inch document, times 72).
@@ -144,16 +146,15 @@ TEST_F(ImportFixture, CommittedDrawingsGiveTheirSpans)
         {"curve.eps", 1, {curve}},
         {"dos-curve.eps", 1, {curve}},
         {"filled.eps", 1, {{1, {10, 10}, {Line(50, 10), Line(50, 50), Line(10, 10)}}}},
-        // No bounding box: the first page size (the interpreter's default)
-        // is the page box, so the drawing's lower-left corner (10, 20) moves
-        // to its corner (0, 0).
-        {"two-pages.ps", 2, {{1, {0, 0}, {Line(100, 0), Line(100, 50)}}, {2, {20, 20}, {Line(50.5, 70.25)}}}},
-        // The pages are 200 x 100; the drawing's corner (10, 10) moves to
-        // (0, 0). The third page's shape is filled and stroked: read once.
+        // No bounding box: a page size moves nothing, the drawing keeps its
+        // place on the page.
+        {"two-pages.ps", 2, {{1, {10, 20}, {Line(110, 20), Line(110, 70)}}, {2, {30, 40}, {Line(60.5, 90.25)}}}},
+        // The pages are 200 x 100; the drawing stays where it is on them.
+        // The third page's shape is filled and stroked: read once.
         {"three-pages.pdf", 3,
-         {{1, {0, 0}, {Line(80, 0), Line(80, 50), Line(0, 0)}},
-          {2, {10, 10}, {Curve(30, 70, 50, 70, 70, 10)}},
-          {3, {20, 20}, {Line(60, 20), Line(60, 60), Line(20, 20)}}}},
+         {{1, {10, 10}, {Line(90, 10), Line(90, 60), Line(10, 10)}},
+          {2, {20, 20}, {Curve(40, 80, 60, 80, 80, 20)}},
+          {3, {30, 30}, {Line(70, 30), Line(70, 70), Line(30, 30)}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -168,20 +169,78 @@ TEST_F(ImportFixture, CommittedDrawingsGiveTheirSpans)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
-TEST_F(ImportFixture, TheBoxCornerMovesToThePageCornerThenPointsBecomeMillimetres)
+// A page with one transparent shape gave no vectors at all (the PDF's
+// rewriting turned the page into a picture), and its picture went without
+// a word. Every shape keeps its vectors, at its place on the page, and the
+// picture is counted.
+TEST_F(ImportFixture, ATransparentPageKeepsItsVectorsInPlaceAndItsPictureIsCounted)
 {
-    const QString path = Write(QStringLiteral("box.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612 792\n"
-                                                          "newpath 100 100 moveto 200 300 lineto stroke\n");
-    PScriptImporter job(path, Options());
-    const auto group = job.TakeContours(true);
-    ASSERT_TRUE(group);
-    ASSERT_EQ(group->Count(), 1);
-    const vdContour& line = *group->GetHead();
-    EXPECT_NEAR(line.StartPoint2D().x, 0.0, 1e-9);
-    EXPECT_NEAR(line.StartPoint2D().y, 0.0, 1e-9);
-    EXPECT_NEAR(line.EndPoint2D().x, 35.277777777777777, 1e-9);
-    EXPECT_NEAR(line.EndPoint2D().y, 70.555555555555557, 1e-9);
-    EXPECT_EQ(line.Tolerance(), 0.01);
+    PScriptImporter job(Fixture("transparent.pdf"), Options());
+    EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+    EXPECT_EQ(job.PictureCount(), 1);
+    const std::unique_ptr<vdContourGroup> group = job.TakeContours(false);
+    const auto contours = List(group.get());
+    ASSERT_EQ(contours.size(), 4u);
+    const auto boxInPoints = [](const vdContour* c) {
+        const geBox2 b = c->BoundingBox2D();
+        return geBox2(b.minX * 72, b.minY * 72, b.maxX * 72, b.maxY * 72);
+    };
+    struct Expected {
+        geBox2 box;
+        bool closed;
+        bool curves;
+    };
+    const Expected expected[] = {
+        {{10, 10, 70, 40}, true, false},    // the transparent rectangle
+        {{80, 25, 130, 75}, true, true},    // the transparent circle
+        {{140, 10, 180, 40}, false, false}, // the polyline
+        {{20, 60, 60, 90}, true, false},    // the triangle
+    };
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        SCOPED_TRACE(i);
+        const geBox2 box = boxInPoints(contours[i]);
+        EXPECT_NEAR(box.minX, expected[i].box.minX, 0.01);
+        EXPECT_NEAR(box.minY, expected[i].box.minY, 0.01);
+        EXPECT_NEAR(box.maxX, expected[i].box.maxX, 0.01);
+        EXPECT_NEAR(box.maxY, expected[i].box.maxY, 0.01);
+        EXPECT_EQ(contours[i]->IsClosed(), expected[i].closed);
+        EXPECT_EQ(contours[i]->ContainsBeziers(), expected[i].curves);
+    }
+}
+
+// What the drawing covers lands on the bounding box's corner, then points
+// become millimetres. A stroke covers half its line width beyond its path
+// (a box that holds the strokes, as the program's own export writes, puts
+// the paths back where they were); a fill covers its path.
+TEST_F(ImportFixture, WhatTheDrawingCoversLandsOnTheBoxCornerThenPointsBecomeMillimetres)
+{
+    const double mm = 25.4 / 72.0;
+    struct Case {
+        const char* name;
+        QByteArray drawing;
+        gePoint2 start;
+        gePoint2 end;
+    };
+    const Case cases[] = {
+        {"stroked, width 1", "newpath 100 100 moveto 200 300 lineto stroke\n", {0.5, 0.5}, {100.5, 200.5}},
+        {"stroked, width 4", "4 setlinewidth newpath 100 100 moveto 200 300 lineto stroke\n", {2, 2}, {102, 202}},
+        {"filled", "newpath 100 100 moveto 200 100 lineto 200 300 lineto fill\n", {0, 0}, {100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path =
+            Write(QStringLiteral("box.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612 792\n" + c.drawing);
+        PScriptImporter job(path, Options());
+        const auto group = job.TakeContours(true);
+        ASSERT_TRUE(group);
+        ASSERT_EQ(group->Count(), 1);
+        const vdContour& line = *group->GetHead();
+        EXPECT_NEAR(line.StartPoint2D().x, c.start.x * mm, 1e-9);
+        EXPECT_NEAR(line.StartPoint2D().y, c.start.y * mm, 1e-9);
+        EXPECT_NEAR(line.GetFirstSpan()->End().x, c.end.x * mm, 1e-9);
+        EXPECT_NEAR(line.GetFirstSpan()->End().y, c.end.y * mm, 1e-9);
+        EXPECT_EQ(line.Tolerance(), 0.01);
+    }
 }
 
 TEST_F(ImportFixture, TextInHelveticaBecomesClosedLetterOutlines)
@@ -307,7 +366,7 @@ TEST_F(ImportFixture, BadFilesFailWithACodeOrGiveNoContours)
     const std::vector<Case> cases = {
         {"empty.eps", QByteArray(), false, ""},
         {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), true, "pstoedit:"},
-        {"truncated.pdf", pdf.read(120), false, ""},
+        {"truncated.pdf", pdf.read(120), true, "pdftops:"},
         {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", true, "Error: /undefinedresult in --div--"},
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", false, ""},
     };
@@ -340,10 +399,10 @@ TEST_F(ImportFixture, MissingProgramsFailWithTheirOwnCode)
     EXPECT_TRUE(eps.Detail().contains(QStringLiteral("pstoedit")));
 
     options = Options();
-    options.ghostscriptProgram = folder.file(QStringLiteral("gs-not-here"));
+    options.pdfProgram = folder.file(QStringLiteral("pdftops-not-here"));
     PScriptImporter pdf(Fixture("three-pages.pdf"), options);
     EXPECT_EQ(pdf.ErrorCode(), PScriptImporter::kNotInstalledCode);
-    EXPECT_TRUE(pdf.Detail().contains(QStringLiteral("gs")));
+    EXPECT_TRUE(pdf.Detail().contains(QStringLiteral("pdftops")));
 }
 
 } // namespace

@@ -167,6 +167,26 @@ TEST(PScriptOutputReader, MalformedRecordLinesFailTheReading)
     }
 }
 
+// The converter draws no pictures; its comment in place of each is counted
+// so that the import can say what it left out.
+TEST(PScriptOutputReader, PicturesTheConverterLeftOutAreCounted)
+{
+    const QByteArray warning =
+        "%Warning: Level 2 version of image and imagemask not supported for this backend (due to lack of support for "
+        "bitmaps on intermediate files)\n";
+    const QByteArray text = warning + "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\nstroke\n" + warning +
+                            "%Warning: some other remark\nshowpage\n";
+    QBuffer in;
+    in.setData(text);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    PScriptOutputReader reader;
+    ASSERT_TRUE(reader.Read(in));
+    EXPECT_EQ(reader.PictureCount(), 2);
+    const auto contours = reader.TakeContours();
+    ASSERT_TRUE(contours);
+    EXPECT_EQ(contours->Count(), 1);
+}
+
 TEST(PScriptOutputReader, PageSizeFillsOnlyAnEmptyBox)
 {
     const QByteArray text = " 200 100 setPageSize\n 300 400 setPageSize\n";

@@ -26,6 +26,7 @@
 #include "tests/support/RegionRunner.h"
 #include "tests/support/TestProgress.h"
 #include "EditFormDoubles.h"
+#include "KerfexTestSupport.h"
 #include "ToolpathTestSupport.h"
 #include "voronoi/VoronoiDiagram.h"
 
@@ -34,47 +35,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-std::unique_ptr<mcVBitTool> VBit(double angle, double stepdown, double stepover = 0.2)
-{
-    auto data = MakeData(20, true, "V-Bit");
-    data->Stepdown = stepdown;
-    data->Stepover = stepover;
-    data->ClearStepover = stepover;
-    return std::make_unique<mcVBitTool>(angle, *data);
-}
-
-double Slope(double angle)
-{
-    return 1.0 / std::tan(angle * 0.5 * kRadiansPerDegree);
-}
-
-mcKerfexParameterData Parameters(double flatDepth = 0.0)
-{
-    mcKerfexParameterData p;
-    p.ToolpathName = "Kerfex";
-    p.DoFlatBottom = flatDepth > 0.0;
-    p.FlatDepth = flatDepth;
-    return p;
-}
-
-// Carves every region of the text as the form does.
-RegionResult Carve(vdContourGroup& text, const mcTool& vbit, const mcKerfexParameterData& p,
-                   const mcTool* clearTool = nullptr, vdProgress* progress = nullptr)
-{
-    mcToolpathPosData pos;
-    RegionOptions options;
-    options.progress = progress;
-    options.recurse = true;
-    return RunRegions(
-        text, vbit, pos,
-        [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-            return CalculateKerfexToolpath(&diagram, p, pos, vbit, clearTool, progress, nullptr);
-        },
-        options);
-}
 
 void ExpectExact(const std::string& letters, double angle)
 {

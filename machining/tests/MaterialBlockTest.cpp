@@ -222,16 +222,23 @@ TEST(MaterialBlockProfile, MissingKeysGiveTheDefaultSheetAndOlderKeysTheirOrigin
 // A profile holding a coordinate that is no number made a block of NaN.
 TEST(MaterialBlockProfile, RefusesCoordinatesThatAreNotFiniteWithAMessage)
 {
-    ScopedTestProfile profile;
-    utRecordingMessageSink sink;
-    WriteProfileStringValue("Bad", "MaxX", "1e999");
-    WriteProfileIntValue("Bad", "XYOrigin", 4);
-    mcMaterialBlock block = Sheet(0, 0);
-    EXPECT_FALSE(block.LoadFromRegistry("Bad"));
-    ExpectBox(block, 0, 0, -18, 300, 200, 0);
-    EXPECT_EQ(block.GetXYOrigin(), 0);
-    ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.contains("Bad"));
+    // Beside values that are no numbers, a sheet a project file could not
+    // store (beyond the drawing's reach, or without width) is refused: a
+    // project made with it would not open again.
+    const char* badMaxX[] = {"1e999", "2e6", "0"};
+    for (const char* maxX : badMaxX) {
+        SCOPED_TRACE(maxX);
+        ScopedTestProfile profile;
+        utRecordingMessageSink sink;
+        WriteProfileStringValue("Bad", "MaxX", maxX);
+        WriteProfileIntValue("Bad", "XYOrigin", 4);
+        mcMaterialBlock block = Sheet(0, 0);
+        EXPECT_FALSE(block.LoadFromRegistry("Bad"));
+        ExpectBox(block, 0, 0, -18, 300, 200, 0);
+        EXPECT_EQ(block.GetXYOrigin(), 0);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains("Bad"));
+    }
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "machining/mcToolpathDepths.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "tests/support/TempFolder.h"
 #include "ToolpathTestSupport.h"
 #include "util/MessageBoxes.h"
@@ -66,12 +67,17 @@ TEST(PositionData, HugeValuesStayFiniteInTheOtherUnitFaultRegression)
     ByteBuilder inches;
     inches.i32(2).u8(0).f64(DBL_MAX).f64(-1e308).f32(FLT_MAX).f32(-3e38f).f32(1).f32(0);
     mcToolpathPosData read;
-    FromBytes(inches, [&](CArchive& ar) { read.Serialize(ar); });
+    // Values beyond the drawing's reach are refused on reading.
+    EXPECT_THROW(FromBytes(inches, [&](CArchive& ar) { read.Serialize(ar); }), OutOfReachException);
+    // Large ones, in inches, stay finite in millimetres and read back.
+    ByteBuilder far;
+    far.i32(2).u8(0).f64(1e4).f64(-1e4).f32(1e4f).f32(-1e4f).f32(1).f32(0);
+    FromBytes(far, [&](CArchive& ar) { read.Serialize(ar); });
     EXPECT_TRUE(read.InMM);
-    EXPECT_EQ(read.SafeZGap, DBL_MAX);
-    EXPECT_EQ(read.StartZGap, -DBL_MAX);
-    EXPECT_EQ(read.HomeX, FLT_MAX);
-    EXPECT_EQ(read.HomeY, -FLT_MAX);
+    EXPECT_NEAR(read.SafeZGap, 2.54e5, 0.01);
+    EXPECT_NEAR(read.StartZGap, -2.54e5, 0.01);
+    EXPECT_FLOAT_EQ(read.HomeX, 2.54e5f);
+    EXPECT_FLOAT_EQ(read.HomeY, -2.54e5f);
     EXPECT_EQ(read.HomeZ, 25.4f);
 
     const QByteArray stored = Stored([&](CArchive& ar) { read.Serialize(ar); });

@@ -5,6 +5,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdTabHeights.h"
 #include "geometry/vdTabLineSpan.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcLeadData.h"
@@ -233,6 +234,40 @@ TEST(ProfileToolpath, ArcsStayWholeOnlyWithATolerance)
     auto profile = Profile(flat.get(), OnTheLine({1}));
     EXPECT_EQ(arcsIn(*profile), 0);
     EXPECT_EQ(Cut(*profile).size(), 3u) << "plunge, one feed, retract";
+}
+
+// A level tab over a round corner keeps the corner an arc on every pass:
+// level at the pass that stays below the tab's top (3 above the last pass
+// at 6, tab 3 high), lifted to the tab's top on the last; the preview holds
+// the tab as tab lines, the form stored contours know.
+TEST(ProfileToolpath, TabOverARoundCornerIsCutAsAnArc)
+{
+    MaterialScope material;
+    auto group = std::make_unique<vdContourGroup>();
+    auto c = std::make_unique<vdContour>(-1, 0.001);
+    c->AddLine({0, 0, 0}, {17, 0, 0}, 1);
+    c->AddArc({17, 0, 0}, {20, 3, 0}, std::tan(M_PI / 8), 0);
+    c->LineTo(gePoint3{20, 20, 0});
+    c->LineTo(gePoint3{0, 20, 0});
+    c->LineTo(gePoint3{0, 0, 0});
+    ASSERT_TRUE(c->CreateTab({20, 0}, 8, 3, 0, 2, vdContour::TabArcs::Keep));
+    ASSERT_TRUE(c->AddZMovesToTabs(false));
+    group->AddTail(std::move(c));
+    mcProfileToolpathData data = OnTheLine({3, 6});
+    data.direction = 1;
+    std::unique_ptr<vdContourGroup> preview;
+    auto profile = Profile(group.get(), data, mcRampingData(), 0.001, false, mcLeadData(), &preview);
+    std::vector<float> arcHeights;
+    for (const Record& r : Records(*profile, true))
+        if (r.type == MoveArc) {
+            EXPECT_NEAR(std::hypot(r.end.x - 17, r.end.y - 3), 3.0, 1e-4);
+            EXPECT_EQ(r.start.z, r.end.z);
+            arcHeights.push_back(r.end.z);
+        }
+    EXPECT_EQ(arcHeights, (std::vector<float>{-3, -3}));
+    ASSERT_TRUE(preview);
+    for (const auto& span : preview->GetHead()->Spans())
+        EXPECT_FALSE(span->IsArcType() && IsTabSpan(*span)) << "no tab arc in what is stored";
 }
 
 TEST(ProfileToolpath, MovedStartsFollowThePreviousEnd)

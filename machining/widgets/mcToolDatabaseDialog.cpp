@@ -24,12 +24,15 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 constexpr int kWrongKind = 260;
 constexpr int kEditTitle = 259;
 constexpr int kDescriptionColumn = 247;
+// The name column at least fills the list.
+constexpr int kNameColumnWidth = 190;
 constexpr int kInvalidHeader = 230;
 constexpr int kAngleMessage = 232;
 constexpr int kFlatTooLarge = 252;
@@ -155,7 +158,7 @@ void mcToolDatabaseDialog::BuildControls()
     SetControlId(list_, kList);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHeaderHidden(true);
-    list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, 190);
+    list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, kNameColumnWidth);
     list_->SetImageList(KindIcons());
     const auto button = [this](int id, const QString& text, const QRect& rect, auto handler) {
         QPushButton* b = controls_.Button(id, text, rect);
@@ -241,7 +244,7 @@ void mcToolDatabaseDialog::BuildControls()
     for (int id : {299, 300, 301, 302, 334, 335, 353, 363, 364})
         controls_.Picture(id, 560, 80, false);
 
-    button(kApply, QStringLiteral("Aplicar"), QRect(552, 384, 80, 26), [this] { OnApply(); });
+    button(kApply, QStringLiteral("Aplicar"), QRect(566, 390, 70, 26), [this] { OnApply(); });
     QPushButton* ok = button(IDOK, QStringLiteral("Aceptar"), QRect(464, 424, 84, 26), [this] { OnOK(); });
     ok->setDefault(true);
     button(IDCANCEL, QStringLiteral("Cancelar"), QRect(552, 424, 84, 26), [this] { OnCancel(); });
@@ -341,6 +344,9 @@ void mcToolDatabaseDialog::RefreshList()
     list_->DeleteAllItems();
     for (std::size_t i = 0; i < tools_.size(); ++i)
         list_->InsertItem(static_cast<int>(i), tools_[i]->GetName(), tools_[i]->GetTypeCode() + 1);
+    // A long name widens its column, which then scrolls sideways, rather
+    // than lose its end.
+    list_->FitColumnToTexts(0, kNameColumnWidth);
     refreshing_ = false;
     shownRow_ = -1;
 }
@@ -665,7 +671,7 @@ void mcToolDatabaseDialog::OnCancel()
 
 bool mcToolDatabaseDialog::LoadToolDatabase(const QString& path)
 {
-    const bool whole = ::LoadToolDatabase(path, tools_);
+    const bool whole = ::LoadToolDatabase(path, tools_, &loadedBytes_);
     // Anything short of a whole read (a damaged file, a newer one) is kept
     // aside before our list replaces it.
     damagedFile_ = !whole && QFile::exists(path);
@@ -682,8 +688,27 @@ bool mcToolDatabaseDialog::SaveToolDatabase(const QString& path)
             return false;
         }
     }
-    if (!::SaveToolDatabase(path, tools_))
+    if (damagedFile_) {
+        if (!::SaveToolDatabase(path, tools_))
+            return false;
+        damagedFile_ = false;
+        return true;
+    }
+    // What another program saved meanwhile is merged in: the list shows it,
+    // and the selection stays on its tool.
+    const std::optional<GUID> selected =
+        selectedIndex_ >= 0 && selectedIndex_ < static_cast<int>(tools_.size())
+            ? std::optional<GUID>(tools_[static_cast<std::size_t>(selectedIndex_)]->GetId())
+            : std::nullopt;
+    const std::size_t countBefore = tools_.size();
+    if (!SaveToolDatabaseMerging(path, loadedBytes_, tools_))
         return false;
-    damagedFile_ = false;
+    if (selected) {
+        const auto found = std::find_if(tools_.begin(), tools_.end(),
+                                        [&selected](const auto& tool) { return tool->GetId() == *selected; });
+        selectedIndex_ = found == tools_.end() ? -1 : static_cast<int>(found - tools_.begin());
+    }
+    if (tools_.size() != countBefore || !selected)
+        RefreshList();
     return true;
 }

@@ -31,6 +31,7 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -200,6 +201,9 @@ private:
     QString autoName_;
     int selectedIndex_ = -1;
     std::vector<std::unique_ptr<mcTool>> tools_;
+    // The database file's bytes as the form read them (or last wrote
+    // them): what another program changed since is merged in on saving.
+    QByteArray loadedBytes_;
     std::unique_ptr<mcTool> editTool_;
     std::vector<int> allowedTypes_;
     QString wrongTypeMessage_;

@@ -184,6 +184,26 @@ TEST(PostProcessorOutput, ArcSectionsAndTheirValues)
                                        "G310.0000.000 I5.000 J0.000\r\n"));
 }
 
+// An arc so short that its written ends coincide would read as a whole
+// circle (here a whole turn of a helix): it goes out as the line it is.
+TEST(PostProcessorOutput, ArcWhoseWrittenEndsCoincideIsNoWholeCircle)
+{
+    PostRun run("VAR X_POSITION = [X|A| X|1.3]\nVAR Y_POSITION = [Y|A| Y|1.3]\nVAR Z_POSITION = [Z|A| Z|1.3]\n"
+                "VAR ARC_CENTRE_I_INC_POSITION = [I|A| I|1.3]\nVAR ARC_CENTRE_J_INC_POSITION = [J|A| J|1.3]\n"
+                "begin FEED_MOVE\n\"G1[X][Y][Z]\"\nbegin CW_ARC_MOVE\n\"G2[X][Y][Z][I][J]\"\n"
+                "begin CCW_ARC_MOVE\n\"G3[X][Y][Z][I][J]\"\n");
+    ASSERT_TRUE(run.Begin());
+    mcToolpathMove arc = Move(mcToolpathMove::ClockwiseArc, 10.0003, 10.0001, -1);
+    arc.arcStartX = 10;
+    arc.arcStartY = 10;
+    arc.arcCentreX = 10.0001;
+    arc.arcCentreY = 9.9;
+    arc.arcRadius = -0.1;
+    arc.arcAngle = -0.18;
+    EXPECT_TRUE(run.Moves({Move(mcToolpathMove::Feed, 10, 10, 0), arc}));
+    EXPECT_EQ(run.Finish(), QByteArray("G1 X10.000 Y10.000 Z0.000\r\nG1 X10.000 Y10.000 Z-1.000\r\n"));
+}
+
 // Numbers leave with a decimal point, or the comma a format asks for,
 // whatever the locale of the process.
 TEST(PostProcessorOutput, NumberFormatsInEveryLocale)

@@ -7,6 +7,8 @@
 
 #include "scene/k3dViewSettings.h"
 #include "output/rlfDrawableRelief.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,35 @@ TEST(ReliefRender, CutThroughMaterialShowsTheBackgroundTintedByTheBlend)
     const int tinted = static_cast<int>(0.5 * 255 + 0.5 * row);
     EXPECT_EQ(view.Pixel(x, y), Rgb3(tinted, tinted, 255));
     EXPECT_EQ(view.Pixel(0, 0), 0xB4B4FFu) << "outside the box: no tint";
+}
+
+// A relief read back with a blend weight of 9.75e126 converted that
+// colour to an unsigned byte (undefined): a weight far outside 0..1 now
+// gives bytes clamped to their range.
+TEST(ReliefRender, ABlendFarOutsideItsRangeGivesClampedBytes)
+{
+    const ViewerLight light;
+    auto stored = Block(3.0f);
+    stored->Fill(-10.0f, true);
+    stored->SetBlend(9.75e126, 0xFF0000);
+    CMemFile file;
+    {
+        CArchive ar(file, CArchive::store);
+        stored->Serialize(ar);
+    }
+    rlfDrawableRelief relief;
+    CMemFile reading(file.Data());
+    CArchive ar(reading, CArchive::load);
+    relief.Serialize(ar);
+    ASSERT_EQ(relief.GetBlend(), 9.75e126);
+    CameraOnlyView view = PlanView(relief, 100);
+    ASSERT_TRUE(relief.RenderAll(view));
+    int x = 0, y = 0;
+    view.camera.ProjectToWindow({20.0, 20.0, 0.0}, x, y);
+    // Each byte of the background row is the row's plus 9.75e126 times
+    // (blend colour - row): red (255 in the blend colour, less in the row)
+    // far above 255, green and blue (0 in the blend colour) far below 0.
+    EXPECT_EQ(view.Pixel(x, y), Rgb3(255, 0, 0));
 }
 
 TEST(ReliefRender, TheBottomFaceSeenFromBelowIsLitFromAbove)

@@ -132,7 +132,9 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
     services.tickStep = 30;
     const bool animate = TheSimulationSettings().animate;
     TheSimulationSettings().animate = true;
+    bool hiddenMeanwhile = true;
     services.onPump = [&] {
+        hiddenMeanwhile = hiddenMeanwhile && !TheToolpathManager().GetToolpath(0)->IsVisible();
         attempts.push_back(simulation.Delete());
         attempts.push_back(simulation.Reset());
         attempts.push_back(simulation.Create(5, 5, 5.0, 5.0, 0.0, 0.0, 0.0));
@@ -143,7 +145,8 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
     EXPECT_TRUE(std::none_of(attempts.begin(), attempts.end(), [](bool ok) { return ok; }));
     ASSERT_TRUE(simulation.Exists());
     EXPECT_LT(simulation.Get()->GetHeight(20, 5), -0.9f);
-    EXPECT_FALSE(TheToolpathManager().GetToolpath(0)->IsVisible()) << "the toolpaths are hidden first";
+    EXPECT_TRUE(hiddenMeanwhile) << "the toolpaths are hidden while they are cut";
+    EXPECT_TRUE(TheToolpathManager().GetToolpath(0)->IsVisible()) << "and shown again afterwards";
     TheToolpathManager().RemoveAllToolpaths();
     EXPECT_TRUE(simulation.Delete());
     SetSimulationSinkFactory(previousFactory);

@@ -693,7 +693,9 @@ void SheetForm::OnOK()
     KorvaneCadDoc* document = host_.Document();
     bool simulateAgain = false;
     if (document != nullptr) {
-        document->SetModifiedFlag(true);
+        // Setting up a new project's material is part of making it: an
+        // untouched new project has nothing to save.
+        document->SetModifiedFlag(!options_.newProject);
         if (changed || heightChange) {
             if (ProjectSimulation* simulation = GetProjectSimulation())
                 simulateAgain = simulation->DeleteSimulation();

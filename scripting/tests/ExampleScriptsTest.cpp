@@ -13,6 +13,7 @@
 #include "geometry/vdContour.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcTool.h"
+#include "machining/mcToolDatabaseFile.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "scripting/luaHTML_Dialog.h"
@@ -32,7 +33,7 @@ namespace {
 
 QString Example(const char* name)
 {
-    return QStringLiteral(DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/") + QString::fromLatin1(name);
+    return QStringLiteral(DZ_SOURCE_DIR "/data/Scripts/_01Ejemplos/") + QString::fromUtf8(name);
 }
 
 QByteArray FileBytes(const QString& path)
@@ -117,6 +118,29 @@ TEST_F(ExampleScripts, EstrellaVDrawsTheStarItsOffsetAndTheirToolpathAsOneUndoSt
     EXPECT_EQ(toolpaths.GetCount(), 1);
 }
 
+// Estrella V made its V-bit as tool 1, the number of the database's 3 mm
+// flat cutter: a job with both could not be saved as one file.
+TEST_F(ExampleScripts, NoShippedToolSharesItsNumberWithAnotherTool)
+{
+    mcToolList tools;
+    ASSERT_TRUE(LoadToolDatabase(QStringLiteral(DZ_SOURCE_DIR "/data/ToolDatabase/tools.tool_db"), tools));
+    ASSERT_EQ(luaScriptRunner::RunFile(Example("Estrella_V.lua")), luaScriptEngine::kSucceeded);
+    mcToolpathManager& toolpaths = TheToolpathManager();
+    std::vector<const mcTool*> shipped;
+    for (const auto& tool : tools)
+        shipped.push_back(tool.get());
+    for (int i = 0; i < toolpaths.GetCount(); ++i)
+        shipped.push_back(toolpaths.GetToolpath(i)->GetTool());
+    ASSERT_GT(shipped.size(), tools.size());
+    for (std::size_t i = 0; i < shipped.size(); ++i) {
+        for (std::size_t j = i + 1; j < shipped.size(); ++j) {
+            if (shipped[i]->GetData().ToolNumber == shipped[j]->GetData().ToolNumber)
+                EXPECT_TRUE(shipped[i]->IsSameTool(shipped[j]))
+                    << shipped[i]->GetName().toStdString() << " / " << shipped[j]->GetName().toStdString();
+        }
+    }
+}
+
 TEST(ExampleScriptsWithoutDocument, EstrellaVMakesItsOwnJob)
 {
     ScriptDocumentDouble documents(false);
@@ -148,7 +172,7 @@ TEST_F(ExampleScripts, InformeSeleccionCountsAndTagsTheSelection)
     Doc().GetSelection().Add(*std::next(it, 2), true, false);
     Doc().GetSelection().Add(active->GetLastObject(), true, false);
 
-    EXPECT_EQ(luaScriptRunner::RunFile(Example("Informe_Seleccion.lua")), luaScriptEngine::kSucceeded);
+    EXPECT_EQ(luaScriptRunner::RunFile(Example("Informe_Selección.lua")), luaScriptEngine::kSucceeded);
     ASSERT_EQ(sink.Messages().size(), 1u);
     const QString& report = sink.Messages()[0].text;
     EXPECT_TRUE(report.contains(active->GetName() + QStringLiteral(": 4 objetos"))) << report.toStdString();
@@ -190,12 +214,12 @@ TEST_F(ExampleScripts, CirculosDrawsWhatItsFormAsks)
 {
     FormAnswer form;
     form.ok = false;
-    EXPECT_EQ(luaScriptRunner::RunFile(Example("Circulos.lua")), luaScriptEngine::kSucceeded);
+    EXPECT_EQ(luaScriptRunner::RunFile(Example("Círculos.lua")), luaScriptEngine::kSucceeded);
     EXPECT_TRUE(form.page.endsWith(QStringLiteral("_01Ejemplos\\Circulos.html"))) << form.page.toStdString();
     EXPECT_EQ(Doc().GetUndoManager().GetUndoCount(), 0);
 
     form.ok = true;
-    EXPECT_EQ(luaScriptRunner::RunFile(Example("Circulos.lua")), luaScriptEngine::kSucceeded);
+    EXPECT_EQ(luaScriptRunner::RunFile(Example("Círculos.lua")), luaScriptEngine::kSucceeded);
     EXPECT_TRUE(sink.Messages().empty());
     vcCadLayer* layer = Layer("Aros");
     ASSERT_NE(layer, nullptr);

@@ -17,7 +17,8 @@ public:
     // Modal over the active window. A script calls this between its own
     // instructions, never from inside the busy bar's event pump, so the
     // dialog's event loop runs without the busy rule and takes the user's
-    // input.
+    // input. A page that is not a local file (a web address) is not shown:
+    // a message names it, and the result is false.
     bool Show(luaHTML_Dialog& dialog) override;
 
 private:

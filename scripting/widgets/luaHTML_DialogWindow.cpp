@@ -15,6 +15,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <charconv>
@@ -95,14 +97,47 @@ const char* const kBridgeScript = R"js(
 })();
 )js";
 
-// A page that opens no other window.
+// Refuses every request the page's folder does not hold.
+class FolderInterceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    FolderInterceptor(const QString& folder, QObject* parent)
+        : QWebEngineUrlRequestInterceptor(parent), folder_(folder)
+    {
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (!luaHTML_DialogWindow::MayLoad(info.requestUrl(), folder_))
+            info.block(true);
+    }
+
+private:
+    QString folder_;
+};
+
+// A page that opens no other window and goes nowhere its folder does not
+// hold.
 class DialogPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    DialogPage(const QString& folder, QObject* parent) : QWebEnginePage(parent), folder_(folder) {}
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+        return luaHTML_DialogWindow::MayLoad(url, folder_);
+    }
+
+private:
+    QString folder_;
 };
+
+// The canonical folder of a local page; empty when it has none.
+QString PageFolder(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QString();
+    return QFileInfo(QFileInfo(url.toLocalFile()).absolutePath()).canonicalFilePath();
+}
 
 QWebEngineScript Script(const QString& name, QWebEngineScript::InjectionPoint at)
 {
@@ -197,13 +232,18 @@ void luaHTML_DialogBridge::cancel()
 luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* parent)
     : QDialog(parent), dialog_(dialog)
 {
-    setWindowTitle(QStringLiteral("Dialogo"));
+    setWindowTitle(QStringLiteral("Diálogo"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    const QUrl url = PageUrl(dialog.Page());
+    const QString folder = PageFolder(url);
     view_ = new QWebEngineView(this);
     view_->setAcceptDrops(false);
-    auto* page = new DialogPage(view_);
+    auto* page = new DialogPage(folder, view_);
     page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    interceptor_ = new FolderInterceptor(folder, page);
+    page->setUrlRequestInterceptor(interceptor_);
     view_->setPage(page);
     layout->addWidget(view_);
 
@@ -223,8 +263,7 @@ luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* pare
 
     resize(dialog.Width(), dialog.Height());
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) { OnLoadFinished(ok); });
-    const QUrl url = PageUrl(dialog.Page());
-    if (url.isEmpty())
+    if (folder.isEmpty())
         view_->setHtml(QString());
     else
         view_->load(url);
@@ -242,6 +281,26 @@ QUrl luaHTML_DialogWindow::PageUrl(const QString& page)
     if (url.isValid() && url.scheme().size() > 1)
         return url;
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+}
+
+bool luaHTML_DialogWindow::IsLocalPage(const QString& page)
+{
+    return PageUrl(page).isLocalFile();
+}
+
+bool luaHTML_DialogWindow::MayLoad(const QUrl& url, const QString& folder)
+{
+    const QString scheme = url.scheme().toLower();
+    // What the page holds itself reaches nothing outside.
+    if (scheme == QLatin1String("data") || scheme == QLatin1String("blob") || scheme == QLatin1String("about"))
+        return true;
+    if (folder.isEmpty() || !url.isLocalFile())
+        return false;
+    const QFileInfo file(url.toLocalFile());
+    // A file that does not exist is looked for in the folder it names.
+    const QString path = file.exists() ? file.canonicalFilePath()
+                                       : QFileInfo(file.absolutePath()).canonicalFilePath() + QLatin1Char('/');
+    return !path.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
 }
 
 QJsonObject luaHTML_DialogWindow::Declarations() const

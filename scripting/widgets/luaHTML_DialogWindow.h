@@ -1,5 +1,5 @@
 #pragma once
-// The window of a script's HTML form (luaHTML_Dialog): a dialog "Dialogo"
+// The window of a script's HTML form (luaHTML_Dialog): a dialog "Diálogo"
 // holding a web view that shows the script's page.
 //
 // Once the page has loaded, one call into the page writes the declared
@@ -18,6 +18,12 @@
 // - The view takes no dropped files and opens no other windows.
 // - A page given as a path ("\" read as "/") is a local file; a text with a
 //   scheme of more than one letter is a URL.
+// - The page reaches nothing but its own folder: a request interceptor
+//   refuses every request (navigations, frames, scripts, images, XHR,
+//   sockets) for anything but files in the page's folder (after links are
+//   followed) and data held by the page itself (data:, blob:, about:). A
+//   page that is not a local file is not shown (luaHTML_DialogService says
+//   so), whatever the script's origin.
 
 #include "platform/Export.h"
 
@@ -26,6 +32,7 @@
 #include <QUrl>
 
 class QWebChannel;
+class QWebEngineUrlRequestInterceptor;
 class QWebEngineView;
 class luaHTML_Dialog;
 class luaHTML_DialogBridge;
@@ -38,6 +45,10 @@ public:
     QWebEngineView* View() const { return view_; }
     // The page's address as the window loads it.
     static QUrl PageUrl(const QString& page);
+    // Whether the page is one the window shows: a local file.
+    static bool IsLocalPage(const QString& page);
+    // Whether a page in `folder` (a canonical path) may load the address.
+    static bool MayLoad(const QUrl& url, const QString& folder);
 
     // What the bridge calls: the page's values on OK (JSON text), Cancel.
     void OnOk(const QString& values);
@@ -56,6 +67,7 @@ private:
     luaHTML_Dialog& dialog_;
     QWebEngineView* view_ = nullptr;
     QWebChannel* channel_ = nullptr;
+    QWebEngineUrlRequestInterceptor* interceptor_ = nullptr;
     luaHTML_DialogBridge* bridge_ = nullptr;
     bool filled_ = false;
 };

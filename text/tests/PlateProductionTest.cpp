@@ -649,6 +649,21 @@ TEST(PlateFieldData, RecordsRoundTripUnderASpanishLocaleAndBadRecordsAreIgnored)
     EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|2 |1|0|3|1|1|")));
 }
 
+// A plate field of 19 digits or more overflowed the scanner's 64-bit sum:
+// every digit is read, and a value beyond the int range is no number.
+TEST(PlateFieldData, AnOverflowingFieldIsNoNumber)
+{
+    for (const char* column : {"9999999999999999999", "99999999999999999999999999", "2147483648", "-2147483649",
+                               "-9223372036854775808"})
+        EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|%1|1|0|3|1|1|").arg(column))) << column;
+    const auto smallest = plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|-2147483648|1|0|3|1|1|"));
+    ASSERT_TRUE(smallest);
+    EXPECT_EQ(smallest->column, INT_MIN);
+    const auto largest = plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|0002147483647|1|0|3|1|1|"));
+    ASSERT_TRUE(largest);
+    EXPECT_EQ(largest->column, INT_MAX);
+}
+
 TEST(PlateCounts, PlatesThatFitFollowTheRuleAndNeverCount)
 {
     struct Case {

@@ -252,7 +252,7 @@ void uiTextAutoLayoutForm::BuildControls()
     auto* large = MakeButton<QPushButton>(this, QStringLiteral("Edición mayor..."), kLargeEdit);
     whole(large);
 
-    whole(Label(this, box ? QStringLiteral("Fuente") : QStringLiteral("Fuent"), kFontLabel));
+    whole(Label(this, QStringLiteral("Fuente"), kFontLabel));
     auto* trueType = MakeButton<QRadioButton>(this, QStringLiteral("TrueType "), kTrueType);
     auto* singleLine = MakeButton<QRadioButton>(this, QStringLiteral("Una línea"), kSingleLine);
     fontType_ = new QButtonGroup(this);

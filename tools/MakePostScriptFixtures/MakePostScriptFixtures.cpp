@@ -1,6 +1,7 @@
 // Writes the drawings the PostScript import is tested on, committed under
 // tests/data/postscript/:
-//   curve.eps          one Bezier curve, its bounding box tight around it
+//   curve.eps          one Bezier curve, its bounding box tight around its
+//                      stroke
 //   dos-curve.eps      the same curve behind a DOS EPS header, with a
 //                      stand-in preview after the PostScript section
 //   filled.eps         a triangle filled without a closepath
@@ -8,9 +9,12 @@
 //   two-pages.ps       a path on each of two pages, no bounding box
 //   three-pages.pdf    a path on each of three 200 x 100 pt pages; the third
 //                      is both filled and stroked
-//   exported.eps,      a square and a curve of a millimetre drawing, laid
-//   exported.ai        out line for line as the program's EPS and
-//                      Illustrator 3 export writes them
+//   exported.eps,      a square and a curve of a millimetre drawing in the
+//   exported.ai        program's EPS, and in an Illustrator 3 file that
+//                      names the procsets it needs (as other programs' files
+//                      do), both with a box that holds the strokes
+//   transparent.pdf    a page with two half-transparent shapes, two plain
+//                      ones and a small picture
 //
 // Usage: MakePostScriptFixtures <output folder>
 //

@@ -22,7 +22,9 @@ std::string Lines(const std::vector<std::string>& lines, const char* end)
 
 const std::vector<std::string> kCurve = {
     "%!PS-Adobe-3.0 EPSF-3.0",
-    "%%BoundingBox: 100 100 300 175",
+    // Tight around what the stroke covers: the curve's box and half the
+    // line width of 1.
+    "%%BoundingBox: 99.5 99.5 300.5 175.5",
     "%%EndComments",
     "newpath",
     "100 100 moveto",
@@ -52,8 +54,9 @@ std::string DosEps()
     return bytes + postscript + preview;
 }
 
-// A PDF of pages with one content stream each, offsets counted here.
-std::string Pdf(const std::vector<std::string>& contents)
+// A PDF of pages with one content stream each and the resources given,
+// offsets counted here.
+std::string Pdf(const std::vector<std::string>& contents, const std::string& resources = "")
 {
     std::vector<std::string> objects;
     std::string kids;
@@ -63,7 +66,7 @@ std::string Pdf(const std::vector<std::string>& contents)
     objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
     objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
     for (int i = 0; i < pages; ++i) {
-        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << >> /Contents " +
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << " + (resources.empty() ? "" : resources + " ") + ">> /Contents " +
                           std::to_string(4 + 2 * i) + " 0 R >>");
         objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
                           "\nendstream");
@@ -112,10 +115,11 @@ std::vector<std::string> ExportedPaths(bool ai)
     return lines;
 }
 
+// The paths' box grown by half the line width of one point.
 std::string ExportedBox()
 {
-    const double lo = 10 * kPointsPerMillimetre;
-    const double hi = 35.4 * kPointsPerMillimetre;
+    const double lo = 10 * kPointsPerMillimetre - 0.5;
+    const double hi = 35.4 * kPointsPerMillimetre + 0.5;
     return Fixed(lo, 8) + " " + Fixed(lo, 8) + " " + Fixed(hi, 8) + " " + Fixed(hi, 8);
 }
 
@@ -202,6 +206,15 @@ std::vector<PostScriptFixture> PostScriptFixtures()
          Pdf({"10 10 m 90 10 l 90 60 l h S", "20 20 m 40 80 60 80 80 20 c S", "30 30 m 70 30 l 70 70 l b"})},
         {"exported.eps", ExportedEps()},
         {"exported.ai", ExportedAi()},
+        // Half-transparent: a rectangle and a circle of four curves; plain:
+        // a polyline and a triangle; and a picture of 2 x 2 pixels.
+        {"transparent.pdf",
+         Pdf({"q /Half gs 0 0 1 rg 10 10 60 30 re f\n"
+              "130 50 m 130 63.8 118.8 75 105 75 c 91.2 75 80 63.8 80 50 c 80 36.2 91.2 25 105 25 c "
+              "118.8 25 130 36.2 130 50 c f Q\n"
+              "0 0 0 RG 1 w 140 10 m 180 10 l 180 40 l S\n20 60 m 40 90 l 60 60 l h S\n"
+              "q 30 0 0 20 150 60 cm BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID ff000000ff000000ffffff00> EI Q"},
+             "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> >>")},
     };
 }
 
@@ -225,5 +238,9 @@ std::vector<PostScriptFixture> ConverterOutputSamples()
                              " 91.6357 53.2497 moveto\n 98.4023 53.2497 102.434 47.7081 102.434 38.352 curveto\n"
                              " closepath\n 122.656 500.0 moveto\neofill\nshowpage\n"},
         {"bad-line", prolog + "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\n closepath\n 9 9 lineto\nstroke\n"},
+        {"pictures", prolog + "%Warning: Level 2 version of image and imagemask not supported for this backend\n"
+                              "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\nstroke\n"
+                              "%Warning: Level 2 version of image and imagemask not supported for this backend\n"
+                              "showpage\n"},
     };
 }

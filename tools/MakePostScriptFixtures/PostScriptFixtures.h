@@ -14,7 +14,8 @@ struct PostScriptFixture {
 };
 
 // curve.eps, dos-curve.eps, filled.eps, helvetica.eps, two-pages.ps,
-// three-pages.pdf, exported.eps and exported.ai (see MakePostScriptFixtures).
+// three-pages.pdf, exported.eps, exported.ai and transparent.pdf (see
+// MakePostScriptFixtures).
 std::vector<PostScriptFixture> PostScriptFixtures();
 // Output of the converter's "ps" driver as the reader takes it: two pages,
 // a filled path stroked again, letter outlines, and a line the reader

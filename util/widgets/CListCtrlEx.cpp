@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include <QStyle>
+
 #include <algorithm>
 #include <numeric>
 
@@ -25,6 +27,8 @@ constexpr int kImageRole = Qt::UserRole + 2;
 // is inset by 2 pixels on each side, the others by 6.
 constexpr int kFirstColumnTextPadding = 4;
 constexpr int kOtherColumnTextPadding = 12;
+// Between a cell's image and its text.
+constexpr int kIconSpacing = 4;
 
 // Shading: parts at or above this stay light and get darker instead.
 constexpr int kLightPart = 241;
@@ -190,6 +194,25 @@ int CListCtrlEx::GetColumnWidth(int column) const
     if (!ValidColumn(column) || !columns_[column].shown)
         return 0;
     return header()->sectionSize(column);
+}
+
+void CListCtrlEx::FitColumnToTexts(int column, int minimumWidth)
+{
+    if (!ValidColumn(column) || model() == nullptr)
+        return;
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int icon = iconSize().isValid() ? iconSize().width()
+                                          : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const int padding = column == 0 ? kFirstColumnTextPadding : kOtherColumnTextPadding;
+    int widest = minimumWidth;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QModelIndex index = model()->index(row, column);
+        const bool decorated = !model()->data(index, Qt::DecorationRole).isNull();
+        widest = std::max(widest, metrics.horizontalAdvance(model()->data(index, Qt::DisplayRole).toString()) + margins
+                                      + padding + (decorated ? icon + kIconSpacing : 0));
+    }
+    SetColumnWidth(column, widest);
 }
 
 bool CListCtrlEx::SetColumnWidth(int column, int width)

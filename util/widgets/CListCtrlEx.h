@@ -70,6 +70,10 @@ public:
     int GetColumnWidth(int column) const;
     // A hidden column keeps the width for when it is shown again.
     bool SetColumnWidth(int column, int width);
+    // Widens the column to its longest text (with its icon and the item's
+    // margins), to at least the given width; the list then scrolls
+    // sideways. Every row counts, shown or not.
+    void FitColumnToTexts(int column, int minimumWidth);
     // For each logical position, the logical column there.
     std::vector<int> GetColumnOrderArray() const;
     bool SetColumnOrderArray(const std::vector<int>& order);

@@ -8,6 +8,8 @@
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QAction>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,6 +32,9 @@ KorvaneAppToolbox::KorvaneAppToolbox(QWidget* parent, CommandActions* actions)
 
 KorvaneAppToolbox::~KorvaneAppToolbox()
 {
+    // The window around the tool box may be going too: it hears of no
+    // more changes.
+    formChanged_ = nullptr;
     ClearForms();
 }
 
@@ -145,7 +150,19 @@ TaskPanelGroup* KorvaneAppToolbox::ShowForm(std::unique_ptr<utTaskPanelDlg> form
     panel_->BringIntoView(group);
     // What the painter shows on the background depends on the hosted form.
     panel_->Content()->update();
+    if (formChanged_)
+        formChanged_();
     return group;
+}
+
+int KorvaneAppToolbox::NeededWidth() const
+{
+    if (!form_)
+        return 0;
+    const QMargins margins = panel_->PanelMargins();
+    const int formWidth = std::max(form_->width(), form_->minimumSizeHint().width());
+    return formWidth + margins.left() + margins.right() + 2 * panel_->frameWidth()
+           + panel_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, panel_->verticalScrollBar());
 }
 
 bool KorvaneAppToolbox::CloseForm()
@@ -161,6 +178,8 @@ bool KorvaneAppToolbox::CloseForm()
     form->setParent(nullptr);
     panel_->RemoveGroup(group);
     panel_->Content()->update();
+    if (formChanged_)
+        formChanged_();
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,13 @@ public:
     // Closes the form and removes every group.
     void ClearForms();
     bool HasForm() const { return form_ != nullptr; }
+    // The width the tool box needs to show its hosted form whole beside a
+    // vertical scroll bar (0 without a form): forms are laid out at fixed
+    // widths, and a tool box narrower than its form would cut it off.
+    int NeededWidth() const;
+    // Runs after a form was hosted or closed, so that the window around
+    // the tool box can give it the width the form needs.
+    void SetFormChangedHandler(std::function<void()> handler) { formChanged_ = std::move(handler); }
     utTaskPanelDlg* HostedForm() const { return form_.get(); }
     TaskPanelGroup* HostingGroup() const { return hostingGroup_; }
 
@@ -93,4 +101,5 @@ private:
     std::unique_ptr<utTaskPanelDlg> form_;
     TaskPanelGroup* hostingGroup_ = nullptr;
     bool iconsOnly_ = false;
+    std::function<void()> formChanged_;
 };

@@ -164,9 +164,12 @@ QLabel* TaskPanelGroup::AddTextItem(const QString& text)
 
 void TaskPanelGroup::AddControl(QWidget* control, bool owned)
 {
-    // A control without a layout of its own keeps the height it was made with.
+    // A control without a layout of its own keeps the size it was made
+    // with: its controls sit at fixed places.
     if (control->layout() == nullptr && control->minimumHeight() == 0)
         control->setMinimumHeight(control->height());
+    if (control->layout() == nullptr && control->minimumWidth() == 0)
+        control->setMinimumWidth(control->width());
     control->setParent(this);
     layout_->addWidget(control);
     control->show();

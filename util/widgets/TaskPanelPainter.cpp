@@ -104,8 +104,20 @@ void TaskPanelPainter::PaintBackground(QPainter& painter, const QRect& area) con
 
 int TaskPanelPainter::CaptionHeight(const TaskPanelGroup& group) const
 {
-    if (group.IsSpecial())
-        return kFormCaptionHeight;
+    if (group.IsSpecial()) {
+        // A form's title wraps onto more lines rather than lose its end; the
+        // caption grows with it.
+        const QRect space(0, 0, group.width(), kFormCaptionHeight);
+        const QPixmap icon = group.CaptionIcon();
+        const QRect text = FormCaptionLayout(space, icon.isNull() ? QSize() : icon.size()).text;
+        QFont bold = group.font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold)
+                               .boundingRect(QRect(0, 0, std::max(1, text.width()), 1000), Qt::TextWordWrap,
+                                             group.Caption())
+                               .height();
+        return std::max(kFormCaptionHeight, needed + kFormCaptionHeight - text.height());
+    }
     QFont bold = group.font();
     bold.setBold(true);
     // Long captions wrap onto a second line rather than lose their end.
@@ -152,8 +164,7 @@ void TaskPanelPainter::PaintFormCaption(QPainter& painter, const TaskPanelGroup&
     painter.setFont(bold);
     painter.setPen(group.IsHot() && colours_.captionHotText.isValid() ? colours_.captionHotText
                                                                        : colours_.captionText);
-    painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(group.Caption(), Qt::ElideRight, layout.text.width()));
+    painter.drawText(layout.text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, group.Caption());
 }
 
 void TaskPanelPainter::PaintCaption(QPainter& painter, const TaskPanelGroup& group, const QRect& caption) const

@@ -44,7 +44,8 @@ class DZ_EXPORT TaskPanelPainter {
 public:
     static constexpr int kThemeCount = 7;
     static constexpr int kCustomTheme = 100;
-    // A form group's caption is this high.
+    // A form group's caption is at least this high; a title too long for
+    // one line makes it higher.
     static constexpr int kFormCaptionHeight = 36;
 
     explicit TaskPanelPainter(int theme = kCustomTheme);

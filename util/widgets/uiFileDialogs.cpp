@@ -17,14 +17,8 @@ private:
     static QString Run(const uiFileDialogRequest& request, bool save)
     {
         uiApplicationShell* shell = GetApplicationShell();
-        QFileDialog dialog(shell != nullptr ? shell->MainWindow() : nullptr, request.title, request.proposed,
-                           QtFileFilter(request.filter));
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(request.defaultSuffix);
-        dialog.setOption(QFileDialog::ReadOnly, false);
-        if (!request.proposed.isEmpty())
-            dialog.selectFile(request.proposed);
+        QFileDialog dialog(shell != nullptr ? shell->MainWindow() : nullptr);
+        PrepareFileDialog(dialog, request, save);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().front();
@@ -40,6 +34,21 @@ uiFileDialogs*& Slot()
 } // namespace
 
 uiFileDialogs::~uiFileDialogs() = default;
+
+void PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest& request, bool save)
+{
+    // Without a title of its own the dialog keeps Qt's, which follows the
+    // accept mode ("Abrir", "Guardar como").
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.setNameFilter(QtFileFilter(request.filter));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (!request.proposed.isEmpty())
+        dialog.selectFile(request.proposed);
+}
 
 uiFileDialogs& FileDialogs()
 {

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QFileDialog;
+
 struct uiFileDialogRequest {
     QString title;
     // "Description|*.a;*.b|Other|*.c||".
@@ -31,6 +33,10 @@ DZ_EXPORT uiFileDialogs& FileDialogs();
 // Installs the dialogs (not owned); nullptr restores the program's own.
 // Returns the previous ones.
 DZ_EXPORT uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs);
+
+// Sets up a dialog for the request as the program's own dialogs show it:
+// open or save, its filters, proposed file and default suffix.
+DZ_EXPORT void PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest& request, bool save);
 
 // "Desc (*.a;*.b)|*.a;*.b|..." as Qt's name filters "Desc (*.a *.b);;...".
 DZ_EXPORT QString QtFileFilter(const QString& filter);

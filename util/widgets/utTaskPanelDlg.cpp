@@ -3,6 +3,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiTextRoom.h"
 #include "util/widgets/utTaskPanelItem.h"
 
 #include <QChildEvent>
@@ -26,6 +27,20 @@ bool utTaskPanelDlg::Create(QWidget* parent)
     created_ = true;
     if (!OnInitDialog())
         return false;
+    // Texts longer than the template allowed for (another font, a larger
+    // one) take the room beside them rather than lose their ends.
+    uiTextRoomMoves moves;
+    moves.column = [this](int x, int dx) {
+        for (Image& image : images_)
+            if (image.rect.left() >= x)
+                image.rect.translate(dx, 0);
+    };
+    moves.row = [this](int y, int dy) {
+        for (Image& image : images_)
+            if (image.rect.top() >= y)
+                image.rect.translate(0, dy);
+    };
+    GiveTextsRoom(*this, moves);
     WatchKeys(this);
     return true;
 }

@@ -40,19 +40,19 @@ namespace vd::engine {
 
 struct vdEngineContext {
     // Sites.
-    vdArray<PointSite> points{32768};
-    vdArray<SegmentSite> segments{32768};
-    vdArray<ArcSite> arcs{32768};
+    vdArray<PointSite> points;
+    vdArray<SegmentSite> segments;
+    vdArray<ArcSite> arcs;
     int savedNumPoints = 0;
     int savedNumSegments = 0;
     int savedNumArcs = 0;
 
     // The diagram.
-    vdArray<VDNode> nodes{65536};
-    vdArray<VDEdge> edges{65536};
-    vdArray<int> freeNodes{1024};
-    vdArray<int> freeEdges{1024};
-    vdArray<PendingSplit> pendingSplits{16};
+    vdArray<VDNode> nodes;
+    vdArray<VDEdge> edges;
+    vdArray<int> freeNodes;
+    vdArray<int> freeEdges;
+    vdArray<PendingSplit> pendingSplits;
     int generation = 0;
     std::uint8_t clearancesSquared = 1;
     std::uint8_t midpointNodesAdded = 0;
@@ -76,7 +76,7 @@ struct vdEngineContext {
     int arcsRemoved = 0;
 
     // Random insertion order: the site indices still to insert.
-    vdArray<int> insertionOrder{32768};
+    vdArray<int> insertionOrder;
     int insertionRemaining = 0;
     // The C run-time sequence, private to the engine; seeded with 0 at
     // every new computation.

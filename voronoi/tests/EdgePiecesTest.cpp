@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -37,6 +38,21 @@ void ExpectChained(const std::vector<Line>& lines)
         EXPECT_NEAR(lines[i].from.x, lines[i - 1].to.x, 1e-12) << "line " << i;
         EXPECT_NEAR(lines[i].from.y, lines[i - 1].to.y, 1e-12) << "line " << i;
     }
+}
+
+// How far the clearance a chord carries (minus its z, linear along it) lies
+// above the exact clearance (the distance from the point site) anywhere
+// along the chords.
+double MostClearanceAboveExact(const std::vector<Line>& lines, const gePoint2& site)
+{
+    double most = 0.0;
+    for (const Line& line : lines)
+        for (int i = 0; i <= 100; ++i) {
+            const double t = i / 100.0;
+            const gePoint3 p = line.from + (line.to - line.from) * t;
+            most = std::max(most, -p.z - std::hypot(p.x - site.x, p.y - site.y));
+        }
+    return most;
 }
 
 TEST(EdgePieces, StraightPiecesFollowTheWalkAndCarryHeightsWhenAsked)
@@ -111,6 +127,26 @@ TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingT
     }
 }
 
+// A carving path along the chords would run deeper than the surface where
+// their clearance exceeds the exact one: with a clearance tolerance the
+// chords keep within it, however loose the plan tolerance.
+TEST_F(ParabolaPieces, ChordsKeepTheirClearanceWithinTheClearanceTolerance)
+{
+    VoronoiDiagram diagram(d.TakeContext(), true, 1);
+    RecordingBuilder loose;
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, true, 100.0, loose));
+    EXPECT_GT(MostClearanceAboveExact(loose.lines, {4, 2}), 0.5);
+    RecordingBuilder builder;
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, true, 100.0, builder, 1e-3));
+    ExpectChained(builder.lines);
+    EXPECT_GT(builder.lines.size(), 32u) << "more than the plan alone asks for";
+    EXPECT_LE(MostClearanceAboveExact(builder.lines, {4, 2}), 1e-3);
+    // Without heights the clearance asks for nothing.
+    RecordingBuilder flat;
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, false, 100.0, flat, 1e-3));
+    EXPECT_EQ(flat.lines.size(), 2u);
+}
+
 TEST_F(ParabolaPieces, EdgePointsAreTakenOnEachEndsBranch)
 {
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
@@ -162,6 +198,13 @@ TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
         EXPECT_DOUBLE_EQ(line.to.x, 3.0);
         EXPECT_NEAR(std::hypot(line.to.x, line.to.y), -line.to.z, 1e-12);
     }
+    // The clearance grows along the bisector as the distance from either
+    // point: a clearance tolerance keeps the chords' clearance within it.
+    EXPECT_GT(MostClearanceAboveExact(builder.lines, {0, 0}), 1e-4);
+    RecordingBuilder fine;
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, true, true, 1e-6, fine, 1e-4));
+    EXPECT_GT(fine.lines.size(), builder.lines.size());
+    EXPECT_LE(MostClearanceAboveExact(fine.lines, {0, 0}), 1e-4);
 }
 
 } // namespace

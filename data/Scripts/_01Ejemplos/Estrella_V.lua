@@ -26,18 +26,22 @@ local function Estrella(cx, cy, exterior, interior, puntas)
   return contorno
 end
 
--- La fresa en V de 60 grados, en las unidades del trabajo.
-local function FresaV(mm, enMM)
-  local fresa = Tool("Fresa en V 60 grados", Tool.VBit)
-  fresa.InMM = enMM
-  fresa.ToolDia = 12 * mm
+-- La fresa en V de 60 grados de la base de datos de herramientas ("V-Bit 60",
+-- la herramienta 6), con sus mismos valores, en milímetros como todas las de
+-- la base: un trabajo que use también herramientas de la base nunca tiene dos
+-- herramientas distintas con el mismo número.
+local function FresaV()
+  local fresa = Tool("V-Bit 60", Tool.VBit)
+  fresa.InMM = true
+  fresa.ToolDia = 12
   fresa.VBit_Angle = 60
-  fresa.Stepdown = 1 * mm
-  fresa.FeedRate = 20 * mm
-  fresa.PlungeRate = 10 * mm
-  fresa.RateUnits = enMM and Tool.MM_SEC or Tool.INCHES_SEC
+  fresa.Stepdown = 2
+  fresa.Stepover = 0.5
+  fresa.FeedRate = 1000
+  fresa.PlungeRate = 300
+  fresa.RateUnits = Tool.MM_MIN
   fresa.SpindleSpeed = 18000
-  fresa.ToolNumber = 1
+  fresa.ToolNumber = 6
   return fresa
 end
 
@@ -81,7 +85,7 @@ function Main(carpeta)
   posicion.InMM = trabajo.InMM
   posicion:EnsureHomeZIsSafe()
 
-  local trayectoria = ExternalToolpath("Estrella V", FresaV(mm, trabajo.InMM), posicion, opciones, desplazada)
+  local trayectoria = ExternalToolpath("Estrella V", FresaV(), posicion, opciones, desplazada)
   if trayectoria:Error() or not ToolpathManager():AddExternalToolpath(trayectoria) then
     MessageBox("No se pudo calcular la trayectoria de la estrella.")
     return false

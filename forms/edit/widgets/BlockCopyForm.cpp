@@ -108,7 +108,7 @@ void BlockCopyForm::SaveSettings() const
 void BlockCopyForm::BuildControls()
 {
     AddLabel(kSizeCaption, QStringLiteral("Tamaño objetos seleccionados"), {8, 4, 220, 18}, true);
-    AddPicture(kSizePicture, {8, 24}, true);
+    AddPicture(kSizePicture, {8, 22}, true);
     AddLabel(kSizeXLabel, QStringLiteral("X:"), {44, 26, 16, 20});
     AddEdit(kSizeX, {60, 24, 70, 22});
     AddLabel(kSizeYLabel, QStringLiteral("Y:"), {136, 26, 16, 20});

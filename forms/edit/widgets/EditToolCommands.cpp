@@ -8,6 +8,14 @@
 #include "forms/edit/widgets/uiFilletForm.h"
 #include "forms/edit/widgets/uiMeasureForm.h"
 #include "forms/edit/widgets/uiSnappingDialog.h"
+#include "util/MessageBoxes.h"
+
+namespace {
+
+constexpr int kNothingSelected = 102;
+constexpr int kNoClosedVectorToHatch = 44040;
+
+} // namespace
 
 bool RunEditToolCommand(int command)
 {
@@ -37,6 +45,15 @@ bool RunEditToolCommand(int command)
     case EditToolCommand::kIntersect: document->BooleanSelection(KorvaneCadDoc::kIntersect); return true;
     case EditToolCommand::kExclusiveOr: document->BooleanSelection(KorvaneCadDoc::kExclusiveOr); return true;
     case EditToolCommand::kHatch:
+        // Without something to fill the command used to do nothing at all.
+        if (document->GetSelection().IsEmpty()) {
+            MessageBoxById(kNothingSelected, MB_USERICON);
+            return true;
+        }
+        if (!document->SelectionHasClosedVectors(EditToolCommand::kHatchTolerance)) {
+            MessageBoxById(kNoClosedVectorToHatch, MB_USERICON);
+            return true;
+        }
         document->CreateHatch(EditToolCommand::kHatchSpacing, EditToolCommand::kHatchAngle,
                               EditToolCommand::kHatchTolerance);
         if (vcDrawingView* view = document->GetCadView())

@@ -57,7 +57,7 @@ void PolygonForm::SaveSettings() const
 
 void PolygonForm::BuildControls()
 {
-    AddLabel(kSidesLabel, QStringLiteral("Numero de caras"), {8, 6, 180, 18}, true);
+    AddLabel(kSidesLabel, QStringLiteral("Número de caras"), {8, 6, 180, 18}, true);
     AddEdit(kSides, {8, 28, 60, 22});
     AddSpin(kSidesSpin, {68, 28, 16, 22})->SetDeltaHandler([this](int delta) { OnSidesDelta(delta); });
     AddLabel(kCentreHeading, QStringLiteral("Punto Central"), {8, 60, 180, 18}, true);

@@ -114,8 +114,8 @@ void RectangleEllipseForm::BuildControls()
         AddLabel(kCornerHeading, QStringLiteral("Tipo de esquina"), {8, y, 180, 18}, true);
         cornerGroup_ = new QButtonGroup(this);
         AddRadio(kSquare, QStringLiteral("Cuadrada"), {8, y + 22, 150, 20}, cornerGroup_);
-        AddRadio(kOutward, QStringLiteral("Extern redondeada"), {8, y + 44, 150, 20}, cornerGroup_);
-        AddRadio(kInward, QStringLiteral("Intern redondeada"), {8, y + 66, 150, 20}, cornerGroup_);
+        AddRadio(kOutward, QStringLiteral("Externa redondeada"), {8, y + 44, 150, 20}, cornerGroup_);
+        AddRadio(kInward, QStringLiteral("Interna redondeada"), {8, y + 66, 150, 20}, cornerGroup_);
         AddPicture(kSquarePicture, {164, y + 28}, true);
         AddPicture(kOutwardPicture, {164, y + 28}, false);
         AddPicture(kInwardPicture, {164, y + 28}, false);

@@ -13,6 +13,7 @@
 #include "util/MetricUnits.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiTextRoom.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -108,14 +109,17 @@ void uiGuidePropertiesDialog::BuildControls()
     Place(new QLabel(QStringLiteral("Numero"), this), kCountLabel, {20, 196, 130, 18});
     auto* count = Place(new QLineEdit(this), kCount, {154, 194, 50, 22});
     auto* spin = Place(new uiSpinButton(this), kCountSpin, {206, 194, 16, 22});
-    Place(new QLabel(QStringLiteral("Posicion/Equidistancia"), this), kValueLabel, {20, 224, 130, 18});
+    Place(new QLabel(QStringLiteral("Posición/Equidistancia"), this), kValueLabel, {20, 224, 130, 18});
     Place(new QLineEdit(this), kValue, {154, 222, 70, 22});
     Place(new QLabel(QStringLiteral("pulgadas"), this), kValueUnits, {228, 224, 60, 18});
-    auto* create = Place(new QPushButton(QStringLiteral("Crear Nueva(s) Guia(s)"), this), kCreate, {20, 254, 180, 26});
+    auto* create = Place(new QPushButton(QStringLiteral("Crear nueva(s) guía(s)"), this), kCreate, {20, 254, 180, 26});
     auto* close = Place(new QPushButton(QStringLiteral("Cerrar"), this), IDCANCEL, {206, 254, 80, 26});
     for (QPushButton* button : {erase, create, close})
         button->setAutoDefault(false);
-    setFixedSize(300, 292);
+    // The template's size, grown where a text needs more room.
+    resize(300, 292);
+    GiveTextsRoom(*this);
+    setFixedSize(size());
 
     connect(edited, &QLineEdit::textEdited, this, [this] {
         ReadControls();

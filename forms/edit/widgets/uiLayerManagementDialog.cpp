@@ -27,9 +27,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnTitle = 478;
+// The layer names' column at least fills the list.
+constexpr int kNameColumnWidth = 160;
 constexpr unsigned kMessageType = 0x80;
 constexpr int kRowIcons[] = {414, 414, 415, 418, 419};
 
@@ -182,8 +186,10 @@ void uiLayerManagementDialog::BuildControls()
     auto* hideButton = new QPushButton(QStringLiteral("Ocultar"), this);
     SetControlId(hideButton, kHide);
     column->addWidget(hideButton);
-    setMinimumSize(kMinWidth, kMinHeight);
-    resize(kMinWidth + 40, kMinHeight + 60);
+    // At least what the rows need in the font in use.
+    const QSize least = column->minimumSize();
+    setMinimumSize(std::max(kMinWidth, least.width()), std::max(kMinHeight, least.height()));
+    resize(std::max(kMinWidth + 40, column->sizeHint().width()), kMinHeight + 60);
 
     connect(allVisible_, &QCheckBox::clicked, this, [this] { OnAllVisible(); });
     connect(visible_, &QCheckBox::clicked, this, [this] { ToggleLayerVisibility(SelectedLayer()); });
@@ -218,7 +224,7 @@ bool uiLayerManagementDialog::OnInitDialog()
 {
     BuildControls();
     list_->SetExtendedStyle(0, kListCheckBoxes | kListSubItemImages | kListFullRowSelect);
-    list_->InsertColumn(0, ResourceString(kColumnTitle), Qt::AlignLeft, 160);
+    list_->InsertColumn(0, ResourceString(kColumnTitle), Qt::AlignLeft, kNameColumnWidth);
     std::vector<QIcon> images;
     for (int id : kRowIcons)
         images.emplace_back(EditFormPicture(id));
@@ -281,6 +287,8 @@ void uiLayerManagementDialog::FillLayerList()
     }
     if (vcCadLayer* active = layers->ActiveLayer())
         OnActiveLayerChanged(active);
+    // Long layer names widen the column, which then scrolls sideways.
+    list_->FitColumnToTexts(0, kNameColumnWidth);
     filling_ = false;
 }
 

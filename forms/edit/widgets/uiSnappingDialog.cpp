@@ -11,6 +11,7 @@
 #include "util/MetricUnits.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiTextRoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +60,7 @@ void uiSnappingDialog::BuildControls()
     };
     box(kCursorText, "Muestra Texto en Cursor", {10, 8, 280, 20}, true);
     box(kGuides, "Guías de Capturas", {10, 34, 280, 20}, true);
-    box(kGeometry, "Geometria de pinzamientos", {10, 60, 280, 20}, true);
+    box(kGeometry, "Geometría de pinzamientos", {10, 60, 280, 20}, true);
     box(kObjectCentres, "Centro Objeto", {30, 82, 130, 20}, false);
     box(kEnds, "Punto Final", {160, 82, 130, 20}, false);
     box(kMidPoints, "Punto Medio", {30, 104, 130, 20}, false);
@@ -71,13 +72,16 @@ void uiSnappingDialog::BuildControls()
     box(kConstraints, "Dirección y Distancia de Pinzamientos", {10, 184, 290, 20}, true);
     box(kHorizontalVertical, "Pinzamiento horizontal y vertical", {30, 206, 270, 20}, false);
     box(kAngular, "Pinzamiento incrementos angulares", {30, 228, 270, 20}, false);
-    Place(new QLabel(QStringLiteral("Paso de Angulo"), this), kAngleLabel, {50, 252, 100, 20});
+    Place(new QLabel(QStringLiteral("Paso de ángulo"), this), kAngleLabel, {50, 252, 100, 20});
     Place(new QLineEdit(this), kAngle, {152, 250, 70, 22});
     Place(new QLabel(QStringLiteral("Grados"), this), kDegrees, {226, 252, 60, 20});
     box(kLengths, "Distancia de pinzamiento", {30, 278, 270, 20}, false);
     auto* ok = Place(new QPushButton(QStringLiteral("Aceptar"), this), IDOK, {110, 308, 90, 26});
     ok->setDefault(true);
-    setFixedSize(310, 344);
+    // The template's size, grown where a text needs more room.
+    resize(310, 344);
+    GiveTextsRoom(*this);
+    setFixedSize(size());
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
 }
 

@@ -34,6 +34,8 @@ constexpr int kTooDeepToSharpen = 359;
 constexpr int kLeadsCut = 440;
 constexpr int kNoTabsOnSelection = 351;
 constexpr int kBadTabSizes = 350;
+// Yes places the tabs, No goes on without them, Cancel calculates nothing.
+constexpr int kPlaceMissingTabsQuestion = 44010;
 // The ordering engine's automatic mode.
 constexpr int kAutomaticOrder = 3;
 // Squared corners reach at most this many tool offsets out.
@@ -240,6 +242,20 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
     if (toolOffsetOut != nullptr)
         *toolOffsetOut = toolOffset;
     return toolpath;
+}
+
+uiProfileCalculation::MissingTabsAnswer uiProfileCalculation::AskAboutMissingTabs(
+    const mcProfileParameterData& profile, const mcTool* tool)
+{
+    KorvaneCadDoc* document = GetCadDocument();
+    if (!profile.UseTabs || IsSharpening(tool, profile) || document == nullptr
+        || document->GetSelection().IsEmpty() || document->SelectionHasTabs())
+        return MissingTabsAnswer::kNoQuestion;
+    switch (MessageBoxById(kPlaceMissingTabsQuestion, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES: return MissingTabsAnswer::kPlaceTabs;
+    case IDNO: return MissingTabsAnswer::kWithoutTabs;
+    default: return MissingTabsAnswer::kCancel;
+    }
 }
 
 mcToolpath* uiProfileCalculation::CalculateToolpath(bool interactive, uiProfileRecords& records,

@@ -58,6 +58,13 @@ public:
     // engraving), a side other than on and a cut depth above 0.
     static bool IsCornerSharpeningPossible(const mcTool* tool, const mcProfileParameterData& profile);
 
+    // Tabs asked for while no selected vector holds any would cut a part
+    // free: before an interactive Calculate the user places them, cancels,
+    // or goes on without them. kNoQuestion when nothing needs asking (tabs
+    // off or placed, corners sharpened, nothing selected).
+    enum class MissingTabsAnswer { kNoQuestion, kPlaceTabs, kCancel, kWithoutTabs };
+    static MissingTabsAnswer AskAboutMissingTabs(const mcProfileParameterData& profile, const mcTool* tool);
+
     // The shared step: the toolpath (in the manager) or null.
     static mcToolpath* CalculateToolpath(bool interactive, uiProfileRecords& records,
                                          const mcToolpathPosData& posData, const mcTool* tool, bool makePreview);

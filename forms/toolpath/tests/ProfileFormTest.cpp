@@ -15,10 +15,12 @@
 #include "forms/toolpath/uiProfileLeadsPage.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
 #include "forms/toolpath/uiProfileRampingPage.h"
+#include "forms/toolpath/uiProfileTabsPage.h"
 #include "forms/toolpath/uiTabForm.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcProfileToolpathData.h"
 #include "util/GuidFunctions.h"
+#include "resources/StringTable.h"
 #include "util/ProfileSettings.h"
 
 #include <QLineEdit>
@@ -219,4 +221,49 @@ TEST_F(ProfileFixture, TheWayThroughTheTabFormKeepsTheFormsStateAndItsGuid)
     Click(back->Controls(), uiProfileMachineForm::kOk);
     ASSERT_EQ(TheToolpathManager().GetCount(), 1);
     EXPECT_EQ(TheToolpathManager().GetToolpath(0)->GetId(), id);
+}
+
+// Ticking tabs with none placed warned, then cut the part free without them.
+TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
+{
+    vcCadObject* square = AddRectangle(10, 10, 40, 40);
+    auto form = Open(std::make_unique<uiProfileMachineForm>());
+    form->SetTool(MakeEndMill(3));
+    Click(form->Pages()->Page(0)->Controls(), uiProfileTabsPage::kUseTabs);
+    ASSERT_TRUE(form->Records().profile.UseTabs);
+
+    // Cancel: nothing is calculated.
+    messages.QueueAnswer(IDCANCEL);
+    Click(form->Controls(), uiProfileMachineForm::kOk);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text, ResourceString(44010));
+    EXPECT_EQ(messages.Messages()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNOCANCEL));
+    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(formHost.replacement, nullptr);
+
+    // No: a toolpath without tabs, and no second warning about them.
+    messages.Clear();
+    messages.QueueAnswer(IDNO);
+    Click(form->Controls(), uiProfileMachineForm::kOk);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    EXPECT_FALSE(TheToolpathManager().GetToolpath(0)->GetBool(QStringLiteral("_ppdUseTabs"), true));
+    EXPECT_TRUE(form->Records().profile.UseTabs) << "the form keeps the user's choice";
+
+    // Yes: the tab form takes the profile form's place.
+    messages.Clear();
+    messages.QueueAnswer(IDYES);
+    Click(form->Controls(), uiProfileMachineForm::kOk);
+    ASSERT_NE(formHost.replacement, nullptr);
+    EXPECT_EQ(formHost.replacementPlace, (std::vector<int>{275, 347, 275}));
+
+    // With tabs on the vector nothing is asked.
+    static_cast<vcCadContour*>(square)->CreateTabs(0, 4, 4, false);
+    auto again = Open(std::make_unique<uiProfileMachineForm>());
+    again->SetTool(MakeEndMill(3));
+    Click(again->Pages()->Page(0)->Controls(), uiProfileTabsPage::kUseTabs);
+    messages.Clear();
+    Click(again->Controls(), uiProfileMachineForm::kOk);
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
 }

@@ -136,7 +136,7 @@ TEST_F(QuickEngraveFixture, SendWithAnotherToolpathCurrentIsRefused)
     form->OnSend();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              QStringLiteral("ERROR: La trayectora de herramienta seleccionada no es de Grabado rápido"));
+              QStringLiteral("ERROR: La trayectoria de herramienta seleccionada no es de Grabado rápido"));
     EXPECT_TRUE(dialogs.requests.empty());
 }
 

@@ -12,7 +12,10 @@
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
 #include "output/mcControllerHandOver.h"
+#include "output/SimulationMaterial.h"
 #include "output/mcPostProcessorList.h"
+#include "output/mcSimulationSinkMaker.h"
+#include "output/rlfDrawableRelief.h"
 #include "output/mcToolpathFileWriter.h"
 #include "machining/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
@@ -20,11 +23,15 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiRichTextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 
 
@@ -138,6 +145,89 @@ TEST_F(SaveFixture, ToolpathsAreCheckedAgainstThePost)
     // Showing one refreshes the list at once; its name is escaped.
     manager.SetToolpathVisible(0, true, false);
     EXPECT_TRUE(form->ListText().startsWith(QStringLiteral("A&lt;b&gt;<br>")));
+}
+
+// The reason filled the box in a 14-point font and was cut after two lines,
+// with no scroll bar; the list showed one and a half entries.
+TEST_F(SaveFixture, ALongReasonIsShownWholeInTheFormsFontAndScrolls)
+{
+    const QString first = QStringLiteral("Perfil 1 del letrero con un nombre largo");
+    const QString second = QStringLiteral("Estrella V con otro nombre largo");
+    AddToolpath(first, MakeEndMill(3, 1));
+    AddToolpath(second, MakeEndMill(6, 1));
+    // The machine's own post, which changes tools, is the one checked.
+    UseMachine(QStringLiteral("Router"), "S|PP_Default_Plate=change.pp\n");
+    UsePost("change.pp");
+    auto form = OpenForm();
+    SetAllVisible(*form, true);
+    form->resize(form->width(), form->height());
+    form->show();
+    const QString reason = FillPrintfFormat(ResourceString(148), {first, second, QStringLiteral("1")});
+    ASSERT_EQ(form->ListText(), reason);
+
+    uiRichTextView* list = form->ListView();
+    ASSERT_NE(list, nullptr);
+    QTextDocument whole;
+    whole.setHtml(uiRichTextView::ShownMarkup(reason));
+    EXPECT_EQ(list->toPlainText(), whole.toPlainText());
+    for (const QString& part : {first, second, QStringLiteral("(1)")})
+        EXPECT_TRUE(list->toPlainText().contains(part)) << part.toStdString();
+    // Every character in the form's own size.
+    const qreal formSize = form->font().pointSizeF();
+    for (QTextBlock block = list->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(it.fragment().charFormat().font().pointSizeF(), formSize) << it.fragment().text().toStdString();
+    // Wrapped to the box; what does not fit in height can be scrolled to.
+    list->document()->setTextWidth(list->viewport()->width());
+    EXPECT_LE(list->document()->idealWidth(), list->viewport()->width());
+    const int overflow = qRound(list->document()->size().height()) - list->viewport()->height();
+    EXPECT_GE(list->verticalScrollBar()->maximum(), std::max(0, overflow - 2));
+
+    // The list of a valid save: every entry in the same size.
+    TheToolpathManager().RemoveToolpathAt(1);
+    AddToolpath(second, MakeEndMill(3, 1));
+    form->UpdateControls();
+    EXPECT_TRUE(list->toPlainText().contains(QStringLiteral("[1] ")));
+    for (QTextBlock block = list->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(it.fragment().charFormat().font().pointSizeF(), formSize);
+}
+
+// "Vista previa todas tr." hid every toolpath for good, and the save of all
+// visible toolpaths then found nothing to write.
+TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
+{
+    mcSimulationSinkMaker sinks;
+    mcSimulationSinkFactory* previousSinks = SetSimulationSinkFactory(&sinks);
+    ASSERT_TRUE(Carve());
+    mcToolpath* hidden = Carve();
+    ASSERT_TRUE(hidden && Carve());
+    TheToolpathManager().SetToolpathVisibleById(hidden->GetId(), false, false);
+    auto form = OpenForm();
+    SetAllVisible(*form, true);
+    const auto save = [&](const char* name) {
+        const QString path = install.file(QString::fromLatin1(name));
+        dialogs.answers.push_back(path);
+        EXPECT_TRUE(form->OnSaveToolpaths());
+        return ReadFile(path);
+    };
+    const QByteArray before = save("antes.nc");
+    ASSERT_FALSE(before.isEmpty());
+
+    SimulationMaterial& material = TheSimulationMaterial();
+    ASSERT_TRUE(material.Create(60, 40, 300.0, 200.0, 0.0, 0.0, 0.0));
+    EXPECT_TRUE(material.Simulate(true, nullptr));
+    float lowest = 0.0f;
+    for (int x = 0; x < material.Get()->GetCols(); ++x)
+        for (int y = 0; y < material.Get()->GetRows(); ++y)
+            lowest = std::min(lowest, material.Get()->GetHeight(x, y));
+    EXPECT_LT(lowest, 0.0f) << "the toolpaths were cut into the material";
+    EXPECT_EQ(save("despues.nc"), before);
+    EXPECT_FALSE(hidden->IsVisible());
+    EXPECT_EQ(TheToolpathManager().GetNumVisibleToolpaths(), 2);
+
+    material.Delete();
+    SetSimulationSinkFactory(previousSinks);
 }
 
 TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)

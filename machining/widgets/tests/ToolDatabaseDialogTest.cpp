@@ -347,7 +347,9 @@ TEST_F(ToolDialogFixture, AFailedSaveKeepsTheDialogOpen)
     dialog->OnOK();
     EXPECT_NE(dialog->Result(), IDOK);
     ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_EQ(messages.Messages().back().text, FillResourceFormat(254, {DatabasePath().toHtmlEscaped()}));
+    // The message gives the system's reason after the file's name.
+    EXPECT_TRUE(messages.Messages().back().text.startsWith(FillResourceFormat(254, {DatabasePath().toHtmlEscaped()}) +
+                                                           QStringLiteral("\n")));
     // The edits are still there to be saved once the cause is gone.
     ASSERT_TRUE(QDir(DatabasePath()).removeRecursively());
     dialog->OnOK();
@@ -355,6 +357,33 @@ TEST_F(ToolDialogFixture, AFailedSaveKeepsTheDialogOpen)
     mcToolList saved;
     ASSERT_TRUE(LoadToolDatabase(DatabasePath(), saved));
     EXPECT_EQ(saved[0]->GetName(), QStringLiteral("Cambiado"));
+}
+
+// Two programs on one database each load it when their form opens and
+// save the whole list on OK: the second save dropped the first one's new
+// tool. What another program saved meanwhile is now merged in.
+TEST_F(ToolDialogFixture, TwoProgramsSavingTheDatabaseKeepEachOthersChanges)
+{
+    auto first = Open({3});
+    auto second = Open({3});
+    first->OnCopy();
+    first->OnOK();
+    ASSERT_EQ(first->Result(), IDOK);
+    second->List()->SetItemSelected(1, true);
+    second->OnSelectionChanged(1);
+    Type(*second, D::kName, QStringLiteral("V-Bit 90 largo"));
+    ASSERT_TRUE(second->OnApply());
+    second->OnOK();
+    ASSERT_EQ(second->Result(), IDOK);
+    EXPECT_TRUE(messages.Messages().empty());
+    mcToolList saved;
+    ASSERT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+    std::vector<QString> names;
+    for (const auto& tool : saved)
+        names.push_back(tool->GetName());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("V-Bit 60"), QStringLiteral("V-Bit 90 largo"),
+                                           QStringLiteral("V-Bit 60 (1)")}));
+    EXPECT_EQ(second->GetSelectedTool()->GetName(), QStringLiteral("V-Bit 90 largo"));
 }
 
 TEST_F(ToolDialogFixture, AChangedToolAsksBeforeAnotherIsShown)

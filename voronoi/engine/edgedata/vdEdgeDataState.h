@@ -34,10 +34,10 @@ struct RegionSearchEntry {
 };
 
 struct vdEdgeDataState {
-    vdArray<EdgeData> records{1};
-    vdArray<EdgeVisitFlags> visitFlags{1};
-    vdArray<int> edgeList{1};
-    vdArray<RegionSearchEntry> searchStack{32768};
+    vdArray<EdgeData> records;
+    vdArray<EdgeVisitFlags> visitFlags;
+    vdArray<int> edgeList;
+    vdArray<RegionSearchEntry> searchStack;
     // The engine's generation at the last set-up; -1 before the first one,
     // so that the first set-up always marks every record stale.
     int seenGeneration = -1;

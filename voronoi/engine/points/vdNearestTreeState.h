@@ -18,9 +18,9 @@ struct NearestQueueEntry {
 };
 
 struct vdNearestTreeState {
-    vdArray<NearestTreeNode> nodes{32768};
+    vdArray<NearestTreeNode> nodes;
     int root = -1;
-    vdArray<NearestQueueEntry> queue{32768};
+    vdArray<NearestQueueEntry> queue;
     bool popPending = false;
 };
 

@@ -44,15 +44,15 @@ struct vdPointGridState {
     std::vector<double> columnBorders;
     std::vector<double> rowBorders;
     std::vector<int> cellHeads;
-    vdArray<PointGridEntry> entries{32768};
+    vdArray<PointGridEntry> entries;
     int sampleSize = -1;
     std::vector<int> sample;
     int sampleCounter = 0;
     bool active = false;
 
     // Scratch of one point insertion.
-    vdArray<int> collectedSites{1024};
-    vdArray<int> touchedNodes{1024};
+    vdArray<int> collectedSites;
+    vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
 };
 

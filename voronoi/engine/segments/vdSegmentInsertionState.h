@@ -25,20 +25,20 @@ struct vdSegmentInsertionState {
     double insertTolerance = 0.0;
 
     // Point sites whose cells the tree may swallow; entries may repeat.
-    vdArray<CandidateSite> candidates{1024};
+    vdArray<CandidateSite> candidates;
 
     // The edges of the cycle search in search order, and where the found
     // cycle starts in it.
-    vdArray<int> cyclePath{1};
+    vdArray<int> cyclePath;
     int cycleStart = 0;
 
     // The pending branches of the walk over the conflict tree that runs now;
     // the walks never run inside one another, and each starts it afresh.
-    vdArray<TreeStep> treeSteps{256};
+    vdArray<TreeStep> treeSteps;
 
     // The edges around the cell a ray node is sought on, listed before any
     // split changes the ring.
-    vdArray<int> cellEdges{64};
+    vdArray<int> cellEdges;
 };
 
 } // namespace vd::engine

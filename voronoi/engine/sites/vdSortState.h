@@ -25,7 +25,7 @@ struct EndpointRef {
 };
 
 struct vdSortState {
-    vdArray<EndpointRef> references{32768};
+    vdArray<EndpointRef> references;
     bool referencesBuilt = false;
     bool pointsSorted = false;
     bool farCornersPlaced = false;

@@ -26,6 +26,7 @@
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "geometry/vdContour.h"
 #include "output/widgets/SheetForm.h"
+#include "resources/StringTable.h"
 #include "util/ProfileSettings.h"
 
 #include <QApplication>
@@ -210,6 +211,29 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     Run(EditToolCommand::kWeld);
     EXPECT_EQ(document->GetLayerManager().GetActiveLayer()->Count(), 1);
     EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 1);
+
+    // "Crear trama" with nothing to fill said nothing at all.
+    sink.Clear();
+    document->GetSelection().Clear();
+    Run(EditToolCommand::kHatch);
+    auto line = std::make_unique<vcCadContour>(std::make_unique<vdContour>(-1, 0.001));
+    line->GetContour()->AddLine({0, 20, 0}, {30, 20, 0}, 1);
+    vcCadObject* open = line.get();
+    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(line));
+    document->GetSelection().Add(open, true, false);
+    Run(EditToolCommand::kHatch);
+    ASSERT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(102));
+    EXPECT_EQ(sink.Messages()[1].text, ResourceString(44040));
+    EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 1);
+    // The welded shape is filled.
+    document->GetSelection().Clear();
+    for (vcCadObject* object : document->GetLayerManager().GetActiveLayer()->Objects())
+        if (object != open)
+            document->GetSelection().Add(object, true, false);
+    Run(EditToolCommand::kHatch);
+    EXPECT_EQ(sink.Messages().size(), 2u);
+    EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 2);
 
     // F4 in a drawing form opens the snapping options.
     Run(EditFormsHooks::kDrawCircle);

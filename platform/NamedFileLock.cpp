@@ -1,12 +1,10 @@
-#include "device/core/PrinterLock.h"
+#include "platform/NamedFileLock.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace device {
 
 namespace {
 
@@ -72,14 +70,14 @@ int OpenLockFile(const std::string& path)
 
 } // namespace
 
-PrinterLock::~PrinterLock()
+NamedFileLock::~NamedFileLock()
 {
     Release();
 }
 
-std::string PrinterLock::FileName(const std::string& printerName)
+std::string NamedFileLock::FileName(const std::string& name)
 {
-    std::string encoded = PercentEncode(printerName);
+    std::string encoded = PercentEncode(name);
     if (encoded.size() > kMaxEncodedName) {
         std::size_t keep = kKeptEncodedName;
         // Never cut an escape in two.
@@ -89,16 +87,16 @@ std::string PrinterLock::FileName(const std::string& printerName)
             keep -= 2;
         // "~" never occurs in an encoded name, so a shortened name cannot
         // equal a short one.
-        encoded = encoded.substr(0, keep) + '~' + HashText(printerName);
+        encoded = encoded.substr(0, keep) + '~' + HashText(name);
     }
     return kPrefix + encoded + kSuffix;
 }
 
-bool PrinterLock::Acquire(const std::string& folder, const std::string& printerName,
-                          const std::function<std::int64_t()>& clockMs, const std::function<void(int)>& sleepMs)
+bool NamedFileLock::Acquire(const std::string& folder, const std::string& name,
+                            const std::function<std::int64_t()>& clockMs, const std::function<void(int)>& sleepMs)
 {
     Release();
-    const int fd = OpenLockFile(folder + '/' + FileName(printerName));
+    const int fd = OpenLockFile(folder + '/' + FileName(name));
     if (fd < 0)
         return false;
     const std::int64_t start = clockMs();
@@ -117,7 +115,7 @@ bool PrinterLock::Acquire(const std::string& folder, const std::string& printerN
     return false;
 }
 
-void PrinterLock::Release()
+void NamedFileLock::Release()
 {
     if (fd_ < 0)
         return;
@@ -125,5 +123,3 @@ void PrinterLock::Release()
     ::close(fd_);
     fd_ = -1;
 }
-
-} // namespace device

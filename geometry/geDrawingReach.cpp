@@ -1,0 +1,33 @@
+#include "geometry/geDrawingReach.h"
+
+#include "platform/OutOfReachException.h"
+
+#include <string>
+
+namespace {
+
+[[noreturn]] void Refuse(const char* className)
+{
+    throw OutOfReachException(className);
+}
+
+} // namespace
+
+void RequireWithinReach(std::initializer_list<double> values, const char* className)
+{
+    for (double value : values)
+        if (!WithinDrawingReach(value))
+            Refuse(className);
+}
+
+void RequireWithinReach(const gePoint2& p, const char* className)
+{
+    if (!WithinDrawingReach(p))
+        Refuse(className);
+}
+
+void RequireWithinReach(const gePoint3& p, const char* className)
+{
+    if (!WithinDrawingReach(p))
+        Refuse(className);
+}

@@ -1,0 +1,176 @@
+// Cancel and the run's budgets inside library calls: string pattern
+// functions that backtrack for hours inside one C call, and scripts that
+// allocate big blocks in a loop. The pattern functions that charge their
+// work must give what Lua's own give.
+
+#include "scripting/luaRunMonitor.h"
+#include "scripting/luaScriptEngine.h"
+#include "scripting/luaScriptRunner.h"
+#include "scripting/tests/ScriptRunDoubles.h"
+#include "scripting/tests/ScriptTestSupport.h"
+#include "util/MessageBoxes.h"
+
+#include <lua.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Runs the chunk in the state; its results (or "error: " and the message)
+// as text. The chunk's name is "=t" in every state, so that messages agree.
+std::string Render(lua_State* L, const std::string& chunk)
+{
+    lua_settop(L, 0);
+    std::string out;
+    if (luaL_loadbufferx(L, chunk.data(), chunk.size(), "=t", "t") != LUA_OK ||
+        lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+        out = std::string("error: ") + (lua_isstring(L, -1) ? lua_tostring(L, -1) : "?");
+        lua_settop(L, 0);
+        return out;
+    }
+    for (int i = 1; i <= lua_gettop(L); ++i) {
+        lua_getglobal(L, "tostring");
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        out += (i > 1 ? "|" : "") + std::string(lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_settop(L, 0);
+    return out;
+}
+
+// Every kind of pattern item, anchors, captures, the replacement forms of
+// gsub, positions and the errors of malformed patterns: each chunk gives
+// the same text with the charged functions as with Lua's own.
+TEST(ScriptBudget, ChargedPatternFunctionsGiveWhatLuasOwnGive)
+{
+    const char* chunks[] = {
+        "return ('hello world'):find('o w')",
+        "return ('hello world'):find('o', 6)",
+        "return ('hello world'):find('l+', -5)",
+        "return ('hello'):find('', 10)",
+        "return ('hello'):find('', 6)",
+        "return ('a.b'):find('.', 1, true)",
+        "return ('a+b'):find('+b')",
+        "return ('x\\0y'):find('\\0y')",
+        "return ('aaab'):find('a-b')",
+        "return ('aaab'):find('^a*')",
+        "return ('  key = value '):match('^%s*(%w+)%s*=%s*(%w+)%s*$')",
+        "return ('[[x]]'):match('%[(%b[])%]')",
+        "return ('THE (quick) fox'):find('%f[%a]%a+%f[%A]', 5)",
+        "return ('abc'):match('()b()')",
+        "return ('hello hello'):match('(h%a+) %1')",
+        "return ('2024-05-06'):match('(%d+)-(%d+)-(%d+)')",
+        "return ('x = 0x1F'):match('0[xX](%x+)')",
+        "return ('a,b;;c'):match('[^,;]+$')",
+        "return ('-a-'):match('[%-a]+')",
+        "return ('a]b'):match('[]]')",
+        "return ('caf\\233'):match('[\\200-\\255]')",
+        "return ('ab'):match('a?b?c?')",
+        "return ('one two  three'):gsub('%s+', '_')",
+        "return ('hello world'):gsub('o', {o = '0'})",
+        "return ('abc'):gsub('%w', '%0%0')",
+        "return ('abc'):gsub('(b)', '[%1]')",
+        "return ('abc'):gsub('', '-')",
+        "return ('abc'):gsub('b*', 'X')",
+        "return ('aaa'):gsub('^a', 'b')",
+        "return ('abc'):gsub('.', function(c) return c == 'b' and 'B' or nil end)",
+        "return ('abc'):gsub('.', 'x', 2)",
+        "return ('a b c'):gsub('%a', 12)",
+        "local t = {} for k, v in ('a=1, b=2'):gmatch('(%w+)=(%w+)') do t[#t + 1] = k .. v end return table.concat(t, ' ')",
+        "local t = {} for w in ('^a^a'):gmatch('^a') do t[#t + 1] = w end return #t",
+        "local t = {} for p in ('abc'):gmatch('()') do t[#t + 1] = p end return table.concat(t, ',')",
+        "return ('x'):find('%')",
+        "return ('x'):find('[a')",
+        "return ('x'):find('%b')",
+        "return ('x'):find('%f')",
+        "return ('x'):find('(')",
+        "return ('x'):find(')')",
+        "return ('x'):find('%1')",
+        "return ('x'):gsub('x', '%2')",
+        "return ('x'):gsub('x', '%')",
+        "return ('x'):gsub('x', true)",
+        "return ('x'):gsub('x', function() return {} end)",
+        "return ('x'):find(('x?'):rep(300) .. 'y')",
+        "return ('x'):find(('()'):rep(33))",
+        "return string.find(nil, 'x')",
+    };
+    lua_State* own = luaL_newstate();
+    luaL_openlibs(own);
+    ScriptState charged;
+    for (const char* chunk : chunks)
+        EXPECT_EQ(Render(charged.L(), chunk), Render(own, chunk)) << chunk;
+    lua_close(own);
+}
+
+// Searches that backtrack for hours inside one call of the string library,
+// in each of its pattern functions and in a plain search.
+const char* const kBacktrackingSearches[] = {
+    "local s = ('a'):rep(40000):find('.-.-.-.-.-.-.-b')",
+    "local s = ('a'):rep(40000):match('(.-)(.-)(.-)(.-)b')",
+    "for w in ('a'):rep(40000):gmatch('a*a*a*a*b') do end",
+    "local s = ('a'):rep(40000):gsub('.-.-.-.-b', '')",
+    "local s = ('('):rep(200000):find('%b()x')",
+    "local s = ('a'):rep(4000000):find(('a'):rep(2000000) .. 'b', 1, true)",
+};
+
+TEST(ScriptBudget, CancelStopsTheBacktrackingScriptInsideTheStringLibrary)
+{
+    luaRunLimits limits;
+    limits.pumpMilliseconds = 0;
+    for (const char* search : kBacktrackingSearches) {
+        RecordingRunScope scope;
+        CancellingProgressFactory bars(3);
+        utRecordingMessageSink sink;
+        const QByteArray text = QByteArray("function Main() ") + search + " return true end";
+        EXPECT_EQ(luaScriptRunner::RunClipboardText(text, limits), luaScriptEngine::kFailed) << search;
+        EXPECT_TRUE(sink.Messages().empty()) << search;
+        EXPECT_EQ(scope.events, (std::vector<std::string>{"begin", "cancelled"})) << search;
+    }
+}
+
+TEST(ScriptBudget, TheInstructionLimitCountsTheStepsOfAPatternSearch)
+{
+    luaRunLimits limits;
+    limits.instructionLimit = 1000000;
+    for (const char* search : kBacktrackingSearches) {
+        ScriptState state(limits);
+        EXPECT_EQ(state.Run(search), "error: instruction limit reached") << search;
+    }
+}
+
+// Lua's memory never passes the budget, whatever the sizes of the blocks a
+// script allocates: the run ends with Lua's memory error.
+TEST(ScriptBudget, ScriptsAllocating64MegabyteBlocksInALoopStopAtTheBudget)
+{
+    const char* loops[] = {
+        "local t = {} for i = 1, 12 do t[i] = ('x'):rep(64 * 2^20) end",
+        "local t = {} for i = 1, 2^27 do t[i] = i end",
+        "local t = {} for i = 1, 12 do local p = ('z'):rep(32 * 2^20) t[i] = p .. p end",
+    };
+    luaRunLimits limits;
+    limits.memoryBudget = std::size_t{192} << 20;
+    for (const char* loop : loops) {
+        ScriptState state(limits, nullptr, nullptr, luaScriptOrigin::kMenuScript);
+        EXPECT_EQ(state.Run(loop), "error: not enough memory") << loop;
+        EXPECT_LE(luaRunMonitor::Of(state.L()).PeakBytesInUse(), limits.memoryBudget + luaRunMonitor::kLargeGrowth)
+            << loop;
+        // pcall cannot swallow the stop.
+        EXPECT_EQ(state.Run("return pcall(function() end)"), "error: not enough memory") << loop;
+    }
+}
+
+// Garbage left by the blocks is collected before it fills the budget: a
+// loop that keeps one 16 MB block at a time (each made through 32 MB of
+// buffers) allocates three times the budget and never runs out.
+TEST(ScriptBudget, BlocksThatBecomeGarbageDoNotFillTheBudget)
+{
+    luaRunLimits limits;
+    limits.memoryBudget = std::size_t{256} << 20;
+    ScriptState state(limits, nullptr, nullptr, luaScriptOrigin::kMenuScript);
+    EXPECT_EQ(state.Run("local s for i = 1, 16 do s = ('x'):rep(16 * 2^20) end return #s"), "16777216");
+}
+
+} // namespace
