@@ -4,6 +4,7 @@
 #include "app/KorvaneApp.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
+#include "project/KorvaneCadDoc.h"
 #include "project/ToolpathStreamOwners.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
@@ -70,7 +71,7 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
       owners_(std::make_unique<ToolpathStreamOwners>())
 {
     previousHost_ = SetToolpathFormHost(host_.get());
-    RegisterToolpathForms(*registry_, app_.GetInstallFolder());
+    RegisterToolpathForms(*registry_, app_.GetInstallFolder(), [] { return GetCadDocument(); });
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
     SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(); });

@@ -142,7 +142,7 @@ const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
 {
     if (!IsPostFixed())
         return ThePostProcessorList().Selected();
-    return SelectSavePost(manager_, AllVisible(), ThePostProcessorList(), interactive);
+    return SelectSavePost(GetCadDocument(), manager_, AllVisible(), ThePostProcessorList(), interactive);
 }
 
 bool ToolpathSaveForm::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)

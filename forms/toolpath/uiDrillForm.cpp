@@ -63,7 +63,7 @@ void uiDrillForm::SaveSettings() const
 
 void uiDrillForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiDrillCalculation::ReadToolpathParameters(toolpath, record_, tool_);
+    uiDrillCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
 }
 
 void uiDrillForm::BuildControls()
@@ -157,7 +157,7 @@ void uiDrillForm::OnCalculate()
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return;
-    if (uiDrillCalculation::CalculateToolpath(true, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
+    if (uiDrillCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
         SaveSettings();
         if (GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), true)) {
             if (!ToolpathViews().HasSimulationMaterial())

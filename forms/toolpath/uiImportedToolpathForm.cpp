@@ -34,7 +34,7 @@ uiImportedToolpathForm::~uiImportedToolpathForm() = default;
 
 void uiImportedToolpathForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    loaded_ = uiImportedToolpath::Read(toolpath, values_, tool_);
+    loaded_ = uiImportedToolpath::Read(GetCadDocument(), toolpath, values_, tool_);
     positionDiffers_ = uiImportedToolpath::PositionsDiffer(posData_, values_.shownPosition);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/toolpath/uiKerfexForm.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathNames.h"
@@ -109,7 +110,7 @@ void uiKerfexForm::SaveSettings() const
 void uiKerfexForm::LoadFromToolpath(mcToolpath& toolpath)
 {
     LoadSettings(false);
-    uiKerfexCalculation::ReadToolpathParameters(toolpath, record_, vbit_, flat_);
+    uiKerfexCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, vbit_, flat_);
 }
 
 // ---- Controls ------------------------------------------------------------------------
@@ -329,7 +330,7 @@ void uiKerfexForm::OnCalculate()
     if (!record_.UseAreaClearTool)
         flat_.reset();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
-    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(true, record_, posData_, vbit_.get(), flat_.get(),
+    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, vbit_.get(), flat_.get(),
                                                                progress.get(), previews);
     if (progress)
         progress->Close();

@@ -69,7 +69,7 @@ void uiPocketMachineForm::SaveSettings() const
 
 void uiPocketMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiPocketCalculation::ReadToolpathParameters(toolpath, record_, tool_);
+    uiPocketCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
     directionIndex_ = record_.CutDirection;
 }
 
@@ -225,7 +225,7 @@ void uiPocketMachineForm::OnCalculate()
     const bool previews = uiCalculation::MakesPreviews();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     mcToolpath* made =
-        uiPocketCalculation::CalculateToolpath(true, record_, posData_, tool_.get(), progress.get(), previews);
+        uiPocketCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), progress.get(), previews);
     if (progress)
         progress->Close();
     progress.reset();

@@ -111,7 +111,7 @@ void uiProfileMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
     ValidateJobPositionData();
     posData_.LoadFromRegistry(QStringLiteral("Material"));
-    uiProfileCalculation::ReadToolpathParameters(toolpath, records_, tool_);
+    uiProfileCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, records_, tool_);
 }
 
 void uiProfileMachineForm::BuildControls()
@@ -313,7 +313,7 @@ void uiProfileMachineForm::OnCalculate()
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
     using Answer = uiProfileCalculation::MissingTabsAnswer;
-    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(records_.profile, tool_.get());
+    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(GetCadDocument(), records_.profile, tool_.get());
     if (tabs == Answer::kPlaceTabs) {
         OnEditTabs();
         return;
@@ -326,7 +326,7 @@ void uiProfileMachineForm::OnCalculate()
     if (tabs == Answer::kWithoutTabs)
         records_.profile.UseTabs = false;
     mcToolpath* made =
-        uiProfileCalculation::CalculateToolpath(true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
+        uiProfileCalculation::CalculateToolpath(GetCadDocument(), true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
     records_.profile.UseTabs = useTabs;
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr) {

@@ -109,7 +109,7 @@ void uiQuickEngraveDialog::SaveSettings() const
 
 void uiQuickEngraveDialog::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiQuickEngraveCalculation::ReadToolpathParameters(toolpath, doOutline_, record_, tool_);
+    uiQuickEngraveCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, doOutline_, record_, tool_);
 }
 
 void uiQuickEngraveDialog::BuildControls(int top)
@@ -317,7 +317,7 @@ void uiQuickEngraveDialog::OnCalculate()
     SaveSettings();
     TheToolpathManager().HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
-    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(true, doOutline_, record_, posData_, tool_.get(),
+    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(GetCadDocument(), true, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
     if (made == nullptr) {
         CreateNilUuid(record_.ToolpathId);
@@ -374,7 +374,7 @@ bool uiQuickEngraveDialog::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& d
 
 const mcPostPInfo* uiQuickEngraveDialog::GetSelectedPost(bool interactive)
 {
-    return SelectMachinePost(QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
+    return SelectMachinePost(GetCadDocument(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
                              QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), ThePostProcessorList(),
                              interactive);
 }

@@ -103,7 +103,7 @@ void uiTextureForm::SaveSettings() const
 
 void uiTextureForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiTextureCalculation::ReadToolpathParameters(toolpath, record_, tool_);
+    uiTextureCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
 }
 
 void uiTextureForm::BuildControls()
@@ -262,7 +262,7 @@ void uiTextureForm::OnCalculate()
     record_.Overlap.SetRatios(std::trunc(100.0 - record_.OverlapSlider) / 100.0, 1.0);
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     const bool made =
-        uiTextureCalculation::CreateTextureToolpath(true, record_, posData_, tool_.get(), progress.get());
+        uiTextureCalculation::CreateTextureToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), progress.get());
     if (progress)
         progress->Close();
     progress.reset();

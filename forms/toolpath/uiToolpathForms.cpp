@@ -17,34 +17,43 @@
 #include "forms/toolpath/uiTextureForm.h"
 #include "voronoi/vdProgress.h"
 
-void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder)
+void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
+                           const std::function<KorvaneCadDoc*()>& openDocument)
 {
     using Entry = uiToolpathFormRegistry::Entry;
     const auto add = [&registry](const char* key, Entry entry) {
         registry.Register(QString::fromLatin1(key), std::move(entry));
     };
     add(uiKerfexCalculation::kEditingKey,
-        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
+        {[] { return std::make_unique<uiKerfexForm>(); },
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+             return uiKerfexCalculation::Recalculate(openDocument(), toolpath, posData, progress);
+         }});
     add(uiPocketCalculation::kEditingKey,
-        {[] { return std::make_unique<uiPocketMachineForm>(); }, &uiPocketCalculation::Recalculate});
+        {[] { return std::make_unique<uiPocketMachineForm>(); },
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+             return uiPocketCalculation::Recalculate(openDocument(), toolpath, posData, progress);
+         }});
     add(uiProfileCalculation::kEditingKey,
         {[] { return std::make_unique<uiProfileMachineForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiProfileCalculation::Recalculate(toolpath, posData);
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+             return uiProfileCalculation::Recalculate(openDocument(), toolpath, posData);
          }});
     add(uiDrillCalculation::kEditingKey,
         {[] { return std::make_unique<uiDrillForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiDrillCalculation::Recalculate(toolpath, posData);
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+             return uiDrillCalculation::Recalculate(openDocument(), toolpath, posData);
          }});
     add(uiTextureCalculation::kEditingKey,
         {[] { return std::make_unique<uiTextureForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiTextureCalculation::Recalculate(toolpath, posData, progress);
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+             return uiTextureCalculation::Recalculate(openDocument(), toolpath, posData, progress);
          }});
     add(uiQuickEngraveCalculation::kEditingKey,
         {[installFolder] { return std::make_unique<uiQuickEngraveDialog>(installFolder); },
-         &uiQuickEngraveCalculation::Recalculate});
+         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+             return uiQuickEngraveCalculation::Recalculate(openDocument(), toolpath, posData, progress);
+         }});
     // The manager refuses to recalculate imported toolpaths.
     add(uiImportedToolpath::kEditingKey, {[] { return std::make_unique<uiImportedToolpathForm>(); }, {}});
 }

@@ -8,7 +8,12 @@
 
 #include <QString>
 
+#include <functional>
+
+class KorvaneCadDoc;
 class uiToolpathFormRegistry;
 
-// installFolder: the quick engrave form's (with a trailing "/").
-DZ_EXPORT void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder);
+// installFolder: the quick engrave form's (with a trailing "/"). openDocument:
+// the document a recalculation works on, asked for at each one (null: none).
+DZ_EXPORT void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
+                                     const std::function<KorvaneCadDoc*()>& openDocument);

@@ -67,9 +67,9 @@ struct RegisteredToolpathForms {
     uiToolpathFormRegistry registry;
     mcToolpathForms* previous = nullptr;
 
-    RegisteredToolpathForms()
+    explicit RegisteredToolpathForms(KorvaneCadDoc& document)
     {
-        RegisterToolpathForms(registry, QString());
+        RegisterToolpathForms(registry, QString(), [&document] { return &document; });
         previous = SetToolpathForms(&registry);
     }
     ~RegisteredToolpathForms() { SetToolpathForms(previous); }
@@ -83,7 +83,7 @@ struct PlateRunFixture : ::testing::Test {
     PlateProject project;
     KorvaneCadDoc& document = project.document;
     PlateProjectDocument plates{document};
-    RegisteredToolpathForms forms;
+    RegisteredToolpathForms forms{document};
     vcCadLayer* userLayer = project.layer;
     vcCadObject* rectangle = project.templateObjects.front();
 
@@ -101,7 +101,7 @@ struct PlateRunFixture : ::testing::Test {
         mcToolpathPosData position;
         GetJobPositionData(position);
         const std::unique_ptr<mcTool> tool = EndMill6();
-        ASSERT_NE(uiProfileCalculation::CalculateToolpath(false, records, position, tool.get(), false), nullptr);
+        ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, false, records, position, tool.get(), false), nullptr);
         SelectTemplate();
     }
     void SelectTemplate() { project.SelectTemplate(); }

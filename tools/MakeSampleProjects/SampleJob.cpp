@@ -115,7 +115,7 @@ bool SampleJob::Carve(const VCarve& carve)
     record.UseAreaClearTool = flat != nullptr;
     // The pair of parts is found again by its group, as the form gives it.
     record.GroupId = NewUuid();
-    return uiKerfexCalculation::CalculateToolpath(false, record, Position(), vbit, flat, nullptr, true) != nullptr;
+    return uiKerfexCalculation::CalculateToolpath(&document_, false, record, Position(), vbit, flat, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Cut(const Profile& profile)
@@ -137,7 +137,7 @@ bool SampleJob::Cut(const Profile& profile)
         records.profile.TabThickness = profile.tabThickness;
         records.tabs.NumTabs = profile.tabs;
     }
-    return uiProfileCalculation::CalculateToolpath(false, records, Position(), tool, true) != nullptr;
+    return uiProfileCalculation::CalculateToolpath(&document_, false, records, Position(), tool, true) != nullptr;
 }
 
 bool SampleJob::Clear(const Pocket& pocket)
@@ -149,7 +149,7 @@ bool SampleJob::Clear(const Pocket& pocket)
     record.ToolpathName = pocket.name;
     record.CutDepth = pocket.depth;
     record.DoRaster = pocket.raster;
-    return uiPocketCalculation::CalculateToolpath(false, record, Position(), tool, nullptr, true) != nullptr;
+    return uiPocketCalculation::CalculateToolpath(&document_, false, record, Position(), tool, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Texture(const struct Texture& texture)
@@ -162,7 +162,7 @@ bool SampleJob::Texture(const struct Texture& texture)
     record.Length.Set(texture.length, record.Length.GetMinRatio(), record.Length.GetMaxRatio());
     record.Depth.Set(texture.depth, record.Depth.GetMinRatio(), record.Depth.GetMaxRatio());
     record.Stepover.Set(texture.stepover, record.Stepover.GetMinRatio(), record.Stepover.GetMaxRatio());
-    return uiTextureCalculation::CreateTextureToolpath(false, record, Position(), tool, nullptr);
+    return uiTextureCalculation::CreateTextureToolpath(&document_, false, record, Position(), tool, nullptr);
 }
 
 bool SampleJob::Import(const QString& path)

@@ -3,8 +3,7 @@
 // a sheet of material, drawings and texts on its layer, then toolpaths
 // calculated by the forms' own calculations from the selected vectors with
 // tools of the shipped tool database, or toolpaths taken over from a file
-// of the related products. The document must be the program's open
-// document (GetCadDocument) while the job works on it.
+// of the related products. The calculations work on the job's document.
 
 #include "geometry/geBox2.h"
 #include "geometry/gePoint2.h"

@@ -35,9 +35,8 @@ constexpr double kDefaultToleranceInch = 0.00004;
 
 } // namespace
 
-std::unique_ptr<veEntityGroup> SelectedSources(bool interactive)
+std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, bool interactive)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return nullptr;
     auto sources = std::make_unique<veEntityGroup>(*document);
@@ -49,10 +48,9 @@ std::unique_ptr<veEntityGroup> SelectedSources(bool interactive)
     return sources;
 }
 
-SourceContours ContoursOfSources(std::unique_ptr<veEntityGroup> sources, bool interactive, OpenVectors open)
+SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources, bool interactive, OpenVectors open)
 {
     SourceContours result;
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr || !sources)
         return result;
     std::unique_ptr<vdContourGroup> contours = document->CreateContourGroup(sources.get(), &result.sourceFlag, true);
@@ -75,12 +73,12 @@ SourceContours ContoursOfSources(std::unique_ptr<veEntityGroup> sources, bool in
     return result;
 }
 
-SourceContours SelectedContours(bool interactive, OpenVectors open)
+SourceContours SelectedContours(KorvaneCadDoc* document, bool interactive, OpenVectors open)
 {
-    std::unique_ptr<veEntityGroup> sources = SelectedSources(interactive);
+    std::unique_ptr<veEntityGroup> sources = SelectedSources(document, interactive);
     if (!sources)
         return {};
-    return ContoursOfSources(std::move(sources), interactive, open);
+    return ContoursOfSources(document, std::move(sources), interactive, open);
 }
 
 void ShowDroppedVectors(int open, int duplicates, int remaining)
@@ -112,7 +110,7 @@ double MaterialThickness()
     return block.IsDefined() ? block.GetThickness() : 0.0;
 }
 
-mcToolpath* HandToManager(std::unique_ptr<mcToolpath> toolpath, const GUID& recordId)
+mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> toolpath, const GUID& recordId)
 {
     mcToolpathManager& manager = TheToolpathManager();
     mcToolpath* made = toolpath.get();
@@ -120,7 +118,6 @@ mcToolpath* HandToManager(std::unique_ptr<mcToolpath> toolpath, const GUID& reco
         manager.AddToolpath(toolpath);
         return manager.FindToolpath(made->GetId()) == made ? made : nullptr;
     }
-    KorvaneCadDoc* document = GetCadDocument();
     vcCadToolpathPreview* preview = document != nullptr ? document->FindToolpathPreview(made->GetId()) : nullptr;
     made->SetId(recordId);
     manager.AddOrReplaceToolpath(toolpath, false);
@@ -150,12 +147,11 @@ double StoredLengthFactorOf(utParameterObject& object)
     return StoredLengthFactor(object.GetBool(QStringLiteral("InMM"), IsMetricUnits()), IsMetricUnits());
 }
 
-bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool)
+bool ReadToolpathIdentity(KorvaneCadDoc* document, mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool)
 {
     tool.reset();
     name = toolpath.GetName().trimmed();
     if (const veEntityGroup* sources = toolpath.GetEntityGroup()) {
-        KorvaneCadDoc* document = GetCadDocument();
         if (document == nullptr)
             return false;
         document->SelectEntityGroup(sources);

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcTool;
 class mcToolpath;
 class utParameterObject;
@@ -32,7 +33,8 @@ enum class OpenVectors {
     kKeep,              // open vectors stay
 };
 
-// The selection as contours for a toolpath.
+// The selection as contours for a toolpath. Every step below works on the
+// document its caller hands in; a null document makes nothing.
 struct SourceContours {
     std::unique_ptr<veEntityGroup> sources;
     std::unique_ptr<vdContourGroup> contours;
@@ -40,19 +42,19 @@ struct SourceContours {
     bool sourceFlag = true;
 };
 
-// The selected objects (null without a document); 102 when interactive and
+// The document's selected objects (null without a document); 102 when interactive and
 // nothing is selected.
-DZ_EXPORT std::unique_ptr<veEntityGroup> SelectedSources(bool interactive);
+DZ_EXPORT std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, bool interactive);
 
 // The sources' contours in toolpath space (turned by the output direction),
 // open vectors and duplicates dropped as asked, and 229 when interactive
 // and anything was dropped. Null contours when there is no document, no
 // contour or nothing left.
-DZ_EXPORT SourceContours ContoursOfSources(std::unique_ptr<veEntityGroup> sources, bool interactive,
+DZ_EXPORT SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources, bool interactive,
                                            OpenVectors open);
 
 // The two together.
-DZ_EXPORT SourceContours SelectedContours(bool interactive, OpenVectors open);
+DZ_EXPORT SourceContours SelectedContours(KorvaneCadDoc* document, bool interactive, OpenVectors open);
 
 // Message 229 with the counts.
 DZ_EXPORT void ShowDroppedVectors(int open, int duplicates, int remaining);
@@ -71,7 +73,7 @@ DZ_EXPORT double MaterialThickness();
 // Adds the toolpath (a nil record id) or puts it in the place of the
 // toolpath with the record's id, whose 2D preview moves over to it; the
 // pointer, which the manager now owns.
-DZ_EXPORT mcToolpath* HandToManager(std::unique_ptr<mcToolpath> toolpath, const GUID& recordId);
+DZ_EXPORT mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> toolpath, const GUID& recordId);
 
 // A length with 3 decimals (4 in inches), at least 1, then " mm" or
 // " pulgadas".
@@ -87,7 +89,7 @@ DZ_EXPORT double DefaultTolerance();
 // blanks, the toolpath's source vectors selected in the document, the GUID
 // and a copy of the tool in its own units. False without a tool, or without
 // a document when the toolpath keeps its sources.
-DZ_EXPORT bool ReadToolpathIdentity(mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool);
+DZ_EXPORT bool ReadToolpathIdentity(KorvaneCadDoc* document, mcToolpath& toolpath, QString& name, GUID& id, std::unique_ptr<mcTool>& tool);
 
 // What the lengths of plain keys are multiplied by: from the stored "InMM"
 // (default: the document's units) into the document's units.

@@ -92,10 +92,9 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(const vdC
     return toolpath;
 }
 
-bool uiDrillCalculation::AddDrillPreview(const std::vector<gePoint3>& holes, const mcToolpath& toolpath,
+bool uiDrillCalculation::AddDrillPreview(KorvaneCadDoc* document, const std::vector<gePoint3>& holes, const mcToolpath& toolpath,
                                          double startZ, const mcTool& tool)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (holes.empty() || document == nullptr)
         return false;
     const bool metric = IsMetricUnits();
@@ -114,14 +113,13 @@ bool uiDrillCalculation::AddDrillPreview(const std::vector<gePoint3>& holes, con
     return true;
 }
 
-bool uiDrillCalculation::CalculateToolpath(bool interactive, mcDrillingParameterData& record,
+bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcDrillingParameterData& record,
                                            const mcToolpathPosData& posData, const mcTool* tool, bool makePreview)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return false;
     uiCalculation::SourceContours source =
-        uiCalculation::SelectedContours(interactive, uiCalculation::OpenVectors::kDrop);
+        uiCalculation::SelectedContours(document, interactive, uiCalculation::OpenVectors::kDrop);
     std::unique_ptr<mcToolpath> made;
     std::vector<gePoint3> holes;
     if (source.contours)
@@ -136,11 +134,11 @@ bool uiDrillCalculation::CalculateToolpath(bool interactive, mcDrillingParameter
             MessageBoxById(kNothingMade, MB_USERICON);
         return false;
     }
-    mcToolpath* added = uiCalculation::HandToManager(std::move(made), record.ToolpathId);
+    mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
     if (added == nullptr)
         return false;
     if (makePreview) {
-        AddDrillPreview(holes, *added, GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
+        AddDrillPreview(document, holes, *added, GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
     } else {
         if (!ToolpathViews().HasSimulationMaterial())
             document->SimulateToolpath();
@@ -156,10 +154,10 @@ void uiDrillCalculation::SetToolpathKeys(mcToolpath& toolpath, const mcDrillingP
     record.WriteParameters(&toolpath);
 }
 
-bool uiDrillCalculation::ReadToolpathParameters(mcToolpath& toolpath, mcDrillingParameterData& record,
+bool uiDrillCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcDrillingParameterData& record,
                                                 std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, record.ToolpathName, record.ToolpathId, tool))
         return false;
     ReadToolpathValues(toolpath, record);
     return true;
@@ -178,11 +176,11 @@ void uiDrillCalculation::ReadToolpathValues(mcToolpath& toolpath, mcDrillingPara
     record.PeckDrill = toolpath.GetBool(QStringLiteral("PeckDrill"), record.PeckDrill);
 }
 
-bool uiDrillCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData)
+bool uiDrillCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData)
 {
     mcDrillingParameterData record;
     std::unique_ptr<mcTool> tool;
-    if (!ReadToolpathParameters(toolpath, record, tool))
+    if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CalculateToolpath(false, record, posData, tool.get(), true);
+    return CalculateToolpath(document, false, record, posData, tool.get(), true);
 }

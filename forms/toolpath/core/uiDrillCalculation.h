@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class KorvaneCadDoc;
 struct gePoint3;
 class mcDrillingParameterData;
 class mcTool;
@@ -40,7 +41,7 @@ public:
     static constexpr const char* kSection = "uiDrillForm";
 
     // The shared step; whether a toolpath went to the manager.
-    static bool CalculateToolpath(bool interactive, mcDrillingParameterData& record, const mcToolpathPosData& posData,
+    static bool CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcDrillingParameterData& record, const mcToolpathPosData& posData,
                                   const mcTool* tool, bool makePreview);
     // The drilling toolpath of the contours' centres, keyed, or null.
     static std::unique_ptr<mcToolpath> CreateDrillingToolpath(const vdContourGroup* contours,
@@ -50,14 +51,14 @@ public:
                                                               std::vector<gePoint3>* holes);
     // A circle as wide as the tool at each hole's depth below the start
     // height: the toolpath's 2D preview.
-    static bool AddDrillPreview(const std::vector<gePoint3>& holes, const mcToolpath& toolpath, double startZ,
+    static bool AddDrillPreview(KorvaneCadDoc* document, const std::vector<gePoint3>& holes, const mcToolpath& toolpath, double startZ,
                                 const mcTool& tool);
     static void SetToolpathKeys(mcToolpath& toolpath, const mcDrillingParameterData& record);
 
-    static bool ReadToolpathParameters(mcToolpath& toolpath, mcDrillingParameterData& record,
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcDrillingParameterData& record,
                                        std::unique_ptr<mcTool>& tool);
     // The "_dpd" record, else the plain keys of older toolpaths.
     static void ReadToolpathValues(mcToolpath& toolpath, mcDrillingParameterData& record);
 
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData);
 };

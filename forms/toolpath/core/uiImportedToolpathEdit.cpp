@@ -22,9 +22,9 @@ constexpr double kSameDepthInch = 0.0001;
 
 } // namespace
 
-bool Read(mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_ptr<mcTool>& tool)
+bool Read(KorvaneCadDoc* document, mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, values.name, values.toolpathId, tool))
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, values.name, values.toolpathId, tool))
         return false;
     const double factor = uiCalculation::StoredLengthFactorOf(toolpath);
     values.startDepth = toolpath.GetDouble(QStringLiteral("StartDepth"), values.startDepth) * factor;

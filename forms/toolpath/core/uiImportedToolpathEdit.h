@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcTool;
 class mcToolpath;
 
@@ -44,7 +45,7 @@ inline constexpr int kCaption = 379;
 // The name (trimmed), the source vectors selected, the GUID, a copy of the
 // tool and the depths; false without a tool, or without a document when the
 // toolpath keeps its sources.
-DZ_EXPORT bool Read(mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_ptr<mcTool>& tool);
+DZ_EXPORT bool Read(KorvaneCadDoc* document, mcToolpath& toolpath, uiImportedToolpathValues& values, std::unique_ptr<mcTool>& tool);
 
 // Whether two position records differ by more than the document's
 // tolerance (0.001 mm, 0.00004 in).

@@ -81,10 +81,9 @@ double LowestZ(mcToolpath& part)
 
 // Hands a part to the manager and shows it: the 2D preview when one was
 // made, else the 3D view.
-void AddPartToManager(std::unique_ptr<mcToolpath> part, const mcKerfexParameterData& record, bool replace,
+void AddPartToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> part, const mcKerfexParameterData& record, bool replace,
                       bool removeGroup, std::unique_ptr<vdContourGroup> preview, double width)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     mcToolpathManager& manager = TheToolpathManager();
     const GUID id = part->GetId();
     if (!replace || IsNilUuid(record.ToolpathId)) {
@@ -119,11 +118,10 @@ QString uiKerfexCalculation::BaseName(const QString& toolpathName)
     return name.trimmed();
 }
 
-mcToolpath* uiKerfexCalculation::CalculateToolpath(bool interactive, mcKerfexParameterData& record,
+mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcKerfexParameterData& record,
                                                    const mcToolpathPosData& posData, const mcTool* vbit,
                                                    const mcTool* flatTool, vdProgress* progress, bool createPreviews)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr || vbit == nullptr)
         return nullptr;
     const veEntityGroup sources(*document);
@@ -161,7 +159,7 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(bool interactive, mcKerfexPar
         if (!groups)
             return nullptr;
     }
-    mcToolpath* made = CreateKerfexToolpath(interactive, record.ToolpathName, groups.get(), groupCount, *contours,
+    mcToolpath* made = CreateKerfexToolpath(document, interactive, record.ToolpathName, groups.get(), groupCount, *contours,
                                             sources, sourceFlag, record, posData, *vbit, flatTool, progress,
                                             createPreviews);
     if (made == nullptr && interactive && !(progress != nullptr && progress->IsCancelled()))
@@ -169,7 +167,7 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(bool interactive, mcKerfexPar
     return made;
 }
 
-mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(bool interactive, const QString& name,
+mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, bool interactive, const QString& name,
                                                       vdContourGroupList* groups, int groupCount,
                                                       vdContourGroup& contours, const veEntityGroup& sources,
                                                       bool sourceFlag, mcKerfexParameterData& record,
@@ -260,7 +258,6 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(bool interactive, const QS
     if (!vbitPart && !flatPart)
         return nullptr;
 
-    KorvaneCadDoc* document = GetCadDocument();
     if (!createPreviews && document != nullptr) {
         if (!ToolpathViews().HasSimulationMaterial())
             document->SimulateToolpath();
@@ -284,7 +281,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(bool interactive, const QS
     if (flatPart) {
         flatPart->SetGroupId(record.GroupId);
         SetToolpathKeys(*flatPart, record, kFlatAreaType);
-        AddPartToManager(std::move(flatPart), record, true, true, std::move(flatPreview), flatWidth);
+        AddPartToManager(document, std::move(flatPart), record, true, true, std::move(flatPreview), flatWidth);
         flatAdded = true;
     }
     if (!vbitPart)
@@ -297,18 +294,17 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(bool interactive, const QS
         SetPreviewWidths(*vbitPreview, vbit);
     SetToolpathKeys(*vbitPart, record, kVBitType);
     mcToolpath* made = vbitPart.get();
-    AddPartToManager(std::move(vbitPart), record, !flatAdded, !flatAdded, std::move(vbitPreview), 0.0);
+    AddPartToManager(document, std::move(vbitPart), record, !flatAdded, !flatAdded, std::move(vbitPreview), 0.0);
     return TheToolpathManager().FindToolpath(made->GetId()) == made ? made : nullptr;
 }
 
-bool uiKerfexCalculation::ReadToolpathParameters(mcToolpath& toolpath, mcKerfexParameterData& record,
+bool uiKerfexCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcKerfexParameterData& record,
                                                  std::unique_ptr<mcTool>& vbit, std::unique_ptr<mcTool>& flatTool)
 {
     if (!toolpath.HasGroupId())
         return false;
     record.ToolpathName = BaseName(toolpath.GetName());
     if (const veEntityGroup* sources = toolpath.GetEntityGroup()) {
-        KorvaneCadDoc* document = GetCadDocument();
         if (document == nullptr)
             return false;
         document->SelectEntityGroup(sources);
@@ -359,13 +355,13 @@ void uiKerfexCalculation::ReadToolpathValues(mcToolpath& toolpath, mcKerfexParam
     record.Tolerance = tolerance;
 }
 
-bool uiKerfexCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress)
+bool uiKerfexCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress)
 {
     mcKerfexParameterData record;
     std::unique_ptr<mcTool> vbit;
     std::unique_ptr<mcTool> flatTool;
-    if (!ReadToolpathParameters(toolpath, record, vbit, flatTool))
+    if (!ReadToolpathParameters(document, toolpath, record, vbit, flatTool))
         return false;
     const bool previews = GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("Create2dToolpathPreviews"), true);
-    return CalculateToolpath(false, record, posData, vbit.get(), flatTool.get(), progress, previews) != nullptr;
+    return CalculateToolpath(document, false, record, posData, vbit.get(), flatTool.get(), progress, previews) != nullptr;
 }

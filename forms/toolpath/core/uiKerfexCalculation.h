@@ -22,6 +22,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcKerfexParameterData;
 class mcTool;
 class mcToolpath;
@@ -44,13 +45,13 @@ public:
 
     // The shared step: the open document's selection into regions, then
     // CreateKerfexToolpath. The V-bit part (in the manager), or null.
-    static mcToolpath* CalculateToolpath(bool interactive, mcKerfexParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcKerfexParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* vbit,
                                          const mcTool* flatTool, vdProgress* progress, bool createPreviews);
 
     // The regions carved: `groups` (count entries) when given, else the
     // whole contour group as one region. The V-bit part, or null.
-    static mcToolpath* CreateKerfexToolpath(bool interactive, const QString& name, vdContourGroupList* groups,
+    static mcToolpath* CreateKerfexToolpath(KorvaneCadDoc* document, bool interactive, const QString& name, vdContourGroupList* groups,
                                             int groupCount, vdContourGroup& contours,
                                             const veEntityGroup& sources, bool sourceFlag,
                                             mcKerfexParameterData& record, const mcToolpathPosData& posData,
@@ -62,7 +63,7 @@ public:
     // False for a toolpath without a group id, a group of other than one or
     // two toolpaths, an unknown part, a part without a tool, or no document
     // when the toolpath keeps its sources.
-    static bool ReadToolpathParameters(mcToolpath& toolpath, mcKerfexParameterData& record,
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcKerfexParameterData& record,
                                        std::unique_ptr<mcTool>& vbit, std::unique_ptr<mcTool>& flatTool);
     // The record's values from one toolpath: its "_kfpd" record when it has
     // one, else the plain keys (lengths converted once from the plain
@@ -73,5 +74,5 @@ public:
     static QString BaseName(const QString& toolpathName);
 
     // The recalculation of the toolpath manager.
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
 };

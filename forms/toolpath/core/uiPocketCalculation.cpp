@@ -108,15 +108,14 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
     return composite;
 }
 
-mcToolpath* uiPocketCalculation::CalculateToolpath(bool interactive, mcPocketParameterData& record,
+mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcPocketParameterData& record,
                                                    const mcToolpathPosData& posData, const mcTool* tool,
                                                    vdProgress* progress, bool makePreview)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr || tool == nullptr)
         return nullptr;
     uiCalculation::SourceContours source =
-        uiCalculation::SelectedContours(interactive, uiCalculation::OpenVectors::kDrop);
+        uiCalculation::SelectedContours(document, interactive, uiCalculation::OpenVectors::kDrop);
     if (!source.contours)
         return nullptr;
     source.contours->SetZHeight(0.0);
@@ -133,7 +132,7 @@ mcToolpath* uiPocketCalculation::CalculateToolpath(bool interactive, mcPocketPar
             MessageBoxById(kNothingMade, MB_USERICON);
         return nullptr;
     }
-    mcToolpath* added = uiCalculation::HandToManager(std::move(made), record.ToolpathId);
+    mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
     if (added != nullptr && outline) {
         const bool metric = IsMetricUnits();
         const double radius = tool->GetRadius(metric);
@@ -153,10 +152,10 @@ void uiPocketCalculation::SetToolpathKeys(const QString& type, mcToolpath& toolp
     copy.WriteParameters(&toolpath);
 }
 
-bool uiPocketCalculation::ReadToolpathParameters(mcToolpath& toolpath, mcPocketParameterData& record,
+bool uiPocketCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcPocketParameterData& record,
                                                  std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, record.ToolpathName, record.ToolpathId, tool))
         return false;
     ReadToolpathValues(toolpath, record);
     return true;
@@ -176,11 +175,11 @@ void uiPocketCalculation::ReadToolpathValues(mcToolpath& toolpath, mcPocketParam
     record.CutDirection = toolpath.GetInt(QStringLiteral("CutDirection"), record.CutDirection);
 }
 
-bool uiPocketCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress)
+bool uiPocketCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress)
 {
     mcPocketParameterData record;
     std::unique_ptr<mcTool> tool;
-    if (!ReadToolpathParameters(toolpath, record, tool))
+    if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CalculateToolpath(false, record, posData, tool.get(), progress, true) != nullptr;
+    return CalculateToolpath(document, false, record, posData, tool.get(), progress, true) != nullptr;
 }

@@ -21,6 +21,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcPocketParameterData;
 class mcTool;
 class mcToolpath;
@@ -41,7 +42,7 @@ public:
     static constexpr const char* kSection = "uiPocketMachineForm";
 
     // The shared step: the toolpath (in the manager) or null.
-    static mcToolpath* CalculateToolpath(bool interactive, mcPocketParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcPocketParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* tool, vdProgress* progress,
                                          bool makePreview);
     // The composite of the regions, keyed, or null; the preview outline
@@ -56,11 +57,11 @@ public:
     // The name (trimmed), the source vectors selected, the GUID, a copy of
     // the tool and the values. False without a tool, or without a document
     // when the toolpath keeps its sources.
-    static bool ReadToolpathParameters(mcToolpath& toolpath, mcPocketParameterData& record,
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcPocketParameterData& record,
                                        std::unique_ptr<mcTool>& tool);
     // The "_pkpd" record, else the plain keys of older toolpaths.
     static void ReadToolpathValues(mcToolpath& toolpath, mcPocketParameterData& record);
 
     // The recalculation of the toolpath manager.
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
 };

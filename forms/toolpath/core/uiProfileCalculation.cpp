@@ -162,11 +162,10 @@ bool uiProfileCalculation::IsCornerSharpeningPossible(const mcTool* tool, const 
 }
 
 std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
-    std::unique_ptr<vdContourGroup> contours, const veEntityGroup& sources, bool sourceFlag, const mcTool& tool,
+    KorvaneCadDoc* document, std::unique_ptr<vdContourGroup> contours, const veEntityGroup& sources, bool sourceFlag, const mcTool& tool,
     const uiProfileRecords& records, const mcToolpathPosData& posData, bool* leadsCut, double* toolOffsetOut,
     std::unique_ptr<vdContourGroup>* preview)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr || !contours)
         return nullptr;
     const mcProfileParameterData& p = records.profile;
@@ -245,9 +244,8 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
 }
 
 uiProfileCalculation::MissingTabsAnswer uiProfileCalculation::AskAboutMissingTabs(
-    const mcProfileParameterData& profile, const mcTool* tool)
+    KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (!profile.UseTabs || IsSharpening(tool, profile) || document == nullptr
         || document->GetSelection().IsEmpty() || document->SelectionHasTabs())
         return MissingTabsAnswer::kNoQuestion;
@@ -258,18 +256,17 @@ uiProfileCalculation::MissingTabsAnswer uiProfileCalculation::AskAboutMissingTab
     }
 }
 
-mcToolpath* uiProfileCalculation::CalculateToolpath(bool interactive, uiProfileRecords& records,
+mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, uiProfileRecords& records,
                                                     const mcToolpathPosData& posData, const mcTool* tool,
                                                     bool makePreview)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (tool == nullptr || document == nullptr)
         return nullptr;
     mcProfileParameterData& p = records.profile;
     const uiCalculation::OpenVectors open = p.ProfileType == mcProfileToolpathData::kOnTheLine
                                                 ? uiCalculation::OpenVectors::kKeep
                                                 : uiCalculation::OpenVectors::kDropWhenMixed;
-    uiCalculation::SourceContours source = uiCalculation::SelectedContours(interactive, open);
+    uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, interactive, open);
     if (!source.contours)
         return nullptr;
     source.contours->SetZHeight(0.0);
@@ -296,7 +293,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(bool interactive, uiProfileR
     double toolOffset = 0.0;
     std::unique_ptr<vdContourGroup> preview;
     std::unique_ptr<mcToolpath> made =
-        CreateProfileToolpath(std::move(source.contours), *source.sources, source.sourceFlag, *tool, records, posData,
+        CreateProfileToolpath(document, std::move(source.contours), *source.sources, source.sourceFlag, *tool, records, posData,
                               &leadsCut, &toolOffset, makePreview ? &preview : nullptr);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
@@ -307,7 +304,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(bool interactive, uiProfileR
             MessageBoxById(kNothingMade, MB_USERICON);
         return nullptr;
     }
-    mcToolpath* added = uiCalculation::HandToManager(std::move(made), p.ToolpathId);
+    mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), p.ToolpathId);
     if (added == nullptr)
         return nullptr;
     if (interactive && leadsCut)
@@ -329,10 +326,10 @@ void uiProfileCalculation::SetToolpathKeys(const QString& type, mcToolpath& tool
     copy.tabs.WriteParameters(&toolpath);
 }
 
-bool uiProfileCalculation::ReadToolpathParameters(mcToolpath& toolpath, uiProfileRecords& records,
+bool uiProfileCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, uiProfileRecords& records,
                                                   std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, records.profile.ToolpathName, records.profile.ToolpathId,
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, records.profile.ToolpathName, records.profile.ToolpathId,
                                              tool))
         return false;
     ReadToolpathValues(toolpath, records);
@@ -376,11 +373,11 @@ void uiProfileCalculation::ReadDialogData(uiToolpathDialogData& data, uiProfileR
         records.leads.ReadParameters(&data);
 }
 
-bool uiProfileCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData)
+bool uiProfileCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData)
 {
     uiProfileRecords records;
     std::unique_ptr<mcTool> tool;
-    if (!ReadToolpathParameters(toolpath, records, tool))
+    if (!ReadToolpathParameters(document, toolpath, records, tool))
         return false;
-    return CalculateToolpath(false, records, posData, tool.get(), true) != nullptr;
+    return CalculateToolpath(document, false, records, posData, tool.get(), true) != nullptr;
 }

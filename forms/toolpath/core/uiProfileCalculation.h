@@ -26,6 +26,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcTool;
 class mcToolpath;
 class mcToolpathPosData;
@@ -63,16 +64,16 @@ public:
     // or goes on without them. kNoQuestion when nothing needs asking (tabs
     // off or placed, corners sharpened, nothing selected).
     enum class MissingTabsAnswer { kNoQuestion, kPlaceTabs, kCancel, kWithoutTabs };
-    static MissingTabsAnswer AskAboutMissingTabs(const mcProfileParameterData& profile, const mcTool* tool);
+    static MissingTabsAnswer AskAboutMissingTabs(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool);
 
     // The shared step: the toolpath (in the manager) or null.
-    static mcToolpath* CalculateToolpath(bool interactive, uiProfileRecords& records,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, uiProfileRecords& records,
                                          const mcToolpathPosData& posData, const mcTool* tool, bool makePreview);
     // The profile toolpath of the contours (taken), keyed, or null.
     // *leadsCut tells whether a lead was shortened or dropped; *toolOffset
     // receives the offset of the tool from the vectors (the preview's half
     // width).
-    static std::unique_ptr<mcToolpath> CreateProfileToolpath(std::unique_ptr<vdContourGroup> contours,
+    static std::unique_ptr<mcToolpath> CreateProfileToolpath(KorvaneCadDoc* document, std::unique_ptr<vdContourGroup> contours,
                                                              const veEntityGroup& sources, bool sourceFlag,
                                                              const mcTool& tool, const uiProfileRecords& records,
                                                              const mcToolpathPosData& posData, bool* leadsCut,
@@ -83,7 +84,7 @@ public:
     static void SetToolpathKeys(const QString& type, mcToolpath& toolpath, const uiProfileRecords& records);
     // The name (trimmed), the source vectors selected, the GUID, a copy of
     // the tool and the values.
-    static bool ReadToolpathParameters(mcToolpath& toolpath, uiProfileRecords& records, std::unique_ptr<mcTool>& tool);
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, uiProfileRecords& records, std::unique_ptr<mcTool>& tool);
     // The "_ppd" record or else the plain keys (converted by "InMM"); the
     // tab record always; the ramping and lead records when stored.
     static void ReadToolpathValues(mcToolpath& toolpath, uiProfileRecords& records);
@@ -98,5 +99,5 @@ public:
     static void ReadDialogData(uiToolpathDialogData& data, uiProfileRecords& records);
 
     // The recalculation of the toolpath manager.
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData);
 };

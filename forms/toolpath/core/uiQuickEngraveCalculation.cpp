@@ -26,7 +26,7 @@ constexpr double kDragFloorInch = 0.004;
 
 } // namespace
 
-mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(bool interactive, bool doOutline,
+mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, bool doOutline,
                                                          mcPocketParameterData& record,
                                                          const mcToolpathPosData& posData, const mcTool* tool,
                                                          vdProgress* progress, bool makePreview)
@@ -38,14 +38,14 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(bool interactive, bool 
         uiProfileRecords records;
         records.profile.CopyFrom(record);
         records.profile.ProfileType = mcProfileToolpathData::kOnTheLine;
-        made = uiProfileCalculation::CalculateToolpath(interactive, records, posData, tool, makePreview);
+        made = uiProfileCalculation::CalculateToolpath(document, interactive, records, posData, tool, makePreview);
     } else {
         std::unique_ptr<vdProgress> own;
         if (progress == nullptr) {
             own = vdProgress::Create(ResourceString(kCalculating));
             progress = own.get();
         }
-        made = uiPocketCalculation::CalculateToolpath(interactive, record, posData, tool, progress, makePreview);
+        made = uiPocketCalculation::CalculateToolpath(document, interactive, record, posData, tool, progress, makePreview);
         if (own)
             own->Close();
     }
@@ -56,7 +56,7 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(bool interactive, bool 
     record.WriteParameters(made);
     SetSimulationFloor(*made, record, *tool);
     if (!doOutline) {
-        if (KorvaneCadDoc* document = GetCadDocument()) {
+        if (document != nullptr) {
             if (vcCadToolpathPreview* preview = document->FindToolpathPreview(made->GetId())) {
                 preview->SetKind(vcCadToolpathPreview::kPlainLines);
                 preview->SetShowStart(false);
@@ -83,10 +83,10 @@ void uiQuickEngraveCalculation::SetSimulationFloor(mcToolpath& toolpath, const m
     toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), GetApplicationMaterialBlock().ZAboveTop(-depth));
 }
 
-bool uiQuickEngraveCalculation::ReadToolpathParameters(mcToolpath& toolpath, bool& doOutline,
+bool uiQuickEngraveCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, bool& doOutline,
                                                        mcPocketParameterData& record, std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, record.ToolpathName, record.ToolpathId, tool))
         return false;
     if (mcPocketParameterData::IsStoredIn(&toolpath))
         record.ReadParameters(&toolpath);
@@ -94,13 +94,13 @@ bool uiQuickEngraveCalculation::ReadToolpathParameters(mcToolpath& toolpath, boo
     return true;
 }
 
-bool uiQuickEngraveCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData,
+bool uiQuickEngraveCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData,
                                             vdProgress* progress)
 {
     bool doOutline = true;
     mcPocketParameterData record;
     std::unique_ptr<mcTool> tool;
-    if (!ReadToolpathParameters(toolpath, doOutline, record, tool))
+    if (!ReadToolpathParameters(document, toolpath, doOutline, record, tool))
         return false;
-    return CalculateToolpath(false, doOutline, record, posData, tool.get(), progress, true) != nullptr;
+    return CalculateToolpath(document, false, doOutline, record, posData, tool.get(), progress, true) != nullptr;
 }

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 class mcPocketParameterData;
 class mcTool;
 class mcToolpath;
@@ -35,7 +36,7 @@ public:
     static constexpr const char* kPlatePostKey = "PP_QuickEngrave_Plate";
     static constexpr const char* kRotaryPostKey = "PP_QuickEngrave_Rotary";
 
-    static mcToolpath* CalculateToolpath(bool interactive, bool doOutline, mcPocketParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, bool doOutline, mcPocketParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* tool, vdProgress* progress,
                                          bool makePreview);
     // Writes "_SimulationMinZ" when the tool or the record asks for a floor.
@@ -43,8 +44,8 @@ public:
 
     // The name (trimmed), the source vectors selected, the GUID, a copy of
     // the tool, the "_pkpd" record when stored and "DoOutline".
-    static bool ReadToolpathParameters(mcToolpath& toolpath, bool& doOutline, mcPocketParameterData& record,
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, bool& doOutline, mcPocketParameterData& record,
                                        std::unique_ptr<mcTool>& tool);
 
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress);
 };

@@ -71,12 +71,11 @@ std::unique_ptr<vdContour> uiTextureCalculation::MakeTextureStroke(const gePoint
     return stroke;
 }
 
-std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(bool interactive,
+std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(KorvaneCadDoc* document, bool interactive,
                                                                             const vdContourGroup& strokes,
                                                                             std::unique_ptr<veEntityGroup>* sources,
                                                                             utProgressBar* progress)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return nullptr;
     const double t = uiCalculation::DefaultTolerance();
@@ -84,7 +83,7 @@ std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(bool
     auto selected = std::make_unique<veEntityGroup>(*document);
     if (selected->GetCount() > 0) {
         uiCalculation::SourceContours source =
-            uiCalculation::ContoursOfSources(std::move(selected), interactive, uiCalculation::OpenVectors::kDrop);
+            uiCalculation::ContoursOfSources(document, std::move(selected), interactive, uiCalculation::OpenVectors::kDrop);
         // Selected objects that leave no closed vector give no texture.
         if (!source.contours)
             return nullptr;
@@ -129,11 +128,10 @@ std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(bool
     }
 }
 
-bool uiTextureCalculation::CreateTextureToolpath(bool interactive, mcTextureParameterData& record,
+bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, bool interactive, mcTextureParameterData& record,
                                                  const mcToolpathPosData& posData, const mcTool* tool,
                                                  utProgressBar* progress)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr || tool == nullptr)
         return false;
     vrTexturePattern pattern(document->GetMaterialRect(), record.Length, record.Stepover, record.Overlap,
@@ -142,7 +140,7 @@ bool uiTextureCalculation::CreateTextureToolpath(bool interactive, mcTexturePara
     if (!strokes || strokes->IsEmpty())
         return false;
     std::unique_ptr<veEntityGroup> sources;
-    std::unique_ptr<vdContourGroup> clipped = ClipTextureToBoundary(interactive, *strokes, &sources, progress);
+    std::unique_ptr<vdContourGroup> clipped = ClipTextureToBoundary(document, interactive, *strokes, &sources, progress);
     strokes.reset();
     if (!clipped || clipped->IsEmpty())
         return false;
@@ -163,7 +161,7 @@ bool uiTextureCalculation::CreateTextureToolpath(bool interactive, mcTexturePara
     if (toolpath->IsEmpty())
         return false;
     SetToolpathKeys(*toolpath, record);
-    return uiCalculation::HandToManager(std::move(toolpath), record.ToolpathId) != nullptr;
+    return uiCalculation::HandToManager(document, std::move(toolpath), record.ToolpathId) != nullptr;
 }
 
 void uiTextureCalculation::SetToolpathKeys(mcToolpath& toolpath, const mcTextureParameterData& record)
@@ -172,10 +170,10 @@ void uiTextureCalculation::SetToolpathKeys(mcToolpath& toolpath, const mcTexture
     record.WriteParameters(&toolpath);
 }
 
-bool uiTextureCalculation::ReadToolpathParameters(mcToolpath& toolpath, mcTextureParameterData& record,
+bool uiTextureCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcTextureParameterData& record,
                                                   std::unique_ptr<mcTool>& tool)
 {
-    if (!uiCalculation::ReadToolpathIdentity(toolpath, record.ToolpathName, record.ToolpathId, tool))
+    if (!uiCalculation::ReadToolpathIdentity(document, toolpath, record.ToolpathName, record.ToolpathId, tool))
         return false;
     ReadToolpathValues(toolpath, record);
     return true;
@@ -202,12 +200,12 @@ void uiTextureCalculation::ReadToolpathValues(mcToolpath& toolpath, mcTexturePar
     record.OverlapSlider = toolpath.GetInt(QStringLiteral("OverlapSliderVal"), record.OverlapSlider);
 }
 
-bool uiTextureCalculation::Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData,
+bool uiTextureCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData,
                                        utProgressBar* progress)
 {
     mcTextureParameterData record;
     std::unique_ptr<mcTool> tool;
-    if (!ReadToolpathParameters(toolpath, record, tool))
+    if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CreateTextureToolpath(false, record, posData, tool.get(), progress);
+    return CreateTextureToolpath(document, false, record, posData, tool.get(), progress);
 }

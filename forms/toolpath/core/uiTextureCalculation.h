@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class KorvaneCadDoc;
 struct gePoint3;
 class mcTextureParameterData;
 class mcTool;
@@ -38,11 +39,11 @@ public:
     static constexpr const char* kSection = "uiTextureForm";
 
     // The shared step; whether a toolpath went to the manager.
-    static bool CreateTextureToolpath(bool interactive, mcTextureParameterData& record,
+    static bool CreateTextureToolpath(KorvaneCadDoc* document, bool interactive, mcTextureParameterData& record,
                                       const mcToolpathPosData& posData, const mcTool* tool, utProgressBar* progress);
     // The strokes clipped to the selection's closed vectors, or to the
     // material without a usable selection (*sources then stays null).
-    static std::unique_ptr<vdContourGroup> ClipTextureToBoundary(bool interactive, const vdContourGroup& strokes,
+    static std::unique_ptr<vdContourGroup> ClipTextureToBoundary(KorvaneCadDoc* document, bool interactive, const vdContourGroup& strokes,
                                                                  std::unique_ptr<veEntityGroup>* sources,
                                                                  utProgressBar* progress);
     // The scoop cut along start-end whose depth grows with its length up to
@@ -51,10 +52,10 @@ public:
                                                         const mcTextureParameterData& record);
     static void SetToolpathKeys(mcToolpath& toolpath, const mcTextureParameterData& record);
 
-    static bool ReadToolpathParameters(mcToolpath& toolpath, mcTextureParameterData& record,
+    static bool ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcTextureParameterData& record,
                                        std::unique_ptr<mcTool>& tool);
     // The "_tpd" record, else the plain keys of older toolpaths.
     static void ReadToolpathValues(mcToolpath& toolpath, mcTextureParameterData& record);
 
-    static bool Recalculate(mcToolpath& toolpath, const mcToolpathPosData& posData, utProgressBar* progress);
+    static bool Recalculate(KorvaneCadDoc* document, mcToolpath& toolpath, const mcToolpathPosData& posData, utProgressBar* progress);
 };

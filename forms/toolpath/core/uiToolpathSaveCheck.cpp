@@ -29,7 +29,7 @@ bool FromQuickEngrave(mcToolpath& toolpath)
 
 } // namespace
 
-const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rotaryKey,
+const mcPostPInfo* SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
                                      const mcPostProcessorList& list, bool interactive)
 {
     const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
@@ -38,7 +38,6 @@ const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rot
             MessageBoxText(QStringLiteral("No currently selected machine!"), MB_OK);
         return nullptr;
     }
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return nullptr;
     bool rotary = document->IsWrapped();
@@ -63,14 +62,14 @@ const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rot
     return post;
 }
 
-const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visibleOnly, const mcPostProcessorList& list,
+const mcPostPInfo* SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly, const mcPostProcessorList& list,
                                   bool interactive)
 {
     const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
     if (!toolpaths.empty() && FromQuickEngrave(*toolpaths.front()))
-        return SelectMachinePost(QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
+        return SelectMachinePost(document, QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
                                  list, interactive);
-    return SelectMachinePost(QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list,
+    return SelectMachinePost(document, QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list,
                              interactive);
 }
 

@@ -17,19 +17,20 @@
 
 #include <vector>
 
+class KorvaneCadDoc;
 class mcPostProcessorList;
 class mcToolpath;
 class mcToolpathManager;
 struct mcPostPInfo;
 
 // The post the machine names under the plate key, or the rotary key when
-// the project wraps the material (and the machine supports it); null when
+// the document wraps the material (and the machine supports it); null when
 // there is no machine, no document, no name or no such post.
-DZ_EXPORT const mcPostPInfo* SelectMachinePost(const QString& plateKey, const QString& rotaryKey,
+DZ_EXPORT const mcPostPInfo* SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
                                                const mcPostProcessorList& list, bool interactive);
 // The save form's choice: the quick engrave keys when the first toolpath to
 // be written comes from the quick engrave form, else the default keys.
-DZ_EXPORT const mcPostPInfo* SelectSavePost(const mcToolpathManager& manager, bool visibleOnly,
+DZ_EXPORT const mcPostPInfo* SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly,
                                             const mcPostProcessorList& list, bool interactive);
 
 // Whether the selected machine names the post the save form would use; a

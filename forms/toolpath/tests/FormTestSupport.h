@@ -170,7 +170,7 @@ protected:
         mcToolpathPosData posData;
         GetJobPositionData(posData);
         const auto vbit = MakeVBit(90, 12);
-        return uiKerfexCalculation::CalculateToolpath(false, record, posData, vbit.get(), nullptr, nullptr, false);
+        return uiKerfexCalculation::CalculateToolpath(&document, false, record, posData, vbit.get(), nullptr, nullptr, false);
     }
     // The committed outline of 'B', scaled to the height, at (x, y).
     std::vector<vcCadObject*> AddLetterB(double x, double y, double height)

@@ -139,7 +139,7 @@ TEST_F(KerfexFixture, ACancelledCalculationLeavesTheListAsItWasWithoutAMessage)
     mcToolpathPosData posData;
     const auto vbit = MakeVBit(90, 12);
     TestProgress progress(1);
-    EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(true, record, posData, vbit.get(), nullptr, &progress, true));
+    EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(&document, true, record, posData, vbit.get(), nullptr, &progress, true));
     EXPECT_EQ(TheToolpathManager().GetCount(), 0);
     EXPECT_TRUE(Previews().empty());
     EXPECT_TRUE(messages.Messages().empty());
@@ -162,7 +162,7 @@ TEST_F(KerfexFixture, APairIsReadBackWithBothToolsAndAGroupOfThreeIsRefused)
     mcKerfexParameterData record;
     std::unique_ptr<mcTool> vbit;
     std::unique_ptr<mcTool> clear;
-    ASSERT_TRUE(uiKerfexCalculation::ReadToolpathParameters(*flat, record, vbit, clear));
+    ASSERT_TRUE(uiKerfexCalculation::ReadToolpathParameters(&document, *flat, record, vbit, clear));
     ASSERT_TRUE(vbit);
     ASSERT_TRUE(clear);
     EXPECT_EQ(record.ToolpathName, form->Record().ToolpathName.trimmed());
@@ -173,7 +173,7 @@ TEST_F(KerfexFixture, APairIsReadBackWithBothToolsAndAGroupOfThreeIsRefused)
     auto third = std::make_unique<mcToolpath>();
     third->SetGroupId(flat->GetGroupId());
     manager.AddToolpath(third);
-    EXPECT_FALSE(uiKerfexCalculation::ReadToolpathParameters(*flat, record, vbit, clear));
+    EXPECT_FALSE(uiKerfexCalculation::ReadToolpathParameters(&document, *flat, record, vbit, clear));
 }
 
 TEST(KerfexNames, TheFlatPartsEndingIsCutOnlyAtTheEnd)
@@ -195,7 +195,9 @@ TEST_F(KerfexFixture, TheManagerEditsAndRecalculatesThroughTheRegistry)
                            ++made;
                            return std::make_unique<uiKerfexForm>();
                        },
-                       &uiKerfexCalculation::Recalculate});
+                       [this](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+                           return uiKerfexCalculation::Recalculate(&document, toolpath, posData, progress);
+                       }});
     mcToolpathForms* previous = SetToolpathForms(&registry);
     AddRectangle(10, 10, 20, 10);
     auto form = OpenForm();
