@@ -65,5 +65,5 @@ void ScriptDocumentHost::ShowToolpathPreviewForm()
 
 std::unique_ptr<mcTool> ScriptDocumentHost::ChooseTool(const std::vector<int>& kinds)
 {
-    return SelectToolFromDatabase(kinds, nullptr);
+    return SelectToolFromDatabase(Document(), kinds, nullptr);
 }

@@ -71,25 +71,27 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
       owners_(std::make_unique<ToolpathStreamOwners>())
 {
     previousHost_ = SetToolpathFormHost(host_.get());
-    RegisterToolpathForms(*registry_, app_.GetInstallFolder(), [] { return GetCadDocument(); });
+    RegisterToolpathForms(*registry_, app_.GetInstallFolder(), &GetCadDocument);
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
-    SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(); });
-    SetApplicationForm(kPocketCommand, [] { return std::make_unique<uiPocketMachineForm>(); });
-    SetApplicationForm(kProfileCommand, [] { return std::make_unique<uiProfileMachineForm>(); });
-    SetApplicationForm(kDrillCommand, [] { return std::make_unique<uiDrillForm>(); });
-    SetApplicationForm(kTextureCommand, [] { return std::make_unique<uiTextureForm>(); });
+    SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(&GetCadDocument); });
+    SetApplicationForm(kPocketCommand, [] { return std::make_unique<uiPocketMachineForm>(&GetCadDocument); });
+    SetApplicationForm(kProfileCommand, [] { return std::make_unique<uiProfileMachineForm>(&GetCadDocument); });
+    SetApplicationForm(kDrillCommand, [] { return std::make_unique<uiDrillForm>(&GetCadDocument); });
+    SetApplicationForm(kTextureCommand, [] { return std::make_unique<uiTextureForm>(&GetCadDocument); });
     SetApplicationForm(kQuickEngraveCommand,
-                       [this] { return std::make_unique<uiQuickEngraveDialog>(app_.GetInstallFolder()); });
-    SetApplicationForm(kTabsCommand, [] { return std::make_unique<uiTabForm>(); });
+                       [this] {
+                           return std::make_unique<uiQuickEngraveDialog>(&GetCadDocument, app_.GetInstallFolder());
+                       });
+    SetApplicationForm(kTabsCommand, [] { return std::make_unique<uiTabForm>(&GetCadDocument); });
     SetApplicationForm(kMachiningTimeCommand, [] { return std::make_unique<ToolpathSummaryForm>(); });
     SetApplicationForm(kSaveCommand, [this]() -> std::unique_ptr<utTaskPanelDlg> {
-        auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), app_.GetInstallFolder());
+        auto form = std::make_unique<ToolpathSaveForm>(&GetCadDocument, TheToolpathManager(), app_.GetInstallFolder());
         if (form->DeviceCheckFailed())
             return nullptr;
         return form;
     });
-    SetMaterialPositionForm([](int command) { return std::make_unique<ToolpathPosForm>(command); });
+    SetMaterialPositionForm([](int command) { return std::make_unique<ToolpathPosForm>(&GetCadDocument, command); });
     registered_ = true;
 }
 
@@ -124,6 +126,8 @@ void ToolpathFormHooks::RegisterCommands(CommandRouter& router)
 void ToolpathFormHooks::ShowToolDatabase()
 {
     mcToolDatabaseDialog dialog(nullptr, {0, 1, 2, 3, 4, 5, 6, 8, 9}, nullptr, QString(), 1);
+    if (KorvaneCadDoc* document = GetCadDocument())
+        dialog.SetDrawingSelection(&document->GetSelection());
     dialog.DoModal();
 }
 
@@ -134,7 +138,7 @@ void ToolpathFormHooks::LoadPostProcessors(const QString& installFolder)
 
 QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent)
 {
-    auto* panel = new CToolpathListDialog(TheToolpathManager());
+    auto* panel = new CToolpathListDialog(&GetCadDocument, TheToolpathManager());
     if (!panel->Create(parent)) {
         delete panel;
         return nullptr;

@@ -19,9 +19,8 @@ namespace {
 
 constexpr int kDescriptionColumn = 247;
 
-vcCadLayer* PreviewLayer()
+vcCadLayer* PreviewLayer(KorvaneCadDoc* document)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     return document != nullptr ? document->GetLayerManager().GetToolpathPreviewLayer(false) : nullptr;
 }
 
@@ -40,14 +39,19 @@ QToolButton* ArrowButton(QWidget* parent, int id, Qt::ArrowType arrow, const QSt
 
 } // namespace
 
-CToolpathListDialog::CToolpathListDialog(mcToolpathManager& manager)
-    : mcToolpathMonitor(&manager), manager_(manager), controls_(*this)
+CToolpathListDialog::CToolpathListDialog(std::function<KorvaneCadDoc*()> openDocument, mcToolpathManager& manager)
+    : mcToolpathMonitor(&manager), openDocument_(std::move(openDocument)), manager_(manager), controls_(*this)
 {
 }
 
 CToolpathListDialog::~CToolpathListDialog()
 {
     Detach();
+}
+
+KorvaneCadDoc* CToolpathListDialog::Document() const
+{
+    return openDocument_ ? openDocument_() : nullptr;
 }
 
 QString CToolpathListDialog::ToolTipText(int controlId)
@@ -167,13 +171,14 @@ void CToolpathListDialog::OnManageToolpaths()
 
 void CToolpathListDialog::UpdatePreviewChecks()
 {
-    if (GetCadDocument() == nullptr)
+    KorvaneCadDoc* document = Document();
+    if (document == nullptr)
         return;
     auto* layerBox = static_cast<QCheckBox*>(controls_.Find(kPreviewLayer));
     auto* solidBox = static_cast<QCheckBox*>(controls_.Find(kSolid));
     if (layerBox == nullptr || solidBox == nullptr)
         return;
-    if (vcCadLayer* layer = PreviewLayer()) {
+    if (vcCadLayer* layer = PreviewLayer(document)) {
         layerBox->setCheckState(layer->IsVisible() ? Qt::Checked : Qt::Unchecked);
         solidBox->setCheckState(vcCadToolpathPreview::GetFillSwitch() ? Qt::Checked : Qt::Unchecked);
         solidBox->setEnabled(layer->IsVisible());
@@ -186,8 +191,8 @@ void CToolpathListDialog::UpdatePreviewChecks()
 
 void CToolpathListDialog::OnPreviewLayerVisible()
 {
-    KorvaneCadDoc* document = GetCadDocument();
-    vcCadLayer* layer = PreviewLayer();
+    KorvaneCadDoc* document = Document();
+    vcCadLayer* layer = PreviewLayer(document);
     if (document == nullptr || layer == nullptr) {
         if (auto* box = static_cast<QCheckBox*>(controls_.Find(kPreviewLayer)))
             box->setCheckState(Qt::PartiallyChecked);
@@ -202,8 +207,8 @@ void CToolpathListDialog::OnPreviewLayerVisible()
 void CToolpathListDialog::OnSolidPreview()
 {
     vcCadToolpathPreview::SetFillSwitch(!vcCadToolpathPreview::GetFillSwitch());
-    KorvaneCadDoc* document = GetCadDocument();
-    vcCadLayer* layer = PreviewLayer();
+    KorvaneCadDoc* document = Document();
+    vcCadLayer* layer = PreviewLayer(document);
     if (document == nullptr || layer == nullptr) {
         if (auto* box = static_cast<QCheckBox*>(controls_.Find(kSolid)))
             box->setCheckState(Qt::PartiallyChecked);

@@ -18,9 +18,11 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <functional>
 #include <memory>
 
 class CToolListCtrlEx;
+class KorvaneCadDoc;
 class uiToolpathRows;
 
 class DZ_EXPORT CToolpathListDialog : public utTaskPanelDlg, public mcToolpathMonitor {
@@ -30,7 +32,9 @@ public:
         kList = 1190, kUp = 1024, kDown = 1025, kManage = 1427, kPreviewLayer = 1000, kSolid = 1566,
     };
 
-    explicit CToolpathListDialog(mcToolpathManager& manager);
+    // openDocument: answers the project whose preview layer the checks
+    // switch (null: none open); the panel stays while projects come and go.
+    CToolpathListDialog(std::function<KorvaneCadDoc*()> openDocument, mcToolpathManager& manager);
     ~CToolpathListDialog() override;
 
     void OnToolpathChanged(mcToolpath* toolpath) override;
@@ -58,6 +62,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    KorvaneCadDoc* Document() const;
+
+    std::function<KorvaneCadDoc*()> openDocument_;
     mcToolpathManager& manager_;
     uiFormControls controls_;
     CToolListCtrlEx* list_ = nullptr;

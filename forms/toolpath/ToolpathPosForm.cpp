@@ -25,7 +25,8 @@ constexpr double kAboveSafe = 0.001;
 
 } // namespace
 
-ToolpathPosForm::ToolpathPosForm(int pendingCommand) : controls_(*this), pendingCommand_(pendingCommand)
+ToolpathPosForm::ToolpathPosForm(std::function<KorvaneCadDoc*()> openDocument, int pendingCommand)
+    : controls_(*this), openDocument_(std::move(openDocument)), pendingCommand_(pendingCommand)
 {
     const mcMaterialBlock& block = ToolpathFormHost().MaterialBlock();
     zeroAtBottom_ = block.GetZOrigin() != mcMaterialBlock::kTopSurface ? 1 : 0;
@@ -163,7 +164,7 @@ void ToolpathPosForm::OnAccept()
     if (pendingCommand_ != 0)
         host.PostCommand(pendingCommand_);
     host.CloseToolpathForm();
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = openDocument_ ? openDocument_() : nullptr;
     if (reliefDeleted && document != nullptr)
         document->SimulateToolpath();
     if (document != nullptr)

@@ -17,6 +17,9 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <functional>
+
+class KorvaneCadDoc;
 class QButtonGroup;
 
 class DZ_EXPORT ToolpathPosForm : public utTaskPanelDlg {
@@ -32,8 +35,9 @@ public:
         kHomeX = 1043, kHomeY = 1044, kHomeZ = 1045,
     };
 
-    // pendingCommand: sent to the main window after Accept (0 for none).
-    explicit ToolpathPosForm(int pendingCommand = 0);
+    // openDocument: answers the project the material belongs to (null: none
+    // open). pendingCommand: sent to the main window after Accept (0 for none).
+    explicit ToolpathPosForm(std::function<KorvaneCadDoc*()> openDocument, int pendingCommand = 0);
 
     void OnAccept();
     void OnClose();
@@ -60,6 +64,7 @@ private:
     void UpdatePictures();
 
     uiFormControls controls_;
+    std::function<KorvaneCadDoc*()> openDocument_;
     QButtonGroup* zGroup_ = nullptr;
     // 0 Z zero on the surface, 1 on the bed.
     int zeroAtBottom_ = 0;

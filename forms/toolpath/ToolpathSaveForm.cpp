@@ -32,8 +32,9 @@ bool& AllVisible()
 
 } // namespace
 
-ToolpathSaveForm::ToolpathSaveForm(mcToolpathManager& manager, const QString& installFolder)
-    : mcToolpathSaver(installFolder), mcToolpathMonitor(&manager), manager_(manager)
+ToolpathSaveForm::ToolpathSaveForm(std::function<KorvaneCadDoc*()> openDocument, mcToolpathManager& manager,
+                                   const QString& installFolder)
+    : mcToolpathSaver(std::move(openDocument), installFolder), mcToolpathMonitor(&manager), manager_(manager)
 {
     SetNoToolpathList(false);
     CheckMachineDevice();
@@ -142,17 +143,16 @@ const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
 {
     if (!IsPostFixed())
         return ThePostProcessorList().Selected();
-    return SelectSavePost(GetCadDocument(), manager_, AllVisible(), ThePostProcessorList(), interactive);
+    return SelectSavePost(Document(), manager_, AllVisible(), ThePostProcessorList(), interactive);
 }
 
 bool ToolpathSaveForm::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
 {
-    return SetUpRotary(wrapX, data);
+    return SetUpRotary(Document(), wrapX, data);
 }
 
-bool ToolpathSaveForm::SetUpRotary(bool wrapX, mcToolpathOutputData& data)
+bool ToolpathSaveForm::SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpathOutputData& data)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return false;
     if (!document->IsWrapped()) {

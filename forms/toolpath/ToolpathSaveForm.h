@@ -27,7 +27,7 @@ public:
     static constexpr int kTitleString = 142;
     enum Control : int { IDCANCEL = 2, kAllVisible = 1065, kListCaption = 1067, kList = 1066 };
 
-    ToolpathSaveForm(mcToolpathManager& manager, const QString& installFolder);
+    ToolpathSaveForm(std::function<KorvaneCadDoc*()> openDocument, mcToolpathManager& manager, const QString& installFolder);
     ~ToolpathSaveForm() override;
 
     bool UpdateControls() override;
@@ -44,7 +44,7 @@ public:
     bool SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data) override;
     // The cylinder of wrapped output, confirmed in the rotary dialog; the
     // quick engrave form sets it up the same way.
-    static bool SetUpRotary(bool wrapX, mcToolpathOutputData& data);
+    static bool SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpathOutputData& data);
     const mcPostPInfo* GetSelectedPost(bool interactive) override;
     // The machine's post, when it names one; otherwise the user picks.
     bool IsPostFixed() const override;

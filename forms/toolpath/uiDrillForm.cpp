@@ -34,7 +34,8 @@ const std::vector<int>& uiDrillForm::Kinds()
     return kinds;
 }
 
-uiDrillForm::uiDrillForm() : uiToolpathFormBase(Kinds())
+uiDrillForm::uiDrillForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiToolpathFormBase(std::move(openDocument), Kinds())
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
@@ -63,7 +64,7 @@ void uiDrillForm::SaveSettings() const
 
 void uiDrillForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiDrillCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
+    uiDrillCalculation::ReadToolpathParameters(Document(), toolpath, record_, tool_);
 }
 
 void uiDrillForm::BuildControls()
@@ -154,10 +155,10 @@ void uiDrillForm::OnCalculate()
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
-    if (uiDrillCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
+    if (uiDrillCalculation::CalculateToolpath(document, true, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
         SaveSettings();
         if (GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), true)) {
             if (!ToolpathViews().HasSimulationMaterial())

@@ -27,7 +27,7 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    uiDrillForm();
+    explicit uiDrillForm(std::function<KorvaneCadDoc*()> openDocument);
     ~uiDrillForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -24,7 +24,8 @@ const std::vector<int>& uiImportedToolpathForm::Kinds()
     return kinds;
 }
 
-uiImportedToolpathForm::uiImportedToolpathForm() : uiToolpathFormBase(Kinds())
+uiImportedToolpathForm::uiImportedToolpathForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiToolpathFormBase(std::move(openDocument), Kinds())
 {
     SetNoToolpathList(true);
     values_.shownPosition = posData_;
@@ -34,7 +35,7 @@ uiImportedToolpathForm::~uiImportedToolpathForm() = default;
 
 void uiImportedToolpathForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    loaded_ = uiImportedToolpath::Read(GetCadDocument(), toolpath, values_, tool_);
+    loaded_ = uiImportedToolpath::Read(Document(), toolpath, values_, tool_);
     positionDiffers_ = uiImportedToolpath::PositionsDiffer(posData_, values_.shownPosition);
 }
 
@@ -114,7 +115,7 @@ void uiImportedToolpathForm::OnEditTool()
         return;
     // Shift and Ctrl let the tool's shape be edited too, which the database
     // form allows for every tool here.
-    if (std::unique_ptr<mcTool> tool = EditTool(tool_.get(), Kinds())) {
+    if (std::unique_ptr<mcTool> tool = EditTool(Document(), tool_.get(), Kinds())) {
         Exchange(true);
         tool_ = std::move(tool);
         toolChanged_ = true;
@@ -138,7 +139,7 @@ void uiImportedToolpathForm::OnCalculate()
 {
     Exchange(true);
     Exchange(true);
-    if (!tool_ || !tool_->GetData().Validate(true, true, false) || GetCadDocument() == nullptr)
+    if (!tool_ || !tool_->GetData().Validate(true, true, false) || Document() == nullptr)
         return;
     const double thickness = uiCalculation::MaterialThickness();
     const double depth = values_.cutDepth + values_.startDepth;

@@ -19,7 +19,7 @@ class DZ_EXPORT uiImportedToolpathForm : public uiToolpathFormBase {
 public:
     static const std::vector<int>& Kinds();
 
-    uiImportedToolpathForm();
+    explicit uiImportedToolpathForm(std::function<KorvaneCadDoc*()> openDocument);
     ~uiImportedToolpathForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

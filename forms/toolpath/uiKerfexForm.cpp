@@ -1,6 +1,5 @@
 #include "forms/toolpath/uiKerfexForm.h"
 
-#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathNames.h"
@@ -59,7 +58,8 @@ const std::vector<int>& uiKerfexForm::FlatToolKinds()
     return kinds;
 }
 
-uiKerfexForm::uiKerfexForm() : controls_(*this)
+uiKerfexForm::uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument)
+    : controls_(*this), openDocument_(std::move(openDocument))
 {
     ValidateJobPositionData();
     GetJobPositionData(posData_);
@@ -68,6 +68,11 @@ uiKerfexForm::uiKerfexForm() : controls_(*this)
 }
 
 uiKerfexForm::~uiKerfexForm() = default;
+
+KorvaneCadDoc* uiKerfexForm::Document() const
+{
+    return openDocument_ ? openDocument_() : nullptr;
+}
 
 void uiKerfexForm::SetVBitTool(std::unique_ptr<mcTool> tool)
 {
@@ -110,7 +115,7 @@ void uiKerfexForm::SaveSettings() const
 void uiKerfexForm::LoadFromToolpath(mcToolpath& toolpath)
 {
     LoadSettings(false);
-    uiKerfexCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, vbit_, flat_);
+    uiKerfexCalculation::ReadToolpathParameters(Document(), toolpath, record_, vbit_, flat_);
 }
 
 // ---- Controls ------------------------------------------------------------------------
@@ -271,7 +276,7 @@ void uiKerfexForm::OnUseAreaClearTool()
 
 void uiKerfexForm::OnSelectVBitTool()
 {
-    if (std::unique_ptr<mcTool> tool = SelectToolFromDatabase(VBitKinds(), vbit_.get()))
+    if (std::unique_ptr<mcTool> tool = SelectToolFromDatabase(Document(), VBitKinds(), vbit_.get()))
         SetVBitTool(std::move(tool));
 }
 
@@ -279,13 +284,13 @@ void uiKerfexForm::OnEditVBitTool()
 {
     if (!vbit_)
         return;
-    if (std::unique_ptr<mcTool> tool = EditToolInDatabaseForm(*vbit_, VBitKinds()))
+    if (std::unique_ptr<mcTool> tool = EditToolInDatabaseForm(Document(), *vbit_, VBitKinds()))
         SetVBitTool(std::move(tool));
 }
 
 void uiKerfexForm::OnSelectAreaClearTool()
 {
-    if (std::unique_ptr<mcTool> tool = SelectToolFromDatabase(FlatToolKinds(), flat_.get()))
+    if (std::unique_ptr<mcTool> tool = SelectToolFromDatabase(Document(), FlatToolKinds(), flat_.get()))
         SetFlatTool(std::move(tool));
 }
 
@@ -293,7 +298,7 @@ void uiKerfexForm::OnEditAreaClearTool()
 {
     if (!flat_)
         return;
-    if (std::unique_ptr<mcTool> tool = EditToolInDatabaseForm(*flat_, FlatToolKinds()))
+    if (std::unique_ptr<mcTool> tool = EditToolInDatabaseForm(Document(), *flat_, FlatToolKinds()))
         SetFlatTool(std::move(tool));
 }
 
@@ -330,7 +335,7 @@ void uiKerfexForm::OnCalculate()
     if (!record_.UseAreaClearTool)
         flat_.reset();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
-    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, vbit_.get(), flat_.get(),
+    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(Document(), true, record_, posData_, vbit_.get(), flat_.get(),
                                                                progress.get(), previews);
     if (progress)
         progress->Close();

@@ -21,9 +21,11 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class KorvaneCadDoc;
 class mcTool;
 
 class DZ_EXPORT uiKerfexForm : public utTaskPanelDlg, public mcToolpathEditForm {
@@ -41,7 +43,9 @@ public:
     static const std::vector<int>& VBitKinds();
     static const std::vector<int>& FlatToolKinds();
 
-    uiKerfexForm();
+    // openDocument: answers the project whose selection is carved (null:
+    // none open).
+    explicit uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument);
     ~uiKerfexForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;
@@ -74,7 +78,10 @@ private:
     void SaveSettings() const;
     bool Validate();
 
+    KorvaneCadDoc* Document() const;
+
     uiFormControls controls_;
+    std::function<KorvaneCadDoc*()> openDocument_;
     mcToolpathPosData posData_;
     mcKerfexParameterData record_;
     std::unique_ptr<mcTool> vbit_;

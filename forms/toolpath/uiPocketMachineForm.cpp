@@ -37,7 +37,8 @@ const std::vector<int>& uiPocketMachineForm::Kinds()
     return kinds;
 }
 
-uiPocketMachineForm::uiPocketMachineForm() : uiToolpathFormBase(Kinds())
+uiPocketMachineForm::uiPocketMachineForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiToolpathFormBase(std::move(openDocument), Kinds())
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
@@ -69,7 +70,7 @@ void uiPocketMachineForm::SaveSettings() const
 
 void uiPocketMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiPocketCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
+    uiPocketCalculation::ReadToolpathParameters(Document(), toolpath, record_, tool_);
     directionIndex_ = record_.CutDirection;
 }
 
@@ -225,11 +226,11 @@ void uiPocketMachineForm::OnCalculate()
     const bool previews = uiCalculation::MakesPreviews();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     mcToolpath* made =
-        uiPocketCalculation::CalculateToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), progress.get(), previews);
+        uiPocketCalculation::CalculateToolpath(Document(), true, record_, posData_, tool_.get(), progress.get(), previews);
     if (progress)
         progress->Close();
     progress.reset();
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
             TheToolpathManager().RemoveToolpath(made->GetId());

@@ -31,7 +31,7 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    uiPocketMachineForm();
+    explicit uiPocketMachineForm(std::function<KorvaneCadDoc*()> openDocument);
     ~uiPocketMachineForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -19,7 +19,7 @@ bool uiProfileCornersPage::OnInitDialog()
             [this] {
                 form_.Records().profile.CornerSharpen = controls_.IsChecked(kCornerSharpen);
                 form_.UpdateControls();
-                if (KorvaneCadDoc* document = GetCadDocument())
+                if (KorvaneCadDoc* document = form_.Document())
                     document->RedrawView();
             });
     controls_.Label(kClearanceCaption, QStringLiteral("Holgura de herram. de corte"), QRect(4, 56, 160, 20));

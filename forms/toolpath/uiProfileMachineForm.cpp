@@ -42,12 +42,13 @@ const std::vector<int>& uiProfileMachineForm::Kinds()
     return kinds;
 }
 
-uiProfileMachineForm::uiProfileMachineForm() : uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData>())
+uiProfileMachineForm::uiProfileMachineForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiProfileMachineForm(std::move(openDocument), std::unique_ptr<uiToolpathDialogData>())
 {
 }
 
-uiProfileMachineForm::uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData> data)
-    : uiToolpathFormBase(Kinds()), pending_(std::move(data))
+uiProfileMachineForm::uiProfileMachineForm(std::function<KorvaneCadDoc*()> openDocument, std::unique_ptr<uiToolpathDialogData> data)
+    : uiToolpathFormBase(std::move(openDocument), Kinds()), pending_(std::move(data))
 {
     SetWantsEmptyToolbox(true);
     static int nameCounter = 1;
@@ -63,7 +64,7 @@ uiProfileMachineForm::~uiProfileMachineForm()
 
 void uiProfileMachineForm::RedrawView() const
 {
-    if (KorvaneCadDoc* document = GetCadDocument())
+    if (KorvaneCadDoc* document = Document())
         document->RedrawView();
 }
 
@@ -111,7 +112,7 @@ void uiProfileMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
     ValidateJobPositionData();
     posData_.LoadFromRegistry(QStringLiteral("Material"));
-    uiProfileCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, records_, tool_);
+    uiProfileCalculation::ReadToolpathParameters(Document(), toolpath, records_, tool_);
 }
 
 void uiProfileMachineForm::BuildControls()
@@ -303,7 +304,7 @@ void uiProfileMachineForm::OnEditTabs()
     ReadControls();
     std::unique_ptr<uiToolpathDialogData> data = uiProfileCalculation::BuildDialogData(records_, std::move(tool_));
     UpdateControls();
-    ToolpathFormHost().ReplaceToolpathForm(std::make_unique<uiTabForm>(std::move(data)), uiTabForm::kGroup,
+    ToolpathFormHost().ReplaceToolpathForm(std::make_unique<uiTabForm>(DocumentSource(), std::move(data)), uiTabForm::kGroup,
                                            uiTabForm::kCaption, uiTabForm::kGroup);
 }
 
@@ -313,7 +314,7 @@ void uiProfileMachineForm::OnCalculate()
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
     using Answer = uiProfileCalculation::MissingTabsAnswer;
-    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(GetCadDocument(), records_.profile, tool_.get());
+    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(Document(), records_.profile, tool_.get());
     if (tabs == Answer::kPlaceTabs) {
         OnEditTabs();
         return;
@@ -326,9 +327,9 @@ void uiProfileMachineForm::OnCalculate()
     if (tabs == Answer::kWithoutTabs)
         records_.profile.UseTabs = false;
     mcToolpath* made =
-        uiProfileCalculation::CalculateToolpath(GetCadDocument(), true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
+        uiProfileCalculation::CalculateToolpath(Document(), true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
     records_.profile.UseTabs = useTabs;
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
             TheToolpathManager().RemoveToolpath(made->GetId());

@@ -39,9 +39,9 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    uiProfileMachineForm();
+    explicit uiProfileMachineForm(std::function<KorvaneCadDoc*()> openDocument);
     // With the state handed back by the tab placement form.
-    explicit uiProfileMachineForm(std::unique_ptr<uiToolpathDialogData> data);
+    uiProfileMachineForm(std::function<KorvaneCadDoc*()> openDocument, std::unique_ptr<uiToolpathDialogData> data);
     ~uiProfileMachineForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -19,7 +19,7 @@ bool uiProfileTabsPage::OnInitDialog()
             [this] {
                 form_.Records().profile.UseTabs = controls_.IsChecked(kUseTabs);
                 UpdateControls();
-                if (KorvaneCadDoc* document = GetCadDocument())
+                if (KorvaneCadDoc* document = form_.Document())
                     document->RedrawView();
             });
     controls_.Label(kLengthCaption, QStringLiteral("Longitud"), QRect(4, 30, 70, 20));

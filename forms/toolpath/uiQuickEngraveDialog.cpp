@@ -47,7 +47,8 @@ const std::vector<int>& uiQuickEngraveDialog::Kinds()
     return kinds;
 }
 
-uiQuickEngraveDialog::uiQuickEngraveDialog(const QString& installFolder) : mcToolpathSaver(installFolder)
+uiQuickEngraveDialog::uiQuickEngraveDialog(std::function<KorvaneCadDoc*()> openDocument, const QString& installFolder)
+    : mcToolpathSaver(std::move(openDocument), installFolder)
 {
     ValidateJobPositionData();
     GetJobPositionData(posData_);
@@ -109,7 +110,7 @@ void uiQuickEngraveDialog::SaveSettings() const
 
 void uiQuickEngraveDialog::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiQuickEngraveCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, doOutline_, record_, tool_);
+    uiQuickEngraveCalculation::ReadToolpathParameters(Document(), toolpath, doOutline_, record_, tool_);
 }
 
 void uiQuickEngraveDialog::BuildControls(int top)
@@ -287,13 +288,13 @@ void uiQuickEngraveDialog::SetTool(std::unique_ptr<mcTool> tool)
 
 void uiQuickEngraveDialog::OnSelectTool()
 {
-    if (std::unique_ptr<mcTool> tool = uiToolpathForm::SelectTool(Kinds(), tool_.get()))
+    if (std::unique_ptr<mcTool> tool = uiToolpathForm::SelectTool(Document(), Kinds(), tool_.get()))
         SetTool(std::move(tool));
 }
 
 void uiQuickEngraveDialog::OnEditTool()
 {
-    if (std::unique_ptr<mcTool> tool = uiToolpathForm::EditTool(tool_.get(), Kinds()))
+    if (std::unique_ptr<mcTool> tool = uiToolpathForm::EditTool(Document(), tool_.get(), Kinds()))
         SetTool(std::move(tool));
 }
 
@@ -317,14 +318,14 @@ void uiQuickEngraveDialog::OnCalculate()
     SaveSettings();
     TheToolpathManager().HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
-    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(GetCadDocument(), true, doOutline_, record_, posData_, tool_.get(),
+    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), true, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
     if (made == nullptr) {
         CreateNilUuid(record_.ToolpathId);
         return;
     }
     record_.ToolpathId = made->GetId();
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
     SaveSettings();
@@ -369,12 +370,12 @@ bool uiQuickEngraveDialog::CanOutput()
 
 bool uiQuickEngraveDialog::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
 {
-    return ToolpathSaveForm::SetUpRotary(wrapX, data);
+    return ToolpathSaveForm::SetUpRotary(Document(), wrapX, data);
 }
 
 const mcPostPInfo* uiQuickEngraveDialog::GetSelectedPost(bool interactive)
 {
-    return SelectMachinePost(GetCadDocument(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
+    return SelectMachinePost(Document(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
                              QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), ThePostProcessorList(),
                              interactive);
 }

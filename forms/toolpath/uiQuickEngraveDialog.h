@@ -44,7 +44,7 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    explicit uiQuickEngraveDialog(const QString& installFolder);
+    uiQuickEngraveDialog(std::function<KorvaneCadDoc*()> openDocument, const QString& installFolder);
     ~uiQuickEngraveDialog() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -23,19 +23,26 @@ constexpr int kShow2dView = 32918;
 
 } // namespace
 
-uiTabForm::uiTabForm() : uiTabForm(std::unique_ptr<uiToolpathDialogData>())
+uiTabForm::uiTabForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiTabForm(std::move(openDocument), std::unique_ptr<uiToolpathDialogData>())
 {
 }
 
-uiTabForm::uiTabForm(std::unique_ptr<uiToolpathDialogData> data) : controls_(*this), data_(std::move(data))
+uiTabForm::uiTabForm(std::function<KorvaneCadDoc*()> openDocument, std::unique_ptr<uiToolpathDialogData> data)
+    : controls_(*this), openDocument_(std::move(openDocument)), data_(std::move(data))
 {
     SetWantsEmptyToolbox(true);
 }
 
 uiTabForm::~uiTabForm()
 {
-    if (KorvaneCadDoc* document = GetCadDocument())
+    if (KorvaneCadDoc* document = Document())
         document->SetSelectToolMode(0, 0);
+}
+
+KorvaneCadDoc* uiTabForm::Document() const
+{
+    return openDocument_ ? openDocument_() : nullptr;
 }
 
 void uiTabForm::BuildControls()
@@ -100,7 +107,7 @@ bool uiTabForm::OnInitDialog()
     Exchange(true);
     controls_.SetText(kDistanceUnit, uiToolpathForm::UnitsWord());
     UpdateControls();
-    if (KorvaneCadDoc* document = GetCadDocument())
+    if (KorvaneCadDoc* document = Document())
         document->SelectTool(QString::fromLatin1(kTabToolName));
     ToolpathFormHost().PostCommand(kShow2dView);
     return true;
@@ -129,7 +136,7 @@ void uiTabForm::Exchange(bool save)
 bool uiTabForm::UpdateControls()
 {
     Exchange(true);
-    if (GetCadDocument() == nullptr) {
+    if (Document() == nullptr) {
         controls_.Enable(kAddTabs, false);
         return false;
     }
@@ -167,7 +174,7 @@ void uiTabForm::OnMaxSpin(bool up)
 
 void uiTabForm::OnAddTabs()
 {
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         controls_.Enable(kAddTabs, false);
         return;
@@ -184,7 +191,7 @@ void uiTabForm::OnAddTabs()
 
 void uiTabForm::OnRemoveAllTabs()
 {
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         controls_.Enable(kAddTabs, false);
         return;
@@ -199,7 +206,7 @@ void uiTabForm::OnClose()
         ToolpathFormHost().CloseToolpathForm();
         return;
     }
-    auto profile = std::make_unique<uiProfileMachineForm>(std::move(data_));
+    auto profile = std::make_unique<uiProfileMachineForm>(openDocument_, std::move(data_));
     ToolpathFormHost().ReplaceToolpathForm(std::move(profile), uiProfileCalculation::kGroup,
                                            uiProfileCalculation::kCaption, uiProfileCalculation::kGroup);
 }

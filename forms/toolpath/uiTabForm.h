@@ -12,8 +12,10 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <functional>
 #include <memory>
 
+class KorvaneCadDoc;
 class uiToolpathDialogData;
 
 class DZ_EXPORT uiTabForm : public utTaskPanelDlg {
@@ -30,9 +32,11 @@ public:
     static constexpr const char* kSection = "uiTabForm";
     static constexpr const char* kTabToolName = "vcToolpathTabTool";
 
-    uiTabForm();
+    // openDocument: answers the project whose selected vectors get the tabs
+    // (null: none open).
+    explicit uiTabForm(std::function<KorvaneCadDoc*()> openDocument);
     // With the profile form's state, handed back when the form closes.
-    explicit uiTabForm(std::unique_ptr<uiToolpathDialogData> data);
+    uiTabForm(std::function<KorvaneCadDoc*()> openDocument, std::unique_ptr<uiToolpathDialogData> data);
     ~uiTabForm() override;
 
     bool UpdateControls() override;
@@ -56,7 +60,10 @@ private:
     void BuildControls();
     void Exchange(bool save);
 
+    KorvaneCadDoc* Document() const;
+
     uiFormControls controls_;
+    std::function<KorvaneCadDoc*()> openDocument_;
     std::unique_ptr<uiToolpathDialogData> data_;
     mcTabsData record_;
 };

@@ -59,7 +59,8 @@ const std::vector<int>& uiTextureForm::Kinds()
     return kinds;
 }
 
-uiTextureForm::uiTextureForm() : uiToolpathFormBase(Kinds())
+uiTextureForm::uiTextureForm(std::function<KorvaneCadDoc*()> openDocument)
+    : uiToolpathFormBase(std::move(openDocument), Kinds())
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
@@ -103,7 +104,7 @@ void uiTextureForm::SaveSettings() const
 
 void uiTextureForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    uiTextureCalculation::ReadToolpathParameters(GetCadDocument(), toolpath, record_, tool_);
+    uiTextureCalculation::ReadToolpathParameters(Document(), toolpath, record_, tool_);
 }
 
 void uiTextureForm::BuildControls()
@@ -262,7 +263,7 @@ void uiTextureForm::OnCalculate()
     record_.Overlap.SetRatios(std::trunc(100.0 - record_.OverlapSlider) / 100.0, 1.0);
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     const bool made =
-        uiTextureCalculation::CreateTextureToolpath(GetCadDocument(), true, record_, posData_, tool_.get(), progress.get());
+        uiTextureCalculation::CreateTextureToolpath(Document(), true, record_, posData_, tool_.get(), progress.get());
     if (progress)
         progress->Close();
     progress.reset();
@@ -270,7 +271,7 @@ void uiTextureForm::OnCalculate()
         CreateNilUuid(record_.ToolpathId);
         return;
     }
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
     if (!ToolpathViews().HasSimulationMaterial())

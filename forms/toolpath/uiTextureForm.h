@@ -32,7 +32,7 @@ public:
 
     static const std::vector<int>& Kinds();
 
-    uiTextureForm();
+    explicit uiTextureForm(std::function<KorvaneCadDoc*()> openDocument);
     ~uiTextureForm() override;
 
     void LoadFromToolpath(mcToolpath& toolpath) override;

@@ -20,13 +20,19 @@ constexpr int kLeft = 8;
 
 } // namespace
 
-uiToolpathFormBase::uiToolpathFormBase(std::vector<int> toolKinds) : controls_(*this), kinds_(std::move(toolKinds))
+uiToolpathFormBase::uiToolpathFormBase(std::function<KorvaneCadDoc*()> openDocument, std::vector<int> toolKinds)
+    : controls_(*this), kinds_(std::move(toolKinds)), openDocument_(std::move(openDocument))
 {
     ValidateJobPositionData();
     GetJobPositionData(posData_);
 }
 
 uiToolpathFormBase::~uiToolpathFormBase() = default;
+
+KorvaneCadDoc* uiToolpathFormBase::Document() const
+{
+    return openDocument_ ? openDocument_() : nullptr;
+}
 
 void uiToolpathFormBase::SetTool(std::unique_ptr<mcTool> tool)
 {
@@ -36,7 +42,7 @@ void uiToolpathFormBase::SetTool(std::unique_ptr<mcTool> tool)
 
 void uiToolpathFormBase::OnSelectTool()
 {
-    if (std::unique_ptr<mcTool> tool = SelectTool(kinds_, tool_.get())) {
+    if (std::unique_ptr<mcTool> tool = SelectTool(Document(), kinds_, tool_.get())) {
         ReadControls();
         SetTool(std::move(tool));
     }
@@ -46,7 +52,7 @@ void uiToolpathFormBase::OnEditTool()
 {
     if (!tool_)
         return;
-    if (std::unique_ptr<mcTool> tool = EditTool(tool_.get(), kinds_)) {
+    if (std::unique_ptr<mcTool> tool = EditTool(Document(), tool_.get(), kinds_)) {
         ReadControls();
         SetTool(std::move(tool));
     }

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+class KorvaneCadDoc;
 class QAbstractButton;
 class mcTool;
 
@@ -49,13 +50,18 @@ public:
     void SetTool(std::unique_ptr<mcTool> tool);
     const mcToolpathPosData& PositionData() const { return posData_; }
     const std::vector<int>& ToolKinds() const { return kinds_; }
+    // The project the form works on, as its opener answers it now (null:
+    // none open). Asked each time: a form stays in its tool box while
+    // projects close and open.
+    KorvaneCadDoc* Document() const;
+    const std::function<KorvaneCadDoc*()>& DocumentSource() const { return openDocument_; }
 
     virtual void OnSelectTool();
     virtual void OnEditTool();
     virtual void OnClose();
 
 protected:
-    explicit uiToolpathFormBase(std::vector<int> toolKinds);
+    uiToolpathFormBase(std::function<KorvaneCadDoc*()> openDocument, std::vector<int> toolKinds);
 
     // The controls into the values.
     virtual void ReadControls() {}
@@ -77,4 +83,5 @@ protected:
 
 private:
     std::vector<int> kinds_;
+    std::function<KorvaneCadDoc*()> openDocument_;
 };

@@ -86,16 +86,16 @@ QString ProposeName(int formatId, int& counter)
     return ProposeToolpathName(ResourceString(formatId), counter, TheToolpathManager());
 }
 
-std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current)
+std::unique_ptr<mcTool> SelectTool(KorvaneCadDoc* document, const std::vector<int>& kinds, const mcTool* current)
 {
-    return SelectToolFromDatabase(kinds, current);
+    return SelectToolFromDatabase(document, kinds, current);
 }
 
-std::unique_ptr<mcTool> EditTool(const mcTool* current, const std::vector<int>& kinds)
+std::unique_ptr<mcTool> EditTool(KorvaneCadDoc* document, const mcTool* current, const std::vector<int>& kinds)
 {
     if (current == nullptr)
         return nullptr;
-    return EditToolInDatabaseForm(*current, kinds);
+    return EditToolInDatabaseForm(document, *current, kinds);
 }
 
 } // namespace uiToolpathForm

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class KorvaneCadDoc;
 class mcTool;
 class mcToolpathPosData;
 class uiFormControls;
@@ -54,7 +55,9 @@ DZ_EXPORT void SavePosition(const mcToolpathPosData& position);
 DZ_EXPORT QString ProposeName(int formatId, int& counter);
 
 // The tool the database dialog gives in select mode (null: keep the old).
-DZ_EXPORT std::unique_ptr<mcTool> SelectTool(const std::vector<int>& kinds, const mcTool* current);
-DZ_EXPORT std::unique_ptr<mcTool> EditTool(const mcTool* current, const std::vector<int>& kinds);
+DZ_EXPORT std::unique_ptr<mcTool> SelectTool(KorvaneCadDoc* document, const std::vector<int>& kinds,
+                                             const mcTool* current);
+DZ_EXPORT std::unique_ptr<mcTool> EditTool(KorvaneCadDoc* document, const mcTool* current,
+                                           const std::vector<int>& kinds);
 
 } // namespace uiToolpathForm

@@ -25,35 +25,38 @@ void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& inst
         registry.Register(QString::fromLatin1(key), std::move(entry));
     };
     add(uiKerfexCalculation::kEditingKey,
-        {[] { return std::make_unique<uiKerfexForm>(); },
+        {[openDocument] { return std::make_unique<uiKerfexForm>(openDocument); },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
              return uiKerfexCalculation::Recalculate(openDocument(), toolpath, posData, progress);
          }});
     add(uiPocketCalculation::kEditingKey,
-        {[] { return std::make_unique<uiPocketMachineForm>(); },
+        {[openDocument] { return std::make_unique<uiPocketMachineForm>(openDocument); },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
              return uiPocketCalculation::Recalculate(openDocument(), toolpath, posData, progress);
          }});
     add(uiProfileCalculation::kEditingKey,
-        {[] { return std::make_unique<uiProfileMachineForm>(); },
+        {[openDocument] { return std::make_unique<uiProfileMachineForm>(openDocument); },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
              return uiProfileCalculation::Recalculate(openDocument(), toolpath, posData);
          }});
     add(uiDrillCalculation::kEditingKey,
-        {[] { return std::make_unique<uiDrillForm>(); },
+        {[openDocument] { return std::make_unique<uiDrillForm>(openDocument); },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
              return uiDrillCalculation::Recalculate(openDocument(), toolpath, posData);
          }});
     add(uiTextureCalculation::kEditingKey,
-        {[] { return std::make_unique<uiTextureForm>(); },
+        {[openDocument] { return std::make_unique<uiTextureForm>(openDocument); },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
              return uiTextureCalculation::Recalculate(openDocument(), toolpath, posData, progress);
          }});
     add(uiQuickEngraveCalculation::kEditingKey,
-        {[installFolder] { return std::make_unique<uiQuickEngraveDialog>(installFolder); },
+        {[installFolder, openDocument] {
+             return std::make_unique<uiQuickEngraveDialog>(openDocument, installFolder);
+         },
          [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
              return uiQuickEngraveCalculation::Recalculate(openDocument(), toolpath, posData, progress);
          }});
     // The manager refuses to recalculate imported toolpaths.
-    add(uiImportedToolpath::kEditingKey, {[] { return std::make_unique<uiImportedToolpathForm>(); }, {}});
+    add(uiImportedToolpath::kEditingKey,
+        {[openDocument] { return std::make_unique<uiImportedToolpathForm>(openDocument); }, {}});
 }

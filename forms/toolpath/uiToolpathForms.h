@@ -14,6 +14,7 @@ class KorvaneCadDoc;
 class uiToolpathFormRegistry;
 
 // installFolder: the quick engrave form's (with a trailing "/"). openDocument:
-// the document a recalculation works on, asked for at each one (null: none).
+// answers the project the forms and recalculations work on (null: none open);
+// the forms keep it, a recalculation asks it each time.
 DZ_EXPORT void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
                                      const std::function<KorvaneCadDoc*()>& openDocument);

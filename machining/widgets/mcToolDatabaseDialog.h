@@ -41,6 +41,7 @@ class CListCtrlEx;
 class QComboBox;
 class mcDrawVectorButton;
 class mcTool;
+class vcSelectionList;
 class vdContour;
 
 // Feed rates between units (mcFeedRateUnits codes) through millimetres per
@@ -94,6 +95,10 @@ public:
     // A copy (in the tool's own units) of the selected tool, or of the
     // edited one in edit-tool mode; null when there is none.
     std::unique_ptr<mcTool> GetSelectedTool() const;
+
+    // The drawing's selection, where the user draws a form tool's profile
+    // (not owned; null: no drawing, no profile to take).
+    void SetDrawingSelection(vcSelectionList* selection) { drawingSelection_ = selection; }
 
     // ---- Handlers (the controls call them; so may tests) ----------------
     void OnNew();
@@ -216,4 +221,5 @@ private:
     bool chordForced_ = false;
     bool refreshing_ = false;
     int shownRow_ = -1;
+    vcSelectionList* drawingSelection_ = nullptr;
 };

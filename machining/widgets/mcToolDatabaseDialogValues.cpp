@@ -5,7 +5,6 @@
 
 #include "machining/widgets/mcToolDatabaseDialog.h"
 
-#include "project/KorvaneCadDoc.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/geMatrix3.h"
@@ -756,10 +755,9 @@ void mcToolDatabaseDialog::Exchange(bool save)
 
 std::unique_ptr<vdContour> mcToolDatabaseDialog::GetSelectedFormProfile() const
 {
-    KorvaneCadDoc* document = GetCadDocument();
-    if (document == nullptr)
+    if (drawingSelection_ == nullptr)
         return nullptr;
-    vcSelectionList& selection = document->GetSelection();
+    const vcSelectionList& selection = *drawingSelection_;
     if (selection.Count() != 1)
         return nullptr;
     const vdContour* contour = selection.GetHead()->GetContour();

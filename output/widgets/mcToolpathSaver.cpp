@@ -53,7 +53,10 @@ mcToolpathSaver::PortFactory mcToolpathSaver::SetPortFactory(PortFactory factory
     return previous;
 }
 
-mcToolpathSaver::mcToolpathSaver(const QString& installFolder) : controls_(*this), installFolder_(installFolder) {}
+mcToolpathSaver::mcToolpathSaver(std::function<KorvaneCadDoc*()> openDocument, const QString& installFolder)
+    : controls_(*this), openDocument_(std::move(openDocument)), installFolder_(installFolder)
+{
+}
 
 mcToolpathSaver::~mcToolpathSaver() = default;
 
@@ -211,7 +214,7 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
         return SetUpRotaryOutput(post.wrapX, data);
     // A cylinder job through a post that cannot wind would come out as a
     // flat job, its lengths around the cylinder written as straight moves.
-    KorvaneCadDoc* document = GetCadDocument();
+    KorvaneCadDoc* document = Document();
     if (document != nullptr && document->IsWrapped()) {
         const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
         MessageBoxText(FillResourceFormat(kPostCannotWind, {post.name.toHtmlEscaped(),
@@ -266,7 +269,7 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
     request.defaultSuffix = post.extension;
     QString folder = GetProfileStringValue(kSection, QStringLiteral("OutputFolder"), QString());
     if (folder.isEmpty()) {
-        const KorvaneCadDoc* document = GetCadDocument();
+        const KorvaneCadDoc* document = Document();
         folder = document != nullptr && !document->GetPathName().isEmpty()
                      ? QFileInfo(document->GetPathName()).absolutePath()
                      : QDir::homePath();

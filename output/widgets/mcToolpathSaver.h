@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+class KorvaneCadDoc;
 class mcRawJobPort;
 class mcToolpath;
 class mcToolpathOutputData;
@@ -50,7 +51,9 @@ public:
     static PortFactory SetPortFactory(PortFactory factory);
 
     // Checks the machine's engraver when its post prints direct.
-    explicit mcToolpathSaver(const QString& installFolder);
+    // openDocument: answers the project whose toolpaths are sent out (null:
+    // none open).
+    mcToolpathSaver(std::function<KorvaneCadDoc*()> openDocument, const QString& installFolder);
     ~mcToolpathSaver() override;
 
     bool DeviceCheckFailed() const { return deviceCheckFailed_; }
@@ -93,12 +96,15 @@ protected:
     // Builds the panel's controls from the given top; returns the height.
     int BuildSaverControls(int top);
     uiFormControls& SaverControls() { return controls_; }
+    KorvaneCadDoc* Document() const { return openDocument_ ? openDocument_() : nullptr; }
+    const std::function<KorvaneCadDoc*()>& DocumentSource() const { return openDocument_; }
     std::vector<mcToolpath*> OutputToolpaths() const;
 
 private:
     bool PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data);
 
     uiFormControls controls_;
+    std::function<KorvaneCadDoc*()> openDocument_;
     QString installFolder_;
     QString deviceName_;
     QString deviceDriver_;

@@ -35,7 +35,7 @@ protected:
     DrillFixture() { WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false); }
     std::unique_ptr<uiDrillForm> OpenForm()
     {
-        auto form = std::make_unique<uiDrillForm>();
+        auto form = std::make_unique<uiDrillForm>(OpenDocument());
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -143,13 +143,13 @@ TEST_F(DrillFixture, TheProposedNameSkipsThoseInUse)
         toolpath->SetName(QString::fromLatin1(name));
         TheToolpathManager().AddToolpath(toolpath);
     }
-    EXPECT_EQ(uiDrillForm().Record().ToolpathName, QStringLiteral("Taladro 3"));
+    EXPECT_EQ(uiDrillForm(OpenDocument()).Record().ToolpathName, QStringLiteral("Taladro 3"));
 }
 
 TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCancelled)
 {
     uiToolpathFormRegistry registry;
-    RegisterToolpathForms(registry, QString(), [this] { return &document; });
+    RegisterToolpathForms(registry, QString(), OpenDocument());
     mcToolpathForms* previous = SetToolpathForms(&registry);
     AddCircle(20, 20, 5);
     mcDrillingParameterData record;

@@ -1,7 +1,7 @@
 #pragma once
 // What the tests of the toolpath forms share: doubles of the form host and
 // of the 3D views, and a fixture with an open project (a 300 x 200 x 20 mm
-// job, one layer) as the forms' program-wide document, the toolpath
+// job, one layer) that the forms and calculations are handed, the toolpath
 // manager emptied after each test, the profile and the user's data folders
 // kept in temporary places, and builders of the drawing and of tools.
 
@@ -120,14 +120,18 @@ protected:
         host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
-        previousSource = SetCadDocumentSource([this] { return &document; });
         previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
     }
     ~ProjectFixture() override
     {
         TheToolpathManager().RemoveAllToolpaths();
         SetApplicationMaterialSource(std::move(previousMaterial));
-        SetCadDocumentSource(previousSource);
+    }
+
+    // What the forms are handed to reach the fixture's document.
+    std::function<KorvaneCadDoc*()> OpenDocument()
+    {
+        return [this] { return &document; };
     }
 
     // The installation's only machine, with its directive file, selected.
@@ -203,6 +207,5 @@ protected:
     KorvaneCadDoc document{host};
     FormHostDouble formHost;
     ViewsDouble views;
-    std::function<KorvaneCadDoc*()> previousSource;
     mcMaterialSource previousMaterial;
 };

@@ -45,7 +45,7 @@ protected:
     }
     std::unique_ptr<uiImportedToolpathForm> OpenForm(mcToolpath& toolpath)
     {
-        auto form = std::make_unique<uiImportedToolpathForm>();
+        auto form = std::make_unique<uiImportedToolpathForm>(OpenDocument());
         form->LoadFromToolpath(toolpath);
         EXPECT_TRUE(form->Create(nullptr));
         return form;

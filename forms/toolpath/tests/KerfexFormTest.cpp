@@ -26,7 +26,7 @@ class KerfexFixture : public ProjectFixture {
 protected:
     std::unique_ptr<uiKerfexForm> OpenForm()
     {
-        auto form = std::make_unique<uiKerfexForm>();
+        auto form = std::make_unique<uiKerfexForm>(OpenDocument());
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -191,9 +191,9 @@ TEST_F(KerfexFixture, TheManagerEditsAndRecalculatesThroughTheRegistry)
     uiToolpathFormRegistry registry;
     int made = 0;
     registry.Register(QStringLiteral("KerfexFlatToolpathDialog"),
-                      {[&made] {
+                      {[this, &made] {
                            ++made;
-                           return std::make_unique<uiKerfexForm>();
+                           return std::make_unique<uiKerfexForm>(OpenDocument());
                        },
                        [this](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
                            return uiKerfexCalculation::Recalculate(&document, toolpath, posData, progress);

@@ -33,7 +33,7 @@ protected:
     }
     std::unique_ptr<uiPocketMachineForm> OpenForm()
     {
-        auto form = std::make_unique<uiPocketMachineForm>();
+        auto form = std::make_unique<uiPocketMachineForm>(OpenDocument());
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -153,7 +153,7 @@ TEST_F(PocketFixture, CalculateTwiceReplacesTheToolpath)
 TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
 {
     uiToolpathFormRegistry registry;
-    RegisterToolpathForms(registry, QString(), [this] { return &document; });
+    RegisterToolpathForms(registry, QString(), OpenDocument());
     mcToolpathForms* previous = SetToolpathForms(&registry);
     vcCadObject* rectangle = AddRectangle(10, 10, 20, 10);
     mcPocketParameterData record;

@@ -22,7 +22,7 @@ class PositionFixture : public ProjectFixture {
 protected:
     std::unique_ptr<ToolpathPosForm> OpenForm(int pending = 0)
     {
-        auto form = std::make_unique<ToolpathPosForm>(pending);
+        auto form = std::make_unique<ToolpathPosForm>(OpenDocument(), pending);
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }

@@ -109,14 +109,14 @@ TEST_F(ProfileFixture, NamesAreProposedUpTo98AndThenNone)
         toolpath->SetName(QStringLiteral("Perfil %1").arg(i));
         TheToolpathManager().AddToolpath(toolpath);
     }
-    EXPECT_EQ(uiProfileMachineForm().Records().profile.ToolpathName, QStringLiteral("Perfil 98"));
-    EXPECT_TRUE(uiProfileMachineForm().Records().profile.ToolpathName.isEmpty());
+    EXPECT_EQ(uiProfileMachineForm(OpenDocument()).Records().profile.ToolpathName, QStringLiteral("Perfil 98"));
+    EXPECT_TRUE(uiProfileMachineForm(OpenDocument()).Records().profile.ToolpathName.isEmpty());
 }
 
 TEST_F(ProfileFixture, ATypedCutDepthOfMinusThreeIsTakenAsThree)
 {
     AddRectangle(10, 10, 40, 40);
-    auto form = Open(std::make_unique<uiProfileMachineForm>());
+    auto form = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
     form->SetTool(MakeEndMill(3));
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("-3"));
     Click(form->Controls(), uiProfileMachineForm::kOk);
@@ -127,7 +127,7 @@ TEST_F(ProfileFixture, ATypedCutDepthOfMinusThreeIsTakenAsThree)
 
 TEST_F(ProfileFixture, ASpiralRampAfterALeadInIsShownAndReadAsZigZag)
 {
-    auto form = Open(std::make_unique<uiProfileMachineForm>());
+    auto form = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
     form->show();
     uiProfileAdvancedTabs* pages = form->Pages();
     ASSERT_EQ(pages->PageCount(), 4);
@@ -156,7 +156,7 @@ TEST_F(ProfileFixture, ASpiralRampAfterALeadInIsShownAndReadAsZigZag)
 TEST_F(ProfileFixture, AMinimumOfSevenAndAMaximumOfThreePlaceSevenTabs)
 {
     vcCadObject* square = AddRectangle(10, 10, 40, 40);
-    auto form = Open(std::make_unique<uiTabForm>());
+    auto form = Open(std::make_unique<uiTabForm>(OpenDocument()));
     form->show();
     // The interactive tab tool is current while the form is open.
     EXPECT_TRUE(document.IsCurrentTool(QStringLiteral("vcToolpathTabTool")));
@@ -186,7 +186,7 @@ TEST_F(ProfileFixture, AMinimumOfSevenAndAMaximumOfThreePlaceSevenTabs)
 TEST_F(ProfileFixture, TheWayThroughTheTabFormKeepsTheFormsStateAndItsGuid)
 {
     AddRectangle(10, 10, 40, 40);
-    auto form = Open(std::make_unique<uiProfileMachineForm>());
+    auto form = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
     form->SetTool(MakeEndMill(3));
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("2.5"));
     Click(form->Controls(), uiProfileMachineForm::kOk);
@@ -227,7 +227,7 @@ TEST_F(ProfileFixture, TheWayThroughTheTabFormKeepsTheFormsStateAndItsGuid)
 TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
 {
     vcCadObject* square = AddRectangle(10, 10, 40, 40);
-    auto form = Open(std::make_unique<uiProfileMachineForm>());
+    auto form = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
     form->SetTool(MakeEndMill(3));
     Click(form->Pages()->Page(0)->Controls(), uiProfileTabsPage::kUseTabs);
     ASSERT_TRUE(form->Records().profile.UseTabs);
@@ -259,7 +259,7 @@ TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
 
     // With tabs on the vector nothing is asked.
     static_cast<vcCadContour*>(square)->CreateTabs(0, 4, 4, false);
-    auto again = Open(std::make_unique<uiProfileMachineForm>());
+    auto again = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
     again->SetTool(MakeEndMill(3));
     Click(again->Pages()->Page(0)->Controls(), uiProfileTabsPage::kUseTabs);
     messages.Clear();

@@ -53,7 +53,7 @@ protected:
     ~QuickEngraveFixture() override { ThePostProcessorList().Clear(); }
     std::unique_ptr<uiQuickEngraveDialog> OpenForm()
     {
-        auto form = std::make_unique<uiQuickEngraveDialog>(install.path() + QStringLiteral("/"));
+        auto form = std::make_unique<uiQuickEngraveDialog>(OpenDocument(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }

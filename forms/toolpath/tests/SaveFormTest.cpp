@@ -87,7 +87,7 @@ protected:
     mcToolpath* Carve() { return CarveRectangle(10, 10, 20, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenForm()
     {
-        auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
+        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -418,7 +418,7 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     DZ_START_CUPS_OR_SKIP(server);
     device::test::DefaultCupsServer defaultServer(server.SocketPath());
     qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-B;CMD:RAW;");
-    auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
+    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
     EXPECT_TRUE(form->DeviceCheckFailed());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}));

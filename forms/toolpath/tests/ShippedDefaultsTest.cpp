@@ -79,19 +79,19 @@ TEST_F(ShippedDefaultsFixture, EveryFormStartsWithAToolItOffers)
         };
     };
     const Case cases[] = {
-        {"profile", single([](const QString&) { return std::make_unique<uiProfileMachineForm>(); }),
+        {"profile", single([this](const QString&) { return std::make_unique<uiProfileMachineForm>(OpenDocument()); }),
          {uiProfileMachineForm::Kinds()}},
-        {"pocket", single([](const QString&) { return std::make_unique<uiPocketMachineForm>(); }),
+        {"pocket", single([this](const QString&) { return std::make_unique<uiPocketMachineForm>(OpenDocument()); }),
          {uiPocketMachineForm::Kinds()}},
-        {"drill", single([](const QString&) { return std::make_unique<uiDrillForm>(); }), {uiDrillForm::Kinds()}},
-        {"texture", single([](const QString&) { return std::make_unique<uiTextureForm>(); }),
+        {"drill", single([this](const QString&) { return std::make_unique<uiDrillForm>(OpenDocument()); }), {uiDrillForm::Kinds()}},
+        {"texture", single([this](const QString&) { return std::make_unique<uiTextureForm>(OpenDocument()); }),
          {uiTextureForm::Kinds()}},
         {"quick engrave",
-         single([](const QString& install) { return std::make_unique<uiQuickEngraveDialog>(install); }),
+         single([this](const QString& install) { return std::make_unique<uiQuickEngraveDialog>(OpenDocument(), install); }),
          {uiQuickEngraveDialog::Kinds()}},
         {"V-bit carving",
-         [](const QString&) {
-             uiKerfexForm form;
+         [this](const QString&) {
+             uiKerfexForm form(OpenDocument());
              EXPECT_TRUE(form.Create(nullptr));
              const auto copy = [](const mcTool* tool) { return tool ? tool->Clone(true).release() : nullptr; };
              return std::vector<const mcTool*>{copy(form.VBitTool()), copy(form.FlatTool())};
@@ -115,7 +115,7 @@ TEST_F(ShippedDefaultsFixture, ThePresetPredeterminadaIsTheTextureFormsStartingV
     const uiTextureReadResult read = uiTextureFile::Parse(ReadData(QStringLiteral("VectorTextures/Predeterminada.vtexture")));
     ASSERT_TRUE(read.definition);
     // The texture form's default tool, the radius the values are kept for.
-    uiTextureForm form;
+    uiTextureForm form(OpenDocument());
     ASSERT_TRUE(form.Create(nullptr));
     ASSERT_TRUE(form.Tool());
     const mcTextureParameterData defaults;

@@ -103,7 +103,7 @@ protected:
     mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()
     {
-        auto form = std::make_unique<ToolpathSaveForm>(TheToolpathManager(), install.path() + QStringLiteral("/"));
+        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -233,7 +233,7 @@ TEST_F(ShippedMachines, WithNoEngraverAttachedTheCheckSaysSoOnceAndNoFormIsShown
         Select(QString::fromLatin1(machine));
         AttachedEngraver none{QString()};
         messages.Clear();
-        ToolpathSaveForm form(TheToolpathManager(), install.path() + QStringLiteral("/"));
+        ToolpathSaveForm form(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form.DeviceCheckFailed());
         ASSERT_EQ(messages.Messages().size(), 1u) << Said();
         EXPECT_EQ(messages.Messages()[0].text, ResourceString(538));
@@ -257,7 +257,7 @@ TEST_F(ShippedMachines, QuickEngraveSendsToTheEngraverAndWritesTheRoutersFile)
         Select(QString::fromLatin1(c.machine));
         AttachedEngraver engraver(QString::fromLatin1(c.queue));
         messages.Clear();
-        uiQuickEngraveDialog form(install.path() + QStringLiteral("/"));
+        uiQuickEngraveDialog form(OpenDocument(), install.path() + QStringLiteral("/"));
         ASSERT_TRUE(form.Create(nullptr));
         ASSERT_FALSE(form.DeviceCheckFailed()) << Said();
         form.SetTool(MakeEndMill(3));
@@ -327,7 +327,7 @@ TEST_F(ShippedMachines, TheRotarySetUpConfirmsTheCylinderInItsDialog)
             }
         });
         mcToolpathOutputData data;
-        EXPECT_EQ(ToolpathSaveForm::SetUpRotary(false, data), c.result);
+        EXPECT_EQ(ToolpathSaveForm::SetUpRotary(&document, false, data), c.result);
         QCoreApplication::processEvents();
         EXPECT_EQ(dialogs, c.changeable ? 1 : 0);
         if (c.changeable) {

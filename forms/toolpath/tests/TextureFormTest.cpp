@@ -22,7 +22,7 @@ class TextureFixture : public ProjectFixture {
 protected:
     std::unique_ptr<uiTextureForm> OpenForm(double toolDiameter)
     {
-        auto form = std::make_unique<uiTextureForm>();
+        auto form = std::make_unique<uiTextureForm>(OpenDocument());
         EXPECT_TRUE(form->Create(nullptr));
         form->SetTool(MakeEndMill(toolDiameter));
         return form;

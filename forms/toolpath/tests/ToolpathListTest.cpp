@@ -36,7 +36,7 @@ protected:
     }
     std::unique_ptr<CToolpathListDialog> Panel()
     {
-        auto panel = std::make_unique<CToolpathListDialog>(TheToolpathManager());
+        auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), TheToolpathManager());
         EXPECT_TRUE(panel->Create(nullptr));
         panel->show();
         return panel;
@@ -116,7 +116,7 @@ TEST_F(ListFixture, ChangesOfTheToolpathsRepaintTheWholeToolbox)
     scroll->setWidget(toolbox);
     auto* group = new QWidget(toolbox);
     group->setGeometry(0, 0, 300, 200);
-    auto panel = std::make_unique<CToolpathListDialog>(TheToolpathManager());
+    auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), TheToolpathManager());
     ASSERT_TRUE(panel->Create(group));
     window.show();
     QCoreApplication::processEvents();

@@ -55,15 +55,14 @@ protected:
         ASSERT_TRUE(SaveToolDatabase(DatabasePath(), tools));
         ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kShared,
                                                      install.path() + QStringLiteral("/")));
-        previousSource = SetCadDocumentSource([this] { return &document; });
     }
-    void TearDown() override { SetCadDocumentSource(previousSource); }
 
     QString DatabasePath() const { return install.path() + QStringLiteral("/ToolDatabase/tools.tool_db"); }
 
     std::unique_ptr<D> Open(const std::vector<int>& kinds, const mcTool* edit = nullptr)
     {
         auto dialog = std::make_unique<D>(edit, kinds, nullptr, QString(), 1);
+        dialog->SetDrawingSelection(&document.GetSelection());
         EXPECT_TRUE(dialog->Create(nullptr));
         return dialog;
     }
@@ -81,7 +80,6 @@ protected:
     TempFolder install;
     TestDocumentHost host;
     KorvaneCadDoc document{host};
-    std::function<KorvaneCadDoc*()> previousSource;
 };
 
 } // namespace
