@@ -56,6 +56,7 @@ public:
         if (MainFrame* frame = app_.GetMainFrame())
             frame->ShowDrawingToolbox();
     }
+    KorvaneCadDoc* Document() override { return GetCadDocument(); }
 
 private:
     KorvaneApp& app_;
@@ -88,7 +89,7 @@ vcEditDialogs ProgramEditDialogs()
         // when the list grew.
         const std::size_t before = document.GetLayerManager().GetLayers().size();
         uiApplicationShell* shell = GetApplicationShell();
-        ShowNewLayerDialog(shell != nullptr ? shell->MainWindow() : nullptr);
+        ShowNewLayerDialog(GetCadDocument(), shell != nullptr ? shell->MainWindow() : nullptr);
         return document.GetLayerManager().GetLayers().size() > before;
     };
     dialogs.guideProperties = ShowGuidePropertiesDialog;
@@ -103,7 +104,7 @@ void EditFormsHooks::RegisterCommands(CommandRouter& router)
                         kPasteAlongVectors, kTraceBitmap})
         registrations_.push_back(
             router.Add(CommandRouter::Layer::Application, command, [this](int id) { Run(id); }, enabled));
-    RegisterEditToolCommands(router, registrations_, [this] { beep_(); });
+    RegisterEditToolCommands(router, registrations_, [this] { beep_(); }, &GetCadDocument);
 }
 
 void EditFormsHooks::Run(int command)
@@ -118,7 +119,8 @@ void EditFormsHooks::Run(int command)
 QWidget* EditFormsHooks::CreateLayerPanel(QWidget* parent, const QColor& background)
 {
     KorvaneCadDoc* document = GetCadDocument();
-    auto* panel = new uiLayerSelection(document != nullptr ? &document->GetLayerManager() : nullptr, background);
+    auto* panel = new uiLayerSelection(document != nullptr ? &document->GetLayerManager() : nullptr, &GetCadDocument,
+                                       background);
     panel->Create(parent);
     return panel;
 }

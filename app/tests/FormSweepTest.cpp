@@ -284,7 +284,7 @@ struct FormSweep : ::testing::Test {
         uiRotaryMcDialog rotary(true, 50.0, 157.08, true, true);
         ASSERT_TRUE(rotary.Create(nullptr));
         check(QStringLiteral("rotary dialog"), rotary);
-        uiLayerManagementDialog layers(&document->GetLayerManager(), Qt::white, nullptr);
+        uiLayerManagementDialog layers(&document->GetLayerManager(), &GetCadDocument, Qt::white, nullptr);
         ASSERT_TRUE(layers.Create(nullptr));
         check(QStringLiteral("layer management dialog"), layers);
         uiLayerDeleteDialog deleteLayer(*document->GetLayerManager().GetActiveLayer(), document->GetLayerManager(),
@@ -300,8 +300,8 @@ struct FormSweep : ::testing::Test {
             check(QStringLiteral("dialog \"") + dialog.windowTitle() + u'"', dialog);
             return static_cast<int>(QDialog::Rejected);
         });
-        ShowSnappingDialog();
-        ShowNewLayerDialog(&Frame());
+        ShowSnappingDialog(GetCadDocument());
+        ShowNewLayerDialog(GetCadDocument(), &Frame());
         EditNodePosition(gePoint2(10, 20));
         auto* view = dynamic_cast<vcCadView*>(document->GetCadView());
         ASSERT_NE(view, nullptr);

@@ -17,9 +17,8 @@ constexpr int kNoClosedVectorToHatch = 44040;
 
 } // namespace
 
-bool RunEditToolCommand(int command)
+bool RunEditToolCommand(KorvaneCadDoc* document, int command)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return false;
     switch (command) {
@@ -59,17 +58,18 @@ bool RunEditToolCommand(int command)
         if (vcDrawingView* view = document->GetCadView())
             view->InvalidateView(true);
         return true;
-    case EditToolCommand::kSnapping: return ShowSnappingDialog();
+    case EditToolCommand::kSnapping: return ShowSnappingDialog(document);
     default: return false;
     }
 }
 
 void RegisterEditToolCommands(CommandRouter& router, std::vector<CommandRouter::Registration>& out,
-                              std::function<void()> beep)
+                              std::function<void()> beep, std::function<KorvaneCadDoc*()> openDocument)
 {
-    const auto withProject = [](int, CommandUpdate& update) { update.Enable(GetCadDocument() != nullptr); };
-    const auto run = [beep](int id) {
-        if (!RunEditToolCommand(id) && beep)
+    const auto document = [openDocument] { return openDocument ? openDocument() : nullptr; };
+    const auto withProject = [document](int, CommandUpdate& update) { update.Enable(document() != nullptr); };
+    const auto run = [beep, document](int id) {
+        if (!RunEditToolCommand(document(), id) && beep)
             beep();
     };
     for (int command : {EditToolCommand::kOffset, EditToolCommand::kJoin, EditToolCommand::kFillet,

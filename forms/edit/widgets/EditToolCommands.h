@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+class KorvaneCadDoc;
+
 struct DZ_EXPORT EditToolCommand {
     static constexpr int kOffset = 32867;
     static constexpr int kJoin = 32994;
@@ -28,10 +30,10 @@ struct DZ_EXPORT EditToolCommand {
     static constexpr double kHatchTolerance = 0.1;
 };
 
-// Runs one of these commands on the open project; false without one (the
-// caller beeps) or for another command.
-DZ_EXPORT bool RunEditToolCommand(int command);
-// Adds the commands to the router (the registrations go to out); a command
-// without a project beeps.
+// Runs one of these commands on the project; false without one (the caller
+// beeps) or for another command.
+DZ_EXPORT bool RunEditToolCommand(KorvaneCadDoc* document, int command);
+// Adds the commands to the router (the registrations go to out); each runs
+// on the project openDocument answers then, and beeps without one.
 DZ_EXPORT void RegisterEditToolCommands(CommandRouter& router, std::vector<CommandRouter::Registration>& out,
-                                        std::function<void()> beep);
+                                        std::function<void()> beep, std::function<KorvaneCadDoc*()> openDocument);

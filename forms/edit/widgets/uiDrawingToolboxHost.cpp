@@ -77,7 +77,8 @@ bool CloseHostedForm()
 void CloseDrawingForm()
 {
     CloseHostedForm();
-    if (KorvaneCadDoc* document = GetCadDocument())
+    KorvaneCadDoc* document = Host() != nullptr ? Host()->Document() : nullptr;
+    if (document != nullptr)
         document->SetSelectToolMode(0, 0);
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 class KorvaneAppToolbox;
+class KorvaneCadDoc;
 class utTaskPanelDlg;
 class vcDrawingFormLink;
 
@@ -27,6 +28,8 @@ public:
     // Fills the tool box with its command groups (and the layer panel)
     // when it holds none.
     virtual void Refill() = 0;
+    // The project the hosted forms work on; null when none is open.
+    virtual KorvaneCadDoc* Document() = 0;
 };
 
 // Not owned; null removes it. The previous host comes back.
@@ -44,8 +47,8 @@ DZ_EXPORT vcDrawingFormLink* HostedDrawingFormLink();
 // Closes the hosted form and refills the tool box when the form took it
 // whole; false when no form was hosted.
 DZ_EXPORT bool CloseHostedForm();
-// The drawing forms' close handler: closes the form and, with an open
-// project, makes the select tool current in selection mode.
+// The drawing forms' close handler: closes the form and, when the host has
+// a project open, makes the select tool current in selection mode.
 DZ_EXPORT void CloseDrawingForm();
 // The editing forms' close handler: the current tool stays.
 DZ_EXPORT void CloseEditingForm();

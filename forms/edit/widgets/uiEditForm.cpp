@@ -4,6 +4,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingView.h"
 #include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiEditFormImages.h"
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "resources/StringTable.h"
@@ -58,7 +59,8 @@ QWidget* uiEditForm::Control(int id) const
 
 KorvaneCadDoc* uiEditForm::Document() const
 {
-    return GetCadDocument();
+    uiDrawingToolboxHost* host = DrawingToolboxHost();
+    return host != nullptr ? host->Document() : nullptr;
 }
 
 bool uiEditForm::IsMetric() const

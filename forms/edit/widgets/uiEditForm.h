@@ -46,7 +46,7 @@ public:
 protected:
     static void Beep();
 
-    // The open project (null when none).
+    // The project of the tool box that hosts the form (null when none).
     KorvaneCadDoc* Document() const;
     bool IsMetric() const;
     void FocusView() const;

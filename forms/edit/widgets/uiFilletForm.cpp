@@ -95,9 +95,11 @@ bool uiFilletForm::OnInitDialog()
 void uiFilletForm::OnClose()
 {
     WriteProfileDouble(kSection, kRadiusKey, SharedRadius());
-    // The form goes with the close; nothing of it is used afterwards.
+    // The form goes with the close; nothing of it is used afterwards, so
+    // its project is asked for first.
+    KorvaneCadDoc* document = Document();
     if (HostedDrawingForm() == this)
         CloseHostedForm();
-    if (KorvaneCadDoc* document = GetCadDocument())
+    if (document != nullptr)
         document->SetSelectToolMode(0, 0);
 }

@@ -69,9 +69,10 @@ QFrame* Separator(QWidget* parent)
 
 } // namespace
 
-uiLayerManagementDialog::uiLayerManagementDialog(vcCadLayerManager* layers, const QColor& background,
-                                                 QWidget* parent)
-    : utTaskPanelDlg(nullptr, kTemplateId), vcCadLayerMonitor(layers), background_(background)
+uiLayerManagementDialog::uiLayerManagementDialog(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument,
+                                                 const QColor& background, QWidget* parent)
+    : utTaskPanelDlg(nullptr, kTemplateId), vcCadLayerMonitor(layers), openDocument_(std::move(openDocument)),
+      background_(background)
 {
     if (uiLayerManagementDialog* previous = ThePanel())
         delete previous;
@@ -99,7 +100,7 @@ void uiLayerManagementDialog::DeleteInstance()
 
 KorvaneCadDoc* uiLayerManagementDialog::Document() const
 {
-    return GetCadDocument();
+    return openDocument_ ? openDocument_() : nullptr;
 }
 
 QWidget* uiLayerManagementDialog::Control(int id) const
@@ -200,7 +201,7 @@ void uiLayerManagementDialog::BuildControls()
     });
     connect(name_, &QLineEdit::textChanged, this, [this] { OnNameChanged(); });
     connect(rename_, &QPushButton::clicked, this, [this] { OnRename(); });
-    connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(this); });
+    connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(Document(), this); });
     connect(deleteLayer, &QPushButton::clicked, this, [this] { OnDeleteLayer(); });
     connect(hideButton, &QPushButton::clicked, this, [this] { hide(); });
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -21,6 +21,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class CLayersCtrlEx;
 class KorvaneCadDoc;
 class QCheckBox;
@@ -47,7 +49,10 @@ public:
     static constexpr int kImageVisibleLocked = 3;
     static constexpr int kImageHiddenLocked = 4;
 
-    uiLayerManagementDialog(vcCadLayerManager* layers, const QColor& background, QWidget* parent);
+    // openDocument answers the project the layers belong to (null: none
+    // open).
+    uiLayerManagementDialog(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument, const QColor& background,
+                            QWidget* parent);
     ~uiLayerManagementDialog() override;
 
     // The one panel, or null.
@@ -91,6 +96,7 @@ private:
     void MarkModified() const;
     KorvaneCadDoc* Document() const;
 
+    std::function<KorvaneCadDoc*()> openDocument_;
     QColor background_;
     bool filling_ = false;
     CLayersCtrlEx* list_ = nullptr;

@@ -93,9 +93,8 @@ void uiLayerNewDialog::OnOK()
         accept();
 }
 
-void ShowNewLayerDialog(QWidget* parent)
+void ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
         return;
     uiLayerNewDialog dialog(document, parent);

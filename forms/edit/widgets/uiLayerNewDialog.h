@@ -33,6 +33,6 @@ private:
     utColourButton* colour_;
 };
 
-// Runs "Agregar capa" for the open project and marks it modified whatever
-// the answer; nothing without a project.
-DZ_EXPORT void ShowNewLayerDialog(QWidget* parent);
+// Runs "Agregar capa" for the project and marks it modified whatever the
+// answer; nothing without a project.
+DZ_EXPORT void ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent);

@@ -66,8 +66,9 @@ QIcon LayerIcon(const vcCadLayer& layer)
 
 } // namespace
 
-uiLayerSelection::uiLayerSelection(vcCadLayerManager* layers, const QColor& background)
-    : utTaskPanelDlg(nullptr, 0), vcCadLayerMonitor(layers), background_(background)
+uiLayerSelection::uiLayerSelection(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument, const QColor& background)
+    : utTaskPanelDlg(nullptr, 0), vcCadLayerMonitor(layers), openDocument_(std::move(openDocument)),
+      background_(background)
 {
     if (uiLayerSelection* previous = ThePanel())
         delete previous;
@@ -88,7 +89,7 @@ uiLayerSelection* uiLayerSelection::Instance()
 
 KorvaneCadDoc* uiLayerSelection::Document() const
 {
-    return GetCadDocument();
+    return openDocument_ ? openDocument_() : nullptr;
 }
 
 QWidget* uiLayerSelection::Control(int id) const
@@ -168,7 +169,7 @@ void uiLayerSelection::BuildControls()
             OnColourChosen(*chosen);
     });
     connect(showPanel, &QPushButton::clicked, this, [this] { OnShowLayerPanel(); });
-    connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(this); });
+    connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(Document(), this); });
 }
 
 bool uiLayerSelection::OnInitDialog()
@@ -327,7 +328,7 @@ void uiLayerSelection::OnShowLayerPanel()
         panel->setVisible(!panel->isVisible());
         return;
     }
-    auto* panel = new uiLayerManagementDialog(layers, palette().color(QPalette::Button), window());
+    auto* panel = new uiLayerManagementDialog(layers, openDocument_, palette().color(QPalette::Button), window());
     panel->Create(window());
     panel->show();
 }

@@ -17,6 +17,8 @@
 
 #include <QColor>
 
+#include <functional>
+
 class KorvaneCadDoc;
 class QCheckBox;
 class QComboBox;
@@ -35,7 +37,9 @@ public:
     static constexpr int kImageVisible = 0;
     static constexpr int kImageHidden = 1;
 
-    uiLayerSelection(vcCadLayerManager* layers, const QColor& background);
+    // openDocument answers the project the layers belong to (null: none
+    // open); the panel marks it modified and redraws it.
+    uiLayerSelection(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument, const QColor& background);
     ~uiLayerSelection() override;
 
     static uiLayerSelection* Instance();
@@ -69,6 +73,7 @@ private:
     void FocusView() const;
     KorvaneCadDoc* Document() const;
 
+    std::function<KorvaneCadDoc*()> openDocument_;
     QColor background_;
     bool filling_ = false;
     QComboBox* combo_ = nullptr;

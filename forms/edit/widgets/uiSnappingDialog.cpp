@@ -167,8 +167,8 @@ void uiSnappingDialog::ReadControls()
         SetEditDouble(Control(kAngle), settings.constraintAngle, IsMetricUnits(), -1);
     settings.lengths = Box(kLengths)->isChecked();
     if (redraw) {
-        if (KorvaneCadDoc* open = GetCadDocument())
-            open->RedrawView();
+        if (auto* project = dynamic_cast<KorvaneCadDoc*>(document_))
+            project->RedrawView();
     }
 }
 
@@ -202,9 +202,8 @@ void uiSnappingDialog::OnOK()
     accept();
 }
 
-bool ShowSnappingDialog()
+bool ShowSnappingDialog(KorvaneCadDoc* document)
 {
-    KorvaneCadDoc* document = GetCadDocument();
     vcSnapManager* manager = TheSnapManager();
     if (document == nullptr || manager == nullptr)
         return false;

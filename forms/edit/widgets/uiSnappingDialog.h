@@ -18,6 +18,7 @@
 
 #include <QDialog>
 
+class KorvaneCadDoc;
 class QCheckBox;
 class vcDrawingDocument;
 class vcSnapManager;
@@ -54,6 +55,6 @@ private:
     vcDrawingDocument* document_;
 };
 
-// Command 33151: the dialog for the open project, run modally; false
-// without one (the caller beeps).
-DZ_EXPORT bool ShowSnappingDialog();
+// Command 33151: the dialog for the project, run modally; false without
+// one (the caller beeps).
+DZ_EXPORT bool ShowSnappingDialog(KorvaneCadDoc* document);

@@ -45,9 +45,11 @@ public:
     ~TestToolbox() override { SetDrawingToolboxHost(previous_); }
     KorvaneAppToolbox* Toolbox() override { return &toolbox; }
     void Refill() override { ++refills; }
+    KorvaneCadDoc* Document() override { return document; }
 
     KorvaneAppToolbox toolbox;
     int refills = 0;
+    KorvaneCadDoc* document = nullptr;
 
 private:
     uiDrawingToolboxHost* previous_;
@@ -77,6 +79,8 @@ struct FormsFixture : ::testing::Test {
     TestToolbox box;
     KorvaneCadDoc document{host};
     vcCadView view;
+    // The shell's commands these tests also run find the project the way
+    // the program does.
     std::function<KorvaneCadDoc*()> previousSource;
     std::function<void()> previousBeep;
     LocaleNumberFormat previousFormat;
@@ -86,6 +90,7 @@ struct FormsFixture : ::testing::Test {
     {
         vcSnapGrid::SetShared({false, false, 5.0});
         previousFormat = LocaleNumberFormat::SetProgram(LocaleNumberFormat());
+        box.document = &document;
         previousSource = SetCadDocumentSource([this] { return &document; });
         previousBeep = uiEditForm::SetBeep([this] { ++beeps; });
         CCircleForm::SetUsesDiameter(false);

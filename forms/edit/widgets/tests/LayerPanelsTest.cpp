@@ -45,13 +45,13 @@ struct LayerPanelsFixture : FormsFixture {
     vcCadLayer* AddLayer(const char* name) { return Layers().GetLayerWithName(QString::fromLatin1(name)); }
     std::unique_ptr<uiLayerSelection> MakeSelection(vcCadLayerManager* layers)
     {
-        auto panel = std::make_unique<uiLayerSelection>(layers, QColor(Qt::white));
+        auto panel = std::make_unique<uiLayerSelection>(layers, [this] { return &document; }, QColor(Qt::white));
         panel->Create(nullptr);
         return panel;
     }
     uiLayerManagementDialog* MakeManagement()
     {
-        auto* panel = new uiLayerManagementDialog(&Layers(), QColor(Qt::white), nullptr);
+        auto* panel = new uiLayerManagementDialog(&Layers(), [this] { return &document; }, QColor(Qt::white), nullptr);
         panel->Create(nullptr);
         panel->show();
         return panel;
