@@ -15,6 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
 #include "app/ProgramStartupHooks.h"
+#include "app/ShellDocument.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
@@ -125,8 +126,8 @@ private:
 // Opens a sample as the Archivo menu does, dropping the open project.
 void OpenSample(KorvaneApp& app, const QString& install, const char* file)
 {
-    if (KorvaneCadDoc* document = GetCadDocument())
-        document->SetModifiedFlag(false);
+    if (ShellDocument* open = app.GetCadDocument())
+        open->SetModified(false);
     app.OpenDocumentFile(install + QStringLiteral("Sample Files/") + QString::fromLatin1(file));
     Settle(1500);
 }
