@@ -17,34 +17,79 @@
 #include "forms/toolpath/uiTextureForm.h"
 #include "voronoi/vdProgress.h"
 
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Recalculation = decltype(uiToolpathFormRegistry::Entry::recalculate);
+
+// A kind's form is both what the tool box hosts and what edits a toolpath:
+// one maker serves both.
+struct KindForms {
+    const char* editingKey;
+    std::function<std::unique_ptr<utTaskPanelDlg>(const QString& installFolder)> makePanel;
+    std::function<std::unique_ptr<mcToolpathEditForm>(const QString& installFolder)> makeEditor;
+    Recalculation recalculate;  // empty: never recalculated
+};
+
+template <class Make>
+KindForms Kind(const char* editingKey, Make make, Recalculation recalculate)
+{
+    return {editingKey, [make](const QString& folder) -> std::unique_ptr<utTaskPanelDlg> { return make(folder); },
+            [make](const QString& folder) -> std::unique_ptr<mcToolpathEditForm> { return make(folder); },
+            std::move(recalculate)};
+}
+
+template <class Form>
+auto Plain()
+{
+    return [](const QString&) { return std::make_unique<Form>(); };
+}
+
+// The calculations that take no progress.
+template <bool (*Recalculate)(mcToolpath&, const mcToolpathPosData&)>
+Recalculation WithoutProgress()
+{
+    return [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+        return Recalculate(toolpath, posData);
+    };
+}
+
+const std::vector<KindForms>& AllKindForms()
+{
+    static const std::vector<KindForms> kinds = {
+        Kind(uiKerfexCalculation::kEditingKey, Plain<uiKerfexForm>(), &uiKerfexCalculation::Recalculate),
+        Kind(uiPocketCalculation::kEditingKey, Plain<uiPocketMachineForm>(), &uiPocketCalculation::Recalculate),
+        Kind(uiProfileCalculation::kEditingKey, Plain<uiProfileMachineForm>(),
+             WithoutProgress<&uiProfileCalculation::Recalculate>()),
+        Kind(uiDrillCalculation::kEditingKey, Plain<uiDrillForm>(),
+             WithoutProgress<&uiDrillCalculation::Recalculate>()),
+        Kind(uiTextureCalculation::kEditingKey, Plain<uiTextureForm>(), &uiTextureCalculation::Recalculate),
+        Kind(uiQuickEngraveCalculation::kEditingKey,
+             [](const QString& folder) { return std::make_unique<uiQuickEngraveDialog>(folder); },
+             &uiQuickEngraveCalculation::Recalculate),
+        // The manager refuses to recalculate imported toolpaths.
+        Kind(uiImportedToolpath::kEditingKey, Plain<uiImportedToolpathForm>(), {}),
+    };
+    return kinds;
+}
+
+} // namespace
+
 void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder)
 {
-    using Entry = uiToolpathFormRegistry::Entry;
-    const auto add = [&registry](const char* key, Entry entry) {
-        registry.Register(QString::fromLatin1(key), std::move(entry));
-    };
-    add(uiKerfexCalculation::kEditingKey,
-        {[] { return std::make_unique<uiKerfexForm>(); }, &uiKerfexCalculation::Recalculate});
-    add(uiPocketCalculation::kEditingKey,
-        {[] { return std::make_unique<uiPocketMachineForm>(); }, &uiPocketCalculation::Recalculate});
-    add(uiProfileCalculation::kEditingKey,
-        {[] { return std::make_unique<uiProfileMachineForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiProfileCalculation::Recalculate(toolpath, posData);
-         }});
-    add(uiDrillCalculation::kEditingKey,
-        {[] { return std::make_unique<uiDrillForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiDrillCalculation::Recalculate(toolpath, posData);
-         }});
-    add(uiTextureCalculation::kEditingKey,
-        {[] { return std::make_unique<uiTextureForm>(); },
-         [](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiTextureCalculation::Recalculate(toolpath, posData, progress);
-         }});
-    add(uiQuickEngraveCalculation::kEditingKey,
-        {[installFolder] { return std::make_unique<uiQuickEngraveDialog>(installFolder); },
-         &uiQuickEngraveCalculation::Recalculate});
-    // The manager refuses to recalculate imported toolpaths.
-    add(uiImportedToolpath::kEditingKey, {[] { return std::make_unique<uiImportedToolpathForm>(); }, {}});
+    for (const KindForms& kind : AllKindForms()) {
+        auto make = kind.makeEditor;
+        registry.Register(QString::fromLatin1(kind.editingKey),
+                          {[make, installFolder] { return make(installFolder); }, kind.recalculate});
+    }
+}
+
+std::unique_ptr<utTaskPanelDlg> CreateToolpathKindForm(const QString& editingKey, const QString& installFolder)
+{
+    for (const KindForms& kind : AllKindForms())
+        if (editingKey == QLatin1StringView(kind.editingKey))
+            return kind.makePanel(installFolder);
+    return nullptr;
 }
