@@ -17,6 +17,7 @@
 #include "cad/veEntityGroup.h"
 #include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
+#include "resources/ToolpathKinds.h"
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/uiFileDialogs.h"
@@ -73,16 +74,6 @@ constexpr int kMaterialPositionGroup = 205;
 constexpr int kSampleMissing = 45000;
 
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
-
-} // namespace
-
-namespace {
-
-// The toolpath forms: hosted once the material is defined, else the
-// material position form first.
-constexpr int kToolpathForms[][3] = {
-    {32894, 250, 117}, {32896, 276, 348}, {33029, 277, 352}, {33067, 278, 355}, {33059, 274, 333}, {33137, 427, 497},
-};
 
 } // namespace
 
@@ -259,8 +250,12 @@ void ApplicationCommands::Register(CommandRouter& router)
     }
 
     // ---- Toolpath forms and the toolpath list ----
-    for (const auto& row : kToolpathForms) {
-        const int command = row[0];
+    // The toolpath kinds' forms: hosted once the material is defined, else
+    // the material position form first.
+    for (const ToolpathKind& kind : ToolpathKinds()) {
+        const int command = kind.command;
+        if (command == 0)
+            continue;
         add(command, [this, command](int) { ShowToolpathForm(command); },
             [command](int, CommandUpdate& u) { u.Enable(static_cast<bool>(ApplicationForm(command))); });
     }
@@ -459,14 +454,10 @@ void ApplicationCommands::ShowToolpathForm(int commandId)
         bool clear;
     };
     Placement placement{0, 0, true, false, true, true};
-    bool found = false;
-    for (const auto& row : kToolpathForms) {
-        if (row[0] == commandId) {
-            placement = {row[1], row[2], true, false, true, true};
-            found = true;
-        }
-    }
-    if (!found) {
+    const ToolpathKind* kind = FindToolpathKindByCommand(commandId);
+    if (kind != nullptr) {
+        placement = {kind->formGroup, kind->formCaption, true, false, true, true};
+    } else {
         switch (commandId) {
         case kSaveToolpaths: placement = {207, 142, true, false, false, true}; break;
         case kMaterialPositionCommand: placement = {kMaterialPositionGroup, kMaterialPositionCaption, false, false, false, true}; break;
@@ -502,7 +493,7 @@ void ApplicationCommands::ShowToolpathForm(int commandId)
     HostInToolpathToolbox(std::move(form), placement.group, placement.caption, placement.clear);
     // A toolpath form works on the selected vectors: after a calculation
     // left the 3D view in front, the drawing comes back to select in.
-    if (found)
+    if (kind != nullptr)
         app_.Show2dView();
 }
 

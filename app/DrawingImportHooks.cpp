@@ -18,15 +18,26 @@ constexpr int kExportFailed = 369;
 constexpr int kDxfFilter = 370;
 constexpr int kAiFilter = 377;
 
+// One row per file exporter: its command, the save dialog's filter, the
+// suffix the file gets and the writer of the selection (false when it
+// could not write, with the reason when it knows one).
 struct ExportKind {
     int command;
     int filter;
     const char* suffix;
+    bool (*write)(KorvaneCadDoc& document, const QString& path, QString* reason);
 };
 
-constexpr ExportKind kExports[] = {{DrawingImportHooks::kExportEps, kEpsFilter, "eps"},
-                                   {DrawingImportHooks::kExportAi, kAiFilter, "ai"},
-                                   {DrawingImportHooks::kExportDxf, kDxfFilter, "dxf"}};
+constexpr ExportKind kExports[] = {
+    {DrawingImportHooks::kExportEps, kEpsFilter, "eps",
+     [](KorvaneCadDoc& document, const QString& path, QString*) { return document.ExportSelectionToEPS(path); }},
+    {DrawingImportHooks::kExportAi, kAiFilter, "ai",
+     [](KorvaneCadDoc& document, const QString& path, QString*) { return document.ExportSelectionToAI(path); }},
+    {DrawingImportHooks::kExportDxf, kDxfFilter, "dxf",
+     [](KorvaneCadDoc& document, const QString& path, QString* reason) {
+         return document.ExportSelectionToDXF(path, 0.0, reason);
+     }},
+};
 
 } // namespace
 
@@ -110,14 +121,7 @@ void DrawingImportHooks::ExportSelection(KorvaneCadDoc& document, int command)
     if (path.isEmpty())
         return;
     QString reason;
-    bool written = false;
-    if (command == kExportEps)
-        written = document.ExportSelectionToEPS(path);
-    else if (command == kExportAi)
-        written = document.ExportSelectionToAI(path);
-    else
-        written = document.ExportSelectionToDXF(path, 0.0, &reason);
-    if (written)
+    if (kind->write(document, path, &reason))
         return;
     QString text = FillPercentS(ResourceString(kExportFailed), path.toHtmlEscaped());
     if (!reason.isEmpty())

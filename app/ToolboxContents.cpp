@@ -1,5 +1,8 @@
 #include "app/ToolboxContents.h"
 
+#include "app/ApplicationForms.h"
+#include "resources/ToolpathKinds.h"
+
 const std::vector<ToolboxRow>& DrawingToolboxRows()
 {
     static const std::vector<ToolboxRow> rows = {
@@ -35,20 +38,34 @@ const std::vector<std::pair<int, int>>& DrawingToolboxImages()
 
 const std::vector<ToolboxRow>& ToolpathToolboxRows()
 {
-    static const std::vector<ToolboxRow> rows = {
-        {135, 202, 201, {32904, 32894, 32896, 33029, 33067, 33059, 33137, 32900, 33064, 32898, 32957, 32902, 32913}},
-        {135, 140, 159, {32800}},
-        {135, 242, 241, {32978, 32977, 32974}},
-    };
+    static const std::vector<ToolboxRow> rows = [] {
+        // The material first, then one command per toolpath kind, then the
+        // commands on the list and its output.
+        std::vector<int> machining = {kMaterialPositionCommand};
+        for (const ToolpathKind& kind : ToolpathKinds())
+            if (kind.command != 0)
+                machining.push_back(kind.command);
+        machining.insert(machining.end(), {32900, 33064, 32898, 32957, 32902, 32913});
+        return std::vector<ToolboxRow>{
+            {kMachiningGroup, 202, 201, std::move(machining)},
+            {kMachiningGroup, 140, 159, {32800}},
+            {kMachiningGroup, 242, 241, {32978, 32977, 32974}},
+        };
+    }();
     return rows;
 }
 
 const std::vector<std::pair<int, int>>& ToolpathToolboxImages()
 {
-    static const std::vector<std::pair<int, int>> images = {
-        {206, 250}, {212, 185}, {211, 205}, {220, 207}, {232, 231}, {329, 274},
-        {330, 276}, {331, 277}, {333, 278}, {332, 275}, {455, 427},
-    };
+    static const std::vector<std::pair<int, int>> images = [] {
+        // The pictures of the forms that are not a toolpath kind's: the
+        // simulation, material position, save, machining time and tabs forms.
+        std::vector<std::pair<int, int>> all = {{212, 185}, {211, 205}, {220, 207}, {232, 231}, {332, 275}};
+        for (const ToolpathKind& kind : ToolpathKinds())
+            if (kind.pictureBitmap != 0)
+                all.emplace_back(kind.pictureBitmap, kind.formGroup);
+        return all;
+    }();
     return images;
 }
 

@@ -11,18 +11,13 @@
 #include "forms/toolpath/ToolpathSaveForm.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "forms/toolpath/ToolpathSummaryForm.h"
-#include "forms/toolpath/uiDrillForm.h"
-#include "forms/toolpath/uiKerfexForm.h"
-#include "forms/toolpath/uiPocketMachineForm.h"
-#include "forms/toolpath/uiProfileMachineForm.h"
-#include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiTabForm.h"
-#include "forms/toolpath/uiTextureForm.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathForms.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "output/mcPostProcessorList.h"
+#include "resources/ToolpathKinds.h"
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QPointer>
@@ -74,15 +69,13 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
     RegisterToolpathForms(*registry_, app_.GetInstallFolder(), &GetCadDocument);
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
-    SetApplicationForm(kKerfexCommand, [] { return std::make_unique<uiKerfexForm>(&GetCadDocument); });
-    SetApplicationForm(kPocketCommand, [] { return std::make_unique<uiPocketMachineForm>(&GetCadDocument); });
-    SetApplicationForm(kProfileCommand, [] { return std::make_unique<uiProfileMachineForm>(&GetCadDocument); });
-    SetApplicationForm(kDrillCommand, [] { return std::make_unique<uiDrillForm>(&GetCadDocument); });
-    SetApplicationForm(kTextureCommand, [] { return std::make_unique<uiTextureForm>(&GetCadDocument); });
-    SetApplicationForm(kQuickEngraveCommand,
-                       [this] {
-                           return std::make_unique<uiQuickEngraveDialog>(&GetCadDocument, app_.GetInstallFolder());
-                       });
+    for (const ToolpathKind& kind : ToolpathKinds()) {
+        if (kind.command == 0)
+            continue;
+        const QString key = QString::fromLatin1(kind.editingKey);
+        SetApplicationForm(kind.command,
+                           [this, key] { return CreateToolpathKindForm(key, app_.GetInstallFolder(), &GetCadDocument); });
+    }
     SetApplicationForm(kTabsCommand, [] { return std::make_unique<uiTabForm>(&GetCadDocument); });
     SetApplicationForm(kMachiningTimeCommand, [] { return std::make_unique<ToolpathSummaryForm>(); });
     SetApplicationForm(kSaveCommand, [this]() -> std::unique_ptr<utTaskPanelDlg> {
@@ -106,8 +99,10 @@ void ToolpathFormHooks::Unregister()
         return;
     registered_ = false;
     toolDatabase_ = CommandRouter::Registration();
-    for (int command : {kKerfexCommand, kSaveCommand, kPocketCommand, kProfileCommand, kDrillCommand,
-                        kTextureCommand, kQuickEngraveCommand, kTabsCommand, kMachiningTimeCommand})
+    for (const ToolpathKind& kind : ToolpathKinds())
+        if (kind.command != 0)
+            SetApplicationForm(kind.command, {});
+    for (int command : {kSaveCommand, kTabsCommand, kMachiningTimeCommand})
         SetApplicationForm(command, {});
     SetMaterialPositionForm({});
     owners_->Unregister();

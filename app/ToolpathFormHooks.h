@@ -1,17 +1,16 @@
 #pragma once
 
 #include "platform/Export.h"
-// The toolpath forms' part of the program: the toolpath forms for their
-// commands (V-bit carving 32894, profile 32896, pocket 33029, drilling
-// 33067, texture 33059, quick engrave 33137, tabs 33063, machining time
-// 32957), the save form for 32902 (not shown after a failed device
-// check), the material position form for the toolpath commands that find no
-// material, the "EditingDialog" registry the toolpath manager edits and
-// recalculates through, the tool database command (33031), the toolpath
-// list panel of the toolpath tool box, the post-processor list (made at
-// start-up from "DravonPostP"), the project file's owners of the toolpath
-// list and the position data, and the host through which the forms reach
-// the shell.
+// The toolpath forms' part of the program: the toolpath kinds' forms for
+// their commands (resources/ToolpathKinds.h), the tabs form (33063), the
+// machining-time summary (32957), the save form for 32902 (not shown after
+// a failed device check), the material position form for the toolpath
+// commands that find no material, the "EditingDialog" registry the
+// toolpath manager edits and recalculates through, the tool database
+// command (33031), the toolpath list panel of the toolpath tool box, the
+// post-processor list (made at start-up from "DravonPostP"), the project
+// file's owners of the toolpath list and the position data, and the host
+// through which the forms reach the shell.
 
 #include "util/widgets/CommandRouter.h"
 #include "app/StartupHooks.h"
@@ -27,13 +26,7 @@ class mcToolpathForms;
 class DZ_EXPORT ToolpathFormHooks : public StartupHooks {
 public:
     static constexpr int kToolDatabaseCommand = 33031;
-    static constexpr int kKerfexCommand = 32894;
     static constexpr int kSaveCommand = 32902;
-    static constexpr int kPocketCommand = 33029;
-    static constexpr int kProfileCommand = 32896;
-    static constexpr int kDrillCommand = 33067;
-    static constexpr int kTextureCommand = 33059;
-    static constexpr int kQuickEngraveCommand = 33137;
     static constexpr int kTabsCommand = 33063;
     static constexpr int kMachiningTimeCommand = 32957;
 

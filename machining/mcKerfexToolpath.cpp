@@ -3,16 +3,13 @@
 #include "machining/mcToolpathServices.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
+#include "resources/ToolpathKinds.h"
 
 IMPLEMENT_SERIAL(mcKerfexToolpath, mcToolpath, 1)
 
 namespace {
 
 constexpr std::int32_t kVersion = 1;
-// Where the carving form is hosted: group and image 250, caption 117.
-constexpr int kFormGroup = 250;
-constexpr int kFormTitle = 117;
-constexpr int kFormImage = 250;
 
 } // namespace
 
@@ -47,5 +44,8 @@ void mcKerfexToolpath::Edit()
     mcToolpathHost& host = ToolpathHost();
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
-    host.ShowToolpathForm(std::move(form), kFormGroup, kFormTitle, kFormImage);
+    // Hosted where the kind's own form is.
+    const ToolpathKind* kind = FindToolpathKind(u"KerfexFlatToolpathDialog");
+    if (kind != nullptr)
+        host.ShowToolpathForm(std::move(form), kind->formGroup, kind->formCaption, kind->reopenedImage);
 }

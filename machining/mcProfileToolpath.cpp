@@ -11,6 +11,7 @@
 #include "machining/mcToolpathServices.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
+#include "resources/ToolpathKinds.h"
 #include "util/UnitFactors.h"
 
 #include <cmath>
@@ -21,10 +22,6 @@ IMPLEMENT_SERIAL(mcProfileToolpath, mcToolpath, 1)
 namespace {
 
 constexpr std::int32_t kVersion = 2;
-// Where the profile form is hosted: group and image 276, caption 348.
-constexpr int kFormGroup = 276;
-constexpr int kFormTitle = 348;
-constexpr int kFormImage = 276;
 
 } // namespace
 
@@ -152,5 +149,8 @@ void mcProfileToolpath::Edit()
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
     form->LoadFromToolpath(*this);
-    host.ShowToolpathForm(std::move(form), kFormGroup, kFormTitle, kFormImage);
+    // Hosted where the kind's own form is.
+    const ToolpathKind* kind = FindToolpathKind(u"uiProfileMachineForm");
+    if (kind != nullptr)
+        host.ShowToolpathForm(std::move(form), kind->formGroup, kind->formCaption, kind->reopenedImage);
 }

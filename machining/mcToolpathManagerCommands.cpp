@@ -15,6 +15,7 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"
+#include "resources/ToolpathKinds.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
@@ -23,7 +24,6 @@
 #include "voronoi/vdProgress.h"
 
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <optional>
 
@@ -46,44 +46,17 @@ constexpr double kBelowBottom = 0.001;
 // Names tried by MakeUniqueName.
 constexpr int kUniqueNameTries = 100;
 
-// The forms by their "EditingDialog" key: tool box group, title string and
-// image.
-struct EditingForm {
-    const char16_t* key;
-    int group;
-    int title;
-    int image;
-};
-constexpr std::array<EditingForm, 7> kEditingForms{{
-    {u"KerfexFlatToolpathDialog", 250, 117, 250},
-    {u"TextureForm", 274, 333, 274},
-    {u"uiProfileMachineForm", 276, 348, 276},
-    {u"uiPocketMachineForm", 277, 352, 277},
-    {u"uiQuickEngraveDialog", 427, 497, 277},
-    {u"uiDrillForm", 278, 355, 278},
-    {u"uiImportedToolpathForm", 345, 379, 345},
-}};
-
-// The forms whose calculation can run again from a toolpath's records.
-constexpr std::array<const char16_t*, 6> kRecalculableForms{
-    u"KerfexFlatToolpathDialog", u"uiProfileMachineForm", u"uiPocketMachineForm",
-    u"uiQuickEngraveDialog",     u"uiDrillForm",          u"TextureForm",
-};
-
-const EditingForm* FindEditingForm(const QString& key)
+// The kind an "EditingDialog" key names; null for none.
+const ToolpathKind* KindOfKey(const QString& key)
 {
-    for (const EditingForm& form : kEditingForms)
-        if (key == QStringView(form.key))
-            return &form;
-    return nullptr;
+    return FindToolpathKind(key);
 }
 
+// Whether the kind's calculation can run again from a toolpath's records.
 bool IsRecalculable(const QString& key)
 {
-    for (const char16_t* form : kRecalculableForms)
-        if (key == QStringView(form))
-            return true;
-    return false;
+    const ToolpathKind* kind = KindOfKey(key);
+    return kind != nullptr && kind->recalculable;
 }
 
 // The older key names the pocket form for any operation but 0.
@@ -124,7 +97,7 @@ void mcToolpathManager::EditToolpath(int index)
         EditToolpath(index);
         return;
     }
-    const EditingForm* entry = FindEditingForm(key);
+    const ToolpathKind* entry = KindOfKey(key);
     if (!entry) {
         MessageBoxText(QStringLiteral("Unknown toolpath type (Error:134)"));
         return;
@@ -135,7 +108,7 @@ void mcToolpathManager::EditToolpath(int index)
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
     form->LoadFromToolpath(*toolpath);
-    host.ShowToolpathForm(std::move(form), entry->group, entry->title, entry->image);
+    host.ShowToolpathForm(std::move(form), entry->formGroup, entry->formCaption, entry->reopenedImage);
 }
 
 bool mcToolpathManager::RecalculateToolpath(mcToolpath* toolpath, vdProgress* progress)

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <string_view>
+
 namespace {
 
 ProjectImporter*& Slot()
@@ -9,6 +11,18 @@ ProjectImporter*& Slot()
     static ProjectImporter* importer = nullptr;
     return importer;
 }
+
+// The file importers by suffix (lower case, without the dot).
+struct ImportFormat {
+    std::u16string_view suffix;
+    ImportKind kind;
+};
+
+constexpr ImportFormat kImportFormats[] = {
+    {u"eps", ImportKind::PostScript}, {u"ai", ImportKind::PostScript}, {u"pdf", ImportKind::PostScript},
+    {u"dxf", ImportKind::Cad},        {u"dwg", ImportKind::Cad},       {u"imx", ImportKind::Imx},
+    {u"k3m", ImportKind::K3m},        {u"k3d", ImportKind::K3d},
+};
 
 } // namespace
 
@@ -28,16 +42,9 @@ ProjectImporter* GetProjectImporter()
 
 std::optional<ImportKind> ImportKindOfPath(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == u"eps" || suffix == u"ai" || suffix == u"pdf")
-        return ImportKind::PostScript;
-    if (suffix == u"dxf" || suffix == u"dwg")
-        return ImportKind::Cad;
-    if (suffix == u"imx")
-        return ImportKind::Imx;
-    if (suffix == u"k3m")
-        return ImportKind::K3m;
-    if (suffix == u"k3d")
-        return ImportKind::K3d;
+    const QString suffix = QFileInfo(path).suffix();
+    for (const ImportFormat& format : kImportFormats)
+        if (suffix.compare(QStringView(format.suffix), Qt::CaseInsensitive) == 0)
+            return format.kind;
     return std::nullopt;
 }

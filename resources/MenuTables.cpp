@@ -1,5 +1,9 @@
 #include "resources/MenuTables.h"
 
+#include "resources/ToolpathKinds.h"
+
+#include <vector>
+
 namespace {
 
 using K = MenuEntry::Kind;
@@ -19,6 +23,13 @@ constexpr MenuEntry Pop(std::u16string_view text)
 constexpr MenuEntry End()
 {
     return {K::EndPopup, 0, {}};
+}
+// Stands for one command item per toolpath kind with a command, in the
+// kinds' order; never handed out.
+constexpr int kToolpathKindsMarker = -1;
+constexpr MenuEntry ToolpathKindItems()
+{
+    return {K::Command, kToolpathKindsMarker, {}};
 }
 
 // Look-and-feel popups shared by both menus.
@@ -172,9 +183,7 @@ constexpr MenuEntry kWithProject[] = {
     End(),
     Pop(u"&Trayectorias"),
         Cmd(32904, u"Configurar material"), Cmd(32937, u"Tamaño &material"), Sep(),
-        Cmd(32894, u"Trayectoria herramienta  Kerfex"), Cmd(32896, u"Trayectoria de herramienta de perfil"),
-        Cmd(33029, u"Trayectoria de herramienta de bolsillo"), Cmd(33067, u"Trayectoria de herramienta Taladro"),
-        Cmd(33059, u"Trayectoria de la herramienta Textura"), Cmd(33137, u"Grabado rápido"),
+        ToolpathKindItems(),
         Cmd(33063, u"Lengüetas en trayectorias"), Sep(),
         Cmd(32900, u"Editar trayectoria de herramienta"), Cmd(33064, u"Copiar trayectoria de herramienta"),
         Cmd(32898, u"Eliminar trayectoria de herramienta"), Cmd(33129, u"Recalcular todas trayect."),
@@ -243,13 +252,30 @@ constexpr MenuEntry kSpanMenu[] = {
 #undef DZ_VIEW_3D_MENU
 #undef DZ_HELP_MENU
 
+// The menu with the toolpath kinds' items in place of their marker.
+std::vector<MenuEntry> WithToolpathKinds(std::span<const MenuEntry> menu)
+{
+    std::vector<MenuEntry> entries;
+    for (const MenuEntry& entry : menu) {
+        if (entry.kind != K::Command || entry.id != kToolpathKindsMarker) {
+            entries.push_back(entry);
+            continue;
+        }
+        for (const ToolpathKind& kind : ToolpathKinds())
+            if (kind.command != 0)
+                entries.push_back(Cmd(kind.command, kind.menuText));
+    }
+    return entries;
+}
+
 } // namespace
 
 std::span<const MenuEntry> MenuTable(int menuId)
 {
+    static const std::vector<MenuEntry> withProject = WithToolpathKinds(kWithProject);
     switch (menuId) {
     case kMenuWithoutProject: return kWithoutProject;
-    case kMenuWithProject: return kWithProject;
+    case kMenuWithProject: return withProject;
     case kMenuSelection: return kSelectionMenu;
     case kMenuNodeEdit: return kNodeMenu;
     case kMenuSpan: return kSpanMenu;

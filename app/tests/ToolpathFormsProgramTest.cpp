@@ -7,6 +7,7 @@
 #include "ToolpathProgramFixture.h"
 
 #include "app/ApplicationCommands.h"
+#include "app/ToolboxContents.h"
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/CToolpathListDialog.h"
@@ -30,9 +31,15 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/tests/ToolpathTestSupport.h"
+#include "resources/StringTable.h"
+#include "resources/ToolpathKinds.h"
+#include "util/widgets/CommandActions.h"
 #include "tests/support/ByteBuilder.h"
+#include "util/widgets/KorvaneTaskPanel.h"
+#include "util/widgets/TaskPanelGroup.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QSlider>
 
 #include <clocale>
@@ -343,4 +350,57 @@ TEST_F(FormsProgramFixture, OneMaterialFormAtATime)
     EXPECT_NE(Hosted<ToolpathPosForm>(), nullptr);
     EXPECT_EQ(dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
     EXPECT_FALSE(SheetForm::IsOpen());
+}
+
+// Every toolpath kind of the table reaches each place that offers or
+// reopens it: its item in the toolpath menu, its button in the machining
+// group, the form its command hosts under the kind's group and caption, and
+// the form the toolpath list's Edit reopens for a toolpath of the kind. A
+// kind left out of any of them fails here.
+TEST_F(FormsProgramFixture, EveryToolpathKindReachesTheMenuTheToolBoxItsFormAndEditing)
+{
+    Open();
+    app->RefreshToolpathToolbox();
+    Settle();
+    QMenu* menu = Frame().FindMenu(QStringLiteral("&Trayectorias"));
+    ASSERT_NE(menu, nullptr);
+    const KorvaneAppToolboxGroup* machining = Frame().ToolpathToolbox()->FindGroup(kMachiningGroup);
+    ASSERT_NE(machining, nullptr);
+    const std::vector<int> buttons = machining->group->ItemCommands();
+    // The form hosted in the toolpath tool box, under the kind's group.
+    const auto expectHostedAs = [this](const ToolpathKind& kind, const char* how) {
+        const KorvaneAppToolbox& toolbox = *Frame().ToolpathToolbox();
+        EXPECT_NE(toolbox.HostedForm(), nullptr) << how;
+        const TaskPanelGroup* group = toolbox.Panel().FindGroup(kind.formGroup);
+        ASSERT_NE(group, nullptr) << how;
+        EXPECT_EQ(group->Caption(), ResourceString(kind.formCaption)) << how;
+    };
+    int kindsWithCommands = 0;
+    for (const ToolpathKind& kind : ToolpathKinds()) {
+        SCOPED_TRACE(kind.editingKey);
+        if (kind.command != 0) {
+            ++kindsWithCommands;
+            QAction* action = Frame().Actions().Action(kind.command);
+            EXPECT_TRUE(menu->actions().contains(action));
+            EXPECT_EQ(action->text(), QString::fromUtf16(kind.menuText.data(), kind.menuText.size()));
+            EXPECT_EQ(std::count(buttons.begin(), buttons.end(), kind.command), 1);
+            Run(kind.command);
+            expectHostedAs(kind, "by its command");
+            app->RefreshToolpathToolbox();
+            Settle();
+        }
+        mcToolpathPosData position;
+        GetJobPositionData(position);
+        auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Reabierta"), nullptr, &position, nullptr);
+        toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
+        toolpath->SetString(QStringLiteral("EditingDialog"), QLatin1String(kind.editingKey));
+        toolpath->SetBool(QStringLiteral("InMM"), true);
+        TheToolpathManager().AddToolpath(toolpath);
+        Run(32900);
+        expectHostedAs(kind, "reopened from the list");
+        TheToolpathManager().RemoveAllToolpaths();
+        app->RefreshToolpathToolbox();
+        Settle();
+    }
+    EXPECT_EQ(kindsWithCommands, 6);
 }

@@ -17,46 +17,103 @@
 #include "forms/toolpath/uiTextureForm.h"
 #include "voronoi/vdProgress.h"
 
+#include <functional>
+#include <vector>
+
+namespace {
+
+using OpenDocument = std::function<KorvaneCadDoc*()>;
+using Recalculation = decltype(uiToolpathFormRegistry::Entry::recalculate);
+// Makes a kind's recalculation over the project openDocument answers.
+using RecalculationMaker = std::function<Recalculation(const OpenDocument&)>;
+
+// A kind's form is both what the tool box hosts and what edits a toolpath:
+// one maker serves both.
+struct KindForms {
+    const char* editingKey;
+    std::function<std::unique_ptr<utTaskPanelDlg>(const QString& installFolder, const OpenDocument&)> makePanel;
+    std::function<std::unique_ptr<mcToolpathEditForm>(const QString& installFolder, const OpenDocument&)> makeEditor;
+    RecalculationMaker recalculation;  // empty: never recalculated
+};
+
+template <class Make>
+KindForms Kind(const char* editingKey, Make make, RecalculationMaker recalculation)
+{
+    return {editingKey,
+            [make](const QString& folder, const OpenDocument& openDocument) -> std::unique_ptr<utTaskPanelDlg> {
+                return make(folder, openDocument);
+            },
+            [make](const QString& folder, const OpenDocument& openDocument) -> std::unique_ptr<mcToolpathEditForm> {
+                return make(folder, openDocument);
+            },
+            std::move(recalculation)};
+}
+
+template <class Form>
+auto Plain()
+{
+    return [](const QString&, const OpenDocument& openDocument) { return std::make_unique<Form>(openDocument); };
+}
+
+template <class Calculation>
+RecalculationMaker WithProgress()
+{
+    return [](const OpenDocument& openDocument) -> Recalculation {
+        return [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
+            return Calculation::Recalculate(openDocument(), toolpath, posData, progress);
+        };
+    };
+}
+
+// The calculations that take no progress.
+template <class Calculation>
+RecalculationMaker WithoutProgress()
+{
+    return [](const OpenDocument& openDocument) -> Recalculation {
+        return [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
+            return Calculation::Recalculate(openDocument(), toolpath, posData);
+        };
+    };
+}
+
+const std::vector<KindForms>& AllKindForms()
+{
+    static const std::vector<KindForms> kinds = {
+        Kind(uiKerfexCalculation::kEditingKey, Plain<uiKerfexForm>(), WithProgress<uiKerfexCalculation>()),
+        Kind(uiPocketCalculation::kEditingKey, Plain<uiPocketMachineForm>(), WithProgress<uiPocketCalculation>()),
+        Kind(uiProfileCalculation::kEditingKey, Plain<uiProfileMachineForm>(),
+             WithoutProgress<uiProfileCalculation>()),
+        Kind(uiDrillCalculation::kEditingKey, Plain<uiDrillForm>(), WithoutProgress<uiDrillCalculation>()),
+        Kind(uiTextureCalculation::kEditingKey, Plain<uiTextureForm>(), WithProgress<uiTextureCalculation>()),
+        Kind(uiQuickEngraveCalculation::kEditingKey,
+             [](const QString& folder, const OpenDocument& openDocument) {
+                 return std::make_unique<uiQuickEngraveDialog>(openDocument, folder);
+             },
+             WithProgress<uiQuickEngraveCalculation>()),
+        // The manager refuses to recalculate imported toolpaths.
+        Kind(uiImportedToolpath::kEditingKey, Plain<uiImportedToolpathForm>(), {}),
+    };
+    return kinds;
+}
+
+} // namespace
+
 void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
                            const std::function<KorvaneCadDoc*()>& openDocument)
 {
-    using Entry = uiToolpathFormRegistry::Entry;
-    const auto add = [&registry](const char* key, Entry entry) {
-        registry.Register(QString::fromLatin1(key), std::move(entry));
-    };
-    add(uiKerfexCalculation::kEditingKey,
-        {[openDocument] { return std::make_unique<uiKerfexForm>(openDocument); },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiKerfexCalculation::Recalculate(openDocument(), toolpath, posData, progress);
-         }});
-    add(uiPocketCalculation::kEditingKey,
-        {[openDocument] { return std::make_unique<uiPocketMachineForm>(openDocument); },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiPocketCalculation::Recalculate(openDocument(), toolpath, posData, progress);
-         }});
-    add(uiProfileCalculation::kEditingKey,
-        {[openDocument] { return std::make_unique<uiProfileMachineForm>(openDocument); },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiProfileCalculation::Recalculate(openDocument(), toolpath, posData);
-         }});
-    add(uiDrillCalculation::kEditingKey,
-        {[openDocument] { return std::make_unique<uiDrillForm>(openDocument); },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress*) {
-             return uiDrillCalculation::Recalculate(openDocument(), toolpath, posData);
-         }});
-    add(uiTextureCalculation::kEditingKey,
-        {[openDocument] { return std::make_unique<uiTextureForm>(openDocument); },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiTextureCalculation::Recalculate(openDocument(), toolpath, posData, progress);
-         }});
-    add(uiQuickEngraveCalculation::kEditingKey,
-        {[installFolder, openDocument] {
-             return std::make_unique<uiQuickEngraveDialog>(openDocument, installFolder);
-         },
-         [openDocument](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
-             return uiQuickEngraveCalculation::Recalculate(openDocument(), toolpath, posData, progress);
-         }});
-    // The manager refuses to recalculate imported toolpaths.
-    add(uiImportedToolpath::kEditingKey,
-        {[openDocument] { return std::make_unique<uiImportedToolpathForm>(openDocument); }, {}});
+    for (const KindForms& kind : AllKindForms()) {
+        auto make = kind.makeEditor;
+        registry.Register(QString::fromLatin1(kind.editingKey),
+                          {[make, installFolder, openDocument] { return make(installFolder, openDocument); },
+                           kind.recalculation ? kind.recalculation(openDocument) : Recalculation{}});
+    }
+}
+
+std::unique_ptr<utTaskPanelDlg> CreateToolpathKindForm(const QString& editingKey, const QString& installFolder,
+                                                       const std::function<KorvaneCadDoc*()>& openDocument)
+{
+    for (const KindForms& kind : AllKindForms())
+        if (editingKey == QLatin1StringView(kind.editingKey))
+            return kind.makePanel(installFolder, openDocument);
+    return nullptr;
 }
