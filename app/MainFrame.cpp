@@ -744,19 +744,27 @@ void MainFrame::ShowProjectName(const ShellDocument* document)
     const QString program = QStringLiteral("Dravon Zentaro");
     if (document == nullptr) {
         setWindowTitle(program);
-        setWindowModified(false);
+        if (isWindowModified())
+            setWindowModified(false);
         return;
     }
     const QString name = document->WindowName();
     const bool modified = document->IsModified();
+    // This runs whenever the event loop goes idle. Qt announces every
+    // setWindowModified, changed or not, and the tab bar of the frames
+    // repaints on each announcement: so only a change is passed on, or the
+    // idle program would repaint without end.
+    const auto show = [modified](QWidget& window, const QString& title) {
+        window.setWindowTitle(title);
+        if (window.isWindowModified() != modified)
+            window.setWindowModified(modified);
+    };
     // "[*]" is where Qt shows the mark while the window is modified.
-    setWindowTitle(name + QStringLiteral("[*] - ") + program);
-    setWindowModified(modified);
+    show(*this, name + QStringLiteral("[*] - ") + program);
     for (QMdiSubWindow* frame : mdiArea_->subWindowList()) {
         if (dynamic_cast<vcCadView*>(frame->widget()) == nullptr)
             continue;
-        frame->setWindowTitle(name + QStringLiteral("[*]"));
-        frame->setWindowModified(modified);
+        show(*frame, name + QStringLiteral("[*]"));
     }
 }
 

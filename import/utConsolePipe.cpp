@@ -5,9 +5,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <deque>
 
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +19,8 @@ namespace {
 constexpr int kStartMilliseconds = 10000;
 // How long to wait for a killed group's leader to be reaped.
 constexpr int kReapMilliseconds = 5000;
+// Processor seconds a job's process may use beyond its deadline.
+constexpr qint64 kCpuSlackSeconds = 5;
 // A line that never ends is cut at this many bytes.
 constexpr qsizetype kMostPendingBytes = 4096;
 
@@ -69,6 +74,15 @@ QProcessEnvironment ChildEnvironment(const QString& folder)
     return env;
 }
 
+// The processor seconds a job's process may use: the time to the deadline
+// and kCpuSlackSeconds more (a deadline that never expires, none at all).
+rlim_t CpuSecondsFor(const QDeadlineTimer& deadline)
+{
+    if (deadline.isForever())
+        return RLIM_INFINITY;
+    return static_cast<rlim_t>(std::max<qint64>(deadline.remainingTime(), 0) / 1000 + kCpuSlackSeconds);
+}
+
 void KillGroup(qint64 group)
 {
     // Group 0 or 1 would reach far more than the job.
@@ -93,8 +107,19 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so that the interpreter the converter starts
-    // through a shell can be ended with it.
-    process.setChildProcessModifier([] { ::setsid(); });
+    // through a shell can be ended with it. The group kill needs us alive:
+    // should this program be killed first, the job's processes would run
+    // on, an endless PostScript loop for ever. So every process of the job
+    // also gets a processor-time limit of the deadline and a little more
+    // (inherited by the interpreter; a job that the deadline lets finish
+    // never reaches it), and the converter dies with us.
+    const rlim_t cpuSeconds = CpuSecondsFor(deadline);
+    process.setChildProcessModifier([cpuSeconds] {
+        ::setsid();
+        const rlimit limit{cpuSeconds, cpuSeconds};
+        ::setrlimit(RLIMIT_CPU, &limit);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
 
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(kStartMilliseconds)) {

@@ -14,7 +14,10 @@
 //   runs. Standard input is empty.
 // - The program leads a process group of its own (setsid in the child); a
 //   time-out, a cancel and the end of the run kill the whole group, so an
-//   interpreter the converter started never outlives the job.
+//   interpreter the converter started never outlives the job. Should this
+//   program be killed before it can kill the group, the program gets
+//   SIGKILL with it, and every process of the job stops at a processor-time
+//   limit of the deadline plus a few seconds.
 // - Output (standard output and error together) is read while the program
 //   runs and only its last lines are kept, so a program that prints without
 //   end costs bounded memory.

@@ -54,6 +54,31 @@ std::optional<QByteArray> StateIn(const Side& side, const GuidKey& key)
     return found->second;
 }
 
+// A name two tools of the merged list share that neither side's own list
+// repeats: the two sides named different tools alike.
+std::optional<QString> NameMadeTwice(const mcToolList& merged, const mcToolList& ours, const mcToolList& theirs)
+{
+    const auto repeated = [](const mcToolList& list) {
+        std::map<QString, int> counts;
+        for (const auto& tool : list)
+            ++counts[tool->GetName().toCaseFolded()];
+        return counts;
+    };
+    const auto inOurs = repeated(ours);
+    const auto inTheirs = repeated(theirs);
+    const auto count = [](const std::map<QString, int>& counts, const QString& key) {
+        const auto found = counts.find(key);
+        return found == counts.end() ? 0 : found->second;
+    };
+    std::map<QString, int> seen;
+    for (const auto& tool : merged) {
+        const QString key = tool->GetName().toCaseFolded();
+        if (++seen[key] == 2 && count(inOurs, key) < 2 && count(inTheirs, key) < 2)
+            return tool->GetName();
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<mcTool> Copy(const mcTool& tool)
 {
     CMemFile file(RecordOf(tool));
@@ -116,5 +141,7 @@ std::variant<mcToolList, mcToolMergeConflict> MergeToolLists(const mcToolList& b
         if (!o.tools.count(key) && taken.at(key) == &t)
             add(*tool);
     }
+    if (const std::optional<QString> name = NameMadeTwice(merged, ours, theirs))
+        return mcToolMergeConflict{*name};
     return merged;
 }

@@ -10,7 +10,12 @@
 //   side's state; a tool changed alike on both sides takes it too.
 // - A tool changed on both sides differently (edited here and there, or
 //   edited on one side and deleted on the other) is a conflict: nothing is
-//   merged, and the conflict names the tool (our name, else theirs).
+//   merged, and the conflict names the tool (our name, else theirs). The
+//   form keeps a tool's GUID when it is edited or renamed, so two programs
+//   renaming one tool differently meet here.
+// - Two different tools that the merge would leave with one name (compared
+//   without case, as the form compares them), a name neither side's list
+//   repeats on its own, are a conflict naming that name.
 // - The merged list keeps our order; tools added on the other side follow,
 //   in their order.
 // - A list in which two tools share a GUID cannot be merged by tool: any

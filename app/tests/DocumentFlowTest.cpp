@@ -268,6 +268,44 @@ TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAn
     EXPECT_EQ(Document(), nullptr);
 }
 
+namespace {
+
+// Counts the "modified" announcements a window receives.
+class ModifiedChanges : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ModifiedChange)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+// Each idle pass announced the window's modified mark again, changed or
+// not; the frames' tab bar repainted on each, the paint made the loop idle
+// again, and an open project kept a processor busy doing nothing.
+TEST_F(ProgramFixture, AnIdleProgramAnnouncesOnlyAChangedModifiedMark)
+{
+    Start();
+    NewProject();
+    ASSERT_NE(Document(), nullptr);
+    ModifiedChanges changes;
+    Frame().installEventFilter(&changes);
+    for (QMdiSubWindow* frame : Frame().findChildren<QMdiSubWindow*>())
+        frame->installEventFilter(&changes);
+    app->RunIdleUpdates();
+    app->RunIdleUpdates();
+    EXPECT_EQ(changes.count, 0);
+    Document()->SetModifiedFlag(!Document()->IsModified());
+    app->RunIdleUpdates();
+    app->RunIdleUpdates();
+    EXPECT_EQ(changes.count, 2);  // the main window and the drawing's frame, once each
+    EXPECT_EQ(Frame().isWindowModified(), Document()->IsModified());
+}
+
 TEST_F(ProgramFixture, TheSnapSettingsAreLoadedAtStartUp)
 {
     vcSnapManager snap;

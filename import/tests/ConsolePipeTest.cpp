@@ -75,6 +75,25 @@ TEST(ConsolePipe, ACancelKillsTheWholeGroup)
     EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
 }
 
+// The group kill needs the program alive: killed while an endless
+// PostScript job ran, it left the interpreter looping for ever. Each
+// process of the job, the converter's interpreter too, now carries a
+// processor-time limit of the deadline and five seconds.
+TEST(ConsolePipe, TheJobsProcessesStopAtAProcessorLimitOfTheirOwn)
+{
+    TempFolder folder;
+    const auto limited = Shell(QStringLiteral("sh -c 'ulimit -t'"), folder, 20000);
+    ASSERT_EQ(limited.outcome, utConsolePipe::Outcome::finished);
+    ASSERT_EQ(limited.lastLines.size(), 1);
+    const int seconds = limited.lastLines[0].toInt();
+    EXPECT_GE(seconds, 24) << limited.lastLines[0].toStdString();
+    EXPECT_LE(seconds, 25);
+    const auto unbounded =
+        utConsolePipe::Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("ulimit -t")},
+                           folder.path(), QDeadlineTimer(QDeadlineTimer::Forever), nullptr);
+    EXPECT_EQ(unbounded.lastLines, QStringList{QStringLiteral("unlimited")});
+}
+
 TEST(ConsolePipe, OnlyTheOutputsTailAndFirstErrorAreKept)
 {
     TempFolder folder;

@@ -627,7 +627,12 @@ bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
             tools_.push_back(std::move(tool));
             selectedIndex_ = static_cast<int>(tools_.size()) - 1;
         } else {
-            tools_[static_cast<std::size_t>(selectedIndex_)] = std::move(tool);
+            // An edit, a rename too, keeps the tool's identity: a save that
+            // merges another program's changes tells the same tool changed
+            // there apart from a tool added there.
+            auto& replaced = tools_[static_cast<std::size_t>(selectedIndex_)];
+            tool->SetId(replaced->GetId());
+            replaced = std::move(tool);
         }
         RefreshList();
         SelectRow(selectedIndex_);

@@ -384,6 +384,25 @@ TEST_F(ToolDialogFixture, TwoProgramsSavingTheDatabaseKeepEachOthersChanges)
     EXPECT_EQ(second->GetSelectedTool()->GetName(), QStringLiteral("V-Bit 90 largo"));
 }
 
+// A rename gave the tool a new identity, so two programs renaming one tool
+// differently both saved "their" tool beside the other's, silently.
+TEST_F(ToolDialogFixture, TwoProgramsRenamingOneToolDifferentlyRefuseTheSecondSave)
+{
+    auto first = Open({3});
+    auto second = Open({3});
+    Type(*first, D::kName, QStringLiteral("V-Bit 60 corto"));
+    first->OnOK();
+    ASSERT_EQ(first->Result(), IDOK);
+    const QByteArray afterFirst = ReadFile(DatabasePath());
+    Type(*second, D::kName, QStringLiteral("V-Bit 60 fino"));
+    second->OnOK();
+    EXPECT_NE(second->Result(), IDOK);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].text,
+              FillResourceFormat(43030, {QStringLiteral("V-Bit 60 fino"), DatabasePath().toHtmlEscaped()}));
+    EXPECT_EQ(ReadFile(DatabasePath()), afterFirst);
+}
+
 TEST_F(ToolDialogFixture, AChangedToolAsksBeforeAnotherIsShown)
 {
     auto dialog = Open({3});
