@@ -4,14 +4,22 @@
 // a compound file being written can only be written. The compound file
 // (utSSFile) attaches the stream; the caller builds an archive on it and
 // closes it when done.
+//
+// IMPLEMENTATION DETAILS
+// Archives read and write a few bytes at a time. Reads are served from a
+// block read ahead from libgsf; writes gather in the stream's
+// CompoundStreamOutput, which the compound file shares so that it can end
+// a stream its caller left open.
 
 #include "platform/CFile.h"
 #include "platform/Export.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct _GsfInput;
-struct _GsfOutput;
+class CompoundStreamOutput;
 
 class DZ_EXPORT COleStreamFile : public CFile {
 public:
@@ -34,11 +42,18 @@ public:
     std::int64_t GetLength() const override;
 
     // For the compound file: the stream takes over the reference it is given
-    // (closing any stream it had).
+    // (closing any stream it had), or shares the output.
     void AttachInput(_GsfInput* input);
-    void AttachOutput(_GsfOutput* output);
+    void AttachOutput(std::shared_ptr<CompoundStreamOutput> output);
 
 private:
+    // Appends count bytes from libgsf to the block; false, the block as it
+    // was, when libgsf cannot give them.
+    bool ReadAhead(std::int64_t count);
+
     _GsfInput* input_ = nullptr;
-    _GsfOutput* output_ = nullptr;
+    std::shared_ptr<CompoundStreamOutput> output_;
+    // Bytes read ahead: block_[blockAt_, block_.size()) come next.
+    std::vector<std::uint8_t> block_;
+    std::size_t blockAt_ = 0;
 };

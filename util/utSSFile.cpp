@@ -2,7 +2,9 @@
 
 #include "platform/CDiskFile.h"
 #include "platform/COleStreamFile.h"
+#include "platform/CompoundStreamOutput.h"
 #include "platform/GsfObjectRef.h"
+#include "platform/GrowingMemoryOutput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,7 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
 #include <exception>
@@ -122,7 +124,9 @@ struct utSSFile::State {
     // A file being written: its bytes gather here and go to disk on Close.
     GsfObjectRef<GsfOutput> sink;
     CDiskFile target;
-    std::vector<GsfObjectRef<GsfOutput>> streams;
+    // Shared with the stream objects, so that streams left open are ended
+    // (their gathered bytes handed over) before the directory is written.
+    std::vector<std::shared_ptr<CompoundStreamOutput>> streams;
     int uncaughtAtCreate = 0;
 
     Storage& Current() { return stack.back(); }
@@ -189,7 +193,7 @@ bool utSSFile::Create(const QString& path, unsigned mode)
     // Opening the target now fails early when its folder cannot take it.
     if (!state->target.Open(path, CDiskFile::Mode::write, &lastError_))
         return false;
-    state->sink = GsfObjectRef<GsfOutput>(gsf_output_memory_new());
+    state->sink = GsfObjectRef<GsfOutput>(NewGrowingMemoryOutput());
     if (!state->sink)
         return false;
     GsfObjectRef<GsfOutfile> root(gsf_outfile_msole_new(state->sink.get()));
@@ -258,8 +262,9 @@ bool utSSFile::CreateStream(const QString& name, COleStreamFile& stream, unsigne
         return false;
     GsfOutput* output = child.get();
     g_object_ref(output);
-    stream.AttachOutput(output);
-    state_->streams.push_back(std::move(child));
+    auto shared = std::make_shared<CompoundStreamOutput>(output);
+    stream.AttachOutput(shared);
+    state_->streams.push_back(std::move(shared));
     return true;
 }
 
@@ -278,10 +283,8 @@ bool utSSFile::Close()
     // A stream's size and sectors are settled when it is ended, so every
     // stream must end before the directory is written.
     bool ok = true;
-    for (const auto& stream : state->streams) {
-        if (!gsf_output_is_closed(stream.get()))
-            ok = gsf_output_close(stream.get()) && ok;
-    }
+    for (const auto& stream : state->streams)
+        ok = stream->Close() && ok;
     GsfOutput* root = GSF_OUTPUT(state->stack.front().output.get());
     ok = gsf_output_close(root) && ok;
     while (!state->stack.empty())
@@ -289,10 +292,10 @@ bool utSSFile::Close()
     state->streams.clear();
 
     if (ok) {
-        const auto* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(state->sink.get()));
-        const std::int64_t size = gsf_output_size(state->sink.get());
         try {
-            state->target.Write(bytes, size);
+            ForEachGrowingMemoryBlock(state->sink.get(), [&](const std::uint8_t* bytes, std::int64_t size) {
+                state->target.Write(bytes, size);
+            });
         } catch (const std::exception& e) {
             lastError_ = QString::fromStdString(e.what());
             ok = false;
@@ -312,10 +315,8 @@ void utSSFile::Abandon()
     }
     std::unique_ptr<State> state = std::move(state_);
     path_.clear();
-    for (const auto& stream : state->streams) {
-        if (!gsf_output_is_closed(stream.get()))
-            gsf_output_close(stream.get());
-    }
+    for (const auto& stream : state->streams)
+        stream->Discard();
     // The root must be ended before it is released; its bytes are dropped.
     gsf_output_close(GSF_OUTPUT(state->stack.front().output.get()));
     state->stack.clear();

@@ -11,7 +11,9 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <tuple>
 
@@ -298,6 +300,41 @@ TEST(SSFile, FailedSaveKeepsThePreviousFile)
 
     utSSFile file;
     EXPECT_FALSE(file.Create(folder.file("missing/Sub.kfx"), kCreateFile));
+}
+
+TEST(SSFile, StreamsReadInPiecesOfEverySize)
+{
+    // Reads are served from blocks read ahead: pieces that end inside a
+    // block, span two, or are larger than one must all come back whole and
+    // in order, with the position where the reader stands.
+    TempFolder folder;
+    const QString path = folder.file("Pieces.kfx");
+    QByteArray bytes(300000, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 13 + i / 251) & 0xFF);
+    {
+        utSSFile file;
+        ASSERT_TRUE(file.Create(path, kCreateFile));
+        WriteStream(file, "Data", bytes);
+        ASSERT_TRUE(file.Close());
+    }
+    utSSFile file;
+    ASSERT_TRUE(file.Open(path, kOpenFile));
+    COleStreamFile stream;
+    ASSERT_TRUE(file.OpenStream("Data", stream, kOpenChild));
+    const qsizetype pieces[] = {1, 3, 65530, 10, 65536, 4, 100000, 7};
+    QByteArray read;
+    for (qsizetype i = 0; read.size() < bytes.size(); ++i) {
+        const qsizetype want = pieces[i % std::size(pieces)];
+        QByteArray piece(want, '\0');
+        const std::int64_t got = stream.Read(piece.data(), want);
+        ASSERT_EQ(got, std::min(want, bytes.size() - read.size()));
+        read += piece.left(got);
+        EXPECT_EQ(stream.GetPosition(), read.size());
+    }
+    EXPECT_EQ(read, bytes);
+    char after = 0;
+    EXPECT_EQ(stream.Read(&after, 1), 0);
 }
 
 TEST(SSFile, StreamsLeftOpenAreEndedByClose)

@@ -1,0 +1,101 @@
+#include "platform/CompoundStreamOutput.h"
+
+#include "platform/ArchiveException.h"
+
+#include <gsf/gsf-output.h>
+
+#include <cstring>
+
+namespace {
+
+// Large enough that a stream of small records reaches libgsf in few
+// writes; writes at least this large go straight through.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+} // namespace
+
+CompoundStreamOutput::CompoundStreamOutput(GsfOutput* output) : output_(output)
+{
+    pending_.reserve(kBlockBytes);
+}
+
+CompoundStreamOutput::~CompoundStreamOutput()
+{
+    Close();
+}
+
+void CompoundStreamOutput::Write(const void* data, std::int64_t count)
+{
+    if (count <= 0)
+        return;
+    // libgsf itself would take bytes for a stream it has already ended.
+    if (!output_ || (pending_.empty() && gsf_output_is_closed(output_)))
+        throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream not open for writing");
+    const auto size = static_cast<std::size_t>(count);
+    if (pending_.size() + size <= kBlockBytes) {
+        const std::size_t at = pending_.size();
+        pending_.resize(at + size);
+        std::memcpy(pending_.data() + at, data, size);
+        return;
+    }
+    if (!Flush())
+        throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream refused the bytes");
+    if (size < kBlockBytes) {
+        pending_.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        return;
+    }
+    if (!gsf_output_write(output_, size, static_cast<const guint8*>(data)))
+        throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream refused the bytes");
+}
+
+bool CompoundStreamOutput::Flush()
+{
+    if (pending_.empty())
+        return true;
+    const bool ok = !gsf_output_is_closed(output_) && gsf_output_write(output_, pending_.size(), pending_.data());
+    pending_.clear();
+    return ok;
+}
+
+bool CompoundStreamOutput::Close()
+{
+    if (!output_)
+        return true;
+    bool ok = Flush();
+    if (!gsf_output_is_closed(output_))
+        ok = gsf_output_close(output_) && ok;
+    Release();
+    return ok;
+}
+
+void CompoundStreamOutput::Discard()
+{
+    if (!output_)
+        return;
+    pending_.clear();
+    if (!gsf_output_is_closed(output_))
+        gsf_output_close(output_);
+    Release();
+}
+
+void CompoundStreamOutput::Release()
+{
+    g_object_unref(output_);
+    output_ = nullptr;
+    pending_.clear();
+    pending_.shrink_to_fit();
+}
+
+std::int64_t CompoundStreamOutput::Tell() const
+{
+    return output_ ? gsf_output_tell(output_) + static_cast<std::int64_t>(pending_.size()) : 0;
+}
+
+std::int64_t CompoundStreamOutput::Size() const
+{
+    if (!output_)
+        return 0;
+    const std::int64_t end = Tell();
+    const std::int64_t size = gsf_output_size(output_);
+    return size > end ? size : end;
+}

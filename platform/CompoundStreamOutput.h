@@ -1,0 +1,47 @@
+#pragma once
+// The written side of a compound-file stream: bytes gather in a block of
+// memory and reach libgsf in large writes, since every libgsf write passes
+// through several layers of type checks and copies. The stream object an
+// archive writes to and the compound file that created the stream share
+// it, so that whichever of them ends the stream first hands the gathered
+// bytes over.
+//
+// CONTRACT
+// - Write keeps bytes or throws ArchiveException(writeFailed) when the
+//   stream has ended or libgsf refuses bytes it is handed; the bytes of a
+//   failed hand-over are dropped.
+// - Close hands over what is gathered and ends the libgsf stream; false
+//   when either failed. Discard ends it without handing anything over.
+//   Both may be called again and then do nothing.
+// - Tell and Size count the gathered bytes as written.
+
+#include "platform/Export.h"
+
+#include <cstdint>
+#include <vector>
+
+struct _GsfOutput;
+
+class DZ_EXPORT CompoundStreamOutput {
+public:
+    // Takes over the reference it is given.
+    explicit CompoundStreamOutput(_GsfOutput* output);
+    ~CompoundStreamOutput();
+    CompoundStreamOutput(const CompoundStreamOutput&) = delete;
+    CompoundStreamOutput& operator=(const CompoundStreamOutput&) = delete;
+
+    void Write(const void* data, std::int64_t count);
+    bool Close();
+    void Discard();
+    bool IsClosed() const { return output_ == nullptr; }
+    std::int64_t Tell() const;
+    std::int64_t Size() const;
+
+private:
+    // Hands the gathered bytes to libgsf; false when it refuses them.
+    bool Flush();
+    void Release();
+
+    _GsfOutput* output_ = nullptr;
+    std::vector<std::uint8_t> pending_;
+};
