@@ -3,6 +3,7 @@
 #include "cad/vCursorHitRequest.h"
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
+#include "cad/vcPaintedArea.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
 
@@ -224,9 +225,13 @@ void vcCadLayer::DrawObjects(vcCanvas* canvas, bool selectedPass)
 {
     if (!visible_)
         return;
+    // Objects wholly outside the part of the canvas a repaint draws only
+    // set the pen their drawing would leave.
+    const geBox2 painted = canvas != nullptr ? vcPaintedArea::Of(*canvas) : geBox2();
+    const bool skipping = !painted.IsInvalid();
     for (vcCadObject* object : objects_) {
         const bool drawn = object->IsBitmap() ? !selectedPass : object->IsSelected() == selectedPass;
-        if (drawn)
+        if (drawn && !(skipping && SkipsDrawingOutside(*object, *canvas, this, painted)))
             object->Draw(canvas, this, nullptr);
     }
 }

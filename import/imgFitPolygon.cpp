@@ -54,12 +54,17 @@ void CalcStraightRuns(imgFitPath& path)
         const imgBoundaryPoint& origin = pt[static_cast<std::size_t>(i)];
         const int next = i + 1 == n ? 0 : i + 1;
         unsigned seen = stepInto[static_cast<std::size_t>(next)];
+        // The walk stops once i lies in the cyclic interval [k, pivot of
+        // i + 1): once k has gone more steps past i than that pivot lies
+        // (never when the pivot is i itself).
         const int bound = i != n - 1 ? pivot[static_cast<std::size_t>(i + 1)] : -1;
+        const int boundSteps = bound >= 0 ? Mod(bound - i, n) : 0;
+        const int mostSteps = boundSteps != 0 ? boundSteps : n;
         std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
         int previous = i;
         int k = next;
-        while (k != i) {
-            if (bound >= 0 && InCyclicInterval(k, i, bound))
+        for (int steps = 1; k != i; ++steps) {
+            if (steps > mostSteps)
                 break;
             seen |= stepInto[static_cast<std::size_t>(k)];
             if (seen == 0xF)

@@ -1,13 +1,30 @@
 #include "import/imgIndexedImage.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/mman.h>
 
 namespace {
 
-// The largest picture held: the tracer's point limit, (width - 1) x
-// (height - 1), must stay within a 32-bit count.
-constexpr std::int64_t kMostPixels = std::int64_t{1} << 31;
+// Pictures from this size on are held in huge pages.
+constexpr std::size_t kHugePageFrom = std::size_t{4} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// A block of the bytes, zero; null when memory runs out.
+std::uint8_t* AllocatePixels(std::size_t bytes)
+{
+    if (bytes < kHugePageFrom)
+        return static_cast<std::uint8_t*>(std::calloc(bytes, 1));
+    const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory = std::aligned_alloc(kHugePage, rounded);
+    if (memory == nullptr)
+        return nullptr;
+    ::madvise(memory, rounded, MADV_HUGEPAGE);
+    std::memset(memory, 0, bytes);
+    return static_cast<std::uint8_t*>(memory);
+}
 
 } // namespace
 
@@ -23,12 +40,9 @@ imgIndexedImage::imgIndexedImage(int width, int height, const imgColourEntry* ta
         return;
     if (table != nullptr)
         std::copy(table, table + entries, table_.begin());
-    try {
-        pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    } catch (const std::bad_alloc&) {
-        pixels_.clear();
+    pixels_.reset(AllocatePixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
+    if (pixels_ == nullptr)
         return;
-    }
     width_ = width;
     height_ = height;
 }
@@ -37,5 +51,11 @@ imgIndexedImage::~imgIndexedImage() = default;
 
 void imgIndexedImage::Fill(std::uint8_t index)
 {
-    std::fill(pixels_.begin(), pixels_.end(), index);
+    if (pixels_ != nullptr)
+        std::memset(pixels_.get(), index, static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+}
+
+void imgIndexedImage::FreePixels::operator()(std::uint8_t* pixels) const
+{
+    std::free(pixels);
 }

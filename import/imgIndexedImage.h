@@ -8,6 +8,9 @@
 // - A width or height of 0 or less, more than 256 colour-table entries, or
 //   a picture too large to hold leaves the image without pixels
 //   (HasPixels false); every pixel starts as index 0.
+// - Large pictures are held in huge pages where the system offers them: a
+//   scanned page at 1200 dpi is some 140 MB, and faulting it in 4 KB pages
+//   costs more than tracing it.
 // - The colour table is a grey ramp (entry i is i, i, i) overwritten by the
 //   entries given; the tracer never reads it.
 // - Index 255 is the tracer's mark: a picture given to the tracer does not
@@ -17,7 +20,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct DZ_EXPORT imgColourEntry {
     std::uint8_t blue = 0, green = 0, red = 0, reserved = 0;
@@ -26,13 +29,16 @@ struct DZ_EXPORT imgColourEntry {
 class DZ_EXPORT imgIndexedImage {
 public:
     static constexpr int kTableSize = 256;
+    // The largest picture held: the tracer's point limit, (width - 1) x
+    // (height - 1), must stay within a 32-bit count.
+    static constexpr std::int64_t kMostPixels = std::int64_t{1} << 31;
 
     imgIndexedImage(int width, int height, const imgColourEntry* table = nullptr, int entries = 0);
     virtual ~imgIndexedImage();
     imgIndexedImage(const imgIndexedImage&) = delete;
     imgIndexedImage& operator=(const imgIndexedImage&) = delete;
 
-    bool HasPixels() const { return !pixels_.empty(); }
+    bool HasPixels() const { return pixels_ != nullptr; }
     int Width() const { return HasPixels() ? width_ : 0; }
     int Height() const { return HasPixels() ? height_ : 0; }
 
@@ -40,8 +46,8 @@ public:
     // Callers keep to 0 <= x < Width(), 0 <= y < Height().
     std::uint8_t Pixel(int x, int y) const { return pixels_[Offset(x, y)]; }
     void SetPixel(int x, int y, std::uint8_t index) { pixels_[Offset(x, y)] = index; }
-    std::uint8_t* Row(int y) { return pixels_.data() + Offset(0, y); }
-    const std::uint8_t* Row(int y) const { return pixels_.data() + Offset(0, y); }
+    std::uint8_t* Row(int y) { return pixels_.get() + Offset(0, y); }
+    const std::uint8_t* Row(int y) const { return pixels_.get() + Offset(0, y); }
 
     const std::array<imgColourEntry, kTableSize>& ColourTable() const { return table_; }
 
@@ -51,8 +57,12 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
 
+    struct FreePixels {
+        void operator()(std::uint8_t* pixels) const;
+    };
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    std::unique_ptr<std::uint8_t[], FreePixels> pixels_;
     std::array<imgColourEntry, kTableSize> table_{};
 };

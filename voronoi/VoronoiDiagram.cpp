@@ -10,6 +10,7 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "voronoi/engine/VoronoiProgressHook.h"
+#include "voronoi/vdWalkPlanStorage.h"
 #include "voronoi/engine/diagnostics/vdFreeEngine.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"
@@ -119,6 +120,7 @@ VoronoiDiagram::~VoronoiDiagram()
     // The statistics report of the diagram's own context, then its memory.
     EngineContextScope scope(*context_);
     FreeEngine();
+    vd::GiveBackWalkPlan(walkSteps_, chainEnds_);
 }
 
 VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOptions& options, vdProgress* progress)

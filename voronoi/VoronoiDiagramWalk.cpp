@@ -10,6 +10,7 @@
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/vdDiagramView.h"
 #include "voronoi/vdVisitor.h"
+#include "voronoi/vdWalkPlanStorage.h"
 
 #include <cmath>
 #include <new>
@@ -105,6 +106,7 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     // Every listed edge is walked about once: one reservation spares the
     // plan the copies of a vector that keeps growing.
     try {
+        vd::TakeSpareWalkPlan(walkSteps_, chainEnds_, static_cast<std::size_t>(view.ListedEdgeCount()));
         walkSteps_.reserve(static_cast<std::size_t>(view.ListedEdgeCount()));
     } catch (const std::bad_alloc&) {
         recording = false;
@@ -361,3 +363,69 @@ void VoronoiDiagram::ExtendMark(int edge)
         e = next;
     }
 }
+
+namespace vd {
+
+namespace {
+
+// Set once this thread's spare is gone: diagrams torn down after it
+// (thread or program exit) free their own storage.
+thread_local constinit bool tSparePlanGone = false;
+
+struct SparePlan {
+    SparePlan() = default;
+    SparePlan(const SparePlan&) = delete;
+    SparePlan& operator=(const SparePlan&) = delete;
+    ~SparePlan() { tSparePlanGone = true; }
+
+    std::vector<VoronoiDiagram::WalkStep> steps;
+    std::vector<int> chainEnds;
+};
+
+// Null once the thread's spare is gone.
+SparePlan* Spare()
+{
+    if (tSparePlanGone)
+        return nullptr;
+    thread_local SparePlan spare;
+    return &spare;
+}
+
+template <typename T>
+void Take(std::vector<T>& own, std::vector<T>& spare, std::size_t needed)
+{
+    if (own.capacity() < needed && spare.capacity() > own.capacity()) {
+        own.swap(spare);
+        own.clear();
+    }
+}
+
+template <typename T>
+void GiveBack(std::vector<T>& own, std::vector<T>& spare) noexcept
+{
+    if (own.capacity() > spare.capacity() && own.capacity() * sizeof(T) <= kMostSparePlanBytes) {
+        own.clear();
+        own.swap(spare);
+    }
+}
+
+} // namespace
+
+void TakeSpareWalkPlan(std::vector<VoronoiDiagram::WalkStep>& steps, std::vector<int>& chainEnds,
+                       std::size_t stepCount)
+{
+    if (SparePlan* spare = Spare()) {
+        Take(steps, spare->steps, stepCount);
+        Take(chainEnds, spare->chainEnds, spare->chainEnds.capacity());
+    }
+}
+
+void GiveBackWalkPlan(std::vector<VoronoiDiagram::WalkStep>& steps, std::vector<int>& chainEnds) noexcept
+{
+    if (SparePlan* spare = Spare()) {
+        GiveBack(steps, spare->steps);
+        GiveBack(chainEnds, spare->chainEnds);
+    }
+}
+
+} // namespace vd

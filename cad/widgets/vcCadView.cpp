@@ -7,6 +7,7 @@
 #include "cad/widgets/vcRulerBarOrganizer.h"
 #include "project/KorvaneCadDoc.h"
 #include "project/KorvaneDocumentHost.h"
+#include "cad/vcPaintedArea.h"
 #include "machining/mcMachineProperties.h"
 
 #include <QFontMetrics>
@@ -594,7 +595,14 @@ void vcCadView::paintEvent(QPaintEvent* event)
         painter.fillRect(drawn.boundingRect(), Qt::white);
         painter.setPen(pen_);
         painter_ = &painter;
-        OnDraw(*this);
+        // The layers skip what cannot reach the repainted pixels.
+        constexpr int kMargin = vcPaintedArea::kCullMarginPixels;
+        const QRect area = drawn.boundingRect().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        {
+            const vcPaintedArea painted(
+                *this, geBox2(PixelToWorld({area.left(), area.bottom()}), PixelToWorld({area.right(), area.top()})));
+            OnDraw(*this);
+        }
         painter_ = nullptr;
         dirty_ -= drawn;
     }

@@ -16,30 +16,29 @@ bool IsUsable(const QImage& picture)
     return picture.format() == QImage::Format_Indexed8 && picture.width() > 0 && picture.height() > 0;
 }
 
-// The picture doubled: each source pixel a 2 x 2 block of the index its
-// palette entry maps to, row 0 the picture's bottom row.
-std::unique_ptr<imgIndexedImage> Doubled(const QImage& picture, const std::array<std::uint8_t, 256>& map,
-                                         const std::vector<FitVectorsColour>& palette)
+// The picture at its own size, each pixel the index its palette entry maps
+// to, row 0 the picture's bottom row; the tracer walks it as though each
+// pixel were a 2 x 2 block. A picture whose doubled size the tracer could
+// not walk gives nothing.
+std::unique_ptr<imgIndexedImage> TracingPicture(const QImage& picture, const std::array<std::uint8_t, 256>& map,
+                                                const std::vector<FitVectorsColour>& palette)
 {
+    const int width = picture.width();
+    const int height = picture.height();
+    if (4 * std::int64_t{width} * std::int64_t{height} > imgIndexedImage::kMostPixels)
+        return nullptr;
     std::array<imgColourEntry, kMostTraceColours> table{};
     const int entries = std::min<int>(static_cast<int>(palette.size()), kMostTraceColours);
     for (int i = 0; i < entries; ++i)
         table[static_cast<std::size_t>(i)] = imgColourEntry{palette[i].blue, palette[i].green, palette[i].red, 0};
-    const int width = picture.width();
-    const int height = picture.height();
-    auto image = std::make_unique<imgIndexedImage>(width * 2, height * 2, table.data(), entries);
+    auto image = std::make_unique<imgIndexedImage>(width, height, table.data(), entries);
     if (!image->HasPixels())
         return nullptr;
     for (int row = 0; row < height; ++row) {
         const uchar* line = picture.constScanLine(row);
-        const int y = 2 * (height - 1 - row);
-        std::uint8_t* lower = image->Row(y);
-        std::uint8_t* upper = image->Row(y + 1);
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t index = map[line[x]];
-            lower[2 * x] = lower[2 * x + 1] = index;
-            upper[2 * x] = upper[2 * x + 1] = index;
-        }
+        std::uint8_t* pixels = image->Row(height - 1 - row);
+        for (int x = 0; x < width; ++x)
+            pixels[x] = map[line[x]];
     }
     return image;
 }
@@ -84,7 +83,7 @@ std::optional<FitVectorsImage> MakeThresholdImage(const QImage& picture, const v
     std::array<std::uint8_t, 256> map{};
     for (std::size_t i = 0; i < map.size(); ++i)
         map[i] = IsLightEntry(stored[i], threshold) ? 1 : 0;
-    FitVectorsImage result{Doubled(picture, map, palette), {0}};
+    FitVectorsImage result{TracingPicture(picture, map, palette), {0}};
     if (!result.image)
         return std::nullopt;
     return result;
@@ -118,7 +117,7 @@ std::optional<FitVectorsImage> MakeColourImage(const QImage& picture, const vcCo
     }
     if (link)
         indices.resize(1);
-    FitVectorsImage result{Doubled(picture, map, colours), std::move(indices)};
+    FitVectorsImage result{TracingPicture(picture, map, colours), std::move(indices)};
     if (!result.image)
         return std::nullopt;
     return result;
@@ -131,7 +130,7 @@ std::optional<FitVectorsImage> MakeOutlineImage(const QImage& picture)
     std::array<std::uint8_t, 256> map{};
     map.fill(0);
     map[0] = 1;
-    FitVectorsImage result{Doubled(picture, map, {{0, 0, 0}, {255, 255, 255}}), {1}};
+    FitVectorsImage result{TracingPicture(picture, map, {{0, 0, 0}, {255, 255, 255}}), {1}};
     if (!result.image)
         return std::nullopt;
     return result;

@@ -1,16 +1,20 @@
 #pragma once
 // The tracing pictures of the bitmap tracing form: the bitmap (or a
 // toolpath outline's picture) split into the colour indices to trace, at
-// twice its size so that the tracer finds every hole, row 0 being the
-// picture's bottom row as the drawing's y axis runs.
+// its own size, row 0 being the picture's bottom row as the drawing's y
+// axis runs. The tracer walks them as though doubled (each pixel a 2 x 2
+// block, ImgBoundaryTracer::AsDoubled) so that it finds every hole.
 //
 // CONTRACT
 // - Pictures are QImage Format_Indexed8 (rows from the top, as Qt stores
 //   them); anything else, or a picture without pixels, gives no image.
-// - Colours are compared by red, green and blue; at most kMostColours are
-//   told apart.
+// - Colours are compared by red, green and blue; at most kMostTraceColours
+//   are told apart, so every index lies below the 16 the doubled walk
+//   allows.
+// - A picture too large to walk doubled gives no image.
 
 #include "cad/vcBitmapImage.h"
+#include "import/ImgBoundaryTracer.h"
 #include "import/imgIndexedImage.h"
 #include "platform/Export.h"
 
@@ -26,6 +30,7 @@ struct DZ_EXPORT FitVectorsColour {
 };
 
 inline constexpr int kMostTraceColours = 16;
+static_assert(kMostTraceColours <= ImgBoundaryTracer::kDoubledColours);
 
 // The distinct colours of a colour table: entry 0 first, then each entry
 // that differs from all taken so far, until 16 are taken.

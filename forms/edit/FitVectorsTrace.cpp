@@ -31,7 +31,7 @@ std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, doub
     const geVector2 corner = box.IsEmpty() ? geVector2{0.0, 0.0} : geVector2{box.minX, box.minY};
     const geMatrix3 place = TranslationMatrix2D(corner) * ScalingMatrix2D(geVector2{scaleX, scaleY});
 
-    ImgBoundaryTracer tracer(std::move(image.image), true);
+    ImgBoundaryTracer tracer(std::move(image.image), ImgBoundaryTracer::AsDoubled{});
     auto group = std::make_unique<vdContourGroup>();
     for (int index : image.indices) {
         const std::unique_ptr<ImageBoundaryList> boundaries =

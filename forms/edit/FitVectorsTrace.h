@@ -4,10 +4,10 @@
 // each, mapped from the picture's pixels into the box the picture fills.
 //
 // CONTRACT
-// - The tracer halves the doubled picture's coordinates, so contours come
-//   back in the source picture's pixels and are scaled by box width /
-//   source width and box height / source height, then moved to the box's
-//   lower-left corner.
+// - The tracer walks the picture as though doubled and halves the
+//   coordinates, so contours come back in the source picture's pixels and
+//   are scaled by box width / source width and box height / source height,
+//   then moved to the box's lower-left corner.
 // - Boundaries smaller than the noise filter less 0.9 pixels are dropped.
 // - The progress bar is stepped after every trace start and every fitted
 //   boundary; a cancel gives nothing (and sets `cancelled`). A fit that

@@ -1,6 +1,7 @@
 // Boundary extraction: the worked cases of the tracer, and on seeded random
 // pictures doubled as the tracing form doubles them, the even-odd fill of a
-// colour's boundaries is exactly that colour's pixels.
+// colour's boundaries is exactly that colour's pixels; walking a picture as
+// though doubled gives the doubled picture's boundaries point for point.
 
 #include "import/ImgBoundaryTracer.h"
 
@@ -150,6 +151,73 @@ TEST(BoundaryTracer, OnDoubledRandomPicturesTheBoundariesFillExactlyTheirColour)
                         << "colour " << colour << " pixel " << x << ", " << y;
         }
     }
+}
+
+std::unique_ptr<imgIndexedImage> Copy(const imgIndexedImage& source)
+{
+    auto copy = std::make_unique<imgIndexedImage>(source.Width(), source.Height());
+    for (int y = 0; y < source.Height(); ++y)
+        std::memcpy(copy->Row(y), source.Row(y), static_cast<std::size_t>(source.Width()));
+    return copy;
+}
+
+void ExpectSameBoundaries(const ImageBoundaryList* walked, const ImageBoundaryList* doubled)
+{
+    ASSERT_EQ(walked == nullptr, doubled == nullptr);
+    if (walked == nullptr)
+        return;
+    ASSERT_EQ(walked->size(), doubled->size());
+    for (std::size_t i = 0; i < walked->size(); ++i) {
+        EXPECT_EQ((*walked)[i]->isHole, (*doubled)[i]->isHole) << "boundary " << i;
+        EXPECT_EQ((*walked)[i]->points, (*doubled)[i]->points) << "boundary " << i;
+    }
+}
+
+TEST(BoundaryTracer, WalkingAsDoubledGivesTheDoubledPicturesBoundaries)
+{
+    // The thin ring whose hole its own size loses keeps it.
+    ImgBoundaryTracer thin(Image({"00000", "01110", "01010", "01110", "00000"}), ImgBoundaryTracer::AsDoubled{});
+    const auto ring = thin.FindBoundaries(1, 0.0, nullptr);
+    ASSERT_TRUE(ring);
+    ASSERT_EQ(ring->size(), 2u);
+    EXPECT_TRUE((*ring)[1]->isHole);
+
+    // Random pictures (thin features, diagonal touches, lone pixels) and
+    // blobs, every colour, with and without the form's default noise
+    // filter; the picture holds no mark afterwards.
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        SCOPED_TRACE(seed);
+        for (const bool blobs : {false, true}) {
+            const auto source = blobs ? RandomBlobImage(seed) : RandomImage(seed);
+            auto owned = Copy(*source);
+            const imgIndexedImage& walkedImage = *owned;
+            ImgBoundaryTracer walked(std::move(owned), ImgBoundaryTracer::AsDoubled{});
+            const auto doubledImage = DoubledImage(*source);
+            ImgBoundaryTracer doubled(*doubledImage, true);
+            for (int colour = 0; colour < RandomImageColours(seed); ++colour)
+                for (const double minimumArea : {0.0, 1.1}) {
+                    const auto a = walked.FindBoundaries(colour, minimumArea, nullptr);
+                    const auto b = doubled.FindBoundaries(colour, minimumArea, nullptr);
+                    ExpectSameBoundaries(a.get(), b.get());
+                }
+            for (int y = 0; y < source->Height(); ++y)
+                ASSERT_EQ(std::memcmp(walkedImage.Row(y), source->Row(y), static_cast<std::size_t>(source->Width())),
+                          0);
+        }
+    }
+}
+
+TEST(BoundaryTracer, WalkingAsDoubledRefusesIndicesItCannotMark)
+{
+    // The upper four bits of each pixel hold the marks of its block.
+    ImgBoundaryTracer sixteen(Image({"0000", "0110", "01@0", "0000"}), ImgBoundaryTracer::AsDoubled{});
+    EXPECT_FALSE(sixteen.FindBoundaries(1, 0.0, nullptr));
+    ImgBoundaryTracer fifteen(Image({"0000", "0110", "01?0", "0000"}), ImgBoundaryTracer::AsDoubled{});
+    EXPECT_TRUE(fifteen.FindBoundaries(1, 0.0, nullptr));
+    EXPECT_TRUE(fifteen.FindBoundaries(15, 0.0, nullptr));
+    EXPECT_FALSE(fifteen.FindBoundaries(16, 0.0, nullptr));
+    ImgBoundaryTracer none(nullptr, ImgBoundaryTracer::AsDoubled{});
+    EXPECT_FALSE(none.FindBoundaries(0, 0.0, nullptr));
 }
 
 } // namespace

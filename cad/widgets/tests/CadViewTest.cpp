@@ -1,10 +1,15 @@
 // The 2D view, offscreen: its mapping, zoom, wheel, scroll bars and pan,
 // input handed to the current tool, the job's background on a recording
 // canvas and on screen, the back buffer under XOR drawing, its commands and
-// printing.
+// printing; a repaint that skips the objects outside it gives the pixels
+// of one that draws them all.
 
 #include "app/tests/DocumentTestSupport.h"
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadObjectGroup.h"
+#include "machining/vcCadToolpathOutline.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadTool.h"
@@ -484,6 +489,101 @@ TEST_F(ViewFixture, PrintingDrawsTheJobIntoThePrinter)
     const vcPixel inside = view.WorldToPixel(gePoint2(150, 100));
     EXPECT_EQ(QColor(page.pixel(inside.x, inside.y)), QColor(255, 255, 255));
     EXPECT_EQ(QColor(page.pixel(1, 1)), QColor(220, 220, 220));
+}
+
+struct SkippingFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    vcCadView view;
+
+    SkippingFixture()
+    {
+        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.GetToolManager().RemoveAll();
+        view.AttachDocument(&document);
+        view.resize(420, 320);
+        view.show();
+        QCoreApplication::processEvents();
+    }
+    ~SkippingFixture() override { view.AttachDocument(nullptr); }
+
+    vcCadLayer& Layer(const QString& name, utColourRef colour)
+    {
+        vcCadLayer* layer = document.GetLayerManager().GetLayerWithName(name);
+        layer->SetColour(colour);
+        return *layer;
+    }
+
+    // A repaint of the whole view, which skips objects outside it.
+    QImage Repainted()
+    {
+        view.InvalidateView(true);
+        view.UpdateNow();
+        return view.BackBuffer().copy();
+    }
+    // The same mapping drawn into a picture, every object drawn.
+    QImage EverythingDrawn()
+    {
+        QImage picture(view.BackBuffer().size(), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        view.PrintTo(painter);
+        return picture;
+    }
+};
+
+TEST_F(SkippingFixture, ARepaintThatSkipsObjectsOutsideGivesThePixelsOfOneThatDrawsAll)
+{
+    view.ZoomToBox(geBox2(100, 100, 140, 130), 0.0);
+    const geBox2 shown = view.GetVisibleBox();
+    const double pixel = 1.0 / view.Scale();
+    vcCadLayer& blue = Layer(QStringLiteral("Azul"), MakeColourRef(0, 0, 255));
+    // Squares of 5 units whose nearest edge lies this far outside each edge
+    // of the view: touching it, within a pen's rounding, within a marker's
+    // reach, and far beyond anything drawn.
+    for (const double gap : {0.0, 0.4 * pixel, pixel, 6 * pixel, 40 * pixel, 30.0}) {
+        blue.AddObject(SquareObject(shown.minX - gap - 5, shown.minY + 10, 5));
+        blue.AddObject(SquareObject(shown.maxX + gap, shown.minY + 10, 5));
+        blue.AddObject(SquareObject(shown.minX + 10, shown.minY - gap - 5, 5));
+        blue.AddObject(SquareObject(shown.minX + 10, shown.maxY + gap, 5));
+    }
+    // A square around the whole view, one inside it, and a selected square
+    // just outside (its start marker reaches in).
+    blue.AddObject(SquareObject(shown.minX - 50, shown.minY - 50, 200));
+    blue.AddObject(SquareObject(shown.minX + 5, shown.minY + 5, 3));
+    auto selected = SquareObject(shown.maxX + 2 * pixel, shown.minY + 20, 5);
+    vcCadObject* raw = selected.get();
+    blue.AddObject(std::move(selected));
+    document.GetSelection().Add(raw, true, false);
+
+    // Objects that draw with the pen the one before them left: a toolpath
+    // outline's vectors, after a square far outside on a red layer, and
+    // after a group far outside on a green one.
+    const auto outline = [&](double x) {
+        auto o = std::make_unique<vcCadToolpathOutline>();
+        o->AddObject(SquareObject(x, shown.minY + 20, 4));
+        return o;
+    };
+    vcCadLayer& red = Layer(QStringLiteral("Rojo"), MakeColourRef(255, 0, 0));
+    red.AddObject(SquareObject(shown.maxX + 60, shown.maxY + 60, 5));
+    red.AddObject(outline(shown.minX + 12));
+    vcCadLayer& green = Layer(QStringLiteral("Verde"), MakeColourRef(0, 255, 0));
+    auto group = std::make_unique<vcCadObjectGroup>();
+    group->AddObject(SquareObject(shown.minX - 80, shown.minY, 5));
+    group->AddObject(SquareObject(shown.minX - 70, shown.minY, 5));
+    green.AddObject(std::move(group));
+    green.AddObject(outline(shown.minX + 22));
+
+    const QImage skipping = Repainted();
+    EXPECT_EQ(skipping, EverythingDrawn());
+    const auto colourAt = [&](double x) {
+        const vcPixel corner = view.WorldToPixel(gePoint2(x, shown.minY + 20));
+        return QColor(skipping.pixel(corner.x, corner.y));
+    };
+    EXPECT_EQ(colourAt(shown.minX + 12), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(shown.minX + 22), QColor(0, 255, 0));
 }
 
 } // namespace

@@ -87,12 +87,12 @@ TEST(FitVectorsImages, ThresholdSplitsAtTheLuminance)
     const auto image = MakeThresholdImage(picture, stored, 0.5, {});
     ASSERT_TRUE(image);
     EXPECT_EQ(image->indices, std::vector<int>{0});
-    ASSERT_EQ(image->image->Width(), 4);
-    ASSERT_EQ(image->image->Height(), 4);
-    // Row 0 is the picture's bottom row "40": light then dark, doubled.
-    const std::uint8_t expected[4][4] = {{1, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 1, 1}, {0, 0, 1, 1}};
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
+    // At the picture's own size; row 0 is its bottom row "40": light, dark.
+    ASSERT_EQ(image->image->Width(), 2);
+    ASSERT_EQ(image->image->Height(), 2);
+    const std::uint8_t expected[2][2] = {{1, 0}, {0, 1}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
             EXPECT_EQ(image->image->Pixel(x, y), expected[y][x]) << x << ", " << y;
 }
 
@@ -107,7 +107,7 @@ TEST(FitVectorsImages, ColourPicturesTickedAndLinked)
     const auto separate = MakeColourImage(picture, reduced, colours, 0b110, false);
     ASSERT_TRUE(separate);
     EXPECT_EQ(separate->indices, (std::vector<int>{1, 2}));
-    EXPECT_EQ(separate->image->Pixel(5, 0), 0);
+    EXPECT_EQ(separate->image->Pixel(2, 0), 0);
     EXPECT_EQ(separate->image->Pixel(0, 0), 2);
 
     // Linked: colours 1 and 2 both become index 1, traced alone.
@@ -115,8 +115,8 @@ TEST(FitVectorsImages, ColourPicturesTickedAndLinked)
     ASSERT_TRUE(linked);
     EXPECT_EQ(linked->indices, std::vector<int>{1});
     EXPECT_EQ(linked->image->Pixel(0, 0), 1);
-    EXPECT_EQ(linked->image->Pixel(2, 0), 1);
-    EXPECT_EQ(linked->image->Pixel(4, 0), 0);
+    EXPECT_EQ(linked->image->Pixel(1, 0), 1);
+    EXPECT_EQ(linked->image->Pixel(2, 0), 0);
 }
 
 TEST(FitVectorsImages, OutlinePicturesTraceTheirIndexZero)
@@ -125,7 +125,7 @@ TEST(FitVectorsImages, OutlinePicturesTraceTheirIndexZero)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->indices, std::vector<int>{1});
     EXPECT_EQ(image->image->Pixel(0, 0), 1);
-    EXPECT_EQ(image->image->Pixel(3, 1), 0);
+    EXPECT_EQ(image->image->Pixel(1, 0), 0);
     EXPECT_FALSE(MakeOutlineImage(QImage(4, 4, QImage::Format_RGB32)));
     EXPECT_FALSE(MakeOutlineImage(QImage()));
 }

@@ -16,6 +16,28 @@ namespace vd::engine {
 
 namespace {
 
+struct SegmentBox {
+    double minX, minY, maxX, maxY;
+};
+
+// The crossing check's working arrays, kept by each thread between
+// diagrams: sized to the segments, fresh ones would fault their pages in
+// again for every diagram once the C library maps such blocks afresh.
+// The grid's cells are one array of segment indices, cell after cell.
+struct CrossingScratch {
+    std::vector<SegmentBox> boxes;
+    // The end of each cell's entries (its start is the previous cell's end).
+    std::vector<int> cellEnds;
+    std::vector<int> entries;
+    std::vector<char> repaired;
+};
+
+CrossingScratch& Scratch()
+{
+    thread_local CrossingScratch scratch;
+    return scratch;
+}
+
 
 void WarnIntersection(const char* kind1, int site1, const char* kind2, int site2)
 {
@@ -216,10 +238,10 @@ bool CheckSegmentCrossings()
     if (count < 2)
         return false;
 
-    struct Box {
-        double minX, minY, maxX, maxY;
-    };
-    std::vector<Box> boxes(static_cast<std::size_t>(count));
+    using Box = SegmentBox;
+    CrossingScratch& scratch = Scratch();
+    std::vector<Box>& boxes = scratch.boxes;
+    boxes.resize(static_cast<std::size_t>(count));
     Box all{engine.points[engine.segments[0].start].x, engine.points[engine.segments[0].start].y,
             engine.points[engine.segments[0].start].x, engine.points[engine.segments[0].start].y};
     for (int s = 0; s < count; ++s) {
@@ -238,25 +260,43 @@ bool CheckSegmentCrossings()
     const double cellH = std::max((all.maxY - all.minY) / side, 1e-300);
     auto column = [&](double x) { return std::clamp(static_cast<int>((x - all.minX) / cellW), 0, side - 1); };
     auto row = [&](double y) { return std::clamp(static_cast<int>((y - all.minY) / cellH), 0, side - 1); };
-    std::vector<std::vector<int>> cells(static_cast<std::size_t>(side) * side);
-    for (int s = 0; s < count; ++s) {
+    // Each cell lists its segments in increasing order: counted, then
+    // placed segment by segment.
+    std::vector<int>& cellEnds = scratch.cellEnds;
+    cellEnds.assign(static_cast<std::size_t>(side) * side, 0);
+    const auto forEachCell = [&](int s, auto&& visit) {
         const Box& box = boxes[static_cast<std::size_t>(s)];
         for (int i = column(box.minX); i <= column(box.maxX); ++i)
             for (int j = row(box.minY); j <= row(box.maxY); ++j)
-                cells[static_cast<std::size_t>(i) * side + j].push_back(s);
+                visit(static_cast<std::size_t>(i) * side + j);
+    };
+    for (int s = 0; s < count; ++s)
+        forEachCell(s, [&](std::size_t cell) { ++cellEnds[cell]; });
+    int placed = 0;
+    for (int& end : cellEnds) {
+        placed += end;
+        end = placed - end;
     }
+    std::vector<int>& entries = scratch.entries;
+    entries.resize(static_cast<std::size_t>(placed));
+    for (int s = 0; s < count; ++s)
+        forEachCell(s, [&](std::size_t cell) { entries[static_cast<std::size_t>(cellEnds[cell]++)] = s; });
 
     // A split shortens both segments in place and appends the far pieces,
     // so the other indices stay valid and the pass goes on; the pieces are
     // checked in the next run. A removal moves the last segment, so the
     // pass ends there.
-    std::vector<char> repaired(static_cast<std::size_t>(count), 0);
+    std::vector<char>& repaired = scratch.repaired;
+    repaired.assign(static_cast<std::size_t>(count), 0);
     bool any = false;
     for (int i = 0; i < side; ++i)
         for (int j = 0; j < side; ++j) {
-            const std::vector<int>& cell = cells[static_cast<std::size_t>(i) * side + j];
-            for (std::size_t m = 0; m < cell.size(); ++m)
-                for (std::size_t n = m + 1; n < cell.size(); ++n) {
+            const std::size_t index = static_cast<std::size_t>(i) * side + j;
+            const int begin = index == 0 ? 0 : cellEnds[index - 1];
+            const int* cell = entries.data() + begin;
+            const auto size = static_cast<std::size_t>(cellEnds[index] - begin);
+            for (std::size_t m = 0; m < size; ++m)
+                for (std::size_t n = m + 1; n < size; ++n) {
                     const int s1 = cell[m], s2 = cell[n];
                     if (repaired[static_cast<std::size_t>(s1)] || repaired[static_cast<std::size_t>(s2)])
                         continue;
