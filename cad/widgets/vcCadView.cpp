@@ -3,11 +3,11 @@
 
 #include "cad/widgets/vcCadView.h"
 
+#include "cad/vcPaintedArea.h"
 #include "cad/widgets/vcCursorPixmaps.h"
 #include "cad/widgets/vcRulerBarOrganizer.h"
 #include "project/KorvaneCadDoc.h"
 #include "project/KorvaneDocumentHost.h"
-#include "cad/vcPaintedArea.h"
 #include "machining/mcMachineProperties.h"
 
 #include <QFontMetrics>
