@@ -529,9 +529,23 @@ bool mcConfigPostProcessor::OutputArcInPieces(const mcToolpathMove& move)
         return gePoint3{centre.x + r * std::cos(angle), centre.y + r * std::sin(angle),
                         startZ + (move.endZ - startZ) * t};
     };
+    // Chords within the resolution of the written positions, counted in
+    // double: a radius far beyond the resolution makes the step vanish, and
+    // the count must stop at the cap before it becomes an int.
+    const double radius = std::max(std::fabs(Length(r0)), std::fabs(Length(r1)));
+    const double sag = std::min(Numeric(kXPosition).NumberFormat().Resolution(),
+                                Numeric(kYPosition).NumberFormat().Resolution());
+    const double step = radius > sag ? 2.0 * std::acos(1.0 - sag / radius) : kPi / 2;
+    const double wanted = step > 0.0 ? std::ceil(std::fabs(a1 - a0) / step) : kMostArcLines;
+    const int pieces = wanted >= kMostArcLines ? kMostArcLines : wanted >= 1.0 ? static_cast<int>(wanted) : 1;
     // Halves meet at a point written anew: a centre suits their ends more
-    // often than not.
-    if (std::fabs(move.arcAngle) > kSmallestSplitDegrees) {
+    // often than not. An arc that would need the most lines already (a
+    // radius far beyond the written resolution) or sweeps past a whole turn
+    // (no arc a toolpath makes) is not halved: each half would write as
+    // many lines again.
+    const double sweepLines = step > 0.0 ? std::fabs(move.arcAngle) * kPi / 180.0 / step : kMostArcLines;
+    if (std::fabs(move.arcAngle) > kSmallestSplitDegrees && std::fabs(move.arcAngle) <= 360.0 &&
+        sweepLines < kMostArcLines) {
         mcToolpathMove first = move;
         mcToolpathMove second = move;
         const gePoint3 middle = at(0.5), firstMiddle = at(0.25), secondMiddle = at(0.75);
@@ -545,12 +559,6 @@ bool mcConfigPostProcessor::OutputArcInPieces(const mcToolpathMove& move)
         first.arcAngle = second.arcAngle = move.arcAngle / 2;
         return OutputMove(first, false) && OutputMove(second, false);
     }
-    // Chords within the resolution of the written positions.
-    const double radius = std::max(std::fabs(Length(r0)), std::fabs(Length(r1)));
-    const double sag = std::min(Numeric(kXPosition).NumberFormat().Resolution(),
-                                Numeric(kYPosition).NumberFormat().Resolution());
-    const double step = radius > sag ? 2.0 * std::acos(1.0 - sag / radius) : kPi / 2;
-    const int pieces = std::clamp(static_cast<int>(std::ceil(std::fabs(a1 - a0) / step)), 1, kMostArcLines);
     for (int i = 1; i <= pieces; ++i) {
         const gePoint3 p = at(static_cast<double>(i) / pieces);
         mcToolpathMove line;
