@@ -15,6 +15,7 @@
 #include "util/MetricUnits.h"
 
 #include "bench/RatioReporter.h"
+#include "bench/SmallPolygonGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,27 +31,9 @@
 
 namespace {
 
-constexpr int kObjects = 100000;
-constexpr int kLayers = 4;
-constexpr int kPerRow = 400;
-constexpr double kPitch = 2.5;
-
-std::unique_ptr<vdContour> SmallPolygon(int i)
-{
-    const double x = (i % kPerRow) * kPitch;
-    const double y = (i / kPerRow) * kPitch;
-    auto c = std::make_unique<vdContour>(-1, 0.001);
-    if (i % 2 == 0) {
-        c->AddLine({x, y, 0}, {x + 1, y, 0}, 1);
-        c->LineTo(gePoint2{x + 1, y + 1});
-        c->LineTo(gePoint2{x, y + 1});
-    } else {
-        c->AddLine({x, y, 0}, {x + 1.5, y, 0}, 1);
-        c->LineTo(gePoint2{x + 0.75, y + 1.2});
-    }
-    c->LineTo(gePoint2{x, y});
-    return c;
-}
+using smallpolygongrid::kLayers;
+using smallpolygongrid::kObjects;
+using smallpolygongrid::SmallPolygon;
 
 struct Fixture {
     HeadlessDocumentHost host;

@@ -20,6 +20,7 @@
 #include "util/MetricUnits.h"
 
 #include "bench/RatioReporter.h"
+#include "bench/SmallPolygonGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,10 +34,12 @@
 
 namespace {
 
-constexpr int kObjects = 100000;
-constexpr int kLayers = 4;
-constexpr int kPerRow = 400;
-constexpr double kPitch = 2.5;
+using smallpolygongrid::kLayers;
+using smallpolygongrid::kObjects;
+using smallpolygongrid::kPerRow;
+using smallpolygongrid::kPitch;
+using smallpolygongrid::SmallPolygon;
+
 constexpr double kJobWidth = kPerRow * kPitch;
 constexpr double kJobHeight = kObjects / kPerRow * kPitch;
 // A tenth of the job's width and height: 1% of its area.
@@ -45,22 +48,6 @@ constexpr int kViewWidth = 800;
 constexpr int kViewHeight = 600;
 constexpr double kRowLimit = 2.0;
 
-std::unique_ptr<vdContour> SmallPolygon(int i)
-{
-    const double x = (i % kPerRow) * kPitch;
-    const double y = (i / kPerRow) * kPitch;
-    auto c = std::make_unique<vdContour>(-1, 0.001);
-    if (i % 2 == 0) {
-        c->AddLine({x, y, 0}, {x + 1, y, 0}, 1);
-        c->LineTo(gePoint2{x + 1, y + 1});
-        c->LineTo(gePoint2{x, y + 1});
-    } else {
-        c->AddLine({x, y, 0}, {x + 1.5, y, 0}, 1);
-        c->LineTo(gePoint2{x + 0.75, y + 1.2});
-    }
-    c->LineTo(gePoint2{x, y});
-    return c;
-}
 
 // A document in a view zoomed to the middle 1% of the job; `keep` picks
 // the polygons it holds (all for the whole document).
