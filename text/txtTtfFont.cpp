@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The tolerance of the contours a glyph becomes.
@@ -50,6 +52,35 @@ constexpr std::size_t kKeptFaces = 8;
 constexpr qint64 kKeptBytes = 64 * 1024 * 1024;
 // A kept face's file is compared with its bytes in pieces of this size.
 constexpr std::size_t kComparedPiece = 64 * 1024;
+
+// The identity, size and times (to the nanosecond) of a file: while they
+// stay as they were when its bytes were read, the file is taken to hold the
+// same bytes without reading it again (a text is made many times from one
+// face). Any write moves the change time.
+struct txtFileSignature {
+    bool valid = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    static txtFileSignature Of(const QString& path)
+    {
+        struct stat info {};
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {};
+        return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+    }
+    bool operator==(const txtFileSignature& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return valid && other.valid && device == other.device && inode == other.inode && size == other.size &&
+               same(modified, other.modified) && same(changed, other.changed);
+    }
+};
 
 } // namespace
 
@@ -197,6 +228,8 @@ namespace {
 struct OpenedFace {
     txtFaceMatch match;
     std::shared_ptr<void> face;
+    // What the file looked like when the face's bytes were last found in it.
+    txtFileSignature signature;
 };
 
 std::optional<QByteArray> ReadFontFile(const QString& path)
@@ -245,34 +278,44 @@ txtTtfFont::txtTtfFont(const txtFaceMatch& face, double) : txtFont(kTrueType), f
     static std::list<OpenedFace> opened;
     // A kept face serves while its file holds the same bytes.
     std::shared_ptr<SharedFace> kept;
+    txtFileSignature keptSignature;
     {
         const std::lock_guard<std::mutex> lock(openedMutex);
         for (const OpenedFace& entry : opened) {
             if (SameFace(entry.match, face)) {
                 kept = std::static_pointer_cast<SharedFace>(entry.face);
+                keptSignature = entry.signature;
                 break;
             }
         }
     }
     if (kept) {
-        const bool same = FileHolds(face.file, kept->bytes);
+        // A file whose size or times moved is compared byte by byte: a copy
+        // of the same face put in its place still serves.
+        const txtFileSignature now = txtFileSignature::Of(face.file);
+        const bool same = now == keptSignature || FileHolds(face.file, kept->bytes);
         const std::lock_guard<std::mutex> lock(openedMutex);
         const auto it =
             std::find_if(opened.begin(), opened.end(), [&kept](const OpenedFace& entry) { return entry.face == kept; });
         if (it != opened.end()) {
-            if (same)
+            if (same) {
+                it->signature = now;
                 opened.splice(opened.begin(), opened, it);
-            else
+            } else {
                 opened.erase(it);
+            }
         }
         if (same)
             shared_ = std::move(kept);
     }
     if (!shared_) {
+        // The signature is taken before the bytes: a file changed while it
+        // is read is compared again next time.
+        const txtFileSignature signature = txtFileSignature::Of(face.file);
         shared_ = std::make_shared<SharedFace>(face, ReadFontFile(face.file));
         if (shared_->failure.isEmpty()) {
             const std::lock_guard<std::mutex> lock(openedMutex);
-            opened.push_front(OpenedFace{face, shared_});
+            opened.push_front(OpenedFace{face, shared_, signature});
             qint64 keptBytes = 0;
             std::size_t count = 0;
             auto it = opened.begin();

@@ -24,7 +24,8 @@
 // opened face, its metrics, the outlines of glyphs already made and the
 // pairs asked for are shared by the fonts of the same face: the last few
 // faces opened are kept, read into memory, and serve while their files
-// hold the same bytes.
+// keep the same identity, size and times, or, when those moved, still hold
+// the same bytes.
 
 #include "text/txtFont.h"
 #include "text/txtFontConfig.h"
