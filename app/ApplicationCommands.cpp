@@ -328,7 +328,7 @@ void ApplicationCommands::FileOpen()
         if (MainFrame* frame = app_.GetMainFrame()) {
             if (KorvaneAppToolbox* drawing = frame->DrawingToolbox())
                 drawing->CloseForm();
-            frame->ShowDrawingTab(true, false);
+            frame->ShowDrawingTab({.hideToolpathPane = true, .refillToolbox = true});
         }
     }
 }
@@ -438,7 +438,7 @@ void ApplicationCommands::HostInToolpathToolbox(std::unique_ptr<utTaskPanelDlg> 
         toolbox->ClearForms();
         // A form that asks for the whole tool box stands alone.
         if (!form->NoToolpathList() && !form->WantsEmptyToolbox())
-            frame->ShowToolpathToolbox(false, true, false);
+            frame->ShowToolpathToolbox({.listPanel = true});
     }
     toolbox->ShowForm(std::move(form), group, caption, group);
 }
@@ -509,7 +509,7 @@ void ApplicationCommands::ShowMaterialSize()
         toolpaths != nullptr && toolpaths->HasForm() && toolpaths->Panel().FindGroup(kMaterialPositionGroup) != nullptr)
         app_.RefreshToolpathToolbox();
     host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize());
-    frame->ShowDrawingTab(false, true);
+    frame->ShowDrawingTab({.refillToolbox = false});
 }
 
 void ApplicationCommands::OpenSampleFile(const QString& relativePath)

@@ -388,7 +388,7 @@ void KorvaneApp::ShowDrawingTab(bool)
         return;
     if (KorvaneAppToolbox* drawing = mainFrame_->DrawingToolbox())
         drawing->CloseForm();
-    mainFrame_->ShowDrawingTab(true, false);
+    mainFrame_->ShowDrawingTab({.hideToolpathPane = true, .refillToolbox = true});
 }
 
 void KorvaneApp::SetStartupMode(bool on)
@@ -409,7 +409,7 @@ void KorvaneApp::RefreshToolpathToolbox()
         return;
     toolpath->CloseForm();
     if (toolpath->Groups().size() < 2)
-        mainFrame_->ShowToolpathToolbox(false, toolpath->IsEmpty(), true);
+        mainFrame_->ShowToolpathToolbox({.listPanel = toolpath->IsEmpty(), .commands = true});
 }
 
 void KorvaneApp::Show2dView()

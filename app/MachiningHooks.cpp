@@ -47,7 +47,7 @@ public:
     void ShowToolpathToolbox() override
     {
         if (MainFrame* frame = app_.GetMainFrame())
-            frame->ShowToolpathToolbox(false, true, true);
+            frame->ShowToolpathToolbox({.listPanel = true, .commands = true});
     }
     void ShowToolpathForm(std::unique_ptr<mcToolpathEditForm> form, int group, int titleId, int imageId) override
     {

@@ -405,7 +405,7 @@ KorvaneAppToolbox* MainFrame::EnsureToolbox(int paneId)
     switch (paneId) {
     case kStartupPane: FillStartupToolbox(); break;
     case kDrawingPane: ShowDrawingToolbox(); break;
-    case kToolpathPane: ShowToolpathToolbox(false, true, true); break;
+    case kToolpathPane: ShowToolpathToolbox({.listPanel = true, .commands = true}); break;
     default: break;
     }
     return toolbox;
@@ -476,11 +476,11 @@ void MainFrame::ShowToolpathTab(bool hideDrawingPane)
     ShowDockingPane(kToolpathPane);
 }
 
-void MainFrame::ShowDrawingTab(bool hideToolpathPane, bool noRefill)
+void MainFrame::ShowDrawingTab(const DrawingTabOptions& options)
 {
-    if (hideToolpathPane)
+    if (options.hideToolpathPane)
         HidePane(kToolpathPane);
-    if (!noRefill && DrawingToolbox() != nullptr && DrawingToolbox()->IsEmpty())
+    if (options.refillToolbox && DrawingToolbox() != nullptr && DrawingToolbox()->IsEmpty())
         ShowDrawingToolbox();
     ShowDockingPane(kDrawingPane);
 }
@@ -543,14 +543,15 @@ bool MainFrame::ShowDrawingToolbox()
     return true;
 }
 
-bool MainFrame::ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool commands)
+bool MainFrame::ShowToolpathToolbox(const ToolpathToolboxContents& contents)
 {
     KorvaneAppToolbox* toolbox = ToolpathToolbox();
     if (toolbox == nullptr)
         return false;
-    if (listPanel) {
+    if (contents.listPanel) {
         const std::vector<int> none;
-        if (!toolbox->AddGroup(128, kToolpathListGroup, &none, kToolboxIconSize, secondBitmapSet ? 162 : 161))
+        const int captionBitmap = contents.secondBitmapSet ? 162 : 161;
+        if (!toolbox->AddGroup(128, kToolpathListGroup, &none, kToolboxIconSize, captionBitmap))
             return false;
         const KorvaneAppToolboxGroup* list = toolbox->FindGroup(kToolpathListGroup);
         list->group->SetCaptionIcon(kToolpathListImage);
@@ -560,7 +561,7 @@ bool MainFrame::ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool c
             toolpathListPanel_ = panel;
         }
     }
-    if (commands) {
+    if (contents.commands) {
         for (const ToolboxRow& row : ToolpathToolboxRows())
             if (!toolbox->AddGroup(row.toolbarId, row.groupId, &row.commands, kToolboxIconSize, row.bitmapId))
                 return false;

@@ -82,13 +82,27 @@ public:
 
     bool ShowDockingPane(int paneId);
     void ShowToolpathTab(bool hideDrawingPane);
-    void ShowDrawingTab(bool hideToolpathPane, bool noRefill);
+    // Whether showing the drawing tab hides the toolpath pane, and whether
+    // an empty drawing tool box is filled on the way.
+    struct DrawingTabOptions {
+        bool hideToolpathPane = false;
+        bool refillToolbox = true;
+    };
+    void ShowDrawingTab(const DrawingTabOptions& options);
     void SetStartupMode(bool on);
     bool IsStartupMode() const { return startupMode_; }
 
     // Tool box contents.
     bool ShowDrawingToolbox();
-    bool ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool commands);
+    // What the toolpath tool box is filled with: the toolpath list panel
+    // (its caption drawn from the second bitmap set when asked) and the
+    // command groups.
+    struct ToolpathToolboxContents {
+        bool secondBitmapSet = false;
+        bool listPanel = false;
+        bool commands = false;
+    };
+    bool ShowToolpathToolbox(const ToolpathToolboxContents& contents);
     void FillStartupToolbox();
     void RedrawDrawingToolbox();
     void RedrawToolpathToolbox();

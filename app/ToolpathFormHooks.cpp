@@ -46,7 +46,7 @@ public:
             frame->ShowToolpathTab(false);
             toolbox->ClearForms();
             if (!hosted->NoToolpathList() && !hosted->WantsEmptyToolbox())
-                frame->ShowToolpathToolbox(false, true, false);
+                frame->ShowToolpathToolbox({.listPanel = true});
             toolbox->ShowForm(std::move(hosted), group, caption, image);
         });
     }

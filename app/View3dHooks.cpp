@@ -410,7 +410,7 @@ void View3dHooks::ShowToolpathPreviewForm()
     toolbox->CloseForm();
     const std::size_t groups = toolbox->Groups().size();
     if (groups < 2)
-        main->ShowToolpathToolbox(false, groups == 0, true);
+        main->ShowToolpathToolbox({.listPanel = groups == 0, .commands = true});
     toolbox->ShowForm(std::make_unique<CSimulationForm>(), CSimulationForm::kTemplateId,
                       CSimulationForm::kCaptionString, CSimulationForm::kImageId);
 }

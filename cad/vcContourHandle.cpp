@@ -40,11 +40,11 @@ void vcContourHandle::Draw(vcCanvas* canvas, bool xorMode)
     canvas->DrawMarker(Position(), kMarkerHalf, colour, xorMode, true, colour);
 }
 
-bool vcContourHandle::SetSelected(bool selected, vcHandleList* list, bool withArms)
+bool vcContourHandle::SetSelected(bool selected, vcHandleList* list, Arms arms)
 {
-    vcHandle::SetSelected(selected, list, withArms);
+    vcHandle::SetSelected(selected, list, arms);
     if (auto* contourList = dynamic_cast<vcContourHandleList*>(list))
-        contourList->OnHandleSelected(*this, selected, withArms);
+        contourList->OnHandleSelected(*this, selected, arms);
     return selected;
 }
 

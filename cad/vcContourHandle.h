@@ -36,7 +36,7 @@ public:
 
     void Draw(vcCanvas* canvas, bool xorMode) override;
     void Move(double dx, double dy, bool severalSelected, vcHandleList* list) override;
-    bool SetSelected(bool selected, vcHandleList* list, bool withArms) override;
+    bool SetSelected(bool selected, vcHandleList* list, Arms arms) override;
     bool IsArcMidPoint() const override { return kind_ == kArcMidPoint; }
     bool ShowContextMenu(vcCadTool& tool, vcHandleList& list, vcDrawingView* view, unsigned flags,
                          const vcPixel& pixel, const gePoint2& world) override;

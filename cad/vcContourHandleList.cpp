@@ -179,14 +179,14 @@ void vcContourHandleList::UpdateSmoothFlags()
     }
 }
 
-void vcContourHandleList::OnHandleSelected(vcContourHandle& handle, bool selected, bool withArms)
+void vcContourHandleList::OnHandleSelected(vcContourHandle& handle, bool selected, vcHandle::Arms arms)
 {
-    if (!selected || !withArms || !handle.IsNode())
+    if (!selected || arms != vcHandle::Arms::selectedToo || !handle.IsNode())
         return;
     if (vcContourHandle* before = PrevHandle(&handle); before != nullptr && before->GetKind() == vcContourHandle::kEndArm)
-        before->SetSelected(true, this, false);
+        before->SetSelected(true, this, vcHandle::Arms::unchanged);
     if (vcContourHandle* after = NextHandle(&handle); after != nullptr && after->GetKind() == vcContourHandle::kStartArm)
-        after->SetSelected(true, this, false);
+        after->SetSelected(true, this, vcHandle::Arms::unchanged);
 }
 
 // ---- Applying -----------------------------------------------------------------------

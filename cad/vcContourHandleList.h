@@ -100,7 +100,7 @@ public:
     bool DeleteSelectedNodes() override;
     bool SmoothSelected() override;
     // Selecting a node with its arms selects the arms beside it too.
-    virtual void OnHandleSelected(vcContourHandle& handle, bool selected, bool withArms);
+    virtual void OnHandleSelected(vcContourHandle& handle, bool selected, vcHandle::Arms arms);
 
     // ---- Building and applying ------------------------------------------
     // Handles anew from the contour, and a new working copy; false (no

@@ -36,7 +36,7 @@ void vcHandle::Move(double dx, double dy, bool, vcHandleList*)
     position_ = gePoint2(anchor_.x + dx, anchor_.y + dy);
 }
 
-bool vcHandle::SetSelected(bool selected, vcHandleList*, bool)
+bool vcHandle::SetSelected(bool selected, vcHandleList*, Arms)
 {
     selected_ = selected;
     return selected_;
@@ -78,7 +78,7 @@ void vcHandleList::DeleteAll()
 void vcHandleList::DeselectAll()
 {
     for (const auto& handle : handles_)
-        handle->SetSelected(false, nullptr, false);
+        handle->SetSelected(false, nullptr, vcHandle::Arms::unchanged);
 }
 
 bool vcHandleList::SelectInBox(const geBox2& box, bool toggle)
@@ -90,10 +90,10 @@ bool vcHandleList::SelectInBox(const geBox2& box, bool toggle)
         if (!box.IsInsideOrOn(handle->Position(), 0.0))
             continue;
         if (!handle->IsSelected()) {
-            handle->SetSelected(true, this, false);
+            handle->SetSelected(true, this, vcHandle::Arms::unchanged);
             changed = true;
         } else if (toggle) {
-            handle->SetSelected(false, this, false);
+            handle->SetSelected(false, this, vcHandle::Arms::unchanged);
             changed = true;
         }
     }

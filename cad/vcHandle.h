@@ -41,8 +41,10 @@ public:
     virtual void Draw(vcCanvas* canvas, bool xorMode);
     // Position = anchor + (dx, dy); the base ignores the other arguments.
     virtual void Move(double dx, double dy, bool severalSelected, vcHandleList* list);
+    // Whether selecting a node also selects the arm handles beside it.
+    enum class Arms { unchanged, selectedToo };
     // Stores the switch and returns it.
-    virtual bool SetSelected(bool selected, vcHandleList* list, bool withArms);
+    virtual bool SetSelected(bool selected, vcHandleList* list, Arms arms);
     virtual bool IsArcMidPoint() const { return false; }
     // The handle's right-button menu; true when the tool must rebuild its
     // handle list.

@@ -13,16 +13,16 @@ void vcRubberBand::Begin(const vcPixel& pixel, const gePoint2& world)
     currentWorld_.SetInvalid();
 }
 
-void vcRubberBand::Update(vcDrawingView& view, const vcPixel& pixel, const gePoint2& world, bool fromCentre,
-                          bool square, bool redraw)
+void vcRubberBand::Update(vcDrawingView& view, const vcPixel& pixel, const gePoint2& world,
+                          const UpdateOptions& options)
 {
-    if (redraw && HasCurrentPoint())
+    if (options.redraw && HasCurrentPoint())
         Draw(view);
     currentPixel_ = pixel;
     currentWorld_ = world;
-    fromCentre_ = fromCentre;
-    square_ = square;
-    if (redraw)
+    fromCentre_ = options.fromCentre;
+    square_ = options.square;
+    if (options.redraw)
         Draw(view);
 }
 

@@ -28,9 +28,15 @@ public:
     void Begin(const vcPixel& pixel, const gePoint2& world);
     // Forgets the current point without drawing (a band that is not shown).
     void Reset() { currentWorld_.SetInvalid(); }
-    // With redraw, removes the band shown and shows the new one.
-    void Update(vcDrawingView& view, const vcPixel& pixel, const gePoint2& world, bool fromCentre, bool square,
-                bool redraw);
+    // The band's shape from here on (grown from its centre, kept square) and
+    // whether the screen follows: with redraw the band shown is removed and
+    // the new one shown.
+    struct UpdateOptions {
+        bool fromCentre = false;
+        bool square = false;
+        bool redraw = true;
+    };
+    void Update(vcDrawingView& view, const vcPixel& pixel, const gePoint2& world, const UpdateOptions& options);
     // With erase, removes the band shown.
     void Erase(vcDrawingView& view, bool erase);
     void Draw(vcDrawingView& view) const;

@@ -58,7 +58,7 @@ void SampleOutline(const std::uint8_t* data, std::size_t size)
         return;
     const utProfileWalk walk = MakeProfileWalk(*outline);
     for (bool alongY : {false, true}) {
-        const utCurveInterpolator curve(walk, alongY, kCurveStep, !alongY);
+        const utCurveInterpolator curve(walk, kCurveStep, {.alongY = alongY, .keepLowest = !alongY});
         ExerciseInterpolator(curve);
         if (curve.HasTable())
             RequireStableRoundTrip(curve);
@@ -101,8 +101,8 @@ std::vector<FuzzSeed> FuzzSeeds()
     const utProfileWalk walk = MakeProfileWalk(*shape);
     for (double step : {0.1, 0.5}) {
         const std::string name = "seed-curve-" + std::to_string(static_cast<int>(step * 10));
-        seed(name + "-height", kCurve, StoreObjectBytes(utCurveInterpolator(walk, false, step, true)));
-        seed(name + "-radius", kCurve, StoreObjectBytes(utCurveInterpolator(walk, true, step, false)));
+        seed(name + "-height", kCurve, StoreObjectBytes(utCurveInterpolator(walk, step, {.keepLowest = true})));
+        seed(name + "-radius", kCurve, StoreObjectBytes(utCurveInterpolator(walk, step, {.alongY = true})));
     }
     seed("seed-curve-empty", kCurve, StoreObjectBytes(utCurveInterpolator()));
     utRandomValue fixed;

@@ -33,7 +33,7 @@ QStringList mcMachineCatalogue::ListSubfolders(const QString& folder)
 {
     utDirRead reader;
     reader.AddFolder(folder, false);
-    reader.FindFiles(QStringLiteral("*"), false, true);
+    reader.FindFiles(QStringLiteral("*"), {.folders = true});
     QStringList names;
     for (const utDirEntry& entry : reader.Entries())
         if (entry.isFolder)

@@ -367,10 +367,11 @@ bool mcTool::SetShape(std::unique_ptr<veContourData> outline)
 
     const double step = InMM() ? kCurveStepMM : kCurveStepInch;
     const utProfileWalk walk = MakeProfileWalk(*outline);
-    auto heightAtRadius = std::make_unique<utCurveInterpolator>(walk, false, step, true);
+    using Sampling = utCurveInterpolator::Sampling;
+    auto heightAtRadius = std::make_unique<utCurveInterpolator>(walk, step, Sampling{.keepLowest = true});
     if (!heightAtRadius->HasTable())
         return false;
-    auto radiusAtHeight = std::make_unique<utCurveInterpolator>(walk, true, step, false);
+    auto radiusAtHeight = std::make_unique<utCurveInterpolator>(walk, step, Sampling{.alongY = true});
     if (!radiusAtHeight->HasTable())
         return false;
 

@@ -43,7 +43,7 @@ void SimulationTextureList::Load(const QString& installFolder)
         utDirRead files;
         files.AddFolder(folder, false);
         for (const char* pattern : kPatterns)
-            files.FindFiles(QString::fromLatin1(pattern), true, false);
+            files.FindFiles(QString::fromLatin1(pattern), {.files = true});
         files.SortFiles(utdsPath, false);
         const QString group = GroupName(folder);
         const bool topFolder = group.compare(QStringLiteral("Textures"), Qt::CaseInsensitive) == 0;

@@ -22,7 +22,7 @@ bool mcPostProcessorList::Load(const QString& folder)
     selected_ = GetProfileIntValue(kSection, kSelectedKey, selected_);
     utDirRead listing;
     listing.AddFolder(folder, false);
-    listing.FindFiles(QStringLiteral("*.pp"), true, false);
+    listing.FindFiles(QStringLiteral("*.pp"), {.files = true});
     listing.SortFiles(utdsPath, false);
     for (const utDirEntry& entry : listing.Entries()) {
         const mcConfigPostProcessor post(entry.path);

@@ -23,7 +23,8 @@ namespace {
 // The document's select tool switches mode and snaps.
 std::unique_ptr<vcCadTool> MakeSelectTool(KorvaneCadDoc& document)
 {
-    auto tool = std::make_unique<vcSelectTool>(QStringLiteral("vcSelectTool"), &document, false, true);
+    auto tool = std::make_unique<vcSelectTool>(QStringLiteral("vcSelectTool"), &document,
+                                               vcSelectTool::Options{.rubberBand = true, .modeSwitching = true});
     tool->SetSnapping(true);
     return tool;
 }

@@ -55,7 +55,7 @@ bool luaScriptList::ScanFolder(const QString& root, const QString& folderName)
     for (const QString& folder : tree.Folders()) {
         utDirRead files;
         files.AddFolder(folder, false);
-        files.FindFiles(QStringLiteral("*.lua"), true, false);
+        files.FindFiles(QStringLiteral("*.lua"), {.files = true});
         files.SortFiles(utdsPath, false);
         const QString heading = Heading(folder);
         bool first = true;

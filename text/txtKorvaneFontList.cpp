@@ -17,7 +17,7 @@ bool txtKorvaneFontList::ScanFolder(const QString& folder, bool append)
         Clear();
     utDirRead reader;
     reader.AddFolder(folder, false);
-    reader.FindFiles(QStringLiteral("*.kfont"), true, false);
+    reader.FindFiles(QStringLiteral("*.kfont"), {.files = true});
     reader.SortFiles(utdsPath, false);
     for (const utDirEntry& entry : reader.Entries()) {
         QString reason;

@@ -92,8 +92,7 @@ bool AllFinite(const std::vector<float>& values)
 
 } // namespace
 
-utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool sampleAlongY, double tolerance,
-                                         bool keepLowest)
+utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, double tolerance, const Sampling& sampling)
 {
     if (!profile || !(tolerance > 0.0))
         return;
@@ -120,7 +119,7 @@ utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool samp
     // may hold.
     if (std::max(box.maxX, box.maxY) > std::numeric_limits<float>::max())
         return;
-    const float extent = static_cast<float>(sampleAlongY ? box.maxY : box.maxX);
+    const float extent = static_cast<float>(sampling.alongY ? box.maxY : box.maxX);
     // A profile without width along the sampled axis would give cells of
     // width 0.
     if (!(extent > 0.0f) || !std::isfinite(extent))
@@ -140,7 +139,7 @@ utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool samp
 
     // The first point starts the walk; the first point of every later
     // segment repeats the end of the one before and is skipped.
-    CellFiller filler(cells, count, step, keepLowest);
+    CellFiller filler(cells, count, step, sampling.keepLowest);
     bool started = false;
     double qu = 0.0;
     double qv = 0.0;
@@ -149,8 +148,8 @@ utCurveInterpolator::utCurveInterpolator(const utProfileWalk& profile, bool samp
             finite = false;
             return false;
         }
-        const double u = sampleAlongY ? y : x;
-        const double v = sampleAlongY ? x : y;
+        const double u = sampling.alongY ? y : x;
+        const double v = sampling.alongY ? x : y;
         if (started && place == utPointPlace::first)
             return true;
         if (started)

@@ -32,10 +32,15 @@ public:
 
     // An empty interpolator.
     utCurveInterpolator() = default;
-    // Samples the profile along x (or along y with sampleAlongY) into cells
-    // of about a quarter of the tolerance; a cell reached by several pieces
-    // keeps the lowest value with keepLowest, else the largest.
-    utCurveInterpolator(const utProfileWalk& profile, bool sampleAlongY, double tolerance, bool keepLowest);
+    // How the profile is sampled: along x, or along y with alongY; a cell
+    // reached by several pieces keeps the lowest value with keepLowest, else
+    // the largest.
+    struct Sampling {
+        bool alongY = false;
+        bool keepLowest = false;
+    };
+    // Samples the profile into cells of about a quarter of the tolerance.
+    utCurveInterpolator(const utProfileWalk& profile, double tolerance, const Sampling& sampling);
 
     utCurveInterpolator(const utCurveInterpolator&) = delete;
     utCurveInterpolator& operator=(const utCurveInterpolator&) = delete;

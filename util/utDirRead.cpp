@@ -140,7 +140,7 @@ bool utDirRead::AddFolder(const QString& folder, bool withSubfolders)
     return true;
 }
 
-bool utDirRead::FindFiles(const QString& pattern, bool withFiles, bool withFolders)
+bool utDirRead::FindFiles(const QString& pattern, const EntryKinds& kinds)
 {
     for (const QString& listed : folders_) {
         if (listed.isEmpty())
@@ -150,7 +150,7 @@ bool utDirRead::FindFiles(const QString& pattern, bool withFiles, bool withFolde
             for (const QFileInfo& info : FolderContents(folder, QDir::AllEntries)) {
                 if (!MatchesWildcard(info.fileName(), pattern))
                     continue;
-                if (info.isDir() ? withFolders : withFiles)
+                if (info.isDir() ? kinds.folders : kinds.files)
                     entries_.push_back(MakeEntry(folder, info));
             }
         } catch (const std::exception&) {

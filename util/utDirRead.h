@@ -45,11 +45,15 @@ public:
     // its tree first, each after all of its own sub-folders. Always true.
     bool AddFolder(const QString& folder, bool withSubfolders);
 
-    // Appends the entries of every listed folder that match the pattern:
-    // files when withFiles, folders when withFolders ("." and ".." never).
-    // A folder that cannot be listed adds nothing. False when collecting
-    // failed.
-    bool FindFiles(const QString& pattern, bool withFiles, bool withFolders);
+    // Which kinds of entry a search collects ("." and ".." never).
+    struct EntryKinds {
+        bool files = false;
+        bool folders = false;
+    };
+    // Appends the entries of every listed folder that match the pattern and
+    // are of the kinds asked for. A folder that cannot be listed adds
+    // nothing. False when collecting failed.
+    bool FindFiles(const QString& pattern, const EntryKinds& kinds);
 
     // Sorts the entries by path (without regard to case), last-write time or
     // size, ascending or descending; any other key leaves them as they are.

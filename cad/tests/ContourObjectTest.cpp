@@ -436,7 +436,7 @@ TEST(ContourHandles, PreviewInTheCopyApplyToTheContour)
     auto square = SquareObject(0, 0, 10);
     std::unique_ptr<vcHandleList> handles = square->CreateHandleList();
     ASSERT_TRUE(handles);
-    handles->GetAt(0)->SetSelected(true, handles.get(), false);
+    handles->GetAt(0)->SetSelected(true, handles.get(), vcHandle::Arms::unchanged);
     handles->MoveSelected(-1, -1);
 
     RecordingCanvas canvas;

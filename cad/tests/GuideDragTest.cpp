@@ -20,7 +20,7 @@ struct GuideFixture : ::testing::Test {
     ToolTestDocument document;
     // 800 x 600 pixels at 10 per unit: the visible box is (0, 0) to (80, 60).
     RecordingView view{10.0};
-    vcSelectTool tool{QStringLiteral("vcSelectTool"), &document, false, true};
+    vcSelectTool tool{QStringLiteral("vcSelectTool"), &document, {.rubberBand = true, .modeSwitching = true}};
 
     vcGuideLine* AddGuide(double x, double y, double angle)
     {

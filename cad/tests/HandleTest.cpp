@@ -211,8 +211,8 @@ TEST_F(NodeFixture, DraggingOneArmOfASmoothNodeSwingsTheOtherUnlessSeveralAreSel
 
     // Two selected handles move on their own.
     Edit(SmoothBeziers());
-    Handle(2).SetSelected(true, &List(), false);
-    Handle(0).SetSelected(true, &List(), false);
+    Handle(2).SetSelected(true, &List(), vcHandle::Arms::unchanged);
+    Handle(0).SetSelected(true, &List(), vcHandle::Arms::unchanged);
     List().BeginDrag();
     List().MoveSelected(0, 3);
     ExpectPoint(Handle(4).Position(), {14, 0}, "unmoved arm");
@@ -466,7 +466,7 @@ TEST_F(NodeFixture, DeletingSelectedNodesMergesTheirSpansIntoLines)
     // The three nodes of two consecutive Beziers: one line.
     Edit(SmoothBeziers());
     for (int i : {0, 3, 6})
-        Handle(i).SetSelected(true, &List(), false);
+        Handle(i).SetSelected(true, &List(), vcHandle::Arms::unchanged);
     UndoChecker three(doc);
     Key('D', {50, 50});
     ASSERT_TRUE(three.OneStep());
@@ -476,8 +476,8 @@ TEST_F(NodeFixture, DeletingSelectedNodesMergesTheirSpansIntoLines)
     // A selected node between two lines merges them (with one more selected
     // so that the tool deletes the selection).
     Edit(Lines({{0, 0}, {10, 0}, {10, 10}, {20, 10}}, false));
-    Handle(1).SetSelected(true, &List(), false);
-    Handle(3).SetSelected(true, &List(), false);
+    Handle(1).SetSelected(true, &List(), vcHandle::Arms::unchanged);
+    Handle(3).SetSelected(true, &List(), vcHandle::Arms::unchanged);
     Key('D', {50, 50});
     EXPECT_EQ(Contour().GetSpanCount(), 2);
     ExpectPoint(Contour().GetSpanAt(0)->End().XY(), {10, 10});
@@ -488,8 +488,8 @@ TEST_F(NodeFixture, SmoothingSelectedNodesWithNothingToChangeRecordsNothing)
     // Two selected ends of an open contour have no span on one side: S goes
     // on to the handle under the cursor, where there is none.
     Edit(Lines({{0, 0}, {10, 0}}, false));
-    Handle(0).SetSelected(true, &List(), false);
-    Handle(1).SetSelected(true, &List(), false);
+    Handle(0).SetSelected(true, &List(), vcHandle::Arms::unchanged);
+    Handle(1).SetSelected(true, &List(), vcHandle::Arms::unchanged);
     UndoChecker check(doc);
     Key('S', {50, 50});
     EXPECT_TRUE(check.Unchanged());

@@ -50,7 +50,7 @@ struct SelectFixture : ::testing::Test {
     ToolTestDocument document;
     // 800 x 600 pixels at 10 per unit: the pick distance is 0.4.
     RecordingView view{10.0};
-    vcSelectTool tool{QStringLiteral("vcSelectTool"), &document, false, true};
+    vcSelectTool tool{QStringLiteral("vcSelectTool"), &document, {.rubberBand = true, .modeSwitching = true}};
     vcCadObject* a = nullptr;  // (10, 10) to (20, 20)
     vcCadObject* b = nullptr;  // (30, 10) to (40, 20)
     vcCadObject* c = nullptr;  // (50, 40) to (55, 45)

@@ -40,7 +40,7 @@ TEST(RubberBand, BoxesFollowTheSwitches)
         EXPECT_FALSE(band.GetBox(box)) << c.what;
         EXPECT_TRUE(box.IsEmpty()) << c.what;
         EXPECT_FALSE(band.IsCrossing()) << c.what;
-        band.Update(view, {5, 5}, c.current, c.fromCentre, c.square, false);
+        band.Update(view, {5, 5}, c.current, {.fromCentre = c.fromCentre, .square = c.square, .redraw = false});
         ASSERT_TRUE(band.GetBox(box)) << c.what;
         EXPECT_EQ(box, c.box) << c.what;
         EXPECT_EQ(band.IsCrossing(), c.crossing) << c.what;
@@ -54,8 +54,8 @@ TEST(RubberBand, EveryBandShownIsRemovedByTheSameRectangle)
     band.Begin({0, 0}, {0, 0});
     band.Erase(view, true);  // nothing shown yet
     EXPECT_TRUE(view.xorRects.empty());
-    band.Update(view, {10, 10}, {1, 1}, false, false, true);
-    band.Update(view, {20, 20}, {2, 2}, false, false, true);
+    band.Update(view, {10, 10}, {1, 1}, {.redraw = true});
+    band.Update(view, {20, 20}, {2, 2}, {.redraw = true});
     band.Erase(view, true);
     ASSERT_EQ(view.xorRects.size(), 4u);
     // Shown, removed, shown, removed.

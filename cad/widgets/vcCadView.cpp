@@ -193,7 +193,7 @@ vcCadView::vcCadView(QWidget* parent) : QAbstractScrollArea(parent)
             [this](int action) { OnScrollAction(Qt::Vertical, action); });
     RecomputeVisibleBox();
     rulers_ = std::make_unique<vcRulerBarOrganizer>(*this);
-    rulers_->Attach(true, true);
+    rulers_->Attach({.horizontal = true, .vertical = true});
 }
 
 vcCadView::~vcCadView()

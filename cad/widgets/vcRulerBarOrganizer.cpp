@@ -52,17 +52,17 @@ vcRulerBarOrganizer::~vcRulerBarOrganizer()
         area->removeEventFilter(this);
 }
 
-bool vcRulerBarOrganizer::Attach(bool showHorizontal, bool showVertical)
+bool vcRulerBarOrganizer::Attach(const Shown& shown)
 {
     if (!HookWindow(&view_))
         return false;
     view_.viewport()->installEventFilter(this);
-    showHorizontal_ = showHorizontal;
-    showVertical_ = showVertical;
+    showHorizontal_ = shown.horizontal;
+    showVertical_ = shown.vertical;
     horizontal_ = new vcRulerBar(&view_, true, &view_);
     vertical_ = new vcRulerBar(&view_, false, &view_);
     corner_ = new RulerCorner(view_, &view_);
-    view_.SetRulerMargins(showVertical ? kRulerWidth + kGap : 0, showHorizontal ? kRulerHeight + kGap : 0);
+    view_.SetRulerMargins(shown.vertical ? kRulerWidth + kGap : 0, shown.horizontal ? kRulerHeight + kGap : 0);
     RecalcLayout();
     return true;
 }

@@ -29,8 +29,13 @@ public:
     explicit vcRulerBarOrganizer(vcCadView& view);
     ~vcRulerBarOrganizer() override;
 
+    // Which rulers are shown.
+    struct Shown {
+        bool horizontal = true;
+        bool vertical = true;
+    };
     // False when already attached.
-    bool Attach(bool showHorizontal, bool showVertical);
+    bool Attach(const Shown& shown);
     void Detach();
     bool IsAttached() const { return HookedWindow() != nullptr; }
 

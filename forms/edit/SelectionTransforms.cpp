@@ -101,11 +101,11 @@ std::optional<double> LinkedValue(double typed, double currentTyped, double curr
     return typed * (currentOther / currentTyped);
 }
 
-double MirrorGap(bool copy, bool metric)
+double MirrorGap(const MirrorOptions& options)
 {
-    if (!copy)
+    if (!options.copy)
         return 0.0;
-    return metric ? kMirrorGapMM : kMirrorGapInches;
+    return options.metric ? kMirrorGapMM : kMirrorGapInches;
 }
 
 geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap)
@@ -158,17 +158,17 @@ void PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadObjectList> c
     selection.AppendList(&placed, false);
 }
 
-bool MirrorSelection(vcDrawingDocument& document, int kind, bool copy, bool metric)
+bool MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options)
 {
     vcSelectionList& selection = document.GetSelection();
     if (selection.IsEmpty() || selection.GetBoundingBox().IsEmpty())
         return false;
     if (SelectionHasOutline(document) || kind == kFlipHorizontal || kind == kFlipVertical)
-        copy = false;
+        options.copy = false;
     const geBox2 box = selection.GetBoundingBox();
-    const geMatrix3 m = MirrorMatrix(box, kind, MirrorGap(copy, metric));
+    const geMatrix3 m = MirrorMatrix(box, kind, MirrorGap(options));
     std::unique_ptr<vcCadObjectList> copies;
-    if (copy) {
+    if (options.copy) {
         // A copy that cannot be made mirrors nothing: the originals stay.
         copies = MakeCopies(selection);
         if (!copies)

@@ -80,15 +80,21 @@ enum MirrorKind : int {
     kFlipHorizontal = 4,
     kFlipVertical = 5,
 };
+// How a mirror is made: on the selection itself or on a copy of it, and in
+// which units the document measures the gap beside a copy.
+struct MirrorOptions {
+    bool copy = false;
+    bool metric = true;
+};
 // The gap between a mirrored copy and the edge: 0.001 mm, in the
 // document's units; 0 without a copy.
-DZ_EXPORT double MirrorGap(bool copy, bool metric);
+DZ_EXPORT double MirrorGap(const MirrorOptions& options);
 DZ_EXPORT geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap);
 // Mirrors the selection (or, with copy, a copy of it that becomes the
 // selection, on the active layer) as one undo step under text 325. Copies
 // are refused for kinds 4 and 5 and for selections holding a toolpath
 // outline. False when nothing changed.
-DZ_EXPORT bool MirrorSelection(vcDrawingDocument& document, int kind, bool copy, bool metric);
+DZ_EXPORT bool MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options);
 // Whether the selection holds a toolpath outline (which is never copied).
 DZ_EXPORT bool SelectionHasOutline(const vcDrawingDocument& document);
 

@@ -8,7 +8,7 @@
 IMPLEMENT_DYNAMIC(vcBitmapSelectTool, vcSelectTool)
 
 vcBitmapSelectTool::vcBitmapSelectTool(const QString& name, vcDrawingDocument* document)
-    : vcSelectTool(name, document, true, false)
+    : vcSelectTool(name, document, {.rubberBand = false})
 {
 }
 

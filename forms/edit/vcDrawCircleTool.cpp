@@ -3,21 +3,14 @@
 #include "cad/vcCadContour.h"
 #include "geometry/vdContour.h"
 #include "cad/vcDrawingDocument.h"
-#include "cad/vcDrawingFormLink.h"
 #include "cad/vcDrawingView.h"
-#include "cad/vcSelectionList.h"
 #include "forms/edit/ShapeBuilders.h"
 
 IMPLEMENT_DYNAMIC(vcDrawCircleTool, vcDrawEllipseTool)
 
 vcDrawCircleTool::vcDrawCircleTool(const QString& name, vcDrawingDocument* document)
-    : vcDrawEllipseTool(name, document, kCursor)
+    : vcFormShapeTool(name, document, kCursor, kUndoText)
 {
-}
-
-vcCircleFormLink* vcDrawCircleTool::Form() const
-{
-    return dynamic_cast<vcCircleFormLink*>(HostedForm());
 }
 
 std::unique_ptr<vcCadObject> vcDrawCircleTool::MakeShape(const geBox2& box)
@@ -39,14 +32,7 @@ void vcDrawCircleTool::PlaceAt(const gePoint2& point)
     vcCircleFormLink* form = Form();
     if (form == nullptr)
         return;
-    GetDocument()->GetSelection().Clear();
-    GetDocument()->UpdateSelectionStatus();
+    ClearSelectionBeforePlacing();
     form->SetCentre(point);
     form->Apply(true);
-}
-
-bool vcDrawCircleTool::IsShapeObject(const vcCadObject* object) const
-{
-    const vcCircleFormLink* form = Form();
-    return object != nullptr && form != nullptr && form->IsCircleObject(object);
 }

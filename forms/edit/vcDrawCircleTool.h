@@ -4,11 +4,10 @@
 // The circle form follows the drag once the band is larger than twice the
 // pick distance both ways; a click places the form's circle there.
 
-#include "forms/edit/vcDrawEllipseTool.h"
+#include "cad/vcDrawingFormLink.h"
+#include "forms/edit/vcFormShapeTool.h"
 
-class vcCircleFormLink;
-
-class DZ_EXPORT vcDrawCircleTool : public vcDrawEllipseTool {
+class DZ_EXPORT vcDrawCircleTool : public vcFormShapeTool<vcCircleFormLink, &vcCircleFormLink::IsCircleObject> {
     DECLARE_DYNAMIC(vcDrawCircleTool)
 public:
     static constexpr int kCursor = 321;
@@ -16,14 +15,8 @@ public:
 
     vcDrawCircleTool(const QString& name, vcDrawingDocument* document);
 
-    bool IsShapeObject(const vcCadObject* object) const override;
-
 protected:
     std::unique_ptr<vcCadObject> MakeShape(const geBox2& box) override;
     void FollowBox(vcDrawingView* view, const geBox2& box) override;
     void PlaceAt(const gePoint2& point) override;
-    int UndoText() const override { return kUndoText; }
-
-private:
-    vcCircleFormLink* Form() const;
 };

@@ -5,6 +5,7 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingFormLink.h"
 #include "cad/vcDrawingView.h"
+#include "cad/vcSelectionList.h"
 #include "forms/edit/ShapeBuilders.h"
 
 #include <algorithm>
@@ -108,6 +109,12 @@ void vcDrawEllipseTool::PlaceAt(const gePoint2& point)
         form->SetPosition(point);
         form->OnApply();
     }
+}
+
+void vcDrawEllipseTool::ClearSelectionBeforePlacing()
+{
+    GetDocument()->GetSelection().Clear();
+    GetDocument()->UpdateSelectionStatus();
 }
 
 void vcDrawEllipseTool::CreateShape(vcDrawingView* view, unsigned, const vcPixel&, const gePoint2&)

@@ -36,6 +36,8 @@ protected:
     // Places the form's shape at the point of a click.
     virtual void PlaceAt(const gePoint2& point);
     virtual int UndoText() const { return kUndoText; }
+    // Empties the selection (and its status) before a click places a shape.
+    void ClearSelectionBeforePlacing();
 
 private:
     vcRectangleEllipseFormLink* Form() const;

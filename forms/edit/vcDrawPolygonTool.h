@@ -3,11 +3,11 @@
 // diagonal as radius and the polygon form's number of sides; a click places
 // the form's polygon there.
 
-#include "forms/edit/vcDrawEllipseTool.h"
+#include "cad/vcDrawingFormLink.h"
+#include "forms/edit/vcFormShapeTool.h"
 
-class vcPolygonFormLink;
-
-class DZ_EXPORT vcDrawPolygonTool : public vcDrawEllipseTool {
+class DZ_EXPORT vcDrawPolygonTool
+    : public vcCentredFormShapeTool<vcPolygonFormLink, &vcPolygonFormLink::IsPolygonObject> {
     DECLARE_DYNAMIC(vcDrawPolygonTool)
 public:
     static constexpr int kCursor = 477;
@@ -15,14 +15,6 @@ public:
 
     vcDrawPolygonTool(const QString& name, vcDrawingDocument* document);
 
-    bool IsShapeObject(const vcCadObject* object) const override;
-
 protected:
     std::unique_ptr<vcCadObject> MakeShape(const geBox2& box) override;
-    void FollowBox(vcDrawingView* view, const geBox2& box) override;
-    void PlaceAt(const gePoint2& point) override;
-    int UndoText() const override { return kUndoText; }
-
-private:
-    vcPolygonFormLink* Form() const;
 };

@@ -3,11 +3,10 @@
 // outer radius and the star form's number of points and inner percentage;
 // a click places the form's star there.
 
-#include "forms/edit/vcDrawEllipseTool.h"
+#include "cad/vcDrawingFormLink.h"
+#include "forms/edit/vcFormShapeTool.h"
 
-class vcStarFormLink;
-
-class DZ_EXPORT vcDrawStarTool : public vcDrawEllipseTool {
+class DZ_EXPORT vcDrawStarTool : public vcCentredFormShapeTool<vcStarFormLink, &vcStarFormLink::IsStarObject> {
     DECLARE_DYNAMIC(vcDrawStarTool)
 public:
     static constexpr int kCursor = 478;
@@ -15,14 +14,6 @@ public:
 
     vcDrawStarTool(const QString& name, vcDrawingDocument* document);
 
-    bool IsShapeObject(const vcCadObject* object) const override;
-
 protected:
     std::unique_ptr<vcCadObject> MakeShape(const geBox2& box) override;
-    void FollowBox(vcDrawingView* view, const geBox2& box) override;
-    void PlaceAt(const gePoint2& point) override;
-    int UndoText() const override { return kUndoText; }
-
-private:
-    vcStarFormLink* Form() const;
 };

@@ -76,7 +76,7 @@ void vcDrawTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPixel&
     const bool fromCentre = forceFromCentre_ || (flags & MK_SHIFT) != 0;
     const bool square = forceSquare_ || (flags & MK_CONTROL) != 0;
     if (HasCapture() && (flags & MK_LBUTTON) != 0 && view != nullptr)
-        band_.Update(*view, pixel, point, fromCentre, square, drawBand_);
+        band_.Update(*view, pixel, point, {.fromCentre = fromCentre, .square = square, .redraw = drawBand_});
     lastMovePoint_ = point;
 }
 

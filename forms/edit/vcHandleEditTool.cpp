@@ -24,7 +24,7 @@
 IMPLEMENT_DYNAMIC(vcHandleEditTool, vcSelectTool)
 
 vcHandleEditTool::vcHandleEditTool(const QString& name, vcDrawingDocument* document)
-    : vcSelectTool(name, document, true, false)
+    : vcSelectTool(name, document, {.rubberBand = false})
 {
     SetSnapping(true);
 }
@@ -225,14 +225,14 @@ void vcHandleEditTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const 
         if (h->IsSelected()) {
             const geBox2 box = handles_->GetBox(false);
             const int index = handles_->IndexOf(h);
-            h->SetSelected(false, handles_.get(), false);
+            h->SetSelected(false, handles_.get(), vcHandle::Arms::unchanged);
             ReleaseMouse(view);
             Repaint(view, box, kRepaintPixels);
             if (index == currentIndex_)
                 currentIndex_ = FindSelectedIndex(index);
             return;
         }
-        h->SetSelected(true, handles_.get(), false);
+        h->SetSelected(true, handles_.get(), vcHandle::Arms::unchanged);
         redrawBox_ = handles_->GetBox(false);
         if (currentIndex_ == -1)
             currentIndex_ = handles_->IndexOf(h);
@@ -240,7 +240,7 @@ void vcHandleEditTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const 
         redrawBox_ = handles_->GetBox(false);
         if (!h->IsSelected()) {
             handles_->DeselectAll();
-            h->SetSelected(true, handles_.get(), true);
+            h->SetSelected(true, handles_.get(), vcHandle::Arms::selectedToo);
             redrawBox_.Merge(handles_->GetBox(false));
             newlySelected_ = true;
             currentIndex_ = handles_->IndexOf(h);
@@ -284,7 +284,7 @@ void vcHandleEditTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vc
     }
     if (dragAnchor_.IsInvalid()) {
         if (bandActive_)
-            handleBand_.Update(*view, pixel, world, false, false, true);
+            handleBand_.Update(*view, pixel, world, {.redraw = true});
         return;
     }
     if (EditedObject() == nullptr)

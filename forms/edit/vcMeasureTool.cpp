@@ -30,7 +30,7 @@ constexpr int kHandleCode = 22;
 } // namespace
 
 vcMeasureTool::vcMeasureTool(vcDrawingDocument* document)
-    : vcSelectTool(QString::fromLatin1(kName), document, true, false)
+    : vcSelectTool(QString::fromLatin1(kName), document, {.rubberBand = false})
 {
 }
 

@@ -20,8 +20,11 @@
 
 IMPLEMENT_DYNAMIC(vcSelectTool, vcCadTool)
 
-vcSelectTool::vcSelectTool(const QString& name, vcDrawingDocument* document, bool noRubberBand, bool modeSwitching)
-    : vcCadTool(name, document), noRubberBand_(noRubberBand), modeSwitching_(modeSwitching), guideDrag_(document)
+vcSelectTool::vcSelectTool(const QString& name, vcDrawingDocument* document, const Options& options)
+    : vcCadTool(name, document),
+      noRubberBand_(!options.rubberBand),
+      modeSwitching_(options.modeSwitching),
+      guideDrag_(document)
 {
 }
 
@@ -184,7 +187,7 @@ void vcSelectTool::OnMouseMove(vcDrawingView* view, unsigned flags, const vcPixe
         return;
     }
     if (HasRubberBand())
-        rubberBand_.Update(*view, pixel, world, false, false, true);
+        rubberBand_.Update(*view, pixel, world, {.redraw = true});
 }
 
 void vcSelectTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)
@@ -244,7 +247,7 @@ void vcSelectTool::FinishSelection(vcDrawingView* view, unsigned flags, const ge
     bool clickedSelected = false;
 
     if (inBox) {
-        SelectInBox(view, additive, box, rubberBand_.IsCrossing());
+        SelectInBox(view, box, {.additive = additive, .crossing = rubberBand_.IsCrossing()});
     } else if (!pickNeedsShift_ || shift) {
         const bool hit = SelectAtPoint(view, additive, world, tolerance, &clickedSelected);
         if (!hit && !clickedSelected && !selection.IsEmpty()) {
@@ -301,8 +304,9 @@ bool vcSelectTool::SelectAtPoint(vcDrawingView* view, bool additive, const gePoi
     return true;
 }
 
-bool vcSelectTool::SelectInBox(vcDrawingView* view, bool additive, const geBox2& box, bool crossing)
+bool vcSelectTool::SelectInBox(vcDrawingView* view, const geBox2& box, const BoxSelection& how)
 {
+    const bool additive = how.additive;
     vcDrawingDocument* document = GetDocument();
     if (document == nullptr)
         return false;
@@ -319,7 +323,7 @@ bool vcSelectTool::SelectInBox(vcDrawingView* view, bool additive, const geBox2&
             continue;
         for (vcCadObject* object : layer->Objects()) {
             if (!object->IsVisible() || dynamic_cast<const vcToolpathPreviewLink*>(object) != nullptr ||
-                !object->IsInBox(box, crossing, view))
+                !object->IsInBox(box, how.crossing, view))
                 continue;
             if (!object->IsSelected()) {
                 if (CanSelect(object) && selection.Add(object, true, true))

@@ -91,8 +91,15 @@ public:
     static constexpr utColourRef kHandleColour = MakeColourRef(0, 0, 0);
     static constexpr utColourRef kRotateHandleColour = MakeColourRef(0, 0, 180);
 
-    // The document's select tool: (name, document, false, true).
-    vcSelectTool(const QString& name, vcDrawingDocument* document, bool noRubberBand, bool modeSwitching);
+    // What a tool built on selection keeps of the select tool: the rubber
+    // band (window selection, Shift adding) and the switch into transform
+    // mode. The document's select tool has both.
+    struct Options {
+        bool rubberBand = true;
+        bool modeSwitching = false;
+    };
+
+    vcSelectTool(const QString& name, vcDrawingDocument* document, const Options& options);
     ~vcSelectTool() override;
 
     bool Activate(vcDrawingView* view) override;
@@ -168,9 +175,16 @@ public:
     // object without additive. False when nothing was hit.
     bool SelectAtPoint(vcDrawingView* view, bool additive, const gePoint2& point, double tolerance,
                        bool* clickedSelected);
-    // Window (crossing: touching) selection of the unlocked visible layers'
-    // objects; additive toggles. True when the selection changed.
-    bool SelectInBox(vcDrawingView* view, bool additive, const geBox2& box, bool crossing);
+    // How a band selects: additive toggles objects into the selection
+    // instead of replacing it; crossing takes objects the box touches,
+    // otherwise only those wholly inside it.
+    struct BoxSelection {
+        bool additive = false;
+        bool crossing = false;
+    };
+    // Band selection of the unlocked visible layers' objects. True when the
+    // selection changed.
+    bool SelectInBox(vcDrawingView* view, const geBox2& box, const BoxSelection& how);
 
     // The drag's matrix for the cursor at c (see the drag codes); Shift and
     // Alt from flags.

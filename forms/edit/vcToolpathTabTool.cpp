@@ -26,7 +26,7 @@ double PickTolerance(const vcDrawingView* view)
 } // namespace
 
 vcToolpathTabTool::vcToolpathTabTool(vcDrawingDocument* document)
-    : vcSelectTool(QString::fromLatin1(kName), document, false, false)
+    : vcSelectTool(QString::fromLatin1(kName), document, {.rubberBand = true, .modeSwitching = false})
 {
     // Picking needs Shift, a click elsewhere keeps the selection, and there
     // is no box selection: plain clicks are for the tabs.

@@ -21,7 +21,7 @@ vcTextFormLink* HostedTextForm()
 } // namespace
 
 vcTxtEntryTool::vcTxtEntryTool(vcDrawingDocument* document)
-    : vcSelectTool(QString::fromLatin1(kName), document, true, true)
+    : vcSelectTool(QString::fromLatin1(kName), document, {.rubberBand = false, .modeSwitching = true})
 {
 }
 

@@ -53,7 +53,7 @@ geBox2 Merged(geBox2 a, const geBox2& b)
 } // namespace
 
 vcTxtKernTool::vcTxtKernTool(vcDrawingDocument* document)
-    : vcSelectTool(QString::fromLatin1(kName), document, true, false)
+    : vcSelectTool(QString::fromLatin1(kName), document, {.rubberBand = false})
 {
 }
 

@@ -14,7 +14,7 @@ TEST(ProfileWalk, StraightProfileGivesARisingTable)
 {
     auto profile = veContourData::CreateFromPoints({{0, 0}, {1, 1}});
     ASSERT_TRUE(profile);
-    const utCurveInterpolator heights(MakeProfileWalk(*profile), false, 0.1, true);
+    const utCurveInterpolator heights(MakeProfileWalk(*profile), 0.1, {.keepLowest = true});
     EXPECT_EQ(heights.GetCount(), 100);
     EXPECT_FLOAT_EQ(heights.GetStep(), 0.01f);
     EXPECT_NEAR(heights.GetValue(0.5f), 0.5f, 0.01f);
@@ -32,7 +32,7 @@ TEST(ProfileWalk, ArcProfileIsFlattenedWithinTheTolerance)
     ASSERT_TRUE(profile);
     profile->SetArc(0, 0, 0, std::sqrt(2.0) - 1);  // counter-clockwise quarter
     profile->SetEnd(1, 1, false);
-    const utCurveInterpolator heights(MakeProfileWalk(*profile), false, 0.01, true);
+    const utCurveInterpolator heights(MakeProfileWalk(*profile), 0.01, {.keepLowest = true});
     ASSERT_GT(heights.GetCount(), 0);
     for (float r : {0.1f, 0.5f, 0.9f})
         EXPECT_NEAR(heights.GetValue(r), 1 - std::sqrt(1 - r * r), 0.01) << r;
@@ -42,7 +42,7 @@ TEST(ProfileWalk, ProfileBelowTheOriginLeavesTheInterpolatorEmpty)
 {
     auto profile = veContourData::CreateFromPoints({{0, -0.5}, {1, 1}});
     ASSERT_TRUE(profile);
-    const utCurveInterpolator heights(MakeProfileWalk(*profile), false, 0.1, true);
+    const utCurveInterpolator heights(MakeProfileWalk(*profile), 0.1, {.keepLowest = true});
     EXPECT_EQ(heights.GetCount(), 0);
 }
 

@@ -54,7 +54,7 @@ utProfileWalk ProfileByTolerance(double samplingTolerance, std::vector<Segment> 
 
 TEST(CurveInterpolator, StraightProfileRisesAcrossOneHundredCells)
 {
-    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), false, 0.1, true);
+    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), 0.1, {.keepLowest = true});
     ASSERT_EQ(curve.GetCount(), 100);
     EXPECT_FLOAT_EQ(curve.GetExtent(), 1.0f);
     EXPECT_FLOAT_EQ(curve.GetStep(), 0.01f);
@@ -80,7 +80,7 @@ TEST(CurveInterpolator, StraightProfileRisesAcrossOneHundredCells)
 // lowest-value rule would keep over the steeper piece's value.
 TEST(CurveInterpolator, EachPieceFillsItsCellsUpToAndIncludingItsLast)
 {
-    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 0.5}, {2, 2}}}), false, 0.1, true);
+    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 0.5}, {2, 2}}}), 0.1, {.keepLowest = true});
     ASSERT_EQ(curve.GetCount(), 100);  // step 0.02: the knee in cell 50
     struct Cell {
         int index;
@@ -99,7 +99,7 @@ TEST(CurveInterpolator, EachPieceFillsItsCellsUpToAndIncludingItsLast)
 TEST(CurveInterpolator, CellsFollowToleranceAboveTheMinimum)
 {
     // 4 x (integer part of 10 / 0.1 + 0.5) cells.
-    const utCurveInterpolator curve(Profile({{{0, 0}, {10, 2}}}), false, 0.1, true);
+    const utCurveInterpolator curve(Profile({{{0, 0}, {10, 2}}}), 0.1, {.keepLowest = true});
     EXPECT_EQ(curve.GetCount(), 400);
     EXPECT_FLOAT_EQ(curve.GetStep(), 0.025f);
 }
@@ -116,7 +116,7 @@ class CurveInterpolatorRefused : public ::testing::TestWithParam<RefusedCase> {}
 TEST_P(CurveInterpolatorRefused, StaysEmpty)
 {
     const RefusedCase& c = GetParam();
-    const utCurveInterpolator curve(Profile(c.segments), c.alongY, c.tolerance, true);
+    const utCurveInterpolator curve(Profile(c.segments), c.tolerance, {.alongY = c.alongY, .keepLowest = true});
     EXPECT_EQ(curve.GetCount(), 0);
     EXPECT_FALSE(curve.HasTable());
     EXPECT_TRUE(curve.Samples().empty());
@@ -154,8 +154,8 @@ TEST(CurveInterpolator, KeepsTheLowestOrTheLargestValueOfACell)
     // An end mill's outline sampled along its height: the flat tip and the
     // side both reach the first cell.
     const auto endMill = Profile({{{0, 0}, {1, 0}}, {{1, 0}, {1, 2}}});
-    const utCurveInterpolator largest(endMill, true, 0.1, false);
-    const utCurveInterpolator lowest(endMill, true, 0.1, true);
+    const utCurveInterpolator largest(endMill, 0.1, {.alongY = true});
+    const utCurveInterpolator lowest(endMill, 0.1, {.alongY = true, .keepLowest = true});
     ASSERT_EQ(largest.GetCount(), 100);
     ASSERT_EQ(lowest.GetCount(), 100);
     EXPECT_EQ(largest.Samples()[0], 1.0f);
@@ -169,7 +169,7 @@ TEST(CurveInterpolator, FirstPointOfALaterSegmentIsSkipped)
 {
     // The second segment starts away from the end of the first; a piece to
     // that start would put 9 into the middle cells.
-    const utCurveInterpolator curve(Profile({{{0, 0}, {0.5, 0.5}}, {{0.5, 9}, {1, 1}}}), false, 0.1, false);
+    const utCurveInterpolator curve(Profile({{{0, 0}, {0.5, 0.5}}, {{0.5, 9}, {1, 1}}}), 0.1, {.keepLowest = false});
     ASSERT_EQ(curve.GetCount(), 100);
     float low = 0;
     float high = 0;
@@ -179,7 +179,7 @@ TEST(CurveInterpolator, FirstPointOfALaterSegmentIsSkipped)
 
 TEST(CurveInterpolator, StepBackwardsMarksOnlyItsEndCells)
 {
-    const utCurveInterpolator curve(Profile({{{1, 1}, {0, 0}}}), false, 0.1, true);
+    const utCurveInterpolator curve(Profile({{{1, 1}, {0, 0}}}), 0.1, {.keepLowest = true});
     ASSERT_EQ(curve.GetCount(), 100);
     EXPECT_EQ(curve.Samples()[0], 0.5f);
     EXPECT_EQ(curve.Samples()[99], 0.5f);
@@ -191,8 +191,8 @@ TEST(CurveInterpolator, StepBackwardsMarksOnlyItsEndCells)
 TEST(CurveInterpolator, CellsPastTheLastSampledOneTakeItsValue)
 {
     // The box reaches x = 2, the sampling walk only x = 1.
-    const utCurveInterpolator curve(
-        ProfileByTolerance(0.1, {{{0, 0}, {2, 1}}}, {{{0, 0}, {1, 1}}}), false, 0.1, true);
+    const utCurveInterpolator curve(ProfileByTolerance(0.1, {{{0, 0}, {2, 1}}}, {{{0, 0}, {1, 1}}}), 0.1,
+                                    {.keepLowest = true});
     ASSERT_EQ(curve.GetCount(), 100);
     EXPECT_FLOAT_EQ(curve.GetExtent(), 2.0f);
     EXPECT_EQ(curve.Samples()[50], 1.0f);
@@ -204,8 +204,8 @@ TEST(CurveInterpolator, PiecesClampedIntoTheLastCellDoNotDivideByZero)
 {
     // The sampling walk lies wholly beyond the box of the finer walk, so
     // both ends of its piece fall into the last cell.
-    const utCurveInterpolator curve(
-        ProfileByTolerance(0.1, {{{0, 0}, {1, 1}}}, {{{2, 5}, {3, 6}}}), false, 0.1, false);
+    const utCurveInterpolator curve(ProfileByTolerance(0.1, {{{0, 0}, {1, 1}}}, {{{2, 5}, {3, 6}}}), 0.1,
+                                    {.keepLowest = false});
     ASSERT_EQ(curve.GetCount(), 100);
     EXPECT_EQ(curve.Samples()[99], 5.0f);
     EXPECT_EQ(curve.Samples()[102], 5.0f);
@@ -214,7 +214,7 @@ TEST(CurveInterpolator, PiecesClampedIntoTheLastCellDoNotDivideByZero)
 
 TEST(CurveInterpolator, GetValueClampsToTheTable)
 {
-    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), false, 0.1, true);
+    const utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), 0.1, {.keepLowest = true});
     EXPECT_EQ(curve.GetValue(-5.0f), 0.0f);
     EXPECT_EQ(curve.GetValue(std::numeric_limits<float>::quiet_NaN()), 0.0f);
     EXPECT_EQ(curve.GetValue(1.0f), 1.0f);
@@ -224,7 +224,7 @@ TEST(CurveInterpolator, GetValueClampsToTheTable)
 
 TEST(CurveInterpolator, ScaleAndCloneKeepTheTableApart)
 {
-    utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), false, 0.1, true);
+    utCurveInterpolator curve(Profile({{{0, 0}, {1, 1}}}), 0.1, {.keepLowest = true});
     const std::unique_ptr<utCurveInterpolator> copy = curve.Clone();
     ASSERT_TRUE(copy);
     curve.Scale(25.4);

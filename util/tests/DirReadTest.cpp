@@ -71,7 +71,7 @@ TEST_F(DirReadTree, FindsFilesWithoutRegardToCase)
 {
     utDirRead reader;
     reader.AddFolder(root_, true);
-    ASSERT_TRUE(reader.FindFiles("*.jpg", true, false));
+    ASSERT_TRUE(reader.FindFiles("*.jpg", {.files = true}));
     ASSERT_TRUE(reader.SortFiles(utdsPath, false));
     EXPECT_EQ(Paths(reader.Entries(), root_),
               (std::vector<QString>{"/.hidden.jpg", "/a.jpg", "/b.JPG", "/Sub1/d.jpg", "/Sub1/Deep/e.jpg"}));
@@ -88,7 +88,7 @@ TEST_F(DirReadTree, FoldersOnlyWhenAskedAndNeverDots)
 {
     utDirRead reader;
     reader.AddFolder(root_, false);
-    ASSERT_TRUE(reader.FindFiles("*.*", false, true));
+    ASSERT_TRUE(reader.FindFiles("*.*", {.folders = true}));
     reader.SortFiles(utdsPath, false);
     EXPECT_EQ(Paths(reader.Entries(), root_), (std::vector<QString>{"/Sub1", "/sub2"}));
     EXPECT_TRUE(reader.Entries()[0].isFolder);
@@ -97,7 +97,7 @@ TEST_F(DirReadTree, FoldersOnlyWhenAskedAndNeverDots)
 
     utDirRead files;
     files.AddFolder(root_, false);
-    ASSERT_TRUE(files.FindFiles("*", true, false));
+    ASSERT_TRUE(files.FindFiles("*", {.files = true}));
     EXPECT_EQ(files.Entries().size(), 4u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(DirReadTree, SortsBySizeAndTimeBothWays)
 
     utDirRead reader;
     reader.AddFolder(root_, false);
-    ASSERT_TRUE(reader.FindFiles("*.*", true, false));
+    ASSERT_TRUE(reader.FindFiles("*.*", {.files = true}));
 
     reader.SortFiles(utdsSize, true);
     EXPECT_EQ(Paths(reader.Entries(), root_), (std::vector<QString>{"/huge.bin", "/c.txt", "/a.jpg", "/b.JPG"}));
@@ -142,7 +142,7 @@ TEST(DirRead, MissingAndEmptyFoldersAddNothing)
     reader.AddFolder(folder.file("absent"), true);
     reader.AddFolder("", false);
     EXPECT_EQ(reader.Folders().size(), 2u);
-    EXPECT_TRUE(reader.FindFiles("*.*", true, true));
+    EXPECT_TRUE(reader.FindFiles("*.*", {.files = true, .folders = true}));
     EXPECT_TRUE(reader.Entries().empty());
     EXPECT_TRUE(reader.ClearFolders());
     EXPECT_TRUE(reader.Folders().empty());

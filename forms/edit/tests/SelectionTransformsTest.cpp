@@ -126,7 +126,7 @@ TEST_F(TransformFixture, MirrorsAcrossTheEdgesWithTheCopysGap)
         a = Add(SquareObject(10, 10, 20));
         doc.selection.Add(a, true, false);
         UndoChecker check(doc);
-        ASSERT_TRUE(MirrorSelection(doc, c.kind, c.copy, true)) << c.what;
+        ASSERT_TRUE(MirrorSelection(doc, c.kind, {.copy = c.copy, .metric = true})) << c.what;
         ASSERT_EQ(SelectedBoxes().size(), 1u);
         ExpectBox(SelectedBoxes()[0], c.box, c.what);
         const bool copied = c.copy && c.kind != kFlipHorizontal;
@@ -139,8 +139,8 @@ TEST_F(TransformFixture, MirrorsAcrossTheEdgesWithTheCopysGap)
         EXPECT_TRUE(check.OneStep()) << c.what;
     }
     // An inch document's gap is 0.001 mm in inches.
-    EXPECT_DOUBLE_EQ(MirrorGap(true, false), 0.000039370078740000005);
-    EXPECT_EQ(MirrorGap(false, true), 0.0);
+    EXPECT_DOUBLE_EQ(MirrorGap({.copy = true, .metric = false}), 0.000039370078740000005);
+    EXPECT_EQ(MirrorGap({.copy = false, .metric = true}), 0.0);
 }
 
 TEST_F(TransformFixture, TheRectangularArrayRunsBackAndForth)

@@ -301,7 +301,7 @@ bool CCircleForm::UpdateControls()
     for (int id : {kCentreX, kCentreY, kRadius, kDiameter, kSizeLabel, kSize, kCentreHeading, kUnits})
         EnableControl(id, true);
     geBox2 box;
-    SetApplyButton(GetSelectedCircle(box), radius_ > 0.0);
+    SetApplyButton({.editing = GetSelectedCircle(box), .enabled = radius_ > 0.0});
     return true;
 }
 

@@ -96,7 +96,7 @@ bool MirrorForm::Mirror(int kind, bool ctrlHeld)
     if (document == nullptr)
         return false;
     const bool copy = IsChecked(kCopy) || ctrlHeld;
-    const bool done = MirrorSelection(*document, kind, copy, IsMetric());
+    const bool done = MirrorSelection(*document, kind, {.copy = copy, .metric = IsMetric()});
     if (done)
         UpdateControls();
     return done;

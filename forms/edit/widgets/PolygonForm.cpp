@@ -227,7 +227,7 @@ bool PolygonForm::UpdateControls()
 {
     if (Control(IDOK) == nullptr)
         return true;
-    SetApplyButton(GetSelectedPolygon().has_value(), Number(kRadius) > 0.0);
+    SetApplyButton({.editing = GetSelectedPolygon().has_value(), .enabled = Number(kRadius) > 0.0});
     return true;
 }
 

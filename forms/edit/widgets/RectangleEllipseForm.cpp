@@ -395,6 +395,6 @@ bool RectangleEllipseForm::UpdateControls()
         SetImageState(kInwardPicture, cornerType_ == 2 ? 1 : 0, true);
     }
     geBox2 box;
-    SetApplyButton(GetSelectedShape(box, nullptr), width_ > 0.0 && height_ > 0.0);
+    SetApplyButton({.editing = GetSelectedShape(box, nullptr), .enabled = width_ > 0.0 && height_ > 0.0});
     return true;
 }

@@ -251,7 +251,7 @@ bool StarForm::UpdateControls()
 {
     if (Control(IDOK) == nullptr)
         return true;
-    SetApplyButton(GetSelectedStar().has_value(), Number(kRadius) > 0.0);
+    SetApplyButton({.editing = GetSelectedStar().has_value(), .enabled = Number(kRadius) > 0.0});
     return true;
 }
 

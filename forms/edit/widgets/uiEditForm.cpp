@@ -140,10 +140,10 @@ void uiEditForm::SetUnitsLabels(std::initializer_list<int> ids)
         SetText(id, units);
 }
 
-void uiEditForm::SetApplyButton(bool editing, bool enabled)
+void uiEditForm::SetApplyButton(const ApplyButtonState& state)
 {
-    SetText(IDOK, ResourceString(editing ? kApplyText : kCreateText));
-    EnableControl(IDOK, enabled);
+    SetText(IDOK, ResourceString(state.editing ? kApplyText : kCreateText));
+    EnableControl(IDOK, state.enabled);
 }
 
 QLabel* uiEditForm::AddLabel(int id, const QString& text, const QRect& geometry, bool bold)

@@ -64,8 +64,12 @@ protected:
     // String 125 "mm" or 126 "pulgadas" into each label.
     void SetUnitsLabels(std::initializer_list<int> ids);
     // The apply button: "Aplicar" while a shape of the form's kind is
-    // selected, "Crear" otherwise; enabled as given.
-    void SetApplyButton(bool editing, bool enabled);
+    // selected (editing), "Crear" otherwise; enabled as given.
+    struct ApplyButtonState {
+        bool editing = false;
+        bool enabled = false;
+    };
+    void SetApplyButton(const ApplyButtonState& state);
 
     // Builders of the form's controls, placed at the given pixels.
     QLabel* AddLabel(int id, const QString& text, const QRect& geometry, bool bold = false);

@@ -139,8 +139,8 @@ bool uiMeasureForm::OnInitDialog()
         return false;
     Check(kMeasureRadio, true);
     HidePictures();
-    ClearValues(true, true);
-    ShowSpanFields(false, false, false);
+    ClearValues({.measuring = true, .properties = true});
+    ShowSpanFields({});
     return true;
 }
 
@@ -152,13 +152,13 @@ vcMeasureTool* uiMeasureForm::CurrentTool() const
 
 // ---- Common steps -----------------------------------------------------------------
 
-void uiMeasureForm::ClearValues(bool measuring, bool properties)
+void uiMeasureForm::ClearValues(const ValueGroups& groups)
 {
-    if (measuring) {
+    if (groups.measuring) {
         for (int id : kMeasuringValues)
             SetText(id, QStringLiteral(" "));
     }
-    if (properties) {
+    if (groups.properties) {
         for (int id : kPropertyValues)
             SetText(id, QStringLiteral(" "));
     }
@@ -170,7 +170,7 @@ void uiMeasureForm::EnableProperties(bool on)
         EnableControl(id, on);
     EnableControl(kRadiusLabel, on);
     EnableControl(kSpanLengthLabel, on);
-    ClearValues(false, true);
+    ClearValues({.properties = true});
 }
 
 void uiMeasureForm::EnableMeasuring(bool on)
@@ -179,18 +179,18 @@ void uiMeasureForm::EnableMeasuring(bool on)
         EnableControl(id, on);
     for (int id : {kDistanceLabel, kAngleLabel, kDxLabel, kDyLabel})
         EnableControl(id, on);
-    ClearValues(true, true);
+    ClearValues({.measuring = true, .properties = true});
 }
 
-void uiMeasureForm::ShowSpanFields(bool span, bool centre, bool radius)
+void uiMeasureForm::ShowSpanFields(const SpanRows& rows)
 {
     EnableProperties(true);
     for (int id : kSpanFields)
-        ShowControl(id, span);
+        ShowControl(id, rows.span);
     for (int id : kCentreFields)
-        ShowControl(id, centre);
+        ShowControl(id, rows.centre);
     for (int id : kRadiusFields)
-        ShowControl(id, radius);
+        ShowControl(id, rows.radius);
 }
 
 void uiMeasureForm::HidePictures()
@@ -204,7 +204,7 @@ void uiMeasureForm::ShowPicturesFor(int picture, bool arc)
     HidePictures();
     SetImageState(picture, 1, true);
     SetImageState(kVectorPicture, 1, true);
-    ShowSpanFields(true, arc, arc);
+    ShowSpanFields({.span = true, .centre = arc, .radius = arc});
 }
 
 void uiMeasureForm::SetCoordinate(int id, double value)
@@ -228,7 +228,7 @@ void uiMeasureForm::OnMeasureChanged(vcMeasureTool& tool)
         const gePoint2& first = tool.FirstPoint();
         const gePoint2& second = tool.SecondPoint();
         if (second.IsInvalid()) {
-            ClearValues(true, true);
+            ClearValues({.measuring = true, .properties = true});
         } else {
             SetCoordinate(kCursorX, second.x);
             SetCoordinate(kCursorY, second.y);
@@ -246,7 +246,7 @@ void uiMeasureForm::OnMeasureChanged(vcMeasureTool& tool)
     }
     default:
         if (tool.FirstPoint().IsInvalid())
-            ClearValues(true, true);
+            ClearValues({.measuring = true, .properties = true});
         if (!tool.CursorPoint().IsInvalid()) {
             SetCoordinate(kCursorX, tool.CursorPoint().x);
             SetCoordinate(kCursorY, tool.CursorPoint().y);
@@ -260,7 +260,7 @@ void uiMeasureForm::ShowInspection(vcMeasureTool& tool)
     const vdSpan* span = tool.InspectedSpan();
     if (span == nullptr) {
         HidePictures();
-        ShowSpanFields(false, false, false);
+        ShowSpanFields({});
         return;
     }
     const int kind = span->Type();
@@ -315,7 +315,7 @@ void uiMeasureForm::OnPropertiesClicked()
 {
     EnableMeasuring(false);
     HidePictures();
-    ShowSpanFields(false, false, false);
+    ShowSpanFields({});
     KorvaneCadDoc* document = Document();
     if (vcMeasureTool* tool = CurrentTool())
         tool->SetMeasuring(false, document->GetCadView());

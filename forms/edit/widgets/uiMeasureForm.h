@@ -67,10 +67,21 @@ protected:
 
 private:
     void BuildControls();
-    void ClearValues(bool measuring, bool properties);
+    // The groups of value fields a step blanks.
+    struct ValueGroups {
+        bool measuring = false;
+        bool properties = false;
+    };
+    void ClearValues(const ValueGroups& groups);
     void EnableProperties(bool on);
     void EnableMeasuring(bool on);
-    void ShowSpanFields(bool span, bool centre, bool radius);
+    // Which of a picked span's rows are shown.
+    struct SpanRows {
+        bool span = false;
+        bool centre = false;
+        bool radius = false;
+    };
+    void ShowSpanFields(const SpanRows& rows);
     void HidePictures();
     void ShowPicturesFor(int picture, bool arc);
     void ShowInspection(vcMeasureTool& tool);
