@@ -554,11 +554,7 @@ bool MainFrame::ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool c
             return false;
         const KorvaneAppToolboxGroup* list = toolbox->FindGroup(kToolpathListGroup);
         list->group->SetCaptionIcon(kToolpathListImage);
-        delete toolpathListPanel_;
-        if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group)) {
-            list->group->AddControl(panel, true);
-            toolpathListPanel_ = panel;
-        }
+        RenewToolpathListPanel();
     }
     if (commands) {
         for (const ToolboxRow& row : ToolpathToolboxRows())
@@ -574,6 +570,24 @@ bool MainFrame::ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool c
             toolbox->AddImage(bitmap, image);
     }
     return true;
+}
+
+void MainFrame::RenewToolpathListPanel()
+{
+    KorvaneAppToolbox* toolbox = ToolpathToolbox();
+    const KorvaneAppToolboxGroup* list = toolbox != nullptr ? toolbox->FindGroup(kToolpathListGroup) : nullptr;
+    if (list == nullptr)
+        return;
+    DropToolpathListPanel();
+    if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group)) {
+        list->group->AddControl(panel, true);
+        toolpathListPanel_ = panel;
+    }
+}
+
+void MainFrame::DropToolpathListPanel()
+{
+    delete toolpathListPanel_;
 }
 
 void MainFrame::FillStartupToolbox()

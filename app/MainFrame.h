@@ -89,6 +89,10 @@ public:
     // Tool box contents.
     bool ShowDrawingToolbox();
     bool ShowToolpathToolbox(bool secondBitmapSet, bool listPanel, bool commands);
+    // The toolpath list panel shows the open project's toolpaths: a new
+    // project gets a new panel, a closed one takes its panel with it.
+    void RenewToolpathListPanel();
+    void DropToolpathListPanel();
     void FillStartupToolbox();
     void RedrawDrawingToolbox();
     void RedrawToolpathToolbox();
