@@ -44,9 +44,13 @@ void AppDocumentHost::ShowDrawingTab()
 
 void AppDocumentHost::RefreshToolpathToolbox()
 {
-    // Only once the status bar, and so the frame, exists.
-    if (app_.GetMainFrame() != nullptr)
+    // Only once the status bar, and so the frame, exists. The document
+    // being made asks: its toolpaths replace the last project's in the list
+    // panel.
+    if (MainFrame* frame = app_.GetMainFrame()) {
         app_.RefreshToolpathToolbox();
+        frame->RenewToolpathListPanel();
+    }
 }
 
 void AppDocumentHost::RefreshDrawingToolbox()

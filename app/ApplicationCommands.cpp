@@ -10,7 +10,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
-#include "project/ProjectImporter.h"
+#include "project/ImportFormats.h"
 #include "project/ProjectSimulation.h"
 #include "project/ScriptRunService.h"
 #include "machining/mcToolpathManager.h"
@@ -274,11 +274,12 @@ void ApplicationCommands::Register(CommandRouter& router)
     // The list's commands act on the current toolpath; they beep without a
     // project.
     const auto onList = [this](const std::function<void(mcToolpathManager&)>& act) {
-        if (Document() == nullptr) {
+        KorvaneCadDoc* document = Document();
+        if (document == nullptr) {
             beep_();
             return;
         }
-        act(TheToolpathManager());
+        act(document->ToolpathManager());
     };
     add(kDeleteToolpath, [onList](int) {
         onList([](mcToolpathManager& list) { list.RemoveToolpathAt(list.GetCurrentIndex()); });
@@ -298,7 +299,10 @@ void ApplicationCommands::Register(CommandRouter& router)
             else
                 MessageBoxText(ResourceString(kRecalculationFailed, failed.toHtmlEscaped()), MB_OK);
         });
-    }, [](int, CommandUpdate& u) { u.Enable(TheToolpathManager().GetCount() > 0); });
+    }, [this](int, CommandUpdate& u) {
+        const KorvaneCadDoc* document = Document();
+        u.Enable(document != nullptr && document->ToolpathManager().GetCount() > 0);
+    });
 }
 
 // ---- File commands ------------------------------------------------------------------
@@ -361,16 +365,16 @@ void ApplicationCommands::Import()
     if (path.isEmpty())
         return;
     document->ClearSelection();
-    const std::optional<ImportKind> kind = ImportKindOfPath(path);
-    if (!kind) {
+    const ImportFormat* format = FindImportFormat(path);
+    if (format == nullptr) {
         MessageBoxText(kFormatNotImplemented, MB_OK);
         return;
     }
     geBox2 bounds;
     veEntityGroup created;
     // The toolpath readers say themselves why a file was not taken over.
-    importer->Import(*document, *kind, path, true, bounds, &created);
-    if (*kind == ImportKind::PostScript || *kind == ImportKind::Cad) {
+    importer->Import(*document, format->kind, path, true, bounds, &created);
+    if (format->content == ImportContent::Drawing) {
         if (created.GetCount() > 0)
             document->SelectEntityGroup(&created);
         document->RedrawView();

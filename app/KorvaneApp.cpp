@@ -445,6 +445,10 @@ void KorvaneApp::OnProjectClosed()
     materialBlock_.Clear();
     if (!mainFrame_)
         return;
+    // The list panel follows the closing project's toolpaths: it goes now,
+    // and an empty one takes its place once the document is gone.
+    mainFrame_->DropToolpathListPanel();
+    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get()] { frame->RenewToolpathListPanel(); });
     if (KorvaneAppToolbox* drawing = mainFrame_->DrawingToolbox())
         drawing->ClearForms();
     mainFrame_->SetStartupMode(true);

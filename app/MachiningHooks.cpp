@@ -87,7 +87,8 @@ private:
 
 MachiningHooks::MachiningHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<ShellHost>(app)),
-      store_(std::make_unique<mcToolpathUndoStore>(TheToolpathManager()))
+      store_(std::make_unique<mcToolpathUndoStore>(
+          mcToolpathUndoStore::ManagerSource([]() -> mcToolpathManager& { return TheToolpathManager(); })))
 {
     previousMaterial_ = SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
     previousHost_ = SetToolpathHost(host_.get());

@@ -555,11 +555,7 @@ bool MainFrame::ShowToolpathToolbox(const ToolpathToolboxContents& contents)
             return false;
         const KorvaneAppToolboxGroup* list = toolbox->FindGroup(kToolpathListGroup);
         list->group->SetCaptionIcon(kToolpathListImage);
-        delete toolpathListPanel_;
-        if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group)) {
-            list->group->AddControl(panel, true);
-            toolpathListPanel_ = panel;
-        }
+        RenewToolpathListPanel();
     }
     if (contents.commands) {
         for (const ToolboxRow& row : ToolpathToolboxRows())
@@ -575,6 +571,24 @@ bool MainFrame::ShowToolpathToolbox(const ToolpathToolboxContents& contents)
             toolbox->AddImage(bitmap, image);
     }
     return true;
+}
+
+void MainFrame::RenewToolpathListPanel()
+{
+    KorvaneAppToolbox* toolbox = ToolpathToolbox();
+    const KorvaneAppToolboxGroup* list = toolbox != nullptr ? toolbox->FindGroup(kToolpathListGroup) : nullptr;
+    if (list == nullptr)
+        return;
+    DropToolpathListPanel();
+    if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group)) {
+        list->group->AddControl(panel, true);
+        toolpathListPanel_ = panel;
+    }
+}
+
+void MainFrame::DropToolpathListPanel()
+{
+    delete toolpathListPanel_;
 }
 
 void MainFrame::FillStartupToolbox()

@@ -103,6 +103,10 @@ public:
         bool commands = false;
     };
     bool ShowToolpathToolbox(const ToolpathToolboxContents& contents);
+    // The toolpath list panel shows the open project's toolpaths: a new
+    // project gets a new panel, a closed one takes its panel with it.
+    void RenewToolpathListPanel();
+    void DropToolpathListPanel();
     void FillStartupToolbox();
     void RedrawDrawingToolbox();
     void RedrawToolpathToolbox();

@@ -417,7 +417,15 @@ mcStoredToolpathList ReadToolpathList(CArchive& ar)
     return read;
 }
 
-mcToolpathManager& TheToolpathManager()
+namespace {
+
+mcToolpathManagerSource& ManagerSource()
+{
+    static mcToolpathManagerSource source;
+    return source;
+}
+
+mcToolpathManager& SpareManager()
 {
     // The drawable list is made first, so that it is destroyed after the
     // manager; either order is safe (see k3dDrawableList).
@@ -426,7 +434,25 @@ mcToolpathManager& TheToolpathManager()
     return manager;
 }
 
-void SerializeToolpathData(CArchive& ar)
+} // namespace
+
+mcToolpathManager& TheToolpathManager()
 {
-    TheToolpathManager().Serialize(ar);
+    if (const mcToolpathManagerSource& source = ManagerSource()) {
+        if (mcToolpathManager* manager = source())
+            return *manager;
+    }
+    return SpareManager();
+}
+
+mcToolpathManagerSource SetToolpathManagerSource(mcToolpathManagerSource source)
+{
+    mcToolpathManagerSource previous = std::move(ManagerSource());
+    ManagerSource() = std::move(source);
+    return previous;
+}
+
+void SerializeToolpathData(mcToolpathManager& manager, CArchive& ar)
+{
+    manager.Serialize(ar);
 }

@@ -17,8 +17,8 @@
 //   stream leaves the list as it was.
 // - Recalculating all works by GUID: a toolpath that a calculation before
 //   it removed is listed as failed.
-// - The program's manager (TheToolpathManager) and drawable list may be
-//   destroyed in either order at exit.
+// - Every project document owns one manager; a manager and the drawable
+//   list it fills may be destroyed in either order at exit.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 1: int32 version, int32 count, the toolpaths as
@@ -139,12 +139,17 @@ private:
     k3dDrawableList* drawables_;
 };
 
-// The program's one manager.
+// The manager of the open project, for code that is not handed one: the
+// project layer installs the source. With no project (the source answers
+// null, or none is installed) a spare list answers that no project stores,
+// so tools and tests without a document still have a list.
 DZ_EXPORT mcToolpathManager& TheToolpathManager();
+using mcToolpathManagerSource = std::function<mcToolpathManager*()>;
+// Returns the previous source so that tests can put it back.
+DZ_EXPORT mcToolpathManagerSource SetToolpathManagerSource(mcToolpathManagerSource source);
 
-// The project file's "ToolpathData" stream: the program's manager stored
-// or loaded.
-DZ_EXPORT void SerializeToolpathData(CArchive& ar);
+// The project file's "ToolpathData" stream: the manager stored or loaded.
+DZ_EXPORT void SerializeToolpathData(mcToolpathManager& manager, CArchive& ar);
 // Reads a "ToolpathData" stream without touching any list; throws on bad
 // data as loading does.
 DZ_EXPORT mcStoredToolpathList ReadToolpathList(CArchive& ar);

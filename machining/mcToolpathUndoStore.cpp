@@ -7,9 +7,15 @@
 
 #include <exception>
 
+mcToolpathUndoStore::mcToolpathUndoStore(mcToolpathManager& manager)
+    : manager_([&manager]() -> mcToolpathManager& { return manager; })
+{
+}
+
 std::optional<QByteArray> mcToolpathUndoStore::TakeToolpath(const GUID& id)
 {
-    mcToolpath* toolpath = manager_.FindToolpath(id);
+    mcToolpathManager& manager = manager_();
+    mcToolpath* toolpath = manager.FindToolpath(id);
     if (!toolpath)
         return std::nullopt;
     CMemFile file;
@@ -19,7 +25,7 @@ std::optional<QByteArray> mcToolpathUndoStore::TakeToolpath(const GUID& id)
     } catch (const std::exception&) {
         return std::nullopt;
     }
-    manager_.RemoveToolpath(id);
+    manager.RemoveToolpath(id);
     return file.Data();
 }
 
@@ -33,5 +39,5 @@ bool mcToolpathUndoStore::RestoreToolpath(const QByteArray& stored)
     } catch (const std::exception&) {
         return false;
     }
-    return manager_.AddToolpath(toolpath);
+    return manager_().AddToolpath(toolpath);
 }

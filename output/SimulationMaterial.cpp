@@ -101,12 +101,11 @@ bool SimulationMaterial::RemoveWaste()
     return changed;
 }
 
-bool SimulationMaterial::Simulate(bool all, k3dGraphicsView* view)
+bool SimulationMaterial::Simulate(bool all, mcToolpathManager& manager, k3dGraphicsView* view)
 {
     if (running_ || !relief_)
         return false;
     const RunningFlag running(running_);
-    mcToolpathManager& manager = TheToolpathManager();
     // The toolpaths are hidden while they are cut, so that the cut shows;
     // afterwards those that were shown come back, since what is visible is
     // what the save form writes.

@@ -20,6 +20,7 @@
 
 class k3dDrawableList;
 class k3dGraphicsView;
+class mcToolpathManager;
 class rlfDrawableRelief;
 
 class DZ_EXPORT SimulationMaterial {
@@ -42,10 +43,10 @@ public:
     // level, and everything cut through, becomes no data; pieces cut free
     // stay (when at least 10 cells of them).
     bool RemoveWaste();
-    // Hides every toolpath and simulates the current one (or all, stopping
-    // at the first failure) into the material and the view; then shows
-    // again the toolpaths that were shown.
-    bool Simulate(bool all, k3dGraphicsView* view);
+    // Hides every toolpath of the list and simulates the current one (or
+    // all, stopping at the first failure) into the material and the view;
+    // then shows again the toolpaths that were shown.
+    bool Simulate(bool all, mcToolpathManager& toolpaths, k3dGraphicsView* view);
 
     rlfDrawableRelief* Get() const { return relief_.get(); }
     bool Exists() const { return relief_ != nullptr; }

@@ -1,7 +1,6 @@
 #pragma once
-// The project's importer: DXF drawings, EPS, AI and PDF files, and the
-// toolpaths of related products' files, each through the document's own
-// import. The drawing-import hooks register it at start-up.
+// The project's importer: every format of the import table (ImportFormats.h)
+// through its reader. The drawing-import hooks register it at start-up.
 
 #include "project/ProjectImporter.h"
 #include "platform/Export.h"

@@ -3,6 +3,7 @@
 #include "machining/mcToolpathMonitor.h"
 
 #include "project/DocumentToolTable.h"
+#include "project/ImportFormats.h"
 #include "project/KorvaneDocumentHost.h"
 #include "project/PendingNewDocument.h"
 #include "project/ProjectImporter.h"
@@ -16,6 +17,7 @@
 #include "cad/vcSnapGrid.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -23,7 +25,9 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -59,6 +63,46 @@ std::function<KorvaneCadDoc*()>& DocumentSource()
 
 } // namespace
 
+namespace {
+
+// The documents alive, oldest first: code that is not handed a document
+// reaches the toolpaths of the open one, or of the newest when none is open
+// (a document made without the shell, as tools and tests make them).
+std::vector<const KorvaneCadDoc*>& LivingDocuments()
+{
+    static std::vector<const KorvaneCadDoc*> documents;
+    return documents;
+}
+
+mcToolpathManager* OpenProjectToolpaths()
+{
+    const std::vector<const KorvaneCadDoc*>& living = LivingDocuments();
+    // The open document is checked against the living ones: a source may
+    // still name a document that is being destroyed.
+    const KorvaneCadDoc* open = GetCadDocument();
+    if (open != nullptr && std::find(living.begin(), living.end(), open) != living.end())
+        return &open->ToolpathManager();
+    return living.empty() ? nullptr : &living.back()->ToolpathManager();
+}
+
+void EnterLivingDocuments(const KorvaneCadDoc* document)
+{
+    static const bool installed = [] {
+        SetToolpathManagerSource(OpenProjectToolpaths);
+        return true;
+    }();
+    (void)installed;
+    LivingDocuments().push_back(document);
+}
+
+void LeaveLivingDocuments(const KorvaneCadDoc* document)
+{
+    std::vector<const KorvaneCadDoc*>& living = LivingDocuments();
+    living.erase(std::remove(living.begin(), living.end(), document), living.end());
+}
+
+} // namespace
+
 KorvaneCadDoc* GetCadDocument()
 {
     return DocumentSource() ? DocumentSource()() : nullptr;
@@ -71,13 +115,20 @@ std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc
     return previous;
 }
 
+mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document)
+{
+    return document != nullptr ? document->ToolpathManager() : TheToolpathManager();
+}
+
 bool HasProjectSuffix(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;
 }
 
-KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host) : host_(host)
+KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
+    : host_(host), toolpaths_(std::make_unique<mcToolpathManager>())
 {
+    EnterLivingDocuments(this);
     fileAccess_.makeStorage = [] { return MakeCompoundProjectStorage(); };
     fileAccess_.allocate = AllocateBuffer;
     for (const DocumentToolSlot& slot : DocumentToolTable()) {
@@ -103,6 +154,8 @@ KorvaneCadDoc::~KorvaneCadDoc()
     guides_.reset();
     grid_.reset();
     host_.OnDocumentClosed();
+    toolpaths_->RemoveAllToolpaths();
+    LeaveLivingDocuments(this);
     // Undo states go before the objects they refer to; the selection is
     // empty already.
     undo_.Clear();
@@ -150,9 +203,12 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
         if (!LoadProjectFile(path))
             return false;
     } else {
-        // The suffix decides, whatever the folders are called.
+        // The suffix decides, whatever the folders are called: a file that is
+        // no drawing format of the table goes to the drawing reader, which
+        // tells the user what it is.
+        const ImportFormat* format = FindImportFormat(path);
         const ImportKind kind =
-            ImportKindOfPath(path) == ImportKind::PostScript ? ImportKind::PostScript : ImportKind::Cad;
+            format != nullptr && format->content == ImportContent::Drawing ? format->kind : ImportKind::Cad;
         ProjectImporter* importer = GetProjectImporter();
         if (importer == nullptr) {
             MessageBoxText(kFormatNotImplemented, MB_OK);

@@ -2,7 +2,7 @@
 // The project document: the one object that holds a job's drawing and what
 // the user edits on it. It owns the layers with their objects, the
 // interactive tools with the current tool, the selection, the undo history,
-// the guide lines and the snap grid, and carries the document parameters
+// the guide lines, the snap grid and the job's toolpath list, and carries the document parameters
 // (cylinder wrapping, output direction). Every form, tool and command that
 // changes the drawing goes through it: new objects go to the active layer,
 // each change pushes an undo state (which marks the document modified), the
@@ -58,6 +58,7 @@ class KorvaneDocumentHost;
 class ProjectSnapshot;
 class ProjectStorage;
 class mcMaterialBlock;
+class mcToolpathManager;
 class mcToolpathMonitor;
 class umUndoRedoState;
 class vcCadObject;
@@ -335,8 +336,11 @@ public:
     bool ImportK3dFile(const QString& path);
     // "Error" without a path or name; the file's name (12 characters at
     // most), " - " and the stored name's first character, numbered " - 0",
-    // " - 1", ... while the toolpath list holds the name (without case).
+    // " - 1", ... while the toolpath list holds the name (without case);
+    // the list of the open project when none is given.
     static QString MakeImportedToolpathName(const QString& path, const QString& storedName);
+    static QString MakeImportedToolpathName(const QString& path, const QString& storedName,
+                                            const mcToolpathManager& list);
     // The outline of the toolpath's cut, with the picture when given, on the
     // active layer (one undo state); the toolpath's source group names it.
     void AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin, double width,
@@ -373,6 +377,11 @@ public:
     // Adds the toolpath's GUID to the outline; false when no outline has
     // that GUID.
     bool AddToolpathIdToOutline(const GUID& outline, const GUID& toolpathId);
+
+    // ---- Toolpaths ------------------------------------------------------------
+    // The project's own toolpath list: saved and opened with it, emptied
+    // when it closes, never shared with another document.
+    mcToolpathManager& ToolpathManager() const { return *toolpaths_; }
 
     // ---- Material and units ------------------------------------------------
     bool IsMaterialDefined() const;
@@ -490,9 +499,14 @@ private:
     // Handed to every toolpath outline image the import places.
     int outlineImageSwitch_ = 1;
     FileAccess fileAccess_;
+    std::unique_ptr<mcToolpathManager> toolpaths_;
     // Removes a toolpath's preview when the toolpath goes.
     std::unique_ptr<mcToolpathMonitor> previewMonitor_;
 };
+
+// The document's toolpath list; without a document, the list the program
+// answers for the open project (TheToolpathManager).
+DZ_EXPORT mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document);
 
 // The project file's suffix test: ".kfx" at the end of the name, any case.
 DZ_EXPORT bool HasProjectSuffix(const QString& path);

@@ -483,7 +483,7 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
     CommitLoaded(loaded);
     if (loaded.toolpathsMissing)
         MessageBoxText(ResourceString(kNoToolpathStorage, path.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
-    if (TheToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
+    if (ToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
         SimulateToolpath();
         host_.PostCommand(kShow3dViewCommand);
     }

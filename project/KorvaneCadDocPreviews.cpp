@@ -37,7 +37,7 @@ double PreviewTurnDegrees(int direction)
 
 class PreviewMonitor : public mcToolpathMonitor {
 public:
-    explicit PreviewMonitor(KorvaneCadDoc& document) : mcToolpathMonitor(&TheToolpathManager()), document_(document)
+    explicit PreviewMonitor(KorvaneCadDoc& document) : mcToolpathMonitor(&document.ToolpathManager()), document_(document)
     {
     }
     void OnToolpathRemoved(mcToolpath* toolpath) override

@@ -7,7 +7,7 @@
 
 #include "project/KerfexWizardDoc.h"
 #include "project/KorvaneDocumentHost.h"
-#include "project/ProjectImporter.h"
+#include "project/ImportFormats.h"
 #include "project/ProjectSimulation.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
@@ -207,25 +207,24 @@ struct KorvaneCadDoc::ImportedMachining {
 
 bool KorvaneCadDoc::ImportToolpathFile(const QString& path)
 {
-    switch (ImportKindOfPath(path).value_or(ImportKind::PostScript)) {
-    case ImportKind::Imx:
-        return ImportImxFile(path);
-    case ImportKind::K3m:
-        return ReadK3x_file(path);
-    case ImportKind::K3d:
-        return ImportK3dFile(path);
-    default:
+    const ImportFormat* format = FindImportFormat(path);
+    if (format == nullptr || format->content != ImportContent::Toolpaths)
         return false;
-    }
+    return format->read(*this, path, ImportInto{});
 }
 
 QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName)
+{
+    return MakeImportedToolpathName(path, storedName, TheToolpathManager());
+}
+
+QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName,
+                                                const mcToolpathManager& manager)
 {
     if (path.isEmpty() || storedName.isEmpty())
         return QStringLiteral("Error");
     const QString base =
         QFileInfo(path).completeBaseName().left(kNameCharacters) + QStringLiteral(" - ") + storedName.left(1);
-    const mcToolpathManager& manager = TheToolpathManager();
     if (!manager.IsToolpathNameUsed(base))
         return base;
     // Ninety-nine numbers are formatted; the last is not tried.
@@ -338,7 +337,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
     toolpath->SetId(NewUuid());
     if (groupId != nullptr)
         toolpath->SetGroupId(*groupId);
-    toolpath->SetName(MakeImportedToolpathName(path, toolpath->GetName()));
+    toolpath->SetName(MakeImportedToolpathName(path, toolpath->GetName(), ToolpathManager()));
     toolpath->SetString(kEditingDialog, kImportedForm);
     toolpath->SetString(kImportedMark, mark);
     if (!toolpath->Has(kStartDepth, utp_Double))
@@ -348,7 +347,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
     toolpath->SetVisible(true, false);
     const GUID id = toolpath->GetId();
     mcToolpath* added = toolpath.get();
-    if (!TheToolpathManager().AddToolpath(toolpath))
+    if (!ToolpathManager().AddToolpath(toolpath))
         return;
     if (outline != nullptr) {
         auto group = std::make_unique<veEntityGroup>();
@@ -575,7 +574,7 @@ bool KorvaneCadDoc::ImportImxFile(const QString& path)
         toolpath->JoinSegments();
         mcToolpath* added = toolpath.get();
         TakeOverToolpath(path, std::move(toolpath), QStringLiteral("IMX_Toolpath"), nullptr, nullptr);
-        if (TheToolpathManager().IndexOf(added) >= 0) {
+        if (ToolpathManager().IndexOf(added) >= 0) {
             const gePoint3 corner = material.GetMinPoint();
             auto picture = std::make_unique<QImage>(image.convertToFormat(QImage::Format_RGB888));
             AddToolpathOutline(added, std::move(picture), gePoint2(corner.x, corner.y), material.GetWidth(),

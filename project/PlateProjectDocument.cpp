@@ -17,6 +17,11 @@ utParameterList& PlateProjectDocument::Parameters()
     return document_.Parameters();
 }
 
+mcToolpathManager& PlateProjectDocument::Toolpaths()
+{
+    return document_.ToolpathManager();
+}
+
 geBox2 PlateProjectDocument::MaterialRect() const
 {
     return document_.GetMaterialRect();

@@ -15,6 +15,7 @@ public:
     vcDrawingDocument& Drawing() override;
     umUndoManager& UndoManager() override;
     utParameterList& Parameters() override;
+    mcToolpathManager& Toolpaths() override;
     geBox2 MaterialRect() const override;
     void Undo() override;
     void Redo() override;

@@ -39,6 +39,6 @@ public:
 DZ_EXPORT ProjectImporter* SetProjectImporter(ProjectImporter* importer);
 DZ_EXPORT ProjectImporter* GetProjectImporter();
 
-// ".eps", ".ai", ".pdf" PostScript; ".dxf", ".dwg" Cad; ".imx", ".k3m",
-// ".k3d"; nothing for any other suffix.
+// The kind of the format whose suffix the path has (ImportFormats.h);
+// nothing for any other suffix.
 DZ_EXPORT std::optional<ImportKind> ImportKindOfPath(const QString& path);

@@ -9,7 +9,7 @@
 
 class ToolpathStreamOwners::ListOwner : public ProjectStreamOwner {
 public:
-    void Store(CArchive& ar) override { SerializeToolpathData(ar); }
+    void Store(CArchive& ar) override { SerializeToolpathData(TheToolpathManager(), ar); }
     void Load(CArchive& ar) override { staged_ = ReadToolpathList(ar); }
     void CommitLoad() override
     {

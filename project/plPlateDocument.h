@@ -5,13 +5,15 @@
 // back, and gives it back when it is cancelled), the modified mark (a
 // cancelled run leaves it as it was), the document's parameters (the
 // dialog's state travels with the project), the material's rectangle and
-// the redraw of the 2D view. The project
+// the redraw of the 2D view, and the project's toolpath list (the plates'
+// toolpaths are copied into it). The project
 // document's adapter implements it (app/PlateProjectDocument); tests may
 // use the same adapter on a test document.
 
 #include "geometry/geBox2.h"
 #include "platform/Export.h"
 
+class mcToolpathManager;
 class umUndoManager;
 class utParameterList;
 class vcDrawingDocument;
@@ -24,6 +26,7 @@ public:
     virtual vcDrawingDocument& Drawing() = 0;
     virtual umUndoManager& UndoManager() = 0;
     virtual utParameterList& Parameters() = 0;
+    virtual mcToolpathManager& Toolpaths() = 0;
     // The material's XY rectangle; empty when no material is defined.
     virtual geBox2 MaterialRect() const = 0;
     // The document's undo and redo commands: one step, the selection kept

@@ -304,7 +304,7 @@ bool plPlateProduction::Run::CopyPlate(const QByteArray& templateBytes, int row,
 
 bool plPlateProduction::Run::CopyToolpathsForSheet(vcCadLayer& sheet, int s)
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document_.Toolpaths();
     vcSelectionList& selection = drawing_.GetSelection();
     for (const auto& association : owner_.associations_) {
         mcToolpath* toolpath = association->toolpath;
@@ -356,7 +356,7 @@ bool plPlateProduction::Run::CopyToolpathsForSheet(vcCadLayer& sheet, int s)
 
 void plPlateProduction::Run::RecordNewToolpaths()
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document_.Toolpaths();
     for (int i = 0; i < manager.GetCount(); ++i) {
         const GUID id = manager.GetToolpath(i)->GetId();
         if (oldToolpaths_.count(Key(id)) == 0)
@@ -393,7 +393,7 @@ void plPlateProduction::Run::ShowSheets()
 
 void plPlateProduction::Run::ShowFirstSheetToolpaths()
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document_.Toolpaths();
     drawing_.AddUndoState(std::make_unique<plToolpathDisplayState>(kRunDescription, manager));
     manager.HideAllToolpaths();
     std::vector<GUID> shown;
@@ -450,7 +450,7 @@ plPlateProduction::Result plPlateProduction::Run::Execute()
     // Every run records which toolpaths it found: the end of the run
     // records the others as its own, and with the copying of toolpaths off
     // that must be none.
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document_.Toolpaths();
     for (int i = 0; i < manager.GetCount(); ++i)
         oldToolpaths_.insert(Key(manager.GetToolpath(i)->GetId()));
     // The batch opens before the old sheets go, so that their deletion is
@@ -561,7 +561,7 @@ void plPlateProduction::BuildVariableList()
 void plPlateProduction::CollectTemplateToolpaths()
 {
     associations_.clear();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document_.Toolpaths();
     for (int i = 0; i < manager.GetCount(); ++i) {
         mcToolpath* toolpath = manager.GetToolpath(i);
         if (toolpath->HasGroupId() && ContainsToolpathGroup(associations_, toolpath->GetGroupId()))

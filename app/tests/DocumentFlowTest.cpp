@@ -425,13 +425,14 @@ TEST_F(ProgramFixture, AnOpenMaterialFormFollowsTheMachinesRotaryAxis)
 TEST_F(ProgramFixture, TheToolpathListCommandsActOnTheCurrentToolpath)
 {
     Start();
-    const ToolpathsInManager toolpaths(2);
     for (int command : {32898, 33064, 32900})
         EXPECT_TRUE(Enabled(command)) << command;
     Run(32898);
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    EXPECT_FALSE(Enabled(33129));
     NewProject();
+    // Each project has its own list: the toolpaths come with this one.
+    const ToolpathsInManager toolpaths(2);
     ASSERT_TRUE(Enabled(33129));
     TheToolpathManager().SetCurrentToolpath(0, false);
     Run(33064);

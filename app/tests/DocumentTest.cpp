@@ -13,6 +13,8 @@
 #include "cad/umVectorDeleteState.h"
 #include "cad/vcCadLayer.h"
 #include "forms/edit/vcBitmapSelectTool.h"
+#include "machining/mcToolpath.h"
+#include "machining/mcToolpathManager.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
@@ -343,6 +345,36 @@ TEST_F(DocumentFixture, SaveModifiedAsksOnlyWhenModified)
     host.promptAnswer = false;
     EXPECT_FALSE(document.SaveModified());
     EXPECT_TRUE(host.Logged("prompt"));
+}
+
+// Each project keeps its own toolpaths: what one document lists the other
+// never sees, and a document that closes leaves the other's list whole (and
+// the list reached without a document is then the remaining project's).
+TEST(DocumentToolpaths, TwoProjectsKeepTheirOwnListsAndOneClosingLeavesTheOtherWhole)
+{
+    TestDocumentHost host;
+    KorvaneCadDoc kept{host};
+    auto closing = std::make_unique<KorvaneCadDoc>(host);
+    const auto add = [](KorvaneCadDoc& document, const char* name) {
+        auto toolpath = std::make_unique<mcToolpath>();
+        toolpath->SetName(QString::fromLatin1(name));
+        const GUID id = toolpath->GetId();
+        EXPECT_TRUE(document.ToolpathManager().AddToolpath(toolpath));
+        return id;
+    };
+    const GUID profile = add(kept, "Perfil");
+    const GUID pocket = add(*closing, "Cajeado");
+
+    EXPECT_NE(&kept.ToolpathManager(), &closing->ToolpathManager());
+    EXPECT_EQ(kept.ToolpathManager().FindToolpath(pocket), nullptr);
+    EXPECT_EQ(closing->ToolpathManager().FindToolpath(profile), nullptr);
+    EXPECT_EQ(closing->ToolpathManager().GetCount(), 1);
+
+    closing.reset();
+    ASSERT_EQ(kept.ToolpathManager().GetCount(), 1);
+    EXPECT_EQ(kept.ToolpathManager().GetToolpath(0), kept.ToolpathManager().FindToolpath(profile));
+    EXPECT_EQ(kept.ToolpathManager().GetToolpath(0)->GetName(), QStringLiteral("Perfil"));
+    EXPECT_EQ(&TheToolpathManager(), &kept.ToolpathManager());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // drawing opened without material gets one of its bounds; a project without
 // material or of another kind is refused with a message.
 
+#include "project/ImportFormats.h"
 #include "project/ProjectImporter.h"
 #include "app/tests/DocumentTestSupport.h"
 #include "app/tests/ProjectFileFixtures.h"
@@ -18,6 +19,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,28 @@ TEST_F(OpenSaveFixture, TheNamesSuffixDecidesHowAFileIsImported)
     EXPECT_EQ(ImportKindOfPath("a.IMX"), ImportKind::Imx);
     EXPECT_EQ(ImportKindOfPath("a.K3m"), ImportKind::K3m);
     EXPECT_EQ(ImportKindOfPath("a.kfx"), std::nullopt);
+}
+
+// A row added to the import table must not shadow another: a suffix in two
+// rows, or a kind in two, would send files to the first reader silently.
+TEST(ImportFormats, EachSuffixAndEachKindHasOneRowWithAReader)
+{
+    std::vector<QString> suffixes;
+    std::vector<ImportKind> kinds;
+    for (const ImportFormat& format : ImportFormats()) {
+        EXPECT_NE(format.read, nullptr);
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), format.kind), 0);
+        kinds.push_back(format.kind);
+        EXPECT_EQ(FindImportFormat(format.kind), &format);
+        for (std::u16string_view suffix : format.suffixes) {
+            if (suffix.empty())
+                continue;
+            const QString text = QString::fromUtf16(suffix.data(), static_cast<qsizetype>(suffix.size()));
+            EXPECT_EQ(std::count(suffixes.begin(), suffixes.end(), text), 0) << text.toStdString();
+            suffixes.push_back(text);
+            EXPECT_EQ(FindImportFormat(QStringLiteral("a.") + text.toUpper()), &format);
+        }
+    }
 }
 
 TEST_F(OpenSaveFixture, ADrawingWithoutMaterialGetsAMaterialOfItsBoundsAndTheForm)

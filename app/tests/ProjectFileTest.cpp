@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstring>
 #include <functional>
 
@@ -530,8 +532,9 @@ TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCom
     Opened opened;
     SimulationDouble simulation;
     {
-        const ToolpathsInManager toolpaths(2);
-        opened = Open(Path("tp.kfx"));
+        // The opened project holds toolpaths while it loads.
+        std::optional<ToolpathsInManager> toolpaths;
+        opened = Open(Path("tp.kfx"), [&toolpaths](KorvaneCadDoc& into) { toolpaths.emplace(2, into.ToolpathManager()); });
     }
     ASSERT_TRUE(opened.loaded);
     EXPECT_EQ(owners.owners[0].value, 11);

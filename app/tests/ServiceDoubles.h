@@ -56,17 +56,21 @@ private:
 // while it lives.
 class ToolpathsInManager {
 public:
-    explicit ToolpathsInManager(int count)
+    // Into the open project's list unless a list is given.
+    explicit ToolpathsInManager(int count, mcToolpathManager& manager = TheToolpathManager()) : manager_(manager)
     {
         for (int i = 1; i <= count; ++i) {
             auto toolpath = std::make_unique<mcToolpath>();
             toolpath->SetName(QStringLiteral("T%1").arg(i));
-            TheToolpathManager().AddToolpath(toolpath);
+            manager_.AddToolpath(toolpath);
         }
     }
-    ~ToolpathsInManager() { TheToolpathManager().RemoveAllToolpaths(); }
+    ~ToolpathsInManager() { manager_.RemoveAllToolpaths(); }
     ToolpathsInManager(const ToolpathsInManager&) = delete;
     ToolpathsInManager& operator=(const ToolpathsInManager&) = delete;
+
+private:
+    mcToolpathManager& manager_;
 };
 
 class ScriptServiceDouble : public ScriptRunService {

@@ -169,7 +169,7 @@ void ToolpathPosForm::OnAccept()
         document->SimulateToolpath();
     if (document != nullptr)
         document->SetModifiedFlag(true);
-    TheToolpathManager().CheckMaterialDepth(recalculate);
+    ToolpathManagerOf(document).CheckMaterialDepth(recalculate);
 }
 
 void ToolpathPosForm::OnClose()

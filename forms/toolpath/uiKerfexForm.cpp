@@ -1,5 +1,6 @@
 #include "forms/toolpath/uiKerfexForm.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathNames.h"
@@ -64,7 +65,7 @@ uiKerfexForm::uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument)
     ValidateJobPositionData();
     GetJobPositionData(posData_);
     record_.ToolpathName =
-        ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), TheToolpathManager());
+        ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), ToolpathManagerOf(Document()));
 }
 
 uiKerfexForm::~uiKerfexForm() = default;

@@ -233,7 +233,7 @@ void uiPocketMachineForm::OnCalculate()
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
-            TheToolpathManager().RemoveToolpath(made->GetId());
+            ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
         return;
     }
     if (made == nullptr) {

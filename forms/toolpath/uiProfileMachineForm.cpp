@@ -332,7 +332,7 @@ void uiProfileMachineForm::OnCalculate()
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
-            TheToolpathManager().RemoveToolpath(made->GetId());
+            ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
         return;
     }
     if (made == nullptr) {

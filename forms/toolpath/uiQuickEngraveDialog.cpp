@@ -316,7 +316,7 @@ void uiQuickEngraveDialog::OnCalculate()
         return;
     Exchange(true);
     SaveSettings();
-    TheToolpathManager().HideAllToolpaths();
+    ToolpathManagerOf(Document()).HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
     mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), true, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
@@ -343,7 +343,7 @@ void uiQuickEngraveDialog::OnSend()
         if (IsNilUuid(record_.ToolpathId))
             return;
     }
-    mcToolpath* current = TheToolpathManager().GetCurrentToolpath();
+    mcToolpath* current = ToolpathManagerOf(Document()).GetCurrentToolpath();
     if (current == nullptr)
         return;
     if (current->GetId() != record_.ToolpathId) {

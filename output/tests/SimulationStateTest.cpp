@@ -139,7 +139,7 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
         attempts.push_back(simulation.Reset());
         attempts.push_back(simulation.Create(5, 5, 5.0, 5.0, 0.0, 0.0, 0.0));
     };
-    EXPECT_TRUE(simulation.Simulate(false, nullptr));
+    EXPECT_TRUE(simulation.Simulate(false, TheToolpathManager(), nullptr));
     TheSimulationSettings().animate = animate;
     ASSERT_FALSE(attempts.empty());
     EXPECT_TRUE(std::none_of(attempts.begin(), attempts.end(), [](bool ok) { return ok; }));

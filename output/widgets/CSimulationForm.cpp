@@ -1,5 +1,6 @@
 #include "output/widgets/CSimulationForm.h"
 
+#include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
 #include "output/SimulationMaterial.h"
 #include "output/SimulationSettings.h"
@@ -304,7 +305,9 @@ bool CSimulationForm::Simulate(bool all)
     SimulationMaterial& material = TheSimulationMaterial();
     if (!material.Exists())
         return false;
-    return material.Simulate(all, list.GetView());
+    // The form simulates whatever project is open: it has no document of
+    // its own.
+    return material.Simulate(all, TheToolpathManager(), list.GetView());
 }
 
 void CSimulationForm::OnRemoveWaste()

@@ -717,7 +717,8 @@ void SheetForm::OnOK()
     }
     if (mode_ == 1)
         WriteProfileDouble(kSection, kWrapDiameter, SharedDiameter());
-    TheToolpathManager().CheckMaterialDepth(changed || depthChange);
+    if (document != nullptr)
+        document->ToolpathManager().CheckMaterialDepth(changed || depthChange);
     WriteProfileIntValue(kSection, kPlateOrCylinder, mode_);
     WriteProfileIntValue(kSection, kOutputDirection, direction_);
     if (document != nullptr) {

@@ -110,7 +110,10 @@ const mcPostPInfo* mcToolpathSaver::GetSelectedPost(bool interactive)
 
 std::vector<mcToolpath*> mcToolpathSaver::OutputToolpaths() const
 {
-    return OutputToolpathList(TheToolpathManager(), GetOutputVisibleToolpaths());
+    const KorvaneCadDoc* document = Document();
+    if (document == nullptr)
+        return {};
+    return OutputToolpathList(document->ToolpathManager(), GetOutputVisibleToolpaths());
 }
 
 // ---- Controls ------------------------------------------------------------------------
@@ -201,7 +204,8 @@ bool mcToolpathSaver::OnSaveToolpaths()
     ThePostProcessorList().SaveSelectedIndex();
     WriteProfileBool(kSection, kVisibleKey, GetOutputVisibleToolpaths());
     const mcPostPInfo* post = GetSelectedPost(true);
-    if (post == nullptr || TheToolpathManager().GetCount() == 0)
+    const KorvaneCadDoc* document = Document();
+    if (post == nullptr || document == nullptr || document->ToolpathManager().GetCount() == 0)
         return false;
     if (GoesToPrinter(*post))
         return OutputToDevice(*post);

@@ -487,6 +487,7 @@ public:
     vcDrawingDocument& Drawing() override { return *this; }
     umUndoManager& UndoManager() override { return undo; }
     utParameterList& Parameters() override { return parameters; }
+    mcToolpathManager& Toolpaths() override { return toolpaths; }
     geBox2 MaterialRect() const override { return geBox2(0, 0, 300, 200); }
     void Undo() override { undo.Undo(this); }
     void Redo() override { undo.Redo(this); }
@@ -508,6 +509,7 @@ public:
     vcSelectionList selection;
     umUndoManager undo;
     utParameterList parameters;
+    mcToolpathManager toolpaths;
     int pastes = 0;
     int failAt = 1000;
 };

@@ -129,7 +129,7 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interac
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
         if (interactive && !IsNilUuid(record.ToolpathId))
-            TheToolpathManager().RemoveToolpath(record.ToolpathId);
+            ToolpathManagerOf(document).RemoveToolpath(record.ToolpathId);
         if (interactive && source.contours)
             MessageBoxById(kNothingMade, MB_USERICON);
         return false;

@@ -84,7 +84,7 @@ double LowestZ(mcToolpath& part)
 void AddPartToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> part, const mcKerfexParameterData& record, bool replace,
                       bool removeGroup, std::unique_ptr<vdContourGroup> preview, double width)
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = ToolpathManagerOf(document);
     const GUID id = part->GetId();
     if (!replace || IsNilUuid(record.ToolpathId)) {
         manager.AddToolpath(part);
@@ -295,7 +295,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, b
     SetToolpathKeys(*vbitPart, record, kVBitType);
     mcToolpath* made = vbitPart.get();
     AddPartToManager(document, std::move(vbitPart), record, !flatAdded, !flatAdded, std::move(vbitPreview), 0.0);
-    return TheToolpathManager().FindToolpath(made->GetId()) == made ? made : nullptr;
+    return ToolpathManagerOf(document).FindToolpath(made->GetId()) == made ? made : nullptr;
 }
 
 bool uiKerfexCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, mcKerfexParameterData& record,
@@ -311,7 +311,7 @@ bool uiKerfexCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcTool
     }
     record.ToolpathId = toolpath.GetId();
     record.GroupId = toolpath.GetGroupId();
-    const mcToolpathManager& manager = TheToolpathManager();
+    const mcToolpathManager& manager = ToolpathManagerOf(document);
     const int count = manager.CountToolpathsInGroup(record.GroupId);
     if (count != 1 && count != 2)
         return false;

@@ -127,7 +127,7 @@ mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, bool
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
         if (interactive && !IsNilUuid(record.ToolpathId))
-            TheToolpathManager().RemoveToolpath(record.ToolpathId);
+            ToolpathManagerOf(document).RemoveToolpath(record.ToolpathId);
         if (interactive && !Cancelled(progress))
             MessageBoxById(kNothingMade, MB_USERICON);
         return nullptr;

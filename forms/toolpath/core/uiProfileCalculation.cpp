@@ -299,7 +299,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, boo
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
         if (interactive && !IsNilUuid(p.ToolpathId))
-            TheToolpathManager().RemoveToolpath(p.ToolpathId);
+            ToolpathManagerOf(document).RemoveToolpath(p.ToolpathId);
         if (interactive)
             MessageBoxById(kNothingMade, MB_USERICON);
         return nullptr;

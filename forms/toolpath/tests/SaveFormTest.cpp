@@ -216,7 +216,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
 
     SimulationMaterial& material = TheSimulationMaterial();
     ASSERT_TRUE(material.Create(60, 40, 300.0, 200.0, 0.0, 0.0, 0.0));
-    EXPECT_TRUE(material.Simulate(true, nullptr));
+    EXPECT_TRUE(material.Simulate(true, TheToolpathManager(), nullptr));
     float lowest = 0.0f;
     for (int x = 0; x < material.Get()->GetCols(); ++x)
         for (int y = 0; y < material.Get()->GetRows(); ++y)
