@@ -20,6 +20,8 @@ struct ArchiveStoreMap::Table {
     unsigned bits = 0;  // the table has 2^bits slots, or none
     std::uint32_t epoch = 0;
     bool inUse = false;
+    // Probe starts spread by the whole address instead of following it.
+    bool spread = false;
 
     std::size_t Size() const { return slots ? std::size_t{1} << bits : 0; }
 };
@@ -32,9 +34,18 @@ constexpr unsigned kFirstBits = 8;
 // The largest table a thread keeps between archives: 16 MB, enough for
 // three quarters of a million objects.
 constexpr unsigned kMostKeptBits = 20;
-constexpr unsigned kPageBits = 16;
-constexpr unsigned kAlignmentBits = 6;
-constexpr std::uintptr_t kSlotsPerPage = std::uintptr_t{1} << (kPageBits - kAlignmentBits);
+// Probe starts follow the address within a region of 64 KB, one slot per
+// 64 bytes: a drawing's objects seldom take less, and the part of the
+// table that one region uses stays small enough to sit in the cache.
+constexpr unsigned kRegionBits = 16;
+constexpr unsigned kBytesPerSlotBits = 6;
+constexpr std::uintptr_t kSlotsPerRegion = std::uintptr_t{1} << (kRegionBits - kBytesPerSlotBits);
+// Keys packed closer than that (objects inside others) can fill long runs
+// of slots: a probe longer than this makes the table spread its keys by
+// the whole address from then on.
+constexpr std::size_t kLongestProbe = 64;
+
+constexpr std::uint64_t kFibonacci = 0x9E3779B97F4A7C15ull;
 
 // The table an archive on this thread borrows while no other archive of
 // the thread has it.
@@ -46,44 +57,52 @@ Table& ThreadTable()
 
 // Where a key's probe starts. Objects written one after the other were
 // mostly made one after the other, close together in memory: addresses in
-// one page start in one run of slots, in the order of the page, so that
-// the table is walked as the heap is; the page itself is spread over the
-// table by Fibonacci hashing.
+// one region start in one run of slots, in their order in the region, so
+// that the table is walked much as the heap is and a save does not miss
+// the cache once per object; the region itself is spread over the table by
+// Fibonacci hashing.
 std::size_t SlotOf(const Table& table, const void* key)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(key);
-    const auto page = static_cast<std::uint64_t>(address >> kPageBits);
-    const auto pageStart = static_cast<std::size_t>((page * 0x9E3779B97F4A7C15ull) >> (64 - table.bits));
-    const auto inPage = static_cast<std::size_t>((address >> kAlignmentBits) & (kSlotsPerPage - 1));
-    return (pageStart + inPage) & (table.Size() - 1);
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    if (table.spread)
+        return static_cast<std::size_t>(((address >> 3) * kFibonacci) >> (64 - table.bits));
+    const std::uint64_t region = address >> kRegionBits;
+    const auto regionStart = static_cast<std::size_t>((region * kFibonacci) >> (64 - table.bits));
+    const auto inRegion = static_cast<std::size_t>((address >> kBytesPerSlotBits) & (kSlotsPerRegion - 1));
+    return (regionStart + inRegion) & (table.Size() - 1);
 }
 
-void Place(Table& table, const void* key, std::uint32_t index)
+// Returns how many slots the key had to pass.
+std::size_t Place(Table& table, const void* key, std::uint32_t index)
 {
     const std::size_t mask = table.Size() - 1;
-    std::size_t i = SlotOf(table, key);
+    const std::size_t start = SlotOf(table, key);
+    std::size_t i = start;
     while (table.slots[i].epoch == table.epoch)
         i = (i + 1) & mask;
     table.slots[i] = Table::Slot{key, index, table.epoch};
+    return (i - start) & mask;
 }
 
-void Grow(Table& table)
+// Places the current keys into a table of 2^bits slots.
+void Rebuild(Table& table, unsigned bits)
 {
-    const unsigned bits = table.slots ? table.bits + 1 : kFirstBits;
-    Table bigger;
-    bigger.slots = std::make_unique<Table::Slot[]>(std::size_t{1} << bits);
-    bigger.bits = bits;
+    Table rebuilt;
+    rebuilt.slots = std::make_unique<Table::Slot[]>(std::size_t{1} << bits);
+    rebuilt.bits = bits;
     // Fresh slots hold epoch 0, which no archive uses.
-    bigger.epoch = table.epoch;
+    rebuilt.epoch = table.epoch;
+    rebuilt.spread = table.spread;
     for (std::size_t i = 0; i < table.Size(); ++i)
         if (table.slots[i].epoch == table.epoch)
-            Place(bigger, table.slots[i].key, table.slots[i].index);
-    table.slots = std::move(bigger.slots);
+            Place(rebuilt, table.slots[i].key, table.slots[i].index);
+    table.slots = std::move(rebuilt.slots);
     table.bits = bits;
 }
 
 void StartEpoch(Table& table)
 {
+    table.spread = false;
     if (++table.epoch == 0) {
         for (std::size_t i = 0; i < table.Size(); ++i)
             table.slots[i].epoch = 0;
@@ -138,9 +157,13 @@ void ArchiveStoreMap::Insert(const void* key, std::uint32_t index)
     // every object written is looked up as first, still ends its probe
     // within a few slots.
     if ((used_ + 1) * 4 > table_->Size() * 3)
-        Grow(*table_);
-    Place(*table_, key, index);
+        Rebuild(*table_, table_->slots ? table_->bits + 1 : kFirstBits);
+    const std::size_t probe = Place(*table_, key, index);
     ++used_;
+    if (probe > kLongestProbe && !table_->spread) {
+        table_->spread = true;
+        Rebuild(*table_, table_->bits);
+    }
 }
 
 } // namespace dz::detail
