@@ -50,7 +50,7 @@ void CArchive::RequireStoring()
         Fail(ArchiveException::Cause::readOnly, "writing to an archive that loads");
 }
 
-void CArchive::Write(const void* data, std::int64_t count)
+void CArchive::WriteThrough(const void* data, std::int64_t count)
 {
     RequireStoring();
     try {
@@ -61,7 +61,7 @@ void CArchive::Write(const void* data, std::int64_t count)
     }
 }
 
-void CArchive::Read(void* data, std::int64_t count)
+void CArchive::ReadThrough(void* data, std::int64_t count)
 {
     RequireLoading();
     if (count < 0 || file_.Remaining() < count)
@@ -184,15 +184,14 @@ void CArchive::WriteIndex(std::uint32_t index, bool isClass)
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
-    const auto known = storeMap_.find(cls);
-    if (known != storeMap_.end()) {
-        WriteIndex(known->second, true);
+    if (const std::uint32_t known = storeMap_.Find(cls)) {
+        WriteIndex(known, true);
         return;
     }
     const auto nameLength = static_cast<std::uint16_t>(std::strlen(cls->className));
     *this << kNewClassTag << cls->schema << nameLength;
     Write(cls->className, nameLength);
-    storeMap_[cls] = NextIndex();
+    storeMap_.Insert(cls, NextIndex());
 }
 
 void CArchive::WriteObject(const CObject* object)
@@ -202,9 +201,8 @@ void CArchive::WriteObject(const CObject* object)
         *this << kNullTag;
         return;
     }
-    const auto known = storeMap_.find(object);
-    if (known != storeMap_.end()) {
-        WriteIndex(known->second, false);
+    if (const std::uint32_t known = storeMap_.Find(object)) {
+        WriteIndex(known, false);
         return;
     }
     const CRuntimeClass* cls = object->GetRuntimeClass();
@@ -212,7 +210,7 @@ void CArchive::WriteObject(const CObject* object)
         Fail(ArchiveException::Cause::badClass,
              std::string("class cannot be stored: ") + cls->className);
     WriteClass(cls);
-    storeMap_[object] = NextIndex();
+    storeMap_.Insert(object, NextIndex());
     const_cast<CObject*>(object)->Serialize(*this);
 }
 

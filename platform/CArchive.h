@@ -20,6 +20,7 @@
 // dword (top bit set for a class).
 
 #include "platform/ArchiveException.h"
+#include "platform/ArchiveStoreMap.h"
 #include "platform/CFile.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
@@ -30,7 +31,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little,
@@ -50,8 +50,19 @@ public:
     std::int64_t BytesRemaining() const { return file_.Remaining(); }
 
     // Raw bytes. Read throws ArchiveException(endOfFile) when fewer remain.
-    void Write(const void* data, std::int64_t count);
-    void Read(void* data, std::int64_t count);
+    // Bytes that fit the window the stream lends are copied in place.
+    void Write(const void* data, std::int64_t count)
+    {
+        if (mode_ == store && !failed_ && file_.PutInWindow(data, count))
+            return;
+        WriteThrough(data, count);
+    }
+    void Read(void* data, std::int64_t count)
+    {
+        if (mode_ == load && !failed_ && file_.TakeFromWindow(data, count))
+            return;
+        ReadThrough(data, count);
+    }
 
     // Throws ArchiveException(badLength) unless count is non-negative and
     // count items of at least minBytesEach bytes can still follow.
@@ -141,6 +152,8 @@ private:
         std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
     };
 
+    void WriteThrough(const void* data, std::int64_t count);
+    void ReadThrough(void* data, std::int64_t count);
     void RequireLoading();
     void RequireStoring();
     [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& what);
@@ -154,7 +167,7 @@ private:
     Mode mode_;
     bool failed_ = false;
     std::uint32_t mapCount_ = 1;
-    std::unordered_map<const void*, std::uint32_t> storeMap_;
+    dz::detail::ArchiveStoreMap storeMap_;
     std::vector<LoadEntry> loadArray_;
 };
 

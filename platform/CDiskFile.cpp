@@ -84,6 +84,11 @@ std::int64_t CDiskFile::GetPosition() const
     return device_ ? device_->pos() : 0;
 }
 
+bool CDiskFile::Seek(std::int64_t position)
+{
+    return device_ && position >= 0 && device_->seek(position);
+}
+
 std::int64_t CDiskFile::GetLength() const
 {
     return device_ ? device_->size() : 0;

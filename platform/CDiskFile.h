@@ -33,6 +33,9 @@ public:
     void Write(const void* buffer, std::int64_t count) override;
     std::int64_t GetPosition() const override;
     std::int64_t GetLength() const override;
+    // Moves to a position (past the end too: a gap written over later
+    // reads as zeros); false when the file cannot move there.
+    bool Seek(std::int64_t position);
 
 private:
     std::unique_ptr<QFileDevice> device_;

@@ -22,6 +22,8 @@ COleStreamFile::~COleStreamFile()
 
 bool COleStreamFile::Close()
 {
+    LendReadWindow(nullptr);
+    LendWriteWindow(nullptr);
     bool ok = true;
     if (output_) {
         ok = output_->Close();
@@ -32,7 +34,8 @@ bool COleStreamFile::Close()
         input_ = nullptr;
     }
     block_.clear();
-    blockAt_ = 0;
+    block_.shrink_to_fit();
+    ahead_ = Window{};
     return ok;
 }
 
@@ -40,12 +43,15 @@ void COleStreamFile::AttachInput(GsfInput* input)
 {
     Close();
     input_ = input;
+    LendReadWindow(&ahead_);
 }
 
 void COleStreamFile::AttachOutput(std::shared_ptr<CompoundStreamOutput> output)
 {
     Close();
     output_ = std::move(output);
+    if (output_)
+        LendWriteWindow(&output_->GatherWindow());
 }
 
 std::int64_t COleStreamFile::Read(void* buffer, std::int64_t count)
@@ -56,7 +62,7 @@ std::int64_t COleStreamFile::Read(void* buffer, std::int64_t count)
     if (n <= 0)
         return 0;
     auto* out = static_cast<std::uint8_t*>(buffer);
-    const auto held = static_cast<std::int64_t>(block_.size() - blockAt_);
+    const std::int64_t held = Held();
     if (n > held) {
         const std::int64_t needed = n - held;
         const std::int64_t ahead = std::min<std::int64_t>(kBlockBytes, gsf_input_remaining(input_));
@@ -68,27 +74,34 @@ std::int64_t COleStreamFile::Read(void* buffer, std::int64_t count)
             if (!gsf_input_read(input_, static_cast<size_t>(needed), out + held))
                 return 0;
             if (held > 0)
-                std::memcpy(out, block_.data() + blockAt_, static_cast<std::size_t>(held));
-            block_.clear();
-            blockAt_ = 0;
+                std::memcpy(out, ahead_.next, static_cast<std::size_t>(held));
+            ahead_ = Window{block_.data(), block_.data()};
             return n;
         }
     }
-    std::memcpy(out, block_.data() + blockAt_, static_cast<std::size_t>(n));
-    blockAt_ += static_cast<std::size_t>(n);
+    std::memcpy(out, ahead_.next, static_cast<std::size_t>(n));
+    ahead_.next += n;
     return n;
 }
 
 bool COleStreamFile::ReadAhead(std::int64_t count)
 {
-    block_.erase(block_.begin(), block_.begin() + static_cast<std::ptrdiff_t>(blockAt_));
-    blockAt_ = 0;
-    const std::size_t kept = block_.size();
-    block_.resize(kept + static_cast<std::size_t>(count));
-    if (gsf_input_read(input_, static_cast<size_t>(count), block_.data() + kept))
-        return true;
-    block_.resize(kept);
-    return false;
+    // The bytes still held move to the front and the new ones follow. The
+    // block is made once with room for two blocks, so that refills neither
+    // move nor clear memory; a large read that leaves many bytes held may
+    // need more.
+    const auto held = static_cast<std::size_t>(Held());
+    const std::size_t at = held > 0 ? static_cast<std::size_t>(ahead_.next - block_.data()) : 0;
+    const std::size_t needed = held + static_cast<std::size_t>(count);
+    if (block_.size() < needed)
+        block_.resize(std::max(needed, static_cast<std::size_t>(2 * kBlockBytes)));
+    if (held > 0)
+        std::memmove(block_.data(), block_.data() + at, held);
+    ahead_ = Window{block_.data(), block_.data() + held};
+    if (!gsf_input_read(input_, static_cast<size_t>(count), block_.data() + held))
+        return false;
+    ahead_.end += count;
+    return true;
 }
 
 void COleStreamFile::Write(const void* buffer, std::int64_t count)
@@ -103,7 +116,7 @@ void COleStreamFile::Write(const void* buffer, std::int64_t count)
 std::int64_t COleStreamFile::GetPosition() const
 {
     if (input_)
-        return gsf_input_tell(input_) - static_cast<std::int64_t>(block_.size() - blockAt_);
+        return gsf_input_tell(input_) - Held();
     if (output_)
         return output_->Tell();
     return 0;

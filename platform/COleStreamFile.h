@@ -9,7 +9,7 @@
 // Archives read and write a few bytes at a time. Reads are served from a
 // block read ahead from libgsf; writes gather in the stream's
 // CompoundStreamOutput, which the compound file shares so that it can end
-// a stream its caller left open.
+// a stream its caller left open. Both are lent to the archive as windows.
 
 #include "platform/CFile.h"
 #include "platform/Export.h"
@@ -47,13 +47,14 @@ public:
     void AttachOutput(std::shared_ptr<CompoundStreamOutput> output);
 
 private:
-    // Appends count bytes from libgsf to the block; false, the block as it
-    // was, when libgsf cannot give them.
+    // Appends count bytes from libgsf to the bytes held; false, the block
+    // as it was, when libgsf cannot give them.
     bool ReadAhead(std::int64_t count);
+    std::int64_t Held() const { return ahead_.end - ahead_.next; }
 
     _GsfInput* input_ = nullptr;
     std::shared_ptr<CompoundStreamOutput> output_;
-    // Bytes read ahead: block_[blockAt_, block_.size()) come next.
+    // Bytes read ahead: [ahead_.next, ahead_.end) inside block_ come next.
     std::vector<std::uint8_t> block_;
-    std::size_t blockAt_ = 0;
+    Window ahead_;
 };

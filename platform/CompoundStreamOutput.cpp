@@ -14,9 +14,10 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 } // namespace
 
-CompoundStreamOutput::CompoundStreamOutput(GsfOutput* output) : output_(output)
+CompoundStreamOutput::CompoundStreamOutput(GsfOutput* output)
+    : output_(output), block_(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes))
 {
-    pending_.reserve(kBlockBytes);
+    window_ = CFile::Window{block_.get(), block_.get() + kBlockBytes};
 }
 
 CompoundStreamOutput::~CompoundStreamOutput()
@@ -29,19 +30,19 @@ void CompoundStreamOutput::Write(const void* data, std::int64_t count)
     if (count <= 0)
         return;
     // libgsf itself would take bytes for a stream it has already ended.
-    if (!output_ || (pending_.empty() && gsf_output_is_closed(output_)))
+    if (!output_ || (Pending() == 0 && gsf_output_is_closed(output_)))
         throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream not open for writing");
     const auto size = static_cast<std::size_t>(count);
-    if (pending_.size() + size <= kBlockBytes) {
-        const std::size_t at = pending_.size();
-        pending_.resize(at + size);
-        std::memcpy(pending_.data() + at, data, size);
+    if (size <= static_cast<std::size_t>(window_.end - window_.next)) {
+        std::memcpy(window_.next, data, size);
+        window_.next += size;
         return;
     }
     if (!Flush())
         throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream refused the bytes");
     if (size < kBlockBytes) {
-        pending_.assign(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        std::memcpy(window_.next, data, size);
+        window_.next += size;
         return;
     }
     if (!gsf_output_write(output_, size, static_cast<const guint8*>(data)))
@@ -50,11 +51,11 @@ void CompoundStreamOutput::Write(const void* data, std::int64_t count)
 
 bool CompoundStreamOutput::Flush()
 {
-    if (pending_.empty())
+    const std::size_t pending = Pending();
+    if (pending == 0)
         return true;
-    const bool ok = !gsf_output_is_closed(output_) && gsf_output_write(output_, pending_.size(), pending_.data());
-    pending_.clear();
-    return ok;
+    window_.next = block_.get();
+    return !gsf_output_is_closed(output_) && gsf_output_write(output_, pending, block_.get());
 }
 
 bool CompoundStreamOutput::Close()
@@ -72,7 +73,7 @@ void CompoundStreamOutput::Discard()
 {
     if (!output_)
         return;
-    pending_.clear();
+    window_.next = block_.get();
     if (!gsf_output_is_closed(output_))
         gsf_output_close(output_);
     Release();
@@ -82,13 +83,14 @@ void CompoundStreamOutput::Release()
 {
     g_object_unref(output_);
     output_ = nullptr;
-    pending_.clear();
-    pending_.shrink_to_fit();
+    // The window may still be lent: empty, it takes no more bytes.
+    window_ = CFile::Window{};
+    block_.reset();
 }
 
 std::int64_t CompoundStreamOutput::Tell() const
 {
-    return output_ ? gsf_output_tell(output_) + static_cast<std::int64_t>(pending_.size()) : 0;
+    return output_ ? gsf_output_tell(output_) + static_cast<std::int64_t>(Pending()) : 0;
 }
 
 std::int64_t CompoundStreamOutput::Size() const

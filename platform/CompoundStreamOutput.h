@@ -14,11 +14,16 @@
 //   when either failed. Discard ends it without handing anything over.
 //   Both may be called again and then do nothing.
 // - Tell and Size count the gathered bytes as written.
+// - The memory that gathers bytes is the stream's write window
+//   (GatherWindow): bytes an archive copies into it count as written. It
+//   stays at one address until the output is destroyed, and is empty once
+//   the stream has ended.
 
+#include "platform/CFile.h"
 #include "platform/Export.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 struct _GsfOutput;
 
@@ -36,12 +41,19 @@ public:
     bool IsClosed() const { return output_ == nullptr; }
     std::int64_t Tell() const;
     std::int64_t Size() const;
+    CFile::Window& GatherWindow() { return window_; }
 
 private:
     // Hands the gathered bytes to libgsf; false when it refuses them.
     bool Flush();
     void Release();
+    std::size_t Pending() const
+    {
+        return window_.next == nullptr ? 0 : static_cast<std::size_t>(window_.next - block_.get());
+    }
 
     _GsfOutput* output_ = nullptr;
-    std::vector<std::uint8_t> pending_;
+    // Gathered bytes are [block_, window_.next); window_.end ends the block.
+    std::unique_ptr<std::uint8_t[]> block_;
+    CFile::Window window_;
 };

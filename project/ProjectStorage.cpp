@@ -8,13 +8,24 @@ namespace {
 constexpr unsigned kWriteMode = STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE;
 constexpr unsigned kReadMode = STGM_SHARE_EXCLUSIVE | STGM_READ;
 
+// Passes everything on to the compound file's stream, whose windows it
+// lends to the archive as its own.
 class CompoundStream : public ProjectStream {
 public:
     std::int64_t Read(void* buffer, std::int64_t count) override { return stream.Read(buffer, count); }
     void Write(const void* buffer, std::int64_t count) override { stream.Write(buffer, count); }
     std::int64_t GetPosition() const override { return stream.GetPosition(); }
     std::int64_t GetLength() const override { return stream.GetLength(); }
-    bool Close() override { return stream.Close(); }
+    bool Close() override
+    {
+        LendWindows(nullptr, nullptr);
+        return stream.Close();
+    }
+    void LendWindows(Window* read, Window* write)
+    {
+        LendReadWindow(read);
+        LendWriteWindow(write);
+    }
 
     COleStreamFile stream;
 };
@@ -31,6 +42,7 @@ public:
         auto stream = std::make_unique<CompoundStream>();
         if (!file_.CreateStream(name, stream->stream, kWriteMode))
             return nullptr;
+        stream->LendWindows(nullptr, stream->stream.WriteWindow());
         return stream;
     }
     std::unique_ptr<ProjectStream> OpenStream(const QString& name) override
@@ -38,6 +50,7 @@ public:
         auto stream = std::make_unique<CompoundStream>();
         if (!file_.OpenStream(name, stream->stream, kReadMode))
             return nullptr;
+        stream->LendWindows(stream->stream.ReadWindow(), nullptr);
         return stream;
     }
     bool Close() override { return file_.Close(); }

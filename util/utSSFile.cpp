@@ -3,8 +3,8 @@
 #include "platform/CDiskFile.h"
 #include "platform/COleStreamFile.h"
 #include "platform/CompoundStreamOutput.h"
+#include "platform/DiskFileOutput.h"
 #include "platform/GsfObjectRef.h"
-#include "platform/GrowingMemoryOutput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,11 +119,13 @@ GsfObjectRef<GsfOutput> NewChild(Storage& parent, const QString& name, bool isSt
 
 struct utSSFile::State {
     bool writing = false;
+    // A file being written: the save's temporary file, which replaces the
+    // file at the path on Close. Declared first, it outlives the outputs
+    // that write it.
+    CDiskFile target;
     // The bottom is the root; the top is the current storage.
     std::vector<Storage> stack;
-    // A file being written: its bytes gather here and go to disk on Close.
     GsfObjectRef<GsfOutput> sink;
-    CDiskFile target;
     // Shared with the stream objects, so that streams left open are ended
     // (their gathered bytes handed over) before the directory is written.
     std::vector<std::shared_ptr<CompoundStreamOutput>> streams;
@@ -145,6 +147,13 @@ utSSFile::~utSSFile()
 bool utSSFile::IsOpen() const
 {
     return state_ != nullptr;
+}
+
+QString utSSFile::LastError() const
+{
+    if (lastError_.isEmpty() && state_ && state_->writing)
+        return DiskFileOutputError(state_->sink.get());
+    return lastError_;
 }
 
 int utSSFile::GetDepth() const
@@ -193,7 +202,7 @@ bool utSSFile::Create(const QString& path, unsigned mode)
     // Opening the target now fails early when its folder cannot take it.
     if (!state->target.Open(path, CDiskFile::Mode::write, &lastError_))
         return false;
-    state->sink = GsfObjectRef<GsfOutput>(NewGrowingMemoryOutput());
+    state->sink = GsfObjectRef<GsfOutput>(NewDiskFileOutput(state->target));
     if (!state->sink)
         return false;
     GsfObjectRef<GsfOutfile> root(gsf_outfile_msole_new(state->sink.get()));
@@ -291,18 +300,9 @@ bool utSSFile::Close()
         state->stack.pop_back();
     state->streams.clear();
 
-    if (ok) {
-        try {
-            ForEachGrowingMemoryBlock(state->sink.get(), [&](const std::uint8_t* bytes, std::int64_t size) {
-                state->target.Write(bytes, size);
-            });
-        } catch (const std::exception& e) {
-            lastError_ = QString::fromStdString(e.what());
-            ok = false;
-        }
-    }
     if (ok)
         return state->target.Commit(&lastError_);
+    lastError_ = DiskFileOutputError(state->sink.get());
     state->target.Abort();
     return false;
 }

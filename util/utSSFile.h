@@ -12,9 +12,9 @@
 //   written.
 // - Names compare without regard to case; a name is 1 to 31 characters
 //   without "/", "\", ":" or "!", and unique within its storage.
-// - A file being written reaches the disk only when it is closed: through a
-//   temporary file in the same folder that then replaces the target, so the
-//   previous file survives a failed save. Abandon() drops it, and so does
+// - A file being written reaches the disk only when it is closed: it is
+//   written into a temporary file in the same folder that then replaces the
+//   target, so the previous file survives a failed save. Abandon() drops it, and so does
 //   destruction while an exception raised after Create unwinds.
 // - Every operation reports failure by returning false and leaves the stack
 //   as it was; nothing is shown and nothing is thrown.
@@ -71,10 +71,10 @@ public:
 
     bool IsOpen() const;
     const QString& GetPath() const { return path_; }
-    // Why the last Create or Close of a written file failed, as the system
-    // says it ("Permission denied", "No space left on device"); empty when
-    // no reason is known.
-    const QString& LastError() const { return lastError_; }
+    // Why the last Create or Close of a written file, or a write into it,
+    // failed, as the system says it ("Permission denied", "No space left on
+    // device"); empty when no reason is known.
+    QString LastError() const;
     // The number of storages on the stack, the root included; 0 when closed.
     int GetDepth() const;
 

@@ -119,6 +119,23 @@ TEST(ArchiveObjects, AnObjectWrittenTwiceIsABackReference)
     EXPECT_EQ(ar.ReadReference(RUNTIME_CLASS(tsOtherValue)), other.get());
 }
 
+TEST(ArchiveObjects, AnotherArchiveWritesTheObjectAgainInFull)
+{
+    // Archives on one thread, one after another or one inside another,
+    // share storage for what they wrote but never each other's objects.
+    tsValue a(3);
+    const QByteArray whole = ByteBuilder().newClass("tsValue").i32(3).u16(2);
+    EXPECT_EQ(StoreObjects({&a, &a}), whole);
+    EXPECT_EQ(StoreObjects({&a, &a}), whole);
+
+    CMemFile outerFile;
+    CArchive outer(outerFile, CArchive::store);
+    outer.WriteObject(&a);
+    EXPECT_EQ(StoreObjects({&a, &a}), whole);
+    outer.WriteObject(&a);
+    EXPECT_EQ(outerFile.Data(), whole);
+}
+
 TEST(ArchiveObjects, IndicesFrom0x7FFFUseTheBigTag)
 {
     // Class index 1, objects 2 ... 0x8001.

@@ -1,16 +1,21 @@
 // The written side of compound-file streams: bytes gathered into blocks
 // reach libgsf whole and in order, a hand-over libgsf refuses fails the
-// stream, and the in-memory output keeps every byte where it was written.
+// stream, and the output over the file being saved keeps every byte where
+// it was written.
 
 #include "platform/ArchiveException.h"
+#include "platform/CDiskFile.h"
 #include "platform/COleStreamFile.h"
 #include "platform/CompoundStreamOutput.h"
-#include "platform/GrowingMemoryOutput.h"
+#include "platform/DiskFileOutput.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolder.h"
 
+#include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 
 #include <QByteArray>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -28,17 +33,14 @@ QByteArray Pattern(qsizetype size, int seed)
 
 QByteArray MemoryBytes(GsfOutput* output)
 {
-    QByteArray bytes;
-    ForEachGrowingMemoryBlock(output, [&](const std::uint8_t* data, std::int64_t size) {
-        bytes.append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    });
-    return bytes;
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(output));
+    return QByteArray(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(gsf_output_size(output)));
 }
 
 // A stream over an in-memory output; the test keeps its own reference to
 // the output to look at it (or end it) behind the stream's back.
 struct MemoryStream {
-    GsfOutput* output = NewGrowingMemoryOutput();
+    GsfOutput* output = gsf_output_memory_new();
     COleStreamFile stream;
 
     MemoryStream()
@@ -56,7 +58,7 @@ struct MemoryStream {
 TEST(CompoundStream, WritesOfEverySizeArriveInOrder)
 {
     // Small records, one just short of a block, ones larger than a block,
-    // and enough in all to cross the memory output's own blocks.
+    // and ones that fill the block exactly.
     const qsizetype sizes[] = {1, 7, 65535, 3, 65536, 200000, 2, 1 << 20, 13, 70000};
     MemoryStream memory;
     QByteArray expected;
@@ -95,24 +97,32 @@ TEST(CompoundStream, RefusedHandOverFailsTheStream)
     }
 }
 
-TEST(CompoundStream, MemoryOutputFillsGapsWithZerosAndOverwritesInPlace)
+TEST(CompoundStream, DiskFileOutputFillsGapsWithZerosAndOverwritesInPlace)
 {
-    GsfOutput* output = NewGrowingMemoryOutput();
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("Gaps.bin"));
+    CDiskFile file;
+    ASSERT_TRUE(file.Open(path, CDiskFile::Mode::write));
+    GsfOutput* output = NewDiskFileOutput(file);
     const QByteArray tail = Pattern(100, 9);
     ASSERT_TRUE(gsf_output_write(output, 2, reinterpret_cast<const guint8*>("ab")));
-    // Past the end and across the output's first block.
+    // Past the end, as the compound file's header is left for last.
     const gsf_off_t far = (1 << 20) - 40;
     ASSERT_TRUE(gsf_output_seek(output, far, G_SEEK_SET));
     ASSERT_TRUE(gsf_output_write(output, tail.size(), reinterpret_cast<const guint8*>(tail.constData())));
     ASSERT_TRUE(gsf_output_seek(output, 1, G_SEEK_SET));
     ASSERT_TRUE(gsf_output_write(output, 1, reinterpret_cast<const guint8*>("Z")));
     ASSERT_TRUE(gsf_output_close(output));
+    EXPECT_TRUE(DiskFileOutputError(output).isEmpty());
+    g_object_unref(output);
+    ASSERT_TRUE(file.Commit());
 
     QByteArray expected("aZ");
     expected += QByteArray(static_cast<qsizetype>(far) - 2, '\0');
     expected += tail;
-    EXPECT_EQ(MemoryBytes(output), expected);
-    g_object_unref(output);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), expected);
 }
 
 } // namespace
