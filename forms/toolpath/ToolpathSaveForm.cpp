@@ -4,6 +4,7 @@
 #include "forms/toolpath/core/uiToolpathSaveCheck.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
 #include "output/mcPostProcessorList.h"
@@ -143,7 +144,10 @@ const mcPostPInfo* ToolpathSaveForm::GetSelectedPost(bool interactive)
 {
     if (!IsPostFixed())
         return ThePostProcessorList().Selected();
-    return SelectSavePost(Document(), manager_, AllVisible(), ThePostProcessorList(), interactive);
+    const uiMachinePostChoice choice = SelectSavePost(Document(), manager_, AllVisible(), ThePostProcessorList());
+    if (interactive)
+        uiFormCalculationFeedback::ShowPostChoice(Document(), choice);
+    return choice.post;
 }
 
 bool ToolpathSaveForm::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)

@@ -5,6 +5,7 @@
 #include "forms/toolpath/core/uiDrillCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
@@ -152,13 +153,14 @@ void uiDrillForm::OnPeckDrill()
 
 void uiDrillForm::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
-    if (uiDrillCalculation::CalculateToolpath(document, true, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
+    if (uiDrillCalculation::CalculateToolpath(document, feedback, record_, posData_, tool_.get(), uiCalculation::MakesPreviews())) {
         SaveSettings();
         if (GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), true)) {
             if (!ToolpathViews().HasSimulationMaterial())

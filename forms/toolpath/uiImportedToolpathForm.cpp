@@ -3,6 +3,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "machining/mcTool.h"
 #include "util/GuidFunctions.h"
@@ -143,7 +144,7 @@ void uiImportedToolpathForm::OnCalculate()
         return;
     const double thickness = uiCalculation::MaterialThickness();
     const double depth = values_.cutDepth + values_.startDepth;
-    if (thickness < depth && !uiCalculation::ConfirmCutThrough(thickness, depth))
+    if (thickness < depth && !uiFormCalculationFeedback().Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
         return;
     if (!IsNilUuid(values_.toolpathId)) {
         uiImportedToolpath::Edits edits;

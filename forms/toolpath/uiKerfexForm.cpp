@@ -7,6 +7,7 @@
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolCommands.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -330,13 +331,14 @@ bool uiKerfexForm::Validate()
 
 void uiKerfexForm::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;
     const bool previews = GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("Create2dToolpathPreviews"), true);
     if (!record_.UseAreaClearTool)
         flat_.reset();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
-    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(Document(), true, record_, posData_, vbit_.get(), flat_.get(),
+    mcToolpath* made = uiKerfexCalculation::CalculateToolpath(Document(), feedback, record_, posData_, vbit_.get(), flat_.get(),
                                                                progress.get(), previews);
     if (progress)
         progress->Close();

@@ -5,6 +5,7 @@
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
@@ -220,13 +221,14 @@ void uiPocketMachineForm::OnOptionChanged()
 
 void uiPocketMachineForm::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
         return;
     const bool previews = uiCalculation::MakesPreviews();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     mcToolpath* made =
-        uiPocketCalculation::CalculateToolpath(Document(), true, record_, posData_, tool_.get(), progress.get(), previews);
+        uiPocketCalculation::CalculateToolpath(Document(), feedback, record_, posData_, tool_.get(), progress.get(), previews);
     if (progress)
         progress->Close();
     progress.reset();

@@ -9,6 +9,7 @@
 #include "forms/toolpath/uiTabForm.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcProfileToolpathData.h"
 #include "machining/mcTool.h"
@@ -16,6 +17,7 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
@@ -310,24 +312,26 @@ void uiProfileMachineForm::OnEditTabs()
 
 void uiProfileMachineForm::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     ReadControls();
     if (!tool_ || !tool_->GetData().Validate(true, true, false))
-        return;
-    using Answer = uiProfileCalculation::MissingTabsAnswer;
-    const Answer tabs = uiProfileCalculation::AskAboutMissingTabs(Document(), records_.profile, tool_.get());
-    if (tabs == Answer::kPlaceTabs) {
-        OnEditTabs();
-        return;
-    }
-    if (tabs == Answer::kCancel)
         return;
     // Going on without tabs: the toolpath records that it has none, the form
     // keeps the user's choice.
     const bool useTabs = records_.profile.UseTabs;
-    if (tabs == Answer::kWithoutTabs)
+    if (uiProfileCalculation::TabsWouldBeMissing(Document(), records_.profile, tool_.get())) {
+        const uiCalculationNotice question = uiProfileCalculation::MissingTabsQuestion();
+        const int answer = MessageBoxText(question.text, question.type);
+        if (answer == IDYES) {
+            OnEditTabs();
+            return;
+        }
+        if (answer != IDNO)
+            return;
         records_.profile.UseTabs = false;
+    }
     mcToolpath* made =
-        uiProfileCalculation::CalculateToolpath(Document(), true, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
+        uiProfileCalculation::CalculateToolpath(Document(), feedback, records_, posData_, tool_.get(), uiCalculation::MakesPreviews());
     records_.profile.UseTabs = useTabs;
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {

@@ -8,6 +8,7 @@
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcMachineData.h"
@@ -311,6 +312,7 @@ void uiQuickEngraveDialog::OnClose()
 
 void uiQuickEngraveDialog::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate(true, false, false))
         return;
@@ -318,7 +320,7 @@ void uiQuickEngraveDialog::OnCalculate()
     SaveSettings();
     ToolpathManagerOf(Document()).HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
-    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), true, doOutline_, record_, posData_, tool_.get(),
+    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), feedback, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
     if (made == nullptr) {
         CreateNilUuid(record_.ToolpathId);
@@ -375,7 +377,10 @@ bool uiQuickEngraveDialog::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& d
 
 const mcPostPInfo* uiQuickEngraveDialog::GetSelectedPost(bool interactive)
 {
-    return SelectMachinePost(Document(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
-                             QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), ThePostProcessorList(),
-                             interactive);
+    const uiMachinePostChoice choice =
+        SelectMachinePost(Document(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
+                          QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), ThePostProcessorList());
+    if (interactive)
+        uiFormCalculationFeedback::ShowPostChoice(Document(), choice);
+    return choice.post;
 }

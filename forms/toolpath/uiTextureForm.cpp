@@ -6,6 +6,7 @@
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
@@ -255,6 +256,7 @@ bool uiTextureForm::Validate()
 
 void uiTextureForm::OnCalculate()
 {
+    uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;
     record_.Length.SetRatios(MinimumShare(record_.LengthSlider), 1.0);
@@ -263,7 +265,7 @@ void uiTextureForm::OnCalculate()
     record_.Overlap.SetRatios(std::trunc(100.0 - record_.OverlapSlider) / 100.0, 1.0);
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
     const bool made =
-        uiTextureCalculation::CreateTextureToolpath(Document(), true, record_, posData_, tool_.get(), progress.get());
+        uiTextureCalculation::CreateTextureToolpath(Document(), feedback, record_, posData_, tool_.get(), progress.get());
     if (progress)
         progress->Close();
     progress.reset();

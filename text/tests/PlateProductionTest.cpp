@@ -17,6 +17,7 @@
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcSelectionList.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "forms/toolpath/uiToolpathForms.h"
@@ -101,7 +102,8 @@ struct PlateRunFixture : ::testing::Test {
         mcToolpathPosData position;
         GetJobPositionData(position);
         const std::unique_ptr<mcTool> tool = EndMill6();
-        ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, false, records, position, tool.get(), false), nullptr);
+        uiUnattendedFeedback unattended;
+        ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, unattended, records, position, tool.get(), false), nullptr);
         SelectTemplate();
     }
     void SelectTemplate() { project.SelectTemplate(); }

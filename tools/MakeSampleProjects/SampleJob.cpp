@@ -5,6 +5,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcSelectionList.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
@@ -115,7 +116,8 @@ bool SampleJob::Carve(const VCarve& carve)
     record.UseAreaClearTool = flat != nullptr;
     // The pair of parts is found again by its group, as the form gives it.
     record.GroupId = NewUuid();
-    return uiKerfexCalculation::CalculateToolpath(&document_, false, record, Position(), vbit, flat, nullptr, true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return uiKerfexCalculation::CalculateToolpath(&document_, unattended, record, Position(), vbit, flat, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Cut(const Profile& profile)
@@ -137,7 +139,8 @@ bool SampleJob::Cut(const Profile& profile)
         records.profile.TabThickness = profile.tabThickness;
         records.tabs.NumTabs = profile.tabs;
     }
-    return uiProfileCalculation::CalculateToolpath(&document_, false, records, Position(), tool, true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return uiProfileCalculation::CalculateToolpath(&document_, unattended, records, Position(), tool, true) != nullptr;
 }
 
 bool SampleJob::Clear(const Pocket& pocket)
@@ -149,7 +152,8 @@ bool SampleJob::Clear(const Pocket& pocket)
     record.ToolpathName = pocket.name;
     record.CutDepth = pocket.depth;
     record.DoRaster = pocket.raster;
-    return uiPocketCalculation::CalculateToolpath(&document_, false, record, Position(), tool, nullptr, true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return uiPocketCalculation::CalculateToolpath(&document_, unattended, record, Position(), tool, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Texture(const struct Texture& texture)
@@ -162,7 +166,8 @@ bool SampleJob::Texture(const struct Texture& texture)
     record.Length.Set(texture.length, record.Length.GetMinRatio(), record.Length.GetMaxRatio());
     record.Depth.Set(texture.depth, record.Depth.GetMinRatio(), record.Depth.GetMaxRatio());
     record.Stepover.Set(texture.stepover, record.Stepover.GetMinRatio(), record.Stepover.GetMaxRatio());
-    return uiTextureCalculation::CreateTextureToolpath(&document_, false, record, Position(), tool, nullptr);
+    uiUnattendedFeedback unattended;
+    return uiTextureCalculation::CreateTextureToolpath(&document_, unattended, record, Position(), tool, nullptr);
 }
 
 bool SampleJob::Import(const QString& path)

@@ -13,7 +13,6 @@
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
@@ -35,20 +34,20 @@ constexpr double kDefaultToleranceInch = 0.00004;
 
 } // namespace
 
-std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, bool interactive)
+std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, uiCalculationFeedback& feedback)
 {
     if (document == nullptr)
         return nullptr;
     auto sources = std::make_unique<veEntityGroup>(*document);
     if (sources->GetCount() == 0) {
-        if (interactive)
-            MessageBoxById(kNothingSelected, MB_USERICON);
+        feedback.Tell(uiCalculationNotice::FromString(kNothingSelected));
         return nullptr;
     }
     return sources;
 }
 
-SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources, bool interactive, OpenVectors open)
+SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources, uiCalculationFeedback& feedback,
+                                 OpenVectors open)
 {
     SourceContours result;
     if (document == nullptr || !sources)
@@ -66,33 +65,30 @@ SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEnti
             openCount = contours->DeleteOpenVectors();
     }
     const int duplicates = contours->RemoveDuplicates(DuplicateTolerance());
-    if (interactive && (openCount > 0 || duplicates > 0))
-        ShowDroppedVectors(openCount, duplicates, contours->Count());
+    if (openCount > 0 || duplicates > 0)
+        feedback.Tell(DroppedVectorsNotice(openCount, duplicates, contours->Count()));
     if (!contours->IsEmpty())
         result.contours = std::move(contours);
     return result;
 }
 
-SourceContours SelectedContours(KorvaneCadDoc* document, bool interactive, OpenVectors open)
+SourceContours SelectedContours(KorvaneCadDoc* document, uiCalculationFeedback& feedback, OpenVectors open)
 {
-    std::unique_ptr<veEntityGroup> sources = SelectedSources(document, interactive);
+    std::unique_ptr<veEntityGroup> sources = SelectedSources(document, feedback);
     if (!sources)
         return {};
-    return ContoursOfSources(document, std::move(sources), interactive, open);
+    return ContoursOfSources(document, std::move(sources), feedback, open);
 }
 
-void ShowDroppedVectors(int open, int duplicates, int remaining)
+uiCalculationNotice DroppedVectorsNotice(int open, int duplicates, int remaining)
 {
-    MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
-                                    {QString::number(open), QString::number(duplicates), QString::number(remaining)}),
-                   MB_USERICON);
+    return uiCalculationNotice::FromString(
+        kDroppedVectors, MB_USERICON, {QString::number(open), QString::number(duplicates), QString::number(remaining)});
 }
 
-bool ConfirmCutThrough(double thickness, double depth)
+uiCalculationNotice CutThroughQuestion(double thickness, double depth)
 {
-    const QString text =
-        FillPrintfFormat(ResourceString(kCutThrough), {FormatFixed(thickness, 3), FormatFixed(depth, 3)});
-    return MessageBoxText(text, kWarningType) == IDOK;
+    return uiCalculationNotice::FromString(kCutThrough, kWarningType, {FormatFixed(thickness, 3), FormatFixed(depth, 3)});
 }
 
 double DeepestCut(mcToolpath& toolpath)

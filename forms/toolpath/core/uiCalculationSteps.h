@@ -6,10 +6,11 @@
 // manager, and the texts the forms put into their messages.
 //
 // CONTRACT
-// - Messages are shown only when the caller says interactive, except the
-//   material warning, which the caller asks for only when it applies.
+// - Notices go to the caller's feedback (uiCalculationFeedback.h); nothing
+//   here shows a message.
 // - Duplicates lie within 0.05 mm (0.001968503937 in) of each other.
 
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "platform/Export.h"
 #include "platform/Guid.h"
 
@@ -42,26 +43,26 @@ struct SourceContours {
     bool sourceFlag = true;
 };
 
-// The document's selected objects (null without a document); 102 when interactive and
+// The document's selected objects (null without a document); tells 102 when
 // nothing is selected.
-DZ_EXPORT std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, bool interactive);
+DZ_EXPORT std::unique_ptr<veEntityGroup> SelectedSources(KorvaneCadDoc* document, uiCalculationFeedback& feedback);
 
 // The sources' contours in toolpath space (turned by the output direction),
-// open vectors and duplicates dropped as asked, and 229 when interactive
-// and anything was dropped. Null contours when there is no document, no
-// contour or nothing left.
-DZ_EXPORT SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources, bool interactive,
-                                           OpenVectors open);
+// open vectors and duplicates dropped as asked; tells 229 when anything was
+// dropped. Null contours when there is no document, no contour or nothing
+// left.
+DZ_EXPORT SourceContours ContoursOfSources(KorvaneCadDoc* document, std::unique_ptr<veEntityGroup> sources,
+                                           uiCalculationFeedback& feedback, OpenVectors open);
 
 // The two together.
-DZ_EXPORT SourceContours SelectedContours(KorvaneCadDoc* document, bool interactive, OpenVectors open);
+DZ_EXPORT SourceContours SelectedContours(KorvaneCadDoc* document, uiCalculationFeedback& feedback, OpenVectors open);
 
 // Message 229 with the counts.
-DZ_EXPORT void ShowDroppedVectors(int open, int duplicates, int remaining);
+DZ_EXPORT uiCalculationNotice DroppedVectorsNotice(int open, int duplicates, int remaining);
 
 // Message 127 (OK and Cancel, Cancel the default) with the thickness and
-// the depth; true when the user goes on.
-DZ_EXPORT bool ConfirmCutThrough(double thickness, double depth);
+// the depth; OK goes on.
+DZ_EXPORT uiCalculationNotice CutThroughQuestion(double thickness, double depth);
 
 // How deep the toolpath's lowest point lies below the material top of the
 // job (without moves: 0).

@@ -3,7 +3,6 @@
 #include "project/KorvaneCadDoc.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
-#include "forms/toolpath/core/uiToolpathViews.h"
 #include "geometry/gePoint3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -18,7 +17,6 @@
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathPosData.h"
 #include "util/GuidFunctions.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 
 #include <algorithm>
@@ -39,7 +37,8 @@ const QString kToolpathTypeKey = QStringLiteral("ToolpathType");
 
 } // namespace
 
-std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(const vdContourGroup* contours,
+std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(uiCalculationFeedback& feedback,
+                                                                       const vdContourGroup* contours,
                                                                        const veEntityGroup& sources, bool sourceFlag,
                                                                        const mcDrillingParameterData& record,
                                                                        const mcToolpathPosData& posData,
@@ -66,7 +65,7 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(const vdC
             holes.emplace_back(centre.x, centre.y, bottom);
     }
     if (holes.empty()) {
-        MessageBoxById(kNoHole, MB_USERICON);
+        feedback.Warn(uiCalculationNotice::FromString(kNoHole));
         return nullptr;
     }
     auto toolpath = std::make_unique<mcDrillingToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), holes,
@@ -85,7 +84,7 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(const vdC
     // the material.
     const double depth = uiCalculation::DeepestCut(*toolpath);
     const double thickness = uiCalculation::MaterialThickness();
-    if (depth - thickness > kCutThroughMargin && !uiCalculation::ConfirmCutThrough(thickness, depth))
+    if (depth - thickness > kCutThroughMargin && !feedback.Confirm(uiCalculation::CutThroughQuestion(thickness, depth)))
         return nullptr;
     if (holesOut != nullptr)
         *holesOut = std::move(holes);
@@ -113,25 +112,25 @@ bool uiDrillCalculation::AddDrillPreview(KorvaneCadDoc* document, const std::vec
     return true;
 }
 
-bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcDrillingParameterData& record,
+bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcDrillingParameterData& record,
                                            const mcToolpathPosData& posData, const mcTool* tool, bool makePreview)
 {
     if (document == nullptr)
         return false;
     uiCalculation::SourceContours source =
-        uiCalculation::SelectedContours(document, interactive, uiCalculation::OpenVectors::kDrop);
+        uiCalculation::SelectedContours(document, feedback, uiCalculation::OpenVectors::kDrop);
     std::unique_ptr<mcToolpath> made;
     std::vector<gePoint3> holes;
     if (source.contours)
-        made = CreateDrillingToolpath(source.contours.get(), *source.sources, source.sourceFlag, record, posData, tool,
+        made = CreateDrillingToolpath(feedback, source.contours.get(), *source.sources, source.sourceFlag, record, posData, tool,
                                       &holes);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
-        if (interactive && !IsNilUuid(record.ToolpathId))
-            ToolpathManagerOf(document).RemoveToolpath(record.ToolpathId);
-        if (interactive && source.contours)
-            MessageBoxById(kNothingMade, MB_USERICON);
+        if (!IsNilUuid(record.ToolpathId))
+            feedback.ReplacementFailed(record.ToolpathId);
+        if (source.contours)
+            feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return false;
     }
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
@@ -140,9 +139,7 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interac
     if (makePreview) {
         AddDrillPreview(document, holes, *added, GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
     } else {
-        if (!ToolpathViews().HasSimulationMaterial())
-            document->SimulateToolpath();
-        ToolpathViews().Show3dView();
+        feedback.ShowSimulation(*document);
     }
     return true;
 }
@@ -182,5 +179,6 @@ bool uiDrillCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolpa
     std::unique_ptr<mcTool> tool;
     if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CalculateToolpath(document, false, record, posData, tool.get(), true);
+    uiUnattendedFeedback unattended;
+    return CalculateToolpath(document, unattended, record, posData, tool.get(), true);
 }

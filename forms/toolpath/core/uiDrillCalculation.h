@@ -8,11 +8,11 @@
 //
 // CONTRACT
 // - With the record's GUID set the new toolpath replaces that one in place.
-//   When no toolpath results an interactive calculation removes the
-//   toolpath it was replacing; a recalculation keeps it (the manager lists
-//   it as failed).
-// - Messages 102, 229 and 285 only when interactive; 435 (no hole) and the
-//   material warning 127 also when recalculating.
+//   When no toolpath results the feedback hears of the toolpath it was
+//   replacing (a form removes it, a recalculation keeps it).
+// - Tells 102, 229 and 285; warns 435 (no hole) and confirms the material
+//   warning 127 on every run. Without a 2D preview the feedback shows the
+//   simulation.
 
 #include "platform/Export.h"
 
@@ -27,6 +27,7 @@ class mcDrillingParameterData;
 class mcTool;
 class mcToolpath;
 class mcToolpathPosData;
+class uiCalculationFeedback;
 class vdContourGroup;
 class veEntityGroup;
 
@@ -41,10 +42,10 @@ public:
     static constexpr const char* kSection = "uiDrillForm";
 
     // The shared step; whether a toolpath went to the manager.
-    static bool CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcDrillingParameterData& record, const mcToolpathPosData& posData,
-                                  const mcTool* tool, bool makePreview);
+    static bool CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcDrillingParameterData& record,
+                                  const mcToolpathPosData& posData, const mcTool* tool, bool makePreview);
     // The drilling toolpath of the contours' centres, keyed, or null.
-    static std::unique_ptr<mcToolpath> CreateDrillingToolpath(const vdContourGroup* contours,
+    static std::unique_ptr<mcToolpath> CreateDrillingToolpath(uiCalculationFeedback& feedback, const vdContourGroup* contours,
                                                               const veEntityGroup& sources, bool sourceFlag,
                                                               const mcDrillingParameterData& record,
                                                               const mcToolpathPosData& posData, const mcTool* tool,

@@ -2,7 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "machining/vcCadToolpathPreview.h"
-#include "forms/toolpath/core/uiToolpathViews.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
@@ -25,7 +25,6 @@
 #include "machining/mcToolpathPosData.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
@@ -81,7 +80,7 @@ double LowestZ(mcToolpath& part)
 
 // Hands a part to the manager and shows it: the 2D preview when one was
 // made, else the 3D view.
-void AddPartToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> part, const mcKerfexParameterData& record, bool replace,
+void AddPartToManager(KorvaneCadDoc* document, uiCalculationFeedback& feedback, std::unique_ptr<mcToolpath> part, const mcKerfexParameterData& record, bool replace,
                       bool removeGroup, std::unique_ptr<vdContourGroup> preview, double width)
 {
     mcToolpathManager& manager = ToolpathManagerOf(document);
@@ -95,12 +94,11 @@ void AddPartToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> part,
     }
     if (document == nullptr)
         return;
-    if (!ToolpathViews().HasSimulationMaterial())
-        document->SimulateToolpath();
     if (!preview) {
-        ToolpathViews().Show3dView();
+        feedback.ShowSimulation(*document);
         return;
     }
+    feedback.PrepareSimulation(*document);
     const int kind = width <= 0.0 ? vcCadToolpathPreview::kVBitBand : vcCadToolpathPreview::kLines;
     document->AddToolpathPreview(std::move(preview), id, kind, width, IsMetricUnits(), false, true);
 }
@@ -118,7 +116,7 @@ QString uiKerfexCalculation::BaseName(const QString& toolpathName)
     return name.trimmed();
 }
 
-mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcKerfexParameterData& record,
+mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcKerfexParameterData& record,
                                                    const mcToolpathPosData& posData, const mcTool* vbit,
                                                    const mcTool* flatTool, vdProgress* progress, bool createPreviews)
 {
@@ -126,8 +124,7 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, bool
         return nullptr;
     const veEntityGroup sources(*document);
     if (sources.GetCount() == 0) {
-        if (interactive)
-            MessageBoxById(kNothingSelected, MB_USERICON);
+        feedback.Tell(uiCalculationNotice::FromString(kNothingSelected));
         return nullptr;
     }
     bool sourceFlag = true;
@@ -137,11 +134,10 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, bool
     const int open = contours->DeleteOpenVectors();
     const int duplicates =
         contours->RemoveDuplicates(IsMetricUnits() ? kDuplicateToleranceMM : kDuplicateToleranceInch);
-    if (interactive && (open > 0 || duplicates > 0))
-        MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
-                                        {QString::number(open), QString::number(duplicates),
-                                         QString::number(contours->Count())}),
-                       MB_USERICON);
+    if (open > 0 || duplicates > 0)
+        feedback.Tell(uiCalculationNotice::FromString(
+            kDroppedVectors, MB_USERICON,
+            {QString::number(open), QString::number(duplicates), QString::number(contours->Count())}));
     if (contours->IsEmpty())
         return nullptr;
 
@@ -159,15 +155,15 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, bool
         if (!groups)
             return nullptr;
     }
-    mcToolpath* made = CreateKerfexToolpath(document, interactive, record.ToolpathName, groups.get(), groupCount, *contours,
+    mcToolpath* made = CreateKerfexToolpath(document, feedback, record.ToolpathName, groups.get(), groupCount, *contours,
                                             sources, sourceFlag, record, posData, *vbit, flatTool, progress,
                                             createPreviews);
-    if (made == nullptr && interactive && !(progress != nullptr && progress->IsCancelled()))
-        MessageBoxById(kNothingMade, MB_USERICON);
+    if (made == nullptr && !(progress != nullptr && progress->IsCancelled()))
+        feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
     return made;
 }
 
-mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, bool interactive, const QString& name,
+mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, const QString& name,
                                                       vdContourGroupList* groups, int groupCount,
                                                       vdContourGroup& contours, const veEntityGroup& sources,
                                                       bool sourceFlag, mcKerfexParameterData& record,
@@ -247,22 +243,18 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, b
         if (vbitPart) {
             const double reached = topAboveZero - LowestZ(*vbitPart) - record.StartDepth;
             if (record.FlatDepth > reached)
-                MessageBoxText(FillPrintfFormat(ResourceString(kFlatNotReached),
-                                                {Length(record.FlatDepth), Length(reached)}),
-                               MB_USERICON);
+                feedback.Warn(uiCalculationNotice::FromString(kFlatNotReached, MB_USERICON,
+                                                              {Length(record.FlatDepth), Length(reached)}));
             else
-                MessageBoxById(kFlatToolTooLarge, MB_USERICON);
+                feedback.Warn(uiCalculationNotice::FromString(kFlatToolTooLarge));
         }
         flatPart.reset();
     }
     if (!vbitPart && !flatPart)
         return nullptr;
 
-    if (!createPreviews && document != nullptr) {
-        if (!ToolpathViews().HasSimulationMaterial())
-            document->SimulateToolpath();
-        ToolpathViews().Show3dView();
-    }
+    if (!createPreviews && document != nullptr)
+        feedback.ShowSimulation(*document);
 
     double lowest = DBL_MAX;
     for (mcCompositeToolpath* part : {vbitPart.get(), flatPart.get()}) {
@@ -272,8 +264,8 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, b
     const double cutDepth = topAboveZero - lowest;
     const double thickness = block.IsDefined() ? block.GetThickness() : 0.0;
     if (block.IsDefined() && thickness < cutDepth) {
-        const QString text = FillPrintfFormat(ResourceString(kTooDeep), {FormatFixed(thickness, 3), FormatFixed(cutDepth, 3)});
-        if (MessageBoxText(text, kWarningType) != IDOK)
+        if (!feedback.Confirm(uiCalculationNotice::FromString(kTooDeep, kWarningType,
+                                                              {FormatFixed(thickness, 3), FormatFixed(cutDepth, 3)})))
             return nullptr;
     }
 
@@ -281,7 +273,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, b
     if (flatPart) {
         flatPart->SetGroupId(record.GroupId);
         SetToolpathKeys(*flatPart, record, kFlatAreaType);
-        AddPartToManager(document, std::move(flatPart), record, true, true, std::move(flatPreview), flatWidth);
+        AddPartToManager(document, feedback, std::move(flatPart), record, true, true, std::move(flatPreview), flatWidth);
         flatAdded = true;
     }
     if (!vbitPart)
@@ -294,7 +286,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, b
         SetPreviewWidths(*vbitPreview, vbit);
     SetToolpathKeys(*vbitPart, record, kVBitType);
     mcToolpath* made = vbitPart.get();
-    AddPartToManager(document, std::move(vbitPart), record, !flatAdded, !flatAdded, std::move(vbitPreview), 0.0);
+    AddPartToManager(document, feedback, std::move(vbitPart), record, !flatAdded, !flatAdded, std::move(vbitPreview), 0.0);
     return ToolpathManagerOf(document).FindToolpath(made->GetId()) == made ? made : nullptr;
 }
 
@@ -363,5 +355,6 @@ bool uiKerfexCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolp
     if (!ReadToolpathParameters(document, toolpath, record, vbit, flatTool))
         return false;
     const bool previews = GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("Create2dToolpathPreviews"), true);
-    return CalculateToolpath(document, false, record, posData, vbit.get(), flatTool.get(), progress, previews) != nullptr;
+    uiUnattendedFeedback unattended;
+    return CalculateToolpath(document, unattended, record, posData, vbit.get(), flatTool.get(), progress, previews) != nullptr;
 }

@@ -14,7 +14,9 @@
 // - Nothing is handed to the manager when a region's diagram fails, the
 //   user cancels, or the user cancels the material warning (127): both parts
 //   are dropped.
-// - Messages are shown only when interactive.
+// - Tells 102, 229 and 285 (not after a cancel); warns when the flat area
+//   could not be cleared and confirms the material warning on every run;
+//   the simulation goes through the feedback.
 
 #include "platform/Export.h"
 
@@ -23,6 +25,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class uiCalculationFeedback;
 class mcKerfexParameterData;
 class mcTool;
 class mcToolpath;
@@ -45,13 +48,13 @@ public:
 
     // The shared step: the open document's selection into regions, then
     // CreateKerfexToolpath. The V-bit part (in the manager), or null.
-    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcKerfexParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcKerfexParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* vbit,
                                          const mcTool* flatTool, vdProgress* progress, bool createPreviews);
 
     // The regions carved: `groups` (count entries) when given, else the
     // whole contour group as one region. The V-bit part, or null.
-    static mcToolpath* CreateKerfexToolpath(KorvaneCadDoc* document, bool interactive, const QString& name, vdContourGroupList* groups,
+    static mcToolpath* CreateKerfexToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, const QString& name, vdContourGroupList* groups,
                                             int groupCount, vdContourGroup& contours,
                                             const veEntityGroup& sources, bool sourceFlag,
                                             mcKerfexParameterData& record, const mcToolpathPosData& posData,

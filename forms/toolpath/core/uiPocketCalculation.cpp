@@ -2,6 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "machining/vcCadToolpathPreview.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
@@ -16,7 +17,6 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "util/GuidFunctions.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/UnitFactors.h"
 #include "voronoi/VoronoiDiagram.h"
@@ -62,7 +62,7 @@ bool AddRegion(vdContourGroup& region, const mcTool& tool, const mcPocketParamet
 } // namespace
 
 std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
-    bool interactive, vdContourGroup* contours, const veEntityGroup& sources, bool sourceFlag, const mcTool* tool,
+    uiCalculationFeedback& feedback, vdContourGroup* contours, const veEntityGroup& sources, bool sourceFlag, const mcTool* tool,
     const mcPocketParameterData& record, const mcToolpathPosData& posData, vdProgress* progress,
     std::unique_ptr<vdContourGroup>* preview)
 {
@@ -95,12 +95,12 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
     if (composite->HasNoChildren())
         return nullptr;
 
-    if (interactive && tool->GetType() != mcToolType::DiamondDrag) {
+    if (tool->GetType() != mcToolType::DiamondDrag) {
         double depth = uiCalculation::DeepestCut(*composite);
         if (record.DoEngraving && record.UseNoseCone)
             depth = record.NoseConeDepth + record.StartDepth;
         const double thickness = uiCalculation::MaterialThickness();
-        if (depth - thickness > kCutThroughMargin && !uiCalculation::ConfirmCutThrough(thickness, depth))
+        if (depth - thickness > kCutThroughMargin && !feedback.Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
             return nullptr;
     }
     composite->SetSourceFlag(sourceFlag);
@@ -108,28 +108,28 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
     return composite;
 }
 
-mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcPocketParameterData& record,
+mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcPocketParameterData& record,
                                                    const mcToolpathPosData& posData, const mcTool* tool,
                                                    vdProgress* progress, bool makePreview)
 {
     if (document == nullptr || tool == nullptr)
         return nullptr;
     uiCalculation::SourceContours source =
-        uiCalculation::SelectedContours(document, interactive, uiCalculation::OpenVectors::kDrop);
+        uiCalculation::SelectedContours(document, feedback, uiCalculation::OpenVectors::kDrop);
     if (!source.contours)
         return nullptr;
     source.contours->SetZHeight(0.0);
     std::unique_ptr<vdContourGroup> outline;
     std::unique_ptr<mcToolpath> made =
-        CreatePocketToolpath(interactive, source.contours.get(), *source.sources, source.sourceFlag, tool, record,
+        CreatePocketToolpath(feedback, source.contours.get(), *source.sources, source.sourceFlag, tool, record,
                              posData, progress, makePreview ? &outline : nullptr);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
-        if (interactive && !IsNilUuid(record.ToolpathId))
-            ToolpathManagerOf(document).RemoveToolpath(record.ToolpathId);
-        if (interactive && !Cancelled(progress))
-            MessageBoxById(kNothingMade, MB_USERICON);
+        if (!IsNilUuid(record.ToolpathId))
+            feedback.ReplacementFailed(record.ToolpathId);
+        if (!Cancelled(progress))
+            feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return nullptr;
     }
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
@@ -181,5 +181,6 @@ bool uiPocketCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& toolp
     std::unique_ptr<mcTool> tool;
     if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CalculateToolpath(document, false, record, posData, tool.get(), progress, true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return CalculateToolpath(document, unattended, record, posData, tool.get(), progress, true) != nullptr;
 }

@@ -9,11 +9,11 @@
 //
 // CONTRACT
 // - With the record's toolpath GUID set the new toolpath replaces that one
-//   in place. When no toolpath results, an interactive calculation removes
-//   the toolpath it was replacing; a recalculation keeps it (the manager
-//   lists it as failed).
+//   in place. When no toolpath results the feedback hears of the toolpath
+//   it was replacing (a form removes it, a recalculation keeps it).
 // - A Voronoi failure on any boundary, or a cancel, gives no toolpath.
-// - Messages are shown only when interactive.
+// - Tells 102, 229 and 285 (not after a cancel) and asks the cut-through
+//   question 127 (not for a drag tool), all through the feedback.
 
 #include "platform/Export.h"
 
@@ -22,6 +22,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class uiCalculationFeedback;
 class mcPocketParameterData;
 class mcTool;
 class mcToolpath;
@@ -42,12 +43,12 @@ public:
     static constexpr const char* kSection = "uiPocketMachineForm";
 
     // The shared step: the toolpath (in the manager) or null.
-    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, mcPocketParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcPocketParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* tool, vdProgress* progress,
                                          bool makePreview);
     // The composite of the regions, keyed, or null; the preview outline
     // goes to *preview when asked.
-    static std::unique_ptr<mcToolpath> CreatePocketToolpath(bool interactive, vdContourGroup* contours,
+    static std::unique_ptr<mcToolpath> CreatePocketToolpath(uiCalculationFeedback& feedback, vdContourGroup* contours,
                                                             const veEntityGroup& sources, bool sourceFlag,
                                                             const mcTool* tool, const mcPocketParameterData& record,
                                                             const mcToolpathPosData& posData, vdProgress* progress,

@@ -19,7 +19,6 @@
 #include "machining/mcToolpathPosData.h"
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/StringFormat.h"
 #include "util/NumberFormat.h"
@@ -162,7 +161,7 @@ bool uiProfileCalculation::IsCornerSharpeningPossible(const mcTool* tool, const 
 }
 
 std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
-    KorvaneCadDoc* document, std::unique_ptr<vdContourGroup> contours, const veEntityGroup& sources, bool sourceFlag, const mcTool& tool,
+    KorvaneCadDoc* document, uiCalculationFeedback& feedback, std::unique_ptr<vdContourGroup> contours, const veEntityGroup& sources, bool sourceFlag, const mcTool& tool,
     const uiProfileRecords& records, const mcToolpathPosData& posData, bool* leadsCut, double* toolOffsetOut,
     std::unique_ptr<vdContourGroup>* preview)
 {
@@ -207,9 +206,9 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
     }
     if (p.UseTabs && !sharpen) {
         if (!document->SelectionHasTabs())
-            MessageBoxById(kNoTabsOnSelection, MB_USERICON);
+            feedback.Warn(uiCalculationNotice::FromString(kNoTabsOnSelection));
         else if (!(p.TabLength > 0.0) || !(p.TabThickness > 0.0))
-            MessageBoxById(kBadTabSizes, MB_USERICON);
+            feedback.Warn(uiCalculationNotice::FromString(kBadTabSizes));
         else
             document->TransferTabsToContours(group.get(), tabDistance, p.TabLength + 2.0 * radius, p.TabThickness,
                                              p.Tabs3D);
@@ -243,20 +242,18 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
     return toolpath;
 }
 
-uiProfileCalculation::MissingTabsAnswer uiProfileCalculation::AskAboutMissingTabs(
-    KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool)
+bool uiProfileCalculation::TabsWouldBeMissing(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool)
 {
-    if (!profile.UseTabs || IsSharpening(tool, profile) || document == nullptr
-        || document->GetSelection().IsEmpty() || document->SelectionHasTabs())
-        return MissingTabsAnswer::kNoQuestion;
-    switch (MessageBoxById(kPlaceMissingTabsQuestion, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
-    case IDYES: return MissingTabsAnswer::kPlaceTabs;
-    case IDNO: return MissingTabsAnswer::kWithoutTabs;
-    default: return MissingTabsAnswer::kCancel;
-    }
+    return profile.UseTabs && !IsSharpening(tool, profile) && document != nullptr && !document->GetSelection().IsEmpty()
+           && !document->SelectionHasTabs();
 }
 
-mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, uiProfileRecords& records,
+uiCalculationNotice uiProfileCalculation::MissingTabsQuestion()
+{
+    return uiCalculationNotice::FromString(kPlaceMissingTabsQuestion, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+}
+
+mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, uiProfileRecords& records,
                                                     const mcToolpathPosData& posData, const mcTool* tool,
                                                     bool makePreview)
 {
@@ -266,26 +263,23 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, boo
     const uiCalculation::OpenVectors open = p.ProfileType == mcProfileToolpathData::kOnTheLine
                                                 ? uiCalculation::OpenVectors::kKeep
                                                 : uiCalculation::OpenVectors::kDropWhenMixed;
-    uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, interactive, open);
+    uiCalculation::SourceContours source = uiCalculation::SelectedContours(document, feedback, open);
     if (!source.contours)
         return nullptr;
     source.contours->SetZHeight(0.0);
 
     const bool metric = IsMetricUnits();
     if (IsSharpening(tool, p) && tool->GetRadiusAtDepth(static_cast<float>(p.CutDepth), metric) > tool->GetRadius(metric)) {
-        if (interactive) {
-            const double depth = tool->GetDepthAtRadius(
-                static_cast<float>(kSharpenRadiusShare * tool->GetRadius(metric)), metric);
-            MessageBoxText(FillPrintfFormat(ResourceString(kTooDeepToSharpen),
-                                            {FormatFixed(depth, 3), ResourceString(metric ? 125 : 126)}),
-                           MB_USERICON);
-        }
+        const double depth =
+            tool->GetDepthAtRadius(static_cast<float>(kSharpenRadiusShare * tool->GetRadius(metric)), metric);
+        feedback.Tell(uiCalculationNotice::FromString(kTooDeepToSharpen, MB_USERICON,
+                                                      {FormatFixed(depth, 3), ResourceString(metric ? 125 : 126)}));
         return nullptr;
     }
-    if (interactive && tool->GetType() != mcToolType::DiamondDrag) {
+    if (tool->GetType() != mcToolType::DiamondDrag) {
         const double deepest = (p.DoEngraving && p.UseNoseCone ? p.NoseConeDepth : p.CutDepth) + p.StartDepth;
         const double thickness = uiCalculation::MaterialThickness();
-        if (thickness < deepest && !uiCalculation::ConfirmCutThrough(thickness, deepest))
+        if (thickness < deepest && !feedback.Ask(uiCalculation::CutThroughQuestion(thickness, deepest)))
             return nullptr;
     }
 
@@ -293,22 +287,21 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, boo
     double toolOffset = 0.0;
     std::unique_ptr<vdContourGroup> preview;
     std::unique_ptr<mcToolpath> made =
-        CreateProfileToolpath(document, std::move(source.contours), *source.sources, source.sourceFlag, *tool, records, posData,
+        CreateProfileToolpath(document, feedback, std::move(source.contours), *source.sources, source.sourceFlag, *tool, records, posData,
                               &leadsCut, &toolOffset, makePreview ? &preview : nullptr);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
-        if (interactive && !IsNilUuid(p.ToolpathId))
-            ToolpathManagerOf(document).RemoveToolpath(p.ToolpathId);
-        if (interactive)
-            MessageBoxById(kNothingMade, MB_USERICON);
+        if (!IsNilUuid(p.ToolpathId))
+            feedback.ReplacementFailed(p.ToolpathId);
+        feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return nullptr;
     }
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), p.ToolpathId);
     if (added == nullptr)
         return nullptr;
-    if (interactive && leadsCut)
-        MessageBoxById(kLeadsCut, MB_USERICON);
+    if (leadsCut)
+        feedback.Tell(uiCalculationNotice::FromString(kLeadsCut));
     if (preview)
         document->AddToolpathPreview(std::move(preview), added->GetId(), vcCadToolpathPreview::kLines,
                                      2.0 * toolOffset, metric, true, true);
@@ -379,5 +372,6 @@ bool uiProfileCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& tool
     std::unique_ptr<mcTool> tool;
     if (!ReadToolpathParameters(document, toolpath, records, tool))
         return false;
-    return CalculateToolpath(document, false, records, posData, tool.get(), true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return CalculateToolpath(document, unattended, records, posData, tool.get(), true) != nullptr;
 }

@@ -10,12 +10,12 @@
 //
 // CONTRACT
 // - With the profile record's GUID set the new toolpath replaces that one
-//   in place. When no toolpath results an interactive calculation removes
-//   the toolpath it was replacing; a recalculation keeps it (the manager
-//   lists it as failed).
-// - Messages 102, 229, 359, 127, 285 and 440 only when interactive; 350
-//   and 351 (tabs asked for that cannot be made) always.
+//   in place. When no toolpath results the feedback hears of the toolpath
+//   it was replacing (a form removes it, a recalculation keeps it).
+// - Tells 102, 229, 359, 285 and 440 and asks 127 through the feedback;
+//   warns 350 and 351 (tabs asked for that cannot be made) on every run.
 
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "machining/mcLeadData.h"
 #include "machining/mcProfileParameterData.h"
 #include "machining/mcRampingData.h"
@@ -27,6 +27,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class uiCalculationFeedback;
 class mcTool;
 class mcToolpath;
 class mcToolpathPosData;
@@ -60,20 +61,21 @@ public:
     static bool IsCornerSharpeningPossible(const mcTool* tool, const mcProfileParameterData& profile);
 
     // Tabs asked for while no selected vector holds any would cut a part
-    // free: before an interactive Calculate the user places them, cancels,
-    // or goes on without them. kNoQuestion when nothing needs asking (tabs
-    // off or placed, corners sharpened, nothing selected).
-    enum class MissingTabsAnswer { kNoQuestion, kPlaceTabs, kCancel, kWithoutTabs };
-    static MissingTabsAnswer AskAboutMissingTabs(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool);
+    // free: before its Calculate the form asks this question (Yes places
+    // them, No goes on without them, Cancel stops). False when nothing needs
+    // asking (tabs off or placed, corners sharpened, nothing selected).
+    static bool TabsWouldBeMissing(KorvaneCadDoc* document, const mcProfileParameterData& profile, const mcTool* tool);
+    static uiCalculationNotice MissingTabsQuestion();
 
     // The shared step: the toolpath (in the manager) or null.
-    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, uiProfileRecords& records,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, uiProfileRecords& records,
                                          const mcToolpathPosData& posData, const mcTool* tool, bool makePreview);
     // The profile toolpath of the contours (taken), keyed, or null.
     // *leadsCut tells whether a lead was shortened or dropped; *toolOffset
     // receives the offset of the tool from the vectors (the preview's half
     // width).
-    static std::unique_ptr<mcToolpath> CreateProfileToolpath(KorvaneCadDoc* document, std::unique_ptr<vdContourGroup> contours,
+    static std::unique_ptr<mcToolpath> CreateProfileToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback,
+                                                             std::unique_ptr<vdContourGroup> contours,
                                                              const veEntityGroup& sources, bool sourceFlag,
                                                              const mcTool& tool, const uiProfileRecords& records,
                                                              const mcToolpathPosData& posData, bool* leadsCut,

@@ -2,6 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "machining/vcCadToolpathPreview.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
@@ -26,7 +27,7 @@ constexpr double kDragFloorInch = 0.004;
 
 } // namespace
 
-mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document, bool interactive, bool doOutline,
+mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, bool doOutline,
                                                          mcPocketParameterData& record,
                                                          const mcToolpathPosData& posData, const mcTool* tool,
                                                          vdProgress* progress, bool makePreview)
@@ -38,14 +39,14 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document
         uiProfileRecords records;
         records.profile.CopyFrom(record);
         records.profile.ProfileType = mcProfileToolpathData::kOnTheLine;
-        made = uiProfileCalculation::CalculateToolpath(document, interactive, records, posData, tool, makePreview);
+        made = uiProfileCalculation::CalculateToolpath(document, feedback, records, posData, tool, makePreview);
     } else {
         std::unique_ptr<vdProgress> own;
         if (progress == nullptr) {
             own = vdProgress::Create(ResourceString(kCalculating));
             progress = own.get();
         }
-        made = uiPocketCalculation::CalculateToolpath(document, interactive, record, posData, tool, progress, makePreview);
+        made = uiPocketCalculation::CalculateToolpath(document, feedback, record, posData, tool, progress, makePreview);
         if (own)
             own->Close();
     }
@@ -102,5 +103,6 @@ bool uiQuickEngraveCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath&
     std::unique_ptr<mcTool> tool;
     if (!ReadToolpathParameters(document, toolpath, doOutline, record, tool))
         return false;
-    return CalculateToolpath(document, false, doOutline, record, posData, tool.get(), progress, true) != nullptr;
+    uiUnattendedFeedback unattended;
+    return CalculateToolpath(document, unattended, doOutline, record, posData, tool.get(), progress, true) != nullptr;
 }

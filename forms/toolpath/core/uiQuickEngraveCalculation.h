@@ -19,6 +19,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class uiCalculationFeedback;
 class mcPocketParameterData;
 class mcTool;
 class mcToolpath;
@@ -36,7 +37,7 @@ public:
     static constexpr const char* kPlatePostKey = "PP_QuickEngrave_Plate";
     static constexpr const char* kRotaryPostKey = "PP_QuickEngrave_Rotary";
 
-    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, bool interactive, bool doOutline, mcPocketParameterData& record,
+    static mcToolpath* CalculateToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, bool doOutline, mcPocketParameterData& record,
                                          const mcToolpathPosData& posData, const mcTool* tool, vdProgress* progress,
                                          bool makePreview);
     // Writes "_SimulationMinZ" when the tool or the record asks for a floor.

@@ -1,6 +1,7 @@
 #include "forms/toolpath/core/uiTextureCalculation.h"
 
 #include "project/KorvaneCadDoc.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "geometry/ClipShape.h"
 #include "geometry/gePoint3.h"
@@ -15,7 +16,6 @@
 #include "machining/mcToolpathDepths.h"
 #include "machining/mcToolpathParameterData.h"
 #include "machining/vrTexturePattern.h"
-#include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/utProgressBar.h"
 
@@ -71,7 +71,7 @@ std::unique_ptr<vdContour> uiTextureCalculation::MakeTextureStroke(const gePoint
     return stroke;
 }
 
-std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(KorvaneCadDoc* document, bool interactive,
+std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(KorvaneCadDoc* document, uiCalculationFeedback& feedback,
                                                                             const vdContourGroup& strokes,
                                                                             std::unique_ptr<veEntityGroup>* sources,
                                                                             utProgressBar* progress)
@@ -83,7 +83,7 @@ std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(Korv
     auto selected = std::make_unique<veEntityGroup>(*document);
     if (selected->GetCount() > 0) {
         uiCalculation::SourceContours source =
-            uiCalculation::ContoursOfSources(document, std::move(selected), interactive, uiCalculation::OpenVectors::kDrop);
+            uiCalculation::ContoursOfSources(document, std::move(selected), feedback, uiCalculation::OpenVectors::kDrop);
         // Selected objects that leave no closed vector give no texture.
         if (!source.contours)
             return nullptr;
@@ -122,13 +122,12 @@ std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(Korv
         }
         return result;
     } catch (const std::exception&) {
-        if (interactive)
-            MessageBoxText(QStringLiteral("Internal Error occured while creating texture"), MB_OK);
+        feedback.Tell({0, QStringLiteral("Internal Error occured while creating texture"), MB_OK});
         return nullptr;
     }
 }
 
-bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, bool interactive, mcTextureParameterData& record,
+bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcTextureParameterData& record,
                                                  const mcToolpathPosData& posData, const mcTool* tool,
                                                  utProgressBar* progress)
 {
@@ -140,7 +139,7 @@ bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, bool i
     if (!strokes || strokes->IsEmpty())
         return false;
     std::unique_ptr<veEntityGroup> sources;
-    std::unique_ptr<vdContourGroup> clipped = ClipTextureToBoundary(document, interactive, *strokes, &sources, progress);
+    std::unique_ptr<vdContourGroup> clipped = ClipTextureToBoundary(document, feedback, *strokes, &sources, progress);
     strokes.reset();
     if (!clipped || clipped->IsEmpty())
         return false;
@@ -207,5 +206,6 @@ bool uiTextureCalculation::Recalculate(KorvaneCadDoc* document, mcToolpath& tool
     std::unique_ptr<mcTool> tool;
     if (!ReadToolpathParameters(document, toolpath, record, tool))
         return false;
-    return CreateTextureToolpath(document, false, record, posData, tool.get(), progress);
+    uiUnattendedFeedback unattended;
+    return CreateTextureToolpath(document, unattended, record, posData, tool.get(), progress);
 }

@@ -9,8 +9,8 @@
 // CONTRACT
 // - With the record's GUID set the new toolpath replaces that one in place;
 //   a failed calculation never removes a toolpath.
-// - A cancel through the progress gives nothing. Messages (229, the
-//   clipping's internal error) only when interactive.
+// - A cancel through the progress gives nothing. Tells 229 and the
+//   clipping's internal error through the feedback.
 
 #include "platform/Export.h"
 
@@ -19,6 +19,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class uiCalculationFeedback;
 struct gePoint3;
 class mcTextureParameterData;
 class mcTool;
@@ -39,11 +40,11 @@ public:
     static constexpr const char* kSection = "uiTextureForm";
 
     // The shared step; whether a toolpath went to the manager.
-    static bool CreateTextureToolpath(KorvaneCadDoc* document, bool interactive, mcTextureParameterData& record,
+    static bool CreateTextureToolpath(KorvaneCadDoc* document, uiCalculationFeedback& feedback, mcTextureParameterData& record,
                                       const mcToolpathPosData& posData, const mcTool* tool, utProgressBar* progress);
     // The strokes clipped to the selection's closed vectors, or to the
     // material without a usable selection (*sources then stays null).
-    static std::unique_ptr<vdContourGroup> ClipTextureToBoundary(KorvaneCadDoc* document, bool interactive, const vdContourGroup& strokes,
+    static std::unique_ptr<vdContourGroup> ClipTextureToBoundary(KorvaneCadDoc* document, uiCalculationFeedback& feedback, const vdContourGroup& strokes,
                                                                  std::unique_ptr<veEntityGroup>* sources,
                                                                  utProgressBar* progress);
     // The scoop cut along start-end whose depth grows with its length up to

@@ -9,7 +9,6 @@
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
 #include "resources/StringTable.h"
-#include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
 
 namespace {
@@ -29,48 +28,44 @@ bool FromQuickEngrave(mcToolpath& toolpath)
 
 } // namespace
 
-const mcPostPInfo* SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
-                                     const mcPostProcessorList& list, bool interactive)
+uiMachinePostChoice SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
+                                      const mcPostProcessorList& list)
 {
+    uiMachinePostChoice choice;
+    const auto tell = [&choice](const QString& text) { choice.notices.push_back({0, text, MB_OK}); };
     const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
     if (machine == nullptr) {
-        if (interactive)
-            MessageBoxText(QStringLiteral("No currently selected machine!"), MB_OK);
-        return nullptr;
+        tell(QStringLiteral("No currently selected machine!"));
+        return choice;
     }
     if (document == nullptr)
-        return nullptr;
+        return choice;
     bool rotary = document->IsWrapped();
     if (rotary && !machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false)) {
-        if (interactive) {
-            MessageBoxText(QStringLiteral("Model was created for rotary machine - ignoring rotary!"), MB_OK);
-            document->ClearWrapParameters();
-        }
+        tell(QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+        choice.rotaryIgnored = true;
         rotary = false;
     }
     const QString& key = rotary ? rotaryKey : plateKey;
     const QString fileName = machine->Parameters().GetString(key, QString());
     if (fileName.isEmpty()) {
-        if (interactive)
-            MessageBoxText(QStringLiteral("Failed to find post for -|%1|- in machine database").arg(key.toHtmlEscaped()),
-                           MB_OK);
-        return nullptr;
+        tell(QStringLiteral("Failed to find post for -|%1|- in machine database").arg(key.toHtmlEscaped()));
+        return choice;
     }
-    const mcPostPInfo* post = list.FindByFileName(fileName);
-    if (post == nullptr && interactive)
-        MessageBoxText(QStringLiteral("Failed to find post with filename -|%1|- ").arg(fileName.toHtmlEscaped()), MB_OK);
-    return post;
+    choice.post = list.FindByFileName(fileName);
+    if (choice.post == nullptr)
+        tell(QStringLiteral("Failed to find post with filename -|%1|- ").arg(fileName.toHtmlEscaped()));
+    return choice;
 }
 
-const mcPostPInfo* SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly, const mcPostProcessorList& list,
-                                  bool interactive)
+uiMachinePostChoice SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly,
+                                   const mcPostProcessorList& list)
 {
     const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
     if (!toolpaths.empty() && FromQuickEngrave(*toolpaths.front()))
         return SelectMachinePost(document, QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
-                                 list, interactive);
-    return SelectMachinePost(document, QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list,
-                             interactive);
+                                 list);
+    return SelectMachinePost(document, QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list);
 }
 
 bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)

@@ -66,7 +66,7 @@ TEST_F(DrillFixture, OneHolePerClosedVectorAndDroppedVectorsCounted)
     mcDrillingParameterData record;
     record.CutDepth = 3.0;
     const auto tool = MakeEndMill(3);
-    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, true, record, mcToolpathPosData(), tool.get(), true));
+    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), true));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
               QStringLiteral("<h2><font color='maroon'>Ignorando vectores inadecuados...</font></h2><br><hr><br>\n"
@@ -84,7 +84,7 @@ TEST_F(DrillFixture, OneHolePerClosedVectorAndDroppedVectorsCounted)
     document.GetSelection().Clear();
     AddCircle(50, 80, 5);
     AddCircle(50, 80, 5);
-    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, false, record, mcToolpathPosData(), tool.get(), false));
+    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, mcToolpathPosData(), tool.get(), false));
     EXPECT_EQ(Holes(*TheToolpathManager().GetToolpath(0)), 1);
 }
 
@@ -98,7 +98,7 @@ TEST_F(DrillFixture, PecksRetractToTheGapAboveTheStartDepth)
     mcToolpathPosData position;
     position.SafeZGap = 6.0;
     const auto tool = MakeEndMill(3);
-    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, false, record, position, tool.get(), false));
+    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, position, tool.get(), false));
     const auto* drilling = dynamic_cast<const mcDrillingToolpath*>(TheToolpathManager().GetToolpath(0));
     ASSERT_NE(drilling, nullptr);
     // The material's top is Z 0.
@@ -129,7 +129,7 @@ TEST_F(DrillFixture, ContoursWithoutACentreGiveNoHoleAndMessage435)
     mcDrillingParameterData record;
     record.CutDepth = 3.0;
     const auto tool = MakeEndMill(3);
-    EXPECT_EQ(uiDrillCalculation::CreateDrillingToolpath(&contours, veEntityGroup(), true, record, mcToolpathPosData(),
+    EXPECT_EQ(uiDrillCalculation::CreateDrillingToolpath(UnattendedFeedback(), &contours, veEntityGroup(), true, record, mcToolpathPosData(),
                                                          tool.get(), nullptr),
               nullptr);
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("No se ha seleccionado ningún vector adecuado para la broca")}));
@@ -157,7 +157,7 @@ TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCanc
     record.CutDepth = 25.0;
     const auto tool = MakeEndMill(3);
     messages.QueueAnswer(IDOK);
-    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, true, record, mcToolpathPosData(), tool.get(), false));
+    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), false));
     ASSERT_EQ(messages.Messages().size(), 1u);
     const QString warning =
         QStringLiteral("<h2><font color='maroon'>ADVERTENCIA - La herramienta va a <b>cortar</b> el material</font>"

@@ -10,6 +10,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"
+#include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "geometry/vdContour.h"
 #include "cad/veEntityGroup.h"
@@ -38,6 +39,19 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+// What a calculation called straight from a test answers with: a form's
+// message boxes (through the test's message sink) or an unattended run's.
+inline uiCalculationFeedback& FormFeedback()
+{
+    static uiFormCalculationFeedback feedback;
+    return feedback;
+}
+inline uiCalculationFeedback& UnattendedFeedback()
+{
+    static uiUnattendedFeedback feedback;
+    return feedback;
+}
 
 class FormHostDouble : public uiToolpathFormHost {
 public:
@@ -174,7 +188,7 @@ protected:
         mcToolpathPosData posData;
         GetJobPositionData(posData);
         const auto vbit = MakeVBit(90, 12);
-        return uiKerfexCalculation::CalculateToolpath(&document, false, record, posData, vbit.get(), nullptr, nullptr, false);
+        return uiKerfexCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, posData, vbit.get(), nullptr, nullptr, false);
     }
     // The committed outline of 'B', scaled to the height, at (x, y).
     std::vector<vcCadObject*> AddLetterB(double x, double y, double height)

@@ -139,7 +139,7 @@ TEST_F(KerfexFixture, ACancelledCalculationLeavesTheListAsItWasWithoutAMessage)
     mcToolpathPosData posData;
     const auto vbit = MakeVBit(90, 12);
     TestProgress progress(1);
-    EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(&document, true, record, posData, vbit.get(), nullptr, &progress, true));
+    EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(&document, FormFeedback(), record, posData, vbit.get(), nullptr, &progress, true));
     EXPECT_EQ(TheToolpathManager().GetCount(), 0);
     EXPECT_TRUE(Previews().empty());
     EXPECT_TRUE(messages.Messages().empty());

@@ -86,7 +86,7 @@ TEST_F(PocketFixture, BoundariesWithIslandsAreOnePartEachOrderedFromTheOrigin)
     mcPocketParameterData record;
     record.CutDepth = 1.0;
     const auto tool = MakeEndMill(3);
-    mcToolpath* made = uiPocketCalculation::CalculateToolpath(&document, true, record, mcToolpathPosData(), tool.get(), nullptr,
+    mcToolpath* made = uiPocketCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), nullptr,
                                                               true);
     ASSERT_NE(made, nullptr);
     auto* composite = dynamic_cast<mcCompositeToolpath*>(made);
@@ -112,7 +112,7 @@ TEST_F(PocketFixture, ACancelDuringTheSecondOfThreeBoundariesAddsNothing)
     const auto tool = MakeEndMill(1);
     // The steps of the first boundary alone.
     TestProgress counting;
-    ASSERT_NE(uiPocketCalculation::CalculateToolpath(&document, false, record, mcToolpathPosData(), tool.get(), &counting, true),
+    ASSERT_NE(uiPocketCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, mcToolpathPosData(), tool.get(), &counting, true),
               nullptr);
     TheToolpathManager().RemoveAllToolpaths();
     ASSERT_GT(counting.steps, 0);
@@ -120,7 +120,7 @@ TEST_F(PocketFixture, ACancelDuringTheSecondOfThreeBoundariesAddsNothing)
     AddLetterB(60, 10, 40);
     AddLetterB(110, 10, 40);
     TestProgress cancelling(counting.steps + 1);
-    EXPECT_EQ(uiPocketCalculation::CalculateToolpath(&document, true, record, mcToolpathPosData(), tool.get(), &cancelling, true),
+    EXPECT_EQ(uiPocketCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), &cancelling, true),
               nullptr);
     EXPECT_TRUE(cancelling.IsCancelled());
     EXPECT_EQ(TheToolpathManager().GetCount(), 0);
@@ -160,7 +160,7 @@ TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
     record.CutDepth = 1.0;
     record.ToolpathName = QStringLiteral("Vaciado 7");
     const auto tool = MakeEndMill(6);
-    ASSERT_NE(uiPocketCalculation::CalculateToolpath(&document, true, record, mcToolpathPosData(), tool.get(), nullptr, true),
+    ASSERT_NE(uiPocketCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), nullptr, true),
               nullptr);
     // The vectors go: nothing can be made again.
     document.GetSelection().Clear();

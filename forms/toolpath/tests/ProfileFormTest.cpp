@@ -60,7 +60,7 @@ TEST_F(ProfileFixture, DroppedVectorsAreCountedInTheWholeMessage)
     uiProfileRecords records;
     records.profile.CutDepth = 1.0;
     const auto tool = MakeEndMill(3);
-    ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, true, records, mcToolpathPosData(), tool.get(), false), nullptr);
+    ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, FormFeedback(), records, mcToolpathPosData(), tool.get(), false), nullptr);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
               QStringLiteral("<h2><font color='maroon'>Ignorando vectores inadecuados...</font></h2><br><hr><br>\n"
@@ -72,7 +72,7 @@ TEST_F(ProfileFixture, DroppedVectorsAreCountedInTheWholeMessage)
     messages.Clear();
     Add(OpenContour({{0, 80}, {100, 80}}));
     Add(OpenContour({{0, 90}, {100, 90}}));
-    ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, true, records, mcToolpathPosData(), tool.get(), false), nullptr);
+    ASSERT_NE(uiProfileCalculation::CalculateToolpath(&document, FormFeedback(), records, mcToolpathPosData(), tool.get(), false), nullptr);
     EXPECT_TRUE(messages.Messages().empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(ProfileFixture, AnOpenVectorOnTheLineWithClimbCutsEveryVectorReversed)
     // contours for the direction: the open one runs as the form left it.
     records.profile.KeepStartPoints = true;
     const auto tool = MakeEndMill(3);
-    mcToolpath* made = uiProfileCalculation::CalculateToolpath(&document, false, records, mcToolpathPosData(), tool.get(), false);
+    mcToolpath* made = uiProfileCalculation::CalculateToolpath(&document, UnattendedFeedback(), records, mcToolpathPosData(), tool.get(), false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetString(QStringLiteral("ToolpathType"), QString()), QStringLiteral("Profile On"));
     // The first feed starts at the line's end.

@@ -113,7 +113,7 @@ TEST_F(QuickEngraveFixture, ASingleLineTextIsEngravedAlongEveryStroke)
     record.CutDepth = 0.2;
     const auto tool = MakeEndMill(1);
     mcToolpath* made =
-        uiQuickEngraveCalculation::CalculateToolpath(&document, false, true, record, mcToolpathPosData(), tool.get(), nullptr, false);
+        uiQuickEngraveCalculation::CalculateToolpath(&document, UnattendedFeedback(), true, record, mcToolpathPosData(), tool.get(), nullptr, false);
     ASSERT_NE(made, nullptr);
     RecordingSink sink;
     made->Output(&sink, true);
@@ -165,13 +165,13 @@ TEST_F(QuickEngraveFixture, TheSimulationFloorOfNoseConesAndDiamondDrags)
     record.UseNoseCone = true;
     record.NoseConeDepth = 0.5;
     const auto tool = MakeEndMill(3);
-    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(&document, false, true, record, mcToolpathPosData(),
+    mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(&document, UnattendedFeedback(), true, record, mcToolpathPosData(),
                                                                     tool.get(), nullptr, false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetDouble(QStringLiteral("_SimulationMinZ"), 0.0), -0.5);
     // Without nose cones an end mill needs no floor.
     record.UseNoseCone = false;
-    made = uiQuickEngraveCalculation::CalculateToolpath(&document, false, true, record, mcToolpathPosData(), tool.get(), nullptr,
+    made = uiQuickEngraveCalculation::CalculateToolpath(&document, UnattendedFeedback(), true, record, mcToolpathPosData(), tool.get(), nullptr,
                                                         false);
     ASSERT_NE(made, nullptr);
     EXPECT_FALSE(made->Has(QStringLiteral("_SimulationMinZ"), utp_Double));
@@ -184,7 +184,7 @@ TEST_F(QuickEngraveFixture, TheSimulationFloorOfNoseConesAndDiamondDrags)
     data.RateUnits = 1;
     data.SetName(QByteArray("Diamante"));
     const mcDiamondDragTool drag(50.0, 90.0, data);
-    made = uiQuickEngraveCalculation::CalculateToolpath(&document, false, true, record, mcToolpathPosData(), &drag, nullptr,
+    made = uiQuickEngraveCalculation::CalculateToolpath(&document, UnattendedFeedback(), true, record, mcToolpathPosData(), &drag, nullptr,
                                                         false);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->GetDouble(QStringLiteral("_SimulationMinZ"), 0.0), -0.1);

@@ -97,7 +97,7 @@ TEST_F(TextureFixture, WithNothingSelectedTheMaterialIsTexturedWithoutSourceVect
     record.Overlap.Set(0.1, 1, 1);
     record.Depth.Set(1, 1, 1);
     const auto tool = MakeEndMill(3);
-    ASSERT_TRUE(uiTextureCalculation::CreateTextureToolpath(&document, true, record, mcToolpathPosData(), tool.get(), nullptr));
+    ASSERT_TRUE(uiTextureCalculation::CreateTextureToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), nullptr));
     mcToolpath* made = TheToolpathManager().GetToolpath(0);
     EXPECT_EQ(made->GetEntityGroup(), nullptr);
     EXPECT_EQ(made->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("TextureForm"));
