@@ -119,7 +119,7 @@ void mcProfileToolpath::Serialize(CArchive& ar)
         ar << tolerance_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kVersion, "mcProfileToolpath::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "mcProfileToolpath::Serialize");
     mcProfileToolpathData data;
     data.Serialize(ar);
     double tolerance = tolerance_;

@@ -423,7 +423,7 @@ void mcTool::Serialize(CArchive& ar)
         return;
     }
 
-    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
     std::int32_t type = 0;
     float maxRadius = 0.0f;
     float maxHeight = 0.0f;

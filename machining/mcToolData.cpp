@@ -168,7 +168,7 @@ void mcToolData::Serialize(CArchive& ar)
         return;
     }
 
-    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcToolData::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kVersion, "mcToolData::Serialize");
     ar >> ToolInMM >> ToolDia >> Stepdown >> Stepover >> FeedRate >> PlungeRate >> RateUnits >> SpindleSpeed
         >> ToolNumber;
     std::int32_t nameLength = 0;

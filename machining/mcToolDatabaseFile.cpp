@@ -111,7 +111,7 @@ bool WriteDatabaseFile(const QString& path, const QByteArray& bytes)
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
-    } else if (WriteAndCommitSaveFile(file, bytes, &reason)) {
+    } else if (dz::platform::WriteAndCommitSaveFile(file, bytes, &reason)) {
         return true;
     }
     QString text = FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()});

@@ -105,12 +105,12 @@ GType GrowingOutputType()
 
 } // namespace
 
-GsfOutput* NewGrowingMemoryOutput()
+GsfOutput* dz::platform::NewGrowingMemoryOutput()
 {
     return GSF_OUTPUT(g_object_new(GrowingOutputType(), nullptr));
 }
 
-void ForEachGrowingMemoryBlock(GsfOutput* output, const std::function<void(const std::uint8_t*, std::int64_t)>& take)
+void dz::platform::ForEachGrowingMemoryBlock(GsfOutput* output, const std::function<void(const std::uint8_t*, std::int64_t)>& take)
 {
     GrowingOutput* self = AsGrowing(output);
     gsf_off_t left = gsf_output_size(output);

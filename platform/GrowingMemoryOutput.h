@@ -18,8 +18,12 @@
 
 struct _GsfOutput;
 
+namespace dz::platform {
+
 // A new output with one reference for the caller; null when libgsf cannot
 // make it.
 DZ_EXPORT _GsfOutput* NewGrowingMemoryOutput();
 DZ_EXPORT void ForEachGrowingMemoryBlock(_GsfOutput* output,
                                          const std::function<void(const std::uint8_t*, std::int64_t)>& take);
+
+} // namespace dz::platform

@@ -44,7 +44,7 @@ void plTextData::Serialize(CArchive& ar)
             ar.WriteObject(line.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "plTextData::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "plTextData::Serialize");
     std::uint8_t headings = 0;
     std::int32_t separator = 0;
     std::int32_t custom = 0;

@@ -193,7 +193,7 @@ bool utSSFile::Create(const QString& path, unsigned mode)
     // Opening the target now fails early when its folder cannot take it.
     if (!state->target.Open(path, CDiskFile::Mode::write, &lastError_))
         return false;
-    state->sink = GsfObjectRef<GsfOutput>(NewGrowingMemoryOutput());
+    state->sink = GsfObjectRef<GsfOutput>(dz::platform::NewGrowingMemoryOutput());
     if (!state->sink)
         return false;
     GsfObjectRef<GsfOutfile> root(gsf_outfile_msole_new(state->sink.get()));
@@ -293,7 +293,7 @@ bool utSSFile::Close()
 
     if (ok) {
         try {
-            ForEachGrowingMemoryBlock(state->sink.get(), [&](const std::uint8_t* bytes, std::int64_t size) {
+            dz::platform::ForEachGrowingMemoryBlock(state->sink.get(), [&](const std::uint8_t* bytes, std::int64_t size) {
                 state->target.Write(bytes, size);
             });
         } catch (const std::exception& e) {

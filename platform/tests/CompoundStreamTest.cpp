@@ -16,6 +16,8 @@
 
 #include <memory>
 
+using namespace dz::platform;
+
 namespace {
 
 QByteArray Pattern(qsizetype size, int seed)
