@@ -150,7 +150,7 @@ void mcProfileToolpath::Edit()
     host.ShowToolpathToolbox();
     form->LoadFromToolpath(*this);
     // Hosted where the kind's own form is.
-    const ToolpathKind* kind = FindToolpathKind(u"uiProfileMachineForm");
+    const ToolpathKind* kind = dz::resources::FindToolpathKind(u"uiProfileMachineForm");
     if (kind != nullptr)
         host.ShowToolpathForm(std::move(form), kind->formGroup, kind->formCaption, kind->reopenedImage);
 }

@@ -288,7 +288,7 @@ QString mcTool::FillFormat(int stringId, const std::vector<QString>& values)
 
 QString mcTool::UnitsWord() const
 {
-    return ResourceString(InMM() ? kUnitsWordMM : kUnitsWordInch);
+    return dz::resources::ResourceString(InMM() ? kUnitsWordMM : kUnitsWordInch);
 }
 
 QString mcTool::LengthText(double value) const

@@ -21,6 +21,8 @@
 #include <optional>
 #include <thread>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr std::int32_t kVersion = 2;

@@ -25,6 +25,8 @@
 
 #include <new>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kSelectTool = QStringLiteral("vcSelectTool");

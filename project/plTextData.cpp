@@ -96,7 +96,7 @@ QString plTextData::GetHeading(int column, int formatId) const
         if (!heading.isEmpty())
             return heading;
     }
-    return FillPrintfFormat(ResourceString(formatId), {QString::number(column)});
+    return FillPrintfFormat(dz::resources::ResourceString(formatId), {QString::number(column)});
 }
 
 void plTextData::GetFieldCountRange(int& largest, int& smallest) const

@@ -26,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+using namespace dz::resources;
+
 namespace {
 
 // The tolerance of the contours a glyph becomes.

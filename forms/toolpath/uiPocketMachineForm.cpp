@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 using namespace uiToolpathForm;
 
 namespace {

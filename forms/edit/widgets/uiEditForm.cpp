@@ -135,14 +135,14 @@ bool uiEditForm::IsChecked(int id) const
 
 void uiEditForm::SetUnitsLabels(std::initializer_list<int> ids)
 {
-    const QString units = ResourceString(IsMetric() ? kUnitsMillimetres : kUnitsInches);
+    const QString units = dz::resources::ResourceString(IsMetric() ? kUnitsMillimetres : kUnitsInches);
     for (int id : ids)
         SetText(id, units);
 }
 
 void uiEditForm::SetApplyButton(bool editing, bool enabled)
 {
-    SetText(IDOK, ResourceString(editing ? kApplyText : kCreateText));
+    SetText(IDOK, dz::resources::ResourceString(editing ? kApplyText : kCreateText));
     EnableControl(IDOK, enabled);
 }
 

@@ -19,6 +19,8 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 
+using namespace dz::resources;
+
 namespace uiCalculation {
 
 namespace {

@@ -276,8 +276,8 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, boo
         if (interactive) {
             const double depth = tool->GetDepthAtRadius(
                 static_cast<float>(kSharpenRadiusShare * tool->GetRadius(metric)), metric);
-            MessageBoxText(FillPrintfFormat(ResourceString(kTooDeepToSharpen),
-                                            {FormatFixed(depth, 3), ResourceString(metric ? 125 : 126)}),
+            MessageBoxText(FillPrintfFormat(dz::resources::ResourceString(kTooDeepToSharpen),
+                                            {FormatFixed(depth, 3), dz::resources::ResourceString(metric ? 125 : 126)}),
                            MB_USERICON);
         }
         return nullptr;

@@ -12,6 +12,8 @@
 #include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kNoToolpaths = 143;
