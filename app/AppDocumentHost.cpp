@@ -144,7 +144,7 @@ bool AppDocumentHost::CloseProjectPrompt(bool close)
 QString AppDocumentHost::AskProjectSavePath(const QString& proposed)
 {
     uiFileDialogRequest request;
-    request.filter = ResourceString(kProjectFilter);
+    request.filter = dz::resources::ResourceString(kProjectFilter);
     request.defaultSuffix = QStringLiteral("kfx");
     request.proposed = proposed;
     return FileDialogs().SaveFileName(request);

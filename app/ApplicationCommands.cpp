@@ -30,6 +30,8 @@
 
 #include <algorithm>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kNew = 57600;

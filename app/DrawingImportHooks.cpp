@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+using namespace dz::resources;
+
 namespace {
 
 // String-table ids.

@@ -223,7 +223,7 @@ bool ImportBitmapCommand()
         layer->NotifyChanged();
     }
     uiFileDialogRequest request;
-    request.filter = ResourceString(kImageFilter);
+    request.filter = dz::resources::ResourceString(kImageFilter);
     request.defaultSuffix = QStringLiteral("bmp");
     const QString path = FileDialogs().OpenFileName(request);
     if (path.isEmpty())

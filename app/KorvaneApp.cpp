@@ -28,6 +28,8 @@
 
 #include <utility>
 
+using namespace dz::resources;
+
 namespace {
 
 KorvaneApp*& CurrentApp()

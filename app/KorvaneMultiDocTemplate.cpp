@@ -52,7 +52,7 @@ public:
     {
         const KorvaneCadDoc& document = Document();
         if (document.GetPathName().isEmpty() && document.GetTitle() == QLatin1String(KorvaneCadDoc::kNewTitle))
-            return ResourceString(kUntitledString);
+            return dz::resources::ResourceString(kUntitledString);
         return document.GetTitle();
     }
     bool Save() override { return Document().SaveProject(); }

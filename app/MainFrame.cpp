@@ -40,6 +40,8 @@
 
 #include <algorithm>
 
+using namespace dz::resources;
+
 namespace {
 
 // Command ids of the frame's look-and-feel commands.

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScreen>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kTitle = 165;

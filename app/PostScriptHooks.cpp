@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 namespace {
 
 // Without the converter or the interpreter no font can be used.

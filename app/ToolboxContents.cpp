@@ -42,7 +42,7 @@ const std::vector<ToolboxRow>& ToolpathToolboxRows()
         // The material first, then one command per toolpath kind, then the
         // commands on the list and its output.
         std::vector<int> machining = {kMaterialPositionCommand};
-        for (const ToolpathKind& kind : ToolpathKinds())
+        for (const ToolpathKind& kind : dz::resources::ToolpathKinds())
             if (kind.command != 0)
                 machining.push_back(kind.command);
         machining.insert(machining.end(), {32900, 33064, 32898, 32957, 32902, 32913});
@@ -61,7 +61,7 @@ const std::vector<std::pair<int, int>>& ToolpathToolboxImages()
         // The pictures of the forms that are not a toolpath kind's: the
         // simulation, material position, save, machining time and tabs forms.
         std::vector<std::pair<int, int>> all = {{212, 185}, {211, 205}, {220, 207}, {232, 231}, {332, 275}};
-        for (const ToolpathKind& kind : ToolpathKinds())
+        for (const ToolpathKind& kind : dz::resources::ToolpathKinds())
             if (kind.pictureBitmap != 0)
                 all.emplace_back(kind.pictureBitmap, kind.formGroup);
         return all;

@@ -69,7 +69,7 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
     RegisterToolpathForms(*registry_, app_.GetInstallFolder(), &GetCadDocument);
     previousForms_ = SetToolpathForms(registry_.get());
     owners_->Register();
-    for (const ToolpathKind& kind : ToolpathKinds()) {
+    for (const ToolpathKind& kind : dz::resources::ToolpathKinds()) {
         if (kind.command == 0)
             continue;
         const QString key = QString::fromLatin1(kind.editingKey);
@@ -99,7 +99,7 @@ void ToolpathFormHooks::Unregister()
         return;
     registered_ = false;
     toolDatabase_ = CommandRouter::Registration();
-    for (const ToolpathKind& kind : ToolpathKinds())
+    for (const ToolpathKind& kind : dz::resources::ToolpathKinds())
         if (kind.command != 0)
             SetApplicationForm(kind.command, {});
     for (int command : {kSaveCommand, kTabsCommand, kMachiningTimeCommand})

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kTitle = 169;

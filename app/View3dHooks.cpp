@@ -277,7 +277,7 @@ k3dGraphicsViewWidget* View3dHooks::Show3dView()
             MessageBoxText(QString::fromLatin1(kContextFailed));
         }
         if (!frame_)
-            frame_ = main->AddChildFrame(new QWidget, ResourceString(kViewTitleString));
+            frame_ = main->AddChildFrame(new QWidget, dz::resources::ResourceString(kViewTitleString));
         main->ViewArea()->setActiveSubWindow(frame_);
         return nullptr;
     }
@@ -287,7 +287,7 @@ k3dGraphicsViewWidget* View3dHooks::Show3dView()
     if (!activation_)
         activation_ = QObject::connect(main->ViewArea(), &QMdiArea::subWindowActivated, main,
                                        [this](QMdiSubWindow*) { OnActiveViewChanged(); });
-    ChildFrame* frame = main->AddChildFrame(view, ResourceString(kViewTitleString));
+    ChildFrame* frame = main->AddChildFrame(view, dz::resources::ResourceString(kViewTitleString));
     frame_ = frame;
     view_ = view;
     main->ViewArea()->setActiveSubWindow(frame);

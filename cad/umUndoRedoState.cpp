@@ -28,7 +28,7 @@ std::int64_t umUndoRedoState::MemorySize() const
 const QString& umUndoRedoState::GetDescription() const
 {
     if (!descriptionLoaded_) {
-        description_ = ResourceString(descriptionId_);
+        description_ = dz::resources::ResourceString(descriptionId_);
         descriptionLoaded_ = true;
     }
     return description_;

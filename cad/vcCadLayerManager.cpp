@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace dz::resources;
+
 IMPLEMENT_SERIAL(vcCadLayerManager, CObject, 1)
 
 namespace {

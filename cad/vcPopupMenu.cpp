@@ -30,7 +30,7 @@ vcPopupMenu vcPopupMenu::FromResource(int menuId)
     // Where items go: the popup's own list, then each open submenu's.
     std::vector<std::vector<vcMenuItem>*> open;
     bool started = false;
-    for (const MenuEntry& entry : MenuTable(menuId)) {
+    for (const MenuEntry& entry : dz::resources::MenuTable(menuId)) {
         if (!started) {
             if (entry.kind != MenuEntry::Popup)
                 continue;

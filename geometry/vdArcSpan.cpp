@@ -117,7 +117,7 @@ void vdArcSpan::Serialize(CArchive& ar)
         ar << std::int32_t{1} << bulge_;
         return;
     }
-    ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
     ar >> bulge_;
     if (!std::isfinite(bulge_))
         throw ArchiveException(ArchiveException::Cause::badValue,

@@ -61,7 +61,7 @@ void vdBezierSpan::Serialize(CArchive& ar)
         SerializePoint2(control2_, ar);
         return;
     }
-    ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "vdArcSpan::Serialize");
     SerializePoint2(control1_, ar);
     SerializePoint2(control2_, ar);
     RequireWithinReach(control1_, "vdBezierSpan");

@@ -93,7 +93,7 @@ void vdContour::Serialize(CArchive& ar)
         ar << guid_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kContourVersion, "vdContour::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kContourVersion, "vdContour::Serialize");
     std::int32_t id = 0, count = 0;
     ar >> id >> tolerance_ >> areaValid_ >> signedArea_ >> open_ >> count;
     id_ = id;

@@ -38,7 +38,7 @@ void vdContourCarriage::Serialize(CArchive& ar)
         ar << kCarriageVersion << spanIndex_ << spanParameter_;
         return;
     }
-    ReadVersion(ar, kAnyOlderVersion, kCarriageVersion, "vdContourCarriage::Serialize");
+    dz::platform::ReadVersion(ar, kAnyOlderVersion, kCarriageVersion, "vdContourCarriage::Serialize");
     ar >> spanIndex_ >> spanParameter_;
     if (!std::isfinite(spanParameter_))
         throw ArchiveException(ArchiveException::Cause::badValue,

@@ -58,7 +58,7 @@ void vdContourGroup::Serialize(CArchive& ar)
     if (!ownsContours_)
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdContourGroup::Serialize - a borrowing group cannot load");
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kGroupVersion, "vdContourGroup::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kGroupVersion, "vdContourGroup::Serialize");
     std::int32_t count = 0;
     ar >> count;
     // Every contour record takes at least its null word.

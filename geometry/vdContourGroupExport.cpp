@@ -229,7 +229,7 @@ bool Export(const vdContourGroup& group, const QString& path, bool metric, const
     // The whole file or nothing: the old file stays until the new one is
     // written.
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && WriteAndCommitSaveFile(file, out);
+    return file.open(QIODevice::WriteOnly) && dz::platform::WriteAndCommitSaveFile(file, out);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ void vdLineSpan::Serialize(CArchive& ar)
         ar << std::int32_t{1};
         return;
     }
-    ReadVersion(ar, 1, 1, "vdLineSpan::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "vdLineSpan::Serialize");
 }
 
 std::unique_ptr<vdSpan> vdLineSpan::Clone() const

@@ -66,7 +66,7 @@ void vdSpan::Serialize(CArchive& ar)
         SerializePoint3(end_, ar);
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kSpanVersion, "vdSpan::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kSpanVersion, "vdSpan::Serialize");
     if (version == 1)
         throw StringException("vdSpan::Serialize - unsupported version");
     ar >> type_;

@@ -28,7 +28,7 @@ void vdTabLineSpan::Serialize(CArchive& ar)
         ar << kTabVersion << heights_.thickness << heights_.startRatio << heights_.endRatio;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kTabVersion, "vdTabLineSpan::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kTabVersion, "vdTabLineSpan::Serialize");
     ar >> heights_.thickness;
     if (version >= 2)
         ar >> heights_.startRatio >> heights_.endRatio;

@@ -656,7 +656,7 @@ QString DecodeDxfText(const std::string& raw)
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = DecodeCp1252(bytes);
+        text = dz::platform::DecodeCp1252(bytes);
     static const QRegularExpression escape(QStringLiteral("\\\\U\\+([0-9A-Fa-f]{4})"));
     QString decoded;
     qsizetype from = 0;

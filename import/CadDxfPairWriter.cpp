@@ -20,7 +20,7 @@ void DxfPairWriter::Name(int code, const QString& value)
 {
     QByteArray encoded;
     for (const QChar c : value) {
-        const QByteArray byte = EncodeCp1252(QStringView(&c, 1));
+        const QByteArray byte = dz::platform::EncodeCp1252(QStringView(&c, 1));
         if (byte == "?" && c != u'?') {
             char escape[16];
             const int length = std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(c.unicode()));

@@ -6,7 +6,7 @@
 
 QString CadString(int id, std::initializer_list<QString> values)
 {
-    const QString format = ResourceString(id);
+    const QString format = dz::resources::ResourceString(id);
     const std::vector<QString> args(values);
     // One pass, so that a value holding "%2" stays as it is.
     QString text;

@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+using namespace dz::resources;
+
 namespace {
 
 // String-table ids of what the job says about a failure.

@@ -97,6 +97,6 @@ void mcBallNoseTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     RequireStoredType(mcToolType::BallNose, "mcBallNoseTool");
 }

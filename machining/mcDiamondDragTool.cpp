@@ -67,7 +67,7 @@ void mcDiamondDragTool::Serialize(CArchive& ar)
         ar << kVersion << lineWidth_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcDiamondDragTool::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kVersion, "mcDiamondDragTool::Serialize");
     double lineWidth = kDefaultLineWidth;
     if (version >= 2)
         ar >> lineWidth;

@@ -80,7 +80,7 @@ void mcDrillTool::Serialize(CArchive& ar)
         ar << kVersion << pointAngle_;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcDrillTool::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcDrillTool::Serialize");
     double angle = 0.0;
     ar >> angle;
     RequireStoredType(mcToolType::ThroughDrill, "mcDrillTool");

@@ -94,7 +94,7 @@ void mcDrillingToolpath::Serialize(CArchive& ar)
         ar << kVersion << startZ_ << peckStep_ << retractZ_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kVersion, "mcDrillingToolpath::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "mcDrillingToolpath::Serialize");
     double startZ = 0.0;
     double peckStep = 0.0;
     double retractZ = 0.0;

@@ -103,6 +103,6 @@ void mcEndMillTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcEndMillTool::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcEndMillTool::Serialize");
     RequireStoredType(mcToolType::EndMill, "mcEndMillTool");
 }

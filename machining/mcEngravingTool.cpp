@@ -146,7 +146,7 @@ void mcEngravingTool::Serialize(CArchive& ar)
         ar << kVersion << angle_ << flatRadius_;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     double angle = 0.0;
     float flatRadius = 0.0f;
     ar >> angle >> flatRadius;

@@ -66,6 +66,6 @@ void mcFormTool::Serialize(CArchive& ar)
         ar << kVersion;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcFormTool::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcFormTool::Serialize");
     RequireStoredType(mcToolType::FormTool, "mcFormTool");
 }

@@ -45,7 +45,7 @@ void mcKerfexToolpath::Edit()
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
     // Hosted where the kind's own form is.
-    const ToolpathKind* kind = FindToolpathKind(u"KerfexFlatToolpathDialog");
+    const ToolpathKind* kind = dz::resources::FindToolpathKind(u"KerfexFlatToolpathDialog");
     if (kind != nullptr)
         host.ShowToolpathForm(std::move(form), kind->formGroup, kind->formCaption, kind->reopenedImage);
 }

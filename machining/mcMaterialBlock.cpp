@@ -254,7 +254,7 @@ bool mcMaterialBlock::LoadFromRegistry(const QString& section)
                      GetProfileDouble(section, QStringLiteral("MaxY"), side),
                      GetProfileDouble(section, QStringLiteral("MaxZ"), thickness)};
     if (!AllFinite({a.x, a.y, a.z, b.x, b.y, b.z}) || !IsStorableMaterial(a, b)) {
-        MessageBoxText(ResourceString(kBadStoredMaterialString).arg(section.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxText(dz::resources::ResourceString(kBadStoredMaterialString).arg(section.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     inMM_ = inMM;

@@ -119,7 +119,7 @@ void mcProfileToolpath::Serialize(CArchive& ar)
         ar << tolerance_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kVersion, "mcProfileToolpath::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "mcProfileToolpath::Serialize");
     mcProfileToolpathData data;
     data.Serialize(ar);
     double tolerance = tolerance_;
@@ -150,7 +150,7 @@ void mcProfileToolpath::Edit()
     host.ShowToolpathToolbox();
     form->LoadFromToolpath(*this);
     // Hosted where the kind's own form is.
-    const ToolpathKind* kind = FindToolpathKind(u"uiProfileMachineForm");
+    const ToolpathKind* kind = dz::resources::FindToolpathKind(u"uiProfileMachineForm");
     if (kind != nullptr)
         host.ShowToolpathForm(std::move(form), kind->formGroup, kind->formCaption, kind->reopenedImage);
 }

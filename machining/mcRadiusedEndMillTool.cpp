@@ -101,7 +101,7 @@ void mcRadiusedEndMillTool::Serialize(CArchive& ar)
         ar << kVersion << tipRadius_;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     float tipRadius = 0.0f;
     ar >> tipRadius;
     RequireStoredType(mcToolType::RadiusedEndMill, "mcRadiusedEndMillTool");

@@ -163,7 +163,7 @@ void mcRadiusedEngravingTool::Serialize(CArchive& ar)
         ar << kVersion << angle_ << tipRadius_ << slope_ << tangentRadius_ << tangentHeight_;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     double angle = 0.0;
     float tipRadius = 0.0f, slope = 0.0f, tangentRadius = 0.0f, tangentHeight = 0.0f;
     ar >> angle >> tipRadius >> slope >> tangentRadius >> tangentHeight;

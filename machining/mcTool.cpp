@@ -288,7 +288,7 @@ QString mcTool::FillFormat(int stringId, const std::vector<QString>& values)
 
 QString mcTool::UnitsWord() const
 {
-    return ResourceString(InMM() ? kUnitsWordMM : kUnitsWordInch);
+    return dz::resources::ResourceString(InMM() ? kUnitsWordMM : kUnitsWordInch);
 }
 
 QString mcTool::LengthText(double value) const
@@ -424,7 +424,7 @@ void mcTool::Serialize(CArchive& ar)
         return;
     }
 
-    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kVersion, "mcTool::Serialize");
     std::int32_t type = 0;
     float maxRadius = 0.0f;
     float maxHeight = 0.0f;

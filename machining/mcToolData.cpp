@@ -114,7 +114,7 @@ bool mcToolData::Validate(bool show, bool checkStepover, bool checkClearStepover
     QString messages;
     bool ok = true;
     const auto fail = [&](int id) {
-        messages += ResourceString(id);
+        messages += dz::resources::ResourceString(id);
         ok = false;
     };
     if (ToolDia <= 0.0)
@@ -137,7 +137,7 @@ bool mcToolData::Validate(bool show, bool checkStepover, bool checkClearStepover
     if (textOut)
         *textOut += messages;
     if (!ok && show)
-        MessageBoxText(ResourceString(kInvalidDataHeader) + messages, kInvalidDataBoxType);
+        MessageBoxText(dz::resources::ResourceString(kInvalidDataHeader) + messages, kInvalidDataBoxType);
     return ok;
 }
 
@@ -168,7 +168,7 @@ void mcToolData::Serialize(CArchive& ar)
         return;
     }
 
-    const std::int32_t version = ReadVersion(ar, 1, kVersion, "mcToolData::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kVersion, "mcToolData::Serialize");
     ar >> ToolInMM >> ToolDia >> Stepdown >> Stepover >> FeedRate >> PlungeRate >> RateUnits >> SpindleSpeed
         >> ToolNumber;
     std::int32_t nameLength = 0;

@@ -21,6 +21,8 @@
 #include <optional>
 #include <thread>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr std::int32_t kVersion = 2;
@@ -111,7 +113,7 @@ bool WriteDatabaseFile(const QString& path, const QByteArray& bytes)
     QString reason;
     if (!file.open(QIODevice::WriteOnly)) {
         reason = file.errorString();
-    } else if (WriteAndCommitSaveFile(file, bytes, &reason)) {
+    } else if (dz::platform::WriteAndCommitSaveFile(file, bytes, &reason)) {
         return true;
     }
     QString text = FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()});

@@ -17,7 +17,7 @@ QString FeedRateUnitsText(std::int32_t code)
     static const std::array<QString, kRateUnitsCount> texts = [] {
         std::array<QString, kRateUnitsCount> loaded;
         for (int i = 0; i < kRateUnitsCount; ++i)
-            loaded[static_cast<std::size_t>(i)] = ResourceString(kFirstRateUnitsString + i);
+            loaded[static_cast<std::size_t>(i)] = dz::resources::ResourceString(kFirstRateUnitsString + i);
         return loaded;
     }();
     if (code < static_cast<std::int32_t>(mcFeedRateUnits::MM_SEC)

@@ -27,6 +27,8 @@
 #include <exception>
 #include <optional>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kEditingDialog = QStringLiteral("EditingDialog");

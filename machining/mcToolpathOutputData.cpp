@@ -13,7 +13,7 @@ mcToolpathOutputData::~mcToolpathOutputData() = default;
 
 bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
 {
-    toolpathName = EncodeCp1252(toolpath.GetName());
+    toolpathName = dz::platform::EncodeCp1252(toolpath.GetName());
     documentUnits = IsMetricUnits() ? 1 : 0;
     posData.Copy(toolpath.GetPosData());
     const mcTool* tool = toolpath.GetTool();
@@ -36,6 +36,6 @@ bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
 
 void mcToolpathOutputData::SetFileName(const QString& path)
 {
-    outputFileName = EncodeCp1252(path);
+    outputFileName = dz::platform::EncodeCp1252(path);
     outputPath = path;
 }

@@ -166,7 +166,7 @@ void mcVBitTool::Serialize(CArchive& ar)
         ar << kVersion << angle_;
         return;
     }
-    ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "mcToolData::Serialize");
     double angle = 0.0;
     ar >> angle;
     if (GetTypeCode() != GetKindCode())

@@ -32,7 +32,7 @@ void StoreSimulationStream(CArchive& ar, const SimulationSettings& settings, con
 
 SimulationStreamRecord LoadSimulationStream(CArchive& ar)
 {
-    ReadVersion(ar, kVersion, kVersion, "CSimulationForm::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "CSimulationForm::Serialize");
     std::int32_t colour = 0;
     std::int32_t ignored = 0;
     std::int32_t storedValue = 0;

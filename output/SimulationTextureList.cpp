@@ -33,7 +33,7 @@ void SimulationTextureList::Load(const QString& installFolder)
 {
     if (!names_.empty())
         return;
-    names_.push_back(ResourceString(kInlayEntryString));
+    names_.push_back(dz::resources::ResourceString(kInlayEntryString));
     paths_.emplace_back();
 
     utDirRead folders;

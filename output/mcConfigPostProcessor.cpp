@@ -645,5 +645,5 @@ bool mcConfigPostProcessor::End()
         file->cancelWriting();
         return false;
     }
-    return CommitSaveFile(*file);
+    return dz::platform::CommitSaveFile(*file);
 }

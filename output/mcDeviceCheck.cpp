@@ -15,7 +15,7 @@ constexpr int kDeviceNotFound = 538;
 
 void Report(int stringId, const QString& name)
 {
-    MessageBoxText(ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
+    MessageBoxText(dz::resources::ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
 }
 
 } // namespace

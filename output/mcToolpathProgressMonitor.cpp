@@ -18,7 +18,7 @@ mcToolpathProgressMonitor::mcToolpathProgressMonitor(mcTool* tool, rlfDrawableRe
 {
     mcSimulationServices& services = SimulationServices();
     nextUpdate_ = nextToolDrawing_ = nextPump_ = services.TickMilliseconds();
-    bar_ = services.CreateProgressBar(ResourceString(kTitleString));
+    bar_ = services.CreateProgressBar(dz::resources::ResourceString(kTitleString));
     if (view_)
         view_->SetButtonStripVisible(false);
     services.EnableToolboxes(false);

@@ -203,7 +203,7 @@ void rlfDrawableRelief::Serialize(CArchive& ar)
         return;
     }
 
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kVersion, "rlfDrawableRelief::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "rlfDrawableRelief::Serialize");
     std::int32_t colour = 0;
     float thickness = 0.0f;
     float top = 0.0f;

@@ -19,7 +19,11 @@ class CArchive;
 // what its oldest layout holds).
 inline constexpr std::int32_t kAnyOlderVersion = std::numeric_limits<std::int32_t>::min();
 
+namespace dz::platform {
+
 // Reads the version and returns it when it lies in [oldest, newest]; outside
 // that range it throws StringException "<where> - wrong version" (for
 // example "vdContour::Serialize - wrong version").
 DZ_EXPORT std::int32_t ReadVersion(CArchive& ar, std::int32_t oldest, std::int32_t newest, const char* where);
+
+} // namespace dz::platform

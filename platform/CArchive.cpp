@@ -163,7 +163,7 @@ QString CArchive::ReadString()
     }
     QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
     Read(bytes.data(), static_cast<std::int64_t>(length));
-    return DecodeCp1252(bytes);
+    return dz::platform::DecodeCp1252(bytes);
 }
 
 std::uint32_t CArchive::NextIndex()

@@ -43,7 +43,7 @@ bool CDiskFile::Commit(QString* error)
         return false;
     bool ok = true;
     if (auto* save = dynamic_cast<QSaveFile*>(device_.get()))
-        ok = CommitSaveFile(*save, error);
+        ok = dz::platform::CommitSaveFile(*save, error);
     device_.reset();
     return ok;
 }

@@ -26,7 +26,7 @@ char EncodeChar(char32_t c)
 
 } // namespace
 
-QString DecodeCp1252(QByteArrayView bytes)
+QString dz::platform::DecodeCp1252(QByteArrayView bytes)
 {
     QString text;
     text.resize(bytes.size());
@@ -38,7 +38,7 @@ QString DecodeCp1252(QByteArrayView bytes)
     return text;
 }
 
-QByteArray EncodeCp1252(QStringView text)
+QByteArray dz::platform::EncodeCp1252(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(text.size());

@@ -7,6 +7,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace dz::platform {
+
 DZ_EXPORT QString DecodeCp1252(QByteArrayView bytes);
 // Characters outside the code page become '?', one per character.
 DZ_EXPORT QByteArray EncodeCp1252(QStringView text);
+
+} // namespace dz::platform

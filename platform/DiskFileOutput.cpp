@@ -101,7 +101,7 @@ GType DiskOutputType()
 
 } // namespace
 
-GsfOutput* NewDiskFileOutput(CDiskFile& file)
+GsfOutput* dz::platform::NewDiskFileOutput(CDiskFile& file)
 {
     GsfOutput* output = GSF_OUTPUT(g_object_new(DiskOutputType(), nullptr));
     if (output)
@@ -109,7 +109,7 @@ GsfOutput* NewDiskFileOutput(CDiskFile& file)
     return output;
 }
 
-QString DiskFileOutputError(GsfOutput* output)
+QString dz::platform::DiskFileOutputError(GsfOutput* output)
 {
     const gchar* error = AsDisk(output)->error;
     return error ? QString::fromUtf8(error) : QString();

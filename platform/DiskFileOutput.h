@@ -19,8 +19,12 @@
 struct _GsfOutput;
 class CDiskFile;
 
+namespace dz::platform {
+
 // A new output with one reference for the caller; null when libgsf cannot
 // make it.
 DZ_EXPORT _GsfOutput* NewDiskFileOutput(CDiskFile& file);
 // Why the last write failed; empty when none did.
 DZ_EXPORT QString DiskFileOutputError(_GsfOutput* output);
+
+} // namespace dz::platform

@@ -18,7 +18,7 @@ bool Drop(QSaveFile& file, QString* error)
 
 } // namespace
 
-bool CommitSaveFile(QSaveFile& file, QString* error)
+bool dz::platform::CommitSaveFile(QSaveFile& file, QString* error)
 {
     if (!file.isOpen()) {
         if (error)
@@ -41,7 +41,7 @@ bool CommitSaveFile(QSaveFile& file, QString* error)
     return true;
 }
 
-bool WriteAndCommitSaveFile(QSaveFile& file, const QByteArray& bytes, QString* error)
+bool dz::platform::WriteAndCommitSaveFile(QSaveFile& file, const QByteArray& bytes, QString* error)
 {
     // A write that went out in part sets no error: the rest is written
     // again, and a device that takes none of it says why.
@@ -51,5 +51,5 @@ bool WriteAndCommitSaveFile(QSaveFile& file, const QByteArray& bytes, QString* e
             return Drop(file, error);
         done += written;
     }
-    return CommitSaveFile(file, error);
+    return dz::platform::CommitSaveFile(file, error);
 }

@@ -20,9 +20,13 @@ class QByteArray;
 class QSaveFile;
 class QString;
 
+namespace dz::platform {
+
 // Commits an open save file after flushing it; false when a write, the flush
 // or the commit failed.
 DZ_EXPORT bool CommitSaveFile(QSaveFile& file, QString* error = nullptr);
 
 // Writes all of `bytes` into an open save file and commits it as above.
 DZ_EXPORT bool WriteAndCommitSaveFile(QSaveFile& file, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace dz::platform

@@ -29,6 +29,8 @@
 #include <new>
 #include <vector>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kSelectTool = QStringLiteral("vcSelectTool");

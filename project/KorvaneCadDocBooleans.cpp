@@ -61,7 +61,7 @@ bool StillGoing(vdProgress* progress)
 // The bar of one operation, closed on every way out.
 class ProgressScope {
 public:
-    ProgressScope() : bar_(vdProgress::Create(ResourceString(kCalculating))) {}
+    ProgressScope() : bar_(vdProgress::Create(dz::resources::ResourceString(kCalculating))) {}
     ~ProgressScope()
     {
         if (bar_)

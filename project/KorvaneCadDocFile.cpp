@@ -35,6 +35,8 @@
 #include <functional>
 #include <vector>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr std::int32_t kVersionInfoVersion = 1;

@@ -34,6 +34,8 @@
 #include <map>
 #include <optional>
 
+using namespace dz::resources;
+
 namespace {
 
 // String-table ids.

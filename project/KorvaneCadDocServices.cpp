@@ -406,7 +406,7 @@ bool KorvaneCadDoc::AddTabsToSelectedVectors(double spacing, int minimumCount, i
         }
     }
     if (skipped > 0) {
-        QString text = ResourceString(kObjectsWithoutTabs);
+        QString text = dz::resources::ResourceString(kObjectsWithoutTabs);
         text.replace(QStringLiteral("%d"), QString::number(skipped));
         MessageBoxText(text, MB_OK);
     }

@@ -36,6 +36,8 @@
 #include <functional>
 #include <new>
 
+using namespace dz::resources;
+
 namespace {
 
 // String-table ids.

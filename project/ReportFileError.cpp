@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+using namespace dz::resources;
+
 namespace {
 
 // This program writes version 4.915.

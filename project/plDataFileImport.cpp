@@ -49,7 +49,7 @@ QString Decode(QByteArrayView bytes, bool truncated)
         if (std::optional<QString> text = DecodeUtf8(whole))
             return *text;
     }
-    return DecodeCp1252(bytes);
+    return dz::platform::DecodeCp1252(bytes);
 }
 
 void TrimTrailingSpace(QString& piece)

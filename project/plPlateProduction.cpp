@@ -39,6 +39,8 @@
 #include <cmath>
 #include <set>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kTemplateAttribute = QString::fromLatin1(plPlateProduction::kTemplateAttribute);

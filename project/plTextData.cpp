@@ -44,7 +44,7 @@ void plTextData::Serialize(CArchive& ar)
             ar.WriteObject(line.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "plTextData::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "plTextData::Serialize");
     std::uint8_t headings = 0;
     std::int32_t separator = 0;
     std::int32_t custom = 0;
@@ -96,7 +96,7 @@ QString plTextData::GetHeading(int column, int formatId) const
         if (!heading.isEmpty())
             return heading;
     }
-    return FillPrintfFormat(ResourceString(formatId), {QString::number(column)});
+    return FillPrintfFormat(dz::resources::ResourceString(formatId), {QString::number(column)});
 }
 
 void plTextData::GetFieldCountRange(int& largest, int& smallest) const

@@ -27,7 +27,7 @@ void plTextLine::Serialize(CArchive& ar)
             ar << field;
         return;
     }
-    ReadVersion(ar, 1, 1, "plTextLine::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "plTextLine::Serialize");
     std::int32_t count = 0;
     ar >> text_ >> count;
     ar.CheckCount(count, kSmallestStoredField);

@@ -261,7 +261,7 @@ std::vector<MenuEntry> WithToolpathKinds(std::span<const MenuEntry> menu)
             entries.push_back(entry);
             continue;
         }
-        for (const ToolpathKind& kind : ToolpathKinds())
+        for (const ToolpathKind& kind : dz::resources::ToolpathKinds())
             if (kind.command != 0)
                 entries.push_back(Cmd(kind.command, kind.menuText));
     }
@@ -270,7 +270,7 @@ std::vector<MenuEntry> WithToolpathKinds(std::span<const MenuEntry> menu)
 
 } // namespace
 
-std::span<const MenuEntry> MenuTable(int menuId)
+std::span<const MenuEntry> dz::resources::MenuTable(int menuId)
 {
     static const std::vector<MenuEntry> withProject = WithToolpathKinds(kWithProject);
     switch (menuId) {

@@ -24,6 +24,10 @@ inline constexpr int kMenuSelection = 221;
 inline constexpr int kMenuNodeEdit = 317;
 inline constexpr int kMenuSpan = 142;
 
+namespace dz::resources {
+
 // The entries of a menu bar, popups bracketed by Popup and EndPopup; empty
 // for an unknown menu id.
 DZ_EXPORT std::span<const MenuEntry> MenuTable(int menuId);
+
+} // namespace dz::resources

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+using namespace dz::resources;
+
 namespace {
 
 struct StringEntry {
@@ -18,7 +20,7 @@ constexpr StringEntry kStrings[] = {
 
 } // namespace
 
-std::optional<QString> FindResourceString(int id)
+std::optional<QString> dz::resources::FindResourceString(int id)
 {
     const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                      [](const StringEntry& e, int key) { return e.id < key; });
@@ -27,12 +29,12 @@ std::optional<QString> FindResourceString(int id)
     return QString::fromUtf16(it->text.data(), static_cast<qsizetype>(it->text.size()));
 }
 
-QString ResourceString(int id)
+QString dz::resources::ResourceString(int id)
 {
     return FindResourceString(id).value_or(QString());
 }
 
-QString FillPercentS(QString format, const QString& value)
+QString dz::resources::FillPercentS(QString format, const QString& value)
 {
     const qsizetype at = format.indexOf(QStringLiteral("%s"));
     if (at >= 0)
@@ -40,17 +42,17 @@ QString FillPercentS(QString format, const QString& value)
     return format;
 }
 
-QString ResourceString(int id, const QString& value)
+QString dz::resources::ResourceString(int id, const QString& value)
 {
     return FillPercentS(ResourceString(id), value);
 }
 
-std::size_t ResourceStringCount()
+std::size_t dz::resources::ResourceStringCount()
 {
     return std::size(kStrings);
 }
 
-int ResourceStringIdAt(std::size_t index)
+int dz::resources::ResourceStringIdAt(std::size_t index)
 {
     return index < std::size(kStrings) ? kStrings[index].id : -1;
 }

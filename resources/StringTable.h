@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace dz::resources {
+
 // The text of an id, or nothing when the table has no such entry.
 DZ_EXPORT std::optional<QString> FindResourceString(int id);
 
@@ -22,3 +24,5 @@ DZ_EXPORT QString ResourceString(int id, const QString& value);
 // Every id in the table, ascending (for consistency checks).
 DZ_EXPORT std::size_t ResourceStringCount();
 DZ_EXPORT int ResourceStringIdAt(std::size_t index);
+
+} // namespace dz::resources

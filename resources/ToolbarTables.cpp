@@ -40,7 +40,7 @@ std::span<const int> ToolpathsToolbar()
 {
     static const std::vector<int> commands = [] {
         std::vector<int> all(std::begin(kToolpathsBeforeKinds), std::end(kToolpathsBeforeKinds));
-        for (const ToolpathKind& kind : ToolpathKinds())
+        for (const ToolpathKind& kind : dz::resources::ToolpathKinds())
             if (kind.command != 0)
                 all.push_back(kind.command);
         all.insert(all.end(), std::begin(kToolpathsAfterKinds), std::end(kToolpathsAfterKinds));
@@ -51,7 +51,7 @@ std::span<const int> ToolpathsToolbar()
 
 } // namespace
 
-std::optional<std::span<const int>> ToolbarCommands(int toolbarId)
+std::optional<std::span<const int>> dz::resources::ToolbarCommands(int toolbarId)
 {
     if (toolbarId == kToolpathsToolbar)
         return ToolpathsToolbar();
@@ -61,7 +61,7 @@ std::optional<std::span<const int>> ToolbarCommands(int toolbarId)
     return std::nullopt;
 }
 
-bool IsToolbarBitmap(int bitmapId)
+bool dz::resources::IsToolbarBitmap(int bitmapId)
 {
     return std::find(std::begin(kToolbarBitmaps), std::end(kToolbarBitmaps), bitmapId) != std::end(kToolbarBitmaps);
 }

@@ -9,8 +9,12 @@
 #include <optional>
 #include <span>
 
+namespace dz::resources {
+
 // The toolbar's commands with icons; nothing for an unknown toolbar.
 DZ_EXPORT std::optional<std::span<const int>> ToolbarCommands(int toolbarId);
 
 // Whether the bitmap id is one of the toolbars' image sets.
 DZ_EXPORT bool IsToolbarBitmap(int bitmapId);
+
+} // namespace dz::resources

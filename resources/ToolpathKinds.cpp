@@ -29,12 +29,12 @@ constexpr ToolpathKind kKinds[] = {
 
 } // namespace
 
-std::span<const ToolpathKind> ToolpathKinds()
+std::span<const ToolpathKind> dz::resources::ToolpathKinds()
 {
     return kKinds;
 }
 
-const ToolpathKind* FindToolpathKind(QStringView editingKey)
+const ToolpathKind* dz::resources::FindToolpathKind(QStringView editingKey)
 {
     for (const ToolpathKind& kind : kKinds)
         if (editingKey == QLatin1StringView(kind.editingKey))
@@ -42,7 +42,7 @@ const ToolpathKind* FindToolpathKind(QStringView editingKey)
     return nullptr;
 }
 
-const ToolpathKind* FindToolpathKindByCommand(int command)
+const ToolpathKind* dz::resources::FindToolpathKindByCommand(int command)
 {
     if (command == 0)
         return nullptr;

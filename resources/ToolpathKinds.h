@@ -32,9 +32,13 @@ struct DZ_EXPORT ToolpathKind {
     bool recalculable;              // its calculation runs again from a toolpath's records
 };
 
+namespace dz::resources {
+
 DZ_EXPORT std::span<const ToolpathKind> ToolpathKinds();
 
 // The kind an "EditingDialog" key names (compared exactly); null for none.
 DZ_EXPORT const ToolpathKind* FindToolpathKind(QStringView editingKey);
 // The kind a command opens; null for none (and for 0).
 DZ_EXPORT const ToolpathKind* FindToolpathKindByCommand(int command);
+
+} // namespace dz::resources

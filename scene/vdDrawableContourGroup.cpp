@@ -73,7 +73,7 @@ void vdDrawableContourGroup::Serialize(CArchive& ar)
         ar << tolerance_ << z_ << static_cast<std::int32_t>(colour_);
         return;
     }
-    ReadVersion(ar, kAnyOlderVersion, kVersion, "vdContourGroup::Serialize");
+    dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "vdContourGroup::Serialize");
     std::unique_ptr<vdContourGroup> group = ar.ReadOwned<vdContourGroup>();
     double tolerance = 0.0;
     double z = 0.0;

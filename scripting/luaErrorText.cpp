@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace dz::resources;
+
 namespace {
 
 char kPlaceTag;

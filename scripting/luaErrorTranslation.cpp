@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace dz::resources;
+
 namespace {
 
 // One message form: the pattern of the whole message (without position),

@@ -35,7 +35,7 @@ QString Run(luaScriptOrigin origin, const luaRunLimits& limits,
     const RunningFlag running;
     luaRunScope& scope = CurrentRunScope();
     scope.Begin();
-    std::unique_ptr<vdProgress> bar = vdProgress::Create(ResourceString(luaScriptRunner::kRunningScriptString));
+    std::unique_ptr<vdProgress> bar = vdProgress::Create(dz::resources::ResourceString(luaScriptRunner::kRunningScriptString));
     QString status;
     bool cancelled = false;
     {

@@ -13,5 +13,5 @@ QByteArray ScriptSourceAsUtf8(QByteArrayView bytes)
     const QString decoded = decoder.decode(bytes);
     if (!decoder.hasError())
         return bytes.toByteArray();
-    return DecodeCp1252(bytes).toUtf8();
+    return dz::platform::DecodeCp1252(bytes).toUtf8();
 }

@@ -131,7 +131,7 @@ void txtArcText::Serialize(CArchive& ar)
            << centre_.y << reference_.x << reference_.y;
         return;
     }
-    ReadVersion(ar, 1, 1, "txtArcText::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtArcText::Serialize");
     double values[2] = {};
     std::uint8_t below = 0;
     double points[4] = {};

@@ -13,6 +13,8 @@
 #include "util/MetricUnits.h"
 #include "util/UnitFactors.h"
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kVersionKey = QStringLiteral("_txtAL_Version");

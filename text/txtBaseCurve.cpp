@@ -40,7 +40,7 @@ void txtBaseCurve::Serialize(CArchive& ar)
         ar.WriteObject(contour_.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "txtBaseCurve::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtBaseCurve::Serialize");
     contour_ = ar.ReadOwned<vdContour>();
     Rebuild();
 }

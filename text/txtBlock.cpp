@@ -99,7 +99,7 @@ void txtBlock::Serialize(CArchive& ar)
            << curvePosition_;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, 1, kBlockVersion, "txtBlock::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, kBlockVersion, "txtBlock::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kSmallestObjectBytes);

@@ -30,7 +30,7 @@ int CodeFor(const txtFont& font, char32_t character)
     if (font.Kind() != txtFont::kOwnFormat || character < kOwnFontCodes)
         return static_cast<int>(character);
     const QString text = QString::fromUcs4(&character, 1);
-    const QByteArray byte = EncodeCp1252(text);
+    const QByteArray byte = dz::platform::EncodeCp1252(text);
     return byte.size() == 1 && byte != "?" ? static_cast<unsigned char>(byte[0]) : txtChar::kSpace;
 }
 

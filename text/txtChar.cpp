@@ -124,7 +124,7 @@ void txtChar::Serialize(CArchive& ar)
         ar << centreOffset_ << extraSpacing_ << scaleX_ << scaleY_ << spacingScale_ << glyphWidth_ << 1.0;
         return;
     }
-    const std::int32_t version = ReadVersion(ar, 1, 3, "txtChar::Serialize");
+    const std::int32_t version = dz::platform::ReadVersion(ar, 1, 3, "txtChar::Serialize");
     std::int32_t code = 0;
     QString descriptor;
     double advance = 0.0;

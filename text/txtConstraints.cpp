@@ -38,7 +38,7 @@ void txtConstraints::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << std::int32_t{1} << verticalConstraint << horizontalConstraint << justification << marginSpacing;
     } else {
-        ReadVersion(ar, 1, 1, "txtConstraints::Serialize");
+        dz::platform::ReadVersion(ar, 1, 1, "txtConstraints::Serialize");
         ar >> verticalConstraint >> horizontalConstraint >> justification >> marginSpacing;
     }
     left.Serialize(ar);

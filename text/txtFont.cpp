@@ -79,7 +79,7 @@ void txtFont::SerializeVersionInfo(CArchive& ar)
         ar << static_cast<std::uint8_t>(vertical_ ? 1 : 0);
         return;
     }
-    const std::int32_t version = ReadVersion(ar, kAnyOlderVersion, kInfoVersion, "txtFont::SerializeVersionInfo");
+    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kInfoVersion, "txtFont::SerializeVersionInfo");
     std::int32_t kind = 0;
     QString name;
     double values[6] = {};

@@ -16,6 +16,8 @@
 #include <mutex>
 #include <tuple>
 
+using namespace dz::resources;
+
 namespace {
 
 // The face a new text starts in when it is installed.

@@ -9,7 +9,7 @@ QString FontSubstitutionText(const std::vector<txtFontSubstitution>& substitutio
     for (const txtFontSubstitution& substitution : substitutions) {
         if (!text.isEmpty())
             text += QStringLiteral("<br>");
-        text += ResourceString(kStrFontStandsIn)
+        text += dz::resources::ResourceString(kStrFontStandsIn)
                     .arg(substitution.missing.toHtmlEscaped(), substitution.standIn.toHtmlEscaped());
     }
     return text;

@@ -26,7 +26,7 @@ void txtKorvaneChar::Serialize(CArchive& ar)
         ar.WriteObject(outline_.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "txtKorvaneChar::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtKorvaneChar::Serialize");
     std::int32_t code = 0;
     double advance = 0.0;
     ar >> code >> advance;

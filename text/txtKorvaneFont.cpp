@@ -13,6 +13,8 @@
 #include <exception>
 #include <functional>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kInfoStorage = QStringLiteral("KorvaneFontInfo");

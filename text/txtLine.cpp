@@ -46,7 +46,7 @@ void txtLine::Serialize(CArchive& ar)
         ar << lineOffset_ << fontDescriptor_ << scaleX_ << scaleY_ << spacingScale_ << wordSpacingScale_;
         return;
     }
-    ReadVersion(ar, 1, 1, "txtLine::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtLine::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kSmallestObjectBytes);

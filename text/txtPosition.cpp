@@ -69,6 +69,6 @@ void txtPosition::Serialize(CArchive& ar)
         ar << std::int32_t{1} << line << word << character;
         return;
     }
-    ReadVersion(ar, 1, 1, "txtPosition::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtPosition::Serialize");
     ar >> line >> word >> character;
 }

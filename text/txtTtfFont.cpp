@@ -28,6 +28,8 @@
 
 #include <sys/stat.h>
 
+using namespace dz::resources;
+
 namespace {
 
 // The tolerance of the contours a glyph becomes.

@@ -38,7 +38,7 @@ void txtVariable::Serialize(CArchive& ar)
         ar << digits_ << decimals_ << startValue_ << increment_ << currentValue_ << column_;
         return;
     }
-    ReadVersion(ar, 1, 1, "txtVariable::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtVariable::Serialize");
     ar >> name_ >> kind_ >> value_ >> blockId_;
     start_.Serialize(ar);
     end_.Serialize(ar);

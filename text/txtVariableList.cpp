@@ -25,7 +25,7 @@ void txtVariableList::Serialize(CArchive& ar)
             ar.WriteObject(variable.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "txtVariableList::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtVariableList::Serialize");
     std::uint8_t owns = 0;
     std::int32_t count = 0;
     ar >> owns >> count;

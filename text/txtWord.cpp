@@ -24,7 +24,7 @@ void txtWord::Serialize(CArchive& ar)
             ar.WriteObject(character.get());
         return;
     }
-    ReadVersion(ar, 1, 1, "txtWord::Serialize");
+    dz::platform::ReadVersion(ar, 1, 1, "txtWord::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kSmallestObjectBytes);

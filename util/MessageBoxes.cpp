@@ -54,7 +54,7 @@ int MessageBoxText(const QString& text, unsigned type, const QString& caption)
 
 int MessageBoxById(int stringId, unsigned type)
 {
-    const QString text = FindResourceString(stringId).value_or(QStringLiteral("UNKNOWN STRING REQUESTED"));
+    const QString text = dz::resources::FindResourceString(stringId).value_or(QStringLiteral("UNKNOWN STRING REQUESTED"));
     return MessageBoxText(text, type);
 }
 

@@ -20,7 +20,7 @@ QString FillStringFormat(const QString& format, const std::vector<QString>& valu
 
 QString FillResourceFormat(int stringId, const std::vector<QString>& values)
 {
-    return FillStringFormat(ResourceString(stringId), values);
+    return FillStringFormat(dz::resources::ResourceString(stringId), values);
 }
 
 QString FillPrintfFormat(const QString& format, const std::vector<QString>& values)

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+using namespace dz::platform;
+
 QByteArray ToNarrow(const QString& text)
 {
     if (text.isNull())

@@ -27,7 +27,7 @@ void utClassData::Serialize(CArchive& ar)
         return;
     }
 
-    ReadVersion(ar, kClassDataVersion, kClassDataVersion, "utClassData::Serialize");
+    dz::platform::ReadVersion(ar, kClassDataVersion, kClassDataVersion, "utClassData::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kMinStoredNodeBytes);

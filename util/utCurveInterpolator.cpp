@@ -237,7 +237,7 @@ void utCurveInterpolator::Serialize(CArchive& ar)
         return;
     }
 
-    ReadVersion(ar, kVersion, kVersion, "utCurveInterpolator::Serialize");
+    dz::platform::ReadVersion(ar, kVersion, kVersion, "utCurveInterpolator::Serialize");
     float extent = 0.0f;
     float step = 0.0f;
     std::int32_t count = 0;

@@ -79,7 +79,7 @@ void utParameter::Serialize(CArchive& ar)
         return;
     }
 
-    ReadVersion(ar, kAnyOlderVersion, kParameterVersion, "utParameter::Serialize");
+    dz::platform::ReadVersion(ar, kAnyOlderVersion, kParameterVersion, "utParameter::Serialize");
     ar >> name_ >> type_;
     switch (type_) {
     case utp_Double: ar >> double_; break;

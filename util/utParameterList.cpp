@@ -198,7 +198,7 @@ void utParameterList::Serialize(CArchive& ar)
 
 void utParameterList::Load(CArchive& ar)
 {
-    ReadVersion(ar, kAnyOlderVersion, kListVersion, "utParameterList::Serialize");
+    dz::platform::ReadVersion(ar, kAnyOlderVersion, kListVersion, "utParameterList::Serialize");
     std::int32_t count = 0;
     ar >> count;
     ar.CheckCount(count, kMinStoredEntryBytes);

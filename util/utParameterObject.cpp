@@ -17,7 +17,7 @@ void utParameterObject::ParametersSerialize(CArchive& ar)
     if (ar.IsStoring()) {
         ar << kParametersVersion;
     } else {
-        ReadVersion(ar, kAnyOlderVersion, kParametersVersion, "utParameterObject::ParametersSerialize");
+        dz::platform::ReadVersion(ar, kAnyOlderVersion, kParametersVersion, "utParameterObject::ParametersSerialize");
     }
     parameters_.Serialize(ar);
 }

@@ -99,7 +99,7 @@ void utRandomValue::Serialize(CArchive& ar)
         ar << kVersion << value_ << minRatio_ << maxRatio_;
         return;
     }
-    ReadVersion(ar, kAnyOlderVersion, kVersion, "utRandomValue::Serialize");
+    dz::platform::ReadVersion(ar, kAnyOlderVersion, kVersion, "utRandomValue::Serialize");
     double value = 0.0;
     double minRatio = 0.0;
     double maxRatio = 0.0;

@@ -20,6 +20,8 @@
 #include <exception>
 #include <vector>
 
+using namespace dz::platform;
+
 namespace {
 
 constexpr unsigned kAccessMask = 0x3;

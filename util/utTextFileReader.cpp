@@ -76,5 +76,5 @@ std::optional<QString> utTextFileReader::ReadLine()
         line.chop(2);
         line.append('\n');
     }
-    return utf8_ ? QString::fromUtf8(line) : DecodeCp1252(line);
+    return utf8_ ? QString::fromUtf8(line) : dz::platform::DecodeCp1252(line);
 }

@@ -178,7 +178,7 @@ bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
     EngineContextScope scope(*context_);
     std::unique_ptr<vdProgress> ownBar;
     if (!vdProgress::IsAlive())
-        ownBar = vdProgress::Create(ResourceString(kComputingString));
+        ownBar = vdProgress::Create(dz::resources::ResourceString(kComputingString));
     const bool computed = Compute();
     if (computed && markCorners)
         failed = !MarkCornerEdges();

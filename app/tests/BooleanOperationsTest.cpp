@@ -28,6 +28,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 namespace {
 
 struct BooleanFixture : ::testing::Test {

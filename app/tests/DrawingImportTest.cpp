@@ -42,6 +42,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace dz::resources;
+
 namespace {
 
 using S = SpanExpect;

@@ -162,7 +162,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
          [&](QString&) { return SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
          "Error saving default tools\n" + defaults.toHtmlEscaped()},
         {"texture definition", textureFile, [&](QString&) { return uiTextureFile::Write(textureFile, texture); },
-         ResourceString(uiTextureFile::kWriteFailed)},
+         dz::resources::ResourceString(uiTextureFile::kWriteFailed)},
         {"machine file", machineFile, [&](QString&) { return WritePostOutput(postFile, machineFile); }, QString()},
         {"EPS export", eps, [&](QString&) { return Square()->ExportEPS(eps, true); }, QString()},
         {"AI export", ai, [&](QString&) { return Square()->ExportAI(ai, true); }, QString()},

@@ -251,7 +251,7 @@ struct FormSweep : ::testing::Test {
                 for (const auto& group : toolbox->Groups())
                     for (int id : group->commands)
                         add(id);
-        for (const MenuEntry& entry : MenuTable(kMenuWithProject))
+        for (const MenuEntry& entry : dz::resources::MenuTable(kMenuWithProject))
             if (entry.kind == MenuEntry::Command)
                 add(entry.id);
         return commands;

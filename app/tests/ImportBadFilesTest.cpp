@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::resources;
+
 namespace {
 
 namespace tf = toolpathfixtures;

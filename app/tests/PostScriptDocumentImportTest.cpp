@@ -30,6 +30,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 namespace {
 
 double Distance(const gePoint2& a, const gePoint2& b)

@@ -641,7 +641,7 @@ TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
     sink.Clear();
     EXPECT_TRUE(Open(Path("no-toolpaths.kfx")).loaded);
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(43002, Path("no-toolpaths.kfx").toHtmlEscaped()));
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(43002, Path("no-toolpaths.kfx").toHtmlEscaped()));
 
     // A save that fails gives the system's reason after its code.
     ASSERT_TRUE(WriteCompoundFile(Path("file"), {}));

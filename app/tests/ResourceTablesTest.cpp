@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::resources;
+
 namespace {
 
 // The string ids the code passes to the string table (messages, captions,

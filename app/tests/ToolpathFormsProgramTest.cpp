@@ -373,10 +373,10 @@ TEST_F(FormsProgramFixture, EveryToolpathKindReachesTheMenuTheToolBoxItsFormAndE
         EXPECT_NE(toolbox.HostedForm(), nullptr) << how;
         const TaskPanelGroup* group = toolbox.Panel().FindGroup(kind.formGroup);
         ASSERT_NE(group, nullptr) << how;
-        EXPECT_EQ(group->Caption(), ResourceString(kind.formCaption)) << how;
+        EXPECT_EQ(group->Caption(), dz::resources::ResourceString(kind.formCaption)) << how;
     };
     int kindsWithCommands = 0;
-    for (const ToolpathKind& kind : ToolpathKinds()) {
+    for (const ToolpathKind& kind : dz::resources::ToolpathKinds()) {
         SCOPED_TRACE(kind.editingKey);
         if (kind.command != 0) {
             ++kindsWithCommands;

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::resources;
+
 namespace {
 
 namespace tf = toolpathfixtures;

@@ -66,7 +66,7 @@ QString ProposeLayerName(const vcCadLayerManager* layers)
 {
     if (layers == nullptr)
         return {};
-    const QString format = ResourceString(kLayerNameFormat);
+    const QString format = dz::resources::ResourceString(kLayerNameFormat);
     for (int i = 1; i <= kMostProposedLayers; ++i) {
         QString name = format;
         name.replace(QStringLiteral("%d"), QString::number(i));

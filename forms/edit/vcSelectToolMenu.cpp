@@ -69,7 +69,7 @@ bool vcSelectTool::BuildLayerMenu(vcPopupMenu& menu, std::vector<vcCadLayer*>* l
     if (selection.GetCommonLayerId(commonId))
         common = document->GetLayerManager().GetLayerWithId(commonId);
     menu.AppendSeparator();
-    vcMenuItem& submenu = menu.AppendSubmenu(ResourceString(kMoveToLayerTitle));
+    vcMenuItem& submenu = menu.AppendSubmenu(dz::resources::ResourceString(kMoveToLayerTitle));
     int item = 0;
     for (const auto& layer : document->GetLayerManager().GetLayers()) {
         if (layer->IsSystemLayer())
@@ -85,7 +85,7 @@ bool vcSelectTool::BuildLayerMenu(vcPopupMenu& menu, std::vector<vcCadLayer*>* l
     }
     submenu.items.push_back({vcMenuItem::Kind::Separator, 0, QString(), true, false, {}});
     submenu.items.push_back(
-        {vcMenuItem::Kind::Command, kNewLayerCommand, ResourceString(kNewLayerItemText), true, false, {}});
+        {vcMenuItem::Kind::Command, kNewLayerCommand, dz::resources::ResourceString(kNewLayerItemText), true, false, {}});
     return true;
 }
 

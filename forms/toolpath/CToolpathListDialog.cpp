@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kDescriptionColumn = 247;

@@ -78,7 +78,7 @@ bool ToolpathPosForm::OnInitDialog()
     BuildControls();
     if (!utTaskPanelDlg::OnInitDialog())
         return false;
-    const QString units = ResourceString(IsMetricUnits() ? 125 : 126);
+    const QString units = dz::resources::ResourceString(IsMetricUnits() ? 125 : 126);
     controls_.SetText(kThicknessUnit, units);
     controls_.SetText(kGapUnit, units);
     Exchange(false);

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiKerfexForm");

@@ -23,6 +23,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 using namespace uiToolpathForm;
 
 namespace {

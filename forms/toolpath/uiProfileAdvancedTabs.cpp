@@ -58,7 +58,7 @@ void uiProfileAdvancedTabs::Build(uiProfileMachineForm& form)
         // Every page shows the records from the start: all are read back
         // whenever the form reads its controls.
         page->Exchange(false);
-        addTab(page, ResourceString(m.label));
+        addTab(page, dz::resources::ResourceString(m.label));
         templates_.push_back(m.templateId);
         pages_.push_back(page);
     }

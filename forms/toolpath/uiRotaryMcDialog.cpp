@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

@@ -24,6 +24,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 using namespace uiToolpathForm;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "util/NumberFormat.h"
 #include "util/widgets/uiFormControls.h"
 
+using namespace dz::resources;
+
 namespace uiToolpathForm {
 
 namespace {

@@ -66,7 +66,7 @@ bool uiToolpathManagementDialog::OnInitDialog()
     QObject::connect(all, &QCheckBox::clicked, this, [this] { OnShowHideAll(); });
     list_ = new CToolListCtrlEx(manager_, this);
     SetControlId(list_, kList);
-    list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, 180);
+    list_->InsertColumn(0, dz::resources::ResourceString(kDescriptionColumn), Qt::AlignLeft, 180);
     rows_ = std::make_unique<uiToolpathRows>(*list_, manager_);
     rows_->Connect(this, [this] { return isVisible(); }, [this](int) { UpdateNameControls(); });
     for (const auto& [id, arrow] : {std::pair{kUp, Qt::UpArrow}, std::pair{kDown, Qt::DownArrow}}) {

@@ -224,7 +224,7 @@ TEST(RealWorldOffset, DoubledOutlinesAreRefusedAtOnceWithTheDataError)
     utRecordingMessageSink messages;
     EXPECT_FALSE(text->Offset(-0.2, 0, 1, true));
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, ResourceString(212));
+    EXPECT_EQ(messages.Messages()[0].text, dz::resources::ResourceString(212));
 }
 
 // A stem (or wall) exactly twice the distance wide has no width left at the

@@ -33,7 +33,7 @@ struct K3dReaderFixture : ::testing::Test {
     // The message of a failure with that code and detail.
     QString Failure(int code, int detail, const QString& path) const
     {
-        return ResourceString(500 + code) + QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n[%1]").arg(detail);
+        return dz::resources::ResourceString(500 + code) + QStringLiteral("\r\n\r\n") + path + QStringLiteral("\r\n[%1]").arg(detail);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(K3dReaderFixture, TheEdgeCasesOfTheWalk)
         {"a machining count of 0", noSets, false, {}, 0, 0, 0},
         {"a count of 3 reads the first set", three, false, {}, 0, 0, 2},
         {"a count of 5", five, true, {}, 5, 1200},
-        {"a later stream version", later, true, {ResourceString(506)}, 5, 1200},
+        {"a later stream version", later, true, {dz::resources::ResourceString(506)}, 5, 1200},
         {"ProductId 7", product7, true, {}, 3, 200},
         {"MajorVersion 2", major2, true, {}, 3, 200},
         {"side info ending in 1", lastNotZero, true, {}, 5, 1200},

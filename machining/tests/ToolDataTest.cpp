@@ -92,7 +92,7 @@ TEST_P(ToolDataValidate, CollectsTheMessagesInOrder)
     c.change(*data);
     QString expected;
     for (int id : c.messages)
-        expected += ResourceString(id);
+        expected += dz::resources::ResourceString(id);
     QString text = QStringLiteral("before:");
     utRecordingMessageSink sink;
     EXPECT_EQ(data->Validate(false, c.checkStepover, c.checkClearStepover, &text), c.messages.empty());

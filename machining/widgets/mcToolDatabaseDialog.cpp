@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kWrongKind = 260;

@@ -33,6 +33,8 @@
 
 #include <cmath>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kNoFormProfile = 331;

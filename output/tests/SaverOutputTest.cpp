@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::resources;
+
 namespace {
 
 class RecordingPort : public mcRawJobPort {

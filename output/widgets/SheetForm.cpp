@@ -419,7 +419,7 @@ SheetSettings SheetForm::CurrentSettings() const
 
 void SheetForm::SetUnitLabels()
 {
-    const QString unit = units_ == 1 ? ResourceString(125) : QStringLiteral("\"");
+    const QString unit = units_ == 1 ? dz::resources::ResourceString(125) : QStringLiteral("\"");
     for (int id : {kThicknessUnit, kWidthUnit, kHeightUnit, kDiameterUnit})
         SetWindowText(Control(id), unit);
 }

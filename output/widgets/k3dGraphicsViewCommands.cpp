@@ -16,6 +16,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace dz::resources;
+
 namespace {
 
 const char* const kSaveSection = "SaveImage";

@@ -176,5 +176,5 @@ bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path
             *error = file.errorString();
         return false;
     }
-    return WriteAndCommitSaveFile(file, bytes, error);
+    return dz::platform::WriteAndCommitSaveFile(file, bytes, error);
 }

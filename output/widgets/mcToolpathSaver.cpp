@@ -183,7 +183,7 @@ void mcToolpathSaver::UpdateOutputControls()
     controls_.Show(kDeviceOutput, false);
     controls_.Show(kChooseDevice, post != nullptr && post->directOutput && !GoesToPrinter(*post));
     const bool toDevice = post != nullptr && (GoesToPrinter(*post) || post->directOutput);
-    controls_.SetText(kSave, ResourceString(toDevice ? kSendText : kSaveText));
+    controls_.SetText(kSave, dz::resources::ResourceString(toDevice ? kSendText : kSaveText));
     controls_.Show(kDeviceLabel, toDevice);
     controls_.Show(kDevice, toDevice);
     controls_.Enable(kDeviceLabel, toDevice);
@@ -268,7 +268,7 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
     if (!PrepareOutputData(post, data))
         return false;
     uiFileDialogRequest request;
-    request.title = ResourceString(kSaveText);
+    request.title = dz::resources::ResourceString(kSaveText);
     request.filter = QStringLiteral("%1 (*.%2)|*.%2||").arg(post.name, post.extension);
     request.defaultSuffix = post.extension;
     QString folder = GetProfileStringValue(kSection, QStringLiteral("OutputFolder"), QString());

@@ -226,11 +226,11 @@ TEST(ArchiveVersions, AVersionOutsideTheRangeThrowsTheGivenText)
         CMemFile file(ByteBuilder().i32(c.stored).bytes());
         CArchive ar(file, CArchive::load);
         if (c.accepted) {
-            EXPECT_EQ(ReadVersion(ar, c.oldest, c.newest, "Some::Serialize"), c.stored);
+            EXPECT_EQ(dz::platform::ReadVersion(ar, c.oldest, c.newest, "Some::Serialize"), c.stored);
             continue;
         }
         try {
-            ReadVersion(ar, c.oldest, c.newest, "Some::Serialize");
+            dz::platform::ReadVersion(ar, c.oldest, c.newest, "Some::Serialize");
             ADD_FAILURE() << "accepted";
         } catch (const StringException& e) {
             EXPECT_EQ(e.text(), QStringLiteral("Some::Serialize - wrong version"));

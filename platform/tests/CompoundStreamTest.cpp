@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace dz::platform;
+
 namespace {
 
 QByteArray Pattern(qsizetype size, int seed)
@@ -103,7 +105,7 @@ TEST(CompoundStream, DiskFileOutputFillsGapsWithZerosAndOverwritesInPlace)
     const QString path = folder.file(QStringLiteral("Gaps.bin"));
     CDiskFile file;
     ASSERT_TRUE(file.Open(path, CDiskFile::Mode::write));
-    GsfOutput* output = NewDiskFileOutput(file);
+    GsfOutput* output = dz::platform::NewDiskFileOutput(file);
     const QByteArray tail = Pattern(100, 9);
     ASSERT_TRUE(gsf_output_write(output, 2, reinterpret_cast<const guint8*>("ab")));
     // Past the end, as the compound file's header is left for last.
@@ -113,7 +115,7 @@ TEST(CompoundStream, DiskFileOutputFillsGapsWithZerosAndOverwritesInPlace)
     ASSERT_TRUE(gsf_output_seek(output, 1, G_SEEK_SET));
     ASSERT_TRUE(gsf_output_write(output, 1, reinterpret_cast<const guint8*>("Z")));
     ASSERT_TRUE(gsf_output_close(output));
-    EXPECT_TRUE(DiskFileOutputError(output).isEmpty());
+    EXPECT_TRUE(dz::platform::DiskFileOutputError(output).isEmpty());
     g_object_unref(output);
     ASSERT_TRUE(file.Commit());
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::platform;
+
 namespace {
 
 TEST(Cp1252, EveryByteRoundTrips)

@@ -510,7 +510,7 @@ TEST(TrueTypeFont, AHeightBeyondWhatCanBeStoredMakesNoText)
     for (double height : {1e308, 1e12}) {
         layout.height = height;
         EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << height;
-        EXPECT_EQ(report.error, ResourceString(kStrTextSizeOutOfRange)) << height;
+        EXPECT_EQ(report.error, dz::resources::ResourceString(kStrTextSizeOutOfRange)) << height;
     }
     layout.height = 1e6;
     EXPECT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);

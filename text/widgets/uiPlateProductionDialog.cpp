@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr unsigned kMessageType = 128;

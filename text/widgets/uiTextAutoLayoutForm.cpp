@@ -41,6 +41,8 @@
 #include <optional>
 #include <set>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kSection = QStringLiteral("CreateText");

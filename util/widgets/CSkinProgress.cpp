@@ -139,7 +139,7 @@ void CSkinProgress::RestoreStatusBar()
         delete view_.data();
     }
     if (panes_.IsValid()) {
-        panes_.SetText(0, ResourceString(kIdleMessageId));
+        panes_.SetText(0, dz::resources::ResourceString(kIdleMessageId));
         if (pane_ != 0)
             panes_.SetText(pane_, savedPaneText_);
         panes_.Bar()->update();

@@ -15,14 +15,14 @@ CommandActions::~CommandActions() = default;
 
 QString CommandActions::ShortName(int id)
 {
-    const QString text = ResourceString(id);
+    const QString text = dz::resources::ResourceString(id);
     const qsizetype cut = text.indexOf(u'\n');
     return cut < 0 ? text : text.mid(cut + 1);
 }
 
 QString CommandActions::StatusText(int id)
 {
-    const QString text = ResourceString(id);
+    const QString text = dz::resources::ResourceString(id);
     const qsizetype cut = text.indexOf(u'\n');
     return cut < 0 ? text : text.left(cut);
 }

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+using namespace dz::resources;
+
 namespace {
 
 // A listed -1 is a spacer as well as 0.

@@ -62,7 +62,7 @@ QString uiQtTranslations::OwnText(const char* context, const char* source, const
     for (const OwnEntry& entry : kOwnEntries) {
         if (Same(entry.context, context) && Same(entry.source, source)
             && (entry.disambiguation == nullptr || Same(entry.disambiguation, disambiguation)))
-            return ResourceString(entry.stringId);
+            return dz::resources::ResourceString(entry.stringId);
     }
     return QString();
 }

@@ -328,7 +328,7 @@ ArrayCopyResult BlockCopyForm::Copy()
                                    ? ArrayItemCount(values_.rectangularArray.rows, values_.rectangularArray.columns)
                                    : values_.circularArray.items;
     if (items > kMaxArrayItems) {
-        MessageBoxText(ResourceString(kTooManyItems).arg(items).arg(kMaxArrayItems), 0x80);
+        MessageBoxText(dz::resources::ResourceString(kTooManyItems).arg(items).arg(kMaxArrayItems), 0x80);
         return ArrayCopyResult::Refused;
     }
     if (!CanCopy())
@@ -337,7 +337,7 @@ ArrayCopyResult BlockCopyForm::Copy()
                                                 ? RectangularArrayMatrices(box, values_.rectangularArray)
                                                 : CircularArrayMatrices(box, values_.circularArray);
     copying_ = true;
-    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kProgressText));
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(dz::resources::ResourceString(kProgressText));
     const ArrayCopyResult result = MakeArrayCopies(*document, matrices, progress.get());
     if (progress)
         progress->Close();

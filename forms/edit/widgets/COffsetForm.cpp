@@ -167,7 +167,7 @@ void COffsetForm::OnApply()
     const int removed =
         contours->RemoveDuplicates(IsMetric() ? kDuplicateToleranceMM : kDuplicateToleranceInches);
     if (removed > 0)
-        MessageBoxText(FillPrintfFormat(ResourceString(kDroppedVectors),
+        MessageBoxText(FillPrintfFormat(dz::resources::ResourceString(kDroppedVectors),
                                         {QStringLiteral("0"), QString::number(removed),
                                          QString::number(contours->Count())}),
                        MB_USERICON);
@@ -175,7 +175,7 @@ void COffsetForm::OnApply()
         return;
 
     const double signedDistance = SharedSide() == kOutside ? distance : -distance;
-    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));
+    std::unique_ptr<vdProgress> progress = vdProgress::Create(dz::resources::ResourceString(kCalculating));
     std::unique_ptr<vdContourGroup> offsets =
         contours->OffsetOpenAndClosed(signedDistance, 0.0, 1, true, false, progress.get());
     if (progress)

@@ -135,14 +135,14 @@ bool uiEditForm::IsChecked(int id) const
 
 void uiEditForm::SetUnitsLabels(std::initializer_list<int> ids)
 {
-    const QString units = ResourceString(IsMetric() ? kUnitsMillimetres : kUnitsInches);
+    const QString units = dz::resources::ResourceString(IsMetric() ? kUnitsMillimetres : kUnitsInches);
     for (int id : ids)
         SetText(id, units);
 }
 
 void uiEditForm::SetApplyButton(const ApplyButtonState& state)
 {
-    SetText(IDOK, ResourceString(state.editing ? kApplyText : kCreateText));
+    SetText(IDOK, dz::resources::ResourceString(state.editing ? kApplyText : kCreateText));
     EnableControl(IDOK, state.enabled);
 }
 

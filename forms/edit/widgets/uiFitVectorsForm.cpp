@@ -612,7 +612,7 @@ void uiFitVectorsForm::OnTrace()
     std::unique_ptr<vdContourGroup> group;
     bool cancelled = false;
     {
-        CSkinProgress progress(ResourceString(kProgressText), true, SkinBusyOptions{true, kBusySweepMilliseconds});
+        CSkinProgress progress(dz::resources::ResourceString(kProgressText), true, SkinBusyOptions{true, kBusySweepMilliseconds});
         group = TraceFitVectorsImage(std::move(*image), v.minBoundaryArea, box, picture.width(), picture.height(),
                                      &progress, cancelled);
     }

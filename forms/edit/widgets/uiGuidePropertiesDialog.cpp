@@ -173,7 +173,7 @@ double uiGuidePropertiesDialog::PositionOf(const vcGuideLine& guide) const
 
 void uiGuidePropertiesDialog::ShowUnits()
 {
-    const QString units = ResourceString(IsMetricUnits() ? kUnitsMillimetres : kUnitsInches);
+    const QString units = dz::resources::ResourceString(IsMetricUnits() ? kUnitsMillimetres : kUnitsInches);
     SetWindowText(Control(kNewUnits), units);
     SetWindowText(Control(kValueUnits), units);
 }

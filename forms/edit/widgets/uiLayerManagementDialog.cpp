@@ -225,7 +225,7 @@ bool uiLayerManagementDialog::OnInitDialog()
 {
     BuildControls();
     list_->SetExtendedStyle(0, kListCheckBoxes | kListSubItemImages | kListFullRowSelect);
-    list_->InsertColumn(0, ResourceString(kColumnTitle), Qt::AlignLeft, kNameColumnWidth);
+    list_->InsertColumn(0, dz::resources::ResourceString(kColumnTitle), Qt::AlignLeft, kNameColumnWidth);
     std::vector<QIcon> images;
     for (int id : kRowIcons)
         images.emplace_back(EditFormPicture(id));

@@ -22,6 +22,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+using namespace dz::resources;
+
 namespace {
 
 // Tooltips by string id.

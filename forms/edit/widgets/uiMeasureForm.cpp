@@ -17,6 +17,8 @@
 #include <cmath>
 #include <initializer_list>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

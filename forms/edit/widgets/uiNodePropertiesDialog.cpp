@@ -34,7 +34,7 @@ uiNodePropertiesDialog::uiNodePropertiesDialog(const gePoint2& position, bool me
 {
     setWindowTitle(QStringLiteral(" Propiedades del nodo"));
     auto* grid = new QGridLayout(this);
-    const QString units = ResourceString(metric ? kUnitsMillimetres : kUnitsInches);
+    const QString units = dz::resources::ResourceString(metric ? kUnitsMillimetres : kUnitsInches);
     auto* xLabel = BoldLabel(QStringLiteral("X:"), this);
     SetControlId(xLabel, kXLabel);
     xEdit_ = new QLineEdit(this);

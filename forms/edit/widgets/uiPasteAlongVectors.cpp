@@ -333,7 +333,7 @@ void uiPasteAlongVectors::Paste()
     for (const vcCadObject* vector : vectors)
         total += CountCopies(*vector).value_or(0.0);
     if (total > kMostCopiesAlongVectors) {
-        MessageBoxText(FillPrintfFormat(ResourceString(kTooManyCopies),
+        MessageBoxText(FillPrintfFormat(dz::resources::ResourceString(kTooManyCopies),
                                         {total < 1e15 ? QString::number(static_cast<long long>(total))
                                                       : QString::number(total, 'g', 3),
                                          QString::number(kMostCopiesAlongVectors)}),

@@ -100,7 +100,7 @@ QCheckBox* uiSnappingDialog::Box(int id) const
 
 void uiSnappingDialog::ShowUnits()
 {
-    SetWindowText(Control(kSpacingUnits), ResourceString(IsMetricUnits() ? kUnitsMillimetres : kUnitsInches));
+    SetWindowText(Control(kSpacingUnits), dz::resources::ResourceString(IsMetricUnits() ? kUnitsMillimetres : kUnitsInches));
 }
 
 void uiSnappingDialog::FillControls()

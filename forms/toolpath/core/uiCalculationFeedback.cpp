@@ -9,9 +9,9 @@
 uiCalculationNotice uiCalculationNotice::FromString(int messageId, unsigned type, const std::vector<QString>& arguments)
 {
     if (!arguments.empty())
-        return {messageId, FillPrintfFormat(ResourceString(messageId), arguments), type};
+        return {messageId, FillPrintfFormat(dz::resources::ResourceString(messageId), arguments), type};
     // An unknown id reads as the message box would show it.
-    return {messageId, FindResourceString(messageId).value_or(QStringLiteral("UNKNOWN STRING REQUESTED")), type};
+    return {messageId, dz::resources::FindResourceString(messageId).value_or(QStringLiteral("UNKNOWN STRING REQUESTED")), type};
 }
 
 void uiUnattendedFeedback::Warn(const uiCalculationNotice& notice)

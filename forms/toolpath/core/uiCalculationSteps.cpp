@@ -18,6 +18,8 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 
+using namespace dz::resources;
+
 namespace uiCalculation {
 
 namespace {
@@ -125,7 +127,7 @@ mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> t
 QString LengthWithUnits(double value)
 {
     const bool metric = IsMetricUnits();
-    return FormatDouble(value, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + ResourceString(metric ? 125 : 126);
+    return FormatDouble(value, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + dz::resources::ResourceString(metric ? 125 : 126);
 }
 
 double DuplicateTolerance()

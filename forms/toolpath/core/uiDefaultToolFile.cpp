@@ -94,7 +94,7 @@ bool SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>&
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAndCommitSaveFile(file, bytes)) {
+    if (!file.open(QIODevice::WriteOnly) || !dz::platform::WriteAndCommitSaveFile(file, bytes)) {
         Report(QStringLiteral("Error saving default tools\n"), path);
         return false;
     }

@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <cfloat>
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kNothingSelected = 102;

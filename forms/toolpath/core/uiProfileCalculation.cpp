@@ -273,7 +273,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
         const double depth =
             tool->GetDepthAtRadius(static_cast<float>(kSharpenRadiusShare * tool->GetRadius(metric)), metric);
         feedback.Tell(uiCalculationNotice::FromString(kTooDeepToSharpen, MB_USERICON,
-                                                      {FormatFixed(depth, 3), ResourceString(metric ? 125 : 126)}));
+                                                      {FormatFixed(depth, 3), dz::resources::ResourceString(metric ? 125 : 126)}));
         return nullptr;
     }
     if (tool->GetType() != mcToolType::DiamondDrag) {

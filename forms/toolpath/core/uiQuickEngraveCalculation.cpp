@@ -43,7 +43,7 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document
     } else {
         std::unique_ptr<vdProgress> own;
         if (progress == nullptr) {
-            own = vdProgress::Create(ResourceString(kCalculating));
+            own = vdProgress::Create(dz::resources::ResourceString(kCalculating));
             progress = own.get();
         }
         made = uiPocketCalculation::CalculateToolpath(document, feedback, record, posData, tool, progress, makePreview);

@@ -246,7 +246,7 @@ bool Write(const QString& path, const uiTextureDefinition& definition)
         MessageBoxById(kCannotOpen);
         return false;
     }
-    if (!WriteAndCommitSaveFile(file, Format(definition))) {
+    if (!dz::platform::WriteAndCommitSaveFile(file, Format(definition))) {
         MessageBoxById(kWriteFailed);
         return false;
     }

@@ -11,6 +11,8 @@
 #include "resources/StringTable.h"
 #include "util/StringFormat.h"
 
+using namespace dz::resources;
+
 namespace {
 
 constexpr int kNoToolpaths = 143;

@@ -107,7 +107,7 @@ TEST_F(KerfexFixture, AFlatDepthBeyondTheVBitsReachIsReported)
     form->OnCalculate();
     ASSERT_EQ(TheToolpathManager().GetCount(), 1);
     const QString expected =
-        FillPrintfFormat(ResourceString(270), {QStringLiteral("6.0 mm"), QStringLiteral("4.5 mm")});
+        FillPrintfFormat(dz::resources::ResourceString(270), {QStringLiteral("6.0 mm"), QStringLiteral("4.5 mm")});
     bool found = false;
     for (const auto& m : messages.Messages())
         found = found || m.text == expected;
@@ -123,7 +123,7 @@ TEST_F(KerfexFixture, CancellingTheMaterialWarningKeepsTheListAsItWas)
     messages.QueueAnswer(IDCANCEL);
     form->OnCalculate();
     ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_TRUE(messages.Messages()[0].text.startsWith(ResourceString(127).left(20)));
+    EXPECT_TRUE(messages.Messages()[0].text.startsWith(dz::resources::ResourceString(127).left(20)));
     EXPECT_EQ(TheToolpathManager().GetCount(), 0);
     EXPECT_TRUE(Previews().empty());
     messages.QueueAnswer(IDOK);

@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+using namespace dz::resources;
+
 namespace {
 
 class PositionFixture : public ProjectFixture {

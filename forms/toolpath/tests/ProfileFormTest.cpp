@@ -236,7 +236,7 @@ TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
     messages.QueueAnswer(IDCANCEL);
     Click(form->Controls(), uiProfileMachineForm::kOk);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, ResourceString(44010));
+    EXPECT_EQ(messages.Messages()[0].text, dz::resources::ResourceString(44010));
     EXPECT_EQ(messages.Messages()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNOCANCEL));
     EXPECT_EQ(TheToolpathManager().GetCount(), 0);
     EXPECT_EQ(formHost.replacement, nullptr);

@@ -34,6 +34,8 @@
 #include <QTextDocument>
 #include <QThread>
 
+using namespace dz::resources;
+
 
 namespace {
 

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace dz::resources;
+
 namespace {
 
 const QString kData = QStringLiteral(DZ_SOURCE_DIR "/data/");

@@ -144,7 +144,7 @@ TEST_F(ListFixture, OneToolpathCannotMove)
     auto panel = Panel();
     EXPECT_FALSE(panel->Controls().IsEnabled(CToolpathListDialog::kUp));
     EXPECT_FALSE(panel->Controls().IsEnabled(CToolpathListDialog::kDown));
-    EXPECT_EQ(CToolpathListDialog::ToolTipText(CToolpathListDialog::kManage), ResourceString(483));
+    EXPECT_EQ(CToolpathListDialog::ToolTipText(CToolpathListDialog::kManage), dz::resources::ResourceString(483));
 }
 
 TEST_F(ListFixture, ThePreviewBoxesShowTheLayerAndTheFillSwitch)

@@ -223,7 +223,7 @@ TEST_F(ToolDialogFixture, AnOpenVectorBetweenOppositeCornersBecomesAFormTool)
     messages.Clear();
     ChooseKind(*dialog, 8);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, ResourceString(331));
+    EXPECT_EQ(messages.Messages()[0].text, dz::resources::ResourceString(331));
     EXPECT_FALSE(dialog->Controls().IsShown(D::kDiameter));
 }
 
@@ -255,7 +255,7 @@ TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
     dialog->OnOK();
     EXPECT_EQ(dialog->Result(), 0);
     ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_TRUE(messages.Messages().back().text.contains(ResourceString(260)));
+    EXPECT_TRUE(messages.Messages().back().text.contains(dz::resources::ResourceString(260)));
     messages.Clear();
     EXPECT_TRUE(dialog->OnApply());
     EXPECT_TRUE(messages.Messages().empty());

@@ -136,7 +136,7 @@ TEST_F(ImportFixture, EachFormatImportsAtItsResolutionCentredOnTheMaterial)
         EXPECT_EQ(NewestUndoText(), kUndoImportImage) << c.name;
     }
     EXPECT_TRUE(sink.Messages().empty());
-    EXPECT_EQ(dialogs.requests.front().filter, ResourceString(414));
+    EXPECT_EQ(dialogs.requests.front().filter, dz::resources::ResourceString(414));
     EXPECT_EQ(dialogs.requests.front().defaultSuffix, QStringLiteral("bmp"));
 }
 
@@ -173,7 +173,7 @@ TEST_F(ImportFixture, FilesThatAreNoPictureGive415AndChangeNothing)
         sink.Clear();
         EXPECT_FALSE(Import(Write(QString::fromLatin1(name), bytes))) << name;
         ASSERT_EQ(sink.Messages().size(), 1u) << name;
-        EXPECT_EQ(sink.Messages()[0].text, ResourceString(415)) << name;
+        EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(415)) << name;
         EXPECT_EQ(Imported(), nullptr) << name;
         EXPECT_EQ(UndoCount(), 0) << name;
     }

@@ -217,7 +217,7 @@ TEST_F(FitFormFixture, NoColourTickedShowsTheMessageAndTracesNothing)
 {
     Trace();
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(uiFitVectorsForm::kNoColourMessage));
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(uiFitVectorsForm::kNoColourMessage));
     EXPECT_TRUE(Traced().empty());
 }
 

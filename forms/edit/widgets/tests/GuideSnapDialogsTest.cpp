@@ -81,7 +81,7 @@ TEST_F(GuideFixture, AZeroOffsetIsRefusedWithItsMessage)
     Type(dialog->Control(uiGuidePropertiesDialog::kValue), QStringLiteral("0"));
     Click(dialog->Control(uiGuidePropertiesDialog::kCreate));
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(uiGuidePropertiesDialog::kZeroOffsetMessage));
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(uiGuidePropertiesDialog::kZeroOffsetMessage));
     EXPECT_EQ(GuideXs(), std::vector<double>{5});
     EXPECT_FALSE(document.IsModified());
 }

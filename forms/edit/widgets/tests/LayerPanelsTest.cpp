@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace dz::resources;
+
 namespace {
 
 struct LayerPanelsFixture : FormsFixture {

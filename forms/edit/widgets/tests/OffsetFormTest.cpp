@@ -127,7 +127,7 @@ TEST_F(OffsetFixture, WhatAddsNothing)
     UndoChecker check = Check();
     Offset(form, QStringLiteral("2"), false);
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(COffsetForm::kNothingSelected));
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(COffsetForm::kNothingSelected));
     Select(square);
     Offset(form, QStringLiteral("0"), false);
     EXPECT_EQ(beeps, 1);

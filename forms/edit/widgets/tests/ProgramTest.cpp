@@ -223,8 +223,8 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     document->GetSelection().Add(open, true, false);
     Run(EditToolCommand::kHatch);
     ASSERT_EQ(sink.Messages().size(), 2u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(102));
-    EXPECT_EQ(sink.Messages()[1].text, ResourceString(44040));
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(102));
+    EXPECT_EQ(sink.Messages()[1].text, dz::resources::ResourceString(44040));
     EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 1);
     // The welded shape is filled.
     document->GetSelection().Clear();

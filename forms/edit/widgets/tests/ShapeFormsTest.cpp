@@ -331,7 +331,7 @@ TEST_F(ShapeFormsFixture, TheStarFormsPercentageAndRememberedCount)
     EXPECT_EQ(form->GetInnerPercent(), 99);
     ASSERT_EQ(Layer().Count(), 1);
     EXPECT_EQ(NewestUndoText(), 515);
-    EXPECT_EQ(ResourceString(515), QStringLiteral("Crear estrella"));
+    EXPECT_EQ(dz::resources::ResourceString(515), QStringLiteral("Crear estrella"));
 
     // Reopened, the form shows 7 points again.
     box.toolbox.ClearForms();
