@@ -144,7 +144,7 @@ void uiImportedToolpathForm::OnCalculate()
         return;
     const double thickness = uiCalculation::MaterialThickness();
     const double depth = values_.cutDepth + values_.startDepth;
-    if (thickness < depth && !uiFormCalculationFeedback().Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
+    if (thickness < depth && !uiFormCalculationFeedback(Document()).Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
         return;
     if (!IsNilUuid(values_.toolpathId)) {
         uiImportedToolpath::Edits edits;
