@@ -11,7 +11,8 @@
 
 class DZ_EXPORT uiFormCalculationFeedback : public uiUnattendedFeedback {
 public:
-    // The project whose toolpath list a failed replacement is removed from.
+    // The project whose toolpath list a failed replacement is removed from
+    // (null: the open project).
     explicit uiFormCalculationFeedback(KorvaneCadDoc* document) : document_(document) {}
 
     void Tell(const uiCalculationNotice& notice) override { Warn(notice); }

@@ -44,7 +44,7 @@
 // message boxes (through the test's message sink) or an unattended run's.
 inline uiCalculationFeedback& FormFeedback()
 {
-    static uiFormCalculationFeedback feedback;
+    static uiFormCalculationFeedback feedback(nullptr);  // the open project's toolpaths
     return feedback;
 }
 inline uiCalculationFeedback& UnattendedFeedback()
