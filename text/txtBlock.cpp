@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 IMPLEMENT_SERIAL(txtBlock, vcCadObject, 1)
 
@@ -237,13 +238,20 @@ bool txtBlock::AllLinesBlank() const
 bool txtBlock::HasSizesInRange() const
 {
     const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= txtChar::kLargestSize; };
+    // Characters share outlines: each outline is checked once.
+    std::unordered_set<const vdContourGroup*> checked;
     for (const auto& line : lines_) {
         if (!finite(line->LineOffset()) || !finite(line->ScaleX()) || !finite(line->ScaleY()) ||
             !finite(line->SpacingScale()) || !finite(line->WordSpacingScale()))
             return false;
-        for (const txtChar* character : line->Characters()) {
-            if (!character->HasSizesInRange())
-                return false;
+        for (const auto& word : line->GetWords()) {
+            for (const auto& character : word->Characters()) {
+                if (!character->HasOwnSizesInRange())
+                    return false;
+                const vdContourGroup* outline = character->Outline();
+                if (outline && checked.insert(outline).second && !txtChar::HasOutlineSizesInRange(*outline))
+                    return false;
+            }
         }
     }
     if (baseCurve_) {

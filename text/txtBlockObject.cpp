@@ -19,6 +19,7 @@
 #include "geometry/vdSpan.h"
 
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -55,28 +56,29 @@ bool ForEachOutlinePolyline(const vdContourGroup& outline, const geMatrix3& tran
     return true;
 }
 
-// Merges the values a cubic takes on one axis at the parameters where its
-// derivative vanishes inside (0, 1).
-void CubicExtrema(double p0, double p1, double p2, double p3, std::vector<double>& parameters)
+// The parameters inside (0, 1) at which a cubic's derivative on one axis
+// vanishes, appended to parameters from count on; the new count.
+int CubicExtrema(double p0, double p1, double p2, double p3, double* parameters, int count)
 {
     const double a = p3 - 3.0 * p2 + 3.0 * p1 - p0;
     const double b = 2.0 * (p2 - 2.0 * p1 + p0);
     const double c = p1 - p0;
-    const auto keep = [&parameters](double t) {
+    const auto keep = [&](double t) {
         if (t > 0.0 && t < 1.0)
-            parameters.push_back(t);
+            parameters[count++] = t;
     };
     if (std::fabs(a) < 1e-15) {
         if (std::fabs(b) > 1e-15)
             keep(-c / b);
-        return;
+        return count;
     }
     const double d = b * b - 4.0 * a * c;
     if (d < 0.0)
-        return;
+        return count;
     const double r = std::sqrt(d);
     keep((-b + r) / (2.0 * a));
     keep((-b - r) / (2.0 * a));
+    return count;
 }
 
 gePoint2 CubicAt(const gePoint2& p0, const gePoint2& p1, const gePoint2& p2, const gePoint2& p3, double t)
@@ -89,26 +91,33 @@ gePoint2 CubicAt(const gePoint2& p0, const gePoint2& p1, const gePoint2& p2, con
     return {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y};
 }
 
+// m * p, written out here so that the walk over every span of a text does
+// not call out for each point (the same arithmetic, in the same order).
+gePoint2 Apply(const geMatrix3& m, const gePoint2& p)
+{
+    return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
+}
+
 // The exact box of an outline put in place: line ends, the extrema of each
 // cubic (affine maps keep cubics cubics) and, for arcs, their points at the
 // tolerance.
 void MergePlacedBox(const vdContourGroup& outline, const geMatrix3& m, double tolerance, geBox2& box)
 {
-    std::vector<double> parameters;
     for (const vdContour* contour : outline) {
         for (const auto& span : contour->Spans()) {
-            const gePoint2 start = m * span->Start().XY();
-            const gePoint2 end = m * span->End().XY();
+            const gePoint2 start = Apply(m, span->Start().XY());
+            const gePoint2 end = Apply(m, span->End().XY());
             box.Merge(start);
             box.Merge(end);
-            if (const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get())) {
-                const gePoint2 c1 = m * bezier->Control1();
-                const gePoint2 c2 = m * bezier->Control2();
-                parameters.clear();
-                CubicExtrema(start.x, c1.x, c2.x, end.x, parameters);
-                CubicExtrema(start.y, c1.y, c2.y, end.y, parameters);
-                for (double t : parameters)
-                    box.Merge(CubicAt(start, c1, c2, end, t));
+            if (typeid(*span) == typeid(vdBezierSpan)) {
+                const auto& bezier = static_cast<const vdBezierSpan&>(*span);
+                const gePoint2 c1 = Apply(m, bezier.Control1());
+                const gePoint2 c2 = Apply(m, bezier.Control2());
+                double parameters[4];
+                int count = CubicExtrema(start.x, c1.x, c2.x, end.x, parameters, 0);
+                count = CubicExtrema(start.y, c1.y, c2.y, end.y, parameters, count);
+                for (int i = 0; i < count; ++i)
+                    box.Merge(CubicAt(start, c1, c2, end, parameters[i]));
             } else if (!span->IsLineType()) {
                 span->ForEachPoint(
                     [&](const gePoint3& p, int, const vdSpan&, int) {

@@ -84,29 +84,30 @@ geBox2 FlattenedBox(const vdContourGroup& outline)
 txtChar::txtChar() = default;
 
 txtChar::txtChar(int code, const QString& fontDescriptor, std::unique_ptr<vdContourGroup> outline, double advance)
-    : code_(code), fontDescriptor_(fontDescriptor), advance_(advance), outline_(std::move(outline))
+    : code_(code), fontDescriptor_(fontDescriptor), advance_(advance)
 {
-    if (!outline_)
+    if (!outline)
         return;
     // Outlines are flat: a character keeps no heights, as one read back
     // from a file keeps none. A flat outline is left as it is (setting the
     // heights joins its spans anew).
-    if (HasHeights(*outline_))
-        outline_->SetZHeight(0.0);
-    JoinSpansExactly(*outline_);
-    const geBox2 box = FlattenedBox(*outline_);
-    if (box.IsEmpty())
-        return;
-    centreOffset_ = box.Centre().x;
-    glyphWidth_ = box.XLength();
-    if (centreOffset_ != 0.0)
-        outline_->Transform(TranslationMatrix2D(geVector2{-centreOffset_, 0.0}));
+    if (HasHeights(*outline))
+        outline->SetZHeight(0.0);
+    JoinSpansExactly(*outline);
+    const geBox2 box = FlattenedBox(*outline);
+    if (!box.IsEmpty()) {
+        centreOffset_ = box.Centre().x;
+        glyphWidth_ = box.XLength();
+        if (centreOffset_ != 0.0)
+            outline->Transform(TranslationMatrix2D(geVector2{-centreOffset_, 0.0}));
+    }
+    outline_ = std::move(outline);
 }
 
 txtChar::~txtChar() = default;
 
 std::unique_ptr<txtChar> txtChar::FromCentred(int code, const QString& fontDescriptor,
-                                              std::unique_ptr<vdContourGroup> outline, double advance,
+                                              std::shared_ptr<const vdContourGroup> outline, double advance,
                                               double centreOffset, double glyphWidth)
 {
     auto character = std::make_unique<txtChar>(code, fontDescriptor, nullptr, advance);
@@ -119,6 +120,13 @@ std::unique_ptr<txtChar> txtChar::FromCentred(int code, const QString& fontDescr
 void txtChar::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // The archive writes an object it has written before as a
+        // reference to it: a shared outline is written from a copy the
+        // character keeps, so that each character stores its own.
+        if (outline_ && outline_.use_count() > 1) {
+            if (std::unique_ptr<vdContourGroup> own = outline_->Clone())
+                outline_ = std::move(own);
+        }
         ar << std::int32_t{3} << code_ << fontDescriptor_ << advance_;
         ar.WriteObject(outline_.get());
         ar << centreOffset_ << extraSpacing_ << scaleX_ << scaleY_ << spacingScale_ << glyphWidth_ << 1.0;
@@ -168,14 +176,21 @@ std::unique_ptr<txtChar> txtChar::Copy() const
 
 bool txtChar::HasSizesInRange() const
 {
+    return HasOwnSizesInRange() && (!outline_ || HasOutlineSizesInRange(*outline_));
+}
+
+bool txtChar::HasOwnSizesInRange() const
+{
+    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; };
+    return finite(advance_) && finite(extraSpacing_) && finite(centreOffset_) && finite(glyphWidth_) &&
+           finite(scaleX_) && finite(scaleY_) && finite(spacingScale_);
+}
+
+bool txtChar::HasOutlineSizesInRange(const vdContourGroup& outline)
+{
     const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; };
     const auto point = [&finite](const gePoint3& p) { return finite(p.x) && finite(p.y) && finite(p.z); };
-    if (!finite(advance_) || !finite(extraSpacing_) || !finite(centreOffset_) || !finite(glyphWidth_) ||
-        !finite(scaleX_) || !finite(scaleY_) || !finite(spacingScale_))
-        return false;
-    if (!outline_)
-        return true;
-    for (const vdContour* contour : *outline_) {
+    for (const vdContour* contour : outline) {
         for (const auto& span : contour->Spans()) {
             if (!point(span->Start()) || !point(span->End()))
                 return false;
@@ -224,6 +239,13 @@ double txtChar::GetInkHeight() const
 
 void txtChar::Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor)
 {
+    txtScaledOutlines outlines;
+    Scale(x, y, spacing, wordSpacing, advanceFactor, outlines);
+}
+
+void txtChar::Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor,
+                    txtScaledOutlines& outlines)
+{
     if (IsSpace()) {
         centreOffset_ *= wordSpacing;
         glyphWidth_ *= wordSpacing;
@@ -241,5 +263,20 @@ void txtChar::Scale(double x, double y, double spacing, double wordSpacing, doub
     extraSpacing_ *= spacing;
     spacingScale_ *= spacing;
     if (outline_)
-        outline_->Transform(ScalingMatrix2D(geVector2{x, y}));
+        outline_ = outlines.Scaled(outline_, x, y);
+}
+
+std::shared_ptr<const vdContourGroup> txtScaledOutlines::Scaled(const std::shared_ptr<const vdContourGroup>& outline,
+                                                                double x, double y)
+{
+    auto& entry = made_[outline.get()];
+    if (!entry.second) {
+        std::shared_ptr<vdContourGroup> scaled = outline->Clone();
+        // A transform that fails part way keeps what it did, as scaling
+        // the character's own outline in place did.
+        if (scaled)
+            scaled->Transform(ScalingMatrix2D(geVector2{x, y}));
+        entry = {outline, std::move(scaled)};
+    }
+    return entry.second;
 }

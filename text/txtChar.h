@@ -6,9 +6,13 @@
 // measured or machined (txtBlock).
 //
 // CONTRACT
-// - The character owns its outline. An outline group that holds no contour
-//   is a character without ink (a space); a null outline is a character the
-//   lines refuse.
+// - An outline group that holds no contour is a character without ink (a
+//   space); a null outline is a character the lines refuse.
+// - Outlines are shared, never changed once a character holds them:
+//   characters of one glyph hold the font's outline of it, and characters
+//   scaled alike hold one scaled outline (txtScaledOutlines). Scaling gives
+//   the character a new outline; storing gives it a copy of its own first,
+//   since the archive writes an object it has seen once as a reference.
 // - The pen moves from one character to the next by advance + extraSpacing;
 //   the glyph's centre lies centreOffset past the pen position.
 //
@@ -26,8 +30,26 @@
 
 #include <limits>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 class vdContourGroup;
+
+// The outlines one scaling made, by the outline they were made from:
+// characters that shared an outline before the scaling share its scaled
+// copy after it. Serves one set of factors only.
+class DZ_EXPORT txtScaledOutlines {
+public:
+    // The outline scaled by (x, y), made on the first call for it.
+    std::shared_ptr<const vdContourGroup> Scaled(const std::shared_ptr<const vdContourGroup>& outline, double x,
+                                                 double y);
+
+private:
+    // The source is kept alive so that its address names it.
+    std::unordered_map<const vdContourGroup*,
+                       std::pair<std::shared_ptr<const vdContourGroup>, std::shared_ptr<const vdContourGroup>>>
+        made_;
+};
 
 class DZ_EXPORT txtChar : public CObject {
     DECLARE_SERIAL(txtChar)
@@ -43,7 +65,7 @@ public:
     // and glyph width that centring found (fonts that make the same glyph
     // many times centre it once).
     static std::unique_ptr<txtChar> FromCentred(int code, const QString& fontDescriptor,
-                                                std::unique_ptr<vdContourGroup> outline, double advance,
+                                                std::shared_ptr<const vdContourGroup> outline, double advance,
                                                 double centreOffset, double glyphWidth);
     ~txtChar() override;
 
@@ -75,6 +97,10 @@ public:
     // when a text is scaled, and such a text could not be stored and read
     // back as it was.
     bool HasSizesInRange() const;
+    // The same checks in two halves, for walks that check a shared outline
+    // once: the character's own sizes, and an outline's.
+    bool HasOwnSizesInRange() const;
+    static bool HasOutlineSizesInRange(const vdContourGroup& outline);
 
     // advance + extraSpacing.
     double GetAdvance() const { return advance_ + extraSpacing_; }
@@ -87,7 +113,11 @@ public:
     // spacing by spacing, outline untouched. Others: glyph width and scaleX
     // by x, centreOffset and advance by x * advanceFactor, scaleY by y,
     // extra spacing and spacingScale by spacing, outline scaled by (x, y).
+    // Characters scaled alike through one txtScaledOutlines share their
+    // scaled outlines.
     void Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor);
+    void Scale(double x, double y, double spacing, double wordSpacing, double advanceFactor,
+               txtScaledOutlines& outlines);
 
 private:
     std::int32_t code_ = 0;
@@ -95,7 +125,7 @@ private:
     double centreOffset_ = 0.0;
     double glyphWidth_ = 0.0;
     double advance_ = 0.0;
-    std::unique_ptr<vdContourGroup> outline_;
+    std::shared_ptr<const vdContourGroup> outline_;
     double extraSpacing_ = 0.0;
     double scaleX_ = 1.0;
     double scaleY_ = 1.0;

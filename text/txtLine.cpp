@@ -196,9 +196,11 @@ void txtLine::Scale(double x, double y, double spacing, double wordSpacing, doub
     scaleY_ *= y;
     spacingScale_ *= spacing;
     wordSpacingScale_ *= wordSpacing;
+    // Characters of one glyph share its outline, and share its scaled copy.
+    txtScaledOutlines outlines;
     for (const auto& word : words_) {
         for (const auto& character : word->Characters())
-            character->Scale(x, y, spacing, wordSpacing, advanceFactor);
+            character->Scale(x, y, spacing, wordSpacing, advanceFactor, outlines);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "text/txtTtfFont.h"
 
+#include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "resources/StringTable.h"
 #include "text/txtChar.h"
@@ -90,8 +91,8 @@ struct txtTtfFont::Glyph {
     std::unique_ptr<vdContourGroup> outline;
     double advance = 0.0;
     // The outline centred as a character keeps it, with what centring
-    // found: made once per glyph.
-    std::unique_ptr<vdContourGroup> centred;
+    // found: made once per glyph and shared by the characters made of it.
+    std::shared_ptr<const vdContourGroup> centred;
     double centreOffset = 0.0;
     double glyphWidth = 0.0;
     // Why a glyph the face lists could not be made (empty when it was, or
@@ -427,7 +428,14 @@ const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
     }
     glyph.advance = advance / referenceHeight_;
     const txtChar centred(code, QString(), converted->Clone(), glyph.advance);
-    glyph.centred = centred.Outline()->Clone();
+    std::shared_ptr<vdContourGroup> shared = centred.Outline()->Clone();
+    // The boxes are cached now, under the lock: characters on other threads
+    // then only read the shared outline.
+    if (shared) {
+        for (const vdContour* contour : *shared)
+            contour->BoundingBox2D();
+    }
+    glyph.centred = std::move(shared);
     glyph.centreOffset = centred.CentreOffset();
     glyph.glyphWidth = centred.GlyphWidth();
     glyph.outline = std::move(converted);
@@ -445,14 +453,14 @@ std::unique_ptr<txtChar> txtTtfFont::GetChar(int code, txtChar* previous)
     const Glyph* glyph = LoadGlyph(code);
     if (!glyph)
         return nullptr;
-    std::unique_ptr<vdContourGroup> outline = glyph->centred->Clone();
+    const std::shared_ptr<const vdContourGroup>& outline = glyph->centred;
     if (!outline)
         return nullptr;
     const bool space = code == txtChar::kSpace || code == kIdeographicSpace ||
                        (code <= 0xFFFF && QChar(static_cast<char16_t>(code)).isSpace());
     if (outline->IsEmpty() && !space)
         return nullptr;
-    std::unique_ptr<txtChar> character = txtChar::FromCentred(code, GetDescriptor(), std::move(outline),
+    std::unique_ptr<txtChar> character = txtChar::FromCentred(code, GetDescriptor(), outline,
                                                               glyph->advance, glyph->centreOffset, glyph->glyphWidth);
     if (previous && previous->FontDescriptor() == character->FontDescriptor())
         RecordPair(previous->Code(), code);

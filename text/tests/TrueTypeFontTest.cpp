@@ -19,6 +19,7 @@
 #include "geometry/vdContourTree.h"
 #include "geometry/vdSpan.h"
 #include "resources/StringTable.h"
+#include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/TempFolder.h"
 #include "voronoi/VoronoiDiagram.h"
 
@@ -497,6 +498,55 @@ TEST(TrueTypeFont, CodesTheFaceCannotMakeAreLeftOutAndReported)
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->GetLine(0)->GetText(), QStringLiteral("abz"));
     EXPECT_EQ(report.leftOut, (std::vector<int>{0x1D11E, 0x378}));
+}
+
+namespace {
+
+// The stored bytes of every placed character's contours, in reading order.
+std::vector<QByteArray> PlacedCharacterBytes(const txtBlock& block)
+{
+    vdContourGroupList list;
+    EXPECT_TRUE(block.GetCharacterContours(list));
+    std::vector<QByteArray> bytes;
+    for (const auto& group : list)
+        bytes.push_back(StoreObject(*group));
+    return bytes;
+}
+
+} // namespace
+
+// Characters of one glyph share its outline, and its scaled copy once the
+// text is sized; yet another text made from the same glyphs at another size
+// leaves this one as it was, and storing writes every character's outline
+// whole, so that the text reads back with outlines of their own.
+TEST(TrueTypeFont, CharactersShareTheirGlyphsOutlineYetScaleAndStoreAsTheirOwn)
+{
+    const PrivateFontConfig fonts({DejaVuSansFile()});
+    txtAutoLayout layout;
+    layout.fontName = kDejaVuSans;
+    layout.anchor = gePoint2{0.0, 0.0};
+    layout.height = 5.0;
+    const std::unique_ptr<txtBlock> block = layout.CreateTextBlock(QStringLiteral("aba a"));
+    ASSERT_NE(block, nullptr);
+    const std::vector<txtChar*> characters = block->GetLine(0)->Characters();
+    ASSERT_EQ(characters.size(), 5u);
+    EXPECT_EQ(characters[0]->Outline(), characters[2]->Outline());
+    EXPECT_EQ(characters[0]->Outline(), characters[4]->Outline());
+    const std::vector<QByteArray> placed = PlacedCharacterBytes(*block);
+    ASSERT_EQ(placed.size(), 4u);
+
+    layout.height = 50.0;
+    ASSERT_NE(layout.CreateTextBlock(QStringLiteral("ab")), nullptr);
+    EXPECT_EQ(PlacedCharacterBytes(*block), placed);
+
+    const QByteArray stored = StoreObject(*block);
+    const std::unique_ptr<txtBlock> read = LoadObject<txtBlock>(stored);
+    ASSERT_NE(read, nullptr);
+    const std::vector<txtChar*> readCharacters = read->GetLine(0)->Characters();
+    ASSERT_EQ(readCharacters.size(), 5u);
+    EXPECT_NE(readCharacters[0]->Outline(), readCharacters[2]->Outline());
+    EXPECT_EQ(PlacedCharacterBytes(*read), placed);
+    EXPECT_EQ(StoreObject(*read), stored);
 }
 
 // A text whose sizes would overflow cannot be made: it could not be stored.
