@@ -109,12 +109,12 @@ public:
     bool HasSimulation() const override { return TheSimulationMaterial().Exists(); }
 
     // ProjectStreamOwner: the "Simulation" stream.
-    void Store(CArchive& ar) override
+    void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
         StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), ViewSettings());
     }
     void Load(CArchive& ar) override { staged_ = LoadSimulationStream(ar); }
-    void CommitLoad() override
+    void CommitLoad(KorvaneCadDoc&) override
     {
         if (!staged_)
             return;
