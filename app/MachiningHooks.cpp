@@ -4,6 +4,7 @@
 #include "app/KorvaneApp.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
@@ -88,7 +89,7 @@ private:
 MachiningHooks::MachiningHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<ShellHost>(app)),
       store_(std::make_unique<mcToolpathUndoStore>(
-          mcToolpathUndoStore::ManagerSource([]() -> mcToolpathManager& { return TheToolpathManager(); })))
+          mcToolpathUndoStore::ManagerSource([]() -> mcToolpathManager& { return ToolpathManagerOf(GetCadDocument()); })))
 {
     previousMaterial_ = SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
     previousHost_ = SetToolpathHost(host_.get());

@@ -77,9 +77,10 @@ ToolpathFormHooks::ToolpathFormHooks(KorvaneApp& app)
                            [this, key] { return CreateToolpathKindForm(key, app_.GetInstallFolder(), &GetCadDocument); });
     }
     SetApplicationForm(kTabsCommand, [] { return std::make_unique<uiTabForm>(&GetCadDocument); });
-    SetApplicationForm(kMachiningTimeCommand, [] { return std::make_unique<ToolpathSummaryForm>(); });
+    SetApplicationForm(kMachiningTimeCommand, [] { return std::make_unique<ToolpathSummaryForm>(&GetCadDocument); });
     SetApplicationForm(kSaveCommand, [this]() -> std::unique_ptr<utTaskPanelDlg> {
-        auto form = std::make_unique<ToolpathSaveForm>(&GetCadDocument, TheToolpathManager(), app_.GetInstallFolder());
+        auto form = std::make_unique<ToolpathSaveForm>(&GetCadDocument, ToolpathManagerOf(GetCadDocument()),
+                                                        app_.GetInstallFolder());
         if (form->DeviceCheckFailed())
             return nullptr;
         return form;
@@ -133,7 +134,7 @@ void ToolpathFormHooks::LoadPostProcessors(const QString& installFolder)
 
 QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent)
 {
-    auto* panel = new CToolpathListDialog(&GetCadDocument, TheToolpathManager());
+    auto* panel = new CToolpathListDialog(&GetCadDocument, ToolpathManagerOf(GetCadDocument()));
     if (!panel->Create(parent)) {
         delete panel;
         return nullptr;

@@ -1,5 +1,6 @@
 #include "app/ToolpathTaskPanelPaintManager.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
@@ -117,7 +118,7 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
     TaskPanelPainter::PaintBackground(painter, area);
     if (form_ && form_() != nullptr)
         return;
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = ToolpathManagerOf(GetCadDocument());
     mcToolpath* current = manager.GetCurrentToolpath();
     if (manager.GetCount() == 0 || current == nullptr)
         return;

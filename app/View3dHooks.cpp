@@ -1,5 +1,6 @@
 #include "app/View3dHooks.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "app/ApplicationForms.h"
 #include "app/ChildFrame.h"
 #include "app/KorvaneApp.h"
@@ -109,12 +110,12 @@ public:
     bool HasSimulation() const override { return TheSimulationMaterial().Exists(); }
 
     // ProjectStreamOwner: the "Simulation" stream.
-    void Store(CArchive& ar) override
+    void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
         StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), ViewSettings());
     }
     void Load(CArchive& ar) override { staged_ = LoadSimulationStream(ar); }
-    void CommitLoad() override
+    void CommitLoad(KorvaneCadDoc&) override
     {
         if (!staged_)
             return;
@@ -180,7 +181,7 @@ private:
 
 View3dHooks::View3dHooks(KorvaneApp& app) : app_(app), services_(std::make_unique<Services>(*this, app))
 {
-    SetApplicationForm(kSimulationFormCommand, [] { return std::make_unique<CSimulationForm>(); });
+    SetApplicationForm(kSimulationFormCommand, [] { return std::make_unique<CSimulationForm>(&GetCadDocument); });
     registered_ = true;
 }
 
@@ -411,6 +412,6 @@ void View3dHooks::ShowToolpathPreviewForm()
     const std::size_t groups = toolbox->Groups().size();
     if (groups < 2)
         main->ShowToolpathToolbox({.listPanel = groups == 0, .commands = true});
-    toolbox->ShowForm(std::make_unique<CSimulationForm>(), CSimulationForm::kTemplateId,
+    toolbox->ShowForm(std::make_unique<CSimulationForm>(&GetCadDocument), CSimulationForm::kTemplateId,
                       CSimulationForm::kCaptionString, CSimulationForm::kImageId);
 }

@@ -91,7 +91,7 @@ const QTemporaryDir& Folder()
 class FuzzOwner : public ProjectStreamOwner {
 public:
     explicit FuzzOwner(int count = 0) : values_(static_cast<std::size_t>(count), 0.5) {}
-    void Store(CArchive& ar) override
+    void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
         ar << static_cast<std::int32_t>(values_.size());
         for (const double value : values_)
@@ -106,7 +106,7 @@ public:
         for (double& value : staged_)
             ar >> value;
     }
-    void CommitLoad() override { values_ = std::move(staged_); }
+    void CommitLoad(KorvaneCadDoc&) override { values_ = std::move(staged_); }
     void DiscardLoad() override { staged_.clear(); }
 
 private:

@@ -293,7 +293,7 @@ public:
             for (const ToolpathStreamEntry& stream : kToolpathStreams) {
                 ProjectStreamOwner* owner = GetProjectStreamOwner(stream.kind);
                 if (const int code = Stream(QString::fromLatin1(stream.name), stream.createCode, stream.writeCode,
-                                            [owner](CArchive& ar) { owner->Store(ar); }))
+                                            [this, owner](CArchive& ar) { owner->Store(document_, ar); }))
                     return code;
             }
             storage_.CloseStorage();
@@ -466,7 +466,7 @@ void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
         layers_.RemoveLayer(layer);
     layers_.SetActiveLayer(nullptr);
     for (ProjectStreamOwner* owner : loaded.loadedOwners)
-        owner->CommitLoad();
+        owner->CommitLoad(*this);
     loaded.loadedOwners.clear();
 }
 

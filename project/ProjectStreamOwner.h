@@ -11,18 +11,20 @@
 // doubles).
 //
 // CONTRACT
-// - Store writes the owner's record into the archive, in the stream of its
-//   kind; it may throw (the save then fails with that stream's code).
+// - Store writes the owner's record of the project being saved into the
+//   archive, in the stream of its kind; it may throw (the save then fails
+//   with that stream's code).
 // - Load reads a record into a staging copy and throws on bad data; the live
 //   objects stay as they were. Once the whole project has been read the
-//   loader calls CommitLoad on every owner that loaded (in stream order),
-//   after a failure DiscardLoad. So nothing read survives a failed load.
+//   loader calls CommitLoad with the project that was read on every owner
+//   that loaded (in stream order), after a failure DiscardLoad. So nothing read survives a failed load.
 // - The simulation owner keeps the user's "AnimateSimulation" and "DrawTool"
 //   settings as they were before the load.
 
 #include "platform/Export.h"
 
 class CArchive;
+class KorvaneCadDoc;
 
 enum class ToolpathStream { ToolpathData = 0, ToolpathPosData = 1, Simulation = 2 };
 inline constexpr int kToolpathStreamCount = 3;
@@ -31,9 +33,9 @@ class DZ_EXPORT ProjectStreamOwner {
 public:
     virtual ~ProjectStreamOwner();
 
-    virtual void Store(CArchive& ar) = 0;
+    virtual void Store(const KorvaneCadDoc& project, CArchive& ar) = 0;
     virtual void Load(CArchive& ar) = 0;
-    virtual void CommitLoad() = 0;
+    virtual void CommitLoad(KorvaneCadDoc& project) = 0;
     virtual void DiscardLoad() = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "project/ToolpathStreamOwners.h"
 
+#include "project/KorvaneCadDoc.h"
+
 #include "machining/mcJobPositionData.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
@@ -9,13 +11,16 @@
 
 class ToolpathStreamOwners::ListOwner : public ProjectStreamOwner {
 public:
-    void Store(CArchive& ar) override { SerializeToolpathData(TheToolpathManager(), ar); }
+    void Store(const KorvaneCadDoc& project, CArchive& ar) override
+    {
+        SerializeToolpathData(project.ToolpathManager(), ar);
+    }
     void Load(CArchive& ar) override { staged_ = ReadToolpathList(ar); }
-    void CommitLoad() override
+    void CommitLoad(KorvaneCadDoc& project) override
     {
         if (!staged_)
             return;
-        mcToolpathManager& list = TheToolpathManager();
+        mcToolpathManager& list = project.ToolpathManager();
         list.RemoveAllToolpaths();
         list.AdoptToolpaths(std::move(*staged_));
         staged_.reset();
@@ -28,9 +33,9 @@ private:
 
 class ToolpathStreamOwners::PositionOwner : public ProjectStreamOwner {
 public:
-    void Store(CArchive& ar) override { SerializeToolpathPosData(ar); }
+    void Store(const KorvaneCadDoc&, CArchive& ar) override { SerializeToolpathPosData(ar); }
     void Load(CArchive& ar) override { staged_ = ReadToolpathPosStream(ar); }
-    void CommitLoad() override
+    void CommitLoad(KorvaneCadDoc&) override
     {
         if (!staged_)
             return;

@@ -1,13 +1,14 @@
 #pragma once
 // The owners of the toolpath list ("ToolpathData") and the job's position
-// data ("ToolpathPosData") in the project file: each stores the program's
-// object, loads into a staging copy, and makes the copy the program's only
-// when the whole project was read.
+// data ("ToolpathPosData") in the project file: the list is the project's own
+// (the document being saved or read), the position data the program's. Each
+// loads into a staging copy and makes the copy live only when the whole
+// project was read.
 //
 // CONTRACT
 // - Registered for the life of the object (Register / the destructor put the
 //   previous owners back).
-// - CommitLoad replaces the program's toolpath list by the loaded one and
+// - CommitLoad replaces the project's toolpath list by the loaded one and
 //   the job's position data by the loaded record (in the document's units,
 //   written to the profile); DiscardLoad drops what was read.
 

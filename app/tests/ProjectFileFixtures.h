@@ -153,7 +153,7 @@ private:
 class StreamOwnerDouble : public ProjectStreamOwner {
 public:
     explicit StreamOwnerDouble(std::int32_t value) : value(value) {}
-    void Store(CArchive& ar) override
+    void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
         if (throwOnStore)
             throw StringException("owner refuses to store");
@@ -168,7 +168,7 @@ public:
         staged = read;
         ++loads;
     }
-    void CommitLoad() override
+    void CommitLoad(KorvaneCadDoc&) override
     {
         value = staged;
         ++commits;

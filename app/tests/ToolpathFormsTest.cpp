@@ -98,6 +98,7 @@ struct ToolpathStreamFixture : ::testing::Test {
     ScopedTestProfile profile;
     utRecordingMessageSink messages;
     TestDocumentHost host;
+    KorvaneCadDoc project{host};
     ToolpathStreamOwners owners;
     mcMaterialSource previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
 
@@ -106,7 +107,6 @@ struct ToolpathStreamFixture : ::testing::Test {
     {
         // The job's position data is program-wide: the next test starts anew.
         JobPositionData() = mcToolpathPosData();
-        TheToolpathManager().RemoveAllToolpaths();
         SetApplicationMaterialSource(std::move(previousMaterial));
     }
 };
@@ -117,7 +117,7 @@ TEST_F(ToolpathStreamFixture, ThePositionStreamIsFiftyThreeBytesBuiltByHand)
 {
     mcToolpathPosData& job = JobPositionData();
     job = mcToolpathPosData();
-    const QByteArray written = Stored([this](CArchive& ar) { owners.PositionData().Store(ar); });
+    const QByteArray written = Stored([this](CArchive& ar) { owners.PositionData().Store(project, ar); });
     EXPECT_EQ(written.size(), 53);
     EXPECT_EQ(written, PositionStream(true, 6.0, 20.0f)) << HexDump(written);
 
@@ -125,7 +125,7 @@ TEST_F(ToolpathStreamFixture, ThePositionStreamIsFiftyThreeBytesBuiltByHand)
     // written to the profile when the project is committed.
     Load(owners.PositionData(), PositionStream(false, 0.25, 1.0f));
     EXPECT_EQ(job.SafeZGap, 6.0);
-    owners.PositionData().CommitLoad();
+    owners.PositionData().CommitLoad(project);
     EXPECT_TRUE(job.InMM);
     EXPECT_NEAR(job.SafeZGap, 6.35, 1e-5);
     EXPECT_NEAR(job.HomeZ, 25.4f, 1e-4);
@@ -142,7 +142,7 @@ TEST_F(ToolpathStreamFixture, ThePositionStreamIsFiftyThreeBytesBuiltByHand)
 
 TEST_F(ToolpathStreamFixture, TheToolpathListIsTakenOnlyWhenTheProjectIsCommitted)
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = project.ToolpathManager();
     auto kept = std::make_unique<mcToolpath>(QStringLiteral("Antes"), nullptr, nullptr, nullptr);
     manager.AddToolpath(kept);
     // A stream of two toolpaths, written by a manager of its own.
@@ -163,7 +163,7 @@ TEST_F(ToolpathStreamFixture, TheToolpathListIsTakenOnlyWhenTheProjectIsCommitte
     // A whole stream waits for the commit.
     Load(owners.ToolpathData(), stream);
     EXPECT_EQ(manager.GetCount(), 1);
-    owners.ToolpathData().CommitLoad();
+    owners.ToolpathData().CommitLoad(project);
     ASSERT_EQ(manager.GetCount(), 2);
     EXPECT_EQ(manager.GetToolpath(1)->GetName(), QStringLiteral("Dos"));
 }
@@ -195,9 +195,9 @@ struct DocumentPreviewFixture : ::testing::Test {
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         auto toolpath = std::make_unique<mcToolpath>();
         id = toolpath->GetId();
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
     }
-    ~DocumentPreviewFixture() override { TheToolpathManager().RemoveAllToolpaths(); }
+    ~DocumentPreviewFixture() override { document.ToolpathManager().RemoveAllToolpaths(); }
 
     static std::unique_ptr<vdContourGroup> Path(double x)
     {
@@ -230,7 +230,7 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
     document.AddToolpathPreview(std::make_unique<vdContourGroup>(), NewUuid(), 0, 0.0, true, true, false);
     EXPECT_EQ(Layer()->Count(), 1);
     // The toolpath goes: its preview goes with it.
-    TheToolpathManager().RemoveToolpath(id);
+    document.ToolpathManager().RemoveToolpath(id);
     EXPECT_EQ(Layer()->Count(), 0);
 }
 

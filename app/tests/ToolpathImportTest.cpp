@@ -47,9 +47,9 @@ struct ToolpathImportFixture : ::testing::Test {
         host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), mcMaterialBlock::kTopSurface);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     }
-    ~ToolpathImportFixture() override { TheToolpathManager().RemoveAllToolpaths(); }
+    ~ToolpathImportFixture() override { document.ToolpathManager().RemoveAllToolpaths(); }
 
-    mcToolpathManager& Manager() { return TheToolpathManager(); }
+    mcToolpathManager& Manager() { return document.ToolpathManager(); }
     QString K3m(const char* name, const tf::K3m& options = {})
     {
         const QString path = folder.file(QString::fromLatin1(name));

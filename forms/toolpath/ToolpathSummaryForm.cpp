@@ -2,6 +2,7 @@
 
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "util/MetricUnits.h"
@@ -14,7 +15,8 @@
 
 #include <cstdint>
 
-ToolpathSummaryForm::ToolpathSummaryForm() : controls_(*this)
+ToolpathSummaryForm::ToolpathSummaryForm(std::function<KorvaneCadDoc*()> openDocument)
+    : openDocument_(std::move(openDocument)), controls_(*this)
 {
     SetNoToolpathList(true);
     LoadSummarySettings();
@@ -65,7 +67,7 @@ void ToolpathSummaryForm::Exchange(bool save)
         controls_.SetNumber(kRapidRate, s.rapidRate, IsMetricUnits(), 1);
         controls_.SetNumber(kScaleFactor, s.scaleFactor, IsMetricUnits(), 1);
         controls_.SetSelection(kRapidUnits, s.rapidUnits);
-        if (TheToolpathManager().GetCount() > 0) {
+        if (ToolpathManagerOf(openDocument_()).GetCount() > 0) {
             FillSummary();
         } else {
             controls_.SetText(kTotal, QStringLiteral(" "));
@@ -79,7 +81,7 @@ void ToolpathSummaryForm::Exchange(bool save)
 
 void ToolpathSummaryForm::FillSummary()
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = ToolpathManagerOf(openDocument_());
     QString text;
     std::int64_t total = 0;
     for (int i = 0; i < manager.GetCount(); ++i) {

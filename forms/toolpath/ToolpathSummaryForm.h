@@ -5,6 +5,8 @@
 // recomputes all times at once; Close stores the three values.
 //
 // CONTRACT
+// - The times are those of the project's toolpaths (the document the form
+//   was opened for).
 // - The form edits the program-wide values directly, so the toolpath tool
 //   box's summary follows them before Close stores them.
 // - Close is enabled only while the rapid rate is above 0 and the factor at
@@ -16,6 +18,10 @@
 #include "util/widgets/uiFormControls.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
+#include <functional>
+
+class KorvaneCadDoc;
+
 class DZ_EXPORT ToolpathSummaryForm : public utTaskPanelDlg {
 public:
     enum Control : int {
@@ -25,7 +31,7 @@ public:
     static constexpr int kGroup = 231;
     static constexpr int kCaption = 182;
 
-    ToolpathSummaryForm();
+    explicit ToolpathSummaryForm(std::function<KorvaneCadDoc*()> openDocument);
     ~ToolpathSummaryForm() override;
 
     void FillSummary();
@@ -44,6 +50,7 @@ private:
     void BuildControls();
     void Exchange(bool save);
 
+    std::function<KorvaneCadDoc*()> openDocument_;
     uiFormControls controls_;
     QString listText_;
 };

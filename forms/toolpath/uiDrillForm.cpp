@@ -40,7 +40,7 @@ uiDrillForm::uiDrillForm(std::function<KorvaneCadDoc*()> openDocument)
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
-    record_.ToolpathName = ProposeName(uiDrillCalculation::kNameFormat, nameCounter);
+    record_.ToolpathName = ProposeName(Document(), uiDrillCalculation::kNameFormat, nameCounter);
 }
 
 uiDrillForm::~uiDrillForm() = default;

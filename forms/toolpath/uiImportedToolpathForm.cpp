@@ -150,7 +150,7 @@ void uiImportedToolpathForm::OnCalculate()
         uiImportedToolpath::Edits edits;
         edits.newTool = toolChanged_ ? tool_.get() : nullptr;
         edits.renamed = nameEdited_;
-        if (!uiImportedToolpath::Apply(values_, posData_, edits))
+        if (!uiImportedToolpath::Apply(Document()->ToolpathManager(), values_, posData_, edits))
             return;
     }
     ToolpathViews().ShowToolpathPreviewForm();

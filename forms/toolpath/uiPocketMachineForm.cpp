@@ -45,7 +45,7 @@ uiPocketMachineForm::uiPocketMachineForm(std::function<KorvaneCadDoc*()> openDoc
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
-    record_.ToolpathName = ProposeName(uiPocketCalculation::kNameFormat, nameCounter);
+    record_.ToolpathName = ProposeName(Document(), uiPocketCalculation::kNameFormat, nameCounter);
 }
 
 uiPocketMachineForm::~uiPocketMachineForm() = default;

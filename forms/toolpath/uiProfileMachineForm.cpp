@@ -54,7 +54,7 @@ uiProfileMachineForm::uiProfileMachineForm(std::function<KorvaneCadDoc*()> openD
 {
     SetWantsEmptyToolbox(true);
     static int nameCounter = 1;
-    records_.profile.ToolpathName = ProposeName(uiProfileCalculation::kNameFormat, nameCounter);
+    records_.profile.ToolpathName = ProposeName(Document(), uiProfileCalculation::kNameFormat, nameCounter);
 }
 
 uiProfileMachineForm::~uiProfileMachineForm()

@@ -60,7 +60,7 @@ uiQuickEngraveDialog::uiQuickEngraveDialog(std::function<KorvaneCadDoc*()> openD
     record_.EngravingStepover = 0.0;
     record_.PreserveArcs = false;
     static int nameCounter = 1;
-    record_.ToolpathName = uiToolpathForm::ProposeName(uiQuickEngraveCalculation::kNameFormat, nameCounter);
+    record_.ToolpathName = uiToolpathForm::ProposeName(Document(), uiQuickEngraveCalculation::kNameFormat, nameCounter);
     SetWantsEmptyToolbox(true);
     for (std::size_t i = 0; i < movesDrawn_.size(); ++i) {
         movesDrawn_[i] = ToolpathViews().IsMoveKindDrawn(kMoveKinds[i]);

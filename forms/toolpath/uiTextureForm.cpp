@@ -67,7 +67,7 @@ uiTextureForm::uiTextureForm(std::function<KorvaneCadDoc*()> openDocument)
 {
     SetNoToolpathList(true);
     static int nameCounter = 1;
-    record_.ToolpathName = ProposeName(uiTextureCalculation::kNameFormat, nameCounter);
+    record_.ToolpathName = ProposeName(Document(), uiTextureCalculation::kNameFormat, nameCounter);
 }
 
 uiTextureForm::~uiTextureForm() = default;

@@ -4,6 +4,7 @@
 #include "forms/toolpath/core/uiToolpathNames.h"
 #include "forms/toolpath/uiToolCommands.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathPosData.h"
@@ -83,9 +84,9 @@ void SavePosition(const mcToolpathPosData& position)
     position.SaveToRegistry(QString::fromLatin1(kMaterialSection));
 }
 
-QString ProposeName(int formatId, int& counter)
+QString ProposeName(const KorvaneCadDoc* document, int formatId, int& counter)
 {
-    return ProposeToolpathName(ResourceString(formatId), counter, TheToolpathManager());
+    return ProposeToolpathName(ResourceString(formatId), counter, ToolpathManagerOf(document));
 }
 
 std::unique_ptr<mcTool> SelectTool(KorvaneCadDoc* document, const std::vector<int>& kinds, const mcTool* current)

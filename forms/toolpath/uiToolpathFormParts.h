@@ -50,9 +50,9 @@ DZ_EXPORT void SaveDefaultTool(const char* fileName, const mcTool* tool);
 DZ_EXPORT void LoadPosition(mcToolpathPosData& position);
 DZ_EXPORT void SavePosition(const mcToolpathPosData& position);
 
-// The first free name of the format string (counter: the form's own, see
-// ProposeToolpathName).
-DZ_EXPORT QString ProposeName(int formatId, int& counter);
+// The first free name of the format string among the toolpaths of the
+// form's project (counter: the form's own, see ProposeToolpathName).
+DZ_EXPORT QString ProposeName(const KorvaneCadDoc* document, int formatId, int& counter);
 
 // The tool the database dialog gives in select mode (null: keep the old).
 DZ_EXPORT std::unique_ptr<mcTool> SelectTool(KorvaneCadDoc* document, const std::vector<int>& kinds,

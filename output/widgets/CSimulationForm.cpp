@@ -1,5 +1,6 @@
 #include "output/widgets/CSimulationForm.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
 #include "output/SimulationMaterial.h"
@@ -85,7 +86,8 @@ constexpr PicturePair kToolPictures{CSimulationForm::kToolDrawnPicture, CSimulat
 
 } // namespace
 
-CSimulationForm::CSimulationForm(QWidget* parent) : utTaskPanelDlg(parent), chooser_(&AskColour)
+CSimulationForm::CSimulationForm(std::function<KorvaneCadDoc*()> openDocument, QWidget* parent)
+    : utTaskPanelDlg(parent), openDocument_(std::move(openDocument)), chooser_(&AskColour)
 {
     TheSimulationSettings().Load();
 }
@@ -305,9 +307,7 @@ bool CSimulationForm::Simulate(bool all)
     SimulationMaterial& material = TheSimulationMaterial();
     if (!material.Exists())
         return false;
-    // The form simulates whatever project is open: it has no document of
-    // its own.
-    return material.Simulate(all, TheToolpathManager(), list.GetView());
+    return material.Simulate(all, ToolpathManagerOf(openDocument_()), list.GetView());
 }
 
 void CSimulationForm::OnRemoveWaste()

@@ -24,6 +24,7 @@
 #include <functional>
 #include <optional>
 
+class KorvaneCadDoc;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -66,8 +67,9 @@ public:
     // How long the beep of a view that cannot be shown lasts.
     static constexpr int kNoViewBeepMs = 500;
 
-    // Loads the settings.
-    explicit CSimulationForm(QWidget* parent = nullptr);
+    // Loads the settings. The form simulates the toolpaths of the project
+    // the lookup answers when a simulation is asked for.
+    explicit CSimulationForm(std::function<KorvaneCadDoc*()> openDocument, QWidget* parent = nullptr);
     // Saves them.
     ~CSimulationForm() override;
 
@@ -106,6 +108,7 @@ private:
     utColourButton* inlayColour_ = nullptr;
     QCheckBox* animate_ = nullptr;
     QCheckBox* drawTool_ = nullptr;
+    std::function<KorvaneCadDoc*()> openDocument_;
     ColourChooser chooser_;
     bool updating_ = false;
 };

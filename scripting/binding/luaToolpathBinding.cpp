@@ -9,10 +9,12 @@
 
 #include "scripting/binding/luaBinders.h"
 
+#include "project/KorvaneCadDoc.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathPosData.h"
 #include "scripting/binding/luaBindingSupport.h"
+#include "scripting/binding/luaDocumentRules.h"
 #include "scripting/binding/luaExternalToolpath.h"
 #include "scripting/binding/luaTool.h"
 #include "scripting/luaText.h"
@@ -95,8 +97,13 @@ bool AddExternalToolpath(const luaToolpathManager&, luaExternalToolpath* toolpat
 {
     if (toolpath == nullptr || toolpath->Error())
         return false;
+    // The toolpath joins the list of the script's document; without one
+    // there is no list to take it.
+    KorvaneCadDoc* document = luaCurrentDocument();
+    if (document == nullptr)
+        return false;
     std::unique_ptr<mcToolpath> taken = toolpath->Take();
-    if (TheToolpathManager().AddToolpath(taken))
+    if (document->ToolpathManager().AddToolpath(taken))
         return true;
     toolpath->GiveBack(std::move(taken));
     return false;

@@ -86,7 +86,7 @@ TEST_F(ExampleScripts, EstrellaVDrawsTheStarItsOffsetAndTheirToolpathAsOneUndoSt
     for (const auto& span : offset->Spans())
         EXPECT_NEAR(Distance(*star, span->End().x, span->End().y), 1.0, 1e-3);
 
-    mcToolpathManager& toolpaths = TheToolpathManager();
+    mcToolpathManager& toolpaths = Doc().ToolpathManager();
     ASSERT_EQ(toolpaths.GetCount(), 1);
     mcToolpath& toolpath = *toolpaths.GetToolpath(0);
     EXPECT_EQ(toolpath.GetName(), QStringLiteral("Estrella V"));
@@ -125,7 +125,7 @@ TEST_F(ExampleScripts, NoShippedToolSharesItsNumberWithAnotherTool)
     mcToolList tools;
     ASSERT_TRUE(LoadToolDatabase(QStringLiteral(DZ_SOURCE_DIR "/data/ToolDatabase/tools.tool_db"), tools));
     ASSERT_EQ(luaScriptRunner::RunFile(Example("Estrella_V.lua")), luaScriptEngine::kSucceeded);
-    mcToolpathManager& toolpaths = TheToolpathManager();
+    mcToolpathManager& toolpaths = Doc().ToolpathManager();
     std::vector<const mcTool*> shipped;
     for (const auto& tool : tools)
         shipped.push_back(tool.get());
@@ -154,7 +154,7 @@ TEST(ExampleScriptsWithoutDocument, EstrellaVMakesItsOwnJob)
     EXPECT_EQ(material.YLength(), 200.0);
     EXPECT_EQ(documents.host.material.GetBox().minZ, -20.0);
     EXPECT_EQ(documents.Doc().GetUndoManager().GetUndoCount(), 0);
-    EXPECT_EQ(TheToolpathManager().GetCount(), 1);
+    EXPECT_EQ(documents.Doc().ToolpathManager().GetCount(), 1);
 }
 
 TEST_F(ExampleScripts, InformeSeleccionCountsAndTagsTheSelection)

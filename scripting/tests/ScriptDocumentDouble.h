@@ -36,14 +36,14 @@
 // its "Toolpaths" storage.
 class SimulationStreamDouble : public ProjectStreamOwner {
 public:
-    void Store(CArchive& ar) override { ar << std::int32_t(quality); }
+    void Store(const KorvaneCadDoc&, CArchive& ar) override { ar << std::int32_t(quality); }
     void Load(CArchive& ar) override
     {
         std::int32_t read = 0;
         ar >> read;
         staged = read;
     }
-    void CommitLoad() override { quality = staged; }
+    void CommitLoad(KorvaneCadDoc&) override { quality = staged; }
     void DiscardLoad() override {}
     int quality = 0;
     int staged = 0;
@@ -72,7 +72,6 @@ public:
     ~ScriptDocumentDouble() override
     {
         document.reset();
-        TheToolpathManager().RemoveAllToolpaths();
         owners_.Unregister();
         SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
         SetCadDocumentSource(std::move(previousSource_));
@@ -96,7 +95,6 @@ public:
         calls.push_back("CloseDocument");
         document.reset();
         host.material.Clear();
-        TheToolpathManager().RemoveAllToolpaths();
     }
     void RunIdleUpdates() override { calls.push_back("RunIdleUpdates"); }
     bool HasSimulation() override { return simulationExists; }

@@ -131,7 +131,7 @@ TEST_F(ScriptRuns, ACancelledRunLeavesTheProjectAsItWas)
     EXPECT_EQ(Undo().GetUndoCount(), 1);
     EXPECT_TRUE(Undo().IsRecording());
     EXPECT_FALSE(documents.Doc().IsModified());
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(documents.Doc().ToolpathManager().GetCount(), 0);
     ASSERT_EQ(documents.Doc().GetSelection().Count(), 1);
     EXPECT_EQ(documents.Doc().GetSelection().GetHead()->GetId(), earlierId);
     EXPECT_TRUE(sink.Messages().empty());

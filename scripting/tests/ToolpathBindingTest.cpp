@@ -110,7 +110,7 @@ TEST_F(ToolpathScripts, ExternalToolpathsAreBuiltAddedOnceAndMarkedAsScriptToolp
                   "return e:Error(), manager:AddExternalToolpath(e), e:Error(), manager:AddExternalToolpath(e), g.Count",
          "false, true, true, false, 1"},
     });
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = documents.Doc().ToolpathManager();
     ASSERT_EQ(manager.GetCount(), 1);
     mcToolpath& toolpath = *manager.GetToolpath(0);
     EXPECT_EQ(toolpath.GetName(), QStringLiteral("Cuadro"));
@@ -144,7 +144,7 @@ TEST_F(ToolpathScripts, ThePreviewOfAToolpathNeverAddedGoesWithIt)
               "true");
     EXPECT_EQ(state.Run("kept = nil collectgarbage() collectgarbage()"), "");
     EXPECT_EQ(PreviewCount(), 1);
-    EXPECT_EQ(TheToolpathManager().GetCount(), 1);
+    EXPECT_EQ(documents.Doc().ToolpathManager().GetCount(), 1);
 }
 
 TEST_F(ToolpathScripts, TheToolDatabaseOffersItsKindsAndGivesACopyOfTheChosenTool)
@@ -170,10 +170,10 @@ TEST_F(ToolpathScripts, TheToolDatabaseOffersItsKindsAndGivesACopyOfTheChosenToo
                                  "ToolpathPosData(), Options(2, false), Squares()) "
                                  "return t.ToolType, t.VBit_Angle, manager:AddExternalToolpath(e)"),
               "1, 90, true");
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    ASSERT_EQ(documents.Doc().ToolpathManager().GetCount(), 1);
     // The chosen tool went into the toolpath as it was, its id included.
-    EXPECT_EQ(TheToolpathManager().GetToolpath(0)->GetTool()->GetType(), mcToolType::EndMill);
-    EXPECT_EQ(TheToolpathManager().GetToolpath(0)->GetTool()->GetId(), endMillId);
+    EXPECT_EQ(documents.Doc().ToolpathManager().GetToolpath(0)->GetTool()->GetType(), mcToolType::EndMill);
+    EXPECT_EQ(documents.Doc().ToolpathManager().GetToolpath(0)->GetTool()->GetId(), endMillId);
     EXPECT_NE(endMillId, id);
 }
 

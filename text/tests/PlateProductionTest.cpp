@@ -154,7 +154,7 @@ struct PlateRunFixture : ::testing::Test {
         CMemFile file;
         {
             CArchive ar(file, CArchive::store);
-            TheToolpathManager().Serialize(ar);
+            document.ToolpathManager().Serialize(ar);
         }
         return file.Data();
     }
@@ -162,8 +162,8 @@ struct PlateRunFixture : ::testing::Test {
     QStringList ToolpathNames() const
     {
         QStringList names;
-        for (int i = 0; i < TheToolpathManager().GetCount(); ++i)
-            names << TheToolpathManager().GetToolpath(i)->GetName();
+        for (int i = 0; i < document.ToolpathManager().GetCount(); ++i)
+            names << document.ToolpathManager().GetToolpath(i)->GetName();
         return names;
     }
 };
@@ -256,7 +256,7 @@ TEST_F(PlateRunFixture, SevenRowsMakeTwoSheetsOfNamedAndNumberedPlatesWithTheirT
         }
 
         ASSERT_EQ(ToolpathNames(), (QStringList{"Perfil 1", "S1 - Perfil 1", "S2 - Perfil 1"}));
-        mcToolpathManager& manager = TheToolpathManager();
+        mcToolpathManager& manager = document.ToolpathManager();
         EXPECT_FALSE(manager.GetToolpath(0)->GetVisibleFlag());
         EXPECT_TRUE(manager.GetToolpath(1)->GetVisibleFlag());
         EXPECT_FALSE(manager.GetToolpath(2)->GetVisibleFlag());

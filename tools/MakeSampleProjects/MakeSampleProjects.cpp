@@ -60,12 +60,12 @@ public:
         TheTextureList().Load(QStringLiteral(DZ_SOURCE_DIR "/data/"));
     }
     ~SimulationOwner() override { SetProjectStreamOwner(ToolpathStream::Simulation, previous_); }
-    void Store(CArchive& ar) override
+    void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
         StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), ViewSettings());
     }
     void Load(CArchive&) override {}
-    void CommitLoad() override {}
+    void CommitLoad(KorvaneCadDoc&) override {}
     void DiscardLoad() override {}
 
 private:

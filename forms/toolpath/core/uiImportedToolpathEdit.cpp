@@ -45,10 +45,10 @@ bool PositionsDiffer(const mcToolpathPosData& a, const mcToolpathPosData& b)
     return !a.IsEqual(b, uiCalculation::DefaultTolerance());
 }
 
-bool Apply(const uiImportedToolpathValues& values, const mcToolpathPosData& position, const Edits& edits)
+bool Apply(mcToolpathManager& toolpaths, const uiImportedToolpathValues& values, const mcToolpathPosData& position,
+           const Edits& edits)
 {
-    mcToolpathManager& manager = TheToolpathManager();
-    mcToolpath* toolpath = manager.FindToolpath(values.toolpathId);
+    mcToolpath* toolpath = toolpaths.FindToolpath(values.toolpathId);
     if (toolpath == nullptr)
         return false;
     if (edits.newTool != nullptr)
@@ -58,13 +58,13 @@ bool Apply(const uiImportedToolpathValues& values, const mcToolpathPosData& posi
     mcToolpathPosData data = position;
     toolpath->ApplyPositionData(&data, std::fabs(difference) > same ? difference : 0.0);
     if (edits.renamed && !values.name.isEmpty())
-        manager.RenameToolpath(values.toolpathId, values.name);
+        toolpaths.RenameToolpath(values.toolpathId, values.name);
     toolpath->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));
     toolpath->SetString(QStringLiteral("ToolpathType"), QString::fromLatin1(kToolpathType));
     toolpath->SetDouble(QStringLiteral("StartDepth"), values.startDepth);
     toolpath->SetBool(QStringLiteral("InMM"), IsMetricUnits());
     toolpath->Redraw();
-    manager.NotifyListChanged();
+    toolpaths.NotifyListChanged();
     return true;
 }
 

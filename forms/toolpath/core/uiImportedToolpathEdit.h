@@ -24,6 +24,7 @@
 class KorvaneCadDoc;
 class mcTool;
 class mcToolpath;
+class mcToolpathManager;
 
 struct uiImportedToolpathValues {
     QString name;
@@ -57,6 +58,7 @@ struct Edits {
 };
 // Applies the values to the toolpath with the GUID; false when the manager
 // no longer holds it.
-DZ_EXPORT bool Apply(const uiImportedToolpathValues& values, const mcToolpathPosData& position, const Edits& edits);
+DZ_EXPORT bool Apply(mcToolpathManager& toolpaths, const uiImportedToolpathValues& values,
+                     const mcToolpathPosData& position, const Edits& edits);
 
 } // namespace uiImportedToolpath

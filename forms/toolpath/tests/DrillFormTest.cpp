@@ -72,7 +72,7 @@ TEST_F(DrillFixture, OneHolePerClosedVectorAndDroppedVectorsCounted)
               QStringLiteral("<h2><font color='maroon'>Ignorando vectores inadecuados...</font></h2><br><hr><br>\n"
                              "La selección contiene:\n\n   1 vector/es abierto/s\n   0 vector/es duplicado/s\n\n"
                              "Quedan 3 vectores"));
-    mcToolpath* made = TheToolpathManager().GetToolpath(0);
+    mcToolpath* made = document.ToolpathManager().GetToolpath(0);
     EXPECT_EQ(Holes(*made), 3);
     EXPECT_EQ(made->GetString(QStringLiteral("ToolpathType"), QString()), QStringLiteral("Drill"));
     // The preview is a circle per hole.
@@ -80,12 +80,12 @@ TEST_F(DrillFixture, OneHolePerClosedVectorAndDroppedVectorsCounted)
     EXPECT_EQ(document.FindToolpathPreview(made->GetId())->Paths()->Count(), 3);
 
     // Two identical circles: one hole.
-    TheToolpathManager().RemoveAllToolpaths();
+    document.ToolpathManager().RemoveAllToolpaths();
     document.GetSelection().Clear();
     AddCircle(50, 80, 5);
     AddCircle(50, 80, 5);
     ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, mcToolpathPosData(), tool.get(), false));
-    EXPECT_EQ(Holes(*TheToolpathManager().GetToolpath(0)), 1);
+    EXPECT_EQ(Holes(*document.ToolpathManager().GetToolpath(0)), 1);
 }
 
 TEST_F(DrillFixture, PecksRetractToTheGapAboveTheStartDepth)
@@ -99,7 +99,7 @@ TEST_F(DrillFixture, PecksRetractToTheGapAboveTheStartDepth)
     position.SafeZGap = 6.0;
     const auto tool = MakeEndMill(3);
     ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, position, tool.get(), false));
-    const auto* drilling = dynamic_cast<const mcDrillingToolpath*>(TheToolpathManager().GetToolpath(0));
+    const auto* drilling = dynamic_cast<const mcDrillingToolpath*>(document.ToolpathManager().GetToolpath(0));
     ASSERT_NE(drilling, nullptr);
     // The material's top is Z 0.
     EXPECT_EQ(drilling->GetRetractZ(), 2.0);
@@ -113,7 +113,7 @@ TEST_F(DrillFixture, AnEmptySelectionIsToldByTheCalculationAndTheForm)
     QTest::mouseClick(form->Controls().FindButton(uiDrillForm::kOk), Qt::LeftButton);
     EXPECT_EQ(Texts(), (std::vector<QString>{kNothingSelected, kNothingMade}));
 
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
 }
 
 TEST_F(DrillFixture, ContoursWithoutACentreGiveNoHoleAndMessage435)
@@ -141,7 +141,7 @@ TEST_F(DrillFixture, TheProposedNameSkipsThoseInUse)
     for (const char* name : {"Taladro 1", "taladro 2"}) {
         auto toolpath = std::make_unique<mcToolpath>();
         toolpath->SetName(QString::fromLatin1(name));
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
     }
     EXPECT_EQ(uiDrillForm(OpenDocument()).Record().ToolpathName, QStringLiteral("Taladro 3"));
 }
@@ -172,7 +172,7 @@ TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCanc
 
     messages.Clear();
     document.GetSelection().Clear();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     messages.QueueAnswer(IDCANCEL);
     EXPECT_FALSE(manager.RecalculateToolpath(manager.GetToolpath(0), nullptr));
     ASSERT_EQ(messages.Messages().size(), 1u);

@@ -138,7 +138,7 @@ protected:
     }
     ~ProjectFixture() override
     {
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         SetApplicationMaterialSource(std::move(previousMaterial));
     }
 

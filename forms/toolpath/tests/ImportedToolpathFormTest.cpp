@@ -40,7 +40,7 @@ protected:
         toolpath->SetDouble(QStringLiteral("StartDepth"), startDepth);
         toolpath->SetBool(QStringLiteral("InMM"), inMM);
         mcToolpath* raw = toolpath.get();
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
         return raw;
     }
     std::unique_ptr<uiImportedToolpathForm> OpenForm(mcToolpath& toolpath)

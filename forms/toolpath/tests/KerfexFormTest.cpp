@@ -57,7 +57,7 @@ TEST_F(KerfexFixture, CalculateMakesOneToolpathWithItsPreviewAndAgainReplacesIt)
     form->SetVBitTool(MakeVBit(90, 12));
     ASSERT_TRUE(form->UpdateControls());
     form->OnCalculate();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     ASSERT_EQ(manager.GetCount(), 1) << (messages.Messages().empty() ? "" : messages.Messages()[0].text.toStdString());
     mcToolpath* first = manager.GetToolpath(0);
     EXPECT_EQ(first->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("KerfexFlatToolpathDialog"));
@@ -88,7 +88,7 @@ TEST_F(KerfexFixture, WithoutTheAreaToolTheSecondToolIsDroppedFromTheDefaults)
     form->SetVBitTool(MakeVBit(90, 12));
     form->SetFlatTool(MakeEndMill(3));
     form->OnCalculate();
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
     EXPECT_FALSE(form->FlatTool());
     EXPECT_FALSE(LoadDefaultTools(QString(), QStringLiteral("Kerfex.default"), 2)[1]);
     // A new form starts with those tools.
@@ -105,7 +105,7 @@ TEST_F(KerfexFixture, AFlatDepthBeyondTheVBitsReachIsReported)
     form->SetVBitTool(MakeVBit(90, 12));
     SetFlat(*form, 6, MakeEndMill(3));
     form->OnCalculate();
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
     const QString expected =
         FillPrintfFormat(dz::resources::ResourceString(270), {QStringLiteral("6.0 mm"), QStringLiteral("4.5 mm")});
     bool found = false;
@@ -124,11 +124,11 @@ TEST_F(KerfexFixture, CancellingTheMaterialWarningKeepsTheListAsItWas)
     form->OnCalculate();
     ASSERT_FALSE(messages.Messages().empty());
     EXPECT_TRUE(messages.Messages()[0].text.startsWith(dz::resources::ResourceString(127).left(20)));
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
     EXPECT_TRUE(Previews().empty());
     messages.QueueAnswer(IDOK);
     form->OnCalculate();
-    EXPECT_EQ(TheToolpathManager().GetCount(), 1);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 1);
 }
 
 TEST_F(KerfexFixture, ACancelledCalculationLeavesTheListAsItWasWithoutAMessage)
@@ -140,7 +140,7 @@ TEST_F(KerfexFixture, ACancelledCalculationLeavesTheListAsItWasWithoutAMessage)
     const auto vbit = MakeVBit(90, 12);
     TestProgress progress(1);
     EXPECT_FALSE(uiKerfexCalculation::CalculateToolpath(&document, FormFeedback(), record, posData, vbit.get(), nullptr, &progress, true));
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
     EXPECT_TRUE(Previews().empty());
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -152,7 +152,7 @@ TEST_F(KerfexFixture, APairIsReadBackWithBothToolsAndAGroupOfThreeIsRefused)
     form->SetVBitTool(MakeVBit(90, 12));
     SetFlat(*form, 2, MakeEndMill(3));
     form->OnCalculate();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     ASSERT_EQ(manager.GetCount(), 2);
     mcToolpath* flat = manager.GetToolpath(0);
     EXPECT_EQ(flat->GetString(QStringLiteral("ToolpathType"), QString()), QStringLiteral("AreaClearToolpath"));
@@ -203,7 +203,7 @@ TEST_F(KerfexFixture, TheManagerEditsAndRecalculatesThroughTheRegistry)
     auto form = OpenForm();
     form->SetVBitTool(MakeVBit(90, 12));
     form->OnCalculate();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     ASSERT_EQ(manager.GetCount(), 1);
     const GUID id = manager.GetToolpath(0)->GetId();
     manager.EditToolpath(0);

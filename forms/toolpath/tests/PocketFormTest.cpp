@@ -114,7 +114,7 @@ TEST_F(PocketFixture, ACancelDuringTheSecondOfThreeBoundariesAddsNothing)
     TestProgress counting;
     ASSERT_NE(uiPocketCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, mcToolpathPosData(), tool.get(), &counting, true),
               nullptr);
-    TheToolpathManager().RemoveAllToolpaths();
+    document.ToolpathManager().RemoveAllToolpaths();
     ASSERT_GT(counting.steps, 0);
 
     AddLetterB(60, 10, 40);
@@ -123,7 +123,7 @@ TEST_F(PocketFixture, ACancelDuringTheSecondOfThreeBoundariesAddsNothing)
     EXPECT_EQ(uiPocketCalculation::CalculateToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), &cancelling, true),
               nullptr);
     EXPECT_TRUE(cancelling.IsCancelled());
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
     // No "nothing made" message after a cancel.
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -136,7 +136,7 @@ TEST_F(PocketFixture, CalculateTwiceReplacesTheToolpath)
     ASSERT_EQ(form->Record().ToolpathName, QStringLiteral("Vaciado 1"));
     form->SetTool(MakeEndMill(6));
     Click(*form, uiPocketMachineForm::kOk);
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     ASSERT_EQ(manager.GetCount(), 1);
     const GUID id = manager.GetToolpath(0)->GetId();
     EXPECT_EQ(form->Record().ToolpathId, id);
@@ -165,7 +165,7 @@ TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
     // The vectors go: nothing can be made again.
     document.GetSelection().Clear();
     document.GetLayerManager().RemoveObject(rectangle);
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     QString done;
     QString failed;
     EXPECT_FALSE(manager.RecalculateAllToolpaths(done, failed));

@@ -67,7 +67,7 @@ TEST_F(ProfileFixture, DroppedVectorsAreCountedInTheWholeMessage)
                              "La selección contiene:\n\n   1 vector/es abierto/s\n   0 vector/es duplicado/s\n\n"
                              "Quedan 3 vectores"));
     // Only open vectors: all kept, no message.
-    TheToolpathManager().RemoveAllToolpaths();
+    document.ToolpathManager().RemoveAllToolpaths();
     document.GetSelection().Clear();
     messages.Clear();
     Add(OpenContour({{0, 80}, {100, 80}}));
@@ -107,7 +107,7 @@ TEST_F(ProfileFixture, NamesAreProposedUpTo98AndThenNone)
     for (int i = 1; i <= 98; ++i) {
         auto toolpath = std::make_unique<mcToolpath>();
         toolpath->SetName(QStringLiteral("Perfil %1").arg(i));
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
     }
     EXPECT_EQ(uiProfileMachineForm(OpenDocument()).Records().profile.ToolpathName, QStringLiteral("Perfil 98"));
     EXPECT_TRUE(uiProfileMachineForm(OpenDocument()).Records().profile.ToolpathName.isEmpty());
@@ -121,8 +121,8 @@ TEST_F(ProfileFixture, ATypedCutDepthOfMinusThreeIsTakenAsThree)
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("-3"));
     Click(form->Controls(), uiProfileMachineForm::kOk);
     EXPECT_EQ(form->Records().profile.CutDepth, 3.0);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
-    EXPECT_EQ(TheToolpathManager().GetToolpath(0)->GetId(), form->Records().profile.ToolpathId);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
+    EXPECT_EQ(document.ToolpathManager().GetToolpath(0)->GetId(), form->Records().profile.ToolpathId);
 }
 
 TEST_F(ProfileFixture, ASpiralRampAfterALeadInIsShownAndReadAsZigZag)
@@ -219,8 +219,8 @@ TEST_F(ProfileFixture, TheWayThroughTheTabFormKeepsTheFormsStateAndItsGuid)
     EXPECT_EQ(back->Tool()->GetName(), QStringLiteral("Fresa plana"));
     // Calculate replaces the toolpath it made before.
     Click(back->Controls(), uiProfileMachineForm::kOk);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
-    EXPECT_EQ(TheToolpathManager().GetToolpath(0)->GetId(), id);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
+    EXPECT_EQ(document.ToolpathManager().GetToolpath(0)->GetId(), id);
 }
 
 // Ticking tabs with none placed warned, then cut the part free without them.
@@ -238,7 +238,7 @@ TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, dz::resources::ResourceString(44010));
     EXPECT_EQ(messages.Messages()[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_YESNOCANCEL));
-    EXPECT_EQ(TheToolpathManager().GetCount(), 0);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
     EXPECT_EQ(formHost.replacement, nullptr);
 
     // No: a toolpath without tabs, and no second warning about them.
@@ -246,8 +246,8 @@ TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
     messages.QueueAnswer(IDNO);
     Click(form->Controls(), uiProfileMachineForm::kOk);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
-    EXPECT_FALSE(TheToolpathManager().GetToolpath(0)->GetBool(QStringLiteral("_ppdUseTabs"), true));
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
+    EXPECT_FALSE(document.ToolpathManager().GetToolpath(0)->GetBool(QStringLiteral("_ppdUseTabs"), true));
     EXPECT_TRUE(form->Records().profile.UseTabs) << "the form keeps the user's choice";
 
     // Yes: the tab form takes the profile form's place.
@@ -265,5 +265,5 @@ TEST_F(ProfileFixture, TabsTickedWithNonePlacedAreAskedForFirst)
     messages.Clear();
     Click(again->Controls(), uiProfileMachineForm::kOk);
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 2);
 }

@@ -78,8 +78,8 @@ TEST_F(QuickEngraveFixture, SendRightAfterOpeningCalculatesFirstAndWritesTheFile
     dialogs.answers.push_back(path);
     ASSERT_TRUE(form->Controls().IsEnabled(uiQuickEngraveDialog::kSave)) << "no printer named: files are written";
     QTest::mouseClick(form->Controls().FindButton(uiQuickEngraveDialog::kSave), Qt::LeftButton);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
-    mcToolpath* made = TheToolpathManager().GetToolpath(0);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
+    mcToolpath* made = document.ToolpathManager().GetToolpath(0);
     EXPECT_EQ(made->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("uiQuickEngraveDialog"));
     EXPECT_EQ(made->GetString(QStringLiteral("ToolpathType"), QString()), QStringLiteral("Profile On"));
     EXPECT_TRUE(made->GetBool(QStringLiteral("DoOutline"), false));
@@ -129,9 +129,9 @@ TEST_F(QuickEngraveFixture, SendWithAnotherToolpathCurrentIsRefused)
     auto form = OpenForm();
     form->SetTool(MakeEndMill(3));
     form->OnCalculate();
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
     auto other = std::make_unique<mcToolpath>(QStringLiteral("Otra"), MakeEndMill(3), nullptr, nullptr);
-    TheToolpathManager().AddToolpath(other);
+    document.ToolpathManager().AddToolpath(other);
     messages.Clear();
     form->OnSend();
     ASSERT_EQ(messages.Messages().size(), 1u);
@@ -255,7 +255,7 @@ TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
     Type(form->Controls(), uiQuickEngraveDialog::kDepth, QStringLiteral("0.2"));
     ASSERT_TRUE(form->Controls().IsEnabled(uiQuickEngraveDialog::kSave));
     QTest::mouseClick(form->Controls().FindButton(uiQuickEngraveDialog::kSave), Qt::LeftButton);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
     QString error;
     const QByteArray received = server.ReceiveJob(20000, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
@@ -263,7 +263,7 @@ TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
     const QString path = install.file(QStringLiteral("expected.nc"));
     mcToolpathOutputData data;
     ASSERT_TRUE(WriteToolpathsFile(path, *ThePostProcessorList().FindByFileName(QStringLiteral("direct.pp")),
-                                   {TheToolpathManager().GetToolpath(0)}, data));
+                                   {document.ToolpathManager().GetToolpath(0)}, data));
     QFile expected(path);
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(received, expected.readAll());

@@ -80,16 +80,16 @@ protected:
     {
         auto toolpath = std::make_unique<mcToolpath>(name, std::move(tool), nullptr, nullptr);
         mcToolpath* raw = toolpath.get();
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
         if (!visible)
-            TheToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
         return raw;
     }
     // A carved rectangle: a toolpath with moves to write.
     mcToolpath* Carve() { return CarveRectangle(10, 10, 20, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenForm()
     {
-        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
+        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -110,7 +110,7 @@ TEST_F(SaveFixture, ToolpathsAreCheckedAgainstThePost)
     mcToolpath* quick = AddToolpath(QStringLiteral("Rápido"), MakeVBit(60, 12));
     AddToolpath(QStringLiteral("Borde"), MakeEndMill(6, 3));
     auto form = OpenForm();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     QString reason;
 
     // Only the current toolpath: valid whatever the tools.
@@ -186,7 +186,7 @@ TEST_F(SaveFixture, ALongReasonIsShownWholeInTheFormsFontAndScrolls)
     EXPECT_GE(list->verticalScrollBar()->maximum(), std::max(0, overflow - 2));
 
     // The list of a valid save: every entry in the same size.
-    TheToolpathManager().RemoveToolpathAt(1);
+    document.ToolpathManager().RemoveToolpathAt(1);
     AddToolpath(second, MakeEndMill(3, 1));
     form->UpdateControls();
     EXPECT_TRUE(list->toPlainText().contains(QStringLiteral("[1] ")));
@@ -204,7 +204,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
     ASSERT_TRUE(Carve());
     mcToolpath* hidden = Carve();
     ASSERT_TRUE(hidden && Carve());
-    TheToolpathManager().SetToolpathVisibleById(hidden->GetId(), false, false);
+    document.ToolpathManager().SetToolpathVisibleById(hidden->GetId(), false, false);
     auto form = OpenForm();
     SetAllVisible(*form, true);
     const auto save = [&](const char* name) {
@@ -218,7 +218,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
 
     SimulationMaterial& material = TheSimulationMaterial();
     ASSERT_TRUE(material.Create(60, 40, 300.0, 200.0, 0.0, 0.0, 0.0));
-    EXPECT_TRUE(material.Simulate(true, TheToolpathManager(), nullptr));
+    EXPECT_TRUE(material.Simulate(true, document.ToolpathManager(), nullptr));
     float lowest = 0.0f;
     for (int x = 0; x < material.Get()->GetCols(); ++x)
         for (int y = 0; y < material.Get()->GetRows(); ++y)
@@ -226,7 +226,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
     EXPECT_LT(lowest, 0.0f) << "the toolpaths were cut into the material";
     EXPECT_EQ(save("despues.nc"), before);
     EXPECT_FALSE(hidden->IsVisible());
-    EXPECT_EQ(TheToolpathManager().GetNumVisibleToolpaths(), 2);
+    EXPECT_EQ(document.ToolpathManager().GetNumVisibleToolpaths(), 2);
 
     material.Delete();
     SetSimulationSinkFactory(previousSinks);
@@ -281,7 +281,7 @@ TEST_F(SaveFixture, ACylinderJobThroughAPostThatCannotWindIsRefused)
                    named ? "B|SupportsRotary=1\nS|PP_Default_Rotary=nochange.pp\n" : "B|SupportsRotary=1\n");
         UsePost("nochange.pp");
         document.SetWrapParameters(40.0, true, false, false);
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         ASSERT_TRUE(Carve());
         auto form = OpenForm();
         EXPECT_EQ(form->IsPostFixed(), named);
@@ -420,7 +420,7 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     DZ_START_CUPS_OR_SKIP(server);
     device::test::DefaultCupsServer defaultServer(server.SocketPath());
     qputenv("DZ_TEST_TAVIK_ID", "MFG:Dravon;MDL:Tavik-B;CMD:RAW;");
-    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
+    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
     EXPECT_TRUE(form->DeviceCheckFailed());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}));

@@ -105,7 +105,7 @@ protected:
     mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()
     {
-        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
+        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form->Create(nullptr));
         return form;
     }
@@ -201,7 +201,7 @@ TEST_F(ShippedMachines, EngraverJobsReachTheirQueueAsThePostWritesThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.machine) + (c.cylinder ? " cylinder" : " plate"));
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         Select(QString::fromLatin1(c.machine));
         if (c.cylinder)
             MakeCylinder(40);
@@ -235,7 +235,7 @@ TEST_F(ShippedMachines, WithNoEngraverAttachedTheCheckSaysSoOnceAndNoFormIsShown
         Select(QString::fromLatin1(machine));
         AttachedEngraver none{QString()};
         messages.Clear();
-        ToolpathSaveForm form(OpenDocument(), TheToolpathManager(), install.path() + QStringLiteral("/"));
+        ToolpathSaveForm form(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
         EXPECT_TRUE(form.DeviceCheckFailed());
         ASSERT_EQ(messages.Messages().size(), 1u) << Said();
         EXPECT_EQ(messages.Messages()[0].text, ResourceString(538));
@@ -255,7 +255,7 @@ TEST_F(ShippedMachines, QuickEngraveSendsToTheEngraverAndWritesTheRoutersFile)
                  {"Router G-code mm", "", "GCode_mm_arcs"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.machine);
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         Select(QString::fromLatin1(c.machine));
         AttachedEngraver engraver(QString::fromLatin1(c.queue));
         messages.Clear();
@@ -271,8 +271,8 @@ TEST_F(ShippedMachines, QuickEngraveSendsToTheEngraverAndWritesTheRoutersFile)
         if (!engraverJob)
             dialogs.answers.push_back(file);
         form.OnSend();
-        ASSERT_EQ(TheToolpathManager().GetCount(), 1) << Said();
-        const QByteArray expected = Expected(c.post, TheToolpathManager().GetToolpath(0));
+        ASSERT_EQ(document.ToolpathManager().GetCount(), 1) << Said();
+        const QByteArray expected = Expected(c.post, document.ToolpathManager().GetToolpath(0));
         ASSERT_FALSE(expected.isEmpty());
         if (engraverJob) {
             QString error;

@@ -38,7 +38,7 @@ protected:
         Point(b, MoveSegmentEnd, 210, 0, 25);
         Point(b, MoveEnd, 210, 0, 25);
         EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
     }
     static void Type(const uiFormControls& controls, int id, const QString& text)
     {
@@ -60,7 +60,7 @@ TEST_F(SummaryFixture, EveryToolpathWithItsTimeAndTheTotal)
     WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("ScaleFactor"), 2);
     AddToolpath(QStringLiteral("Perfil 1"));
     AddToolpath(QStringLiteral("Vaciado 1"));
-    ToolpathSummaryForm form;
+    ToolpathSummaryForm form(OpenDocument());
     ASSERT_TRUE(form.Create(nullptr));
     EXPECT_EQ(form.ListText(), QStringLiteral("Perfil 1\r\n      00:00:21\r\nVaciado 1\r\n      00:00:21\r\n"));
     EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:42"));
@@ -87,7 +87,7 @@ TEST_F(SummaryFixture, EveryToolpathWithItsTimeAndTheTotal)
 
 TEST_F(SummaryFixture, WithoutToolpathsTheListIsBlank)
 {
-    ToolpathSummaryForm form;
+    ToolpathSummaryForm form(OpenDocument());
     ASSERT_TRUE(form.Create(nullptr));
     EXPECT_EQ(form.TotalText(), QStringLiteral(" "));
     EXPECT_EQ(form.ListText(), QStringLiteral(" "));

@@ -98,7 +98,7 @@ TEST_F(TextureFixture, WithNothingSelectedTheMaterialIsTexturedWithoutSourceVect
     record.Depth.Set(1, 1, 1);
     const auto tool = MakeEndMill(3);
     ASSERT_TRUE(uiTextureCalculation::CreateTextureToolpath(&document, FormFeedback(), record, mcToolpathPosData(), tool.get(), nullptr));
-    mcToolpath* made = TheToolpathManager().GetToolpath(0);
+    mcToolpath* made = document.ToolpathManager().GetToolpath(0);
     EXPECT_EQ(made->GetEntityGroup(), nullptr);
     EXPECT_EQ(made->GetString(QStringLiteral("EditingDialog"), QString()), QStringLiteral("TextureForm"));
     EXPECT_FALSE(made->Has(QStringLiteral("ToolpathType"), utp_String));

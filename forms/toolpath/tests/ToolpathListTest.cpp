@@ -29,14 +29,14 @@ protected:
     {
         auto toolpath = std::make_unique<mcToolpath>(name, kind == 3 ? MakeVBit(60, 12) : MakeEndMill(6), nullptr, nullptr);
         mcToolpath* raw = toolpath.get();
-        TheToolpathManager().AddToolpath(toolpath);
+        document.ToolpathManager().AddToolpath(toolpath);
         if (!visible)
-            TheToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
         return raw;
     }
     std::unique_ptr<CToolpathListDialog> Panel()
     {
-        auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), TheToolpathManager());
+        auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), document.ToolpathManager());
         EXPECT_TRUE(panel->Create(nullptr));
         panel->show();
         return panel;
@@ -54,7 +54,7 @@ TEST_F(ListFixture, RowsFollowTheManagerWithoutChangingIt)
     AddToolpath(QStringLiteral("Uno"));
     AddToolpath(QStringLiteral("Dos"), false);
     AddToolpath(QStringLiteral("Tres"));
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     manager.SetCurrentToolpath(1, false);
     auto panel = Panel();
     CToolListCtrlEx* list = panel->List();
@@ -116,7 +116,7 @@ TEST_F(ListFixture, ChangesOfTheToolpathsRepaintTheWholeToolbox)
     scroll->setWidget(toolbox);
     auto* group = new QWidget(toolbox);
     group->setGeometry(0, 0, 300, 200);
-    auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), TheToolpathManager());
+    auto panel = std::make_unique<CToolpathListDialog>(OpenDocument(), document.ToolpathManager());
     ASSERT_TRUE(panel->Create(group));
     window.show();
     QCoreApplication::processEvents();
@@ -124,10 +124,10 @@ TEST_F(ListFixture, ChangesOfTheToolpathsRepaintTheWholeToolbox)
     toolbox->installEventFilter(&counter);
 
     const std::function<void()> changes[] = {
-        [&] { TheToolpathManager().RemoveToolpath(second->GetId()); },
+        [&] { document.ToolpathManager().RemoveToolpath(second->GetId()); },
         [&] { second = AddToolpath(QStringLiteral("Tres")); },
-        [&] { TheToolpathManager().SetCurrentToolpath(0, false); },
-        [&] { TheToolpathManager().RenameToolpath(second->GetId(), QStringLiteral("Cuatro")); },
+        [&] { document.ToolpathManager().SetCurrentToolpath(0, false); },
+        [&] { document.ToolpathManager().RenameToolpath(second->GetId(), QStringLiteral("Cuatro")); },
     };
     for (std::size_t i = 0; i < std::size(changes); ++i) {
         SCOPED_TRACE(i);
@@ -173,7 +173,7 @@ TEST_F(ListFixture, ThePreviewBoxesShowTheLayerAndTheFillSwitch)
 
 TEST_F(ListFixture, TheManagementDialogShowsOrHidesAllByTheVisibleCount)
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = document.ToolpathManager();
     uiToolpathManagementDialog dialog(manager, Qt::lightGray);
     ASSERT_TRUE(dialog.Create(nullptr));
     EXPECT_EQ(uiToolpathManagementDialog::Instance(), &dialog);
@@ -199,7 +199,7 @@ TEST_F(ListFixture, RenamingRefusesNamesInUseWithoutRegardToCase)
 {
     AddToolpath(QStringLiteral("Letrero"));
     AddToolpath(QStringLiteral("Marco"));
-    uiToolpathManagementDialog dialog(TheToolpathManager(), Qt::lightGray);
+    uiToolpathManagementDialog dialog(document.ToolpathManager(), Qt::lightGray);
     ASSERT_TRUE(dialog.Create(nullptr));
     const uiFormControls& controls = dialog.Controls();
     EXPECT_EQ(controls.Text(uiToolpathManagementDialog::kName), QStringLiteral("Marco"));
@@ -214,7 +214,7 @@ TEST_F(ListFixture, RenamingRefusesNamesInUseWithoutRegardToCase)
     EXPECT_EQ(controls.Text(uiToolpathManagementDialog::kName), QStringLiteral("Marco"));
     SetWindowText(controls.Find(uiToolpathManagementDialog::kName), QStringLiteral("Borde"));
     dialog.OnApplyName();
-    EXPECT_EQ(TheToolpathManager().GetCurrentToolpath()->GetName(), QStringLiteral("Borde"));
+    EXPECT_EQ(document.ToolpathManager().GetCurrentToolpath()->GetName(), QStringLiteral("Borde"));
     // It hides rather than closes, and keeps its least size.
     dialog.show();
     dialog.OnCancel();

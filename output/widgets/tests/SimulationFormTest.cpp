@@ -5,6 +5,8 @@
 // clicked (they are discarded) and then used again, and the state pictures
 // beside the controls.
 
+#include "project/HeadlessDocumentHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcVBitTool.h"
 #include "machining/tests/ToolpathTestSupport.h"
@@ -116,14 +118,14 @@ struct FormFixture : ::testing::Test {
     }
     ~FormFixture() override
     {
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         TheSimulationMaterial().Delete();
         TheDrawableList().SetView(nullptr);
     }
 
     std::unique_ptr<CSimulationForm> Open()
     {
-        auto form = std::make_unique<CSimulationForm>();
+        auto form = std::make_unique<CSimulationForm>([this] { return &document; });
         EXPECT_TRUE(form->Create(&shell.window));
         form->resize(220, 400);
         form->show();
@@ -134,6 +136,8 @@ struct FormFixture : ::testing::Test {
     SettingsScope settings;
     TextureInstall install;
     TestShell shell;
+    HeadlessDocumentHost documentHost;
+    KorvaneCadDoc document{documentHost};
     MaterialScope material{5.0};
     CameraOnlyView view{80, 40};
     HostDouble host{&view};
@@ -262,7 +266,7 @@ TEST_F(FormFixture, CancelStopsTheRunAndOtherInputIsDiscarded)
     Point(b, MoveEnd, 0, 0, 20);
     std::unique_ptr<mcToolpath> path = ToolpathWith(b.bytes());
     path->SetToolCopy(std::make_unique<mcVBitTool>(60.0, *MakeData(3.0, true)).get());
-    ASSERT_TRUE(TheToolpathManager().AddToolpath(path));
+    ASSERT_TRUE(document.ToolpathManager().AddToolpath(path));
 
     const auto form = Open();
     QPushButton* reset = Control<QPushButton>(*form, CSimulationForm::kReset);

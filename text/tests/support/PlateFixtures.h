@@ -38,7 +38,7 @@ struct PlateProject {
     TestDocumentHost docHost;
     KorvaneCadDoc document{docHost};
     PrivateFontConfig fonts{{DejaVuSansFile()}};
-    mcToolpathUndoStore toolpathStore{TheToolpathManager()};
+    mcToolpathUndoStore toolpathStore{document.ToolpathManager()};
     umToolpathStore* previousStore = SetToolpathStore(&toolpathStore);
     std::function<KorvaneCadDoc*()> previousSource;
     mcMaterialSource previousMaterial;
@@ -52,7 +52,7 @@ struct PlateProject {
         docHost.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
                                   mcMaterialBlock::kTopSurface);
         previousMaterial = SetApplicationMaterialSource([this] { return &docHost.material; });
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         auto own = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
         layer = own.get();
         document.GetLayerManager().AddLayer(std::move(own), -1);
@@ -63,7 +63,7 @@ struct PlateProject {
     ~PlateProject()
     {
         document.GetSelection().Clear();
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         SetToolpathStore(previousStore);
         SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(std::move(previousSource));
