@@ -138,7 +138,7 @@ std::unique_ptr<mcCompositeToolpath> CarveText(vdContourGroup& text)
 std::unique_ptr<mcCompositeToolpath> CarveTextOnThreads(vdContourGroup& text)
 {
     const mcToolpathPosData pos;
-    vdContourTree tree(text, false, false, 0.01, nullptr);
+    vdContourTree tree(text, {}, 0.01, nullptr);
     std::unique_ptr<vdContourGroupList> list = tree.CreateGroupList();
     if (!list)
         return nullptr;
@@ -165,7 +165,7 @@ std::unique_ptr<mcCompositeToolpath> CarveTextOnThreads(vdContourGroup& text)
     for (auto& part : parts)
         if (part)
             composite->AddToolpath(std::move(part));
-    composite->OrderToolpaths(3, true, false);
+    composite->OrderToolpaths(3, {.recurse = true});
     return composite;
 }
 

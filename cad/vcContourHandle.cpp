@@ -125,7 +125,7 @@ bool vcContourHandle::ToggleSmooth(vcCadTool& tool, vcContourHandleList& list, v
     std::vector<std::unique_ptr<umUndoRedoState>> conversions;
     // `this` goes when the list is rebuilt for a conversion: only the
     // node handed back is used from here on.
-    vcContourHandle* node = list.SmoothNode(this, requireBothBezier, false, &conversions);
+    vcContourHandle* node = list.SmoothNode(this, {.requireBothBezier = requireBothBezier}, &conversions);
     const bool rebuilt = !conversions.empty();
     if (node == nullptr) {
         if (rebuilt && saved) {

@@ -82,7 +82,7 @@ vcContourHandle* vcContourHandleList::AlignArms(vcContourHandle* node)
     return node;
 }
 
-vcContourHandle* vcContourHandleList::SmoothNode(vcContourHandle* node, bool requireBothBezier, bool noConversion,
+vcContourHandle* vcContourHandleList::SmoothNode(vcContourHandle* node, const SmoothOptions& options,
                                                  States* conversions)
 {
     vdSpan* previous = nullptr;
@@ -92,11 +92,12 @@ vcContourHandle* vcContourHandleList::SmoothNode(vcContourHandle* node, bool req
         return nullptr;
     const bool previousBezier = previous->IsBezierType();
     const bool nextBezier = next->IsBezierType();
+    const bool requireBothBezier = options.requireBothBezier;
     if ((!requireBothBezier && (previousBezier || nextBezier)) || (requireBothBezier && previousBezier && nextBezier))
         return AlignArms(node);
     const bool lineOrBezier = (previous->IsLineType() || previousBezier) && (next->IsLineType() || nextBezier);
     vcCadContour* owner = OwnerContour();
-    if (!lineOrBezier || owner == nullptr || noConversion || conversions == nullptr)
+    if (!lineOrBezier || owner == nullptr || options.noConversion || conversions == nullptr)
         return nullptr;
     const gePoint2 at = node->Position();
     for (vdSpan* span : {previous, next}) {

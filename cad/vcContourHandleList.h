@@ -132,11 +132,17 @@ public:
     bool IsSmoothNode(const vcContourHandle& node) const;
 
     // ---- Commands (the tool rebuilds the list after those that say so) ---
+    // Whether smoothing needs Bezier spans on both sides of the node (else
+    // one is enough), and whether lines beside it may not be converted.
+    struct SmoothOptions {
+        bool requireBothBezier = false;
+        bool noConversion = false;
+    };
     // Smooths the node by aligning the arms around it; with conversion
     // allowed, lines beside it become Bezier spans first (undo text 296
     // states go to `conversions`). The node handle (of the rebuilt list
     // after a conversion), or null when nothing could be smoothed.
-    vcContourHandle* SmoothNode(vcContourHandle* node, bool requireBothBezier, bool noConversion,
+    vcContourHandle* SmoothNode(vcContourHandle* node, const SmoothOptions& options,
                                 std::vector<std::unique_ptr<umUndoRedoState>>* conversions);
     bool DeleteNode(const vcContourHandle& node);
     // A closed contour is opened at the node; an open one is split there and

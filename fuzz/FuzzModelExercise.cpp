@@ -206,7 +206,7 @@ void ExerciseToolpath(mcToolpath& toolpath)
     other.SafeZGap = 9;
     toolpath.ApplyPositionData(&other, -0.5);
     if (auto* composite = dynamic_cast<mcCompositeToolpath*>(&toolpath))
-        composite->OrderToolpaths(mcTPO_Engine::kAutomatic, true, true);
+        composite->OrderToolpaths(mcTPO_Engine::kAutomatic, {.recurse = true, .orderInside = true});
     if (toolpath.GetMoveList()) {
         mcTPO_ToolpathSorter sorter(toolpath, mcTPO_Engine::kAutomatic);
         if (sorter.IsReady())

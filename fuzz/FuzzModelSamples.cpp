@@ -170,8 +170,9 @@ std::unique_ptr<mcContourGroupToolpath> SampleContourGroupToolpath(const QString
     ramping.RampingDistance = 4;
     auto members = std::make_unique<veEntityGroup>();
     members->AddGuid(NewUuid());
-    auto toolpath = std::make_unique<mcContourGroupToolpath>(name, SampleEndMill(), depths, false, false, nullptr,
-                                                             &ramping, &group, std::move(members));
+    auto toolpath =
+        std::make_unique<mcContourGroupToolpath>(name, SampleEndMill(), depths, mcContourGroupToolpath::PassOrder{},
+                                                 nullptr, &ramping, &group, std::move(members));
     toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiPocketMachineForm"));
     return toolpath;
 }

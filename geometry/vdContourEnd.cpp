@@ -70,14 +70,14 @@ void vdContourEnd::DeleteContour()
     }
 }
 
-bool vdContourEnd::CanJoin(const vdContourEnd& other, double tolerance, bool allowLikeEnds, double* distanceSq,
-                           bool skipTangentTest) const
+bool vdContourEnd::CanJoin(const vdContourEnd& other, double tolerance, const vdJoinRules& rules,
+                           double* distanceSq) const
 {
     if (endKind == kJoined || endKind == kClosedStart || !contour || !other.contour)
         return false;
     if (other.endKind != kStart && other.endKind != kEnd)
         return false;
-    if (!allowLikeEnds && endKind == other.endKind)
+    if (!rules.likeEnds && endKind == other.endKind)
         return false;
     const vdSpan* mine = EndSpan(*this);
     const vdSpan* theirs = EndSpan(other);
@@ -90,7 +90,7 @@ bool vdContourEnd::CanJoin(const vdContourEnd& other, double tolerance, bool all
     const gePoint3 p = GetPoint(), q = other.GetPoint();
     if (!p.IsCoincident(q, tolerance))
         return false;
-    if (!skipTangentTest) {
+    if (!rules.skipTangentTest) {
         const geVector2 s = Direction(*this);
         geVector2 t = Direction(other);
         if (endKind == other.endKind)

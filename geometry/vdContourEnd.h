@@ -21,6 +21,14 @@
 class vdContour;
 class veGuidCollector;
 
+// Which joins are allowed besides an end meeting a start: two starts or two
+// ends (one piece is then reversed), and joins whose directions fold back
+// on each other (the tangent test skipped).
+struct vdJoinRules {
+    bool likeEnds = false;
+    bool skipTangentTest = false;
+};
+
 struct DZ_EXPORT vdContourEnd {
     enum Kind : std::int32_t { kStart = 0, kEnd = 1, kJoined = 2, kClosedStart = 3 };
 
@@ -38,8 +46,7 @@ struct DZ_EXPORT vdContourEnd {
     // Frees the piece; cleared here and in the partner, which loses its
     // partner.
     void DeleteContour();
-    bool CanJoin(const vdContourEnd& other, double tolerance, bool allowLikeEnds, double* distanceSq,
-                 bool skipTangentTest) const;
+    bool CanJoin(const vdContourEnd& other, double tolerance, const vdJoinRules& rules, double* distanceSq) const;
     // Joins the pieces of a and b (reversing one when both are starts or both
     // ends): b's piece is appended to a's and freed, and the four records are
     // relinked. The GUID of b's piece goes to the collector when one is

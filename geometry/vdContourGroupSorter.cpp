@@ -69,7 +69,7 @@ bool vdContourGroupSorter::Sort(vdContourGroup& group, double tolerance, double 
     // back whatever happens.
     auto working = group.OwnsContours() ? std::make_unique<vdContourGroup>() : vdContourGroup::CreateBorrowing();
     working->MoveContoursFrom(group);
-    vdContourTree tree(std::move(working), false, false, tolerance, progress);
+    vdContourTree tree(std::move(working), {}, tolerance, progress);
     bool ok = !tree.Failed() && tree.SortChildrenByHeight();
     if (ok) {
         tree.Walk(*this, true);
@@ -85,7 +85,7 @@ bool vdContourGroupSorter::OrderFromPoint(vdContourGroup& group, double toleranc
                                           utProgressBar* progress)
 {
     Reset(group, 0.0);
-    vdContourTree tree(group, false, false, tolerance, progress);
+    vdContourTree tree(group, {}, tolerance, progress);
     if (tree.Failed())
         return false;
     tree.OrderChildren(3, start);
@@ -100,7 +100,7 @@ bool vdContourGroupSorter::SortGroups(vdContourGroup& group, bool postOrderOnly,
                                       utProgressBar* progress)
 {
     Reset(group, stepover);
-    vdContourTree tree(group, false, false, tolerance, progress);
+    vdContourTree tree(group, {}, tolerance, progress);
     if (tree.Failed() || !tree.SortChildrenByHeight())
         return false;
     collect_ = postOrderOnly;

@@ -70,22 +70,21 @@ void vdContourRejoiner::DropLonePoints()
     }
 }
 
-bool vdContourRejoiner::Rejoin(double tolerance, bool joinLikeEnds, veGuidCollector* collector, bool skipTangentTest)
+bool vdContourRejoiner::Rejoin(double tolerance, const vdJoinRules& rules, veGuidCollector* collector)
 {
     if (rejoining_)
         return false;
     rejoining_ = true;
     bool ok = true;
     if (open_->Count() >= 2)
-        ok = JoinEnds(tolerance, joinLikeEnds, collector, skipTangentTest);
+        ok = JoinEnds(tolerance, rules, collector);
     else
         MoveClosingPieces(tolerance);
     rejoining_ = false;
     return ok;
 }
 
-bool vdContourRejoiner::JoinEnds(double tolerance, bool joinLikeEnds, veGuidCollector* collector,
-                                 bool skipTangentTest)
+bool vdContourRejoiner::JoinEnds(double tolerance, const vdJoinRules& rules, veGuidCollector* collector)
 {
     DropLonePoints();
     const geBox2 box = open_->BoundingBox2D();
@@ -128,7 +127,7 @@ bool vdContourRejoiner::JoinEnds(double tolerance, bool joinLikeEnds, veGuidColl
                 if (b.endKind == vdContourEnd::kJoined || b.endKind == vdContourEnd::kClosedStart ||
                     &b == a.partner)
                     continue;
-                if (!a.CanJoin(b, tolerance, joinLikeEnds, nullptr, skipTangentTest))
+                if (!a.CanJoin(b, tolerance, rules, nullptr))
                     continue;
                 ok = vdContourEnd::Join(a, b, collector);
                 joined = ok;

@@ -36,12 +36,12 @@ public:
     int OpenCount() const;
     int ClosedCount() const;
     // The GUIDs of pieces joined into others go to the collector (or none).
-    bool Rejoin(double tolerance, bool joinLikeEnds, veGuidCollector* collector, bool skipTangentTest);
+    bool Rejoin(double tolerance, const vdJoinRules& rules, veGuidCollector* collector);
     std::unique_ptr<vdContourGroup> TakeResult();
 
 private:
     void DropLonePoints();
-    bool JoinEnds(double tolerance, bool joinLikeEnds, veGuidCollector* collector, bool skipTangentTest);
+    bool JoinEnds(double tolerance, const vdJoinRules& rules, veGuidCollector* collector);
     // Hands every piece held by the end table back to the groups.
     void CollectEnds(const std::vector<vdContourEnd*>& order);
     void MoveClosingPieces(double tolerance);

@@ -102,18 +102,18 @@ vdContourTreeNode* vdContourTreeNode::LastChild() const
     return last;
 }
 
-vdContourTree::vdContourTree(vdContourGroup& group, bool orientA, bool orientB, double tolerance,
+vdContourTree::vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance,
                              utProgressBar* progress)
     : group_(&group), tolerance_(tolerance)
 {
-    Build(orientA && orientB, progress);
+    Build(orient.orientA && orient.orientB, progress);
 }
 
-vdContourTree::vdContourTree(std::unique_ptr<vdContourGroup> group, bool orientA, bool orientB, double tolerance,
+vdContourTree::vdContourTree(std::unique_ptr<vdContourGroup> group, const OrientSwitches& orient, double tolerance,
                              utProgressBar* progress)
     : group_(group.get()), ownedGroup_(std::move(group)), tolerance_(tolerance)
 {
-    Build(orientA && orientB, progress);
+    Build(orient.orientA && orient.orientB, progress);
 }
 
 vdContourTree::~vdContourTree() = default;

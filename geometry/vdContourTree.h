@@ -35,11 +35,16 @@ class vdContourGroupList;
 class DZ_EXPORT vdContourTree : public CObject {
     DECLARE_DYNAMIC(vdContourTree)
 public:
-    // Orientation happens only when orientA and orientB are both set. The
-    // progress bar (or null) is stepped once per contour; a cancel fails the
-    // build.
-    vdContourTree(vdContourGroup& group, bool orientA, bool orientB, double tolerance, utProgressBar* progress);
-    vdContourTree(std::unique_ptr<vdContourGroup> group, bool orientA, bool orientB, double tolerance,
+    // The two switches a caller sets to have the contours oriented while the
+    // tree is built; orientation happens only when both are set.
+    struct OrientSwitches {
+        bool orientA = false;
+        bool orientB = false;
+    };
+    // The progress bar (or null) is stepped once per contour; a cancel fails
+    // the build.
+    vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress);
+    vdContourTree(std::unique_ptr<vdContourGroup> group, const OrientSwitches& orient, double tolerance,
                   utProgressBar* progress);
     ~vdContourTree() override;
     vdContourTree(const vdContourTree&) = delete;

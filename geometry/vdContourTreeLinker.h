@@ -10,8 +10,14 @@
 
 class DZ_EXPORT vdContourTreeLinker : public vdContourTreeVisitor {
 public:
-    vdContourTreeLinker(int linkId, bool outward, bool reorderStart)
-        : linkId(linkId), outward(outward), reorderStart(reorderStart)
+    // Whether the offsets grew outward from their sources, and whether a
+    // linked offset starts again at its point nearest its source's start.
+    struct LinkOptions {
+        bool outward = false;
+        bool reorderStart = false;
+    };
+    vdContourTreeLinker(int linkId, const LinkOptions& options)
+        : linkId(linkId), outward(options.outward), reorderStart(options.reorderStart)
     {
     }
 

@@ -79,7 +79,7 @@ void mcCompositeToolpath::Chain()
     }
 }
 
-bool mcCompositeToolpath::OrderToolpaths(int mode, bool recurse, bool orderInside)
+bool mcCompositeToolpath::OrderToolpaths(int mode, const OrderDepth& depth)
 {
     if (children_.size() < 2)
         return true;
@@ -118,13 +118,13 @@ bool mcCompositeToolpath::OrderToolpaths(int mode, bool recurse, bool orderInsid
     }
     engine.Clear();
     segments.clear();
-    if (!recurse)
+    if (!depth.recurse)
         return true;
     for (auto& child : children_) {
         if (auto* composite = dynamic_cast<mcCompositeToolpath*>(child.get())) {
-            if (!composite->OrderToolpaths(mode, true, orderInside))
+            if (!composite->OrderToolpaths(mode, {.recurse = true, .orderInside = depth.orderInside}))
                 return false;
-        } else if (orderInside) {
+        } else if (depth.orderInside) {
             mcTPO_ToolpathSorter sorter(*child, mcTPO_Engine::kAutomatic);
             if (sorter.IsReady())
                 sorter.Apply(*child);

@@ -34,11 +34,15 @@ public:
     bool HasNoChildren() const { return children_.empty(); }
     int GetChildCount() const { return static_cast<int>(children_.size()); }
     mcToolpath* GetChild(int i) const;
+    // How deep an ordering goes: with recurse, nested composites too and,
+    // with orderInside, the moves inside plain children.
+    struct OrderDepth {
+        bool recurse = false;
+        bool orderInside = false;
+    };
     // Orders the children for short travel from the home point (mode 3:
-    // the engine's automatic mode); with recurse, nested composites too and,
-    // with orderInside, the moves inside plain children. False when a
-    // nested ordering failed.
-    bool OrderToolpaths(int mode, bool recurse, bool orderInside);
+    // the engine's automatic mode). False when a nested ordering failed.
+    bool OrderToolpaths(int mode, const OrderDepth& depth);
 
     void Serialize(CArchive& ar) override;
     bool Draw(k3dGraphicsView& view) override;

@@ -317,12 +317,12 @@ private:
 mcContourGroupToolpath::mcContourGroupToolpath() = default;
 
 mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_ptr<mcTool> tool,
-                                               const mcToolpathDepths& depths, bool groupPasses, bool levelByLevel,
+                                               const mcToolpathDepths& depths, const PassOrder& order,
                                                const mcToolpathPosData* posData, const mcRampingData* ramping,
                                                const vdContourGroup* contours,
                                                std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance)
-    : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), depths_(depths), groupPasses_(groupPasses),
-      levelByLevel_(levelByLevel), arcTolerance_(arcTolerance)
+    : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), depths_(depths),
+      groupPasses_(order.groupPasses), levelByLevel_(order.levelByLevel), arcTolerance_(arcTolerance)
 {
     if (!contours || contours->IsEmpty())
         return;

@@ -29,15 +29,20 @@ class DZ_EXPORT mcContourGroupToolpath : public mcToolpath {
     DECLARE_SERIAL(mcContourGroupToolpath)
 public:
     mcContourGroupToolpath();
-    // groupPasses off: each contour at all depths before the next. On: all
-    // contours at one depth before the next (levelByLevel), or each run of
-    // linked contours at all depths before the next run.
+    // The order of the passes. groupPasses off: each contour at all depths
+    // before the next. On: all contours at one depth before the next
+    // (levelByLevel), or each run of linked contours at all depths before
+    // the next run. Both switches are stored as given.
+    struct PassOrder {
+        bool groupPasses = false;
+        bool levelByLevel = false;
+    };
     // arcTolerance: above 0, arcs are flattened at most this far from
     // themselves (when finer than the tool's share).
     mcContourGroupToolpath(const QString& name, std::unique_ptr<mcTool> tool, const mcToolpathDepths& depths,
-                           bool groupPasses, bool levelByLevel, const mcToolpathPosData* posData,
-                           const mcRampingData* ramping, const vdContourGroup* contours,
-                           std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance = 0.0);
+                           const PassOrder& order, const mcToolpathPosData* posData, const mcRampingData* ramping,
+                           const vdContourGroup* contours, std::unique_ptr<veEntityGroup> entityGroup,
+                           double arcTolerance = 0.0);
 
     void Serialize(CArchive& ar) override;
     // Selects the source vectors in the open document.

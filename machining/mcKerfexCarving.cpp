@@ -275,7 +275,8 @@ std::unique_ptr<mcContourGroupToolpath> MakeKerfexContourToolpath(const vdContou
     if (std::fabs(p.StartDepth) > 0.0)
         depths.SetStartOffset(std::fabs(p.StartDepth));
     const mcRampingData ramping;
-    return std::make_unique<mcContourGroupToolpath>(name, vbit.Clone(vbit.InMM()), depths, true, false, &posData,
+    return std::make_unique<mcContourGroupToolpath>(name, vbit.Clone(vbit.InMM()), depths,
+                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData,
                                                     &ramping, &contours, nullptr, ChordReach(IsMetricUnits()));
 }
 

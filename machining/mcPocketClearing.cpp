@@ -66,8 +66,10 @@ std::unique_ptr<mcContourGroupToolpath> MakePocketToolpath(const vdContourGroup&
     AddPreviewCopy(contours, preview);
     mcToolpathDepths depths;
     CalculateDepthPasses(depths, p, tool, metric);
-    return std::make_unique<mcContourGroupToolpath>(p.ToolpathName, tool.Clone(tool.InMM()), depths, true, true,
-                                                    &posData, &ramping, &contours, nullptr);
+    return std::make_unique<mcContourGroupToolpath>(
+        p.ToolpathName, tool.Clone(tool.InMM()), depths,
+        mcContourGroupToolpath::PassOrder{.groupPasses = true, .levelByLevel = true}, &posData, &ramping, &contours,
+        nullptr);
 }
 
 std::unique_ptr<mcContourGroupToolpath> CalculateRasterPocket(VoronoiDiagram& diagram, const mcTool& tool,
@@ -234,6 +236,7 @@ std::unique_ptr<mcContourGroupToolpath> MakeClearanceToolpath(const vdContourGro
     depths.AddDepth(0.0);
     if (std::fabs(startDepth) > 0.0)
         depths.SetStartOffset(std::fabs(startDepth));
-    return std::make_unique<mcContourGroupToolpath>(name, tool.Clone(tool.InMM()), depths, true, false, &posData,
+    return std::make_unique<mcContourGroupToolpath>(name, tool.Clone(tool.InMM()), depths,
+                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData,
                                                     &ramping, &contours, nullptr);
 }

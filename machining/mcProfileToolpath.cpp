@@ -71,7 +71,7 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
     // ends.
     {
         mcMoveListWriter measuring;
-        WriteMoves(cut, measuring, moveStarts, ramping, true);
+        WriteMoves(cut, measuring, moveStarts, ramping, RampEnds::exact);
     }
     if (preview) {
         *preview = cut.Clone();
@@ -83,7 +83,7 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
     }
     const bool starts = ramping.DoRamping ? false : moveStarts;
     std::optional<mcMoveBytes> moves = ::BuildMoveList(
-        [&](mcMoveListWriter& out) { return WriteMoves(cut, out, starts, ramping, false); });
+        [&](mcMoveListWriter& out) { return WriteMoves(cut, out, starts, ramping, RampEnds::nearerSpanEnd); });
     if (moves)
         SetMoveList(std::move(*moves));
 
@@ -92,11 +92,11 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
 }
 
 bool mcProfileToolpath::WriteMoves(vdContourGroup& contours, mcMoveListWriter& out, bool moveStarts,
-                                   const mcRampingData& ramping, bool exactRampEnds) const
+                                   const mcRampingData& ramping, RampEnds rampEnds) const
 {
     mcProfile::WriterSettings settings;
     settings.tolerance = tolerance_;
-    settings.exactRampEnds = exactRampEnds;
+    settings.exactRampEnds = rampEnds == RampEnds::exact;
     if (const mcTool* tool = GetTool()) {
         double radius = tool->GetMaxRadius();
         if (tool->InMM() != GetPosData().InMM) {

@@ -45,11 +45,13 @@ public:
     // the form on this toolpath.
     void Edit() override;
 
+    // Where a ramp that ends inside a span stops: at the span's nearer end,
+    // or exactly there (the span is split).
+    enum class RampEnds { nearerSpanEnd, exact };
     // One pass of the move writer over the contours (which it may change:
-    // starts and ramp ends). exactRampEnds: a ramp that ends inside a span
-    // splits it there rather than moving to the span's nearer end.
+    // starts and ramp ends).
     bool WriteMoves(vdContourGroup& contours, mcMoveListWriter& out, bool moveStarts, const mcRampingData& ramping,
-                    bool exactRampEnds) const;
+                    RampEnds rampEnds) const;
 
     const mcProfileToolpathData& GetData() const { return data_; }
     double GetTolerance() const { return tolerance_; }

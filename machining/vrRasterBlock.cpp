@@ -65,7 +65,7 @@ void vrRasterBlock::MarkRasterSpans()
 {
     for (auto position = contour_->Begin(); position != contour_->End(); ++position) {
         const vdSpan& span = **position;
-        if (line_->IsOnEdge(span.Start(), span.End(), true, true))
+        if (line_->IsOnEdge(span.Start(), span.End(), {.lower = true, .upper = true}))
             contour_->SetSpanAt(position, std::make_unique<vrRasterSpan>(span.Start(), span.End(), this));
     }
 }
@@ -159,12 +159,13 @@ bool vrRasterBlock::Trace(vrRasterSpan* from, vdContour& path)
     }
 }
 
-bool vrRasterBlock::EmitEdgeSpans(vdContourGroup& group, bool lower, bool backwards) const
+bool vrRasterBlock::EmitEdgeSpans(vdContourGroup& group, vrBandEdge edge, vrEmitOrder order) const
 {
+    const bool lower = edge == vrBandEdge::lower;
     bool onEdge = false;
     const auto emit = [&](const vdSpan& span) {
         const vrRasterSpan* raster = dynamic_cast<const vrRasterSpan*>(&span);
-        if (!raster || !line_->IsOnEdge(span.Start(), span.End(), lower, !lower))
+        if (!raster || !line_->IsOnEdge(span.Start(), span.End(), {.lower = lower, .upper = !lower}))
             return true;
         onEdge = true;
         if (lower && raster->twin)
@@ -178,7 +179,7 @@ bool vrRasterBlock::EmitEdgeSpans(vdContourGroup& group, bool lower, bool backwa
         return true;
     };
     const vdContour::SpanList& spans = contour_->Spans();
-    if (backwards) {
+    if (order == vrEmitOrder::backwards) {
         for (auto it = spans.rbegin(); it != spans.rend(); ++it)
             if (!emit(**it))
                 return false;

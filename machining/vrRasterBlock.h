@@ -14,6 +14,12 @@ class vdContourGroup;
 class vrRasterLineData;
 class vrRasterSpan;
 
+// The edge of a raster band whose spans are emitted as separate lines, and
+// the order (along the band's pieces and along each piece's spans) they are
+// emitted in.
+enum class vrBandEdge { upper, lower };
+enum class vrEmitOrder { forwards, backwards };
+
 class DZ_EXPORT vrRasterBlock {
 public:
     // Orients the piece as its band wants it, makes the span of lowest start
@@ -42,7 +48,7 @@ public:
     // One contour per raster span on the chosen edge that is to be emitted
     // (every upper-edge span; a lower-edge span only without a twin). True
     // when a span lay on the chosen edge.
-    bool EmitEdgeSpans(vdContourGroup& group, bool lower, bool backwards) const;
+    bool EmitEdgeSpans(vdContourGroup& group, vrBandEdge edge, vrEmitOrder order) const;
 
     vdContour& Contour() const { return *contour_; }
     vrRasterLineData* Line() const { return line_; }

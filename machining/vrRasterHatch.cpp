@@ -150,8 +150,8 @@ std::unique_ptr<vdContourGroup> vrRasterHatch::ComputeInsideClippingJob(bool sep
     auto result = std::make_unique<vdContourGroup>();
     if (separateLines) {
         for (const auto& line : lines_) {
-            line->EmitEdges(result.get(), true, false);
-            line->EmitEdges(result.get(), false, true);
+            line->EmitEdges(result.get(), vrBandEdge::lower, vrEmitOrder::forwards);
+            line->EmitEdges(result.get(), vrBandEdge::upper, vrEmitOrder::backwards);
         }
     } else {
         while (std::unique_ptr<vdContour> path = NextTrace())

@@ -73,16 +73,16 @@ void vrRasterLineData::LinkTo(vrRasterLineData& next)
             q->LinkSpans(*p);
 }
 
-bool vrRasterLineData::EmitEdges(vdContourGroup* group, bool lower, bool backwards) const
+bool vrRasterLineData::EmitEdges(vdContourGroup* group, vrBandEdge edge, vrEmitOrder order) const
 {
     if (!group)
         return false;
-    if (backwards) {
+    if (order == vrEmitOrder::backwards) {
         for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
-            (*it)->EmitEdgeSpans(*group, lower, backwards);
+            (*it)->EmitEdgeSpans(*group, edge, order);
     } else {
         for (const auto& block : blocks)
-            block->EmitEdgeSpans(*group, lower, backwards);
+            block->EmitEdgeSpans(*group, edge, order);
     }
     return true;
 }
@@ -98,7 +98,7 @@ vrRasterBlock* vrRasterLineData::NextOpenBlock()
     return nullptr;
 }
 
-bool vrRasterLineData::IsOnEdge(const gePoint3& start, const gePoint3& end, bool testLower, bool testUpper) const
+bool vrRasterLineData::IsOnEdge(const gePoint3& start, const gePoint3& end, const EdgeTest& test) const
 {
     if (start.XY().IsCoincident(end.XY(), kPointLength))
         return false;
@@ -106,7 +106,7 @@ bool vrRasterLineData::IsOnEdge(const gePoint3& start, const gePoint3& end, bool
         return edge.ClosestDistSq(start.XY(), nullptr, nullptr) < kOnEdgeSq &&
                edge.ClosestDistSq(end.XY(), nullptr, nullptr) < kOnEdgeSq;
     };
-    if (testLower && onEdge(*lowerEdge))
+    if (test.lower && onEdge(*lowerEdge))
         return true;
-    return testUpper && onEdge(*upperEdge);
+    return test.upper && onEdge(*upperEdge);
 }

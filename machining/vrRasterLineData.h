@@ -7,6 +7,7 @@
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
+#include "machining/vrRasterBlock.h"
 #include "platform/Export.h"
 
 #include <list>
@@ -38,12 +39,17 @@ public:
     void LinkTo(vrRasterLineData& next);
     // The separate-lines output of one edge of every piece, first to last or
     // last to first. False for a null group.
-    bool EmitEdges(vdContourGroup* group, bool lower, bool backwards) const;
+    bool EmitEdges(vdContourGroup* group, vrBandEdge edge, vrEmitOrder order) const;
     // The first piece with a free raster span; null (and the band marked
     // exhausted) when none has one.
     vrRasterBlock* NextOpenBlock();
+    // The band edges a segment is tested against.
+    struct EdgeTest {
+        bool lower = false;
+        bool upper = false;
+    };
     // Whether a segment (not a point) lies on the tested edges within 1e-5.
-    bool IsOnEdge(const gePoint3& start, const gePoint3& end, bool testLower, bool testUpper) const;
+    bool IsOnEdge(const gePoint3& start, const gePoint3& end, const EdgeTest& test) const;
 
     const std::list<std::unique_ptr<vrRasterBlock>>& Blocks() const { return blocks; }
 

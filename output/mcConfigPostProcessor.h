@@ -144,8 +144,12 @@ public:
 private:
     // ---- Reading (mcConfigPostProcessorReader.cpp) ----------------------
     bool ReadFile();
-    bool ReadStatement(ConfigTokenizer& t, bool& atEnd, bool& handBack);
-    bool ReadSection(ConfigTokenizer& t, bool& atEnd, bool& handBack);
+    // Where reading goes on after a statement: with the next line, with the
+    // line already read (a section ended at the next "begin"), or nowhere
+    // (the file ended inside a section).
+    enum class ReadOn { nextLine, currentLine, endOfFile };
+    bool ReadStatement(ConfigTokenizer& t, ReadOn& readOn);
+    bool ReadSection(ConfigTokenizer& t, ReadOn& readOn);
     bool ReadVar(ConfigTokenizer& t);
     bool ReadSpindleRange(ConfigTokenizer& t);
     std::unique_ptr<mcPP_Line> ParseOutputLine(ConfigTokenizer& t, const QByteArray& text);

@@ -108,13 +108,12 @@ bool mcConfigPostProcessor::ReadFile()
             Report(t, configFile, TokenizerMessage(status));
             return false;
         }
-        bool atEnd = false;
-        bool handBack = false;
-        if (!ReadStatement(t, atEnd, handBack))
+        ReadOn readOn = ReadOn::nextLine;
+        if (!ReadStatement(t, readOn))
             return false;
-        if (atEnd)
+        if (readOn == ReadOn::endOfFile)
             break;
-        status = handBack ? t.GetStatus() : t.ReadNextLine();
+        status = readOn == ReadOn::currentLine ? t.GetStatus() : t.ReadNextLine();
     }
     if (!unitsRead_) {
         Report(t, configFile, QStringLiteral("No UNITS = directive found in file"));
@@ -135,7 +134,7 @@ bool mcConfigPostProcessor::ReadFile()
     return true;
 }
 
-bool mcConfigPostProcessor::ReadStatement(ConfigTokenizer& t, bool& atEnd, bool& handBack)
+bool mcConfigPostProcessor::ReadStatement(ConfigTokenizer& t, ReadOn& readOn)
 {
     const QByteArray first = t.GetToken(0);
     const int count = t.GetTokenCount();
@@ -145,7 +144,7 @@ bool mcConfigPostProcessor::ReadStatement(ConfigTokenizer& t, bool& atEnd, bool&
         "ROTARY_WRAP_Y", "DIRECT_OUTPUT",
     };
     if (Is(first, "BEGIN"))
-        return ReadSection(t, atEnd, handBack);
+        return ReadSection(t, readOn);
     if (Is(first, "VAR"))
         return ReadVar(t);
     if (Is(first, "SPINDLE_SPEED_RANGE"))
@@ -290,9 +289,9 @@ bool mcConfigPostProcessor::ReadSpindleRange(ConfigTokenizer& t)
     return true;
 }
 
-bool mcConfigPostProcessor::ReadSection(ConfigTokenizer& t, bool& atEnd, bool& handBack)
+bool mcConfigPostProcessor::ReadSection(ConfigTokenizer& t, ReadOn& readOn)
 {
-    atEnd = handBack = false;
+    readOn = ReadOn::nextLine;
     if (t.GetTokenCount() != 2) {
         Report(t, QStringLiteral("BEGIN"), QStringLiteral("Wrong number of tokens"));
         return false;
@@ -309,7 +308,7 @@ bool mcConfigPostProcessor::ReadSection(ConfigTokenizer& t, bool& atEnd, bool& h
     for (;;) {
         const int status = t.ReadNextLine();
         if (status == ConfigTokenizer::endOfFile) {
-            atEnd = true;
+            readOn = ReadOn::endOfFile;
             break;
         }
         if (status != ConfigTokenizer::ok) {
@@ -324,7 +323,7 @@ bool mcConfigPostProcessor::ReadSection(ConfigTokenizer& t, bool& atEnd, bool& h
             continue;
         }
         if (Is(t.GetToken(0), "begin")) {
-            handBack = true;
+            readOn = ReadOn::currentLine;
             break;
         }
         Report(t, QStringLiteral("begin"), QStringLiteral("Expected 'begin SECTION' to terminate current section"));

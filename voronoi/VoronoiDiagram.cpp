@@ -140,7 +140,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOption
         // Building the tree orients the contours in place: outer boundaries
         // counter-clockwise, islands clockwise, so that side 1 is the
         // material.
-        const vdContourTree tree(*group, true, true, TreeTolerance(metric), progress);
+        const vdContourTree tree(*group, {.orientA = true, .orientB = true}, TreeTolerance(metric), progress);
         if (tree.Failed()) {
             // A cancel is not an error: the caller sees it on its bar.
             if (!(progress && progress->IsCancelled()))

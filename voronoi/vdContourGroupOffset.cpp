@@ -44,7 +44,7 @@ double WorkingTolerance(const vdContourGroup& group, bool metric)
 // Outer contours counter-clockwise, islands clockwise.
 bool Orient(vdContourGroup& group, double tolerance, vdProgress* progress)
 {
-    const vdContourTree tree(group, true, true, tolerance, progress);
+    const vdContourTree tree(group, {.orientA = true, .orientB = true}, tolerance, progress);
     return !tree.Failed();
 }
 
@@ -203,10 +203,10 @@ bool vdContourGroup::MatchOffsetsToSources(vdContourGroup* offsets, double dista
         c->SetId(kSourceId);
         both->BorrowTail(c);
     }
-    vdContourTree tree(*both, false, false, 10.0 * offsets->GetHead()->Tolerance(), progress);
+    vdContourTree tree(*both, {}, 10.0 * offsets->GetHead()->Tolerance(), progress);
     if (tree.Failed())
         return false;
-    vdContourTreeLinker linker(kOffsetId, distance > 0.0, true);
+    vdContourTreeLinker linker(kOffsetId, {.outward = distance > 0.0, .reorderStart = true});
     tree.Walk(linker, false);
     return true;
 }
@@ -295,7 +295,7 @@ bool vdContourGroup::KeepSide(bool sideFlag, double distance, const vdContour* s
         vdContourRejoiner rejoiner;
         while (!IsEmpty())
             rejoiner.AddContour(RemoveHead());
-        rejoiner.Rejoin(t, false, nullptr, false);
+        rejoiner.Rejoin(t, {}, nullptr);
         AppendGroup(rejoiner.TakeResult());
     }
     return true;

@@ -184,7 +184,7 @@ bool EmitBranch(const PieceContext& c, const Parabola& parabola, double sigma, d
     const double middle = (a + b) / 2;
     if (ChordFits(c, level, DistanceToChordSq(parabola.At(middle, sigma), pa, pb),
                   ClearanceSagBound(pa, a, pb, b, parabola.Focus())))
-        return EmitLinePiece(c.diagram, pa, a, pb, b, false, c.withHeights, c.builder);
+        return EmitLinePiece(c.diagram, pa, a, pb, b, {.withHeights = c.withHeights}, c.builder);
     return EmitBranch(c, parabola, sigma, a, middle, level + 1) &&
            EmitBranch(c, parabola, sigma, middle, b, level + 1);
 }
@@ -198,7 +198,7 @@ bool EmitPointPointChords(const PieceContext& c, int edge, const gePoint2& site,
     const double middle = (a + b) / 2;
     if (ChordFits(c, level, DistanceToChordSq3(PointPointAt(c.diagram, edge, middle), pa, pb),
                   ClearanceSagBound(pa.XY(), a, pb.XY(), b, site)))
-        return EmitLinePiece(c.diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, false, c.withHeights, c.builder);
+        return EmitLinePiece(c.diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, {.withHeights = c.withHeights}, c.builder);
     return EmitPointPointChords(c, edge, site, a, middle, level + 1) &&
            EmitPointPointChords(c, edge, site, middle, b, level + 1);
 }
@@ -316,21 +316,23 @@ bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint
 }
 
 bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
-                   bool reversed, bool withHeights, vdVoronoiPathBuilder& builder)
+                   const vdPieceEmit& emit, vdVoronoiPathBuilder& builder)
 {
     const double scale = diagram.View().Scale();
     gePoint3 a = diagram.EngineToWorld3({p1.x, p1.y, 0.0});
     gePoint3 b = diagram.EngineToWorld3({p2.x, p2.y, 0.0});
     if (gePoint2(a.x, a.y).IsCoincident({b.x, b.y}, kSameEnd))
         return true;
-    a.z = withHeights ? -c1 / scale : 0.0;
-    b.z = withHeights ? -c2 / scale : 0.0;
-    return reversed ? builder.AddLine(b, a) : builder.AddLine(a, b);
+    a.z = emit.withHeights ? -c1 / scale : 0.0;
+    b.z = emit.withHeights ? -c2 / scale : 0.0;
+    return emit.reversed ? builder.AddLine(b, a) : builder.AddLine(a, b);
 }
 
-bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                        bool withHeights, double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance)
+bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, const vdPieceEmit& emit,
+                        double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance)
 {
+    const bool reversed = emit.reversed;
+    const bool withHeights = emit.withHeights;
     const PieceContext context{diagram, withHeights, tolerance * tolerance, clearanceTolerance, builder};
     switch (BisectorKindOf(diagram.View(), edge)) {
     case vdBisectorKind::Straight: {
@@ -340,7 +342,7 @@ bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double t
         gePoint3 pa, pb;
         if (!EdgePointsAt(diagram, edge, a, b, pa, pb))
             return false;
-        return EmitLinePiece(diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, reversed, withHeights, builder);
+        return EmitLinePiece(diagram, {pa.x, pa.y}, a, {pb.x, pb.y}, b, emit, builder);
     }
     case vdBisectorKind::Parabolic:
         return EmitParabolicPiece(context, edge, from, to, reversed);

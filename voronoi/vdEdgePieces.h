@@ -35,17 +35,22 @@ DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x
 // node's side; false when either cannot be computed.
 DZ_EXPORT bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
 
-// One line in document units, heights -clearance when asked for, else 0;
-// nothing (true) when the ends coincide.
+// How a piece is emitted: against the edge's direction (reversed: the walk
+// runs from the end node to the start node), and with heights -clearance
+// (else 0).
+struct vdPieceEmit {
+    bool reversed = false;
+    bool withHeights = false;
+};
+
+// One line in document units; nothing (true) when the ends coincide.
 DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2,
-                             double c2, bool reversed, bool withHeights, vdVoronoiPathBuilder& builder);
+                             double c2, const vdPieceEmit& emit, vdVoronoiPathBuilder& builder);
 // The piece of the edge from clearance `from` to `to`, both given in
-// walking order (reversed: the walk runs from the end node to the start
-// node). Curved pieces are approximated by chords within the tolerance
+// walking order. Curved pieces are approximated by chords within the tolerance
 // (engine units); with heights, and a clearance tolerance above 0, also so
 // that along every chord the clearance it carries exceeds the exact
 // clearance by at most that much (engine units): a carving path cut along
 // the chord then reaches no deeper than the surface by more than it.
-DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, bool reversed,
-                                  bool withHeights, double tolerance, vdVoronoiPathBuilder& builder,
-                                  double clearanceTolerance = 0.0);
+DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, const vdPieceEmit& emit,
+                                  double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance = 0.0);

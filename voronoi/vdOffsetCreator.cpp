@@ -297,9 +297,9 @@ bool vdOffsetCreator::WalkAndRejoin(int walkMode, VoronoiDiagram& diagram)
     // find the end of a piece across a neck narrower than that tolerance
     // and tie two rings into one (or one into two). Whatever is still open
     // then gets the working tolerance.
-    rejoiner->Rejoin(ExactEnds(diagram), false, nullptr, true);
+    rejoiner->Rejoin(ExactEnds(diagram), {.skipTangentTest = true}, nullptr);
     if (rejoiner->OpenCount() > 0)
-        rejoiner->Rejoin(tolerance, false, nullptr, true);
+        rejoiner->Rejoin(tolerance, {.skipTangentTest = true}, nullptr);
     return true;
 }
 
@@ -507,8 +507,8 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double
     }
     if (links && current) {
         const double scale = diagram.View().Scale();
-        return EmitEdgePieceLines(diagram, edge, from, to, reversed, noBand, tolerance * scale, *current,
-                                  carveLimits.clearance * scale);
+        return EmitEdgePieceLines(diagram, edge, from, to, {.reversed = reversed, .withHeights = noBand},
+                                  tolerance * scale, *current, carveLimits.clearance * scale);
     }
     return true;
 }

@@ -281,7 +281,7 @@ struct FormSweep : ::testing::Test {
             Settle();
             Record(name, layoutcheck::WindowFaults(window));
         };
-        uiRotaryMcDialog rotary(true, 50.0, 157.08, true, true);
+        uiRotaryMcDialog rotary({.diameter = 50.0, .wrappedLength = 157.08});
         ASSERT_TRUE(rotary.Create(nullptr));
         check(QStringLiteral("rotary dialog"), rotary);
         uiLayerManagementDialog layers(&document->GetLayerManager(), &GetCadDocument, Qt::white, nullptr);

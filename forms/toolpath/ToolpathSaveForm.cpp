@@ -178,7 +178,11 @@ bool ToolpathSaveForm::SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpa
         userCanChange = true;
     }
     if (userCanChange) {
-        uiRotaryMcDialog dialog(wrapX, diameter, length, zOnSurface, IsMetricUnits());
+        uiRotaryMcDialog dialog({.wrapX = wrapX,
+                                 .diameter = diameter,
+                                 .wrappedLength = length,
+                                 .zOnSurface = zOnSurface,
+                                 .metric = IsMetricUnits()});
         if (dialog.DoModal() != IDOK)
             return false;
         diameter = dialog.Diameter();

@@ -21,9 +21,9 @@ constexpr int kWrapText = 526;
 
 } // namespace
 
-uiRotaryMcDialog::uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric)
-    : utTaskPanelDlg(nullptr, kTemplateId), controls_(*this), wrapX_(wrapX), diameter_(diameter),
-      wrappedLength_(wrappedLength), zOnSurface_(zOnSurface), metric_(metric)
+uiRotaryMcDialog::uiRotaryMcDialog(const Setup& setup)
+    : utTaskPanelDlg(nullptr, kTemplateId), controls_(*this), wrapX_(setup.wrapX), diameter_(setup.diameter),
+      wrappedLength_(setup.wrappedLength), zOnSurface_(setup.zOnSurface), metric_(setup.metric)
 {
     setWindowTitle(QStringLiteral("Mecanizado rotatorio"));
 }

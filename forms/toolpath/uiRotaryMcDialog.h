@@ -23,7 +23,17 @@ public:
         kPictureZOnAxis = 499,
     };
 
-    uiRotaryMcDialog(bool wrapX, double diameter, double wrappedLength, bool zOnSurface, bool metric);
+    // What the dialog opens with: the aligned axis (X or Y), the cylinder
+    // proposed, the length the job wraps, and the units shown.
+    struct Setup {
+        bool wrapX = true;
+        double diameter = 0.0;
+        double wrappedLength = 0.0;
+        bool zOnSurface = true;
+        bool metric = true;
+    };
+
+    explicit uiRotaryMcDialog(const Setup& setup);
 
     // Reads the controls: true when OK may be pressed.
     bool UpdateControls() override;

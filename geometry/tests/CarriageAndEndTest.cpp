@@ -136,7 +136,7 @@ TEST(ContourEnd, JoiningALoop)
     EXPECT_EQ(p.end.GetPoint(), gePoint3(10, 0, 0));
     EXPECT_NEAR(p.end.distance, 10, 1e-12);
 
-    ASSERT_TRUE(p.end.CanJoin(q.start, 0.001, false, nullptr, false));
+    ASSERT_TRUE(p.end.CanJoin(q.start, 0.001, {}, nullptr));
     RecordingCollector collector;
     ASSERT_TRUE(vdContourEnd::Join(p.end, q.start, &collector));
     ASSERT_EQ(collector.guids.size(), 1u);
@@ -158,9 +158,9 @@ TEST(ContourEnd, LikeEndsJoinOnlyWhenAllowed)
     Piece p, q;
     MakePiece(p, Line({0, 0, 0}, {10, 0, 0}, 1));
     MakePiece(q, Line({0, 0, 0}, {0, 10, 0}, 0));
-    EXPECT_FALSE(p.start.CanJoin(q.start, 0.001, false, nullptr, false));
+    EXPECT_FALSE(p.start.CanJoin(q.start, 0.001, {}, nullptr));
     double distance = -1;
-    ASSERT_TRUE(p.start.CanJoin(q.start, 0.001, true, &distance, false));
+    ASSERT_TRUE(p.start.CanJoin(q.start, 0.001, {.likeEnds = true}, &distance));
     EXPECT_EQ(distance, 0);
     RecordingCollector collector;
     ASSERT_TRUE(vdContourEnd::Join(p.start, q.start, &collector));
@@ -180,10 +180,10 @@ TEST(ContourEnd, TempLineKindsAndReversalAreChecked)
     MakePiece(q, Line({10, 0, 0}, {20, 0, 0}, 2, 1));
     MakePiece(r, Line({10, 0, 0}, {20, 0, 0}, 3, 3));  // starts with a TempLine2
     MakePiece(s, Line({10, 0, 0}, {20, 0, 0}, 4, 1));  // would run straight back
-    EXPECT_FALSE(p.end.CanJoin(q.start, 0.001, false, nullptr, false));
-    EXPECT_TRUE(p.end.CanJoin(r.start, 0.001, false, nullptr, false));
-    EXPECT_FALSE(q.start.CanJoin(s.start, 0.001, true, nullptr, false));
-    EXPECT_TRUE(q.start.CanJoin(s.start, 0.001, true, nullptr, true));
+    EXPECT_FALSE(p.end.CanJoin(q.start, 0.001, {}, nullptr));
+    EXPECT_TRUE(p.end.CanJoin(r.start, 0.001, {}, nullptr));
+    EXPECT_FALSE(q.start.CanJoin(s.start, 0.001, {.likeEnds = true}, nullptr));
+    EXPECT_TRUE(q.start.CanJoin(s.start, 0.001, {.likeEnds = true, .skipTangentTest = true}, nullptr));
     // A piece is never joined to its own other end.
     Piece loop;
     auto open = Line({0, 0, 0}, {10, 0, 0}, 5);

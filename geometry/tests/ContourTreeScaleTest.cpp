@@ -57,7 +57,7 @@ void ExpectWalks(vdContourTree& tree, int deepest)
 
 TEST(ContourTreeScale, TenThousandSiblings)
 {
-    vdContourTree tree(Siblings(), true, true, 0.01, nullptr);
+    vdContourTree tree(Siblings(), {.orientA = true, .orientB = true}, 0.01, nullptr);
     ASSERT_FALSE(tree.Failed());
     EXPECT_EQ(tree.GetTopLevelCount(), kCount);
     ExpectWalks(tree, 1);
@@ -73,7 +73,7 @@ TEST(ContourTreeScale, TenThousandSiblings)
 
 TEST(ContourTreeScale, NestingTenThousandDeep)
 {
-    vdContourTree tree(Nested(), true, true, 0.01, nullptr);
+    vdContourTree tree(Nested(), {.orientA = true, .orientB = true}, 0.01, nullptr);
     ASSERT_FALSE(tree.Failed());
     EXPECT_EQ(tree.GetTopLevelCount(), 1);
     ExpectWalks(tree, kCount);

@@ -60,7 +60,7 @@ std::unique_ptr<Nest> NestedSquares()
 TEST(ContourTree, NestedSquaresHangByDepthAndAlternateDirection)
 {
     auto n = NestedSquares();
-    vdContourTree tree(n->group, true, true, 0.01, nullptr);
+    vdContourTree tree(n->group, {.orientA = true, .orientB = true}, 0.01, nullptr);
     ASSERT_FALSE(tree.Failed());
     EXPECT_EQ(tree.GetTopLevelCount(), 1);
     const auto depths = Depths(tree);
@@ -75,7 +75,7 @@ TEST(ContourTree, NestedSquaresHangByDepthAndAlternateDirection)
 TEST(ContourTree, OrientationNeedsBothSwitches)
 {
     auto n = NestedSquares();
-    vdContourTree tree(n->group, true, false, 0.01, nullptr);
+    vdContourTree tree(n->group, {.orientA = true}, 0.01, nullptr);
     EXPECT_TRUE(n->outer->IsCW());
     EXPECT_TRUE(n->inner->IsCW());
 }
@@ -94,7 +94,7 @@ TEST(ContourTree, OnlyAContainedStartPointMakesAParent)
     g.AddTail(std::move(big));
     g.AddTail(std::move(overlapping));
     g.AddTail(std::move(line));
-    vdContourTree tree(g, false, false, 0.01, nullptr);
+    vdContourTree tree(g, {}, 0.01, nullptr);
     EXPECT_EQ(tree.GetTopLevelCount(), 3);
     const auto depths = Depths(tree);
     EXPECT_EQ(depths.at(o), 1);
@@ -128,7 +128,7 @@ TEST(ContourTree, SiblingsOfUnequalHeightAreOrderedTallestFirst)
         g.AddTail(std::move(middleIsland));
         g.AddTail(std::move(tallIsland));
 
-        vdContourTree tree(g, false, false, 0.01, nullptr);
+        vdContourTree tree(g, {}, 0.01, nullptr);
         ASSERT_TRUE(tree.SortChildrenByHeight());
         std::vector<const vdContour*> siblings;
         std::vector<int> heights;
@@ -147,7 +147,7 @@ TEST(ContourTree, SiblingsOfUnequalHeightAreOrderedTallestFirst)
 TEST(ContourTree, EmptyGroupFails)
 {
     vdContourGroup g;
-    vdContourTree tree(g, true, true, 0.01, nullptr);
+    vdContourTree tree(g, {.orientA = true, .orientB = true}, 0.01, nullptr);
     EXPECT_TRUE(tree.Failed());
     EXPECT_EQ(tree.GetTopLevelCount(), 0);
     EXPECT_FALSE(tree.CreateGroupList());
@@ -177,7 +177,7 @@ TEST(ContourTree, GroupListGivesOuterBoundariesWithTheirIslands)
     g.AddTail(std::move(islandB));
     g.AddTail(std::move(outer));
     g.AddTail(std::move(islandA));
-    vdContourTree tree(g, true, true, 0.01, nullptr);
+    vdContourTree tree(g, {.orientA = true, .orientB = true}, 0.01, nullptr);
     auto list = tree.CreateGroupList();
     ASSERT_TRUE(list);
     ASSERT_EQ(list->Count(), 2);
@@ -200,7 +200,7 @@ TEST(ContourTree, WalkOrders)
     std::map<const vdContour*, std::string> name{{a.get(), "A"}, {a1.get(), "A1"}, {b.get(), "B"}, {b1.get(), "B1"}};
     for (auto* c : {&a1, &b1, &b, &a})
         g.AddTail(std::move(*c));
-    vdContourTree tree(g, false, false, 0.01, nullptr);
+    vdContourTree tree(g, {}, 0.01, nullptr);
     ASSERT_TRUE(tree.SortChildrenByHeight());
     class Trace : public vdContourTreeVisitor {
     public:
@@ -227,7 +227,7 @@ TEST(ContourTree, WalkOrders)
 TEST(ContourTree, VisitorThatSaysNoStopsTheWalk)
 {
     auto n = NestedSquares();
-    vdContourTree tree(n->group, false, false, 0.01, nullptr);
+    vdContourTree tree(n->group, {}, 0.01, nullptr);
     class StopAtDepth2 : public vdContourTreeVisitor {
     public:
         bool PreVisit(vdContourTreeNode&, int depth) override { return ++visits, depth < 2; }
@@ -247,13 +247,13 @@ TEST(ContourTree, CancelFailsTheBuildAndLeavesTheContours)
 {
     auto n = NestedSquares();
     TestProgress progress(2);
-    vdContourTree tree(n->group, true, true, 0.01, &progress);
+    vdContourTree tree(n->group, {.orientA = true, .orientB = true}, 0.01, &progress);
     EXPECT_TRUE(tree.Failed());
     EXPECT_EQ(progress.steps, 2);
     EXPECT_TRUE(n->outer->IsCW());  // not oriented
     EXPECT_EQ(tree.GetTopLevelCount(), 0);
     TestProgress counting;
-    vdContourTree whole(n->group, true, true, 0.01, &counting);
+    vdContourTree whole(n->group, {.orientA = true, .orientB = true}, 0.01, &counting);
     EXPECT_FALSE(whole.Failed());
     EXPECT_EQ(counting.steps, 3);
 }
@@ -264,7 +264,7 @@ TEST(ContourTree, MergeIslandsBridgesIslandsIntoTheirOuterContour)
     g->AddTail(Square(0, 0, 100));
     g->AddTail(Square(10, 10, 10, true));
     g->AddTail(Square(60, 60, 10, true));
-    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    vdContourTree tree(std::move(g), {}, 0.01, nullptr);
     ASSERT_FALSE(tree.MergeIslands(1, true));  // heights not computed yet
     ASSERT_TRUE(tree.SortChildrenByHeight());
     ASSERT_TRUE(tree.MergeIslands(1, true));
@@ -286,7 +286,7 @@ TEST(ContourTree, MergeIslandsThatFailsPartwayLeavesTheGroupAsItWasFaultRegressi
     g->AddTail(Square(10, 10, 10, true));
     g->AddTail(Square(5e5, 5e5, 10, true));
     const std::vector<const vdContour*> before = Members(*g);
-    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    vdContourTree tree(std::move(g), {}, 0.01, nullptr);
     ASSERT_TRUE(tree.SortChildrenByHeight());
     EXPECT_FALSE(tree.MergeIslands(1, true));
     auto back = tree.TakeGroup();
@@ -306,7 +306,7 @@ TEST(ContourTree, MergeIslandsKeepsEveryLinkedChild)
     g->AddTail(Square(0, 0, 100));
     g->AddTail(std::move(a));
     g->AddTail(std::move(b));
-    vdContourTree tree(std::move(g), false, false, 0.01, nullptr);
+    vdContourTree tree(std::move(g), {}, 0.01, nullptr);
     ASSERT_TRUE(tree.SortChildrenByHeight());
     ASSERT_TRUE(tree.MergeIslands(1, true));
     EXPECT_EQ(tree.Root()->firstChild->ChildCount(), 2);
@@ -318,7 +318,7 @@ TEST(ContourTree, MergeIslandsKeepsEveryLinkedChild)
 TEST(ContourTree, MergeIslandsNeedsAnOwnedGroupThatOwnsItsContours)
 {
     auto n = NestedSquares();
-    vdContourTree borrowed(n->group, false, false, 0.01, nullptr);
+    vdContourTree borrowed(n->group, {}, 0.01, nullptr);
     borrowed.SortChildrenByHeight();
     EXPECT_FALSE(borrowed.MergeIslands(1, true));
     EXPECT_FALSE(borrowed.TakeGroup());
@@ -327,7 +327,7 @@ TEST(ContourTree, MergeIslandsNeedsAnOwnedGroupThatOwnsItsContours)
     auto view = vdContourGroup::CreateBorrowing();
     view->BorrowTail(outer.get());
     view->BorrowTail(island.get());
-    vdContourTree tree(std::move(view), false, false, 0.01, nullptr);
+    vdContourTree tree(std::move(view), {}, 0.01, nullptr);
     tree.SortChildrenByHeight();
     EXPECT_FALSE(tree.MergeIslands(1, true));
     EXPECT_EQ(outer->GetSpanCount(), 4);

@@ -47,7 +47,7 @@ TEST(Rejoiner, TriangleInAnyOrderAndDirectionClosesIntoOneContour)
             }
             EXPECT_EQ(rejoiner.OpenCount(), 3);
             RecordingCollector collector;
-            ASSERT_TRUE(rejoiner.Rejoin(0.01, true, &collector, false));
+            ASSERT_TRUE(rejoiner.Rejoin(0.01, {.likeEnds = true}, &collector));
             EXPECT_EQ(rejoiner.OpenCount(), 0);
             ASSERT_EQ(rejoiner.ClosedCount(), 1);
             EXPECT_EQ(collector.guids.size(), 2u);
@@ -67,7 +67,7 @@ TEST(Rejoiner, LikeEndsStayApartUnlessAllowed)
         vdContourRejoiner rejoiner;
         rejoiner.AddContour(Piece({{0, 0}, {10, 0}}));
         rejoiner.AddContour(Piece({{0, 0}, {0, 10}}));
-        ASSERT_TRUE(rejoiner.Rejoin(0.01, likeEnds, nullptr, false));
+        ASSERT_TRUE(rejoiner.Rejoin(0.01, {.likeEnds = likeEnds}, nullptr));
         EXPECT_EQ(rejoiner.OpenCount(), likeEnds ? 1 : 2);
         EXPECT_EQ(rejoiner.ClosedCount(), 0);
     }
@@ -77,7 +77,7 @@ TEST(Rejoiner, LonePieceThatNearlyClosesIsClosedAtTheMidpoint)
 {
     vdContourRejoiner rejoiner;
     rejoiner.AddContour(Piece({{0, 0}, {10, 0}, {10, 10}, {0.004, 0}}));
-    ASSERT_TRUE(rejoiner.Rejoin(0.01, true, nullptr, false));
+    ASSERT_TRUE(rejoiner.Rejoin(0.01, {.likeEnds = true}, nullptr));
     ASSERT_EQ(rejoiner.ClosedCount(), 1);
     auto result = rejoiner.TakeResult();
     EXPECT_EQ(result->GetHead()->StartPoint2D(), gePoint2(0.002, 0));
@@ -96,7 +96,7 @@ TEST(Rejoiner, PointOnAnEndIsDroppedAndAPointElsewhereStays)
     rejoiner.AddContour(at(10, 0.0005));
     rejoiner.AddContour(at(50, 50));
     EXPECT_FALSE(rejoiner.AddContour(nullptr));
-    ASSERT_TRUE(rejoiner.Rejoin(0.01, true, nullptr, false));
+    ASSERT_TRUE(rejoiner.Rejoin(0.01, {.likeEnds = true}, nullptr));
     auto result = rejoiner.TakeResult();
     ASSERT_EQ(result->Count(), 2);
     const auto point = std::find_if(result->begin(), result->end(), [](const vdContour* c) {
@@ -112,7 +112,7 @@ TEST(Rejoiner, ClosedContoursGoFirstInTheResult)
     rejoiner.AddContour(Piece({{20, 0}, {30, 0}}));
     rejoiner.AddContour(Square(0, 0, 5));
     EXPECT_EQ(rejoiner.ClosedCount(), 1);
-    ASSERT_TRUE(rejoiner.Rejoin(0.01, true, nullptr, false));
+    ASSERT_TRUE(rejoiner.Rejoin(0.01, {.likeEnds = true}, nullptr));
     auto result = rejoiner.TakeResult();
     ASSERT_EQ(result->Count(), 2);
     EXPECT_TRUE(result->GetHead()->IsClosed());

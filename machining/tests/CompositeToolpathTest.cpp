@@ -133,7 +133,7 @@ TEST(CompositeToolpath, OrderingFromTheHomePoint)
     mcCompositeToolpath single;
     single.AddToolpath(Child(50));
     const mcMoveBytes before = single.GetChild(0)->MoveBytes();
-    EXPECT_TRUE(single.OrderToolpaths(3, true, true));
+    EXPECT_TRUE(single.OrderToolpaths(3, {.recurse = true, .orderInside = true}));
     EXPECT_EQ(single.GetChild(0)->MoveBytes(), before);
 
     mcCompositeToolpath composite;
@@ -141,7 +141,7 @@ TEST(CompositeToolpath, OrderingFromTheHomePoint)
     composite.AddToolpath(Child(10));
     composite.AddToolpath(Child(80));
     composite.AddToolpath(Child(40));
-    ASSERT_TRUE(composite.OrderToolpaths(3, false, false));
+    ASSERT_TRUE(composite.OrderToolpaths(3, {}));
     EXPECT_EQ(FirstCutX(*composite.GetChild(0)), 80.0f);
     EXPECT_EQ(FirstCutX(*composite.GetChild(1)), 40.0f);
     EXPECT_EQ(FirstCutX(*composite.GetChild(2)), 10.0f);

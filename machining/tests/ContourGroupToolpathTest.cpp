@@ -101,8 +101,8 @@ TEST(ContourGroupToolpath, SquareAtTwoDepthsIsByteExact)
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QStringLiteral("Vaciado"), EndMill6(), Depths({1, 2}), false, false, nullptr,
-                                    nullptr, group.get(), nullptr);
+    mcContourGroupToolpath toolpath(QStringLiteral("Vaciado"), EndMill6(), Depths({1, 2}), {}, nullptr, nullptr,
+                                    group.get(), nullptr);
     EXPECT_EQ(HexDump(ToQBytes(toolpath.MoveBytes())), HexDump(SquareList()));
 }
 
@@ -114,8 +114,8 @@ TEST(ContourGroupToolpath, StoredRecordIsByteExactAndOlderVersionsRead)
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
     mcToolpathDepths depths = Depths({1, 2});
-    mcContourGroupToolpath toolpath(QStringLiteral("V"), nullptr, depths, true, false, nullptr, nullptr, group.get(),
-                                    nullptr);
+    mcContourGroupToolpath toolpath(QStringLiteral("V"), nullptr, depths, {.groupPasses = true}, nullptr, nullptr,
+                                    group.get(), nullptr);
     ByteBuilder expected;
     expected.newClass("mcContourGroupToolpath").i32(4);
     GuidBytes(expected, CountingGuids::Guid(0x40));
@@ -156,8 +156,7 @@ TEST(ContourGroupToolpath, LinkedContoursShareOneSegment)
     contours.push_back(Square(30, 10));
     contours[0]->SetLinked(true);
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), false, false, nullptr, nullptr, group.get(),
-                                    nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
     EXPECT_EQ(Types(toolpath), (std::vector<std::int32_t>{9, 2, 0, 7, 3, 3, 3, 3, 3, 3, 3, 3, 3, 8, 1}));
     // The feed to the second contour runs at the cut depth.
     const mcMoveRecord link = Records(toolpath)[8];
@@ -176,8 +175,9 @@ TEST(ContourGroupToolpath, LinkedLastContourRetractsAndClosesItsSegment)
         contours.push_back(Square(10, 10));
         contours[0]->SetLinked(true);
         auto group = Group(std::move(contours));
-        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), levelByLevel, levelByLevel, nullptr,
-                                        nullptr, group.get(), nullptr);
+        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}),
+                                        {.groupPasses = levelByLevel, .levelByLevel = levelByLevel}, nullptr, nullptr,
+                                        group.get(), nullptr);
         const std::vector<std::int32_t> types = Types(toolpath);
         ASSERT_GE(types.size(), 2u);
         EXPECT_EQ(types[types.size() - 2], MoveRetract);
@@ -203,15 +203,16 @@ TEST(ContourGroupToolpath, PassOrders)
         contours.push_back(Square(10, 10));
         contours.push_back(Square(30, 10));
         auto group = Group(std::move(contours));
-        mcContourGroupToolpath byLevel(QString(), EndMill6(), Depths({1, 2}), true, true, nullptr, nullptr,
-                                       group.get(), nullptr);
+        mcContourGroupToolpath byLevel(QString(), EndMill6(), Depths({1, 2}),
+                                       {.groupPasses = true, .levelByLevel = true}, nullptr, nullptr, group.get(),
+                                       nullptr);
         using V = std::vector<std::pair<float, float>>;
         EXPECT_EQ(levels(byLevel), (V{{10, -1}, {30, -1}, {10, -2}, {30, -2}}));
         const std::vector<std::int32_t> types = Types(byLevel);
         EXPECT_EQ(std::count(types.begin(), types.end(), MoveSegmentStart), 4);
 
-        mcContourGroupToolpath byContour(QString(), EndMill6(), Depths({1, 2}), false, false, nullptr, nullptr,
-                                         group.get(), nullptr);
+        mcContourGroupToolpath byContour(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, nullptr, group.get(),
+                                         nullptr);
         EXPECT_EQ(levels(byContour), (V{{10, -1}, {10, -2}, {30, -1}, {30, -2}}));
     }
     {
@@ -222,7 +223,7 @@ TEST(ContourGroupToolpath, PassOrders)
         contours.push_back(Square(50, 10));
         contours[0]->SetLinked(true);
         auto group = Group(std::move(contours));
-        mcContourGroupToolpath byRun(QString(), EndMill6(), Depths({1, 2}), true, false, nullptr, nullptr,
+        mcContourGroupToolpath byRun(QString(), EndMill6(), Depths({1, 2}), {.groupPasses = true}, nullptr, nullptr,
                                      group.get(), nullptr);
         const std::vector<std::int32_t> types = Types(byRun);
         EXPECT_EQ(std::count(types.begin(), types.end(), MoveSegmentStart), 2);
@@ -247,14 +248,13 @@ TEST(ContourGroupToolpath, RampsIntoEachDepth)
     ramping.RampingDistance = 0;
     {
         // A ramp distance of 0: a straight plunge.
-        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), false, false, nullptr, &ramping,
-                                        group.get(), nullptr);
+        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, &ramping, group.get(),
+                                        nullptr);
         EXPECT_EQ(Types(toolpath), (std::vector<std::int32_t>{9, 2, 0, 7, 3, 3, 3, 3, 8, 1}));
     }
     ramping.RampingType = mcRampingData::kZigZag;
     ramping.RampingDistance = 5;
-    mcContourGroupToolpath zigZag(QString(), EndMill6(), Depths({1, 2}), false, false, nullptr, &ramping,
-                                  group.get(), nullptr);
+    mcContourGroupToolpath zigZag(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, &ramping, group.get(), nullptr);
     std::vector<std::array<float, 3>> ramp;
     for (const mcMoveRecord& r : Records(zigZag))
         if (r.type == MovePlunge)
@@ -276,8 +276,7 @@ TEST(ContourGroupToolpath, CountZeroRampDescendsAlongThePlannedLength)
     ramping.DoRamping = true;
     ramping.RampingType = mcRampingData::kSmooth;
     ramping.RampingDistance = 40;  // the whole square: a closed ramp path
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), false, false, nullptr, &ramping, group.get(),
-                                    nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, &ramping, group.get(), nullptr);
     const std::vector<mcMoveRecord> records = Records(toolpath);
     // 9, 2, 0, a plunge to the top, the descent along the four sides, the
     // level lap.
@@ -301,8 +300,7 @@ TEST(ContourGroupToolpath, BezierSpanIsFlattened)
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(std::move(c));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), false, false, nullptr, nullptr, group.get(),
-                                    nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
     float highest = 0;
     int feeds = 0;
     for (const mcMoveRecord& r : Records(toolpath)) {
@@ -325,17 +323,15 @@ TEST(ContourGroupToolpath, FlatArcsAreLinesAndAnEmptyGroupHasNoMoves)
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(std::move(c));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), false, false, nullptr, nullptr, group.get(),
-                                    nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
     int arcs = 0;
     for (mcMoveWalk walk(toolpath.MoveBytes(), true); !walk.AtEnd(); walk.Next())
         arcs += walk.Type() == MoveArc;
     EXPECT_EQ(arcs, 1);
 
     vdContourGroup empty;
-    mcContourGroupToolpath none(QString(), EndMill6(), Depths({1}), false, false, nullptr, nullptr, &empty, nullptr);
+    mcContourGroupToolpath none(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, &empty, nullptr);
     EXPECT_TRUE(none.IsEmpty());
-    mcContourGroupToolpath absent(QString(), EndMill6(), Depths({1}), false, false, nullptr, nullptr, nullptr,
-                                  nullptr);
+    mcContourGroupToolpath absent(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(absent.IsEmpty());
 }

@@ -117,8 +117,8 @@ TEST(KerfexAlongMoves, CheckerSeesAChordAcrossAnInsideCorner)
         mcToolpathDepths depths;
         depths.AddDepth(0.0);
         mcToolpathPosData pos;
-        const mcContourGroupToolpath toolpath("Anillo", VBit(90, 1)->Clone(true), depths, true, false, &pos, nullptr,
-                                              &group, nullptr, 0.001);
+        const mcContourGroupToolpath toolpath("Anillo", VBit(90, 1)->Clone(true), depths, {.groupPasses = true}, &pos,
+                                              nullptr, &group, nullptr, 0.001);
         const CarveReport points = checker.Check(toolpath);
         EXPECT_EQ(points.exact, points.points) << "worst " << points.worstError;
         const MoveReport along = checker.CheckAlongMoves(toolpath);

@@ -220,7 +220,7 @@ TEST(Kerfex, OutlineSinkGivesTheRectangleOfTheCuttingMoves)
     contours->AddTail(std::move(c));
     mcToolpathDepths depths;
     depths.AddDepth(1.0);
-    mcContourGroupToolpath toolpath("T", EndMill6(), depths, false, false, &pos, nullptr, contours.get(), nullptr);
+    mcContourGroupToolpath toolpath("T", EndMill6(), depths, {}, &pos, nullptr, contours.get(), nullptr);
     mcKerfexToContours sink(toolpath, 0.01);
     EXPECT_FALSE(sink.Failed());
     mcToolpathOutputData data;

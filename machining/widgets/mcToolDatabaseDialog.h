@@ -188,7 +188,9 @@ private:
     void SetUnitsLabels();
     // Controls to values (true) or values to controls.
     void Exchange(bool save);
-    void StepPercent(bool clear, bool up);
+    // The two percentage boxes beside the stepovers.
+    enum class PercentBox { stepover, clearStepover };
+    void StepPercent(PercentBox which, bool up);
     std::unique_ptr<vdContour> GetSelectedFormProfile() const;
     bool UnitMillimetres() const;
 

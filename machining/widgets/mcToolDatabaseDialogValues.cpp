@@ -484,8 +484,9 @@ void mcToolDatabaseDialog::OnClearStepoverPercentChanged()
     UpdateApplyButton();
 }
 
-void mcToolDatabaseDialog::StepPercent(bool clear, bool up)
+void mcToolDatabaseDialog::StepPercent(PercentBox which, bool up)
 {
+    const bool clear = which == PercentBox::clearStepover;
     if (controls_.Number(kDiameter) <= 0.0)
         return;
     const int box = clear ? kClearPercent : kStepoverPercent;
@@ -508,12 +509,12 @@ void mcToolDatabaseDialog::StepPercent(bool clear, bool up)
 
 void mcToolDatabaseDialog::OnStepoverPercentSpin(bool up)
 {
-    StepPercent(false, up);
+    StepPercent(PercentBox::stepover, up);
 }
 
 void mcToolDatabaseDialog::OnClearStepoverPercentSpin(bool up)
 {
-    StepPercent(true, up);
+    StepPercent(PercentBox::clearStepover, up);
 }
 
 // ---- Typed values ----------------------------------------------------------------------

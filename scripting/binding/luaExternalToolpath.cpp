@@ -29,8 +29,8 @@ luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, con
     depths.SetStartOffset(start);
     depths.AddDepth(0.0);
     const mcRampingData ramping;
-    auto toolpath = std::make_unique<mcContourGroupToolpath>(name, made.Clone(made.InMM()), depths, false, false,
-                                                             posData, &ramping, group, nullptr);
+    auto toolpath = std::make_unique<mcContourGroupToolpath>(
+        name, made.Clone(made.InMM()), depths, mcContourGroupToolpath::PassOrder{}, posData, &ramping, group, nullptr);
     // A toolpath whose contours gave no cut is no toolpath.
     if (toolpath->IsEmpty() || toolpath->GetCutBox2D().IsEmpty())
         return;

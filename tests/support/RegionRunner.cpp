@@ -21,7 +21,7 @@ RegionResult RunRegions(vdContourGroup& contours, const mcTool& tool, const mcTo
                         const RegionCalculation& calculate, const RegionOptions& options)
 {
     RegionResult result;
-    vdContourTree tree(contours, false, false, options.tolerance, options.progress);
+    vdContourTree tree(contours, {}, options.tolerance, options.progress);
     if (tree.Failed())
         return result;
     std::unique_ptr<vdContourGroupList> regions = tree.CreateGroupList();
@@ -51,7 +51,7 @@ RegionResult RunRegions(vdContourGroup& contours, const mcTool& tool, const mcTo
     }
     if (composite->HasNoChildren())
         return result;
-    composite->OrderToolpaths(kAutomatic, options.recurse, false);
+    composite->OrderToolpaths(kAutomatic, {.recurse = options.recurse});
     result.toolpath = std::move(composite);
     return result;
 }

@@ -225,7 +225,7 @@ TEST_P(TrueTypeFontTest, TheCapitalHIsExactlyOneUnitHighAndLettersKeepTheirIslan
     for (const Islands& c : {Islands{'o', {2}}, Islands{'B', {3}}, Islands{'8', {3}}, Islands{'i', {1, 1}}}) {
         std::unique_ptr<txtChar> character = font->GetChar(c.code, nullptr);
         ASSERT_NE(character, nullptr) << c.code;
-        vdContourTree tree(character->Outline()->Clone(), false, false, 0.0001, nullptr);
+        vdContourTree tree(character->Outline()->Clone(), {}, 0.0001, nullptr);
         ASSERT_FALSE(tree.Failed());
         std::unique_ptr<vdContourGroupList> groups = tree.CreateGroupList();
         ASSERT_NE(groups, nullptr) << c.code;

@@ -159,9 +159,16 @@ QImage EndMillPicture(double cornerRadius, bool ball)
 
 // A cone of the half angle from the body down to the tip; the tip flat
 // (flat > 0), rounded (radius > 0) or pointed.
-QImage ConePicture(double halfAngle, double flat, double radius, bool wholeAngle, const QString& angleLetter,
-                   bool diameter)
+// Which dimensions the picture labels: the whole angle (or the half
+// angle) and the body's diameter.
+struct ConeLabels {
+    bool wholeAngle = false;
+    bool diameter = false;
+};
+
+QImage ConePicture(double halfAngle, double flat, double radius, const QString& angleLetter, const ConeLabels& labels)
 {
+    const auto [wholeAngle, diameter] = labels;
     QImage image = Canvas(70, 120);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -362,9 +369,9 @@ std::map<int, QImage> ToolDatabasePictures()
     pictures[302] = EndMillPicture(0, true);
     pictures[301] = EndMillPicture(0, false);
     pictures[364] = EndMillPicture(5, false);
-    pictures[299] = ConePicture(30, 0, 0, true, QStringLiteral("A"), true);
-    pictures[300] = ConePicture(15, 6, 0, false, QStringLiteral("A"), true);
-    pictures[363] = ConePicture(15, 0, 3, false, QStringLiteral("A"), true);
+    pictures[299] = ConePicture(30, 0, 0, QStringLiteral("A"), {.wholeAngle = true, .diameter = true});
+    pictures[300] = ConePicture(15, 6, 0, QStringLiteral("A"), {.diameter = true});
+    pictures[363] = ConePicture(15, 0, 3, QStringLiteral("A"), {.diameter = true});
     pictures[334] = DrillPicture();
     pictures[335] = FormToolPicture();
     pictures[353] = DiamondDragPicture();

@@ -59,8 +59,16 @@ void Loop(QPainter& p, const QRectF& r, const QColor& c, bool climb, double widt
 
 // Pocket pictures: offsets or raster lines inside a square, with an
 // optional profile pass (offset by an allowance when asked).
-QImage Pocket(bool raster, bool profile, bool allowance, bool climb)
+struct PocketPicture {
+    bool raster = false;
+    bool profile = false;
+    bool allowance = false;
+    bool climb = false;
+};
+
+QImage Pocket(const PocketPicture& picture)
 {
+    const auto [raster, profile, allowance, climb] = picture;
     QImage image = Canvas(96, 56);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -212,8 +220,14 @@ QImage CarveDepths(bool flat)
 }
 
 // Corners: an outer and an inner corner, each round or sharp.
-QImage Corners(bool squareOuter, bool sharpInner)
+struct CornerPicture {
+    bool squareOuter = false;
+    bool sharpInner = false;
+};
+
+QImage Corners(const CornerPicture& picture)
 {
+    const auto [squareOuter, sharpInner] = picture;
     QImage image = Canvas(32, 32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -416,13 +430,13 @@ std::map<int, QImage> ToolpathFormPictures()
     pictures[277] = CarveDepths(false);
     pictures[276] = CarveDepths(true);
     pictures[290] = Depths();
-    pictures[291] = Pocket(false, false, false, false);
-    pictures[292] = Pocket(false, false, false, true);
-    pictures[439] = Pocket(true, false, false, false);
-    pictures[440] = Pocket(true, true, false, false);
-    pictures[441] = Pocket(true, true, false, true);
-    pictures[442] = Pocket(true, true, true, false);
-    pictures[443] = Pocket(true, true, true, true);
+    pictures[291] = Pocket({});
+    pictures[292] = Pocket({.climb = true});
+    pictures[439] = Pocket({.raster = true});
+    pictures[440] = Pocket({.raster = true, .profile = true});
+    pictures[441] = Pocket({.raster = true, .profile = true, .climb = true});
+    pictures[442] = Pocket({.raster = true, .profile = true, .allowance = true});
+    pictures[443] = Pocket({.raster = true, .profile = true, .allowance = true, .climb = true});
     pictures[386] = Ramp(2);
     // Profile sides: on, outside, inside; conventional then climb.
     for (int side = 0; side < 3; ++side) {
@@ -430,10 +444,10 @@ std::map<int, QImage> ToolpathFormPictures()
         pictures[first] = ProfileSide(side, false);
         pictures[first + 1] = ProfileSide(side, true);
     }
-    pictures[336] = Corners(true, false);
-    pictures[337] = Corners(false, false);
-    pictures[338] = Corners(false, true);
-    pictures[339] = Corners(true, true);
+    pictures[336] = Corners({.squareOuter = true});
+    pictures[337] = Corners({});
+    pictures[338] = Corners({.sharpInner = true});
+    pictures[339] = Corners({.squareOuter = true, .sharpInner = true});
     pictures[380] = TabPicture(0);
     pictures[381] = TabPicture(1);
     pictures[382] = TabPicture(2);

@@ -64,20 +64,21 @@ TEST(EdgePieces, StraightPiecesFollowTheWalkAndCarryHeightsWhenAsked)
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
     // Walking edge 0 backwards, from the centre (clearance 5) to 1.
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 5.0, 1.0, true, true, 1e-3, builder));
+    ASSERT_TRUE(
+        EmitEdgePieceLines(diagram, s.edge[0], 5.0, 1.0, {.reversed = true, .withHeights = true}, 1e-3, builder));
     ASSERT_EQ(builder.lines.size(), 1u);
     EXPECT_DOUBLE_EQ(builder.lines[0].from.x, 10.0);
     EXPECT_DOUBLE_EQ(builder.lines[0].from.z, -10.0);
     EXPECT_DOUBLE_EQ(builder.lines[0].to.x, 2.0);
     EXPECT_DOUBLE_EQ(builder.lines[0].to.z, -2.0);
     builder.lines.clear();
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 1.0, 5.0, false, false, 1e-3, builder));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 1.0, 5.0, {}, 1e-3, builder));
     ASSERT_EQ(builder.lines.size(), 1u);
     EXPECT_EQ(builder.lines[0].from.z, 0.0);
     EXPECT_EQ(builder.lines[0].to.z, 0.0);
     // Equal clearances on a straight edge: no line.
     builder.lines.clear();
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 3.0, 3.0, false, true, 1e-3, builder));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, s.edge[0], 3.0, 3.0, {.withHeights = true}, 1e-3, builder));
     EXPECT_TRUE(builder.lines.empty());
 }
 
@@ -109,7 +110,7 @@ TEST_F(ParabolaPieces, APieceOverTheApexIsTwoChainsOfAtMostSixteenChordsMeetingT
     for (double tolerance : {100.0, 1e-9}) {
         SCOPED_TRACE(tolerance);
         RecordingBuilder builder;
-        ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, true, tolerance, builder));
+        ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, {.withHeights = true}, tolerance, builder));
         const std::size_t perHalf = tolerance > 1 ? 1u : 16u;
         ASSERT_EQ(builder.lines.size(), 2 * perHalf);
         ExpectChained(builder.lines);
@@ -134,16 +135,16 @@ TEST_F(ParabolaPieces, ChordsKeepTheirClearanceWithinTheClearanceTolerance)
 {
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder loose;
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, true, 100.0, loose));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, {.withHeights = true}, 100.0, loose));
     EXPECT_GT(MostClearanceAboveExact(loose.lines, {4, 2}), 0.5);
     RecordingBuilder builder;
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, true, 100.0, builder, 1e-3));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, {.withHeights = true}, 100.0, builder, 1e-3));
     ExpectChained(builder.lines);
     EXPECT_GT(builder.lines.size(), 32u) << "more than the plan alone asks for";
     EXPECT_LE(MostClearanceAboveExact(builder.lines, {4, 2}), 1e-3);
     // Without heights the clearance asks for nothing.
     RecordingBuilder flat;
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, false, false, 100.0, flat, 1e-3));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, edge, 5.0, 5.0, {}, 100.0, flat, 1e-3));
     EXPECT_EQ(flat.lines.size(), 2u);
 }
 
@@ -174,7 +175,7 @@ TEST(EdgePieces, TheNormalAtASegmentEndIsOneLine)
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     for (double from : {0.0, 1.5}) {
         RecordingBuilder builder;
-        ASSERT_TRUE(EmitEdgePieceLines(diagram, e, from, 3.0, false, true, 1e-9, builder));
+        ASSERT_TRUE(EmitEdgePieceLines(diagram, e, from, 3.0, {.withHeights = true}, 1e-9, builder));
         ASSERT_EQ(builder.lines.size(), 1u);
         EXPECT_DOUBLE_EQ(builder.lines[0].from.y, from);
         EXPECT_DOUBLE_EQ(builder.lines[0].to.y, 3.0);
@@ -188,7 +189,7 @@ TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
     InitializeEdgeData(1);
     VoronoiDiagram diagram(d.TakeContext(), true, 1);
     RecordingBuilder builder;
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, true, true, 1e-6, builder));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, {.reversed = true, .withHeights = true}, 1e-6, builder));
     ASSERT_GT(builder.lines.size(), 1u);
     ASSERT_LE(builder.lines.size(), 16u);
     ExpectChained(builder.lines);
@@ -202,7 +203,7 @@ TEST(EdgePieces, PointPointPiecesStayOnTheBisector)
     // point: a clearance tolerance keeps the chords' clearance within it.
     EXPECT_GT(MostClearanceAboveExact(builder.lines, {0, 0}), 1e-4);
     RecordingBuilder fine;
-    ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, true, true, 1e-6, fine, 1e-4));
+    ASSERT_TRUE(EmitEdgePieceLines(diagram, e, 5.0, 3.0, {.reversed = true, .withHeights = true}, 1e-6, fine, 1e-4));
     EXPECT_GT(fine.lines.size(), builder.lines.size());
     EXPECT_LE(MostClearanceAboveExact(fine.lines, {0, 0}), 1e-4);
 }

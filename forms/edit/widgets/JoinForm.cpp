@@ -32,8 +32,7 @@ namespace {
 const QString kSection = QStringLiteral("JoinVectors");
 const QString kToleranceKey = QStringLiteral("ToleranceInMM");
 // Pieces may be turned round to meet; joins that fold back are refused.
-constexpr bool kReverseAllowed = true;
-constexpr bool kSkipFoldBackTest = false;
+constexpr vdJoinRules kJoinRules{.likeEnds = true, .skipTangentTest = false};
 
 // The contours of the selected objects on visible, unlocked layers, in
 // drawing order; null when there are none. Unlike the document's own
@@ -238,7 +237,7 @@ void JoinForm::RefreshCounts()
         EnableControl(IDOK, false);
         return;
     }
-    rejoiner.Rejoin(tolerance_, kReverseAllowed, nullptr, kSkipFoldBackTest);
+    rejoiner.Rejoin(tolerance_, kJoinRules, nullptr);
     counts.closedAfter = counts.closedBefore + rejoiner.ClosedCount();
     counts.openAfter = rejoiner.OpenCount();
     SetText(kClosedAfter, QString::number(counts.closedAfter));
@@ -267,7 +266,7 @@ void JoinForm::OnJoin()
     vdContourRejoiner rejoiner;
     FillRejoiner(*contours, rejoiner);
     veEntityGroup replaced;
-    rejoiner.Rejoin(tolerance_, kReverseAllowed, &replaced, kSkipFoldBackTest);
+    rejoiner.Rejoin(tolerance_, kJoinRules, &replaced);
     std::unique_ptr<vdContourGroup> result = rejoiner.TakeResult();
     // A piece that nothing joined or closed stays in the drawing as it is;
     // the sources of every other piece are replaced by it.

@@ -67,11 +67,17 @@ void Layers(QPainter& p, const QRectF& r)
         Sheet(p, QRectF(r.left(), r.top() + i * r.height() / 4, r.width(), r.height() / 2), true);
 }
 
+// Which axes a letter is mirrored in.
+struct Flip {
+    bool x = false;
+    bool y = false;
+};
+
 // A small "F": a shape whose mirror images can be told apart.
-void LetterF(QPainter& p, const QPointF& at, double size, bool flipX, bool flipY, const QColor& colour)
+void LetterF(QPainter& p, const QPointF& at, double size, const Flip& flip, const QColor& colour)
 {
-    const double sx = flipX ? -1.0 : 1.0;
-    const double sy = flipY ? -1.0 : 1.0;
+    const double sx = flip.x ? -1.0 : 1.0;
+    const double sy = flip.y ? -1.0 : 1.0;
     const auto point = [&](double x, double y) { return QPointF(at.x() + sx * x * size, at.y() + sy * y * size); };
     p.setPen(QPen(colour, 1.6));
     p.drawLine(point(-0.3, 0.5), point(-0.3, -0.5));
@@ -151,21 +157,21 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
         // The mirror form: the four directions around the shape, and the
         // two flips.
         {238, [] { return Draw(48, [](QPainter& p) {
-             LetterF(p, QPointF(24, 24), 12, false, false, kBlue);
+             LetterF(p, QPointF(24, 24), 12, {}, kBlue);
              Arrow(p, QPointF(24, 12), QPointF(24, 3));
              Arrow(p, QPointF(24, 36), QPointF(24, 45));
              Arrow(p, QPointF(12, 24), QPointF(3, 24));
              Arrow(p, QPointF(36, 24), QPointF(45, 24));
          }); }},
         {239, [] { return Draw(32, [](QPainter& p) {
-             LetterF(p, QPointF(9, 16), 12, false, false, kInk);
-             LetterF(p, QPointF(23, 16), 12, true, false, kBlue);
+             LetterF(p, QPointF(9, 16), 12, {}, kInk);
+             LetterF(p, QPointF(23, 16), 12, {.x = true}, kBlue);
              p.setPen(QPen(kInk, 1, Qt::DashLine));
              p.drawLine(QPointF(16, 2), QPointF(16, 30));
          }); }},
         {240, [] { return Draw(32, [](QPainter& p) {
-             LetterF(p, QPointF(16, 9), 12, false, false, kInk);
-             LetterF(p, QPointF(16, 23), 12, false, true, kBlue);
+             LetterF(p, QPointF(16, 9), 12, {}, kInk);
+             LetterF(p, QPointF(16, 23), 12, {.y = true}, kBlue);
              p.setPen(QPen(kInk, 1, Qt::DashLine));
              p.drawLine(QPointF(2, 16), QPointF(30, 16));
          }); }},
@@ -190,14 +196,14 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
                  p.save();
                  p.translate(16, 16);
                  p.rotate(-60.0 * i);
-                 LetterF(p, QPointF(0, -10), 7, false, false, i == 0 ? kInk : kBlue);
+                 LetterF(p, QPointF(0, -10), 7, {}, i == 0 ? kInk : kBlue);
                  p.restore();
              }
          }); }},
         {434, [] { return Draw(32, [](QPainter& p) {
              for (int i = 0; i < 6; ++i) {
                  const double a = 3.14159265358979 / 3.0 * i;
-                 LetterF(p, QPointF(16 + 10 * std::sin(a), 16 - 10 * std::cos(a)), 7, false, false,
+                 LetterF(p, QPointF(16 + 10 * std::sin(a), 16 - 10 * std::cos(a)), 7, {},
                          i == 0 ? kInk : kBlue);
              }
          }); }},

@@ -149,7 +149,7 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCa
     if (groups) {
         groupCount = groups->Count();
     } else {
-        tree = std::make_unique<vdContourTree>(*contours, false, false, record.Tolerance, progress);
+        tree = std::make_unique<vdContourTree>(*contours, vdContourTree::OrientSwitches{}, record.Tolerance, progress);
         if (tree->Failed())
             return nullptr;
         groups = tree->CreateGroupList();
@@ -235,7 +235,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
         }
     }
     if (flatPart && groupCount >= 2)
-        flatPart->OrderToolpaths(kAutomaticOrder, false, false);
+        flatPart->OrderToolpaths(kAutomaticOrder, {});
     if (vbitPart->HasNoChildren())
         vbitPart.reset();
 
@@ -280,7 +280,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
     }
     if (!vbitPart)
         return nullptr;
-    vbitPart->OrderToolpaths(kAutomaticOrder, true, false);
+    vbitPart->OrderToolpaths(kAutomaticOrder, {.recurse = true});
     if (!IsNilUuid(record.ToolpathId))
         vbitPart->SetId(record.ToolpathId);
     vbitPart->SetGroupId(record.GroupId);

@@ -75,7 +75,7 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
         ramping.RampingConstraint = mcRampingData::kByDistance;
         ramping.RampingDistance = record.RampDistance;
     }
-    vdContourTree tree(*contours, false, false, record.Tolerance, nullptr);
+    vdContourTree tree(*contours, {}, record.Tolerance, nullptr);
     if (tree.Failed())
         return nullptr;
     std::unique_ptr<vdContourGroupList> regions = tree.CreateGroupList();
@@ -90,7 +90,7 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
         for (const std::unique_ptr<vdContourGroup>& region : *regions)
             if (!AddRegion(*region, *tool, record, ramping, posData, progress, preview, *composite))
                 return nullptr;
-        composite->OrderToolpaths(kAutomaticOrder, false, false);
+        composite->OrderToolpaths(kAutomaticOrder, {});
     }
     if (composite->HasNoChildren())
         return nullptr;

@@ -187,7 +187,8 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
         if (group->ContainsBeziers() && !group->Smash(p.Tolerance, true))
             return nullptr;
         if (group->OpenCount() == 0) {
-            const vdContourTree orient(*group, true, true, uiCalculation::DefaultTolerance(), nullptr);
+            const vdContourTree orient(*group, {.orientA = true, .orientB = true}, uiCalculation::DefaultTolerance(),
+                                       nullptr);
         } else {
             order = false;
             if (p.CutDirection == 0) {

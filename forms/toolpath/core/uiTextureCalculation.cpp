@@ -155,8 +155,8 @@ bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, uiCalc
     depths.AddDepth(0.0);
     const mcRampingData ramping;
     auto toolpath = std::make_unique<mcContourGroupToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), depths,
-                                                             false, true, &posData, &ramping, &cuts,
-                                                             std::move(sources));
+                                                             mcContourGroupToolpath::PassOrder{.levelByLevel = true},
+                                                             &posData, &ramping, &cuts, std::move(sources));
     if (toolpath->IsEmpty())
         return false;
     SetToolpathKeys(*toolpath, record);

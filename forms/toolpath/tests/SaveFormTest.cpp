@@ -484,21 +484,21 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
     const Case cases[] = {{"31.83", true, "El modelo se alinea 360.0 grados en el cilindro"},
                           {"31.5", false, ""}, {"", false, ""}, {"-5", false, ""}};
     for (const Case& c : cases) {
-        uiRotaryMcDialog dialog(true, 31.83, 100.0, true, true);
+        uiRotaryMcDialog dialog({.diameter = 31.83, .wrappedLength = 100.0});
         ASSERT_TRUE(dialog.Create(nullptr));
         SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
         EXPECT_EQ(dialog.UpdateControls(), c.ok) << c.diameter;
         EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.ok) << c.diameter;
         EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text)) << c.diameter;
     }
-    uiRotaryMcDialog dialog(false, 40.0, 100.0, false, true);
+    uiRotaryMcDialog dialog({.wrapX = false, .diameter = 40.0, .wrappedLength = 100.0, .zOnSurface = false});
     ASSERT_TRUE(dialog.Create(nullptr));
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAxis), ResourceString(525));
     EXPECT_TRUE(dialog.Controls().IsChecked(uiRotaryMcDialog::kOnAxis));
     EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kDiameter), QStringLiteral("40.0"));
     // The picture of the wound axis follows it; the others always show.
     for (const bool wrapX : {true, false}) {
-        uiRotaryMcDialog shown(wrapX, 40.0, 100.0, true, true);
+        uiRotaryMcDialog shown({.wrapX = wrapX, .diameter = 40.0, .wrappedLength = 100.0});
         ASSERT_TRUE(shown.Create(nullptr));
         const auto visible = [&shown](int id) { return shown.ImageState(id) == 1; };
         EXPECT_EQ(visible(uiRotaryMcDialog::kPictureWrapX), wrapX);
