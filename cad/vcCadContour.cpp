@@ -158,7 +158,8 @@ void vcCadContour::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner)
         }
     }
     if (s_showStartPoints && IsSelected() && !contour_->IsEmpty()) {
-        canvas->DrawMarker(contour_->StartPoint2D(), kStartMarkerHalfSize, 0, false, true, kStartMarkerFill);
+        canvas->DrawMarker(contour_->StartPoint2D(), kStartMarkerHalfSize, 0,
+                           {.fill = true, .fillColour = kStartMarkerFill});
         decorated = true;
     }
     if (owner && decorated)
@@ -269,13 +270,12 @@ bool vcCadContour::ApplyHandleEdit(vcHandleList* handles)
     return true;
 }
 
-std::optional<vdSnapPoint> vcCadContour::GetSnapPoint(const gePoint2& point, double tolerance, bool nodes,
-                                                      bool midPoints, bool arcCentres, bool objectCentre)
+std::optional<vdSnapPoint> vcCadContour::GetSnapPoint(const gePoint2& point, double tolerance,
+                                                      const vdSnapSearch& search)
 {
     if (!contour_ || contour_->IsEmpty())
         return std::nullopt;
-    const vdSnapPoint* found =
-        contour_->GetSnapPointCache().FindNearest(point, tolerance, nodes, midPoints, arcCentres, objectCentre);
+    const vdSnapPoint* found = contour_->GetSnapPointCache().FindNearest(point, tolerance, search);
     if (!found)
         return std::nullopt;
     return *found;

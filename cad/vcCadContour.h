@@ -64,8 +64,8 @@ public:
     std::unique_ptr<vcHandleList> CreateHandleList() override;
     void DrawHandleEdit(vcCanvas* canvas, vcHandleList* handles, utColourRef colour) override;
     bool ApplyHandleEdit(vcHandleList* handles) override;
-    std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance, bool nodes, bool midPoints,
-                                            bool arcCentres, bool objectCentre) override;
+    std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance,
+                                            const vdSnapSearch& search) override;
     void RecomputeBounds() override;
     // Refills the array; 0 without contour or for a single point.
     virtual int Flatten(std::vector<gePoint2>& points, double tolerance) const;

@@ -81,10 +81,11 @@ void vcCadMarker::DrawTransformed(vcCanvas* canvas, const geMatrix3&, utColourRe
 {
     if (canvas == nullptr || position_.IsInvalid())
         return;
-    canvas->DrawMarker(position_, size_, colour, true, fillPreview_, fillColour_);
+    canvas->DrawMarker(position_, size_, colour, {.xorMode = true, .fill = fillPreview_, .fillColour = fillColour_});
     if (auto* view = dynamic_cast<vcDrawingView*>(canvas)) {
         const vcPixel p = view->WorldToPixel(position_);
-        view->DrawTextBox(text_, p.x + kTextGap, p.y + kTextGap, nullptr, nullptr, true, true, kTextColour);
+        view->DrawTextBox(text_, p.x + kTextGap, p.y + kTextGap, nullptr, nullptr,
+                          {.transparent = true, .textColour = kTextColour});
     }
 }
 
@@ -92,14 +93,15 @@ void vcCadMarker::Draw(vcCanvas* canvas, vcCadLayer*, vcCadObject*)
 {
     if (canvas == nullptr || position_.IsInvalid())
         return;
-    canvas->DrawMarker(position_, size_, colour_, false, IsSelected(), fillColour_);
+    canvas->DrawMarker(position_, size_, colour_, {.fill = IsSelected(), .fillColour = fillColour_});
     auto* view = dynamic_cast<vcDrawingView*>(canvas);
     if (view == nullptr)
         return;
     const vcPixel p = view->WorldToPixel(position_);
     const int h = size_ / 2;
     vcPixelRect text;
-    if (!view->DrawTextBox(text_, p.x + h + kTextGap, p.y + h + kTextGap, &text, nullptr, true, true, kTextColour))
+    if (!view->DrawTextBox(text_, p.x + h + kTextGap, p.y + h + kTextGap, &text, nullptr,
+                           {.transparent = true, .textColour = kTextColour}))
         text = {p.x, p.y, p.x, p.y};
     // The box follows the view the marker was last drawn in.
     bounds_ = geBox2(view->PixelToWorld({p.x - h - 1, p.y - h - 1}), view->PixelToWorld({text.right, text.bottom}));

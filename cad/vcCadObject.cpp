@@ -174,7 +174,7 @@ void vcCadObject::Set0x40(bool on)
     SetFlag(vcFlag0x40, on);
 }
 
-std::optional<vdSnapPoint> vcCadObject::GetSnapPoint(const gePoint2&, double, bool, bool, bool, bool)
+std::optional<vdSnapPoint> vcCadObject::GetSnapPoint(const gePoint2&, double, const vdSnapSearch&)
 {
     return std::nullopt;
 }

@@ -114,8 +114,8 @@ public:
     virtual void Set0x20(bool on);
     virtual bool Get0x40() const;
     virtual void Set0x40(bool on);
-    virtual std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance, bool nodes,
-                                                    bool midPoints, bool arcCentres, bool objectCentre);
+    virtual std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance,
+                                                    const vdSnapSearch& search);
     virtual void RecomputeBounds();
 
     // Identity and layer.

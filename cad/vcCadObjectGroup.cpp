@@ -182,16 +182,15 @@ bool vcCadObjectGroup::Get0x40() const
     return std::all_of(members_.begin(), members_.end(), [](const auto& member) { return member->Get0x40(); });
 }
 
-std::optional<vdSnapPoint> vcCadObjectGroup::GetSnapPoint(const gePoint2& point, double tolerance, bool nodes,
-                                                          bool midPoints, bool arcCentres, bool objectCentre)
+std::optional<vdSnapPoint> vcCadObjectGroup::GetSnapPoint(const gePoint2& point, double tolerance,
+                                                          const vdSnapSearch& search)
 {
     if (!ContainsOnlyContours())
         return std::nullopt;
     std::optional<vdSnapPoint> best;
     double bestDistSq = 0.0;
     for (auto& member : members_) {
-        const std::optional<vdSnapPoint> found =
-            member->GetSnapPoint(point, tolerance, nodes, midPoints, arcCentres, objectCentre);
+        const std::optional<vdSnapPoint> found = member->GetSnapPoint(point, tolerance, search);
         if (!found)
             continue;
         const double d = DistBetweenPointsSq(found->position, point);

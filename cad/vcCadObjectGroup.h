@@ -50,8 +50,8 @@ public:
     bool Get0x20() const override;
     void Set0x20(bool on) override;
     bool Get0x40() const override;
-    std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance, bool nodes, bool midPoints,
-                                            bool arcCentres, bool objectCentre) override;
+    std::optional<vdSnapPoint> GetSnapPoint(const gePoint2& point, double tolerance,
+                                            const vdSnapSearch& search) override;
     void RecomputeBounds() override;
     // Empties the group onto the layer (made visible first when hidden),
     // ungrouping nested groups too when recursive; each freed object is also

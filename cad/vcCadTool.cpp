@@ -110,7 +110,8 @@ void vcCadTool::ShowTipText(vcDrawingView* view, const QString& text, int x, int
     // A tip still shown would lose its pixels: put them back first.
     HideCursorTip(view);
     std::unique_ptr<vcSavedPixels> saved;
-    if (view->DrawTextBox(text, x, y, &tipRect_, &saved, true, anchorLeft, kTipText))
+    if (view->DrawTextBox(text, x, y, &tipRect_, &saved,
+                          {.transparent = true, .anchorLeft = anchorLeft, .textColour = kTipText}))
         tipBackground_ = std::move(saved);
 }
 

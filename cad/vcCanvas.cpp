@@ -24,11 +24,10 @@ void vcCanvas::DrawPointArray(const std::vector<gePoint2>& points, int count, bo
     DrawPolyline(points.data(), count, xorMode);
 }
 
-void vcCanvas::DrawMarker(const gePoint2& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                          utColourRef fillColour)
+void vcCanvas::DrawMarker(const gePoint2& centre, int half, utColourRef colour, const MarkerOptions& options)
 {
     SetPen(colour, false);
-    PaintMarker(WorldToPixel(centre), half, colour, xorMode, fill, fillColour);
+    PaintMarker(WorldToPixel(centre), half, colour, options);
 }
 
 namespace {

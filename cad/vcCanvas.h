@@ -88,10 +88,16 @@ public:
 
     // The first count points of the array.
     void DrawPointArray(const std::vector<gePoint2>& points, int count, bool xorMode);
+    // How a marker square is painted: in XOR mode (a rubber-band preview),
+    // and whether a solid square in fillColour goes under its outline.
+    struct MarkerOptions {
+        bool xorMode = false;
+        bool fill = false;
+        utColourRef fillColour = 0;
+    };
     // A square of side 2 * half around the centre's pixel: with fill first a
     // solid square in fillColour, then the outline in colour.
-    void DrawMarker(const gePoint2& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                    utColourRef fillColour);
+    void DrawMarker(const gePoint2& centre, int half, utColourRef colour, const MarkerOptions& options);
 
     // A buffer that objects reuse while they flatten geometry for drawing.
     std::vector<gePoint2>& ScratchPoints() { return scratch_; }
@@ -102,8 +108,7 @@ protected:
     vcCanvas& operator=(const vcCanvas&) = default;
 
     virtual void ApplyPen(utColourRef colour, bool dotted) = 0;
-    virtual void PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                             utColourRef fillColour) = 0;
+    virtual void PaintMarker(const vcPixel& centre, int half, utColourRef colour, const MarkerOptions& options) = 0;
 
 private:
     utColourRef penColour_ = MakeColourRef(1, 2, 3);

@@ -37,7 +37,7 @@ void vcContourHandle::Draw(vcCanvas* canvas, bool xorMode)
         return;
     }
     const utColourRef colour = smooth_ ? kSmoothNodeColour : kCornerNodeColour;
-    canvas->DrawMarker(Position(), kMarkerHalf, colour, xorMode, true, colour);
+    canvas->DrawMarker(Position(), kMarkerHalf, colour, {.xorMode = xorMode, .fill = true, .fillColour = colour});
 }
 
 bool vcContourHandle::SetSelected(bool selected, vcHandleList* list, Arms arms)

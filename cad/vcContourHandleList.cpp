@@ -284,8 +284,8 @@ void vcContourHandleList::Draw(vcCanvas* canvas, bool xorMode)
     }
     vcHandle* first = GetAt(0);
     if (first != nullptr && !first->IsSelected() && !xorMode)
-        canvas->DrawMarker(first->Position(), vcHandle::kMarkerHalf, vcContourHandle::kCornerNodeColour, false, true,
-                           kStartPointFill);
+        canvas->DrawMarker(first->Position(), vcHandle::kMarkerHalf, vcContourHandle::kCornerNodeColour,
+                           {.fill = true, .fillColour = kStartPointFill});
 }
 
 // ---- Selected nodes -----------------------------------------------------------------

@@ -93,13 +93,19 @@ public:
     // A rectangle outline from a to b, always drawn in XOR mode (drawing it
     // twice removes it); the current pen stays as it was.
     virtual void DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, utColourRef colour) = 0;
+    // How a text box is drawn: over the drawing (transparent) or on a white
+    // ground, starting at x (anchorLeft) or ending there, in textColour.
+    struct TextBoxStyle {
+        bool transparent = false;
+        bool anchorLeft = true;
+        utColourRef textColour = 0;
+    };
     // Lines of text (split at "\n", at most 20) in the tip font, at (x, y)
     // or, with anchorLeft false, ending at x; false for an empty text. The
     // box drawn comes back in *box; with saved given, the pixels under the
     // box are saved there first.
-    virtual bool DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
-                             std::unique_ptr<vcSavedPixels>* saved, bool transparent, bool anchorLeft,
-                             utColourRef textColour) = 0;
+    virtual bool DrawTextBox(const QString& text, int x, int y, vcPixelRect* box, std::unique_ptr<vcSavedPixels>* saved,
+                             const TextBoxStyle& style) = 0;
     virtual std::unique_ptr<vcSavedPixels> SaveBackground(const vcPixelRect& rect) = 0;
     virtual void RestoreBackground(const vcSavedPixels& saved) = 0;
 

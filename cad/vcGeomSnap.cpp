@@ -33,8 +33,9 @@ int vcGeomSnap::FindSnap(const gePoint2& point, gePoint2& out, double tolerance,
         for (vcCadObject* object : layer->Objects()) {
             if (!object->IsVisible() || !object->TestFlag(vcFlagSnappable))
                 continue;
-            const std::optional<vdSnapPoint> found =
-                object->GetSnapPoint(point, tolerance, ends, midPoints, arcCentres, objectCentres);
+            const std::optional<vdSnapPoint> found = object->GetSnapPoint(
+                point, tolerance,
+                {.nodes = ends, .midPoints = midPoints, .arcCentres = arcCentres, .objectCentre = objectCentres});
             if (!found || CodeOf(found->kind) == vcSnapManager::kNone)
                 continue;
             const double distanceSq = (found->position - point).LengthSq();

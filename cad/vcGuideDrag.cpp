@@ -122,7 +122,7 @@ void vcGuideDrag::Drag(const gePoint2& world, const vcPixel& pixel, vcDrawingVie
         const int x = pixel.x + kTipOffset + (vertical ? kTipAlongAxis : 0);
         const int y = pixel.y + kTipOffset + (vertical ? 0 : kTipAlongAxis);
         std::unique_ptr<vcSavedPixels> saved;
-        if (view.DrawTextBox(text, x, y, &tipRect_, &saved, false, true, kTipText))
+        if (view.DrawTextBox(text, x, y, &tipRect_, &saved, {.textColour = kTipText}))
             tipBackground_ = std::move(saved);
     }
     view.SetCursor(vertical ? kCursorSizeWE : kCursorSizeNS);

@@ -26,9 +26,9 @@ void vcHandle::Draw(vcCanvas* canvas, bool xorMode)
     if (canvas == nullptr)
         return;
     if (selected_ && !xorMode)
-        canvas->DrawMarker(position_, kMarkerHalf, kOutlineColour, false, true, kSelectedFill);
+        canvas->DrawMarker(position_, kMarkerHalf, kOutlineColour, {.fill = true, .fillColour = kSelectedFill});
     else
-        canvas->DrawMarker(position_, kMarkerHalf, kOutlineColour, xorMode, false, kOutlineColour);
+        canvas->DrawMarker(position_, kMarkerHalf, kOutlineColour, {.xorMode = xorMode, .fillColour = kOutlineColour});
 }
 
 void vcHandle::Move(double dx, double dy, bool, vcHandleList*)

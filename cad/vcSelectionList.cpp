@@ -51,7 +51,7 @@ void vcSelectionList::GroupSelectionFinished()
         monitor->OnSelectionChanged();
 }
 
-bool vcSelectionList::Add(vcCadObject* object, bool atTail, bool grouping)
+bool vcSelectionList::Add(vcCadObject* object, const AddOptions& options)
 {
     if (!object)
         return false;
@@ -61,11 +61,11 @@ bool vcSelectionList::Add(vcCadObject* object, bool atTail, bool grouping)
         return false;
     if (!CanSelect(object))
         return false;
-    Link(object, atTail);
+    Link(object, options.atTail);
     object->SetFlag(vcFlagSelected, true);
     boundsValid_ = false;
     TellSelected(object);
-    if (!grouping)
+    if (!options.grouping)
         GroupSelectionFinished();
     return true;
 }
@@ -88,12 +88,12 @@ bool vcSelectionList::Remove(vcCadObject* object, bool grouping)
 
 bool vcSelectionList::AddHead(vcCadObject* object)
 {
-    return Add(object, false, false);
+    return Add(object, {.atTail = false});
 }
 
 bool vcSelectionList::AddTail(vcCadObject* object)
 {
-    return Add(object, true, false);
+    return Add(object);
 }
 
 vcCadObject* vcSelectionList::FinishRemoval(vcCadObject* object)

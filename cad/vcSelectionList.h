@@ -33,9 +33,16 @@ public:
 
     // All monitors accept the object.
     bool CanSelect(vcCadObject* object) const;
+    // Where a new member goes, and whether the caller adds several objects
+    // as one change and finishes it with GroupSelectionFinished.
+    struct AddOptions {
+        bool atTail = true;
+        bool grouping = false;
+    };
     // False when refused by a monitor, already selected, or null. Unless
     // grouping, the change is finished (count raised, monitors told).
-    bool Add(vcCadObject* object, bool atTail, bool grouping);
+    bool Add(vcCadObject* object, const AddOptions& options);
+    bool Add(vcCadObject* object) { return Add(object, AddOptions{}); }
     // Clears the object's selected flag first; false when it is not a
     // member.
     bool Remove(vcCadObject* object, bool grouping);

@@ -30,10 +30,10 @@ void vcToolpathTab::Draw(const vdContour* contour, vcCanvas* canvas, bool xorMod
     if (position.IsInvalid())
         return;
     if (xorMode) {
-        canvas->DrawMarker(position, kMarkerHalfSize, kBlack, true, false, kBlack);
+        canvas->DrawMarker(position, kMarkerHalfSize, kBlack, {.xorMode = true, .fillColour = kBlack});
         return;
     }
-    canvas->DrawMarker(position, kMarkerHalfSize, kBlack, false, true, kTabFill);
+    canvas->DrawMarker(position, kMarkerHalfSize, kBlack, {.fill = true, .fillColour = kTabFill});
     const vcPixel p = canvas->WorldToPixel(position);
     const vcPixel mark[] = {{p.x, p.y + 2}, {p.x, p.y - 2}, {p.x - 2, p.y - 2}, {p.x + 3, p.y - 2}};
     canvas->SetPen(kBlack, false);

@@ -139,7 +139,7 @@ int veEntityGroup::SelectObjects(vcDrawingDocument* document, bool select) const
             object = index.Find(ids_[static_cast<std::size_t>(i)]);
         if (!object || object->IsSelected() == select)
             continue;
-        const bool done = select ? selection.Add(object, true, false) : selection.Remove(object, false);
+        const bool done = select ? selection.Add(object) : selection.Remove(object, false);
         if (done)
             ++changed;
     }

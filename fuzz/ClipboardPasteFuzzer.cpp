@@ -70,7 +70,7 @@ QByteArray CopyOf(const std::function<void(vcCadLayer&)>& fill)
     vcCadLayer& layer = *fresh.document.GetLayerManager().GetActiveLayer();
     fill(layer);
     for (vcCadObject* object : layer.Objects())
-        fresh.document.GetSelection().Add(object, true, false);
+        fresh.document.GetSelection().Add(object);
     if (!fresh.document.CopySelectionToClipboard())
         FuzzFailure("the program cannot copy a seed");
     return clipboard.VectorData();

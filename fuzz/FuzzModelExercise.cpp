@@ -136,7 +136,7 @@ public:
 
 protected:
     void ApplyPen(utColourRef, bool) override {}
-    void PaintMarker(const vcPixel&, int, utColourRef, bool, bool, utColourRef) override {}
+    void PaintMarker(const vcPixel&, int, utColourRef, const MarkerOptions&) override {}
 
 private:
     double scale_ = 1.0;
@@ -241,7 +241,8 @@ void ExerciseCadObject(vcCadObject& object)
     vdContourGroup contours;
     bool flag20 = false;
     object.AddContourCopy(contours, 1.0 / canvas.Scale(), &flag20);
-    object.GetSnapPoint(centre, canvas.PickDistance(), true, true, true, true);
+    object.GetSnapPoint(centre, canvas.PickDistance(),
+                        {.nodes = true, .midPoints = true, .arcCentres = true, .objectCentre = true});
     object.FindObjectById(object.GetId());
     object.Get0x20();
     object.Get0x40();

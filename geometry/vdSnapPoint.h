@@ -14,6 +14,15 @@ enum class vdSnapKind : std::int32_t {
     contourCentre = 4,
 };
 
+// The kinds of snap point a search considers. With objectCentre the
+// contour's centre answers before any nearer point of the other kinds.
+struct vdSnapSearch {
+    bool nodes = false;
+    bool midPoints = false;
+    bool arcCentres = false;
+    bool objectCentre = false;
+};
+
 struct DZ_EXPORT vdSnapPoint {
     vdSnapKind kind = vdSnapKind::none;
     gePoint2 position;  // invalid until set

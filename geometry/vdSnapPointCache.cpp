@@ -33,22 +33,22 @@ bool vdSnapPointCache::Build()
     return true;
 }
 
-const vdSnapPoint* vdSnapPointCache::FindNearest(const gePoint2& p, double radius, bool nodes, bool midpoints,
-                                                 bool centres, bool centreFirst)
+const vdSnapPoint* vdSnapPointCache::FindNearest(const gePoint2& p, double radius, const vdSnapSearch& search)
 {
     if (!valid_ && !Build())
         return nullptr;
     if (points_.empty())
         return nullptr;
     const double limit = radius * radius;
-    if (centreFirst && !points_[0].position.IsInvalid() && DistBetweenPointsSq(points_[0].position, p) < limit)
+    if (search.objectCentre && !points_[0].position.IsInvalid() && DistBetweenPointsSq(points_[0].position, p) < limit)
         return &points_[0];
     const vdSnapPoint* best = nullptr;
     double bestDist = limit;
     for (std::size_t i = 1; i < points_.size(); ++i) {
         const vdSnapPoint& s = points_[i];
-        if ((s.kind == vdSnapKind::spanNode && !nodes) || (s.kind == vdSnapKind::spanMidpoint && !midpoints) ||
-            (s.kind == vdSnapKind::arcCentre && !centres))
+        if ((s.kind == vdSnapKind::spanNode && !search.nodes) ||
+            (s.kind == vdSnapKind::spanMidpoint && !search.midPoints) ||
+            (s.kind == vdSnapKind::arcCentre && !search.arcCentres))
             continue;
         const double d = DistBetweenPointsSq(s.position, p);
         if (d < bestDist) {

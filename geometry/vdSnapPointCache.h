@@ -24,10 +24,9 @@ public:
     const std::vector<vdSnapPoint>& Points() const { return points_; }
 
     // The nearest record within radius (strictly) among the kinds switched
-    // on; record 0 (the centre) answers first when centreFirst is set and it
-    // is within radius. Null when none qualifies.
-    const vdSnapPoint* FindNearest(const gePoint2& p, double radius, bool nodes, bool midpoints, bool centres,
-                                   bool centreFirst);
+    // on; record 0 (the centre) answers first when the object centre is
+    // searched and it is within radius. Null when none qualifies.
+    const vdSnapPoint* FindNearest(const gePoint2& p, double radius, const vdSnapSearch& search);
 
 private:
     const vdContour& owner_;

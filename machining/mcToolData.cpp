@@ -109,7 +109,7 @@ QString mcToolData::GetRateUnitsText() const
     return FeedRateUnitsText(RateUnits);
 }
 
-bool mcToolData::Validate(bool show, bool checkStepover, bool checkClearStepover, QString* textOut) const
+bool mcToolData::Validate(const ValidateOptions& options, QString* textOut) const
 {
     QString messages;
     bool ok = true;
@@ -121,10 +121,10 @@ bool mcToolData::Validate(bool show, bool checkStepover, bool checkClearStepover
         fail(kDiameterMessage);
     if (Stepdown <= 0.0)
         fail(kStepdownMessage);
-    if (checkStepover) {
+    if (options.checkStepover) {
         if (Stepover <= 0.0 || Stepover > ToolDia)
             fail(kStepoverMessage);
-        else if (checkClearStepover && (ClearStepover <= 0.0 || ClearStepover > ToolDia))
+        else if (options.checkClearStepover && (ClearStepover <= 0.0 || ClearStepover > ToolDia))
             fail(kClearStepoverMessage);
     }
     if (FeedRate <= 0.0)
@@ -136,7 +136,7 @@ bool mcToolData::Validate(bool show, bool checkStepover, bool checkClearStepover
 
     if (textOut)
         *textOut += messages;
-    if (!ok && show)
+    if (!ok && options.show)
         MessageBoxText(dz::resources::ResourceString(kInvalidDataHeader) + messages, kInvalidDataBoxType);
     return ok;
 }

@@ -56,10 +56,18 @@ public:
 
     QString GetRateUnitsText() const;
 
+    // Whether failures are shown in a message box, and which of the
+    // optional stepover checks run (the clearing stepover only with the
+    // stepover).
+    struct ValidateOptions {
+        bool show = false;
+        bool checkStepover = true;
+        bool checkClearStepover = false;
+    };
     // True when all checks pass. Each failed check adds its message; the
     // messages are appended to textOut when given and, with show, shown
     // under the invalid-data header.
-    virtual bool Validate(bool show, bool checkStepover, bool checkClearStepover, QString* textOut = nullptr) const;
+    virtual bool Validate(const ValidateOptions& options, QString* textOut = nullptr) const;
 
     // int32 version 3, ToolInMM byte, ToolDia, Stepdown, Stepover, FeedRate,
     // PlungeRate (doubles), RateUnits, SpindleSpeed, ToolNumber (int32),

@@ -246,7 +246,7 @@ void vcCadToolpathPreview::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject
     std::vector<gePoint2>& points = canvas->ScratchPoints();
     for (const vdContour* contour : *paths_) {
         if (contour->IsSinglePoint()) {
-            canvas->DrawMarker(contour->StartPoint2D(), kPointMarkerHalf, colour, false, false, 0);
+            canvas->DrawMarker(contour->StartPoint2D(), kPointMarkerHalf, colour, {});
             continue;
         }
         const int count = contour->Flatten(points, tolerance);
@@ -279,7 +279,7 @@ void vcCadToolpathPreview::DrawDirectionArrows(vcCanvas& canvas, double spacing,
     if (spacing <= 0.0 || count < 2)
         return;
     if (showStart_)
-        canvas.DrawMarker(points[0], kStartMarkerHalf, kBlack, false, true, kStartFill);
+        canvas.DrawMarker(points[0], kStartMarkerHalf, kBlack, {.fill = true, .fillColour = kStartFill});
     geBox2 window;
     if (!ArrowWindow(canvas, size, window))
         return;

@@ -199,7 +199,7 @@ bool KorvaneCadDoc::ReplaceSelectionByPolygon(vcDrawingView* view, const ClipPol
         return false;
     }
     for (vcCadObject* object : added)
-        selection_.Add(object, true, true);
+        selection_.Add(object, {.grouping = true});
     selection_.GroupSelectionFinished();
     batch.Close();
     host_.UpdateSelectionStatus();

@@ -111,7 +111,7 @@ bool KorvaneCadDoc::SelectOpenVectors()
                 continue;
             const bool outAndBack = path->GetSpanCount() == 2 && path->Area() < kOutAndBackArea;
             if (!path->IsClosed() || outAndBack)
-                found = selection_.Add(object, true, true) || found;
+                found = selection_.Add(object, {.grouping = true}) || found;
         }
     }
     selection_.GroupSelectionFinished();
@@ -154,7 +154,7 @@ bool KorvaneCadDoc::SelectDuplicateVectors()
     }
     selection_.Clear();
     for (vcCadObject* object : repeats)
-        selection_.Add(object, true, true);
+        selection_.Add(object, {.grouping = true});
     selection_.GroupSelectionFinished();
     RedrawView();
     host_.UpdateSelectionStatus();
@@ -169,7 +169,7 @@ void KorvaneCadDoc::SelectAllOnActiveLayer(bool keep)
     if (layer != nullptr && layer->IsVisible() && !layer->IsLocked()) {
         for (vcCadObject* object : layer->Objects()) {
             if (!object->IsBitmap() && dynamic_cast<const vcCadToolpathOutline*>(object) == nullptr && !object->IsSelected())
-                selection_.Add(object, true, true);
+                selection_.Add(object, {.grouping = true});
         }
     }
     selection_.GroupSelectionFinished();
@@ -230,7 +230,7 @@ bool KorvaneCadDoc::AlignSelection(int type, bool useFirst)
     if (auto state = umVectorTransformState::Create(kAlignText, selection_, m))
         AddUndoState(std::move(state));
     selection_.Transform(m);
-    selection_.Add(reference, !useFirst, false);
+    selection_.Add(reference, {.atTail = !useFirst});
     RedrawView();
     return true;
 }
@@ -241,7 +241,7 @@ void KorvaneCadDoc::SelectInstead(const std::vector<vcCadObject*>& objects, vcDr
 {
     selection_.GroupSelectionFinished();
     for (vcCadObject* object : objects)
-        selection_.Add(object, true, true);
+        selection_.Add(object, {.grouping = true});
     selection_.GroupSelectionFinished();
     if (view != nullptr)
         view->InvalidateBox(selection_.GetBoundingBox(), kRepaintPixels);
@@ -292,7 +292,7 @@ bool KorvaneCadDoc::GroupSelection(vcDrawingView* view)
     }
     vcCadObject* raw = group.get();
     layer->AddObject(std::move(group));
-    selection_.Add(raw, true, false);
+    selection_.Add(raw);
     if (view != nullptr)
         view->InvalidateBox(raw->GetBoundingBox(), kRepaintPixels);
     host_.UpdateSelectionStatus();
@@ -445,7 +445,7 @@ bool KorvaneCadDoc::ReplaceSelectionWith(std::unique_ptr<vcCadContour> made, con
         layer->AddObject(std::move(made));
         AddUndoState(std::make_unique<umVectorCreateState>(textId, *raw));
     }
-    selection_.Add(raw, true, false);
+    selection_.Add(raw);
     box.Merge(raw->GetBoundingBox());
     view->InvalidateBox(box, kRepaintPixels);
     host_.UpdateSelectionStatus();

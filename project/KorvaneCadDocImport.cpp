@@ -370,7 +370,7 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     if (import.group != nullptr)
         import.group->AddGuid(raw->GetId());
     if (import.select)
-        selection_.Add(raw, true, false);
+        selection_.Add(raw);
     import.joinable = raw;
     return true;
 }

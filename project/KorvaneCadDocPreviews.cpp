@@ -120,7 +120,7 @@ std::optional<GUID> KorvaneCadDoc::DuplicateToolpathOutline(const GUID& member)
 {
     ClearSelection();
     vcCadObject* object = layers_.FindObjectById(member);
-    if (object == nullptr || !selection_.Add(object, true, false) || selection_.Count() != 1)
+    if (object == nullptr || !selection_.Add(object) || selection_.Count() != 1)
         return std::nullopt;
     auto* outline = dynamic_cast<vcCadToolpathOutline*>(object);
     if (outline == nullptr)
@@ -136,7 +136,7 @@ std::optional<GUID> KorvaneCadDoc::DuplicateToolpathOutline(const GUID& member)
         return std::nullopt;
     AddUndoState(std::make_unique<umVectorCreateState>(kCopyToolpathOutline, *raw));
     ClearSelection();
-    selection_.Add(raw, true, false);
+    selection_.Add(raw);
     RedrawView();
     return raw->GetId();
 }

@@ -111,7 +111,7 @@ void KorvaneCadDoc::SelectAllVectors(bool includeText, bool includeGroups, bool 
             } else if (!includeGroups && object->IsKindOf(RUNTIME_CLASS(vcCadObjectGroup))) {
                 continue;
             }
-            selection_.Add(object, true, true);
+            selection_.Add(object, {.grouping = true});
         }
     }
     selection_.GroupSelectionFinished();

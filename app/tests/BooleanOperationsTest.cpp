@@ -56,7 +56,7 @@ struct BooleanFixture : ::testing::Test {
     {
         vcCadObject* raw = object.get();
         Layer().AddObject(std::move(object));
-        document.GetSelection().Add(raw, true, false);
+        document.GetSelection().Add(raw);
         return raw;
     }
     vcCadObject* Square(double x, double y, double size) { return Add(SquareObject(x, y, size)); }

@@ -65,8 +65,8 @@ struct ClipboardFixture : ::testing::Test {
     }
     QByteArray CopyOfTwoSquares()
     {
-        a.GetSelection().Add(Add(a, SquareObject(0, 0, 10)), true, false);
-        a.GetSelection().Add(Add(a, SquareObject(20, 0, 5)), true, false);
+        a.GetSelection().Add(Add(a, SquareObject(0, 0, 10)));
+        a.GetSelection().Add(Add(a, SquareObject(20, 0, 5)));
         EXPECT_TRUE(a.CopySelectionToClipboard());
         return clipboard.VectorData();
     }
@@ -84,8 +84,8 @@ TEST_F(ClipboardFixture, ACopyIsOneObjectListNotOwningItsObjects)
     vcCadObject* second = Add(a, std::make_unique<vcCadObject>());
     first->SetId(FixedGuid(1));
     second->SetId(FixedGuid(2));
-    a.GetSelection().Add(second, true, false);
-    a.GetSelection().Add(first, true, false);
+    a.GetSelection().Add(second);
+    a.GetSelection().Add(first);
     ASSERT_TRUE(a.CopySelectionToClipboard());
 
     const GUID layer = Active(a).GetId();
@@ -105,7 +105,7 @@ TEST_F(ClipboardFixture, APasteGoesOntoTheActiveLayerSelectedWithNewGuids)
 {
     CopyOfTwoSquares();
     vcCadLayer& target = Active(b);
-    b.GetSelection().Add(Add(b, SquareObject(100, 100, 1)), true, false);
+    b.GetSelection().Add(Add(b, SquareObject(100, 100, 1)));
     UndoChecker check(b);
     ASSERT_TRUE(b.OnEditPaste());
     ASSERT_EQ(b.GetSelection().Count(), 2);
@@ -128,14 +128,14 @@ TEST_F(ClipboardFixture, APasteGoesOntoTheActiveLayerSelectedWithNewGuids)
 
 TEST_F(ClipboardFixture, OutlinesAloneCopyNothingAndFailedCopiesAreReported)
 {
-    a.GetSelection().Add(Add(a, MakeOutline()), true, false);
+    a.GetSelection().Add(Add(a, MakeOutline()));
     clipboard.PutVectorData("old");
     EXPECT_FALSE(a.CopySelectionToClipboard());
     EXPECT_EQ(clipboard.VectorData(), "old");
     EXPECT_TRUE(sink.Messages().empty());
 
     // A clipboard that refuses the data: message 321, the old data stays.
-    a.GetSelection().Add(Add(a, SquareObject(0, 0, 1)), true, false);
+    a.GetSelection().Add(Add(a, SquareObject(0, 0, 1)));
     clipboard.refuse = true;
     EXPECT_FALSE(a.CopySelectionToClipboard());
     ASSERT_EQ(sink.Messages().size(), 1u);
@@ -194,7 +194,7 @@ TEST_F(ClipboardFixture, BadDataIsRefusedWithAMessageAndChangesNothing)
 
     vcCadLayer& target = Active(b);
     vcCadObject* kept = Add(b, SquareObject(100, 100, 1));
-    b.GetSelection().Add(kept, true, false);
+    b.GetSelection().Add(kept);
     target.SetVisible(false);
     UndoChecker check(b);
     const int redo = b.GetUndoManager().GetRedoCount();

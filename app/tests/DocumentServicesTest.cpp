@@ -63,8 +63,8 @@ TEST_F(ServicesFixture, ContourGroupsFromTheSelectionFollowTheDrawingAndSkipLock
 {
     vcCadObject* first = Add(SquareObject(0, 0, 10));
     vcCadObject* second = Add(SquareObject(20, 0, 10));
-    document.GetSelection().Add(second, true, false);
-    document.GetSelection().Add(first, true, false);
+    document.GetSelection().Add(second);
+    document.GetSelection().Add(first);
     bool all0x20 = false;
     auto group = document.CreateContourGroupFromSelection(&all0x20);
     ASSERT_TRUE(group);
@@ -76,7 +76,7 @@ TEST_F(ServicesFixture, ContourGroupsFromTheSelectionFollowTheDrawingAndSkipLock
     vcCadObject* onLocked = Add(SquareObject(0, 50, 10), &locked);
     locked.SetLocked(true);
     document.ClearSelection();
-    document.GetSelection().Add(onLocked, true, false);
+    document.GetSelection().Add(onLocked);
     EXPECT_EQ(document.CreateContourGroupFromSelection(nullptr), nullptr);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains("No hay ningún vector seleccionado"));
@@ -154,8 +154,8 @@ TEST_F(ServicesFixture, DeletingTheSelectionNeedsAViewAndIsOneUndoStep)
     vcCadObject* a = Add(SquareObject(0, 0, 10));
     Add(SquareObject(20, 0, 10));
     vcCadObject* c = Add(SquareObject(40, 5, 10));
-    document.GetSelection().Add(a, true, false);
-    document.GetSelection().Add(c, true, false);
+    document.GetSelection().Add(a);
+    document.GetSelection().Add(c);
     EXPECT_TRUE(document.DeleteSelection().IsEmpty());
     EXPECT_EQ(Active().Count(), 3);
 

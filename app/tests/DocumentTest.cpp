@@ -193,7 +193,7 @@ TEST_F(DocumentFixture, DrawsSelectedObjectsAboveTheOthersBetweenTheToolsPasses)
     vcCadObject* selected = AddSquare(0);
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("B")), -1);
     AddSquare(20);
-    document.GetSelection().Add(selected, true, false);
+    document.GetSelection().Add(selected);
 
     RecordingView view;
     document.DrawDocument(view);
@@ -250,8 +250,8 @@ TEST_F(DocumentFixture, UndoKeepsTheSelectedObjectsThatStillExist)
     const GUID keptId = kept->GetId();
     const GUID createdId = created->GetId();
     document.AddUndoState(std::make_unique<umVectorCreateState>(293, *created));
-    document.GetSelection().Add(kept, true, false);
-    document.GetSelection().Add(created, true, false);
+    document.GetSelection().Add(kept);
+    document.GetSelection().Add(created);
 
     RecordingView view;
     view.AttachDocument(&document);

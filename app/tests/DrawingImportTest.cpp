@@ -466,7 +466,7 @@ void AddExportShapes(KorvaneCadDoc& document)
     bezier->AddBezier2D({70, 0}, {90, 0}, {75, 15}, {85, -15});
     layer->AddObject(std::make_unique<vcCadContour>(std::move(bezier)));
     for (vcCadObject* object : layer->Objects())
-        document.GetSelection().Add(object, true, false);
+        document.GetSelection().Add(object);
 }
 
 double Deviation(const vdContour& from, const vdContour& to)
@@ -598,7 +598,7 @@ TEST_F(ImportFixture, LayersColoursAndClosedShapesMakeTheRoundTripAndEzdxfRepair
         document.GetLayerManager().AddLayer(std::move(layer), -1);
         originals.push_back(shape.make());
         raw->AddObject(std::make_unique<vcCadContour>(originals.back()->Clone()));
-        document.GetSelection().Add(raw->GetLastObject(), true, false);
+        document.GetSelection().Add(raw->GetLastObject());
     }
     const QString path = folder.file(QStringLiteral("capas.dxf"));
     ASSERT_TRUE(document.ExportSelectionToDXF(path, 0.0));

@@ -72,7 +72,7 @@ struct EditFixture : ::testing::Test {
     {
         document.GetSelection().Clear();
         for (vcCadObject* object : objects)
-            document.GetSelection().Add(object, true, false);
+            document.GetSelection().Add(object);
     }
     vcSelectTool& SelectTool()
     {

@@ -233,7 +233,7 @@ struct FormSweep : ::testing::Test {
         vcCadObject* raw = square.get();
         document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
         document->GetSelection().Clear();
-        document->GetSelection().Add(raw, true, false);
+        document->GetSelection().Add(raw);
         Settle();
     }
 

@@ -146,7 +146,7 @@ TEST_F(PostScriptDocumentFixture, TheProgramsEpsAndAiExportsReimportToTheirConto
         auto object = std::make_unique<vcCadContour>(c->Clone());
         vcCadContour* raw = object.get();
         Layer("Capa 1")->AddObject(std::move(object));
-        document.GetSelection().Add(raw, true, false);
+        document.GetSelection().Add(raw);
     }
     const double tolerance = 0.001 * 25.4 / 72.0;  // 0.001 pt in millimetres
     for (const bool ai : {false, true}) {

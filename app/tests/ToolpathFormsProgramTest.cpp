@@ -100,7 +100,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         std::vector<vcCadObject*> created;
         document->AddContourGroupToDrawing(std::move(group), false, true, 0, false, &created);
         for (vcCadObject* object : created)
-            document->GetSelection().Add(object, true, false);
+            document->GetSelection().Add(object);
         return created;
     }
     static std::unique_ptr<vdContourGroup> Rectangle(double x, double y, double w, double h)

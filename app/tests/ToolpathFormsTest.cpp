@@ -387,7 +387,7 @@ TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepth
     ASSERT_NE(text, nullptr);
     txtBlock* placed = text.get();
     document->GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document->GetSelection().Add(placed, true, false);
+    document->GetSelection().Add(placed);
     const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
     ASSERT_NE(characters, nullptr);
     ASSERT_EQ(characters->Count(), 9) << "the space carves nothing";

@@ -153,7 +153,7 @@ struct ToolpathProgramFixture : ::testing::Test {
         std::vector<vcCadObject*> created;
         document.AddContourGroupToDrawing(FrameAndB(), false, true, 0, false, &created);
         for (vcCadObject* object : created)
-            document.GetSelection().Add(object, true, false);
+            document.GetSelection().Add(object);
     }
     // Picks the named tool in the modal tool database form that the click
     // opens, and presses its OK.

@@ -395,7 +395,7 @@ TEST(BitmapDraw, SelectionShowsTheOwnColoursAndTheFrameOutsideTransformMode)
     EXPECT_EQ(ColourTableOf(images[0].image)[1], Lightened(table, 120)[1]);
     EXPECT_TRUE(view.CallsOf(RecordedKind::polyline).empty());
 
-    doc.selection.Add(bitmap, true, false);
+    doc.selection.Add(bitmap);
     view.Clear();
     bitmap->Draw(&view, &doc.Layer(), nullptr);
     EXPECT_EQ(bitmap->GetPaletteState(), vcCadBitmap::kSelected);
@@ -424,7 +424,7 @@ TEST(BitmapDraw, SelectionShowsTheOwnColoursAndTheFrameOutsideTransformMode)
 
     // Selected in a view without a document, the palette cannot follow.
     RecordingView lone;
-    doc.selection.Add(bitmap, true, false);
+    doc.selection.Add(bitmap);
     EXPECT_FALSE(bitmap->UpdateDrawPalette(&lone));
     doc.selection.Clear();
 }
@@ -534,7 +534,7 @@ TEST(BitmapDraw, TheBitmapSelectToolTintsASelectedBitmapWhenItComes)
     auto owned = FourColourBitmap();
     vcCadBitmap* bitmap = owned.get();
     doc.Layer().AddObject(std::move(owned));
-    doc.selection.Add(bitmap, true, false);
+    doc.selection.Add(bitmap);
     vcBitmapSelectTool tool(QStringLiteral("vcBitmapSelectTool"), &doc);
     EXPECT_TRUE(tool.Activate(&view));
     EXPECT_EQ(bitmap->GetPaletteState(), vcCadBitmap::kSelected);

@@ -411,11 +411,12 @@ TEST(ContourObject, CloneTransformBoxesAndSnaps)
     EXPECT_EQ(square->GetModificationCount(), 1);
     EXPECT_EQ(square->GetBoundingBox(), geBox2(5, 1, 15, 11));
 
-    const auto snap = square->GetSnapPoint({15.1, 11.1}, 0.5, true, false, false, false);
+    const auto snap = square->GetSnapPoint({15.1, 11.1}, 0.5, {.nodes = true});
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->position, gePoint2(15, 11));
-    EXPECT_FALSE(square->GetSnapPoint({12, 6}, 0.5, true, false, false, false));
-    EXPECT_FALSE(vcCadContour().GetSnapPoint({0, 0}, 1, true, true, true, true));
+    EXPECT_FALSE(square->GetSnapPoint({12, 6}, 0.5, {.nodes = true}));
+    EXPECT_FALSE(vcCadContour().GetSnapPoint(
+        {0, 0}, 1, {.nodes = true, .midPoints = true, .arcCentres = true, .objectCentre = true}));
 }
 
 TEST(ContourObject, BoxTests)

@@ -171,7 +171,7 @@ TEST_F(DrawFixture, ClicksPlaceTheFormsShapeAtTheClick)
     RectangleEllipseFormDouble rectangleForm(true);
     doc.form = &rectangleForm;
     doc.Layer().AddObject(CreateCircleObject(2, {50, 50}, 0.001));
-    doc.selection.Add(Last(), true, false);
+    doc.selection.Add(Last());
     vcDrawRectangleTool rectangle(QStringLiteral("vcDrawRectangleTool"), &doc);
     Press(rectangle, {30, 30});
     Release(rectangle, {30, 30});

@@ -106,7 +106,7 @@ struct NodeFixture : ::testing::Test {
         editedId = object->GetId();
         doc.Layer().AddObject(std::move(made));
         doc.selection.Clear();
-        doc.selection.Add(object, true, false);
+        doc.selection.Add(object);
         tool.Activate(&view);
         return object;
     }
@@ -127,7 +127,7 @@ struct NodeFixture : ::testing::Test {
     void Reselect()
     {
         doc.selection.Clear();
-        doc.selection.Add(&Edited(), true, false);
+        doc.selection.Add(&Edited());
         tool.RebuildHandles(&view);
     }
     vcPixel Pixel(const gePoint2& w) const { return view.WorldToPixel(w); }

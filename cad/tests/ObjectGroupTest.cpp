@@ -36,7 +36,8 @@ TEST(ObjectGroup, EmptyGroup)
     EXPECT_FALSE(group.ContainsOnlyContours());
     EXPECT_TRUE(group.Get0x20());
     EXPECT_TRUE(group.GetBoundingBox().IsInvalid());
-    EXPECT_FALSE(group.GetSnapPoint({0, 0}, 1, true, true, true, true));
+    EXPECT_FALSE(
+        group.GetSnapPoint({0, 0}, 1, {.nodes = true, .midPoints = true, .arcCentres = true, .objectCentre = true}));
     EXPECT_FALSE(group.AddObject(nullptr));
 }
 
@@ -132,7 +133,7 @@ TEST(ObjectGroup, TransformBoxAndSnap)
     group->Transform(TranslationMatrix2D({0, 5}));
     EXPECT_EQ(group->GetModificationCount(), 1);
     EXPECT_EQ(group->GetBoundingBox(), geBox2(0, 5, 30, 15));
-    const auto snap = group->GetSnapPoint({20.2, 5.1}, 1, true, false, false, false);
+    const auto snap = group->GetSnapPoint({20.2, 5.1}, 1, {.nodes = true});
     ASSERT_TRUE(snap);
     EXPECT_EQ(snap->position, gePoint2(20, 5));
     RecordingCanvas canvas;

@@ -95,7 +95,7 @@ TEST(ObjectList, CopiesWithNewIdsKeepEverythingElse)
     source.AdoptTail(std::move(square));
     source.AdoptTail(std::move(group));
     vcSelectionList selection;
-    selection.Add(source.GetHead(), true, false);
+    selection.Add(source.GetHead());
 
     auto copies = CopyObjectsWithNewIds(&source);
     ASSERT_TRUE(copies);

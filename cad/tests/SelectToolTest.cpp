@@ -97,7 +97,7 @@ struct SelectFixture : ::testing::Test {
     void TransformMode(vcCadObject* object)
     {
         Selection().Clear();
-        Selection().Add(object, true, false);
+        Selection().Add(object);
         tool.SetMode(vcSelectTool::kTransformMode, 0);
     }
     std::vector<RecordedCall> Handles()
@@ -137,7 +137,7 @@ TEST_F(SelectFixture, BandsSelectByWindowOrCrossingAndShiftToggles)
     // The same band from left to right holds nothing whole.
     Drag({35, 5}, {52, 42});
     EXPECT_TRUE(Selection().IsEmpty());
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     Drag({5, 5}, {45, 25}, MK_SHIFT);
     EXPECT_EQ(Selected(), (std::vector<vcCadObject*>{b}));
     // Every band drawn was removed again.
@@ -157,7 +157,7 @@ TEST_F(SelectFixture, ABandOfFourPixelsOrLessIsAClick)
     Release({15.5, 10.0});
     EXPECT_TRUE(Selection().IsEmpty());
     // Four pixels down and right of an empty spot: a click there.
-    Selection().Add(b, true, false);
+    Selection().Add(b);
     Press({60, 30});
     Move({60.4, 29.6});
     Release({60.4, 29.6});
@@ -304,7 +304,7 @@ TEST_F(SelectFixture, ACtrlDragTransformsACopyAsOneUndoStep)
 
 TEST_F(SelectFixture, ArrowsNudgeTheSelectionOneUndoStepEach)
 {
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     struct Case {
         unsigned key;
         unsigned flags;
@@ -326,12 +326,12 @@ TEST_F(SelectFixture, ArrowsNudgeTheSelectionOneUndoStepEach)
 
 TEST_F(SelectFixture, EscapeClearsAndLeavesStickyTransformMode)
 {
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     tool.SetMode(vcSelectTool::kTransformMode, 1);
     // Sticky: a click on empty space keeps transform mode.
     Click({70, 5});
     EXPECT_EQ(tool.GetMode(), vcSelectTool::kTransformMode);
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     tool.OnKeyDown(&view, VK_ESCAPE, 1, 0, {0, 0}, {0, 0});
     EXPECT_TRUE(Selection().IsEmpty());
     EXPECT_EQ(tool.GetMode(), vcSelectTool::kSelectionMode);
@@ -359,7 +359,7 @@ TEST_F(SelectFixture, ARefusedRotationHasNoHandles)
     for (const gePoint2& p : {gePoint2(9.1, 9.1), gePoint2(20.9, 9.1), gePoint2(20.9, 20.9), gePoint2(9.1, 20.9)})
         EXPECT_EQ(tool.HitTestHandles(&view, p, 0.4, nullptr), vcSelectTool::kHitNothing);
     // Adding a rotatable object brings them back.
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     Selection().Remove(stubborn, false);
     EXPECT_EQ(tool.HitTestHandles(&view, {20.9, 20.9}, 0.4, nullptr), vcSelectTool::kHitRotateMaxMax);
 }
@@ -484,8 +484,8 @@ TEST_F(SelectFixture, ADoubleClickOnAToolpathPreviewOpensItsForm)
 TEST_F(SelectFixture, TheBitmapSelectToolPicksSingleObjectsOnly)
 {
     vcBitmapSelectTool bitmaps(QStringLiteral("vcBitmapSelectTool"), &document);
-    Selection().Add(a, true, false);
-    Selection().Add(b, true, false);
+    Selection().Add(a);
+    Selection().Add(b);
     bitmaps.Activate(&view);
     EXPECT_TRUE(Selection().IsEmpty());
     const auto click = [&](const gePoint2& w, unsigned flags) {
@@ -507,7 +507,7 @@ TEST_F(SelectFixture, TheBitmapSelectToolPicksSingleObjectsOnly)
     EXPECT_TRUE(view.xorRects.empty());
     bitmaps.OnLButtonUp(&view, 0, Pixel({45, 25}), {45, 25});
     // Arrows do not nudge.
-    Selection().Add(a, true, false);
+    Selection().Add(a);
     bitmaps.OnKeyDown(&view, VK_LEFT, 1, 0, {0, 0}, {0, 0});
     EXPECT_EQ(document.undo.GetUndoCount(), 0);
 }

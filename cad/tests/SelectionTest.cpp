@@ -80,9 +80,9 @@ protected:
 
 TEST_F(SelectionTest, AddAndRemoveKeepTheFlag)
 {
-    EXPECT_TRUE(selection.Add(At(0), true, false));
+    EXPECT_TRUE(selection.Add(At(0)));
     CheckInvariant();
-    EXPECT_TRUE(selection.Add(At(1), false, false));
+    EXPECT_TRUE(selection.Add(At(1), {.atTail = false}));
     CheckInvariant();
     EXPECT_EQ(selection.GetHead(), At(1));
     EXPECT_TRUE(selection.Remove(At(0), false));
@@ -118,18 +118,18 @@ TEST_F(SelectionTest, GroupingFinishesOnce)
 {
     const int start = selection.GetChangeCount();
     for (int i = 0; i < 4; ++i) {
-        selection.Add(At(i), true, true);
+        selection.Add(At(i), {.grouping = true});
         CheckInvariant();
     }
-    selection.Add(Bitmap(), true, true);
+    selection.Add(Bitmap(), {.grouping = true});
     selection.GroupSelectionFinished();
     EXPECT_EQ(selection.GetChangeCount(), start + 1);
     selection.Clear();
     CheckInvariant();
     const int afterClear = selection.GetChangeCount();
     for (int i = 0; i < 4; ++i)
-        selection.Add(At(i), true, false);
-    selection.Add(Bitmap(), true, false);
+        selection.Add(At(i));
+    selection.Add(Bitmap());
     EXPECT_EQ(selection.GetChangeCount(), afterClear + 5);
     CheckInvariant();
 }
@@ -144,9 +144,9 @@ TEST_F(SelectionTest, MonitorsVetoAndTheLatestHearsFirst)
     EXPECT_FALSE(second.Attach(&selection));
     first.refuseBitmaps = true;
 
-    EXPECT_FALSE(selection.Add(Bitmap(), true, false));
+    EXPECT_FALSE(selection.Add(Bitmap()));
     CheckInvariant();
-    EXPECT_TRUE(selection.Add(At(0), true, false));
+    EXPECT_TRUE(selection.Add(At(0)));
     CheckInvariant();
     EXPECT_EQ(log, (std::vector<std::string>{"second selected", "first selected", "second changed", "first changed"}));
 
@@ -165,7 +165,7 @@ TEST_F(SelectionTest, MonitorsVetoAndTheLatestHearsFirst)
 TEST_F(SelectionTest, AppendListLeavesRefusedObjectsInTheirSource)
 {
     monitor.refuseBitmaps = true;
-    selection.Add(At(2), true, false);
+    selection.Add(At(2));
     vcCadObjectList source(vcCadObjectList::Ownership::borrowing);
     source.AddTail(At(0));
     source.AddTail(Bitmap());
@@ -197,8 +197,8 @@ TEST_F(SelectionTest, RemovalsByLayerAndKind)
     At(1)->SetLayerId(FixedGuid(1));
     auto polyline = std::make_unique<vcCadPolyline>(OpenContour({{0, 0}, {1, 0}}));
     for (int i = 0; i < 4; ++i)
-        selection.Add(At(i), true, true);
-    selection.Add(Bitmap(), true, true);
+        selection.Add(At(i), {.grouping = true});
+    selection.Add(Bitmap(), {.grouping = true});
     selection.GroupSelectionFinished();
     CheckInvariant();
 
@@ -213,7 +213,7 @@ TEST_F(SelectionTest, RemovalsByLayerAndKind)
     CheckInvariant();
     EXPECT_EQ(selection.RemoveOfKind(nullptr), 0);
 
-    selection.Add(polyline.get(), true, false);
+    selection.Add(polyline.get());
     EXPECT_TRUE(selection.HasObjectsOfKind(RUNTIME_CLASS(vcCadContour), true));
     EXPECT_FALSE(selection.HasObjectsOfKind(RUNTIME_CLASS(vcCadPolyline), true));
     selection.Remove(polyline.get(), false);
@@ -223,8 +223,8 @@ TEST_F(SelectionTest, RemovalsByLayerAndKind)
 TEST_F(SelectionTest, BoundsTransformsAndHits)
 {
     EXPECT_TRUE(selection.GetBoundingBox().IsInvalid());
-    selection.Add(At(0), true, false);
-    selection.Add(At(1), true, false);
+    selection.Add(At(0));
+    selection.Add(At(1));
     EXPECT_EQ(selection.GetBoundingBox(), geBox2(0, 0, 15, 5));
     monitor.events.clear();
     const int count = selection.GetChangeCount();
@@ -244,13 +244,13 @@ TEST_F(SelectionTest, BoundsTransformsAndHits)
 
 TEST_F(SelectionTest, ClearTellsAndResetForgets)
 {
-    selection.Add(At(0), true, false);
+    selection.Add(At(0));
     monitor.events.clear();
     selection.Clear();
     CheckInvariant();
     EXPECT_EQ(monitor.events, (std::vector<std::string>{"cleared", "changed"}));
 
-    selection.Add(At(1), true, false);
+    selection.Add(At(1));
     selection.Reset();
     EXPECT_TRUE(selection.IsEmpty());
     EXPECT_TRUE(At(1)->IsSelected());  // untouched: it might be gone

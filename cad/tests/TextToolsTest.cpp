@@ -95,7 +95,7 @@ protected:
 TEST_F(TextToolsTest, AKerningClickTightensACharacterAsOneUndoStep)
 {
     txtBlock* block = AddText();
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     vcTxtKernTool tool(&document);
     ASSERT_TRUE(tool.Activate(&view));
     EXPECT_TRUE(block->HasArcText());
@@ -123,7 +123,7 @@ TEST_F(TextToolsTest, AKerningClickTightensACharacterAsOneUndoStep)
 TEST_F(TextToolsTest, ShiftWidensAndCtrlTakesTheLargerStep)
 {
     txtBlock* block = AddText();
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     vcTxtKernTool tool(&document);
     tool.Activate(&view);
     Click(tool, gePoint2{11.4, 10.5}, MK_SHIFT);
@@ -137,7 +137,7 @@ TEST_F(TextToolsTest, ShiftWidensAndCtrlTakesTheLargerStep)
 TEST_F(TextToolsTest, AnArcHandleDragBendsTheTextAsOneStep)
 {
     txtBlock* block = AddText("ABCDEFGH");
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     vcTxtKernTool tool(&document);
     tool.Activate(&view);
     const gePoint2 handle = block->GetArcText()->GetHandlePoint(txtArcText::kBendUp);
@@ -173,8 +173,8 @@ TEST_F(TextToolsTest, TheEditToolSelectsOnlyTextAndLetsGoOfSeveralObjects)
     auto square = SquareObject(0, 0, 5);
     vcCadObject* s = square.get();
     document.layers.GetActiveLayer()->AddObject(std::move(square));
-    document.selection.Add(block, true, false);
-    document.selection.Add(s, true, false);
+    document.selection.Add(block);
+    document.selection.Add(s);
     vcTxtKernTool tool(&document);
     tool.Activate(&view);
     EXPECT_TRUE(document.selection.IsEmpty());
@@ -188,7 +188,7 @@ TEST_F(TextToolsTest, TheEditToolSelectsOnlyTextAndLetsGoOfSeveralObjects)
 TEST_F(TextToolsTest, ArrowKeysNudgeTheTextOneUndoStepEach)
 {
     txtBlock* block = AddText();
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     vcTxtKernTool tool(&document);
     tool.Activate(&view);
     const geBox2 before = block->GetBoundingBox();
@@ -215,7 +215,7 @@ TEST_F(TextToolsTest, TheEntryToolSetsThePlainTextsAnchorAndDrawsTheLayoutBox)
 
     form.box = geBox2(0, 0, 20, 10);
     txtBlock* block = AddText();
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     tool.Draw(&view, true);
     const auto polylines = view.CallsOf(RecordedKind::polyline);
     ASSERT_EQ(polylines.size(), 1u);
@@ -234,7 +234,7 @@ TEST_F(TextToolsTest, TabClicksAndDragsAddRemoveAndSlideTabsAndMarkTheDocument)
     auto square = SquareObject(0, 0, 20);
     vcCadContour* contour = square.get();
     document.layers.GetActiveLayer()->AddObject(std::move(square));
-    document.selection.Add(contour, true, false);
+    document.selection.Add(contour);
     vcToolpathTabTool tool(&document);
     ASSERT_TRUE(tool.Activate(&view));
     EXPECT_TRUE(vcCadContour::s_showTabs);
@@ -278,7 +278,7 @@ TEST_F(TextToolsTest, ATabClickOnSelectedTextOffersToConvertIt)
     const ServicesGuard services(Service(
         &vcEditToolServices::convertTextToCurves, [&conversions](vcDrawingDocument&, vcDrawingView*) { return ++conversions > 0; }));
     txtBlock* block = AddText();
-    document.selection.Add(block, true, false);
+    document.selection.Add(block);
     vcToolpathTabTool tool(&document);
     tool.Activate(&view);
     utRecordingMessageSink messages;

@@ -399,16 +399,15 @@ void vcCadView::DrawImage(const QImage& image, const vcPixel& topLeft, const vcP
     scope.Touch(shown);
 }
 
-void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                            utColourRef fillColour)
+void vcCadView::PaintMarker(const vcPixel& centre, int half, utColourRef colour, const MarkerOptions& options)
 {
-    PaintScope scope(*this, xorMode);
+    PaintScope scope(*this, options.xorMode);
     QPainter* painter = scope.Painter();
     if (painter == nullptr)
         return;
     const QRect square(centre.x - half, centre.y - half, 2 * half, 2 * half);
-    if (fill)
-        painter->fillRect(square, ToColor(fillColour));
+    if (options.fill)
+        painter->fillRect(square, ToColor(options.fillColour));
     painter->drawPolyline(Outline(centre.x - half, centre.y - half, centre.x + half, centre.y + half));
     scope.Touch(square);
 }
@@ -426,9 +425,8 @@ void vcCadView::DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, u
     scope.Touch(outline.boundingRect());
 }
 
-bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
-                            std::unique_ptr<vcSavedPixels>* saved, bool transparent, bool anchorLeft,
-                            utColourRef textColour)
+bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box, std::unique_ptr<vcSavedPixels>* saved,
+                            const TextBoxStyle& style)
 {
     if (text.isEmpty())
         return false;
@@ -443,7 +441,7 @@ bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
     const int lineHeight = metrics.height();
     vcPixelRect rect{x - kTextPadding, y - kTextPadding, x + widest + kTextPadding,
                      y + lineHeight * static_cast<int>(lines.size()) + kTextPadding};
-    if (!anchorLeft) {
+    if (!style.anchorLeft) {
         rect.left -= widest;
         rect.right -= widest;
     }
@@ -457,9 +455,9 @@ bool vcCadView::DrawTextBox(const QString& text, int x, int y, vcPixelRect* box,
         return true;
     painter->save();
     painter->setFont(tipFont_);
-    painter->setPen(ToColor(textColour));
+    painter->setPen(ToColor(style.textColour));
     painter->setBackground(Qt::white);
-    painter->setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
+    painter->setBackgroundMode(style.transparent ? Qt::TransparentMode : Qt::OpaqueMode);
     for (int i = 0; i < lines.size(); ++i) {
         const QPoint at(rect.left + kTextPadding, rect.top + kTextPadding + i * lineHeight + metrics.ascent());
         painter->drawText(at, lines[i]);

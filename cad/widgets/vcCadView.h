@@ -95,7 +95,7 @@ public:
     void ZoomToJob(double margin) override;
     void DrawPixelRect(const vcPixel& a, const vcPixel& b, bool dotted, utColourRef colour) override;
     bool DrawTextBox(const QString& text, int x, int y, vcPixelRect* box, std::unique_ptr<vcSavedPixels>* saved,
-                     bool transparent, bool anchorLeft, utColourRef textColour) override;
+                     const TextBoxStyle& style) override;
     std::unique_ptr<vcSavedPixels> SaveBackground(const vcPixelRect& rect) override;
     void RestoreBackground(const vcSavedPixels& saved) override;
     void CaptureMouse() override;
@@ -191,8 +191,7 @@ public:
 
 protected:
     void ApplyPen(utColourRef colour, bool dotted) override;
-    void PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                     utColourRef fillColour) override;
+    void PaintMarker(const vcPixel& centre, int half, utColourRef colour, const MarkerOptions& options) override;
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -34,7 +34,7 @@ vcCadObject* AddShapeToDrawing(vcDrawingDocument& document, std::unique_ptr<vcCa
     if (select) {
         vcSelectionList& selection = document.GetSelection();
         selection.Clear();
-        selection.Add(added, true, false);
+        selection.Add(added);
     }
     document.UpdateSelectionStatus();
     return added;
@@ -72,7 +72,7 @@ vcCadObject* ReplaceShape(vcDrawingDocument& document, vcCadObject& old, std::un
         target->AddObject(std::move(shape));
         document.AddUndoState(std::make_unique<umVectorCreateState>(kUndoEditShape, *added));
     }
-    selection.Add(added, true, false);
+    selection.Add(added);
     document.UpdateSelectionStatus();
     return added;
 }

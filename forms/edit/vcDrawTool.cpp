@@ -107,7 +107,7 @@ void vcDrawTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vcPixel&
         vcSelectionList& selection = document->GetSelection();
         if (selection.Count() > 0)
             selection.Clear();
-        selection.Add(hit, true, false);
+        selection.Add(hit);
         document->UpdateSelectionStatus();
         if (view != nullptr)
             view->InvalidateView(true);
@@ -166,7 +166,7 @@ bool vcDrawTool::AddShape(vcDrawingView* view, std::unique_ptr<vcCadObject> shap
         view->InvalidateView(true);
     vcSelectionList& selection = document->GetSelection();
     selection.Clear();
-    selection.Add(added, true, false);
+    selection.Add(added);
     document->UpdateSelectionStatus();
     return true;
 }

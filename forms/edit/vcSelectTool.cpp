@@ -300,7 +300,7 @@ bool vcSelectTool::SelectAtPoint(vcDrawingView* view, bool additive, const gePoi
     if (!additive && !selection.IsEmpty())
         selection.Clear();
     if (selectable)
-        selection.Add(object, true, false);
+        selection.Add(object);
     return true;
 }
 
@@ -326,7 +326,7 @@ bool vcSelectTool::SelectInBox(vcDrawingView* view, const geBox2& box, const Box
                 !object->IsInBox(box, how.crossing, view))
                 continue;
             if (!object->IsSelected()) {
-                if (CanSelect(object) && selection.Add(object, true, true))
+                if (CanSelect(object) && selection.Add(object, {.grouping = true}))
                     grouped = true;
             } else if (additive) {
                 if (selection.Remove(object, true))

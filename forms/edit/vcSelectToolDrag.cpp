@@ -96,7 +96,7 @@ void vcSelectTool::DrawHandles(vcDrawingView* view)
         return;
     const double scale = view->Scale();
     const auto square = [&](int code) {
-        view->DrawMarker(HandlePosition(code, box, scale), kHandleHalf, kHandleColour, false, false, 0);
+        view->DrawMarker(HandlePosition(code, box, scale), kHandleHalf, kHandleColour, {});
     };
     if (TransformAllowed(vcTransformUniformScale)) {
         for (int code : {kHitCornerMinMin, kHitCornerMaxMin, kHitCornerMaxMax, kHitCornerMinMax})
@@ -110,8 +110,8 @@ void vcSelectTool::DrawHandles(vcDrawingView* view)
         square(kHitMoveHandle);
     if (TransformAllowed(vcTransformRotate)) {
         for (int code : {kHitRotateMinMin, kHitRotateMaxMin, kHitRotateMaxMax, kHitRotateMinMax})
-            view->DrawMarker(HandlePosition(code, box, scale), kRotateHandleHalf, kRotateHandleColour, false, true,
-                             kHandleColour);
+            view->DrawMarker(HandlePosition(code, box, scale), kRotateHandleHalf, kRotateHandleColour,
+                             {.fill = true, .fillColour = kHandleColour});
     }
 }
 
@@ -366,7 +366,7 @@ void vcSelectTool::CommitTransform(bool copy)
     if (!document->GetLayerManager().AddObjects(copies.get(), true))
         return;
     for (vcCadObject* object : made)
-        selection.Add(object, true, true);
+        selection.Add(object, {.grouping = true});
     selection.GroupSelectionFinished();
     push(std::make_unique<umVectorCreateState>(kCopyCreateText, selection));
     if (auto state = umVectorTransformState::Create(undoTextId_, selection, dragMatrix_)) {

@@ -143,7 +143,8 @@ void vcTxtKernTool::DrawArcHandles(vcDrawingView* view, txtBlock& block)
         if (p.IsInvalid())
             continue;
         const utColourRef fill = kind <= 2 ? kGreenHandle : kind <= 4 ? kRedHandle : kBlueHandle;
-        view->DrawMarker(p, kHandleHalfSize, MakeColourRef(0, 0, 0), false, kind != txtArcText::kMove, fill);
+        view->DrawMarker(p, kHandleHalfSize, MakeColourRef(0, 0, 0),
+                         {.fill = kind != txtArcText::kMove, .fillColour = fill});
     }
 }
 

@@ -155,7 +155,7 @@ void uiDrillForm::OnCalculate()
 {
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
-    if (!tool_ || !tool_->GetData().Validate(true, true, false))
+    if (!tool_ || !tool_->GetData().Validate({.show = true}))
         return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr)

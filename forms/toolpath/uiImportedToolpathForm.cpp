@@ -140,7 +140,7 @@ void uiImportedToolpathForm::OnCalculate()
 {
     Exchange(true);
     Exchange(true);
-    if (!tool_ || !tool_->GetData().Validate(true, true, false) || Document() == nullptr)
+    if (!tool_ || !tool_->GetData().Validate({.show = true}) || Document() == nullptr)
         return;
     const double thickness = uiCalculation::MaterialThickness();
     const double depth = values_.cutDepth + values_.startDepth;

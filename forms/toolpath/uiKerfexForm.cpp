@@ -314,14 +314,14 @@ void uiKerfexForm::OnClose()
 bool uiKerfexForm::Validate()
 {
     Exchange(true);
-    if (!vbit_ || !vbit_->GetData().Validate(true, true, false))
+    if (!vbit_ || !vbit_->GetData().Validate({.show = true}))
         return false;
     if (record_.DoFlatBottom) {
         if (!(record_.FlatDepth > 0.0)) {
             MessageBoxById(kFlatDepthNotAboveZero, MB_USERICON);
             return false;
         }
-        if (record_.UseAreaClearTool && (!flat_ || !flat_->GetData().Validate(true, true, false)))
+        if (record_.UseAreaClearTool && (!flat_ || !flat_->GetData().Validate({.show = true})))
             return false;
     }
     if (vbit_ && flat_ && vbit_->GetAngle() > 0.0 && flat_->GetAngle() > vbit_->GetAngle())

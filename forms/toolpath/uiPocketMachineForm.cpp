@@ -225,7 +225,7 @@ void uiPocketMachineForm::OnCalculate()
 {
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
-    if (!tool_ || !tool_->GetData().Validate(true, true, false))
+    if (!tool_ || !tool_->GetData().Validate({.show = true}))
         return;
     const bool previews = uiCalculation::MakesPreviews();
     std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kCalculating));

@@ -314,7 +314,7 @@ void uiProfileMachineForm::OnCalculate()
 {
     uiFormCalculationFeedback feedback(Document());
     ReadControls();
-    if (!tool_ || !tool_->GetData().Validate(true, true, false))
+    if (!tool_ || !tool_->GetData().Validate({.show = true}))
         return;
     // Going on without tabs: the toolpath records that it has none, the form
     // keeps the user's choice.

@@ -314,7 +314,7 @@ void uiQuickEngraveDialog::OnCalculate()
 {
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
-    if (!tool_ || !tool_->GetData().Validate(true, false, false))
+    if (!tool_ || !tool_->GetData().Validate({.show = true, .checkStepover = false}))
         return;
     Exchange(true);
     SaveSettings();

@@ -253,7 +253,7 @@ bool uiTextureForm::Validate()
 {
     Exchange(true);
     return record_.Length.GetBaseValue() > 0.0 && record_.Stepover.GetBaseValue() > 0.0 && tool_ &&
-           tool_->GetData().Validate(true, true, false);
+           tool_->GetData().Validate({.show = true});
 }
 
 void uiTextureForm::OnCalculate()

@@ -54,15 +54,15 @@ TEST(SnapPoints, FindNearestHonoursTheSwitches)
 {
     auto c = Mixed();
     vdSnapPointCache& cache = c->GetSnapPointCache();
-    const vdSnapPoint* hit = cache.FindNearest({3.1, 0.1}, 0.5, true, true, true, false);
+    const vdSnapPoint* hit = cache.FindNearest({3.1, 0.1}, 0.5, {.nodes = true, .midPoints = true, .arcCentres = true});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->kind, vdSnapKind::arcCentre);
     EXPECT_TRUE(cache.IsValid());
-    hit = cache.FindNearest({3.1, 0.1}, 0.5, true, true, false, false);
+    hit = cache.FindNearest({3.1, 0.1}, 0.5, {.nodes = true, .midPoints = true});
     EXPECT_EQ(hit, nullptr);
-    EXPECT_EQ(cache.FindNearest({2.1, 0}, 0.5, false, false, false, false), nullptr);
+    EXPECT_EQ(cache.FindNearest({2.1, 0}, 0.5, {}), nullptr);
     const gePoint2 centre = c->CentreOfGravity();
-    hit = cache.FindNearest(centre, 0.1, false, false, false, true);
+    hit = cache.FindNearest(centre, 0.1, {.objectCentre = true});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->kind, vdSnapKind::contourCentre);
     // Edits empty the cache.

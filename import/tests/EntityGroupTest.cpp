@@ -132,8 +132,8 @@ TEST(EntityGroup, SelectingManyThroughTheIndexMatchesOneByOne)
     for (std::size_t i = 0; i < a.size(); ++i)
         b[i]->SetId(a[i]->GetId());
     // Already selected objects are not counted.
-    indexed.selection.Add(a[5], true, false);
-    single.selection.Add(b[5], true, false);
+    indexed.selection.Add(a[5]);
+    single.selection.Add(b[5]);
 
     // 101 members, in an order of their own: 99 objects, a repeat and a
     // GUID that names nothing.

@@ -35,7 +35,7 @@ TEST(ShippedData, ToolDatabaseIsTheGeneratorsOutput)
         SCOPED_TRACE(tool->GetName().toStdString());
         EXPECT_TRUE(tool->InMM());
         EXPECT_TRUE(tool->HasShape());
-        EXPECT_TRUE(tool->GetData().Validate(false, true, false));
+        EXPECT_TRUE(tool->GetData().Validate({}));
         kinds.insert(tool->GetType());
         vbit60 |= tool->GetName() == QStringLiteral("V-Bit 60") && tool->GetType() == mcToolType::VBit
                   && tool->GetAngle() == 60.0;

@@ -95,7 +95,8 @@ TEST_P(ToolDataValidate, CollectsTheMessagesInOrder)
         expected += dz::resources::ResourceString(id);
     QString text = QStringLiteral("before:");
     utRecordingMessageSink sink;
-    EXPECT_EQ(data->Validate(false, c.checkStepover, c.checkClearStepover, &text), c.messages.empty());
+    EXPECT_EQ(data->Validate({.checkStepover = c.checkStepover, .checkClearStepover = c.checkClearStepover}, &text),
+              c.messages.empty());
     EXPECT_EQ(text, QStringLiteral("before:") + expected);
     EXPECT_TRUE(sink.Messages().empty());
 }
@@ -133,7 +134,7 @@ TEST(ToolData, ValidateShowsTheHeaderAndTheMessages)
     auto data = MakeData(6, true);
     data->SpindleSpeed = 0;
     utRecordingMessageSink sink;
-    EXPECT_FALSE(data->Validate(true, false, false));
+    EXPECT_FALSE(data->Validate({.show = true, .checkStepover = false}));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text,
               QString::fromUtf8("<h2><font color='maroon'>Datos de la herramienta no válidos...</font></h2><br><hr>"
@@ -141,7 +142,7 @@ TEST(ToolData, ValidateShowsTheHeaderAndTheMessages)
     EXPECT_EQ(sink.Messages()[0].type, 128u);
     sink.Clear();
     data->SpindleSpeed = 1;
-    EXPECT_TRUE(data->Validate(true, true, false));
+    EXPECT_TRUE(data->Validate({.show = true}));
     EXPECT_TRUE(sink.Messages().empty());
 }
 
@@ -252,7 +253,7 @@ TEST(ToolData, StoredSpindleSpeedOfZeroStillLoads)
     b.i32(2).u8(0).f64(0.25).f64(0.05).f64(0.1).f64(0).f64(0).i32(4).i32(0).i32(1).i32(0).f64(0);
     const auto data = ReadRecord(b);
     EXPECT_EQ(data->SpindleSpeed, 0);
-    EXPECT_FALSE(data->Validate(false, false, false));
+    EXPECT_FALSE(data->Validate({.checkStepover = false}));
 }
 
 } // namespace

@@ -558,7 +558,7 @@ bool mcToolDatabaseDialog::ValidateValues(bool checkKind)
     if (toolData_.Stepover > toolData_.ClearStepover)
         toolData_.ClearStepover = toolData_.Stepover;
     QString messages;
-    bool ok = toolData_.Validate(false, true, false, &messages);
+    bool ok = toolData_.Validate({}, &messages);
     const int kind = values_.toolType;
     const double angle = values_.angle;
     const bool angleOk = kind == 4 ? angle > 0.0 && angle < 90.0

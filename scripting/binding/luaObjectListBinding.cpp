@@ -72,7 +72,7 @@ bool Select(vcSelectionList& selection, vcCadObject* object, bool atTail, bool g
     if (object == nullptr || !Selectable(*object))
         return false;
     luaListChanged(selection);
-    const bool added = selection.Add(object, atTail, grouping);
+    const bool added = selection.Add(object, {.atTail = atTail, .grouping = grouping});
     if (added && !grouping)
         UpdateSelectionStatus();
     return added;

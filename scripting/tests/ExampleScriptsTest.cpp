@@ -168,9 +168,9 @@ TEST_F(ExampleScripts, InformeSeleccionCountsAndTagsTheSelection)
     }
     active->AddObject(std::make_unique<vcCadMarker>("m", gePoint2(70, 9), 5));
     auto it = active->Objects().begin();
-    Doc().GetSelection().Add(*it, true, false);
-    Doc().GetSelection().Add(*std::next(it, 2), true, false);
-    Doc().GetSelection().Add(active->GetLastObject(), true, false);
+    Doc().GetSelection().Add(*it);
+    Doc().GetSelection().Add(*std::next(it, 2));
+    Doc().GetSelection().Add(active->GetLastObject());
 
     EXPECT_EQ(luaScriptRunner::RunFile(Example("Informe_Selección.lua")), luaScriptEngine::kSucceeded);
     ASSERT_EQ(sink.Messages().size(), 1u);

@@ -116,7 +116,7 @@ TEST_F(ScriptRuns, ACancelledRunLeavesTheProjectAsItWas)
     PushEarlierState();
     vcCadObject* earlier = documents.Doc().GetLayerManager().GetActiveLayer()->GetLastObject();
     const GUID earlierId = earlier->GetId();
-    documents.Doc().GetSelection().Add(earlier, true, false);
+    documents.Doc().GetSelection().Add(earlier);
     documents.Doc().SetModifiedFlag(false);
     const ProjectSnapshot before = Snapshot();
     CancellingProgressFactory bars(50);

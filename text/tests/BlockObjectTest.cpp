@@ -182,15 +182,15 @@ TEST(CharacterSource, SelectedTextIsCarvedLetterByLetter)
 
     txtTextCharacterSource source([&document] { return &document; });
     mcTextCharacterSource* previous = SetTextCharacterSource(&source);
-    document.GetSelection().Add(b, true, false);
-    document.GetSelection().Add(a, true, false);
+    document.GetSelection().Add(b);
+    document.GetSelection().Add(a);
     std::unique_ptr<vdContourGroupList> groups = GetTextCharacterGroups();
     ASSERT_NE(groups, nullptr);
     std::vector<int> counts;
     for (const auto& group : *groups)
         counts.push_back(group->Count());
     EXPECT_EQ(counts, (std::vector<int>{1, 1, 2}));
-    document.GetSelection().Add(s, true, false);
+    document.GetSelection().Add(s);
     EXPECT_EQ(GetTextCharacterGroups(), nullptr);
     SetTextCharacterSource(previous);
     txtTextCharacterSource none([] { return nullptr; });

@@ -94,7 +94,7 @@ struct PlateRunFixture : ::testing::Test {
     void MakeTemplate()
     {
         document.GetSelection().Clear();
-        document.GetSelection().Add(rectangle, true, false);
+        document.GetSelection().Add(rectangle);
         uiProfileRecords records;
         records.profile.ToolpathName = QStringLiteral("Perfil 1");
         records.profile.ProfileType = mcProfileToolpathData::kOnTheLine;
@@ -528,7 +528,7 @@ TEST(PlateRun, ARunThatEndsEarlyClosesItsBatchAndSaysWhy)
     auto square = PlateRectangle(0, 0, 20, 20);
     vcCadObject* raw = square.get();
     document.layers.GetActiveLayer()->AddObject(std::move(square));
-    document.selection.Add(raw, true, false);
+    document.selection.Add(raw);
     const QByteArray before = document.Stored();
     document.failAt = 3;
     plPlateProduction production(document);
@@ -577,7 +577,7 @@ TEST_F(PlateRunFixture, TemplateObjectsOnASheetLayerLeaveTheTemplate)
     auto lost = PlateRectangle(0, 0, 5, 5);
     vcCadObject* onSheet = lost.get();
     sheetLayer->AddObject(std::move(lost));
-    document.GetSelection().Add(onSheet, true, false);
+    document.GetSelection().Add(onSheet);
     plPlateProduction production(plates);
     EXPECT_EQ(production.Template().Count(), 4);
     EXPECT_FALSE(production.CheckTemplateAgainstSheets());
@@ -613,7 +613,7 @@ TEST_F(PlateRunFixture, TheStateIsKeptWithTheProjectAndReadBackByTheNextDialog)
     // A new dialog on this document takes the stored state.
     document.GetSelection().Clear();
     for (vcCadObject* object : userLayer->Objects())
-        document.GetSelection().Add(object, true, false);
+        document.GetSelection().Add(object);
     plPlateProduction next(plates);
     next.Open();
     EXPECT_FALSE(next.autoCount);

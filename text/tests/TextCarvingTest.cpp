@@ -59,7 +59,7 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     TestDrawingDocument document;
     txtBlock* raw = text.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document.GetSelection().Add(raw, true, false);
+    document.GetSelection().Add(raw);
     txtTextCharacterSource source([&document] { return &document; });
     mcTextCharacterSource* previous = SetTextCharacterSource(&source);
 

@@ -740,7 +740,7 @@ void uiTextAutoLayoutForm::Apply()
     if (batch)
         batch->Close();
     selection.Clear();
-    selection.Add(added, true, false);
+    selection.Add(added);
     document->UpdateSelectionStatus();
     document->RedrawView();
     EditedTextId() = added->GetId();

@@ -91,7 +91,7 @@ void SampleJob::Select(const std::vector<vcCadObject*>& objects)
     document_.GetSelection().Clear();
     selected_ = objects;
     for (vcCadObject* object : objects)
-        document_.GetSelection().Add(object, true, false);
+        document_.GetSelection().Add(object);
 }
 
 const mcTool* SampleJob::Tool(const QString& name) const

@@ -118,17 +118,17 @@ protected:
         call.dotted = dotted;
         calls_.push_back(std::move(call));
     }
-    void PaintMarker(const vcPixel& centre, int half, utColourRef colour, bool xorMode, bool fill,
-                     utColourRef fillColour) override
+    void PaintMarker(const vcPixel& centre, int half, utColourRef colour,
+                     const vcCanvas::MarkerOptions& options) override
     {
         Call call;
         call.kind = Kind::marker;
         call.colour = colour;
-        call.xorMode = xorMode;
+        call.xorMode = options.xorMode;
         call.pixels.push_back(centre);
         call.half = half;
-        call.fill = fill;
-        call.fillColour = fillColour;
+        call.fill = options.fill;
+        call.fillColour = options.fillColour;
         calls_.push_back(std::move(call));
     }
 

@@ -46,7 +46,7 @@ public:
         xorRects.push_back({a, b});
     }
     bool DrawTextBox(const QString& text, int x, int y, vcPixelRect* box, std::unique_ptr<vcSavedPixels>* saved,
-                     bool transparent, bool anchorLeft, utColourRef colour) override
+                     const TextBoxStyle&) override
     {
         if (text.isEmpty())
             return false;

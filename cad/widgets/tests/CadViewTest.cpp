@@ -429,8 +429,8 @@ TEST_F(ViewFixture, TextBoxesSaveAndRestoreThePixelsUnderThem)
     const QImage before = view.BackBuffer().copy();
     vcPixelRect box;
     std::unique_ptr<vcSavedPixels> saved;
-    EXPECT_FALSE(view.DrawTextBox(QString(), 50, 50, &box, &saved, true, true, 0));
-    ASSERT_TRUE(view.DrawTextBox(QStringLiteral("X:12.5\nY:3.0"), 50, 50, &box, &saved, false, true, 0));
+    EXPECT_FALSE(view.DrawTextBox(QString(), 50, 50, &box, &saved, {.transparent = true}));
+    ASSERT_TRUE(view.DrawTextBox(QStringLiteral("X:12.5\nY:3.0"), 50, 50, &box, &saved, {}));
     EXPECT_EQ(box.left, 48);
     EXPECT_EQ(box.top, 48);
     EXPECT_GT(box.Height(), 2 * QFontMetrics(view.font()).height() / 2);
@@ -440,7 +440,7 @@ TEST_F(ViewFixture, TextBoxesSaveAndRestoreThePixelsUnderThem)
     EXPECT_EQ(view.BackBuffer(), before);
     // Anchored at its right edge.
     vcPixelRect right;
-    view.DrawTextBox(QStringLiteral("abc"), 200, 50, &right, nullptr, true, false, 0);
+    view.DrawTextBox(QStringLiteral("abc"), 200, 50, &right, nullptr, {.transparent = true, .anchorLeft = false});
     EXPECT_EQ(right.right, 202);
 }
 
@@ -451,7 +451,7 @@ TEST_F(ViewFixture, CommandsOfTheView)
     auto square = std::make_unique<vcCadObject>();
     vcCadObject* object = square.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
-    document.GetSelection().Add(object, true, false);
+    document.GetSelection().Add(object);
     view.OnSelectToolCommand();
     EXPECT_TRUE(document.GetSelection().IsEmpty());
 
@@ -556,7 +556,7 @@ TEST_F(SkippingFixture, ARepaintThatSkipsObjectsOutsideGivesThePixelsOfOneThatDr
     auto selected = SquareObject(shown.maxX + 2 * pixel, shown.minY + 20, 5);
     vcCadObject* raw = selected.get();
     blue.AddObject(std::move(selected));
-    document.GetSelection().Add(raw, true, false);
+    document.GetSelection().Add(raw);
 
     // Objects that draw with the pen the one before them left: a toolpath
     // outline's vectors, after a square far outside on a red layer, and

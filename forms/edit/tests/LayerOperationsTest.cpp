@@ -60,8 +60,8 @@ TEST_F(LayerFixture, HidingALayerDeselectsExactlyItsObjects)
     vcCadLayer* second = Add("B");
     first.AddObject(SquareObject(0, 0, 5));
     second->AddObject(SquareObject(10, 0, 5));
-    doc.selection.Add(first.GetLastObject(), true, false);
-    doc.selection.Add(second->GetLastObject(), true, false);
+    doc.selection.Add(first.GetLastObject());
+    doc.selection.Add(second->GetLastObject());
 
     second->SetLocked(true);
     EXPECT_EQ(doc.selection.Count(), 2);
@@ -75,7 +75,7 @@ TEST_F(LayerFixture, HidingAllLayersDeselectsTheirObjects)
 {
     vcCadLayer& first = doc.Layer();
     first.AddObject(SquareObject(0, 0, 5));
-    doc.selection.Add(first.GetLastObject(), true, false);
+    doc.selection.Add(first.GetLastObject());
     EXPECT_EQ(SetAllOrdinaryVisible(doc, false), 1);
     EXPECT_EQ(doc.selection.Count(), 0);
     EXPECT_FALSE(first.IsVisible());
@@ -140,7 +140,7 @@ TEST_F(LayerFixture, ADeletionWithObjectsIsOneUndoStepAndTheLayerComesBackInPlac
 
     // Deleting the objects with the layer, one of them selected.
     vcCadLayer* restored = doc.layers.GetLayerWithId(middleId);
-    doc.selection.Add(restored->GetLastObject(), true, false);
+    doc.selection.Add(restored->GetLastObject());
     ASSERT_TRUE(DeleteLayer(doc, *restored, nullptr));
     EXPECT_EQ(doc.selection.Count(), 0);
     EXPECT_EQ(doc.layers.LayerCount(), 2);

@@ -45,7 +45,7 @@ struct TransformFixture : ::testing::Test {
     TransformFixture()
     {
         a = Add(SquareObject(10, 10, 20));
-        doc.selection.Add(a, true, false);
+        doc.selection.Add(a);
     }
     vcCadObject* Add(std::unique_ptr<vcCadObject> object)
     {
@@ -124,7 +124,7 @@ TEST_F(TransformFixture, MirrorsAcrossTheEdgesWithTheCopysGap)
         doc.selection.Clear();
         doc.Layer().DeleteAllObjects();
         a = Add(SquareObject(10, 10, 20));
-        doc.selection.Add(a, true, false);
+        doc.selection.Add(a);
         UndoChecker check(doc);
         ASSERT_TRUE(MirrorSelection(doc, c.kind, {.copy = c.copy, .metric = true})) << c.what;
         ASSERT_EQ(SelectedBoxes().size(), 1u);

@@ -65,7 +65,7 @@ TEST_F(ShapeEditFixture, AReplacementKeepsGuidLayerAndBaseDataAndIsOneUndoStep)
     other->SetVisible(false);
     const GUID id = oldRaw->GetId();
     const QByteArray before = StoredBytes(*oldRaw);
-    doc.selection.Add(oldRaw, true, false);
+    doc.selection.Add(oldRaw);
 
     vcCadObject* replaced = ReplaceShape(doc, *oldRaw, CreateRectangleObject(30, 20, {0, 0}, -5, 0.001));
     ASSERT_NE(replaced, nullptr);

@@ -361,7 +361,7 @@ void uiPasteAlongVectors::Paste()
     busy_ = false;
     selection.Clear();
     if (copyObject_)
-        selection.Add(original, true, true);
+        selection.Add(original, {.grouping = true});
     circle.reset();
     selection.AppendList(&vectors, false);
     document->UpdateSelectionStatus();

@@ -164,7 +164,7 @@ protected:
         vcCadObject* raw = object.get();
         document.GetLayerManager().GetActiveLayer()->AddObject(std::move(object));
         if (select)
-            document.GetSelection().Add(raw, true, false);
+            document.GetSelection().Add(raw);
         return raw;
     }
     // A closed rectangle, counter-clockwise.

@@ -108,7 +108,7 @@ TEST_F(QuickEngraveFixture, ASingleLineTextIsEngravedAlongEveryStroke)
         strokes += character->Count();
     vcCadObject* placed = text.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document.GetSelection().Add(placed, true, false);
+    document.GetSelection().Add(placed);
     mcPocketParameterData record;
     record.CutDepth = 0.2;
     const auto tool = MakeEndMill(1);

@@ -202,7 +202,7 @@ TEST_F(ToolDialogFixture, AnOpenVectorBetweenOppositeCornersBecomesAFormTool)
     auto contour = std::make_unique<vcCadContour>(OpenContour({{10, 10}, {11, 15}, {13, 18}}));
     vcCadObject* drawn = contour.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(contour));
-    document.GetSelection().Add(drawn, true, false);
+    document.GetSelection().Add(drawn);
 
     auto dialog = Open({8});
     dialog->OnNew();
@@ -219,7 +219,7 @@ TEST_F(ToolDialogFixture, AnOpenVectorBetweenOppositeCornersBecomesAFormTool)
     auto square = SquareObject(0, 0, 5);
     vcCadObject* closed = square.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
-    document.GetSelection().Add(closed, true, false);
+    document.GetSelection().Add(closed);
     messages.Clear();
     ChooseKind(*dialog, 8);
     ASSERT_EQ(messages.Messages().size(), 1u);

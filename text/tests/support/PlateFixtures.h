@@ -91,6 +91,6 @@ struct PlateProject {
     {
         document.GetSelection().Clear();
         for (vcCadObject* object : templateObjects)
-            document.GetSelection().Add(object, true, false);
+            document.GetSelection().Add(object);
     }
 };

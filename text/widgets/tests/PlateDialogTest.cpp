@@ -133,7 +133,7 @@ TEST_F(PlateDialogFixture, WithoutASelectionOrWithTemplateObjectsOnASheetNoDialo
     vcCadObject* onSheet = lost.get();
     sheetLayer->AddObject(std::move(lost));
     SelectTemplate();
-    document.GetSelection().Add(onSheet, true, false);
+    document.GetSelection().Add(onSheet);
     EXPECT_EQ(OpenPlateProductionDialog(document, nullptr), nullptr);
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_TRUE(messages.Messages()[1].text.startsWith(QStringLiteral("Uno o varios de los vectores")));

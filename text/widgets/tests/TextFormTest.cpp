@@ -171,7 +171,7 @@ TEST_F(TextFormFixture, EachCommandOpensTheModeASelectedTextWasMadeIn)
     form.reset();
     ASSERT_EQ(Blocks().size(), 1u);
     document.GetSelection().Clear();
-    document.GetSelection().Add(Blocks().front(), true, false);
+    document.GetSelection().Add(Blocks().front());
     bool autoLayout = false;
     ASSERT_TRUE(uiTextAutoLayoutForm::QuerySelectedText(document, autoLayout));
     EXPECT_TRUE(autoLayout);
@@ -182,10 +182,10 @@ TEST_F(TextFormFixture, EachCommandOpensTheModeASelectedTextWasMadeIn)
     txtBlock* raw = older.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(older));
     document.GetSelection().Clear();
-    document.GetSelection().Add(raw, true, false);
+    document.GetSelection().Add(raw);
     ASSERT_TRUE(uiTextAutoLayoutForm::QuerySelectedText(document, autoLayout));
     EXPECT_FALSE(autoLayout);
-    document.GetSelection().Add(Blocks().front(), true, false);
+    document.GetSelection().Add(Blocks().front());
     EXPECT_FALSE(uiTextAutoLayoutForm::QuerySelectedText(document, autoLayout));
 }
 
@@ -197,7 +197,7 @@ TEST_F(TextFormFixture, SelectingARectangleMakesItsBoundsTheBoxAndResetsTheStret
     auto square = SquareObject(10, 20, 40);
     vcCadObject* raw = square.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
-    document.GetSelection().Add(raw, true, false);
+    document.GetSelection().Add(raw);
     EXPECT_EQ(form->LayoutBox(), geBox2(10, 20, 50, 60));
     EXPECT_EQ(Text(uiTextAutoLayoutForm::kWidth), QStringLiteral("40"));
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kVerticalList))->currentIndex(), 0);
@@ -217,7 +217,7 @@ TEST_F(TextFormFixture, AnOlderTextInMillimetresOpensInAnInchDocumentInInches)
     older->SetAttributeString(QStringLiteral("altdText"), QStringLiteral("viejo"));
     txtBlock* raw = older.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(older));
-    document.GetSelection().Add(raw, true, false);
+    document.GetSelection().Add(raw);
     Open(false);
     EXPECT_NEAR(form->Layout().height, 1.0, 1e-9);
     EXPECT_NEAR(form->Layout().anchor.x, 2.0, 1e-9);
@@ -284,7 +284,7 @@ TEST_F(TextFormFixture, AProjectWhoseFontIsMissingEditsWithTheStandInSaysSoOnceA
     EXPECT_EQ(StoredBytes(*missing), missingBytes);
 
     host.document = &opened;
-    opened.GetSelection().Add(missing, true, false);
+    opened.GetSelection().Add(missing);
     Open(false);
     const auto standInMessages = [this] {
         int count = 0;
@@ -306,7 +306,7 @@ TEST_F(TextFormFixture, AProjectWhoseFontIsMissingEditsWithTheStandInSaysSoOnceA
     EXPECT_EQ(editedLayout.fontName, kNimbusSans);
     form.reset();
     opened.GetSelection().Clear();
-    opened.GetSelection().Add(edited, true, false);
+    opened.GetSelection().Add(edited);
     Open(false);
     EXPECT_EQ(standInMessages(), 1) << "said once";
     form.reset();
@@ -448,7 +448,7 @@ struct ViewToolsFixture : TextFormFixture {
         EXPECT_NE(block, nullptr);
         txtBlock* raw = block.get();
         document.GetLayerManager().GetActiveLayer()->AddObject(std::move(block));
-        document.GetSelection().Add(raw, true, false);
+        document.GetSelection().Add(raw);
         return raw;
     }
 };
@@ -524,7 +524,7 @@ TEST_F(ViewToolsFixture, TabClicksAndDragsEditTabsAndMarkTheDocumentModified)
     auto square = SquareObject(10, 10, 30);
     vcCadContour* contour = square.get();
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
-    document.GetSelection().Add(contour, true, false);
+    document.GetSelection().Add(contour);
     document.SelectTool(QStringLiteral("vcToolpathTabTool"));
     document.SetModifiedFlag(false);
     ClickAt(gePoint2{25, 10});

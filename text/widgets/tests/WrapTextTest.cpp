@@ -61,8 +61,8 @@ struct WrapTextFixture : FormsFixture {
     void SelectBoth(vcCadObject* a, vcCadObject* b)
     {
         document.GetSelection().Clear();
-        document.GetSelection().Add(a, true, false);
-        document.GetSelection().Add(b, true, false);
+        document.GetSelection().Add(a);
+        document.GetSelection().Add(b);
     }
     QSlider* Spacing() const { return static_cast<QSlider*>(form->Control(uiWrapTextDialog::kSpacingSlider)); }
     txtBlock* TextOnLayer()

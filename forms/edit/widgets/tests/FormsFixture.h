@@ -141,7 +141,7 @@ struct FormsFixture : ::testing::Test {
     void Select(vcCadObject* object)
     {
         document.GetSelection().Clear();
-        document.GetSelection().Add(object, true, false);
+        document.GetSelection().Add(object);
     }
     int NewestUndoText() const
     {

@@ -31,7 +31,7 @@ struct JoinFixture : FormsFixture {
     {
         document.GetSelection().Clear();
         for (vcCadObject* object : objects)
-            document.GetSelection().Add(object, true, false);
+            document.GetSelection().Add(object);
         document.GetSelection().GroupSelectionFinished();
     }
     // Closed before, open before, closed after, open after; "Juntar".

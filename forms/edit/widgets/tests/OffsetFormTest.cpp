@@ -48,7 +48,7 @@ struct OffsetFixture : FormsFixture {
     {
         document.GetSelection().Clear();
         for (vcCadObject* object : objects)
-            document.GetSelection().Add(object, true, false);
+            document.GetSelection().Add(object);
     }
     UndoChecker Check() { return UndoChecker(document, document.GetUndoManager()); }
     const vdContour* Newest() { return Layer().GetLastObject()->GetContour(); }

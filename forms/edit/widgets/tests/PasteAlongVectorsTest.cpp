@@ -58,7 +58,7 @@ struct PasteAlongFixture : FormsFixture {
     {
         document.GetSelection().Clear();
         for (vcCadObject* o : objects)
-            document.GetSelection().Add(o, true, false);
+            document.GetSelection().Add(o);
     }
     vcCadLayer* LayerNamed(const char* name)
     {

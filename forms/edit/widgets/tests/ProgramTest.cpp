@@ -206,7 +206,7 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
         square->GetContour()->LineTo(gePoint2{at, 0});
         vcCadObject* raw = square.get();
         document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
-        document->GetSelection().Add(raw, true, false);
+        document->GetSelection().Add(raw);
     }
     Run(EditToolCommand::kWeld);
     EXPECT_EQ(document->GetLayerManager().GetActiveLayer()->Count(), 1);
@@ -220,7 +220,7 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     line->GetContour()->AddLine({0, 20, 0}, {30, 20, 0}, 1);
     vcCadObject* open = line.get();
     document->GetLayerManager().GetActiveLayer()->AddObject(std::move(line));
-    document->GetSelection().Add(open, true, false);
+    document->GetSelection().Add(open);
     Run(EditToolCommand::kHatch);
     ASSERT_EQ(sink.Messages().size(), 2u);
     EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(102));
@@ -230,7 +230,7 @@ TEST_F(EditProgramFixture, TheEditingToolsCommandsRunInTheProgramAndF4OpensTheSn
     document->GetSelection().Clear();
     for (vcCadObject* object : document->GetLayerManager().GetActiveLayer()->Objects())
         if (object != open)
-            document->GetSelection().Add(object, true, false);
+            document->GetSelection().Add(object);
     Run(EditToolCommand::kHatch);
     EXPECT_EQ(sink.Messages().size(), 2u);
     EXPECT_EQ(document->GetUndoManager().GetUndoCount(), 2);
