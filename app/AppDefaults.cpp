@@ -2,6 +2,8 @@
 
 #include "util/ProfileSettings.h"
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("AppDefaults");

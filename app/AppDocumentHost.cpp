@@ -147,7 +147,7 @@ QString AppDocumentHost::AskProjectSavePath(const QString& proposed)
     request.filter = dz::resources::ResourceString(kProjectFilter);
     request.defaultSuffix = QStringLiteral("kfx");
     request.proposed = proposed;
-    return FileDialogs().SaveFileName(request);
+    return dz::util::FileDialogs().SaveFileName(request);
 }
 
 void AppDocumentHost::AddRecentFile(const QString& path)

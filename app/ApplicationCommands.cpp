@@ -31,6 +31,7 @@
 #include <algorithm>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kIcon = 259;

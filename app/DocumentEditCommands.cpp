@@ -75,7 +75,7 @@ void RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc& document
     // ---- Text ----
     add(kTextToCurves, [doc](int) {
         if (!vcSelectionHasText(&doc->GetSelection(), false, nullptr)) {
-            MessageBoxById(KorvaneCadDoc::kNoTextSelected);
+            dz::util::MessageBoxById(KorvaneCadDoc::kNoTextSelected);
             return;
         }
         doc->ConvertTextToCurves(doc->GetCadView());

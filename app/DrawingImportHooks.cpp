@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -36,6 +36,8 @@
 
 #include <QApplication>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kImageFilter = 414;

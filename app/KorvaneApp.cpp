@@ -29,6 +29,7 @@
 #include <utility>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -165,7 +165,7 @@ void MachiningHooks::SelectMachine(int commandId)
     mcMachineCatalogue& catalogue = TheMachineCatalogue();
     mcMachineData* machine = catalogue.GetMachineByCommandId(kFirstMachineCommand, commandId);
     if (!machine) {
-        MessageBoxText(QStringLiteral("Machine not found!"));
+        dz::util::MessageBoxText(QStringLiteral("Machine not found!"));
         return;
     }
     const mcMachineData* previous = catalogue.GetSelectedMachine();

@@ -41,6 +41,7 @@
 #include <algorithm>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

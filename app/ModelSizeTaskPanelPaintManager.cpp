@@ -13,6 +13,7 @@
 #include <QScreen>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -57,5 +57,5 @@ void PostScriptHooks::ConvertPostScriptFonts(const QString&)
         const int missing = static_cast<int>(std::lround(percent * kStandardFontCount / 100.0));
         lines << ResourceString(kMissingFontsLine, QString::number(missing));
     }
-    MessageBoxText(ResourceString(kMissingMessage, lines.join(QLatin1Char('\n'))), MB_ICONEXCLAMATION);
+    dz::util::MessageBoxText(ResourceString(kMissingMessage, lines.join(QLatin1Char('\n'))), MB_ICONEXCLAMATION);
 }

@@ -4,6 +4,8 @@
 #include "util/CrashHandler.h"
 #include "util/FastSqrt.h"
 
+using namespace dz::util;
+
 ProgramObjects::ProgramObjects(KorvaneApp::Environment environment)
 {
     Run(ProgramSteps(*this, std::move(environment)));

@@ -18,7 +18,7 @@ QString Key(int index)
 void RecentFileList::Load()
 {
     for (int i = 0; i < kSize; ++i)
-        entries_[i] = GetProfileStringValue(kSection, Key(i), QString());
+        entries_[i] = dz::util::GetProfileStringValue(kSection, Key(i), QString());
 }
 
 void RecentFileList::Add(const QString& path)
@@ -49,5 +49,5 @@ bool RecentFileList::IsEmpty() const
 void RecentFileList::Save() const
 {
     for (int i = 0; i < kSize; ++i)
-        WriteProfileStringValue(kSection, Key(i), entries_[i].isEmpty() ? QString() : entries_[i]);
+        dz::util::WriteProfileStringValue(kSection, Key(i), entries_[i].isEmpty() ? QString() : entries_[i]);
 }

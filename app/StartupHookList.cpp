@@ -14,7 +14,7 @@ constexpr int kStepFailedString = 1603;
 void ReportFailure(const char* step, const QString& what)
 {
     const QString detail = QStringLiteral("%1 (%2)").arg(QString::fromLatin1(step), what);
-    MessageBoxText(dz::resources::ResourceString(kStepFailedString).arg(detail.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+    dz::util::MessageBoxText(dz::resources::ResourceString(kStepFailedString).arg(detail.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ constexpr int kFrameCorner = 10;
 
 QColor Scaled(const QColor& c, double factor)
 {
-    const utColourRef scaled = ScaleColour(MakeColourRef(c.red(), c.green(), c.blue()), factor, true);
+    const utColourRef scaled = dz::util::ScaleColour(MakeColourRef(c.red(), c.green(), c.blue()), factor, true);
     return QColor(RedOf(scaled), GreenOf(scaled), BlueOf(scaled));
 }
 

@@ -4,6 +4,8 @@
 #include "util/NumberFormat.h"
 #include "util/widgets/uiApplicationShell.h"
 
+using namespace dz::util;
+
 namespace {
 
 const QString kKey = QStringLiteral("TOOLBOX_TAB_WIDTH=");

@@ -20,6 +20,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

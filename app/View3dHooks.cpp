@@ -33,6 +33,8 @@
 
 #include <optional>
 
+using namespace dz::util;
+
 namespace {
 
 using Layer = CommandRouter::Layer;

@@ -35,7 +35,7 @@ utMainWndPlacement::utMainWndPlacement(QWidget* window, const QString& section, 
 
 std::optional<WindowPlacement> utMainWndPlacement::Stored() const
 {
-    return WindowPlacement::Parse(GetProfileStringValue(section_, key_, QString()));
+    return WindowPlacement::Parse(dz::util::GetProfileStringValue(section_, key_, QString()));
 }
 
 WindowPlacement utMainWndPlacement::CurrentPlacement(const QWidget& window)
@@ -89,7 +89,7 @@ void utMainWndPlacement::Restore(int showCommand)
 
 void utMainWndPlacement::Save(const QWidget& window) const
 {
-    WriteProfileStringValue(section_, key_, CurrentPlacement(window).Format());
+    dz::util::WriteProfileStringValue(section_, key_, CurrentPlacement(window).Format());
 }
 
 bool utMainWndPlacement::WindowProc(QWidget* window, QEvent* event)

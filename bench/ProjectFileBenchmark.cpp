@@ -45,7 +45,7 @@ struct Fixture {
 
     Fixture()
     {
-        SetMetricUnitsSource([this] { return host.material.InMM(); });
+        dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
         document = std::make_unique<KorvaneCadDoc>(host);
         vcCadLayerManager& layers = document->GetLayerManager();
         for (int i = 0; i < kObjects; ++i) {
@@ -63,7 +63,7 @@ struct Fixture {
     ~Fixture()
     {
         document.reset();
-        SetMetricUnitsSource({});
+        dz::util::SetMetricUnitsSource({});
     }
 };
 

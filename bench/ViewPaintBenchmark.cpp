@@ -104,7 +104,7 @@ struct ShownDocument {
 
 struct Fixture {
     Fixture()
-        : previousUnits(SetMetricUnitsSource([] { return true; })),
+        : previousUnits(dz::util::SetMetricUnitsSource([] { return true; })),
           whole([](const geBox2&) { return true; }),
           // What the whole document's view shows, with the margin objects
           // may draw beyond their boxes: the anchor draws every polygon
@@ -117,7 +117,7 @@ struct Fixture {
           empty([](const geBox2&) { return false; })
     {
     }
-    ~Fixture() { SetMetricUnitsSource(std::move(previousUnits)); }
+    ~Fixture() { dz::util::SetMetricUnitsSource(std::move(previousUnits)); }
 
     std::function<bool()> previousUnits;
     ShownDocument whole;

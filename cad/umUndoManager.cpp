@@ -180,7 +180,7 @@ std::optional<QString> umUndoManager::GetRedoDescription() const
 bool umUndoManager::GetNewestStateId(GUID& out) const
 {
     if (undo_.empty()) {
-        CreateNilUuid(out);
+        dz::util::CreateNilUuid(out);
         return false;
     }
     out = undo_.front()->GetId();

@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(umUndoRedoState, CObject)
 
 umUndoRedoState::umUndoRedoState(int descriptionId) : descriptionId_(descriptionId)
 {
-    CreateUuid(id_);
+    dz::util::CreateUuid(id_);
 }
 
 bool umUndoRedoState::Undo(vcDrawingDocument*)

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vcCadLayer, CObject, 1)
 
 namespace {

@@ -206,7 +206,7 @@ vcCadLayer* vcCadLayerManager::GetToolpathPreviewLayer(bool create)
 vcCadLayer* vcCadLayerManager::GetLayerWithId(const GUID& id) const
 {
     for (const auto& layer : layers_) {
-        if (CompareGuid(layer->GetId(), id) == 0)
+        if (dz::util::CompareGuid(layer->GetId(), id) == 0)
             return layer.get();
     }
     return nullptr;
@@ -239,7 +239,7 @@ int vcCadLayerManager::GetLayerIndex(const GUID& id) const
 {
     int index = 0;
     for (const auto& layer : layers_) {
-        if (CompareGuid(layer->GetId(), id) == 0)
+        if (dz::util::CompareGuid(layer->GetId(), id) == 0)
             return index;
         ++index;
     }

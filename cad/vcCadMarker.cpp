@@ -115,12 +115,12 @@ void vcCadMarker::RecomputeBounds()
 
 QByteArray vcCadMarker::GetText() const
 {
-    return text_.isEmpty() ? QByteArray() : ToNarrow(text_);
+    return text_.isEmpty() ? QByteArray() : dz::util::ToNarrow(text_);
 }
 
 void vcCadMarker::SetText(const char* text)
 {
-    text_ = (text == nullptr || *text == '\0') ? QString() : ToWide(text);
+    text_ = (text == nullptr || *text == '\0') ? QString() : dz::util::ToWide(text);
 }
 
 void vcCadMarker::SetColour(double red, double green, double blue)

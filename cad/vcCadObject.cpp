@@ -19,7 +19,7 @@ constexpr std::int32_t kFirstVersionWithAttributes = 3;
 
 vcCadObject::vcCadObject()
 {
-    CreateUuid(id_);
+    dz::util::CreateUuid(id_);
 }
 
 vcCadObject::~vcCadObject() = default;
@@ -48,7 +48,7 @@ void vcCadObject::Serialize(CArchive& ar)
 
 void vcCadObject::AssignNewId()
 {
-    CreateUuid(id_);
+    dz::util::CreateUuid(id_);
 }
 
 void vcCadObject::InvalidateBounds()

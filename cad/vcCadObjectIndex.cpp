@@ -18,7 +18,7 @@ bool vcCadObjectIndex::Build(const vcCadLayerManager& layers)
     entries_.reserve(static_cast<std::size_t>(layers.GetObjectCount()));
     for (const auto& layer : layers.GetLayers()) {
         for (vcCadObject* object : layer->Objects())
-            entries_.push_back({GuidOrderKey(object->GetId()), object});
+            entries_.push_back({dz::util::GuidOrderKey(object->GetId()), object});
     }
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return true;
@@ -28,7 +28,7 @@ vcCadObject* vcCadObjectIndex::Find(const GUID& id) const
 {
     if (entries_.empty())
         return nullptr;
-    const std::array<std::uint32_t, 4> key = GuidOrderKey(id);
+    const std::array<std::uint32_t, 4> key = dz::util::GuidOrderKey(id);
     int low = 0;
     int high = static_cast<int>(entries_.size()) - 1;
     for (int probe = 0; probe < kMaxProbes && low <= high; ++probe) {

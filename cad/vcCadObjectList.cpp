@@ -212,10 +212,10 @@ void vcCadObjectList::AssignNewIds()
 bool vcCadObjectList::GetCommonLayerId(GUID& out) const
 {
     if (objects_.empty()) {
-        CreateNilUuid(out);
+        dz::util::CreateNilUuid(out);
         return false;
     }
     out = objects_.front()->GetLayerId();
     return std::all_of(std::next(objects_.begin()), objects_.end(),
-                       [&out](const vcCadObject* object) { return CompareGuid(object->GetLayerId(), out) == 0; });
+                       [&out](const vcCadObject* object) { return dz::util::CompareGuid(object->GetLayerId(), out) == 0; });
 }

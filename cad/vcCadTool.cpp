@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // Lengths snap to a step chosen by the size of this many pixels.

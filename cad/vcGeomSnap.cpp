@@ -6,6 +6,8 @@
 #include "cad/vcSnapManager.h"
 #include "util/ProfileSettings.h"
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("vcGeomSnap");

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+using namespace dz::util;
+
 namespace {
 
 // The tip sits this far right of and below the cursor, then this much

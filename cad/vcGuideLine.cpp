@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vcGuideLine, CObject, 1)
 
 namespace {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vcGuideLineManager, CObject, 1)
 
 namespace {

@@ -82,7 +82,7 @@ QString RulerLabel(double value, double majorSpacing)
     // A value that rounds to zero is shown without a sign.
     if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0.0;
-    return FormatFixed(value, decimals);
+    return dz::util::FormatFixed(value, decimals);
 }
 
 std::vector<vcRulerTick> RulerTicks(const vcRulerMetrics& metrics)

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vcSnapGrid, CObject, 1)
 
 namespace {

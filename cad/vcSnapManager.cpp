@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("vcSnapManager");

@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArray bytes = InputBytes(data, size);
     for (const QByteArray& line : bytes.split('\n'))
-        ParseDirective(QString::fromUtf8(line).trimmed());
+        dz::util::ParseDirective(QString::fromUtf8(line).trimmed());
 
     // A bad line shows a message: recorded, not shown.
     utRecordingMessageSink messages;
     utParameterList list;
-    LoadDirectives(list, WriteScratchFile(bytes, "directives.cfg"));
+    dz::util::LoadDirectives(list, WriteScratchFile(bytes, "directives.cfg"));
     for (const auto& entry : list.Entries()) {
         list.GetDouble(entry->GetName(), 0.0);
         list.GetInt(entry->GetName(), 0);

@@ -53,6 +53,8 @@
 #include "util/GuidFunctions.h"
 #include "util/ScaleColour.h"
 
+using namespace dz::util;
+
 namespace {
 
 std::unique_ptr<vcCadObject> AttributedObject()

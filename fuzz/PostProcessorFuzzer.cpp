@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 class CountingSink : public utMessageSink {

@@ -35,6 +35,8 @@
 
 #include <cstdlib>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kMaterialSection = QStringLiteral("NewFileMaterialBlock");

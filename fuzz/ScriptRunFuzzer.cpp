@@ -34,6 +34,8 @@
 
 #include <chrono>
 
+using namespace dz::util;
+
 namespace {
 
 // Limits that end every input well within the fuzzer's second: Lua's own

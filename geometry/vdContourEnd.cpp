@@ -125,7 +125,7 @@ bool vdContourEnd::Join(vdContourEnd& first, vdContourEnd& second, veGuidCollect
     if (a->endKind != kEnd || b->endKind != kStart)
         return false;
     vdContour* joined = a->contour;
-    if (collector && !IsNilUuid(b->contour->Guid()))
+    if (collector && !dz::util::IsNilUuid(b->contour->Guid()))
         collector->AddGuid(b->contour->Guid());
     std::unique_ptr<vdContour> consumed(b->contour);
     if (!joined->AppendContour(std::move(consumed))) {

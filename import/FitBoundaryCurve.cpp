@@ -10,6 +10,8 @@
 #include <cmath>
 #include <new>
 
+using namespace dz::util;
+
 namespace {
 
 // The process-wide tracing settings.

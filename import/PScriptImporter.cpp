@@ -93,7 +93,7 @@ QString Escaped(const QString& text)
 // wrong, the line number, the file and the line's text.
 void ShowReadingMessage(const QString& message, int line, const QString& file, const QByteArray& text)
 {
-    MessageBoxText(message + QStringLiteral("\nOn line ") + QString::number(line) + QStringLiteral(" of file\n") +
+    dz::util::MessageBoxText(message + QStringLiteral("\nOn line ") + QString::number(line) + QStringLiteral(" of file\n") +
                        Escaped(file) + QLatin1Char('\n') + Escaped(QString::fromLatin1(text)),
                    MB_OK);
 }
@@ -107,7 +107,7 @@ PScriptImportOptions PScriptImportOptions::FromProgram(const QString& installFol
     options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
     options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
     options.pdfProgram = FindPostScriptProgram(PostScriptProgram::pdfRewriter);
-    options.timeLimitSeconds = GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
+    options.timeLimitSeconds = dz::util::GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
                                                   PScriptImporter::kDefaultTimeLimitSeconds);
     options.progress = progress;
     return options;

@@ -148,7 +148,7 @@ void veContourData::Reset()
     std::memset(block_.data(), 0, kEmptySize);
     WriteInt(0, kEmptySize);
     WriteInt(4, 1);
-    SetGuid(NewUuid());
+    SetGuid(dz::util::NewUuid());
     WriteDouble(32, 0.0);
     ClearCaches();
     WriteDouble(VertexOffset(0), DBL_MAX);

@@ -46,7 +46,7 @@ QByteArray veCustomEntity::NewBlock(int size)
     QByteArray block(size, '\0');
     const std::int32_t header[2] = {size, 1};
     std::memcpy(block.data(), header, 8);
-    const GUID id = NewUuid();
+    const GUID id = dz::util::NewUuid();
     std::memcpy(block.data() + 8, &id.Data1, 4);
     std::memcpy(block.data() + 12, &id.Data2, 2);
     std::memcpy(block.data() + 14, &id.Data3, 2);

@@ -41,7 +41,7 @@ float mcDiamondDragTool::GetLineWidth(bool inMM) const
 
 QString mcDiamondDragTool::GetDescription() const
 {
-    return FillFormat(kDescriptionString, {FormatDouble(GetAngle(), 0, 1, 0), LengthText(lineWidth_), UnitsWord()});
+    return FillFormat(kDescriptionString, {dz::util::FormatDouble(GetAngle(), 0, 1, 0), LengthText(lineWidth_), UnitsWord()});
 }
 
 bool mcDiamondDragTool::IsSameTool(const mcTool* other) const

@@ -100,7 +100,7 @@ bool mcEngravingTool::StampIntoGrid(const mcMovePoint& tip, int col0, int col1, 
 
 QString mcEngravingTool::GetDescription() const
 {
-    return FillFormat(kDescriptionString, {FormatDouble(angle_, 0, 1, 0), FormatDouble(2.0 * flatRadius_, 0, 3, 1),
+    return FillFormat(kDescriptionString, {dz::util::FormatDouble(angle_, 0, 1, 0), dz::util::FormatDouble(2.0 * flatRadius_, 0, 3, 1),
                                            DiameterText(), UnitsWord()});
 }
 

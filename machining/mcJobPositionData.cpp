@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr std::int32_t kStreamVersion = 1;

@@ -20,6 +20,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 // The automatic mode of the ordering engine.

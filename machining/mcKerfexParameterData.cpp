@@ -6,6 +6,8 @@
 #include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 1;

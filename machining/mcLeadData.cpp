@@ -5,6 +5,8 @@
 #include "util/ProfileSettings.h"
 #include "util/utParameterObject.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 1;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("Machines");

@@ -9,5 +9,5 @@ mcMachineData::mcMachineData(const QString& name, const QString& machinesFolder)
 {
     const QString path = folder_ + name + QStringLiteral(".cfg");
     if (QFileInfo(path).isFile())
-        LoadDirectives(Parameters(), path);
+        dz::util::LoadDirectives(Parameters(), path);
 }

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcMachineProperties, CObject, 1)
 
 namespace {

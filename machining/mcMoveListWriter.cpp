@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 // A move shorter than this (squared) is not written: the cutter is there.

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // The raster boundary is flattened ten times coarser than the offsets: the

@@ -3,6 +3,8 @@
 #include "util/MetricUnits.h"
 #include "util/utParameterObject.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 3;

@@ -4,6 +4,8 @@
 #include "util/UnitFactors.h"
 #include "util/utParameterObject.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 2;

@@ -62,13 +62,13 @@ float mcRadiusedEndMillTool::GetTipRadius(bool inMM) const
 
 QString mcRadiusedEndMillTool::GetDescription() const
 {
-    return FillFormat(kDescriptionString, {FormatDouble(tipRadius_, 0, 3, 1), DiameterText(), UnitsWord()});
+    return FillFormat(kDescriptionString, {dz::util::FormatDouble(tipRadius_, 0, 3, 1), DiameterText(), UnitsWord()});
 }
 
 void mcRadiusedEndMillTool::SetDefaultName()
 {
     // Names give the tip's diameter where the description gives its radius.
-    SetName(FillFormat(kDescriptionString, {FormatDouble(2.0 * tipRadius_, 0, 3, 1), DiameterText(), UnitsWord()}));
+    SetName(FillFormat(kDescriptionString, {dz::util::FormatDouble(2.0 * tipRadius_, 0, 3, 1), DiameterText(), UnitsWord()}));
 }
 
 bool mcRadiusedEndMillTool::IsSameTool(const mcTool* other) const

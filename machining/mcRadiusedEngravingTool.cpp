@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcRadiusedEngravingTool, mcTool, 1)
 
 namespace {

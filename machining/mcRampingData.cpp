@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 1;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 1;

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <new>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcTool, CObject, 1)
 
 namespace {

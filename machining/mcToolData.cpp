@@ -10,6 +10,8 @@
 #include <cmath>
 #include <new>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcToolData, CObject, 1)
 
 namespace {

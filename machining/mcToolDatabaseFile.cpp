@@ -22,6 +22,7 @@
 #include <thread>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -59,7 +59,7 @@ template <class Profile>
 bool LowerWindow(const mcMovePoint& tip, int col0, int col1, int row0, int row1, double radiusSq, rlfRelief& grid,
                  const Profile& height)
 {
-    const std::uint32_t* roots = FastSqrtTable();
+    const std::uint32_t* roots = dz::util::FastSqrtTable();
     return LowerWindowAbove(tip, col0, col1, row0, row1, radiusSq, grid,
                             [&](float d2, float) { return tip.z + height(FastSqrt(d2, roots), d2); });
 }

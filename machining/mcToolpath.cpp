@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <new>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcToolpath, k3dDrawable, 1)
 
 namespace {

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 // Heights within this of the safe Z lie on the safe plane.

@@ -28,6 +28,7 @@
 #include <optional>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

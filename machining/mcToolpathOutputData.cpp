@@ -7,6 +7,8 @@
 #include "platform/Cp1252.h"
 #include "util/MetricUnits.h"
 
+using namespace dz::util;
+
 mcToolpathOutputData::mcToolpathOutputData() : recordSize(static_cast<std::int32_t>(sizeof(mcToolpathOutputData))) {}
 
 mcToolpathOutputData::~mcToolpathOutputData() = default;

@@ -4,6 +4,8 @@
 #include "util/GuidFunctions.h"
 #include "util/MetricUnits.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kDefaultToleranceMM = 0.01;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(mcToolpathPosData, CObject, 1)
 
 namespace {

@@ -120,7 +120,7 @@ bool mcVBitTool::StampIntoGrid(const mcMovePoint& tip, int col0, int col1, int r
     // error), keeps its height: no root is taken for it.
     constexpr float kRootMargin = 1.0001f;
     constexpr float kStays = std::numeric_limits<float>::infinity();
-    const std::uint32_t* roots = FastSqrtTable();
+    const std::uint32_t* roots = dz::util::FastSqrtTable();
     return mcStampLoops::LowerWindowAbove(tip, col0, col1, row0, row1, radiusSq, grid, [=](float d2, float current) {
         const float rise = current - tipZ;
         if (!(rise >= 0.0f) || slopeSq * d2 > rise * rise * kRootMargin)
@@ -131,7 +131,7 @@ bool mcVBitTool::StampIntoGrid(const mcMovePoint& tip, int col0, int col1, int r
 
 QString mcVBitTool::VBitDescription() const
 {
-    return FillFormat(kDescriptionString, {FormatDouble(angle_, 0, 1, 0), DiameterText(), UnitsWord()});
+    return FillFormat(kDescriptionString, {dz::util::FormatDouble(angle_, 0, 1, 0), DiameterText(), UnitsWord()});
 }
 
 QString mcVBitTool::GetDescription() const

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vcCadToolpathPreview, vcCadObject, 1)
 
 namespace {

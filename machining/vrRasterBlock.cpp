@@ -6,6 +6,8 @@
 #include "machining/vrRasterSpan.h"
 #include "util/MetricUnits.h"
 
+using namespace dz::util;
+
 namespace {
 
 // Two raster spans cover the same stretch when their ends agree this

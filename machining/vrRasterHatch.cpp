@@ -111,7 +111,7 @@ std::unique_ptr<vdContourGroup> vrRasterHatch::Compute(double spacing, double an
         return ComputeInsideClippingJob(separateLines);
     } catch (const std::exception&) {
         ClearLines();
-        MessageBoxText(QStringLiteral("Internal Error occured while creating raster paths"), MB_OK);
+        dz::util::MessageBoxText(QStringLiteral("Internal Error occured while creating raster paths"), MB_OK);
         return nullptr;
     }
 }

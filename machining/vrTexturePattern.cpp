@@ -8,6 +8,8 @@
 #include <cmath>
 #include <new>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;

@@ -24,7 +24,7 @@ const QString kDriverName = QStringLiteral("Dravon Tavik-B");
 
 void Report(int stringId, const QString& name)
 {
-    MessageBoxText(dz::resources::ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
+    dz::util::MessageBoxText(dz::resources::ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ bool SimulationMaterial::Create(int cols, int rows, double width, double height,
         relief.reset(new (std::nothrow)
                          rlfDrawableRelief(cols, rows, static_cast<float>(width), static_cast<float>(height)));
     if (!relief || !relief->HasTiles()) {
-        MessageBoxText(QString::fromLatin1(kCreateError));
+        dz::util::MessageBoxText(QString::fromLatin1(kCreateError));
         return false;
     }
     float top = 0.0f;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 QString Section()

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 IMPLEMENT_DYNAMIC(mcConfigPostProcessor, mcToolpathOutput)
 
 namespace {

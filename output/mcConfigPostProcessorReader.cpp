@@ -12,6 +12,8 @@
 #include <limits>
 #include <optional>
 
+using namespace dz::util;
+
 namespace {
 
 // Comment lines start with one of these.

@@ -15,7 +15,7 @@ constexpr int kDeviceNotFound = 538;
 
 void Report(int stringId, const QString& name)
 {
-    MessageBoxText(dz::resources::ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
+    dz::util::MessageBoxText(dz::resources::ResourceString(stringId, name.toHtmlEscaped()), MB_OK);
 }
 
 } // namespace
@@ -55,7 +55,7 @@ bool CheckDevice(const QString& machineModel, const QString& printerName, const 
         return false;
     }
     if (!open(printerName.toLocal8Bit().constData())) {
-        MessageBoxById(kDeviceNotFound, MB_USERICON);
+        dz::util::MessageBoxById(kDeviceNotFound, MB_USERICON);
         if (deviceMissing != nullptr)
             *deviceMissing = true;
         library.unload();

@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("Toolpaths");

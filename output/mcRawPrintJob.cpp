@@ -92,7 +92,7 @@ private:
 
 bool Fail(const QString& message)
 {
-    MessageBoxText(message, MB_OK);
+    dz::util::MessageBoxText(message, MB_OK);
     return false;
 }
 
@@ -109,7 +109,7 @@ bool SpoolFileToPrinter(const QString& documentName, const QString& path, const 
     if (path.isEmpty() || printer.isEmpty() || driver.isEmpty())
         return false;
     if (!port.Open(printer)) {
-        MessageBoxById(kOpenFailed, MB_OK);
+        dz::util::MessageBoxById(kOpenFailed, MB_OK);
         return false;
     }
     if (!port.Start(documentName))

@@ -162,7 +162,7 @@ bool mcSimulationPostProcessor::End()
     else if (view_)
         view_->Redraw();
     if (settings.showTime)
-        MessageBoxText(QStringLiteral(" Time taken = %1 seconds\n").arg(QString::number(timer_->GetSeconds(), 'f', 2), 4));
+        dz::util::MessageBoxText(QStringLiteral(" Time taken = %1 seconds\n").arg(QString::number(timer_->GetSeconds(), 'f', 2), 4));
     timer_.reset();
     monitor_.reset();
     tool_.reset();

@@ -34,7 +34,7 @@ std::int64_t mcSimulationServices::TickMilliseconds() const
 
 const utPerfClock& mcSimulationServices::PerfClock() const
 {
-    return SystemPerfClock();
+    return dz::util::SystemPerfClock();
 }
 
 mcSimulationServices& SimulationServices()

@@ -30,7 +30,7 @@ bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std:
         return false;
     mcConfigPostProcessor postProcessor(post.path);
     if (postProcessor.ReadingFailed()) {
-        MessageBoxText(QStringLiteral("ERROR: failed to initialise post processor"), MB_OK);
+        dz::util::MessageBoxText(QStringLiteral("ERROR: failed to initialise post processor"), MB_OK);
         return false;
     }
     // Every toolpath needs its tool; a toolpath without one ends the save.

@@ -37,7 +37,7 @@ bool AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& polygon, std
         points.clear();
         return AddContourToClipPolygon(polygon, tolerance, *contour->GetContour(), points);
     } catch (const std::bad_alloc&) {
-        MessageBoxById(kNoMemory, MB_OK);
+        dz::util::MessageBoxById(kNoMemory, MB_OK);
         return false;
     }
 }
@@ -74,7 +74,7 @@ bool ClipPolygonToContours(const ClipPolygon& polygon, vcCadObjectList& list, do
             list.AdoptTail(std::make_unique<vcCadContour>(std::move(contour)));
         }
     } catch (const std::bad_alloc&) {
-        MessageBoxById(kNoMemory, MB_OK);
+        dz::util::MessageBoxById(kNoMemory, MB_OK);
         return false;
     }
     return !list.IsEmpty();

@@ -33,7 +33,7 @@ bool RunClipboardScript()
     ScriptRunService* scripts = GetScriptRunService();
     if (text.isEmpty() || scripts == nullptr)
         return false;
-    if (MessageBoxById(kRunClipboardScriptQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (dz::util::MessageBoxById(kRunClipboardScriptQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
     scripts->RunText(text);
     return true;

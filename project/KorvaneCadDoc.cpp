@@ -30,6 +30,7 @@
 #include <vector>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

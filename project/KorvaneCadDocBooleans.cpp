@@ -29,6 +29,8 @@
 #include <new>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kNoMemory = 101;

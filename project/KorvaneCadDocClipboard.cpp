@@ -35,7 +35,7 @@ bool KorvaneCadDoc::CopyToClipboard(const vcCadObjectList* list)
     // Whatever failed, the user hears of it: the clipboard still holds its
     // old contents.
     if (!bytes || clipboard == nullptr || !clipboard->SetData(kVectorData, *bytes)) {
-        MessageBoxById(kCopyFailed);
+        dz::util::MessageBoxById(kCopyFailed);
         return false;
     }
     return true;
@@ -85,7 +85,7 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
     // selection, the history and the layers as they were.
     std::unique_ptr<vcCadObjectList> objects = ReadObjectListBytes(*bytes);
     if (!objects) {
-        MessageBoxById(kClipboardDataInvalid);
+        dz::util::MessageBoxById(kClipboardDataInvalid);
         return false;
     }
     vcCadLayer* active = layers_.GetActiveLayer();

@@ -32,6 +32,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // Repaints of changed selections reach this far beyond their boxes.

@@ -484,7 +484,7 @@ bool KorvaneCadDoc::LoadProjectFile(const QString& path)
     }
     CommitLoaded(loaded);
     if (loaded.toolpathsMissing)
-        MessageBoxText(ResourceString(kNoToolpathStorage, path.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+        dz::util::MessageBoxText(ResourceString(kNoToolpathStorage, path.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
     if (ToolpathManager().GetCount() > 0 && IsMaterialDefined()) {
         SimulateToolpath();
         host_.PostCommand(kShow3dViewCommand);

@@ -35,6 +35,7 @@
 #include <optional>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

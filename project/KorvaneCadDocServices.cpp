@@ -28,6 +28,8 @@
 
 #include <new>
 
+using namespace dz::util;
+
 namespace {
 
 // Flattening tolerances of vectors made into contour groups.

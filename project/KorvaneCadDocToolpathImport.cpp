@@ -37,6 +37,7 @@
 #include <new>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

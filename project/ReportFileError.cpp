@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -69,7 +69,7 @@ bool ioK3dDataReader::ReadMachiningData(utSSFile& file, int version, int count)
         });
     };
     const auto laterVersion = [&] {
-        MessageBoxById(kLaterVersion, MB_OK);
+        dz::util::MessageBoxById(kLaterVersion, MB_OK);
         return false;
     };
     versioned(QStringLiteral("Relief"), [&](CArchive& ar) { relief_ = ar.ReadOwned<rlfDrawableRelief>(); });

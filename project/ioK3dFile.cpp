@@ -78,7 +78,7 @@ void ioK3dFile::ShowError(int code, int detail)
 {
     const std::optional<QString> text =
         code >= kCannotOpenForReading && code <= kReadError ? dz::resources::FindResourceString(kFirstCodeString + code) : std::nullopt;
-    MessageBoxText((text ? *text : QStringLiteral("Internal Error")) + QStringLiteral("\r\n\r\n") +
+    dz::util::MessageBoxText((text ? *text : QStringLiteral("Internal Error")) + QStringLiteral("\r\n\r\n") +
                        path_.toHtmlEscaped() + QStringLiteral("\r\n[%1]").arg(detail),
                    MB_OK);
 }

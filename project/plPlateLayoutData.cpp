@@ -5,6 +5,8 @@
 #include "util/UnitFactors.h"
 #include "util/utParameterList.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kVersion = 1;

@@ -40,6 +40,7 @@
 #include <set>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

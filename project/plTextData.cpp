@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(plTextData, CObject, 1)
 
 namespace {

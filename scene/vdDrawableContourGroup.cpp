@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(vdDrawableContourGroup, k3dDrawable, 1)
 
 namespace {

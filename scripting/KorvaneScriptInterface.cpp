@@ -16,7 +16,7 @@ namespace {
 void ShowScriptText(const char* text, std::size_t length) noexcept
 {
     try {
-        MessageBoxText(FromScriptString({text, length}).toHtmlEscaped(), MB_OK);
+        dz::util::MessageBoxText(FromScriptString({text, length}).toHtmlEscaped(), MB_OK);
     } catch (...) {
         // A box that cannot be shown is not the script's error.
     }

@@ -37,7 +37,7 @@ Value Look(const std::vector<luaHTML_Dialog::Field<Value>>& fields, const QStrin
     if (const auto* field = Find(fields, id))
         return field->value;
     if (!id.isEmpty())
-        MessageBoxText(QString::fromUtf8(message).arg(id.toHtmlEscaped()), MB_OK);
+        dz::util::MessageBoxText(QString::fromUtf8(message).arg(id.toHtmlEscaped()), MB_OK);
     return missing;
 }
 

@@ -184,7 +184,7 @@ void luaScriptEngine::Report(const QString& message)
     if (reported_)
         return;
     reported_ = true;
-    MessageBoxText(ScriptErrorText(place_, message).toHtmlEscaped(), MB_OK);
+    dz::util::MessageBoxText(ScriptErrorText(place_, message).toHtmlEscaped(), MB_OK);
 }
 
 std::optional<QString> luaScriptEngine::ExitStatus()

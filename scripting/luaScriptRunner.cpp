@@ -83,7 +83,7 @@ bool luaScriptRunner::IsClipboardScript(const QString& text)
 
 bool luaScriptRunner::ConfirmClipboardScript()
 {
-    return MessageBoxById(kConfirmClipboardString, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+    return dz::util::MessageBoxById(kConfirmClipboardString, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 bool luaScriptRunner::ConfirmAndRunClipboardText(QByteArrayView text, const luaRunLimits& limits)

@@ -14,6 +14,7 @@
 #include "util/UnitFactors.h"
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr std::int32_t kInfoVersion = 3;

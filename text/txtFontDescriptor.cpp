@@ -7,13 +7,13 @@ namespace {
 // atof: the number at the start of the token, 0 when there is none.
 double ReadDouble(const QString& token)
 {
-    return ScanDouble(token).value_or(0.0);
+    return dz::util::ScanDouble(token).value_or(0.0);
 }
 
 // atoi: the integer at the start of the token, 0 when there is none.
 int ReadInt(const QString& token)
 {
-    return ScanInt(token).value_or(0);
+    return dz::util::ScanInt(token).value_or(0);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ void txtVariable::FormatValue(double x)
     if (std::isnan(x))
         x = 0.0;
     if (decimals_ > 0) {
-        value_ = FormatDouble(x, 0, decimals_, decimals_);
+        value_ = dz::util::FormatDouble(x, 0, decimals_, decimals_);
         return;
     }
     const double whole = std::trunc(x);
@@ -68,7 +68,7 @@ void txtVariable::SetValue(const QString& text)
         value_ = text;
         return;
     }
-    FormatValue(ScanDouble(text).value_or(0.0));
+    FormatValue(dz::util::ScanDouble(text).value_or(0.0));
 }
 
 void txtVariable::Increment()

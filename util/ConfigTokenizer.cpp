@@ -53,7 +53,7 @@ bool ConfigTokenizer::ReadPiece(QByteArray& piece)
         const std::optional<QString> line = reader_.ReadLine();
         if (!line)
             return false;
-        pending_ = ToNarrow(*line);
+        pending_ = dz::util::ToNarrow(*line);
     }
     piece = pending_.left(kMostLineBytes);
     pending_.remove(0, piece.size());

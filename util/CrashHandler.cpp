@@ -15,6 +15,8 @@
 #include <ctime>
 #include <iterator>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -257,7 +259,7 @@ int OpenReportFolder(const QString& folder)
 
 } // namespace
 
-QString DefaultCrashReportFolder()
+QString dz::util::DefaultCrashReportFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     // A relative state folder is not to be used: fall back to the default.
@@ -270,12 +272,12 @@ QString DefaultCrashReportFolder()
     return state + QStringLiteral("/Korvane/Dravon Zentaro/crash");
 }
 
-bool InstallCrashHandler(const QString& applicationName)
+bool dz::util::InstallCrashHandler(const QString& applicationName)
 {
     return InstallCrashHandler(applicationName, DefaultCrashReportFolder());
 }
 
-bool InstallCrashHandler(const QString& applicationName, const QString& reportFolder)
+bool dz::util::InstallCrashHandler(const QString& applicationName, const QString& reportFolder)
 {
     ReleaseCrashHandler();
     const int folder = OpenReportFolder(reportFolder);
@@ -307,7 +309,7 @@ bool InstallCrashHandler(const QString& applicationName, const QString& reportFo
     return true;
 }
 
-void ReleaseCrashHandler()
+void dz::util::ReleaseCrashHandler()
 {
     if (!gCrash.installed)
         return;

@@ -13,6 +13,8 @@
 
 #include <QString>
 
+namespace dz::util {
+
 // "<state folder>/Korvane/Dravon Zentaro/crash", the state folder being
 // $XDG_STATE_HOME or ~/.local/state. Usable before the application object
 // exists.
@@ -26,3 +28,5 @@ DZ_EXPORT bool InstallCrashHandler(const QString& applicationName, const QString
 
 // Puts back the signal handling found at installation and frees the copy.
 DZ_EXPORT void ReleaseCrashHandler();
+
+} // namespace dz::util

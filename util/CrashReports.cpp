@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kPendingSuffix = QStringLiteral(".pending");
@@ -24,12 +26,12 @@ QString Question()
 
 } // namespace
 
-QString CrashReportAddress()
+QString dz::util::CrashReportAddress()
 {
     return QStringLiteral("soporte@korvane.example");
 }
 
-int OfferPendingCrashReports(const QString& reportFolder, const QString& applicationName)
+int dz::util::OfferPendingCrashReports(const QString& reportFolder, const QString& applicationName)
 {
     const QFileInfo folderInfo(reportFolder);
     // The crash handler never writes through a link; neither is one followed here.

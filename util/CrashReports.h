@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace dz::util {
+
 // The address the crash message asks users to send reports to.
 DZ_EXPORT QString CrashReportAddress();
 
@@ -13,3 +15,5 @@ DZ_EXPORT QString CrashReportAddress();
 // first). Yes keeps it (and says where); any other answer deletes it.
 // Returns the number of reports offered.
 DZ_EXPORT int OfferPendingCrashReports(const QString& reportFolder, const QString& applicationName);
+
+} // namespace dz::util

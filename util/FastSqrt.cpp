@@ -21,13 +21,13 @@ std::vector<std::uint32_t> BuildTable()
 
 } // namespace
 
-const std::uint32_t* FastSqrtTable()
+const std::uint32_t* dz::util::FastSqrtTable()
 {
     static const std::vector<std::uint32_t> table = BuildTable();
     return table.data();
 }
 
-void InitFastSqrtTable()
+void dz::util::InitFastSqrtTable()
 {
-    FastSqrtTable();
+    dz::util::FastSqrtTable();
 }

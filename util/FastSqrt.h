@@ -8,9 +8,13 @@
 #include <bit>
 #include <cstdint>
 
+namespace dz::util {
+
 // The 65536 mantissas, filled on first use.
 DZ_EXPORT const std::uint32_t* FastSqrtTable();
 DZ_EXPORT void InitFastSqrtTable();
+
+} // namespace dz::util
 
 // The same root with the table fetched once by the caller (loops over many
 // cells).
@@ -28,5 +32,5 @@ inline float FastSqrt(float value, const std::uint32_t* table)
 
 inline float FastSqrt(float value)
 {
-    return FastSqrt(value, FastSqrtTable());
+    return FastSqrt(value, dz::util::FastSqrtTable());
 }

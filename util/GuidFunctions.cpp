@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUuid>
 
+using namespace dz::util;
+
 namespace {
 
 UuidGenerator& Generator()
@@ -31,39 +33,39 @@ std::uint32_t Word(const std::uint8_t* bytes)
 
 } // namespace
 
-GUID NewUuid()
+GUID dz::util::NewUuid()
 {
     const UuidGenerator& generator = Generator();
     return generator ? generator() : SystemUuid();
 }
 
-void CreateUuid(GUID& out)
+void dz::util::CreateUuid(GUID& out)
 {
     out = NewUuid();
 }
 
-void CreateNilUuid(GUID& out)
+void dz::util::CreateNilUuid(GUID& out)
 {
     out = GUID{};
 }
 
-bool IsNilUuid(const GUID& guid)
+bool dz::util::IsNilUuid(const GUID& guid)
 {
     return guid == GUID{};
 }
 
-bool UuidEqual(const GUID& a, const GUID& b)
+bool dz::util::UuidEqual(const GUID& a, const GUID& b)
 {
     return a == b;
 }
 
-std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid)
+std::array<std::uint32_t, 4> dz::util::GuidOrderKey(const GUID& guid)
 {
     return {guid.Data1, static_cast<std::uint32_t>(guid.Data2) | (static_cast<std::uint32_t>(guid.Data3) << 16),
             Word(guid.Data4.data()), Word(guid.Data4.data() + 4)};
 }
 
-int CompareGuid(const GUID& a, const GUID& b)
+int dz::util::CompareGuid(const GUID& a, const GUID& b)
 {
     const std::array<std::uint32_t, 4> wa = GuidOrderKey(a);
     const std::array<std::uint32_t, 4> wb = GuidOrderKey(b);
@@ -72,14 +74,14 @@ int CompareGuid(const GUID& a, const GUID& b)
     return wa < wb ? -1 : 1;
 }
 
-UuidGenerator SetUuidGenerator(UuidGenerator generator)
+UuidGenerator dz::util::SetUuidGenerator(UuidGenerator generator)
 {
     UuidGenerator previous = std::move(Generator());
     Generator() = std::move(generator);
     return previous;
 }
 
-QString GuidToText(const GUID& guid)
+QString dz::util::GuidToText(const GUID& guid)
 {
     return QString::asprintf("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1, guid.Data2,
                              guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace dz::util {
+
 DZ_EXPORT void CreateUuid(GUID& out);
 DZ_EXPORT GUID NewUuid();
 DZ_EXPORT void CreateNilUuid(GUID& out);
@@ -26,7 +28,11 @@ DZ_EXPORT int CompareGuid(const GUID& a, const GUID& b);
 // CompareGuid does (for sorted tables that compare many times).
 DZ_EXPORT std::array<std::uint32_t, 4> GuidOrderKey(const GUID& guid);
 
+} // namespace dz::util
+
 using UuidGenerator = std::function<GUID()>;
+namespace dz::util {
+
 // Replaces the generator (an empty one restores the system's); returns the
 // previous one.
 DZ_EXPORT UuidGenerator SetUuidGenerator(UuidGenerator generator);
@@ -34,12 +40,14 @@ DZ_EXPORT UuidGenerator SetUuidGenerator(UuidGenerator generator);
 // Text form {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX} for diagnostics.
 DZ_EXPORT QString GuidToText(const GUID& guid);
 
+} // namespace dz::util
+
 // Replaces the generator for the lifetime of the object (tests).
 class DZ_EXPORT ScopedUuidGenerator {
 public:
     explicit ScopedUuidGenerator(UuidGenerator generator)
-        : previous_(SetUuidGenerator(std::move(generator))) {}
-    ~ScopedUuidGenerator() { SetUuidGenerator(std::move(previous_)); }
+        : previous_(dz::util::SetUuidGenerator(std::move(generator))) {}
+    ~ScopedUuidGenerator() { dz::util::SetUuidGenerator(std::move(previous_)); }
     ScopedUuidGenerator(const ScopedUuidGenerator&) = delete;
     ScopedUuidGenerator& operator=(const ScopedUuidGenerator&) = delete;
 

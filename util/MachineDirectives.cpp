@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // A line is read in pieces of at most this many characters (its line end
@@ -90,7 +92,7 @@ void ReportBadLine(int lineNumber, const QString& path)
 
 } // namespace
 
-std::optional<utDirective> ParseDirective(QStringView line)
+std::optional<utDirective> dz::util::ParseDirective(QStringView line)
 {
     if (line.size() <= 3 || line[1] != QLatin1Char('|'))
         return std::nullopt;
@@ -102,7 +104,7 @@ std::optional<utDirective> ParseDirective(QStringView line)
                        rest.mid(equals + 1).trimmed().toString()};
 }
 
-bool LoadDirectives(utParameterList& list, const QString& path)
+bool dz::util::LoadDirectives(utParameterList& list, const QString& path)
 {
     utTextFileReader reader;
     if (path.isEmpty() || !reader.Open(path))

@@ -19,6 +19,8 @@ struct DZ_EXPORT utDirective {
     QString value;  // everything after the first "=", trimmed
 };
 
+namespace dz::util {
+
 // Splits a directive line (already trimmed). Nothing when the line has three
 // characters or fewer, its second character is not "|", or no "=" follows.
 DZ_EXPORT std::optional<utDirective> ParseDirective(QStringView line);
@@ -32,3 +34,5 @@ DZ_EXPORT std::optional<utDirective> ParseDirective(QStringView line);
 // directive on line N of file\n<path>" at the first bad line, keeping the
 // entries read before it.
 DZ_EXPORT bool LoadDirectives(utParameterList& list, const QString& path);
+
+} // namespace dz::util

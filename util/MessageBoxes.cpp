@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+using namespace dz::util;
+
 namespace {
 
 utMessageSink*& CurrentSink()
@@ -14,12 +16,12 @@ utMessageSink*& CurrentSink()
 
 } // namespace
 
-QString DefaultMessageCaption()
+QString dz::util::DefaultMessageCaption()
 {
     return QStringLiteral("Dravon Zentaro");
 }
 
-int DefaultMessageResult(unsigned type)
+int dz::util::DefaultMessageResult(unsigned type)
 {
     const unsigned buttons = type & MB_TYPEMASK;
     const int button = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
@@ -36,14 +38,14 @@ int DefaultMessageResult(unsigned type)
     return kButtons[buttons][button];
 }
 
-utMessageSink* SetMessageSink(utMessageSink* sink)
+utMessageSink* dz::util::SetMessageSink(utMessageSink* sink)
 {
     utMessageSink* previous = CurrentSink();
     CurrentSink() = sink;
     return previous;
 }
 
-int MessageBoxText(const QString& text, unsigned type, const QString& caption)
+int dz::util::MessageBoxText(const QString& text, unsigned type, const QString& caption)
 {
     const QString shownCaption = caption.isEmpty() ? DefaultMessageCaption() : caption;
     if (utMessageSink* sink = CurrentSink())
@@ -52,7 +54,7 @@ int MessageBoxText(const QString& text, unsigned type, const QString& caption)
     return DefaultMessageResult(type);
 }
 
-int MessageBoxById(int stringId, unsigned type)
+int dz::util::MessageBoxById(int stringId, unsigned type)
 {
     const QString text = dz::resources::FindResourceString(stringId).value_or(QStringLiteral("UNKNOWN STRING REQUESTED"));
     return MessageBoxText(text, type);

@@ -18,6 +18,8 @@ public:
     virtual int Show(const QString& text, unsigned type, const QString& caption) = 0;
 };
 
+namespace dz::util {
+
 // The caption used when a caller gives none.
 DZ_EXPORT QString DefaultMessageCaption();
 
@@ -33,6 +35,8 @@ DZ_EXPORT int MessageBoxById(int stringId, unsigned type = MB_OK);
 
 // The button a box of this type answers when nobody chooses: its default.
 DZ_EXPORT int DefaultMessageResult(unsigned type);
+
+} // namespace dz::util
 
 // Records messages instead of showing them and answers from a queue of
 // scripted results (the default button when the queue is empty). Installs

@@ -10,13 +10,13 @@ std::function<bool()>& Source()
 
 } // namespace
 
-bool IsMetricUnits()
+bool dz::util::IsMetricUnits()
 {
     const auto& source = Source();
     return source ? source() : true;
 }
 
-std::function<bool()> SetMetricUnitsSource(std::function<bool()> source)
+std::function<bool()> dz::util::SetMetricUnitsSource(std::function<bool()> source)
 {
     std::function<bool()> previous = std::move(Source());
     Source() = std::move(source);

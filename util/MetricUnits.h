@@ -7,8 +7,12 @@
 
 #include <functional>
 
+namespace dz::util {
+
 DZ_EXPORT bool IsMetricUnits();
 
 // Installs the answer; an empty function restores the metric default.
 // Returns the previous one so that tests can put it back.
 DZ_EXPORT std::function<bool()> SetMetricUnitsSource(std::function<bool()> source);
+
+} // namespace dz::util

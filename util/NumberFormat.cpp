@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+using namespace dz::util;
+
 namespace {
 
 // Values this large are not lengths the program works with: they are shown
@@ -60,12 +62,12 @@ SignedPrefix NumberPrefix(QStringView text)
 
 } // namespace
 
-QString FormatFixed(double value, int decimals)
+QString dz::util::FormatFixed(double value, int decimals)
 {
     return QString::fromStdString(FixedText(value, std::clamp(decimals, 0, kMostDecimals)));
 }
 
-QString FormatDouble(double value, int width, int decimals, int minDecimals)
+QString dz::util::FormatDouble(double value, int width, int decimals, int minDecimals)
 {
     if (value > kLargestFormattedValue || value < -kLargestFormattedValue)
         value = 0;
@@ -92,12 +94,12 @@ QString FormatDouble(double value, int width, int decimals, int minDecimals)
     return QString::fromStdString(text);
 }
 
-QString FormatLength(double value)
+QString dz::util::FormatLength(double value)
 {
     return FormatDouble(value, 0, IsMetricUnits() ? 3 : 4, 1);
 }
 
-QString FormatSecondsHMS(int seconds)
+QString dz::util::FormatSecondsHMS(int seconds)
 {
     const int hours = seconds / 3600;
     const int minutes = (seconds % 3600) / 60;
@@ -105,7 +107,7 @@ QString FormatSecondsHMS(int seconds)
     return QString::asprintf("%02d:%02d:%02d", hours, minutes, secs);
 }
 
-std::optional<double> ScanDouble(QStringView text)
+std::optional<double> dz::util::ScanDouble(QStringView text)
 {
     const SignedPrefix prefix = NumberPrefix(text);
     if (!prefix.digits.empty() && (prefix.digits[0] == '+' || prefix.digits[0] == '-'))
@@ -126,7 +128,7 @@ std::optional<double> ScanDouble(QStringView text)
     return prefix.negative ? -value : value;
 }
 
-std::optional<int> ScanInt(QStringView text)
+std::optional<int> dz::util::ScanInt(QStringView text)
 {
     const SignedPrefix prefix = NumberPrefix(text);
     if (prefix.digits.empty() || prefix.digits[0] < '0' || prefix.digits[0] > '9')

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace dz::util {
+
 // printf "%<width>.<decimals>f" of the value, then trailing zeros dropped
 // while more than minDecimals decimals remain (and a bare point with them).
 // Values beyond +-1e15 are shown as 0.
@@ -31,3 +33,5 @@ DZ_EXPORT std::optional<double> ScanDouble(QStringView text);
 // Like sscanf "%d": leading white space, an optional sign and digits; values
 // beyond the int range saturate. Nothing when no digit follows.
 DZ_EXPORT std::optional<int> ScanInt(QStringView text);
+
+} // namespace dz::util

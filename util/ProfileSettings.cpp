@@ -4,6 +4,8 @@
 
 #include <QSettings>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kDoubleDecimals = 10;
@@ -23,12 +25,12 @@ QString Key(const QString& section, const QString& entry)
 
 } // namespace
 
-void WriteProfileIntValue(const QString& section, const QString& entry, int value)
+void dz::util::WriteProfileIntValue(const QString& section, const QString& entry, int value)
 {
     Profile().setValue(Key(section, entry), value);
 }
 
-int GetProfileIntValue(const QString& section, const QString& entry, int defaultValue)
+int dz::util::GetProfileIntValue(const QString& section, const QString& entry, int defaultValue)
 {
     const QVariant stored = Profile().value(Key(section, entry));
     if (!stored.isValid())
@@ -38,17 +40,17 @@ int GetProfileIntValue(const QString& section, const QString& entry, int default
     return ok ? value : defaultValue;
 }
 
-void WriteProfileBool(const QString& section, const QString& entry, bool value)
+void dz::util::WriteProfileBool(const QString& section, const QString& entry, bool value)
 {
     WriteProfileIntValue(section, entry, value ? 1 : 0);
 }
 
-bool GetProfileBool(const QString& section, const QString& entry, bool defaultValue)
+bool dz::util::GetProfileBool(const QString& section, const QString& entry, bool defaultValue)
 {
     return GetProfileIntValue(section, entry, defaultValue ? 1 : 0) != 0;
 }
 
-void WriteProfileStringValue(const QString& section, const QString& entry, const QString& value)
+void dz::util::WriteProfileStringValue(const QString& section, const QString& entry, const QString& value)
 {
     QSettings profile = Profile();
     if (value.isNull())
@@ -57,18 +59,18 @@ void WriteProfileStringValue(const QString& section, const QString& entry, const
         profile.setValue(Key(section, entry), value);
 }
 
-QString GetProfileStringValue(const QString& section, const QString& entry, const QString& defaultValue)
+QString dz::util::GetProfileStringValue(const QString& section, const QString& entry, const QString& defaultValue)
 {
     const QVariant stored = Profile().value(Key(section, entry));
     return stored.isValid() ? stored.toString() : defaultValue;
 }
 
-void WriteProfileDouble(const QString& section, const QString& entry, double value)
+void dz::util::WriteProfileDouble(const QString& section, const QString& entry, double value)
 {
     WriteProfileStringValue(section, entry, FormatFixed(value, kDoubleDecimals));
 }
 
-double GetProfileDouble(const QString& section, const QString& entry, double defaultValue)
+double dz::util::GetProfileDouble(const QString& section, const QString& entry, double defaultValue)
 {
     const QVariant stored = Profile().value(Key(section, entry));
     if (!stored.isValid())
@@ -79,12 +81,12 @@ double GetProfileDouble(const QString& section, const QString& entry, double def
     return ScanDouble(text).value_or(defaultValue);
 }
 
-bool ProfileIntExists(const QString& section, const QString& entry)
+bool dz::util::ProfileIntExists(const QString& section, const QString& entry)
 {
     return GetProfileIntValue(section, entry, kAbsentIntMarker) != kAbsentIntMarker;
 }
 
-bool ProfileStringExists(const QString& section, const QString& entry)
+bool dz::util::ProfileStringExists(const QString& section, const QString& entry)
 {
     const QString marker = QString::fromLatin1(kAbsentStringMarker);
     return GetProfileStringValue(section, entry, marker) != marker;

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace dz::util {
+
 DZ_EXPORT void WriteProfileIntValue(const QString& section, const QString& entry, int value);
 DZ_EXPORT int GetProfileIntValue(const QString& section, const QString& entry, int defaultValue);
 
@@ -28,3 +30,5 @@ DZ_EXPORT double GetProfileDouble(const QString& section, const QString& entry, 
 // counts as absent.
 DZ_EXPORT bool ProfileIntExists(const QString& section, const QString& entry);
 DZ_EXPORT bool ProfileStringExists(const QString& section, const QString& entry);
+
+} // namespace dz::util

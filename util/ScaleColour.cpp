@@ -20,7 +20,7 @@ int ToChannel(double value)
 
 } // namespace
 
-utColourRef ScaleColour(utColourRef colour, double factor, bool normalise)
+utColourRef dz::util::ScaleColour(utColourRef colour, double factor, bool normalise)
 {
     factor = std::clamp(factor, -kLargestFactor, kLargestFactor);
     // Products stay in double: a 32-bit product could overflow.

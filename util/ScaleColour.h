@@ -16,8 +16,12 @@ constexpr int RedOf(utColourRef colour) { return static_cast<int>(colour & 0xFF)
 constexpr int GreenOf(utColourRef colour) { return static_cast<int>((colour >> 8) & 0xFF); }
 constexpr int BlueOf(utColourRef colour) { return static_cast<int>((colour >> 16) & 0xFF); }
 
+namespace dz::util {
+
 // Multiplies red, green and blue by the factor, each truncated. Channels
 // above 255 are limited to 255; with normalise, when one is above 255, all
 // three are scaled so that the largest becomes 255 and the hue stays.
 // Results below 0 (a negative or NaN factor) become 0.
 DZ_EXPORT utColourRef ScaleColour(utColourRef colour, double factor, bool normalise);
+
+} // namespace dz::util

@@ -2,7 +2,7 @@
 
 #include "resources/StringTable.h"
 
-QString FillStringFormat(const QString& format, const std::vector<QString>& values)
+QString dz::util::FillStringFormat(const QString& format, const std::vector<QString>& values)
 {
     QString text;
     std::size_t next = 0;
@@ -18,12 +18,12 @@ QString FillStringFormat(const QString& format, const std::vector<QString>& valu
     return text;
 }
 
-QString FillResourceFormat(int stringId, const std::vector<QString>& values)
+QString dz::util::FillResourceFormat(int stringId, const std::vector<QString>& values)
 {
-    return FillStringFormat(dz::resources::ResourceString(stringId), values);
+    return dz::util::FillStringFormat(dz::resources::ResourceString(stringId), values);
 }
 
-QString FillPrintfFormat(const QString& format, const std::vector<QString>& values)
+QString dz::util::FillPrintfFormat(const QString& format, const std::vector<QString>& values)
 {
     QString text;
     std::size_t next = 0;

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace dz::util {
+
 DZ_EXPORT QString FillStringFormat(const QString& format, const std::vector<QString>& values);
 // The same for the text of a string-table id.
 DZ_EXPORT QString FillResourceFormat(int stringId, const std::vector<QString>& values);
@@ -16,3 +18,5 @@ DZ_EXPORT QString FillResourceFormat(int stringId, const std::vector<QString>& v
 // "%.1f"): each conversion, whatever its kind, takes the next value, which
 // the caller has formatted; "%%" is a percent sign.
 DZ_EXPORT QString FillPrintfFormat(const QString& format, const std::vector<QString>& values);
+
+} // namespace dz::util

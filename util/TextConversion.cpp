@@ -6,7 +6,7 @@
 
 using namespace dz::platform;
 
-QByteArray ToNarrow(const QString& text)
+QByteArray dz::util::ToNarrow(const QString& text)
 {
     if (text.isNull())
         return QByteArray();
@@ -16,14 +16,14 @@ QByteArray ToNarrow(const QString& text)
     return bytes;
 }
 
-QString ToWide(const char* text)
+QString dz::util::ToWide(const char* text)
 {
     if (text == nullptr)
         return QString();
     return DecodeCp1252(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
 }
 
-QString ToWide(const QByteArray& text)
+QString dz::util::ToWide(const QByteArray& text)
 {
     if (text.isNull())
         return QString();

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace dz::util {
+
 // A null text gives a null result; characters outside the code page
 // become '?'.
 DZ_EXPORT QByteArray ToNarrow(const QString& text);
@@ -16,3 +18,5 @@ DZ_EXPORT QByteArray ToNarrow(const QString& text);
 DZ_EXPORT QString ToWide(const char* text);
 // All the bytes; a null array gives a null text.
 DZ_EXPORT QString ToWide(const QByteArray& text);
+
+} // namespace dz::util

@@ -116,7 +116,7 @@ bool MatchesPattern(QStringView name, QStringView pattern)
 
 } // namespace
 
-bool MatchesWildcard(const QString& name, const QString& pattern)
+bool dz::util::MatchesWildcard(const QString& name, const QString& pattern)
 {
     if (pattern.isEmpty())
         return false;
@@ -148,7 +148,7 @@ bool utDirRead::FindFiles(const QString& pattern, const EntryKinds& kinds)
         try {
             const QString folder = WithoutTrailingSeparators(listed);
             for (const QFileInfo& info : FolderContents(folder, QDir::AllEntries)) {
-                if (!MatchesWildcard(info.fileName(), pattern))
+                if (!dz::util::MatchesWildcard(info.fileName(), pattern))
                     continue;
                 if (info.isDir() ? kinds.folders : kinds.files)
                     entries_.push_back(MakeEntry(folder, info));

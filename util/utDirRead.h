@@ -73,5 +73,9 @@ private:
     std::vector<utDirEntry> entries_;
 };
 
+namespace dz::util {
+
 // True when the name matches the wildcard pattern as FindFiles matches.
 DZ_EXPORT bool MatchesWildcard(const QString& name, const QString& pattern);
+
+} // namespace dz::util

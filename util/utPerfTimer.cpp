@@ -17,13 +17,13 @@ public:
 
 } // namespace
 
-const utPerfClock& SystemPerfClock()
+const utPerfClock& dz::util::SystemPerfClock()
 {
     static const SteadyClock clock;
     return clock;
 }
 
-utPerfTimer::utPerfTimer(const utPerfClock* clock) : clock_(clock ? *clock : SystemPerfClock())
+utPerfTimer::utPerfTimer(const utPerfClock* clock) : clock_(clock ? *clock : dz::util::SystemPerfClock())
 {
 }
 

@@ -17,8 +17,12 @@ public:
     virtual std::int64_t Counter() const = 0;
 };
 
+namespace dz::util {
+
 // The steady clock in nanoseconds.
 DZ_EXPORT const utPerfClock& SystemPerfClock();
+
+} // namespace dz::util
 
 class DZ_EXPORT utPerfTimer {
 public:

@@ -83,5 +83,5 @@ void utPrinterList::ShowList() const
     for (const auto& [name, driverName] : printers_)
         text += QStringLiteral("\nPrinter Name:\t%1\nAssociated Driver:\t%2\n")
                     .arg(name.toHtmlEscaped(), driverName.toHtmlEscaped());
-    MessageBoxText(text, MB_OK);
+    dz::util::MessageBoxText(text, MB_OK);
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 IMPLEMENT_SERIAL(utRandomValue, CObject, 1)
 
 namespace {

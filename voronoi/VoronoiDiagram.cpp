@@ -20,6 +20,8 @@
 
 #include <new>
 
+using namespace dz::util;
+
 // The engine routines and records this file uses.
 using vd::engine::AddChainedArc;
 using vd::engine::AddChainedSegment;

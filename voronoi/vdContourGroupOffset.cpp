@@ -21,6 +21,8 @@
 #include <cmath>
 #include <new>
 
+using namespace dz::util;
+
 namespace {
 
 // The working tolerance of an offset (document units: 100 x the contour

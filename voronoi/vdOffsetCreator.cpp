@@ -279,7 +279,7 @@ void vdOffsetCreator::Refuse(VoronoiDiagram& diagram)
     // A cancel stops the walks through the diagram's restart request; the
     // caller sees it on its bar.
     if (!diagram.View().RestartRequested())
-        MessageBoxById(kDataErrorString, MB_OK);
+        dz::util::MessageBoxById(kDataErrorString, MB_OK);
 }
 
 bool vdOffsetCreator::WalkAndRejoin(int walkMode, VoronoiDiagram& diagram)

@@ -114,7 +114,7 @@ TEST_F(ClipboardFixture, APasteGoesOntoTheActiveLayerSelectedWithNewGuids)
         sourceIds.insert(GuidKey(o->GetId()));
     for (const vcCadObject* o : b.GetSelection()) {
         EXPECT_EQ(sourceIds.count(GuidKey(o->GetId())), 0u);
-        EXPECT_EQ(CompareGuid(o->GetLayerId(), target.GetId()), 0);
+        EXPECT_EQ(dz::util::CompareGuid(o->GetLayerId(), target.GetId()), 0);
     }
     EXPECT_EQ(b.GetSelection().GetHead()->GetBoundingBox(), geBox2(0, 0, 10, 10));
     EXPECT_EQ(b.UndoMenuState().text, "Deshacer Pegar vectores");
@@ -237,7 +237,7 @@ TEST_F(ClipboardFixture, PastingIntoRecordedLayersFollowsTheObjectsLayers)
     // Recorded layers that this document lacks give the active layer.
     ASSERT_TRUE(b.PasteFromClipboard(true));
     for (const vcCadObject* o : b.GetSelection())
-        EXPECT_EQ(CompareGuid(o->GetLayerId(), Active(b).GetId()), 0);
+        EXPECT_EQ(dz::util::CompareGuid(o->GetLayerId(), Active(b).GetId()), 0);
     // In the same document they go back where the sources lie.
     auto other = std::make_unique<vcCadLayer>(QStringLiteral("Otra"));
     vcCadLayer* otherLayer = other.get();

@@ -47,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 
 namespace {
 

@@ -19,11 +19,11 @@
 
 class TestDocumentHost : public KorvaneDocumentHost {
 public:
-    TestDocumentHost() : previousUnits_(SetMetricUnitsSource([this] { return material.InMM(); }))
+    TestDocumentHost() : previousUnits_(dz::util::SetMetricUnitsSource([this] { return material.InMM(); }))
     {
         material.SetUnits(true, false);
     }
-    ~TestDocumentHost() override { SetMetricUnitsSource(std::move(previousUnits_)); }
+    ~TestDocumentHost() override { dz::util::SetMetricUnitsSource(std::move(previousUnits_)); }
 
     mcMaterialBlock& MaterialBlock() override { return material; }
     mcMachineProperties* MachineProperties() override { return machine; }

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kTol = 1e-9;

@@ -157,7 +157,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
         {"project file", project, [&](QString&) { return document.SaveProjectFile(project); },
          "No ha podido crear el archivo\r\n" + project + "\r\nCode 1\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); },
-         FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
+         dz::util::FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"default tools", defaults,
          [&](QString&) { return SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
          "Error saving default tools\n" + defaults.toHtmlEscaped()},

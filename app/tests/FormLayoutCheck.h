@@ -42,7 +42,7 @@ constexpr int kSlack = 1;
 inline QString Name(const QWidget& widget)
 {
     QString name = QString::fromLatin1(widget.metaObject()->className());
-    if (const int id = ControlId(&widget); id != 0)
+    if (const int id = dz::util::ControlId(&widget); id != 0)
         name += QStringLiteral(" %1").arg(id);
     QString text;
     if (const auto* label = qobject_cast<const QLabel*>(&widget))
@@ -318,7 +318,7 @@ inline QStringList PlacementFaults(const QWidget& window)
     // labels they came from stay hidden, with the picture's id.
     if (const auto* form = dynamic_cast<const utTaskPanelDlg*>(&window)) {
         for (const QLabel* picture : form->findChildren<QLabel*>()) {
-            const int id = ControlId(picture);
+            const int id = dz::util::ControlId(picture);
             if (picture->parentWidget() != form || !picture->isHidden() || picture->pixmap().isNull() || id == 0
                 || form->ImageState(id) <= 0)
                 continue;

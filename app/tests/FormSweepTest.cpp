@@ -104,7 +104,7 @@ struct FormSweep : ::testing::Test {
     {
         const QString install = folder.path() + QStringLiteral("/");
         const QString data = QStringLiteral(DZ_SOURCE_DIR "/data/");
-        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Router G-code mm", "Tavik-A", "Tavik-B"})
             CopyShippedMachine(install, QString::fromUtf8(machine));
         for (const char* part : {"DravonPostP", "ToolDatabase", "Fonts", "Scripts"})

@@ -50,7 +50,7 @@ TEST(MachiningHooks, CatalogueMenuAndServices)
         EXPECT_EQ(items, (QStringList{"Tavik-A", "Tavik-B", "Tavik-Z"}));
         machines->actions()[1]->trigger();
         EXPECT_EQ(catalogue.GetSelectedMachineName(), QStringLiteral("Tavik-B"));
-        EXPECT_EQ(GetProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QString()),
+        EXPECT_EQ(dz::util::GetProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QString()),
                   QStringLiteral("Tavik-B"));
         EXPECT_EQ(app.Router().Query(MachiningHooks::kFirstMachineCommand + 1).Checked(), true);
         EXPECT_EQ(app.Router().Query(MachiningHooks::kFirstMachineCommand).Checked(), false);

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 using Groups = std::vector<std::pair<int, std::vector<int>>>;

@@ -232,14 +232,14 @@ TEST_F(PostScriptDocumentFixture, TheTimeLimitAndCancelEachSaySoAndChangeNothing
     const QString loop = Write("loop.ps", "%!PS-Adobe-3.0\n{ 1 pop } loop\n");
     const QByteArray before = DrawingBytes();
     const QString base = QStringLiteral("bucle");
-    WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 2);
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 2);
     EXPECT_FALSE(document.ImportPostScriptFile(loop, &base, nullptr, nullptr));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiempo límite de 2 s")));
     EXPECT_EQ(DrawingBytes(), before);
 
     // Cancel on the busy bar of the status bar.
-    WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 60);
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"), 60);
     TestShell shell;
     sink.Clear();
     QTimer::singleShot(300, [&shell] {

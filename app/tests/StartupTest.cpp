@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 using Steps = std::vector<std::string>;

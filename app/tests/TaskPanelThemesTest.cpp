@@ -227,7 +227,7 @@ TEST(StartupTheme, TheMaterialFormOfANewProjectFramesTheGroups)
     const TaskPanelColours framed = StartupTaskPanelPaintManager::FramedColours();
     // The first colour lifted by 1.25 and renormalised: its blue is the
     // largest and becomes 255.
-    const utColourRef lifted = ScaleColour(MakeColourRef(215, 222, 249), 1.25, true);
+    const utColourRef lifted = dz::util::ScaleColour(MakeColourRef(215, 222, 249), 1.25, true);
     EXPECT_EQ(framed.backgroundLeft, QColor(RedOf(lifted), GreenOf(lifted), BlueOf(lifted)));
     EXPECT_EQ(framed.backgroundLeft.blue(), 255);
     EXPECT_EQ(QColor(Painted(painter, 256, 10).pixel(0, 5)), framed.backgroundLeft);

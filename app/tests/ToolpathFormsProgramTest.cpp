@@ -83,7 +83,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
     {
         WriteTools(folder.path() + QStringLiteral("/"));
         // The forms stay open after Calculate.
-        WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
+        dz::util::WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
     }
     void Open()
     {

@@ -129,7 +129,7 @@ TEST_F(ToolpathStreamFixture, ThePositionStreamIsFiftyThreeBytesBuiltByHand)
     EXPECT_TRUE(job.InMM);
     EXPECT_NEAR(job.SafeZGap, 6.35, 1e-5);
     EXPECT_NEAR(job.HomeZ, 25.4f, 1e-4);
-    EXPECT_NEAR(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0.0), 6.35, 1e-5);
+    EXPECT_NEAR(dz::util::GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0.0), 6.35, 1e-5);
 
     // Another version is refused with the stream's text.
     try {
@@ -227,7 +227,7 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
     Layer()->SetVisible(false);
     EXPECT_FALSE(document.FindToolpathPreview(id));
     Layer()->SetVisible(true);
-    document.AddToolpathPreview(std::make_unique<vdContourGroup>(), NewUuid(), 0, 0.0, true, true, false);
+    document.AddToolpathPreview(std::make_unique<vdContourGroup>(), dz::util::NewUuid(), 0, 0.0, true, true, false);
     EXPECT_EQ(Layer()->Count(), 1);
     // The toolpath goes: its preview goes with it.
     document.ToolpathManager().RemoveToolpath(id);

@@ -61,7 +61,7 @@ struct ToolpathProgramFixture : ::testing::Test {
     ToolpathProgramFixture()
     {
         const QString install = folder.path() + QStringLiteral("/");
-        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Router G-code mm", "Tavik-A", "Tavik-B"})
             CopyShippedMachine(install, QString::fromUtf8(machine));
         const QString data = QStringLiteral(DZ_SOURCE_DIR "/data/");

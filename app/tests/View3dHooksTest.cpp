@@ -48,7 +48,7 @@ struct View3dFixture : ::testing::Test {
         environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
         environment.splashCloseDelayMilliseconds = 0;
         environment.idleUpdates = false;
-        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         app = std::make_unique<KorvaneApp>(environment);
         app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
         app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 TEST(WindowPlacement, TheStoredTextCountsOnlyWithAllTenNumbers)
 {
     struct Case {

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace dz::util;
+
 namespace {
 
 const QByteArray kSampleGuidBytes =

@@ -60,7 +60,7 @@ TEST(ScriptAccessors, ObjectQueriesHandOutValues)
     object.SetLayerId(FixedGuid(7));
     const GUID id = ScriptObjectLayerId(object);
     object.SetLayerId(FixedGuid(9));
-    EXPECT_EQ(CompareGuid(id, FixedGuid(7)), 0);
+    EXPECT_EQ(dz::util::CompareGuid(id, FixedGuid(7)), 0);
     EXPECT_FALSE(object.IsSelected());
 }
 

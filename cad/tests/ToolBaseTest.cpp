@@ -91,9 +91,9 @@ TEST_F(TipFixture, TheTipShowsTheWorldPointBesideTheCursorAndPutsThePixelsBack)
     tool.ShowCursorTip(&view, {0, 0}, {12.3456, -0.5});
     tool.Deactivate(&view);
     EXPECT_EQ(view.restores, 2);
-    const auto units = SetMetricUnitsSource([] { return false; });
+    const auto units = dz::util::SetMetricUnitsSource([] { return false; });
     tool.ShowCursorTip(&view, {0, 0}, {12.34567, 1});
-    SetMetricUnitsSource(units);
+    dz::util::SetMetricUnitsSource(units);
     EXPECT_EQ(view.textBoxes[1].text, QStringLiteral("X:12.346\nY:-0.5"));
     EXPECT_EQ(view.textBoxes[2].text, QStringLiteral("X:12.3457\nY:1.0"));
 

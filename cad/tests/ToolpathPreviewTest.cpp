@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 using Kind = RecordedKind;

@@ -7,6 +7,8 @@
 #include "geometry/vdArcSpan.h"
 #include "util/MetricUnits.h"
 
+using namespace dz::util;
+
 namespace {
 
 // How far an arc's bulge may be from a quarter circle's.

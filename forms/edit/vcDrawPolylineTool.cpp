@@ -16,6 +16,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;

@@ -326,13 +326,13 @@ void vcHandleEditTool::OfferPickedObject(vcDrawingView* view)
     }
     vcSelectionCommands* commands = SelectionCommands();
     if (vcIsTextObject(object)) {
-        if (MessageBoxById(kTextQuestion, kQuestionType) == IDYES && commands != nullptr) {
+        if (dz::util::MessageBoxById(kTextQuestion, kQuestionType) == IDYES && commands != nullptr) {
             ReleaseMouse(view);
             ResetDrag();
             commands->ConvertTextToCurves(*this, view);
         }
     } else if (object->IsKindOf(RUNTIME_CLASS(vcCadObjectGroup))) {
-        if (MessageBoxById(kGroupQuestion, kQuestionType) == IDYES && commands != nullptr)
+        if (dz::util::MessageBoxById(kGroupQuestion, kQuestionType) == IDYES && commands != nullptr)
             commands->UngroupForEditing(*this, view, true);
     }
     selection->Clear();

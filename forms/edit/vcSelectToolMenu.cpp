@@ -97,7 +97,7 @@ bool vcSelectTool::MoveSelectionToLayer(vcDrawingView* view, vcCadLayer& layer)
     vcSelectionList& selection = document->GetSelection();
     bool any = false;
     for (const vcCadObject* object : selection)
-        any = any || CompareGuid(object->GetLayerId(), layer.GetId()) != 0;
+        any = any || dz::util::CompareGuid(object->GetLayerId(), layer.GetId()) != 0;
     if (!any)
         return false;
     if (!layer.IsVisible()) {
@@ -107,7 +107,7 @@ bool vcSelectTool::MoveSelectionToLayer(vcDrawingView* view, vcCadLayer& layer)
     vcCadLayerManager& layers = document->GetLayerManager();
     auto state = std::make_unique<umVectorLayerMoveState>(kChangeLayerText, selection, layer);
     for (vcCadObject* object : selection) {
-        if (CompareGuid(object->GetLayerId(), layer.GetId()) == 0)
+        if (dz::util::CompareGuid(object->GetLayerId(), layer.GetId()) == 0)
             continue;
         if (vcCadLayer* source = layers.GetLayerWithId(object->GetLayerId()))
             source->MoveObject(object->GetId(), &layer);

@@ -139,7 +139,7 @@ void vcToolpathTabTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const
     }
     if (dynamic_cast<txtBlock*>(object)) {
         ReleaseMouse(view);
-        if (MessageBoxById(kTabsOnTextQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (dz::util::MessageBoxById(kTabsOnTextQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             if (const auto& convert = EditToolServices().convertTextToCurves)
                 convert(*document, view);
         }

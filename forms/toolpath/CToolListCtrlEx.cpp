@@ -16,7 +16,7 @@ std::vector<QIcon> KindIcons()
 {
     std::vector<QIcon> icons;
     for (int id : {280, 281, 282, 283, 284, 285, 286, 287, 288, 352, 285})
-        icons.emplace_back(LoadResourceBitmap(id));
+        icons.emplace_back(dz::util::LoadResourceBitmap(id));
     return icons;
 }
 

@@ -35,7 +35,7 @@ QToolButton* ArrowButton(QWidget* parent, int id, Qt::ArrowType arrow, const QSt
     else
         button->setText(text);
     button->setToolTip(CToolpathListDialog::ToolTipText(id));
-    SetControlId(button, id);
+    dz::util::SetControlId(button, id);
     return button;
 }
 
@@ -70,7 +70,7 @@ bool CToolpathListDialog::OnInitDialog()
 {
     list_ = new CToolListCtrlEx(manager_, this);
     list_->setGeometry(4, 4, 196, 120);
-    SetControlId(list_, kList);
+    dz::util::SetControlId(list_, kList);
     list_->InsertColumn(0, ResourceString(kDescriptionColumn), Qt::AlignLeft, 190);
     rows_ = std::make_unique<uiToolpathRows>(*list_, manager_);
     rows_->Connect(this, [this] { return isVisible(); }, [](int) {});

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kThicknessNotAboveZero = 160;

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

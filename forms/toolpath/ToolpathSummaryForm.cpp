@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+using namespace dz::util;
+
 ToolpathSummaryForm::ToolpathSummaryForm(std::function<KorvaneCadDoc*()> openDocument)
     : openDocument_(std::move(openDocument)), controls_(*this)
 {

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 using namespace uiToolpathForm;
 
 namespace {

@@ -12,7 +12,7 @@ void uiFormCalculationFeedback::ReplacementFailed(const GUID& toolpathId)
 void uiFormCalculationFeedback::ShowPostChoice(KorvaneCadDoc* document, const uiMachinePostChoice& choice)
 {
     for (std::size_t i = 0; i < choice.notices.size(); ++i) {
-        MessageBoxText(choice.notices[i].text, choice.notices[i].type);
+        dz::util::MessageBoxText(choice.notices[i].text, choice.notices[i].type);
         if (i == 0 && choice.rotaryIgnored && document != nullptr)
             document->ClearWrapParameters();
     }

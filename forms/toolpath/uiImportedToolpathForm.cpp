@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 using namespace uiToolpathForm;
 
 const std::vector<int>& uiImportedToolpathForm::Kinds()

@@ -27,6 +27,7 @@
 #include <QPushButton>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

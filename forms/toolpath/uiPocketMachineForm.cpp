@@ -24,6 +24,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 using namespace uiToolpathForm;
 

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 
+using namespace dz::util;
+
 bool uiProfileCornersPage::OnInitDialog()
 {
     OnClick(controls_.Check(kSquareCorners, QStringLiteral("Esquinas externas vivas"), QRect(4, 4, 180, 20)), [this] {

@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 using namespace uiToolpathForm;
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 
+using namespace dz::util;
+
 void uiProfilePage::OnClick(QAbstractButton* button, std::function<void()> handler)
 {
     if (button != nullptr)

@@ -33,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kNotQuickEngrave = 498;

@@ -74,8 +74,8 @@ bool uiRotaryMcDialog::UpdateControls()
         return false;
     }
     controls_.Enable(IDOK, true);
-    controls_.SetText(kAngleText, FillPrintfFormat(ResourceString(kWrapText),
-                                                   {FormatFixed(wrappedLength_ / circumference * 360.0, 1)}));
+    controls_.SetText(kAngleText, dz::util::FillPrintfFormat(ResourceString(kWrapText),
+                                                   {dz::util::FormatFixed(wrappedLength_ / circumference * 360.0, 1)}));
     return true;
 }
 

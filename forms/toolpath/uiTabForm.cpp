@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSectionName = QString::fromLatin1(uiTabForm::kSection);

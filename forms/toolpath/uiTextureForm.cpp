@@ -25,6 +25,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 using namespace uiToolpathForm;
 

@@ -14,6 +14,7 @@
 #include "util/widgets/uiFormControls.h"
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace uiToolpathForm {
 

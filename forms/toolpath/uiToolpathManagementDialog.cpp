@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kDescriptionColumn = 247;

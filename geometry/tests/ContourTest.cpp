@@ -31,9 +31,9 @@ std::unique_ptr<vdContour> Square(double x, double y, double side, bool cw = fal
 TEST(Contour, DefaultToleranceFollowsTheUnits)
 {
     EXPECT_EQ(vdContour(0.0).Tolerance(), 0.001);
-    auto previous = SetMetricUnitsSource([] { return false; });
+    auto previous = dz::util::SetMetricUnitsSource([] { return false; });
     EXPECT_EQ(vdContour(-1.0).Tolerance(), 0.00004);
-    SetMetricUnitsSource(previous);
+    dz::util::SetMetricUnitsSource(previous);
     EXPECT_EQ(vdContour(0.5).Tolerance(), 0.5);
     EXPECT_EQ(vdContour().Tolerance(), 1.0);
 }

@@ -79,10 +79,10 @@ TEST(DrawableContourGroup, AnInchDocumentFlattensWithTheToleranceInInches)
     drawable.GetGroup()->GetHead()->Flatten(expected[1], 0.5 * kInchPerMm);
     ASSERT_LT(expected[0].size(), expected[1].size());
     for (bool metric : {true, false}) {
-        const std::function<bool()> previous = SetMetricUnitsSource([metric] { return metric; });
+        const std::function<bool()> previous = dz::util::SetMetricUnitsSource([metric] { return metric; });
         LineView view;
         EXPECT_TRUE(drawable.Draw(view));
-        SetMetricUnitsSource(previous);
+        dz::util::SetMetricUnitsSource(previous);
         ASSERT_EQ(view.strips.size(), 1u);
         const std::vector<gePoint2>& points = expected[metric ? 0 : 1];
         ASSERT_EQ(view.strips[0].size(), points.size()) << metric;

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // Restores the process-wide settings after a test.

@@ -17,8 +17,8 @@ namespace {
 // Sets the document's units for the length of a test.
 class ScopedUnits {
 public:
-    explicit ScopedUnits(bool metric) : previous_(SetMetricUnitsSource([metric] { return metric; })) {}
-    ~ScopedUnits() { SetMetricUnitsSource(previous_); }
+    explicit ScopedUnits(bool metric) : previous_(dz::util::SetMetricUnitsSource([metric] { return metric; })) {}
+    ~ScopedUnits() { dz::util::SetMetricUnitsSource(previous_); }
 
 private:
     std::function<bool()> previous_;

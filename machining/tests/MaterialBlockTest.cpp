@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -227,7 +227,7 @@ TEST(JobPositionData, StreamIsByteExactAndLoadingRewritesTheProfile)
     stream.i32(1).i32(77).f64(3.5).i32(2).u8(1).f64(8).f64(4).f32(1).f32(2).f32(30).f32(0);
     FromBytes(stream, [](CArchive& ar) { SerializeToolpathPosData(ar); });
     EXPECT_EQ(JobPositionData().SafeZGap, 8.0);
-    EXPECT_EQ(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0), 8.0);
+    EXPECT_EQ(dz::util::GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0), 8.0);
     mcToolpathPosData copy;
     GetJobPositionData(copy);
     EXPECT_EQ(copy.HomeZ, 30.0f);
@@ -259,6 +259,6 @@ TEST(JobPositionData, ValidateRepairsTheGapAndTheHomeHeight)
     ValidateJobPositionData();  // 6 + 18 = 24 above home Z 20
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(JobPositionData().HomeZ, 24.0f);
-    EXPECT_EQ(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("HomeZ"), 0), 24.0);
+    EXPECT_EQ(dz::util::GetProfileDouble(QStringLiteral("Material"), QStringLiteral("HomeZ"), 0), 24.0);
     JobPositionData() = mcToolpathPosData{};
 }

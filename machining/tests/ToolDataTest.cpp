@@ -164,7 +164,7 @@ TEST(ToolData, ProfileRoundTripAndClearStepoverDefault)
     EXPECT_FALSE(read.GetName().has_value());
 
     // A section without the clear stepover takes the stepover just read.
-    WriteProfileDouble(QStringLiteral("Other"), QStringLiteral("Stepover"), 2.5);
+    dz::util::WriteProfileDouble(QStringLiteral("Other"), QStringLiteral("Stepover"), 2.5);
     mcToolData partial;
     partial.ClearStepover = 9;
     partial.ToolNumber = 7;

@@ -49,8 +49,8 @@ private:
 // The document units while the object lives.
 class UnitsScope {
 public:
-    explicit UnitsScope(bool metric) : previous_(SetMetricUnitsSource([metric] { return metric; })) {}
-    ~UnitsScope() { SetMetricUnitsSource(std::move(previous_)); }
+    explicit UnitsScope(bool metric) : previous_(dz::util::SetMetricUnitsSource([metric] { return metric; })) {}
+    ~UnitsScope() { dz::util::SetMetricUnitsSource(std::move(previous_)); }
     UnitsScope(const UnitsScope&) = delete;
     UnitsScope& operator=(const UnitsScope&) = delete;
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 QColor ToColor(utColourRef colour)

@@ -27,6 +27,7 @@
 #include <optional>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

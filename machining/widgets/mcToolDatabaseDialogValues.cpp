@@ -34,6 +34,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

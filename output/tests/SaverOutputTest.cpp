@@ -272,6 +272,6 @@ TEST(ControllerHandOver, ThePathIsTheLastArgumentWhateverItHolds)
     EXPECT_TRUE(started.isEmpty());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              FillResourceFormat(2201, {folder.file(QStringLiteral("nada")).toHtmlEscaped(), path.toHtmlEscaped()}));
+              dz::util::FillResourceFormat(2201, {folder.file(QStringLiteral("nada")).toHtmlEscaped(), path.toHtmlEscaped()}));
     SetProgramStarter(previous);
 }

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 void Touch(const QString& path)

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace dz::util;
+
 namespace {
 
 // The picker's extra colours.

@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiSheetForm");

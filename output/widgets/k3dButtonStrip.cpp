@@ -23,7 +23,7 @@ QImage ButtonStripImage()
         painter.setPen(QColor(90, 90, 130, 200));
         painter.setBrush(QColor(255, 255, 255, 170));
         painter.drawRoundedRect(cell, 3.0, 3.0);
-        const QPixmap icon = LoadCommandIcon(kCommands[i]);
+        const QPixmap icon = dz::util::LoadCommandIcon(kCommands[i]);
         if (!icon.isNull()) {
             const QSize size = icon.size().scaled(kButtonWidth - 6, kButtonHeight - 4, Qt::KeepAspectRatio);
             const QRect target(i * kButtonWidth + (kButtonWidth - size.width()) / 2, (kButtonHeight - size.height()) / 2,

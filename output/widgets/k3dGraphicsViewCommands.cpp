@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

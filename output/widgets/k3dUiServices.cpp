@@ -59,13 +59,13 @@ std::unique_ptr<utProgressBar> k3dUiServices::CreateProgressBar(const QString& t
 
 void k3dUiServices::EnableToolboxes(bool enable)
 {
-    if (uiApplicationShell* shell = GetApplicationShell())
+    if (uiApplicationShell* shell = dz::util::GetApplicationShell())
         shell->EnableToolboxes(enable);
 }
 
 void k3dUiServices::PumpPendingMessages()
 {
-    ::PumpPendingMessages();
+    dz::util::PumpPendingMessages();
 }
 
 std::unique_ptr<k3dUiServices> RegisterOutputUiServices()

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QTemporaryFile>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kSendText = 388;

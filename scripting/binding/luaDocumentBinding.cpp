@@ -25,6 +25,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 // The script class CadDocument: no data of its own.

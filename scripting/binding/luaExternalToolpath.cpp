@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, const mcToolpathPosData* posData,
                                          const luaExternalToolpathOptions* options, const vdContourGroup* group)
 {

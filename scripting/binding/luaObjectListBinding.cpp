@@ -27,6 +27,8 @@
 #include "scripting/binding/luaPosition.h"
 #include "util/MetricUnits.h"
 
+using namespace dz::util;
+
 namespace {
 
 using ObjectRef = luaRef<vcCadObject>;

@@ -8,6 +8,8 @@
 #include "util/GuidFunctions.h"
 #include "util/TextConversion.h"
 
+using namespace dz::util;
+
 namespace {
 
 // A V-bit's angle must lie strictly between these.

@@ -57,7 +57,7 @@ public:
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
         previousHost_ = SetDocumentHost(this);
-        previousUnits_ = SetMetricUnitsSource([this] { return host.material.InMM(); });
+        previousUnits_ = dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
         previousMaterial_ = SetApplicationMaterialSource([this] { return &host.material; });
         previousSource_ = SetCadDocumentSource([this] { return document.get(); });
         previousSimulation_ = SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
@@ -76,7 +76,7 @@ public:
         SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
         SetCadDocumentSource(std::move(previousSource_));
         SetApplicationMaterialSource(std::move(previousMaterial_));
-        SetMetricUnitsSource(std::move(previousUnits_));
+        dz::util::SetMetricUnitsSource(std::move(previousUnits_));
         SetDocumentHost(previousHost_);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));

@@ -23,7 +23,7 @@ luaHTML_DialogService::~luaHTML_DialogService()
 bool luaHTML_DialogService::Show(luaHTML_Dialog& dialog)
 {
     if (!dialog.Page().isEmpty() && !luaHTML_DialogWindow::IsLocalPage(dialog.Page())) {
-        MessageBoxText(dz::resources::ResourceString(kNotALocalPage, dialog.Page().toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+        dz::util::MessageBoxText(dz::resources::ResourceString(kNotALocalPage, dialog.Page().toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     luaHTML_DialogWindow window(dialog, QApplication::activeWindow());

@@ -200,7 +200,7 @@ bool ReadNumbers(const std::vector<luaHTML_Dialog::Field<Value>>& fields, const 
         if (values.contains(field.id)) {
             value = parse(values.value(field.id).toString());
             if (!value) {
-                MessageBoxText(dz::resources::ResourceString(kNotANumber, field.id.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
+                dz::util::MessageBoxText(dz::resources::ResourceString(kNotANumber, field.id.toHtmlEscaped()), MB_OK | MB_ICONEXCLAMATION);
                 return false;
             }
         }

@@ -12,8 +12,8 @@
 
 class FileDialogsDouble : public uiFileDialogs {
 public:
-    FileDialogsDouble() : previous_(SetFileDialogs(this)) {}
-    ~FileDialogsDouble() override { SetFileDialogs(previous_); }
+    FileDialogsDouble() : previous_(dz::util::SetFileDialogs(this)) {}
+    ~FileDialogsDouble() override { dz::util::SetFileDialogs(previous_); }
     FileDialogsDouble(const FileDialogsDouble&) = delete;
     FileDialogsDouble& operator=(const FileDialogsDouble&) = delete;
 

@@ -10,6 +10,8 @@
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdProgress.h"
 
+using namespace dz::util;
+
 namespace {
 
 // The engine's automatic ordering mode.

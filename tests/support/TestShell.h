@@ -35,12 +35,12 @@ public:
         status->addPermanentWidget(new QLabel(QStringLiteral("NÚM")));
         window.resize(width, 400);
         status->setVisible(statusBarShown);
-        previous_ = SetApplicationShell(this);
+        previous_ = dz::util::SetApplicationShell(this);
         window.show();
         QCoreApplication::processEvents();
     }
 
-    ~TestShell() override { SetApplicationShell(previous_); }
+    ~TestShell() override { dz::util::SetApplicationShell(previous_); }
 
     QWidget* MainWindow() override { return &window; }
     int EnableToolboxes(bool enable) override

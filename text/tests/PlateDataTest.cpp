@@ -25,6 +25,8 @@
 
 #include <variant>
 
+using namespace dz::util;
+
 namespace {
 
 QString DataFile(const char* name)

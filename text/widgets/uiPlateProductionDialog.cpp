@@ -30,6 +30,7 @@
 #include <algorithm>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -42,6 +42,7 @@
 #include <set>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

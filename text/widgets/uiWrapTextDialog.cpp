@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr unsigned kMessageType = 128;

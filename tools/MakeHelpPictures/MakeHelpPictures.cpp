@@ -44,6 +44,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace dz::util;
+
 namespace {
 
 // Lets the program paint and finish what it posted.

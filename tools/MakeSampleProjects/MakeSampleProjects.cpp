@@ -75,7 +75,7 @@ private:
 bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMaterialBlock&)>& fill)
 {
     HeadlessDocumentHost host;
-    SetMetricUnitsSource([&host] { return host.material.InMM(); });
+    dz::util::SetMetricUnitsSource([&host] { return host.material.InMM(); });
     bool saved = false;
     {
         KorvaneCadDoc document(host);
@@ -91,7 +91,7 @@ bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMater
         SetApplicationMaterialSource(previousMaterial);
         SetCadDocumentSource(previousDocument);
     }
-    SetMetricUnitsSource({});
+    dz::util::SetMetricUnitsSource({});
     if (!saved) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;

@@ -115,7 +115,7 @@ bool SampleJob::Carve(const VCarve& carve)
     record.FlatDepth = carve.flatDepth;
     record.UseAreaClearTool = flat != nullptr;
     // The pair of parts is found again by its group, as the form gives it.
-    record.GroupId = NewUuid();
+    record.GroupId = dz::util::NewUuid();
     uiUnattendedFeedback unattended;
     return uiKerfexCalculation::CalculateToolpath(&document_, unattended, record, Position(), vbit, flat, nullptr, true) != nullptr;
 }

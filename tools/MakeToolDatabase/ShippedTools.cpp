@@ -63,7 +63,7 @@ std::unique_ptr<mcToolData> Data(const Values& v)
     data->SpindleSpeed = v.spindle;
     data->ToolNumber = v.number;
     // Names are stored as Windows-1252 text; the sources are UTF-8.
-    data->SetName(ToNarrow(QString::fromUtf8(v.name)));
+    data->SetName(dz::util::ToNarrow(QString::fromUtf8(v.name)));
     return data;
 }
 

@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdlib>
 
+using namespace dz::util;
+
 namespace {
 
 // A genuine fault: a write into a page that may not be written. (A null

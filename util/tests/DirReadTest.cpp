@@ -158,7 +158,7 @@ class DirReadWildcard : public ::testing::TestWithParam<WildcardCase> {};
 
 TEST_P(DirReadWildcard, Matches)
 {
-    EXPECT_EQ(MatchesWildcard(QString::fromUtf8(GetParam().name), QString::fromUtf8(GetParam().pattern)),
+    EXPECT_EQ(dz::util::MatchesWildcard(QString::fromUtf8(GetParam().name), QString::fromUtf8(GetParam().pattern)),
               GetParam().matches);
 }
 

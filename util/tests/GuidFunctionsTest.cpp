@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 GUID MakeGuid(std::uint32_t d1, std::uint16_t d2, std::uint16_t d3, std::array<std::uint8_t, 8> d4)

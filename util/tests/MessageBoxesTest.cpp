@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace dz::util;
+
 namespace {
 
 struct FormatCase {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 class ProfileSettings : public SpanishLocale {

@@ -206,7 +206,7 @@ class ScaleColourCases : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P(ScaleColourCases, GivesTheShade)
 {
     const ScaleCase& c = GetParam();
-    const utColourRef result = ScaleColour(MakeColourRef(c.colour.r, c.colour.g, c.colour.b), c.factor, c.normalise);
+    const utColourRef result = dz::util::ScaleColour(MakeColourRef(c.colour.r, c.colour.g, c.colour.b), c.factor, c.normalise);
     EXPECT_EQ(RedOf(result), c.expected.r);
     EXPECT_EQ(GreenOf(result), c.expected.g);
     EXPECT_EQ(BlueOf(result), c.expected.b);

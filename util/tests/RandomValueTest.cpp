@@ -15,6 +15,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 class RandomValue : public ::testing::Test {

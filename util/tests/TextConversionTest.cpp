@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 TEST(TextConversion, MissingAndEmptyTexts)

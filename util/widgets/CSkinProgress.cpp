@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace dz::util;
+
 namespace {
 
 // The framework's idle message, written when a bar goes.

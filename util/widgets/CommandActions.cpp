@@ -47,9 +47,9 @@ QAction* CommandActions::Action(int id)
     auto* action = new QAction(ShortName(id), owner_);
     action->setStatusTip(StatusText(id));
     action->setToolTip(ShortName(id));
-    const QPixmap icon = LoadCommandIcon(id);
+    const QPixmap icon = dz::util::LoadCommandIcon(id);
     if (!icon.isNull())
-        action->setIcon(CommandMenuIcon(icon.toImage()));
+        action->setIcon(dz::util::CommandMenuIcon(icon.toImage()));
     action->setEnabled(router_.Query(id).Enabled());
     QObject::connect(action, &QAction::triggered, owner_, [this, id] { router_.Execute(id); });
     actions_[id] = action;

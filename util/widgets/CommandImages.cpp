@@ -12,7 +12,7 @@ constexpr double kGreyExponent = 0.9;
 
 } // namespace
 
-QImage GreyCommandImage(const QImage& image)
+QImage dz::util::GreyCommandImage(const QImage& image)
 {
     if (image.isNull())
         return image;
@@ -32,12 +32,12 @@ QImage GreyCommandImage(const QImage& image)
     return grey;
 }
 
-QIcon CommandMenuIcon(const QImage& image)
+QIcon dz::util::CommandMenuIcon(const QImage& image)
 {
     if (image.isNull())
         return QIcon();
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(GreyCommandImage(image)), QIcon::Normal);
+    icon.addPixmap(QPixmap::fromImage(dz::util::GreyCommandImage(image)), QIcon::Normal);
     icon.addPixmap(QPixmap::fromImage(image), QIcon::Active);
     return icon;
 }

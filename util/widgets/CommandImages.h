@@ -7,6 +7,8 @@
 #include <QIcon>
 #include <QImage>
 
+namespace dz::util {
+
 // Every pixel of the top-left pixel's colour (the transparent colour) and
 // every fully transparent pixel stays as it is; every other pixel of red R,
 // green G and blue B becomes the grey level
@@ -16,3 +18,5 @@ DZ_EXPORT QImage GreyCommandImage(const QImage& image);
 // The grey image for the normal state, the icon itself for the active one;
 // a null icon for a null picture.
 DZ_EXPORT QIcon CommandMenuIcon(const QImage& image);
+
+} // namespace dz::util

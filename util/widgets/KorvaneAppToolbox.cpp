@@ -90,7 +90,7 @@ bool KorvaneAppToolbox::AddGroup(int toolbarId, int groupId, const std::vector<i
     }
     for (int id : withIcons)
         if (!panel_->HasImage(id))
-            panel_->SetImage(id, LoadCommandIcon(id));
+            panel_->SetImage(id, dz::util::LoadCommandIcon(id));
     for (int id : kept) {
         record->commands.push_back(id);
         const QString shortName = CommandActions::ShortName(id);
@@ -120,7 +120,7 @@ void KorvaneAppToolbox::BindState(QWidget* widget, int commandId)
 
 bool KorvaneAppToolbox::AddImage(int bitmapId, int imageId)
 {
-    const QPixmap bitmap = LoadResourceBitmap(bitmapId);
+    const QPixmap bitmap = dz::util::LoadResourceBitmap(bitmapId);
     if (bitmap.isNull())
         return false;
     panel_->SetImage(imageId, bitmap);

@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-bool PumpPendingMessages()
+bool dz::util::PumpPendingMessages()
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (app == nullptr)

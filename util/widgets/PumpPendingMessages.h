@@ -9,4 +9,8 @@
 
 #include "platform/Export.h"
 
+namespace dz::util {
+
 DZ_EXPORT bool PumpPendingMessages();
+
+} // namespace dz::util

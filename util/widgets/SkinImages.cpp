@@ -100,27 +100,27 @@ QImage DrawCancelImage(bool pressed)
 
 } // namespace
 
-QImage DefaultProgressSkin()
+QImage dz::util::DefaultProgressSkin()
 {
     return DrawStrip({QColor(0x61, 0xA6, 0xF2), QColor(0xA8, 0xCF, 0xF9), QColor(0x2D, 0x6D, 0xB5)});
 }
 
-QImage BusyProgressSkin()
+QImage dz::util::BusyProgressSkin()
 {
     return DrawStrip({QColor(0x6C, 0xC0, 0x6C), QColor(0xB0, 0xE2, 0xB0), QColor(0x3A, 0x86, 0x3A)});
 }
 
-QImage CancelButtonUpImage()
+QImage dz::util::CancelButtonUpImage()
 {
     return DrawCancelImage(false);
 }
 
-QImage CancelButtonDownImage()
+QImage dz::util::CancelButtonDownImage()
 {
     return DrawCancelImage(true);
 }
 
-std::vector<QImage> SliceSkin(const QImage& strip, int height)
+std::vector<QImage> dz::util::SliceSkin(const QImage& strip, int height)
 {
     std::vector<QImage> images;
     if (strip.isNull() || strip.width() < kSkinImageCount || height <= 0)

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace dz::util {
+
 // 90 x 16, nine 10 x 16 images: a light grey track (middle rows #DDDDDD,
 // grey borders) and a blue bar (middle rows #61A6F2, darker blue ends).
 DZ_EXPORT QImage DefaultProgressSkin();
@@ -22,3 +24,5 @@ DZ_EXPORT QImage CancelButtonDownImage();
 // pixels made transparent, cut into nine images of width / 9. Empty when the
 // strip is narrower than nine pixels or the height is not positive.
 DZ_EXPORT std::vector<QImage> SliceSkin(const QImage& strip, int height);
+
+} // namespace dz::util

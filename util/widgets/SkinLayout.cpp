@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-SkinLayout ComputeSkinLayout(int width, int u, const SkinProgressRange& range, bool reverse)
+SkinLayout dz::util::ComputeSkinLayout(int width, int u, const SkinProgressRange& range, bool reverse)
 {
     SkinLayout layout;
     layout.trackEnd = width - u;
@@ -21,7 +21,7 @@ SkinLayout ComputeSkinLayout(int width, int u, const SkinProgressRange& range, b
     return layout;
 }
 
-std::vector<SkinTile> SkinPaintPlan(const SkinLayout& layout, int u)
+std::vector<SkinTile> dz::util::SkinPaintPlan(const SkinLayout& layout, int u)
 {
     std::vector<SkinTile> plan;
     if (u <= 0)

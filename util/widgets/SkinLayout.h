@@ -34,9 +34,13 @@ struct DZ_EXPORT SkinLayout {
     bool operator==(const SkinLayout&) const = default;
 };
 
+namespace dz::util {
+
 // The layout for a client `width` and image width `u` (> 0); `reverse`
 // mirrors the bar so that it grows from the right.
 DZ_EXPORT SkinLayout ComputeSkinLayout(int width, int u, const SkinProgressRange& range, bool reverse);
+
+} // namespace dz::util
 
 struct DZ_EXPORT SkinTile {
     int image = 0;
@@ -45,7 +49,11 @@ struct DZ_EXPORT SkinTile {
     bool operator==(const SkinTile&) const = default;
 };
 
+namespace dz::util {
+
 // The images of a full paint in drawing order, later ones over earlier ones:
 // the tiles from the track end leftwards, then the centre mark, the track
 // beside the bar, the two ends and the bar's two ends. Empty when u <= 0.
 DZ_EXPORT std::vector<SkinTile> SkinPaintPlan(const SkinLayout& layout, int u);
+
+} // namespace dz::util

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kEllipsis = QStringLiteral("...");
@@ -23,7 +25,7 @@ void TrimLeadingSpace(QString& text)
 
 } // namespace
 
-int FitText(QString& text, int available, int extra, const TextWidth& width)
+int dz::util::FitText(QString& text, int available, int extra, const TextWidth& width)
 {
     if (text.endsWith(kEllipsis))
         text.chop(kEllipsis.size());
@@ -44,13 +46,13 @@ int FitText(QString& text, int available, int extra, const TextWidth& width)
     return cuts;
 }
 
-QString ProgressPercentText(int percent, int textMode)
+QString dz::util::ProgressPercentText(int percent, int textMode)
 {
     const QString number = QString::asprintf("%d%%", percent);
     return QStringLiteral(" ") + (textMode > 0 ? u'(' + number + u')' : number);
 }
 
-StatusLine ComposeStatusLine(const StatusLineInput& input, const TextWidth& width)
+StatusLine dz::util::ComposeStatusLine(const StatusLineInput& input, const TextWidth& width)
 {
     const int mode = std::abs(input.textMode);
     const int g = input.widthRequest;

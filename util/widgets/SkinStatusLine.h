@@ -11,12 +11,16 @@
 
 using TextWidth = std::function<int(const QString&)>;
 
+namespace dz::util {
+
 // Cuts the text at its end until its width plus `extra` fits `available`,
 // then appends "...". A trailing "..." is dropped first, so none is doubled.
 // Returns 0 when the text fits as it is (or is empty), minus its length when
 // it is no wider than its first character with "..." (it stays as it is),
 // else the number of cuts.
 DZ_EXPORT int FitText(QString& text, int available, int extra, const TextWidth& width);
+
+} // namespace dz::util
 
 struct DZ_EXPORT StatusLineInput {
     int paneWidth = 0;                 // the message pane's width
@@ -35,7 +39,11 @@ struct DZ_EXPORT StatusLine {
     int split = 0;
 };
 
+namespace dz::util {
+
 DZ_EXPORT StatusLine ComposeStatusLine(const StatusLineInput& input, const TextWidth& width);
 
 // The percentage text of a position: " 37%", or " (37%)" for a positive mode.
 DZ_EXPORT QString ProgressPercentText(int percent, int textMode);
+
+} // namespace dz::util

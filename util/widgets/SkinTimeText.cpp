@@ -37,7 +37,7 @@ bool SameDay(const QDateTime& a, const QDateTime& b)
 
 } // namespace
 
-QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
+QString dz::util::BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
                               int textMode)
 {
     QString text = QStringLiteral(" ");

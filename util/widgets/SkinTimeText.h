@@ -11,6 +11,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace dz::util {
+
 // A positive text mode puts the estimate in parentheses.
 DZ_EXPORT QString BuildProgressTimeText(const QDateTime& start, const QDateTime& now, const SkinProgressRange& range,
                                         int textMode);
+
+} // namespace dz::util

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const char* const kTextProperty = "text";
@@ -19,7 +21,7 @@ bool HasTextProperty(const QWidget* control)
 
 } // namespace
 
-QString WindowText(const QWidget* control)
+QString dz::util::WindowText(const QWidget* control)
 {
     if (control == nullptr)
         return QString();
@@ -30,7 +32,7 @@ QString WindowText(const QWidget* control)
     return control->windowTitle();
 }
 
-void SetWindowText(QWidget* control, const QString& text)
+void dz::util::SetWindowText(QWidget* control, const QString& text)
 {
     if (control == nullptr)
         return;
@@ -47,24 +49,24 @@ void SetWindowText(QWidget* control, const QString& text)
         control->setWindowTitle(text);
 }
 
-QString IntWindowText(int value)
+QString dz::util::IntWindowText(int value)
 {
     return QString::number(value);
 }
 
-QString DoubleWindowText(double value, bool millimetres, int decimals)
+QString dz::util::DoubleWindowText(double value, bool millimetres, int decimals)
 {
     if (decimals < 0)
         decimals = millimetres ? 3 : 4;
     return FormatDouble(value, 1, decimals, 1);
 }
 
-int IntFromWindowText(QStringView text)
+int dz::util::IntFromWindowText(QStringView text)
 {
     return ScanInt(text.trimmed()).value_or(0);
 }
 
-double DoubleFromWindowText(QStringView text)
+double dz::util::DoubleFromWindowText(QStringView text)
 {
     const QStringView trimmed = text.trimmed();
     bool seenPoint = false, seenPlus = false, seenMinus = false, seenComma = false;
@@ -82,22 +84,22 @@ double DoubleFromWindowText(QStringView text)
     return 0.0;
 }
 
-void SetWindowTextInt(QWidget* control, int value)
+void dz::util::SetWindowTextInt(QWidget* control, int value)
 {
     SetWindowText(control, IntWindowText(value));
 }
 
-void SetWindowTextDouble(QWidget* control, double value, bool millimetres, int decimals)
+void dz::util::SetWindowTextDouble(QWidget* control, double value, bool millimetres, int decimals)
 {
     SetWindowText(control, DoubleWindowText(value, millimetres, decimals));
 }
 
-int GetWindowTextInt(const QWidget* control)
+int dz::util::GetWindowTextInt(const QWidget* control)
 {
     return IntFromWindowText(WindowText(control));
 }
 
-double GetWindowTextDouble(const QWidget* control)
+double dz::util::GetWindowTextDouble(const QWidget* control)
 {
     return DoubleFromWindowText(WindowText(control));
 }

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace dz::util {
+
 DZ_EXPORT QString WindowText(const QWidget* control);
 DZ_EXPORT void SetWindowText(QWidget* control, const QString& text);
 
@@ -31,3 +33,5 @@ DZ_EXPORT int IntFromWindowText(QStringView text);
 // number at its start, so "1,5" gives 1. A number too large for a double
 // gives 0.
 DZ_EXPORT double DoubleFromWindowText(QStringView text);
+
+} // namespace dz::util

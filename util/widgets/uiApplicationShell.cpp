@@ -13,21 +13,21 @@ uiApplicationShell*& CurrentShell()
 
 } // namespace
 
-uiApplicationShell* GetApplicationShell()
+uiApplicationShell* dz::util::GetApplicationShell()
 {
     return CurrentShell();
 }
 
-uiApplicationShell* SetApplicationShell(uiApplicationShell* shell)
+uiApplicationShell* dz::util::SetApplicationShell(uiApplicationShell* shell)
 {
     uiApplicationShell* previous = CurrentShell();
     CurrentShell() = shell;
     return previous;
 }
 
-QStatusBar* FindMainStatusBar()
+QStatusBar* dz::util::FindMainStatusBar()
 {
-    uiApplicationShell* shell = GetApplicationShell();
+    uiApplicationShell* shell = dz::util::GetApplicationShell();
     QWidget* window = shell ? shell->MainWindow() : nullptr;
     if (window == nullptr)
         return nullptr;

@@ -25,6 +25,8 @@ public:
     virtual void CloseSplashScreen() = 0;
 };
 
+namespace dz::util {
+
 // The registered shell (not owned), or nullptr.
 DZ_EXPORT uiApplicationShell* GetApplicationShell();
 // Returns the previous one so that tests can put it back.
@@ -33,3 +35,5 @@ DZ_EXPORT uiApplicationShell* SetApplicationShell(uiApplicationShell* shell);
 // The main window's status bar: a main window's own, else a status bar
 // among its descendants; nullptr without a shell, window or status bar.
 DZ_EXPORT QStatusBar* FindMainStatusBar();
+
+} // namespace dz::util

@@ -6,8 +6,8 @@
 #include <QPainter>
 
 uiCancelButton::uiCancelButton(QWidget* parent)
-    : QAbstractButton(parent), up_(QPixmap::fromImage(CancelButtonUpImage())),
-      down_(QPixmap::fromImage(CancelButtonDownImage()))
+    : QAbstractButton(parent), up_(QPixmap::fromImage(dz::util::CancelButtonUpImage())),
+      down_(QPixmap::fromImage(dz::util::CancelButtonDownImage()))
 {
     setText(QStringLiteral("Cancel"));
     setToolTip(text());

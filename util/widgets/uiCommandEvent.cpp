@@ -17,7 +17,7 @@ QEvent::Type uiCommandEvent::EventType()
 
 bool PostCommand(int commandId)
 {
-    uiApplicationShell* shell = GetApplicationShell();
+    uiApplicationShell* shell = dz::util::GetApplicationShell();
     QWidget* window = shell ? shell->MainWindow() : nullptr;
     if (window == nullptr)
         return false;

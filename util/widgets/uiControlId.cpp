@@ -9,12 +9,12 @@ constexpr const char* kProperty = "dzControlId";
 
 } // namespace
 
-void SetControlId(QWidget* widget, int id)
+void dz::util::SetControlId(QWidget* widget, int id)
 {
     widget->setProperty(kProperty, id);
 }
 
-int ControlId(const QWidget* widget)
+int dz::util::ControlId(const QWidget* widget)
 {
     const QVariant id = widget->property(kProperty);
     bool ok = false;

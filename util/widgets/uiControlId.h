@@ -8,6 +8,10 @@ class QWidget;
 
 inline constexpr int kNoControlId = -1;
 
+namespace dz::util {
+
 DZ_EXPORT void SetControlId(QWidget* widget, int id);
 // kNoControlId when the widget carries none.
 DZ_EXPORT int ControlId(const QWidget* widget);
+
+} // namespace dz::util

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+using namespace dz::util;
+
 namespace {
 
 class QtFileDialogs : public uiFileDialogs {
@@ -35,7 +37,7 @@ uiFileDialogs*& Slot()
 
 uiFileDialogs::~uiFileDialogs() = default;
 
-void PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest& request, bool save)
+void dz::util::PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest& request, bool save)
 {
     // Without a title of its own the dialog keeps Qt's, which follows the
     // accept mode ("Abrir", "Guardar como").
@@ -50,20 +52,20 @@ void PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest& request, 
         dialog.selectFile(request.proposed);
 }
 
-uiFileDialogs& FileDialogs()
+uiFileDialogs& dz::util::FileDialogs()
 {
     static QtFileDialogs own;
     return Slot() != nullptr ? *Slot() : own;
 }
 
-uiFileDialogs* SetFileDialogs(uiFileDialogs* dialogs)
+uiFileDialogs* dz::util::SetFileDialogs(uiFileDialogs* dialogs)
 {
     uiFileDialogs* previous = Slot();
     Slot() = dialogs;
     return previous;
 }
 
-QString QtFileFilter(const QString& filter)
+QString dz::util::QtFileFilter(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList filters;

@@ -28,6 +28,8 @@ public:
     virtual QString SaveFileName(const uiFileDialogRequest& request) = 0;
 };
 
+namespace dz::util {
+
 // The registered dialogs (the program's own QFileDialog when none is).
 DZ_EXPORT uiFileDialogs& FileDialogs();
 // Installs the dialogs (not owned); nullptr restores the program's own.
@@ -40,3 +42,5 @@ DZ_EXPORT void PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest&
 
 // "Desc (*.a;*.b)|*.a;*.b|..." as Qt's name filters "Desc (*.a *.b);;...".
 DZ_EXPORT QString QtFileFilter(const QString& filter);
+
+} // namespace dz::util

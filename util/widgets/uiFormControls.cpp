@@ -18,6 +18,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+using namespace dz::util;
+
 namespace {
 
 template <class T>

@@ -96,12 +96,12 @@ int uiMessageBoxSink::Result(const QMessageBox& box, unsigned type)
         if (id != 0)
             return id;
     }
-    return HasButton(ButtonsOf(type), QMessageBox::Cancel) ? IDCANCEL : DefaultMessageResult(type);
+    return HasButton(ButtonsOf(type), QMessageBox::Cancel) ? IDCANCEL : dz::util::DefaultMessageResult(type);
 }
 
 int uiMessageBoxSink::Show(const QString& text, unsigned type, const QString& caption)
 {
-    uiApplicationShell* shell = GetApplicationShell();
+    uiApplicationShell* shell = dz::util::GetApplicationShell();
     if (shell)
         shell->CloseSplashScreen();
     QMessageBox box(shell ? shell->MainWindow() : nullptr);

@@ -16,7 +16,7 @@ public:
 
 } // namespace
 
-const uiProgressClock& SystemProgressClock()
+const uiProgressClock& dz::util::SystemProgressClock()
 {
     static const SystemClock clock;
     return clock;

@@ -14,5 +14,9 @@ public:
     virtual qint64 TickMilliseconds() const = 0;
 };
 
+namespace dz::util {
+
 // The real clocks.
 DZ_EXPORT const uiProgressClock& SystemProgressClock();
+
+} // namespace dz::util

@@ -16,22 +16,22 @@ QString IconPath(int id)
 
 } // namespace
 
-QPixmap LoadResourceBitmap(int bitmapId)
+QPixmap dz::util::LoadResourceBitmap(int bitmapId)
 {
     return QPixmap(BitmapPath(bitmapId));
 }
 
-bool HasResourceBitmap(int bitmapId)
+bool dz::util::HasResourceBitmap(int bitmapId)
 {
     return QFile::exists(BitmapPath(bitmapId));
 }
 
-QPixmap LoadCommandIcon(int commandId)
+QPixmap dz::util::LoadCommandIcon(int commandId)
 {
     return QPixmap(IconPath(commandId));
 }
 
-bool HasCommandIcon(int commandId)
+bool dz::util::HasCommandIcon(int commandId)
 {
     return QFile::exists(IconPath(commandId));
 }

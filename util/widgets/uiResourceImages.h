@@ -8,6 +8,8 @@
 
 #include <QPixmap>
 
+namespace dz::util {
+
 // A null pixmap when the id has no bitmap.
 DZ_EXPORT QPixmap LoadResourceBitmap(int bitmapId);
 DZ_EXPORT bool HasResourceBitmap(int bitmapId);
@@ -15,3 +17,5 @@ DZ_EXPORT bool HasResourceBitmap(int bitmapId);
 // A null pixmap when the command has no icon.
 DZ_EXPORT QPixmap LoadCommandIcon(int commandId);
 DZ_EXPORT bool HasCommandIcon(int commandId);
+
+} // namespace dz::util

@@ -2,11 +2,11 @@
 
 #include "util/widgets/uiMessageBoxSink.h"
 
-uiServices::uiServices() : sink_(std::make_unique<uiMessageBoxSink>()), previousSink_(SetMessageSink(sink_.get())) {}
+uiServices::uiServices() : sink_(std::make_unique<uiMessageBoxSink>()), previousSink_(dz::util::SetMessageSink(sink_.get())) {}
 
 uiServices::~uiServices()
 {
-    SetMessageSink(previousSink_);
+    dz::util::SetMessageSink(previousSink_);
 }
 
 std::unique_ptr<uiServices> RegisterUiServices()

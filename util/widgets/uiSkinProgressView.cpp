@@ -36,7 +36,7 @@ void uiSkinProgressView::SetState(const SkinProgressRange& range, bool reverse)
 
 SkinLayout uiSkinProgressView::CurrentLayout() const
 {
-    return ComputeSkinLayout(contentsRect().width(), ImageWidth(), range_, reverse_);
+    return dz::util::ComputeSkinLayout(contentsRect().width(), ImageWidth(), range_, reverse_);
 }
 
 bool uiSkinProgressView::LayoutChanged() const
@@ -61,7 +61,7 @@ void uiSkinProgressView::paintEvent(QPaintEvent* event)
     const SkinLayout layout = CurrentLayout();
     QPainter painter(this);
     painter.setClipRect(client);
-    for (const SkinTile& tile : SkinPaintPlan(layout, u))
+    for (const SkinTile& tile : dz::util::SkinPaintPlan(layout, u))
         painter.drawPixmap(client.left() + tile.x, client.top(), images_[static_cast<std::size_t>(tile.image)]);
     drawn_ = layout;
 }

@@ -216,12 +216,12 @@ bool Settle(QWidget& window, QWidget& control, const std::vector<QWidget*>& chil
 
 } // namespace
 
-int TextWidthNeeded(const QWidget& control)
+int dz::util::TextWidthNeeded(const QWidget& control)
 {
     return NeededInFont(control, control.font());
 }
 
-void GiveTextsRoom(QWidget& window, const uiTextRoomMoves& moves)
+void dz::util::GiveTextsRoom(QWidget& window, const uiTextRoomMoves& moves)
 {
     std::vector<QWidget*> children;
     for (QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

@@ -29,8 +29,12 @@ struct DZ_EXPORT uiTextRoomMoves {
     std::function<void(int y, int dy)> row;
 };
 
+namespace dz::util {
+
 DZ_EXPORT void GiveTextsRoom(QWidget& window, const uiTextRoomMoves& moves = {});
 
 // The width the control needs to show its one-line text whole in its font
 // (0 for a control without one).
 DZ_EXPORT int TextWidthNeeded(const QWidget& control);
+
+} // namespace dz::util

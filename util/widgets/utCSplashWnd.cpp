@@ -14,7 +14,7 @@ utCSplashWnd::utCSplashWnd()
 
 bool utCSplashWnd::LoadBitmap()
 {
-    const QPixmap picture = LoadResourceBitmap(bitmapId_);
+    const QPixmap picture = dz::util::LoadResourceBitmap(bitmapId_);
     bitmapSize_ = picture.isNull() ? QSize() : picture.size();
     setPixmap(picture);
     return !picture.isNull();
@@ -67,7 +67,7 @@ bool utSplashHolder::CloseSplash(QWidget* activate)
         return false;
     started_ = false;
     if (activate == nullptr) {
-        if (uiApplicationShell* shell = GetApplicationShell())
+        if (uiApplicationShell* shell = dz::util::GetApplicationShell())
             activate = shell->MainWindow();
     }
     if (activate != nullptr) {

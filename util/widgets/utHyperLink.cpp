@@ -182,5 +182,5 @@ QString utHyperLink::ErrorText(int code)
 
 void utHyperLink::ReportError(int code)
 {
-    MessageBoxText(QStringLiteral("Unable to open hyperlink:\n\n") + ErrorText(code), MB_OK | MB_ICONEXCLAMATION);
+    dz::util::MessageBoxText(QStringLiteral("Unable to open hyperlink:\n\n") + ErrorText(code), MB_OK | MB_ICONEXCLAMATION);
 }

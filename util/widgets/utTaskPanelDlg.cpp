@@ -40,7 +40,7 @@ bool utTaskPanelDlg::Create(QWidget* parent)
             if (image.rect.top() >= y)
                 image.rect.translate(0, dy);
     };
-    GiveTextsRoom(*this, moves);
+    dz::util::GiveTextsRoom(*this, moves);
     WatchKeys(this);
     return true;
 }
@@ -70,7 +70,7 @@ void utTaskPanelDlg::EndDialog(int result)
 bool utTaskPanelDlg::OnInitDialog()
 {
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-        const int id = ControlId(label);
+        const int id = dz::util::ControlId(label);
         const QPixmap picture = label->pixmap();
         if (id == kNoControlId || picture.isNull())
             continue;

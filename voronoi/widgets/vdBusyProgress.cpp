@@ -5,6 +5,8 @@
 #include "util/widgets/uiApplicationShell.h"
 #include "voronoi/engine/VoronoiProgressHook.h"
 
+using namespace dz::util;
+
 namespace {
 
 // The engine's computations cannot tell how far they are: a busy bar that

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiBlockCopyForm");

@@ -17,6 +17,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiCircleForm");

@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("Offset");

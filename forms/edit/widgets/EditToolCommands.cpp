@@ -46,11 +46,11 @@ bool RunEditToolCommand(KorvaneCadDoc* document, int command)
     case EditToolCommand::kHatch:
         // Without something to fill the command used to do nothing at all.
         if (document->GetSelection().IsEmpty()) {
-            MessageBoxById(kNothingSelected, MB_USERICON);
+            dz::util::MessageBoxById(kNothingSelected, MB_USERICON);
             return true;
         }
         if (!document->SelectionHasClosedVectors(EditToolCommand::kHatchTolerance)) {
-            MessageBoxById(kNoClosedVectorToHatch, MB_USERICON);
+            dz::util::MessageBoxById(kNoClosedVectorToHatch, MB_USERICON);
             return true;
         }
         document->CreateHatch(EditToolCommand::kHatchSpacing, EditToolCommand::kHatchAngle,

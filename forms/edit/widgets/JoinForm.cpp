@@ -27,6 +27,8 @@
 #include <optional>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("JoinVectors");

@@ -3,6 +3,8 @@
 #include "util/NumberFormat.h"
 #include "util/widgets/WindowText.h"
 
+using namespace dz::util;
+
 namespace {
 
 LocaleNumberFormat& ProgramFormat()

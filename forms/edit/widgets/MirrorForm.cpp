@@ -28,7 +28,7 @@ void MirrorForm::BuildControls()
     AddButton(kDown, QStringLiteral("Abajo"), {66, 90, 70, 24});
     auto* copy = new QCheckBox(QStringLiteral("Crear copia en espejo"), this);
     copy->setGeometry(8, 122, 200, 20);
-    SetControlId(copy, kCopy);
+    dz::util::SetControlId(copy, kCopy);
     AddPicture(kHorizontalPicture, {8, 150}, true);
     AddButton(kFlipHorizontal, QStringLiteral("Girar horizontal"), {44, 152, 150, 24});
     AddPicture(kVerticalPicture, {8, 184}, true);

@@ -15,6 +15,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiPolygonForm");

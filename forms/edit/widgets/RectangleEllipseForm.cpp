@@ -20,6 +20,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr const char* kRectangleTool = "vcDrawRectangleTool";

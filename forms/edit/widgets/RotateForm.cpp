@@ -79,7 +79,7 @@ void RotateForm::Apply()
     if (document == nullptr)
         return;
     if (document->DeselectAllOfClass(RUNTIME_CLASS(vcCadBitmap)) > 0) {
-        MessageBoxById(kBitmapsNotRotated, kMessageType);
+        dz::util::MessageBoxById(kBitmapsNotRotated, kMessageType);
         document->RedrawView();
     }
     if (document->GetSelection().IsEmpty())

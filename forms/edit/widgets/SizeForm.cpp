@@ -37,7 +37,7 @@ void SizeForm::BuildControls()
     AddLabel(kHeightUnits, QStringLiteral("pulgadas"), {184, 126, 60, 20});
     auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Víncul XY"), this);
     link->setGeometry(100, 30, 120, 20);
-    SetControlId(link, kLink);
+    dz::util::SetControlId(link, kLink);
     AddButton(IDOK, QStringLiteral("Aplicar"), {8, 160, 90, 26});
     AddButton(IDCANCEL, QStringLiteral("Cerrar"), {104, 160, 90, 26});
     resize(250, 194);

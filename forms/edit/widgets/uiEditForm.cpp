@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace dz::util;
+
 namespace {
 
 std::function<void()>& BeepHook()

@@ -270,8 +270,8 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
 
 QPixmap EditFormPicture(int id)
 {
-    if (HasResourceBitmap(id))
-        return LoadResourceBitmap(id);
+    if (dz::util::HasResourceBitmap(id))
+        return dz::util::LoadResourceBitmap(id);
     const auto& drawn = Drawn();
     const auto found = drawn.find(id);
     return found != drawn.end() ? found->second() : EditToolPicture(id);

@@ -37,7 +37,7 @@ uiFilletForm::uiFilletForm()
         }
         document->SelectTool(QString::fromLatin1(kToolName));
     }
-    const double stored = GetProfileDouble(kSection, kRadiusKey, SharedRadius());
+    const double stored = dz::util::GetProfileDouble(kSection, kRadiusKey, SharedRadius());
     SharedRadius() = std::isfinite(stored) && stored > 0.0 ? stored
                                                            : (IsMetric() ? kDefaultRadiusMM : kDefaultRadiusInches);
 }
@@ -94,7 +94,7 @@ bool uiFilletForm::OnInitDialog()
 
 void uiFilletForm::OnClose()
 {
-    WriteProfileDouble(kSection, kRadiusKey, SharedRadius());
+    dz::util::WriteProfileDouble(kSection, kRadiusKey, SharedRadius());
     // The form goes with the close; nothing of it is used afterwards, so
     // its project is asked for first.
     KorvaneCadDoc* document = Document();

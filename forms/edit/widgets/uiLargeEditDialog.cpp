@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace dz::util;
+
 namespace {
 
 // The dialog's size in dialog units, about 2 pixels each.

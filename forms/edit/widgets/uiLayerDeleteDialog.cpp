@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace dz::util;
+
 uiLayerDeleteDialog::uiLayerDeleteDialog(vcCadLayer& layer, vcCadLayerManager& layers, QWidget* parent)
     : QDialog(parent), layer_(layer), layers_(layers)
 {

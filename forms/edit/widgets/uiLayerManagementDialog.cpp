@@ -29,6 +29,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kColumnTitle = 478;

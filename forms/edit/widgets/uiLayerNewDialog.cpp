@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace dz::util;
+
 namespace {
 
 // Messages of this dialog are shown with this box type.

@@ -23,6 +23,7 @@
 #include <QPushButton>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

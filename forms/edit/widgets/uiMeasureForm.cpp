@@ -18,6 +18,7 @@
 #include <initializer_list>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kUnitsMillimetres = 125;

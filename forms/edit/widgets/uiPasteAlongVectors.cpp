@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QString::fromLatin1(uiPasteAlongVectors::kSection);

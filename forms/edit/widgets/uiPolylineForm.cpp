@@ -344,7 +344,7 @@ bool uiPolylineForm::UpdateControls()
             double angle = std::atan2(d.y, d.x) / kRadiansPerDegree;
             if (angle > 180.0)
                 angle -= 360.0;
-            SetText(kCursorAngle, ToUserNumber(FormatFixed(angle, 1)));
+            SetText(kCursorAngle, ToUserNumber(dz::util::FormatFixed(angle, 1)));
         }
     }
     updating_ = wasUpdating;

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 const QString kSection = QStringLiteral("ToolpathSummaryForm");

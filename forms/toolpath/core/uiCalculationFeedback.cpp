@@ -6,6 +6,8 @@
 #include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
 
+using namespace dz::util;
+
 uiCalculationNotice uiCalculationNotice::FromString(int messageId, unsigned type, const std::vector<QString>& arguments)
 {
     if (!arguments.empty())

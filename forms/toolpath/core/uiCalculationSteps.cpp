@@ -19,6 +19,7 @@
 #include "util/StringFormat.h"
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace uiCalculation {
 

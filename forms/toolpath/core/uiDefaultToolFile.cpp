@@ -20,7 +20,7 @@ constexpr std::int32_t kVersion = 1;
 
 void Report(const QString& text, const QString& path)
 {
-    MessageBoxText(text + path.toHtmlEscaped(), MB_OK);
+    dz::util::MessageBoxText(text + path.toHtmlEscaped(), MB_OK);
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kNothingMade = 285;

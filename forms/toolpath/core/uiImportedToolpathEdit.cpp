@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace uiImportedToolpath {
 
 namespace {

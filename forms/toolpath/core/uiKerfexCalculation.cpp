@@ -37,6 +37,7 @@
 #include <cfloat>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

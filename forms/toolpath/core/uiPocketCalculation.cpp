@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kNothingMade = 285;

@@ -17,6 +17,8 @@
 #include "util/MetricUnits.h"
 #include "voronoi/vdProgress.h"
 
+using namespace dz::util;
+
 namespace {
 
 constexpr int kCalculating = 116;

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <string_view>
 
+using namespace dz::util;
+
 namespace uiTextureFile {
 
 namespace {

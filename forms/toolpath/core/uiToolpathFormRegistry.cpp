@@ -18,7 +18,7 @@ std::unique_ptr<mcToolpathEditForm> uiToolpathFormRegistry::CreateEditForm(const
 {
     const auto it = entries_.find(key);
     if (it == entries_.end() || !it->second.createEditForm) {
-        MessageBoxText(QStringLiteral("Unknown toolpath type (Error:134)"));
+        dz::util::MessageBoxText(QStringLiteral("Unknown toolpath type (Error:134)"));
         return nullptr;
     }
     return it->second.createEditForm();
@@ -29,7 +29,7 @@ bool uiToolpathFormRegistry::Recalculate(const QString& key, mcToolpath& toolpat
 {
     const auto it = entries_.find(key);
     if (it == entries_.end() || !it->second.recalculate) {
-        MessageBoxText(QStringLiteral("Unknown toolpath type (Error:1035)"));
+        dz::util::MessageBoxText(QStringLiteral("Unknown toolpath type (Error:1035)"));
         return false;
     }
     return it->second.recalculate(toolpath, posData, progress);

@@ -13,14 +13,14 @@ QString ProposeToolpathName(const QString& format, int& counter, const mcToolpat
 {
     if (counter >= kLastNumber)
         return QString();
-    QString name = FillPrintfFormat(format, {QString::number(counter)});
+    QString name = dz::util::FillPrintfFormat(format, {QString::number(counter)});
     while (manager.IsToolpathNameUsed(name)) {
         ++counter;
         // The search ends at the last number: its name is kept although it
         // is in use, and no later form gets a name.
         if (counter >= kLastNumber)
             break;
-        name = FillPrintfFormat(format, {QString::number(counter)});
+        name = dz::util::FillPrintfFormat(format, {QString::number(counter)});
     }
     return name;
 }

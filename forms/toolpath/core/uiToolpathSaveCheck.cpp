@@ -122,7 +122,7 @@ bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorLi
             if (a == nullptr || b == nullptr || a->GetData().ToolNumber != b->GetData().ToolNumber)
                 continue;
             if (!a->IsSameTool(b))
-                return fail(FillPrintfFormat(ResourceString(kSameNumberDifferentTools),
+                return fail(dz::util::FillPrintfFormat(ResourceString(kSameNumberDifferentTools),
                                              {toolpaths[i]->GetName().toHtmlEscaped(),
                                               toolpaths[j]->GetName().toHtmlEscaped(),
                                               QString::number(a->GetData().ToolNumber)}));

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+using namespace dz::util;
+
 namespace {
 
 class RecordingFeedback : public uiCalculationFeedback {

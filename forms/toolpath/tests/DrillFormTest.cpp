@@ -32,7 +32,7 @@ const QString kNothingMade =
 
 class DrillFixture : public ProjectFixture {
 protected:
-    DrillFixture() { WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false); }
+    DrillFixture() { dz::util::WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false); }
     std::unique_ptr<uiDrillForm> OpenForm()
     {
         auto form = std::make_unique<uiDrillForm>(OpenDocument());

@@ -184,7 +184,7 @@ protected:
         AddRectangle(x, y, w, h);
         mcKerfexParameterData record;
         record.ToolpathName = QStringLiteral("Letrero");
-        record.GroupId = NewUuid();
+        record.GroupId = dz::util::NewUuid();
         mcToolpathPosData posData;
         GetJobPositionData(posData);
         const auto vbit = MakeVBit(90, 12);

@@ -20,6 +20,8 @@
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
 
+using namespace dz::util;
+
 namespace {
 
 class KerfexFixture : public ProjectFixture {

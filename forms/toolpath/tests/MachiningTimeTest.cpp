@@ -21,6 +21,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace dz::util;
+
 namespace {
 
 struct SettingsScope {

@@ -29,7 +29,7 @@ protected:
     PocketFixture()
     {
         // Calculate keeps the form open.
-        WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
+        dz::util::WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
     }
     std::unique_ptr<uiPocketMachineForm> OpenForm()
     {

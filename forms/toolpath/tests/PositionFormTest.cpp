@@ -17,6 +17,7 @@
 #include <QFile>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

@@ -31,7 +31,7 @@ namespace {
 
 class ProfileFixture : public ProjectFixture {
 protected:
-    ProfileFixture() { WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false); }
+    ProfileFixture() { dz::util::WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false); }
     template <class Form>
     std::unique_ptr<Form> Open(std::unique_ptr<Form> form)
     {
@@ -191,7 +191,7 @@ TEST_F(ProfileFixture, TheWayThroughTheTabFormKeepsTheFormsStateAndItsGuid)
     Type(form->Controls(), uiProfileMachineForm::kCutDepth, QStringLiteral("2.5"));
     Click(form->Controls(), uiProfileMachineForm::kOk);
     const GUID id = form->Records().profile.ToolpathId;
-    ASSERT_FALSE(IsNilUuid(id));
+    ASSERT_FALSE(dz::util::IsNilUuid(id));
     const QString name = form->Records().profile.ToolpathName;
 
     form->OnEditTabs();

@@ -35,6 +35,7 @@
 #include <QThread>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 
 namespace {

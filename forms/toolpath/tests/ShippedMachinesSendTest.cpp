@@ -322,7 +322,7 @@ TEST_F(ShippedMachines, TheRotarySetUpConfirmsTheCylinderInItsDialog)
                     dialog->OnCancel();
                     continue;
                 }
-                SetWindowText(dialog->Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.typed));
+                dz::util::SetWindowText(dialog->Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.typed));
                 if (c.onAxis)
                     dialog->Controls().FindButton(uiRotaryMcDialog::kOnAxis)->click();
                 dialog->OnOK();

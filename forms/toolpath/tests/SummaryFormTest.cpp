@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+using namespace dz::util;
+
 namespace {
 
 class SummaryFixture : public ProjectFixture {

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+using namespace dz::util;
+
 namespace {
 
 class ListFixture : public ProjectFixture {

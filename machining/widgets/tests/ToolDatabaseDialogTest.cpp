@@ -34,6 +34,8 @@
 
 #include <set>
 
+using namespace dz::util;
+
 namespace {
 
 using D = mcToolDatabaseDialog;

@@ -62,8 +62,8 @@ private:
 
 class AnswerDialogs : public uiFileDialogs {
 public:
-    AnswerDialogs() : previous_(SetFileDialogs(this)) {}
-    ~AnswerDialogs() override { SetFileDialogs(previous_); }
+    AnswerDialogs() : previous_(dz::util::SetFileDialogs(this)) {}
+    ~AnswerDialogs() override { dz::util::SetFileDialogs(previous_); }
     QString OpenFileName(const uiFileDialogRequest&) override { return {}; }
     QString SaveFileName(const uiFileDialogRequest& request) override
     {

@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 class SheetHostDouble : public SheetFormHost {

@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 class ChooserDouble : public uiFileDialogs {

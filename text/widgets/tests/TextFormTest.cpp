@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 class FormHostDouble : public uiTextFormHost {

@@ -195,7 +195,7 @@ TEST(CSkinProgress, ABarOutlivingItsMainWindowGoesQuietly)
 
 TEST(CSkinProgress, WithoutAStatusBarReportsOnlyPump)
 {
-    ASSERT_EQ(GetApplicationShell(), nullptr);
+    ASSERT_EQ(dz::util::GetApplicationShell(), nullptr);
     CSkinProgress bar(QStringLiteral("Calculando"));
     EXPECT_FALSE(bar.HasWindow());
     EXPECT_TRUE(bar.SetProgress(50));

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+using namespace dz::util;
+
 namespace {
 
 // Runs `check` on the box once it is up, then presses `button` on it.

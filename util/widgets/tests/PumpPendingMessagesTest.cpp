@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::util;
+
 namespace {
 
 void PostKey(QWidget* widget, Qt::Key key, const QString& text)

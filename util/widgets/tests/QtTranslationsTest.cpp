@@ -82,7 +82,7 @@ QStringList DialogTexts(const QString& folder, bool save)
     request.proposed = folder + QStringLiteral("/Letrero.kfx");
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    PrepareFileDialog(dialog, request, save);
+    dz::util::PrepareFileDialog(dialog, request, save);
     dialog.setViewMode(QFileDialog::Detail);
     dialog.show();
     auto* model = dialog.findChild<QFileSystemModel*>();

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+using namespace dz::util;
+
 namespace {
 
 // Every character 5 pixels wide.

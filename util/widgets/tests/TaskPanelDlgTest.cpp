@@ -64,12 +64,12 @@ protected:
         auto* shown = new QLabel(this);
         shown->setPixmap(Picture(Qt::red));
         shown->setGeometry(150, 10, 8, 6);
-        SetControlId(shown, 500);
+        dz::util::SetControlId(shown, 500);
         auto* hidden = new QLabel(this);
         hidden->setPixmap(Picture(Qt::blue));
         hidden->setGeometry(150, 30, 8, 6);
         hidden->hide();
-        SetControlId(hidden, 501);
+        dz::util::SetControlId(hidden, 501);
         plain = new QLabel(this);
         plain->setPixmap(Picture(Qt::green));
         plain->setGeometry(150, 50, 8, 6);

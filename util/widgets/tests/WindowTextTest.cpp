@@ -12,6 +12,8 @@
 
 #include <limits>
 
+using namespace dz::util;
+
 namespace {
 
 class WindowTextHelpers : public SpanishLocale {};

@@ -72,7 +72,7 @@ TEST(vdBusyProgress, TheEngineHookAnimatesTheBusyBar)
 
 TEST(vdBusyProgress, WithoutAMainWindowTheEngineGoesOnAndCannotBeCancelled)
 {
-    ASSERT_EQ(GetApplicationShell(), nullptr);
+    ASSERT_EQ(dz::util::GetApplicationShell(), nullptr);
     vdBusyProgress progress(QStringLiteral("Calculando"));
     EXPECT_EQ(VoronoiProgressCallback(nullptr, -1), 1);
     EXPECT_TRUE(VoronoiProgressTick());

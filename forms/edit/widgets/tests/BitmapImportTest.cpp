@@ -22,8 +22,8 @@ namespace {
 
 class OpenDialogDouble : public uiFileDialogs {
 public:
-    OpenDialogDouble() : previous_(SetFileDialogs(this)) {}
-    ~OpenDialogDouble() override { SetFileDialogs(previous_); }
+    OpenDialogDouble() : previous_(dz::util::SetFileDialogs(this)) {}
+    ~OpenDialogDouble() override { dz::util::SetFileDialogs(previous_); }
     QString OpenFileName(const uiFileDialogRequest& request) override
     {
         requests.push_back(request);

@@ -15,6 +15,8 @@
 #include "geometry/vdContour.h"
 #include "tests/support/QtPrinters.h"
 
+using namespace dz::util;
+
 namespace {
 
 struct ToolsViewFixture : FormsFixture {

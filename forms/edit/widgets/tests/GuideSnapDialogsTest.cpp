@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+using namespace dz::util;
+
 namespace {
 
 struct GuideFixture : FormsFixture {

@@ -13,6 +13,8 @@
 
 #include <QPushButton>
 
+using namespace dz::util;
+
 namespace {
 
 struct JoinFixture : FormsFixture {

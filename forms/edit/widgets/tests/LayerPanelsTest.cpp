@@ -24,6 +24,7 @@
 #include <QRadioButton>
 
 using namespace dz::resources;
+using namespace dz::util;
 
 namespace {
 

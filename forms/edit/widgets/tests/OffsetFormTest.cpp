@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 struct RecordingCadEngine : CadEngineBinding {

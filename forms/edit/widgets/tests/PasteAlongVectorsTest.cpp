@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace dz::util;
+
 namespace {
 
 std::unique_ptr<vcCadContour> LineObject(gePoint2 from, gePoint2 to)

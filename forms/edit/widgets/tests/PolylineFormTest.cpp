@@ -10,6 +10,8 @@
 #include "geometry/vdContour.h"
 #include "tests/support/QtPrinters.h"
 
+using namespace dz::util;
+
 namespace {
 
 struct PolylineFormFixture : FormsFixture {

@@ -57,7 +57,7 @@ struct EditProgramFixture : ::testing::Test {
         environment.keyboardModifiers = [] { return Qt::KeyboardModifiers(); };
         environment.splashCloseDelayMilliseconds = 0;
         environment.idleUpdates = false;
-        WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
+        dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("ShowSplashScreen"), 0);
         for (const char* machine : {"Tavik-A", "Tavik-B"})
             CopyShippedMachine(folder.path() + QStringLiteral("/"), QString::fromLatin1(machine));
         app = std::make_unique<KorvaneApp>(environment);

@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QSettings>
 
+using namespace dz::util;
+
 namespace {
 
 struct ShapeFormsFixture : FormsFixture {

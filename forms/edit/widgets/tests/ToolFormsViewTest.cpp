@@ -20,6 +20,8 @@
 
 #include <QRadioButton>
 
+using namespace dz::util;
+
 namespace {
 
 struct ToolFormsFixture : FormsFixture {

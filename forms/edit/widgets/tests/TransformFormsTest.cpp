@@ -26,6 +26,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::util;
+
 namespace {
 
 constexpr double kTol = 1e-6;
