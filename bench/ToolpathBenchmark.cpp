@@ -113,7 +113,7 @@ std::unique_ptr<vdContourGroup> SerifText()
     auto group = std::make_unique<vdContourGroup>();
     for (std::size_t i = 0; i < letters.size(); ++i) {
         std::unique_ptr<vdContourGroup> letter = FixtureText(std::string(1, letters[i]), LetterFont::Serif);
-        letter->Transform(TranslationMatrix2D({kSerifAdvance * static_cast<double>(i), 0.0}));
+        letter->Transform(dz::geometry::TranslationMatrix2D({kSerifAdvance * static_cast<double>(i), 0.0}));
         while (!letter->IsEmpty())
             group->AddTail(letter->RemoveHead());
     }

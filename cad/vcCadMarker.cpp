@@ -60,7 +60,7 @@ void vcCadMarker::Serialize(CArchive& ar)
     if (!IsStorablePosition(position))
         throw ArchiveException(ArchiveException::Cause::badValue, "vcCadMarker: position is not a number");
     if (!position.IsInvalid())
-        RequireWithinReach(position, "vcCadMarker");
+        dz::geometry::RequireWithinReach(position, "vcCadMarker");
     position_ = position;
     text_ = text;
     reserved_ = reserved;

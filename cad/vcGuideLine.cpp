@@ -80,7 +80,7 @@ void vcGuideLine::Serialize(CArchive& ar)
     if (kind < kEmpty || kind > kAngled)
         throw ArchiveException(ArchiveException::Cause::badValue, "vcGuideLine: unknown guide kind");
     if (kind != kEmpty)
-        RequireWithinReach(point, "vcGuideLine");
+        dz::geometry::RequireWithinReach(point, "vcGuideLine");
     bool locked = false;
     GUID id;
     if (version >= 2) {

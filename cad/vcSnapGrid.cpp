@@ -197,6 +197,6 @@ void vcSnapGrid::Serialize(CArchive& ar)
     ar >> read.visible >> read.snap >> read.spacing;
     if (!std::isfinite(read.spacing))
         throw ArchiveException(ArchiveException::Cause::badValue, "vcSnapGrid: the spacing is not a number");
-    RequireWithinReach({read.spacing}, "vcSnapGrid");
+    dz::geometry::RequireWithinReach({read.spacing}, "vcSnapGrid");
     loaded_ = read;
 }

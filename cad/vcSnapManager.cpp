@@ -63,7 +63,7 @@ double DirectionDegrees(const gePoint2& from, const gePoint2& to)
     if (v.x == 0.0 && v.y == 0.0)
         return 0.0;
     // The counter-clockwise angle from +x, in [0, 360).
-    double a = AngleCCWBetween(geVector2(-1.0, 0.0), v) * kDegreesPerRadian;
+    double a = dz::geometry::AngleCCWBetween(geVector2(-1.0, 0.0), v) * kDegreesPerRadian;
     if (a > 180.0)
         a -= 360.0;
     return a;

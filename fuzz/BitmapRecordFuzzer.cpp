@@ -23,6 +23,8 @@
 
 #include <exception>
 
+using namespace dz::geometry;
+
 namespace {
 
 // Pictures up to this many pixels get their palettes previewed (a colour

@@ -38,7 +38,7 @@ void ExerciseSpan(const vdSpan& span)
     span.ClosestDistSq({0.0, 0.0}, &t, &nearest);
     if (std::unique_ptr<vdSpan> copy = span.Clone()) {
         copy->Reverse();
-        copy->Transform(ScalingMatrix2D(geVector2{2.0, 2.0}));
+        copy->Transform(dz::geometry::ScalingMatrix2D(geVector2{2.0, 2.0}));
         std::unique_ptr<vdSpan> first, second;
         copy->Split(0.25, first, second);
     }
@@ -63,7 +63,7 @@ void ExerciseContour(const vdContour& contour)
     if (std::unique_ptr<vdContour> copy = contour.Clone()) {
         copy->Reverse();
         copy->MakeLowestStart();
-        copy->Transform(RotationMatrix2D({0.0, 0.0}, 30.0));
+        copy->Transform(dz::geometry::RotationMatrix2D({0.0, 0.0}, 30.0));
         copy->GetSignedArea();
         copy->Tidy();
     }

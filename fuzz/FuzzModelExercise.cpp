@@ -33,6 +33,8 @@
 #include <exception>
 #include <vector>
 
+using namespace dz::geometry;
+
 namespace {
 
 // The width in pixels the canvas fits a drawing into, as a view zoomed to

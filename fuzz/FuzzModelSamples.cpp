@@ -125,7 +125,7 @@ std::unique_ptr<txtBlock> TextBlock()
     block->ScaleToHeightAt(10.0, gePoint2{5, 5}, txtBlock::kCentre);
     block->CreateArcText();
     block->GetArcText()->DragHandle(txtArcText::kBendUp, gePoint2{20, 40}, false, gePoint2{});
-    block->Transform(RotationMatrix2D(gePoint2{0, 0}, 30.0));
+    block->Transform(dz::geometry::RotationMatrix2D(gePoint2{0, 0}, 30.0));
     return block;
 }
 

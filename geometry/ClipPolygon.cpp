@@ -88,7 +88,7 @@ ClipperLib::Paths ToPaths(const ClipPolygon& polygon, const Grid& grid, ExactMap
 
 } // namespace
 
-bool ToClipOperation(int operation, gpcOperation& out)
+bool dz::geometry::ToClipOperation(int operation, gpcOperation& out)
 {
     switch (operation) {
     case 0: out = gpcOperation::unite; return true;
@@ -99,7 +99,7 @@ bool ToClipOperation(int operation, gpcOperation& out)
     }
 }
 
-std::unique_ptr<ClipPolygon> ClipPolygons(const ClipPolygon& subject, const ClipPolygon& clip,
+std::unique_ptr<ClipPolygon> dz::geometry::ClipPolygons(const ClipPolygon& subject, const ClipPolygon& clip,
                                           gpcOperation operation)
 {
     gpcHeap::RequireCurrent();

@@ -20,6 +20,8 @@ struct DZ_EXPORT ClipPolygon {
 // The clipper's operation codes.
 enum class gpcOperation : int { difference = 0, intersection = 1, exclusiveOr = 2, unite = 3 };
 
+namespace dz::geometry {
+
 // The operations as callers number them: 0 union, 1 difference,
 // 2 intersection, 3 exclusive-or. False for any other value.
 DZ_EXPORT bool ToClipOperation(int operation, gpcOperation& out);
@@ -31,3 +33,5 @@ DZ_EXPORT bool ToClipOperation(int operation, gpcOperation& out);
 // when a coordinate is not finite or the clipper fails.
 DZ_EXPORT std::unique_ptr<ClipPolygon> ClipPolygons(const ClipPolygon& subject, const ClipPolygon& clip,
                                                     gpcOperation operation);
+
+} // namespace dz::geometry

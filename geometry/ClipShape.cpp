@@ -8,6 +8,8 @@
 
 #include <cfloat>
 
+using namespace dz::geometry;
+
 namespace {
 
 // A segment is clipped as a thin rectangle this many tolerances wide on

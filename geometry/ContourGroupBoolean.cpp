@@ -4,7 +4,9 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 
-bool AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, const vdContour& contour,
+using namespace dz::geometry;
+
+bool dz::geometry::AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, const vdContour& contour,
                              std::vector<gePoint2>& points)
 {
     if (contour.Flatten(points, tolerance) == 0)
@@ -18,7 +20,7 @@ bool AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, const vdCon
     return true;
 }
 
-std::unique_ptr<ClipPolygon> ContourGroupToClipPolygon(const vdContourGroup* group, double tolerance)
+std::unique_ptr<ClipPolygon> dz::geometry::ContourGroupToClipPolygon(const vdContourGroup* group, double tolerance)
 {
     if (!group || group->IsEmpty())
         return nullptr;
@@ -35,7 +37,7 @@ std::unique_ptr<ClipPolygon> ContourGroupToClipPolygon(const vdContourGroup* gro
     return polygon;
 }
 
-std::unique_ptr<vdContourGroup> ClipPolygonToContourGroup(const ClipPolygon& polygon, double tolerance)
+std::unique_ptr<vdContourGroup> dz::geometry::ClipPolygonToContourGroup(const ClipPolygon& polygon, double tolerance)
 {
     auto group = std::make_unique<vdContourGroup>();
     const int line = ToTypeWord(vdSpanType::NormalLine);
@@ -55,7 +57,7 @@ std::unique_ptr<vdContourGroup> ClipPolygonToContourGroup(const ClipPolygon& pol
     return group;
 }
 
-std::unique_ptr<vdContourGroup> ContourGroupBoolean(const vdContourGroup* a, const vdContourGroup* b, int operation,
+std::unique_ptr<vdContourGroup> dz::geometry::ContourGroupBoolean(const vdContourGroup* a, const vdContourGroup* b, int operation,
                                                     double tolerance)
 {
     gpcOperation op;

@@ -19,6 +19,8 @@
 class vdContour;
 class vdContourGroup;
 
+namespace dz::geometry {
+
 DZ_EXPORT std::unique_ptr<vdContourGroup> ContourGroupBoolean(const vdContourGroup* a, const vdContourGroup* b,
                                                               int operation, double tolerance);
 // The closed contours of the group as clip contours; null for a null or
@@ -31,3 +33,5 @@ DZ_EXPORT bool AddContourToClipPolygon(ClipPolygon& polygon, double tolerance, c
 // Lines from vertex to vertex, closing back to the first; null when nothing
 // results.
 DZ_EXPORT std::unique_ptr<vdContourGroup> ClipPolygonToContourGroup(const ClipPolygon& polygon, double tolerance);
+
+} // namespace dz::geometry

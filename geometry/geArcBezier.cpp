@@ -18,7 +18,7 @@ geBezierPolygon StraightPiece(const gePoint2& start, const gePoint2& end)
 
 } // namespace
 
-double ArcBezierRelativeError(double angle)
+double dz::geometry::ArcBezierRelativeError(double angle)
 {
     const double k = 4.0 / 3.0 * std::tan(angle / 4.0);
     const geBezierPolygon unit = {gePoint2(1.0, 0.0), gePoint2(1.0, k),
@@ -26,13 +26,13 @@ double ArcBezierRelativeError(double angle)
                                   gePoint2(std::cos(angle), std::sin(angle))};
     double worst = 0.0;
     for (int i = 1; i < kErrorSamples; ++i) {
-        const gePoint2 p = EvaluateCubicBezier(unit, static_cast<double>(i) / kErrorSamples);
+        const gePoint2 p = dz::geometry::EvaluateCubicBezier(unit, static_cast<double>(i) / kErrorSamples);
         worst = std::max(worst, std::fabs(std::hypot(p.x, p.y) - 1.0));
     }
     return worst;
 }
 
-std::vector<geBezierPolygon> ArcAsBezierPieces(const gePoint2& start, const gePoint2& end, double bulge,
+std::vector<geBezierPolygon> dz::geometry::ArcAsBezierPieces(const gePoint2& start, const gePoint2& end, double bulge,
                                                double radialTolerance)
 {
     const geVector2 chord = end - start;
@@ -47,7 +47,7 @@ std::vector<geBezierPolygon> ArcAsBezierPieces(const gePoint2& start, const gePo
     const double radius = (start - centre).Length();
     const double sweep = 4.0 * std::atan(bulge);
     int n = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kQuarterTurn - 1e-12)));
-    while (n < kMaxArcBezierPieces && radius * ArcBezierRelativeError(std::fabs(sweep) / n) > radialTolerance)
+    while (n < kMaxArcBezierPieces && radius * dz::geometry::ArcBezierRelativeError(std::fabs(sweep) / n) > radialTolerance)
         ++n;
     const double step = sweep / n;
     const double k = 4.0 / 3.0 * std::tan(step / 4.0);

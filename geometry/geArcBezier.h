@@ -23,9 +23,13 @@
 
 inline constexpr int kMaxArcBezierPieces = 4096;
 
+namespace dz::geometry {
+
 // The largest radial error, as a share of the radius, of the Bezier piece
 // standing for an arc of that angle (radians, at most a half turn).
 DZ_EXPORT double ArcBezierRelativeError(double angle);
 
 DZ_EXPORT std::vector<geBezierPolygon> ArcAsBezierPieces(const gePoint2& start, const gePoint2& end, double bulge,
                                                         double radialTolerance);
+
+} // namespace dz::geometry

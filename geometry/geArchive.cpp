@@ -2,7 +2,7 @@
 
 #include "platform/CArchive.h"
 
-void SerializePoint2(gePoint2& point, CArchive& ar)
+void dz::geometry::SerializePoint2(gePoint2& point, CArchive& ar)
 {
     if (ar.IsStoring())
         ar << point.x << point.y;
@@ -10,7 +10,7 @@ void SerializePoint2(gePoint2& point, CArchive& ar)
         ar >> point.x >> point.y;
 }
 
-void SerializePoint3(gePoint3& point, CArchive& ar)
+void dz::geometry::SerializePoint3(gePoint3& point, CArchive& ar)
 {
     if (ar.IsStoring())
         ar << point.x << point.y << point.z;
@@ -18,7 +18,7 @@ void SerializePoint3(gePoint3& point, CArchive& ar)
         ar >> point.x >> point.y >> point.z;
 }
 
-void SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar)
+void dz::geometry::SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar)
 {
     double block[9];
     if (ar.IsStoring()) {

@@ -10,9 +10,13 @@
 
 class CArchive;
 
+namespace dz::geometry {
+
 // x, y: 16 bytes.
 DZ_EXPORT void SerializePoint2(gePoint2& point, CArchive& ar);
 // x, y, z: 24 bytes.
 DZ_EXPORT void SerializePoint3(gePoint3& point, CArchive& ar);
 // The nine elements row after row as one block: 72 bytes.
 DZ_EXPORT void SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar);
+
+} // namespace dz::geometry

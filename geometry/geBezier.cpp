@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::geometry;
+
 namespace {
 
 // Root finding halves the parameter interval at most this often; the
@@ -93,7 +95,7 @@ void FindRoots(const gePoint2 (&v)[6], int depth, std::vector<double>& roots)
 
 } // namespace
 
-gePoint2 BezierDeCasteljau(const gePoint2* polygon, int degree, double t, gePoint2* left, gePoint2* right)
+gePoint2 dz::geometry::BezierDeCasteljau(const gePoint2* polygon, int degree, double t, gePoint2* left, gePoint2* right)
 {
     if (degree < 0 || degree > kMaxBezierDegree)
         return {};
@@ -112,18 +114,18 @@ gePoint2 BezierDeCasteljau(const gePoint2* polygon, int degree, double t, gePoin
     return table[degree][0];
 }
 
-gePoint2 EvaluateCubicBezier(const geBezierPolygon& polygon, double t)
+gePoint2 dz::geometry::EvaluateCubicBezier(const geBezierPolygon& polygon, double t)
 {
     return BezierDeCasteljau(polygon.data(), 3, std::clamp(t, 0.0, 1.0), nullptr, nullptr);
 }
 
-bool SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left, geBezierPolygon& right)
+bool dz::geometry::SplitCubicBezier(const geBezierPolygon& polygon, double t, geBezierPolygon& left, geBezierPolygon& right)
 {
     BezierDeCasteljau(polygon.data(), 3, t, left.data(), right.data());
     return true;
 }
 
-void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left, geBezierPolygon& right)
+void dz::geometry::SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left, geBezierPolygon& right)
 {
     const gePoint2 a = Mid(polygon[0], polygon[1]);
     const gePoint2 b = Mid(polygon[1], polygon[2]);
@@ -136,7 +138,7 @@ void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPolygon& left,
     right = {m, e, c, p3};
 }
 
-double BezierFlatness(const geBezierPolygon& polygon, double limit)
+double dz::geometry::BezierFlatness(const geBezierPolygon& polygon, double limit)
 {
     geVector2 u = polygon[3] - polygon[0];
     u.Normalize();
@@ -152,7 +154,7 @@ double BezierFlatness(const geBezierPolygon& polygon, double limit)
     return worst < limit ? 0.0 : worst;
 }
 
-gePoint2 BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygon, double& t)
+gePoint2 dz::geometry::BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygon, double& t)
 {
     // The degree-5 Bezier form of (B(t) - P)·B'(t).
     static constexpr double z[3][4] = {{1.0, 0.6, 0.3, 0.1}, {0.4, 0.6, 0.6, 0.4}, {0.1, 0.3, 0.6, 1.0}};
@@ -217,7 +219,7 @@ void FlattenWithin(const geBezierPolygon& q, double toleranceSq, int depth, std:
 
 } // namespace
 
-void FlattenCubicBezierWithin(const geBezierPolygon& polygon, double tolerance, std::vector<gePoint2>& points)
+void dz::geometry::FlattenCubicBezierWithin(const geBezierPolygon& polygon, double tolerance, std::vector<gePoint2>& points)
 {
     FlattenWithin(polygon, tolerance * tolerance, 0, points);
 }

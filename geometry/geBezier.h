@@ -19,6 +19,8 @@ inline constexpr int kMaxBezierDegree = 5;
 
 inline bool IsFiniteValue(double x) { return std::isfinite(x); }
 
+namespace dz::geometry {
+
 // De Casteljau's construction at t (not clamped) over degree + 1 points.
 // left receives the first point of each level (from the given polygon down
 // to the curve point), right the last point of each level (from the curve
@@ -38,6 +40,8 @@ DZ_EXPORT void SplitCubicBezierHalf(const geBezierPolygon& polygon, geBezierPoly
 // P3, or 0 when that is below limit. NaN when P0 and P3 coincide.
 DZ_EXPORT double BezierFlatness(const geBezierPolygon& polygon, double limit);
 
+} // namespace dz::geometry
+
 // Appends points of the curve (each piece's end, P3 last) whose chords
 // keep within the tolerance of the curve both ways, also where the curve
 // turns back on itself: a piece counts as flat only when both inner
@@ -46,9 +50,13 @@ DZ_EXPORT double BezierFlatness(const geBezierPolygon& polygon, double limit);
 // the chord's line alone, BezierFlatness, passes such a piece). Pieces are
 // halved at most kMaxWithinDepth times.
 inline constexpr int kMaxWithinDepth = 16;
+namespace dz::geometry {
+
 DZ_EXPORT void FlattenCubicBezierWithin(const geBezierPolygon& polygon, double tolerance,
                                         std::vector<gePoint2>& points);
 
 // The point of the curve nearest to point (roots of the degree-5 polynomial
 // (B(t) - P)·B'(t), compared with both ends); t receives its parameter.
 DZ_EXPORT gePoint2 BezierClosestPoint(const gePoint2& point, const geBezierPolygon& polygon, double& t);
+
+} // namespace dz::geometry

@@ -13,20 +13,20 @@ namespace {
 
 } // namespace
 
-void RequireWithinReach(std::initializer_list<double> values, const char* className)
+void dz::geometry::RequireWithinReach(std::initializer_list<double> values, const char* className)
 {
     for (double value : values)
         if (!WithinDrawingReach(value))
             Refuse(className);
 }
 
-void RequireWithinReach(const gePoint2& p, const char* className)
+void dz::geometry::RequireWithinReach(const gePoint2& p, const char* className)
 {
     if (!WithinDrawingReach(p))
         Refuse(className);
 }
 
-void RequireWithinReach(const gePoint3& p, const char* className)
+void dz::geometry::RequireWithinReach(const gePoint3& p, const char* className)
 {
     if (!WithinDrawingReach(p))
         Refuse(className);

@@ -34,8 +34,12 @@ inline bool WithinDrawingReach(const gePoint3& p)
     return WithinDrawingReach(p.x) && WithinDrawingReach(p.y) && WithinDrawingReach(p.z);
 }
 
+namespace dz::geometry {
+
 // For readers of stored data: throws OutOfReachException of the class
 // unless every value lies within the reach.
 DZ_EXPORT void RequireWithinReach(std::initializer_list<double> values, const char* className);
 DZ_EXPORT void RequireWithinReach(const gePoint2& p, const char* className);
 DZ_EXPORT void RequireWithinReach(const gePoint3& p, const char* className);
+
+} // namespace dz::geometry

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-int SideOfPointOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b)
+int dz::geometry::SideOfPointOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b)
 {
     const double c = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
     if (std::fabs(c) < kSideOfLineEpsilon)
@@ -10,7 +10,7 @@ int SideOfPointOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b)
     return c > 0.0 ? 1 : -1;
 }
 
-double ClosestParameterOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b)
+double dz::geometry::ClosestParameterOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b)
 {
     const geVector2 v = b - a;
     const double wv = DotProduct(p - a, v);
@@ -22,7 +22,7 @@ double ClosestParameterOnLine(const gePoint2& p, const gePoint2& a, const gePoin
     return wv / vv;
 }
 
-geVector2 PointOntoLineVector(const gePoint2& p, const gePoint2& a, const gePoint2& b, bool infinite)
+geVector2 dz::geometry::PointOntoLineVector(const gePoint2& p, const gePoint2& a, const gePoint2& b, bool infinite)
 {
     const geVector2 v = b - a;
     double t;
@@ -30,12 +30,12 @@ geVector2 PointOntoLineVector(const gePoint2& p, const gePoint2& a, const gePoin
         const double vv = DotProduct(v, v);
         t = vv == 0.0 ? 0.0 : DotProduct(p - a, v) / vv;
     } else {
-        t = ClosestParameterOnLine(p, a, b);
+        t = dz::geometry::ClosestParameterOnLine(p, a, b);
     }
     return (a + v * t) - p;
 }
 
-double AngleCCWBetween(const geVector2& a, const geVector2& b)
+double dz::geometry::AngleCCWBetween(const geVector2& a, const geVector2& b)
 {
     // The second direction is formed as (a + b) - a, as the callers expect.
     const geVector2 back = -a;
@@ -50,17 +50,17 @@ double AngleCCWBetween(const geVector2& a, const geVector2& b)
     return angle;
 }
 
-gePoint2 MidPoint(const gePoint2& a, const gePoint2& b)
+gePoint2 dz::geometry::MidPoint(const gePoint2& a, const gePoint2& b)
 {
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
 }
 
-gePoint3 MidPoint(const gePoint3& a, const gePoint3& b)
+gePoint3 dz::geometry::MidPoint(const gePoint3& a, const gePoint3& b)
 {
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0, (a.z + b.z) / 2.0};
 }
 
-double BulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& midPoint)
+double dz::geometry::BulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& midPoint)
 {
     const geVector2 c = end - start;
     const geVector2 m = midPoint - start;

@@ -10,6 +10,8 @@
 // line. An absolute value, so it only absorbs rounding near the line.
 inline constexpr double kSideOfLineEpsilon = 1e-14;
 
+namespace dz::geometry {
+
 // 1 when p lies left of a->b, -1 when right, 0 when the cross product
 // (b - a) x (p - a) is below kSideOfLineEpsilon in magnitude.
 DZ_EXPORT int SideOfPointOnLine(const gePoint2& p, const gePoint2& a, const gePoint2& b);
@@ -35,3 +37,5 @@ DZ_EXPORT gePoint3 MidPoint(const gePoint3& a, const gePoint3& b);
 // Positive (counter-clockwise) when the point lies right of the chord; 0 for
 // a zero chord; not clamped.
 DZ_EXPORT double BulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& midPoint);
+
+} // namespace dz::geometry

@@ -12,7 +12,7 @@ constexpr double kLinePointTolerance = 1e-8;
 constexpr double kCollinearDeterminant = 1e-6;
 }
 
-double AngleBetweenVectors(double x1, double y1, double xc, double yc, double x2, double y2)
+double dz::geometry::AngleBetweenVectors(double x1, double y1, double xc, double yc, double x2, double y2)
 {
     const double ux = x1 - xc, uy = y1 - yc;
     const double vx = x2 - xc, vy = y2 - yc;
@@ -26,7 +26,7 @@ double AngleBetweenVectors(double x1, double y1, double xc, double yc, double x2
     return angle;
 }
 
-gePoint2 IntersectLines2D(const gePoint2& p1, const gePoint2& p2, const gePoint2& q1, const gePoint2& q2)
+gePoint2 dz::geometry::IntersectLines2D(const gePoint2& p1, const gePoint2& p2, const gePoint2& q1, const gePoint2& q2)
 {
     gePoint2 result;
     if (p1.IsCoincident(p2, kLinePointTolerance) || q1.IsCoincident(q2, kLinePointTolerance))
@@ -48,7 +48,7 @@ gePoint2 IntersectLines2D(const gePoint2& p1, const gePoint2& p2, const gePoint2
     return result;
 }
 
-int IntersectLineSphere(const gePoint3& p1, const gePoint3& p2, const gePoint3& centre, double radius,
+int dz::geometry::IntersectLineSphere(const gePoint3& p1, const gePoint3& p2, const gePoint3& centre, double radius,
                         gePoint3& out1, gePoint3& out2)
 {
     out1.SetInvalid();
@@ -74,7 +74,7 @@ int IntersectLineSphere(const gePoint3& p1, const gePoint3& p2, const gePoint3& 
     return 2;
 }
 
-bool IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, double r2,
+bool dz::geometry::IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2, double r2,
                       double& x1, double& y1, double& x2, double& y2)
 {
     const double dx = cx2 - cx1, dy = cy2 - cy1;
@@ -95,7 +95,7 @@ bool IntersectCircles(double cx1, double cy1, double r1, double cx2, double cy2,
     return true;
 }
 
-double CircleThrough3Points(const gePoint2& p1, const gePoint2& p2, const gePoint2& p3, gePoint2& centre)
+double dz::geometry::CircleThrough3Points(const gePoint2& p1, const gePoint2& p2, const gePoint2& p3, gePoint2& centre)
 {
     const double det = (p2.y - p3.y) * (p1.x - p2.x) - (p2.x - p3.x) * (p1.y - p2.y);
     if (std::fabs(det) < kCollinearDeterminant)
@@ -107,7 +107,7 @@ double CircleThrough3Points(const gePoint2& p1, const gePoint2& p2, const gePoin
     return std::hypot(centre.x - p1.x, centre.y - p1.y);
 }
 
-int IntersectArcCircle(const vdArcSpan& arc, const gePoint3& centre, double radius, gePoint3& out1,
+int dz::geometry::IntersectArcCircle(const vdArcSpan& arc, const gePoint3& centre, double radius, gePoint3& out1,
                        gePoint3& out2, gePoint3& arcCentre)
 {
     gePoint3 c;
@@ -116,7 +116,7 @@ int IntersectArcCircle(const vdArcSpan& arc, const gePoint3& centre, double radi
     out1.SetInvalid();
     out2.SetInvalid();
     double x[2], y[2];
-    if (!IntersectCircles(centre.x, centre.y, radius, c.x, c.y, r, x[0], y[0], x[1], y[1]))
+    if (!dz::geometry::IntersectCircles(centre.x, centre.y, radius, c.x, c.y, r, x[0], y[0], x[1], y[1]))
         return 0;
     int count = 0;
     for (int i = 0; i < 2; ++i) {

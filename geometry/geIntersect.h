@@ -12,6 +12,8 @@
 
 class vdArcSpan;
 
+namespace dz::geometry {
+
 // Counter-clockwise angle about (xc, yc) from point 1 to point 2, in
 // [0, 2*pi); 0 when either direction is a zero vector.
 DZ_EXPORT double AngleBetweenVectors(double x1, double y1, double xc, double yc, double x2, double y2);
@@ -39,3 +41,5 @@ DZ_EXPORT double CircleThrough3Points(const gePoint2& p1, const gePoint2& p2, co
 // then out2 (both start invalid); arcCentre receives the arc's centre.
 DZ_EXPORT int IntersectArcCircle(const vdArcSpan& arc, const gePoint3& centre, double radius, gePoint3& out1,
                                  gePoint3& out2, gePoint3& arcCentre);
+
+} // namespace dz::geometry

@@ -4,6 +4,8 @@
 
 #include <numbers>
 
+using namespace dz::geometry;
+
 double geMatrix3::At(int r, int c) const
 {
     const geVector3& row = rows_[r];
@@ -23,17 +25,17 @@ std::optional<geMatrix3> geMatrix3::Inverse() const
                      {inv[2][0], inv[2][1], inv[2][2]});
 }
 
-geMatrix3 IdentityMatrix2D()
+geMatrix3 dz::geometry::IdentityMatrix2D()
 {
     return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 }
 
-geMatrix3 TranslationMatrix2D(const geVector2& v)
+geMatrix3 dz::geometry::TranslationMatrix2D(const geVector2& v)
 {
     return {{1, 0, v.x}, {0, 1, v.y}, {0, 0, 1}};
 }
 
-geMatrix3 RotationMatrix2D(const gePoint2& centre, double degrees)
+geMatrix3 dz::geometry::RotationMatrix2D(const gePoint2& centre, double degrees)
 {
     const double a = degrees * std::numbers::pi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
@@ -42,12 +44,12 @@ geMatrix3 RotationMatrix2D(const gePoint2& centre, double degrees)
             {0, 0, 1}};
 }
 
-geMatrix3 ScalingMatrix2D(const geVector2& v)
+geMatrix3 dz::geometry::ScalingMatrix2D(const geVector2& v)
 {
     return {{v.x, 0, 0}, {0, v.y, 0}, {0, 0, 1}};
 }
 
-geMatrix3 ScalingMatrix2D(const gePoint2& centre, const geVector2& v)
+geMatrix3 dz::geometry::ScalingMatrix2D(const gePoint2& centre, const geVector2& v)
 {
     return TranslationMatrix2D({centre.x, centre.y}) * ScalingMatrix2D(v) *
            TranslationMatrix2D({-centre.x, -centre.y});
@@ -77,13 +79,13 @@ gePoint2 operator*(const geMatrix3& m, const gePoint2& p)
     return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
 }
 
-gePoint3 TransformPoint3(const geMatrix3& m, const gePoint2& p)
+gePoint3 dz::geometry::TransformPoint3(const geMatrix3& m, const gePoint2& p)
 {
     return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z,
             m[2].x * p.x + m[2].y * p.y + m[2].z};
 }
 
-gePoint2 TransformPointProjective(const geMatrix3& m, const gePoint2& p)
+gePoint2 dz::geometry::TransformPointProjective(const geMatrix3& m, const gePoint2& p)
 {
     const double w = m[2].x * p.x + m[2].y * p.y + m[2].z;
     return {(m[0].x * p.x + m[0].y * p.y + m[0].z) / w, (m[1].x * p.x + m[1].y * p.y + m[1].z) / w};

@@ -32,6 +32,8 @@ private:
     geVector3 rows_[3];
 };
 
+namespace dz::geometry {
+
 DZ_EXPORT geMatrix3 IdentityMatrix2D();
 DZ_EXPORT geMatrix3 TranslationMatrix2D(const geVector2& v);
 // Counter-clockwise about the centre; degrees.
@@ -39,13 +41,19 @@ DZ_EXPORT geMatrix3 RotationMatrix2D(const gePoint2& centre, double degrees);
 DZ_EXPORT geMatrix3 ScalingMatrix2D(const geVector2& v);
 DZ_EXPORT geMatrix3 ScalingMatrix2D(const gePoint2& centre, const geVector2& v);
 
+} // namespace dz::geometry
+
 DZ_EXPORT geMatrix3 operator+(const geMatrix3& a, const geMatrix3& b);
 DZ_EXPORT geMatrix3 operator-(const geMatrix3& a, const geMatrix3& b);
 // Applying a * b to a point applies b first.
 DZ_EXPORT geMatrix3 operator*(const geMatrix3& a, const geMatrix3& b);
 // The affine image (row 2 ignored).
 DZ_EXPORT gePoint2 operator*(const geMatrix3& m, const gePoint2& p);
+namespace dz::geometry {
+
 // All three rows applied to (x, y, 1).
 DZ_EXPORT gePoint3 TransformPoint3(const geMatrix3& m, const gePoint2& p);
 // The affine image divided by m20·x + m21·y + m22.
 DZ_EXPORT gePoint2 TransformPointProjective(const geMatrix3& m, const gePoint2& p);
+
+} // namespace dz::geometry

@@ -39,17 +39,17 @@ std::optional<geMatrix4> geMatrix4::Inverse() const
     return m;
 }
 
-geMatrix4 IdentityMatrix4()
+geMatrix4 dz::geometry::IdentityMatrix4()
 {
     return {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 }
 
-geMatrix4 TranslationMatrix4(const geVector3& t)
+geMatrix4 dz::geometry::TranslationMatrix4(const geVector3& t)
 {
     return {{1, 0, 0, t.x}, {0, 1, 0, t.y}, {0, 0, 1, t.z}, {0, 0, 0, 1}};
 }
 
-geMatrix4 ScalingMatrix4(const geVector3& s)
+geMatrix4 dz::geometry::ScalingMatrix4(const geVector3& s)
 {
     return {{s.x, 0, 0, 0}, {0, s.y, 0, 0}, {0, 0, s.z, 0}, {0, 0, 0, 1}};
 }
@@ -77,7 +77,7 @@ gePoint3 operator*(const geMatrix4& m, const gePoint3& p)
     return {v.x, v.y, v.z};
 }
 
-gePoint3 ProjectPoint(const geMatrix4& m, const gePoint3& p)
+gePoint3 dz::geometry::ProjectPoint(const geMatrix4& m, const gePoint3& p)
 {
     const geVector4 v = m * geVector4(p);
     return {v.x / v.w, v.y / v.w, v.z / v.w};

@@ -57,12 +57,21 @@ private:
     geVector4 rows_[4];
 };
 
+namespace dz::geometry {
+
 DZ_EXPORT geMatrix4 IdentityMatrix4();
 DZ_EXPORT geMatrix4 TranslationMatrix4(const geVector3& t);
 DZ_EXPORT geMatrix4 ScalingMatrix4(const geVector3& s);
+
+} // namespace dz::geometry
+
 DZ_EXPORT geMatrix4 operator*(const geMatrix4& a, const geMatrix4& b);
 DZ_EXPORT geVector4 operator*(const geMatrix4& m, const geVector4& v);
 // The point with w = 1 multiplied; w dropped, no division.
 DZ_EXPORT gePoint3 operator*(const geMatrix4& m, const gePoint3& p);
+namespace dz::geometry {
+
 // The point with w = 1 multiplied, then divided by the resulting w.
 DZ_EXPORT gePoint3 ProjectPoint(const geMatrix4& m, const gePoint3& p);
+
+} // namespace dz::geometry

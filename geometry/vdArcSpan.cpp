@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::geometry;
+
 IMPLEMENT_SERIAL(vdArcSpan, vdSpan, 1)
 
 namespace {
@@ -43,7 +45,7 @@ double ArcReach(const gePoint2& start, const gePoint2& end, double bulge)
 
 } // namespace
 
-double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre)
+double dz::geometry::ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre)
 {
     const gePoint2 m = MidPoint(start.XY(), end.XY());
     const geVector2 h = m - start.XY();
@@ -59,7 +61,7 @@ double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bul
     return std::fabs(r);
 }
 
-gePoint3 ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge)
+gePoint3 dz::geometry::ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge)
 {
     if (start.IsCoincident(end, 1e-9))
         return {};
@@ -68,12 +70,12 @@ gePoint3 ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double
     return {m.x + bulge * h.y, m.y - bulge * h.x, start.z};
 }
 
-double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& point)
+double dz::geometry::ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end, const gePoint2& point)
 {
     return std::clamp(BulgeFromMidPoint(start, end, point), -1.0, 1.0);
 }
 
-double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
+double dz::geometry::ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
                                    const gePoint2& centre)
 {
     if (std::fabs(radius) < 1e-24)

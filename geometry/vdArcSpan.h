@@ -72,6 +72,8 @@ private:
     double bulge_ = 0.0;
 };
 
+namespace dz::geometry {
+
 // Radius of the arc from start to end with the bulge; centre receives the
 // centre with the start's z.
 DZ_EXPORT double ArcRadiusAndCentre(const gePoint3& start, const gePoint3& end, double bulge, gePoint3& centre);
@@ -84,3 +86,5 @@ DZ_EXPORT double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end
 // negative radius asks for the arc on the far side of the centre.
 DZ_EXPORT double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
                                              const gePoint2& centre);
+
+} // namespace dz::geometry

@@ -5,6 +5,8 @@
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
+using namespace dz::geometry;
+
 IMPLEMENT_SERIAL(vdBezierSpan, vdSpan, 1)
 
 namespace {

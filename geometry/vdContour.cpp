@@ -11,6 +11,7 @@
 #include <algorithm>
 
 using namespace dz::util;
+using namespace dz::geometry;
 
 IMPLEMENT_SERIAL(vdContour, CObject, 1)
 

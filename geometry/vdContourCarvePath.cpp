@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr int kEntryLeg = 4;  // TempLine3: runs into the corner

@@ -12,6 +12,8 @@
 
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 // A span shorter than this is a joint, not a piece of path.

@@ -61,7 +61,7 @@ public:
             } else if (span->IsArcType()) {
                 const auto& arc = static_cast<const vdArcSpan&>(*span);
                 for (const geBezierPolygon& piece :
-                     ArcAsBezierPieces(arc.Start().XY(), end, arc.Bulge(), radialTolerance_))
+                     dz::geometry::ArcAsBezierPieces(arc.Start().XY(), end, arc.Bulge(), radialTolerance_))
                     Curve(out, piece[1], piece[2], piece[3]);
             } else {
                 Numbers(out, {end.x, end.y});

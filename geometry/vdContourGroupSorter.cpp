@@ -57,7 +57,7 @@ bool vdContourGroupSorter::PostVisit(vdContourTreeNode& node, int depth)
     const double distance = std::sqrt(DistBetweenPointsSq(cs, ps));
     if (distance < kDirectLinkFactor * stepover_)
         c->SetLinked(true);
-    else if (distance < kInsideLinkFactor * stepover_ && p->IsPointInside(MidPoint(cs, ps)))
+    else if (distance < kInsideLinkFactor * stepover_ && p->IsPointInside(dz::geometry::MidPoint(cs, ps)))
         c->SetLinked(true);
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+using namespace dz::geometry;
+
 namespace {
 
 // The test triangle of the similarity check: equilateral, side 100.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace dz::geometry;
+
 namespace {
 
 // Shorter than this (length times share) and narrower than kTinyShare of

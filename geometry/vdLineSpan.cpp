@@ -23,7 +23,7 @@ vdLineSpan::vdLineSpan(const gePoint3& start, const gePoint3& end, std::int32_t 
 
 bool vdLineSpan::AcceptsKind(int lowByte) const
 {
-    return IsLineKind(lowByte) && lowByte != ToTypeWord(vdSpanType::TabLine);
+    return dz::geometry::IsLineKind(lowByte) && lowByte != ToTypeWord(vdSpanType::TabLine);
 }
 
 void vdLineSpan::Serialize(CArchive& ar)
@@ -67,7 +67,7 @@ bool vdLineSpan::ForEachPoint(const vdPointCallback& callback, bool, double) con
 
 double vdLineSpan::ClosestParameterToPoint(const gePoint2& p) const
 {
-    return ClosestParameterOnLine(p, start_.XY(), end_.XY());
+    return dz::geometry::ClosestParameterOnLine(p, start_.XY(), end_.XY());
 }
 
 double vdLineSpan::ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const

@@ -5,6 +5,8 @@
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
+using namespace dz::geometry;
+
 IMPLEMENT_SERIAL(vdSpan, CObject, 1)
 
 namespace {
@@ -20,7 +22,7 @@ bool IsFinite(const gePoint3& p)
 
 } // namespace
 
-bool IsLineKind(int lowByte)
+bool dz::geometry::IsLineKind(int lowByte)
 {
     switch (lowByte) {
     case 1: case 2: case 3: case 4: case 7: case 8: case 9: case 10:
@@ -30,12 +32,12 @@ bool IsLineKind(int lowByte)
     }
 }
 
-bool IsArcKind(int lowByte)
+bool dz::geometry::IsArcKind(int lowByte)
 {
     return lowByte == 0 || lowByte == 11 || lowByte == 12 || lowByte == 13;
 }
 
-bool IsBezierKind(int lowByte)
+bool dz::geometry::IsBezierKind(int lowByte)
 {
     return lowByte == 6;
 }

@@ -51,10 +51,14 @@ enum class vdSpanType : std::int32_t {
 
 inline constexpr std::int32_t ToTypeWord(vdSpanType kind) { return static_cast<std::int32_t>(kind); }
 
+namespace dz::geometry {
+
 // Kind-family predicates on the low byte of a type word.
 DZ_EXPORT bool IsLineKind(int lowByte);
 DZ_EXPORT bool IsArcKind(int lowByte);
 DZ_EXPORT bool IsBezierKind(int lowByte);
+
+} // namespace dz::geometry
 
 // Position of a point handed out by ForEachPoint.
 enum vdPointPosition : int {
@@ -135,9 +139,9 @@ public:
     void SetTypeWord(std::int32_t word) { type_ = word; }
     // The low byte of the type word (0 to 255; Undefined reads 255).
     int Type() const { return type_ & 0xFF; }
-    bool IsLineType() const { return IsLineKind(Type()); }
-    bool IsArcType() const { return IsArcKind(Type()); }
-    bool IsBezierType() const { return IsBezierKind(Type()); }
+    bool IsLineType() const { return dz::geometry::IsLineKind(Type()); }
+    bool IsArcType() const { return dz::geometry::IsArcKind(Type()); }
+    bool IsBezierType() const { return dz::geometry::IsBezierKind(Type()); }
     bool IsLeadInType() const { return Type() == 8 || Type() == 11; }
     bool IsLeadOutType() const { return Type() == 9 || Type() == 12; }
     bool IsOvercutType() const { return Type() == 10 || Type() == 13; }

@@ -20,7 +20,7 @@ void vdTabHeights::Apply(vdSpan& span, bool absolute) const
     span.SetEndPoint3D(e);
 }
 
-vdTabHeights* TabHeightsOf(vdSpan& span)
+vdTabHeights* dz::geometry::TabHeightsOf(vdSpan& span)
 {
     if (auto* line = dynamic_cast<vdTabLineSpan*>(&span))
         return &line->Heights();
@@ -29,7 +29,7 @@ vdTabHeights* TabHeightsOf(vdSpan& span)
     return nullptr;
 }
 
-const vdTabHeights* TabHeightsOf(const vdSpan& span)
+const vdTabHeights* dz::geometry::TabHeightsOf(const vdSpan& span)
 {
-    return TabHeightsOf(const_cast<vdSpan&>(span));
+    return dz::geometry::TabHeightsOf(const_cast<vdSpan&>(span));
 }

@@ -24,11 +24,16 @@ struct DZ_EXPORT vdTabHeights {
     void Apply(vdSpan& span, bool absolute) const;
 };
 
+namespace dz::geometry {
+
 // The heights of a span over a holding tab (a tab line or a tab arc);
 // null for any other span.
 DZ_EXPORT vdTabHeights* TabHeightsOf(vdSpan& span);
 DZ_EXPORT const vdTabHeights* TabHeightsOf(const vdSpan& span);
+
+} // namespace dz::geometry
+
 inline bool IsTabSpan(const vdSpan& span)
 {
-    return TabHeightsOf(span) != nullptr;
+    return dz::geometry::TabHeightsOf(span) != nullptr;
 }

@@ -54,7 +54,7 @@ void CadDrawing::ScaleGeometry(double factor)
     if (factor == 1.0)
         return;
     const auto scaled = [factor](const gePoint3& p) { return gePoint3{p.x * factor, p.y * factor, p.z * factor}; };
-    const geMatrix3 m = ScalingMatrix2D(geVector2{factor, factor});
+    const geMatrix3 m = dz::geometry::ScalingMatrix2D(geVector2{factor, factor});
     for (CadEntity& entity : entities_) {
         for (CadVertex& v : entity.vertices) {
             v.x *= factor;

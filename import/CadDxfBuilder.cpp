@@ -18,6 +18,8 @@
 #include <cmath>
 #include <set>
 
+using namespace dz::geometry;
+
 namespace cad_detail {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace dz::geometry;
+
 namespace cad_detail {
 namespace {
 

@@ -71,7 +71,7 @@ std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity)
         auto data = veContourData::Create(1, s.x, s.y, s.z);
         if (!data)
             return nullptr;
-        data->SetArc(0, s.x, s.y, BulgeFromMidPoint(s.XY(), e.XY(), m.XY()));
+        data->SetArc(0, s.x, s.y, dz::geometry::BulgeFromMidPoint(s.XY(), e.XY(), m.XY()));
         data->SetEnd(e.x, e.y, false);
         return data;
     }

@@ -316,10 +316,10 @@ std::unique_ptr<vdContourGroup> PScriptImporter::TakeContours(bool metric)
         group_->MergeBoundingBox(drawing);
     if (!headerBox_.IsEmpty() && !drawing.IsEmpty()) {
         group_->Transform(
-            TranslationMatrix2D(geVector2{headerBox_.minX - drawing.minX, headerBox_.minY - drawing.minY}));
+            dz::geometry::TranslationMatrix2D(geVector2{headerBox_.minX - drawing.minX, headerBox_.minY - drawing.minY}));
     }
     group_->SetTolerance(metric ? kMetricTolerance : kInchTolerance);
     const double scale = metric ? kMillimetresPerPoint : kInchesPerPoint;
-    group_->Transform(ScalingMatrix2D(geVector2{scale, scale}));
+    group_->Transform(dz::geometry::ScalingMatrix2D(geVector2{scale, scale}));
     return std::move(group_);
 }

@@ -13,6 +13,8 @@
 #include <limits>
 #include <new>
 
+using namespace dz::geometry;
+
 namespace {
 
 // First and last point within this make CreateFromPoints close the path.

@@ -4,12 +4,12 @@
 
 bool PointIsRightOfLine(const gePoint2& lineStart, const gePoint2& lineEnd, const gePoint2& point)
 {
-    return SideOfPointOnLine(point, lineStart, lineEnd) == -1;
+    return dz::geometry::SideOfPointOnLine(point, lineStart, lineEnd) == -1;
 }
 
 bool PointIsLeftOfLine(const gePoint2& lineStart, const gePoint2& lineEnd, const gePoint2& point)
 {
-    return SideOfPointOnLine(point, lineStart, lineEnd) == 1;
+    return dz::geometry::SideOfPointOnLine(point, lineStart, lineEnd) == 1;
 }
 
 void InitBezierControlPoints(geBezierPolygon& polygon, const gePoint2& p0, const gePoint2& p1,

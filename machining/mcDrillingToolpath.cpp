@@ -101,7 +101,7 @@ void mcDrillingToolpath::Serialize(CArchive& ar)
     ar >> startZ >> peckStep;
     if (version == 2)
         ar >> retractZ;
-    RequireWithinReach({startZ, peckStep, retractZ}, "mcDrillingToolpath");
+    dz::geometry::RequireWithinReach({startZ, peckStep, retractZ}, "mcDrillingToolpath");
     startZ_ = startZ;
     peckStep_ = peckStep;
     if (version == 2)

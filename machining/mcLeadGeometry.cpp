@@ -14,6 +14,8 @@
 #include <array>
 #include <cmath>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

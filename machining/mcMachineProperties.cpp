@@ -65,7 +65,7 @@ void mcMachineProperties::Serialize(CArchive& ar)
     for (double v : {width, height, originX, originY})
         if (!std::isfinite(v))
             throw ArchiveException(ArchiveException::Cause::badValue, "mcMachineProperties: a length is not finite");
-    RequireWithinReach({width, height, originX, originY}, "mcMachineProperties");
+    dz::geometry::RequireWithinReach({width, height, originX, originY}, "mcMachineProperties");
     name_ = name;
     inMM_ = inMM;
     width_ = width;

@@ -252,7 +252,7 @@ bool MoveWriter::WritePassPoint(const gePoint3& point, int position, const vdSpa
 {
     if (pass_.skipLeadIn && IsLeadIn(span))
         return true;
-    const bool wholeArc = IsArcKind(kind) && span.IsArcType() && !pass_.ramping;
+    const bool wholeArc = dz::geometry::IsArcKind(kind) && span.IsArcType() && !pass_.ramping;
     if (wholeArc) {
         if (position == kLastPoint)
             WriteArc(static_cast<const vdArcSpan&>(span));

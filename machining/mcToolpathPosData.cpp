@@ -143,7 +143,7 @@ void mcToolpathPosData::Serialize(CArchive& ar)
                      double(read.HomeA)})
         if (!std::isfinite(v))
             throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
-    RequireWithinReach({read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ)},
+    dz::geometry::RequireWithinReach({read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ)},
                        "mcToolpathPosData");
     Copy(read);
     SetUnits(IsMetricUnits());

@@ -190,7 +190,7 @@ void vcCadToolpathPreview::Serialize(CArchive& ar)
         ar >> diameter >> inMM >> showStart;
         if (!std::isfinite(diameter))
             throw ArchiveException(ArchiveException::Cause::badValue, "vcCadToolpathPreview: tool diameter");
-        RequireWithinReach({diameter}, "vcCadToolpathPreview");
+        dz::geometry::RequireWithinReach({diameter}, "vcCadToolpathPreview");
     }
     if (version >= kFirstVersionWithTabs)
         ar >> hasTabs;

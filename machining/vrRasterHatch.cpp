@@ -125,8 +125,8 @@ std::unique_ptr<vdContourGroup> vrRasterHatch::ComputeInsideClippingJob(bool sep
     // Bands of the two parities are clipped apart, so that no two adjacent
     // bands take part in one clipping operation.
     gpcHeap job;
-    std::unique_ptr<vdContourGroup> pieces = ContourGroupBoolean(boundary_, a.get(), kIntersection, tolerance_);
-    std::unique_ptr<vdContourGroup> more = ContourGroupBoolean(boundary_, b.get(), kIntersection, tolerance_);
+    std::unique_ptr<vdContourGroup> pieces = dz::geometry::ContourGroupBoolean(boundary_, a.get(), kIntersection, tolerance_);
+    std::unique_ptr<vdContourGroup> more = dz::geometry::ContourGroupBoolean(boundary_, b.get(), kIntersection, tolerance_);
     a.reset();
     b.reset();
     if (!pieces && !more)

@@ -50,8 +50,8 @@ bool vrRasterLineData::IsInBand(const vdContour& contour) const
     const gePoint2 p = contour.CentreOfGravity();
     if (p.IsInvalid())
         return false;
-    const int s1 = SideOfPointOnLine(p, lowerStart, lowerStart + length * direction);
-    const int s2 = SideOfPointOnLine(p, upperStart, upperStart + length * direction);
+    const int s1 = dz::geometry::SideOfPointOnLine(p, lowerStart, lowerStart + length * direction);
+    const int s2 = dz::geometry::SideOfPointOnLine(p, upperStart, upperStart + length * direction);
     return (s1 == -1) != (s2 == -1);
 }
 

@@ -35,7 +35,7 @@ bool AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& polygon, std
         return false;
     try {
         points.clear();
-        return AddContourToClipPolygon(polygon, tolerance, *contour->GetContour(), points);
+        return dz::geometry::AddContourToClipPolygon(polygon, tolerance, *contour->GetContour(), points);
     } catch (const std::bad_alloc&) {
         dz::util::MessageBoxById(kNoMemory, MB_OK);
         return false;
@@ -58,7 +58,7 @@ bool ClipPolygonToContours(const ClipPolygon& polygon, vcCadObjectList& list, do
                            const SpanEndIndex* index, double fittingTolerance, utProgressBar* progress)
 {
     try {
-        std::unique_ptr<vdContourGroup> lines = ClipPolygonToContourGroup(polygon, contourTolerance);
+        std::unique_ptr<vdContourGroup> lines = dz::geometry::ClipPolygonToContourGroup(polygon, contourTolerance);
         if (!lines)
             return false;
         while (std::unique_ptr<vdContour> contour = lines->RemoveHead()) {

@@ -30,6 +30,7 @@
 #include <vector>
 
 using namespace dz::util;
+using namespace dz::geometry;
 
 namespace {
 

@@ -204,7 +204,7 @@ bool KorvaneCadDoc::CentreSelectionOnMaterial(bool inX, bool inY)
     const gePoint2 target = GetMaterialRect().Centre();
     const gePoint2 centre = box.Centre();
     const geVector2 move(inX ? target.x - centre.x : 0.0, inY ? target.y - centre.y : 0.0);
-    const geMatrix3 m = TranslationMatrix2D(move);
+    const geMatrix3 m = dz::geometry::TranslationMatrix2D(move);
     if (auto state = umVectorTransformState::Create(kAlignText, selection_, m))
         AddUndoState(std::move(state));
     selection_.Transform(m);
@@ -227,7 +227,7 @@ bool KorvaneCadDoc::AlignSelection(int type, bool useFirst)
     }
     if (r.IsEmpty() || o.IsEmpty())
         return false;
-    const geMatrix3 m = TranslationMatrix2D(AlignmentMove(type, r, o));
+    const geMatrix3 m = dz::geometry::TranslationMatrix2D(AlignmentMove(type, r, o));
     selection_.Remove(reference, true);
     if (auto state = umVectorTransformState::Create(kAlignText, selection_, m))
         AddUndoState(std::move(state));

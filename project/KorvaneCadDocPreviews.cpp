@@ -70,7 +70,7 @@ void KorvaneCadDoc::AddToolpathPreview(std::unique_ptr<vdContourGroup> group, co
     if (rotate && Has(kOutputDirection, utp_Int)) {
         const double turn = PreviewTurnDegrees(GetInt(kOutputDirection, 0));
         if (turn != 0.0)
-            group->Transform(RotationMatrix2D(gePoint2(0.0, 0.0), turn));
+            group->Transform(dz::geometry::RotationMatrix2D(gePoint2(0.0, 0.0), turn));
     }
     auto preview = std::make_unique<vcCadToolpathPreview>(toolpathId, std::move(group), kind, width, widthInMM,
                                                           showStart);

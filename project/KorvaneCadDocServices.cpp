@@ -178,7 +178,7 @@ std::unique_ptr<vdContourGroup> KorvaneCadDoc::CreateContourGroup(const veEntity
     if (rotate && Has(kOutputDirection, utp_Int)) {
         const double turn = OutputTurnDegrees(GetInt(kOutputDirection, 0));
         if (turn != 0.0)
-            contours->Transform(RotationMatrix2D(gePoint2(0.0, 0.0), turn));
+            contours->Transform(dz::geometry::RotationMatrix2D(gePoint2(0.0, 0.0), turn));
     }
     return contours;
 }
@@ -318,7 +318,7 @@ void KorvaneCadDoc::TransformAllObjects(const geMatrix3& m)
 void KorvaneCadDoc::ConvertDrawingUnits(bool toMillimetres)
 {
     const double factor = toMillimetres ? kMmPerInch : kInchPerMm;
-    TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
+    TransformAllObjects(dz::geometry::ScalingMatrix2D(geVector2(factor, factor)));
     undo_.Clear();
     RedrawView();
 }

@@ -373,7 +373,7 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
         if (data.relief)
             data.relief->ConvertUnits(metric);
         if (data.boundary)
-            data.boundary->Transform(ScalingMatrix2D(geVector2{scale, scale}));
+            data.boundary->Transform(dz::geometry::ScalingMatrix2D(geVector2{scale, scale}));
         for (auto& toolpath : data.toolpaths)
             toolpath->Scale(scale);
     }

@@ -300,7 +300,7 @@ bool plPlateProduction::Run::CopyPlate(const QByteArray& templateBytes, int row,
     owner_.FillPlateObjects(*copy, row);
     if (copy->IsEmpty())
         return true;
-    copy->Transform(TranslationMatrix2D(geVector2{at.x - templateBox_.minX, at.y - templateBox_.minY}));
+    copy->Transform(dz::geometry::TranslationMatrix2D(geVector2{at.x - templateBox_.minX, at.y - templateBox_.minY}));
     const std::optional<QByteArray> plate = drawing_.CopyObjectsToBytes(*copy);
     return plate && drawing_.PasteObjectsFromBytes(*plate, false);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 // The fitted extent is the box's diagonal with this margin.

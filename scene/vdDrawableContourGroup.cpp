@@ -84,7 +84,7 @@ void vdDrawableContourGroup::Serialize(CArchive& ar)
     if (!std::isfinite(tolerance) || !std::isfinite(z))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdDrawableContourGroup::Serialize - tolerance or height not finite");
-    RequireWithinReach({z}, "vdDrawableContourGroup");
+    dz::geometry::RequireWithinReach({z}, "vdDrawableContourGroup");
     group_ = std::move(group);
     tolerance_ = tolerance;
     z_ = z;

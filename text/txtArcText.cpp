@@ -142,7 +142,7 @@ void txtArcText::Serialize(CArchive& ar)
         RequireFinite(value);
     for (double value : points)
         RequireFinite(value);
-    RequireWithinReach({values[0], points[0], points[1], points[2], points[3]}, "txtArcText");
+    dz::geometry::RequireWithinReach({values[0], points[0], points[1], points[2], points[3]}, "txtArcText");
     radius_ = values[0];
     reserved_ = values[1];
     below_ = below != 0;
@@ -435,7 +435,7 @@ void txtArcText::Rotate(int kind, const gePoint2& cursor, bool constrain)
         const double middle = DirectionDegrees(reference_ - centre_);
         angle = RoundToStep(middle + angle, kConstrainStepDegrees) - middle;
     }
-    const geMatrix3 turn = RotationMatrix2D(centre_, angle);
+    const geMatrix3 turn = dz::geometry::RotationMatrix2D(centre_, angle);
     if (block_->baseCurve_)
         block_->baseCurve_->Transform(turn);
     block_->InvalidateBounds();

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <unordered_set>
 
+using namespace dz::geometry;
+
 IMPLEMENT_SERIAL(txtBlock, vcCadObject, 1)
 
 namespace {

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::geometry;
+
 namespace {
 
 // Base curve ends closer than this give no direction for a new base line.

@@ -107,7 +107,7 @@ std::optional<CadShapedLine> txtCadTextShaper::Shape(const QString& text, const 
     line.descent = face->Descent();
     double pen = 0.0;
     for (const auto& character : characters) {
-        const geMatrix3 place = TranslationMatrix2D(geVector2{pen + character->CentreOffset(), 0.0});
+        const geMatrix3 place = dz::geometry::TranslationMatrix2D(geVector2{pen + character->CentreOffset(), 0.0});
         if (const vdContourGroup* outline = character->Outline()) {
             for (const vdContour* contour : *outline) {
                 std::unique_ptr<vdContour> copy = contour->Clone();

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace dz::geometry;
+
 IMPLEMENT_SERIAL(txtChar, CObject, 1)
 
 namespace {

@@ -45,7 +45,7 @@ std::unique_ptr<txtChar> txtKorvaneChar::MakeChar(double scale, const QString& d
     std::unique_ptr<vdContourGroup> outline;
     if (outline_) {
         outline = outline_->Clone();
-        if (!outline || !outline->Transform(ScalingMatrix2D(geVector2{scale, scale})))
+        if (!outline || !outline->Transform(dz::geometry::ScalingMatrix2D(geVector2{scale, scale})))
             return nullptr;
     } else {
         outline = std::make_unique<vdContourGroup>();

@@ -60,7 +60,7 @@ void txtLine::Serialize(CArchive& ar)
     double scales[4] = {};
     ar >> offset >> descriptor;
     RequireFinite(offset);
-    RequireWithinReach({offset}, "txtLine");
+    dz::geometry::RequireWithinReach({offset}, "txtLine");
     for (double& scale : scales) {
         ar >> scale;
         RequireFinite(scale);

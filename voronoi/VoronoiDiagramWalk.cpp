@@ -298,7 +298,7 @@ bool VoronoiDiagram::MarkCornerEdges()
         const PointSite& a = view.Point(first->start);
         const PointSite& b = view.Point(first->end);
         const PointSite& c = view.Point(second->end);
-        double angle = AngleCCWBetween(geVector2(b.x - a.x, b.y - a.y), geVector2(c.x - b.x, c.y - b.y)) * 180.0 /
+        double angle = dz::geometry::AngleCCWBetween(geVector2(b.x - a.x, b.y - a.y), geVector2(c.x - b.x, c.y - b.y)) * 180.0 /
                        std::numbers::pi;
         if (angle > 180.0)
             angle = 360.0 - angle;

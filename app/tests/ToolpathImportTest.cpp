@@ -402,7 +402,7 @@ TEST_F(OutlineFixture, MovingTheImportedOutlineMovesItsToolpaths)
     ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
     ASSERT_EQ(Outlines().size(), 1u);
     const double before = FirstFeedX(*Manager().GetToolpath(0));
-    Outlines()[0]->Transform(TranslationMatrix2D(geVector2{5, 0}));
+    Outlines()[0]->Transform(dz::geometry::TranslationMatrix2D(geVector2{5, 0}));
     EXPECT_NEAR(FirstFeedX(*Manager().GetToolpath(0)), before + 5, 1e-4);
     EXPECT_EQ(FrameBox(*Outlines()[0]), geBox2(25, 10, 85, 40));
 }

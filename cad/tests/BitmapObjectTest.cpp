@@ -30,6 +30,8 @@
 #include <limits>
 #include <set>
 
+using namespace dz::geometry;
+
 namespace {
 
 QByteArray G(std::uint8_t n)

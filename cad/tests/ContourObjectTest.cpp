@@ -101,7 +101,7 @@ TEST(ContourDraw, SelectedContourShowsItsTabsFilledWithTheirMarks)
     }
 
     RecordingCanvas preview;
-    square->DrawTransformed(&preview, IdentityMatrix2D(), 7);
+    square->DrawTransformed(&preview, dz::geometry::IdentityMatrix2D(), 7);
     const auto hollow = preview.CallsOf(Kind::marker);
     ASSERT_EQ(hollow.size(), 2u);
     EXPECT_TRUE(hollow[0].xorMode);
@@ -407,7 +407,7 @@ TEST(ContourObject, CloneTransformBoxesAndSnaps)
     EXPECT_EQ(vcCadContour().Clone(), nullptr);
 
     EXPECT_EQ(square->GetBoundingBox(), geBox2(0, 0, 10, 10));
-    square->Transform(TranslationMatrix2D({5, 1}));
+    square->Transform(dz::geometry::TranslationMatrix2D({5, 1}));
     EXPECT_EQ(square->GetModificationCount(), 1);
     EXPECT_EQ(square->GetBoundingBox(), geBox2(5, 1, 15, 11));
 

@@ -130,7 +130,7 @@ TEST(ObjectGroup, TransformBoxAndSnap)
 {
     auto group = GroupOf(Squares(2));
     EXPECT_EQ(group->GetBoundingBox(), geBox2(0, 0, 30, 10));
-    group->Transform(TranslationMatrix2D({0, 5}));
+    group->Transform(dz::geometry::TranslationMatrix2D({0, 5}));
     EXPECT_EQ(group->GetModificationCount(), 1);
     EXPECT_EQ(group->GetBoundingBox(), geBox2(0, 5, 30, 15));
     const auto snap = group->GetSnapPoint({20.2, 5.1}, 1, {.nodes = true});

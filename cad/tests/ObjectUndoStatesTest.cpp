@@ -28,6 +28,8 @@
 #include <functional>
 #include <map>
 
+using namespace dz::geometry;
+
 namespace {
 
 // Writes like any object but cannot be read back.

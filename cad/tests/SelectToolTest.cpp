@@ -261,7 +261,7 @@ TEST_F(SelectFixture, ShiftRotationSnapsTo15Degrees)
         const gePoint2 to(centre.x + radius * std::cos(at), centre.y + radius * std::sin(at));
         Press(handle);
         Move(to, MK_SHIFT);
-        ExpectMatrix(tool.GetDragMatrix(), RotationMatrix2D(centre, r.expected), std::to_string(r.dragged));
+        ExpectMatrix(tool.GetDragMatrix(), dz::geometry::RotationMatrix2D(centre, r.expected), std::to_string(r.dragged));
         EXPECT_EQ(tool.GetUndoTextId(), vcSelectTool::kRotateText);
         Release(to, MK_SHIFT);
         Undo();

@@ -228,7 +228,7 @@ TEST_F(SelectionTest, BoundsTransformsAndHits)
     EXPECT_EQ(selection.GetBoundingBox(), geBox2(0, 0, 15, 5));
     monitor.events.clear();
     const int count = selection.GetChangeCount();
-    selection.Transform(TranslationMatrix2D({1, 1}));
+    selection.Transform(dz::geometry::TranslationMatrix2D({1, 1}));
     EXPECT_EQ(selection.GetBoundingBox(), geBox2(1, 1, 16, 6));
     EXPECT_EQ(monitor.events, std::vector<std::string>{"transformed"});
     EXPECT_EQ(selection.GetChangeCount(), count);

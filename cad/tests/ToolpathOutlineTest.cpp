@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::geometry;
+
 namespace {
 
 QByteArray G(std::uint8_t n)

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <optional>
 
+using namespace dz::geometry;
+
 namespace {
 
 // A circular array's angle below this turns nothing.

@@ -29,7 +29,7 @@ std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, doub
     const double scaleX = box.IsEmpty() || sourceWidth <= 0 ? 0.0 : box.XLength() / sourceWidth;
     const double scaleY = box.IsEmpty() || sourceHeight <= 0 ? 0.0 : box.YLength() / sourceHeight;
     const geVector2 corner = box.IsEmpty() ? geVector2{0.0, 0.0} : geVector2{box.minX, box.minY};
-    const geMatrix3 place = TranslationMatrix2D(corner) * ScalingMatrix2D(geVector2{scaleX, scaleY});
+    const geMatrix3 place = dz::geometry::TranslationMatrix2D(corner) * dz::geometry::ScalingMatrix2D(geVector2{scaleX, scaleY});
 
     ImgBoundaryTracer tracer(std::move(image.image), ImgBoundaryTracer::AsDoubled{});
     auto group = std::make_unique<vdContourGroup>();

@@ -121,7 +121,7 @@ geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap)
     case kFlipVertical: centre.y = (box.minY + box.maxY) / 2.0; factors.y = -1.0; break;
     default: break;
     }
-    return ScalingMatrix2D(centre, factors);
+    return dz::geometry::ScalingMatrix2D(centre, factors);
 }
 
 bool SelectionHasOutline(const vcDrawingDocument& document)

@@ -35,7 +35,7 @@ void vcDrawEllipseTool::DrawPreview(vcDrawingView* view, const geBox2& box)
     if (view == nullptr)
         return;
     if (std::unique_ptr<vcCadObject> shape = MakeShape(box))
-        shape->DrawTransformed(view, IdentityMatrix2D(), kBandColour);
+        shape->DrawTransformed(view, dz::geometry::IdentityMatrix2D(), kBandColour);
 }
 
 void vcDrawEllipseTool::Draw(vcDrawingView* view, bool beforeObjects)

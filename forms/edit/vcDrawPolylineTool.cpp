@@ -90,7 +90,7 @@ void vcDrawPolylineTool::DrawPreview(vcDrawingView* view)
     }
     previewShown_ = true;
     if (IsValid())
-        polyline_->DrawTransformed(view, IdentityMatrix2D(), kPreviewColour);
+        polyline_->DrawTransformed(view, dz::geometry::IdentityMatrix2D(), kPreviewColour);
 }
 
 void vcDrawPolylineTool::ResetRubberSegment(vcDrawingView* view)

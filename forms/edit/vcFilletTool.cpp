@@ -126,7 +126,7 @@ bool vcFilletTool::ComputeFillet(double radius, const vdSpan& first, const vdSpa
         return false;
     const geVector2 in = first.EndVector(true);
     const geVector2 on = second.StartVector(true);
-    const double c = AngleCCWBetween(in, on);
+    const double c = dz::geometry::AngleCCWBetween(in, on);
     if (!(c > 0.0))
         return false;
     // The opening angle between the ray back along the first line and the

@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;

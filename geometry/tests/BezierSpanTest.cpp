@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::geometry;
+
 namespace {
 
 const geBezierPolygon kArch{gePoint2{0, 0}, gePoint2{0, 1}, gePoint2{1, 1}, gePoint2{1, 0}};

@@ -361,7 +361,7 @@ TEST(ContourGroupExport, ArcsStayWithinAThousandthOfAMillimetreOfTheirCircle)
             double worst = 0.0;
             for (const geBezierPolygon& curve : paths[i].curves)
                 for (int k = 0; k <= 200; ++k) {
-                    const gePoint2 p = EvaluateCubicBezier(curve, k / 200.0);
+                    const gePoint2 p = dz::geometry::EvaluateCubicBezier(curve, k / 200.0);
                     worst = std::max(worst, std::fabs((p - circles[i].first).Length() - circles[i].second));
                 }
             EXPECT_FALSE(paths[i].curves.empty());

@@ -10,6 +10,8 @@
 
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 std::unique_ptr<vdContour> Square(double side = 10)

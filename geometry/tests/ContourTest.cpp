@@ -154,7 +154,7 @@ TEST(Contour, ArcsAboveAHalfCircleSplit)
     ASSERT_TRUE(c.AddArc({0, 0, 0}, {2, 0, 0}, 3, 0));
     ASSERT_EQ(c.GetSpanCount(), 2);
     gePoint3 centre;
-    const double radius = ArcRadiusAndCentre({0, 0, 0}, {2, 0, 0}, 3, centre);
+    const double radius = dz::geometry::ArcRadiusAndCentre({0, 0, 0}, {2, 0, 0}, 3, centre);
     for (const auto& span : c.Spans()) {
         const auto& arc = static_cast<const vdArcSpan&>(*span);
         EXPECT_GT(arc.Bulge(), 0);

@@ -228,7 +228,7 @@ TEST(CreateTab, TabArcsSplitIntoTabArcs)
     std::unique_ptr<vdSpan> a, b;
     ASSERT_TRUE(arc.Split(0.5, a, b));
     for (const auto& [piece, start, end] : {std::tuple{a.get(), 0.0, 0.5}, std::tuple{b.get(), 0.5, 1.0}}) {
-        const vdTabHeights* heights = TabHeightsOf(*piece);
+        const vdTabHeights* heights = dz::geometry::TabHeightsOf(*piece);
         ASSERT_TRUE(heights);
         EXPECT_TRUE(piece->IsArcType());
         EXPECT_EQ(heights->thickness, 2.0);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;

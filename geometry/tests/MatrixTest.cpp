@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::geometry;
+
 namespace {
 
 void ExpectNearMatrix(const geMatrix3& a, const geMatrix3& b)

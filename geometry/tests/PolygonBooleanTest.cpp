@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+using namespace dz::geometry;
+
 namespace {
 
 std::unique_ptr<vdContourGroup> GroupOf(std::unique_ptr<vdContour> a, std::unique_ptr<vdContour> b = nullptr)

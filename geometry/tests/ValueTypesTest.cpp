@@ -14,6 +14,8 @@
 
 #include <numbers>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;

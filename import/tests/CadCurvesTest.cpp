@@ -12,6 +12,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace dz::geometry;
+
 namespace {
 
 constexpr double kTolerance = 0.001;

@@ -276,7 +276,7 @@ TEST(ProfileToolpath, MovedStartsFollowThePreviousEnd)
     auto group = std::make_unique<vdContourGroup>();
     group->AppendGroup(Square(10));
     auto second = Square(10);
-    second->Transform(TranslationMatrix2D(geVector2{30, 0}));
+    second->Transform(dz::geometry::TranslationMatrix2D(geVector2{30, 0}));
     group->AppendGroup(std::move(second));
     auto open = std::make_unique<vdContour>(-1, 0.001);
     open->AddLine({60, 10, 0}, {70, 10, 0}, 1);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::geometry;
+
 namespace {
 
 struct Z {

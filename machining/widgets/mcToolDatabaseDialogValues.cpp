@@ -787,7 +787,7 @@ std::unique_ptr<vdContour> mcToolDatabaseDialog::GetSelectedFormProfile() const
     if (reverse)
         profile->Reverse();
     const gePoint2 origin = profile->StartPoint2D();
-    profile->Transform(TranslationMatrix2D(geVector2(-origin.x, -origin.y)));
+    profile->Transform(dz::geometry::TranslationMatrix2D(geVector2(-origin.x, -origin.y)));
     for (const auto& span : profile->Spans()) {
         gePoint3 a = span->Start();
         gePoint3 b = span->End();

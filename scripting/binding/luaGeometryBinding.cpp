@@ -18,6 +18,8 @@
 
 #include <luabind/return_reference_to_policy.hpp>
 
+using namespace dz::geometry;
+
 namespace {
 
 // ---- Operators (the left operand decides) -------------------------------------

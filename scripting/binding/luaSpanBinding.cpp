@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace dz::geometry;
+
 namespace {
 
 // ---- Constructors ---------------------------------------------------------------

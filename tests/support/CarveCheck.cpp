@@ -238,7 +238,7 @@ MoveReport CarveChecker::CheckAlongMoves(const mcToolpath& toolpath, double reac
             const mcArcMoveRecord arc = ReadArcRecord(walk.Record(), 0);
             const gePoint3 a = point(walk.Start()), b = point(walk.End());
             gePoint3 centre;
-            ArcRadiusAndCentre(a, b, arc.bulge, centre);
+            dz::geometry::ArcRadiusAndCentre(a, b, arc.bulge, centre);
             WalkArc(a, b, centre.XY(), arc.bulge < 0.0, reachLimit, report);
         }
     }

@@ -136,7 +136,7 @@ TEST(ArcText, ConstrainedDragsSnapTurnsAndMoves)
     arc.DragHandle(txtArcText::kBendUp, gePoint2{w / 2, 2.0}, false, gePoint2{});
     const gePoint2 centre = arc.Centre();
     const gePoint2 handle = arc.GetHandlePoint(txtArcText::kRotateStart);
-    const geMatrix3 turn = RotationMatrix2D(centre, 22.0);
+    const geMatrix3 turn = dz::geometry::RotationMatrix2D(centre, 22.0);
     arc.DragHandle(txtArcText::kRotateStart, turn * handle, true, handle);
     const geVector2 middle = arc.Reference() - arc.Centre();
     const double degrees = std::atan2(middle.y, middle.x) * 180 / kPi;
@@ -153,7 +153,7 @@ TEST(ArcText, HandlesFollowTheBlocksMatrix)
     auto block = Text();
     block->CreateArcText();
     const gePoint2 before = block->GetArcText()->GetHandlePoint(txtArcText::kMove);
-    block->Transform(TranslationMatrix2D(geVector2{10, 20}));
+    block->Transform(dz::geometry::TranslationMatrix2D(geVector2{10, 20}));
     const gePoint2 after = block->GetArcText()->GetHandlePoint(txtArcText::kMove);
     EXPECT_NEAR(after.x, before.x + 10, 1e-12);
     EXPECT_NEAR(after.y, before.y + 20, 1e-12);

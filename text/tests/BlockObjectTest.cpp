@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::geometry;
+
 namespace {
 
 std::unique_ptr<txtBlock> BoxText(const QString& text)

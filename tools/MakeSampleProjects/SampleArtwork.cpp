@@ -46,8 +46,8 @@ std::vector<Bezier> MirroredBack(const gePoint2& start, const std::vector<Bezier
 
 std::unique_ptr<vdContour> Moved(std::unique_ptr<vdContour> contour, const gePoint2& centre, double scale)
 {
-    contour->Transform(ScalingMatrix2D(geVector2{scale, scale}));
-    contour->Transform(TranslationMatrix2D(geVector2{centre.x, centre.y}));
+    contour->Transform(dz::geometry::ScalingMatrix2D(geVector2{scale, scale}));
+    contour->Transform(dz::geometry::TranslationMatrix2D(geVector2{centre.x, centre.y}));
     return contour;
 }
 

@@ -77,10 +77,10 @@ vcCadObject* SampleJob::Text(const QString& text, const QString& face, bool bold
     }
     const geBox2 made = block->GetBoundingBox();
     const double scale = std::min(box.XLength() / made.XLength(), box.YLength() / made.YLength());
-    block->Transform(ScalingMatrix2D(made.Centre(), geVector2{scale, scale}));
+    block->Transform(dz::geometry::ScalingMatrix2D(made.Centre(), geVector2{scale, scale}));
     const gePoint2 middle = block->GetBoundingBox().Centre();
     const gePoint2 centre = box.Centre();
-    block->Transform(TranslationMatrix2D(geVector2{centre.x - middle.x, centre.y - middle.y}));
+    block->Transform(dz::geometry::TranslationMatrix2D(geVector2{centre.x - middle.x, centre.y - middle.y}));
     vcCadObject* placed = block.get();
     document_.GetLayerManager().GetActiveLayer()->AddObject(std::move(block));
     return placed;

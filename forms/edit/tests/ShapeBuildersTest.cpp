@@ -46,7 +46,7 @@ double Degrees(const gePoint2& p)
 std::unique_ptr<vdContour> Moved(const vdContour& contour)
 {
     std::unique_ptr<vdContour> copy = contour.Clone();
-    copy->Transform(TranslationMatrix2D({123.25, -47.5}));
+    copy->Transform(dz::geometry::TranslationMatrix2D({123.25, -47.5}));
     return copy;
 }
 

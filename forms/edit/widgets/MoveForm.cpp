@@ -118,5 +118,5 @@ void MoveForm::Apply()
         MoveOffset(SelectionBox(), Program().anchor, Program().absolute, Number(kX), Number(kY));
     if (!offset)
         return;
-    ApplyTransform(TranslationMatrix2D(*offset), kUndoMoveVectors);
+    ApplyTransform(dz::geometry::TranslationMatrix2D(*offset), kUndoMoveVectors);
 }

@@ -93,5 +93,5 @@ void RotateForm::Apply()
     // The first apply fixes the centre; later ones turn about it again.
     if (centre_.IsInvalid())
         centre_ = AnchorPoint(box, Program().anchor);
-    ApplyTransform(RotationMatrix2D(centre_, angle), kUndoRotate);
+    ApplyTransform(dz::geometry::RotationMatrix2D(centre_, angle), kUndoRotate);
 }

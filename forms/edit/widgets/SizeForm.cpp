@@ -158,5 +158,5 @@ void SizeForm::Apply()
     const geBox2 box = SelectionBox();
     if (box.IsEmpty())
         return;
-    ApplyTransform(ScalingMatrix2D(AnchorPoint(box, Program().anchor), *factors), kUndoSize);
+    ApplyTransform(dz::geometry::ScalingMatrix2D(AnchorPoint(box, Program().anchor), *factors), kUndoSize);
 }

@@ -277,9 +277,9 @@ bool uiPasteAlongVectors::CopyAlong(KorvaneCadDoc& document, const vcCadObject& 
     for (const uiCopyPlace& place : WalkCopiesAlong(*contour, *plan)) {
         if (!document.PasteObjectsFromBytes(object, false) || selection.IsEmpty())
             return false;
-        geMatrix3 m = TranslationMatrix2D(place.point - reference);
+        geMatrix3 m = dz::geometry::TranslationMatrix2D(place.point - reference);
         if (align_)
-            m = m * RotationMatrix2D(reference, place.angle);
+            m = m * dz::geometry::RotationMatrix2D(reference, place.angle);
         std::unique_ptr<umVectorTransformState> state = umVectorTransformState::Create(kUndoText, selection, m);
         if (!state)
             return false;

@@ -116,7 +116,7 @@ TEST_F(PasteAlongFixture, CopiesOfAnObjectGoAlongALineOntoANewLayerAsOneUndoStep
 TEST_F(PasteAlongFixture, TurnedCopiesFollowAnUpwardLineAndAClosedVectorGetsNoSeamTwice)
 {
     vcCadObject* bar = Add(Square(0, 0, 4));
-    static_cast<vcCadContour*>(bar)->Transform(ScalingMatrix2D(gePoint2{0, 0}, geVector2{2, 0.5}));
+    static_cast<vcCadContour*>(bar)->Transform(dz::geometry::ScalingMatrix2D(gePoint2{0, 0}, geVector2{2, 0.5}));
     vcCadObject* up = Add(LineObject({30, 0}, {30, 40}));
     vcCadObject* ring = Add(std::make_unique<vcCadContour>(vdContour::CreateCircle(70, 20, 10, 0.001, 0)));
     OpenForm();

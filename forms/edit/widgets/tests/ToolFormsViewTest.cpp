@@ -170,7 +170,7 @@ TEST_F(ToolFormsFixture, ATextCharacterIsMeasuredWhereTheTextShowsIt)
 {
     BoxFont font;
     auto text = std::make_unique<txtBlock>(QStringLiteral("A"), font, gePoint2{0, 0}, geVector2{1, 0}, false);
-    text->Transform(ScalingMatrix2D(geVector2{10, 10}));
+    text->Transform(dz::geometry::ScalingMatrix2D(geVector2{10, 10}));
     // The character's outline as the text shows it (and machines it).
     vdContourGroup placed;
     ASSERT_TRUE(text->AddContourCopy(placed, 0.001, nullptr));

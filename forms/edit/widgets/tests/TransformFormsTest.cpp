@@ -242,7 +242,7 @@ TEST_F(TransformFormsFixture, TheArrayFormCopiesInOrderAsOneStep)
     QGuiApplication::clipboard()->setText(QStringLiteral("intacto"));
     vcCadObject* tall = Add(std::make_unique<vcCadContour>(SquareContour(0, 0, 10)));
     // A 10 x 20 box: the square and a point at (0, 20).
-    tall->Transform(ScalingMatrix2D(gePoint2(0, 0), geVector2(1, 2)));
+    tall->Transform(dz::geometry::ScalingMatrix2D(gePoint2(0, 0), geVector2(1, 2)));
     Select(tall);
     BlockCopyForm* form = OpenForm<BlockCopyForm>();
     ASSERT_TRUE(form);
