@@ -35,6 +35,7 @@
 #include <chrono>
 
 using namespace dz::util;
+using namespace dz::voronoi;
 
 namespace {
 

@@ -15,22 +15,22 @@ thread_local constinit ProgressHook tHook __attribute__((tls_model("initial-exec
 
 } // namespace
 
-void SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval)
+void dz::voronoi::SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval)
 {
     tHook = ProgressHook{callback, user, interval, 0};
 }
 
-void ClearVoronoiProgressCallback()
+void dz::voronoi::ClearVoronoiProgressCallback()
 {
     tHook = ProgressHook{};
 }
 
-bool HasVoronoiProgressCallback()
+bool dz::voronoi::HasVoronoiProgressCallback()
 {
     return tHook.callback != nullptr;
 }
 
-bool VoronoiProgressTick()
+bool dz::voronoi::VoronoiProgressTick()
 {
     ProgressHook& hook = tHook;
     if (hook.callback == nullptr)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::voronoi;
+
 // The diagram records this file reads through the view.
 using vd::PointSite;
 using vd::SegmentSite;
@@ -220,7 +222,7 @@ bool EmitParabolicPiece(const PieceContext& c, int edge, double from, double to,
 
 } // namespace
 
-vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge)
+vdBisectorKind dz::voronoi::BisectorKindOf(const vdDiagramView& view, int edge)
 {
     const VDEdge& e = view.Edge(edge);
     const bool leftSegment = e.leftKind == SiteKind::Segment;
@@ -238,13 +240,13 @@ vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge)
     return vdBisectorKind::None;
 }
 
-int SegmentSiteOf(const vdDiagramView& view, int edge)
+int dz::voronoi::SegmentSiteOf(const vdDiagramView& view, int edge)
 {
     const VDEdge& e = view.Edge(edge);
     return e.leftKind == SiteKind::Segment ? e.leftSite : e.rightSite;
 }
 
-gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
+gePoint3 dz::voronoi::InterpolateByClearance(double x, double c1, double c2, const gePoint2& p1, const gePoint2& p2)
 {
     if (std::fabs(c2 - c1) < kSameClearance)
         return {(p1.x + p2.x) / 2, (p1.y + p2.y) / 2, x};
@@ -252,12 +254,12 @@ gePoint3 InterpolateByClearance(double x, double c1, double c2, const gePoint2& 
     return {p1.x + (p2.x - p1.x) * t, p1.y + (p2.y - p1.y) * t, x};
 }
 
-gePoint3 PointPointAt(VoronoiDiagram& diagram, int edge, double x)
+gePoint3 dz::voronoi::PointPointAt(VoronoiDiagram& diagram, int edge, double x)
 {
     return WithClearance(diagram.PointOnPointPointEdge(edge, x), x);
 }
 
-gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2, const gePoint2& p1,
+gePoint3 dz::voronoi::ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c1, double c2, const gePoint2& p1,
                          const gePoint2& p2)
 {
     const VDEdge& e = view.Edge(edge);
@@ -279,7 +281,7 @@ gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x, double c
     return WithClearance(parabola.At(x, sigma), x);
 }
 
-bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB)
+bool dz::voronoi::EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB)
 {
     const vdDiagramView view = diagram.View();
     const VDEdge& e = view.Edge(edge);
@@ -315,7 +317,7 @@ bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint
            std::isfinite(pointB.y) && !pointA.IsInvalid() && !pointB.IsInvalid();
 }
 
-bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
+bool dz::voronoi::EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,
                    const vdPieceEmit& emit, vdVoronoiPathBuilder& builder)
 {
     const double scale = diagram.View().Scale();
@@ -328,7 +330,7 @@ bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1,
     return emit.reversed ? builder.AddLine(b, a) : builder.AddLine(a, b);
 }
 
-bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, const vdPieceEmit& emit,
+bool dz::voronoi::EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, const vdPieceEmit& emit,
                         double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance)
 {
     const bool reversed = emit.reversed;

@@ -18,6 +18,8 @@ class vdVoronoiPathBuilder;
 
 enum class vdBisectorKind { Straight, Parabolic, PointPoint, None };
 
+namespace dz::voronoi {
+
 // Straight also for a point that is an end of the segment beside it.
 DZ_EXPORT vdBisectorKind BisectorKindOf(const vdDiagramView& view, int edge);
 // The segment site of a parabolic (or straight point-segment) edge.
@@ -35,6 +37,8 @@ DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x
 // node's side; false when either cannot be computed.
 DZ_EXPORT bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
 
+} // namespace dz::voronoi
+
 // How a piece is emitted: against the edge's direction (reversed: the walk
 // runs from the end node to the start node), and with heights -clearance
 // (else 0).
@@ -42,6 +46,8 @@ struct vdPieceEmit {
     bool reversed = false;
     bool withHeights = false;
 };
+
+namespace dz::voronoi {
 
 // One line in document units; nothing (true) when the ends coincide.
 DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2,
@@ -54,3 +60,5 @@ DZ_EXPORT bool EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, 
 // the chord then reaches no deeper than the surface by more than it.
 DZ_EXPORT bool EmitEdgePieceLines(VoronoiDiagram& diagram, int edge, double from, double to, const vdPieceEmit& emit,
                                   double tolerance, vdVoronoiPathBuilder& builder, double clearanceTolerance = 0.0);
+
+} // namespace dz::voronoi

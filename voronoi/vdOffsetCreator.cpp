@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::voronoi;
+
 // The diagram records this file reads through the view.
 using vd::ArcSite;
 using vd::PointSite;

@@ -85,7 +85,7 @@ bool vdOffsetCreator::VisitBandEdge(int edge, bool reversed, VoronoiDiagram& dia
 bool vdOffsetCreator::EmitBandPiece(int edge, double a, double b, double d, bool reversed, VoronoiDiagram& diagram)
 {
     gePoint3 pa, pb;
-    if (!EdgePointsAt(diagram, edge, a, b, pa, pb))
+    if (!dz::voronoi::EdgePointsAt(diagram, edge, a, b, pa, pb))
         return false;
     gePoint2 first(pa.x, pa.y);
     gePoint2 second(pb.x, pb.y);

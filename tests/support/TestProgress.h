@@ -14,9 +14,9 @@ class TestProgress : public vdProgress {
 public:
     explicit TestProgress(int cancelAt = 0) : cancelAt_(cancelAt)
     {
-        SetVoronoiProgressCallback(&HookCall, this, kVoronoiProgressInterval);
+        dz::voronoi::SetVoronoiProgressCallback(&HookCall, this, kVoronoiProgressInterval);
     }
-    ~TestProgress() override { ClearVoronoiProgressCallback(); }
+    ~TestProgress() override { dz::voronoi::ClearVoronoiProgressCallback(); }
 
     bool SetProgress(int) override { return Step(); }
     bool Step() override
@@ -29,7 +29,7 @@ public:
     void Close() override
     {
         closed = true;
-        ClearVoronoiProgressCallback();
+        dz::voronoi::ClearVoronoiProgressCallback();
     }
 
     int steps = 0;

@@ -19,6 +19,8 @@ inline constexpr int kVoronoiProgressInterval = 300;
 // the computation failed on its own.
 inline constexpr int kVoronoiCancelledRestartCount = 9999;
 
+namespace dz::voronoi {
+
 // Installs the callback with its user value; the countdown starts at 0, so
 // the first step calls it.
 DZ_EXPORT void SetVoronoiProgressCallback(VoronoiProgressFunction callback, void* user, int interval);
@@ -30,3 +32,5 @@ DZ_EXPORT bool HasVoronoiProgressCallback();
 // false when the callback asked to stop; true otherwise (also without a
 // callback).
 DZ_EXPORT bool VoronoiProgressTick();
+
+} // namespace dz::voronoi

@@ -35,7 +35,7 @@ constexpr int kRestartLimit = 200;
 // stop answer turns into a restart that cannot be granted.
 void ProgressStep()
 {
-    if (!VoronoiProgressTick()) {
+    if (!dz::voronoi::VoronoiProgressTick()) {
         vdEngineContext& engine = Engine();
         engine.restartRequested = 1;
         engine.restartCount = kVoronoiCancelledRestartCount;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::voronoi;
 using namespace vd::engine;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 
+using namespace dz::voronoi;
 using namespace vd::engine;
 
 namespace {

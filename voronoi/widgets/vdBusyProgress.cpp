@@ -6,6 +6,7 @@
 #include "voronoi/engine/VoronoiProgressHook.h"
 
 using namespace dz::util;
+using namespace dz::voronoi;
 
 namespace {
 
@@ -36,7 +37,7 @@ void RemoveHookAndBar()
 
 } // namespace
 
-int VoronoiProgressCallback(void* bar, int)
+int dz::voronoi::VoronoiProgressCallback(void* bar, int)
 {
     CSkinProgress* current = bar ? static_cast<BarHolder*>(bar)->get() : nullptr;
     if (current == nullptr)

@@ -34,7 +34,11 @@ public:
     static CSkinProgress* CurrentBar();
 };
 
+namespace dz::voronoi {
+
 // The engine's progress callback: `bar` points at the current bar's holder;
 // `n` is not used. 1 to go on, 0 once the bar's Cancel was clicked (also 1
 // without a bar).
 DZ_EXPORT int VoronoiProgressCallback(void* bar, int n);
+
+} // namespace dz::voronoi

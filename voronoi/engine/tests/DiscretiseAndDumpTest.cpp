@@ -167,7 +167,7 @@ TEST(ComputationPhases, ACancelEndsInAnAbortAndLeavesTheEngineCleanForTheNextCom
     for (int i = 0; i < 2000; ++i)
         AddPoint(i % 50 + 0.001 * i, i / 50);
     CancelAfter cancel{0, 3};
-    SetVoronoiProgressCallback(&Cancel, &cancel, kVoronoiProgressInterval);
+    dz::voronoi::SetVoronoiProgressCallback(&Cancel, &cancel, kVoronoiProgressInterval);
     std::string text;
     SetVoronoiDiagnosticSink([&](vdStream, const std::string& t) { text += t; });
     EXPECT_THROW(ComputeVoronoi(vdComputeOptions{}), VoronoiAbortError);
@@ -177,7 +177,7 @@ TEST(ComputationPhases, ACancelEndsInAnAbortAndLeavesTheEngineCleanForTheNextCom
     EXPECT_EQ(text.find("restart #"), std::string::npos);
     EXPECT_EQ(Engine().nodes.Count(), 0);
     EXPECT_FALSE(Engine().restartRequested);
-    ClearVoronoiProgressCallback();
+    dz::voronoi::ClearVoronoiProgressCallback();
 
     ResetEngine();
     for (int i = 0; i < 300; ++i)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::voronoi;
+
 namespace {
 
 TEST(vdBusyProgress, ACancelMakesTheEngineStopAndEveryLaterStepFail)
