@@ -68,7 +68,7 @@ void DrawingImportHooks::Unregister()
 
 void DrawingImportHooks::StartDrawingEngine()
 {
-    RegisterCustomEntityPrototypes(TheCustomEntityRegistry());
+    dz::import::RegisterCustomEntityPrototypes(dz::import::TheCustomEntityRegistry());
 }
 
 void DrawingImportHooks::RegisterCommands(CommandRouter& router)

@@ -9,6 +9,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::import;
 
 namespace {
 

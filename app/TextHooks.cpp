@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+using namespace dz::import;
+
 TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep(); })
 {
     vcEditToolServices services = EditToolServices();

@@ -177,7 +177,7 @@ int FitAll(const ImageBoundaryList& list)
 {
     int spans = 0;
     for (const auto& boundary : list)
-        if (const auto contour = FitBoundaryCurve(boundary.get()))
+        if (const auto contour = dz::import::FitBoundaryCurve(boundary.get()))
             spans += contour->GetSpanCount();
     return spans;
 }

@@ -27,7 +27,7 @@ QByteArray ArchiveForm(std::unique_ptr<veContourData>& record)
 {
     CMemFile file;
     CArchive ar(file, CArchive::store);
-    SerializeContourData(ar, record);
+    dz::import::SerializeContourData(ar, record);
     return file.Data();
 }
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         CMemFile file(stored);
         CArchive ar(file, CArchive::load);
-        SerializeContourData(ar, again);
+        dz::import::SerializeContourData(ar, again);
     } catch (const std::exception&) {
         FuzzFailure("a record that was read cannot be read from its archive form");
     }

@@ -22,6 +22,8 @@
 
 #include <QFile>
 
+using namespace dz::import;
+
 namespace {
 
 // The layers with the objects on them (the active layer, which an import

@@ -141,7 +141,7 @@ std::vector<std::unique_ptr<CObject>> SampleObjects()
     classData->AddNode(QStringLiteral("Empty"), nullptr);
     objects.push_back(std::move(classData));
     const std::unique_ptr<veContourData> shape = SampleShapeRecord();
-    objects.push_back(std::make_unique<utCurveInterpolator>(MakeProfileWalk(*shape), 0.01,
+    objects.push_back(std::make_unique<utCurveInterpolator>(dz::import::MakeProfileWalk(*shape), 0.01,
                                                                   utCurveInterpolator::Sampling{.keepLowest = true}));
     auto random = std::make_unique<utRandomValue>();
     random->Set(2.5, 0.8, 1.3);

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray source = InputBytes(data, size);
-    const std::optional<PScriptHeaderScan> scan = ScanPostScriptHeader(source);
+    const std::optional<PScriptHeaderScan> scan = dz::import::ScanPostScriptHeader(source);
     if (!scan)
         return 0;
     if (scan->separator.isEmpty() || scan->separator.size() > 2)
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer out(&copy);
     out.open(QIODevice::WriteOnly);
     const PScriptCopyResult result =
-        WriteProcsetCopy(in, out, *scan, QStringLiteral(DZ_SOURCE_DIR "/data/PSInclude"));
+        dz::import::WriteProcsetCopy(in, out, *scan, QStringLiteral(DZ_SOURCE_DIR "/data/PSInclude"));
     if (result.status != PScriptCopyResult::ok)
         return 0;
     const qsizetype firstLine = source.indexOf(scan->separator[0]) + scan->separator.size();

@@ -56,7 +56,7 @@ void SampleOutline(const std::uint8_t* data, std::size_t size)
     std::unique_ptr<veContourData> outline = veContourData::CreateFromPoints(points);
     if (!outline)
         return;
-    const utProfileWalk walk = MakeProfileWalk(*outline);
+    const utProfileWalk walk = dz::import::MakeProfileWalk(*outline);
     for (bool alongY : {false, true}) {
         const utCurveInterpolator curve(walk, kCurveStep, {.alongY = alongY, .keepLowest = !alongY});
         ExerciseInterpolator(curve);
@@ -98,7 +98,7 @@ std::vector<FuzzSeed> FuzzSeeds()
     // Curves of a tool outline sampled coarser than tools are, so that the
     // seeds stay small.
     const std::unique_ptr<veContourData> shape = SampleShapeRecord();
-    const utProfileWalk walk = MakeProfileWalk(*shape);
+    const utProfileWalk walk = dz::import::MakeProfileWalk(*shape);
     for (double step : {0.1, 0.5}) {
         const std::string name = "seed-curve-" + std::to_string(static_cast<int>(step * 10));
         seed(name + "-height", kCurve, StoreObjectBytes(utCurveInterpolator(walk, step, {.keepLowest = true})));

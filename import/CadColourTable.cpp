@@ -57,7 +57,7 @@ const std::array<utColourRef, 256> kTable = MakeTable();
 
 } // namespace
 
-utColourRef CadIndexColour(int index)
+utColourRef dz::import::CadIndexColour(int index)
 {
     index = std::abs(index);
     if (index < 1 || index > 255)
@@ -65,7 +65,7 @@ utColourRef CadIndexColour(int index)
     return kTable[static_cast<std::size_t>(index)];
 }
 
-int NearestCadIndex(utColourRef colour)
+int dz::import::NearestCadIndex(utColourRef colour)
 {
     int best = 1;
     long bestDistance = -1;

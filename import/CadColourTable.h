@@ -7,6 +7,8 @@
 #include "platform/Export.h"
 #include "util/ScaleColour.h"
 
+namespace dz::import {
+
 // The colour of an index; the sign is ignored (a negative index marks a
 // layer that is off). 0 and 256 (by block, by layer) and indices outside
 // the table give white, the colour of index 7.
@@ -15,3 +17,5 @@ DZ_EXPORT utColourRef CadIndexColour(int index);
 // The index of the table colour nearest to the colour (by the squared
 // distance of red, green and blue; the lowest index of equals), 1 to 255.
 DZ_EXPORT int NearestCadIndex(utColourRef colour);
+
+} // namespace dz::import

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 
+using namespace dz::import;
+
 namespace {
 
 // Degrees above this are not B-splines any drawing program writes; the
@@ -213,7 +215,7 @@ bool AppendArcPieces(vdContour& contour, const gePoint2& centre, const geVector2
 
 } // namespace
 
-std::unique_ptr<vdContour> SplineToContour(const CadSplineData& spline, double tolerance)
+std::unique_ptr<vdContour> dz::import::SplineToContour(const CadSplineData& spline, double tolerance)
 {
     if (spline.controlPoints.empty())
         return InterpolateFitPoints({spline.fitPoints, spline.startTangent, spline.endTangent, spline.closed},
@@ -253,13 +255,13 @@ std::unique_ptr<vdContour> SplineToContour(const CadSplineData& spline, double t
     return contour;
 }
 
-bool AppendEllipticArc(vdContour& contour, const gePoint2& centre, const geVector2& u, const geVector2& v, double t0,
+bool dz::import::AppendEllipticArc(vdContour& contour, const gePoint2& centre, const geVector2& u, const geVector2& v, double t0,
                        double t1, double tolerance)
 {
     return AppendArcPieces(contour, centre, u, v, t0, t1, tolerance, nullptr, nullptr);
 }
 
-std::unique_ptr<vdContour> EllipseToContour(const gePoint2& centre, const geVector2& major, double ratio,
+std::unique_ptr<vdContour> dz::import::EllipseToContour(const gePoint2& centre, const geVector2& major, double ratio,
                                             double startParameter, double endParameter, double normalSign,
                                             double tolerance)
 {
@@ -277,7 +279,7 @@ std::unique_ptr<vdContour> EllipseToContour(const gePoint2& centre, const geVect
     return contour;
 }
 
-bool IsSimilarity(const geMatrix3& m)
+bool dz::import::IsSimilarity(const geMatrix3& m)
 {
     const geVector2 a{m[0].x, m[1].x}, b{m[0].y, m[1].y};
     const double la = a.LengthSq(), lb = b.LengthSq();
@@ -285,7 +287,7 @@ bool IsSimilarity(const geMatrix3& m)
     return std::fabs(la - lb) <= kSimilarityRelative * scale && std::fabs(DotProduct(a, b)) <= kSimilarityRelative * scale;
 }
 
-bool TransformPath(vdContour& contour, const geMatrix3& m, double tolerance)
+bool dz::import::TransformPath(vdContour& contour, const geMatrix3& m, double tolerance)
 {
     if (!IsSimilarity(m)) {
         // The transform's stretch multiplies the pieces' deviation: cut

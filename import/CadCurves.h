@@ -39,6 +39,8 @@ struct DZ_EXPORT CadSplineData {
     std::optional<geVector2> endTangent;
 };
 
+namespace dz::import {
+
 // The spline as one path; null when its data do not make a curve.
 DZ_EXPORT std::unique_ptr<vdContour> SplineToContour(const CadSplineData& spline, double tolerance);
 
@@ -64,3 +66,5 @@ DZ_EXPORT bool TransformPath(vdContour& contour, const geMatrix3& m, double tole
 
 // True when the transform keeps circles circles.
 DZ_EXPORT bool IsSimilarity(const geMatrix3& m);
+
+} // namespace dz::import

@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace dz::import;
+
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
@@ -64,7 +66,7 @@ QString CadDrawingUnits::Describe() const
     return CadString(CadStrings::kUnitsAssumed, name);
 }
 
-CadDrawingUnits DxfDrawingUnits(int insUnits, int measurement, bool metricDocument)
+CadDrawingUnits dz::import::DxfDrawingUnits(int insUnits, int measurement, bool metricDocument)
 {
     CadDrawingUnits units;
     if (insUnits >= 1 && insUnits <= static_cast<int>(kUnits.size())) {

@@ -37,6 +37,10 @@ struct DZ_EXPORT CadDrawingUnits {
     QString Describe() const;
 };
 
+namespace dz::import {
+
 // The units of a file with these header values (-1 when the file has
 // none), read into a document in millimetres or in inches.
 DZ_EXPORT CadDrawingUnits DxfDrawingUnits(int insUnits, int measurement, bool metricDocument);
+
+} // namespace dz::import

@@ -163,14 +163,14 @@ private:
 
 } // namespace
 
-bool IsBinaryDxf(const QByteArray& bytes)
+bool dz::import::IsBinaryDxf(const QByteArray& bytes)
 {
     return bytes.startsWith(QByteArray(kSentinel.data(), static_cast<qsizetype>(kSentinel.size())));
 }
 
-std::optional<QByteArray> BinaryDxfToText(const QByteArray& bytes)
+std::optional<QByteArray> dz::import::BinaryDxfToText(const QByteArray& bytes)
 {
-    if (!IsBinaryDxf(bytes))
+    if (!dz::import::IsBinaryDxf(bytes))
         return std::nullopt;
     return Converter(bytes).Run();
 }

@@ -23,7 +23,11 @@
 
 #include <optional>
 
+namespace dz::import {
+
 DZ_EXPORT bool IsBinaryDxf(const QByteArray& bytes);
 
 // The file as DXF text; nothing when it is damaged (see the contract).
 DZ_EXPORT std::optional<QByteArray> BinaryDxfToText(const QByteArray& bytes);
+
+} // namespace dz::import

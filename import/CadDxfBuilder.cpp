@@ -19,6 +19,7 @@
 #include <set>
 
 using namespace dz::geometry;
+using namespace dz::import;
 
 namespace cad_detail {
 namespace {

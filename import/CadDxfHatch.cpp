@@ -64,7 +64,7 @@ std::unique_ptr<vdContour> EllipsePiece(const DxfHatchEdge& e, double tolerance)
             t1 -= 2 * kPi;
     }
     auto piece = std::make_unique<vdContour>(-1, tolerance);
-    if (!AppendEllipticArc(*piece, e.a, u, v, t0, t1, tolerance) || piece->IsEmpty())
+    if (!dz::import::AppendEllipticArc(*piece, e.a, u, v, t0, t1, tolerance) || piece->IsEmpty())
         return nullptr;
     return piece;
 }
@@ -83,7 +83,7 @@ std::unique_ptr<vdContour> EdgePiece(const DxfHatchEdge& e, double tolerance)
     case DxfHatchEdgeKind::ellipse:
         return EllipsePiece(e, tolerance);
     case DxfHatchEdgeKind::spline:
-        return SplineToContour(e.spline, tolerance);
+        return dz::import::SplineToContour(e.spline, tolerance);
     }
     return nullptr;
 }

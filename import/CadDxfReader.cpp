@@ -16,6 +16,8 @@
 #include <optional>
 #include <sstream>
 
+using namespace dz::import;
+
 namespace cad_detail {
 namespace {
 
@@ -332,7 +334,7 @@ private:
 } // namespace
 } // namespace cad_detail
 
-CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options)
+CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options)
 {
     CadDxfReadResult result;
     // A binary file is read as the text it stands for.
@@ -373,7 +375,7 @@ CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& 
     return result;
 }
 
-CadDxfReadResult ReadDxfFile(const QString& path, const CadDxfReadOptions& options)
+CadDxfReadResult dz::import::ReadDxfFile(const QString& path, const CadDxfReadOptions& options)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -73,5 +73,9 @@ struct DZ_EXPORT CadDxfReadLimits {
     static constexpr double kMaxCoordinate = 1e6;
 };
 
+namespace dz::import {
+
 DZ_EXPORT CadDxfReadResult ReadDxfBytes(const QByteArray& bytes, const CadDxfReadOptions& options = {});
 DZ_EXPORT CadDxfReadResult ReadDxfFile(const QString& path, const CadDxfReadOptions& options = {});
+
+} // namespace dz::import

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+using namespace dz::import;
+
 namespace {
 
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
@@ -298,14 +300,14 @@ CadDxfScanResult Scanner::Run()
 
 } // namespace
 
-bool LooksLikeDwg(const QByteArray& bytes)
+bool dz::import::LooksLikeDwg(const QByteArray& bytes)
 {
     // "AC1012" and later: "AC10" and two digits, then binary data.
     return bytes.size() >= 6 && bytes.startsWith("AC10") && std::isdigit(static_cast<unsigned char>(bytes[4])) &&
            std::isdigit(static_cast<unsigned char>(bytes[5]));
 }
 
-CadDxfScanResult ScanDxf(const QByteArray& bytes, const std::function<bool()>& tick)
+CadDxfScanResult dz::import::ScanDxf(const QByteArray& bytes, const std::function<bool()>& tick)
 {
     Scanner scanner(bytes, tick);
     return scanner.Run();

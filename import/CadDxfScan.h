@@ -59,8 +59,12 @@ struct DZ_EXPORT CadDxfScanLimits {
     static constexpr int kMinPairBytes = 4;
 };
 
+namespace dz::import {
+
 // `tick` (optional) is called every few thousand lines; false cancels.
 DZ_EXPORT CadDxfScanResult ScanDxf(const QByteArray& bytes, const std::function<bool()>& tick = {});
 
 // True for the first bytes of a DWG file.
 DZ_EXPORT bool LooksLikeDwg(const QByteArray& bytes);
+
+} // namespace dz::import

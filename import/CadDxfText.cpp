@@ -133,7 +133,7 @@ bool AddTransformed(CadShapedLine& line, const geMatrix3& m, double tolerance,
         if (!outline || outline->IsEmpty())
             continue;
         outline->SetTolerance(tolerance);
-        if (!TransformPath(*outline, m, tolerance))
+        if (!dz::import::TransformPath(*outline, m, tolerance))
             continue;
         out.push_back(std::move(outline));
     }

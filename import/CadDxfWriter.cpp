@@ -13,6 +13,8 @@
 #include <set>
 #include <system_error>
 
+using namespace dz::import;
+
 namespace {
 
 using cad_detail::DxfPairWriter;
@@ -376,7 +378,7 @@ int PolylineCount(const CadDrawing& drawing)
 
 } // namespace
 
-QString DxfLayerName(const QString& name)
+QString dz::import::DxfLayerName(const QString& name)
 {
     QString result;
     for (const QChar c : name) {
@@ -387,7 +389,7 @@ QString DxfLayerName(const QString& name)
     return result.isEmpty() ? QStringLiteral("_") : result;
 }
 
-QByteArray DxfFileBytes(const CadDrawing& drawing, bool metric)
+QByteArray dz::import::DxfFileBytes(const CadDrawing& drawing, bool metric)
 {
     // The sections need the handle seed first: the body is written, then
     // the header in front of it.
@@ -416,7 +418,7 @@ QByteArray DxfFileBytes(const CadDrawing& drawing, bool metric)
     return header.Bytes() + body.Bytes();
 }
 
-CadDxfWriteResult WriteDxfFile(const CadDrawing& drawing, const QString& path, bool metric)
+CadDxfWriteResult dz::import::WriteDxfFile(const CadDrawing& drawing, const QString& path, bool metric)
 {
     CadDxfWriteResult result;
     const QFileInfo target(path);

@@ -30,6 +30,8 @@ struct DZ_EXPORT CadDxfWriteResult {
     QString reason;
 };
 
+namespace dz::import {
+
 DZ_EXPORT CadDxfWriteResult WriteDxfFile(const CadDrawing& drawing, const QString& path, bool metric);
 
 // The file's bytes as WriteDxfFile writes them.
@@ -37,3 +39,5 @@ DZ_EXPORT QByteArray DxfFileBytes(const CadDrawing& drawing, bool metric);
 
 // The layer name as the file writes it.
 DZ_EXPORT QString DxfLayerName(const QString& name);
+
+} // namespace dz::import

@@ -10,19 +10,19 @@ CadEngineBinding*& Binding()
 
 } // namespace
 
-CadEngineBinding* SetCadEngineBinding(CadEngineBinding* binding)
+CadEngineBinding* dz::import::SetCadEngineBinding(CadEngineBinding* binding)
 {
     CadEngineBinding* previous = Binding();
     Binding() = binding;
     return previous;
 }
 
-CadEngineBinding* GetCadEngineBinding()
+CadEngineBinding* dz::import::GetCadEngineBinding()
 {
     return Binding();
 }
 
-void CadSetAutoSelRect(int flag)
+void dz::import::CadSetAutoSelRect(int flag)
 {
     if (CadEngineBinding* binding = Binding())
         binding->SetAutoSelRect(flag);

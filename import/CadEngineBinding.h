@@ -16,8 +16,12 @@ public:
     virtual void SetAutoSelRect(int flag) = 0;
 };
 
+namespace dz::import {
+
 // Not owned; null removes it. The previous binding comes back.
 DZ_EXPORT CadEngineBinding* SetCadEngineBinding(CadEngineBinding* binding);
 DZ_EXPORT CadEngineBinding* GetCadEngineBinding();
 // Through the registered binding; nothing without one.
 DZ_EXPORT void CadSetAutoSelRect(int flag);
+
+} // namespace dz::import

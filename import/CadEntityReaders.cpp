@@ -19,7 +19,7 @@ bool Near(const gePoint3& a, const gePoint3& b)
 
 } // namespace
 
-std::unique_ptr<veContourData> ReadCadPolyline(const CadEntity& entity)
+std::unique_ptr<veContourData> dz::import::ReadCadPolyline(const CadEntity& entity)
 {
     if (entity.type != CadEntityType::Polyline || entity.fitted)
         return nullptr;
@@ -49,7 +49,7 @@ std::unique_ptr<veContourData> ReadCadPolyline(const CadEntity& entity)
     return data;
 }
 
-std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity)
+std::unique_ptr<veContourData> dz::import::ReadCadArc(const CadEntity& entity)
 {
     if (entity.type != CadEntityType::Arc)
         return nullptr;
@@ -76,12 +76,12 @@ std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity)
         return data;
     }
     case CadArcKind::Curve:
-        return ReadCadEntityPath(entity, 0, nullptr, nullptr);
+        return dz::import::ReadCadEntityPath(entity, 0, nullptr, nullptr);
     }
     return nullptr;
 }
 
-std::unique_ptr<veContourData> ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,
+std::unique_ptr<veContourData> dz::import::ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,
                                                  int* vertexOffset)
 {
     const int count = static_cast<int>(entity.paths.size());

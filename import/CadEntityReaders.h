@@ -22,7 +22,11 @@
 
 #include <memory>
 
+namespace dz::import {
+
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadPolyline(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,
                                                            int* vertexOffset);
+
+} // namespace dz::import

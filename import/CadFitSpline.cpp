@@ -161,7 +161,7 @@ std::unique_ptr<vdContour> ClosedSpline(std::vector<gePoint2> q, double toleranc
 
 } // namespace
 
-std::unique_ptr<vdContour> InterpolateFitPoints(const CadFitSplineData& spline, double tolerance)
+std::unique_ptr<vdContour> dz::import::InterpolateFitPoints(const CadFitSplineData& spline, double tolerance)
 {
     std::vector<gePoint2> q;
     for (const gePoint2& p : spline.points)

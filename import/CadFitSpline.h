@@ -33,4 +33,8 @@ struct DZ_EXPORT CadFitSplineData {
     bool closed = false;
 };
 
+namespace dz::import {
+
 DZ_EXPORT std::unique_ptr<vdContour> InterpolateFitPoints(const CadFitSplineData& spline, double tolerance);
+
+} // namespace dz::import

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-QString CadString(int id, std::initializer_list<QString> values)
+QString dz::import::CadString(int id, std::initializer_list<QString> values)
 {
     const QString format = dz::resources::ResourceString(id);
     const std::vector<QString> args(values);

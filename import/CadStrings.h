@@ -65,6 +65,8 @@ constexpr int kUnitParsecs = 42029;
 constexpr int kUnitSurveyFeet = 42030;
 } // namespace CadStrings
 
+namespace dz::import {
+
 // The text of the id with "%1", "%2", ... filled in order.
 DZ_EXPORT QString CadString(int id, std::initializer_list<QString> values = {});
 template <class... Values>
@@ -72,3 +74,5 @@ QString CadString(int id, const Values&... values)
 {
     return CadString(id, std::initializer_list<QString>{QString(values)...});
 }
+
+} // namespace dz::import

@@ -12,14 +12,14 @@ CadTextShaper*& TheShaper()
 
 CadTextShaper::~CadTextShaper() = default;
 
-CadTextShaper* SetCadTextShaper(CadTextShaper* shaper)
+CadTextShaper* dz::import::SetCadTextShaper(CadTextShaper* shaper)
 {
     CadTextShaper* previous = TheShaper();
     TheShaper() = shaper;
     return previous;
 }
 
-CadTextShaper* GetCadTextShaper()
+CadTextShaper* dz::import::GetCadTextShaper()
 {
     return TheShaper();
 }

@@ -47,7 +47,11 @@ public:
     virtual std::optional<CadShapedLine> Shape(const QString& text, const CadTextFont& font) = 0;
 };
 
+namespace dz::import {
+
 // The registered shaper (borrowed; null when none is); setting returns the
 // previous one.
 DZ_EXPORT CadTextShaper* SetCadTextShaper(CadTextShaper* shaper);
 DZ_EXPORT CadTextShaper* GetCadTextShaper();
+
+} // namespace dz::import

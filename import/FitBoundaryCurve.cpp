@@ -115,7 +115,7 @@ std::unique_ptr<vdContour> PathToContour(const imgfit::imgFitPath& path)
 
 } // namespace
 
-std::unique_ptr<vdContour> FitBoundaryCurve(const imgBoundary* boundary)
+std::unique_ptr<vdContour> dz::import::FitBoundaryCurve(const imgBoundary* boundary)
 {
     if (boundary == nullptr || boundary->Count() <= 2)
         return nullptr;
@@ -136,29 +136,29 @@ std::unique_ptr<vdContour> FitBoundaryCurve(const imgBoundary* boundary)
     }
 }
 
-void SetTraceCornerLimit(double limit)
+void dz::import::SetTraceCornerLimit(double limit)
 {
     if (std::isfinite(limit))
         cornerLimit = std::clamp(limit, 0.1, 5.0);
 }
 
-void SetTracePixelTolerance(double tolerance)
+void dz::import::SetTracePixelTolerance(double tolerance)
 {
     if (std::isfinite(tolerance))
         pixelTolerance = std::clamp(tolerance, 0.01, 3.0);
 }
 
-double GetTraceCornerLimit()
+double dz::import::GetTraceCornerLimit()
 {
     return cornerLimit;
 }
 
-double GetTracePixelTolerance()
+double dz::import::GetTracePixelTolerance()
 {
     return pixelTolerance;
 }
 
-void LoadTraceSettings()
+void dz::import::LoadTraceSettings()
 {
     const double limit = GetProfileDouble(kSection, kCornerLimitKey, cornerLimit);
     const double tolerance = GetProfileDouble(kSection, kPixelToleranceKey, pixelTolerance);
@@ -168,7 +168,7 @@ void LoadTraceSettings()
         pixelTolerance = tolerance;
 }
 
-void SaveTraceSettings()
+void dz::import::SaveTraceSettings()
 {
     WriteProfileDouble(kSection, kCornerLimitKey, cornerLimit);
     WriteProfileDouble(kSection, kPixelToleranceKey, pixelTolerance);

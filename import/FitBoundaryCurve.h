@@ -22,10 +22,16 @@
 class imgBoundary;
 class vdContour;
 
+namespace dz::import {
+
 DZ_EXPORT std::unique_ptr<vdContour> FitBoundaryCurve(const imgBoundary* boundary);
+
+} // namespace dz::import
 
 inline constexpr double kDefaultTraceCornerLimit = 1.0;
 inline constexpr double kDefaultTracePixelTolerance = 0.2;
+
+namespace dz::import {
 
 DZ_EXPORT void SetTraceCornerLimit(double limit);
 DZ_EXPORT void SetTracePixelTolerance(double tolerance);
@@ -36,3 +42,5 @@ DZ_EXPORT double GetTracePixelTolerance();
 // keeps the current one).
 DZ_EXPORT void LoadTraceSettings();
 DZ_EXPORT void SaveTraceSettings();
+
+} // namespace dz::import

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-const std::array<PSStandardFont, kStandardFontCount>& StandardPSFonts()
+const std::array<PSStandardFont, kStandardFontCount>& dz::import::StandardPSFonts()
 {
     static const std::array<PSStandardFont, kStandardFontCount> fonts{{
         {"Courier", "NimbusMonoPS-Regular.t1"},
@@ -24,22 +24,22 @@ const std::array<PSStandardFont, kStandardFontCount>& StandardPSFonts()
     return fonts;
 }
 
-QString DefaultPSFontFolder()
+QString dz::import::DefaultPSFontFolder()
 {
     return QStringLiteral("/usr/share/fonts/type1/urw-base35");
 }
 
-double GetMissingPSFontPercent(const QString& fontFolder)
+double dz::import::GetMissingPSFontPercent(const QString& fontFolder)
 {
     const QDir folder(fontFolder);
     int missing = 0;
-    for (const PSStandardFont& font : StandardPSFonts())
+    for (const PSStandardFont& font : dz::import::StandardPSFonts())
         if (fontFolder.isEmpty() || !QFileInfo(folder.filePath(QString::fromLatin1(font.fileName))).isFile())
             ++missing;
     return 100.0 * missing / kStandardFontCount;
 }
 
-QString FindPostScriptProgram(PostScriptProgram program)
+QString dz::import::FindPostScriptProgram(PostScriptProgram program)
 {
     switch (program) {
     case PostScriptProgram::converter:

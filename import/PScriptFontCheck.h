@@ -16,8 +16,12 @@
 // rewriter (pdftops, which keeps the vectors of transparent shapes).
 enum class PostScriptProgram { converter, ghostscript, pdfRewriter };
 
+namespace dz::import {
+
 // The program's absolute path found on PATH; empty when not installed.
 DZ_EXPORT QString FindPostScriptProgram(PostScriptProgram program);
+
+} // namespace dz::import
 
 struct DZ_EXPORT PSStandardFont {
     const char* postScriptName;  // "Helvetica-Bold"
@@ -25,6 +29,8 @@ struct DZ_EXPORT PSStandardFont {
 };
 
 inline constexpr int kStandardFontCount = 13;
+namespace dz::import {
+
 DZ_EXPORT const std::array<PSStandardFont, kStandardFontCount>& StandardPSFonts();
 
 // Where the interpreter's standard fonts are installed.
@@ -33,3 +39,5 @@ DZ_EXPORT QString DefaultPSFontFolder();
 // The percentage (0 to 100) of the thirteen fonts whose files are missing
 // from the folder.
 DZ_EXPORT double GetMissingPSFontPercent(const QString& fontFolder);
+
+} // namespace dz::import

@@ -83,19 +83,19 @@ bool IsAllowedName(const QByteArray& name)
 
 } // namespace
 
-bool IsDosEpsHeader(const QByteArray& start)
+bool dz::import::IsDosEpsHeader(const QByteArray& start)
 {
     return start.size() >= 4 && static_cast<unsigned char>(start[0]) == 0xC5 &&
            static_cast<unsigned char>(start[1]) == 0xD0 && static_cast<unsigned char>(start[2]) == 0xD3 &&
            static_cast<unsigned char>(start[3]) == 0xC6;
 }
 
-std::optional<PScriptHeaderScan> ScanPostScriptHeader(const QByteArray& start)
+std::optional<PScriptHeaderScan> dz::import::ScanPostScriptHeader(const QByteArray& start)
 {
     QByteArray text = start.left(kScanBytes);
     if (text.size() < kLeastScanBytes)
         return std::nullopt;
-    if (IsDosEpsHeader(text)) {
+    if (dz::import::IsDosEpsHeader(text)) {
         const qsizetype percent = text.indexOf('%');
         if (percent < 0)
             return std::nullopt;
@@ -137,7 +137,7 @@ std::optional<PScriptHeaderScan> ScanPostScriptHeader(const QByteArray& start)
     return scan;
 }
 
-QString ProcsetFileName(const QByteArray& name)
+QString dz::import::ProcsetFileName(const QByteArray& name)
 {
     QByteArray base = name.startsWith(kAdobePrefix) ? name.mid(kAdobePrefix.size()) : name;
     if (!IsAllowedName(base))
@@ -145,7 +145,7 @@ QString ProcsetFileName(const QByteArray& name)
     return QString::fromLatin1(base) + QStringLiteral(".ps_inc");
 }
 
-PScriptCopyResult WriteProcsetCopy(QIODevice& source, QIODevice& out, const PScriptHeaderScan& scan,
+PScriptCopyResult dz::import::WriteProcsetCopy(QIODevice& source, QIODevice& out, const PScriptHeaderScan& scan,
                                    const QString& includeFolder)
 {
     PScriptCopyResult result;
@@ -162,7 +162,7 @@ PScriptCopyResult WriteProcsetCopy(QIODevice& source, QIODevice& out, const PScr
     std::vector<QString> files;
     const QDir folder(includeFolder);
     for (const QByteArray& name : scan.procsets) {
-        const QString file = ProcsetFileName(name);
+        const QString file = dz::import::ProcsetFileName(name);
         if (file.isEmpty())
             return fail(PScriptCopyResult::badProcsetName, name);
         if (includeFolder.isEmpty() || !QFile::exists(folder.filePath(file)))

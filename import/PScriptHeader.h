@@ -42,11 +42,15 @@ struct DZ_EXPORT PScriptHeaderScan {
 inline constexpr qsizetype kScanBytes = 32000;
 inline constexpr qsizetype kLeastScanBytes = 20;
 
+namespace dz::import {
+
 DZ_EXPORT std::optional<PScriptHeaderScan> ScanPostScriptHeader(const QByteArray& start);
 
 // The four bytes that open a DOS EPS file (a binary header in front of the
 // PostScript section).
 DZ_EXPORT bool IsDosEpsHeader(const QByteArray& start);
+
+} // namespace dz::import
 
 struct DZ_EXPORT PScriptCopyResult {
     enum Status { ok, notPostScript, noSeparator, badProcsetName, missingProcset, writeFailed };
@@ -54,6 +58,8 @@ struct DZ_EXPORT PScriptCopyResult {
     // The procset at fault (as named in the header).
     QByteArray procset;
 };
+
+namespace dz::import {
 
 // The procset file name for a header name ("Adobe_AGM_Core" gives
 // "AGM_Core.ps_inc"); empty when the name is not allowed.
@@ -63,3 +69,5 @@ DZ_EXPORT QString ProcsetFileName(const QByteArray& name);
 // procsets of the include folder inserted after the first line.
 DZ_EXPORT PScriptCopyResult WriteProcsetCopy(QIODevice& source, QIODevice& out, const PScriptHeaderScan& scan,
                                              const QString& includeFolder);
+
+} // namespace dz::import

@@ -20,6 +20,7 @@
 #include <cstring>
 
 using namespace dz::resources;
+using namespace dz::import;
 
 namespace {
 

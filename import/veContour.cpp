@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 
+using namespace dz::import;
+
 namespace {
 // The box of a record without points.
 constexpr double kEmptyExtent = 999999.99;

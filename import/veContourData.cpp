@@ -592,7 +592,7 @@ std::unique_ptr<veContourData> veContourData::Flatten(bool flattenArcs, double t
     return out;
 }
 
-void SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data)
+void dz::import::SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data)
 {
     if (ar.IsStoring()) {
         if (!data) {

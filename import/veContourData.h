@@ -173,7 +173,11 @@ private:
     std::vector<char> block_;
 };
 
+namespace dz::import {
+
 // Stored form of an optional record (tool databases, project files): int32
 // byte count (0 without a record), then that many bytes of the record. A
 // malformed record throws ArchiveException.
 DZ_EXPORT void SerializeContourData(CArchive& ar, std::unique_ptr<veContourData>& data);
+
+} // namespace dz::import

@@ -2,7 +2,7 @@
 
 #include "import/veContourData.h"
 
-utProfileWalk MakeProfileWalk(const veContourData& profile)
+utProfileWalk dz::import::MakeProfileWalk(const veContourData& profile)
 {
     return [&profile](double tolerance, const utProfilePointVisitor& visit) {
         return profile.ForEachPoint(

@@ -7,5 +7,9 @@
 
 class veContourData;
 
+namespace dz::import {
+
 // The walk refers to the record; use it while the record lives.
 DZ_EXPORT utProfileWalk MakeProfileWalk(const veContourData& profile);
+
+} // namespace dz::import

@@ -26,13 +26,13 @@ veCustomEntity* veCustomEntityRegistry::FindEntity(int typeId) const
     return nullptr;
 }
 
-veCustomEntityRegistry& TheCustomEntityRegistry()
+veCustomEntityRegistry& dz::import::TheCustomEntityRegistry()
 {
     static veCustomEntityRegistry registry;
     return registry;
 }
 
-void RegisterCustomEntityPrototypes(veCustomEntityRegistry& registry)
+void dz::import::RegisterCustomEntityPrototypes(veCustomEntityRegistry& registry)
 {
     if (registry.FindEntity(veCustomEntityRegistry::kRectangle) != nullptr)
         return;

@@ -39,6 +39,8 @@ private:
     std::vector<std::unique_ptr<veCustomEntity>> prototypes_;
 };
 
+namespace dz::import {
+
 // The program's registry.
 DZ_EXPORT veCustomEntityRegistry& TheCustomEntityRegistry();
 
@@ -46,3 +48,5 @@ DZ_EXPORT veCustomEntityRegistry& TheCustomEntityRegistry();
 // "Contour", 11005 "LinearContour", 11003 "Command", 11004 "CUSTOM_DRAW";
 // nothing when the registry holds them already. It cannot fail.
 DZ_EXPORT void RegisterCustomEntityPrototypes(veCustomEntityRegistry& registry);
+
+} // namespace dz::import

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstring>
 
+using namespace dz::import;
+
 namespace {
 
 // Offsets of the block's fields.

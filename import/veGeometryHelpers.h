@@ -9,6 +9,8 @@
 #include "geometry/gePoint3.h"
 #include "platform/Export.h"
 
+namespace dz::import {
+
 // True when point lies right of lineStart -> lineEnd (SideOfPointOnLine -1).
 DZ_EXPORT bool PointIsRightOfLine(const gePoint2& lineStart, const gePoint2& lineEnd, const gePoint2& point);
 // True when point lies left of lineStart -> lineEnd (SideOfPointOnLine 1).
@@ -18,3 +20,5 @@ DZ_EXPORT bool PointIsLeftOfLine(const gePoint2& lineStart, const gePoint2& line
 // first.
 DZ_EXPORT void InitBezierControlPoints(geBezierPolygon& polygon, const gePoint2& p0, const gePoint2& p1,
                                        const gePoint2& p2, const gePoint2& p3);
+
+} // namespace dz::import

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+namespace dz::import {
+
 // The point turned about the base point by the angle.
 DZ_EXPORT gePoint3 vuRotatePoint(const gePoint3& point, const gePoint3& base, double angle);
 // The point moved by the distance in the direction of the angle.
@@ -24,3 +26,5 @@ DZ_EXPORT double vuGetAngle(const gePoint3& from, const gePoint3& to);
 DZ_EXPORT double vuGetDist(const gePoint3& a, const gePoint3& b);
 // The number with that many decimals and a decimal point.
 DZ_EXPORT QString vuNumToStr(double value, int decimals);
+
+} // namespace dz::import

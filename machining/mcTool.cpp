@@ -19,6 +19,7 @@
 #include <new>
 
 using namespace dz::util;
+using namespace dz::import;
 
 IMPLEMENT_SERIAL(mcTool, CObject, 1)
 

@@ -265,7 +265,7 @@ TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAn
     app->GetMainFrame()->show();
     Settle();
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.contains(CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
+    EXPECT_TRUE(sink.Messages()[0].text.contains(dz::import::CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
         << sink.Messages()[0].text.toStdString();
     EXPECT_EQ(Document(), nullptr);
 }

@@ -43,6 +43,7 @@
 #include <functional>
 
 using namespace dz::resources;
+using namespace dz::import;
 
 namespace {
 

@@ -39,6 +39,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace dz::import;
+
 namespace {
 
 QByteArray Bytes(const QString& path)

@@ -60,7 +60,7 @@ struct PostScriptDocumentFixture : ::testing::Test {
     }
     void SetUp() override
     {
-        if (FindPostScriptProgram(PostScriptProgram::converter).isEmpty())
+        if (dz::import::FindPostScriptProgram(PostScriptProgram::converter).isEmpty())
             GTEST_SKIP() << "pstoedit is not installed (scripts/install-deps.sh)";
     }
     vcCadLayer* Layer(const char* name)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::import;
+
 namespace {
 
 PostScriptHooks::Installation With(const QString& fonts, bool converter, bool ghostscript)

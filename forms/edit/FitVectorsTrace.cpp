@@ -44,7 +44,7 @@ std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, doub
             continue;
         }
         for (const auto& boundary : *boundaries) {
-            std::unique_ptr<vdContour> contour = FitBoundaryCurve(boundary.get());
+            std::unique_ptr<vdContour> contour = dz::import::FitBoundaryCurve(boundary.get());
             if (contour && !contour->IsEmpty()) {
                 contour->Transform(place);
                 group->AddTail(std::move(contour));

@@ -13,6 +13,7 @@
 #include <functional>
 
 using namespace dz::geometry;
+using namespace dz::import;
 
 namespace {
 

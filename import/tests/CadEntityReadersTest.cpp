@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::import;
+
 namespace {
 
 CadEntity Polyline(std::vector<CadVertex> vertices, bool closed)

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <numbers>
 
+using namespace dz::import;
+
 namespace {
 
 constexpr double kUnset = DBL_MAX;

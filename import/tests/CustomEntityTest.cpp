@@ -31,8 +31,8 @@ QByteArray ContourBlock(const std::vector<gePoint2>& points)
 TEST(CustomEntityRegistry, RegistersTheFivePrototypesOnceAndFindsThemByType)
 {
     veCustomEntityRegistry registry;
-    RegisterCustomEntityPrototypes(registry);
-    RegisterCustomEntityPrototypes(registry);
+    dz::import::RegisterCustomEntityPrototypes(registry);
+    dz::import::RegisterCustomEntityPrototypes(registry);
     EXPECT_EQ(registry.Count(), 5);
     ASSERT_TRUE(registry.FindEntity(11005));
     EXPECT_EQ(registry.FindEntity(11005)->GetName(), QStringLiteral("LinearContour"));

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace dz::import;
+
 namespace {
 
 // Every letter is a 0.6 x 1 box on the baseline; the pen moves 0.8 a

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+using namespace dz::import;
+
 namespace {
 
 using S = SpanExpect;

@@ -34,10 +34,10 @@ TEST(DxfStraightBulge, ABulgeBelowTheToleranceIsReadAsALineAndOneAboveStaysAnArc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bulge);
-        const CadDxfReadResult result = ReadDxfBytes(PolylineWithBulge(c.bulge));
+        const CadDxfReadResult result = dz::import::ReadDxfBytes(PolylineWithBulge(c.bulge));
         ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
         ASSERT_EQ(result.drawing->EntityCount(), 1);
-        const auto record = ReadCadPolyline(result.drawing->EntityAt(0));
+        const auto record = dz::import::ReadCadPolyline(result.drawing->EntityAt(0));
         ASSERT_TRUE(record);
         const auto contour = record->ToContour(0.001);
         ASSERT_TRUE(contour);

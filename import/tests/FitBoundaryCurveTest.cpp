@@ -17,6 +17,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::import;
 
 namespace {
 

@@ -58,7 +58,7 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace().query('SPLINE'):
 TEST(FitSplines, FollowEzdxfsCurveWithAndWithoutEndTangents)
 {
     const QString path = QStringLiteral(DZ_SOURCE_DIR "/tests/data/dxf/fitsplines.dxf");
-    const CadDxfReadResult read = ReadDxfFile(path);
+    const CadDxfReadResult read = dz::import::ReadDxfFile(path);
     ASSERT_TRUE(read.drawing) << qPrintable(read.reason);
     const std::vector<Polyline> judged = EzdxfSplines(path);
     ASSERT_EQ(judged.size(), 3u);
@@ -88,7 +88,7 @@ TEST(FitSplines, AClosedSplineIsPeriodicThroughItsPoints)
     CadSplineData spline;
     spline.closed = true;
     spline.fitPoints = {{0, 0}, {30, 5}, {40, 30}, {10, 25}};
-    const auto path = SplineToContour(spline, 0.001);
+    const auto path = dz::import::SplineToContour(spline, 0.001);
     ASSERT_TRUE(path);
     ASSERT_EQ(path->GetSpanCount(), 4);
     EXPECT_TRUE(path->IsClosed());

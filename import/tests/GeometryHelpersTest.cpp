@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::geometry;
+using namespace dz::import;
 
 namespace {
 

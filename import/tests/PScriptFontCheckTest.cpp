@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::import;
+
 namespace {
 
 void Touch(const QString& path)

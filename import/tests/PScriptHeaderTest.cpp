@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::import;
+
 namespace {
 
 QByteArray Dos(const QByteArray& postscript)

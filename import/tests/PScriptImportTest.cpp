@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::import;
+
 namespace {
 
 // One span as written by hand, in points: a line to `end`, or a curve

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::import;
+
 namespace {
 
 TEST(ProfileWalk, StraightProfileGivesARisingTable)

@@ -108,8 +108,8 @@ gePoint2 MidPoint2(const gePoint2& a, const gePoint2& b) { return MidPoint(a, b)
 gePoint3 MidPoint3(const gePoint3& a, const gePoint3& b) { return MidPoint(a, b); }
 double DistSq2(const gePoint2& a, const gePoint2& b) { return DistBetweenPointsSq(a, b); }
 double DistSq3(const gePoint3& a, const gePoint3& b) { return (a - b).LengthSq(); }
-bool IsLeftOfLine(const gePoint2& p, const gePoint2& a, const gePoint2& b) { return PointIsLeftOfLine(a, b, p); }
-bool IsRightOfLine(const gePoint2& p, const gePoint2& a, const gePoint2& b) { return PointIsRightOfLine(a, b, p); }
+bool IsLeftOfLine(const gePoint2& p, const gePoint2& a, const gePoint2& b) { return dz::import::PointIsLeftOfLine(a, b, p); }
+bool IsRightOfLine(const gePoint2& p, const gePoint2& a, const gePoint2& b) { return dz::import::PointIsRightOfLine(a, b, p); }
 double Dot3(const geVector3& a, const geVector3& b) { return DotProduct(a, b); }
 geVector3 Cross3(const geVector3& a, const geVector3& b) { return CrossProduct(a, b); }
 

@@ -70,7 +70,7 @@ COffsetForm::COffsetForm()
 
 COffsetForm::~COffsetForm()
 {
-    CadSetAutoSelRect(1);
+    dz::import::CadSetAutoSelRect(1);
 }
 
 double COffsetForm::Distance()

@@ -28,6 +28,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::import;
 
 namespace {
 

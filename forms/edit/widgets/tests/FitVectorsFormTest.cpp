@@ -55,7 +55,7 @@ QImage Logo()
 struct FitFormFixture : FormsFixture {
     TempFolder folder;
     FileDialogsDouble dialogs;
-    double limit = GetTraceCornerLimit();
+    double limit = dz::import::GetTraceCornerLimit();
     vcCadBitmap* bitmap = nullptr;
     uiFitVectorsForm* form = nullptr;
 
@@ -75,7 +75,7 @@ struct FitFormFixture : FormsFixture {
         form = dynamic_cast<uiFitVectorsForm*>(HostedDrawingForm());
         Settle();
     }
-    ~FitFormFixture() override { SetTraceCornerLimit(limit); }
+    ~FitFormFixture() override { dz::import::SetTraceCornerLimit(limit); }
 
     QCheckBox* Box(int i) { return qobject_cast<QCheckBox*>(form->Control(uiFitVectorsForm::BoxId(i))); }
     // The index of a colour among the swatches, or -1.

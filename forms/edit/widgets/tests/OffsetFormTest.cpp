@@ -23,8 +23,8 @@ using namespace dz::util;
 namespace {
 
 struct RecordingCadEngine : CadEngineBinding {
-    RecordingCadEngine() : previous(SetCadEngineBinding(this)) {}
-    ~RecordingCadEngine() override { SetCadEngineBinding(previous); }
+    RecordingCadEngine() : previous(dz::import::SetCadEngineBinding(this)) {}
+    ~RecordingCadEngine() override { dz::import::SetCadEngineBinding(previous); }
     void SetAutoSelRect(int flag) override { flags.push_back(flag); }
     std::vector<int> flags;
     CadEngineBinding* previous;
