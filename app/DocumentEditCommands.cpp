@@ -8,6 +8,8 @@
 
 #include <QGuiApplication>
 
+using namespace dz::cad;
+
 namespace {
 
 using enum vcSelectionCommands::MenuCommand;

@@ -11,6 +11,8 @@
 #include "app/ScriptDocumentHost.h"
 #include "cad/vcSnapManager.h"
 
+using namespace dz::cad;
+
 DocumentHooks::DocumentHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<AppDocumentHost>(app)),
       toolpathHost_(std::make_unique<DocumentToolpathHost>(*host_)),

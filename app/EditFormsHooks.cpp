@@ -37,6 +37,7 @@
 #include <QApplication>
 
 using namespace dz::util;
+using namespace dz::cad;
 
 namespace {
 

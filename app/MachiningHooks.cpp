@@ -93,7 +93,7 @@ MachiningHooks::MachiningHooks(KorvaneApp& app)
 {
     previousMaterial_ = SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
     previousHost_ = SetToolpathHost(host_.get());
-    previousStore_ = SetToolpathStore(store_.get());
+    previousStore_ = dz::cad::SetToolpathStore(store_.get());
     registered_ = true;
 }
 
@@ -108,7 +108,7 @@ void MachiningHooks::Unregister()
         return;
     registered_ = false;
     machineCommands_ = CommandRouter::Registration();
-    SetToolpathStore(previousStore_);
+    dz::cad::SetToolpathStore(previousStore_);
     SetToolpathHost(previousHost_);
     SetApplicationMaterialSource(std::move(previousMaterial_));
 }

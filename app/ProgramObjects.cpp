@@ -40,6 +40,6 @@ std::vector<ProgramObjects::Step> ProgramObjects::ProgramSteps(ProgramObjects& o
          [self] { self->app_.reset(); }},
         {"CrashHandler", [] { InstallCrashHandler(QStringLiteral("KerfexPro")); }, [] { ReleaseCrashHandler(); }},
         {"FastSqrtTable", [] { InitFastSqrtTable(); }, {}},
-        {"vcSnapManager", [] { CreateProgramSnapManager(); }, [] { DestroyProgramSnapManager(); }},
+        {"vcSnapManager", [] { dz::cad::CreateProgramSnapManager(); }, [] { dz::cad::DestroyProgramSnapManager(); }},
     };
 }

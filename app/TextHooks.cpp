@@ -18,6 +18,7 @@
 #include <QApplication>
 
 using namespace dz::import;
+using namespace dz::cad;
 
 TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep(); })
 {

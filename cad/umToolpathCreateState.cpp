@@ -11,7 +11,7 @@ umToolpathCreateState::umToolpathCreateState(int descriptionId, const GUID& tool
 
 bool umToolpathCreateState::Undo(vcDrawingDocument*)
 {
-    if (umToolpathStore* store = ToolpathStore())
+    if (umToolpathStore* store = dz::cad::ToolpathStore())
         stored_ = store->TakeToolpath(toolpathId_);
     return true;
 }
@@ -20,7 +20,7 @@ bool umToolpathCreateState::Redo(vcDrawingDocument*)
 {
     if (!stored_)
         return true;
-    umToolpathStore* store = ToolpathStore();
+    umToolpathStore* store = dz::cad::ToolpathStore();
     if (!store || !store->RestoreToolpath(*stored_))
         return false;
     stored_.reset();

@@ -8,12 +8,12 @@ umToolpathStore*& Slot()
 }
 } // namespace
 
-umToolpathStore* ToolpathStore()
+umToolpathStore* dz::cad::ToolpathStore()
 {
     return Slot();
 }
 
-umToolpathStore* SetToolpathStore(umToolpathStore* store)
+umToolpathStore* dz::cad::SetToolpathStore(umToolpathStore* store)
 {
     umToolpathStore* previous = Slot();
     Slot() = store;

@@ -22,8 +22,12 @@ public:
     virtual bool RestoreToolpath(const QByteArray& stored) = 0;
 };
 
+namespace dz::cad {
+
 // The registered store or null.
 DZ_EXPORT umToolpathStore* ToolpathStore();
 // Registers a store (null removes it); returns the previous one so that
 // tests can put it back.
 DZ_EXPORT umToolpathStore* SetToolpathStore(umToolpathStore* store);
+
+} // namespace dz::cad

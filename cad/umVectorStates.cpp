@@ -16,6 +16,8 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcObjectSnapshot.h"
 
+using namespace dz::cad;
+
 IMPLEMENT_DYNAMIC(umVectorCreateState, umVectorUndoRedoState)
 IMPLEMENT_DYNAMIC(umVectorDeleteState, umVectorUndoRedoState)
 IMPLEMENT_DYNAMIC(umVectorModifyState, umVectorUndoRedoState)

@@ -7,6 +7,8 @@
 #include "cad/vcObjectSnapshot.h"
 #include "cad/veEntityGroup.h"
 
+using namespace dz::cad;
+
 IMPLEMENT_DYNAMIC(umVectorUndoRedoState, umUndoRedoState)
 
 namespace {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace dz::cad;
+
 namespace {
 
 constexpr int kTableEntries = 256;
@@ -105,7 +107,7 @@ QRgb Opaque(const utPaletteEntry& e)
 
 } // namespace
 
-vcColourTable ColourTableOf(const QImage& image)
+vcColourTable dz::cad::ColourTableOf(const QImage& image)
 {
     vcColourTable table{};
     const QList<QRgb> colours = image.colorTable();
@@ -116,7 +118,7 @@ vcColourTable ColourTableOf(const QImage& image)
     return table;
 }
 
-void SetImageColours(QImage& image, const vcColourTable& table, int transparentIndex)
+void dz::cad::SetImageColours(QImage& image, const vcColourTable& table, int transparentIndex)
 {
     QList<QRgb> colours(kTableEntries);
     for (int i = 0; i < kTableEntries; ++i)
@@ -124,7 +126,7 @@ void SetImageColours(QImage& image, const vcColourTable& table, int transparentI
     image.setColorTable(colours);
 }
 
-QByteArray EncodeBitmapFile(const QImage& image)
+QByteArray dz::cad::EncodeBitmapFile(const QImage& image)
 {
     if (image.isNull())
         return {};
@@ -143,14 +145,14 @@ QByteArray EncodeBitmapFile(const QImage& image)
     return file;
 }
 
-QByteArray PackedBitmap(const QImage& image, const vcColourTable& table)
+QByteArray dz::cad::PackedBitmap(const QImage& image, const vcColourTable& table)
 {
     if (image.format() != QImage::Format_Indexed8 || image.isNull())
         return {};
     return DibBody(image, table);
 }
 
-QImage DecodeBitmapImage(const QByteArray& bytes)
+QImage dz::cad::DecodeBitmapImage(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -161,7 +163,7 @@ QImage DecodeBitmapImage(const QByteArray& bytes)
     return reader.read();
 }
 
-std::optional<QSize> StoredPictureSize(const QByteArray& bytes)
+std::optional<QSize> dz::cad::StoredPictureSize(const QByteArray& bytes)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
@@ -175,13 +177,13 @@ std::optional<QSize> StoredPictureSize(const QByteArray& bytes)
     return size;
 }
 
-bool StoredPictureFits(const QSize& size, qint64 byteCount)
+bool dz::cad::StoredPictureFits(const QSize& size, qint64 byteCount)
 {
     const qint64 pixels = qint64{size.width()} * size.height();
     return pixels <= kMostStoredPixels && pixels <= byteCount * kMostPixelsPerStoredByte;
 }
 
-QImage ToPalettisedImage(const QImage& source, int* transparentIndex)
+QImage dz::cad::ToPalettisedImage(const QImage& source, int* transparentIndex)
 {
     if (transparentIndex != nullptr)
         *transparentIndex = -1;

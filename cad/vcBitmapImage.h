@@ -30,6 +30,8 @@
 
 using vcColourTable = std::array<utPaletteEntry, 256>;
 
+namespace dz::cad {
+
 // The picture's current colours as a table (zero past its colour count).
 DZ_EXPORT vcColourTable ColourTableOf(const QImage& image);
 // Sets the picture's 256 colours from the table, alpha 0xFF, except alpha 0
@@ -52,6 +54,9 @@ DZ_EXPORT std::optional<QSize> StoredPictureSize(const QByteArray& bytes);
 // kMostPixelsPerStoredByte per byte that holds it (a record of a kilobyte
 // that claims millions of pixels is damaged).
 DZ_EXPORT bool StoredPictureFits(const QSize& size, qint64 byteCount);
+
+} // namespace dz::cad
+
 // A picture of 8192 x 8192 pixels: far beyond any bitmap the program
 // places, within what its colour work can take.
 inline constexpr qint64 kMostStoredPixels = qint64{8192} * 8192;
@@ -60,9 +65,13 @@ inline constexpr qint64 kMostStoredPixels = qint64{8192} * 8192;
 // pictures a few dozen pixels per byte. Beyond this, a record is damaged.
 inline constexpr qint64 kMostPixelsPerStoredByte = 64;
 
+namespace dz::cad {
+
 // The picture as 8 bits per pixel with a palette: palettised pictures keep
 // their colours, others are reduced to at most 256 colours by the octree
 // quantiser and mapped onto them without error diffusion. Fully
 // transparent pixels get an index of their own, which goes to
 // *transparentIndex (-1 when the picture has none). Null on failure.
 DZ_EXPORT QImage ToPalettisedImage(const QImage& image, int* transparentIndex);
+
+} // namespace dz::cad

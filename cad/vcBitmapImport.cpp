@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::cad;
+
 namespace {
 
 constexpr double kInchesPerMetre = 0.0254;
@@ -26,14 +28,14 @@ int MemoryImageDotsPerMetre()
 
 } // namespace
 
-QImage ReadImportImage(QIODevice& device)
+QImage dz::cad::ReadImportImage(QIODevice& device)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
 
-QImage ReadImportImage(const QString& path)
+QImage dz::cad::ReadImportImage(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -41,7 +43,7 @@ QImage ReadImportImage(const QString& path)
     return ReadImportImage(file);
 }
 
-int ImportResolution(const QImage& image)
+int dz::cad::ImportResolution(const QImage& image)
 {
     const auto dpi = [](int dpm) {
         return dpm <= 0 || dpm == MemoryImageDotsPerMetre() ? 0 : static_cast<int>(std::lround(dpm * kInchesPerMetre));
@@ -52,7 +54,7 @@ int ImportResolution(const QImage& image)
     return r < 1 ? kDefaultImportDpi : r;
 }
 
-geBox2 ImportedBitmapBox(const QImage& image, bool millimetres, const geBox2& material)
+geBox2 dz::cad::ImportedBitmapBox(const QImage& image, bool millimetres, const geBox2& material)
 {
     if (image.isNull())
         return {};
@@ -73,7 +75,7 @@ geBox2 ImportedBitmapBox(const QImage& image, bool millimetres, const geBox2& ma
     return geBox2(centre.x - width / 2.0, centre.y - height / 2.0, centre.x + width / 2.0, centre.y + height / 2.0);
 }
 
-std::unique_ptr<vcCadBitmap> MakeImportedBitmap(const QImage& image, bool millimetres, const geBox2& material)
+std::unique_ptr<vcCadBitmap> dz::cad::MakeImportedBitmap(const QImage& image, bool millimetres, const geBox2& material)
 {
     const geBox2 box = ImportedBitmapBox(image, millimetres, material);
     if (box.IsInvalid())
@@ -84,7 +86,7 @@ std::unique_ptr<vcCadBitmap> MakeImportedBitmap(const QImage& image, bool millim
     return bitmap;
 }
 
-vcCadBitmap* PlaceImportedBitmap(vcDrawingDocument& document, std::unique_ptr<vcCadBitmap> bitmap)
+vcCadBitmap* dz::cad::PlaceImportedBitmap(vcDrawingDocument& document, std::unique_ptr<vcCadBitmap> bitmap)
 {
     if (!bitmap)
         return nullptr;

@@ -28,6 +28,8 @@ inline constexpr int kUndoImportImage = 416;
 inline constexpr int kMessageImageNotLoaded = 415;
 inline constexpr int kDefaultImportDpi = 300;
 
+namespace dz::cad {
+
 DZ_EXPORT QImage ReadImportImage(const QString& path);
 DZ_EXPORT QImage ReadImportImage(QIODevice& device);
 // The picture's resolution in dots per inch (see the contract).
@@ -42,3 +44,5 @@ DZ_EXPORT std::unique_ptr<vcCadBitmap> MakeImportedBitmap(const QImage& image, b
 // Puts the bitmap onto the bitmap layer (made, and shown, when needed)
 // with a creation undo state; the bitmap as placed.
 DZ_EXPORT vcCadBitmap* PlaceImportedBitmap(vcDrawingDocument& document, std::unique_ptr<vcCadBitmap> bitmap);
+
+} // namespace dz::cad

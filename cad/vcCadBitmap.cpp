@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::cad;
+
 IMPLEMENT_SERIAL(vcCadBitmap, vcCadObject, 1)
 
 namespace {
@@ -46,7 +48,7 @@ int DistanceSq(const utPaletteEntry& a, const utPaletteEntry& b)
 
 } // namespace
 
-void MapToNearestPalette(int count, const utPaletteEntry* palette, vcColourTable& table)
+void dz::cad::MapToNearestPalette(int count, const utPaletteEntry* palette, vcColourTable& table)
 {
     if (palette == nullptr || count <= 0)
         return;

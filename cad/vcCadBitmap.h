@@ -120,6 +120,10 @@ private:
     int transparentIndex_ = -1;
 };
 
+namespace dz::cad {
+
 // Replaces each of the 256 table entries by the nearest of the first count
 // palette entries (squared RGB distance; on a tie the earlier entry).
 DZ_EXPORT void MapToNearestPalette(int count, const utPaletteEntry* palette, vcColourTable& table);
+
+} // namespace dz::cad

@@ -233,7 +233,7 @@ void vcCadLayer::DrawObjects(vcCanvas* canvas, bool selectedPass)
     const bool skipping = !painted.IsInvalid();
     for (vcCadObject* object : objects_) {
         const bool drawn = object->IsBitmap() ? !selectedPass : object->IsSelected() == selectedPass;
-        if (drawn && !(skipping && SkipsDrawingOutside(*object, *canvas, this, painted)))
+        if (drawn && !(skipping && dz::cad::SkipsDrawingOutside(*object, *canvas, this, painted)))
             object->Draw(canvas, this, nullptr);
     }
 }

@@ -98,7 +98,7 @@ void vcCadTool::ShowStatusPosition(const gePoint2& world) const
 
 void vcCadTool::ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& world)
 {
-    const vcSnapManager* snap = TheSnapManager();
+    const vcSnapManager* snap = dz::cad::TheSnapManager();
     if (view == nullptr || snap == nullptr || !snap->GetSettings().cursorText || world.IsInvalid())
         return;
     const QString text = QStringLiteral("X:%1\nY:%2").arg(FormatLength(world.x), FormatLength(world.y));
@@ -139,7 +139,7 @@ bool vcCadTool::SnapOwnVertical(vcDrawingView*, const gePoint2&, gePoint2&)
 bool vcCadTool::SnapPoint(vcDrawingView* view, unsigned flags, const gePoint2& in, gePoint2& out, int* cursor,
                           const gePoint2& previous)
 {
-    const vcSnapManager* snap = TheSnapManager();
+    const vcSnapManager* snap = dz::cad::TheSnapManager();
     if (!snapping_ || (flags & MK_SHIFT) != 0 || view == nullptr || snap == nullptr)
         return false;
     const double tolerance = view->PickDistance();

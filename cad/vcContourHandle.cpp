@@ -164,7 +164,7 @@ bool vcContourHandle::EditPosition(vcCadTool& tool, vcContourHandleList& list, v
 {
     vcDrawingDocument* document = tool.GetDocument();
     vcCadObject* owner = list.Owner();
-    const auto& edit = EditDialogs().nodePosition;
+    const auto& edit = dz::cad::EditDialogs().nodePosition;
     if (!IsNode() || document == nullptr || owner == nullptr || !edit)
         return false;
     const std::optional<gePoint2> typed = edit(Position());

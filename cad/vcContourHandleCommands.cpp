@@ -15,6 +15,8 @@
 #include "cad/vcCadTool.h"
 #include "cad/vcDrawingDocument.h"
 
+using namespace dz::cad;
+
 namespace {
 
 using States = std::vector<std::unique_ptr<umUndoRedoState>>;

@@ -23,7 +23,7 @@ constexpr int kCloseCommands[] = {vcContourHandleList::kCloseWithLineCommand,
 void EnableClosing(vcPopupMenu& menu, vcCadTool& tool)
 {
     vcDrawingDocument* document = tool.GetDocument();
-    const bool can = document != nullptr && vcSelectionIsOneOpenContour(&document->GetSelection());
+    const bool can = document != nullptr && dz::cad::vcSelectionIsOneOpenContour(&document->GetSelection());
     for (int id : kCloseCommands)
         menu.Enable(id, can);
 }
@@ -41,7 +41,7 @@ int CloseMode(int command)
 
 bool CloseVector(vcCadTool& tool, vcDrawingView* view, int mode)
 {
-    vcSelectionCommands* commands = SelectionCommands();
+    vcSelectionCommands* commands = dz::cad::SelectionCommands();
     if (commands != nullptr)
         commands->CloseSelected(tool, view, mode);
     return true;

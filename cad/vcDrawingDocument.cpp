@@ -138,12 +138,12 @@ void vcDrawingDocument::MarkModified() {}
 
 std::optional<QByteArray> vcDrawingDocument::CopyObjectsToBytes(const vcCadObjectList& objects) const
 {
-    return WriteObjectListBytes(&objects);
+    return dz::cad::WriteObjectListBytes(&objects);
 }
 
 bool vcDrawingDocument::PasteObjectsFromBytes(const QByteArray& bytes, bool useRecordedLayers)
 {
-    std::unique_ptr<vcCadObjectList> objects = ReadObjectListBytes(bytes);
+    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(bytes);
     return objects && PasteObjects(std::move(objects), useRecordedLayers);
 }
 

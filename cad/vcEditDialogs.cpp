@@ -8,14 +8,14 @@ vcEditDialogs& Registered()
 }
 } // namespace
 
-vcEditDialogs SetEditDialogs(vcEditDialogs dialogs)
+vcEditDialogs dz::cad::SetEditDialogs(vcEditDialogs dialogs)
 {
     vcEditDialogs previous = std::move(Registered());
     Registered() = std::move(dialogs);
     return previous;
 }
 
-const vcEditDialogs& EditDialogs()
+const vcEditDialogs& dz::cad::EditDialogs()
 {
     return Registered();
 }

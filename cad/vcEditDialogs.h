@@ -27,6 +27,10 @@ struct DZ_EXPORT vcEditDialogs {
     std::function<bool(vcDrawingDocument& document)> newLayer;
 };
 
+namespace dz::cad {
+
 // Returns the dialogs registered before.
 DZ_EXPORT vcEditDialogs SetEditDialogs(vcEditDialogs dialogs);
 DZ_EXPORT const vcEditDialogs& EditDialogs();
+
+} // namespace dz::cad

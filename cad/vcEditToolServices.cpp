@@ -12,12 +12,12 @@ vcEditToolServices& Services()
 
 } // namespace
 
-vcEditToolServices SetEditToolServices(vcEditToolServices services)
+vcEditToolServices dz::cad::SetEditToolServices(vcEditToolServices services)
 {
     return std::exchange(Services(), std::move(services));
 }
 
-const vcEditToolServices& EditToolServices()
+const vcEditToolServices& dz::cad::EditToolServices()
 {
     return Services();
 }

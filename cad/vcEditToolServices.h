@@ -39,6 +39,10 @@ struct DZ_EXPORT vcEditToolServices {
     std::function<bool(vcDrawingDocument& document, vcDrawingView* view)> convertTextToCurves;
 };
 
+namespace dz::cad {
+
 // Returns the services registered before.
 DZ_EXPORT vcEditToolServices SetEditToolServices(vcEditToolServices services);
 DZ_EXPORT const vcEditToolServices& EditToolServices();
+
+} // namespace dz::cad

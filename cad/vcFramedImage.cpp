@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace dz::cad;
+
 namespace vcFramedImage {
 
 namespace {

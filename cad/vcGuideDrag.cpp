@@ -103,7 +103,7 @@ void vcGuideDrag::Drag(const gePoint2& world, const vcPixel& pixel, vcDrawingVie
     const bool vertical = IsVertical();
     double moving = vertical ? world.x : world.y;
     const double startMoving = vertical ? start_.x : start_.y;
-    const vcSnapManager* snap = TheSnapManager();
+    const vcSnapManager* snap = dz::cad::TheSnapManager();
     if (snap != nullptr && snap->GetSettings().guideDragging) {
         const double pixelSize = kStepPixels / view.Scale();
         moving = relative ? startMoving + vcSnapManager::RoundToStep(moving - startMoving, pixelSize)

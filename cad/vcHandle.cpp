@@ -226,7 +226,7 @@ bool vcHandleList::SmoothSelected()
     return false;
 }
 
-bool vcRecordNodeChange(vcDrawingDocument& document, vcCadObject& object, int textId,
+bool dz::cad::vcRecordNodeChange(vcDrawingDocument& document, vcCadObject& object, int textId,
                         const std::function<bool()>& change)
 {
     auto state = std::make_unique<umVectorModifyState>(textId, object);

@@ -91,8 +91,12 @@ private:
     vcCadObject* owner_;
 };
 
+namespace dz::cad {
+
 // The node commands' undo rule: the object's state is taken before `change`
 // runs and recorded under textId (its bounds dropped, its modification
 // counted) only when `change` reports that something changed.
 DZ_EXPORT bool vcRecordNodeChange(vcDrawingDocument& document, vcCadObject& object, int textId,
                                   const std::function<bool()>& change);
+
+} // namespace dz::cad

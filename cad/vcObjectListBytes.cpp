@@ -6,7 +6,7 @@
 
 #include <exception>
 
-std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list)
+std::optional<QByteArray> dz::cad::WriteObjectListBytes(const vcCadObjectList* list)
 {
     if (list == nullptr || list->IsEmpty())
         return std::nullopt;
@@ -22,7 +22,7 @@ std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list)
     }
 }
 
-std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes)
+std::unique_ptr<vcCadObjectList> dz::cad::ReadObjectListBytes(const QByteArray& bytes)
 {
     try {
         CMemFile file(bytes);

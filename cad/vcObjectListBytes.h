@@ -22,7 +22,11 @@
 
 class vcCadObjectList;
 
+namespace dz::cad {
+
 // Nothing for a null or empty list or when the archive fails.
 DZ_EXPORT std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list);
 // A new owning list of the objects, or null for any damage.
 DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes);
+
+} // namespace dz::cad

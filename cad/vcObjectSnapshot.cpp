@@ -39,14 +39,14 @@ bool LoadSnapshotBytes(const QByteArray& snapshot, const std::function<void(CArc
     }
 }
 
-std::optional<QByteArray> WriteObjectSnapshot(const vcCadObjectList* list)
+std::optional<QByteArray> dz::cad::WriteObjectSnapshot(const vcCadObjectList* list)
 {
     if (!list || list->IsEmpty())
         return std::nullopt;
     return StoreSnapshotBytes([list](CArchive& ar) { ar.WriteObject(list); });
 }
 
-std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& snapshot)
+std::unique_ptr<vcCadObjectList> dz::cad::ReadObjectSnapshot(const QByteArray& snapshot)
 {
     std::unique_ptr<vcCadObjectList> list;
     if (!LoadSnapshotBytes(snapshot, [&list](CArchive& ar) { list = ar.ReadOwned<vcCadObjectList>(); }))
@@ -54,12 +54,12 @@ std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& snapshot)
     return list;
 }
 
-std::unique_ptr<vcCadObjectList> CopyObjectsWithNewIds(const vcCadObjectList* source)
+std::unique_ptr<vcCadObjectList> dz::cad::CopyObjectsWithNewIds(const vcCadObjectList* source)
 {
-    const std::optional<QByteArray> bytes = WriteObjectSnapshot(source);
+    const std::optional<QByteArray> bytes = dz::cad::WriteObjectSnapshot(source);
     if (!bytes)
         return nullptr;
-    std::unique_ptr<vcCadObjectList> copies = ReadObjectSnapshot(*bytes);
+    std::unique_ptr<vcCadObjectList> copies = dz::cad::ReadObjectSnapshot(*bytes);
     if (copies)
         copies->AssignNewIds();
     return copies;

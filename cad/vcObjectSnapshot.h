@@ -22,6 +22,8 @@ std::optional<QByteArray> StoreSnapshotBytes(const std::function<void(CArchive&)
 // another version or when the archive fails.
 bool LoadSnapshotBytes(const QByteArray& snapshot, const std::function<void(CArchive&)>& read);
 
+namespace dz::cad {
+
 // Nothing for a null or empty list or when the archive fails.
 DZ_EXPORT std::optional<QByteArray> WriteObjectSnapshot(const vcCadObjectList* list);
 // A new owning list, or null for another version or any archive error.
@@ -33,3 +35,5 @@ DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadObjectSnapshot(const QByteArray& 
 // or empty list. Used where a command places copies of the selection (copy
 // drags, mirror, array copies, pasting along vectors).
 DZ_EXPORT std::unique_ptr<vcCadObjectList> CopyObjectsWithNewIds(const vcCadObjectList* source);
+
+} // namespace dz::cad

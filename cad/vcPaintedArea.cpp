@@ -52,7 +52,7 @@ geBox2 vcPaintedArea::Of(const vcCanvas& canvas)
     return geBox2();
 }
 
-bool SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer, const geBox2& painted)
+bool dz::cad::SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer, const geBox2& painted)
 {
     if (painted.IsInvalid() || object.IsSelected())
         return false;

@@ -44,8 +44,12 @@ private:
     const vcPaintedArea* outer_;
 };
 
+namespace dz::cad {
+
 // Whether the layer may leave the object undrawn on the canvas, of which
 // only `painted` shows; when it may, the canvas's pen is set as the
 // object's drawing would have left it.
 DZ_EXPORT bool SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer,
                                    const geBox2& painted);
+
+} // namespace dz::cad

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+using namespace dz::cad;
+
 namespace {
 
 // The world length of this many pixels picks the major spacing.
@@ -38,7 +40,7 @@ bool IsMultiple(double value, double step)
 
 } // namespace
 
-double RulerMajorSpacing(double scale)
+double dz::cad::RulerMajorSpacing(double scale)
 {
     const double d = kSpacingPixels / scale;
     for (const SpacingRow& row : kSpacings) {
@@ -48,7 +50,7 @@ double RulerMajorSpacing(double scale)
     return kSmallestSpacing;
 }
 
-vcRulerMetrics MakeRulerMetrics(double origin, double scale, int clientLength, int rulerLength)
+vcRulerMetrics dz::cad::MakeRulerMetrics(double origin, double scale, int clientLength, int rulerLength)
 {
     vcRulerMetrics m;
     m.pixelLength = clientLength;
@@ -61,14 +63,14 @@ vcRulerMetrics MakeRulerMetrics(double origin, double scale, int clientLength, i
     return m;
 }
 
-double RulerLabelStep(const vcRulerMetrics& metrics)
+double dz::cad::RulerLabelStep(const vcRulerMetrics& metrics)
 {
     const double major = metrics.majorSpacing;
     const bool fewLabels = metrics.first + 6.0 * major > metrics.last;
     return fewLabels && metrics.pixels >= kRulerLongLength ? major : 2.0 * major;
 }
 
-QString RulerLabel(double value, double majorSpacing)
+QString dz::cad::RulerLabel(double value, double majorSpacing)
 {
     int decimals = 4;
     if (majorSpacing > 1.0)
@@ -85,7 +87,7 @@ QString RulerLabel(double value, double majorSpacing)
     return dz::util::FormatFixed(value, decimals);
 }
 
-std::vector<vcRulerTick> RulerTicks(const vcRulerMetrics& metrics)
+std::vector<vcRulerTick> dz::cad::RulerTicks(const vcRulerMetrics& metrics)
 {
     std::vector<vcRulerTick> ticks;
     const double major = metrics.majorSpacing;

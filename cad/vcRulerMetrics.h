@@ -45,14 +45,23 @@ struct DZ_EXPORT vcRulerTick {
     QString label;
 };
 
+namespace dz::cad {
+
 // The major tick spacing for the world length d of 50 pixels.
 DZ_EXPORT double RulerMajorSpacing(double scale);
 DZ_EXPORT vcRulerMetrics MakeRulerMetrics(double origin, double scale, int clientLength, int rulerLength);
+
+} // namespace dz::cad
+
 // Every second major tick carries a label; every major tick when the ruler
 // shows less than three label steps and is at least this long.
 inline constexpr int kRulerLongLength = 301;
+namespace dz::cad {
+
 // The label step and the label text of a value.
 DZ_EXPORT double RulerLabelStep(const vcRulerMetrics& metrics);
 DZ_EXPORT QString RulerLabel(double value, double majorSpacing);
 // The ticks within the visible stretch, in ascending order.
 DZ_EXPORT std::vector<vcRulerTick> RulerTicks(const vcRulerMetrics& metrics);
+
+} // namespace dz::cad

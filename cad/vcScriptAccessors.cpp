@@ -2,7 +2,7 @@
 
 #include "cad/vcCadObject.h"
 
-GUID ScriptObjectLayerId(const vcCadObject& object)
+GUID dz::cad::ScriptObjectLayerId(const vcCadObject& object)
 {
     return object.GetLayerId();
 }

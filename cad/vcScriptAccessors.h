@@ -14,7 +14,11 @@
 
 class vcCadObject;
 
+namespace dz::cad {
+
 // A copy of the GUID of the object's layer: a script keeps no reference
 // into the object, which may go while the script runs. "CadObject.LayerId"
 // of the binding reads it.
 DZ_EXPORT GUID ScriptObjectLayerId(const vcCadObject& object);
+
+} // namespace dz::cad

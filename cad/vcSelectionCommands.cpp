@@ -10,12 +10,12 @@ vcSelectionCommands*& Registered()
 
 } // namespace
 
-vcSelectionCommands* SelectionCommands()
+vcSelectionCommands* dz::cad::SelectionCommands()
 {
     return Registered();
 }
 
-vcSelectionCommands* SetSelectionCommands(vcSelectionCommands* commands)
+vcSelectionCommands* dz::cad::SetSelectionCommands(vcSelectionCommands* commands)
 {
     vcSelectionCommands* previous = Registered();
     Registered() = commands;

@@ -64,8 +64,12 @@ public:
     virtual bool UngroupForEditing(vcCadTool& tool, vcDrawingView* view, bool allLevels) { return false; }
 };
 
+namespace dz::cad {
+
 // The registered commands or null.
 DZ_EXPORT vcSelectionCommands* SelectionCommands();
 // Registers the commands (null removes them); returns the previous ones so
 // that tests can put them back.
 DZ_EXPORT vcSelectionCommands* SetSelectionCommands(vcSelectionCommands* commands);
+
+} // namespace dz::cad

@@ -11,7 +11,7 @@ constexpr int kFirstCornerHandle = 4;
 constexpr int kLastCornerHandle = 7;
 } // namespace
 
-bool IsCornerHandleKind(int kind)
+bool dz::cad::IsCornerHandleKind(int kind)
 {
     return kind >= kFirstCornerHandle && kind <= kLastCornerHandle;
 }

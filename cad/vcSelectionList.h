@@ -87,5 +87,9 @@ private:
     int changeCount_ = 0;
 };
 
+namespace dz::cad {
+
 // The select tool's corner handles are kinds 4 to 7.
 DZ_EXPORT bool IsCornerHandleKind(int kind);
+
+} // namespace dz::cad

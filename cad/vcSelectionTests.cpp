@@ -5,6 +5,8 @@
 #include "cad/vcTextObjects.h"
 #include "geometry/vdContour.h"
 
+using namespace dz::cad;
+
 namespace {
 
 bool IsOpenContour(const vcCadObject* object)
@@ -15,7 +17,7 @@ bool IsOpenContour(const vcCadObject* object)
 
 } // namespace
 
-bool vcSelectionHasKind(const vcSelectionList* selection, const CRuntimeClass* kind, bool all)
+bool dz::cad::vcSelectionHasKind(const vcSelectionList* selection, const CRuntimeClass* kind, bool all)
 {
     if (selection == nullptr || selection->IsEmpty() || kind == nullptr)
         return false;
@@ -29,7 +31,7 @@ bool vcSelectionHasKind(const vcSelectionList* selection, const CRuntimeClass* k
     return all;
 }
 
-bool vcSelectionHasText(const vcSelectionList* selection, bool all, bool* multiLine)
+bool dz::cad::vcSelectionHasText(const vcSelectionList* selection, bool all, bool* multiLine)
 {
     if (multiLine != nullptr)
         *multiLine = false;
@@ -49,13 +51,13 @@ bool vcSelectionHasText(const vcSelectionList* selection, bool all, bool* multiL
     return any;
 }
 
-bool vcSelectionIsTwoOpenContours(const vcSelectionList* selection)
+bool dz::cad::vcSelectionIsTwoOpenContours(const vcSelectionList* selection)
 {
     return selection != nullptr && selection->Count() == 2 && IsOpenContour(selection->GetHead()) &&
            IsOpenContour(selection->GetTail());
 }
 
-bool vcSelectionIsOneOpenContour(const vcSelectionList* selection)
+bool dz::cad::vcSelectionIsOneOpenContour(const vcSelectionList* selection)
 {
     if (selection == nullptr || selection->Count() != 1 || !IsOpenContour(selection->GetHead()))
         return false;

@@ -7,6 +7,8 @@
 class vcSelectionList;
 struct CRuntimeClass;
 
+namespace dz::cad {
+
 // False for null or an empty selection; with all, every selected object is
 // of the class (or derived), otherwise at least one is.
 DZ_EXPORT bool vcSelectionHasKind(const vcSelectionList* selection, const CRuntimeClass* kind, bool all);
@@ -17,3 +19,5 @@ DZ_EXPORT bool vcSelectionHasText(const vcSelectionList* selection, bool all, bo
 DZ_EXPORT bool vcSelectionIsTwoOpenContours(const vcSelectionList* selection);
 // Exactly one open contour object that is not one single straight span.
 DZ_EXPORT bool vcSelectionIsOneOpenContour(const vcSelectionList* selection);
+
+} // namespace dz::cad

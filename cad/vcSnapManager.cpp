@@ -57,7 +57,7 @@ std::unique_ptr<vcSnapManager>& ProgramManager()
 
 } // namespace
 
-double DirectionDegrees(const gePoint2& from, const gePoint2& to)
+double dz::cad::DirectionDegrees(const gePoint2& from, const gePoint2& to)
 {
     const geVector2 v = to - from;
     if (v.x == 0.0 && v.y == 0.0)
@@ -124,7 +124,7 @@ bool vcSnapManager::AngularSnap(const gePoint2& point, const gePoint2& previous,
     const double step = settings_.constraintAngle;
     if (!(step > 0.0) || !(settings_.constraintAngleTolerance > 0.0))
         return false;
-    double a = DirectionDegrees(previous, point);
+    double a = dz::cad::DirectionDegrees(previous, point);
     if (a < 0.0)
         a += 360.0;
     double n = std::trunc(a / step);
@@ -189,25 +189,25 @@ void vcSnapManager::SaveSettings() const
     WriteProfileBool(kSection, QStringLiteral("vcSM_SnapGuideDragging"), s.guideDragging);
 }
 
-void CreateProgramSnapManager()
+void dz::cad::CreateProgramSnapManager()
 {
     ProgramManager() = std::make_unique<vcSnapManager>();
     Installed() = ProgramManager().get();
 }
 
-void DestroyProgramSnapManager()
+void dz::cad::DestroyProgramSnapManager()
 {
     if (Installed() == ProgramManager().get())
         Installed() = nullptr;
     ProgramManager().reset();
 }
 
-vcSnapManager* TheSnapManager()
+vcSnapManager* dz::cad::TheSnapManager()
 {
     return Installed();
 }
 
-vcSnapManager* SetSnapManager(vcSnapManager* manager)
+vcSnapManager* dz::cad::SetSnapManager(vcSnapManager* manager)
 {
     vcSnapManager* previous = Installed();
     Installed() = manager;

@@ -95,6 +95,8 @@ private:
     vcGeomSnap geomSnap_;
 };
 
+namespace dz::cad {
+
 // The direction from one point to another in degrees, in (-180, 180], 0
 // along +x, counter-clockwise positive; 0 for coincident points.
 DZ_EXPORT double DirectionDegrees(const gePoint2& from, const gePoint2& to);
@@ -107,3 +109,5 @@ DZ_EXPORT vcSnapManager* TheSnapManager();
 // Installs a manager the caller keeps (null removes it); returns the
 // previous one so that tests can put it back.
 DZ_EXPORT vcSnapManager* SetSnapManager(vcSnapManager* manager);
+
+} // namespace dz::cad

@@ -8,19 +8,19 @@ vcTextObjects*& Registered()
 }
 } // namespace
 
-vcTextObjects* SetTextObjects(vcTextObjects* texts)
+vcTextObjects* dz::cad::SetTextObjects(vcTextObjects* texts)
 {
     vcTextObjects* previous = Registered();
     Registered() = texts;
     return previous;
 }
 
-vcTextObjects* TextObjects()
+vcTextObjects* dz::cad::TextObjects()
 {
     return Registered();
 }
 
-bool vcIsTextObject(const vcCadObject* object)
+bool dz::cad::vcIsTextObject(const vcCadObject* object)
 {
     return object != nullptr && Registered() != nullptr && Registered()->IsText(*object);
 }

@@ -24,8 +24,12 @@ public:
     virtual std::unique_ptr<vcCadObjectList> SplitIntoLines(vcCadObject& object) = 0;
 };
 
+namespace dz::cad {
+
 // Returns the previous one; nullptr unregisters.
 DZ_EXPORT vcTextObjects* SetTextObjects(vcTextObjects* texts);
 DZ_EXPORT vcTextObjects* TextObjects();
 // False for null and without a text engine.
 DZ_EXPORT bool vcIsTextObject(const vcCadObject* object);
+
+} // namespace dz::cad

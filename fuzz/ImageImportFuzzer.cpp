@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+using namespace dz::cad;
+
 namespace {
 
 QImage Photo()

@@ -105,7 +105,7 @@ bool KorvaneCadDoc::BooleanSelection(int kind)
         MessageBoxById(kBooleanNeedsTwo, MB_USERICON);
         return false;
     }
-    if (vcSelectionHasText(&selection_, false, nullptr)) {
+    if (dz::cad::vcSelectionHasText(&selection_, false, nullptr)) {
         if (MessageBoxById(kBooleanOnText, MB_USERICON | MB_YESNO) == IDYES) {
             ConvertTextToCurves(view);
             ClearSelection();

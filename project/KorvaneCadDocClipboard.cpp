@@ -83,7 +83,7 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
         return false;
     // Read before anything changes: bad data leaves the drawing, the
     // selection, the history and the layers as they were.
-    std::unique_ptr<vcCadObjectList> objects = ReadObjectListBytes(*bytes);
+    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes);
     if (!objects) {
         dz::util::MessageBoxById(kClipboardDataInvalid);
         return false;

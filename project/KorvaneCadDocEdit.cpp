@@ -33,6 +33,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::cad;
 
 namespace {
 

@@ -294,7 +294,7 @@ vcCadLayer* plPlateProduction::Run::StartSheet(int s)
 
 bool plPlateProduction::Run::CopyPlate(const QByteArray& templateBytes, int row, const gePoint2& at)
 {
-    std::unique_ptr<vcCadObjectList> copy = ReadObjectSnapshot(templateBytes);
+    std::unique_ptr<vcCadObjectList> copy = dz::cad::ReadObjectSnapshot(templateBytes);
     if (!copy)
         return false;
     owner_.FillPlateObjects(*copy, row);
@@ -465,7 +465,7 @@ plPlateProduction::Result plPlateProduction::Run::Execute()
                          (material.IsEmpty() ? 0.0 : material.minY) + owner_.layout.margins.bottom};
 
     // The template is written once; every plate reads it back.
-    std::optional<QByteArray> templateBytes = WriteObjectSnapshot(&owner_.template_);
+    std::optional<QByteArray> templateBytes = dz::cad::WriteObjectSnapshot(&owner_.template_);
     const bool copyToolpaths = owner_.createToolpaths && !owner_.associations_.empty();
     if (copyToolpaths)
         MakePreviewLayer();

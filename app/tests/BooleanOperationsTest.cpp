@@ -29,6 +29,7 @@
 #include <cmath>
 
 using namespace dz::resources;
+using namespace dz::cad;
 
 namespace {
 

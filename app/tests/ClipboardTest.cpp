@@ -248,7 +248,7 @@ TEST_F(ClipboardFixture, PastingIntoRecordedLayersFollowsTheObjectsLayers)
     EXPECT_EQ(otherLayer->Count(), 0);
     EXPECT_EQ(a.GetLayerManager().GetLayerWithName(QStringLiteral("Capa 1"))->Count(), 4);
     // Reading the copy again gives the same objects.
-    const std::unique_ptr<vcCadObjectList> read = ReadObjectListBytes(copy);
+    const std::unique_ptr<vcCadObjectList> read = dz::cad::ReadObjectListBytes(copy);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Count(), 2);
     EXPECT_TRUE(read->OwnsObjects());

@@ -48,6 +48,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::cad;
 
 
 namespace {

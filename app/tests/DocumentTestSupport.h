@@ -89,8 +89,8 @@ private:
 // previous ones put back.
 class InstalledSelectionCommands {
 public:
-    InstalledSelectionCommands() : previous_(SetSelectionCommands(&commands)) {}
-    ~InstalledSelectionCommands() { SetSelectionCommands(previous_); }
+    InstalledSelectionCommands() : previous_(dz::cad::SetSelectionCommands(&commands)) {}
+    ~InstalledSelectionCommands() { dz::cad::SetSelectionCommands(previous_); }
     InstalledSelectionCommands(const InstalledSelectionCommands&) = delete;
     InstalledSelectionCommands& operator=(const InstalledSelectionCommands&) = delete;
     DocumentSelectionCommands commands;

@@ -28,6 +28,7 @@
 #include <vector>
 
 using namespace dz::util;
+using namespace dz::cad;
 
 namespace {
 

@@ -92,7 +92,7 @@ struct FormSweep : ::testing::Test {
     FileDialogsDouble dialogs;
     // The program's snapping settings (the program object holds them).
     vcSnapManager snap;
-    vcSnapManager* previousSnap = SetSnapManager(&snap);
+    vcSnapManager* previousSnap = dz::cad::SetSnapManager(&snap);
     KorvaneApp::Environment environment = QuietProgramEnvironment(folder);
     std::unique_ptr<KorvaneApp> app;
     // The faults, by the window they were seen in.
@@ -119,7 +119,7 @@ struct FormSweep : ::testing::Test {
             app->ExitInstance(0);
         ThePostProcessorList().Clear();
         utHyperLink::SetOpener({});
-        SetSnapManager(previousSnap);
+        dz::cad::SetSnapManager(previousSnap);
     }
 
     void Start()

@@ -142,7 +142,7 @@ TEST(ResourceTables, EveryToolBoxCommandHasItsIconAndCaption)
 TEST(ResourceTables, EveryCursorAToolShowsIsDrawn)
 {
     for (int id : kCursorIds) {
-        const std::optional<QCursor> cursor = MakeResourceCursor(id);
+        const std::optional<QCursor> cursor = dz::cad::MakeResourceCursor(id);
         ASSERT_TRUE(cursor.has_value()) << id;
         // A picture of its own, or one of the system's shapes other than
         // the plain arrow.

@@ -31,6 +31,7 @@
 #include <set>
 
 using namespace dz::geometry;
+using namespace dz::cad;
 
 namespace {
 

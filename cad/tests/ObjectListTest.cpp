@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::cad;
+
 namespace {
 
 using Ownership = vcCadObjectList::Ownership;

@@ -426,7 +426,7 @@ public:
 TEST(ToolpathCreateState, RedoRestoresTheToolpath)
 {
     MapToolpathStore store;
-    umToolpathStore* previous = SetToolpathStore(&store);
+    umToolpathStore* previous = dz::cad::SetToolpathStore(&store);
     const QByteArray stored = GuidKey(FixedGuid(5)) + QByteArray("rest of the toolpath");
     store.toolpaths[GuidKey(FixedGuid(5))] = stored;
 
@@ -443,7 +443,7 @@ TEST(ToolpathCreateState, RedoRestoresTheToolpath)
     EXPECT_TRUE(gone.Undo(nullptr));
     EXPECT_TRUE(gone.Redo(nullptr));
     EXPECT_EQ(store.toolpaths.size(), 1u);
-    SetToolpathStore(previous);
+    dz::cad::SetToolpathStore(previous);
 
     umToolpathCreateState withoutStore(471, FixedGuid(5));
     EXPECT_TRUE(withoutStore.Undo(nullptr));

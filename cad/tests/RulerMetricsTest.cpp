@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace dz::cad;
+
 TEST(RulerMetrics, MajorSpacingFollowsTheWorldLengthOfFiftyPixels)
 {
     struct Row {

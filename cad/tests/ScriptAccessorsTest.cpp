@@ -58,7 +58,7 @@ TEST(ScriptAccessors, ObjectQueriesHandOutValues)
 {
     vcCadObject object;
     object.SetLayerId(FixedGuid(7));
-    const GUID id = ScriptObjectLayerId(object);
+    const GUID id = dz::cad::ScriptObjectLayerId(object);
     object.SetLayerId(FixedGuid(9));
     EXPECT_EQ(dz::util::CompareGuid(id, FixedGuid(7)), 0);
     EXPECT_FALSE(object.IsSelected());

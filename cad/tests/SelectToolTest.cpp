@@ -391,8 +391,8 @@ TEST_F(SelectFixture, AnEdgeDroppedOnItsAnchorCommitsNothing)
 
 class RecordingCommands : public vcSelectionCommands {
 public:
-    RecordingCommands() : previous_(SetSelectionCommands(this)) {}
-    ~RecordingCommands() override { SetSelectionCommands(previous_); }
+    RecordingCommands() : previous_(dz::cad::SetSelectionCommands(this)) {}
+    ~RecordingCommands() override { dz::cad::SetSelectionCommands(previous_); }
     bool DeleteSelection(vcSelectTool&, vcDrawingView*) override { return Log("delete"); }
     bool GroupSelection(vcSelectTool&, vcDrawingView*) override { return Log("group"); }
     bool UngroupSelection(vcSelectTool&, vcDrawingView*, bool all) override

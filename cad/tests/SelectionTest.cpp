@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::cad;
+
 namespace {
 
 class RecordingMonitor : public vcSelectionMonitor {

@@ -503,7 +503,7 @@ void vcCadView::SetCursor(int cursorId)
         viewport()->setCursor(found->second);
         return;
     }
-    if (std::optional<QCursor> cursor = MakeResourceCursor(cursorId)) {
+    if (std::optional<QCursor> cursor = dz::cad::MakeResourceCursor(cursorId)) {
         resourceCursors_.emplace(cursorId, *cursor);
         viewport()->setCursor(*cursor);
         return;

@@ -492,12 +492,12 @@ void vcCadView::RulerHitTest(const vcPixel& client, bool leftButtonDown)
 
 vcRulerMetrics vcCadView::GetHorzRulerMetrics(const QRect& rulerRect) const
 {
-    return MakeRulerMetrics(origin_.x, scale_, width_, rulerRect.width());
+    return dz::cad::MakeRulerMetrics(origin_.x, scale_, width_, rulerRect.width());
 }
 
 vcRulerMetrics vcCadView::GetVertRulerMetrics(const QRect& rulerRect) const
 {
-    return MakeRulerMetrics(origin_.y, scale_, height_, rulerRect.height());
+    return dz::cad::MakeRulerMetrics(origin_.y, scale_, height_, rulerRect.height());
 }
 
 void vcCadView::SetRulerMargins(int left, int top)

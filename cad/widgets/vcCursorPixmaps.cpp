@@ -394,7 +394,7 @@ void Magnifier(QPainter& painter)
 
 } // namespace
 
-std::optional<QCursor> MakeResourceCursor(int id)
+std::optional<QCursor> dz::cad::MakeResourceCursor(int id)
 {
     if (id == kCursorPan)
         return QCursor(Qt::OpenHandCursor);

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+namespace dz::cad {
+
 // The cursor of a resource id (vcCursorResource); nothing for an id that is
 // not one of the program's cursors. Needs a GUI application.
 DZ_EXPORT std::optional<QCursor> MakeResourceCursor(int resourceId);
+
+} // namespace dz::cad

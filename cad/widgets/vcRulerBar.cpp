@@ -107,7 +107,7 @@ void vcRulerBar::PaintScale(QPainter& painter, const QRect& rect)
     painter.setPen(palette().color(QPalette::ButtonText));
     const QFontMetrics fm(font_);
     const int thickness = horizontal_ ? area.height() : area.width();
-    for (const vcRulerTick& tick : RulerTicks(metrics)) {
+    for (const vcRulerTick& tick : dz::cad::RulerTicks(metrics)) {
         if (tick.position < 0.0)
             continue;
         const int along = static_cast<int>(std::lround(tick.position));

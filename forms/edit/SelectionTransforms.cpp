@@ -140,7 +140,7 @@ std::unique_ptr<vcCadObjectList> MakeCopies(const vcCadObjectList& sources)
         if (!IsOutline(*object))
             copied.AddTail(object);
     }
-    std::unique_ptr<vcCadObjectList> copies = CopyObjectsWithNewIds(&copied);
+    std::unique_ptr<vcCadObjectList> copies = dz::cad::CopyObjectsWithNewIds(&copied);
     if (!copies || copies->IsEmpty())
         return nullptr;
     return copies;

@@ -324,7 +324,7 @@ void vcDrawPolylineTool::OnKeyDown(vcDrawingView* view, unsigned key, unsigned, 
 
 void vcDrawPolylineTool::ShowSegmentTip(vcDrawingView* view, const vcPixel& pixel, const gePoint2& point)
 {
-    const vcSnapManager* snap = TheSnapManager();
+    const vcSnapManager* snap = dz::cad::TheSnapManager();
     if (snap == nullptr || !snap->GetSettings().cursorText)
         return;
     const geVector2 d = point - EndPoint();

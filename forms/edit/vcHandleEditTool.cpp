@@ -21,6 +21,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::cad;
+
 IMPLEMENT_DYNAMIC(vcHandleEditTool, vcSelectTool)
 
 vcHandleEditTool::vcHandleEditTool(const QString& name, vcDrawingDocument* document)

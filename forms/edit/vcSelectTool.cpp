@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace dz::cad;
+
 IMPLEMENT_DYNAMIC(vcSelectTool, vcCadTool)
 
 vcSelectTool::vcSelectTool(const QString& name, vcDrawingDocument* document, const Options& options)

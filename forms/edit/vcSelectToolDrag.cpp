@@ -359,7 +359,7 @@ void vcSelectTool::CommitTransform(bool copy)
     }
     // A transformed copy, made through the objects' stored form: new ids,
     // each on its object's layer; the clipboard is left alone.
-    std::unique_ptr<vcCadObjectList> copies = CopyObjectsWithNewIds(&selection);
+    std::unique_ptr<vcCadObjectList> copies = dz::cad::CopyObjectsWithNewIds(&selection);
     if (!copies || copies->IsEmpty())
         return;
     const std::vector<vcCadObject*> made(copies->begin(), copies->end());

@@ -18,6 +18,8 @@
 #include "resources/StringTable.h"
 #include "util/GuidFunctions.h"
 
+using namespace dz::cad;
+
 namespace {
 
 using enum vcSelectionCommands::MenuCommand;

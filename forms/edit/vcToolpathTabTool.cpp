@@ -61,7 +61,7 @@ void vcToolpathTabTool::Deactivate(vcDrawingView* view)
     vcCadContour::s_showTabs = false;
     if (view)
         view->InvalidateView(true);
-    if (const auto& cancel = EditToolServices().cancelTabForm)
+    if (const auto& cancel = dz::cad::EditToolServices().cancelTabForm)
         cancel();
 }
 
@@ -140,7 +140,7 @@ void vcToolpathTabTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const
     if (dynamic_cast<txtBlock*>(object)) {
         ReleaseMouse(view);
         if (dz::util::MessageBoxById(kTabsOnTextQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES) {
-            if (const auto& convert = EditToolServices().convertTextToCurves)
+            if (const auto& convert = dz::cad::EditToolServices().convertTextToCurves)
                 convert(*document, view);
         }
         return;

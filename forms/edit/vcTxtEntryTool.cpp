@@ -14,7 +14,7 @@ constexpr int kTextCursor = 346;
 
 vcTextFormLink* HostedTextForm()
 {
-    const vcEditToolServices& services = EditToolServices();
+    const vcEditToolServices& services = dz::cad::EditToolServices();
     return services.textForm ? services.textForm() : nullptr;
 }
 

@@ -225,7 +225,7 @@ luabind::scope ObjectClass()
     using namespace luabind;
     return class_<vcCadObject, luaRef<vcCadObject>>("CadObject")
         .property("Id", &GetId, &SetId)
-        .property("LayerId", &ScriptObjectLayerId)
+        .property("LayerId", &dz::cad::ScriptObjectLayerId)
         .property("IsBitmap", &IsBitmap)
         .property("IsSelected", &IsSelected)
         .property("IsVisible", &IsVisible, &SetVisible)

@@ -62,11 +62,11 @@ void tsTextObject::Transform(const geMatrix3& m)
     InvalidateBounds();
 }
 
-TextObjectsDouble::TextObjectsDouble() : previous_(SetTextObjects(this)) {}
+TextObjectsDouble::TextObjectsDouble() : previous_(dz::cad::SetTextObjects(this)) {}
 
 TextObjectsDouble::~TextObjectsDouble()
 {
-    SetTextObjects(previous_);
+    dz::cad::SetTextObjects(previous_);
 }
 
 bool TextObjectsDouble::IsText(const vcCadObject& object) const

@@ -16,8 +16,8 @@ vcEditToolServices Service(Member member, Value value)
 
 class ServicesGuard {
 public:
-    explicit ServicesGuard(vcEditToolServices services) : previous_(SetEditToolServices(std::move(services))) {}
-    ~ServicesGuard() { SetEditToolServices(previous_); }
+    explicit ServicesGuard(vcEditToolServices services) : previous_(dz::cad::SetEditToolServices(std::move(services))) {}
+    ~ServicesGuard() { dz::cad::SetEditToolServices(previous_); }
     ServicesGuard(const ServicesGuard&) = delete;
     ServicesGuard& operator=(const ServicesGuard&) = delete;
 

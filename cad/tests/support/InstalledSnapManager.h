@@ -5,8 +5,8 @@
 
 class InstalledSnapManager {
 public:
-    InstalledSnapManager() : previous_(SetSnapManager(&manager)) {}
-    ~InstalledSnapManager() { SetSnapManager(previous_); }
+    InstalledSnapManager() : previous_(dz::cad::SetSnapManager(&manager)) {}
+    ~InstalledSnapManager() { dz::cad::SetSnapManager(previous_); }
     InstalledSnapManager(const InstalledSnapManager&) = delete;
     InstalledSnapManager& operator=(const InstalledSnapManager&) = delete;
     vcSnapManager manager;

@@ -19,7 +19,7 @@
 
 class ToolTestDocument : public TestDrawingDocument {
 public:
-    ToolTestDocument() : previousSnap_(SetSnapManager(&snap))
+    ToolTestDocument() : previousSnap_(dz::cad::SetSnapManager(&snap))
     {
         layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         // The grid is off unless a test turns it on.
@@ -30,7 +30,7 @@ public:
     {
         selection.Clear();
         undo.Clear();
-        SetSnapManager(previousSnap_);
+        dz::cad::SetSnapManager(previousSnap_);
     }
 
     bool AddUndoState(std::unique_ptr<umUndoRedoState> state) override

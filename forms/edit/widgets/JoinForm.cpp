@@ -217,7 +217,7 @@ void JoinForm::RefreshCounts()
         removed = selection.RemoveOfKind(RUNTIME_CLASS(vcCadObjectGroup));
         std::vector<vcCadObject*> texts;
         for (vcCadObject* object : selection)
-            if (vcIsTextObject(object))
+            if (dz::cad::vcIsTextObject(object))
                 texts.push_back(object);
         for (vcCadObject* text : texts)
             removed += selection.Remove(text, false) ? 1 : 0;

@@ -206,7 +206,7 @@ void uiSnappingDialog::OnOK()
 
 bool ShowSnappingDialog(KorvaneCadDoc* document)
 {
-    vcSnapManager* manager = TheSnapManager();
+    vcSnapManager* manager = dz::cad::TheSnapManager();
     if (document == nullptr || manager == nullptr)
         return false;
     uiSnappingDialog dialog(*manager, document, QApplication::activeWindow());

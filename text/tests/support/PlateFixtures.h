@@ -39,7 +39,7 @@ struct PlateProject {
     KorvaneCadDoc document{docHost};
     PrivateFontConfig fonts{{DejaVuSansFile()}};
     mcToolpathUndoStore toolpathStore{document.ToolpathManager()};
-    umToolpathStore* previousStore = SetToolpathStore(&toolpathStore);
+    umToolpathStore* previousStore = dz::cad::SetToolpathStore(&toolpathStore);
     std::function<KorvaneCadDoc*()> previousSource;
     mcMaterialSource previousMaterial;
     vcCadLayer* layer = nullptr;
@@ -64,7 +64,7 @@ struct PlateProject {
     {
         document.GetSelection().Clear();
         document.ToolpathManager().RemoveAllToolpaths();
-        SetToolpathStore(previousStore);
+        dz::cad::SetToolpathStore(previousStore);
         SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(std::move(previousSource));
     }

@@ -57,13 +57,13 @@ private:
 
 class InstalledSnapManager {
 public:
-    InstalledSnapManager() : previous_(SetSnapManager(&manager))
+    InstalledSnapManager() : previous_(dz::cad::SetSnapManager(&manager))
     {
         // Only what a test turns on snaps.
         manager.GetSettings().geometry = false;
         manager.GetSettings().constraints = false;
     }
-    ~InstalledSnapManager() { SetSnapManager(previous_); }
+    ~InstalledSnapManager() { dz::cad::SetSnapManager(previous_); }
     vcSnapManager manager;
 
 private:

@@ -111,7 +111,7 @@ struct EditProgramFixture : ::testing::Test {
 // opens, each cancelled at once.
 struct SnapAndDialogs {
     vcSnapManager snap;
-    vcSnapManager* previousSnap = SetSnapManager(&snap);
+    vcSnapManager* previousSnap = dz::cad::SetSnapManager(&snap);
     std::vector<QString> titles;
     uiModalRunner previousRunner = SetModalRunner([this](QDialog& dialog) {
         titles.push_back(dialog.windowTitle());
@@ -124,7 +124,7 @@ struct SnapAndDialogs {
     ~SnapAndDialogs()
     {
         SetModalRunner(previousRunner);
-        SetSnapManager(previousSnap);
+        dz::cad::SetSnapManager(previousSnap);
     }
 };
 
