@@ -34,6 +34,7 @@
 #include <optional>
 
 using namespace dz::util;
+using namespace dz::scene;
 
 namespace {
 

@@ -76,7 +76,7 @@ void ExerciseRelief(rlfDrawableRelief& relief)
     float hi = 0.0f;
     relief.GetZRange(lo, hi);
     CameraView view;
-    if (view.camera.ZoomToBox(relief.GetBoundingBox(), IsometricViewRotation().ToMatrix()))
+    if (view.camera.ZoomToBox(relief.GetBoundingBox(), dz::scene::IsometricViewRotation().ToMatrix()))
         relief.Draw(view);
     gePoint3 point;
     int cellX = 0;

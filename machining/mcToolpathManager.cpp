@@ -69,7 +69,7 @@ mcToolpathManager::~mcToolpathManager()
 
 k3dDrawableList& mcToolpathManager::Drawables() const
 {
-    return drawables_ ? *drawables_ : TheDrawableList();
+    return drawables_ ? *drawables_ : dz::scene::TheDrawableList();
 }
 
 void mcToolpathManager::AddMonitor(mcToolpathMonitor* monitor)
@@ -429,7 +429,7 @@ mcToolpathManager& SpareManager()
 {
     // The drawable list is made first, so that it is destroyed after the
     // manager; either order is safe (see k3dDrawableList).
-    static k3dDrawableList& drawables = TheDrawableList();
+    static k3dDrawableList& drawables = dz::scene::TheDrawableList();
     static mcToolpathManager manager(&drawables);
     return manager;
 }

@@ -123,6 +123,6 @@ bool SimulationMaterial::Simulate(bool all, mcToolpathManager& manager, k3dGraph
 
 SimulationMaterial& TheSimulationMaterial()
 {
-    static SimulationMaterial material(TheDrawableList());
+    static SimulationMaterial material(dz::scene::TheDrawableList());
     return material;
 }

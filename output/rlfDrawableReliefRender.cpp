@@ -160,7 +160,7 @@ bool rlfDrawableRelief::RenderRect(int x0, int y0, int x1, int y1, k3dGraphicsVi
     // Lights.
     const geVector3 viewDirection = camera->ViewDirection();
     geVector3 lightDirection;
-    if (ViewSettings().boxRelativeLight) {
+    if (dz::scene::ViewSettings().boxRelativeLight) {
         const double e = box.MaxLength();
         gePoint3 q{box.minX, box.maxY, e};
         if (settings.lightFollowsViewer)

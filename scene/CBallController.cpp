@@ -31,7 +31,7 @@ void CBallController::Reset()
     axisIndex_ = 0;
     cameraAxes_ = kUnitAxes;
     bodyAxes_ = kUnitAxes;
-    matrix_ = IdentityMatrix16();
+    matrix_ = dz::scene::IdentityMatrix16();
     radius_ = kResetRadius;
 }
 

@@ -39,7 +39,7 @@ void bcVector3::ReplaceIfTiny(const bcVector3& fallback)
         *this = fallback;
 }
 
-bcMatrix16 IdentityMatrix16()
+bcMatrix16 dz::scene::IdentityMatrix16()
 {
     return MatrixFrom(1.0f, 0.0f, 0.0f, 0.0f, 2.0f);
 }

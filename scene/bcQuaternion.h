@@ -40,7 +40,11 @@ struct DZ_EXPORT bcVector3 {
 
 using bcMatrix16 = std::array<float, 16>;
 
+namespace dz::scene {
+
 DZ_EXPORT bcMatrix16 IdentityMatrix16();
+
+} // namespace dz::scene
 
 class DZ_EXPORT bcQuaternion {
 public:

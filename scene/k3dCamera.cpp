@@ -334,12 +334,12 @@ void k3dCamera::ClampRectToView(k3dRect& rect) const
     rect.top = std::min(rect.top, rect.bottom);
 }
 
-bcUnitQuaternion PlanViewRotation()
+bcUnitQuaternion dz::scene::PlanViewRotation()
 {
     return bcUnitQuaternion();
 }
 
-bcUnitQuaternion IsometricViewRotation()
+bcUnitQuaternion dz::scene::IsometricViewRotation()
 {
     bcUnitQuaternion q = Turn(-15.0, kZ);
     q.Multiply(Turn(34.0, kX));
@@ -347,14 +347,14 @@ bcUnitQuaternion IsometricViewRotation()
     return q;
 }
 
-bcUnitQuaternion AlongXViewRotation()
+bcUnitQuaternion dz::scene::AlongXViewRotation()
 {
     bcUnitQuaternion q = Turn(90.0, kX);
     q.Multiply(Turn(-90.0, kY));
     return q;
 }
 
-bcUnitQuaternion AlongYViewRotation()
+bcUnitQuaternion dz::scene::AlongYViewRotation()
 {
     return Turn(90.0, kX);
 }

@@ -143,8 +143,12 @@ private:
     double fittedExtent_ = 0.0;
 };
 
+namespace dz::scene {
+
 // The rotations of the standard views.
 DZ_EXPORT bcUnitQuaternion PlanViewRotation();
 DZ_EXPORT bcUnitQuaternion IsometricViewRotation();
 DZ_EXPORT bcUnitQuaternion AlongXViewRotation();
 DZ_EXPORT bcUnitQuaternion AlongYViewRotation();
+
+} // namespace dz::scene

@@ -17,7 +17,11 @@ public:
     virtual bool ShiftAndCtrlDown() const = 0;
 };
 
+namespace dz::scene {
+
 // The registered pane or null.
 DZ_EXPORT k3dCursorPane* GetCursorPane();
 // Returns the previous one so that tests can put it back.
 DZ_EXPORT k3dCursorPane* SetCursorPane(k3dCursorPane* pane);
+
+} // namespace dz::scene

@@ -17,12 +17,12 @@ k3dCursorPane*& Pane()
 
 } // namespace
 
-k3dCursorPane* GetCursorPane()
+k3dCursorPane* dz::scene::GetCursorPane()
 {
     return Pane();
 }
 
-k3dCursorPane* SetCursorPane(k3dCursorPane* pane)
+k3dCursorPane* dz::scene::SetCursorPane(k3dCursorPane* pane)
 {
     k3dCursorPane* previous = Pane();
     Pane() = pane;
@@ -109,7 +109,7 @@ bool k3dDrawableList::HitTest(k3dGraphicsView& view, int x, int y, gePoint3* poi
 {
     if (point)
         *point = gePoint3{DBL_MAX, DBL_MAX, DBL_MAX};
-    k3dCursorPane* pane = point ? nullptr : GetCursorPane();
+    k3dCursorPane* pane = point ? nullptr : dz::scene::GetCursorPane();
     bool asked = false;
     bool cleared = false;
     bool hitAny = false;
@@ -149,7 +149,7 @@ bool k3dDrawableList::HitTest(k3dGraphicsView& view, int x, int y, gePoint3* poi
     return hitAny;
 }
 
-k3dDrawableList& TheDrawableList()
+k3dDrawableList& dz::scene::TheDrawableList()
 {
     static k3dDrawableList list;
     return list;

@@ -56,5 +56,9 @@ private:
     std::list<k3dDrawable*> drawables_;
 };
 
+namespace dz::scene {
+
 // The program's one list.
 DZ_EXPORT k3dDrawableList& TheDrawableList();
+
+} // namespace dz::scene

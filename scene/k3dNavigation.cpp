@@ -38,7 +38,7 @@ bool k3dNavigation::Resize(int width, int height, int mainWidth, int mainHeight,
     if (width <= 0 || height <= 0 || width >= mainWidth || height >= mainHeight)
         return false;
     if (!initialised_) {
-        trackball_.SetRotation(PlanViewRotation());
+        trackball_.SetRotation(dz::scene::PlanViewRotation());
         camera_.SetPan(0.0, 0.0);
         initialised_ = true;
     }
@@ -173,7 +173,7 @@ bool k3dNavigation::Wheel(int delta, bool ctrl)
     return true;
 }
 
-int StripButtonAt(int x, int y, int windowWidth, int stripWidth, int stripHeight, int buttons)
+int dz::scene::StripButtonAt(int x, int y, int windowWidth, int stripWidth, int stripHeight, int buttons)
 {
     const int left = windowWidth - kStripRight - stripWidth;
     if (buttons <= 0 || x < left || x >= left + stripWidth || y < kStripTop || y >= kStripTop + stripHeight)

@@ -83,6 +83,10 @@ private:
     int lastY_ = 0;
 };
 
+namespace dz::scene {
+
 // The button of the strip under a window point: -1 outside. The strip of n
 // buttons is anchored 5 pixels from the right edge and 7 from the top.
 DZ_EXPORT int StripButtonAt(int x, int y, int windowWidth, int stripWidth, int stripHeight, int buttons);
+
+} // namespace dz::scene

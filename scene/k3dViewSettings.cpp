@@ -7,7 +7,7 @@ void k3dViewSettings::InitAtStartup()
     orthographic = false;
 }
 
-k3dViewSettings& ViewSettings()
+k3dViewSettings& dz::scene::ViewSettings()
 {
     static k3dViewSettings settings;
     return settings;

@@ -28,5 +28,9 @@ struct DZ_EXPORT k3dViewSettings {
     void InitAtStartup();
 };
 
+namespace dz::scene {
+
 // The program's settings.
 DZ_EXPORT k3dViewSettings& ViewSettings();
+
+} // namespace dz::scene

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::scene;
+
 namespace {
 
 struct View3dFixture : ::testing::Test {

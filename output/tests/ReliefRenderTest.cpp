@@ -14,6 +14,8 @@
 
 #include <numbers>
 
+using namespace dz::scene;
+
 namespace {
 
 constexpr std::uint32_t kMaterial = 0x643200;  // (100, 50, 0)

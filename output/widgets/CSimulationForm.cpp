@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace dz::util;
+using namespace dz::scene;
 
 namespace {
 

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace dz::scene;
+
 namespace {
 
 // The pen of line drawables until they set their own.

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace dz::scene;
+
 namespace {
 
 const geBox3 kBox{{0.0, 0.0, 0.0}, {100.0, 50.0, 10.0}};

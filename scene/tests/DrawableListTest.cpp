@@ -72,8 +72,8 @@ private:
 
 class PaneDouble : public k3dCursorPane {
 public:
-    PaneDouble() : previous_(SetCursorPane(this)) {}
-    ~PaneDouble() override { SetCursorPane(previous_); }
+    PaneDouble() : previous_(dz::scene::SetCursorPane(this)) {}
+    ~PaneDouble() override { dz::scene::SetCursorPane(previous_); }
     void ShowPoint(const gePoint3& p) override { log.push_back("point " + std::to_string(int(p.z))); }
     void ShowNormal(const geVector3& n) override { log.push_back("normal " + std::to_string(int(n.z))); }
     void Clear() override { log.push_back("clear"); }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::scene;
+
 namespace {
 
 const geBox3 kDrawing{{0.0, 0.0, -10.0}, {100.0, 80.0, 0.0}};

@@ -42,7 +42,7 @@ TEST(Trackball, NinetyDegreesAboutZInTheOrderTheMatrixMultiplyReads)
     // The general form of a scaled copy gives the same; the zero
     // quaternion gives the identity.
     ExpectMatrix(bcQuaternion(3 * q.W(), 0, 0, 3 * q.Z()).ToMatrix(), expected);
-    ExpectMatrix(bcQuaternion(0, 0, 0, 0).ToMatrix(), IdentityMatrix16());
+    ExpectMatrix(bcQuaternion(0, 0, 0, 0).ToMatrix(), dz::scene::IdentityMatrix16());
 }
 
 TEST(Trackball, RadiusIsClampedAndTheResetRadiusIsKeptBySetRotation)

@@ -62,7 +62,7 @@ public:
     ~SimulationOwner() override { SetProjectStreamOwner(ToolpathStream::Simulation, previous_); }
     void Store(const KorvaneCadDoc&, CArchive& ar) override
     {
-        StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), ViewSettings());
+        StoreSimulationStream(ar, TheSimulationSettings(), TheTextureList(), dz::scene::ViewSettings());
     }
     void Load(CArchive&) override {}
     void CommitLoad(KorvaneCadDoc&) override {}

@@ -24,6 +24,8 @@
 
 #include <dlfcn.h>
 
+using namespace dz::scene;
+
 namespace {
 
 // Mesa's libraries stay mapped until the end, so that the leak checker can

@@ -59,7 +59,7 @@ public:
     {
         ++shows;
         if (view_)
-            TheDrawableList().SetView(view_);
+            dz::scene::TheDrawableList().SetView(view_);
         return view_;
     }
     bool Is3dViewActive() const override { return active; }
@@ -122,7 +122,7 @@ struct FormFixture : ::testing::Test {
     {
         document.ToolpathManager().RemoveAllToolpaths();
         TheSimulationMaterial().Delete();
-        TheDrawableList().SetView(nullptr);
+        dz::scene::TheDrawableList().SetView(nullptr);
     }
 
     std::unique_ptr<CSimulationForm> Open()
