@@ -3,6 +3,8 @@
 #include "project/KorvaneCadDoc.h"
 #include "project/KorvaneDocumentHost.h"
 
+using namespace dz::machining;
+
 DocumentToolpathHost::~DocumentToolpathHost()
 {
     Unregister();

@@ -18,6 +18,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 
+using namespace dz::machining;
+
 namespace {
 
 const QString kToolDatabaseFile = QStringLiteral("tools.tool_db");

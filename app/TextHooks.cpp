@@ -26,7 +26,7 @@ TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep
     services.textForm = [this]() -> vcTextFormLink* { return HostedForm(); };
     previousServices_ = SetEditToolServices(std::move(services));
     source_ = std::make_unique<txtTextCharacterSource>([] { return static_cast<vcDrawingDocument*>(GetCadDocument()); });
-    previousSource_ = SetTextCharacterSource(source_.get());
+    previousSource_ = dz::machining::SetTextCharacterSource(source_.get());
     texts_ = std::make_unique<txtTextObjects>();
     previousTexts_ = SetTextObjects(texts_.get());
     shaper_ = std::make_unique<txtCadTextShaper>();
@@ -39,7 +39,7 @@ TextHooks::~TextHooks()
         SetCadTextShaper(previousShaper_);
     if (TextObjects() == texts_.get())
         SetTextObjects(previousTexts_);
-    SetTextCharacterSource(previousSource_);
+    dz::machining::SetTextCharacterSource(previousSource_);
     SetEditToolServices(previousServices_);
 }
 

@@ -23,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace dz::machining;
+
 class ToolpathFormHooks::ShellHost : public uiToolpathFormHost {
 public:
     explicit ShellHost(KorvaneApp& app) : app_(app) {}

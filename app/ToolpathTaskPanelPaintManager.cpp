@@ -127,7 +127,7 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
         MakeColourRef(Colours().backgroundRight.red(), Colours().backgroundRight.green(), Colours().backgroundRight.blue());
     const utColourRef shade = ScaleColour(right, kTextShade, true);
     const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
-    const TaskPanelTextLines lines = SummaryLines(*current, GetApplicationMaterialBlock(), IsMetricUnits(), ScreenDpi(),
+    const TaskPanelTextLines lines = SummaryLines(*current, dz::machining::GetApplicationMaterialBlock(), IsMetricUnits(), ScreenDpi(),
                                                   ValueOffset(painter.fontMetrics()), colour,
                                                   groupsBottom_ ? groupsBottom_() : 0);
     for (const TaskPanelTextLine& line : lines) {

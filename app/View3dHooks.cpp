@@ -71,11 +71,11 @@ public:
         previousSimulation_ = SetProjectSimulation(this);
         previousOwner_ = SetProjectStreamOwner(ToolpathStream::Simulation, this);
         previousPane_ = SetCursorPane(this);
-        previousFactory_ = SetSimulationSinkFactory(&sinks_);
+        previousFactory_ = dz::machining::SetSimulationSinkFactory(&sinks_);
     }
     ~Services() override
     {
-        SetSimulationSinkFactory(previousFactory_);
+        dz::machining::SetSimulationSinkFactory(previousFactory_);
         SetCursorPane(previousPane_);
         SetProjectStreamOwner(ToolpathStream::Simulation, previousOwner_);
         SetProjectSimulation(previousSimulation_);

@@ -40,6 +40,8 @@
 #include <memory>
 #include <vector>
 
+using namespace dz::machining;
+
 namespace {
 
 // The relief: 200 x 200 mm in 2000 x 2000 cells, the material 10 thick

@@ -123,7 +123,7 @@ std::unique_ptr<vdContourGroup> SerifText()
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
 {
     const mcKerfexParameterData p;
-    return CalculateKerfexToolpath(&diagram, p, pos, VBit(), nullptr, nullptr, nullptr);
+    return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, VBit(), nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<mcCompositeToolpath> CarveText(vdContourGroup& text)
@@ -176,7 +176,7 @@ std::unique_ptr<mcCompositeToolpath> PocketText(vdContourGroup& text)
     p.CutDepth = 1;
     const mcRampingData ramping;
     return RunRegions(text, Mill(), pos, [&](VoronoiDiagram& d) -> std::unique_ptr<mcToolpath> {
-               return CalculatePocketToolpath(&d, &Mill(), nullptr, p, ramping, pos, nullptr);
+               return dz::machining::CalculatePocketToolpath(&d, &Mill(), nullptr, p, ramping, pos, nullptr);
            }).toolpath;
 }
 

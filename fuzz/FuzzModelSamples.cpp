@@ -54,6 +54,7 @@
 #include "util/ScaleColour.h"
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

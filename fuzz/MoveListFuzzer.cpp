@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const mcMoveBytes moves(data, data + size);
     // A list with a point beyond the drawing's reach is refused when a
     // project is read, so no stored toolpath holds one.
-    if (CheckMoveList(moves) || !MoveListWithinReach(moves.data(), moves.size()))
+    if (dz::machining::CheckMoveList(moves) || !dz::machining::MoveListWithinReach(moves.data(), moves.size()))
         return 0;
     mcToolpath toolpath(QStringLiteral("fuzz"), nullptr, nullptr, nullptr);
     if (!toolpath.SetMoveList(moves))

@@ -36,6 +36,7 @@
 #include <cstdlib>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

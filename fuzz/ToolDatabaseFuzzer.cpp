@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <exception>
 
+using namespace dz::machining;
+
 namespace {
 
 void RequireStableDatabase(const mcToolList& tools)

@@ -12,7 +12,7 @@ mcMaterialSource& Source()
 
 } // namespace
 
-const mcMaterialBlock& GetApplicationMaterialBlock()
+const mcMaterialBlock& dz::machining::GetApplicationMaterialBlock()
 {
     static const mcMaterialBlock empty;
     if (const mcMaterialSource& source = Source()) {
@@ -22,7 +22,7 @@ const mcMaterialBlock& GetApplicationMaterialBlock()
     return empty;
 }
 
-mcMaterialSource SetApplicationMaterialSource(mcMaterialSource source)
+mcMaterialSource dz::machining::SetApplicationMaterialSource(mcMaterialSource source)
 {
     mcMaterialSource previous = std::move(Source());
     Source() = std::move(source);

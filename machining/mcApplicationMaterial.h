@@ -9,9 +9,17 @@
 
 class mcMaterialBlock;
 
+namespace dz::machining {
+
 DZ_EXPORT const mcMaterialBlock& GetApplicationMaterialBlock();
 
+} // namespace dz::machining
+
 using mcMaterialSource = std::function<const mcMaterialBlock*()>;
+namespace dz::machining {
+
 // Installs the source (an empty one restores the empty block); returns the
 // previous one so that tests can put it back.
 DZ_EXPORT mcMaterialSource SetApplicationMaterialSource(mcMaterialSource source);
+
+} // namespace dz::machining

@@ -146,7 +146,7 @@ bool mcCompositeToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcT
 {
     std::unique_ptr<mcToolpathOutput> made;
     if (!sink) {
-        mcSimulationSinkFactory* factory = SimulationSinkFactory();
+        mcSimulationSinkFactory* factory = dz::machining::SimulationSinkFactory();
         made = factory ? factory->Create(*this, relief, view) : nullptr;
         if (!made)
             return false;

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+using namespace dz::machining;
+
 IMPLEMENT_SERIAL(mcContourGroupToolpath, mcToolpath, 1)
 
 namespace {
@@ -327,7 +329,7 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
     if (!contours || contours->IsEmpty())
         return;
     std::optional<mcMoveBytes> moves =
-        ::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, ramping, out); });
+        dz::machining::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, ramping, out); });
     if (moves)
         SetMoveList(std::move(*moves));
 }

@@ -20,7 +20,7 @@ constexpr double kMaxPasses = 100000.0;
 
 } // namespace
 
-void CalculateDepthPasses(mcToolpathDepths& depths, const mcToolpathParameterData& record, const mcTool& tool,
+void dz::machining::CalculateDepthPasses(mcToolpathDepths& depths, const mcToolpathParameterData& record, const mcTool& tool,
                           bool metric)
 {
     float stepdown = static_cast<float>(tool.GetData().Stepdown);

@@ -9,8 +9,12 @@ class mcTool;
 class mcToolpathDepths;
 class mcToolpathParameterData;
 
+namespace dz::machining {
+
 // Fills the depths: the start offset is the record's start depth. A tool
 // without a stepdown above 0 (other than the diamond drag, which cuts in
 // one pass) leaves the list unchanged.
 DZ_EXPORT void CalculateDepthPasses(mcToolpathDepths& depths, const mcToolpathParameterData& record,
                                     const mcTool& tool, bool metric);
+
+} // namespace dz::machining

@@ -39,7 +39,7 @@ bool mcDrillingParameterData::ReadParameters(utParameterObject* o)
     RetractGap = o->GetDouble(Key("RetractGap"), RetractGap, true);
     PeckDrill = o->GetBool(Key("PeckDrill"), PeckDrill, true);
     const bool inMM = o->GetBool(Key("InMM"), IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     StartDepth *= f;
     CutDepth *= f;
     RetractGap *= f;

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+using namespace dz::machining;
+
 IMPLEMENT_SERIAL(mcDrillingToolpath, mcToolpath, 1)
 
 namespace {

@@ -22,7 +22,7 @@ constexpr double kShankLength = 8.0;  // in diameters
 constexpr double kMostTaperFraction = 1.0 / 8.0;
 } // namespace
 
-double GetEndMillTaperOffset(double length)
+double dz::machining::GetEndMillTaperOffset(double length)
 {
     return mcToolShapes::TanDegrees(kTaperDegrees) * length;
 }
@@ -47,7 +47,7 @@ bool mcEndMillTool::BuildShape(double cuttingLength, bool taper)
     const double r = d / 2.0;
     const double length =
         cuttingLength == 0.0 ? (InMM() ? kDefaultCuttingLengthMM : kDefaultCuttingLengthInch) : cuttingLength;
-    double taperOffset = taper && length > 0.0 ? GetEndMillTaperOffset(length) : 0.0;
+    double taperOffset = taper && length > 0.0 ? dz::machining::GetEndMillTaperOffset(length) : 0.0;
     taperOffset = std::min(taperOffset, d * kMostTaperFraction);
     return SetShape(mcToolShapes::FromPoints(
         {{0.0, 0.0}, {r - taperOffset, 0.0}, {r, length}, {r, kShankLength * d}, {0.0, kShankLength * d}}));

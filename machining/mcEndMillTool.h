@@ -4,8 +4,12 @@
 #include "machining/mcTool.h"
 #include "platform/Export.h"
 
+namespace dz::machining {
+
 // tan(2°) x length: how far a tapered end mill narrows over the length.
 DZ_EXPORT double GetEndMillTaperOffset(double length);
+
+} // namespace dz::machining
 
 class DZ_EXPORT mcEndMillTool : public mcTool {
     DECLARE_SERIAL(mcEndMillTool)

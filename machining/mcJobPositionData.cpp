@@ -10,6 +10,7 @@
 #include <cstdint>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr double kRepairedGapInch = 0.2;
 
 } // namespace
 
-double TopAboveZeroOfApplicationMaterial()
+double dz::machining::TopAboveZeroOfApplicationMaterial()
 {
     // Z zero on the bed puts the top a whole thickness up, Z zero in the
     // middle half of it.
@@ -34,20 +35,20 @@ double TopAboveZeroOfApplicationMaterial()
     }
 }
 
-mcToolpathPosData& JobPositionData()
+mcToolpathPosData& dz::machining::JobPositionData()
 {
     static mcToolpathPosData data;
     return data;
 }
 
-void GetJobPositionData(mcToolpathPosData& out)
+void dz::machining::GetJobPositionData(mcToolpathPosData& out)
 {
     mcToolpathPosData& data = JobPositionData();
     data.LoadFromRegistry(kSection);
     out.Copy(data);
 }
 
-void ValidateJobPositionData()
+void dz::machining::ValidateJobPositionData()
 {
     mcToolpathPosData& data = JobPositionData();
     const double gap = data.SafeZGap;
@@ -67,7 +68,7 @@ void ValidateJobPositionData()
         data.SaveToRegistry(kSection);
 }
 
-void SerializeToolpathPosData(CArchive& ar)
+void dz::machining::SerializeToolpathPosData(CArchive& ar)
 {
     mcToolpathPosData& data = JobPositionData();
     if (ar.IsStoring()) {
@@ -78,7 +79,7 @@ void SerializeToolpathPosData(CArchive& ar)
     CommitJobPositionData(ReadToolpathPosStream(ar));
 }
 
-mcToolpathPosData ReadToolpathPosStream(CArchive& ar)
+mcToolpathPosData dz::machining::ReadToolpathPosStream(CArchive& ar)
 {
     std::int32_t version = 0;
     ar >> version;
@@ -92,7 +93,7 @@ mcToolpathPosData ReadToolpathPosStream(CArchive& ar)
     return read;
 }
 
-void CommitJobPositionData(const mcToolpathPosData& data)
+void dz::machining::CommitJobPositionData(const mcToolpathPosData& data)
 {
     mcToolpathPosData& job = JobPositionData();
     job.Copy(data);

@@ -12,6 +12,8 @@
 class CArchive;
 class mcToolpathPosData;
 
+namespace dz::machining {
+
 // How far the top of the application's material block lies above Z zero:
 // the thickness with Z zero on the bed, half of it with Z zero in the
 // middle, 0 with Z zero on the top.
@@ -36,3 +38,5 @@ DZ_EXPORT void SerializeToolpathPosData(CArchive& ar);
 // "Material".
 DZ_EXPORT mcToolpathPosData ReadToolpathPosStream(CArchive& ar);
 DZ_EXPORT void CommitJobPositionData(const mcToolpathPosData& data);
+
+} // namespace dz::machining

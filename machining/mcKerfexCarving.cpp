@@ -149,7 +149,7 @@ struct PassParts {
 
 } // namespace
 
-std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* diagram,
+std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculateKerfexToolpath(VoronoiDiagram* diagram,
                                                                 const mcKerfexParameterData& p,
                                                                 const mcToolpathPosData& posData,
                                                                 const mcTool& vbit, const mcTool* clearTool,
@@ -258,7 +258,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
     if (result->IsEmpty())
         return nullptr;
     std::unique_ptr<mcContourGroupToolpath> toolpath =
-        MakeKerfexContourToolpath(*result, p.ToolpathName, p, posData, vbit);
+        dz::machining::MakeKerfexContourToolpath(*result, p.ToolpathName, p, posData, vbit);
     if (preview && lastContribution) {
         if (!*preview)
             *preview = std::move(lastContribution);
@@ -268,7 +268,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculateKerfexToolpath(VoronoiDiagram* 
     return toolpath;
 }
 
-std::unique_ptr<mcContourGroupToolpath> MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
+std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
                                                                   const mcKerfexParameterData& p,
                                                                   const mcToolpathPosData& posData, const mcTool& vbit)
 {
@@ -282,7 +282,7 @@ std::unique_ptr<mcContourGroupToolpath> MakeKerfexContourToolpath(const vdContou
                                                     &ramping, &contours, nullptr, ChordReach(IsMetricUnits()));
 }
 
-void SetPreviewWidths(vdContourGroup& preview, const mcTool& vbit)
+void dz::machining::SetPreviewWidths(vdContourGroup& preview, const mcTool& vbit)
 {
     const bool metric = IsMetricUnits();
     for (vdContour* contour : preview) {

@@ -37,6 +37,8 @@ class mcToolpathPosData;
 class vdContourGroup;
 class vdProgress;
 
+namespace dz::machining {
+
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 CalculateKerfexToolpath(VoronoiDiagram* diagram, const mcKerfexParameterData& parameters,
                         const mcToolpathPosData& posData, const mcTool& vbit, const mcTool* clearTool,
@@ -53,3 +55,5 @@ MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
 // each point, so that the preview draws every point with the cut's width; a
 // point above the surface (z above 1e-6) gets -1.
 DZ_EXPORT void SetPreviewWidths(vdContourGroup& preview, const mcTool& vbit);
+
+} // namespace dz::machining

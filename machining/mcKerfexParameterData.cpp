@@ -59,7 +59,7 @@ bool mcKerfexParameterData::ReadParameters(utParameterObject* o)
     DoFlatBottom = o->GetBool(Key("DoFlatBottom"), DoFlatBottom, true);
     UseAreaClearTool = o->GetBool(Key("UseAreClearTool"), UseAreaClearTool, true);
     const bool inMM = o->GetBool(Key("InMM"), IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     StartDepth *= f;
     FlatDepth *= f;
     Tolerance *= f;

@@ -37,11 +37,11 @@ void mcKerfexToolpath::Edit()
     SetBool(QStringLiteral("DoFlatBottom"), false);
     SetBool(QStringLiteral("UseAreaClearTool"), false);
     std::unique_ptr<mcToolpathEditForm> form =
-        ToolpathForms().CreateEditForm(QStringLiteral("KerfexFlatToolpathDialog"));
+        dz::machining::ToolpathForms().CreateEditForm(QStringLiteral("KerfexFlatToolpathDialog"));
     if (!form)
         return;
     form->LoadFromToolpath(*this);
-    mcToolpathHost& host = ToolpathHost();
+    mcToolpathHost& host = dz::machining::ToolpathHost();
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
     // Hosted where the kind's own form is.

@@ -53,7 +53,7 @@ bool mcLeadData::ReadParameters(utParameterObject* object)
     CircularRadius = object->GetDouble(kCircularRadius, CircularRadius, true);
     OvercutDistance = object->GetDouble(kOvercut, OvercutDistance, true);
     const bool inMM = object->GetBool(kInMMKey, IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     LeadLength *= f;
     CircularRadius *= f;
     OvercutDistance *= f;
@@ -104,7 +104,7 @@ void mcLeadData::LoadFromRegistry(const QString& section)
     CircularRadius = GetProfileDouble(section, kCircularRadius, CircularRadius);
     OvercutDistance = GetProfileDouble(section, kOvercut, OvercutDistance);
     const bool inMM = GetProfileBool(section, QStringLiteral("leadsInMM"), IsMetricUnits());
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     LeadLength *= f;
     CircularRadius *= f;
     OvercutDistance *= f;

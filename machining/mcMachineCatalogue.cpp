@@ -25,7 +25,7 @@ QString Fill(const char* format, std::vector<QString> values)
 
 } // namespace
 
-mcMachineCatalogue& TheMachineCatalogue()
+mcMachineCatalogue& dz::machining::TheMachineCatalogue()
 {
     static mcMachineCatalogue catalogue;
     return catalogue;

@@ -86,5 +86,9 @@ private:
     int machineCount_ = 0;
 };
 
+namespace dz::machining {
+
 // The program's catalogue.
 DZ_EXPORT mcMachineCatalogue& TheMachineCatalogue();
+
+} // namespace dz::machining

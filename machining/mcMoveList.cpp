@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace dz::machining;
+
 namespace {
 
 template <class T>
@@ -56,46 +58,46 @@ QString At(std::size_t offset, const char* what)
 
 } // namespace
 
-std::int32_t RecordType(const std::uint8_t* block, std::size_t offset)
+std::int32_t dz::machining::RecordType(const std::uint8_t* block, std::size_t offset)
 {
     return ReadAt<std::int32_t>(block, offset);
 }
 
-mcMoveRecord ReadMoveRecord(const std::uint8_t* block, std::size_t offset)
+mcMoveRecord dz::machining::ReadMoveRecord(const std::uint8_t* block, std::size_t offset)
 {
     return ReadAt<mcMoveRecord>(block, offset);
 }
 
-void WriteMoveRecord(std::uint8_t* block, std::size_t offset, const mcMoveRecord& record)
+void dz::machining::WriteMoveRecord(std::uint8_t* block, std::size_t offset, const mcMoveRecord& record)
 {
     WriteAt(block, offset, record);
 }
 
-mcArcMoveRecord ReadArcRecord(const std::uint8_t* block, std::size_t offset)
+mcArcMoveRecord dz::machining::ReadArcRecord(const std::uint8_t* block, std::size_t offset)
 {
     return ReadAt<mcArcMoveRecord>(block, offset);
 }
 
-void WriteArcRecord(std::uint8_t* block, std::size_t offset, const mcArcMoveRecord& record)
+void dz::machining::WriteArcRecord(std::uint8_t* block, std::size_t offset, const mcArcMoveRecord& record)
 {
     WriteAt(block, offset, record);
 }
 
-mcMovePoint RecordStartPoint(const std::uint8_t* block, std::size_t offset)
+mcMovePoint dz::machining::RecordStartPoint(const std::uint8_t* block, std::size_t offset)
 {
     const mcMoveRecord r = ReadMoveRecord(block, offset);
     const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, startA)) : 0.0f;
     return {r.start[0], r.start[1], r.start[2], a};
 }
 
-mcMovePoint RecordEndPoint(const std::uint8_t* block, std::size_t offset)
+mcMovePoint dz::machining::RecordEndPoint(const std::uint8_t* block, std::size_t offset)
 {
     const mcMoveRecord r = ReadMoveRecord(block, offset);
     const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, endA)) : 0.0f;
     return {r.end[0], r.end[1], r.end[2], a};
 }
 
-void SetRecordStartPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
+void dz::machining::SetRecordStartPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
 {
     mcMoveRecord r = ReadMoveRecord(block, offset);
     r.start[0] = p.x;
@@ -106,7 +108,7 @@ void SetRecordStartPoint(std::uint8_t* block, std::size_t offset, const mcMovePo
         WriteAt(block, offset + offsetof(mcRotaryMoveRecord, startA), p.a);
 }
 
-void SetRecordEndPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
+void dz::machining::SetRecordEndPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
 {
     mcMoveRecord r = ReadMoveRecord(block, offset);
     r.end[0] = p.x;
@@ -117,12 +119,12 @@ void SetRecordEndPoint(std::uint8_t* block, std::size_t offset, const mcMovePoin
         WriteAt(block, offset + offsetof(mcRotaryMoveRecord, endA), p.a);
 }
 
-mcMovePoint GetRecordEndPoint(const std::uint8_t* record)
+mcMovePoint dz::machining::GetRecordEndPoint(const std::uint8_t* record)
 {
     return RecordEndPoint(record, 0);
 }
 
-std::optional<QString> CheckMoveList(const std::uint8_t* block, std::size_t size)
+std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, std::size_t size)
 {
     if (size == 0)
         return std::nullopt;
@@ -180,7 +182,7 @@ std::optional<QString> CheckMoveList(const std::uint8_t* block, std::size_t size
     }
 }
 
-bool MoveListWithinReach(const std::uint8_t* block, std::size_t size)
+bool dz::machining::MoveListWithinReach(const std::uint8_t* block, std::size_t size)
 {
     const auto within = [](const float(&v)[3]) {
         return WithinDrawingReach(v[0]) && WithinDrawingReach(v[1]) && WithinDrawingReach(v[2]);
@@ -274,7 +276,7 @@ void mcMoveWalk::Land(std::size_t offset)
     }
 }
 
-std::vector<std::size_t> VisitedRecords(const mcMoveBytes& bytes, bool arcsWhole)
+std::vector<std::size_t> dz::machining::VisitedRecords(const mcMoveBytes& bytes, bool arcsWhole)
 {
     std::vector<std::size_t> offsets;
     for (mcMoveWalk walk(bytes, arcsWhole); !walk.AtEnd(); walk.Next())

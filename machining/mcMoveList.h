@@ -100,6 +100,8 @@ static_assert(offsetof(mcArcMoveRecord, radius) == 32 && offsetof(mcArcMoveRecor
 inline bool IsRotaryType(std::int32_t type) { return (type & kRotaryMoveBit) != 0; }
 inline bool IsEndType(std::int32_t type) { return type == MoveEnd || type == MoveRotaryEnd; }
 
+namespace dz::machining {
+
 // Record access at a byte offset; the caller keeps the offset inside.
 DZ_EXPORT std::int32_t RecordType(const std::uint8_t* block, std::size_t offset);
 DZ_EXPORT mcMoveRecord ReadMoveRecord(const std::uint8_t* block, std::size_t offset);
@@ -130,6 +132,8 @@ inline std::optional<QString> CheckMoveList(const mcMoveBytes& bytes)
     return CheckMoveList(bytes.data(), bytes.size());
 }
 
+} // namespace dz::machining
+
 // Walk over a checked move list (NextMoveRecord of the stored format): the
 // first record is visited; the step from a record is its length (an arc's
 // plus its feed lines); a reached arc is entered onto its first feed line
@@ -145,11 +149,11 @@ public:
     void Next();
 
     std::size_t Offset() const { return offset_; }
-    std::int32_t Type() const { return RecordType(block_, offset_); }
+    std::int32_t Type() const { return dz::machining::RecordType(block_, offset_); }
     std::int32_t Length() const;
     const std::uint8_t* Record() const { return block_ + offset_; }
-    mcMovePoint Start() const { return RecordStartPoint(block_, offset_); }
-    mcMovePoint End() const { return RecordEndPoint(block_, offset_); }
+    mcMovePoint Start() const { return dz::machining::RecordStartPoint(block_, offset_); }
+    mcMovePoint End() const { return dz::machining::RecordEndPoint(block_, offset_); }
 
 private:
     // Lands on the record at the offset, entering arcs and stepping over
@@ -167,5 +171,9 @@ private:
     int arcLinesLeft_ = 0;
 };
 
+namespace dz::machining {
+
 // The offsets of the records a walk visits, in order.
 DZ_EXPORT std::vector<std::size_t> VisitedRecords(const mcMoveBytes& bytes, bool arcsWhole);
+
+} // namespace dz::machining

@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -48,7 +49,7 @@ void mcMoveListWriter::Append(const void* data, std::size_t count)
     offset_ += count;
 }
 
-std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
+std::optional<mcMoveBytes> dz::machining::BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
 {
     mcMoveListWriter measure;
     if (!build(measure))
@@ -67,12 +68,12 @@ std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWrit
     return bytes;
 }
 
-int AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out)
+int dz::machining::AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out)
 {
     return AddLineRecord(type, p, p, out);
 }
 
-int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out)
+int dz::machining::AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out)
 {
     mcMoveRecord r;
     r.type = type;
@@ -87,7 +88,7 @@ int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint&
     return kLineRecordSize;
 }
 
-int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
+int dz::machining::AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
                  const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
                  mcMoveListWriter& out)
 {
@@ -115,7 +116,7 @@ int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& 
     return kArcRecordSize;
 }
 
-int AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out)
+int dz::machining::AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out)
 {
     mcMovePoint target = current;
     target.z = static_cast<float>(posData.GetSafeZ());
@@ -126,7 +127,7 @@ int AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcM
     return kLineRecordSize;
 }
 
-int AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
+int dz::machining::AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
                 mcMoveListWriter& out)
 {
     const std::size_t begin = out.Offset();
@@ -162,7 +163,7 @@ int AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mc
     return static_cast<int>(out.Offset() - begin);
 }
 
-int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
                         mcMoveListWriter& out)
 {
     double radius = 0.0;
@@ -202,12 +203,12 @@ int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mc
     return written;
 }
 
-double GetMoveTolerance()
+double dz::machining::GetMoveTolerance()
 {
     return IsMetricUnits() ? 0.001 : 0.001 * kInchPerMm;
 }
 
-float MaterialDepthToZ(double depth)
+float dz::machining::MaterialDepthToZ(double depth)
 {
     // Adding +0 turns the top's -0 into +0, which files then write as 0.
     return static_cast<float>(GetApplicationMaterialBlock().DepthToZ(depth)) + 0.0f;

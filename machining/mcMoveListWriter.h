@@ -58,6 +58,8 @@ private:
     mcMoveBytes bytes_;
 };
 
+namespace dz::machining {
+
 // Runs the builder into a measuring writer and then into a block of the
 // measured size. Nothing when either pass returns false, when the passes
 // differ, when the size does not fit an int32, or when the written block is
@@ -98,3 +100,5 @@ DZ_EXPORT double GetMoveTolerance();
 // The absolute Z of a depth below the application material's top, as a
 // float.
 DZ_EXPORT float MaterialDepthToZ(double depth);
+
+} // namespace dz::machining

@@ -19,6 +19,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -196,7 +197,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculateVBitAreaClearance(VoronoiDiagra
 
 } // namespace
 
-void AddPreviewCopy(const vdContourGroup& contours, std::unique_ptr<vdContourGroup>* preview)
+void dz::machining::AddPreviewCopy(const vdContourGroup& contours, std::unique_ptr<vdContourGroup>* preview)
 {
     if (!preview)
         return;
@@ -207,7 +208,7 @@ void AddPreviewCopy(const vdContourGroup& contours, std::unique_ptr<vdContourGro
         (*preview)->AppendGroup(std::move(copy));
 }
 
-std::unique_ptr<mcContourGroupToolpath> CalculatePocketToolpath(VoronoiDiagram* diagram, const mcTool* tool,
+std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculatePocketToolpath(VoronoiDiagram* diagram, const mcTool* tool,
                                                                 const mcTool* vbit,
                                                                 const mcPocketParameterData& parameters,
                                                                 const mcRampingData& ramping,
@@ -227,7 +228,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculatePocketToolpath(VoronoiDiagram* 
     return CalculateOffsetPocket(*diagram, *tool, parameters, ramping, posData, preview, metric);
 }
 
-std::unique_ptr<mcContourGroupToolpath> MakeClearanceToolpath(const vdContourGroup& contours, const QString& name,
+std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeClearanceToolpath(const vdContourGroup& contours, const QString& name,
                                                               const mcTool& tool, double startDepth,
                                                               const mcRampingData& ramping,
                                                               const mcToolpathPosData& posData,

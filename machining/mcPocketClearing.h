@@ -30,6 +30,8 @@ class mcTool;
 class mcToolpathPosData;
 class vdContourGroup;
 
+namespace dz::machining {
+
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 CalculatePocketToolpath(VoronoiDiagram* diagram, const mcTool* tool, const mcTool* vbit,
                         const mcPocketParameterData& parameters, const mcRampingData& ramping,
@@ -47,3 +49,5 @@ MakeClearanceToolpath(const vdContourGroup& contours, const QString& name, const
 // makes the copy the preview when it holds none. Nothing for a null
 // preview pointer.
 DZ_EXPORT void AddPreviewCopy(const vdContourGroup& contours, std::unique_ptr<vdContourGroup>* preview);
+
+} // namespace dz::machining

@@ -88,7 +88,7 @@ bool mcPocketParameterData::ReadParameters(utParameterObject* o)
     Tolerance = o->GetDouble(Key("Tolerance"), Tolerance, true);
     PreserveArcs = o->GetBool(Key("PreserveArcs"), PreserveArcs, true);
     const bool inMM = o->GetBool(Key("InMM"), IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     StartDepth *= f;
     CutDepth *= f;
     Allowance *= f;

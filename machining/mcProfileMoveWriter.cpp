@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::machining;
+
 namespace mcProfile {
 
 namespace {

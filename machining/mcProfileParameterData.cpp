@@ -110,7 +110,7 @@ bool mcProfileParameterData::ReadParameters(utParameterObject* o)
     TabThickness = o->GetDouble(Key("TabThickness"), TabThickness, true);
     Tabs3D = o->GetBool(Key("3dTabs"), Tabs3D, true);
     const bool inMM = o->GetBool(Key("InMM"), IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     StartDepth *= f;
     CutDepth *= f;
     Allowance *= f;

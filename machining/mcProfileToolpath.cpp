@@ -82,7 +82,7 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
                 c->FlattenTabArcs();
     }
     const bool starts = ramping.DoRamping ? false : moveStarts;
-    std::optional<mcMoveBytes> moves = ::BuildMoveList(
+    std::optional<mcMoveBytes> moves = dz::machining::BuildMoveList(
         [&](mcMoveListWriter& out) { return WriteMoves(cut, out, starts, ramping, RampEnds::nearerSpanEnd); });
     if (moves)
         SetMoveList(std::move(*moves));
@@ -142,10 +142,10 @@ void mcProfileToolpath::Edit()
     SetInt(QStringLiteral("CutDirection"), data_.direction);
     SetInt(QStringLiteral("OperationType"), 0);
     SetInt(QStringLiteral("ProfileType"), 0);
-    std::unique_ptr<mcToolpathEditForm> form = ToolpathForms().CreateEditForm(QStringLiteral("uiProfileMachineForm"));
+    std::unique_ptr<mcToolpathEditForm> form = dz::machining::ToolpathForms().CreateEditForm(QStringLiteral("uiProfileMachineForm"));
     if (!form)
         return;
-    mcToolpathHost& host = ToolpathHost();
+    mcToolpathHost& host = dz::machining::ToolpathHost();
     host.ClearToolpathForms();
     host.ShowToolpathToolbox();
     form->LoadFromToolpath(*this);

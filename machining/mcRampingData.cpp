@@ -70,7 +70,7 @@ bool mcRampingData::ReadParameters(utParameterObject* object)
     RampingAngleMaxDistance = object->GetDouble(kMaxDistance, RampingAngleMaxDistance, true);
     RampOnLeadIn = object->GetBool(kOnLeadIn, RampOnLeadIn, true);
     const bool inMM = object->GetBool(kInMMKey, IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     RampingDistance *= f;
     RampingAngleMaxDistance *= f;
     return true;
@@ -121,7 +121,7 @@ void mcRampingData::LoadFromRegistry(const QString& section)
         GetProfileDouble(section, QStringLiteral("rampingRampingAngleMaxDistance"), RampingAngleMaxDistance);
     RampOnLeadIn = GetProfileBool(section, QStringLiteral("rampingRampOnLeadIn"), RampOnLeadIn);
     const bool inMM = GetProfileBool(section, QStringLiteral("rampingInMM"), IsMetricUnits());
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     RampingDistance *= f;
     RampingAngleMaxDistance *= f;
 }

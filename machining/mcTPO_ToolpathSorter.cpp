@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace dz::machining;
+
 namespace {
 
 // Points within this (and a values within 0.001) need no rapid between

@@ -55,7 +55,7 @@ void mcTabsData::ReadParameters(utParameterObject* o)
     TabDistance = o->GetDouble(kDistance, TabDistance, true);
     TabAtStart = o->GetBool(kAtStart, TabAtStart, true);
     const bool inMM = o->GetBool(kInMMKey, IsMetricUnits(), true);
-    TabDistance *= StoredLengthFactor(inMM, IsMetricUnits());
+    TabDistance *= dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
 }
 
 void mcTabsData::SaveToRegistry(const QString& section) const

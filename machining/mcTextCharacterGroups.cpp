@@ -15,12 +15,12 @@ mcTextCharacterSource*& Source()
 
 } // namespace
 
-mcTextCharacterSource* SetTextCharacterSource(mcTextCharacterSource* source)
+mcTextCharacterSource* dz::machining::SetTextCharacterSource(mcTextCharacterSource* source)
 {
     return std::exchange(Source(), source);
 }
 
-std::unique_ptr<vdContourGroupList> GetTextCharacterGroups()
+std::unique_ptr<vdContourGroupList> dz::machining::GetTextCharacterGroups()
 {
     const mcTextCharacterSource* source = Source();
     if (!source || !source->SelectionHoldsOnlyText())

@@ -22,6 +22,8 @@ public:
     virtual void AppendCharacterGroups(vdContourGroupList& groups) const = 0;
 };
 
+namespace dz::machining {
+
 // Returns the previous source (null for none); null unregisters.
 DZ_EXPORT mcTextCharacterSource* SetTextCharacterSource(mcTextCharacterSource* source);
 
@@ -29,3 +31,5 @@ DZ_EXPORT mcTextCharacterSource* SetTextCharacterSource(mcTextCharacterSource* s
 // without a source, when the selection holds anything but text blocks, or
 // when no character results.
 DZ_EXPORT std::unique_ptr<vdContourGroupList> GetTextCharacterGroups();
+
+} // namespace dz::machining

@@ -57,7 +57,7 @@ bool mcTextureParameterData::ReadParameters(utParameterObject* o)
     Overlap.LoadParameters(o, Key("Overlap"));
     Angle.LoadParameters(o, Key("Angle"));
     const bool inMM = o->GetBool(Key("InMM"), IsMetricUnits(), true);
-    const double f = StoredLengthFactor(inMM, IsMetricUnits());
+    const double f = dz::machining::StoredLengthFactor(inMM, IsMetricUnits());
     StartDepth *= f;
     Length.SetValue(Length.GetBaseValue() * f);
     Depth.SetValue(Depth.GetBaseValue() * f);

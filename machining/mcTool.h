@@ -264,7 +264,11 @@ private:
 // anything else throws ArchiveException.
 DZ_EXPORT CArchive& operator>>(CArchive& ar, std::unique_ptr<mcTool>& tool);
 
+namespace dz::machining {
+
 // With v = b - a and w = c - a in x and y: -1 when c projects outside the
 // segment (v·w <= 0 or v·w >= |v|²), else the squared distance from c to
 // the segment.
 DZ_EXPORT float DistanceToSegmentSq(const mcMovePoint& c, const mcMovePoint& a, const mcMovePoint& b);
+
+} // namespace dz::machining

@@ -108,7 +108,7 @@ void mcToolData::ReadFromProfile(const QString& section)
 
 QString mcToolData::GetRateUnitsText() const
 {
-    return FeedRateUnitsText(RateUnits);
+    return dz::machining::FeedRateUnitsText(RateUnits);
 }
 
 bool mcToolData::Validate(const ValidateOptions& options, QString* textOut) const

@@ -23,6 +23,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr std::int64_t kSmallestObject = 2;
 
 } // namespace
 
-mcToolDatabaseRead ReadToolDatabase(const QByteArray& bytes, mcToolList& tools)
+mcToolDatabaseRead dz::machining::ReadToolDatabase(const QByteArray& bytes, mcToolList& tools)
 {
     try {
         CMemFile file(bytes);
@@ -65,7 +66,7 @@ mcToolDatabaseRead ReadToolDatabase(const QByteArray& bytes, mcToolList& tools)
     }
 }
 
-QByteArray WriteToolDatabase(const mcToolList& tools)
+QByteArray dz::machining::WriteToolDatabase(const mcToolList& tools)
 {
     CMemFile file;
     {
@@ -77,7 +78,7 @@ QByteArray WriteToolDatabase(const mcToolList& tools)
     return file.Data();
 }
 
-bool LoadToolDatabase(const QString& path, mcToolList& tools, QByteArray* read)
+bool dz::machining::LoadToolDatabase(const QString& path, mcToolList& tools, QByteArray* read)
 {
     if (read != nullptr)
         read->clear();
@@ -171,13 +172,13 @@ std::optional<QByteArray> CurrentBytes(const QString& path)
 
 } // namespace
 
-bool SaveToolDatabase(const QString& path, const mcToolList& tools)
+bool dz::machining::SaveToolDatabase(const QString& path, const mcToolList& tools)
 {
     const std::optional<QByteArray> bytes = Written(path, tools);
     return bytes && WriteDatabaseFile(path, *bytes);
 }
 
-bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools)
+bool dz::machining::SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools)
 {
     NamedFileLock lock;
     if (!LockDatabase(path, lock)) {

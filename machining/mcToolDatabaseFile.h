@@ -38,6 +38,8 @@ enum class mcToolDatabaseRead {
     failed,        // a bad record: the tools before it were read
 };
 
+namespace dz::machining {
+
 // Appends the tools of the bytes to the list.
 DZ_EXPORT mcToolDatabaseRead ReadToolDatabase(const QByteArray& bytes, mcToolList& tools);
 // The archive of the tools; throws what a tool's writer throws.
@@ -59,3 +61,5 @@ DZ_EXPORT bool SaveToolDatabase(const QString& path, const mcToolList& tools);
 // when no one tool is to blame, 43032 when the lock stays taken). On
 // success `loaded` becomes the bytes written.
 DZ_EXPORT bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools);
+
+} // namespace dz::machining

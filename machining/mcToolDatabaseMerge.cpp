@@ -88,7 +88,7 @@ std::unique_ptr<mcTool> Copy(const mcTool& tool)
 
 } // namespace
 
-std::variant<mcToolList, mcToolMergeConflict> MergeToolLists(const mcToolList& base, const mcToolList& ours,
+std::variant<mcToolList, mcToolMergeConflict> dz::machining::MergeToolLists(const mcToolList& base, const mcToolList& ours,
                                                              const mcToolList& theirs)
 {
     const Side b = SideOf(base);

@@ -32,5 +32,9 @@ struct mcToolMergeConflict {
     QString toolName;  // empty when no one tool is to blame
 };
 
+namespace dz::machining {
+
 DZ_EXPORT std::variant<mcToolList, mcToolMergeConflict> MergeToolLists(const mcToolList& base, const mcToolList& ours,
                                                                        const mcToolList& theirs);
+
+} // namespace dz::machining

@@ -62,7 +62,7 @@ bool ToIndex(double value, long long& index)
 
 } // namespace
 
-float DistanceToSegmentSq(const mcMovePoint& c, const mcMovePoint& a, const mcMovePoint& b)
+float dz::machining::DistanceToSegmentSq(const mcMovePoint& c, const mcMovePoint& a, const mcMovePoint& b)
 {
     const float vx = b.x - a.x;
     const float vy = b.y - a.y;
@@ -220,7 +220,7 @@ float mcTool::StampMove(const mcMovePoint& start, const mcMovePoint& end, bool s
         cell.y = grid.GetOriginY() + static_cast<float>(row) * grid.GetCellY();
         changed = grid.LowerRow(static_cast<int>(row), static_cast<int>(c0), static_cast<int>(c1), [&](int col, float) {
             cell.x = grid.GetOriginX() + static_cast<float>(col) * grid.GetCellX();
-            const float t = DistanceToSegmentSq(cell, start, end);
+            const float t = dz::machining::DistanceToSegmentSq(cell, start, end);
             if (t < 0.0f || t > radiusSq)
                 return kBeside;
             // The kind's own profile, as its point stamps use it.

@@ -12,7 +12,7 @@ constexpr int kRateUnitsCount = 6;
 
 } // namespace
 
-QString FeedRateUnitsText(std::int32_t code)
+QString dz::machining::FeedRateUnitsText(std::int32_t code)
 {
     static const std::array<QString, kRateUnitsCount> texts = [] {
         std::array<QString, kRateUnitsCount> loaded;

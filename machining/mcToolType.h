@@ -40,6 +40,10 @@ enum class mcFeedRateUnits : std::int32_t {
     FEET_MIN = 5,
 };
 
+namespace dz::machining {
+
 // The text shown for a feed-rate code ("mm/min", ...); "?" for any other
 // code. The texts are read from the string table once per run.
 DZ_EXPORT QString FeedRateUnitsText(std::int32_t code);
+
+} // namespace dz::machining

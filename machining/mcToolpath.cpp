@@ -17,6 +17,7 @@
 #include <new>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 IMPLEMENT_SERIAL(mcToolpath, k3dDrawable, 1)
 
@@ -372,7 +373,7 @@ CArchive& operator>>(CArchive& ar, std::unique_ptr<mcToolpath>& toolpath)
     return ar;
 }
 
-void AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool includeStart,
+void dz::machining::AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool includeStart,
                        std::vector<gePoint3>& points)
 {
     if (start.a == 0.0f && end.a == 0.0f) {
@@ -394,7 +395,7 @@ void AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool in
     }
 }
 
-double RotaryMoveLength(const mcMovePoint& start, const mcMovePoint& end)
+double dz::machining::RotaryMoveLength(const mcMovePoint& start, const mcMovePoint& end)
 {
     if (start.a == 0.0f && end.a == 0.0f)
         return Distance3D(start, end);

@@ -177,6 +177,8 @@ private:
 // other class throws ArchiveException.
 DZ_EXPORT CArchive& operator>>(CArchive& ar, std::unique_ptr<mcToolpath>& toolpath);
 
+namespace dz::machining {
+
 // The length of a move whose a values turn the work: walked as a helix in
 // int(|Δa| x 2 + 0.5) + 1 steps, at most 4096; the 3D distance when both a
 // are 0.
@@ -184,3 +186,5 @@ DZ_EXPORT double RotaryMoveLength(const mcMovePoint& start, const mcMovePoint& e
 // The points of that helix (from start, which is included when asked).
 DZ_EXPORT void AppendHelixPoints(const mcMovePoint& start, const mcMovePoint& end, bool includeStart,
                                  std::vector<gePoint3>& points);
+
+} // namespace dz::machining

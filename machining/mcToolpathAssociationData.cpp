@@ -16,7 +16,7 @@ mcToolpathAssociationData::mcToolpathAssociationData(mcToolpath* toolpath, const
             vectorIds.push_back(object->GetId());
 }
 
-bool ContainsToolpathGroup(const mcToolpathAssociationList& associations, const GUID& group)
+bool dz::machining::ContainsToolpathGroup(const mcToolpathAssociationList& associations, const GUID& group)
 {
     for (const auto& association : associations)
         if (association && association->toolpath && association->toolpath->IsInGroup(group))
@@ -24,7 +24,7 @@ bool ContainsToolpathGroup(const mcToolpathAssociationList& associations, const 
     return false;
 }
 
-void DeleteToolpathAssociations(mcToolpathAssociationList& associations)
+void dz::machining::DeleteToolpathAssociations(mcToolpathAssociationList& associations)
 {
     associations.clear();
 }

@@ -26,7 +26,11 @@ public:
 
 using mcToolpathAssociationList = std::list<std::unique_ptr<mcToolpathAssociationData>>;
 
+namespace dz::machining {
+
 // Whether the toolpath of any association is in the group.
 DZ_EXPORT bool ContainsToolpathGroup(const mcToolpathAssociationList& associations, const GUID& group);
 // Deletes every association and empties the list.
 DZ_EXPORT void DeleteToolpathAssociations(mcToolpathAssociationList& associations);
+
+} // namespace dz::machining

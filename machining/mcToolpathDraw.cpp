@@ -36,7 +36,7 @@ public:
     void AddFeed(const mcMovePoint& from, const mcMovePoint& to, bool helix)
     {
         if (helix) {
-            AppendHelixPoints(from, to, feeds_.empty(), feeds_);
+            dz::machining::AppendHelixPoints(from, to, feeds_.empty(), feeds_);
             return;
         }
         if (feeds_.empty())
@@ -47,7 +47,7 @@ public:
     {
         std::vector<gePoint3> points;
         if (helix)
-            AppendHelixPoints(from, to, true, points);
+            dz::machining::AppendHelixPoints(from, to, true, points);
         else
             points = {ToPoint(from), ToPoint(to)};
         view_.SetDrawColour(colour);

@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

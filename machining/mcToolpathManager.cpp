@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 
+using namespace dz::machining;
+
 namespace {
 
 constexpr std::int32_t kVersion = 1;
@@ -395,7 +397,7 @@ void mcToolpathManager::AdoptToolpaths(mcStoredToolpathList list)
         current_ = std::clamp(current_, 0, GetCount() - 1);
 }
 
-mcStoredToolpathList ReadToolpathList(CArchive& ar)
+mcStoredToolpathList dz::machining::ReadToolpathList(CArchive& ar)
 {
     std::int32_t version = 0;
     std::int32_t count = 0;
@@ -436,7 +438,7 @@ mcToolpathManager& SpareManager()
 
 } // namespace
 
-mcToolpathManager& TheToolpathManager()
+mcToolpathManager& dz::machining::TheToolpathManager()
 {
     if (const mcToolpathManagerSource& source = ManagerSource()) {
         if (mcToolpathManager* manager = source())
@@ -445,14 +447,14 @@ mcToolpathManager& TheToolpathManager()
     return SpareManager();
 }
 
-mcToolpathManagerSource SetToolpathManagerSource(mcToolpathManagerSource source)
+mcToolpathManagerSource dz::machining::SetToolpathManagerSource(mcToolpathManagerSource source)
 {
     mcToolpathManagerSource previous = std::move(ManagerSource());
     ManagerSource() = std::move(source);
     return previous;
 }
 
-void SerializeToolpathData(mcToolpathManager& manager, CArchive& ar)
+void dz::machining::SerializeToolpathData(mcToolpathManager& manager, CArchive& ar)
 {
     manager.Serialize(ar);
 }

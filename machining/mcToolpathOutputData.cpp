@@ -22,7 +22,7 @@ bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
     if (!tool)
         return false;
     toolData.Copy(tool->GetData(), IsMetricUnits());
-    const geBox3& box = GetApplicationMaterialBlock().GetBox();
+    const geBox3& box = dz::machining::GetApplicationMaterialBlock().GetBox();
     if (box.IsInvalid()) {
         materialMinX = materialMinY = materialMinZ = materialMaxX = materialMaxY = materialMaxZ = 0.0;
     } else {

@@ -54,7 +54,7 @@ void mcToolpathParameterData::CopyFrom(const mcToolpathParameterData& other)
     SpareInt = other.SpareInt;
 }
 
-double StoredLengthFactor(bool storedInMM, bool documentInMM)
+double dz::machining::StoredLengthFactor(bool storedInMM, bool documentInMM)
 {
     if (storedInMM == documentInMM)
         return 1.0;

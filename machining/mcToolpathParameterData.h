@@ -49,6 +49,10 @@ public:
     int SpareInt = 0;
 };
 
+namespace dz::machining {
+
 // The unit factor for lengths stored with one millimetre flag and read in a
 // document of the other units: 1 when they agree.
 DZ_EXPORT double StoredLengthFactor(bool storedInMM, bool documentInMM);
+
+} // namespace dz::machining

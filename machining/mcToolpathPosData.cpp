@@ -13,6 +13,7 @@
 #include <limits>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 IMPLEMENT_SERIAL(mcToolpathPosData, CObject, 1)
 

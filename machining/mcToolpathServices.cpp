@@ -30,39 +30,39 @@ T* Replace(T*& slot, T* value)
 
 } // namespace
 
-mcToolpathHost& ToolpathHost()
+mcToolpathHost& dz::machining::ToolpathHost()
 {
     static mcToolpathHost none;
     return Host() ? *Host() : none;
 }
 
-mcToolpathForms& ToolpathForms()
+mcToolpathForms& dz::machining::ToolpathForms()
 {
     static mcToolpathForms none;
     return Forms() ? *Forms() : none;
 }
 
-mcSimulationSinkFactory* SimulationSinkFactory()
+mcSimulationSinkFactory* dz::machining::SimulationSinkFactory()
 {
     return Factory();
 }
 
-mcToolpathHost* SetToolpathHost(mcToolpathHost* host)
+mcToolpathHost* dz::machining::SetToolpathHost(mcToolpathHost* host)
 {
     return Replace(Host(), host);
 }
 
-mcToolpathForms* SetToolpathForms(mcToolpathForms* forms)
+mcToolpathForms* dz::machining::SetToolpathForms(mcToolpathForms* forms)
 {
     return Replace(Forms(), forms);
 }
 
-mcSimulationSinkFactory* SetSimulationSinkFactory(mcSimulationSinkFactory* factory)
+mcSimulationSinkFactory* dz::machining::SetSimulationSinkFactory(mcSimulationSinkFactory* factory)
 {
     return Replace(Factory(), factory);
 }
 
-int ToolpathMachiningTime(mcToolpath& toolpath)
+int dz::machining::ToolpathMachiningTime(mcToolpath& toolpath)
 {
-    return ToolpathForms().MachiningTime(toolpath);
+    return dz::machining::ToolpathForms().MachiningTime(toolpath);
 }

@@ -108,6 +108,8 @@ public:
                                                      k3dGraphicsView* view) = 0;
 };
 
+namespace dz::machining {
+
 // The registered services, or the do-nothing defaults (no factory: null).
 DZ_EXPORT mcToolpathHost& ToolpathHost();
 DZ_EXPORT mcToolpathForms& ToolpathForms();
@@ -120,3 +122,5 @@ DZ_EXPORT mcSimulationSinkFactory* SetSimulationSinkFactory(mcSimulationSinkFact
 
 // The machining time of a toolpath in seconds (the forms' estimate).
 DZ_EXPORT int ToolpathMachiningTime(mcToolpath& toolpath);
+
+} // namespace dz::machining

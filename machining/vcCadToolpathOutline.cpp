@@ -125,7 +125,7 @@ void vcCadToolpathOutline::Transform(const geMatrix3& m)
     if (frame_)
         frame_->Transform(m);
     InvalidateBounds();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = dz::machining::TheToolpathManager();
     for (const GUID& id : toolpathIds_) {
         if (mcToolpath* toolpath = manager.FindToolpath(id))
             toolpath->Transform(m);

@@ -210,7 +210,7 @@ void vcCadToolpathPreview::Serialize(CArchive& ar)
 
 bool vcCadToolpathPreview::ToolpathShown() const
 {
-    const mcToolpath* toolpath = TheToolpathManager().FindToolpath(toolpathId_);
+    const mcToolpath* toolpath = dz::machining::TheToolpathManager().FindToolpath(toolpathId_);
     return toolpath != nullptr && toolpath->IsVisible();
 }
 
@@ -460,7 +460,7 @@ void vcCadToolpathPreview::DrawCirclePair(vcCanvas& canvas, const gePoint2& c0, 
 {
     canvas.FillPixelCircle(canvas.WorldToPixel(c0), NearestInt(r0 * canvas.Scale()), kFillColour);
     gePoint2 band[6];
-    if (!TangentPolygon(r0, c0, r1, c1, band))
+    if (!dz::machining::TangentPolygon(r0, c0, r1, c1, band))
         return;
     vcPixel pixels[6];
     for (int i = 0; i < 6; ++i)
@@ -468,7 +468,7 @@ void vcCadToolpathPreview::DrawCirclePair(vcCanvas& canvas, const gePoint2& c0, 
     canvas.FillPixelPolygon(pixels, 6, kFillColour);
 }
 
-bool TangentPolygon(double r0, const gePoint2& c0, double r1, const gePoint2& c1, gePoint2 out[6])
+bool dz::machining::TangentPolygon(double r0, const gePoint2& c0, double r1, const gePoint2& c1, gePoint2 out[6])
 {
     if (r0 < 0.0 || r1 < 0.0)
         return false;
@@ -527,7 +527,7 @@ bool vcCadToolpathPreview::HitTest(vCursorHitRequest& request)
 
 // ---- Drill holes ---------------------------------------------------------------------
 
-std::unique_ptr<vdContour> MakeDrillHoleSymbol(const gePoint2& point, double diameter)
+std::unique_ptr<vdContour> dz::machining::MakeDrillHoleSymbol(const gePoint2& point, double diameter)
 {
     if (point.x == DBL_MAX || point.y == DBL_MAX || !(diameter > 0.0))
         return nullptr;

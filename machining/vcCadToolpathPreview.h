@@ -104,6 +104,8 @@ private:
     bool hasTabs_ = false;
 };
 
+namespace dz::machining {
+
 // The six points of the band between two circles: c0, its tangent point,
 // c1's tangent point, c1, and the two on the other side. False for a
 // negative radius, centres within 1e-6, or one circle inside the other.
@@ -113,3 +115,5 @@ DZ_EXPORT bool TangentPolygon(double r0, const gePoint2& c0, double r1, const ge
 // diameters, every span end carrying the diameter as z. Null for an unset
 // point or a diameter not above 0.
 DZ_EXPORT std::unique_ptr<vdContour> MakeDrillHoleSymbol(const gePoint2& point, double diameter);
+
+} // namespace dz::machining

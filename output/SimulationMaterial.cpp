@@ -38,7 +38,7 @@ SimulationMaterial::~SimulationMaterial() = default;
 
 void SimulationMaterial::MaterialTopAndThickness(float& top, float& thickness)
 {
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    const mcMaterialBlock& block = dz::machining::GetApplicationMaterialBlock();
     thickness = static_cast<float>(block.GetThickness());
     top = static_cast<float>(block.GetTopZ());
 }

@@ -23,7 +23,7 @@ std::unique_ptr<utProgressBar> mcSimulationServices::CreateProgressBar(const QSt
 
 void mcSimulationServices::PumpPendingMessages()
 {
-    ToolpathHost().PumpPendingMessages();
+    dz::machining::ToolpathHost().PumpPendingMessages();
 }
 
 std::int64_t mcSimulationServices::TickMilliseconds() const

@@ -91,7 +91,7 @@ mcToolpathManager* OpenProjectToolpaths()
 void EnterLivingDocuments(const KorvaneCadDoc* document)
 {
     static const bool installed = [] {
-        SetToolpathManagerSource(OpenProjectToolpaths);
+        dz::machining::SetToolpathManagerSource(OpenProjectToolpaths);
         return true;
     }();
     (void)installed;
@@ -120,7 +120,7 @@ std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc
 
 mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document)
 {
-    return document != nullptr ? document->ToolpathManager() : TheToolpathManager();
+    return document != nullptr ? document->ToolpathManager() : dz::machining::TheToolpathManager();
 }
 
 bool HasProjectSuffix(const QString& path)

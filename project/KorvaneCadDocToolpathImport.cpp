@@ -219,7 +219,7 @@ bool KorvaneCadDoc::ImportToolpathFile(const QString& path)
 
 QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName)
 {
-    return MakeImportedToolpathName(path, storedName, TheToolpathManager());
+    return MakeImportedToolpathName(path, storedName, dz::machining::TheToolpathManager());
 }
 
 QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName,

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace dz::machining;
+
 class ToolpathStreamOwners::ListOwner : public ProjectStreamOwner {
 public:
     void Store(const KorvaneCadDoc& project, CArchive& ar) override

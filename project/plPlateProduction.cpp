@@ -567,7 +567,7 @@ void plPlateProduction::CollectTemplateToolpaths()
     mcToolpathManager& manager = document_.Toolpaths();
     for (int i = 0; i < manager.GetCount(); ++i) {
         mcToolpath* toolpath = manager.GetToolpath(i);
-        if (toolpath->HasGroupId() && ContainsToolpathGroup(associations_, toolpath->GetGroupId()))
+        if (toolpath->HasGroupId() && dz::machining::ContainsToolpathGroup(associations_, toolpath->GetGroupId()))
             continue;
         auto association = std::make_unique<mcToolpathAssociationData>(toolpath, template_);
         if (association->HasVectors())

@@ -49,6 +49,7 @@
 
 using namespace dz::util;
 using namespace dz::cad;
+using namespace dz::machining;
 
 
 namespace {

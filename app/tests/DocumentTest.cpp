@@ -374,7 +374,7 @@ TEST(DocumentToolpaths, TwoProjectsKeepTheirOwnListsAndOneClosingLeavesTheOtherW
     ASSERT_EQ(kept.ToolpathManager().GetCount(), 1);
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0), kept.ToolpathManager().FindToolpath(profile));
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0)->GetName(), QStringLiteral("Perfil"));
-    EXPECT_EQ(&TheToolpathManager(), &kept.ToolpathManager());
+    EXPECT_EQ(&dz::machining::TheToolpathManager(), &kept.ToolpathManager());
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include <functional>
 
 using namespace dz::import;
+using namespace dz::machining;
 
 namespace {
 

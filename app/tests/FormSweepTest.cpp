@@ -110,7 +110,7 @@ struct FormSweep : ::testing::Test {
         for (const char* part : {"DravonPostP", "ToolDatabase", "Fonts", "Scripts"})
             CopyFolder(data + QString::fromLatin1(part), install + QString::fromLatin1(part));
         ThePostProcessorList().Clear();
-        JobPositionData() = mcToolpathPosData();
+        dz::machining::JobPositionData() = mcToolpathPosData();
         utHyperLink::SetOpener([](const QUrl&) { return true; });
     }
     ~FormSweep() override
@@ -292,7 +292,7 @@ struct FormSweep : ::testing::Test {
         check(QStringLiteral("layer delete dialog"), deleteLayer);
         uiLargeEditDialog largeEdit(nullptr);
         check(QStringLiteral("large edit dialog"), largeEdit);
-        uiToolpathManagementDialog toolpaths(TheToolpathManager(), Qt::white);
+        uiToolpathManagementDialog toolpaths(dz::machining::TheToolpathManager(), Qt::white);
         ASSERT_TRUE(toolpaths.Create(nullptr));
         check(QStringLiteral("toolpath management dialog"), toolpaths);
         // Dialogs run through the layer panels' runner are checked there.

@@ -20,6 +20,8 @@
 
 #include <cstdlib>
 
+using namespace dz::machining;
+
 TEST(MachiningHooks, CatalogueMenuAndServices)
 {
     AppFixture fixture;

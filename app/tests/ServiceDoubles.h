@@ -57,7 +57,7 @@ private:
 class ToolpathsInManager {
 public:
     // Into the open project's list unless a list is given.
-    explicit ToolpathsInManager(int count, mcToolpathManager& manager = TheToolpathManager()) : manager_(manager)
+    explicit ToolpathsInManager(int count, mcToolpathManager& manager = dz::machining::TheToolpathManager()) : manager_(manager)
     {
         for (int i = 1; i <= count; ++i) {
             auto toolpath = std::make_unique<mcToolpath>();
@@ -120,7 +120,7 @@ public:
     {
         for (const Machine& machine : machines)
             QDir(install_.path()).mkpath(QStringLiteral("Machines/") + machine.name);
-        mcMachineCatalogue& catalogue = TheMachineCatalogue();
+        mcMachineCatalogue& catalogue = dz::machining::TheMachineCatalogue();
         catalogue.Initialise(QString(), mcMachineCatalogue::kAllMachines, install_.path() + QStringLiteral("/"),
                              machines.empty() ? QString() : machines.front().name);
         for (const Machine& machine : machines) {
@@ -130,11 +130,11 @@ public:
             }
         }
     }
-    ~MachinesInCatalogue() { TheMachineCatalogue().Initialise(QString(), mcMachineCatalogue::kShared, QString()); }
+    ~MachinesInCatalogue() { dz::machining::TheMachineCatalogue().Initialise(QString(), mcMachineCatalogue::kShared, QString()); }
     MachinesInCatalogue(const MachinesInCatalogue&) = delete;
     MachinesInCatalogue& operator=(const MachinesInCatalogue&) = delete;
 
-    static QString Selected() { return TheMachineCatalogue().GetSelectedMachineName(); }
+    static QString Selected() { return dz::machining::TheMachineCatalogue().GetSelectedMachineName(); }
 
 private:
     TempFolder install_;

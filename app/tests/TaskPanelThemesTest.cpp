@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::machining;
+
 namespace {
 
 mcMaterialBlock Block(bool metric, double w, double h, double t)

@@ -44,6 +44,8 @@
 
 #include <clocale>
 
+using namespace dz::machining;
+
 namespace {
 
 // An end mill at 1000 and 300 mm/min and 18000 rpm.

@@ -68,6 +68,8 @@
 
 #include <clocale>
 
+using namespace dz::machining;
+
 namespace {
 
 QByteArray Stored(const std::function<void(CArchive&)>& write)

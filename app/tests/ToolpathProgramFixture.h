@@ -71,7 +71,7 @@ struct ToolpathProgramFixture : ::testing::Test {
         QDir().mkpath(install + QStringLiteral("ToolDatabase"));
         QFile::copy(data + QStringLiteral("ToolDatabase/tools.tool_db"), install + QStringLiteral("ToolDatabase/tools.tool_db"));
         ThePostProcessorList().Clear();
-        JobPositionData() = mcToolpathPosData();
+        dz::machining::JobPositionData() = mcToolpathPosData();
     }
     ~ToolpathProgramFixture() override
     {

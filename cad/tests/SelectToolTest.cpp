@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::machining;
+
 namespace {
 
 constexpr double kTol = 1e-9;

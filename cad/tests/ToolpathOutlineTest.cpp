@@ -202,7 +202,7 @@ TEST(ToolpathOutlineTransform, QuarterTurnsTurnThePictureMirrorsMirrorItAndTheTo
     EXPECT_EQ(Pixel(*outline, 1, 2), qRgb(90, 90, 90));
 
     // A mirror in y: upside down, and the toolpath mirrored too.
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = dz::machining::TheToolpathManager();
     auto toolpath = std::make_unique<mcToolpath>();
     ByteBuilder b;
     b.i32(MoveStartPoint).f32(1).f32(2).f32(5).f32(1).f32(2).f32(5).i32(32);

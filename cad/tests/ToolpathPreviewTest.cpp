@@ -22,6 +22,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

@@ -360,7 +360,7 @@ void vcSelectTool::OnLButtonDblClk(vcDrawingView* view, unsigned, const vcPixel&
     const auto* preview = dynamic_cast<const vcToolpathPreviewLink*>(request.result->Object());
     if (preview == nullptr)
         return;
-    mcToolpathManager& toolpaths = TheToolpathManager();
+    mcToolpathManager& toolpaths = dz::machining::TheToolpathManager();
     const int index = toolpaths.GetToolpathIndex(preview->GetPreviewToolpathId());
     if (index < 0)
         return;

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

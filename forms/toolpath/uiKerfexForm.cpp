@@ -66,8 +66,8 @@ const std::vector<int>& uiKerfexForm::FlatToolKinds()
 uiKerfexForm::uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument)
     : controls_(*this), openDocument_(std::move(openDocument))
 {
-    ValidateJobPositionData();
-    GetJobPositionData(posData_);
+    dz::machining::ValidateJobPositionData();
+    dz::machining::GetJobPositionData(posData_);
     record_.ToolpathName =
         ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), ToolpathManagerOf(Document()));
 }

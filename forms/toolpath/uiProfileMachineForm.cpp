@@ -114,7 +114,7 @@ void uiProfileMachineForm::SaveSettings() const
 
 void uiProfileMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData();
     posData_.LoadFromRegistry(QStringLiteral("Material"));
     uiProfileCalculation::ReadToolpathParameters(Document(), toolpath, records_, tool_);
 }

@@ -34,6 +34,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

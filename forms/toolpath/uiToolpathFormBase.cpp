@@ -23,8 +23,8 @@ constexpr int kLeft = 8;
 uiToolpathFormBase::uiToolpathFormBase(std::function<KorvaneCadDoc*()> openDocument, std::vector<int> toolKinds)
     : controls_(*this), kinds_(std::move(toolKinds)), openDocument_(std::move(openDocument))
 {
-    ValidateJobPositionData();
-    GetJobPositionData(posData_);
+    dz::machining::ValidateJobPositionData();
+    dz::machining::GetJobPositionData(posData_);
 }
 
 uiToolpathFormBase::~uiToolpathFormBase() = default;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::machining;
+
 namespace {
 
 // Home, a rapid to (x, 0, 6), one cut from x to x + 5, retract, end.

@@ -66,7 +66,7 @@ std::vector<mcMoveRecord> Records(const mcToolpath& toolpath)
 {
     std::vector<mcMoveRecord> records;
     for (mcMoveWalk walk(toolpath.MoveBytes()); !walk.AtEnd(); walk.Next())
-        records.push_back(ReadMoveRecord(walk.Record(), 0));
+        records.push_back(dz::machining::ReadMoveRecord(walk.Record(), 0));
     return records;
 }
 

@@ -10,11 +10,11 @@
 
 class EditFormLog : public mcToolpathHost, public mcToolpathForms {
 public:
-    EditFormLog() : previousHost_(SetToolpathHost(this)), previousForms_(SetToolpathForms(this)) {}
+    EditFormLog() : previousHost_(dz::machining::SetToolpathHost(this)), previousForms_(dz::machining::SetToolpathForms(this)) {}
     ~EditFormLog() override
     {
-        SetToolpathHost(previousHost_);
-        SetToolpathForms(previousForms_);
+        dz::machining::SetToolpathHost(previousHost_);
+        dz::machining::SetToolpathForms(previousForms_);
     }
     EditFormLog(const EditFormLog&) = delete;
     EditFormLog& operator=(const EditFormLog&) = delete;

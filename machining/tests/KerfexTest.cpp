@@ -34,6 +34,8 @@
 
 #include <cmath>
 
+using namespace dz::machining;
+
 namespace {
 
 void ExpectExact(const std::string& letters, double angle)

@@ -50,7 +50,7 @@ inline RegionResult Carve(vdContourGroup& text, const mcTool& vbit, const mcKerf
     return RunRegions(
         text, vbit, pos,
         [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-            return CalculateKerfexToolpath(&diagram, p, pos, vbit, clearTool, progress, nullptr);
+            return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, vbit, clearTool, progress, nullptr);
         },
         options);
 }

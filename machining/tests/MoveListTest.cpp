@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace dz::machining;
+
 namespace {
 
 QByteArray StartAndEnd()

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::machining;
+
 namespace {
 
 std::vector<double> Passes(const mcToolpathDepths& depths)

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace dz::machining;
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;

@@ -21,6 +21,8 @@
 #include <cfloat>
 #include <stdexcept>
 
+using namespace dz::machining;
+
 namespace {
 
 template <class Write>

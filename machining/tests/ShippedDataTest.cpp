@@ -24,10 +24,10 @@ TEST(ShippedData, ToolDatabaseIsTheGeneratorsOutput)
     QFile file(kData + QStringLiteral("ToolDatabase/tools.tool_db"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray stored = file.readAll();
-    EXPECT_EQ(stored, WriteToolDatabase(MakeShippedTools())) << "run tools/MakeToolDatabase again";
+    EXPECT_EQ(stored, dz::machining::WriteToolDatabase(MakeShippedTools())) << "run tools/MakeToolDatabase again";
 
     mcToolList tools;
-    ASSERT_EQ(ReadToolDatabase(stored, tools), mcToolDatabaseRead::ok);
+    ASSERT_EQ(dz::machining::ReadToolDatabase(stored, tools), mcToolDatabaseRead::ok);
     std::set<mcToolType> kinds;
     bool vbit60 = false;
     bool endMill6 = false;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::machining;
+
 namespace {
 
 // The object record of a tool without its class record.

@@ -117,7 +117,7 @@ TEST(ToolDatabaseMerge, ChangesOfOneSideAreKeptAndChangesOfOneToolByBothAreRefus
         mcToolList theirs = CopyOf(base);
         c.ours(ours);
         c.theirs(theirs);
-        const auto result = MergeToolLists(base, ours, theirs);
+        const auto result = dz::machining::MergeToolLists(base, ours, theirs);
         if (c.merged.isEmpty()) {
             ASSERT_TRUE(std::holds_alternative<mcToolMergeConflict>(result));
             EXPECT_EQ(std::get<mcToolMergeConflict>(result).toolName, c.refusedTool);

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::machining;
+
 namespace {
 
 mcMovePoint At(float x, float y, float z)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::geometry;
+using namespace dz::machining;
 
 namespace {
 

@@ -19,6 +19,8 @@
 
 #include <string>
 
+using namespace dz::machining;
+
 namespace {
 
 using Log = std::vector<std::string>;

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::machining;
+
 namespace {
 
 QByteArray StartAndEnd(float z = 20)

@@ -34,9 +34,9 @@ public:
     explicit MaterialScope(double thickness = 10.0, int zOrigin = mcMaterialBlock::kTopSurface, bool inMM = true)
     {
         block_.SetBlock(inMM, 100.0, 100.0, thickness, mcMaterialBlock::kBottomLeft, gePoint2{0, 0}, zOrigin);
-        previous_ = SetApplicationMaterialSource([this] { return &block_; });
+        previous_ = dz::machining::SetApplicationMaterialSource([this] { return &block_; });
     }
-    ~MaterialScope() { SetApplicationMaterialSource(std::move(previous_)); }
+    ~MaterialScope() { dz::machining::SetApplicationMaterialSource(std::move(previous_)); }
     MaterialScope(const MaterialScope&) = delete;
     MaterialScope& operator=(const MaterialScope&) = delete;
     mcMaterialBlock& Block() { return block_; }

@@ -28,6 +28,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -679,7 +680,7 @@ void mcToolDatabaseDialog::OnCancel()
 
 bool mcToolDatabaseDialog::LoadToolDatabase(const QString& path)
 {
-    const bool whole = ::LoadToolDatabase(path, tools_, &loadedBytes_);
+    const bool whole = dz::machining::LoadToolDatabase(path, tools_, &loadedBytes_);
     // Anything short of a whole read (a damaged file, a newer one) is kept
     // aside before our list replaces it.
     damagedFile_ = !whole && QFile::exists(path);
@@ -697,7 +698,7 @@ bool mcToolDatabaseDialog::SaveToolDatabase(const QString& path)
         }
     }
     if (damagedFile_) {
-        if (!::SaveToolDatabase(path, tools_))
+        if (!dz::machining::SaveToolDatabase(path, tools_))
             return false;
         damagedFile_ = false;
         return true;

@@ -44,9 +44,13 @@ class mcTool;
 class vcSelectionList;
 class vdContour;
 
+namespace dz::machining {
+
 // Feed rates between units (mcFeedRateUnits codes) through millimetres per
 // second; a value in unknown units is returned unchanged.
 DZ_EXPORT double ConvertFeedRate(double value, int from, int to);
+
+} // namespace dz::machining
 
 class DZ_EXPORT mcToolDatabaseDialog : public utTaskPanelDlg {
 public:

@@ -35,6 +35,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 
@@ -120,7 +121,7 @@ const QString kCircleSection = QStringLiteral("uiCircleForm");
 
 } // namespace
 
-double ConvertFeedRate(double value, int from, int to)
+double dz::machining::ConvertFeedRate(double value, int from, int to)
 {
     if (from == to)
         return value;

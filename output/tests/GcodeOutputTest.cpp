@@ -216,7 +216,7 @@ std::unique_ptr<mcCompositeToolpath> CarvedRectangle()
     mcKerfexParameterData p;
     mcToolpathPosData pos;
     RegionResult run = RunRegions(*rectangle, vbit, pos, [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-        return CalculateKerfexToolpath(&diagram, p, pos, vbit, nullptr, nullptr, nullptr);
+        return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, vbit, nullptr, nullptr, nullptr);
     });
     return std::move(run.toolpath);
 }

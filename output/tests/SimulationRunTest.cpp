@@ -35,8 +35,8 @@ private:
 
 class SinkMakerScope {
 public:
-    SinkMakerScope() : previous_(SetSimulationSinkFactory(&maker_)) {}
-    ~SinkMakerScope() { SetSimulationSinkFactory(previous_); }
+    SinkMakerScope() : previous_(dz::machining::SetSimulationSinkFactory(&maker_)) {}
+    ~SinkMakerScope() { dz::machining::SetSimulationSinkFactory(previous_); }
 
 private:
     mcSimulationSinkMaker maker_;

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

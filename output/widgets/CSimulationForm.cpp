@@ -23,6 +23,7 @@
 
 using namespace dz::util;
 using namespace dz::scene;
+using namespace dz::machining;
 
 namespace {
 

@@ -68,7 +68,7 @@ int& OpenForms()
 // The cylinder needs a machine with a rotary axis.
 bool SelectedMachineSupportsRotary()
 {
-    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     return machine != nullptr && machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false);
 }
 
@@ -710,7 +710,7 @@ void SheetForm::OnOK()
             document->RedrawView();
         }
         if (mode_ == 1) {
-            const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+            const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
             const bool alongX = SelectedMachineSupportsRotary()
                                 && !machine->Parameters().GetBool(QStringLiteral("WrapYAxis"), true);
             document->SetWrapParameters(SharedDiameter(), zZero_ == 0, alongX, false);

@@ -67,7 +67,7 @@ void mcToolpathSaver::CheckMachineDevice()
     deviceName_.clear();
     deviceDriver_.clear();
     deviceCheckFailed_ = false;
-    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     const mcPostPInfo* post = GetSelectedPost(false);
     if (machine == nullptr || post == nullptr || !post->printDirect)
         return;
@@ -222,7 +222,7 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
     // flat job, its lengths around the cylinder written as straight moves.
     KorvaneCadDoc* document = Document();
     if (document != nullptr && document->IsWrapped()) {
-        const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+        const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
         MessageBoxText(FillResourceFormat(kPostCannotWind, {post.name.toHtmlEscaped(),
                                                             machine != nullptr ? machine->GetName().toHtmlEscaped()
                                                                                : QString()}),

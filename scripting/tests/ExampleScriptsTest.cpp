@@ -29,6 +29,8 @@
 
 #include <cmath>
 
+using namespace dz::machining;
+
 namespace {
 
 QString Example(const char* name)

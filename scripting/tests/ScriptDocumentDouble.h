@@ -58,7 +58,7 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
         previousHost_ = SetDocumentHost(this);
         previousUnits_ = dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
-        previousMaterial_ = SetApplicationMaterialSource([this] { return &host.material; });
+        previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
         previousSource_ = SetCadDocumentSource([this] { return document.get(); });
         previousSimulation_ = SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
         owners_.Register();
@@ -75,7 +75,7 @@ public:
         owners_.Unregister();
         SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
         SetCadDocumentSource(std::move(previousSource_));
-        SetApplicationMaterialSource(std::move(previousMaterial_));
+        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial_));
         dz::util::SetMetricUnitsSource(std::move(previousUnits_));
         SetDocumentHost(previousHost_);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,

@@ -235,7 +235,7 @@ MoveReport CarveChecker::CheckAlongMoves(const mcToolpath& toolpath, double reac
         for (mcMoveWalk walk(leaf->MoveBytes(), true); !walk.AtEnd(); walk.Next()) {
             if (walk.Type() != MoveArc)
                 continue;
-            const mcArcMoveRecord arc = ReadArcRecord(walk.Record(), 0);
+            const mcArcMoveRecord arc = dz::machining::ReadArcRecord(walk.Record(), 0);
             const gePoint3 a = point(walk.Start()), b = point(walk.End());
             gePoint3 centre;
             dz::geometry::ArcRadiusAndCentre(a, b, arc.bulge, centre);

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::geometry;
+using namespace dz::machining;
 
 namespace {
 

@@ -54,6 +54,8 @@
 #include <climits>
 #include <clocale>
 
+using namespace dz::machining;
+
 namespace {
 
 QString SourceFile(const char* path)

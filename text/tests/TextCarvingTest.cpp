@@ -38,6 +38,8 @@
 #include <cmath>
 #include <map>
 
+using namespace dz::machining;
+
 namespace {
 
 constexpr double kVBitAngle = 60.0;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace dz::machining;
+
 namespace {
 
 // The pocket's frame and the dome in it.

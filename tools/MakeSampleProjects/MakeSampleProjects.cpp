@@ -36,6 +36,8 @@
 #include <cstdio>
 #include <functional>
 
+using namespace dz::machining;
+
 namespace {
 
 // The same file on every run: the objects' identifiers are numbered.

@@ -32,9 +32,9 @@ namespace {
 
 mcToolpathPosData Position()
 {
-    ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData();
     mcToolpathPosData position;
-    GetJobPositionData(position);
+    dz::machining::GetJobPositionData(position);
     return position;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+using namespace dz::machining;
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);

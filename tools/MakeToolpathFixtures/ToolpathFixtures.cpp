@@ -23,6 +23,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace dz::machining;
+
 namespace toolpathfixtures {
 namespace {
 

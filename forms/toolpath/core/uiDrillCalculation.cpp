@@ -49,7 +49,7 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(uiCalcula
 {
     if (contours == nullptr || contours->IsEmpty() || tool == nullptr)
         return nullptr;
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    const mcMaterialBlock& block = dz::machining::GetApplicationMaterialBlock();
     const bool metric = IsMetricUnits();
     const double bottom = block.ZAboveTop(-std::fabs(record.CutDepth + record.StartDepth));
     double safe = posData.GetSafeZ();
@@ -139,7 +139,7 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculatio
     if (added == nullptr)
         return false;
     if (makePreview) {
-        AddDrillPreview(document, holes, *added, GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
+        AddDrillPreview(document, holes, *added, dz::machining::GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
     } else {
         feedback.ShowSimulation(*document);
     }

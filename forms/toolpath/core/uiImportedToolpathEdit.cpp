@@ -34,7 +34,7 @@ bool Read(KorvaneCadDoc* document, mcToolpath& toolpath, uiImportedToolpathValue
     toolpath.ComputeBoundingBox();
     const geBox3& box = toolpath.GetBoundingBox();
     if (!box.IsInvalid()) {
-        const double depth = GetApplicationMaterialBlock().ZToDepth(box.minZ);
+        const double depth = dz::machining::GetApplicationMaterialBlock().ZToDepth(box.minZ);
         if (depth > 0.0)
             values.cutDepth = depth - values.startDepth;
     }

@@ -38,6 +38,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

@@ -54,7 +54,7 @@ bool AddRegion(vdContourGroup& region, const mcTool& tool, const mcPocketParamet
     if (diagram.failed)
         return false;
     std::unique_ptr<mcContourGroupToolpath> part =
-        CalculatePocketToolpath(&diagram, &tool, nullptr, record, ramping, posData, preview);
+        dz::machining::CalculatePocketToolpath(&diagram, &tool, nullptr, record, ramping, posData, preview);
     if (!part)
         return !Cancelled(progress);
     composite.AddToolpath(std::move(part));

@@ -221,7 +221,7 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
     data.side = p.ProfileType;
     data.direction = p.CutDirection;
     mcToolpathDepths depths;
-    CalculateDepthPasses(depths, p, tool, metric);
+    dz::machining::CalculateDepthPasses(depths, p, tool, metric);
     data.SetDepths(depths);
 
     const double tolerance = uiCalculation::DefaultTolerance();

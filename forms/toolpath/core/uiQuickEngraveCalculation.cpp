@@ -83,7 +83,7 @@ void uiQuickEngraveCalculation::SetSimulationFloor(mcToolpath& toolpath, const m
     } else {
         return;
     }
-    toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), GetApplicationMaterialBlock().ZAboveTop(-depth));
+    toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), dz::machining::GetApplicationMaterialBlock().ZAboveTop(-depth));
 }
 
 bool uiQuickEngraveCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, bool& doOutline,

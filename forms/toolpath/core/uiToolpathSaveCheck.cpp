@@ -35,7 +35,7 @@ uiMachinePostChoice SelectMachinePost(KorvaneCadDoc* document, const QString& pl
 {
     uiMachinePostChoice choice;
     const auto tell = [&choice](const QString& text) { choice.notices.push_back({0, text, MB_OK}); };
-    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     if (machine == nullptr) {
         tell(QStringLiteral("No currently selected machine!"));
         return choice;
@@ -72,7 +72,7 @@ uiMachinePostChoice SelectSavePost(KorvaneCadDoc* document, const mcToolpathMana
 
 bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
 {
-    const mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     if (machine == nullptr)
         return false;
     const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);

@@ -150,7 +150,7 @@ TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCanc
 {
     uiToolpathFormRegistry registry;
     RegisterToolpathForms(registry, QString(), OpenDocument());
-    mcToolpathForms* previous = SetToolpathForms(&registry);
+    mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     AddCircle(20, 20, 5);
     mcDrillingParameterData record;
     record.ToolpathName = QStringLiteral("Taladro 9");
@@ -180,5 +180,5 @@ TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCanc
     // The toolpath stays for the manager to list it as failed.
     ASSERT_EQ(manager.GetCount(), 1);
     EXPECT_EQ(manager.GetToolpath(0)->GetName(), QStringLiteral("Taladro 9"));
-    SetToolpathForms(previous);
+    dz::machining::SetToolpathForms(previous);
 }

@@ -134,12 +134,12 @@ protected:
         host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
-        previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
+        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
     }
     ~ProjectFixture() override
     {
         document.ToolpathManager().RemoveAllToolpaths();
-        SetApplicationMaterialSource(std::move(previousMaterial));
+        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial));
     }
 
     // What the forms are handed to reach the fixture's document.
@@ -154,7 +154,7 @@ protected:
         const QString folder = install.path() + QStringLiteral("/Machines/") + name + QStringLiteral("/");
         QDir(install.path() + QStringLiteral("/Machines")).removeRecursively();
         WriteFile(folder + name + QStringLiteral(".cfg"), cfg);
-        ASSERT_TRUE(TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
+        ASSERT_TRUE(dz::machining::TheMachineCatalogue().Initialise(QStringLiteral("tools.tool_db"), mcMachineCatalogue::kAllMachines,
                                                      install.path() + QStringLiteral("/")));
     }
 
@@ -186,7 +186,7 @@ protected:
         record.ToolpathName = QStringLiteral("Letrero");
         record.GroupId = dz::util::NewUuid();
         mcToolpathPosData posData;
-        GetJobPositionData(posData);
+        dz::machining::GetJobPositionData(posData);
         const auto vbit = MakeVBit(90, 12);
         return uiKerfexCalculation::CalculateToolpath(&document, UnattendedFeedback(), record, posData, vbit.get(), nullptr, nullptr, false);
     }

@@ -23,7 +23,7 @@ protected:
     mcToolpath* AddImported(double startDepth, bool inMM = true)
     {
         mcToolpathPosData position;
-        GetJobPositionData(position);
+        dz::machining::GetJobPositionData(position);
         auto toolpath =
             std::make_unique<mcToolpath>(QStringLiteral(" Importada "), MakeEndMill(3), &position, nullptr);
         ByteBuilder b;

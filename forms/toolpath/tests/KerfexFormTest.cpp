@@ -200,7 +200,7 @@ TEST_F(KerfexFixture, TheManagerEditsAndRecalculatesThroughTheRegistry)
                        [this](mcToolpath& toolpath, const mcToolpathPosData& posData, vdProgress* progress) {
                            return uiKerfexCalculation::Recalculate(&document, toolpath, posData, progress);
                        }});
-    mcToolpathForms* previous = SetToolpathForms(&registry);
+    mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     AddRectangle(10, 10, 20, 10);
     auto form = OpenForm();
     form->SetVBitTool(MakeVBit(90, 12));
@@ -223,7 +223,7 @@ TEST_F(KerfexFixture, TheManagerEditsAndRecalculatesThroughTheRegistry)
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Unknown toolpath type (Error:134)"));
     EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Unknown toolpath type (Error:1035)"));
-    SetToolpathForms(previous);
+    dz::machining::SetToolpathForms(previous);
 }
 
 TEST(ToolpathNames, ProposedNamesSkipNamesInUseUpTo98)

@@ -95,12 +95,12 @@ TEST(MachiningTime, HandBuiltMovesTakeTwentyOneSeconds)
     SettingsScope scope;
     SummarySettings() = {100.0, 0, 2.0};
     uiToolpathFormRegistry registry;
-    mcToolpathForms* previous = SetToolpathForms(&registry);
+    mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     // (9.6 feed + 1.2 plunge + 0.11 retract) x 2 = 21.82 -> 21, + 0.5 rapid.
     auto toolpath = TimedMoves(50, 6, 160, 11, 1000, 300, 1);
     EXPECT_EQ(ToolpathTimeEstimate(*toolpath), 21);
     EXPECT_EQ(toolpath->GetMachiningTime(false), 21);
-    SetToolpathForms(previous);
+    dz::machining::SetToolpathForms(previous);
 }
 
 TEST(MachiningTime, TimesBeyondAnIntAreHeldAtTheLargest)

@@ -154,7 +154,7 @@ TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
 {
     uiToolpathFormRegistry registry;
     RegisterToolpathForms(registry, QString(), OpenDocument());
-    mcToolpathForms* previous = SetToolpathForms(&registry);
+    mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     vcCadObject* rectangle = AddRectangle(10, 10, 20, 10);
     mcPocketParameterData record;
     record.CutDepth = 1.0;
@@ -171,5 +171,5 @@ TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
     EXPECT_FALSE(manager.RecalculateAllToolpaths(done, failed));
     ASSERT_EQ(manager.GetCount(), 1);
     EXPECT_EQ(failed, QStringLiteral("Vaciado 7\n"));
-    SetToolpathForms(previous);
+    dz::machining::SetToolpathForms(previous);
 }

@@ -18,6 +18,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

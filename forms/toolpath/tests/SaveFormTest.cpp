@@ -201,7 +201,7 @@ TEST_F(SaveFixture, ALongReasonIsShownWholeInTheFormsFontAndScrolls)
 TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
 {
     mcSimulationSinkMaker sinks;
-    mcSimulationSinkFactory* previousSinks = SetSimulationSinkFactory(&sinks);
+    mcSimulationSinkFactory* previousSinks = dz::machining::SetSimulationSinkFactory(&sinks);
     ASSERT_TRUE(Carve());
     mcToolpath* hidden = Carve();
     ASSERT_TRUE(hidden && Carve());
@@ -230,7 +230,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
     EXPECT_EQ(document.ToolpathManager().GetNumVisibleToolpaths(), 2);
 
     material.Delete();
-    SetSimulationSinkFactory(previousSinks);
+    dz::machining::SetSimulationSinkFactory(previousSinks);
 }
 
 TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 using namespace dz::resources;
+using namespace dz::machining;
 
 namespace {
 

@@ -21,8 +21,8 @@ namespace {
 
 class SummaryFixture : public ProjectFixture {
 protected:
-    SummaryFixture() : previous_(SetToolpathForms(&registry_)) {}
-    ~SummaryFixture() override { SetToolpathForms(previous_); }
+    SummaryFixture() : previous_(dz::machining::SetToolpathForms(&registry_)) {}
+    ~SummaryFixture() override { dz::machining::SetToolpathForms(previous_); }
 
     // 50 rapid, 6 plunge, 160 feed, 11 retract at 1000 / 300 mm/min.
     void AddToolpath(const QString& name)

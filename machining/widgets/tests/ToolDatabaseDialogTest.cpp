@@ -35,6 +35,7 @@
 #include <set>
 
 using namespace dz::util;
+using namespace dz::machining;
 
 namespace {
 

@@ -257,7 +257,7 @@ TEST_F(FormFixture, CancelStopsTheRunAndOtherInputIsDiscarded)
 {
     const auto services = RegisterOutputUiServices();
     mcSimulationSinkMaker maker;
-    mcSimulationSinkFactory* previousFactory = SetSimulationSinkFactory(&maker);
+    mcSimulationSinkFactory* previousFactory = dz::machining::SetSimulationSinkFactory(&maker);
     ByteBuilder b;
     Point(b, MoveStartPoint, 0, 0, 20);
     Rec(b, MoveRapid, 0, 0, 20, 1, 10, 5);
@@ -297,5 +297,5 @@ TEST_F(FormFixture, CancelStopsTheRunAndOtherInputIsDiscarded)
     QTest::mouseClick(reset, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(relief.GetHeight(2, 10), 0.0f) << "the form is usable again";
-    SetSimulationSinkFactory(previousFactory);
+    dz::machining::SetSimulationSinkFactory(previousFactory);
 }

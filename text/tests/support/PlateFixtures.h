@@ -51,7 +51,7 @@ struct PlateProject {
         previousSource = SetCadDocumentSource([this] { return &document; });
         docHost.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
                                   mcMaterialBlock::kTopSurface);
-        previousMaterial = SetApplicationMaterialSource([this] { return &docHost.material; });
+        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &docHost.material; });
         document.ToolpathManager().RemoveAllToolpaths();
         auto own = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
         layer = own.get();
@@ -65,7 +65,7 @@ struct PlateProject {
         document.GetSelection().Clear();
         document.ToolpathManager().RemoveAllToolpaths();
         dz::cad::SetToolpathStore(previousStore);
-        SetApplicationMaterialSource(std::move(previousMaterial));
+        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial));
         SetCadDocumentSource(std::move(previousSource));
     }
     PlateProject(const PlateProject&) = delete;

@@ -236,7 +236,7 @@ TEST_F(FitFormFixture, WithoutABitmapTheFormWaitsAndAnImportedOutlineTracesIntoI
         ~Cleanup()
         {
             SetFitOutlineReader(std::move(previous));
-            TheToolpathManager().RemoveAllToolpaths();
+            dz::machining::TheToolpathManager().RemoveAllToolpaths();
         }
     } cleanup;
     ASSERT_TRUE(document.ImportToolpathFile(QStringLiteral(DZ_SOURCE_DIR "/tests/data/toolpaths/Lettering.k3m")));
