@@ -131,7 +131,7 @@ void ToolpathFormHooks::ShowToolDatabase()
 
 void ToolpathFormHooks::LoadPostProcessors(const QString& installFolder)
 {
-    ThePostProcessorList().Load(installFolder + QStringLiteral("DravonPostP"));
+    dz::output::ThePostProcessorList().Load(installFolder + QStringLiteral("DravonPostP"));
 }
 
 QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent)

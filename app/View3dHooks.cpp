@@ -35,6 +35,7 @@
 
 using namespace dz::util;
 using namespace dz::scene;
+using namespace dz::output;
 
 namespace {
 

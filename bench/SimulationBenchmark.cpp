@@ -215,8 +215,8 @@ void Simulate(benchmark::State& state)
         state.SkipWithError("the carving failed");
         return;
     }
-    TheSimulationSettings().animate = false;
-    TheSimulationSettings().showTime = false;
+    dz::output::TheSimulationSettings().animate = false;
+    dz::output::TheSimulationSettings().showTime = false;
     // The toolpath's Simulate asks the program's sink maker for its
     // receiver.
     mcSimulationSinkMaker maker;

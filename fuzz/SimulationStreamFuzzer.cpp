@@ -16,6 +16,8 @@
 
 #include <exception>
 
+using namespace dz::output;
+
 namespace {
 
 QByteArray Store(const SimulationSettings& settings, const SimulationTextureList& textures)

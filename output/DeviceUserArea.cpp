@@ -29,12 +29,12 @@ void Report(int stringId, const QString& name)
 
 } // namespace
 
-QString TavikBLibraryPath(const QString& installFolder)
+QString dz::output::TavikBLibraryPath(const QString& installFolder)
 {
     return installFolder + QStringLiteral("Exec/TavikBSDK.so");
 }
 
-std::optional<DeviceUserArea> ReadDeviceUserArea(const QString& libraryPath, const utPrinterList& printers,
+std::optional<DeviceUserArea> dz::output::ReadDeviceUserArea(const QString& libraryPath, const utPrinterList& printers,
                                                  bool showPrinters)
 {
     QLibrary library(libraryPath);

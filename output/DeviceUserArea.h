@@ -23,6 +23,8 @@ struct DeviceUserArea {
     int rotaryRange = 0;
 };
 
+namespace dz::output {
+
 // The library of the second engraver model in an installation folder.
 DZ_EXPORT QString TavikBLibraryPath(const QString& installFolder);
 
@@ -30,3 +32,5 @@ DZ_EXPORT QString TavikBLibraryPath(const QString& installFolder);
 // showPrinters the list of printers is shown first.
 DZ_EXPORT std::optional<DeviceUserArea> ReadDeviceUserArea(const QString& libraryPath, const utPrinterList& printers,
                                                            bool showPrinters);
+
+} // namespace dz::output

@@ -121,7 +121,7 @@ bool SimulationMaterial::Simulate(bool all, mcToolpathManager& manager, k3dGraph
     return simulated;
 }
 
-SimulationMaterial& TheSimulationMaterial()
+SimulationMaterial& dz::output::TheSimulationMaterial()
 {
     static SimulationMaterial material(dz::scene::TheDrawableList());
     return material;

@@ -61,5 +61,9 @@ private:
     bool running_ = false;
 };
 
+namespace dz::output {
+
 // The program's material, in the program's drawable list.
 DZ_EXPORT SimulationMaterial& TheSimulationMaterial();
+
+} // namespace dz::output

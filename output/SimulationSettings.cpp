@@ -56,16 +56,16 @@ void SimulationSettings::LoadQuality()
 
 std::uint32_t SimulationSettings::InlayRgb() const
 {
-    return SwapRedBlue(inlayColour);
+    return dz::output::SwapRedBlue(inlayColour);
 }
 
-SimulationSettings& TheSimulationSettings()
+SimulationSettings& dz::output::TheSimulationSettings()
 {
     static SimulationSettings settings;
     return settings;
 }
 
-std::uint32_t SwapRedBlue(std::uint32_t colour)
+std::uint32_t dz::output::SwapRedBlue(std::uint32_t colour)
 {
     return ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }

@@ -46,7 +46,11 @@ struct DZ_EXPORT SimulationSettings {
     std::uint32_t InlayRgb() const;
 };
 
+namespace dz::output {
+
 DZ_EXPORT SimulationSettings& TheSimulationSettings();
 
 // COLORREF <-> 0xRRGGBB: the red and blue bytes change places.
 DZ_EXPORT std::uint32_t SwapRedBlue(std::uint32_t colour);
+
+} // namespace dz::output

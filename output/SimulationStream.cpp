@@ -19,7 +19,7 @@ std::int32_t Flag(bool on)
 
 } // namespace
 
-void StoreSimulationStream(CArchive& ar, const SimulationSettings& settings, const SimulationTextureList& textures,
+void dz::output::StoreSimulationStream(CArchive& ar, const SimulationSettings& settings, const SimulationTextureList& textures,
                            const k3dViewSettings& view)
 {
     int index = settings.textureIndex;
@@ -30,7 +30,7 @@ void StoreSimulationStream(CArchive& ar, const SimulationSettings& settings, con
     ar.WriteString(name);
 }
 
-SimulationStreamRecord LoadSimulationStream(CArchive& ar)
+SimulationStreamRecord dz::output::LoadSimulationStream(CArchive& ar)
 {
     dz::platform::ReadVersion(ar, kVersion, kVersion, "CSimulationForm::Serialize");
     std::int32_t colour = 0;
@@ -46,7 +46,7 @@ SimulationStreamRecord LoadSimulationStream(CArchive& ar)
     return record;
 }
 
-void ApplySimulationStream(const SimulationStreamRecord& record, SimulationSettings& settings,
+void dz::output::ApplySimulationStream(const SimulationStreamRecord& record, SimulationSettings& settings,
                            const SimulationTextureList& textures, k3dViewSettings& view)
 {
     settings.inlayColour = record.inlayColour;

@@ -27,6 +27,8 @@ struct DZ_EXPORT SimulationStreamRecord {
     QString textureName;
 };
 
+namespace dz::output {
+
 DZ_EXPORT void StoreSimulationStream(CArchive& ar, const SimulationSettings& settings,
                                      const SimulationTextureList& textures, const k3dViewSettings& view);
 // Throws "CSimulationForm::Serialize - wrong version" for a version other
@@ -37,3 +39,5 @@ DZ_EXPORT SimulationStreamRecord LoadSimulationStream(CArchive& ar);
 // entry matches); light follows viewer is switched off.
 DZ_EXPORT void ApplySimulationStream(const SimulationStreamRecord& record, SimulationSettings& settings,
                                      const SimulationTextureList& textures, k3dViewSettings& view);
+
+} // namespace dz::output

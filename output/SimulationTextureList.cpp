@@ -95,7 +95,7 @@ int SimulationTextureList::FindName(const QString& name) const
     return -1;
 }
 
-SimulationTextureList& TheTextureList()
+SimulationTextureList& dz::output::TheTextureList()
 {
     static SimulationTextureList list;
     return list;

@@ -45,4 +45,8 @@ private:
     std::vector<QString> paths_;
 };
 
+namespace dz::output {
+
 DZ_EXPORT SimulationTextureList& TheTextureList();
+
+} // namespace dz::output

@@ -473,7 +473,7 @@ std::optional<mcConfigPostProcessor::WrittenArc> mcConfigPostProcessor::ChooseWr
     const double limit = std::min({Numeric(kXPosition).NumberFormat().Resolution(),
                                    Numeric(kYPosition).NumberFormat().Resolution(), check});
     const std::optional<gePoint2> offsets =
-        ChooseWrittenArcOffsets(arc.start, arc.end, arc.offsets, centre, Numeric(kArcCentreIInc).NumberFormat(),
+        dz::output::ChooseWrittenArcOffsets(arc.start, arc.end, arc.offsets, centre, Numeric(kArcCentreIInc).NumberFormat(),
                                 Numeric(kArcCentreJInc).NumberFormat(), limit);
     if (!offsets)
         return std::nullopt;

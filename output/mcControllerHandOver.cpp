@@ -32,41 +32,41 @@ bool StartDetached(const QString& program, const QStringList& arguments)
 
 } // namespace
 
-mcControllerCommand ReadControllerCommand()
+mcControllerCommand dz::output::ReadControllerCommand()
 {
     return {GetProfileStringValue(kSection, kProgramKey, QString()),
             GetProfileStringValue(kSection, kArgumentsKey, QString())};
 }
 
-void WriteControllerCommand(const mcControllerCommand& command)
+void dz::output::WriteControllerCommand(const mcControllerCommand& command)
 {
     WriteProfileStringValue(kSection, kProgramKey, command.program);
     WriteProfileStringValue(kSection, kArgumentsKey, command.arguments);
 }
 
-mcProgramStarter SetProgramStarter(mcProgramStarter starter)
+mcProgramStarter dz::output::SetProgramStarter(mcProgramStarter starter)
 {
     mcProgramStarter previous = std::move(Starter());
     Starter() = std::move(starter);
     return previous;
 }
 
-QStringList ControllerArguments(const mcControllerCommand& command, const QString& path)
+QStringList dz::output::ControllerArguments(const mcControllerCommand& command, const QString& path)
 {
     QStringList arguments = QProcess::splitCommand(command.arguments);
     arguments.push_back(path);
     return arguments;
 }
 
-bool HandOverFile(const QString& path)
+bool dz::output::HandOverFile(const QString& path)
 {
-    const mcControllerCommand command = ReadControllerCommand();
+    const mcControllerCommand command = dz::output::ReadControllerCommand();
     const QFileInfo program(command.program);
     if (command.program.trimmed().isEmpty() || !program.isFile() || !program.isExecutable()) {
         MessageBoxText(FillResourceFormat(kNoController, {command.program.toHtmlEscaped(), path.toHtmlEscaped()}), MB_OK);
         return false;
     }
-    if (!StartDetached(command.program, ControllerArguments(command, path))) {
+    if (!StartDetached(command.program, dz::output::ControllerArguments(command, path))) {
         MessageBoxText(FillResourceFormat(kControllerNotStarted, {command.program.toHtmlEscaped(), path.toHtmlEscaped()}), MB_OK);
         return false;
     }

@@ -24,14 +24,22 @@ struct DZ_EXPORT mcControllerCommand {
     QString arguments;
 };
 
+namespace dz::output {
+
 DZ_EXPORT mcControllerCommand ReadControllerCommand();
 DZ_EXPORT void WriteControllerCommand(const mcControllerCommand& command);
+
+} // namespace dz::output
 
 // Starts a program detached; tests install a recorder. Returns the previous
 // starter (an empty one restores QProcess::startDetached).
 using mcProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
+namespace dz::output {
+
 DZ_EXPORT mcProgramStarter SetProgramStarter(mcProgramStarter starter);
 
 // The argument list the controller gets for the file.
 DZ_EXPORT QStringList ControllerArguments(const mcControllerCommand& command, const QString& path);
 DZ_EXPORT bool HandOverFile(const QString& path);
+
+} // namespace dz::output

@@ -20,7 +20,7 @@ void Report(int stringId, const QString& name)
 
 } // namespace
 
-mcDeviceModel DeviceModelOf(const QString& machineModel)
+mcDeviceModel dz::output::DeviceModelOf(const QString& machineModel)
 {
     if (machineModel == QStringLiteral("Tavik-B"))
         return {QStringLiteral("TavikBSDK.so"), QStringLiteral("MDL:Tavik-B;")};
@@ -29,14 +29,14 @@ mcDeviceModel DeviceModelOf(const QString& machineModel)
     return {};
 }
 
-bool CheckDevice(const QString& machineModel, const QString& printerName, const QString& installFolder,
+bool dz::output::CheckDevice(const QString& machineModel, const QString& printerName, const QString& installFolder,
                  bool* deviceMissing)
 {
     if (deviceMissing != nullptr)
         *deviceMissing = false;
     if (machineModel.isEmpty() || printerName.isEmpty())
         return false;
-    const mcDeviceModel model = DeviceModelOf(machineModel);
+    const mcDeviceModel model = dz::output::DeviceModelOf(machineModel);
     if (!model.IsKnown())
         return false;
     // Never through a search path: only the installation's own library.

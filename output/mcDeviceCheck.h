@@ -24,7 +24,11 @@ struct DZ_EXPORT mcDeviceModel {
     QString identityField;
     bool IsKnown() const { return !libraryFile.isEmpty(); }
 };
+namespace dz::output {
+
 DZ_EXPORT mcDeviceModel DeviceModelOf(const QString& machineModel);
 
 DZ_EXPORT bool CheckDevice(const QString& machineModel, const QString& printerName, const QString& installFolder,
                            bool* deviceMissing);
+
+} // namespace dz::output

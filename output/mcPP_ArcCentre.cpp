@@ -27,18 +27,18 @@ gePoint2 CentreOnBisector(const gePoint2& start, const gePoint2& end, const gePo
 
 } // namespace
 
-double WrittenRadiusDifference(const gePoint2& start, const gePoint2& end, const gePoint2& offsets)
+double dz::output::WrittenRadiusDifference(const gePoint2& start, const gePoint2& end, const gePoint2& offsets)
 {
     const gePoint2 centre{start.x + offsets.x, start.y + offsets.y};
     return std::fabs((start - centre).Length() - (end - centre).Length());
 }
 
-std::optional<gePoint2> ChooseWrittenArcOffsets(const gePoint2& start, const gePoint2& end, const gePoint2& offsets,
+std::optional<gePoint2> dz::output::ChooseWrittenArcOffsets(const gePoint2& start, const gePoint2& end, const gePoint2& offsets,
                                                 const gePoint2& centre, const mcPP_NumberFormat& iFormat,
                                                 const mcPP_NumberFormat& jFormat, double limit)
 {
     const gePoint2 usual{iFormat.WrittenValue(offsets.x), jFormat.WrittenValue(offsets.y)};
-    if (WrittenRadiusDifference(start, end, usual) <= limit)
+    if (dz::output::WrittenRadiusDifference(start, end, usual) <= limit)
         return usual;
     const gePoint2 target = CentreOnBisector(start, end, centre);
     const double stepI = iFormat.Resolution();
@@ -51,7 +51,7 @@ std::optional<gePoint2> ChooseWrittenArcOffsets(const gePoint2& start, const geP
     for (int i = -kWindow; i <= kWindow; ++i)
         for (int j = -kWindow; j <= kWindow; ++j) {
             const gePoint2 tried{iFormat.WrittenValue(baseI + i * stepI), jFormat.WrittenValue(baseJ + j * stepJ)};
-            const double difference = WrittenRadiusDifference(start, end, tried);
+            const double difference = dz::output::WrittenRadiusDifference(start, end, tried);
             const double away = (gePoint2{start.x + tried.x, start.y + tried.y} - target).Length();
             if (!best || difference < bestDifference || (difference == bestDifference && away < bestAway)) {
                 best = tried;

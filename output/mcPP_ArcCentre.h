@@ -28,6 +28,8 @@ struct mcPP_NumberFormat;
 // centre to the start and to the end differ by at most this (millimetres).
 inline constexpr double kControllerArcCheckMm = 0.002;
 
+namespace dz::output {
+
 // How far apart the distances from the written centre (start + offsets)
 // to the written start and end lie.
 DZ_EXPORT double WrittenRadiusDifference(const gePoint2& start, const gePoint2& end, const gePoint2& offsets);
@@ -39,3 +41,5 @@ DZ_EXPORT std::optional<gePoint2> ChooseWrittenArcOffsets(const gePoint2& start,
                                                           const gePoint2& offsets, const gePoint2& centre,
                                                           const mcPP_NumberFormat& iFormat,
                                                           const mcPP_NumberFormat& jFormat, double limit);
+
+} // namespace dz::output

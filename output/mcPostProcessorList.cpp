@@ -89,7 +89,7 @@ void mcPostProcessorList::SaveSelectedIndex() const
     WriteProfileIntValue(kSection, kSelectedKey, selected_);
 }
 
-mcPostProcessorList& ThePostProcessorList()
+mcPostProcessorList& dz::output::ThePostProcessorList()
 {
     static mcPostProcessorList list;
     return list;

@@ -71,5 +71,9 @@ private:
     int selected_ = 0;
 };
 
+namespace dz::output {
+
 // The program's one list.
 DZ_EXPORT mcPostProcessorList& ThePostProcessorList();
+
+} // namespace dz::output

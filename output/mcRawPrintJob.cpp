@@ -98,12 +98,12 @@ bool Fail(const QString& message)
 
 } // namespace
 
-std::unique_ptr<mcRawJobPort> MakeCupsRawJobPort()
+std::unique_ptr<mcRawJobPort> dz::output::MakeCupsRawJobPort()
 {
     return std::make_unique<CupsRawJobPort>();
 }
 
-bool SpoolFileToPrinter(const QString& documentName, const QString& path, const QString& printer,
+bool dz::output::SpoolFileToPrinter(const QString& documentName, const QString& path, const QString& printer,
                         const QString& driver, mcRawJobPort& port)
 {
     if (path.isEmpty() || printer.isEmpty() || driver.isEmpty())

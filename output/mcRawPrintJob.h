@@ -34,12 +34,20 @@ public:
     virtual void Cancel() = 0;
 };
 
+namespace dz::output {
+
 // A port to the default CUPS server.
 DZ_EXPORT std::unique_ptr<mcRawJobPort> MakeCupsRawJobPort();
+
+} // namespace dz::output
 
 // The largest chunk a write sends.
 inline constexpr int kSpoolChunkBytes = 10240;
 
+namespace dz::output {
+
 // Fails without a message for an empty path, printer or driver name.
 DZ_EXPORT bool SpoolFileToPrinter(const QString& documentName, const QString& path, const QString& printer,
                                   const QString& driver, mcRawJobPort& port);
+
+} // namespace dz::output

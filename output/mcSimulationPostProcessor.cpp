@@ -14,6 +14,8 @@
 #include <cfloat>
 #include <cmath>
 
+using namespace dz::output;
+
 namespace {
 
 // A plunge whose end is this close to where the tool is stamps nothing.

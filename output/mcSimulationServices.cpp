@@ -37,14 +37,14 @@ const utPerfClock& mcSimulationServices::PerfClock() const
     return dz::util::SystemPerfClock();
 }
 
-mcSimulationServices& SimulationServices()
+mcSimulationServices& dz::output::SimulationServices()
 {
     static mcSimulationServices defaults;
     mcSimulationServices* registered = Registered();
     return registered ? *registered : defaults;
 }
 
-mcSimulationServices* SetSimulationServices(mcSimulationServices* services)
+mcSimulationServices* dz::output::SetSimulationServices(mcSimulationServices* services)
 {
     mcSimulationServices* previous = Registered();
     Registered() = services;

@@ -33,7 +33,11 @@ public:
     virtual const utPerfClock& PerfClock() const;
 };
 
+namespace dz::output {
+
 DZ_EXPORT mcSimulationServices& SimulationServices();
 // Returns the previous registration (null for the default); null restores
 // the default.
 DZ_EXPORT mcSimulationServices* SetSimulationServices(mcSimulationServices* services);
+
+} // namespace dz::output

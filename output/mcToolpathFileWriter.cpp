@@ -7,7 +7,9 @@
 #include "output/mcToolpathOutputDriver.h"
 #include "util/MessageBoxes.h"
 
-std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly)
+using namespace dz::output;
+
+std::vector<mcToolpath*> dz::output::OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly)
 {
     std::vector<mcToolpath*> toolpaths;
     if (!visibleOnly) {
@@ -23,7 +25,7 @@ std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bo
     return toolpaths;
 }
 
-bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,
+bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,
                         mcToolpathOutputData& data)
 {
     if (path.isEmpty() || toolpaths.empty())

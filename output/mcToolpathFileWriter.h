@@ -20,9 +20,13 @@ class mcToolpathManager;
 class mcToolpathOutputData;
 struct mcPostPInfo;
 
+namespace dz::output {
+
 // Without visibleOnly the manager's current toolpath alone; with it every
 // visible toolpath in manager order. Empty when none.
 DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
 
 DZ_EXPORT bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post,
                                   const std::vector<mcToolpath*>& toolpaths, mcToolpathOutputData& data);
+
+} // namespace dz::output

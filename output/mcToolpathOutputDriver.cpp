@@ -4,13 +4,15 @@
 #include "machining/mcToolpathOutput.h"
 #include "machining/mcToolpathOutputData.h"
 
-bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
+using namespace dz::output;
+
+bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
 {
     mcToolpathOutputData data;
     return OutputToolpaths(sink, toolpaths, fileName, data);
 }
 
-bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName,
+bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName,
                      mcToolpathOutputData& data)
 {
     if (!fileName.isEmpty())

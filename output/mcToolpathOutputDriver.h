@@ -14,6 +14,8 @@ class mcToolpath;
 class mcToolpathOutput;
 class mcToolpathOutputData;
 
+namespace dz::output {
+
 // Drives the sink over the toolpaths in order. A toolpath without a tool
 // is left out (nothing of it reaches the sink). The file name, when not
 // empty, goes into the record. False when there is nothing to output, or
@@ -26,3 +28,5 @@ DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolp
 // (the rotary wrap) into every toolpath's output.
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
                                const QString& fileName, mcToolpathOutputData& data);
+
+} // namespace dz::output

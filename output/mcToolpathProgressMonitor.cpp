@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace dz::output;
+
 mcToolpathProgressMonitor::mcToolpathProgressMonitor(mcTool* tool, rlfDrawableRelief* relief, float materialTop,
                                                      k3dGraphicsView* view, int interval, bool drawTool,
                                                      double total)

@@ -142,7 +142,7 @@ bool rlfDrawableRelief::LoadTexture(const QString& path)
     if (!QFileInfo(path).isFile())
         return false;
     auto texture = std::make_unique<rlfTexture>();
-    if (!LoadTextureFile(path, *texture))
+    if (!dz::output::LoadTextureFile(path, *texture))
         return false;
     texture_ = std::move(texture);
     texturePath_ = path;

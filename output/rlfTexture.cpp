@@ -22,13 +22,13 @@ std::uint32_t rlfTexture::Pixel(int x, int y) const
     return (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
 }
 
-bool LoadTextureFile(const QString& path, rlfTexture& texture)
+bool dz::output::LoadTextureFile(const QString& path, rlfTexture& texture)
 {
     const rlfTextureLoader& loader = Loader();
     return loader ? loader(path, texture) && texture.IsValid() : false;
 }
 
-rlfTextureLoader SetTextureLoader(rlfTextureLoader loader)
+rlfTextureLoader dz::output::SetTextureLoader(rlfTextureLoader loader)
 {
     rlfTextureLoader previous = std::move(Loader());
     Loader() = std::move(loader);

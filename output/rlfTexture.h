@@ -30,7 +30,11 @@ struct DZ_EXPORT rlfTexture {
 // Reads a picture file into 24-bit pixels; false when it cannot.
 using rlfTextureLoader = std::function<bool(const QString& path, rlfTexture& texture)>;
 
+namespace dz::output {
+
 // The registered loader, or one that always fails.
 DZ_EXPORT bool LoadTextureFile(const QString& path, rlfTexture& texture);
 // Returns the previous loader; an empty one restores the failing default.
 DZ_EXPORT rlfTextureLoader SetTextureLoader(rlfTextureLoader loader);
+
+} // namespace dz::output

@@ -175,7 +175,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
         // write itself shows the failure.
         {"DXF export without polylines", emptyDxf, [&](QString& reason) { return WriteDxf(empty, emptyDxf, reason); },
          QString(), CadString(CadStrings::kExportWriteFailed, QString::fromLocal8Bit(std::strerror(EFBIG)))},
-        {"3D view picture", bmp, [&](QString& reason) { return SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); },
+        {"3D view picture", bmp, [&](QString& reason) { return dz::output::SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); },
          QString(), QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"font file", font, [&](QString&) { return WriteFixtureFont(font); }, QString()},
     };

@@ -109,7 +109,7 @@ struct FormSweep : ::testing::Test {
             CopyShippedMachine(install, QString::fromUtf8(machine));
         for (const char* part : {"DravonPostP", "ToolDatabase", "Fonts", "Scripts"})
             CopyFolder(data + QString::fromLatin1(part), install + QString::fromLatin1(part));
-        ThePostProcessorList().Clear();
+        dz::output::ThePostProcessorList().Clear();
         dz::machining::JobPositionData() = mcToolpathPosData();
         utHyperLink::SetOpener([](const QUrl&) { return true; });
     }
@@ -117,7 +117,7 @@ struct FormSweep : ::testing::Test {
     {
         if (app)
             app->ExitInstance(0);
-        ThePostProcessorList().Clear();
+        dz::output::ThePostProcessorList().Clear();
         utHyperLink::SetOpener({});
         dz::cad::SetSnapManager(previousSnap);
     }

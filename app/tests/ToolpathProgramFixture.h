@@ -70,14 +70,14 @@ struct ToolpathProgramFixture : ::testing::Test {
             QFile::copy(data + QStringLiteral("DravonPostP/") + post, install + QStringLiteral("DravonPostP/") + post);
         QDir().mkpath(install + QStringLiteral("ToolDatabase"));
         QFile::copy(data + QStringLiteral("ToolDatabase/tools.tool_db"), install + QStringLiteral("ToolDatabase/tools.tool_db"));
-        ThePostProcessorList().Clear();
+        dz::output::ThePostProcessorList().Clear();
         dz::machining::JobPositionData() = mcToolpathPosData();
     }
     ~ToolpathProgramFixture() override
     {
         if (app)
             app->ExitInstance(0);
-        ThePostProcessorList().Clear();
+        dz::output::ThePostProcessorList().Clear();
     }
 
     void Start(bool withText = false)

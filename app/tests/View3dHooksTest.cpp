@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::scene;
+using namespace dz::output;
 
 namespace {
 

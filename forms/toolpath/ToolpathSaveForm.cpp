@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 using namespace dz::util;
+using namespace dz::output;
 
 namespace {
 

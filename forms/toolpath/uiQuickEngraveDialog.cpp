@@ -382,7 +382,7 @@ const mcPostPInfo* uiQuickEngraveDialog::GetSelectedPost(bool interactive)
 {
     const uiMachinePostChoice choice =
         SelectMachinePost(Document(), QString::fromLatin1(uiQuickEngraveCalculation::kPlatePostKey),
-                          QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), ThePostProcessorList());
+                          QString::fromLatin1(uiQuickEngraveCalculation::kRotaryPostKey), dz::output::ThePostProcessorList());
     if (interactive)
         uiFormCalculationFeedback::ShowPostChoice(Document(), choice);
     return choice.post;

@@ -171,7 +171,7 @@ TEST(DrawableRelief, TexturesFollowThePathAndTheirScale)
     file.write("x");
     file.close();
     int loads = 0;
-    const rlfTextureLoader previous = SetTextureLoader([&](const QString&, rlfTexture& texture) {
+    const rlfTextureLoader previous = dz::output::SetTextureLoader([&](const QString&, rlfTexture& texture) {
         ++loads;
         // 8 x 4 pixels: blue grows with the column, green with the row.
         texture.width = 8;
@@ -197,7 +197,7 @@ TEST(DrawableRelief, TexturesFollowThePathAndTheirScale)
     ASSERT_TRUE(relief.LoadTexture(path));
     EXPECT_TRUE(relief.LoadTexture(QString()));
     EXPECT_FALSE(relief.HasTexture());
-    SetTextureLoader(previous);
+    dz::output::SetTextureLoader(previous);
 }
 
 // A row lowered tile by tile: a uniform tile keeps its one value unless a

@@ -34,6 +34,8 @@
 #include <map>
 #include <optional>
 
+using namespace dz::output;
+
 namespace {
 
 constexpr double kMmPerInch = 25.4;

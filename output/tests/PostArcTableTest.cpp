@@ -199,7 +199,7 @@ TEST(PostArcTable, WrittenCentresAreEquidistantFromTheWrittenEnds)
                         EXPECT_NEAR((w.end - centre).Length(), a.radius * toPost, 2 * resolution);
                         continue;
                     }
-                    const double difference = WrittenRadiusDifference(w.start, w.end, *w.offsets);
+                    const double difference = dz::output::WrittenRadiusDifference(w.start, w.end, *w.offsets);
                     EXPECT_LE(difference, resolution + 1e-12);
                     EXPECT_LE(difference * toMm, kControllerArcCheckMm + 1e-12);
                     // The written centre is the arc's, to a few steps.

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <map>
 
+using namespace dz::output;
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::resources;
+using namespace dz::output;
 
 namespace {
 

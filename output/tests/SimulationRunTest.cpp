@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+using namespace dz::output;
+
 namespace {
 
 const double kCot30 = std::sqrt(3.0);

@@ -31,6 +31,7 @@
 
 using namespace dz::util;
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

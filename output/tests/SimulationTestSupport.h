@@ -62,8 +62,8 @@ public:
 
 class ServicesDouble : public mcSimulationServices {
 public:
-    ServicesDouble() : previous_(SetSimulationServices(this)) {}
-    ~ServicesDouble() override { SetSimulationServices(previous_); }
+    ServicesDouble() : previous_(dz::output::SetSimulationServices(this)) {}
+    ~ServicesDouble() override { dz::output::SetSimulationServices(previous_); }
 
     std::unique_ptr<utProgressBar> CreateProgressBar(const QString& title) override
     {

@@ -24,6 +24,7 @@
 using namespace dz::util;
 using namespace dz::scene;
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

@@ -648,7 +648,7 @@ void SheetForm::ReadDeviceWorkArea()
     const bool showPrinters = (held & Qt::ShiftModifier) && (held & Qt::ControlModifier);
     const utPrinterList printers;
     const std::optional<DeviceUserArea> area =
-        ReadDeviceUserArea(TavikBLibraryPath(host_.InstallFolder()), printers, showPrinters);
+        dz::output::ReadDeviceUserArea(dz::output::TavikBLibraryPath(host_.InstallFolder()), printers, showPrinters);
     if (!area)
         return;
     const bool metric = units_ == 1;

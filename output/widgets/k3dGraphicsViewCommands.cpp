@@ -152,7 +152,7 @@ void k3dGraphicsViewWidget::SavePending()
         std::memcpy(picture.scanLine(h - 1 - y), rows.data() + static_cast<std::size_t>(y) * w * 3u,
                     static_cast<std::size_t>(w) * 3u);
     QString error;
-    if (!SaveImageFile(picture, static_cast<k3dImageType>(request.type), request.path, &error)) {
+    if (!dz::output::SaveImageFile(picture, static_cast<k3dImageType>(request.type), request.path, &error)) {
         lastSaveError_ = error.isEmpty() ? QStringLiteral("?") : error;
         MessageBoxText(lastSaveError_.toHtmlEscaped());
     }

@@ -397,13 +397,13 @@ bool k3dGraphicsViewWidget::DrawToolShape(const std::vector<gePoint3>& outline, 
 k3dRenderSettings k3dGraphicsViewWidget::GetRenderSettings() const
 {
     k3dRenderSettings settings;
-    const SimulationSettings& simulation = TheSimulationSettings();
+    const SimulationSettings& simulation = dz::output::TheSimulationSettings();
     settings.shadedMode = shadedMode_;
     settings.lightFollowsViewer = ViewSettings().lightFollowsViewer;
     settings.useInlayColour = simulation.useInlayColour;
     settings.inlayColour = simulation.InlayRgb();
     int index = simulation.textureIndex;
-    settings.texturePath = TheTextureList().SelectedPath(index);
+    settings.texturePath = dz::output::TheTextureList().SelectedPath(index);
     settings.backgroundTop = background_[0];
     settings.backgroundBottom = background_[1];
     settings.navigating = navigation_.IsDragging();

@@ -151,7 +151,7 @@ QByteArray EncodeGif(const QImage& picture, QString* error)
     return ok ? out : QByteArray();
 }
 
-bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path, QString* error)
+bool dz::output::SaveImageFile(const QImage& picture, k3dImageType type, const QString& path, QString* error)
 {
     QByteArray bytes;
     if (type == k3dImageType::Gif) {

@@ -16,8 +16,12 @@ enum class k3dImageType { Bmp = 1, Gif = 2, Jpeg = 3 };
 // any other.
 int ImageTypeOfPath(const QString& path);
 
+namespace dz::output {
+
 // Writes the picture; false with a reason in `error` when it could not.
 DZ_EXPORT bool SaveImageFile(const QImage& picture, k3dImageType type, const QString& path, QString* error);
+
+} // namespace dz::output
 
 // The GIF bytes of the picture (256 colours at most).
 QByteArray EncodeGif(const QImage& picture, QString* error);

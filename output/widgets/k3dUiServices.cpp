@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QImageReader>
 
+using namespace dz::output;
+
 namespace {
 
 // Textures larger than this many pixels are not read: far beyond any
@@ -16,7 +18,7 @@ constexpr qint64 kMostTexturePixels = 64LL * 1024 * 1024;
 
 } // namespace
 
-bool LoadTextureImage(const QString& path, rlfTexture& texture)
+bool dz::output::LoadTextureImage(const QString& path, rlfTexture& texture)
 {
     QImageReader reader(path);
     const QSize size = reader.size();

@@ -31,5 +31,9 @@ private:
 
 [[nodiscard]] DZ_EXPORT std::unique_ptr<k3dUiServices> RegisterOutputUiServices();
 
+namespace dz::output {
+
 // Reads a picture file into 24-bit pixels, rows from the bottom.
 DZ_EXPORT bool LoadTextureImage(const QString& path, rlfTexture& texture);
+
+} // namespace dz::output

@@ -12,25 +12,25 @@ k3dViewHost*& Slot()
 
 k3dViewHost::~k3dViewHost() = default;
 
-k3dViewHost* Get3dViewHost()
+k3dViewHost* dz::output::Get3dViewHost()
 {
     return Slot();
 }
 
-k3dViewHost* Set3dViewHost(k3dViewHost* host)
+k3dViewHost* dz::output::Set3dViewHost(k3dViewHost* host)
 {
     k3dViewHost* previous = Slot();
     Slot() = host;
     return previous;
 }
 
-k3dGraphicsView* Show3dView()
+k3dGraphicsView* dz::output::Show3dView()
 {
     k3dViewHost* host = Slot();
     return host ? host->Show3dView() : nullptr;
 }
 
-void ShowToolpathPreviewForm()
+void dz::output::ShowToolpathPreviewForm()
 {
     if (k3dViewHost* host = Slot())
         host->ShowToolpathPreviewForm();

@@ -30,6 +30,8 @@ public:
     virtual void Beep(int milliseconds) = 0;
 };
 
+namespace dz::output {
+
 DZ_EXPORT k3dViewHost* Get3dViewHost();
 // Returns the previous one; null unregisters.
 DZ_EXPORT k3dViewHost* Set3dViewHost(k3dViewHost* host);
@@ -37,3 +39,5 @@ DZ_EXPORT k3dViewHost* Set3dViewHost(k3dViewHost* host);
 // The forms' calls: each does nothing (null, false) without a host.
 DZ_EXPORT k3dGraphicsView* Show3dView();
 DZ_EXPORT void ShowToolpathPreviewForm();
+
+} // namespace dz::output

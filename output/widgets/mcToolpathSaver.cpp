@@ -30,6 +30,7 @@
 #include <QTemporaryFile>
 
 using namespace dz::util;
+using namespace dz::output;
 
 namespace {
 

@@ -55,6 +55,7 @@
 #include <clocale>
 
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

@@ -39,6 +39,7 @@
 #include <map>
 
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

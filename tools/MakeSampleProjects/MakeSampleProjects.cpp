@@ -37,6 +37,7 @@
 #include <functional>
 
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

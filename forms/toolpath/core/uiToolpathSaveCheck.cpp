@@ -12,6 +12,7 @@
 #include "util/StringFormat.h"
 
 using namespace dz::resources;
+using namespace dz::output;
 
 namespace {
 

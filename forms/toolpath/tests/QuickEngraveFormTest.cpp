@@ -33,6 +33,8 @@
 #include <QAbstractButton>
 #include <QTest>
 
+using namespace dz::output;
+
 namespace {
 
 QByteArray ShippedPost()

@@ -36,6 +36,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::output;
 
 
 namespace {

@@ -30,6 +30,7 @@
 
 using namespace dz::resources;
 using namespace dz::machining;
+using namespace dz::output;
 
 namespace {
 

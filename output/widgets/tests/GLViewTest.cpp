@@ -25,6 +25,7 @@
 #include <dlfcn.h>
 
 using namespace dz::scene;
+using namespace dz::output;
 
 namespace {
 

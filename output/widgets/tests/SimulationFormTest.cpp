@@ -39,6 +39,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::output;
 
 namespace {
 
