@@ -82,7 +82,7 @@ QDialog* TextHooks::OpenPlateProduction()
             beep_();
         return nullptr;
     }
-    return OpenPlateProductionDialog(*document, app_.GetMainFrame());
+    return dz::text::OpenPlateProductionDialog(*document, app_.GetMainFrame());
 }
 
 KorvaneCadDoc* TextHooks::Project()

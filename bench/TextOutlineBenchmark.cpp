@@ -82,7 +82,7 @@ int Cubic(const FT_Vector*, const FT_Vector*, const FT_Vector*, void* user)
 
 void FreeType(benchmark::State& state)
 {
-    const std::optional<txtFaceMatch> match = FindInstalledFace(kFamilies[state.range(0)], false, false);
+    const std::optional<txtFaceMatch> match = dz::text::FindInstalledFace(kFamilies[state.range(0)], false, false);
     if (!match) {
         state.SkipWithError("the family is not installed");
         return;

@@ -678,7 +678,7 @@ plPlateProduction::Result plPlateProduction::Calculate(vdProgress* progress)
     const Result result = run.Execute();
     // Texts made in a stand-in face say so once, when the run is over.
     if (!substitutions_.empty() && (result == Result::kDone || result == Result::kEndedEarly)) {
-        MessageBoxText(FontSubstitutionText({substitutions_.begin(), substitutions_.end()}),
+        MessageBoxText(dz::text::FontSubstitutionText({substitutions_.begin(), substitutions_.end()}),
                        MB_OK | MB_ICONINFORMATION);
     }
     if (result == Result::kCancelled && undidLastRun) {

@@ -136,9 +136,9 @@ std::unique_ptr<txtFont> txtAutoLayout::CreateFont(txtBuildReport* report) const
 {
     if (useTtfFont) {
         QString reason;
-        std::optional<txtFaceMatch> face = FindInstalledFace(fontName, bold, italic, &reason);
+        std::optional<txtFaceMatch> face = dz::text::FindInstalledFace(fontName, bold, italic, &reason);
         if (!face && !fontName.isEmpty()) {
-            face = FindSubstituteFace(fontName, bold, italic);
+            face = dz::text::FindSubstituteFace(fontName, bold, italic);
             if (face && report)
                 report->substitution = txtFontSubstitution{fontName, face->family};
         }

@@ -11,6 +11,8 @@
 
 #include <QFileInfo>
 
+using namespace dz::text;
+
 namespace {
 
 // The file of the program's single-line font.

@@ -224,7 +224,7 @@ double txtChar::GetHeight() const
         double ascent = 0.0;
         double descent = 0.0;
         // A descriptor that does not parse gives a height of 1, unscaled.
-        descriptorHeight_ = GetDescriptorMetrics(fontDescriptor_, height, ascent, descent) ? height : -1.0;
+        descriptorHeight_ = dz::text::GetDescriptorMetrics(fontDescriptor_, height, ascent, descent) ? height : -1.0;
     }
     return descriptorHeight_ < 0.0 ? 1.0 : descriptorHeight_ * scaleY_;
 }

@@ -92,7 +92,7 @@ QString NotInstalled(const QString& family)
 
 } // namespace
 
-_FcConfig* SetTextFontConfig(_FcConfig* config)
+_FcConfig* dz::text::SetTextFontConfig(_FcConfig* config)
 {
     ForgetFaces();
     return std::exchange(ConfigSlot(), config);
@@ -160,7 +160,7 @@ std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool ita
 
 } // namespace
 
-std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, bool italic, QString* reason)
+std::optional<txtFaceMatch> dz::text::FindInstalledFace(const QString& family, bool bold, bool italic, QString* reason)
 {
     if (reason)
         reason->clear();
@@ -188,7 +188,7 @@ std::optional<txtFaceMatch> FindInstalledFace(const QString& family, bool bold, 
     return face;
 }
 
-std::optional<QString> FindFamilyOfFontFile(const QString& fileName)
+std::optional<QString> dz::text::FindFamilyOfFontFile(const QString& fileName)
 {
     const QString wanted = QFileInfo(fileName).fileName();
     if (wanted.isEmpty())
@@ -215,14 +215,14 @@ std::optional<QString> FindFamilyOfFontFile(const QString& fileName)
     return found;
 }
 
-std::optional<txtFaceMatch> FindSubstituteFace(const QString& family, bool bold, bool italic)
+std::optional<txtFaceMatch> dz::text::FindSubstituteFace(const QString& family, bool bold, bool italic)
 {
     if (family.isEmpty())
         return std::nullopt;
     return MatchFace(family, bold, italic, MatchRule::kAnyFamily);
 }
 
-QStringList ListOutlineFamilies()
+QStringList dz::text::ListOutlineFamilies()
 {
     Pattern pattern(FcPatternCreate());
     FcPatternAddBool(pattern.get(), FC_OUTLINE, FcTrue);
@@ -253,9 +253,9 @@ QStringList ListOutlineFamilies()
     return families;
 }
 
-QString DefaultTrueTypeFamily()
+QString dz::text::DefaultTrueTypeFamily()
 {
-    const QStringList families = ListOutlineFamilies();
+    const QStringList families = dz::text::ListOutlineFamilies();
     if (families.isEmpty())
         return QString();
     const QString usual = QString::fromLatin1(kUsualDefaultFamily);
@@ -281,7 +281,7 @@ QString DefaultTrueTypeFamily()
     return families.front();
 }
 
-bool AddTextFontFile(const QString& path, txtFontProblem* problem)
+bool dz::text::AddTextFontFile(const QString& path, txtFontProblem* problem)
 {
     const QByteArray file = path.toUtf8();
     FT_Library library = nullptr;

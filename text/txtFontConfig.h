@@ -47,6 +47,8 @@ struct DZ_EXPORT txtFontProblem {
     QString reason;
 };
 
+namespace dz::text {
+
 // Returns the previous configuration; null means fontconfig's current one.
 DZ_EXPORT _FcConfig* SetTextFontConfig(_FcConfig* config);
 
@@ -77,3 +79,5 @@ DZ_EXPORT QString DefaultTrueTypeFamily();
 // application configuration, as a test's private one is); false, with the
 // reason in problem, when fontconfig or FreeType cannot read it.
 DZ_EXPORT bool AddTextFontFile(const QString& path, txtFontProblem* problem = nullptr);
+
+} // namespace dz::text

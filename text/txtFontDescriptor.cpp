@@ -2,6 +2,8 @@
 
 #include "util/NumberFormat.h"
 
+using namespace dz::text;
+
 namespace {
 
 // atof: the number at the start of the token, 0 when there is none.
@@ -18,7 +20,7 @@ int ReadInt(const QString& token)
 
 } // namespace
 
-QString TakeToken(QString& text, QChar separator)
+QString dz::text::TakeToken(QString& text, QChar separator)
 {
     const qsizetype at = text.indexOf(separator);
     if (at < 0)
@@ -28,7 +30,7 @@ QString TakeToken(QString& text, QChar separator)
     return token;
 }
 
-bool ParseFontDescriptor(const QString& descriptor, txtDescriptorFields& fields)
+bool dz::text::ParseFontDescriptor(const QString& descriptor, txtDescriptorFields& fields)
 {
     QString rest = descriptor;
     fields = txtDescriptorFields{};
@@ -50,7 +52,7 @@ bool ParseFontDescriptor(const QString& descriptor, txtDescriptorFields& fields)
     return true;
 }
 
-bool GetDescriptorMetrics(const QString& descriptor, double& height, double& ascent, double& descent)
+bool dz::text::GetDescriptorMetrics(const QString& descriptor, double& height, double& ascent, double& descent)
 {
     // The characters of a text share their font's descriptor: the last one
     // read is kept.

@@ -24,6 +24,8 @@ struct DZ_EXPORT txtDescriptorFields {
     bool vertical = false;
 };
 
+namespace dz::text {
+
 // The text before the first separator, which is removed from text with it;
 // without a separator an empty text, and text is left as it is (so the text
 // after the last separator is never returned).
@@ -36,3 +38,5 @@ DZ_EXPORT bool ParseFontDescriptor(const QString& descriptor, txtDescriptorField
 // The height, ascent and descent of a descriptor; false when it does not
 // parse.
 DZ_EXPORT bool GetDescriptorMetrics(const QString& descriptor, double& height, double& ascent, double& descent);
+
+} // namespace dz::text

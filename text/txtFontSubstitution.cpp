@@ -3,7 +3,7 @@
 #include "resources/StringTable.h"
 #include "text/txtStrings.h"
 
-QString FontSubstitutionText(const std::vector<txtFontSubstitution>& substitutions)
+QString dz::text::FontSubstitutionText(const std::vector<txtFontSubstitution>& substitutions)
 {
     QString text;
     for (const txtFontSubstitution& substitution : substitutions) {

@@ -18,6 +18,10 @@ struct DZ_EXPORT txtFontSubstitution {
     }
 };
 
+namespace dz::text {
+
 // One line per pair, saying which face stands in for which, as rich text
 // (the names escaped).
 DZ_EXPORT QString FontSubstitutionText(const std::vector<txtFontSubstitution>& substitutions);
+
+} // namespace dz::text

@@ -162,7 +162,7 @@ std::unique_ptr<vdContour> ConvertContour(const FT_Outline& outline, int first, 
 
 } // namespace
 
-std::unique_ptr<vdContourGroup> ConvertGlyphOutline(const FT_Outline_& outline, const txtGlyphTransform& transform,
+std::unique_ptr<vdContourGroup> dz::text::ConvertGlyphOutline(const FT_Outline_& outline, const txtGlyphTransform& transform,
                                                     double tolerance)
 {
     auto group = std::make_unique<vdContourGroup>();

@@ -29,6 +29,8 @@ struct DZ_EXPORT txtGlyphTransform {
     double yy = 1.0;
 };
 
+namespace dz::text {
+
 // A new owning group (empty for an outline without points); null when the
 // outline is malformed (a contour that starts with a cubic control point,
 // tags that end a contour inside a cubic segment) or a span cannot be
@@ -36,3 +38,5 @@ struct DZ_EXPORT txtGlyphTransform {
 DZ_EXPORT std::unique_ptr<vdContourGroup> ConvertGlyphOutline(const FT_Outline_& outline,
                                                               const txtGlyphTransform& transform,
                                                               double tolerance);
+
+} // namespace dz::text

@@ -29,7 +29,7 @@ double DescriptorHeight(const QString& descriptor)
     double height = 0.0;
     double ascent = 0.0;
     double descent = 0.0;
-    return GetDescriptorMetrics(descriptor, height, ascent, descent) ? height : 0.0;
+    return dz::text::GetDescriptorMetrics(descriptor, height, ascent, descent) ? height : 0.0;
 }
 
 } // namespace

@@ -420,7 +420,7 @@ const txtTtfFont::Glyph* txtTtfFont::LoadGlyph(int code)
     transform.xy = face_.xy;
     transform.yx = face_.yx;
     transform.yy = face_.yy;
-    std::unique_ptr<vdContourGroup> converted = ConvertGlyphOutline(outline, transform, kOutlineTolerance);
+    std::unique_ptr<vdContourGroup> converted = dz::text::ConvertGlyphOutline(outline, transform, kOutlineTolerance);
     if (!converted) {
         glyph.failure = ResourceString(kStrFreeTypeError).arg(0);
         Fail(glyph.failure);

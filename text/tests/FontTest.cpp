@@ -23,6 +23,8 @@
 #include <clocale>
 #include <string>
 
+using namespace dz::text;
+
 namespace {
 
 constexpr unsigned kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;

@@ -39,6 +39,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace dz::text;
+
 namespace {
 
 struct FaceCase {

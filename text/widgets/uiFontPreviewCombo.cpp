@@ -95,7 +95,7 @@ void uiFontPreviewCombo::Fill()
     previewFonts_.clear();
     widestName_ = 0;
     widestSample_ = 0;
-    for (const QString& face : ListOutlineFamilies()) {
+    for (const QString& face : dz::text::ListOutlineFamilies()) {
         QFont font(face);
         font.setPixelSize(previewHeight_);
         font.setWeight(QFont::Normal);

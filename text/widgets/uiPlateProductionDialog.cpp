@@ -580,7 +580,7 @@ void uiPlateProductionDialog::OnCalculate()
     UpdateControls();
 }
 
-QDialog* OpenPlateProductionDialog(KorvaneCadDoc& document, QWidget* parent)
+QDialog* dz::text::OpenPlateProductionDialog(KorvaneCadDoc& document, QWidget* parent)
 {
     if (document.GetSelection().Count() == 0) {
         MessageBoxById(plPlateProduction::kNoSelectionMessage, kMessageType);

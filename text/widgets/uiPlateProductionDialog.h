@@ -115,9 +115,13 @@ private:
     bool showing_ = false;
 };
 
+namespace dz::text {
+
 // Opens the dialog for the open project as a modal dialog over the parent
 // (open(), so that the caller returns at once): message 480 and nothing
 // when nothing is selected; message 485 and nothing when template objects
 // lay on sheet layers. The dialog deletes itself when closed; null when
 // none was opened.
 DZ_EXPORT QDialog* OpenPlateProductionDialog(KorvaneCadDoc& document, QWidget* parent);
+
+} // namespace dz::text

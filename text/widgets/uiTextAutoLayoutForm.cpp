@@ -43,6 +43,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::text;
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+using namespace dz::text;
+
 BoxFont::BoxFont(const QString& name, bool vertical) : txtFont(kOwnFormat)
 {
     name_ = name;

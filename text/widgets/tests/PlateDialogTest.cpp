@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::text;
 
 namespace {
 

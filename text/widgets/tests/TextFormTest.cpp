@@ -386,7 +386,7 @@ TEST_F(TextFormFixture, TheFaceListShowsOutlineFacesWithTheirPreviews)
     EXPECT_EQ(faces->SelectedFace(), kNimbusSans);
     const txtFontProblem refused = [] {
         txtFontProblem problem;
-        AddTextFontFile(QStringLiteral("/nonexistent/@Vertical.ttf"), &problem);
+        dz::text::AddTextFontFile(QStringLiteral("/nonexistent/@Vertical.ttf"), &problem);
         return problem;
     }();
     EXPECT_FALSE(refused.reason.isEmpty());
