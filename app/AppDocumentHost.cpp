@@ -80,12 +80,12 @@ void AppDocumentHost::ShowToolpathTab()
 
 vcDrawingFormLink* AppDocumentHost::HostedDrawingForm()
 {
-    return HostedDrawingFormLink();
+    return dz::forms::HostedDrawingFormLink();
 }
 
 bool AppDocumentHost::CloseDrawingToolboxForm()
 {
-    return CloseHostedForm();
+    return dz::forms::CloseHostedForm();
 }
 
 Qt::KeyboardModifiers AppDocumentHost::KeyboardModifiers()

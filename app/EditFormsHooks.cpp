@@ -38,6 +38,7 @@
 
 using namespace dz::util;
 using namespace dz::cad;
+using namespace dz::forms;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 
+using namespace dz::forms;
+
 ScriptDocumentHost::ScriptDocumentHost(KorvaneApp& app, KorvaneMultiDocTemplate& documents)
     : app_(app), documents_(documents), previous_(SetDocumentHost(this))
 {

@@ -70,7 +70,7 @@ bool TextHooks::OpenWrapTextForm()
             beep_();
         return false;
     }
-    return ShowDrawingForm(std::make_unique<uiWrapTextDialog>(), uiWrapTextDialog::kTemplateId,
+    return dz::forms::ShowDrawingForm(std::make_unique<uiWrapTextDialog>(), uiWrapTextDialog::kTemplateId,
                            uiWrapTextDialog::kCaption, uiWrapTextDialog::kImageId) != nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include <QTimer>
 
 using namespace dz::machining;
+using namespace dz::forms;
 
 class ToolpathFormHooks::ShellHost : public uiToolpathFormHost {
 public:

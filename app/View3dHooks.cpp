@@ -68,7 +68,7 @@ public:
     Services(View3dHooks& hooks, KorvaneApp& app) : hooks_(hooks), app_(app), formViews_(hooks)
     {
         previousHost_ = Set3dViewHost(this);
-        previousFormViews_ = SetToolpathViews(&formViews_);
+        previousFormViews_ = dz::forms::SetToolpathViews(&formViews_);
         previousSimulation_ = SetProjectSimulation(this);
         previousOwner_ = SetProjectStreamOwner(ToolpathStream::Simulation, this);
         previousPane_ = SetCursorPane(this);
@@ -80,7 +80,7 @@ public:
         SetCursorPane(previousPane_);
         SetProjectStreamOwner(ToolpathStream::Simulation, previousOwner_);
         SetProjectSimulation(previousSimulation_);
-        SetToolpathViews(previousFormViews_);
+        dz::forms::SetToolpathViews(previousFormViews_);
         Set3dViewHost(previousHost_);
     }
 

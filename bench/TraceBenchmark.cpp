@@ -33,6 +33,8 @@
 #include <memory>
 #include <string>
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr int kSize = 2000;

@@ -17,6 +17,8 @@
 
 #include <exception>
 
+using namespace dz::forms;
+
 namespace {
 
 // The form keeps two tools.

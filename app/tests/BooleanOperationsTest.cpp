@@ -159,7 +159,7 @@ TEST_F(BooleanFixture, SubtractIntersectAndExclusiveOrOfSquaresOverlappingByHalf
 TEST_F(BooleanFixture, ACircleWeldedToASquareKeepsItsArcs)
 {
     Square(0, 0, 10);
-    Add(CreateCircleObject(6.0, {10, 5}, DefaultShapeTolerance()));
+    Add(dz::forms::CreateCircleObject(6.0, {10, 5}, dz::forms::DefaultShapeTolerance()));
     ASSERT_TRUE(document.BooleanSelection(KorvaneCadDoc::kWeld));
     const auto contours = Contours();
     ASSERT_EQ(contours.size(), 1u);

@@ -146,7 +146,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
 
     const QString project = folder.file(QStringLiteral("Letrero.kfx"));
     const QString database = folder.file(QStringLiteral("tools.tool_db"));
-    const QString defaults = UserDefaultToolPath(QStringLiteral("Perfil.default"));
+    const QString defaults = dz::forms::UserDefaultToolPath(QStringLiteral("Perfil.default"));
     const QString textureFile = folder.file(QStringLiteral("Madera.vtexture"));
     const QString machineFile = folder.file(QStringLiteral("Letrero.nc"));
     const QString eps = folder.file(QStringLiteral("Letrero.eps"));
@@ -162,7 +162,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
         {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); },
          dz::util::FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"default tools", defaults,
-         [&](QString&) { return SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
+         [&](QString&) { return dz::forms::SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
          "Error saving default tools\n" + defaults.toHtmlEscaped()},
         {"texture definition", textureFile, [&](QString&) { return uiTextureFile::Write(textureFile, texture); },
          dz::resources::ResourceString(uiTextureFile::kWriteFailed)},

@@ -64,6 +64,8 @@
 #include <set>
 #include <typeinfo>
 
+using namespace dz::forms;
+
 namespace {
 
 void CopyFolder(const QString& from, const QString& to)

@@ -116,7 +116,7 @@ TEST(ResourceTables, EveryPictureAFormShowsIsDrawn)
         EXPECT_FALSE(LoadResourceBitmap(id).isNull()) << id;
     }
     for (int id : kEditFormPictureIds)
-        EXPECT_FALSE(EditFormPicture(id).isNull()) << id;
+        EXPECT_FALSE(dz::forms::EditFormPicture(id).isNull()) << id;
     for (const auto* images : {&DrawingToolboxImages(), &ToolpathToolboxImages(), &StartupToolboxImages()})
         for (const auto& [bitmap, image] : *images)
             EXPECT_TRUE(HasResourceBitmap(bitmap)) << bitmap << " (image " << image << ")";

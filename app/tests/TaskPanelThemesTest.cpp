@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::machining;
+using namespace dz::forms;
 
 namespace {
 

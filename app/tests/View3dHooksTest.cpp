@@ -36,6 +36,7 @@
 
 using namespace dz::scene;
 using namespace dz::output;
+using namespace dz::forms;
 
 namespace {
 

@@ -19,6 +19,8 @@
 
 #include <cmath>
 
+using namespace dz::forms;
+
 namespace {
 
 struct DrawFixture : ::testing::Test {

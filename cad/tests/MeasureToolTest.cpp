@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+using namespace dz::forms;
+
 namespace {
 
 struct Recorder : vcMeasureToolMonitor {

@@ -14,6 +14,7 @@
 #include <optional>
 
 using namespace dz::geometry;
+using namespace dz::forms;
 
 namespace {
 
@@ -33,12 +34,12 @@ void SelectAll(vcSelectionList& selection, vcCadObjectList& objects)
 
 } // namespace
 
-std::int64_t ArrayItemCount(int rows, int columns)
+std::int64_t dz::forms::ArrayItemCount(int rows, int columns)
 {
     return static_cast<std::int64_t>(rows) * static_cast<std::int64_t>(columns);
 }
 
-bool CanCopyRectangular(const geBox2& box, const RectangularArray& a)
+bool dz::forms::CanCopyRectangular(const geBox2& box, const RectangularArray& a)
 {
     if (!UsableBox(box) || a.rows < 1 || a.columns < 1)
         return false;
@@ -50,13 +51,13 @@ bool CanCopyRectangular(const geBox2& box, const RectangularArray& a)
     return std::isfinite(a.spacingX) && std::isfinite(a.spacingY);
 }
 
-bool CanCopyCircular(const geBox2& box, const CircularArray& a)
+bool dz::forms::CanCopyCircular(const geBox2& box, const CircularArray& a)
 {
     return UsableBox(box) && a.items >= 2 && a.items <= kMaxArrayItems && a.angle != 0.0 &&
            std::isfinite(a.angle) && std::isfinite(a.centre.x) && std::isfinite(a.centre.y);
 }
 
-std::vector<geMatrix3> RectangularArrayMatrices(const geBox2& box, const RectangularArray& a)
+std::vector<geMatrix3> dz::forms::RectangularArrayMatrices(const geBox2& box, const RectangularArray& a)
 {
     std::vector<geMatrix3> matrices;
     if (!CanCopyRectangular(box, a))
@@ -76,7 +77,7 @@ std::vector<geMatrix3> RectangularArrayMatrices(const geBox2& box, const Rectang
     return matrices;
 }
 
-std::vector<geMatrix3> CircularArrayMatrices(const geBox2& box, const CircularArray& a)
+std::vector<geMatrix3> dz::forms::CircularArrayMatrices(const geBox2& box, const CircularArray& a)
 {
     std::vector<geMatrix3> matrices;
     if (!CanCopyCircular(box, a) || std::fabs(a.angle) < kMinArrayAngle)
@@ -97,7 +98,7 @@ std::vector<geMatrix3> CircularArrayMatrices(const geBox2& box, const CircularAr
     return matrices;
 }
 
-ArrayCopyResult MakeArrayCopies(vcDrawingDocument& document, const std::vector<geMatrix3>& matrices,
+ArrayCopyResult dz::forms::MakeArrayCopies(vcDrawingDocument& document, const std::vector<geMatrix3>& matrices,
                                 utProgressBar* progress)
 {
     vcSelectionList& selection = document.GetSelection();

@@ -47,6 +47,8 @@ struct DZ_EXPORT CircularArray {
     bool rotate = true;
 };
 
+namespace dz::forms {
+
 // Items a rectangular array makes, in 64 bits.
 DZ_EXPORT std::int64_t ArrayItemCount(int rows, int columns);
 // Whether "Copiar" may run for a box (the selection's): at least two
@@ -59,9 +61,15 @@ DZ_EXPORT bool CanCopyCircular(const geBox2& box, const CircularArray& array);
 DZ_EXPORT std::vector<geMatrix3> RectangularArrayMatrices(const geBox2& box, const RectangularArray& array);
 DZ_EXPORT std::vector<geMatrix3> CircularArrayMatrices(const geBox2& box, const CircularArray& array);
 
+} // namespace dz::forms
+
 enum class ArrayCopyResult { Done, Refused, Cancelled, Failed };
+namespace dz::forms {
+
 // Makes one copy of the selection per matrix as one undo step (486).
 // Refused: nothing selected, no matrices or too many. Failed: a copy could
 // not be made; the copies made before stay, in one undo step.
 DZ_EXPORT ArrayCopyResult MakeArrayCopies(vcDrawingDocument& document, const std::vector<geMatrix3>& matrices,
                                           utProgressBar* progress);
+
+} // namespace dz::forms

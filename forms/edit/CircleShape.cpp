@@ -16,22 +16,22 @@ constexpr double kQuarterBulgeTolerance = 0.001;
 
 } // namespace
 
-double DefaultShapeTolerance()
+double dz::forms::DefaultShapeTolerance()
 {
     return IsMetricUnits() ? 0.001 : 0.00004;
 }
 
-double ShapeChangeTolerance()
+double dz::forms::ShapeChangeTolerance()
 {
     return IsMetricUnits() ? 0.001 : 0.0001;
 }
 
 double shapes::EffectiveTolerance(const vdContour& contour)
 {
-    return contour.Tolerance() > 0.0 ? contour.Tolerance() : DefaultShapeTolerance();
+    return contour.Tolerance() > 0.0 ? contour.Tolerance() : dz::forms::DefaultShapeTolerance();
 }
 
-std::unique_ptr<vcCadContour> CreateCircleObject(double diameter, const gePoint2& centre, double tolerance)
+std::unique_ptr<vcCadContour> dz::forms::CreateCircleObject(double diameter, const gePoint2& centre, double tolerance)
 {
     if (!shapes::IsPositiveLength(diameter) || !shapes::IsUsablePoint(centre))
         return nullptr;
@@ -41,7 +41,7 @@ std::unique_ptr<vcCadContour> CreateCircleObject(double diameter, const gePoint2
     return std::make_unique<vcCadContour>(std::move(circle));
 }
 
-bool IsCircleContour(const vdContour* contour)
+bool dz::forms::IsCircleContour(const vdContour* contour)
 {
     if (!shapes::IsClosedShape(contour) || contour->GetSpanCount() != 4)
         return false;

@@ -50,7 +50,7 @@ FitVectorsColour ColourOf(const utPaletteEntry& e)
 
 } // namespace
 
-std::vector<FitVectorsColour> CollectColours(const vcColourTable& table)
+std::vector<FitVectorsColour> dz::forms::CollectColours(const vcColourTable& table)
 {
     std::vector<FitVectorsColour> colours;
     for (const utPaletteEntry& entry : table) {
@@ -63,33 +63,33 @@ std::vector<FitVectorsColour> CollectColours(const vcColourTable& table)
     return colours;
 }
 
-int TraceLuminance(const utPaletteEntry& entry)
+int dz::forms::TraceLuminance(const utPaletteEntry& entry)
 {
     return (kLumaRed * entry.red + kLumaGreen * entry.green + kLumaBlue * entry.blue) >> 10;
 }
 
-bool IsLightEntry(const utPaletteEntry& entry, double threshold)
+bool dz::forms::IsLightEntry(const utPaletteEntry& entry, double threshold)
 {
     const double scaled = std::trunc(threshold * 256.0);
     const int level = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, -1.0, 1024.0)) : 0;
-    return level < TraceLuminance(entry);
+    return level < dz::forms::TraceLuminance(entry);
 }
 
-std::optional<FitVectorsImage> MakeThresholdImage(const QImage& picture, const vcColourTable& stored, double threshold,
+std::optional<FitVectorsImage> dz::forms::MakeThresholdImage(const QImage& picture, const vcColourTable& stored, double threshold,
                                                   const std::vector<FitVectorsColour>& palette)
 {
     if (!IsUsable(picture))
         return std::nullopt;
     std::array<std::uint8_t, 256> map{};
     for (std::size_t i = 0; i < map.size(); ++i)
-        map[i] = IsLightEntry(stored[i], threshold) ? 1 : 0;
+        map[i] = dz::forms::IsLightEntry(stored[i], threshold) ? 1 : 0;
     FitVectorsImage result{TracingPicture(picture, map, palette), {0}};
     if (!result.image)
         return std::nullopt;
     return result;
 }
 
-std::optional<FitVectorsImage> MakeColourImage(const QImage& picture, const vcColourTable& reduced,
+std::optional<FitVectorsImage> dz::forms::MakeColourImage(const QImage& picture, const vcColourTable& reduced,
                                                const std::vector<FitVectorsColour>& colours, unsigned ticked,
                                                bool link)
 {
@@ -123,7 +123,7 @@ std::optional<FitVectorsImage> MakeColourImage(const QImage& picture, const vcCo
     return result;
 }
 
-std::optional<FitVectorsImage> MakeOutlineImage(const QImage& picture)
+std::optional<FitVectorsImage> dz::forms::MakeOutlineImage(const QImage& picture)
 {
     if (!IsUsable(picture))
         return std::nullopt;

@@ -32,6 +32,8 @@ struct DZ_EXPORT FitVectorsColour {
 inline constexpr int kMostTraceColours = 16;
 static_assert(kMostTraceColours <= ImgBoundaryTracer::kDoubledColours);
 
+namespace dz::forms {
+
 // The distinct colours of a colour table: entry 0 first, then each entry
 // that differs from all taken so far, until 16 are taken.
 DZ_EXPORT std::vector<FitVectorsColour> CollectColours(const vcColourTable& table);
@@ -41,11 +43,15 @@ DZ_EXPORT int TraceLuminance(const utPaletteEntry& entry);
 // Light when the integer part of threshold x 256 is below the luminance.
 DZ_EXPORT bool IsLightEntry(const utPaletteEntry& entry, double threshold);
 
+} // namespace dz::forms
+
 struct DZ_EXPORT FitVectorsImage {
     std::unique_ptr<imgIndexedImage> image;
     // The colour indices to trace, ascending.
     std::vector<int> indices;
 };
+
+namespace dz::forms {
 
 // Black and white: 1 where the pixel's entry of the stored table is light,
 // 0 where it is dark; index 0 is traced.
@@ -63,3 +69,5 @@ DZ_EXPORT std::optional<FitVectorsImage> MakeColourImage(const QImage& picture, 
 // A toolpath outline's picture: 1 where its index is 0 (where the toolpaths
 // are drawn), 0 elsewhere; index 1 is traced.
 DZ_EXPORT std::optional<FitVectorsImage> MakeOutlineImage(const QImage& picture);
+
+} // namespace dz::forms

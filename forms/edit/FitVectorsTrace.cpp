@@ -19,7 +19,7 @@ FitOutlineReader& TheOutlineReader()
 
 } // namespace
 
-std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
+std::unique_ptr<vdContourGroup> dz::forms::TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
                                                      const geBox2& box, int sourceWidth, int sourceHeight,
                                                      utProgressBar* progress, bool& cancelled)
 {
@@ -60,19 +60,19 @@ std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, doub
     return group;
 }
 
-FitOutlineReader SetFitOutlineReader(FitOutlineReader reader)
+FitOutlineReader dz::forms::SetFitOutlineReader(FitOutlineReader reader)
 {
     FitOutlineReader previous = std::move(TheOutlineReader());
     TheOutlineReader() = std::move(reader);
     return previous;
 }
 
-std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object)
+std::optional<FitOutlinePicture> dz::forms::ReadFitOutline(const vcCadObject& object)
 {
     return TheOutlineReader() ? TheOutlineReader()(object) : std::nullopt;
 }
 
-std::optional<FitOutlinePicture> ReadToolpathOutlinePicture(const vcCadObject& object)
+std::optional<FitOutlinePicture> dz::forms::ReadToolpathOutlinePicture(const vcCadObject& object)
 {
     const auto* outline = dynamic_cast<const vcCadToolpathOutline*>(&object);
     if (outline == nullptr || !outline->HasImage() || outline->Frame() == nullptr)

@@ -28,9 +28,13 @@ class vdContourGroup;
 // What the noise filter takes off the minimum boundary size.
 inline constexpr double kNoiseFilterAllowance = 0.9;
 
+namespace dz::forms {
+
 DZ_EXPORT std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
                                                                const geBox2& box, int sourceWidth, int sourceHeight,
                                                                utProgressBar* progress, bool& cancelled);
+
+} // namespace dz::forms
 
 // A toolpath outline's picture as the tracing form reads it: index 0 where
 // the toolpaths are drawn, and the box the picture fills on the drawing.
@@ -41,6 +45,8 @@ struct DZ_EXPORT FitOutlinePicture {
     geBox2 box;
 };
 using FitOutlineReader = std::function<std::optional<FitOutlinePicture>(const vcCadObject&)>;
+namespace dz::forms {
+
 // Returns the previous reader; an empty one unregisters.
 DZ_EXPORT FitOutlineReader SetFitOutlineReader(FitOutlineReader reader);
 DZ_EXPORT std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& object);
@@ -49,3 +55,5 @@ DZ_EXPORT std::optional<FitOutlinePicture> ReadFitOutline(const vcCadObject& obj
 // pixels), index 1 elsewhere, in the box of the outline's frame. Nothing
 // for other objects and for outlines without picture or frame.
 DZ_EXPORT std::optional<FitOutlinePicture> ReadToolpathOutlinePicture(const vcCadObject& object);
+
+} // namespace dz::forms

@@ -14,7 +14,9 @@
 
 #include <optional>
 
-LayerCounts CountOrdinaryLayers(const vcCadLayerManager& layers)
+using namespace dz::forms;
+
+LayerCounts dz::forms::CountOrdinaryLayers(const vcCadLayerManager& layers)
 {
     LayerCounts counts;
     for (const auto& layer : layers.GetLayers()) {
@@ -27,21 +29,21 @@ LayerCounts CountOrdinaryLayers(const vcCadLayerManager& layers)
     return counts;
 }
 
-int AllVisibleState(const LayerCounts& counts)
+int dz::forms::AllVisibleState(const LayerCounts& counts)
 {
     if (counts.visible == 0)
         return 0;
     return counts.visible == counts.ordinary ? 2 : 1;
 }
 
-bool AllVisibleClickHides(const LayerCounts& counts)
+bool dz::forms::AllVisibleClickHides(const LayerCounts& counts)
 {
     if (counts.ordinary == 1)
         return counts.visible == 1;
     return counts.visible >= counts.ordinary / 2;
 }
 
-int SetAllOrdinaryVisible(vcDrawingDocument& document, bool visible)
+int dz::forms::SetAllOrdinaryVisible(vcDrawingDocument& document, bool visible)
 {
     int deselected = 0;
     for (const auto& layer : document.GetLayerManager().GetLayers()) {
@@ -51,7 +53,7 @@ int SetAllOrdinaryVisible(vcDrawingDocument& document, bool visible)
     return deselected;
 }
 
-vcCadLayer* FindLayerNoCase(const vcCadLayerManager& layers, const QString& name)
+vcCadLayer* dz::forms::FindLayerNoCase(const vcCadLayerManager& layers, const QString& name)
 {
     if (name.isEmpty())
         return nullptr;
@@ -62,7 +64,7 @@ vcCadLayer* FindLayerNoCase(const vcCadLayerManager& layers, const QString& name
     return nullptr;
 }
 
-QString ProposeLayerName(const vcCadLayerManager* layers)
+QString dz::forms::ProposeLayerName(const vcCadLayerManager* layers)
 {
     if (layers == nullptr)
         return {};
@@ -76,7 +78,7 @@ QString ProposeLayerName(const vcCadLayerManager* layers)
     return {};
 }
 
-int SetLayerVisibility(vcDrawingDocument& document, vcCadLayer& layer, bool visible)
+int dz::forms::SetLayerVisibility(vcDrawingDocument& document, vcCadLayer& layer, bool visible)
 {
     const bool wasVisible = layer.IsVisible();
     layer.SetVisible(visible);
@@ -89,7 +91,7 @@ int SetLayerVisibility(vcDrawingDocument& document, vcCadLayer& layer, bool visi
     return deselected;
 }
 
-int CheckNewLayer(const vcCadLayerManager& layers, const QString& trimmedName, utColourRef colour)
+int dz::forms::CheckNewLayer(const vcCadLayerManager& layers, const QString& trimmedName, utColourRef colour)
 {
     if (trimmedName.isEmpty())
         return kMessageNoLayerName;
@@ -100,7 +102,7 @@ int CheckNewLayer(const vcCadLayerManager& layers, const QString& trimmedName, u
     return 0;
 }
 
-vcCadLayer* CreateLayer(vcDrawingDocument& document, const QString& name, utColourRef colour)
+vcCadLayer* dz::forms::CreateLayer(vcDrawingDocument& document, const QString& name, utColourRef colour)
 {
     vcCadLayerManager& layers = document.GetLayerManager();
     const QString trimmed = name.trimmed();
@@ -115,12 +117,12 @@ vcCadLayer* CreateLayer(vcDrawingDocument& document, const QString& name, utColo
     return added;
 }
 
-bool CanDeleteLayer(const vcCadLayerManager& layers)
+bool dz::forms::CanDeleteLayer(const vcCadLayerManager& layers)
 {
     return layers.LayerCount() > 1;
 }
 
-bool DeleteLayer(vcDrawingDocument& document, vcCadLayer& layer, vcCadLayer* target)
+bool dz::forms::DeleteLayer(vcDrawingDocument& document, vcCadLayer& layer, vcCadLayer* target)
 {
     vcCadLayerManager& layers = document.GetLayerManager();
     if (!CanDeleteLayer(layers) || layers.GetLayerIndex(layer.GetId()) < 0 || target == &layer)
@@ -148,7 +150,7 @@ bool DeleteLayer(vcDrawingDocument& document, vcCadLayer& layer, vcCadLayer* tar
     return removed != nullptr;
 }
 
-LayerRename RenameLayer(const vcCadLayerManager& layers, vcCadLayer& layer, const QString& text)
+LayerRename dz::forms::RenameLayer(const vcCadLayerManager& layers, vcCadLayer& layer, const QString& text)
 {
     const QString wanted = text.trimmed();
     const QString current = layer.GetName().trimmed();

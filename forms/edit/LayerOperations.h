@@ -37,6 +37,8 @@ struct DZ_EXPORT LayerCounts {
     int visible = 0;
 };
 
+namespace dz::forms {
+
 DZ_EXPORT LayerCounts CountOrdinaryLayers(const vcCadLayerManager& layers);
 // The all-visible box: Qt::Unchecked (0) when none is visible,
 // Qt::Checked (2) when all are, Qt::PartiallyChecked (1) otherwise.
@@ -72,9 +74,15 @@ DZ_EXPORT bool CanDeleteLayer(const vcCadLayerManager& layers);
 // nothing changed, for the last layer or a layer not in the manager.
 DZ_EXPORT bool DeleteLayer(vcDrawingDocument& document, vcCadLayer& layer, vcCadLayer* target);
 
+} // namespace dz::forms
+
 // What a rename did.
 enum class LayerRename { unchanged, refused, renamed };
+namespace dz::forms {
+
 // Renames to the trimmed text unless it is empty, equals the name or names
 // another layer (case ignored; the layer itself counts, so "Capa 2" to
 // "capa 2" is refused). The caller shows the layer's name again on a refusal.
 DZ_EXPORT LayerRename RenameLayer(const vcCadLayerManager& layers, vcCadLayer& layer, const QString& text);
+
+} // namespace dz::forms

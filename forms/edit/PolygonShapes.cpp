@@ -28,7 +28,7 @@ bool IsCountInRange(int count)
 
 } // namespace
 
-std::unique_ptr<vcCadContour> CreatePolygonObject(const gePoint2& centre, double radius, int sides, double tolerance)
+std::unique_ptr<vcCadContour> dz::forms::CreatePolygonObject(const gePoint2& centre, double radius, int sides, double tolerance)
 {
     if (!shapes::IsPositiveLength(radius) || !shapes::IsUsablePoint(centre) || !IsCountInRange(sides))
         return nullptr;
@@ -42,7 +42,7 @@ std::unique_ptr<vcCadContour> CreatePolygonObject(const gePoint2& centre, double
     return std::make_unique<vcCadContour>(std::move(contour));
 }
 
-std::optional<PolygonShape> IsPolygonContour(const vdContour* contour)
+std::optional<PolygonShape> dz::forms::IsPolygonContour(const vdContour* contour)
 {
     if (!shapes::IsClosedShape(contour) || contour->GetSpanCount() <= 2 ||
         contour->GetSpanCount() > kMaxShapeCount)
@@ -61,7 +61,7 @@ std::optional<PolygonShape> IsPolygonContour(const vdContour* contour)
     return PolygonShape{centre, radius, contour->GetSpanCount()};
 }
 
-std::unique_ptr<vcCadContour> CreateStarObject(const gePoint2& centre, double outerRadius, double innerRadius,
+std::unique_ptr<vcCadContour> dz::forms::CreateStarObject(const gePoint2& centre, double outerRadius, double innerRadius,
                                                int points, double tolerance)
 {
     if (!shapes::IsPositiveLength(outerRadius) || !shapes::IsPositiveLength(innerRadius) ||
@@ -82,7 +82,7 @@ std::unique_ptr<vcCadContour> CreateStarObject(const gePoint2& centre, double ou
     return std::make_unique<vcCadContour>(std::move(contour));
 }
 
-std::optional<StarShape> IsStarContour(const vdContour* contour)
+std::optional<StarShape> dz::forms::IsStarContour(const vdContour* contour)
 {
     if (!shapes::IsClosedShape(contour))
         return std::nullopt;

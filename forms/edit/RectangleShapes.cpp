@@ -29,7 +29,7 @@ bool IsAxisAligned(const vdSpan& span, double t)
 
 } // namespace
 
-std::unique_ptr<vcCadPolyline> CreateRectangleObject(double width, double height, const gePoint2& lowerLeft,
+std::unique_ptr<vcCadPolyline> dz::forms::CreateRectangleObject(double width, double height, const gePoint2& lowerLeft,
                                                      double cornerRadius, double tolerance)
 {
     if (!shapes::IsPositiveLength(width) || !shapes::IsPositiveLength(height) || !shapes::IsUsablePoint(lowerLeft) ||
@@ -61,7 +61,7 @@ std::unique_ptr<vcCadPolyline> CreateRectangleObject(double width, double height
     return rectangle;
 }
 
-std::unique_ptr<vcCadContour> CreateEllipseObject(double width, double height, const gePoint2& lowerLeft,
+std::unique_ptr<vcCadContour> dz::forms::CreateEllipseObject(double width, double height, const gePoint2& lowerLeft,
                                                   double tolerance)
 {
     if (!shapes::IsPositiveLength(width) || !shapes::IsPositiveLength(height) || !shapes::IsUsablePoint(lowerLeft))
@@ -82,7 +82,7 @@ std::unique_ptr<vcCadContour> CreateEllipseObject(double width, double height, c
     return std::make_unique<vcCadContour>(std::move(contour));
 }
 
-bool IsEllipseContour(const vdContour* contour)
+bool dz::forms::IsEllipseContour(const vdContour* contour)
 {
     if (!shapes::IsClosedShape(contour) || contour->GetSpanCount() != 4)
         return false;
@@ -121,14 +121,14 @@ bool IsEllipseContour(const vdContour* contour)
     return true;
 }
 
-bool IsRectangleContour(const vdContour* contour, double* cornerRadius)
+bool dz::forms::IsRectangleContour(const vdContour* contour, double* cornerRadius)
 {
     if (cornerRadius != nullptr)
         *cornerRadius = 0.0;
     if (!shapes::IsClosedShape(contour))
         return false;
     if (contour->GetSpanCount() != 4)
-        return IsRoundedRectangleContour(contour, cornerRadius);
+        return dz::forms::IsRoundedRectangleContour(contour, cornerRadius);
     const double t = shapes::EffectiveTolerance(*contour);
     gePoint2 p[4];
     int i = 0;
@@ -145,7 +145,7 @@ bool IsRectangleContour(const vdContour* contour, double* cornerRadius)
            std::fabs(p[0].y - p[1].y) <= t;
 }
 
-bool IsRoundedRectangleContour(const vdContour* contour, double* cornerRadius)
+bool dz::forms::IsRoundedRectangleContour(const vdContour* contour, double* cornerRadius)
 {
     if (cornerRadius != nullptr)
         *cornerRadius = 0.0;

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace dz::forms;
+
 namespace {
 
 // The gap of a mirrored copy: 0.001 mm, and the same length in inches.
@@ -34,7 +36,7 @@ void Redraw(vcDrawingDocument& document)
 
 } // namespace
 
-gePoint2 AnchorPoint(const geBox2& box, int index)
+gePoint2 dz::forms::AnchorPoint(const geBox2& box, int index)
 {
     switch (index) {
     case 0: return {box.minX, box.maxY};
@@ -45,7 +47,7 @@ gePoint2 AnchorPoint(const geBox2& box, int index)
     }
 }
 
-bool TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId)
+bool dz::forms::TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId)
 {
     vcSelectionList& selection = document.GetSelection();
     if (selection.IsEmpty())
@@ -59,7 +61,7 @@ bool TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int tex
     return true;
 }
 
-std::optional<geVector2> MoveOffset(const geBox2& box, int anchor, bool absolute, double x, double y)
+std::optional<geVector2> dz::forms::MoveOffset(const geBox2& box, int anchor, bool absolute, double x, double y)
 {
     if (box.IsEmpty())
         return std::nullopt;
@@ -73,7 +75,7 @@ std::optional<geVector2> MoveOffset(const geBox2& box, int anchor, bool absolute
     return offset;
 }
 
-std::optional<geVector2> SizeFactors(const SizeRequest& r)
+std::optional<geVector2> dz::forms::SizeFactors(const SizeRequest& r)
 {
     if (std::fabs(r.width - r.currentWidth) < kSizeUnchanged && std::fabs(r.height - r.currentHeight) < kSizeUnchanged)
         return std::nullopt;
@@ -94,21 +96,21 @@ std::optional<geVector2> SizeFactors(const SizeRequest& r)
     return geVector2(widthUsable ? r.width / r.currentWidth : 1.0, heightUsable ? r.height / r.currentHeight : 1.0);
 }
 
-std::optional<double> LinkedValue(double typed, double currentTyped, double currentOther)
+std::optional<double> dz::forms::LinkedValue(double typed, double currentTyped, double currentOther)
 {
     if (currentTyped == 0.0)
         return std::nullopt;
     return typed * (currentOther / currentTyped);
 }
 
-double MirrorGap(const MirrorOptions& options)
+double dz::forms::MirrorGap(const MirrorOptions& options)
 {
     if (!options.copy)
         return 0.0;
     return options.metric ? kMirrorGapMM : kMirrorGapInches;
 }
 
-geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap)
+geMatrix3 dz::forms::MirrorMatrix(const geBox2& box, int kind, double gap)
 {
     gePoint2 centre(0.0, 0.0);
     geVector2 factors(1.0, 1.0);
@@ -124,7 +126,7 @@ geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap)
     return dz::geometry::ScalingMatrix2D(centre, factors);
 }
 
-bool SelectionHasOutline(const vcDrawingDocument& document)
+bool dz::forms::SelectionHasOutline(const vcDrawingDocument& document)
 {
     for (const vcCadObject* object : const_cast<vcDrawingDocument&>(document).GetSelection()) {
         if (IsOutline(*object))
@@ -133,7 +135,7 @@ bool SelectionHasOutline(const vcDrawingDocument& document)
     return false;
 }
 
-std::unique_ptr<vcCadObjectList> MakeCopies(const vcCadObjectList& sources)
+std::unique_ptr<vcCadObjectList> dz::forms::MakeCopies(const vcCadObjectList& sources)
 {
     vcCadObjectList copied(vcCadObjectList::Ownership::borrowing);
     for (vcCadObject* object : sources) {
@@ -146,7 +148,7 @@ std::unique_ptr<vcCadObjectList> MakeCopies(const vcCadObjectList& sources)
     return copies;
 }
 
-void PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadObjectList> copies, bool ownLayers)
+void dz::forms::PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadObjectList> copies, bool ownLayers)
 {
     if (!copies || copies->IsEmpty())
         return;
@@ -158,7 +160,7 @@ void PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadObjectList> c
     selection.AppendList(&placed, false);
 }
 
-bool MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options)
+bool dz::forms::MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options)
 {
     vcSelectionList& selection = document.GetSelection();
     if (selection.IsEmpty() || selection.GetBoundingBox().IsEmpty())

@@ -26,7 +26,11 @@ class vcDrawingDocument;
 // The anchor of a selection box by the radio index: 0 top left, 1 top
 // right, 2 bottom left, 3 bottom right, 4 centre.
 inline constexpr int kAnchorCentre = 4;
+namespace dz::forms {
+
 DZ_EXPORT gePoint2 AnchorPoint(const geBox2& box, int index);
+
+} // namespace dz::forms
 
 // Undo texts (string ids) of the forms.
 inline constexpr int kUndoMoveVectors = 320;
@@ -36,16 +40,24 @@ inline constexpr int kUndoMirror = 325;
 inline constexpr int kUndoPasteVectors = 322;
 inline constexpr int kUndoArrayCopy = 486;
 
+namespace dz::forms {
+
 // Records a transform of the selection (text), transforms it, redraws the
 // document's view and refreshes the status bar. False, nothing changed,
 // for an empty selection or a matrix without inverse.
 DZ_EXPORT bool TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId);
 
+} // namespace dz::forms
+
 // The move form: below this in both axes an offset moves nothing.
 inline constexpr double kMinMoveOffset = 0.0001;
+namespace dz::forms {
+
 // The offset that puts the anchor on (x, y) (absolute) or moves by (x, y);
 // nothing when it is too small to move.
 DZ_EXPORT std::optional<geVector2> MoveOffset(const geBox2& box, int anchor, bool absolute, double x, double y);
+
+} // namespace dz::forms
 
 // The rotate form: below this an angle turns nothing.
 inline constexpr double kMinRotateAngle = 0.0001;
@@ -62,6 +74,8 @@ struct DZ_EXPORT SizeRequest {
 };
 // Values within this of the current ones change nothing.
 inline constexpr double kSizeUnchanged = 0.001;
+namespace dz::forms {
+
 // The scale factors (x, y); nothing when the values are unchanged or no
 // factor can be had. A dimension that is 0 keeps its factor 1.
 DZ_EXPORT std::optional<geVector2> SizeFactors(const SizeRequest& request);
@@ -69,6 +83,8 @@ DZ_EXPORT std::optional<geVector2> SizeFactors(const SizeRequest& request);
 // current; nothing when the typed dimension's current value is 0 (the
 // ratio is undefined: the other edit stays as it is).
 DZ_EXPORT std::optional<double> LinkedValue(double typed, double currentTyped, double currentOther);
+
+} // namespace dz::forms
 
 // The mirror form's kinds: across the left, right, top or bottom edge, or
 // flipped in place about the box's centre lines.
@@ -86,6 +102,8 @@ struct MirrorOptions {
     bool copy = false;
     bool metric = true;
 };
+namespace dz::forms {
+
 // The gap between a mirrored copy and the edge: 0.001 mm, in the
 // document's units; 0 without a copy.
 DZ_EXPORT double MirrorGap(const MirrorOptions& options);
@@ -105,3 +123,5 @@ DZ_EXPORT std::unique_ptr<vcCadObjectList> MakeCopies(const vcCadObjectList& sou
 // one; bitmaps to the bitmap layer) with a creation state (322); they
 // become the selection.
 DZ_EXPORT void PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadObjectList> copies, bool ownLayers);
+
+} // namespace dz::forms

@@ -36,6 +36,8 @@ inline constexpr double kQuarterArcBulge = 0.41421356237309515;
 // width or height (4/3 (sqrt 2 - 1) of the half axis).
 inline constexpr double kEllipseHandleShare = 0.2761423749154;
 
+namespace dz::forms {
+
 // 0.001 in a millimetre document, 0.00004 in an inch document.
 DZ_EXPORT double DefaultShapeTolerance();
 // How far a typed value may lie from a selected shape's own value and still
@@ -65,6 +67,8 @@ DZ_EXPORT bool IsEllipseContour(const vdContour* contour);
 DZ_EXPORT bool IsRectangleContour(const vdContour* contour, double* cornerRadius);
 DZ_EXPORT bool IsRoundedRectangleContour(const vdContour* contour, double* cornerRadius);
 
+} // namespace dz::forms
+
 // ---- Regular polygons and stars ----------------------------------------------------
 struct DZ_EXPORT PolygonShape {
     gePoint2 centre;
@@ -79,6 +83,8 @@ struct DZ_EXPORT StarShape {
     int points = 0;
 };
 
+namespace dz::forms {
+
 // Counter-clockwise from the right end of the horizontal bottom edge.
 DZ_EXPORT std::unique_ptr<vcCadContour> CreatePolygonObject(const gePoint2& centre, double radius, int sides,
                                                             double tolerance);
@@ -88,3 +94,5 @@ DZ_EXPORT std::optional<PolygonShape> IsPolygonContour(const vdContour* contour)
 DZ_EXPORT std::unique_ptr<vcCadContour> CreateStarObject(const gePoint2& centre, double outerRadius,
                                                          double innerRadius, int points, double tolerance);
 DZ_EXPORT std::optional<StarShape> IsStarContour(const vdContour* contour);
+
+} // namespace dz::forms

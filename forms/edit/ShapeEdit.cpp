@@ -21,7 +21,7 @@ void ShowLayer(vcCadLayer& layer)
 
 } // namespace
 
-vcCadObject* AddShapeToDrawing(vcDrawingDocument& document, std::unique_ptr<vcCadObject> shape, int undoTextId,
+vcCadObject* dz::forms::AddShapeToDrawing(vcDrawingDocument& document, std::unique_ptr<vcCadObject> shape, int undoTextId,
                                bool select)
 {
     vcCadLayer* layer = shape ? document.GetLayerManager().GetActiveLayer() : nullptr;
@@ -40,7 +40,7 @@ vcCadObject* AddShapeToDrawing(vcDrawingDocument& document, std::unique_ptr<vcCa
     return added;
 }
 
-vcCadObject* ReplaceShape(vcDrawingDocument& document, vcCadObject& old, std::unique_ptr<vcCadObject> shape)
+vcCadObject* dz::forms::ReplaceShape(vcDrawingDocument& document, vcCadObject& old, std::unique_ptr<vcCadObject> shape)
 {
     if (!shape)
         return nullptr;

@@ -28,6 +28,8 @@ inline constexpr int kUndoCreatePolyline = 360;
 inline constexpr int kUndoCreatePolygon = 514;
 inline constexpr int kUndoCreateStar = 515;
 
+namespace dz::forms {
+
 // Adds the shape to the active layer and pushes a creation state with the
 // text; with select, the selection becomes the new shape. The new shape, or
 // null (a null shape, or no active layer).
@@ -41,3 +43,5 @@ DZ_EXPORT vcCadObject* AddShapeToDrawing(vcDrawingDocument& document, std::uniqu
 // or null when nothing changed.
 DZ_EXPORT vcCadObject* ReplaceShape(vcDrawingDocument& document, vcCadObject& old,
                                     std::unique_ptr<vcCadObject> shape);
+
+} // namespace dz::forms

@@ -13,7 +13,7 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 } // namespace
 
-std::optional<uiCopyPlan> PlanCopiesAlong(double length, bool closed, const uiCopiesAlongOptions& options)
+std::optional<uiCopyPlan> dz::forms::PlanCopiesAlong(double length, bool closed, const uiCopiesAlongOptions& options)
 {
     if (!std::isfinite(length) || length < 0.0)
         return std::nullopt;
@@ -40,7 +40,7 @@ std::optional<uiCopyPlan> PlanCopiesAlong(double length, bool closed, const uiCo
     return plan;
 }
 
-std::vector<uiCopyPlace> WalkCopiesAlong(const vdContour& contour, const uiCopyPlan& plan)
+std::vector<uiCopyPlace> dz::forms::WalkCopiesAlong(const vdContour& contour, const uiCopyPlan& plan)
 {
     std::vector<uiCopyPlace> places;
     if (!(plan.count >= 1.0) || plan.count > kMostCopiesAlongVectors)

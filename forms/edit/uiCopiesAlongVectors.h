@@ -44,9 +44,13 @@ struct DZ_EXPORT uiCopyPlace {
 // The most copies one "Pegar" makes.
 inline constexpr int kMostCopiesAlongVectors = 10000;
 
+namespace dz::forms {
+
 // The plan for a vector of the length; nothing for a distance of 0 or less
 // (with useDistance) or a length that is not a finite number.
 DZ_EXPORT std::optional<uiCopyPlan> PlanCopiesAlong(double length, bool closed, const uiCopiesAlongOptions& options);
 // The places of the plan's copies along the contour, from its start; empty
 // for a contour that gives no curve or a plan beyond kMostCopiesAlongVectors.
 DZ_EXPORT std::vector<uiCopyPlace> WalkCopiesAlong(const vdContour& contour, const uiCopyPlan& plan);
+
+} // namespace dz::forms

@@ -16,7 +16,7 @@ vcDrawCircleTool::vcDrawCircleTool(const QString& name, vcDrawingDocument* docum
 std::unique_ptr<vcCadObject> vcDrawCircleTool::MakeShape(const geBox2& box)
 {
     const double diagonal = std::hypot(box.XLength(), box.YLength());
-    return CreateCircleObject(diagonal, box.Centre(), DefaultShapeTolerance());
+    return dz::forms::CreateCircleObject(diagonal, box.Centre(), dz::forms::DefaultShapeTolerance());
 }
 
 void vcDrawCircleTool::FollowBox(vcDrawingView* view, const geBox2& box)

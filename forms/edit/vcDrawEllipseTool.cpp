@@ -94,7 +94,7 @@ std::unique_ptr<vcCadObject> vcDrawEllipseTool::MakeShape(const geBox2& box)
 {
     if (Form() == nullptr)
         return nullptr;
-    return CreateEllipseObject(box.XLength(), box.YLength(), {box.minX, box.minY}, DefaultShapeTolerance());
+    return dz::forms::CreateEllipseObject(box.XLength(), box.YLength(), {box.minX, box.minY}, dz::forms::DefaultShapeTolerance());
 }
 
 void vcDrawEllipseTool::FollowBox(vcDrawingView*, const geBox2& box)

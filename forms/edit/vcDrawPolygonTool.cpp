@@ -18,5 +18,5 @@ std::unique_ptr<vcCadObject> vcDrawPolygonTool::MakeShape(const geBox2& box)
     if (form == nullptr)
         return nullptr;
     form->ReadControls();
-    return CreatePolygonObject(box.Centre(), RadiusOf(box), form->GetSides(), DefaultShapeTolerance());
+    return dz::forms::CreatePolygonObject(box.Centre(), RadiusOf(box), form->GetSides(), dz::forms::DefaultShapeTolerance());
 }

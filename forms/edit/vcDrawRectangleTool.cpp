@@ -43,8 +43,8 @@ void vcDrawRectangleTool::CreateShape(vcDrawingView* view, unsigned, const vcPix
     const vcRectangleEllipseFormLink* form = Form();
     const double corner = form != nullptr ? form->GetCornerRadius() : 0.0;
     AddShape(view,
-             CreateRectangleObject(box.XLength(), box.YLength(), {box.minX, box.minY}, corner,
-                                   DefaultShapeTolerance()),
+             dz::forms::CreateRectangleObject(box.XLength(), box.YLength(), {box.minX, box.minY}, corner,
+                                   dz::forms::DefaultShapeTolerance()),
              kUndoText);
 }
 

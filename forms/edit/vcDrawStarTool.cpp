@@ -23,6 +23,6 @@ std::unique_ptr<vcCadObject> vcDrawStarTool::MakeShape(const geBox2& box)
         return nullptr;
     form->ReadControls();
     const double outer = RadiusOf(box);
-    return CreateStarObject(box.Centre(), outer, outer * form->GetInnerPercent() * kPercent, form->GetPoints(),
-                            DefaultShapeTolerance());
+    return dz::forms::CreateStarObject(box.Centre(), outer, outer * form->GetInnerPercent() * kPercent, form->GetPoints(),
+                            dz::forms::DefaultShapeTolerance());
 }

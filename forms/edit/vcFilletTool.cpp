@@ -137,7 +137,7 @@ bool vcFilletTool::ComputeFillet(double radius, const vdSpan& first, const vdSpa
     const double tangent = radius / std::tan(half);
     if (!(tangent >= kMinTangent))
         return false;
-    const double tolerance = DefaultShapeTolerance();
+    const double tolerance = dz::forms::DefaultShapeTolerance();
     if (Length2D(first) - tangent < -tolerance || Length2D(second) - tangent < -tolerance)
         return false;
     if (out == nullptr)

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+using namespace dz::forms;
+
 IMPLEMENT_DYNAMIC(vcMeasureTool, vcSelectTool)
 
 namespace {

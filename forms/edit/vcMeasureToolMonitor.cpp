@@ -28,7 +28,7 @@ vcMeasureToolMonitor::~vcMeasureToolMonitor()
 
 void vcMeasureToolMonitor::OnMeasureChanged(vcMeasureTool&) {}
 
-void NotifyMeasureMonitors(vcMeasureTool& tool)
+void dz::forms::NotifyMeasureMonitors(vcMeasureTool& tool)
 {
     for (vcMeasureToolMonitor* monitor = Head(); monitor != nullptr; monitor = monitor->next_)
         monitor->OnMeasureChanged(tool);

@@ -12,6 +12,12 @@
 
 class vcMeasureTool;
 
+namespace dz::forms {
+
+DZ_EXPORT void NotifyMeasureMonitors(vcMeasureTool& tool);
+
+} // namespace dz::forms
+
 class DZ_EXPORT vcMeasureToolMonitor {
 public:
     vcMeasureToolMonitor();
@@ -23,8 +29,6 @@ public:
     virtual void OnMeasureChanged(vcMeasureTool& tool);
 
 private:
-    friend void NotifyMeasureMonitors(vcMeasureTool& tool);
+    friend void dz::forms::NotifyMeasureMonitors(vcMeasureTool& tool);
     vcMeasureToolMonitor* next_ = nullptr;
 };
-
-DZ_EXPORT void NotifyMeasureMonitors(vcMeasureTool& tool);

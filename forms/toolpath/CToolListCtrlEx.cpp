@@ -142,5 +142,5 @@ void uiToolpathRows::OnDoubleClick()
     if (selected.empty())
         return;
     manager_.SetCurrentToolpath(selected.front(), false);
-    ToolpathFormHost().PostCommand(kEditToolpathCommand);
+    dz::forms::ToolpathFormHost().PostCommand(kEditToolpathCommand);
 }

@@ -17,6 +17,7 @@
 
 using namespace dz::util;
 using namespace dz::machining;
+using namespace dz::forms;
 
 namespace {
 

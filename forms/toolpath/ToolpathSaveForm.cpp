@@ -21,6 +21,7 @@
 
 using namespace dz::util;
 using namespace dz::output;
+using namespace dz::forms;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 ToolpathSummaryForm::ToolpathSummaryForm(std::function<KorvaneCadDoc*()> openDocument)
     : openDocument_(std::move(openDocument)), controls_(*this)

@@ -155,5 +155,5 @@ void uiImportedToolpathForm::OnCalculate()
         if (!uiImportedToolpath::Apply(Document()->ToolpathManager(), values_, posData_, edits))
             return;
     }
-    ToolpathViews().ShowToolpathPreviewForm();
+    dz::forms::ToolpathViews().ShowToolpathPreviewForm();
 }

@@ -35,6 +35,7 @@
 
 using namespace dz::util;
 using namespace dz::machining;
+using namespace dz::forms;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

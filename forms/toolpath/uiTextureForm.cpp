@@ -26,6 +26,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::forms;
 
 using namespace uiToolpathForm;
 

@@ -21,13 +21,13 @@ std::unique_ptr<mcTool> Run(KorvaneCadDoc* document, const mcTool* editTool, con
 
 } // namespace
 
-std::unique_ptr<mcTool> SelectToolFromDatabase(KorvaneCadDoc* document, const std::vector<int>& kinds,
+std::unique_ptr<mcTool> dz::forms::SelectToolFromDatabase(KorvaneCadDoc* document, const std::vector<int>& kinds,
                                                const mcTool* current)
 {
     return Run(document, nullptr, kinds, current, 1);
 }
 
-std::unique_ptr<mcTool> EditToolInDatabaseForm(KorvaneCadDoc* document, const mcTool& tool,
+std::unique_ptr<mcTool> dz::forms::EditToolInDatabaseForm(KorvaneCadDoc* document, const mcTool& tool,
                                                const std::vector<int>& kinds)
 {
     return Run(document, &tool, kinds, nullptr, 0);

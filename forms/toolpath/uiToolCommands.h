@@ -12,9 +12,13 @@
 class KorvaneCadDoc;
 class mcTool;
 
+namespace dz::forms {
+
 // document: the project whose selection may hold a form tool's drawn
 // profile (null: none open).
 DZ_EXPORT std::unique_ptr<mcTool> SelectToolFromDatabase(KorvaneCadDoc* document, const std::vector<int>& kinds,
                                                          const mcTool* current);
 DZ_EXPORT std::unique_ptr<mcTool> EditToolInDatabaseForm(KorvaneCadDoc* document, const mcTool& tool,
                                                          const std::vector<int>& kinds);
+
+} // namespace dz::forms

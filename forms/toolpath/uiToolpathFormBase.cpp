@@ -60,7 +60,7 @@ void uiToolpathFormBase::OnEditTool()
 
 void uiToolpathFormBase::OnClose()
 {
-    ToolpathFormHost().CloseToolpathForm();
+    dz::forms::ToolpathFormHost().CloseToolpathForm();
 }
 
 void uiToolpathFormBase::OnClick(QAbstractButton* button, std::function<void()> handler)

@@ -26,13 +26,13 @@ uiToolpathFormHost*& Registered()
 
 } // namespace
 
-uiToolpathFormHost& ToolpathFormHost()
+uiToolpathFormHost& dz::forms::ToolpathFormHost()
 {
     static NoHost none;
     return Registered() != nullptr ? *Registered() : none;
 }
 
-uiToolpathFormHost* SetToolpathFormHost(uiToolpathFormHost* host)
+uiToolpathFormHost* dz::forms::SetToolpathFormHost(uiToolpathFormHost* host)
 {
     uiToolpathFormHost* previous = Registered();
     Registered() = host;

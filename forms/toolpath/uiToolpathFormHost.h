@@ -33,8 +33,12 @@ public:
     virtual void InvalidateMainFrame() = 0;
 };
 
+namespace dz::forms {
+
 // The registered host; the default knows no installation, owns a material
 // block of its own and does nothing else.
 DZ_EXPORT uiToolpathFormHost& ToolpathFormHost();
 // Returns the previous host (null for the default); null restores it.
 DZ_EXPORT uiToolpathFormHost* SetToolpathFormHost(uiToolpathFormHost* host);
+
+} // namespace dz::forms

@@ -15,6 +15,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace uiToolpathForm {
 

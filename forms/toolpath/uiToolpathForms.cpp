@@ -98,7 +98,7 @@ const std::vector<KindForms>& AllKindForms()
 
 } // namespace
 
-void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
+void dz::forms::RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& installFolder,
                            const std::function<KorvaneCadDoc*()>& openDocument)
 {
     for (const KindForms& kind : AllKindForms()) {
@@ -109,7 +109,7 @@ void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QString& inst
     }
 }
 
-std::unique_ptr<utTaskPanelDlg> CreateToolpathKindForm(const QString& editingKey, const QString& installFolder,
+std::unique_ptr<utTaskPanelDlg> dz::forms::CreateToolpathKindForm(const QString& editingKey, const QString& installFolder,
                                                        const std::function<KorvaneCadDoc*()>& openDocument)
 {
     for (const KindForms& kind : AllKindForms())

@@ -17,6 +17,8 @@ class KorvaneCadDoc;
 class uiToolpathFormRegistry;
 class utTaskPanelDlg;
 
+namespace dz::forms {
+
 // installFolder: the quick engrave form's (with a trailing "/"). openDocument:
 // answers the project the forms and recalculations work on (null: none open);
 // the forms keep it, a recalculation asks it each time.
@@ -28,3 +30,5 @@ DZ_EXPORT void RegisterToolpathForms(uiToolpathFormRegistry& registry, const QSt
 DZ_EXPORT std::unique_ptr<utTaskPanelDlg> CreateToolpathKindForm(const QString& editingKey,
                                                                  const QString& installFolder,
                                                                  const std::function<KorvaneCadDoc*()>& openDocument);
+
+} // namespace dz::forms

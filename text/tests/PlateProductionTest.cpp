@@ -73,7 +73,7 @@ struct RegisteredToolpathForms {
 
     explicit RegisteredToolpathForms(KorvaneCadDoc& document)
     {
-        RegisterToolpathForms(registry, QString(), [&document] { return &document; });
+        dz::forms::RegisterToolpathForms(registry, QString(), [&document] { return &document; });
         previous = SetToolpathForms(&registry);
     }
     ~RegisteredToolpathForms() { SetToolpathForms(previous); }

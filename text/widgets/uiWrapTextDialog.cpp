@@ -125,7 +125,7 @@ void uiWrapTextDialog::BuildControls()
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
-            [this] { PostCloseDrawingForm(this); });
+            [this] { dz::forms::PostCloseDrawingForm(this); });
     for (QSlider* slider : {sizeSlider_, spacingSlider_})
         connect(slider, &QSlider::valueChanged, this, [this] { UpdateControls(); });
     connect(sizeGroup_, &QButtonGroup::buttonClicked, this, [this] { UpdateControls(); });

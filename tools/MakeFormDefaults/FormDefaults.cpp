@@ -68,7 +68,7 @@ std::vector<ShippedFile> MakeDefaultToolFiles(const mcToolList& shipped)
                 return {};
             tools.push_back(tool);
         }
-        files.push_back({QString::fromLatin1(entry.file), WriteDefaultTools(tools)});
+        files.push_back({QString::fromLatin1(entry.file), dz::forms::WriteDefaultTools(tools)});
     }
     return files;
 }

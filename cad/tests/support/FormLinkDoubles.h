@@ -18,7 +18,7 @@ struct CircleFormDouble : vcCircleFormLink {
     void Apply(bool select) override { applies.push_back(select); }
     bool IsCircleObject(const vcCadObject* object) const override
     {
-        return object != nullptr && IsCircleContour(object->GetContour());
+        return object != nullptr && dz::forms::IsCircleContour(object->GetContour());
     }
     std::vector<geBox2> boxes;
     std::vector<gePoint2> centres;
@@ -35,7 +35,7 @@ struct RectangleEllipseFormDouble : vcRectangleEllipseFormLink {
     {
         if (object == nullptr)
             return false;
-        return rectangle ? IsRectangleContour(object->GetContour(), nullptr) : IsEllipseContour(object->GetContour());
+        return rectangle ? dz::forms::IsRectangleContour(object->GetContour(), nullptr) : dz::forms::IsEllipseContour(object->GetContour());
     }
     void OnApply() override { ++applies; }
     bool rectangle;
@@ -56,7 +56,7 @@ struct PolygonFormDouble : vcPolygonFormLink {
     }
     bool IsPolygonObject(const vcCadObject* object) const override
     {
-        return object != nullptr && IsPolygonContour(object->GetContour()).has_value();
+        return object != nullptr && dz::forms::IsPolygonContour(object->GetContour()).has_value();
     }
     int sides = 6;
     int reads = 0;
@@ -76,7 +76,7 @@ struct StarFormDouble : vcStarFormLink {
     }
     bool IsStarObject(const vcCadObject* object) const override
     {
-        return object != nullptr && IsStarContour(object->GetContour()).has_value();
+        return object != nullptr && dz::forms::IsStarContour(object->GetContour()).has_value();
     }
     int points = 5;
     int percent = 40;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace dz::forms;
+
 namespace {
 
 std::unique_ptr<vdContour> Line(gePoint2 from, gePoint2 to)

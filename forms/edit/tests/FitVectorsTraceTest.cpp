@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::forms;
+
 namespace {
 
 // An Indexed8 picture from rows of digits (the top row first, as Qt keeps

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr double kTol = 1e-9;

@@ -18,6 +18,8 @@
 #include <limits>
 #include <vector>
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr double kTol = 0.001;

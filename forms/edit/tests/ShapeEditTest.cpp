@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::forms;
+
 namespace {
 
 int NewestUndoText(const umUndoManager& undo)

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -122,7 +122,7 @@ void COffsetForm::BuildControls()
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
-            [this] { PostCloseEditingForm(this); });
+            [this] { dz::forms::PostCloseEditingForm(this); });
 }
 
 void COffsetForm::Exchange(bool save)

@@ -10,6 +10,8 @@
 #include "forms/edit/widgets/uiSnappingDialog.h"
 #include "util/MessageBoxes.h"
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr int kNothingSelected = 102;
@@ -17,7 +19,7 @@ constexpr int kNoClosedVectorToHatch = 44040;
 
 } // namespace
 
-bool RunEditToolCommand(KorvaneCadDoc* document, int command)
+bool dz::forms::RunEditToolCommand(KorvaneCadDoc* document, int command)
 {
     if (document == nullptr)
         return false;
@@ -63,7 +65,7 @@ bool RunEditToolCommand(KorvaneCadDoc* document, int command)
     }
 }
 
-void RegisterEditToolCommands(CommandRouter& router, std::vector<CommandRouter::Registration>& out,
+void dz::forms::RegisterEditToolCommands(CommandRouter& router, std::vector<CommandRouter::Registration>& out,
                               std::function<void()> beep, std::function<KorvaneCadDoc*()> openDocument)
 {
     const auto document = [openDocument] { return openDocument ? openDocument() : nullptr; };

@@ -30,6 +30,8 @@ struct DZ_EXPORT EditToolCommand {
     static constexpr double kHatchTolerance = 0.1;
 };
 
+namespace dz::forms {
+
 // Runs one of these commands on the project; false without one (the caller
 // beeps) or for another command.
 DZ_EXPORT bool RunEditToolCommand(KorvaneCadDoc* document, int command);
@@ -37,3 +39,5 @@ DZ_EXPORT bool RunEditToolCommand(KorvaneCadDoc* document, int command);
 // on the project openDocument answers then, and beeps without one.
 DZ_EXPORT void RegisterEditToolCommands(CommandRouter& router, std::vector<CommandRouter::Registration>& out,
                                         std::function<void()> beep, std::function<KorvaneCadDoc*()> openDocument);
+
+} // namespace dz::forms

@@ -155,7 +155,7 @@ void JoinForm::BuildControls()
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnJoin(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
-            [this] { PostCloseEditingForm(this); });
+            [this] { dz::forms::PostCloseEditingForm(this); });
     connect(qobject_cast<QLineEdit*>(Control(kTolerance)), &QLineEdit::textChanged, this,
             [this] { RefreshCounts(); });
 }

@@ -54,27 +54,27 @@ LocaleNumberFormat LocaleNumberFormat::SetProgram(const LocaleNumberFormat& form
     return previous;
 }
 
-void SetEditDouble(QWidget* edit, double value, bool millimetres, int decimals)
+void dz::forms::SetEditDouble(QWidget* edit, double value, bool millimetres, int decimals)
 {
-    SetWindowText(edit, ToUserNumber(DoubleWindowText(value, millimetres, decimals)));
+    SetWindowText(edit, dz::forms::ToUserNumber(DoubleWindowText(value, millimetres, decimals)));
 }
 
-double GetEditDouble(const QWidget* edit)
+double dz::forms::GetEditDouble(const QWidget* edit)
 {
     return DoubleFromWindowText(LocaleNumberFormat::Program().FromUser(WindowText(edit)));
 }
 
-int GetEditInt(const QWidget* edit)
+int dz::forms::GetEditInt(const QWidget* edit)
 {
     return IntFromWindowText(LocaleNumberFormat::Program().FromUser(WindowText(edit)));
 }
 
-QString FormatUserLength(double value)
+QString dz::forms::FormatUserLength(double value)
 {
-    return ToUserNumber(FormatLength(value));
+    return dz::forms::ToUserNumber(FormatLength(value));
 }
 
-QString ToUserNumber(const QString& pointText)
+QString dz::forms::ToUserNumber(const QString& pointText)
 {
     return LocaleNumberFormat::Program().ToUser(pointText);
 }

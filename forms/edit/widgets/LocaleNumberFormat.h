@@ -42,6 +42,8 @@ private:
     QChar negative_ = u'-';
 };
 
+namespace dz::forms {
+
 // A form edit's number: default decimals (< 0: 3 in millimetres, 4 in
 // inches) with at least one kept, in the user's way.
 DZ_EXPORT void SetEditDouble(QWidget* edit, double value, bool millimetres, int decimals = -1);
@@ -54,3 +56,5 @@ DZ_EXPORT int GetEditInt(const QWidget* edit);
 DZ_EXPORT QString FormatUserLength(double value);
 // Any point-written number text in the user's way.
 DZ_EXPORT QString ToUserNumber(const QString& pointText);
+
+} // namespace dz::forms

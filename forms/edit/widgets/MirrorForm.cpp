@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+using namespace dz::forms;
+
 int& MirrorForm::ReentryCount()
 {
     static int count = 0;

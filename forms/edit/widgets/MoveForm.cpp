@@ -7,6 +7,8 @@
 #include <QButtonGroup>
 #include <QPushButton>
 
+using namespace dz::forms;
+
 MoveForm::Values& MoveForm::Program()
 {
     static Values values;

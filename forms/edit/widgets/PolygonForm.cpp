@@ -16,6 +16,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

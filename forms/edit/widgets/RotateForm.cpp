@@ -37,7 +37,7 @@ void RotateForm::BuildControls()
 
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { Apply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
-            [this] { PostCloseEditingForm(this); });
+            [this] { dz::forms::PostCloseEditingForm(this); });
     connect(AnchorGroup(), &QButtonGroup::idClicked, this, [this](int) {
         centre_.SetInvalid();
         ReadData();
@@ -92,6 +92,6 @@ void RotateForm::Apply()
         return;
     // The first apply fixes the centre; later ones turn about it again.
     if (centre_.IsInvalid())
-        centre_ = AnchorPoint(box, Program().anchor);
+        centre_ = dz::forms::AnchorPoint(box, Program().anchor);
     ApplyTransform(dz::geometry::RotationMatrix2D(centre_, angle), kUndoRotate);
 }

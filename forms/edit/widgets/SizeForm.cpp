@@ -12,6 +12,8 @@
 #include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
 
+using namespace dz::forms;
+
 SizeForm::Values& SizeForm::Program()
 {
     static Values values;

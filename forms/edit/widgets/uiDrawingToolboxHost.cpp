@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+using namespace dz::forms;
+
 namespace {
 
 uiDrawingToolboxHost*& Host()
@@ -26,19 +28,19 @@ KorvaneAppToolbox* Toolbox()
 
 uiDrawingToolboxHost::~uiDrawingToolboxHost() = default;
 
-uiDrawingToolboxHost* SetDrawingToolboxHost(uiDrawingToolboxHost* host)
+uiDrawingToolboxHost* dz::forms::SetDrawingToolboxHost(uiDrawingToolboxHost* host)
 {
     uiDrawingToolboxHost* previous = Host();
     Host() = host;
     return previous;
 }
 
-uiDrawingToolboxHost* DrawingToolboxHost()
+uiDrawingToolboxHost* dz::forms::DrawingToolboxHost()
 {
     return Host();
 }
 
-utTaskPanelDlg* ShowDrawingForm(std::unique_ptr<utTaskPanelDlg> form, int templateId, int titleId, int imageId)
+utTaskPanelDlg* dz::forms::ShowDrawingForm(std::unique_ptr<utTaskPanelDlg> form, int templateId, int titleId, int imageId)
 {
     KorvaneAppToolbox* toolbox = Toolbox();
     if (toolbox == nullptr || !form)
@@ -51,18 +53,18 @@ utTaskPanelDlg* ShowDrawingForm(std::unique_ptr<utTaskPanelDlg> form, int templa
     return shown;
 }
 
-utTaskPanelDlg* HostedDrawingForm()
+utTaskPanelDlg* dz::forms::HostedDrawingForm()
 {
     KorvaneAppToolbox* toolbox = Toolbox();
     return toolbox != nullptr ? toolbox->HostedForm() : nullptr;
 }
 
-vcDrawingFormLink* HostedDrawingFormLink()
+vcDrawingFormLink* dz::forms::HostedDrawingFormLink()
 {
     return dynamic_cast<vcDrawingFormLink*>(HostedDrawingForm());
 }
 
-bool CloseHostedForm()
+bool dz::forms::CloseHostedForm()
 {
     KorvaneAppToolbox* toolbox = Toolbox();
     if (toolbox == nullptr || !toolbox->HasForm())
@@ -74,7 +76,7 @@ bool CloseHostedForm()
     return true;
 }
 
-void CloseDrawingForm()
+void dz::forms::CloseDrawingForm()
 {
     CloseHostedForm();
     KorvaneCadDoc* document = Host() != nullptr ? Host()->Document() : nullptr;
@@ -82,12 +84,12 @@ void CloseDrawingForm()
         document->SetSelectToolMode(0, 0);
 }
 
-void CloseEditingForm()
+void dz::forms::CloseEditingForm()
 {
     CloseHostedForm();
 }
 
-void PostCloseDrawingForm(utTaskPanelDlg* form)
+void dz::forms::PostCloseDrawingForm(utTaskPanelDlg* form)
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [form = QPointer<utTaskPanelDlg>(form)] {
         if (form != nullptr && HostedDrawingForm() == form)
@@ -95,7 +97,7 @@ void PostCloseDrawingForm(utTaskPanelDlg* form)
     });
 }
 
-void PostCloseEditingForm(utTaskPanelDlg* form)
+void dz::forms::PostCloseEditingForm(utTaskPanelDlg* form)
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [form = QPointer<utTaskPanelDlg>(form)] {
         if (form != nullptr && HostedDrawingForm() == form)

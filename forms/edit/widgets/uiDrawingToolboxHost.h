@@ -32,6 +32,8 @@ public:
     virtual KorvaneCadDoc* Document() = 0;
 };
 
+namespace dz::forms {
+
 // Not owned; null removes it. The previous host comes back.
 DZ_EXPORT uiDrawingToolboxHost* SetDrawingToolboxHost(uiDrawingToolboxHost* host);
 DZ_EXPORT uiDrawingToolboxHost* DrawingToolboxHost();
@@ -56,3 +58,5 @@ DZ_EXPORT void CloseEditingForm();
 // button); nothing when the form is no longer hosted by then.
 DZ_EXPORT void PostCloseDrawingForm(utTaskPanelDlg* form);
 DZ_EXPORT void PostCloseEditingForm(utTaskPanelDlg* form);
+
+} // namespace dz::forms

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -268,11 +268,11 @@ const std::map<int, std::function<QPixmap()>>& Drawn()
 
 } // namespace
 
-QPixmap EditFormPicture(int id)
+QPixmap dz::forms::EditFormPicture(int id)
 {
     if (dz::util::HasResourceBitmap(id))
         return dz::util::LoadResourceBitmap(id);
     const auto& drawn = Drawn();
     const auto found = drawn.find(id);
-    return found != drawn.end() ? found->second() : EditToolPicture(id);
+    return found != drawn.end() ? found->second() : dz::forms::EditToolPicture(id);
 }

@@ -8,5 +8,9 @@
 
 #include <QPixmap>
 
+namespace dz::forms {
+
 // A null pixmap for an id without picture.
 DZ_EXPORT QPixmap EditFormPicture(int id);
+
+} // namespace dz::forms

@@ -68,7 +68,7 @@ QPixmap Span(int id)
 
 } // namespace
 
-QPixmap EditToolPicture(int id)
+QPixmap dz::forms::EditToolPicture(int id)
 {
     switch (id) {
     case 181: return Side(true);

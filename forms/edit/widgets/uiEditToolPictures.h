@@ -7,5 +7,9 @@
 
 #include <QPixmap>
 
+namespace dz::forms {
+
 // A null pixmap for any other id.
 DZ_EXPORT QPixmap EditToolPicture(int id);
+
+} // namespace dz::forms

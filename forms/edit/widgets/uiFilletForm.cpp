@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+using namespace dz::forms;
+
 namespace {
 
 const QString kSection = QStringLiteral("uiFilletForm");

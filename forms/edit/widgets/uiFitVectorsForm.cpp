@@ -29,6 +29,7 @@
 
 using namespace dz::util;
 using namespace dz::import;
+using namespace dz::forms;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -306,7 +307,7 @@ void uiGuidePropertiesDialog::OnDeleteGuide()
     done(kDeletedResult);
 }
 
-void ShowGuidePropertiesDialog(vcGuideLine& guide, vcDrawingView* view, vcDrawingDocument& document)
+void dz::forms::ShowGuidePropertiesDialog(vcGuideLine& guide, vcDrawingView* view, vcDrawingDocument& document)
 {
     uiGuidePropertiesDialog dialog(&guide, view, &document, QApplication::activeWindow());
     RunModal(dialog);

@@ -83,6 +83,10 @@ private:
     double newPosition_ = 0.0;
 };
 
+namespace dz::forms {
+
 // The dialog for the guide, run modally; the program registers it as the
 // select tool's guide dialog.
 DZ_EXPORT void ShowGuidePropertiesDialog(vcGuideLine& guide, vcDrawingView* view, vcDrawingDocument& document);
+
+} // namespace dz::forms

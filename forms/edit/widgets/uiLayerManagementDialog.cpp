@@ -30,6 +30,7 @@
 #include <algorithm>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -95,7 +96,7 @@ void uiLayerNewDialog::OnOK()
         accept();
 }
 
-void ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent)
+void dz::forms::ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent)
 {
     if (document == nullptr)
         return;

@@ -33,6 +33,10 @@ private:
     utColourButton* colour_;
 };
 
+namespace dz::forms {
+
 // Runs "Agregar capa" for the project and marks it modified whatever the
 // answer; nothing without a project.
 DZ_EXPORT void ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent);
+
+} // namespace dz::forms

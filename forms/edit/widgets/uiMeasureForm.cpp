@@ -19,6 +19,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -19,21 +19,21 @@ uiColourChooser& Chooser()
 
 } // namespace
 
-int RunModal(QDialog& dialog)
+int dz::forms::RunModal(QDialog& dialog)
 {
     if (Runner())
         return Runner()(dialog);
     return dialog.exec();
 }
 
-uiModalRunner SetModalRunner(uiModalRunner runner)
+uiModalRunner dz::forms::SetModalRunner(uiModalRunner runner)
 {
     uiModalRunner previous = std::move(Runner());
     Runner() = std::move(runner);
     return previous;
 }
 
-std::optional<QColor> ChooseColour(const QColor& initial, QWidget* parent)
+std::optional<QColor> dz::forms::ChooseColour(const QColor& initial, QWidget* parent)
 {
     if (Chooser())
         return Chooser()(initial, parent);
@@ -43,7 +43,7 @@ std::optional<QColor> ChooseColour(const QColor& initial, QWidget* parent)
     return chosen;
 }
 
-uiColourChooser SetColourChooser(uiColourChooser chooser)
+uiColourChooser dz::forms::SetColourChooser(uiColourChooser chooser)
 {
     uiColourChooser previous = std::move(Chooser());
     Chooser() = std::move(chooser);

@@ -16,9 +16,13 @@ class QWidget;
 using uiModalRunner = std::function<int(QDialog& dialog)>;
 using uiColourChooser = std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
 
+namespace dz::forms {
+
 // Runs the dialog modally; its result (QDialog::Accepted or Rejected).
 DZ_EXPORT int RunModal(QDialog& dialog);
 DZ_EXPORT uiModalRunner SetModalRunner(uiModalRunner runner);
 // The colour the user chose; nothing when the user cancelled.
 DZ_EXPORT std::optional<QColor> ChooseColour(const QColor& initial, QWidget* parent);
 DZ_EXPORT uiColourChooser SetColourChooser(uiColourChooser chooser);
+
+} // namespace dz::forms

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -100,7 +101,7 @@ void uiNodePropertiesDialog::OnApply()
     accept();
 }
 
-std::optional<gePoint2> EditNodePosition(const gePoint2& position)
+std::optional<gePoint2> dz::forms::EditNodePosition(const gePoint2& position)
 {
     uiApplicationShell* shell = GetApplicationShell();
     uiNodePropertiesDialog dialog(position, IsMetricUnits(), shell != nullptr ? shell->MainWindow() : nullptr);

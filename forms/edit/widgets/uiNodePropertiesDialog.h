@@ -48,6 +48,10 @@ private:
     QPushButton* apply_ = nullptr;
 };
 
+namespace dz::forms {
+
 // The dialog for a node at the position, run modally over the main window;
 // the typed point when it ended with "Aplicar" after a change.
 DZ_EXPORT std::optional<gePoint2> EditNodePosition(const gePoint2& position);
+
+} // namespace dz::forms

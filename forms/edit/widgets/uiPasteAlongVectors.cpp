@@ -27,6 +27,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;

@@ -22,6 +22,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -204,7 +205,7 @@ void uiSnappingDialog::OnOK()
     accept();
 }
 
-bool ShowSnappingDialog(KorvaneCadDoc* document)
+bool dz::forms::ShowSnappingDialog(KorvaneCadDoc* document)
 {
     vcSnapManager* manager = dz::cad::TheSnapManager();
     if (document == nullptr || manager == nullptr)

@@ -55,6 +55,10 @@ private:
     vcDrawingDocument* document_;
 };
 
+namespace dz::forms {
+
 // Command 33151: the dialog for the project, run modally; false without
 // one (the caller beeps).
 DZ_EXPORT bool ShowSnappingDialog(KorvaneCadDoc* document);
+
+} // namespace dz::forms

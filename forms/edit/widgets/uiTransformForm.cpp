@@ -76,7 +76,7 @@ bool uiTransformForm::SelectionPresent() const
 bool uiTransformForm::ApplyTransform(const geMatrix3& m, int textId)
 {
     KorvaneCadDoc* document = Document();
-    if (document == nullptr || !TransformSelection(*document, m, textId))
+    if (document == nullptr || !dz::forms::TransformSelection(*document, m, textId))
         return false;
     Refresh();
     return true;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -38,14 +39,14 @@ LoadedSettings& Settings()
 
 } // namespace
 
-ToolpathSummarySettings& SummarySettings()
+ToolpathSummarySettings& dz::forms::SummarySettings()
 {
     if (!Settings().loaded)
         LoadSummarySettings();
     return Settings().values;
 }
 
-void LoadSummarySettings()
+void dz::forms::LoadSummarySettings()
 {
     LoadedSettings& s = Settings();
     s.loaded = true;
@@ -61,7 +62,7 @@ void LoadSummarySettings()
         v.scaleFactor = 1.0;
 }
 
-void SaveSummarySettings()
+void dz::forms::SaveSummarySettings()
 {
     const ToolpathSummarySettings& v = SummarySettings();
     WriteProfileDouble(kSection, kRapidRate, v.rapidRate);
@@ -69,7 +70,7 @@ void SaveSummarySettings()
     WriteProfileDouble(kSection, kScaleFactor, v.scaleFactor);
 }
 
-double MoveTimeSeconds(double length, bool inMM, double rate, int units)
+double dz::forms::MoveTimeSeconds(double length, bool inMM, double rate, int units)
 {
     if (!(rate > 0.0))
         rate = kLeastRate;
@@ -87,7 +88,7 @@ double MoveTimeSeconds(double length, bool inMM, double rate, int units)
     }
 }
 
-int CapSeconds(double seconds)
+int dz::forms::CapSeconds(double seconds)
 {
     if (std::isnan(seconds) || seconds >= static_cast<double>(INT_MAX))
         return INT_MAX;
@@ -96,14 +97,14 @@ int CapSeconds(double seconds)
     return static_cast<int>(seconds);
 }
 
-int CapSeconds(std::int64_t seconds)
+int dz::forms::CapSeconds(std::int64_t seconds)
 {
     if (seconds >= INT_MAX)
         return INT_MAX;
     return seconds <= 0 ? 0 : static_cast<int>(seconds);
 }
 
-int ToolpathTimeEstimate(mcToolpath& toolpath)
+int dz::forms::ToolpathTimeEstimate(mcToolpath& toolpath)
 {
     const ToolpathSummarySettings& settings = SummarySettings();
     const mcToolpathStatistics& s = toolpath.GetStatistics();

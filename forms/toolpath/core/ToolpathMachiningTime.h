@@ -25,6 +25,8 @@ struct ToolpathSummarySettings {
     double scaleFactor = 2.0;
 };
 
+namespace dz::forms {
+
 // The program-wide values; the first use of the run loads them.
 DZ_EXPORT ToolpathSummarySettings& SummarySettings();
 // Reads the section: a negative rate becomes 100, units outside 0 to 5
@@ -41,3 +43,5 @@ DZ_EXPORT int ToolpathTimeEstimate(mcToolpath& toolpath);
 // Seconds held within 0 to INT_MAX (not a number: INT_MAX).
 DZ_EXPORT int CapSeconds(double seconds);
 DZ_EXPORT int CapSeconds(std::int64_t seconds);
+
+} // namespace dz::forms

@@ -29,11 +29,11 @@ bool uiUnattendedFeedback::Confirm(const uiCalculationNotice& question)
 void uiUnattendedFeedback::ShowSimulation(KorvaneCadDoc& document)
 {
     PrepareSimulation(document);
-    ToolpathViews().Show3dView();
+    dz::forms::ToolpathViews().Show3dView();
 }
 
 void uiUnattendedFeedback::PrepareSimulation(KorvaneCadDoc& document)
 {
-    if (!ToolpathViews().HasSimulationMaterial())
+    if (!dz::forms::ToolpathViews().HasSimulationMaterial())
         document.SimulateToolpath();
 }

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+using namespace dz::forms;
+
 namespace {
 
 constexpr std::int32_t kVersion = 1;
@@ -25,17 +27,17 @@ void Report(const QString& text, const QString& path)
 
 } // namespace
 
-QString UserDefaultToolPath(const QString& fileName)
+QString dz::forms::UserDefaultToolPath(const QString& fileName)
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Defaults/") + fileName;
 }
 
-QString InstalledDefaultToolPath(const QString& installFolder, const QString& fileName)
+QString dz::forms::InstalledDefaultToolPath(const QString& installFolder, const QString& fileName)
 {
     return installFolder + QStringLiteral("Defaults/") + fileName;
 }
 
-QByteArray WriteDefaultTools(const std::vector<const mcTool*>& tools)
+QByteArray dz::forms::WriteDefaultTools(const std::vector<const mcTool*>& tools)
 {
     CMemFile file;
     {
@@ -47,7 +49,7 @@ QByteArray WriteDefaultTools(const std::vector<const mcTool*>& tools)
     return file.Data();
 }
 
-uiDefaultTools ReadDefaultTools(const QByteArray& bytes, int count)
+uiDefaultTools dz::forms::ReadDefaultTools(const QByteArray& bytes, int count)
 {
     uiDefaultTools tools(static_cast<std::size_t>(count));
     CMemFile file(bytes);
@@ -65,7 +67,7 @@ uiDefaultTools ReadDefaultTools(const QByteArray& bytes, int count)
     return tools;
 }
 
-uiDefaultTools LoadDefaultTools(const QString& installFolder, const QString& fileName, int count)
+uiDefaultTools dz::forms::LoadDefaultTools(const QString& installFolder, const QString& fileName, int count)
 {
     QString path = UserDefaultToolPath(fileName);
     if (!QFileInfo::exists(path))
@@ -82,7 +84,7 @@ uiDefaultTools LoadDefaultTools(const QString& installFolder, const QString& fil
     }
 }
 
-bool SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>& tools)
+bool dz::forms::SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>& tools)
 {
     const QString path = UserDefaultToolPath(fileName);
     QByteArray bytes;

@@ -26,6 +26,8 @@ class mcTool;
 
 using uiDefaultTools = std::vector<std::unique_ptr<mcTool>>;
 
+namespace dz::forms {
+
 // The user's copy of a default file and the installation's.
 DZ_EXPORT QString UserDefaultToolPath(const QString& fileName);
 DZ_EXPORT QString InstalledDefaultToolPath(const QString& installFolder, const QString& fileName);
@@ -38,3 +40,5 @@ DZ_EXPORT uiDefaultTools ReadDefaultTools(const QByteArray& bytes, int count);
 // `count` slots, null where unset.
 DZ_EXPORT uiDefaultTools LoadDefaultTools(const QString& installFolder, const QString& fileName, int count);
 DZ_EXPORT bool SaveDefaultTools(const QString& fileName, const std::vector<const mcTool*>& tools);
+
+} // namespace dz::forms

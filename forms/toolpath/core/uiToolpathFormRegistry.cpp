@@ -37,5 +37,5 @@ bool uiToolpathFormRegistry::Recalculate(const QString& key, mcToolpath& toolpat
 
 int uiToolpathFormRegistry::MachiningTime(mcToolpath& toolpath)
 {
-    return ToolpathTimeEstimate(toolpath);
+    return dz::forms::ToolpathTimeEstimate(toolpath);
 }

@@ -9,7 +9,7 @@ constexpr int kLastNumber = 99;
 
 } // namespace
 
-QString ProposeToolpathName(const QString& format, int& counter, const mcToolpathManager& manager)
+QString dz::forms::ProposeToolpathName(const QString& format, int& counter, const mcToolpathManager& manager)
 {
     if (counter >= kLastNumber)
         return QString();

@@ -10,5 +10,9 @@
 
 class mcToolpathManager;
 
+namespace dz::forms {
+
 // `counter` is the form kind's own running number (starting at 1).
 DZ_EXPORT QString ProposeToolpathName(const QString& format, int& counter, const mcToolpathManager& manager);
+
+} // namespace dz::forms

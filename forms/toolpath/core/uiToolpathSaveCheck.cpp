@@ -31,7 +31,7 @@ bool FromQuickEngrave(mcToolpath& toolpath)
 
 } // namespace
 
-uiMachinePostChoice SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
+uiMachinePostChoice dz::forms::SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
                                       const mcPostProcessorList& list)
 {
     uiMachinePostChoice choice;
@@ -61,17 +61,17 @@ uiMachinePostChoice SelectMachinePost(KorvaneCadDoc* document, const QString& pl
     return choice;
 }
 
-uiMachinePostChoice SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly,
+uiMachinePostChoice dz::forms::SelectSavePost(KorvaneCadDoc* document, const mcToolpathManager& manager, bool visibleOnly,
                                    const mcPostProcessorList& list)
 {
     const std::vector<mcToolpath*> toolpaths = OutputToolpathList(manager, visibleOnly);
     if (!toolpaths.empty() && FromQuickEngrave(*toolpaths.front()))
-        return SelectMachinePost(document, QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
+        return dz::forms::SelectMachinePost(document, QStringLiteral("PP_QuickEngrave_Plate"), QStringLiteral("PP_QuickEngrave_Rotary"),
                                  list);
-    return SelectMachinePost(document, QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list);
+    return dz::forms::SelectMachinePost(document, QStringLiteral("PP_Default_Plate"), QStringLiteral("PP_Default_Rotary"), list);
 }
 
-bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
+bool dz::forms::MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
 {
     const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     if (machine == nullptr)
@@ -86,7 +86,7 @@ bool MachineNamesSavePost(const mcToolpathManager& manager, bool visibleOnly)
     return false;
 }
 
-bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,
+bool dz::forms::ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorList& list, bool visibleOnly,
                        QString* reason)
 {
     const auto fail = [reason](const QString& text) {
@@ -132,7 +132,7 @@ bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostProcessorLi
     return true;
 }
 
-QString OutputListHtml(const std::vector<mcToolpath*>& toolpaths)
+QString dz::forms::OutputListHtml(const std::vector<mcToolpath*>& toolpaths)
 {
     QString text;
     for (const mcToolpath* toolpath : toolpaths) {

@@ -35,6 +35,8 @@ struct uiMachinePostChoice {
     bool rotaryIgnored = false;
 };
 
+namespace dz::forms {
+
 DZ_EXPORT uiMachinePostChoice SelectMachinePost(KorvaneCadDoc* document, const QString& plateKey, const QString& rotaryKey,
                                                 const mcPostProcessorList& list);
 // The save form's choice: the quick engrave keys when the first toolpath to
@@ -52,3 +54,5 @@ DZ_EXPORT bool ValidateToolpaths(const mcToolpathManager& manager, const mcPostP
                                  QString* reason);
 // The names and tools of the toolpaths, one entry each.
 DZ_EXPORT QString OutputListHtml(const std::vector<mcToolpath*>& toolpaths);
+
+} // namespace dz::forms

@@ -10,13 +10,13 @@ uiToolpathViews*& Registered()
 
 } // namespace
 
-uiToolpathViews& ToolpathViews()
+uiToolpathViews& dz::forms::ToolpathViews()
 {
     static uiToolpathViews none;
     return Registered() != nullptr ? *Registered() : none;
 }
 
-uiToolpathViews* SetToolpathViews(uiToolpathViews* views)
+uiToolpathViews* dz::forms::SetToolpathViews(uiToolpathViews* views)
 {
     uiToolpathViews* previous = Registered();
     Registered() = views;

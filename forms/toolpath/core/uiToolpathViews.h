@@ -22,8 +22,12 @@ public:
     virtual void SetMoveKindDrawn(int command, bool on) {}
 };
 
+namespace dz::forms {
+
 // The registered views, or the do-nothing default.
 DZ_EXPORT uiToolpathViews& ToolpathViews();
 // Returns the previous registration (null for the default); null restores
 // the default.
 DZ_EXPORT uiToolpathViews* SetToolpathViews(uiToolpathViews* views);
+
+} // namespace dz::forms

@@ -149,7 +149,7 @@ TEST_F(DrillFixture, TheProposedNameSkipsThoseInUse)
 TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCancelled)
 {
     uiToolpathFormRegistry registry;
-    RegisterToolpathForms(registry, QString(), OpenDocument());
+    dz::forms::RegisterToolpathForms(registry, QString(), OpenDocument());
     mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     AddCircle(20, 20, 5);
     mcDrillingParameterData record;

@@ -57,9 +57,9 @@ class FormHostDouble : public uiToolpathFormHost {
 public:
     FormHostDouble(mcMaterialBlock& block, QString folder) : block_(block), folder_(std::move(folder))
     {
-        previous_ = SetToolpathFormHost(this);
+        previous_ = dz::forms::SetToolpathFormHost(this);
     }
-    ~FormHostDouble() override { SetToolpathFormHost(previous_); }
+    ~FormHostDouble() override { dz::forms::SetToolpathFormHost(previous_); }
 
     QString InstallFolder() override { return folder_; }
     mcMaterialBlock& MaterialBlock() override { return block_; }
@@ -86,8 +86,8 @@ private:
 
 class ViewsDouble : public uiToolpathViews {
 public:
-    ViewsDouble() { previous_ = SetToolpathViews(this); }
-    ~ViewsDouble() override { SetToolpathViews(previous_); }
+    ViewsDouble() { previous_ = dz::forms::SetToolpathViews(this); }
+    ~ViewsDouble() override { dz::forms::SetToolpathViews(previous_); }
     bool HasSimulationMaterial() const override { return true; }
     void Show3dView() override { ++shown3d; }
     void ShowToolpathPreviewForm() override { ++previewForms; }

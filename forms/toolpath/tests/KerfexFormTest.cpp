@@ -21,6 +21,7 @@
 #include "util/widgets/WindowText.h"
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

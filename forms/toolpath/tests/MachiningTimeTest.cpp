@@ -22,6 +22,7 @@
 #include <limits>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

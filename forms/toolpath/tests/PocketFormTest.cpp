@@ -153,7 +153,7 @@ TEST_F(PocketFixture, CalculateTwiceReplacesTheToolpath)
 TEST_F(PocketFixture, AFailedRecalculationKeepsTheToolpathForTheManagerToList)
 {
     uiToolpathFormRegistry registry;
-    RegisterToolpathForms(registry, QString(), OpenDocument());
+    dz::forms::RegisterToolpathForms(registry, QString(), OpenDocument());
     mcToolpathForms* previous = dz::machining::SetToolpathForms(&registry);
     vcCadObject* rectangle = AddRectangle(10, 10, 20, 10);
     mcPocketParameterData record;

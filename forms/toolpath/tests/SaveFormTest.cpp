@@ -37,6 +37,7 @@
 using namespace dz::resources;
 using namespace dz::util;
 using namespace dz::output;
+using namespace dz::forms;
 
 
 namespace {

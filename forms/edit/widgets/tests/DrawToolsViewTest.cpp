@@ -75,7 +75,7 @@ TEST_F(ToolsViewFixture, ACircleDragFromTheOriginTo3And4HasRadius5AndTheFormShow
     Drag({0, 0}, {3, 4});
     ASSERT_EQ(Layer().Count(), 1);
     const vdContour* circle = Layer().GetLastObject()->GetContour();
-    ASSERT_TRUE(IsCircleContour(circle));
+    ASSERT_TRUE(dz::forms::IsCircleContour(circle));
     EXPECT_NEAR((circle->StartPoint2D() - gePoint2(0, 0)).Length(), 5.0, 1e-9);
     EXPECT_EQ(NewestUndoText(), 344);
     EXPECT_NEAR(form->Radius(), 5.0, 1e-9);

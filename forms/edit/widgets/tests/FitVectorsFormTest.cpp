@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using namespace dz::forms;
+
 namespace {
 
 // A 60 x 40 logo: white ground, a red block, a green block, a blue ring

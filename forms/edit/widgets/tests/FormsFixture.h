@@ -34,15 +34,15 @@
 // The document host whose drawing tool box is the forms' tool box.
 class FormsDocumentHost : public TestDocumentHost {
 public:
-    vcDrawingFormLink* HostedDrawingForm() override { return HostedDrawingFormLink(); }
-    bool CloseDrawingToolboxForm() override { return CloseHostedForm(); }
+    vcDrawingFormLink* HostedDrawingForm() override { return dz::forms::HostedDrawingFormLink(); }
+    bool CloseDrawingToolboxForm() override { return dz::forms::CloseHostedForm(); }
 };
 
 // A tool box of the test's own; a refill adds a group back.
 class TestToolbox : public uiDrawingToolboxHost {
 public:
-    TestToolbox() : previous_(SetDrawingToolboxHost(this)) { toolbox.resize(260, 700); }
-    ~TestToolbox() override { SetDrawingToolboxHost(previous_); }
+    TestToolbox() : previous_(dz::forms::SetDrawingToolboxHost(this)) { toolbox.resize(260, 700); }
+    ~TestToolbox() override { dz::forms::SetDrawingToolboxHost(previous_); }
     KorvaneAppToolbox* Toolbox() override { return &toolbox; }
     void Refill() override { ++refills; }
     KorvaneCadDoc* Document() override { return document; }
@@ -126,7 +126,7 @@ struct FormsFixture : ::testing::Test {
     Form* Open(std::unique_ptr<Form> form, int templateId, int titleId, int imageId)
     {
         Form* shown = form.get();
-        if (ShowDrawingForm(std::move(form), templateId, titleId, imageId) == nullptr)
+        if (dz::forms::ShowDrawingForm(std::move(form), templateId, titleId, imageId) == nullptr)
             return nullptr;
         Settle();
         return shown;

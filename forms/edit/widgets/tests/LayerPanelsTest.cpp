@@ -25,6 +25,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <cmath>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

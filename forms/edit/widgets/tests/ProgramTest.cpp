@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::forms;
+
 namespace {
 
 struct EditProgramFixture : ::testing::Test {

@@ -26,6 +26,7 @@
 #include <QSettings>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 

@@ -134,7 +134,7 @@ TEST_F(ToolFormsFixture, MeasuringReadsDistanceDirectionAndOffsets)
 TEST_F(ToolFormsFixture, InspectingShowsTheSpanAndItsVector)
 {
     Add(SquareObject(0, 0, 10));
-    Add(CreateCircleObject(8, {30, 5}, DefaultShapeTolerance()));
+    Add(dz::forms::CreateCircleObject(8, {30, 5}, dz::forms::DefaultShapeTolerance()));
     Line({0, 20}, {10, 20});
     uiMeasureForm* form = OpenMeasure();
     Click(form->Control(uiMeasureForm::kPropertiesRadio));
