@@ -32,6 +32,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::project;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "cad/vcSnapManager.h"
 
 using namespace dz::cad;
+using namespace dz::project;
 
 DocumentHooks::DocumentHooks(KorvaneApp& app)
     : app_(app), host_(std::make_unique<AppDocumentHost>(app)),

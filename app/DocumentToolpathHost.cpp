@@ -4,6 +4,7 @@
 #include "project/KorvaneDocumentHost.h"
 
 using namespace dz::machining;
+using namespace dz::project;
 
 DocumentToolpathHost::~DocumentToolpathHost()
 {

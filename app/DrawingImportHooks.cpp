@@ -11,6 +11,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::project;
 
 namespace {
 

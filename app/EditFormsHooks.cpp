@@ -39,6 +39,7 @@
 using namespace dz::util;
 using namespace dz::cad;
 using namespace dz::forms;
+using namespace dz::project;
 
 namespace {
 

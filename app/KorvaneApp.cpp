@@ -30,6 +30,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::project;
 
 namespace {
 
@@ -427,7 +428,7 @@ void KorvaneApp::FileNew()
 
 void KorvaneApp::ActivateSelectTool()
 {
-    if (KorvaneCadDoc* document = ::GetCadDocument())
+    if (KorvaneCadDoc* document = dz::project::GetCadDocument())
         document->SetSelectToolMode(0, 0);
 }
 
@@ -438,7 +439,7 @@ bool KorvaneApp::IsDrawingEditable() const
 
 bool KorvaneApp::SimulateToolpath()
 {
-    KorvaneCadDoc* document = ::GetCadDocument();
+    KorvaneCadDoc* document = dz::project::GetCadDocument();
     return document != nullptr && document->SimulateToolpath();
 }
 

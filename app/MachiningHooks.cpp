@@ -19,6 +19,7 @@
 #include <QMenu>
 
 using namespace dz::machining;
+using namespace dz::project;
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <QStandardPaths>
 
 ScriptingHooks::ScriptingHooks()
-    : service_(luaScriptList::Instance()), previousService_(SetScriptRunService(&service_))
+    : service_(luaScriptList::Instance()), previousService_(dz::project::SetScriptRunService(&service_))
 {
 }
 
 ScriptingHooks::~ScriptingHooks()
 {
-    SetScriptRunService(previousService_);
+    dz::project::SetScriptRunService(previousService_);
 }
 
 void ScriptingHooks::ScanScripts(const QString& installFolder)

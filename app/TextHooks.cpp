@@ -19,6 +19,7 @@
 
 using namespace dz::import;
 using namespace dz::cad;
+using namespace dz::project;
 
 TextHooks::TextHooks(KorvaneApp& app) : app_(app), beep_([] { QApplication::beep(); })
 {

@@ -25,6 +25,7 @@
 
 using namespace dz::machining;
 using namespace dz::forms;
+using namespace dz::project;
 
 class ToolpathFormHooks::ShellHost : public uiToolpathFormHost {
 public:

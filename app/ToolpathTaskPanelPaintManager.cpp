@@ -21,6 +21,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::project;
 
 namespace {
 

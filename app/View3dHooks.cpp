@@ -36,6 +36,7 @@
 using namespace dz::util;
 using namespace dz::scene;
 using namespace dz::output;
+using namespace dz::project;
 
 namespace {
 

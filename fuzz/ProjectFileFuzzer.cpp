@@ -120,12 +120,12 @@ public:
     RegisteredOwners() : owners_{FuzzOwner(1), FuzzOwner(2), FuzzOwner(3)}
     {
         for (int i = 0; i < kToolpathStreamCount; ++i)
-            previous_[Index(i)] = SetProjectStreamOwner(static_cast<ToolpathStream>(i), &owners_[Index(i)]);
+            previous_[Index(i)] = dz::project::SetProjectStreamOwner(static_cast<ToolpathStream>(i), &owners_[Index(i)]);
     }
     ~RegisteredOwners()
     {
         for (int i = 0; i < kToolpathStreamCount; ++i)
-            SetProjectStreamOwner(static_cast<ToolpathStream>(i), previous_[Index(i)]);
+            dz::project::SetProjectStreamOwner(static_cast<ToolpathStream>(i), previous_[Index(i)]);
     }
     RegisteredOwners(const RegisteredOwners&) = delete;
     RegisteredOwners& operator=(const RegisteredOwners&) = delete;

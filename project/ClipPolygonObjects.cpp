@@ -20,12 +20,12 @@ constexpr int kNoMemory = 101;
 
 } // namespace
 
-bool AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& polygon, std::vector<gePoint2>& points,
+bool dz::project::AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& polygon, std::vector<gePoint2>& points,
                             double tolerance)
 {
     if (const auto* group = dynamic_cast<const vcCadObjectGroup*>(&object)) {
         for (const auto& member : group->GetMembers()) {
-            if (!member || !AddObjectToClipPolygon(*member, polygon, points, tolerance))
+            if (!member || !dz::project::AddObjectToClipPolygon(*member, polygon, points, tolerance))
                 return false;
         }
         return true;
@@ -42,19 +42,19 @@ bool AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& polygon, std
     }
 }
 
-std::unique_ptr<ClipPolygon> MakeClipPolygon(double tolerance, const std::vector<vcCadObject*>& objects)
+std::unique_ptr<ClipPolygon> dz::project::MakeClipPolygon(double tolerance, const std::vector<vcCadObject*>& objects)
 {
     gpcHeap::RequireCurrent();
     auto polygon = std::make_unique<ClipPolygon>();
     std::vector<gePoint2> points;
     for (const vcCadObject* object : objects) {
-        if (object == nullptr || !AddObjectToClipPolygon(*object, *polygon, points, tolerance))
+        if (object == nullptr || !dz::project::AddObjectToClipPolygon(*object, *polygon, points, tolerance))
             return nullptr;
     }
     return polygon;
 }
 
-bool ClipPolygonToContours(const ClipPolygon& polygon, vcCadObjectList& list, double contourTolerance,
+bool dz::project::ClipPolygonToContours(const ClipPolygon& polygon, vcCadObjectList& list, double contourTolerance,
                            const SpanEndIndex* index, double fittingTolerance, utProgressBar* progress)
 {
     try {

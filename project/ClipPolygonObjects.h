@@ -24,6 +24,8 @@ class vcCadObjectList;
 struct ClipPolygon;
 struct gePoint2;
 
+namespace dz::project {
+
 // The outlines of the objects, each a contour that is no hole; null when
 // one object cannot be made into a polygon.
 DZ_EXPORT std::unique_ptr<ClipPolygon> MakeClipPolygon(double tolerance, const std::vector<vcCadObject*>& objects);
@@ -38,3 +40,5 @@ DZ_EXPORT bool AddObjectToClipPolygon(const vcCadObject& object, ClipPolygon& po
 // and when the progress bar (one step a contour) is cancelled.
 DZ_EXPORT bool ClipPolygonToContours(const ClipPolygon& polygon, vcCadObjectList& list, double contourTolerance,
                                      const SpanEndIndex* index, double fittingTolerance, utProgressBar* progress);
+
+} // namespace dz::project

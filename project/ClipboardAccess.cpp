@@ -10,14 +10,14 @@ ClipboardAccess*& Registered()
 
 ClipboardAccess::~ClipboardAccess() = default;
 
-ClipboardAccess* SetClipboardAccess(ClipboardAccess* clipboard)
+ClipboardAccess* dz::project::SetClipboardAccess(ClipboardAccess* clipboard)
 {
     ClipboardAccess* previous = Registered();
     Registered() = clipboard;
     return previous;
 }
 
-ClipboardAccess* GetClipboardAccess()
+ClipboardAccess* dz::project::GetClipboardAccess()
 {
     return Registered();
 }

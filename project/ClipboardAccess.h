@@ -32,6 +32,10 @@ public:
     virtual QString Text() const = 0;
 };
 
+namespace dz::project {
+
 // Returns the previous one; nullptr unregisters.
 DZ_EXPORT ClipboardAccess* SetClipboardAccess(ClipboardAccess* clipboard);
 DZ_EXPORT ClipboardAccess* GetClipboardAccess();
+
+} // namespace dz::project

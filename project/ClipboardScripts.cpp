@@ -12,7 +12,7 @@ constexpr int kRunClipboardScriptQuestion = 1803;
 // The clipboard's script text, or an empty text.
 QString ClipboardScript()
 {
-    const ClipboardAccess* clipboard = GetClipboardAccess();
+    const ClipboardAccess* clipboard = dz::project::GetClipboardAccess();
     if (clipboard == nullptr)
         return QString();
     const QString text = clipboard->Text();
@@ -22,15 +22,15 @@ QString ClipboardScript()
 
 } // namespace
 
-bool ClipboardHasScript()
+bool dz::project::ClipboardHasScript()
 {
     return !ClipboardScript().isEmpty();
 }
 
-bool RunClipboardScript()
+bool dz::project::RunClipboardScript()
 {
     const QString text = ClipboardScript();
-    ScriptRunService* scripts = GetScriptRunService();
+    ScriptRunService* scripts = dz::project::GetScriptRunService();
     if (text.isEmpty() || scripts == nullptr)
         return false;
     if (dz::util::MessageBoxById(kRunClipboardScriptQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -11,8 +11,12 @@
 // The header every clipboard script begins with.
 inline const char kClipboardScriptHeader[] = "-- KORVANE LUA SCRIPT";
 
+namespace dz::project {
+
 // The clipboard holds text beginning with the header.
 DZ_EXPORT bool ClipboardHasScript();
 // Asks, then runs the clipboard's script; false when there was none, no
 // engine or the user said no.
 DZ_EXPORT bool RunClipboardScript();
+
+} // namespace dz::project

@@ -74,7 +74,7 @@ std::unique_ptr<vcCadTool> Make(KorvaneCadDoc& document)
 
 } // namespace
 
-const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable()
+const std::array<DocumentToolSlot, kDocumentToolCount>& dz::project::DocumentToolTable()
 {
     // "vcTextEditTool" is the kerning tool, registered under that name.
     // "vcDrawSmoothPolylineTool" is the polyline tool made smoothing.

@@ -20,4 +20,8 @@ struct DocumentToolSlot {
 
 inline constexpr int kDocumentToolCount = 17;
 
+namespace dz::project {
+
 DZ_EXPORT const std::array<DocumentToolSlot, kDocumentToolCount>& DocumentToolTable();
+
+} // namespace dz::project

@@ -45,12 +45,12 @@ const ImportFormat kImportFormats[] = {
 
 } // namespace
 
-std::span<const ImportFormat> ImportFormats()
+std::span<const ImportFormat> dz::project::ImportFormats()
 {
     return kImportFormats;
 }
 
-const ImportFormat* FindImportFormat(const QString& path)
+const ImportFormat* dz::project::FindImportFormat(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix();
     for (const ImportFormat& format : kImportFormats)
@@ -60,7 +60,7 @@ const ImportFormat* FindImportFormat(const QString& path)
     return nullptr;
 }
 
-const ImportFormat* FindImportFormat(ImportKind kind)
+const ImportFormat* dz::project::FindImportFormat(ImportKind kind)
 {
     for (const ImportFormat& format : kImportFormats)
         if (format.kind == kind)

@@ -46,8 +46,12 @@ struct ImportFormat {
     bool (*read)(KorvaneCadDoc& document, const QString& path, const ImportInto& into);
 };
 
+namespace dz::project {
+
 DZ_EXPORT std::span<const ImportFormat> ImportFormats();
 // The row of the path's suffix, or null.
 DZ_EXPORT const ImportFormat* FindImportFormat(const QString& path);
 // The row of the kind, or null.
 DZ_EXPORT const ImportFormat* FindImportFormat(ImportKind kind);
+
+} // namespace dz::project

@@ -31,6 +31,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::project;
 
 namespace {
 
@@ -106,24 +107,24 @@ void LeaveLivingDocuments(const KorvaneCadDoc* document)
 
 } // namespace
 
-KorvaneCadDoc* GetCadDocument()
+KorvaneCadDoc* dz::project::GetCadDocument()
 {
     return DocumentSource() ? DocumentSource()() : nullptr;
 }
 
-std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source)
+std::function<KorvaneCadDoc*()> dz::project::SetCadDocumentSource(std::function<KorvaneCadDoc*()> source)
 {
     std::function<KorvaneCadDoc*()> previous = std::move(DocumentSource());
     DocumentSource() = std::move(source);
     return previous;
 }
 
-mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document)
+mcToolpathManager& dz::project::ToolpathManagerOf(const KorvaneCadDoc* document)
 {
     return document != nullptr ? document->ToolpathManager() : dz::machining::TheToolpathManager();
 }
 
-bool HasProjectSuffix(const QString& path)
+bool dz::project::HasProjectSuffix(const QString& path)
 {
     return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;
 }

@@ -504,6 +504,8 @@ private:
     std::unique_ptr<mcToolpathMonitor> previewMonitor_;
 };
 
+namespace dz::project {
+
 // The document's toolpath list; without a document, the list the program
 // answers for the open project (TheToolpathManager).
 DZ_EXPORT mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document);
@@ -516,3 +518,5 @@ DZ_EXPORT bool HasProjectSuffix(const QString& path);
 // it); an empty source answers nullptr.
 DZ_EXPORT KorvaneCadDoc* GetCadDocument();
 DZ_EXPORT std::function<KorvaneCadDoc*()> SetCadDocumentSource(std::function<KorvaneCadDoc*()> source);
+
+} // namespace dz::project

@@ -31,6 +31,7 @@
 
 using namespace dz::util;
 using namespace dz::geometry;
+using namespace dz::project;
 
 namespace {
 

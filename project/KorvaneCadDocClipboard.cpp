@@ -15,6 +15,8 @@
 #include "cad/vcObjectListBytes.h"
 #include "util/MessageBoxes.h"
 
+using namespace dz::project;
+
 namespace {
 
 const QString kVectorData = QString::fromLatin1(kVectorDataMimeType);

@@ -36,6 +36,7 @@
 #include <vector>
 
 using namespace dz::resources;
+using namespace dz::project;
 
 namespace {
 

@@ -211,7 +211,7 @@ struct KorvaneCadDoc::ImportedMachining {
 
 bool KorvaneCadDoc::ImportToolpathFile(const QString& path)
 {
-    const ImportFormat* format = FindImportFormat(path);
+    const ImportFormat* format = dz::project::FindImportFormat(path);
     if (format == nullptr || format->content != ImportContent::Toolpaths)
         return false;
     return format->read(*this, path, ImportInto{});
@@ -242,7 +242,7 @@ QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QStri
 
 bool KorvaneCadDoc::HasSimulation() const
 {
-    const ProjectSimulation* simulation = GetProjectSimulation();
+    const ProjectSimulation* simulation = dz::project::GetProjectSimulation();
     return simulation != nullptr && simulation->HasSimulation();
 }
 

@@ -14,21 +14,21 @@ ProjectImporter*& Slot()
 
 ProjectImporter::~ProjectImporter() = default;
 
-ProjectImporter* SetProjectImporter(ProjectImporter* importer)
+ProjectImporter* dz::project::SetProjectImporter(ProjectImporter* importer)
 {
     ProjectImporter* previous = Slot();
     Slot() = importer;
     return previous;
 }
 
-ProjectImporter* GetProjectImporter()
+ProjectImporter* dz::project::GetProjectImporter()
 {
     return Slot();
 }
 
-std::optional<ImportKind> ImportKindOfPath(const QString& path)
+std::optional<ImportKind> dz::project::ImportKindOfPath(const QString& path)
 {
-    if (const ImportFormat* format = FindImportFormat(path))
+    if (const ImportFormat* format = dz::project::FindImportFormat(path))
         return format->kind;
     return std::nullopt;
 }

@@ -35,6 +35,8 @@ public:
                         geBox2& bounds, veEntityGroup* created) = 0;
 };
 
+namespace dz::project {
+
 // Returns the previous one; nullptr unregisters.
 DZ_EXPORT ProjectImporter* SetProjectImporter(ProjectImporter* importer);
 DZ_EXPORT ProjectImporter* GetProjectImporter();
@@ -42,3 +44,5 @@ DZ_EXPORT ProjectImporter* GetProjectImporter();
 // The kind of the format whose suffix the path has (ImportFormats.h);
 // nothing for any other suffix.
 DZ_EXPORT std::optional<ImportKind> ImportKindOfPath(const QString& path);
+
+} // namespace dz::project

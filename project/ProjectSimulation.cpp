@@ -29,19 +29,19 @@ bool ProjectSimulation::HasSimulation() const
     return false;
 }
 
-ProjectSimulation* SetProjectSimulation(ProjectSimulation* simulation)
+ProjectSimulation* dz::project::SetProjectSimulation(ProjectSimulation* simulation)
 {
     ProjectSimulation* previous = Slot();
     Slot() = simulation;
     return previous;
 }
 
-ProjectSimulation* GetProjectSimulation()
+ProjectSimulation* dz::project::GetProjectSimulation()
 {
     return Slot();
 }
 
-SimulationGrid SimulationGridFor(const mcMaterialBlock& block, int quality, int outputDirection)
+SimulationGrid dz::project::SimulationGridFor(const mcMaterialBlock& block, int quality, int outputDirection)
 {
     SimulationGrid grid;
     if (!block.IsDefined())

@@ -45,6 +45,8 @@ public:
     virtual bool HasSimulation() const;
 };
 
+namespace dz::project {
+
 // Returns the previous one; nullptr unregisters.
 DZ_EXPORT ProjectSimulation* SetProjectSimulation(ProjectSimulation* simulation);
 DZ_EXPORT ProjectSimulation* GetProjectSimulation();
@@ -54,3 +56,5 @@ DZ_EXPORT ProjectSimulation* GetProjectSimulation();
 // the cut, X and Y exchanged for a quarter turn of the output (direction 2
 // or 3).
 DZ_EXPORT SimulationGrid SimulationGridFor(const mcMaterialBlock& block, int quality, int outputDirection);
+
+} // namespace dz::project

@@ -65,7 +65,7 @@ private:
 
 ProjectStorage::~ProjectStorage() = default;
 
-std::unique_ptr<ProjectStorage> MakeCompoundProjectStorage()
+std::unique_ptr<ProjectStorage> dz::project::MakeCompoundProjectStorage()
 {
     return std::make_unique<CompoundStorage>();
 }

@@ -47,6 +47,10 @@ public:
     virtual QString ErrorText() const { return {}; }
 };
 
+namespace dz::project {
+
 // A compound file on disk, opened and created share-exclusive as project
 // files are.
 DZ_EXPORT std::unique_ptr<ProjectStorage> MakeCompoundProjectStorage();
+
+} // namespace dz::project

@@ -14,7 +14,7 @@ std::array<ProjectStreamOwner*, kToolpathStreamCount>& Owners()
 
 ProjectStreamOwner::~ProjectStreamOwner() = default;
 
-ProjectStreamOwner* SetProjectStreamOwner(ToolpathStream stream, ProjectStreamOwner* owner)
+ProjectStreamOwner* dz::project::SetProjectStreamOwner(ToolpathStream stream, ProjectStreamOwner* owner)
 {
     ProjectStreamOwner*& slot = Owners()[static_cast<std::size_t>(stream)];
     ProjectStreamOwner* previous = slot;
@@ -22,12 +22,12 @@ ProjectStreamOwner* SetProjectStreamOwner(ToolpathStream stream, ProjectStreamOw
     return previous;
 }
 
-ProjectStreamOwner* GetProjectStreamOwner(ToolpathStream stream)
+ProjectStreamOwner* dz::project::GetProjectStreamOwner(ToolpathStream stream)
 {
     return Owners()[static_cast<std::size_t>(stream)];
 }
 
-bool AllProjectStreamOwnersRegistered()
+bool dz::project::AllProjectStreamOwnersRegistered()
 {
     for (ProjectStreamOwner* owner : Owners()) {
         if (owner == nullptr)

@@ -39,7 +39,11 @@ public:
     virtual void DiscardLoad() = 0;
 };
 
+namespace dz::project {
+
 // Returns the previous owner; nullptr unregisters.
 DZ_EXPORT ProjectStreamOwner* SetProjectStreamOwner(ToolpathStream stream, ProjectStreamOwner* owner);
 DZ_EXPORT ProjectStreamOwner* GetProjectStreamOwner(ToolpathStream stream);
 DZ_EXPORT bool AllProjectStreamOwnersRegistered();
+
+} // namespace dz::project

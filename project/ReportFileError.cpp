@@ -19,7 +19,7 @@ constexpr int kWrittenByNewerVersion = 278;
 
 } // namespace
 
-bool IsNewerVersionText(const QString& versionText)
+bool dz::project::IsNewerVersionText(const QString& versionText)
 {
     // As "%d.%d" reads it: a number, a point right after it, a number.
     static const QRegularExpression twoNumbers(QStringLiteral("^\\s*([+-]?\\d+)\\.\\s*([+-]?\\d+)"));
@@ -31,7 +31,7 @@ bool IsNewerVersionText(const QString& versionText)
     return first > kOwnMajor || (first == kOwnMajor && second > kOwnMinor);
 }
 
-QString FileErrorText(const QString& path, int stringId, int code, const QString& versionText,
+QString dz::project::FileErrorText(const QString& path, int stringId, int code, const QString& versionText,
                       const QString& reason)
 {
     QString text = FindResourceString(stringId).value_or(QString());
@@ -41,14 +41,14 @@ QString FileErrorText(const QString& path, int stringId, int code, const QString
         text += QStringLiteral("\r\n") + reason;
     if (!versionText.isEmpty()) {
         text += QStringLiteral("\r\n\r\n");
-        if (IsNewerVersionText(versionText))
+        if (dz::project::IsNewerVersionText(versionText))
             text += ResourceString(kWrittenByNewerVersion) + QStringLiteral("\r\n\r\n");
         text += ResourceString(kWrittenWithVersion, versionText.toHtmlEscaped()) + QStringLiteral("\r\n");
     }
     return text;
 }
 
-void ReportFileError(const QString& path, int stringId, int code, const QString& versionText, const QString& reason)
+void dz::project::ReportFileError(const QString& path, int stringId, int code, const QString& versionText, const QString& reason)
 {
-    MessageBoxText(FileErrorText(path, stringId, code, versionText, reason), MB_OK);
+    MessageBoxText(dz::project::FileErrorText(path, stringId, code, versionText, reason), MB_OK);
 }

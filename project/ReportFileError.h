@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace dz::project {
+
 // True when the version text reads as two numbers "%d.%d" and the first is
 // above 4, or 4 with the second above 915 (both compared as unsigned).
 DZ_EXPORT bool IsNewerVersionText(const QString& versionText);
@@ -22,3 +24,5 @@ DZ_EXPORT QString FileErrorText(const QString& path, int stringId, int code, con
 // Shows FileErrorText with an OK button.
 DZ_EXPORT void ReportFileError(const QString& path, int stringId, int code, const QString& versionText,
                                const QString& reason = QString());
+
+} // namespace dz::project

@@ -12,14 +12,14 @@ ScriptRunService*& Slot()
 
 ScriptRunService::~ScriptRunService() = default;
 
-ScriptRunService* SetScriptRunService(ScriptRunService* service)
+ScriptRunService* dz::project::SetScriptRunService(ScriptRunService* service)
 {
     ScriptRunService* previous = Slot();
     Slot() = service;
     return previous;
 }
 
-ScriptRunService* GetScriptRunService()
+ScriptRunService* dz::project::GetScriptRunService()
 {
     return Slot();
 }

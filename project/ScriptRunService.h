@@ -35,6 +35,10 @@ public:
     virtual QString RunText(const QString& text) = 0;
 };
 
+namespace dz::project {
+
 // Returns the previous one; nullptr unregisters.
 DZ_EXPORT ScriptRunService* SetScriptRunService(ScriptRunService* service);
 DZ_EXPORT ScriptRunService* GetScriptRunService();
+
+} // namespace dz::project

@@ -10,6 +10,7 @@
 #include <optional>
 
 using namespace dz::machining;
+using namespace dz::project;
 
 class ToolpathStreamOwners::ListOwner : public ProjectStreamOwner {
 public:

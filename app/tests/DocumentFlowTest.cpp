@@ -50,6 +50,7 @@
 using namespace dz::util;
 using namespace dz::cad;
 using namespace dz::machining;
+using namespace dz::project;
 
 
 namespace {

@@ -31,6 +31,8 @@
 
 #include <string>
 
+using namespace dz::project;
+
 namespace {
 
 struct DocumentFixture : ::testing::Test {

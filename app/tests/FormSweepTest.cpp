@@ -65,6 +65,7 @@
 #include <typeinfo>
 
 using namespace dz::forms;
+using namespace dz::project;
 
 namespace {
 

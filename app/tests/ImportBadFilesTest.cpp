@@ -127,7 +127,7 @@ TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
         SCOPED_TRACE(bad.name);
         const QString path = folder.file(QString::fromLatin1(bad.name));
         ASSERT_TRUE(bad.write(path));
-        const std::optional<ImportKind> kind = ImportKindOfPath(path);
+        const std::optional<ImportKind> kind = dz::project::ImportKindOfPath(path);
         ASSERT_TRUE(kind);
         sink.Clear();
         geBox2 bounds;

@@ -23,6 +23,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace dz::project;
+
 namespace {
 
 // Brings one square of the given box into the document's active layer.

@@ -79,7 +79,7 @@ class FailingStorage : public ProjectStorage {
 public:
     // `abandoned`, when given, is set when the file is dropped.
     explicit FailingStorage(std::string failure, bool* abandoned = nullptr)
-        : failure_(std::move(failure)), abandoned_(abandoned), real_(MakeCompoundProjectStorage())
+        : failure_(std::move(failure)), abandoned_(abandoned), real_(dz::project::MakeCompoundProjectStorage())
     {
     }
 
@@ -190,12 +190,12 @@ public:
     RegisteredStreamOwners() : owners{StreamOwnerDouble(11), StreamOwnerDouble(12), StreamOwnerDouble(13)}
     {
         for (int i = 0; i < kToolpathStreamCount; ++i)
-            previous_[i] = SetProjectStreamOwner(static_cast<ToolpathStream>(i), &owners[i]);
+            previous_[i] = dz::project::SetProjectStreamOwner(static_cast<ToolpathStream>(i), &owners[i]);
     }
     ~RegisteredStreamOwners()
     {
         for (int i = 0; i < kToolpathStreamCount; ++i)
-            SetProjectStreamOwner(static_cast<ToolpathStream>(i), previous_[i]);
+            dz::project::SetProjectStreamOwner(static_cast<ToolpathStream>(i), previous_[i]);
     }
     RegisteredStreamOwners(const RegisteredStreamOwners&) = delete;
     RegisteredStreamOwners& operator=(const RegisteredStreamOwners&) = delete;

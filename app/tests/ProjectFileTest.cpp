@@ -37,6 +37,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace dz::project;
+
 namespace {
 
 const QByteArray kSampleGuidBytes =

@@ -20,8 +20,8 @@
 
 class SimulationDouble : public ProjectSimulation {
 public:
-    SimulationDouble() : previous_(SetProjectSimulation(this)) {}
-    ~SimulationDouble() override { SetProjectSimulation(previous_); }
+    SimulationDouble() : previous_(dz::project::SetProjectSimulation(this)) {}
+    ~SimulationDouble() override { dz::project::SetProjectSimulation(previous_); }
 
     int Quality() const override { return quality; }
     void SetQuality(int q) override { quality = q; }
@@ -75,8 +75,8 @@ private:
 
 class ScriptServiceDouble : public ScriptRunService {
 public:
-    ScriptServiceDouble() : previous_(SetScriptRunService(this)) {}
-    ~ScriptServiceDouble() override { SetScriptRunService(previous_); }
+    ScriptServiceDouble() : previous_(dz::project::SetScriptRunService(this)) {}
+    ~ScriptServiceDouble() override { dz::project::SetScriptRunService(previous_); }
 
     int ScriptCount() const override { return static_cast<int>(scripts.size()); }
     std::optional<Script> ScriptAt(int index) const override

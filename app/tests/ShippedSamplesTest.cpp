@@ -16,6 +16,8 @@
 #include <cmath>
 #include <map>
 
+using namespace dz::project;
+
 namespace {
 
 using Moves = std::vector<mcToolpathMove>;

@@ -45,6 +45,7 @@
 #include <clocale>
 
 using namespace dz::machining;
+using namespace dz::project;
 
 namespace {
 

@@ -69,6 +69,7 @@
 #include <clocale>
 
 using namespace dz::machining;
+using namespace dz::project;
 
 namespace {
 

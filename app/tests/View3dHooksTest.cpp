@@ -37,6 +37,7 @@
 using namespace dz::scene;
 using namespace dz::output;
 using namespace dz::forms;
+using namespace dz::project;
 
 namespace {
 

@@ -162,7 +162,7 @@ void ToolpathPosForm::OnAccept()
     host.InvalidateMainFrame();
     bool reliefDeleted = false;
     if (materialChanged) {
-        if (ProjectSimulation* simulation = GetProjectSimulation())
+        if (ProjectSimulation* simulation = dz::project::GetProjectSimulation())
             reliefDeleted = simulation->DeleteSimulation();
     }
     if (pendingCommand_ != 0)
@@ -173,7 +173,7 @@ void ToolpathPosForm::OnAccept()
         document->SimulateToolpath();
     if (document != nullptr)
         document->SetModifiedFlag(true);
-    ToolpathManagerOf(document).CheckMaterialDepth(recalculate);
+    dz::project::ToolpathManagerOf(document).CheckMaterialDepth(recalculate);
 }
 
 void ToolpathPosForm::OnClose()

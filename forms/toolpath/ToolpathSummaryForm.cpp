@@ -70,7 +70,7 @@ void ToolpathSummaryForm::Exchange(bool save)
         controls_.SetNumber(kRapidRate, s.rapidRate, IsMetricUnits(), 1);
         controls_.SetNumber(kScaleFactor, s.scaleFactor, IsMetricUnits(), 1);
         controls_.SetSelection(kRapidUnits, s.rapidUnits);
-        if (ToolpathManagerOf(openDocument_()).GetCount() > 0) {
+        if (dz::project::ToolpathManagerOf(openDocument_()).GetCount() > 0) {
             FillSummary();
         } else {
             controls_.SetText(kTotal, QStringLiteral(" "));
@@ -84,7 +84,7 @@ void ToolpathSummaryForm::Exchange(bool save)
 
 void ToolpathSummaryForm::FillSummary()
 {
-    mcToolpathManager& manager = ToolpathManagerOf(openDocument_());
+    mcToolpathManager& manager = dz::project::ToolpathManagerOf(openDocument_());
     QString text;
     std::int64_t total = 0;
     for (int i = 0; i < manager.GetCount(); ++i) {

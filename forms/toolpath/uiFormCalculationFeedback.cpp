@@ -6,7 +6,7 @@
 
 void uiFormCalculationFeedback::ReplacementFailed(const GUID& toolpathId)
 {
-    ToolpathManagerOf(document_).RemoveToolpath(toolpathId);
+    dz::project::ToolpathManagerOf(document_).RemoveToolpath(toolpathId);
 }
 
 void uiFormCalculationFeedback::ShowPostChoice(KorvaneCadDoc* document, const uiMachinePostChoice& choice)

@@ -70,7 +70,7 @@ uiKerfexForm::uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument)
     dz::machining::ValidateJobPositionData();
     dz::machining::GetJobPositionData(posData_);
     record_.ToolpathName =
-        ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), ToolpathManagerOf(Document()));
+        ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), dz::project::ToolpathManagerOf(Document()));
 }
 
 uiKerfexForm::~uiKerfexForm() = default;

@@ -239,7 +239,7 @@ void uiPocketMachineForm::OnCalculate()
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
-            ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
+            dz::project::ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
         return;
     }
     if (made == nullptr) {

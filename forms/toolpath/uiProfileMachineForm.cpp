@@ -339,7 +339,7 @@ void uiProfileMachineForm::OnCalculate()
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         if (made != nullptr)
-            ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
+            dz::project::ToolpathManagerOf(Document()).RemoveToolpath(made->GetId());
         return;
     }
     if (made == nullptr) {

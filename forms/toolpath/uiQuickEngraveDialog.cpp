@@ -322,7 +322,7 @@ void uiQuickEngraveDialog::OnCalculate()
         return;
     Exchange(true);
     SaveSettings();
-    ToolpathManagerOf(Document()).HideAllToolpaths();
+    dz::project::ToolpathManagerOf(Document()).HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
     mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), feedback, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
@@ -349,7 +349,7 @@ void uiQuickEngraveDialog::OnSend()
         if (IsNilUuid(record_.ToolpathId))
             return;
     }
-    mcToolpath* current = ToolpathManagerOf(Document()).GetCurrentToolpath();
+    mcToolpath* current = dz::project::ToolpathManagerOf(Document()).GetCurrentToolpath();
     if (current == nullptr)
         return;
     if (current->GetId() != record_.ToolpathId) {

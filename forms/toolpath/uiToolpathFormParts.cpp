@@ -88,7 +88,7 @@ void SavePosition(const mcToolpathPosData& position)
 
 QString ProposeName(const KorvaneCadDoc* document, int formatId, int& counter)
 {
-    return ProposeToolpathName(ResourceString(formatId), counter, ToolpathManagerOf(document));
+    return ProposeToolpathName(ResourceString(formatId), counter, dz::project::ToolpathManagerOf(document));
 }
 
 std::unique_ptr<mcTool> SelectTool(KorvaneCadDoc* document, const std::vector<int>& kinds, const mcTool* current)

@@ -312,7 +312,7 @@ bool CSimulationForm::Simulate(bool all)
     SimulationMaterial& material = TheSimulationMaterial();
     if (!material.Exists())
         return false;
-    return material.Simulate(all, ToolpathManagerOf(openDocument_()), list.GetView());
+    return material.Simulate(all, dz::project::ToolpathManagerOf(openDocument_()), list.GetView());
 }
 
 void CSimulationForm::OnRemoveWaste()

@@ -700,7 +700,7 @@ void SheetForm::OnOK()
         // untouched new project has nothing to save.
         document->SetModifiedFlag(!options_.newProject);
         if (changed || heightChange) {
-            if (ProjectSimulation* simulation = GetProjectSimulation())
+            if (ProjectSimulation* simulation = dz::project::GetProjectSimulation())
                 simulateAgain = simulation->DeleteSimulation();
         }
         // The drawing followed the units when they were switched: what its

@@ -59,8 +59,8 @@ public:
         previousHost_ = SetDocumentHost(this);
         previousUnits_ = dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
         previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
-        previousSource_ = SetCadDocumentSource([this] { return document.get(); });
-        previousSimulation_ = SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
+        previousSource_ = dz::project::SetCadDocumentSource([this] { return document.get(); });
+        previousSimulation_ = dz::project::SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
         owners_.Register();
         if (open) {
             mcMaterialBlock material;
@@ -73,8 +73,8 @@ public:
     {
         document.reset();
         owners_.Unregister();
-        SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
-        SetCadDocumentSource(std::move(previousSource_));
+        dz::project::SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
+        dz::project::SetCadDocumentSource(std::move(previousSource_));
         dz::machining::SetApplicationMaterialSource(std::move(previousMaterial_));
         dz::util::SetMetricUnitsSource(std::move(previousUnits_));
         SetDocumentHost(previousHost_);

@@ -9,8 +9,8 @@
 
 class ClipboardDouble : public ClipboardAccess {
 public:
-    ClipboardDouble() : previous_(SetClipboardAccess(this)) {}
-    ~ClipboardDouble() override { SetClipboardAccess(previous_); }
+    ClipboardDouble() : previous_(dz::project::SetClipboardAccess(this)) {}
+    ~ClipboardDouble() override { dz::project::SetClipboardAccess(previous_); }
 
     bool HasData(const QString& mimeType) const override { return entries.count(mimeType) > 0; }
     std::optional<QByteArray> Data(const QString& mimeType) const override

@@ -38,6 +38,7 @@
 
 using namespace dz::machining;
 using namespace dz::output;
+using namespace dz::project;
 
 namespace {
 

@@ -112,7 +112,7 @@ double MaterialThickness()
 
 mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> toolpath, const GUID& recordId)
 {
-    mcToolpathManager& manager = ToolpathManagerOf(document);
+    mcToolpathManager& manager = dz::project::ToolpathManagerOf(document);
     mcToolpath* made = toolpath.get();
     if (IsNilUuid(recordId)) {
         manager.AddToolpath(toolpath);

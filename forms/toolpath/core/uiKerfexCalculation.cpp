@@ -39,6 +39,7 @@
 using namespace dz::resources;
 using namespace dz::util;
 using namespace dz::machining;
+using namespace dz::project;
 
 namespace {
 

@@ -48,7 +48,7 @@ struct PlateProject {
 
     PlateProject()
     {
-        previousSource = SetCadDocumentSource([this] { return &document; });
+        previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
         docHost.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
                                   mcMaterialBlock::kTopSurface);
         previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &docHost.material; });
@@ -66,7 +66,7 @@ struct PlateProject {
         document.ToolpathManager().RemoveAllToolpaths();
         dz::cad::SetToolpathStore(previousStore);
         dz::machining::SetApplicationMaterialSource(std::move(previousMaterial));
-        SetCadDocumentSource(std::move(previousSource));
+        dz::project::SetCadDocumentSource(std::move(previousSource));
     }
     PlateProject(const PlateProject&) = delete;
     PlateProject& operator=(const PlateProject&) = delete;

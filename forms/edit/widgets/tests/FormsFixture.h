@@ -91,7 +91,7 @@ struct FormsFixture : ::testing::Test {
         vcSnapGrid::SetShared({false, false, 5.0});
         previousFormat = LocaleNumberFormat::SetProgram(LocaleNumberFormat());
         box.document = &document;
-        previousSource = SetCadDocumentSource([this] { return &document; });
+        previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
         previousBeep = uiEditForm::SetBeep([this] { ++beeps; });
         CCircleForm::SetUsesDiameter(false);
         host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
@@ -111,7 +111,7 @@ struct FormsFixture : ::testing::Test {
         document.GetSelection().Clear();
         view.AttachDocument(nullptr);
         uiEditForm::SetBeep(previousBeep);
-        SetCadDocumentSource(previousSource);
+        dz::project::SetCadDocumentSource(previousSource);
         LocaleNumberFormat::SetProgram(previousFormat);
     }
 

@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::forms;
+using namespace dz::project;
 
 namespace {
 
