@@ -12,13 +12,13 @@
 using namespace dz::forms;
 
 ScriptDocumentHost::ScriptDocumentHost(KorvaneApp& app, KorvaneMultiDocTemplate& documents)
-    : app_(app), documents_(documents), previous_(SetDocumentHost(this))
+    : app_(app), documents_(documents), previous_(dz::scripting::SetDocumentHost(this))
 {
 }
 
 ScriptDocumentHost::~ScriptDocumentHost()
 {
-    SetDocumentHost(previous_);
+    dz::scripting::SetDocumentHost(previous_);
 }
 
 KorvaneCadDoc* ScriptDocumentHost::Document()

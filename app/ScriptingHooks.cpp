@@ -39,7 +39,7 @@ int ScriptingHooks::ScriptCount() const
 void ScriptingHooks::BuildScriptsMenu(QMenu& menu, int firstId)
 {
     CommandRouter* router = router_;
-    ::BuildScriptsMenu(menu, firstId, luaScriptList::Instance(), [router](int id) {
+    dz::scripting::BuildScriptsMenu(menu, firstId, luaScriptList::Instance(), [router](int id) {
         if (router)
             router->Execute(id);
     });

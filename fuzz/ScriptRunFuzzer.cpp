@@ -86,8 +86,8 @@ private:
 // Answers scripts' HTML forms without a window.
 class FormAnswers : public luaHTML_DialogHost {
 public:
-    FormAnswers() : previous_(SetHTML_DialogHost(this)) {}
-    ~FormAnswers() override { SetHTML_DialogHost(previous_); }
+    FormAnswers() : previous_(dz::scripting::SetHTML_DialogHost(this)) {}
+    ~FormAnswers() override { dz::scripting::SetHTML_DialogHost(previous_); }
     bool Show(luaHTML_Dialog& dialog) override
     {
         if (dialog.Page().size() % 2 != 0)

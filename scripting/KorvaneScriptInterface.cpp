@@ -58,5 +58,5 @@ bool KorvaneScriptInterface::RegisterAPI(lua_State* L)
     using namespace luabind;
     module(L)[(class_<CObject>("Object").def("IsSerializable", &IsSerializable).property("ClassName", &ClassName),
                class_<luaPosition>("POSITION"), class_<GUID>("UUID"))];
-    return BindAll(L);
+    return dz::scripting::BindAll(L);
 }

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+using namespace dz::scripting;
+
 ScriptRunScope::ScriptRunScope() : previous_(SetRunScope(this)) {}
 
 ScriptRunScope::~ScriptRunScope()

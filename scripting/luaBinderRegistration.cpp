@@ -34,15 +34,15 @@ struct BinderList {
 
 } // namespace
 
-const luaBinderRegistration* BinderListHead()
+const luaBinderRegistration* dz::scripting::BinderListHead()
 {
     static const BinderList list;
     return list.head;
 }
 
-bool BindAll(lua_State* L)
+bool dz::scripting::BindAll(lua_State* L)
 {
-    for (const luaBinderRegistration* node = BinderListHead(); node; node = node->Next())
+    for (const luaBinderRegistration* node = dz::scripting::BinderListHead(); node; node = node->Next())
         if (!node->Binder()(L))
             return false;
     return true;

@@ -33,9 +33,13 @@ private:
     const luaBinderRegistration* next_;
 };
 
+namespace dz::scripting {
+
 // The head of the process-wide list (built on first use, never changed).
 DZ_EXPORT const luaBinderRegistration* BinderListHead();
 
 // Runs every binder from the head; false at the first that fails (the rest
 // do not run).
 DZ_EXPORT bool BindAll(lua_State* L);
+
+} // namespace dz::scripting

@@ -12,19 +12,19 @@ luaDocumentHost*& Registered()
 
 luaDocumentHost::~luaDocumentHost() = default;
 
-luaDocumentHost* SetDocumentHost(luaDocumentHost* host)
+luaDocumentHost* dz::scripting::SetDocumentHost(luaDocumentHost* host)
 {
     luaDocumentHost* previous = Registered();
     Registered() = host;
     return previous;
 }
 
-luaDocumentHost* GetDocumentHost()
+luaDocumentHost* dz::scripting::GetDocumentHost()
 {
     return Registered();
 }
 
-KorvaneCadDoc* GetScriptDocument()
+KorvaneCadDoc* dz::scripting::GetScriptDocument()
 {
     luaDocumentHost* host = Registered();
     return host ? host->Document() : nullptr;

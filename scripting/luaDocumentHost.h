@@ -47,8 +47,12 @@ public:
     virtual std::unique_ptr<mcTool> ChooseTool(const std::vector<int>& kinds) = 0;
 };
 
+namespace dz::scripting {
+
 // Returns the previous host; nullptr unregisters.
 DZ_EXPORT luaDocumentHost* SetDocumentHost(luaDocumentHost* host);
 DZ_EXPORT luaDocumentHost* GetDocumentHost();
 // The host's document, or null without a host.
 DZ_EXPORT KorvaneCadDoc* GetScriptDocument();
+
+} // namespace dz::scripting

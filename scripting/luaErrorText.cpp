@@ -60,7 +60,7 @@ void SetErrorPlace(lua_State* L, luaErrorPlace* place)
     lua_rawsetp(L, LUA_REGISTRYINDEX, &kPlaceTag);
 }
 
-int ScriptErrorHandler(lua_State* L)
+int dz::scripting::ScriptErrorHandler(lua_State* L)
 {
     if (IsScriptExit(L, -1))
         return 1;
@@ -115,12 +115,12 @@ void SetPlaceWithoutFrame(luaErrorPlace& place, const char* shortSource, const c
     }
 }
 
-QString ScriptErrorText(const luaErrorPlace& place, const QString& message)
+QString dz::scripting::ScriptErrorText(const luaErrorPlace& place, const QString& message)
 {
     QString text = ResourceString(kStrScriptErrorPlace).arg(QString::fromUtf8(place.source)).arg(place.line);
     if (place.name[0] != '\0') {
         text += ResourceString(kStrScriptErrorFunction)
                     .arg(ResourceString(KindText(QByteArray(place.kind))), QString::fromUtf8(place.name));
     }
-    return text + u' ' + TranslateScriptMessage(message, QString::fromUtf8(place.source));
+    return text + u' ' + dz::scripting::TranslateScriptMessage(message, QString::fromUtf8(place.source));
 }

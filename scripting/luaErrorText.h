@@ -38,16 +38,24 @@ struct luaErrorPlace {
 // The place the handler fills for this state (null: none is filled).
 void SetErrorPlace(lua_State* L, luaErrorPlace* place);
 
+namespace dz::scripting {
+
 // The message handler of every protected call of a run (and luabind's
 // protected-call callback): fills the state's error place and leaves the
 // error value as text (one that is no text is named by its type). The exit
 // of a menu script (os.exit) passes untouched.
 DZ_EXPORT int ScriptErrorHandler(lua_State* L);
 
+} // namespace dz::scripting
+
 // The place of an error found outside any function (a syntax error, a file
 // that cannot be read, a memory error): the line from a "source:line:"
 // message when there is one, else -1.
 void SetPlaceWithoutFrame(luaErrorPlace& place, const char* shortSource, const char* message);
 
+namespace dz::scripting {
+
 // The text of the message box.
 DZ_EXPORT QString ScriptErrorText(const luaErrorPlace& place, const QString& message);
+
+} // namespace dz::scripting

@@ -235,7 +235,7 @@ QString Translate(const QString& message, const QString& source, int depth)
 
 } // namespace
 
-QString TranslateScriptMessage(const QString& message, const QString& source)
+QString dz::scripting::TranslateScriptMessage(const QString& message, const QString& source)
 {
     return Translate(message, source, 0);
 }

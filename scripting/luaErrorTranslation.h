@@ -12,6 +12,10 @@
 
 #include <QString>
 
+namespace dz::scripting {
+
 // `source` is the short source of the script, whose position prefix may
 // begin the message (it may hold ": " and digits itself).
 DZ_EXPORT QString TranslateScriptMessage(const QString& message, const QString& source = QString());
+
+} // namespace dz::scripting

@@ -123,14 +123,14 @@ int luaHTML_Dialog::GetRadioIndex(const QString& id) const
 
 luaHTML_DialogHost::~luaHTML_DialogHost() = default;
 
-luaHTML_DialogHost* SetHTML_DialogHost(luaHTML_DialogHost* host)
+luaHTML_DialogHost* dz::scripting::SetHTML_DialogHost(luaHTML_DialogHost* host)
 {
     luaHTML_DialogHost* previous = Registered();
     Registered() = host;
     return previous;
 }
 
-luaHTML_DialogHost* GetHTML_DialogHost()
+luaHTML_DialogHost* dz::scripting::GetHTML_DialogHost()
 {
     return Registered();
 }

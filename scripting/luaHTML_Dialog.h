@@ -90,6 +90,10 @@ public:
     virtual bool Show(luaHTML_Dialog& dialog) = 0;
 };
 
+namespace dz::scripting {
+
 // Returns the previous host; nullptr unregisters.
 DZ_EXPORT luaHTML_DialogHost* SetHTML_DialogHost(luaHTML_DialogHost* host);
 DZ_EXPORT luaHTML_DialogHost* GetHTML_DialogHost();
+
+} // namespace dz::scripting

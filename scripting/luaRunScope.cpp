@@ -17,14 +17,14 @@ luaRunScope*& Registered()
 
 } // namespace
 
-luaRunScope& CurrentRunScope()
+luaRunScope& dz::scripting::CurrentRunScope()
 {
     static NoRunScope none;
     luaRunScope* scope = Registered();
     return scope ? *scope : none;
 }
 
-luaRunScope* SetRunScope(luaRunScope* scope)
+luaRunScope* dz::scripting::SetRunScope(luaRunScope* scope)
 {
     luaRunScope* previous = Registered();
     Registered() = scope;

@@ -17,8 +17,12 @@ public:
     virtual void EndCancelled() = 0;
 };
 
+namespace dz::scripting {
+
 // The registered scope (never null: the do-nothing scope without one).
 DZ_EXPORT luaRunScope& CurrentRunScope();
 // Registers a scope (not owned; nullptr restores the do-nothing scope) and
 // returns the previous registration.
 DZ_EXPORT luaRunScope* SetRunScope(luaRunScope* scope);
+
+} // namespace dz::scripting

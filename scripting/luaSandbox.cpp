@@ -86,7 +86,7 @@ QByteArray ReadFileText(const char* path, bool& opened)
     opened = file.open(QIODevice::ReadOnly);
     if (!opened)
         return {};
-    QByteArray bytes = ScriptSourceAsUtf8(file.readAll());
+    QByteArray bytes = dz::scripting::ScriptSourceAsUtf8(file.readAll());
     // A first line "#..." (a Unix interpreter line) is dropped, its line
     // break kept so that line numbers stay.
     if (bytes.startsWith('#')) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace dz::scripting;
+
 const QString luaScriptEngine::kSucceeded = QStringLiteral("Script Call Suceeded");
 const QString luaScriptEngine::kFailed = QStringLiteral("Script Call Failed!");
 

@@ -33,7 +33,7 @@ QString Run(luaScriptOrigin origin, const luaRunLimits& limits,
     if (Running())
         return QStringLiteral("ERROR: a script is already running");
     const RunningFlag running;
-    luaRunScope& scope = CurrentRunScope();
+    luaRunScope& scope = dz::scripting::CurrentRunScope();
     scope.Begin();
     std::unique_ptr<vdProgress> bar = vdProgress::Create(dz::resources::ResourceString(luaScriptRunner::kRunningScriptString));
     QString status;

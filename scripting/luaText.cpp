@@ -4,7 +4,7 @@
 
 #include <QStringDecoder>
 
-QByteArray ScriptSourceAsUtf8(QByteArrayView bytes)
+QByteArray dz::scripting::ScriptSourceAsUtf8(QByteArrayView bytes)
 {
     static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
     if (bytes.startsWith(QByteArrayView(kByteOrderMark, 3)))

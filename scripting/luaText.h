@@ -11,10 +11,14 @@
 #include <string>
 #include <string_view>
 
+namespace dz::scripting {
+
 // Script source as Lua reads it: the bytes as they are when they are valid
 // UTF-8 (a leading byte-order mark removed), else decoded from
 // Windows-1252 and written as UTF-8.
 DZ_EXPORT QByteArray ScriptSourceAsUtf8(QByteArrayView bytes);
+
+} // namespace dz::scripting
 
 // A script string as program text (invalid UTF-8 sequences become U+FFFD).
 inline QString FromScriptString(std::string_view text)

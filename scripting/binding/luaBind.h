@@ -56,5 +56,9 @@ struct type_to_string<double> {
 };
 } // namespace luabind::detail
 
+namespace dz::scripting {
+
 // Registers luaUsageError's plain text with luabind; once per process.
 DZ_EXPORT void RegisterScriptErrorTexts();
+
+} // namespace dz::scripting

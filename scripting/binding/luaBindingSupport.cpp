@@ -40,7 +40,7 @@ void luaCheckIgnored(const luabind::object& value)
         throw luaUsageError("this argument takes nil or a number");
 }
 
-void RegisterScriptErrorTexts()
+void dz::scripting::RegisterScriptErrorTexts()
 {
     // luabind keeps its exception handlers for the life of the process.
     static const bool registered = [] {

@@ -95,7 +95,7 @@ bool Refresh2DView(const luaKorvaneCadDoc&)
 
 void DisplayToolpathPreviewForm(const luaKorvaneCadDoc&)
 {
-    luaDocumentHost* host = GetDocumentHost();
+    luaDocumentHost* host = dz::scripting::GetDocumentHost();
     if (host == nullptr)
         return;
     KorvaneCadDoc* document = host->Document();
@@ -134,7 +134,7 @@ bool Usable(double value) { return std::fabs(value) <= kLargestScriptCoordinate;
 
 bool CreateNewDocument(const luabind::object& name, const geBox2& box, double thickness, bool inMM, bool zeroOnSurface)
 {
-    luaDocumentHost* host = GetDocumentHost();
+    luaDocumentHost* host = dz::scripting::GetDocumentHost();
     if (host == nullptr || host->Document() != nullptr)
         return false;
     if (box.IsEmpty() || !Usable(box.minX) || !Usable(box.minY) || !Usable(box.maxX) || !Usable(box.maxY))

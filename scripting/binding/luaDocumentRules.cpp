@@ -9,7 +9,7 @@
 
 KorvaneCadDoc* luaCurrentDocument()
 {
-    return GetScriptDocument();
+    return dz::scripting::GetScriptDocument();
 }
 
 bool luaIsDocumentLayer(const vcCadLayer& layer)

@@ -120,7 +120,7 @@ struct luaToolDatabase {
 // A new Tool holding the chosen tool, or nil.
 std::unique_ptr<luaTool> SelectTool(const luaToolDatabase&)
 {
-    luaDocumentHost* host = GetDocumentHost();
+    luaDocumentHost* host = dz::scripting::GetDocumentHost();
     if (host == nullptr)
         return nullptr;
     std::unique_ptr<mcTool> chosen = host->ChooseTool(kSelectableKinds);

@@ -12,7 +12,7 @@ namespace {
 TEST(BindingRegistry, TheBindersRunInTheReverseOfTheUnitOrder)
 {
     QStringList names;
-    for (const luaBinderRegistration* node = BinderListHead(); node; node = node->Next())
+    for (const luaBinderRegistration* node = dz::scripting::BinderListHead(); node; node = node->Next())
         names.push_back(node->Name());
     // Sixteen units: with the three base classes, 41 script classes.
     EXPECT_EQ(names.join(u' '),
@@ -20,7 +20,7 @@ TEST(BindingRegistry, TheBindersRunInTheReverseOfTheUnitOrder)
                              "luaToolDatabase luaTool luaSpan luaParameterList luaHTML_Dialog luaGeometry "
                              "luaExternalToolpath luaContourGroup luaContour luaCadObject luaCadLayerManager "
                              "luaCadLayer"));
-    EXPECT_FALSE(BindAll(nullptr));
+    EXPECT_FALSE(dz::scripting::BindAll(nullptr));
 }
 
 TEST(BindingRegistry, AnEngineIsBoundAtMostOnce)

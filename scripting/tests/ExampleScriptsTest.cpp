@@ -191,8 +191,8 @@ TEST_F(ExampleScripts, InformeSeleccionCountsAndTagsTheSelection)
 // Answers the form as a user would: the values given, then OK.
 class FormAnswer : public luaHTML_DialogHost {
 public:
-    FormAnswer() : previous_(SetHTML_DialogHost(this)) {}
-    ~FormAnswer() override { SetHTML_DialogHost(previous_); }
+    FormAnswer() : previous_(dz::scripting::SetHTML_DialogHost(this)) {}
+    ~FormAnswer() override { dz::scripting::SetHTML_DialogHost(previous_); }
     bool Show(luaHTML_Dialog& dialog) override
     {
         page = dialog.Page();

@@ -12,8 +12,8 @@ namespace {
 // writing `typed` into the fields, or Cancel.
 class RecordingDialogHost : public luaHTML_DialogHost {
 public:
-    RecordingDialogHost() : previous_(SetHTML_DialogHost(this)) {}
-    ~RecordingDialogHost() override { SetHTML_DialogHost(previous_); }
+    RecordingDialogHost() : previous_(dz::scripting::SetHTML_DialogHost(this)) {}
+    ~RecordingDialogHost() override { dz::scripting::SetHTML_DialogHost(previous_); }
 
     bool Show(luaHTML_Dialog& dialog) override
     {

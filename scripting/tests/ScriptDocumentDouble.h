@@ -56,7 +56,7 @@ public:
     explicit ScriptDocumentDouble(bool open = true)
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
-        previousHost_ = SetDocumentHost(this);
+        previousHost_ = dz::scripting::SetDocumentHost(this);
         previousUnits_ = dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
         previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
         previousSource_ = dz::project::SetCadDocumentSource([this] { return document.get(); });
@@ -77,7 +77,7 @@ public:
         dz::project::SetCadDocumentSource(std::move(previousSource_));
         dz::machining::SetApplicationMaterialSource(std::move(previousMaterial_));
         dz::util::SetMetricUnitsSource(std::move(previousUnits_));
-        SetDocumentHost(previousHost_);
+        dz::scripting::SetDocumentHost(previousHost_);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }

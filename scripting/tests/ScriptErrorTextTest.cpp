@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+using namespace dz::scripting;
+
 namespace {
 
 TEST(ScriptErrorText, KnownMessagesAreTranslatedAndTheirPositionsAndNamesKept)

@@ -60,8 +60,8 @@ private:
 // Records "begin", "kept" and "cancelled" while it is the registered scope.
 class RecordingRunScope : public luaRunScope {
 public:
-    RecordingRunScope() : previous_(SetRunScope(this)) {}
-    ~RecordingRunScope() override { SetRunScope(previous_); }
+    RecordingRunScope() : previous_(dz::scripting::SetRunScope(this)) {}
+    ~RecordingRunScope() override { dz::scripting::SetRunScope(previous_); }
 
     void Begin() override { events.push_back("begin"); }
     void EndKept() override { events.push_back("kept"); }

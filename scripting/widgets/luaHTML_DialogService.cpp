@@ -13,11 +13,11 @@ constexpr int kNotALocalPage = 43020;
 
 } // namespace
 
-luaHTML_DialogService::luaHTML_DialogService() : previous_(SetHTML_DialogHost(this)) {}
+luaHTML_DialogService::luaHTML_DialogService() : previous_(dz::scripting::SetHTML_DialogHost(this)) {}
 
 luaHTML_DialogService::~luaHTML_DialogService()
 {
-    SetHTML_DialogHost(previous_);
+    dz::scripting::SetHTML_DialogHost(previous_);
 }
 
 bool luaHTML_DialogService::Show(luaHTML_Dialog& dialog)

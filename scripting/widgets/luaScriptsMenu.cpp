@@ -16,7 +16,7 @@ QString Literal(const QString& name)
 
 } // namespace
 
-void BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute)
+void dz::scripting::BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute)
 {
     QMenu* current = &menu;
     int id = firstId;

@@ -12,9 +12,13 @@
 class QMenu;
 class luaScriptList;
 
+namespace dz::scripting {
+
 // Adds the headings and items of the list to `menu`; `execute` runs a
 // command id (the router's Execute in the program).
 DZ_EXPORT void BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute);
+
+} // namespace dz::scripting
 
 // The last command id a script item may take.
 inline constexpr int kLastScriptCommand = 32099;

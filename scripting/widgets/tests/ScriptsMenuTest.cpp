@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace dz::scripting;
+
 namespace {
 
 void WriteFile(const QString& path, const QByteArray& text = QByteArray())
