@@ -33,6 +33,7 @@
 using namespace dz::resources;
 using namespace dz::util;
 using namespace dz::project;
+using namespace dz::app;
 
 namespace {
 

@@ -20,9 +20,9 @@ MaterialPositionFormFactory& PositionFactory()
 
 } // namespace
 
-ApplicationFormFactory SetApplicationForm(int commandId, ApplicationFormFactory factory)
+ApplicationFormFactory dz::app::SetApplicationForm(int commandId, ApplicationFormFactory factory)
 {
-    ApplicationFormFactory previous = ApplicationForm(commandId);
+    ApplicationFormFactory previous = dz::app::ApplicationForm(commandId);
     if (factory)
         Factories()[commandId] = std::move(factory);
     else
@@ -30,20 +30,20 @@ ApplicationFormFactory SetApplicationForm(int commandId, ApplicationFormFactory 
     return previous;
 }
 
-MaterialPositionFormFactory SetMaterialPositionForm(MaterialPositionFormFactory factory)
+MaterialPositionFormFactory dz::app::SetMaterialPositionForm(MaterialPositionFormFactory factory)
 {
     MaterialPositionFormFactory previous = std::move(PositionFactory());
     PositionFactory() = std::move(factory);
     return previous;
 }
 
-ApplicationFormFactory ApplicationForm(int commandId)
+ApplicationFormFactory dz::app::ApplicationForm(int commandId)
 {
     const auto it = Factories().find(commandId);
     return it != Factories().end() ? it->second : ApplicationFormFactory();
 }
 
-MaterialPositionFormFactory MaterialPositionForm()
+MaterialPositionFormFactory dz::app::MaterialPositionForm()
 {
     return PositionFactory();
 }

@@ -24,6 +24,8 @@ using MaterialPositionFormFactory = std::function<std::unique_ptr<utTaskPanelDlg
 // The material position form's command.
 inline constexpr int kMaterialPositionCommand = 32904;
 
+namespace dz::app {
+
 // Both return the previous factory; an empty one unregisters.
 DZ_EXPORT ApplicationFormFactory SetApplicationForm(int commandId, ApplicationFormFactory factory);
 DZ_EXPORT MaterialPositionFormFactory SetMaterialPositionForm(MaterialPositionFormFactory factory);
@@ -31,3 +33,5 @@ DZ_EXPORT MaterialPositionFormFactory SetMaterialPositionForm(MaterialPositionFo
 // Empty when none is registered.
 DZ_EXPORT ApplicationFormFactory ApplicationForm(int commandId);
 DZ_EXPORT MaterialPositionFormFactory MaterialPositionForm();
+
+} // namespace dz::app

@@ -39,7 +39,7 @@ bool ShiftHeld()
 
 } // namespace
 
-void RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc& document,
+void dz::app::RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc& document,
                                   std::vector<CommandRouter::Registration>& registrations)
 {
     using Layer = CommandRouter::Layer;

@@ -11,7 +11,11 @@
 
 class KorvaneCadDoc;
 
+namespace dz::app {
+
 // Adds the handlers of the document's editing commands; the registrations
 // go to `registrations` and must not outlive the document.
 DZ_EXPORT void RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc& document,
                                             std::vector<CommandRouter::Registration>& registrations);
+
+} // namespace dz::app

@@ -40,6 +40,7 @@ using namespace dz::util;
 using namespace dz::cad;
 using namespace dz::forms;
 using namespace dz::project;
+using namespace dz::app;
 
 namespace {
 
@@ -85,7 +86,7 @@ EditFormsHooks::~EditFormsHooks()
     SetFitOutlineReader(std::move(previousOutlineReader_));
 }
 
-vcEditDialogs ProgramEditDialogs()
+vcEditDialogs dz::app::ProgramEditDialogs()
 {
     vcEditDialogs dialogs;
     dialogs.nodePosition = EditNodePosition;
@@ -141,7 +142,7 @@ void EditFormsHooks::Shutdown()
     registrations_.clear();
 }
 
-bool RunEditFormCommand(int command)
+bool dz::app::RunEditFormCommand(int command)
 {
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)
@@ -217,7 +218,7 @@ bool RunEditFormCommand(int command)
     }
 }
 
-bool ImportBitmapCommand()
+bool dz::app::ImportBitmapCommand()
 {
     KorvaneCadDoc* document = GetCadDocument();
     if (document == nullptr)

@@ -64,6 +64,8 @@ private:
     std::function<void()> beep_;
 };
 
+namespace dz::app {
+
 // The drawing forms' commands and bitmap import on the open project; false
 // without one (the caller beeps) or for another command.
 DZ_EXPORT bool RunEditFormCommand(int command);
@@ -73,3 +75,5 @@ DZ_EXPORT vcEditDialogs ProgramEditDialogs();
 // Asks for a picture file and imports it (6.113's bitmap import); false
 // when the user cancelled or the picture was refused (message 415).
 DZ_EXPORT bool ImportBitmapCommand();
+
+} // namespace dz::app

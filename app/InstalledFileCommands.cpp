@@ -1,6 +1,6 @@
 #include "app/InstalledFileCommands.h"
 
-const std::vector<InstalledFileCommand>& SampleFileCommands()
+const std::vector<InstalledFileCommand>& dz::app::SampleFileCommands()
 {
     static const std::vector<InstalledFileCommand> files = {
         {33006, "Sample Files/Bulls_Head.kfx"},    {33007, "Sample Files/Open_Sign.kfx"},
@@ -11,7 +11,7 @@ const std::vector<InstalledFileCommand>& SampleFileCommands()
     return files;
 }
 
-const std::vector<InstalledFileCommand>& HelpPageCommands()
+const std::vector<InstalledFileCommand>& dz::app::HelpPageCommands()
 {
     static const std::vector<InstalledFileCommand> pages = {
         {57670, "Help/index.htm"},       {57666, "Help/index.htm"},          {57668, "Help/index.htm"},

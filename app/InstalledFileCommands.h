@@ -16,5 +16,9 @@ struct InstalledFileCommand {
 // The sample projects' folder, with its "/".
 inline constexpr const char* kSampleFolder = "Sample Files/";
 
+namespace dz::app {
+
 DZ_EXPORT const std::vector<InstalledFileCommand>& SampleFileCommands();
 DZ_EXPORT const std::vector<InstalledFileCommand>& HelpPageCommands();
+
+} // namespace dz::app

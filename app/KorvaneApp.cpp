@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-QString InstallFolderOf(const QString& programFolder)
+QString dz::app::InstallFolderOf(const QString& programFolder)
 {
     // A path calculation: the folders need not exist.
     QString path = QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath() + QStringLiteral("/.."));
@@ -88,13 +88,13 @@ QString InstallFolderOf(const QString& programFolder)
     return path;
 }
 
-QString GetInstallFolder()
+QString dz::app::GetInstallFolder()
 {
     KorvaneApp* app = KorvaneApp::Instance();
     return app ? app->GetInstallFolder() : QString();
 }
 
-double GetDefaultTolerance()
+double dz::app::GetDefaultTolerance()
 {
     return IsMetricUnits() ? kMetricTolerance : kInchTolerance;
 }
@@ -180,7 +180,7 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
 
     const QString programFolder =
         environment_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : environment_.programFolder;
-    installFolder_ = InstallFolderOf(programFolder);
+    installFolder_ = dz::app::InstallFolderOf(programFolder);
 
     hooks_.Run("InitViewSettings", [](StartupHooks& h) { h.InitViewSettings(); });
     defaults_.Load();

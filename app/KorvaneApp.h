@@ -185,6 +185,8 @@ private:
     QMetaObject::Connection logoutConnection_;
 };
 
+namespace dz::app {
+
 // The installation folder of the running program (with a trailing "/").
 DZ_EXPORT QString GetInstallFolder();
 // The tolerance of the running program's units.
@@ -193,3 +195,5 @@ DZ_EXPORT double GetDefaultTolerance();
 // The installation folder for a program folder: its absolute parent, with
 // a trailing "/".
 DZ_EXPORT QString InstallFolderOf(const QString& programFolder);
+
+} // namespace dz::app

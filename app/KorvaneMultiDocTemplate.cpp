@@ -156,7 +156,7 @@ void KorvaneMultiDocTemplate::RegisterCommands()
     registrations_.push_back(router.Add(
         Layer::Document, kRedo, [document](int) { document->OnEditRedo(); },
         [document, menuText](int, CommandUpdate& u) { menuText(document->RedoMenuState(), u); }));
-    RegisterDocumentEditCommands(router, *document, registrations_);
+    dz::app::RegisterDocumentEditCommands(router, *document, registrations_);
 
     registrations_.push_back(router.Add(Layer::View, kSelectTool, [view](int) { view->OnSelectToolCommand(); }));
     registrations_.push_back(router.Add(Layer::View, kNodeEditTool, [view](int) { view->OnNodeEditCommand(); }));

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-void AddProgramStartupHooks(KorvaneApp& app)
+void dz::app::AddProgramStartupHooks(KorvaneApp& app)
 {
     app.AddStartupHooks(std::make_unique<MachiningHooks>(app));
     app.AddStartupHooks(std::make_unique<DocumentHooks>(app));

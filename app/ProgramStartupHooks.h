@@ -9,4 +9,8 @@
 
 class KorvaneApp;
 
+namespace dz::app {
+
 DZ_EXPORT void AddProgramStartupHooks(KorvaneApp& app);
+
+} // namespace dz::app

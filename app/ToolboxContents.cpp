@@ -3,7 +3,7 @@
 #include "app/ApplicationForms.h"
 #include "resources/ToolpathKinds.h"
 
-const std::vector<ToolboxRow>& DrawingToolboxRows()
+const std::vector<ToolboxRow>& dz::app::DrawingToolboxRows()
 {
     static const std::vector<ToolboxRow> rows = {
         {130, 128, 161, {57600, 57601, 57603, 32849, 33125, 0, 57635, 57634, 57637, 57643, 57644}},
@@ -26,7 +26,7 @@ const std::vector<ToolboxRow>& DrawingToolboxRows()
     return rows;
 }
 
-const std::vector<std::pair<int, int>>& DrawingToolboxImages()
+const std::vector<std::pair<int, int>>& dz::app::DrawingToolboxImages()
 {
     static const std::vector<std::pair<int, int>> images = {
         {166, 236}, {183, 166}, {211, 489}, {234, 230}, {235, 229}, {236, 232}, {237, 233},
@@ -36,7 +36,7 @@ const std::vector<std::pair<int, int>>& DrawingToolboxImages()
     return images;
 }
 
-const std::vector<ToolboxRow>& ToolpathToolboxRows()
+const std::vector<ToolboxRow>& dz::app::ToolpathToolboxRows()
 {
     static const std::vector<ToolboxRow> rows = [] {
         // The material first, then one command per toolpath kind, then the
@@ -55,7 +55,7 @@ const std::vector<ToolboxRow>& ToolpathToolboxRows()
     return rows;
 }
 
-const std::vector<std::pair<int, int>>& ToolpathToolboxImages()
+const std::vector<std::pair<int, int>>& dz::app::ToolpathToolboxImages()
 {
     static const std::vector<std::pair<int, int>> images = [] {
         // The pictures of the forms that are not a toolpath kind's: the
@@ -69,7 +69,7 @@ const std::vector<std::pair<int, int>>& ToolpathToolboxImages()
     return images;
 }
 
-const std::vector<std::pair<int, int>>& StartupToolboxImages()
+const std::vector<std::pair<int, int>>& dz::app::StartupToolboxImages()
 {
     static const std::vector<std::pair<int, int>> images = {{223, 119}, {259, 259}, {211, 489}, {460, 460}};
     return images;

@@ -29,8 +29,12 @@ inline constexpr int kStartupTasksGroup = 153;
 inline constexpr int kRecentFilesGroup = 155;
 inline constexpr int kNoRecentFilesString = 156;
 
+namespace dz::app {
+
 DZ_EXPORT const std::vector<ToolboxRow>& DrawingToolboxRows();
 DZ_EXPORT const std::vector<std::pair<int, int>>& DrawingToolboxImages();
 DZ_EXPORT const std::vector<ToolboxRow>& ToolpathToolboxRows();
 DZ_EXPORT const std::vector<std::pair<int, int>>& ToolpathToolboxImages();
 DZ_EXPORT const std::vector<std::pair<int, int>>& StartupToolboxImages();
+
+} // namespace dz::app

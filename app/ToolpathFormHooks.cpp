@@ -26,6 +26,7 @@
 using namespace dz::machining;
 using namespace dz::forms;
 using namespace dz::project;
+using namespace dz::app;
 
 class ToolpathFormHooks::ShellHost : public uiToolpathFormHost {
 public:

@@ -186,7 +186,7 @@ private:
 
 View3dHooks::View3dHooks(KorvaneApp& app) : app_(app), services_(std::make_unique<Services>(*this, app))
 {
-    SetApplicationForm(kSimulationFormCommand, [] { return std::make_unique<CSimulationForm>(&GetCadDocument); });
+    dz::app::SetApplicationForm(kSimulationFormCommand, [] { return std::make_unique<CSimulationForm>(&GetCadDocument); });
     registered_ = true;
 }
 
@@ -203,7 +203,7 @@ void View3dHooks::Unregister()
     if (frame_)
         delete frame_;
     if (registered_) {
-        SetApplicationForm(kSimulationFormCommand, {});
+        dz::app::SetApplicationForm(kSimulationFormCommand, {});
         services_.reset();
         registered_ = false;
     }

@@ -81,7 +81,7 @@ std::optional<WindowPlacement> WindowPlacement::Parse(const QString& text)
     return placement;
 }
 
-QRect OntoScreens(const QRect& rect, const std::vector<QRect>& screens, const QRect& primary)
+QRect dz::app::OntoScreens(const QRect& rect, const std::vector<QRect>& screens, const QRect& primary)
 {
     for (const QRect& screen : screens)
         if (screen.intersects(rect))

@@ -33,6 +33,10 @@ struct DZ_EXPORT WindowPlacement {
     static std::optional<WindowPlacement> Parse(const QString& text);
 };
 
+namespace dz::app {
+
 // A rectangle on none of the screens moves, keeping its size as far as it
 // fits, to the top-left corner of the primary screen's work area.
 DZ_EXPORT QRect OntoScreens(const QRect& rect, const std::vector<QRect>& screens, const QRect& primary);
+
+} // namespace dz::app

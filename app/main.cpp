@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
         const luaHTML_DialogService htmlDialogs;
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
-        AddProgramStartupHooks(app);
+        dz::app::AddProgramStartupHooks(app);
         const bool started = app.InitInstance(QApplication::arguments());
         exitCode = app.ExitInstance(started ? QApplication::exec() : 1);
     }

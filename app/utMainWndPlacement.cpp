@@ -58,7 +58,7 @@ void utMainWndPlacement::Apply(QWidget& window, const WindowPlacement& placement
     for (const QScreen* screen : QGuiApplication::screens())
         screens.push_back(screen->availableGeometry());
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect rect = OntoScreens(placement.normal, screens, primary ? primary->availableGeometry() : QRect());
+    const QRect rect = dz::app::OntoScreens(placement.normal, screens, primary ? primary->availableGeometry() : QRect());
     if (CanPlaceWindows())
         window.setGeometry(rect);
     else

@@ -51,6 +51,7 @@ using namespace dz::util;
 using namespace dz::cad;
 using namespace dz::machining;
 using namespace dz::project;
+using namespace dz::app;
 
 
 namespace {

@@ -173,7 +173,7 @@ TEST_F(EditFixture, CentringNeedsADefinedMaterial)
 
     CommandRouter router;
     std::vector<CommandRouter::Registration> registrations;
-    RegisterDocumentEditCommands(router, document, registrations);
+    dz::app::RegisterDocumentEditCommands(router, document, registrations);
     EXPECT_TRUE(router.Query(32948).Enabled());
     host.material = mcMaterialBlock();
     ASSERT_FALSE(document.IsMaterialDefined());

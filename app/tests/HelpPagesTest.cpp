@@ -78,7 +78,7 @@ TEST(HelpPages, EveryLinkAndPictureLeadsIntoTheHelp)
                 EXPECT_TRUE(Read(link.target).contains(QStringLiteral("id=\"%1\"").arg(link.fragment)));
         }
     }
-    for (const InstalledFileCommand& command : HelpPageCommands())
+    for (const InstalledFileCommand& command : dz::app::HelpPageCommands())
         EXPECT_TRUE(QFileInfo::exists(QStringLiteral(DZ_SOURCE_DIR "/data/") + QString::fromLatin1(command.path)))
             << command.path;
 }

@@ -28,6 +28,7 @@
 
 using namespace dz::resources;
 using namespace dz::util;
+using namespace dz::app;
 
 namespace {
 

@@ -51,7 +51,7 @@ void ExpectSameMoves(const Moves& stored, const Moves& again)
 std::vector<std::string> SampleFiles()
 {
     std::vector<std::string> files;
-    for (const InstalledFileCommand& sample : SampleFileCommands())
+    for (const InstalledFileCommand& sample : dz::app::SampleFileCommands())
         files.emplace_back(sample.path);
     return files;
 }

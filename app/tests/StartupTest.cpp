@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::app;
 
 namespace {
 

@@ -112,7 +112,7 @@ TEST_F(View3dFixture, StartUpSetsTheViewAndTheServices)
     EXPECT_NE(GetProjectSimulation(), nullptr);
     EXPECT_NE(GetProjectStreamOwner(ToolpathStream::Simulation), nullptr);
     EXPECT_NE(GetCursorPane(), nullptr);
-    EXPECT_TRUE(static_cast<bool>(ApplicationForm(View3dHooks::kSimulationFormCommand)));
+    EXPECT_TRUE(static_cast<bool>(dz::app::ApplicationForm(View3dHooks::kSimulationFormCommand)));
 }
 
 // Offscreen there is no OpenGL: an empty view, the failure said once.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::app;
 
 TEST(WindowPlacement, TheStoredTextCountsOnlyWithAllTenNumbers)
 {

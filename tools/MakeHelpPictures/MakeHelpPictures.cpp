@@ -271,7 +271,7 @@ int main(int argc, char* argv[])
     {
         ProgramObjects objects(environment);
         KorvaneApp& app = objects.App();
-        AddProgramStartupHooks(app);
+        dz::app::AddProgramStartupHooks(app);
         if (!app.InitInstance({QStringLiteral("dravon-zentaro")}))
             return 1;
         app.GetMainFrame()->showNormal();

@@ -98,7 +98,7 @@ struct ImportFixture : FormsFixture {
     bool Import(const QString& path)
     {
         dialogs.answers.push_back(path);
-        return ImportBitmapCommand();
+        return dz::app::ImportBitmapCommand();
     }
 };
 
@@ -179,7 +179,7 @@ TEST_F(ImportFixture, FilesThatAreNoPictureGive415AndChangeNothing)
     }
     // Cancelling the dialog ends the command quietly.
     sink.Clear();
-    EXPECT_FALSE(ImportBitmapCommand());
+    EXPECT_FALSE(dz::app::ImportBitmapCommand());
     EXPECT_TRUE(sink.Messages().empty());
 }
 

@@ -67,13 +67,13 @@ struct FitFormFixture : FormsFixture {
         const QString path = folder.file(QStringLiteral("logo.png"));
         Logo().save(path);
         dialogs.answers.push_back(path);
-        EXPECT_TRUE(ImportBitmapCommand());
+        EXPECT_TRUE(dz::app::ImportBitmapCommand());
         for (const auto& layer : document.GetLayerManager().GetLayers())
             for (vcCadObject* object : layer->Objects())
                 if (auto* found = dynamic_cast<vcCadBitmap*>(object))
                     bitmap = found;
         Select(bitmap);
-        EXPECT_TRUE(RunEditFormCommand(uiFitVectorsForm::kCommand));
+        EXPECT_TRUE(dz::app::RunEditFormCommand(uiFitVectorsForm::kCommand));
         form = dynamic_cast<uiFitVectorsForm*>(HostedDrawingForm());
         Settle();
     }
