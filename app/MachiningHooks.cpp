@@ -77,7 +77,7 @@ public:
         const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
         return held.testFlag(Qt::ShiftModifier) && held.testFlag(Qt::ControlModifier);
     }
-    bool PumpPendingMessages() override { return ::PumpPendingMessages(); }
+    bool PumpPendingMessages() override { return dz::util::PumpPendingMessages(); }
 
 private:
     KorvaneAppToolbox* Toolbox() const
