@@ -129,6 +129,17 @@ TEST_F(ToolpathScripts, ExternalToolpathsAreBuiltAddedOnceAndMarkedAsScriptToolp
     EXPECT_EQ(PreviewCount(), 0);
 }
 
+// Without an open project there is no list to take a script's toolpath:
+// it is refused, not put where no project will ever save it.
+TEST(ToolpathScriptsWithoutProject, AnExternalToolpathIsRefused)
+{
+    ScriptDocumentDouble documents{false};
+    ScriptState state;
+    EXPECT_EQ(state.Run(kSetup + "local e = ExternalToolpath('Cuadro', VBit(), ToolpathPosData(), Options(-1, false), "
+                                 "Squares()) return e:Error(), manager:AddExternalToolpath(e)"),
+              "false, false");
+}
+
 // A preview asked for stands in the drawing while the toolpath lives; a
 // toolpath the script lets go without adding it takes its preview along.
 TEST_F(ToolpathScripts, ThePreviewOfAToolpathNeverAddedGoesWithIt)
