@@ -40,6 +40,16 @@ class vdContourTree;
 class vdProgress;
 class vdToolProfile;
 
+// How an offset is built: arcs of the source stay arcs (rather than being
+// split into lines), each offset takes the GUID of the contour it came from,
+// and the Z of the diagram's centre points (the tool's depth there) is kept
+// rather than flattened to zero.
+struct vdOffsetOptions {
+    bool keepArcs = true;
+    bool matchSources = false;
+    bool keepPoints = false;
+};
+
 class DZ_EXPORT vdContourGroup : public CObject {
     DECLARE_SERIAL(vdContourGroup)
 public:
@@ -158,16 +168,17 @@ public:
     // sources sets the ids of its contours.
     // stepover > 0 asks for repeated inward offsets (passes <= 0: until
     // nothing is left); the results then keep their own GUIDs.
-    std::unique_ptr<vdContourGroup> OffsetClosed(double distance, double stepover, int passes, bool keepArcs,
-                                                 bool matchSources, bool keepPoints, const vdToolProfile* tool,
+    std::unique_ptr<vdContourGroup> OffsetClosed(double distance, double stepover, int passes,
+                                                 const vdOffsetOptions& options, const vdToolProfile* tool,
                                                  vdProgress* progress);
     // The script entry: no matching, no centre points, no tool, no progress.
     std::unique_ptr<vdContourGroup> Offset(double distance, double stepover, int passes, bool keepArcs);
     // Open contours are offset on one side only: the right of their
     // direction for distance >= 0, the left otherwise; closed contours as
-    // OffsetClosed does. Single points take no part.
-    std::unique_ptr<vdContourGroup> OffsetOpenAndClosed(double distance, double stepover, int passes, bool keepArcs,
-                                                        bool matchSources, vdProgress* progress);
+    // OffsetClosed does. Single points take no part. Centre points are never
+    // kept here (options.keepPoints is not used): there is no tool profile.
+    std::unique_ptr<vdContourGroup> OffsetOpenAndClosed(double distance, double stepover, int passes,
+                                                        const vdOffsetOptions& options, vdProgress* progress);
     // Gives each offset the GUID of its source contour in this group and,
     // for closed offsets, a start at the span end nearest the source's
     // start. Sets the ids of this group's contours.

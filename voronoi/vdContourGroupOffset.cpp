@@ -101,11 +101,14 @@ bool EndsAt(const gePoint2& p, const gePoint2& target, const gePoint2& sourceEnd
 } // namespace
 
 std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, double stepover, int passes,
-                                                             bool keepArcs, bool matchSources, bool keepPoints,
-                                                             const vdToolProfile* tool, vdProgress* progress)
+                                                             const vdOffsetOptions& options, const vdToolProfile* tool,
+                                                             vdProgress* progress)
 {
     if (IsEmpty())
         return nullptr;
+    const bool keepArcs = options.keepArcs;
+    const bool keepPoints = options.keepPoints;
+    bool matchSources = options.matchSources;
     // Repeated offsets stay with their own identities.
     if (stepover > 0.0)
         matchSources = false;
@@ -163,7 +166,7 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
 
 std::unique_ptr<vdContourGroup> vdContourGroup::Offset(double distance, double stepover, int passes, bool keepArcs)
 {
-    return OffsetClosed(distance, stepover, passes, keepArcs, false, false, nullptr, nullptr);
+    return OffsetClosed(distance, stepover, passes, {.keepArcs = keepArcs}, nullptr, nullptr);
 }
 
 void vdContourGroup::DeleteLargest()
@@ -333,11 +336,12 @@ bool vdContourGroup::OneSidedOffset(double distance, bool sideFlag, const vdCont
 }
 
 std::unique_ptr<vdContourGroup> vdContourGroup::OffsetOpenAndClosed(double distance, double stepover, int passes,
-                                                                    bool keepArcs, bool matchSources,
+                                                                    const vdOffsetOptions& options,
                                                                     vdProgress* progress)
 {
     if (IsEmpty())
         return nullptr;
+    const vdOffsetOptions flat{.keepArcs = options.keepArcs, .matchSources = options.matchSources};
     std::unique_ptr<vdContourGroup> open = CreateBorrowing();
     std::unique_ptr<vdContourGroup> closed = CreateBorrowing();
     for (vdContour* c : contours_) {
@@ -347,7 +351,7 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetOpenAndClosed(double dista
             closed->BorrowTail(c);
     }
     if (open->IsEmpty())
-        return OffsetClosed(distance, stepover, passes, keepArcs, matchSources, false, nullptr, progress);
+        return OffsetClosed(distance, stepover, passes, flat, nullptr, progress);
 
     const bool sideFlag = distance >= 0.0;
     const double x = std::fabs(distance);
@@ -355,8 +359,7 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetOpenAndClosed(double dista
     for (vdContour* c : open->contours_) {
         std::unique_ptr<vdContourGroup> single = CreateBorrowing();
         single->BorrowTail(c);
-        std::unique_ptr<vdContourGroup> offsets =
-            single->OffsetClosed(x, stepover, passes, keepArcs, matchSources, false, nullptr, progress);
+        std::unique_ptr<vdContourGroup> offsets = single->OffsetClosed(x, stepover, passes, flat, nullptr, progress);
         if (!offsets || offsets->IsEmpty())
             continue;
         offsets->OneSidedOffset(x, sideFlag, c);
@@ -364,7 +367,7 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetOpenAndClosed(double dista
     }
     if (!closed->IsEmpty()) {
         std::unique_ptr<vdContourGroup> offsets =
-            closed->OffsetClosed(distance, stepover, passes, keepArcs, matchSources, false, nullptr, progress);
+            closed->OffsetClosed(distance, stepover, passes, flat, nullptr, progress);
         if (offsets)
             answer->AppendGroup(std::move(offsets));
     }

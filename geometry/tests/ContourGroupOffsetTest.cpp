@@ -16,6 +16,8 @@
 
 namespace {
 
+const vdOffsetOptions kMatched{.keepArcs = true, .matchSources = true};
+
 GUID MakeGuid(std::uint32_t n)
 {
     GUID g{};
@@ -260,7 +262,7 @@ TEST(ContourGroupOffsetClosed, DistanceZeroGivesAnOrientedCopyAndLeavesTheSource
     vdContourGroup group;
     group.AddTail(Square(0, 0, 20, true));
     group.AddTail(Square(5, 5, 5));
-    std::unique_ptr<vdContourGroup> copy = group.OffsetClosed(0, 0, 1, true, true, false, nullptr, nullptr);
+    std::unique_ptr<vdContourGroup> copy = group.OffsetClosed(0, 0, 1, kMatched, nullptr, nullptr);
     ASSERT_TRUE(copy);
     ASSERT_EQ(copy->Count(), 2);
     EXPECT_TRUE(copy->GetHead()->IsCCW());
@@ -269,8 +271,8 @@ TEST(ContourGroupOffsetClosed, DistanceZeroGivesAnOrientedCopyAndLeavesTheSource
     EXPECT_TRUE(group.GetTail()->IsCCW());
 
     vdContourGroup empty;
-    EXPECT_FALSE(empty.OffsetClosed(0, 0, 1, true, true, false, nullptr, nullptr));
-    EXPECT_FALSE(empty.OffsetOpenAndClosed(1, 0, 1, true, true, nullptr));
+    EXPECT_FALSE(empty.OffsetClosed(0, 0, 1, kMatched, nullptr, nullptr));
+    EXPECT_FALSE(empty.OffsetOpenAndClosed(1, 0, 1, kMatched, nullptr));
 }
 
 TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
@@ -281,7 +283,7 @@ TEST(ContourGroupOffsetClosed, ACancelGivesNullWithoutAMessage)
     group.AddTail(Square(5, 5, 5, true));
     for (double distance : {0.0, 1.0, -1.0}) {
         TestProgress progress(1);
-        EXPECT_FALSE(group.OffsetClosed(distance, 0, 1, true, true, false, nullptr, &progress));
+        EXPECT_FALSE(group.OffsetClosed(distance, 0, 1, kMatched, nullptr, &progress));
     }
     EXPECT_TRUE(messages.Messages().empty());
 }
@@ -344,7 +346,7 @@ TEST(ContourGroupOffsetEndToEnd, AnOutwardSquareOffsetIsOneRoundedContourWithThe
     vdContourGroup group;
     group.AddTail(Square(0, 0, 10));
     group.GetHead()->SetGuid(MakeGuid(42));
-    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(5, 0, 1, true, true, false, nullptr, nullptr);
+    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(5, 0, 1, kMatched, nullptr, nullptr);
     ASSERT_TRUE(offset);
     ASSERT_EQ(offset->Count(), 1);
     const vdContour& c = *offset->GetHead();
@@ -364,7 +366,7 @@ TEST(ContourGroupOffsetEndToEnd, AnInwardOffsetShrinksTheOutlineAndGrowsTheIslan
     group.AddTail(Square(8, 8, 4));
     group.GetHead()->SetGuid(MakeGuid(1));
     group.GetTail()->SetGuid(MakeGuid(2));
-    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(-2, 0, 1, true, true, false, nullptr, nullptr);
+    std::unique_ptr<vdContourGroup> offset = group.OffsetClosed(-2, 0, 1, kMatched, nullptr, nullptr);
     ASSERT_TRUE(offset);
     ASSERT_EQ(offset->Count(), 2);
     EXPECT_NEAR(ExactSignedArea(*offset), 16 * 16 - (16 + 4 * 8 + 4 * M_PI), 1e-6);
@@ -382,7 +384,7 @@ TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
     vdContourGroup group;
     group.AddTail(Square(0, 0, 10));
     group.GetHead()->SetGuid(MakeGuid(9));
-    std::unique_ptr<vdContourGroup> rings = group.OffsetClosed(-1, 1, 0, true, true, false, nullptr, nullptr);
+    std::unique_ptr<vdContourGroup> rings = group.OffsetClosed(-1, 1, 0, kMatched, nullptr, nullptr);
     ASSERT_TRUE(rings);
     std::vector<double> areas;
     for (const vdContour* c : *rings) {
@@ -395,7 +397,7 @@ TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsStepInUntilNothingIsLeft)
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(std::fabs(areas[i]), std::pow(8.0 - 2 * i, 2), 1e-6);
 
-    std::unique_ptr<vdContourGroup> two = group.OffsetClosed(-1, 1, 2, true, false, false, nullptr, nullptr);
+    std::unique_ptr<vdContourGroup> two = group.OffsetClosed(-1, 1, 2, {.keepArcs = true}, nullptr, nullptr);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->Count(), 2);
 }
@@ -443,7 +445,7 @@ TEST(ContourGroupOffsetEndToEnd, AnOpenLineIsOffsetToItsRightOrLeft)
         vdContourGroup group;
         group.AddTail(Line({0, 0}, {10, 0}));
         group.GetHead()->SetGuid(MakeGuid(3));
-        std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(k.distance, 0, 1, true, true, nullptr);
+        std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(k.distance, 0, 1, kMatched, nullptr);
         ASSERT_TRUE(offset);
         ASSERT_EQ(offset->Count(), 1);
         ExpectSegment(*offset->GetHead(), {0, k.y}, {10, k.y});
@@ -458,7 +460,7 @@ TEST(ContourGroupOffsetEndToEnd, OpenAndClosedContoursAreOffsetTogether)
     auto bent = Line({0, 0}, {10, 0});
     bent->LineTo(gePoint2{10, 10});
     group.AddTail(std::move(bent));
-    std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(1, 0, 1, true, false, nullptr);
+    std::unique_ptr<vdContourGroup> offset = group.OffsetOpenAndClosed(1, 0, 1, {.keepArcs = true}, nullptr);
     ASSERT_TRUE(offset);
     ASSERT_EQ(offset->Count(), 2);
     // The bent line's right side first, one piece round the corner.

@@ -179,7 +179,7 @@ void COffsetForm::OnApply()
     const double signedDistance = SharedSide() == kOutside ? distance : -distance;
     std::unique_ptr<vdProgress> progress = vdProgress::Create(dz::resources::ResourceString(kCalculating));
     std::unique_ptr<vdContourGroup> offsets =
-        contours->OffsetOpenAndClosed(signedDistance, 0.0, 1, true, false, progress.get());
+        contours->OffsetOpenAndClosed(signedDistance, 0.0, 1, {.keepArcs = true}, progress.get());
     if (progress)
         progress->Close();
     if (!offsets)

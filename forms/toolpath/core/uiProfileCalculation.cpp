@@ -113,8 +113,9 @@ std::unique_ptr<vdContourGroup> OffsetToToolSide(std::unique_ptr<vdContourGroup>
 {
     const bool inside = p.ProfileType == mcProfileToolpathData::kInside;
     const double sign = inside ? -1.0 : 1.0;
+    const vdOffsetOptions matchedArcs{.keepArcs = true, .matchSources = true};
     if (!sharpen && p.Allowance > 0.0 && p.SquareCorners) {
-        group = group->OffsetOpenAndClosed(sign * p.Allowance, 0.0, 1, true, true, nullptr);
+        group = group->OffsetOpenAndClosed(sign * p.Allowance, 0.0, 1, matchedArcs, nullptr);
         if (!group || group->IsEmpty())
             return nullptr;
         group->MakeOffsetsSquare(p.Allowance, !inside, kSquareReach * toolOffset, 0.0);
@@ -122,8 +123,9 @@ std::unique_ptr<vdContourGroup> OffsetToToolSide(std::unique_ptr<vdContourGroup>
         toolOffset += p.Allowance;
     }
     std::unique_ptr<vdContourGroup> offset =
-        sharpen ? group->OffsetClosed(sign * toolOffset, 0.0, 1, true, true, true, &tool, nullptr)
-                : group->OffsetOpenAndClosed(sign * toolOffset, 0.0, 1, true, true, nullptr);
+        sharpen ? group->OffsetClosed(sign * toolOffset, 0.0, 1,
+                                      {.keepArcs = true, .matchSources = true, .keepPoints = true}, &tool, nullptr)
+                : group->OffsetOpenAndClosed(sign * toolOffset, 0.0, 1, matchedArcs, nullptr);
     if (!offset || offset->IsEmpty())
         return nullptr;
     if (p.SquareCorners)
