@@ -56,7 +56,8 @@ k3dUiServices::~k3dUiServices()
 
 std::unique_ptr<utProgressBar> k3dUiServices::CreateProgressBar(const QString& title)
 {
-    return std::make_unique<CSkinProgress>(title, 100, 1, 0, 0, true);
+    return std::make_unique<CSkinProgress>(title,
+                                           SkinProgressOptions{.range = 100, .textMode = 1, .withCancelButton = true});
 }
 
 void k3dUiServices::EnableToolboxes(bool enable)

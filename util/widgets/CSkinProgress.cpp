@@ -38,11 +38,11 @@ std::vector<QPixmap> ToPixmaps(const std::vector<QImage>& images)
 
 } // namespace
 
-CSkinProgress::CSkinProgress(const QString& statusText, int range, int textMode, int pane, int paneWidth,
-                             bool withCancelButton, const QImage* skin, bool reverse, const uiProgressClock* clock)
-    : clock_(clock ? *clock : SystemProgressClock()), panes_(nullptr), range_(range)
+CSkinProgress::CSkinProgress(const QString& statusText, const SkinProgressOptions& options,
+                             const uiProgressClock* clock)
+    : clock_(clock ? *clock : SystemProgressClock()), panes_(nullptr), range_(options.range)
 {
-    CreateInStatusBar(statusText, range, textMode, pane, paneWidth, withCancelButton, skin, reverse);
+    CreateInStatusBar(statusText, options);
 }
 
 CSkinProgress::CSkinProgress(const QString& statusText, bool withCancelButton, SkinBusyOptions busy,
@@ -50,7 +50,13 @@ CSkinProgress::CSkinProgress(const QString& statusText, bool withCancelButton, S
     : clock_(clock ? *clock : SystemProgressClock()), panes_(nullptr)
 {
     const QImage busySkin = BusyProgressSkin();
-    CreateInStatusBar(statusText, 100, 0, 0, 0, withCancelButton, &busySkin, false);
+    CreateInStatusBar(statusText, {.range = 100,
+                                   .textMode = 0,
+                                   .pane = 0,
+                                   .paneWidth = 0,
+                                   .withCancelButton = withCancelButton,
+                                   .skin = &busySkin,
+                                   .reverse = false});
     busy_.emplace(busy.sweepMilliseconds, busy.bounce, clock_.TickMilliseconds());
 }
 
@@ -62,9 +68,15 @@ CSkinProgress::~CSkinProgress()
     PumpPendingMessages();
 }
 
-void CSkinProgress::CreateInStatusBar(const QString& statusText, int range, int textMode, int pane, int paneWidth,
-                                      bool withCancelButton, const QImage* skin, bool reverse)
+void CSkinProgress::CreateInStatusBar(const QString& statusText, const SkinProgressOptions& options)
 {
+    const int range = options.range;
+    const int textMode = options.textMode;
+    const int pane = options.pane;
+    const int paneWidth = options.paneWidth;
+    const bool withCancelButton = options.withCancelButton;
+    const QImage* skin = options.skin;
+    const bool reverse = options.reverse;
     QStatusBar* statusBar = FindMainStatusBar();
     if (statusBar && statusBar->isHidden()) {
         statusBar->show();

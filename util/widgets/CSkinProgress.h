@@ -39,17 +39,29 @@ struct DZ_EXPORT SkinBusyOptions {
     unsigned sweepMilliseconds = 2000;
 };
 
+// A bar over a known range.
+// textMode: |mode| 0 adds nothing to the status text, 1 the percentage,
+// 2 the time estimate, 3 the estimate or, where it does not fit, the
+// percentage; a positive mode puts the addition in parentheses.
+// paneWidth: 0 lets the bar start right after the text; > 0 keeps that
+// many pixels for the bar, < 0 at least that many.
+// skin: the strip the bar is cut from (borrowed; null: the default skin);
+// reverse: the bar runs the other way.
+struct DZ_EXPORT SkinProgressOptions {
+    int range = 100;
+    int textMode = 1;
+    int pane = 0;
+    int paneWidth = 0;
+    bool withCancelButton = true;
+    const QImage* skin = nullptr;
+    bool reverse = false;
+};
+
 class DZ_EXPORT CSkinProgress : public utProgressBar {
 public:
-    // textMode: |mode| 0 adds nothing to the status text, 1 the percentage,
-    // 2 the time estimate, 3 the estimate or, where it does not fit, the
-    // percentage; a positive mode puts the addition in parentheses.
-    // paneWidth: 0 lets the bar start right after the text; > 0 keeps that
-    // many pixels for the bar, < 0 at least that many.
     // `clock` (borrowed) defaults to the system clocks.
-    explicit CSkinProgress(const QString& statusText, int range = 100, int textMode = 1, int pane = 0,
-                           int paneWidth = 0, bool withCancelButton = true, const QImage* skin = nullptr,
-                           bool reverse = false, const uiProgressClock* clock = nullptr);
+    explicit CSkinProgress(const QString& statusText, const SkinProgressOptions& options = {},
+                           const uiProgressClock* clock = nullptr);
     // A busy bar: range 100, no text addition, pane 0, the busy skin.
     CSkinProgress(const QString& statusText, bool withCancelButton, SkinBusyOptions busy,
                   const uiProgressClock* clock = nullptr);
@@ -84,8 +96,7 @@ public:
     uiCancelButton* CancelButton() const;
 
 private:
-    void CreateInStatusBar(const QString& statusText, int range, int textMode, int pane, int paneWidth,
-                           bool withCancelButton, const QImage* skin, bool reverse);
+    void CreateInStatusBar(const QString& statusText, const SkinProgressOptions& options);
     void RestoreStatusBar();
 
     const uiProgressClock& clock_;

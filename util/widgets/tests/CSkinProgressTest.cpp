@@ -124,7 +124,8 @@ TEST(CSkinProgress, ABarOverAnIndicatorPaneGivesItsTextBack)
 {
     TestShell shell;
     {
-        CSkinProgress bar(QStringLiteral("Trazando"), 100, 1, 1, 0, false);
+        CSkinProgress bar(QStringLiteral("Trazando"),
+                          {.range = 100, .textMode = 1, .pane = 1, .withCancelButton = false});
         ASSERT_TRUE(bar.HasWindow());
         bar.SetStatusText(QStringLiteral("Trazando"), true);
     }
@@ -148,7 +149,7 @@ TEST(CSkinProgress, TheTimeEstimateReadsTheInjectedClock)
 {
     TestShell shell(1200);
     FakeClock clock;
-    CSkinProgress bar(QStringLiteral("Simulando"), 100, 2, 0, 0, true, nullptr, false, &clock);
+    CSkinProgress bar(QStringLiteral("Simulando"), {.range = 100, .textMode = 2}, &clock);
     clock.now = clock.now.addSecs(300);
     bar.SetProgress(25);
     EXPECT_EQ(shell.status->currentMessage(),
