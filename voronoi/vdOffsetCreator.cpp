@@ -451,14 +451,14 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
     if (cmax < low) {
         if (!keepPoints)
             links = false;
-        return EmitEdgePiece(edge, reversed, entry, exit, links, diagram);
+        return EmitEdgePiece(edge, {.reversed = reversed, .links = links}, entry, exit, diagram);
     }
     if (cmin > d)
         return true;
     const double lo = d != low ? std::max(cmin, low) : cmin;
     const double hi = std::min(cmax, d);
     if (entry < exit) {
-        if (!EmitEdgePiece(edge, reversed, lo, hi, links, diagram))
+        if (!EmitEdgePiece(edge, {.reversed = reversed, .links = links}, lo, hi, diagram))
             return false;
         if (hi == d) {
             if (!RecordCrossing(edge, reversed, d, diagram))
@@ -467,7 +467,7 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
         }
         return true;
     }
-    if (!EmitEdgePiece(edge, reversed, hi, lo, links, diagram))
+    if (!EmitEdgePiece(edge, {.reversed = reversed, .links = links}, hi, lo, diagram))
         return false;
     // Leaving the band downwards without reaching the input ends the link.
     if (d != low && exit != 0 && exit < low && current && !current->IsEmpty()) {
@@ -479,9 +479,10 @@ bool vdOffsetCreator::VisitOffsetEdge(int edge, bool reversed, double c1, double
     return true;
 }
 
-bool vdOffsetCreator::EmitEdgePiece(int edge, bool reversed, double from, double to, bool links,
-                                    VoronoiDiagram& diagram)
+bool vdOffsetCreator::EmitEdgePiece(int edge, const PieceWalk& walk, double from, double to, VoronoiDiagram& diagram)
 {
+    const bool reversed = walk.reversed;
+    const bool links = walk.links;
     const bool noBand = distance == bandLow;
     if (pendingJoin) {
         gePoint2 q;

@@ -128,7 +128,14 @@ private:
     double RingChordLimit(double limit) const;
     // c1 and c2: the clearances of the edge's start and end node.
     bool VisitOffsetEdge(int edge, bool reversed, double c1, double c2, VoronoiDiagram& diagram);
-    bool EmitEdgePiece(int edge, bool reversed, double from, double to, bool links, VoronoiDiagram& diagram);
+    // A piece walked against the edge's direction (reversed), and whether
+    // its lines go into the contour being built (links) or only its pending
+    // join is settled.
+    struct PieceWalk {
+        bool reversed = false;
+        bool links = false;
+    };
+    bool EmitEdgePiece(int edge, const PieceWalk& walk, double from, double to, VoronoiDiagram& diagram);
     bool RecordCrossing(int edge, bool reversed, double clearance, VoronoiDiagram& diagram);
     // The point of the edge at clearance x (on the end node's side when
     // atEnd); false when it cannot be computed.
