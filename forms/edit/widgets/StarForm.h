@@ -11,14 +11,12 @@
 // - Apply is enabled only while the outer radius is above 0.
 // - The values are remembered in "uiStarForm" at every apply.
 
-#include "cad/vcDrawingFormLink.h"
-#include "cad/vcSelectionMonitor.h"
 #include "forms/edit/ShapeBuilders.h"
-#include "forms/edit/widgets/uiEditForm.h"
+#include "forms/edit/widgets/RegularShapeForm.h"
 
 #include <optional>
 
-class DZ_EXPORT StarForm : public uiEditForm, public vcStarFormLink, public vcSelectionMonitor {
+class DZ_EXPORT StarForm : public RegularShapeForm<vcStarFormLink> {
 public:
     static constexpr int kTemplateId = 479;
     static constexpr int kTitleString = 517;
@@ -28,46 +26,34 @@ public:
     static constexpr int kMaxPercent = 99;
 
     enum Id : int {
-        kPointsLabel = 1570, kPoints = 1571, kPointsSpin = 1572, kCentreHeading = 1573, kCentreX = 1100,
-        kCentreY = 1101, kCentreXLabel = 1121, kCentreYLabel = 1122, kRadiusLabel = 1574, kRadius = 1453,
-        kUnits = 1069, kPercentLabel = 1575, kPercent = 1576, kPercentSpin = 1577,
+        kPointsLabel = kCountLabel, kPoints = kCount, kPointsSpin = kCountSpin, kPercentLabel = 1575,
+        kPercent = 1576, kPercentSpin = 1577,
     };
 
     StarForm();
-    ~StarForm() override;
 
     // vcStarFormLink
-    void ReadControls() override;
-    int GetPoints() const override { return points_; }
+    int GetPoints() const override { return count_; }
     int GetInnerPercent() const override { return percent_; }
-    void SetCentreAndRadius(double x, double y, double outerRadius) override;
-    bool CreateAt(const gePoint2& point, bool select) override;
     bool IsStarObject(const vcCadObject* object) const override;
 
-    void OnSelectionChanged() override;
-    bool UpdateControls() override;
-    void OnApply();
-    void OnPointsDelta(int delta);
+    void OnPointsDelta(int delta) { OnCountDelta(delta); }
     void OnPercentDelta(int delta);
 
     std::optional<StarShape> GetSelectedStar() const;
     double OuterRadius() const { return radius_; }
-    gePoint2 Centre() const { return {centreX_, centreY_}; }
-
-    void LoadSettings();
-    void SaveSettings() const;
 
 protected:
-    bool OnInitDialog() override;
+    std::optional<RegularShapeValues> SelectedValues() const override;
+    std::unique_ptr<vcCadContour> MakeShape(const gePoint2& centre, double radius, double inner) const override;
+    double InnerRadius() const override;
+    void LoadExtraSettings() override;
+    void SaveExtraSettings() const override;
+    void BuildExtraControls() override;
+    void ExchangeExtra(bool save) override;
+    bool ExtraValuesValid() const override;
+    void TakeExtraFrom(const RegularShapeValues& shape) override;
 
 private:
-    void BuildControls();
-    void Exchange(bool save);
-    bool ReplaceSelected();
-
-    double centreX_ = 0.0;
-    double centreY_ = 0.0;
-    double radius_ = 1.0;
-    int points_ = 5;
     int percent_ = 50;
 };
