@@ -74,8 +74,7 @@ QFrame* Separator(QWidget* parent)
 
 uiLayerManagementDialog::uiLayerManagementDialog(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument,
                                                  const QColor& background, QWidget* parent)
-    : utTaskPanelDlg(nullptr, kTemplateId), vcCadLayerMonitor(layers), openDocument_(std::move(openDocument)),
-      background_(background)
+    : uiLayerPanel(kTemplateId, layers, std::move(openDocument), background)
 {
     if (uiLayerManagementDialog* previous = ThePanel())
         delete previous;
@@ -99,19 +98,6 @@ uiLayerManagementDialog* uiLayerManagementDialog::Instance()
 void uiLayerManagementDialog::DeleteInstance()
 {
     delete ThePanel();
-}
-
-KorvaneCadDoc* uiLayerManagementDialog::Document() const
-{
-    return openDocument_ ? openDocument_() : nullptr;
-}
-
-QWidget* uiLayerManagementDialog::Control(int id) const
-{
-    for (QWidget* child : findChildren<QWidget*>())
-        if (ControlId(child) == id)
-            return child;
-    return nullptr;
 }
 
 void uiLayerManagementDialog::BuildControls()
@@ -198,10 +184,7 @@ void uiLayerManagementDialog::BuildControls()
     connect(allVisible_, &QCheckBox::clicked, this, [this] { OnAllVisible(); });
     connect(visible_, &QCheckBox::clicked, this, [this] { ToggleLayerVisibility(SelectedLayer()); });
     connect(locked_, &QCheckBox::clicked, this, [this] { OnLocked(); });
-    connect(colour_, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = ChooseColour(colour_->GetColour(), this))
-            OnColourChosen(*chosen);
-    });
+    ConnectColourButton();
     connect(name_, &QLineEdit::textChanged, this, [this] { OnNameChanged(); });
     connect(rename_, &QPushButton::clicked, this, [this] { OnRename(); });
     connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(Document(), this); });
@@ -217,11 +200,7 @@ void uiLayerManagementDialog::BuildControls()
                 if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
                     OnRowChecked(from.row());
             });
-    connect(list_, &QAbstractItemView::clicked, this, [this] {
-        if (KorvaneCadDoc* document = Document())
-            if (auto* view = dynamic_cast<QWidget*>(document->GetCadView()))
-                view->setFocus();
-    });
+    connect(list_, &QAbstractItemView::clicked, this, [this] { FocusView(); });
 }
 
 bool uiLayerManagementDialog::OnInitDialog()
@@ -309,10 +288,7 @@ void uiLayerManagementDialog::ShowLayerProperties()
     filling_ = true;
     if (has) {
         name_->setText(layer->GetName());
-        visible_->setChecked(layer->IsVisible());
-        locked_->setChecked(layer->IsLocked());
-        const utColourRef c = layer->GetColour();
-        colour_->SetColour(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+        ShowSwitchesOf(*layer);
     } else {
         name_->setText(QStringLiteral(" "));
     }
@@ -389,9 +365,7 @@ void uiLayerManagementDialog::OnRowChecked(int row)
             if (now < 0 || list_->GetCheck(now) == layer->IsVisible())
                 return;
             ToggleLayerVisibility(layer);
-            if (KorvaneCadDoc* document = Document())
-                if (auto* view = dynamic_cast<QWidget*>(document->GetCadView()))
-                    view->setFocus();
+            FocusView();
         },
         Qt::QueuedConnection);
 }
@@ -402,33 +376,15 @@ void uiLayerManagementDialog::ToggleLayerVisibility(vcCadLayer* layer)
     if (layer == nullptr || document == nullptr || GetManager() == nullptr)
         return;
     SetLayerVisibility(*document, *layer, !layer->IsVisible());
-    if (const int row = RowOf(layer); row >= 0)
-        SetLayerItem(row, layer, false);
+    RefreshLayerEntry(layer);
     Redraw();
     MarkModified();
 }
 
-void uiLayerManagementDialog::OnLocked()
+void uiLayerManagementDialog::RefreshLayerEntry(vcCadLayer* layer)
 {
-    vcCadLayer* layer = SelectedLayer();
-    if (layer == nullptr || GetManager() == nullptr)
-        return;
-    layer->SetLocked(locked_->isChecked());
     if (const int row = RowOf(layer); row >= 0)
         SetLayerItem(row, layer, false);
-    Redraw();
-    MarkModified();
-}
-
-void uiLayerManagementDialog::OnColourChosen(const QColor& colour)
-{
-    vcCadLayer* layer = SelectedLayer();
-    if (layer == nullptr || GetManager() == nullptr)
-        return;
-    colour_->SetColour(colour);
-    layer->SetColour(MakeColourRef(colour.red(), colour.green(), colour.blue()));
-    Redraw();
-    MarkModified();
 }
 
 void uiLayerManagementDialog::OnNameChanged()
@@ -486,16 +442,4 @@ void uiLayerManagementDialog::OnDeleteLayer()
     DeleteLayer(*document, *layer, target);
     Redraw();
     MarkModified();
-}
-
-void uiLayerManagementDialog::Redraw() const
-{
-    if (KorvaneCadDoc* document = Document())
-        document->RedrawView();
-}
-
-void uiLayerManagementDialog::MarkModified() const
-{
-    if (KorvaneCadDoc* document = Document())
-        document->SetModifiedFlag(true);
 }

@@ -16,22 +16,13 @@
 //   making and deleting layers are undo steps. Every change but a rename
 //   marks the project modified.
 
-#include "cad/vcCadLayerMonitor.h"
-#include "util/widgets/utTaskPanelDlg.h"
-
-#include <QColor>
-
-#include <functional>
+#include "forms/edit/widgets/uiLayerPanel.h"
 
 class CLayersCtrlEx;
-class KorvaneCadDoc;
-class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class utColourButton;
-class vcCadLayer;
 
-class DZ_EXPORT uiLayerManagementDialog : public utTaskPanelDlg, public vcCadLayerMonitor {
+class DZ_EXPORT uiLayerManagementDialog : public uiLayerPanel {
 public:
     static constexpr int kTemplateId = 422;
     static constexpr int kMinWidth = 180;
@@ -60,10 +51,9 @@ public:
     // Deletes the one panel (the project closes).
     static void DeleteInstance();
 
-    QWidget* Control(int id) const;
     CLayersCtrlEx* List() const { return list_; }
     // The layer of the selected row, or null.
-    vcCadLayer* SelectedLayer() const;
+    vcCadLayer* SelectedLayer() const override;
 
     // Layer monitor.
     void OnLayerChanged(vcCadLayer* layer) override;
@@ -76,8 +66,6 @@ public:
     // The handlers.
     void OnAllVisible();
     void ToggleLayerVisibility(vcCadLayer* layer);
-    void OnLocked();
-    void OnColourChosen(const QColor& colour);
     void OnNameChanged();
     void OnRename();
     void OnDeleteLayer();
@@ -85,6 +73,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void closeEvent(QCloseEvent* event) override;
+    void RefreshLayerEntry(vcCadLayer* layer) override;
 
 private:
     void BuildControls();
@@ -92,18 +81,9 @@ private:
     int RowOf(const vcCadLayer* layer) const;
     void OnRowSelected(int row);
     void OnRowChecked(int row);
-    void Redraw() const;
-    void MarkModified() const;
-    KorvaneCadDoc* Document() const;
 
-    std::function<KorvaneCadDoc*()> openDocument_;
-    QColor background_;
-    bool filling_ = false;
     CLayersCtrlEx* list_ = nullptr;
     QCheckBox* allVisible_ = nullptr;
     QLineEdit* name_ = nullptr;
     QPushButton* rename_ = nullptr;
-    QCheckBox* visible_ = nullptr;
-    QCheckBox* locked_ = nullptr;
-    utColourButton* colour_ = nullptr;
 };

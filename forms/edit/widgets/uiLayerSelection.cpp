@@ -71,8 +71,7 @@ QIcon LayerIcon(const vcCadLayer& layer)
 } // namespace
 
 uiLayerSelection::uiLayerSelection(vcCadLayerManager* layers, std::function<KorvaneCadDoc*()> openDocument, const QColor& background)
-    : utTaskPanelDlg(nullptr, 0), vcCadLayerMonitor(layers), openDocument_(std::move(openDocument)),
-      background_(background)
+    : uiLayerPanel(0, layers, std::move(openDocument), background)
 {
     if (uiLayerSelection* previous = ThePanel())
         delete previous;
@@ -89,19 +88,6 @@ uiLayerSelection::~uiLayerSelection()
 uiLayerSelection* uiLayerSelection::Instance()
 {
     return ThePanel();
-}
-
-KorvaneCadDoc* uiLayerSelection::Document() const
-{
-    return openDocument_ ? openDocument_() : nullptr;
-}
-
-QWidget* uiLayerSelection::Control(int id) const
-{
-    for (QWidget* child : findChildren<QWidget*>())
-        if (ControlId(child) == id)
-            return child;
-    return nullptr;
 }
 
 int uiLayerSelection::ImageOf(const vcCadLayer& layer)
@@ -168,10 +154,7 @@ void uiLayerSelection::BuildControls()
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int index) { OnComboChanged(index); });
     connect(visible_, &QCheckBox::clicked, this, [this] { OnVisible(); });
     connect(locked_, &QCheckBox::clicked, this, [this] { OnLocked(); });
-    connect(colour_, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = ChooseColour(colour_->GetColour(), this))
-            OnColourChosen(*chosen);
-    });
+    ConnectColourButton();
     connect(showPanel, &QPushButton::clicked, this, [this] { OnShowLayerPanel(); });
     connect(newLayer, &QPushButton::clicked, this, [this] { ShowNewLayerDialog(Document(), this); });
 }
@@ -241,12 +224,8 @@ void uiLayerSelection::ShowLayerProperties()
     for (int id : {kVisible, kLocked, kColour, kShowPanel, kNewLayer})
         if (QWidget* control = Control(id))
             control->setEnabled(has);
-    if (!has)
-        return;
-    visible_->setChecked(layer->IsVisible());
-    locked_->setChecked(layer->IsLocked());
-    const utColourRef c = layer->GetColour();
-    colour_->SetColour(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+    if (has)
+        ShowSwitchesOf(*layer);
 }
 
 void uiLayerSelection::OnLayerChanged(vcCadLayer*)
@@ -294,33 +273,16 @@ void uiLayerSelection::OnVisible()
     if (layer == nullptr || document == nullptr || GetManager() == nullptr)
         return;
     SetLayerVisibility(*document, *layer, visible_->isChecked());
-    if (const int index = combo_->currentIndex(); index >= 0)
-        SetLayerItem(index, layer, false);
+    RefreshLayerEntry(layer);
     Redraw();
     MarkModified();
 }
 
-void uiLayerSelection::OnLocked()
+// The combo shows the selected layer, the one being changed.
+void uiLayerSelection::RefreshLayerEntry(vcCadLayer* layer)
 {
-    vcCadLayer* layer = SelectedLayer();
-    if (layer == nullptr || GetManager() == nullptr)
-        return;
-    layer->SetLocked(locked_->isChecked());
     if (const int index = combo_->currentIndex(); index >= 0)
         SetLayerItem(index, layer, false);
-    Redraw();
-    MarkModified();
-}
-
-void uiLayerSelection::OnColourChosen(const QColor& colour)
-{
-    vcCadLayer* layer = SelectedLayer();
-    if (layer == nullptr || GetManager() == nullptr)
-        return;
-    colour_->SetColour(colour);
-    layer->SetColour(MakeColourRef(colour.red(), colour.green(), colour.blue()));
-    Redraw();
-    MarkModified();
 }
 
 void uiLayerSelection::OnShowLayerPanel()
@@ -335,23 +297,4 @@ void uiLayerSelection::OnShowLayerPanel()
     auto* panel = new uiLayerManagementDialog(layers, openDocument_, palette().color(QPalette::Button), window());
     panel->Create(window());
     panel->show();
-}
-
-void uiLayerSelection::Redraw() const
-{
-    if (KorvaneCadDoc* document = Document())
-        document->RedrawView();
-}
-
-void uiLayerSelection::MarkModified() const
-{
-    if (KorvaneCadDoc* document = Document())
-        document->SetModifiedFlag(true);
-}
-
-void uiLayerSelection::FocusView() const
-{
-    if (KorvaneCadDoc* document = Document())
-        if (auto* view = dynamic_cast<QWidget*>(document->GetCadView()))
-            view->setFocus();
 }

@@ -12,21 +12,11 @@
 //   leaves the panel doing nothing.
 // - Its changes act at once without undo and mark the project modified.
 
-#include "cad/vcCadLayerMonitor.h"
-#include "util/widgets/utTaskPanelDlg.h"
+#include "forms/edit/widgets/uiLayerPanel.h"
 
-#include <QColor>
-
-#include <functional>
-
-class KorvaneCadDoc;
-class QCheckBox;
 class QComboBox;
-class QPushButton;
-class utColourButton;
-class vcCadLayer;
 
-class DZ_EXPORT uiLayerSelection : public utTaskPanelDlg, public vcCadLayerMonitor {
+class DZ_EXPORT uiLayerSelection : public uiLayerPanel {
 public:
     static constexpr int kTemplateId = 413;
     enum Id : int {
@@ -44,9 +34,8 @@ public:
 
     static uiLayerSelection* Instance();
 
-    QWidget* Control(int id) const;
     QComboBox* Combo() const { return combo_; }
-    vcCadLayer* SelectedLayer() const;
+    vcCadLayer* SelectedLayer() const override;
     // The image of a combo item: 0 visible, 1 hidden; locked adds the lock.
     static int ImageOf(const vcCadLayer& layer);
 
@@ -58,26 +47,15 @@ public:
     void ShowLayerProperties();
     void OnComboChanged(int index);
     void OnVisible();
-    void OnLocked();
-    void OnColourChosen(const QColor& colour);
     void OnShowLayerPanel();
 
 protected:
     bool OnInitDialog() override;
+    void RefreshLayerEntry(vcCadLayer* layer) override;
 
 private:
     void BuildControls();
     void SetLayerItem(int index, vcCadLayer* layer, bool insert);
-    void Redraw() const;
-    void MarkModified() const;
-    void FocusView() const;
-    KorvaneCadDoc* Document() const;
 
-    std::function<KorvaneCadDoc*()> openDocument_;
-    QColor background_;
-    bool filling_ = false;
     QComboBox* combo_ = nullptr;
-    QCheckBox* visible_ = nullptr;
-    QCheckBox* locked_ = nullptr;
-    utColourButton* colour_ = nullptr;
 };
