@@ -184,14 +184,19 @@ void CArchive::WriteIndex(std::uint32_t index, bool isClass)
 
 void CArchive::WriteClass(const CRuntimeClass* cls)
 {
-    if (const std::uint32_t known = storeMap_.Find(cls)) {
-        WriteIndex(known, true);
-        return;
+    const std::size_t count = storedClasses_.size();
+    for (std::size_t n = 0, i = lastClass_; n < count; ++n, i = i + 1 == count ? 0 : i + 1) {
+        if (storedClasses_[i].cls == cls) {
+            lastClass_ = i;
+            WriteIndex(storedClasses_[i].index, true);
+            return;
+        }
     }
     const auto nameLength = static_cast<std::uint16_t>(std::strlen(cls->className));
     *this << kNewClassTag << cls->schema << nameLength;
     Write(cls->className, nameLength);
-    storeMap_.Insert(cls, NextIndex());
+    lastClass_ = storedClasses_.size();
+    storedClasses_.push_back({cls, NextIndex()});
 }
 
 void CArchive::WriteObject(const CObject* object)

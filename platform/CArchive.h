@@ -147,6 +147,10 @@ private:
         const CRuntimeClass* cls = nullptr;  // set for class entries
         CObject* object = nullptr;           // set for object entries
     };
+    struct StoredClass {
+        const CRuntimeClass* cls = nullptr;
+        std::uint32_t index = 0;
+    };
     struct Tag {
         const CRuntimeClass* cls = nullptr;  // a class record (new or known)
         std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
@@ -168,6 +172,11 @@ private:
     bool failed_ = false;
     std::uint32_t mapCount_ = 1;
     dz::detail::ArchiveStoreMap storeMap_;
+    // An archive meets few classes, one object after another of the same
+    // class: a short list, searched from the class met last, finds them
+    // without a lookup among the objects.
+    std::vector<StoredClass> storedClasses_;
+    std::size_t lastClass_ = 0;
     std::vector<LoadEntry> loadArray_;
 };
 

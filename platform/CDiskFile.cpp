@@ -6,6 +6,17 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
+
+namespace {
+
+// A file being saved is forced to the device before it replaces the old
+// one; handing every few megabytes to the device while the rest is still
+// being made lets that wait overlap the work instead of following it.
+constexpr std::int64_t kWritebackStep = std::int64_t{4} << 20;
+
+} // namespace
+
 CDiskFile::CDiskFile() = default;
 
 CDiskFile::~CDiskFile()
@@ -34,6 +45,7 @@ bool CDiskFile::Open(const QString& path, Mode mode, QString* error)
         }
         device_ = std::move(file);
     }
+    writebackStart_ = 0;
     return true;
 }
 
@@ -77,6 +89,21 @@ void CDiskFile::Write(const void* buffer, std::int64_t count)
     if (device_->write(static_cast<const char*>(buffer), count) != count)
         throw ArchiveException(ArchiveException::Cause::writeFailed,
                                device_->errorString().toStdString());
+    if (device_->pos() - writebackStart_ >= kWritebackStep)
+        StartWritebackOfWritten();
+}
+
+void CDiskFile::StartWritebackOfWritten()
+{
+    const std::int64_t end = device_->pos();
+    // Only a hint: a device that cannot take it now gets the bytes when
+    // the file is committed, as it would without it.
+    if (end > writebackStart_ && device_->flush()) {
+#ifdef SYNC_FILE_RANGE_WRITE
+        ::sync_file_range(device_->handle(), writebackStart_, end - writebackStart_, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+    writebackStart_ = end;
 }
 
 std::int64_t CDiskFile::GetPosition() const

@@ -38,6 +38,11 @@ public:
     bool Seek(std::int64_t position);
 
 private:
+    void StartWritebackOfWritten();
+
     std::unique_ptr<QFileDevice> device_;
     Mode mode_ = Mode::read;
+    // Write mode: the bytes before this offset are already on their way to
+    // the device.
+    std::int64_t writebackStart_ = 0;
 };

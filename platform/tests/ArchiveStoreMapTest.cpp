@@ -57,6 +57,24 @@ TEST(ArchiveStoreMap, FindsEveryKeyAddedAndNoOtherAcrossGrowth)
     }
 }
 
+TEST(ArchiveStoreMap, IndicesWithGapsSurviveTheFirstKeyMetAgain)
+{
+    // An archive numbers objects in turn, but a new class takes a number
+    // between two of them; the keys added before the first lookup that
+    // finds a known key keep their own numbers.
+    ArchiveStoreMap map;
+    std::vector<std::uint32_t> indices;
+    std::uint32_t next = 1;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        next += (i % 7 == 0) ? 2 : (i % 500 == 0 ? 40 : 1);
+        indices.push_back(next);
+        map.Insert(Address(0x7f0000001000u + i * 64), next);
+    }
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        ASSERT_EQ(map.Find(Address(0x7f0000001000u + i * 64)), indices[i]) << "key " << i;
+    EXPECT_EQ(map.Find(Address(0x7f0000001000u + 3000 * 64)), 0u);
+}
+
 TEST(ArchiveStoreMap, MapsOneAfterAnotherAndSideBySideKeepApart)
 {
     const void* a = Address(0x1000);
