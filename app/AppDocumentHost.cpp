@@ -1,6 +1,7 @@
 #include "app/AppDocumentHost.h"
 
 #include "app/KorvaneApp.h"
+#include "project/KorvaneCadDoc.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "app/KorvaneMultiDocTemplate.h"
 #include "app/MainFrame.h"
@@ -22,9 +23,9 @@ constexpr int kProjectFilter = 241;
 
 // ---- The document's host --------------------------------------------------------------
 
-mcMaterialBlock& AppDocumentHost::MaterialBlock()
+const mcMaterialBlock& AppDocumentHost::StartingMaterial()
 {
-    return app_.GetMaterialBlock();
+    return app_.RememberedMaterial();
 }
 
 mcMachineProperties* AppDocumentHost::MachineProperties()
@@ -109,31 +110,32 @@ void AppDocumentHost::PostCommand(int commandId)
     ::PostCommand(commandId);
 }
 
-void AppDocumentHost::ShowMaterialForm(KorvaneAppToolbox& toolbox, const SheetForm::Options& options)
+void AppDocumentHost::ShowMaterialForm(KorvaneAppToolbox& toolbox, const SheetForm::Options& options,
+                                       mcMaterialBlock& material)
 {
-    auto form = std::make_unique<SheetForm>(&app_.GetMaterialBlock(), options,
+    auto form = std::make_unique<SheetForm>(&material, options,
                                             std::make_unique<AppSheetFormHost>(app_, template_, options.newProject));
     toolbox.ShowForm(std::move(form), SheetForm::kTemplateId, SheetForm::kTitleString, SheetForm::kTemplateId);
 }
 
-void AppDocumentHost::ShowNewProjectMaterialForm()
+void AppDocumentHost::ShowNewProjectMaterialForm(KorvaneCadDoc& document)
 {
     MainFrame* frame = app_.GetMainFrame();
     if (frame == nullptr)
         return;
     frame->FillStartupToolbox();
     if (KorvaneAppToolbox* startup = frame->StartupToolbox())
-        ShowMaterialForm(*startup, SheetForm::Options::ForNewProject());
+        ShowMaterialForm(*startup, SheetForm::Options::ForNewProject(), document.MaterialBlock());
 }
 
-void AppDocumentHost::ShowOpenedFileMaterialForm()
+void AppDocumentHost::ShowOpenedFileMaterialForm(KorvaneCadDoc& document)
 {
     MainFrame* frame = app_.GetMainFrame();
     KorvaneAppToolbox* drawing = frame != nullptr ? frame->DrawingToolbox() : nullptr;
     if (drawing == nullptr)
         return;
     drawing->ClearForms();
-    ShowMaterialForm(*drawing, SheetForm::Options::ForOpenedFile());
+    ShowMaterialForm(*drawing, SheetForm::Options::ForOpenedFile(), document.MaterialBlock());
 }
 
 bool AppDocumentHost::CloseProjectPrompt(bool close)
@@ -155,9 +157,12 @@ void AppDocumentHost::AddRecentFile(const QString& path)
     app_.RecentFiles().Add(path);
 }
 
-void AppDocumentHost::OnDocumentClosed()
+void AppDocumentHost::OnDocumentClosed(const KorvaneCadDoc& document)
 {
-    app_.OnProjectClosed();
+    // The material forms edit the closing document's block: returning to
+    // the start-up layout (OnProjectClosed) clears both tool boxes, so no
+    // form outlives it.
+    app_.OnProjectClosed(document.MaterialBlock());
 }
 
 // ---- The material form's host ---------------------------------------------------------

@@ -23,7 +23,7 @@ public:
     // The template whose document the material forms edit.
     void SetTemplate(KorvaneMultiDocTemplate* documentTemplate) { template_ = documentTemplate; }
 
-    mcMaterialBlock& MaterialBlock() override;
+    const mcMaterialBlock& StartingMaterial() override;
     mcMachineProperties* MachineProperties() override;
     void SetStartupMode(bool on) override;
     void ShowDrawingTab() override;
@@ -32,12 +32,12 @@ public:
     void UpdateSelectionStatus() override;
     void ShowCursorPosition(const gePoint2& world) override;
     void PostCommand(int commandId) override;
-    void ShowNewProjectMaterialForm() override;
-    void ShowOpenedFileMaterialForm() override;
+    void ShowNewProjectMaterialForm(KorvaneCadDoc& document) override;
+    void ShowOpenedFileMaterialForm(KorvaneCadDoc& document) override;
     bool CloseProjectPrompt(bool close) override;
     QString AskProjectSavePath(const QString& proposed) override;
     void AddRecentFile(const QString& path) override;
-    void OnDocumentClosed() override;
+    void OnDocumentClosed(const KorvaneCadDoc& document) override;
     bool IsDrawingEditable() override;
     void ShowToolpathTab() override;
     vcDrawingFormLink* HostedDrawingForm() override;
@@ -45,9 +45,9 @@ public:
     Qt::KeyboardModifiers KeyboardModifiers() override;
     QString InstallFolder() override;
 
-    // Hosts a material form in the tool box (group 489, caption 158,
-    // image 489).
-    void ShowMaterialForm(KorvaneAppToolbox& toolbox, const SheetForm::Options& options);
+    // Hosts a material form editing `material` in the tool box (group 489,
+    // caption 158, image 489).
+    void ShowMaterialForm(KorvaneAppToolbox& toolbox, const SheetForm::Options& options, mcMaterialBlock& material);
 
 private:
     KorvaneApp& app_;

@@ -517,7 +517,7 @@ void ApplicationCommands::ShowMaterialSize()
     if (KorvaneAppToolbox* toolpaths = frame->ToolpathToolbox();
         toolpaths != nullptr && toolpaths->HasForm() && toolpaths->Panel().FindGroup(kMaterialPositionGroup) != nullptr)
         app_.RefreshToolpathToolbox();
-    host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize());
+    host_.ShowMaterialForm(*drawing, SheetForm::Options::ForMaterialSize(), app_.GetMaterialBlock());
     frame->ShowDrawingTab({.refillToolbox = false});
 }
 

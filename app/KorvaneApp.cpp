@@ -107,9 +107,10 @@ KorvaneApp::KorvaneApp(Environment environment) : environment_(std::move(environ
 {
     CurrentApp() = this;
     // A first run works in millimetres until the profile says otherwise.
-    materialBlock_.SetUnits(true, false);
-    // The units flag of the whole program is the material block's.
-    previousUnitsSource_ = SetMetricUnitsSource([this] { return materialBlock_.InMM(); });
+    rememberedMaterial_.SetUnits(true, false);
+    // The units flag of the whole program is the open project's, else the
+    // remembered one.
+    previousUnitsSource_ = SetMetricUnitsSource([this] { return IsMetricUnits(); });
 }
 
 KorvaneApp::~KorvaneApp()
@@ -128,6 +129,18 @@ KorvaneApp* KorvaneApp::Instance()
 void KorvaneApp::AddStartupHooks(std::unique_ptr<StartupHooks> hooks)
 {
     hooks_.Add(std::move(hooks));
+}
+
+bool KorvaneApp::IsMetricUnits() const
+{
+    const KorvaneCadDoc* document = dz::project::GetCadDocument();
+    return document != nullptr ? document->MaterialBlock().InMM() : rememberedMaterial_.InMM();
+}
+
+mcMaterialBlock& KorvaneApp::GetMaterialBlock()
+{
+    KorvaneCadDoc* document = dz::project::GetCadDocument();
+    return document != nullptr ? document->MaterialBlock() : rememberedMaterial_;
 }
 
 double KorvaneApp::GetDefaultTolerance() const
@@ -229,8 +242,8 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     hooks_.Run("LoadSnapSettings", [](StartupHooks& h) { h.LoadSnapSettings(); });
 
     // Units and origins persist between runs; no material is defined yet.
-    materialBlock_.LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
-    materialBlock_.Clear();
+    rememberedMaterial_.LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
+    rememberedMaterial_.Clear();
     ResetMachineProperties();
     hooks_.Run("ScanFonts", [this](StartupHooks& h) { h.ScanFonts(installFolder_ + QStringLiteral("Fonts/")); });
     mainFrame_->setAcceptDrops(true);
@@ -443,10 +456,12 @@ bool KorvaneApp::SimulateToolpath()
     return document != nullptr && document->SimulateToolpath();
 }
 
-void KorvaneApp::OnProjectClosed()
+void KorvaneApp::OnProjectClosed(const mcMaterialBlock& closingMaterial)
 {
+    // Remembered first: the units stay the same while the hooks run.
+    rememberedMaterial_.Copy(closingMaterial);
+    rememberedMaterial_.Clear();
     hooks_.Run("OnProjectClosed", [](StartupHooks& h) { h.OnProjectClosed(); });
-    materialBlock_.Clear();
     if (!mainFrame_)
         return;
     // The list panel follows the closing project's toolpaths: it goes now,

@@ -3,8 +3,8 @@
 #include "platform/Export.h"
 // The application object: runs start-up in a fixed order, owns what the
 // whole program shares (the installation folder, the units words, the
-// application material block whose millimetre flag is the units flag of the
-// program, the machine properties, the command router, the main window),
+// material settings it remembers between projects, the machine properties,
+// the command router, the main window),
 // offers the accessors through which other subsystems reach them, guards the
 // open project against loss when another is opened or the program ends, and
 // frees what it owns at exit.
@@ -16,7 +16,7 @@
 // held); the font conversion; the drawing engine; the relief light; the
 // recent files; the document templates and command handlers; the main
 // window; the units words; post-processors, textures and snap settings; the
-// material block from "NewFileMaterialBlock" (emptied); the machine
+// remembered material from "NewFileMaterialBlock" (emptied); the machine
 // properties; the fonts; dropped files; the command line; the window
 // placement; the splash closes half a second after the window shows; crash
 // reports left by an earlier run are offered. Other subsystems' steps are
@@ -91,7 +91,8 @@ public:
     // ---- Accessors -------------------------------------------------------
     MainFrame* GetMainFrame() const { return mainFrame_.get(); }
     CommandRouter& Router() { return router_; }
-    bool IsMetricUnits() const { return materialBlock_.InMM(); }
+    // The open project's units; with none, the remembered ones.
+    bool IsMetricUnits() const;
     QString GetUnitsName() const { return IsMetricUnits() ? unitsMM_ : unitsInch_; }
     // With a trailing "/".
     const QString& GetInstallFolder() const { return installFolder_; }
@@ -99,7 +100,10 @@ public:
     Qt::KeyboardModifiers KeyboardModifiers() const;
     // 0.001 in millimetres, 0.00004 in inches.
     double GetDefaultTolerance() const;
-    mcMaterialBlock& GetMaterialBlock() { return materialBlock_; }
+    // The open project's material block; with none, the remembered
+    // material (units and origins, no sheet) the next project starts from.
+    mcMaterialBlock& GetMaterialBlock();
+    mcMaterialBlock& RememberedMaterial() { return rememberedMaterial_; }
     mcMachineProperties* GetMachineProperties() const { return machineProperties_.get(); }
     // New properties for the first engraver model, its bed not drawn.
     void ResetMachineProperties();
@@ -131,8 +135,9 @@ public:
     bool IsDrawingEditable() const;
     // The open project's simulation; false without one.
     bool SimulateToolpath();
-    // The project document calls this when it goes.
-    void OnProjectClosed();
+    // The project document calls this when it goes, with its material: its
+    // units and origins are remembered for the next project.
+    void OnProjectClosed(const mcMaterialBlock& closingMaterial);
     void RestoreMainWindowPlacement(int showCommand);
 
     // ---- Splash ------------------------------------------------------------
@@ -169,7 +174,7 @@ private:
     QString commandLineFile_;
     QString unitsMM_;
     QString unitsInch_;
-    mcMaterialBlock materialBlock_;
+    mcMaterialBlock rememberedMaterial_;
     std::unique_ptr<mcMachineProperties> machineProperties_;
     AppDefaults defaults_;
     RecentFileList recentFiles_;

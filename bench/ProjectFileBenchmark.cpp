@@ -45,8 +45,8 @@ struct Fixture {
 
     Fixture()
     {
-        dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
         document = std::make_unique<KorvaneCadDoc>(host);
+        dz::util::SetMetricUnitsSource([this] { return document->MaterialBlock().InMM(); });
         vcCadLayerManager& layers = document->GetLayerManager();
         for (int i = 0; i < kObjects; ++i) {
             vcCadLayer* layer = layers.GetLayerWithName(QStringLiteral("Capa %1").arg(i % kLayers + 1));
@@ -62,8 +62,8 @@ struct Fixture {
     }
     ~Fixture()
     {
-        document.reset();
         dz::util::SetMetricUnitsSource({});
+        document.reset();
     }
 };
 

@@ -59,8 +59,8 @@ struct ShownDocument {
     template <typename Keep>
     explicit ShownDocument(Keep keep)
     {
-        host.material.SetBlock(true, kJobWidth, kJobHeight, 10, 0, gePoint2(0, 0), 0);
         document = std::make_unique<KorvaneCadDoc>(host);
+        document->MaterialBlock().SetBlock(true, kJobWidth, kJobHeight, 10, 0, gePoint2(0, 0), 0);
         vcCadLayerManager& layers = document->GetLayerManager();
         for (int l = 0; l < kLayers; ++l)
             layers.GetLayerWithName(QStringLiteral("Capa %1").arg(l + 1));

@@ -36,7 +36,7 @@ class FreshDocument {
 public:
     FreshDocument() : document(host)
     {
-        host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     }
     ~FreshDocument() { document.GetSelection().Clear(); }

@@ -80,9 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadEntities(*read.drawing);
     utRecordingMessageSink sink;
     HeadlessDocumentHost host;
-    host.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
-                           mcMaterialBlock::kTopSurface);
     KorvaneCadDoc document(host);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
+                                      mcMaterialBlock::kTopSurface);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     const QString before = Layers(document);
     if (!document.ImportCadDrawing(*read.drawing, nullptr, true, true))

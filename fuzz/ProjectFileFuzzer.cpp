@@ -207,7 +207,7 @@ QByteArray SavedProject(const std::function<void(HeadlessDocumentHost&, KorvaneC
         utRecordingMessageSink quiet;
         HeadlessDocumentHost host;
         KorvaneCadDoc document(host);
-        host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
         fill(host, document);
         if (!document.SaveProjectFile(path))
             FuzzFailure("the project writer cannot save a seed");
@@ -224,7 +224,7 @@ QByteArray SavedProject(const std::function<void(HeadlessDocumentHost&, KorvaneC
 // parameters and an output direction.
 void FillSampleProject(HeadlessDocumentHost& host, KorvaneCadDoc& document)
 {
-    host.material.SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2),
+    document.MaterialBlock().SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2),
                            mcMaterialBlock::kBottom);
     vcCadLayerManager& layers = document.GetLayerManager();
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Letras")), -1);

@@ -34,11 +34,11 @@ void FuzzToolpathFile(const CompoundPlaces& places, const std::uint8_t* data, st
         return;
     utRecordingMessageSink sink;
     HeadlessDocumentHost host;
-    // The job of the fixtures: their files pass the material check.
-    host.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
-                           mcMaterialBlock::kTopSurface);
     {
         KorvaneCadDoc document(host);
+        // The job of the fixtures: their files pass the material check.
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
+                                          mcMaterialBlock::kTopSurface);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         const QByteArray before = DrawingBytes(document);
         const bool taken = document.ImportToolpathFile(path);

@@ -1,6 +1,5 @@
 #include "project/HeadlessDocumentHost.h"
 
-mcMaterialBlock& HeadlessDocumentHost::MaterialBlock() { return material; }
 mcMachineProperties* HeadlessDocumentHost::MachineProperties() { return nullptr; }
 void HeadlessDocumentHost::SetStartupMode(bool) {}
 void HeadlessDocumentHost::ShowDrawingTab() {}
@@ -9,9 +8,9 @@ void HeadlessDocumentHost::RefreshDrawingToolbox() {}
 void HeadlessDocumentHost::UpdateSelectionStatus() {}
 void HeadlessDocumentHost::ShowCursorPosition(const gePoint2&) {}
 void HeadlessDocumentHost::PostCommand(int) {}
-void HeadlessDocumentHost::ShowNewProjectMaterialForm() {}
-void HeadlessDocumentHost::ShowOpenedFileMaterialForm() {}
+void HeadlessDocumentHost::ShowNewProjectMaterialForm(KorvaneCadDoc&) {}
+void HeadlessDocumentHost::ShowOpenedFileMaterialForm(KorvaneCadDoc&) {}
 bool HeadlessDocumentHost::CloseProjectPrompt(bool) { return true; }
 QString HeadlessDocumentHost::AskProjectSavePath(const QString& proposed) { return proposed; }
 void HeadlessDocumentHost::AddRecentFile(const QString&) {}
-void HeadlessDocumentHost::OnDocumentClosed() {}
+void HeadlessDocumentHost::OnDocumentClosed(const KorvaneCadDoc&) {}

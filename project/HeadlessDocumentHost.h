@@ -1,15 +1,13 @@
 #pragma once
 // The surroundings of a document in a program without windows (tools that
-// write project files, fuzz targets): the material block and nothing else.
+// write project files, fuzz targets): nothing at all.
 // Every window call does nothing; the save dialog accepts the proposed path.
 
 #include "project/KorvaneDocumentHost.h"
-#include "machining/mcMaterialBlock.h"
 #include "platform/Export.h"
 
 class DZ_EXPORT HeadlessDocumentHost : public KorvaneDocumentHost {
 public:
-    mcMaterialBlock& MaterialBlock() override;
     mcMachineProperties* MachineProperties() override;
     void SetStartupMode(bool on) override;
     void ShowDrawingTab() override;
@@ -18,12 +16,10 @@ public:
     void UpdateSelectionStatus() override;
     void ShowCursorPosition(const gePoint2& world) override;
     void PostCommand(int commandId) override;
-    void ShowNewProjectMaterialForm() override;
-    void ShowOpenedFileMaterialForm() override;
+    void ShowNewProjectMaterialForm(KorvaneCadDoc& document) override;
+    void ShowOpenedFileMaterialForm(KorvaneCadDoc& document) override;
     bool CloseProjectPrompt(bool close) override;
     QString AskProjectSavePath(const QString& proposed) override;
     void AddRecentFile(const QString& path) override;
-    void OnDocumentClosed() override;
-
-    mcMaterialBlock material;
+    void OnDocumentClosed(const KorvaneCadDoc& document) override;
 };

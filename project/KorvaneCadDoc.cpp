@@ -132,6 +132,7 @@ bool dz::project::HasProjectSuffix(const QString& path)
 KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     : host_(host), toolpaths_(std::make_unique<mcToolpathManager>())
 {
+    material_.Copy(host_.StartingMaterial());
     EnterLivingDocuments(this);
     fileAccess_.makeStorage = [] { return MakeCompoundProjectStorage(); };
     fileAccess_.allocate = AllocateBuffer;
@@ -147,6 +148,7 @@ KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     guides_ = std::make_unique<vcGuideLineManager>();
     grid_ = vcSnapGrid::ForDocument();
     AttachPreviewMonitor();
+    host_.OnDocumentMade(*this);
     host_.UpdateSelectionStatus();
 }
 
@@ -157,7 +159,7 @@ KorvaneCadDoc::~KorvaneCadDoc()
     selection_.Clear();
     guides_.reset();
     grid_.reset();
-    host_.OnDocumentClosed();
+    host_.OnDocumentClosed(*this);
     toolpaths_->RemoveAllToolpaths();
     LeaveLivingDocuments(this);
     // Undo states go before the objects they refer to; the selection is
@@ -167,7 +169,7 @@ KorvaneCadDoc::~KorvaneCadDoc()
 
 bool KorvaneCadDoc::IsMetric() const
 {
-    return host_.MaterialBlock().InMM();
+    return material_.InMM();
 }
 
 // ---- Framework -----------------------------------------------------------------
@@ -180,12 +182,12 @@ bool KorvaneCadDoc::OnNewDocument()
     PendingNewDocument* pending = PendingNewDocument::Current();
     if (pending != nullptr) {
         if (pending->material)
-            host_.MaterialBlock().Copy(*pending->material);
+            material_.Copy(*pending->material);
         if (!pending->title.isEmpty())
             SetTitle(pending->title);
     } else {
-        host_.MaterialBlock().LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
-        host_.ShowNewProjectMaterialForm();
+        material_.LoadFromRegistry(QStringLiteral("NewFileMaterialBlock"));
+        host_.ShowNewProjectMaterialForm(*this);
     }
     layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
     layers_.GetToolpathPreviewLayer(true);
@@ -224,7 +226,7 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
     host_.SetStartupMode(false);
     host_.ShowDrawingTab();
 
-    mcMaterialBlock& material = host_.MaterialBlock();
+    mcMaterialBlock& material = material_;
     if (!material.IsDefined()) {
         if (project) {
             // A project always stores its material: one without is refused
@@ -239,7 +241,7 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
         const double thickness = material.InMM() ? kOpenedThicknessMM : kOpenedThicknessInches;
         material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
                           mcMaterialBlock::kBottomLeft, gePoint2(imported.minX, imported.minY), material.GetZOrigin());
-        host_.ShowOpenedFileMaterialForm();
+        host_.ShowOpenedFileMaterialForm(*this);
     }
     host_.PostCommand(kZoomToJobCommand);
     return true;
@@ -468,7 +470,7 @@ bool KorvaneCadDoc::SimulateToolpath()
     ProjectSimulation* simulation = GetProjectSimulation();
     if (simulation == nullptr)
         return false;
-    const SimulationGrid grid = SimulationGridFor(host_.MaterialBlock(), simulation->Quality(), OutputDirection());
+    const SimulationGrid grid = SimulationGridFor(material_, simulation->Quality(), OutputDirection());
     if (simulation->CreateSimulation(grid))
         return true;
     MessageBoxText(QStringLiteral("KorvaneCadDoc::SimulateToolpath error"), MB_OK);

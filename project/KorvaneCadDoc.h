@@ -11,7 +11,9 @@
 // CONTRACT
 // - At most one document is open; the shell makes it through the document
 //   template with a host (KorvaneDocumentHost) that outlives it.
-// - The units of the document are the host's material block's.
+// - The document owns the job's material block; its millimetre flag is
+//   the document's units. A new document starts from the host's
+//   remembered material (units and origins, no sheet).
 // - Loading a project reads everything into fresh objects and takes them
 //   over only when the whole file was read; a failed load changes nothing
 //   (neither the document nor the material block nor the registered
@@ -35,6 +37,7 @@
 #include "cad/vcSelectionList.h"
 #include "cad/vcToolManager.h"
 #include "geometry/geBox2.h"
+#include "machining/mcMaterialBlock.h"
 #include "platform/CDocument.h"
 #include "platform/Export.h"
 #include "util/utParameterObject.h"
@@ -57,7 +60,6 @@ struct CadEntity;
 class KorvaneDocumentHost;
 class ProjectSnapshot;
 class ProjectStorage;
-class mcMaterialBlock;
 class mcToolpathManager;
 class mcToolpathMonitor;
 class umUndoRedoState;
@@ -384,6 +386,10 @@ public:
     mcToolpathManager& ToolpathManager() const { return *toolpaths_; }
 
     // ---- Material and units ------------------------------------------------
+    // The job's material block: what every calculation on this document
+    // works against, saved and opened with the project.
+    mcMaterialBlock& MaterialBlock() { return material_; }
+    const mcMaterialBlock& MaterialBlock() const { return material_; }
     bool IsMaterialDefined() const;
     geBox2 GetMaterialRect() const;
     void ZoomToMaterial(double margin);
@@ -499,6 +505,8 @@ private:
     // Handed to every toolpath outline image the import places.
     int outlineImageSwitch_ = 1;
     FileAccess fileAccess_;
+    // Before the toolpaths: it outlives them.
+    mcMaterialBlock material_;
     std::unique_ptr<mcToolpathManager> toolpaths_;
     // Removes a toolpath's preview when the toolpath goes.
     std::unique_ptr<mcToolpathMonitor> previewMonitor_;

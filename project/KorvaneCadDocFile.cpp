@@ -276,7 +276,7 @@ public:
         if (!storage_.CreateStorage(kVectorData))
             return kCannotCreateVectorData;
         if (const int code =
-                Stream(kMaterialSize, 202, 203, [this](CArchive& ar) { document_.host_.MaterialBlock().Serialize(ar); }))
+                Stream(kMaterialSize, 202, 203, [this](CArchive& ar) { document_.material_.Serialize(ar); }))
             return code;
         if (const int code = Stream(kDocumentData, 101, 102, [this](CArchive& ar) {
                 int version = 0;
@@ -348,7 +348,7 @@ public:
     {
         if (!storage_.Open(path))
             return kNotACompoundFile;
-        loaded_.material.Copy(document_.host_.MaterialBlock());
+        loaded_.material.Copy(document_.material_);
         loaded_.material.Clear();
 
         if (storage_.OpenStorage(kVersionData)) {
@@ -441,7 +441,7 @@ private:
 
 void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
 {
-    host_.MaterialBlock().Copy(loaded.material);
+    material_.Copy(loaded.material);
     if (loaded.sectionVersion >= 5)
         Parameters().CopyFrom(&loaded.parameters.Parameters());
     if (loaded.guides)

@@ -273,12 +273,12 @@ vcCadObject* KorvaneCadDoc::AddContourGroupToDrawing(std::unique_ptr<vdContourGr
 
 bool KorvaneCadDoc::IsMaterialDefined() const
 {
-    return host_.MaterialBlock().IsDefined();
+    return material_.IsDefined();
 }
 
 geBox2 KorvaneCadDoc::GetMaterialRect() const
 {
-    const mcMaterialBlock& block = host_.MaterialBlock();
+    const mcMaterialBlock& block = material_;
     if (!block.IsDefined())
         return geBox2();
     const geBox3& box = block.GetBox();

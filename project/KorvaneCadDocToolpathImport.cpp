@@ -250,7 +250,7 @@ bool KorvaneCadDoc::HasSimulation() const
 
 bool KorvaneCadDoc::MaterialMatches(const mcMaterialBlock& file)
 {
-    const mcMaterialBlock& job = host_.MaterialBlock();
+    const mcMaterialBlock& job = material_;
     const auto wording = [](int zero) {
         return ResourceString(zero == mcMaterialBlock::kTopSurface ? kOnMaterialSurface : kOnMachineBed);
     };

@@ -1,6 +1,18 @@
 #include "project/KorvaneDocumentHost.h"
 
+#include "machining/mcMaterialBlock.h"
+
 KorvaneDocumentHost::~KorvaneDocumentHost() = default;
+
+const mcMaterialBlock& KorvaneDocumentHost::StartingMaterial()
+{
+    static const mcMaterialBlock empty;
+    return empty;
+}
+
+void KorvaneDocumentHost::OnDocumentMade(KorvaneCadDoc&)
+{
+}
 
 bool KorvaneDocumentHost::IsDrawingEditable()
 {

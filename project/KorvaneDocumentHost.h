@@ -1,6 +1,6 @@
 #pragma once
-// What the project document needs of the program around it: the job's
-// material block (held by the application), the main window's layouts, tool
+// What the project document needs of the program around it: the material
+// settings a new document starts from, the main window's layouts, tool
 // boxes and status bar, posting commands, the save question and dialog, and
 // the recent-file list. The shell registers its implementation with every
 // document it makes (the document template passes it to the constructor);
@@ -9,7 +9,6 @@
 // CONTRACT
 // - Every call runs on the user-interface thread and may do nothing when
 //   the program has no main window (yet).
-// - The material block outlives every document.
 
 #include "geometry/gePoint2.h"
 #include "platform/Export.h"
@@ -17,6 +16,7 @@
 #include <QString>
 #include <Qt>
 
+class KorvaneCadDoc;
 class mcMachineProperties;
 class mcMaterialBlock;
 class vcDrawingFormLink;
@@ -25,8 +25,12 @@ class DZ_EXPORT KorvaneDocumentHost {
 public:
     virtual ~KorvaneDocumentHost();
 
-    // The job's material block; its millimetre flag is the document's units.
-    virtual mcMaterialBlock& MaterialBlock() = 0;
+    // The material a new document starts from: the units and origins the
+    // program remembers, no sheet (an empty block by default).
+    virtual const mcMaterialBlock& StartingMaterial();
+    // A document was made with this host (its material set from
+    // StartingMaterial); nothing by default.
+    virtual void OnDocumentMade(KorvaneCadDoc& document);
     // The machine bed the 2D view shows; null when there is none.
     virtual mcMachineProperties* MachineProperties() = 0;
 
@@ -46,8 +50,9 @@ public:
     // The material sheet form for a new project (in the start-up tool box;
     // its Cancel closes the project) and for a drawing opened without
     // material (in the drawing tool box, centring allowed, no Cancel).
-    virtual void ShowNewProjectMaterialForm() = 0;
-    virtual void ShowOpenedFileMaterialForm() = 0;
+    // Each form edits the document's material and closes with the document.
+    virtual void ShowNewProjectMaterialForm(KorvaneCadDoc& document) = 0;
+    virtual void ShowOpenedFileMaterialForm(KorvaneCadDoc& document) = 0;
 
     // Files.
     // The save question for a modified project; false when the caller must
@@ -58,10 +63,11 @@ public:
     virtual QString AskProjectSavePath(const QString& proposed) = 0;
     virtual void AddRecentFile(const QString& path) = 0;
 
-    // The document is going: the program drops what belongs to the project
-    // (simulation, toolpaths, the 3D view's frame, the material) and returns
-    // to the start-up layout.
-    virtual void OnDocumentClosed() = 0;
+    // The document is going (still whole): the program drops what belongs to
+    // the project (simulation, toolpaths, the 3D view's frame, the material
+    // forms), remembers its material's units and origins, and returns to
+    // the start-up layout.
+    virtual void OnDocumentClosed(const KorvaneCadDoc& document) = 0;
 
     // The drawing may be edited: no material set-up form is open (true by
     // default).

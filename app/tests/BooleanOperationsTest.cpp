@@ -42,7 +42,7 @@ struct BooleanFixture : ::testing::Test {
 
     BooleanFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         view.AttachDocument(&document);
     }

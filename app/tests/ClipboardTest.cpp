@@ -43,9 +43,10 @@ struct ClipboardFixture : ::testing::Test {
 
     ClipboardFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
-        for (KorvaneCadDoc* document : {&a, &b})
+        for (KorvaneCadDoc* document : {&a, &b}) {
+            document->MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
             document->GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+        }
         viewA.AttachDocument(&a);
         viewB.AttachDocument(&b);
     }

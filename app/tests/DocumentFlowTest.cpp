@@ -215,6 +215,31 @@ TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// The start-up material form edits its project's own material: a project
+// that closes under it takes the form along, and the program then keeps the
+// closed project's units.
+TEST_F(ProgramFixture, AProjectClosingUnderItsMaterialFormTakesTheFormAlong)
+{
+    Start();
+    NewProject();
+    Document()->MaterialBlock().SetUnits(false, false);
+    ASSERT_TRUE(app->CloseProjectPrompt(true));
+    Settle();
+    EXPECT_FALSE(app->IsMetricUnits());
+    EXPECT_FALSE(app->GetMaterialBlock().IsDefined());
+
+    Run(57600);
+    SheetForm* form = MaterialForm(Frame().StartupToolbox());
+    ASSERT_NE(form, nullptr);
+    Type(*form, SheetForm::kWidth, QStringLiteral("250"));
+    ASSERT_TRUE(app->CloseProjectPrompt(true));
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_EQ(MaterialForm(Frame().StartupToolbox()), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
+    Settle();
+    EXPECT_TRUE(Frame().IsStartupMode());
+}
+
 TEST_F(ProgramFixture, AModifiedProjectIsOfferedForSavingWhenItsTabIsClosed)
 {
     Start();

@@ -32,7 +32,7 @@ struct ServicesFixture : ::testing::Test {
 
     ServicesFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     }
 
@@ -202,7 +202,7 @@ TEST_F(ServicesFixture, MaterialRectangleVectorBoundsAndZoom)
     EXPECT_EQ(bounds.minX, -20);
     EXPECT_EQ(bounds.maxY, 15);  // the preview layer is a system layer
 
-    host.material.SetBlock(true, 100, 50, 10, 0, gePoint2(10, 20), 0);
+    document.MaterialBlock().SetBlock(true, 100, 50, 10, 0, gePoint2(10, 20), 0);
     EXPECT_EQ(document.GetMaterialRect().minX, 10);
     EXPECT_EQ(document.GetMaterialRect().maxY, 70);
     document.ZoomToMaterial(0.1);  // no view: nothing
@@ -213,7 +213,7 @@ TEST_F(ServicesFixture, MaterialRectangleVectorBoundsAndZoom)
     EXPECT_EQ(view.zooms[0].box.minY, 0);
     EXPECT_EQ(view.zooms[0].box.maxX, 110);
     EXPECT_EQ(view.zooms[0].margin, 0.1);
-    host.material.Clear();
+    document.MaterialBlock().Clear();
     EXPECT_FALSE(document.IsMaterialDefined());
     EXPECT_TRUE(document.GetMaterialRect().IsEmpty());
     document.ZoomToMaterial(0.1);
@@ -258,7 +258,7 @@ TEST_F(ServicesFixture, WrapParametersConvertUnitsAndFallBackOnTheMaterialWidth)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        host.material.SetBlock(true, c.width, 100, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, c.width, 100, 10, 0, gePoint2(0, 0), 0);
         document.SetInt(QStringLiteral("WrapAxis"), c.axis);
         document.SetDouble(QStringLiteral("WrapDiameter"), c.stored);
         document.SetBool(QStringLiteral("WrapInMM"), c.storedInMM);

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <string>
 
 using namespace dz::project;
@@ -73,7 +76,7 @@ TEST_F(DocumentFixture, ANewDocumentWithoutAPendingRecordHostsTheMaterialForm)
 
     ASSERT_TRUE(document.OnNewDocument());
     EXPECT_EQ(document.GetTitle(), "Zentaro");
-    EXPECT_DOUBLE_EQ(host.material.GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
     EXPECT_TRUE(host.Logged("new project form"));
     EXPECT_FALSE(host.Logged("startup off"));
     EXPECT_EQ(host.posted, std::vector<int>{33047});
@@ -91,8 +94,8 @@ TEST_F(DocumentFixture, ANewDocumentTakesThePendingTitleAndBlockAndShowsTheDrawi
     pending.material->SetBlock(false, 12, 8, 0.5, mcMaterialBlock::kCentre, gePoint2(0, 0), mcMaterialBlock::kBottom);
     ASSERT_TRUE(document.OnNewDocument());
     EXPECT_EQ(document.GetTitle(), "Placa de puerta");
-    EXPECT_FALSE(host.material.InMM());
-    EXPECT_DOUBLE_EQ(host.material.GetHeight(), 8);
+    EXPECT_FALSE(document.MaterialBlock().InMM());
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 8);
     EXPECT_FALSE(host.Logged("new project form"));
     EXPECT_TRUE(host.Logged("startup off"));
     EXPECT_TRUE(host.Logged("drawing tab"));
@@ -326,14 +329,14 @@ TEST_F(DocumentFixture, SimulateToolpathHandsTheGridOnAndReportsARefusal)
 {
     EXPECT_FALSE(document.SimulateToolpath());  // nothing registered
     SimulationDouble simulation;
-    host.material.SetBlock(true, 100, 50, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 100, 50, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
     document.SetInt(QStringLiteral("OutputDirection"), 3);
     EXPECT_TRUE(document.SimulateToolpath());
     ASSERT_EQ(simulation.grids.size(), 1u);
     EXPECT_EQ(simulation.grids[0].cellsX, 721);
     EXPECT_TRUE(sink.Messages().empty());
 
-    host.material.Clear();
+    document.MaterialBlock().Clear();
     EXPECT_FALSE(document.SimulateToolpath());
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, "KorvaneCadDoc::SimulateToolpath error");
@@ -377,6 +380,42 @@ TEST(DocumentToolpaths, TwoProjectsKeepTheirOwnListsAndOneClosingLeavesTheOtherW
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0), kept.ToolpathManager().FindToolpath(profile));
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0)->GetName(), QStringLiteral("Perfil"));
     EXPECT_EQ(&dz::machining::TheToolpathManager(), &kept.ToolpathManager());
+}
+
+// Each project owns its material: two documents of one host start from the
+// host's remembered settings, and what one sets, saves and reopens never
+// reaches the other or the settings the next project starts from.
+TEST(DocumentMaterial, TwoProjectsKeepTheirOwnMaterials)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    QTemporaryDir folder;
+    TestDocumentHost host;
+    host.startingMaterial.SetUnits(false, false);
+    host.startingMaterial.SetZOrigin(mcMaterialBlock::kBottom);
+    KorvaneCadDoc first{host};
+    KorvaneCadDoc second{host};
+    EXPECT_FALSE(first.IsMetric());
+    EXPECT_EQ(second.MaterialBlock().GetZOrigin(), mcMaterialBlock::kBottom);
+    EXPECT_FALSE(second.IsMaterialDefined());
+
+    first.MaterialBlock().SetBlock(true, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
+                                   mcMaterialBlock::kTopSurface);
+    second.MaterialBlock().SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kCentre, gePoint2(0, 0),
+                                    mcMaterialBlock::kBottom);
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("first.kfx"));
+    ASSERT_TRUE(first.SaveProjectFile(path));
+    KorvaneCadDoc reopened{host};
+    ASSERT_TRUE(reopened.LoadProjectFile(path));
+
+    EXPECT_TRUE(reopened.IsMetric());
+    EXPECT_DOUBLE_EQ(reopened.MaterialBlock().GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(reopened.MaterialBlock().GetThickness(), 18);
+    EXPECT_FALSE(second.IsMetric());
+    EXPECT_DOUBLE_EQ(second.MaterialBlock().GetWidth(), 12);
+    EXPECT_EQ(second.MaterialBlock().GetXYOrigin(), mcMaterialBlock::kCentre);
+    EXPECT_FALSE(host.startingMaterial.IsDefined());
+    EXPECT_FALSE(host.startingMaterial.InMM());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// A host for project documents in tests: it owns the job's material block
-// (installed as the program's units), answers the save dialog from a queue
-// and records what the document asks of the program around it.
+// A host for project documents in tests: the program's units follow the
+// material of its newest living document (else its starting material), it
+// answers the save dialog from a queue and records what the document asks
+// of the program around it.
 
 #include "project/DocumentSelectionCommands.h"
 #include "project/KorvaneCadDoc.h"
@@ -19,13 +20,14 @@
 
 class TestDocumentHost : public KorvaneDocumentHost {
 public:
-    TestDocumentHost() : previousUnits_(dz::util::SetMetricUnitsSource([this] { return material.InMM(); }))
+    TestDocumentHost() : previousUnits_(dz::util::SetMetricUnitsSource([this] { return UnitsMaterial().InMM(); }))
     {
-        material.SetUnits(true, false);
+        startingMaterial.SetUnits(true, false);
     }
     ~TestDocumentHost() override { dz::util::SetMetricUnitsSource(std::move(previousUnits_)); }
 
-    mcMaterialBlock& MaterialBlock() override { return material; }
+    const mcMaterialBlock& StartingMaterial() override { return startingMaterial; }
+    void OnDocumentMade(KorvaneCadDoc& document) override { documents_.push_back(&document); }
     mcMachineProperties* MachineProperties() override { return machine; }
     void SetStartupMode(bool on) override { Log(on ? "startup on" : "startup off"); }
     void ShowDrawingTab() override { Log("drawing tab"); }
@@ -34,8 +36,8 @@ public:
     void UpdateSelectionStatus() override { ++selectionUpdates; }
     void ShowCursorPosition(const gePoint2& world) override { positions.push_back(world); }
     void PostCommand(int id) override { posted.push_back(id); }
-    void ShowNewProjectMaterialForm() override { Log("new project form"); }
-    void ShowOpenedFileMaterialForm() override { Log("opened file form"); }
+    void ShowNewProjectMaterialForm(KorvaneCadDoc&) override { Log("new project form"); }
+    void ShowOpenedFileMaterialForm(KorvaneCadDoc&) override { Log("opened file form"); }
     bool CloseProjectPrompt(bool close) override
     {
         Log(close ? "prompt close" : "prompt");
@@ -51,7 +53,11 @@ public:
         return answer;
     }
     void AddRecentFile(const QString& path) override { recentFiles.push_back(path); }
-    void OnDocumentClosed() override { Log("closed"); }
+    void OnDocumentClosed(const KorvaneCadDoc& document) override
+    {
+        Log("closed");
+        std::erase(documents_, &document);
+    }
     bool IsDrawingEditable() override { return drawingEditable; }
     void ShowToolpathTab() override { Log("toolpath tab"); }
     Qt::KeyboardModifiers KeyboardModifiers() override { return modifiers; }
@@ -65,7 +71,13 @@ public:
         return false;
     }
 
-    mcMaterialBlock material;
+    const mcMaterialBlock& UnitsMaterial() const
+    {
+        return documents_.empty() ? startingMaterial : documents_.back()->MaterialBlock();
+    }
+
+    // What each new document's material starts from (millimetres).
+    mcMaterialBlock startingMaterial;
     mcMachineProperties* machine = nullptr;
     std::vector<std::string> log;
     std::vector<int> posted;
@@ -82,6 +94,7 @@ public:
 
 private:
     void Log(const std::string& entry) { log.push_back(entry); }
+    std::vector<const KorvaneCadDoc*> documents_;
     std::function<bool()> previousUnits_;
 };
 

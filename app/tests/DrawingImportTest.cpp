@@ -63,7 +63,7 @@ struct ImportFixture : ::testing::Test {
 
     ImportFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         RegisterCustomEntityPrototypes(TheCustomEntityRegistry());
     }
@@ -154,7 +154,7 @@ TEST_F(ImportFixture, DrawingsComeInAtTheirTrueSizeAndTheMessageNamesTheirUnits)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.metricJob ? " in millimetres" : " in inches"));
         TestDocumentHost job;
-        job.material.SetBlock(c.metricJob, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        job.startingMaterial.SetBlock(c.metricJob, 300, 200, 10, 0, gePoint2(0, 0), 0);
         KorvaneCadDoc target{job};
         utRecordingMessageSink messages;
         ASSERT_TRUE(target.ImportCadFile(Fixture(c.file), nullptr, false));
@@ -635,7 +635,7 @@ TEST_F(ImportFixture, LayersColoursAndClosedShapesMakeTheRoundTripAndEzdxfRepair
 // millimetres. The header variables are written for the units.
 TEST_F(ImportFixture, AnInchDocumentsDxfDeclaresInches)
 {
-    host.material.SetUnits(false, false);
+    document.MaterialBlock().SetUnits(false, false);
     AddExportShapes(document);
     const QString path = folder.file(QStringLiteral("inches.dxf"));
     ASSERT_TRUE(document.ExportSelectionToDXF(path, 0.0));

@@ -51,7 +51,7 @@ struct EditFixture : ::testing::Test {
 
     EditFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         view.AttachDocument(&document);
     }
@@ -175,7 +175,7 @@ TEST_F(EditFixture, CentringNeedsADefinedMaterial)
     std::vector<CommandRouter::Registration> registrations;
     dz::app::RegisterDocumentEditCommands(router, document, registrations);
     EXPECT_TRUE(router.Query(32948).Enabled());
-    host.material = mcMaterialBlock();
+    document.MaterialBlock() = mcMaterialBlock();
     ASSERT_FALSE(document.IsMaterialDefined());
     EXPECT_FALSE(router.Query(32948).Enabled());
     EXPECT_FALSE(router.Query(33101).Enabled());

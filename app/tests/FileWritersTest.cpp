@@ -119,8 +119,8 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
     TempFolder postFolder;
 
     TestDocumentHost host;
-    host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
     KorvaneCadDoc document{host};
+    document.MaterialBlock().SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
 
     mcToolList tools;
     ASSERT_TRUE(LoadToolDatabase(QStringLiteral(DZ_SOURCE_DIR "/data/ToolDatabase/tools.tool_db"), tools));

@@ -109,8 +109,8 @@ TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     TestDocumentHost host;
-    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
     KorvaneCadDoc document(host);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     TempFolder folder;
     DocumentImporter importer;

@@ -127,20 +127,20 @@ TEST_F(OpenSaveFixture, ADrawingWithoutMaterialGetsAMaterialOfItsBoundsAndTheFor
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric);
-        host.material.SetUnits(metric, false);
-        host.material.SetZOrigin(mcMaterialBlock::kBottom);
-        host.material.Clear();
+        document.MaterialBlock().SetUnits(metric, false);
+        document.MaterialBlock().SetZOrigin(mcMaterialBlock::kBottom);
+        document.MaterialBlock().Clear();
         host.log.clear();
         host.posted.clear();
         ASSERT_TRUE(document.OnOpenDocument(Touch("sign.dxf")));
-        EXPECT_DOUBLE_EQ(host.material.GetWidth(), 40);
-        EXPECT_DOUBLE_EQ(host.material.GetHeight(), 40);
-        EXPECT_DOUBLE_EQ(host.material.GetThickness(), metric ? 25 : 1);
-        EXPECT_EQ(host.material.GetXYOrigin(), mcMaterialBlock::kBottomLeft);
-        EXPECT_EQ(host.material.GetZOrigin(), mcMaterialBlock::kBottom);
-        EXPECT_EQ(host.material.GetMinPoint().x, 20);
-        EXPECT_EQ(host.material.GetMinPoint().y, 30);
-        EXPECT_EQ(host.material.InMM(), metric);
+        EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 40);
+        EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 40);
+        EXPECT_DOUBLE_EQ(document.MaterialBlock().GetThickness(), metric ? 25 : 1);
+        EXPECT_EQ(document.MaterialBlock().GetXYOrigin(), mcMaterialBlock::kBottomLeft);
+        EXPECT_EQ(document.MaterialBlock().GetZOrigin(), mcMaterialBlock::kBottom);
+        EXPECT_EQ(document.MaterialBlock().GetMinPoint().x, 20);
+        EXPECT_EQ(document.MaterialBlock().GetMinPoint().y, 30);
+        EXPECT_EQ(document.MaterialBlock().InMM(), metric);
         EXPECT_EQ(host.log, (std::vector<std::string>{"startup off", "drawing tab", "opened file form"}));
         EXPECT_EQ(host.posted, std::vector<int>{33047});
     }
@@ -188,7 +188,7 @@ TEST_F(OpenSaveFixture, AnotherKindOfCompoundFileFailsWithCode2)
 
 TEST_F(OpenSaveFixture, SaveUsesTheNamesSuffixAndSaveAsProposesAProjectName)
 {
-    host.material.SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
     struct Case {
         QString pathName;
         bool inPlace;
@@ -205,7 +205,7 @@ TEST_F(OpenSaveFixture, SaveUsesTheNamesSuffixAndSaveAsProposesAProjectName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pathName.toStdString());
         TestDocumentHost fresh;
-        fresh.material.Copy(host.material);
+        fresh.startingMaterial.Copy(document.MaterialBlock());
         KorvaneCadDoc doc(fresh);
         doc.SetTitle(QStringLiteral("Zentaro"));
         if (!c.pathName.isEmpty())

@@ -55,7 +55,7 @@ struct PostScriptDocumentFixture : ::testing::Test {
     PostScriptDocumentFixture()
     {
         host.installFolder = QStringLiteral(DZ_SOURCE_DIR "/data/");
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     }
     void SetUp() override

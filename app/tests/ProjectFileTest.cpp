@@ -123,7 +123,7 @@ struct ProjectFileFixture : ::testing::Test {
 
 TEST_F(ProjectFileFixture, TheVersionStreamIsTheHeaderBuiltByHand)
 {
-    host.material.SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
     ASSERT_TRUE(document.SaveProjectFile(Path("a.kfx")));
     EXPECT_EQ(ReadCompoundStream(Path("a.kfx"), "VersionData", "Version"), VersionHeaderBytes());
     EXPECT_EQ(ReadCompoundStream(Path("a.kfx"), "VectorData", "MaterialSize"), MaterialBytes());
@@ -199,7 +199,7 @@ TEST_F(ProjectFileFixture, TheDocumentSectionIsBuiltByHand)
     EXPECT_TRUE(loaded.GetGuideManager().GetGuides().front()->IsLocked());
     EXPECT_EQ(loaded.GetGuideManager().GetGuides().front()->GetId(), SampleGuid());
     EXPECT_EQ(vcSnapGrid::Shared(), (vcSnapGrid::Settings{true, false, 2.5}));
-    EXPECT_DOUBLE_EQ(opened.host->material.GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(opened.document->MaterialBlock().GetWidth(), 300);
 }
 
 TEST_F(ProjectFileFixture, OlderDocumentSectionsReadTheFieldsOfTheirVersion)
@@ -249,8 +249,8 @@ TEST_F(ProjectFileFixture, AProjectSavedOpenedAndSavedAgainIsByteIdentical)
     EXPECT_EQ(document.GetPathName(), Path("first.kfx"));
     Opened opened = Open(Path("first.kfx"));
     ASSERT_TRUE(opened.loaded) << LastMessage().toStdString();
-    EXPECT_FALSE(opened.host->material.InMM());
-    EXPECT_EQ(opened.host->material.GetXYOriginPoint(), gePoint2(1.5, -2));
+    EXPECT_FALSE(opened.document->MaterialBlock().InMM());
+    EXPECT_EQ(opened.document->MaterialBlock().GetXYOriginPoint(), gePoint2(1.5, -2));
     EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 3);
     EXPECT_EQ(opened.document->GetGuideManager().GetCount(), 3);
     ASSERT_TRUE(opened.document->SaveProjectFile(Path("second.kfx")));
@@ -340,7 +340,7 @@ TEST_F(ProjectFileFixture, EveryLoadFailureHasItsCode)
             owners.owners[c.throwingOwner].throwOnLoad = true;
         sink.Clear();
         Opened opened = Open(path, [&](KorvaneCadDoc& doc) {
-            doc.Host().MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
+            doc.MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
             KorvaneCadDoc::FileAccess access = doc.GetFileAccess();
             access.makeStorage = [&c] { return std::make_unique<FailingStorage>(c.failure); };
             if (c.noMemory)
@@ -360,7 +360,7 @@ TEST_F(ProjectFileFixture, EveryLoadFailureHasItsCode)
             EXPECT_EQ(owner.commits, 0);
             EXPECT_EQ(owner.discards, owner.loads + (owner.throwOnLoad ? 1 : 0));
         }
-        EXPECT_EQ(opened.host->material.GetWidth(), 77);
+        EXPECT_EQ(opened.document->MaterialBlock().GetWidth(), 77);
         EXPECT_EQ(opened.document->GetLayerManager().LayerCount(), 0);
     }
 }
@@ -370,7 +370,7 @@ TEST_F(ProjectFileFixture, AFailedLoadKeepsNothingItRead)
     // Everything but the last stream reads: material, parameters, guides,
     // grid, layers, two toolpath streams; then the simulation's fails.
     RegisteredStreamOwners owners;
-    host.material.SetBlock(false, 12, 8, 0.75, 0, gePoint2(1.5, -2), 2);
+    document.MaterialBlock().SetBlock(false, 12, 8, 0.75, 0, gePoint2(1.5, -2), 2);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("A")), -1);
     document.GetGuideManager().Add(std::make_unique<vcGuideLine>(0, 1, 0));
     document.SetInt(QStringLiteral("PlateOrCylinder"), 1);
@@ -380,13 +380,13 @@ TEST_F(ProjectFileFixture, AFailedLoadKeepsNothingItRead)
     vcSnapGrid::SetShared({false, false, 9});
     owners.owners[2].throwOnLoad = true;
     Opened opened = Open(Path("full.kfx"), [](KorvaneCadDoc& doc) {
-        doc.Host().MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
+        doc.MaterialBlock().SetBlock(true, 77, 66, 5, 0, gePoint2(0, 0), 0);
     });
     EXPECT_FALSE(opened.loaded);
     EXPECT_TRUE(LastMessage().contains("Code 14"));
     KorvaneCadDoc& failed = *opened.document;
-    EXPECT_EQ(opened.host->material.GetWidth(), 77);
-    EXPECT_TRUE(opened.host->material.InMM());
+    EXPECT_EQ(opened.document->MaterialBlock().GetWidth(), 77);
+    EXPECT_TRUE(opened.document->MaterialBlock().InMM());
     EXPECT_EQ(failed.GetLayerManager().LayerCount(), 0);
     EXPECT_EQ(failed.GetGuideManager().GetCount(), 0);
     EXPECT_EQ(failed.Parameters().GetCount(), 0);
@@ -474,7 +474,7 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
         {"create:Simulation", 12},    {"", 13, 2},
     };
     RegisteredStreamOwners owners;
-    host.material.SetBlock(true, 100, 100, 10, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 100, 100, 10, 0, gePoint2(0, 0), 0);
     const QString path = Path("kept.kfx");
     ASSERT_TRUE(document.SaveProjectFile(path));
     const QByteArray old = FileBytes(path);
@@ -514,7 +514,7 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
 TEST_F(ProjectFileFixture, SavingLeavesTheCurrentFolderAlone)
 {
     const QString before = QDir::currentPath();
-    host.material.SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
     ASSERT_TRUE(QDir(folder.path()).mkpath("sub"));
     ASSERT_TRUE(document.SaveProjectFile(folder.file("sub/p.kfx")));
     EXPECT_EQ(QDir::currentPath(), before);
@@ -522,7 +522,7 @@ TEST_F(ProjectFileFixture, SavingLeavesTheCurrentFolderAlone)
 
 TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCommands)
 {
-    host.material.SetBlock(true, 100, 50, 10, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 100, 50, 10, 0, gePoint2(0, 0), 0);
     {
         RegisteredStreamOwners owners;
         ASSERT_TRUE(document.SaveProjectFile(Path("tp.kfx")));
@@ -556,7 +556,7 @@ TEST_F(ProjectFileFixture, ToolpathStreamsGoToTheirOwnersAndTheLoaderPostsItsCom
 // paint never ended. The open now fails with a message naming the object.
 TEST_F(ProjectFileFixture, APreviewPointFarBeyondTheDrawingsReachFailsTheOpenNamingTheObject)
 {
-    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
     auto paths = std::make_unique<vdContourGroup>();
     paths->AddTail(OpenContour({{10, 10}, {150.57, 20}}));
     ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(
@@ -600,7 +600,7 @@ TEST_F(ProjectFileFixture, APreviewPointFarBeyondTheDrawingsReachFailsTheOpenNam
 TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
 {
     RegisteredStreamOwners owners;
-    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
     auto paths = std::make_unique<vdContourGroup>();
     paths->AddTail(OpenContour({{10, 10}, {150, 20}}));
     ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(std::make_unique<vcCadToolpathPreview>(
@@ -654,7 +654,7 @@ TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
 
 TEST_F(ProjectFileFixture, AProjectWithoutToolpathsLeavesTheOwnersAlone)
 {
-    host.material.SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 10, 10, 1, 0, gePoint2(0, 0), 0);
     ASSERT_TRUE(document.SaveProjectFile(Path("plain.kfx")));
     RegisteredStreamOwners owners;
     Opened opened = Open(Path("plain.kfx"));

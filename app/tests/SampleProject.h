@@ -15,7 +15,7 @@
 
 inline void FillSampleProject(TestDocumentHost& host, KorvaneCadDoc& document)
 {
-    host.material.SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2), mcMaterialBlock::kBottom);
+    document.MaterialBlock().SetBlock(false, 12, 8, 0.75, mcMaterialBlock::kBottomLeft, gePoint2(1.5, -2), mcMaterialBlock::kBottom);
     auto& layers = document.GetLayerManager();
     layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Letras")), -1);
     layers.GetActiveLayer()->AddObject(SquareObject(0, 0, 2));

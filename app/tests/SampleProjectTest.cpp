@@ -41,7 +41,7 @@ TEST(SampleProject, TheCommittedShapesProjectIsTheToolsDrawing)
     utRecordingMessageSink sink;
     TestDocumentHost madeHost;
     KorvaneCadDoc made(madeHost);
-    FillShapesProject(made, madeHost.material);
+    FillShapesProject(made, made.MaterialBlock());
     const Drawing expected = Describe(made);
 
     TestDocumentHost openedHost;

@@ -103,9 +103,9 @@ struct ToolpathStreamFixture : ::testing::Test {
     TestDocumentHost host;
     KorvaneCadDoc project{host};
     ToolpathStreamOwners owners;
-    mcMaterialSource previousMaterial = SetApplicationMaterialSource([this] { return &host.material; });
+    mcMaterialSource previousMaterial = SetApplicationMaterialSource([this] { return &project.MaterialBlock(); });
 
-    ToolpathStreamFixture() { host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0); }
+    ToolpathStreamFixture() { project.MaterialBlock().SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0); }
     ~ToolpathStreamFixture() override
     {
         // The job's position data is program-wide: the next test starts anew.
@@ -194,7 +194,7 @@ struct DocumentPreviewFixture : ::testing::Test {
 
     DocumentPreviewFixture()
     {
-        host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         auto toolpath = std::make_unique<mcToolpath>();
         id = toolpath->GetId();

@@ -44,7 +44,7 @@ struct ToolpathImportFixture : ::testing::Test {
 
     ToolpathImportFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), mcMaterialBlock::kTopSurface);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), mcMaterialBlock::kTopSurface);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     }
     ~ToolpathImportFixture() override { document.ToolpathManager().RemoveAllToolpaths(); }
@@ -140,7 +140,7 @@ TEST_F(ToolpathImportFixture, ImportedToolpathNames)
 
 TEST_F(ToolpathImportFixture, WithoutVersionDataNothingIsConvertedAndNoReliefIsMade)
 {
-    host.material.SetUnits(false, true);
+    document.MaterialBlock().SetUnits(false, true);
     tf::K3m options;
     options.versionData = false;
     options.reliefData = false;
@@ -176,7 +176,7 @@ TEST_F(ToolpathImportFixture, AFileWithoutToolpathDataSays289AndStillPostsTheCom
 TEST_F(ToolpathImportFixture, TheMaterialMustMatchTheJobs)
 {
     // The file's zero on the surface, the job's on the bed.
-    host.material.SetZOrigin(mcMaterialBlock::kBottom);
+    document.MaterialBlock().SetZOrigin(mcMaterialBlock::kBottom);
     EXPECT_FALSE(document.ReadK3x_file(K3m("surface.k3m")));
     ASSERT_EQ(sink.Messages().size(), 1u);
     const QString text = sink.Messages()[0].text;
@@ -207,7 +207,7 @@ TEST_F(ToolpathImportFixture, TheMaterialMustMatchTheJobs)
 // material was refused.
 TEST_F(ToolpathImportFixture, AMaterialInOtherUnitsIsComparedInTheJobsUnits)
 {
-    host.material.SetZOrigin(mcMaterialBlock::kBottom);
+    document.MaterialBlock().SetZOrigin(mcMaterialBlock::kBottom);
     tf::K3m options;
     options.material.zOrigin = mcMaterialBlock::kBottom;
     options.material.inMM = false;

@@ -217,7 +217,7 @@ TEST(DocumentScriptsWithoutDocument, MembersAnswerEmptyAndCreateNewDocumentMakes
                         "return made, doc.Exists, doc.Width, doc.MinX, doc.LayerManager.Count > 0"),
               "true, true, 100, -50, true");
     EXPECT_EQ(documents.calls, (std::vector<std::string>{"NewDocument Placa", "RunIdleUpdates"}));
-    const mcMaterialBlock& material = documents.host.material;
+    const mcMaterialBlock& material = documents.Material();
     EXPECT_EQ(material.GetXYOrigin(), mcMaterialBlock::kCentre);
     EXPECT_EQ(material.GetZOrigin(), mcMaterialBlock::kBottom);
     EXPECT_EQ(documents.Doc().GetTitle(), QStringLiteral("Placa"));
@@ -233,10 +233,10 @@ TEST(DocumentScriptsWithoutDocument, MembersAnswerEmptyAndCreateNewDocumentMakes
                           Case{"Point2D(5, 5), Point2D(15, 25)", mcMaterialBlock::kBottomLeft}}) {
         documents.CloseDocument();
         EXPECT_EQ(state.Run(std::string("return CreateNewDocument(nil, Box2D(") + c.box + "), 3, false, true)"), "true");
-        EXPECT_EQ(documents.host.material.GetXYOrigin(), c.kind) << c.box;
-        EXPECT_FALSE(documents.host.material.InMM());
+        EXPECT_EQ(documents.Material().GetXYOrigin(), c.kind) << c.box;
+        EXPECT_FALSE(documents.Material().InMM());
     }
-    EXPECT_EQ(documents.host.material.GetBox().minY, 5.0);
+    EXPECT_EQ(documents.Material().GetBox().minY, 5.0);
 }
 
 } // namespace

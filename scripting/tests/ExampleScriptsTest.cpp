@@ -154,7 +154,7 @@ TEST(ExampleScriptsWithoutDocument, EstrellaVMakesItsOwnJob)
     const geBox2 material = documents.Doc().GetMaterialRect();
     EXPECT_EQ(material.XLength(), 300.0);
     EXPECT_EQ(material.YLength(), 200.0);
-    EXPECT_EQ(documents.host.material.GetBox().minZ, -20.0);
+    EXPECT_EQ(documents.Material().GetBox().minZ, -20.0);
     EXPECT_EQ(documents.Doc().GetUndoManager().GetUndoCount(), 0);
     EXPECT_EQ(documents.Doc().ToolpathManager().GetCount(), 1);
 }

@@ -57,8 +57,8 @@ public:
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
         previousHost_ = dz::scripting::SetDocumentHost(this);
-        previousUnits_ = dz::util::SetMetricUnitsSource([this] { return host.material.InMM(); });
-        previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
+        previousUnits_ = dz::util::SetMetricUnitsSource([this] { return Material().InMM(); });
+        previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &Material(); });
         previousSource_ = dz::project::SetCadDocumentSource([this] { return document.get(); });
         previousSimulation_ = dz::project::SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
         owners_.Register();
@@ -93,8 +93,10 @@ public:
     void CloseDocument() override
     {
         calls.push_back("CloseDocument");
+        // As the program does, the closed project's units are remembered.
+        remembered.Copy(document->MaterialBlock());
+        remembered.Clear();
         document.reset();
-        host.material.Clear();
     }
     void RunIdleUpdates() override { calls.push_back("RunIdleUpdates"); }
     bool HasSimulation() override { return simulationExists; }
@@ -108,9 +110,12 @@ public:
     }
 
     KorvaneCadDoc& Doc() const { return *document; }
+    // The open document's material; with none, the remembered one.
+    mcMaterialBlock& Material() { return document ? document->MaterialBlock() : remembered; }
 
     HeadlessDocumentHost host;
     std::unique_ptr<KorvaneCadDoc> document;
+    mcMaterialBlock remembered;
     SimulationStreamDouble simulation;
     bool simulationExists = false;
     std::vector<std::string> calls;

@@ -79,23 +79,23 @@ private:
 bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMaterialBlock&)>& fill)
 {
     HeadlessDocumentHost host;
-    dz::util::SetMetricUnitsSource([&host] { return host.material.InMM(); });
     bool saved = false;
     {
         KorvaneCadDoc document(host);
+        dz::util::SetMetricUnitsSource([&document] { return document.MaterialBlock().InMM(); });
         // The calculations work on the program's open document and material.
         const auto previousDocument = SetCadDocumentSource([&document] { return &document; });
-        const auto previousMaterial = SetApplicationMaterialSource([&host] { return &host.material; });
+        const auto previousMaterial = SetApplicationMaterialSource([&document] { return &document.MaterialBlock(); });
         txtTextCharacterSource characters([&document]() -> vcDrawingDocument* { return &document; });
         mcTextCharacterSource* previousCharacters = SetTextCharacterSource(&characters);
         utRandomValue::Generator().Seed(1);
-        saved = fill(document, host.material) && document.SaveProjectFile(path);
+        saved = fill(document, document.MaterialBlock()) && document.SaveProjectFile(path);
         TheToolpathManager().RemoveAllToolpaths();
         SetTextCharacterSource(previousCharacters);
         SetApplicationMaterialSource(previousMaterial);
         SetCadDocumentSource(previousDocument);
+        dz::util::SetMetricUnitsSource({});
     }
-    dz::util::SetMetricUnitsSource({});
     if (!saved) {
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
         return false;

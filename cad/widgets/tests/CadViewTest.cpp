@@ -82,7 +82,7 @@ struct ViewFixture : ::testing::Test {
 
     ViewFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         // These tests drive the view with recording tools of their own.
         document.GetToolManager().RemoveAll();
@@ -244,7 +244,7 @@ TEST(ScrollDelta, RequestsAsTheTableGivesThem)
 
 TEST_F(ViewFixture, PanningMovesThePixelsOrRepaintsAll)
 {
-    host.material.SetBlock(true, 30, 200, 10, 0, gePoint2(0, 0), 0);
+    document.MaterialBlock().SetBlock(true, 30, 200, 10, 0, gePoint2(0, 0), 0);
     view.SetOriginAndScale(gePoint2(-10, -10), 10);
     view.UpdateNow();
     EXPECT_FALSE(view.PanBy(gePoint2(1, 1), gePoint2(1.05, 1)));
@@ -368,7 +368,7 @@ TEST_F(ViewFixture, OnDrawShowsGreySurroundWhiteSheetBlackEdgesShadowAndAxes)
     // On a machine bed: the bed's edges and the sheet's, each with a shadow.
     mcMachineProperties bed(QStringLiteral("Tavik-B"), 350, 250, true, MakeColourRef(238, 158, 44));
     host.machine = &bed;
-    host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(10, 10), 0);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(10, 10), 0);
     view.ZoomToBox(geBox2(0, 0, 350, 250), 0.2);
     canvas.Clear();
     view.OnDraw(canvas);
@@ -500,7 +500,7 @@ struct SkippingFixture : ::testing::Test {
 
     SkippingFixture()
     {
-        host.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetToolManager().RemoveAll();
         view.AttachDocument(&document);
         view.resize(420, 320);

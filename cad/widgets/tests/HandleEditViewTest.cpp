@@ -54,7 +54,7 @@ struct NodeViewFixture : ::testing::Test, ViewInput {
         settings.geometry = false;
         settings.constraints = false;
         settings.lengths = false;
-        host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         square = static_cast<vcCadContour*>(Add(SquareObject(10, 10, 10)));
         view.AttachDocument(&document);

@@ -40,7 +40,7 @@ struct RulerFixture : ::testing::Test {
     RulerFixture()
     {
         vcSnapGrid::SetShared({false, false, 5.0});
-        host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         view.AttachDocument(&document);
         view.resize(847, 647);

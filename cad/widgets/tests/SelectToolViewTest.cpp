@@ -45,7 +45,7 @@ struct SelectViewFixture : ::testing::Test, ViewInput {
     SelectViewFixture() : ViewInput(view)
     {
         vcSnapGrid::SetShared({false, false, 5.0});
-        host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         a = Add(SquareObject(10, 10, 10));
         b = Add(SquareObject(30, 10, 10));

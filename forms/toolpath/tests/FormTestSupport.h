@@ -129,12 +129,12 @@ inline std::unique_ptr<mcTool> MakeEndMill(double diameter, int number = 2)
 class ProjectFixture : public ::testing::Test {
 protected:
     ProjectFixture()
-        : formHost(host.material, install.path() + QStringLiteral("/"))
+        : formHost(document.MaterialBlock(), install.path() + QStringLiteral("/"))
     {
-        host.material.SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
-        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &host.material; });
+        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &document.MaterialBlock(); });
     }
     ~ProjectFixture() override
     {

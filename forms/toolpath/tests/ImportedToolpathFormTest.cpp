@@ -94,7 +94,7 @@ TEST_F(ImportedFixture, AnInchStartDepthIsShownInMillimetresAndApplyAloneShiftsN
 
 TEST_F(ImportedFixture, CancellingTheCutThroughWarningKeepsTheToolpath)
 {
-    host.material.SetThickness(6);
+    document.MaterialBlock().SetThickness(6);
     mcToolpath* toolpath = AddImported(1.0);
     auto form = OpenForm(*toolpath);
     auto* start = static_cast<QLineEdit*>(form->Controls().Find(uiImportedToolpathForm::kStartDepth));

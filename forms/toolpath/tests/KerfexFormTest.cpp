@@ -119,7 +119,7 @@ TEST_F(KerfexFixture, AFlatDepthBeyondTheVBitsReachIsReported)
 
 TEST_F(KerfexFixture, CancellingTheMaterialWarningKeepsTheListAsItWas)
 {
-    host.material.SetThickness(2);
+    document.MaterialBlock().SetThickness(2);
     AddRectangle(0, 0, 9, 30);
     auto form = OpenForm();
     form->SetVBitTool(MakeVBit(90, 12));

@@ -53,8 +53,8 @@ TEST_F(PositionFixture, AHomeBelowTheSafeHeightIsRaisedJustAboveIt)
     EXPECT_FLOAT_EQ(JobPositionData().HomeZ, 24.001f);
     EXPECT_FLOAT_EQ(static_cast<float>(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("HomeZ"), 0.0)),
                     24.001f);
-    EXPECT_EQ(host.material.GetZOrigin(), mcMaterialBlock::kBottom);
-    EXPECT_EQ(host.material.GetThickness(), 18.0);
+    EXPECT_EQ(document.MaterialBlock().GetZOrigin(), mcMaterialBlock::kBottom);
+    EXPECT_EQ(document.MaterialBlock().GetThickness(), 18.0);
     EXPECT_EQ(formHost.closes, 1);
     EXPECT_TRUE(document.IsModified());
 }
@@ -77,7 +77,7 @@ TEST_F(PositionFixture, NothingIsStoredWithoutAThicknessOrAGap)
     form->OnAccept();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, ResourceString(159));
-    EXPECT_EQ(host.material.GetThickness(), 20.0);
+    EXPECT_EQ(document.MaterialBlock().GetThickness(), 20.0);
 }
 
 TEST_F(PositionFixture, TheCommandThatFoundNoMaterialIsSentAgain)
@@ -106,14 +106,14 @@ TEST_F(PositionFixture, AGapOfZeroIsRepairedOnceByTheFirstForm)
 TEST_F(PositionFixture, ACentredZeroPutsTheTopHalfTheThicknessUp)
 {
     // Regression: a centred Z origin was checked as if zero were on top.
-    host.material.SetZOrigin(mcMaterialBlock::kMiddle);
+    document.MaterialBlock().SetZOrigin(mcMaterialBlock::kMiddle);
     mcToolpathPosData& job = JobPositionData();
     job.SafeZGap = job.StartZGap = 6.0;
     job.HomeZ = 8.0f;
     ValidateJobPositionData();
     EXPECT_EQ(job.HomeZ, 16.0f);
     EXPECT_EQ(TopAboveZeroOfApplicationMaterial(), 10.0);
-    host.material.SetZOrigin(mcMaterialBlock::kTopSurface);
+    document.MaterialBlock().SetZOrigin(mcMaterialBlock::kTopSurface);
     EXPECT_EQ(TopAboveZeroOfApplicationMaterial(), 0.0);
 }
 

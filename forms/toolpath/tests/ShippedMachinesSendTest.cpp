@@ -77,7 +77,7 @@ protected:
         QFile::copy(QStringLiteral(SIMULATED_TAVIK_A), install.path() + QStringLiteral("/Exec/TavikASDK.so"));
         QFile::copy(QStringLiteral(SIMULATED_TAVIK_B), install.path() + QStringLiteral("/Exec/TavikBSDK.so"));
         // Jobs about the origin, flat or on a cylinder.
-        host.material.SetBlock(true, 300, 200, 20, mcMaterialBlock::kCentre, gePoint2(0, 0),
+        document.MaterialBlock().SetBlock(true, 300, 200, 20, mcMaterialBlock::kCentre, gePoint2(0, 0),
                                mcMaterialBlock::kTopSurface);
         ThePostProcessorList().Clear();
         ThePostProcessorList().Load(install.path() + QStringLiteral("/DravonPostP/"));
@@ -99,7 +99,7 @@ protected:
     // fixed as the material form makes it.
     void MakeCylinder(double diameter)
     {
-        host.material.SetBlock(true, 100, diameter * 3.141592653589793, 20, mcMaterialBlock::kCentre, gePoint2(0, 0),
+        document.MaterialBlock().SetBlock(true, 100, diameter * 3.141592653589793, 20, mcMaterialBlock::kCentre, gePoint2(0, 0),
                                mcMaterialBlock::kTopSurface);
         document.SetWrapParameters(diameter, true, false, false);
     }

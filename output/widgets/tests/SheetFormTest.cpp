@@ -67,7 +67,7 @@ struct SheetFixture : ::testing::Test {
 
     SheetFixture()
     {
-        docHost.material.SetBlock(true, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         host.document = &document;
     }
@@ -75,7 +75,7 @@ struct SheetFixture : ::testing::Test {
 
     SheetForm& Open(SheetForm::Options options = {})
     {
-        form = std::make_unique<SheetForm>(&docHost.material, options, host);
+        form = std::make_unique<SheetForm>(&document.MaterialBlock(), options, host);
         EXPECT_TRUE(form->Create(nullptr));
         form->show();
         return *form;
@@ -135,7 +135,7 @@ TEST_F(SheetFixture, AMachineWithoutRotaryWorkOffersThePlateOnly)
 TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)
 {
     const MachinesInCatalogue machines({Machine(true, false)});
-    docHost.material.SetZOrigin(mcMaterialBlock::kBottom);
+    document.MaterialBlock().SetZOrigin(mcMaterialBlock::kBottom);
     SheetForm::SetWrapDiameter(50);
     Open();
     ASSERT_TRUE(Enabled(SheetForm::kCylinder));
@@ -174,8 +174,8 @@ TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)
     EXPECT_TRUE(Enabled(SheetForm::kDirection2));
     Click(SheetForm::kDirection2);
     Click(SheetForm::IDOK);
-    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 200);
-    EXPECT_DOUBLE_EQ(docHost.material.GetHeight(), 300);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 200);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 300);
     EXPECT_EQ(document.GetInt(QStringLiteral("OutputDirection"), 0), 2);
     EXPECT_EQ(GetProfileIntValue(QStringLiteral("uiSheetForm"), QStringLiteral("OutputDirection"), 0), 2);
     // Reopened, the form shows the plate unturned.
@@ -203,7 +203,7 @@ TEST_F(SheetFixture, OkNeedsAWidthHeightAndThicknessAboveZero)
         EXPECT_FALSE(Enabled(SheetForm::IDOK));
         form->OnOK();
         EXPECT_TRUE(host.log.empty());
-        EXPECT_DOUBLE_EQ(docHost.material.GetHeight(), 200);
+        EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 200);
         Type(c.id, before);
         EXPECT_TRUE(Enabled(SheetForm::IDOK));
     }
@@ -216,9 +216,9 @@ TEST_F(SheetFixture, TypingPreviewsTheMaterialInTheView)
     Open();
     Type(SheetForm::kWidth, QStringLiteral("250"));
     EXPECT_TRUE(form->IsPreviewTimerRunning());
-    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
     form->OnPreviewTimer();
-    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 250);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 250);
     ASSERT_FALSE(view.zooms.empty());
     EXPECT_EQ(view.zooms.back().margin, 0.1);
     EXPECT_EQ(view.zooms.back().box.maxX, 250);
@@ -233,8 +233,8 @@ TEST_F(SheetFixture, OkAppliesTheMaterialAndTellsTheSimulationAndTheToolpaths)
     Click(SheetForm::kZOnBed);
     Type(SheetForm::kThickness, QStringLiteral("12"));
     Click(SheetForm::IDOK);
-    EXPECT_DOUBLE_EQ(docHost.material.GetThickness(), 12);
-    EXPECT_EQ(docHost.material.GetZOrigin(), mcMaterialBlock::kBottom);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetThickness(), 12);
+    EXPECT_EQ(document.MaterialBlock().GetZOrigin(), mcMaterialBlock::kBottom);
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(simulation.deletions, 1);
     EXPECT_EQ(simulation.grids.size(), 1u);  // simulated again
@@ -272,7 +272,7 @@ TEST_F(SheetFixture, CancelOfANewProjectClosesTheProject)
     form->OnPreviewTimer();
     document.SetModifiedFlag(true);
     Click(SheetForm::IDCANCEL);
-    EXPECT_FALSE(docHost.material.IsDefined());
+    EXPECT_FALSE(document.MaterialBlock().IsDefined());
     EXPECT_FALSE(document.IsModified());
     EXPECT_EQ(host.log, (std::vector<std::string>{"panel off", "close form", "startup on", "post 57602"}));
 }
@@ -304,8 +304,8 @@ TEST_F(SheetFixture, UnitsScaleTheDrawingOnceAndCancelScalesItBack)
     Click(SheetForm::IDCANCEL);
     EXPECT_NEAR(document.GetVectorBounds().maxX, 110, 1e-9);
     EXPECT_NEAR(document.GetVectorBounds().minX, 10, 1e-9);
-    EXPECT_TRUE(docHost.material.InMM());
-    EXPECT_DOUBLE_EQ(docHost.material.GetWidth(), 300);
+    EXPECT_TRUE(document.MaterialBlock().InMM());
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
 
     // Mended: OK does not scale the drawing a second time; the undo history,
     // which holds the old units, goes.
@@ -314,8 +314,8 @@ TEST_F(SheetFixture, UnitsScaleTheDrawingOnceAndCancelScalesItBack)
     Click(SheetForm::kInches);
     Click(SheetForm::IDOK);
     EXPECT_NEAR(document.GetVectorBounds().maxX, 110 * 0.03937007874, 1e-9);
-    EXPECT_FALSE(docHost.material.InMM());
-    EXPECT_NEAR(docHost.material.GetWidth(), 11.811, 1e-12);  // as the edit shows it
+    EXPECT_FALSE(document.MaterialBlock().InMM());
+    EXPECT_NEAR(document.MaterialBlock().GetWidth(), 11.811, 1e-12);  // as the edit shows it
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
 
     // Without scaling only the units' flag changes.

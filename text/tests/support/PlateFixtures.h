@@ -49,9 +49,9 @@ struct PlateProject {
     PlateProject()
     {
         previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
-        docHost.material.SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
                                   mcMaterialBlock::kTopSurface);
-        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &docHost.material; });
+        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &document.MaterialBlock(); });
         document.ToolpathManager().RemoveAllToolpaths();
         auto own = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
         layer = own.get();

@@ -74,7 +74,7 @@ struct TextFormFixture : ::testing::Test {
 
     TextFormFixture()
     {
-        docHost.material.SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         host.document = &document;
         txtKorvaneFontList::Instance().Clear();
@@ -208,7 +208,7 @@ TEST_F(TextFormFixture, SelectingARectangleMakesItsBoundsTheBoxAndResetsTheStret
 
 TEST_F(TextFormFixture, AnOlderTextInMillimetresOpensInAnInchDocumentInInches)
 {
-    docHost.material.SetUnits(false, false);
+    document.MaterialBlock().SetUnits(false, false);
     BoxFont font;
     auto older = std::make_unique<txtBlock>(QStringLiteral("x"), font, gePoint2{0, 0}, geVector2{1, 0}, false);
     older->SetAttributeBool(QStringLiteral("altdAutoLayout"), false);

@@ -193,7 +193,7 @@ TEST_F(ImportFixture, AnImportedPictureSurvivesSavingAndOpening)
     ASSERT_TRUE(document.SaveProjectFile(path));
 
     FormsDocumentHost otherHost;
-    otherHost.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
+    otherHost.startingMaterial.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
     KorvaneCadDoc reopened(otherHost);
     ASSERT_TRUE(reopened.LoadProjectFile(path));
     vcCadLayer* layer = reopened.GetLayerManager().GetBitmapLayer();

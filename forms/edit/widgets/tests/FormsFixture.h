@@ -94,7 +94,7 @@ struct FormsFixture : ::testing::Test {
         previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
         previousBeep = uiEditForm::SetBeep([this] { ++beeps; });
         CCircleForm::SetUsesDiameter(false);
-        host.material.SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
+        document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         view.AttachDocument(&document);
         view.resize(847, 647);

@@ -142,7 +142,7 @@ TEST_F(JoinFixture, TheToleranceIsKeptInMillimetres)
     EXPECT_EQ(form->Tolerance(), JoinForm::kDefaultToleranceMM);
     box.toolbox.ClearForms();
 
-    host.material.SetUnits(false, false);
+    document.MaterialBlock().SetUnits(false, false);
     SelectAll({Line({0, 0}, {1, 0}), Line({1.3, 0}, {2, 0})});
     form = OpenForm();
     Type(form->Control(JoinForm::kTolerance), QStringLiteral("0.5"));
@@ -154,7 +154,7 @@ TEST_F(JoinFixture, TheToleranceIsKeptInMillimetres)
     EXPECT_NEAR(form->Tolerance(), 0.5, 1e-9);
     box.toolbox.ClearForms();
 
-    host.material.SetUnits(true, false);
+    document.MaterialBlock().SetUnits(true, false);
     form = OpenForm();
     EXPECT_NEAR(form->Tolerance(), 12.7, 1e-9);
 }

@@ -309,7 +309,7 @@ TEST_F(TransformFormsFixture, SpacingsOfAMillimetreFormShowInInches)
     WriteProfileIntValue(QStringLiteral("uiBlockCopyForm"), QStringLiteral("InMM"), 1);
     WriteProfileDouble(QStringLiteral("uiBlockCopyForm"), QStringLiteral("RectXSpacing"), 25.4);
     WriteProfileDouble(QStringLiteral("uiBlockCopyForm"), QStringLiteral("RectySpacing"), 50.8);
-    host.material.SetUnits(false, false);
+    document.MaterialBlock().SetUnits(false, false);
     BlockCopyForm* form = OpenForm<BlockCopyForm>();
     EXPECT_EQ(TextOf(form, BlockCopyForm::kSpacingX), "1.0");
     EXPECT_EQ(TextOf(form, BlockCopyForm::kSpacingY), "2.0");
