@@ -186,11 +186,6 @@ void MachiningHooks::SelectMachine(int commandId)
         FollowMachineRotaryChange(app_, newRotary);
 }
 
-void MachiningHooks::OnProjectClosed()
-{
-    TheToolpathManager().RemoveAllToolpaths();
-}
-
 void MachiningHooks::Shutdown()
 {
     Unregister();

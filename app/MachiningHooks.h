@@ -33,7 +33,6 @@ public:
     void RegisterCommands(CommandRouter& router) override;
     int MachineCount() const override;
     void BuildMachinesMenu(QMenu& menu, int firstId) override;
-    void OnProjectClosed() override;
     void Shutdown() override;
 
     // The machines menu command: selects the machine of the id.

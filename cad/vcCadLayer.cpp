@@ -142,6 +142,8 @@ bool vcCadLayer::AddObject(std::unique_ptr<vcCadObject>&& object)
     if (!object)
         return false;
     object->SetLayer(this);
+    if (manager_ != nullptr)
+        manager_->ObjectArrived(*object);
     return objects_.AdoptTail(std::move(object));
 }
 

@@ -94,6 +94,8 @@ bool vcCadLayerManager::AddLayer(std::unique_ptr<vcCadLayer>&& layer, int positi
         layers_.insert(at, std::move(layer));
     }
     added->SetManager(this);
+    for (vcCadObject* object : added->Objects())
+        ObjectArrived(*object);
     for (vcCadLayerMonitor* monitor : monitors_)
         monitor->OnLayerAdded(added);
     for (vcCadLayerMonitor* monitor : monitors_)
@@ -368,6 +370,12 @@ bool vcCadLayerManager::HitTest(vCursorHitRequest& request)
             return true;
     }
     return bitmapLayer && bitmapLayer->IsVisible() && !bitmapLayer->IsLocked() && bitmapLayer->HitTest(request);
+}
+
+void vcCadLayerManager::ObjectArrived(vcCadObject& object) const
+{
+    if (arrivalHook_)
+        arrivalHook_(object);
 }
 
 void vcCadLayerManager::AddMonitor(vcCadLayerMonitor* monitor)

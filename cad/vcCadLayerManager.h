@@ -12,6 +12,9 @@
 // - Monitors hear, in registration order: added, layers changed and (for a
 //   layer that becomes active) active changed; removals after the active
 //   layer has moved on.
+// - The arrival hook hears of every object that enters the drawing: added
+//   to one of its layers, or lying on a layer added to it (a loaded or
+//   restored layer); members of groups arrive with their group.
 // - Loading keeps the stored order of the layers, and a bitmap layer is
 //   found wherever it lies, so saving and loading never adds a layer.
 //
@@ -25,6 +28,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -116,6 +120,13 @@ public:
     // Vectors win over a bitmap under them: bitmap layers are asked last.
     bool HitTest(vCursorHitRequest& request);
 
+    // What the owner does with each object entering the drawing (the
+    // project document links objects that stand for toolpaths to its
+    // list); an empty hook does nothing.
+    using ArrivalHook = std::function<void(vcCadObject&)>;
+    void SetArrivalHook(ArrivalHook hook) { arrivalHook_ = std::move(hook); }
+    void ObjectArrived(vcCadObject& object) const;
+
     // Monitors.
     void AddMonitor(vcCadLayerMonitor* monitor);
     void RemoveMonitor(vcCadLayerMonitor* monitor);
@@ -129,4 +140,5 @@ private:
     Layers layers_;
     vcCadLayer* active_ = nullptr;
     std::list<vcCadLayerMonitor*> monitors_;
+    ArrivalHook arrivalHook_;
 };

@@ -42,10 +42,9 @@ void FuzzToolpathFile(const CompoundPlaces& places, const std::uint8_t* data, st
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         const QByteArray before = DrawingBytes(document);
         const bool taken = document.ImportToolpathFile(path);
-        if (!taken && (DrawingBytes(document) != before || dz::machining::TheToolpathManager().GetCount() != 0 ||
+        if (!taken && (DrawingBytes(document) != before || document.ToolpathManager().GetCount() != 0 ||
                        document.GetUndoManager().GetUndoCount() != 0))
             FuzzFailure("a refused file changed the document or the toolpath list");
-        dz::machining::TheToolpathManager().RemoveAllToolpaths();
     }
 }
 

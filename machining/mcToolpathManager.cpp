@@ -419,41 +419,6 @@ mcStoredToolpathList dz::machining::ReadToolpathList(CArchive& ar)
     return read;
 }
 
-namespace {
-
-mcToolpathManagerSource& ManagerSource()
-{
-    static mcToolpathManagerSource source;
-    return source;
-}
-
-mcToolpathManager& SpareManager()
-{
-    // The drawable list is made first, so that it is destroyed after the
-    // manager; either order is safe (see k3dDrawableList).
-    static k3dDrawableList& drawables = dz::scene::TheDrawableList();
-    static mcToolpathManager manager(&drawables);
-    return manager;
-}
-
-} // namespace
-
-mcToolpathManager& dz::machining::TheToolpathManager()
-{
-    if (const mcToolpathManagerSource& source = ManagerSource()) {
-        if (mcToolpathManager* manager = source())
-            return *manager;
-    }
-    return SpareManager();
-}
-
-mcToolpathManagerSource dz::machining::SetToolpathManagerSource(mcToolpathManagerSource source)
-{
-    mcToolpathManagerSource previous = std::move(ManagerSource());
-    ManagerSource() = std::move(source);
-    return previous;
-}
-
 void dz::machining::SerializeToolpathData(mcToolpathManager& manager, CArchive& ar)
 {
     manager.Serialize(ar);

@@ -141,20 +141,6 @@ private:
 
 namespace dz::machining {
 
-// The manager of the open project, for code that is not handed one: the
-// project layer installs the source. With no project (the source answers
-// null, or none is installed) a spare list answers that no project stores,
-// so tools and tests without a document still have a list.
-DZ_EXPORT mcToolpathManager& TheToolpathManager();
-
-} // namespace dz::machining
-
-using mcToolpathManagerSource = std::function<mcToolpathManager*()>;
-namespace dz::machining {
-
-// Returns the previous source so that tests can put it back.
-DZ_EXPORT mcToolpathManagerSource SetToolpathManagerSource(mcToolpathManagerSource source);
-
 // The project file's "ToolpathData" stream: the manager stored or loaded.
 DZ_EXPORT void SerializeToolpathData(mcToolpathManager& manager, CArchive& ar);
 // Reads a "ToolpathData" stream without touching any list; throws on bad

@@ -125,10 +125,11 @@ void vcCadToolpathOutline::Transform(const geMatrix3& m)
     if (frame_)
         frame_->Transform(m);
     InvalidateBounds();
-    mcToolpathManager& manager = dz::machining::TheToolpathManager();
-    for (const GUID& id : toolpathIds_) {
-        if (mcToolpath* toolpath = manager.FindToolpath(id))
-            toolpath->Transform(m);
+    if (const std::shared_ptr<mcToolpathManager> toolpaths = LinkedToolpaths()) {
+        for (const GUID& id : toolpathIds_) {
+            if (mcToolpath* toolpath = toolpaths->FindToolpath(id))
+                toolpath->Transform(m);
+        }
     }
     if (!HasImage())
         return;

@@ -3,7 +3,7 @@
 // of vectors (the toolpaths' outlines) that may carry a rendered picture of
 // the toolpaths in a rectangular frame, and the GUIDs of the toolpaths it
 // stands for. Moving or mirroring it moves or mirrors those toolpaths in
-// the toolpath manager, and its picture with them.
+// the linked toolpath list (its document's), and its picture with them.
 //
 // CONTRACT
 // - The picture is 24-bit colour (QImage RGB888); pure green (0, 255, 0)
@@ -30,6 +30,7 @@
 
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCanvas.h"
+#include "machining/mcLinkedToolpaths.h"
 #include "platform/Guid.h"
 
 #include <QImage>
@@ -39,7 +40,7 @@
 
 class vcCadContour;
 
-class DZ_EXPORT vcCadToolpathOutline : public vcCadObjectGroup {
+class DZ_EXPORT vcCadToolpathOutline : public vcCadObjectGroup, public mcLinkedToolpaths {
     DECLARE_SERIAL(vcCadToolpathOutline)
 public:
     // The tint the picture's pixels carry.

@@ -210,7 +210,8 @@ void vcCadToolpathPreview::Serialize(CArchive& ar)
 
 bool vcCadToolpathPreview::ToolpathShown() const
 {
-    const mcToolpath* toolpath = dz::machining::TheToolpathManager().FindToolpath(toolpathId_);
+    const std::shared_ptr<mcToolpathManager> toolpaths = LinkedToolpaths();
+    const mcToolpath* toolpath = toolpaths ? toolpaths->FindToolpath(toolpathId_) : nullptr;
     return toolpath != nullptr && toolpath->IsVisible();
 }
 

@@ -4,8 +4,8 @@
 // as wide as the cutter, with the start and the holding tabs marked. The
 // document keeps one per toolpath, keyed by the toolpath's GUID, on the
 // toolpath-preview layer. It draws, and can be hit, only while its toolpath
-// is in the toolpath manager and visible; it is never copied, transformed or
-// machined.
+// is in the linked toolpath list (its document's) and visible; it is never
+// copied, transformed or machined.
 //
 // CONTRACT
 // - The paths are owned for the object's whole life; the z of each span end
@@ -23,6 +23,7 @@
 // read (fields from 2, 3 and 4 on); missing fields keep the defaults.
 
 #include "cad/vcCadObject.h"
+#include "machining/mcLinkedToolpaths.h"
 #include "platform/Export.h"
 
 #include <memory>
@@ -31,7 +32,7 @@
 class vcDrawingView;
 class vdContour;
 
-class DZ_EXPORT vcCadToolpathPreview : public vcCadObject {
+class DZ_EXPORT vcCadToolpathPreview : public vcCadObject, public mcLinkedToolpaths {
     DECLARE_SERIAL(vcCadToolpathPreview)
 public:
     enum Kind : int { kLines = 0, kVBitBand = 1, kDrillHoles = 2, kPlainLines = 3 };
@@ -82,7 +83,7 @@ public:
     static void SetFillSwitch(bool on);
 
 private:
-    // Whether the toolpath of the id is listed and visible.
+    // Whether the toolpath of the id is in the linked list and visible.
     bool ToolpathShown() const;
     // Half the tool diameter in document units.
     double ToolRadius() const;

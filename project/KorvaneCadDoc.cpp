@@ -16,10 +16,13 @@
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "cad/veEntityGroup.h"
+#include "cad/vcCadObjectGroup.h"
+#include "machining/mcLinkedToolpaths.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
 #include "resources/StringTable.h"
+#include "scene/k3dDrawableList.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
 
@@ -69,40 +72,15 @@ std::function<KorvaneCadDoc*()>& DocumentSource()
 
 namespace {
 
-// The documents alive, oldest first: code that is not handed a document
-// reaches the toolpaths of the open one, or of the newest when none is open
-// (a document made without the shell, as tools and tests make them).
-std::vector<const KorvaneCadDoc*>& LivingDocuments()
+// Links the objects standing for toolpaths, inside groups too, to the list.
+void LinkToToolpaths(vcCadObject& object, const std::shared_ptr<mcToolpathManager>& toolpaths)
 {
-    static std::vector<const KorvaneCadDoc*> documents;
-    return documents;
-}
-
-mcToolpathManager* OpenProjectToolpaths()
-{
-    const std::vector<const KorvaneCadDoc*>& living = LivingDocuments();
-    // The open document is checked against the living ones: a source may
-    // still name a document that is being destroyed.
-    const KorvaneCadDoc* open = GetCadDocument();
-    if (open != nullptr && std::find(living.begin(), living.end(), open) != living.end())
-        return &open->ToolpathManager();
-    return living.empty() ? nullptr : &living.back()->ToolpathManager();
-}
-
-void EnterLivingDocuments(const KorvaneCadDoc* document)
-{
-    static const bool installed = [] {
-        dz::machining::SetToolpathManagerSource(OpenProjectToolpaths);
-        return true;
-    }();
-    (void)installed;
-    LivingDocuments().push_back(document);
-}
-
-void LeaveLivingDocuments(const KorvaneCadDoc* document)
-{
-    std::vector<const KorvaneCadDoc*>& living = LivingDocuments();
-    living.erase(std::remove(living.begin(), living.end(), document), living.end());
+    if (auto* linked = dynamic_cast<mcLinkedToolpaths*>(&object))
+        linked->LinkToolpaths(toolpaths);
+    if (const auto* group = dynamic_cast<const vcCadObjectGroup*>(&object)) {
+        for (const auto& member : group->GetMembers())
+            LinkToToolpaths(*member, toolpaths);
+    }
 }
 
 } // namespace
@@ -121,7 +99,14 @@ std::function<KorvaneCadDoc*()> dz::project::SetCadDocumentSource(std::function<
 
 mcToolpathManager& dz::project::ToolpathManagerOf(const KorvaneCadDoc* document)
 {
-    return document != nullptr ? document->ToolpathManager() : dz::machining::TheToolpathManager();
+    if (document != nullptr)
+        return document->ToolpathManager();
+    // No project: a list of its own that no project stores, so that code
+    // running without one still has a list to read and add to. The drawable
+    // list is made first, so that it outlives the list that feeds it.
+    static k3dDrawableList& drawables = dz::scene::TheDrawableList();
+    static mcToolpathManager unstored(&drawables);
+    return unstored;
 }
 
 bool dz::project::HasProjectSuffix(const QString& path)
@@ -130,10 +115,12 @@ bool dz::project::HasProjectSuffix(const QString& path)
 }
 
 KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
-    : host_(host), toolpaths_(std::make_unique<mcToolpathManager>())
+    : host_(host), toolpaths_(std::make_shared<mcToolpathManager>())
 {
     material_.Copy(host_.StartingMaterial());
-    EnterLivingDocuments(this);
+    // Every preview and outline that enters the drawing (made, loaded,
+    // pasted, restored by undo) reads this document's toolpaths.
+    layers_.SetArrivalHook([this](vcCadObject& object) { LinkToToolpaths(object, toolpaths_); });
     fileAccess_.makeStorage = [] { return MakeCompoundProjectStorage(); };
     fileAccess_.allocate = AllocateBuffer;
     for (const DocumentToolSlot& slot : DocumentToolTable()) {
@@ -159,9 +146,10 @@ KorvaneCadDoc::~KorvaneCadDoc()
     selection_.Clear();
     guides_.reset();
     grid_.reset();
-    host_.OnDocumentClosed(*this);
+    // Emptied before the shell hears of the closing, so that what follows
+    // the toolpath list (panels, the 3D view) lets go of them first.
     toolpaths_->RemoveAllToolpaths();
-    LeaveLivingDocuments(this);
+    host_.OnDocumentClosed(*this);
     // Undo states go before the objects they refer to; the selection is
     // empty already.
     undo_.Clear();

@@ -38,6 +38,7 @@
 #include "cad/vcToolManager.h"
 #include "geometry/geBox2.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpathHolder.h"
 #include "platform/CDocument.h"
 #include "platform/Export.h"
 #include "util/utParameterObject.h"
@@ -80,7 +81,10 @@ class veEntityGroup;
 struct CRuntimeClass;
 class geMatrix3;
 
-class DZ_EXPORT KorvaneCadDoc : public CDocument, public utParameterObject, public vcDrawingDocument {
+class DZ_EXPORT KorvaneCadDoc : public CDocument,
+                                public utParameterObject,
+                                public vcDrawingDocument,
+                                public mcToolpathHolder {
 public:
     // String-table ids.
     static constexpr int kUndoText = 314;
@@ -338,9 +342,7 @@ public:
     bool ImportK3dFile(const QString& path);
     // "Error" without a path or name; the file's name (12 characters at
     // most), " - " and the stored name's first character, numbered " - 0",
-    // " - 1", ... while the toolpath list holds the name (without case);
-    // the list of the open project when none is given.
-    static QString MakeImportedToolpathName(const QString& path, const QString& storedName);
+    // " - 1", ... while the toolpath list holds the name (without case).
     static QString MakeImportedToolpathName(const QString& path, const QString& storedName,
                                             const mcToolpathManager& list);
     // The outline of the toolpath's cut, with the picture when given, on the
@@ -383,7 +385,7 @@ public:
     // ---- Toolpaths ------------------------------------------------------------
     // The project's own toolpath list: saved and opened with it, emptied
     // when it closes, never shared with another document.
-    mcToolpathManager& ToolpathManager() const { return *toolpaths_; }
+    mcToolpathManager& ToolpathManager() const override { return *toolpaths_; }
 
     // ---- Material and units ------------------------------------------------
     // The job's material block: what every calculation on this document
@@ -507,15 +509,16 @@ private:
     FileAccess fileAccess_;
     // Before the toolpaths: it outlives them.
     mcMaterialBlock material_;
-    std::unique_ptr<mcToolpathManager> toolpaths_;
+    // Shared only so that previews and outlines can hold it weakly.
+    std::shared_ptr<mcToolpathManager> toolpaths_;
     // Removes a toolpath's preview when the toolpath goes.
     std::unique_ptr<mcToolpathMonitor> previewMonitor_;
 };
 
 namespace dz::project {
 
-// The document's toolpath list; without a document, the list the program
-// answers for the open project (TheToolpathManager).
+// The document's toolpath list; without a document, a list of its own
+// that no project stores.
 DZ_EXPORT mcToolpathManager& ToolpathManagerOf(const KorvaneCadDoc* document);
 
 // The project file's suffix test: ".kfx" at the end of the name, any case.

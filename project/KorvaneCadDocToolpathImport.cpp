@@ -217,11 +217,6 @@ bool KorvaneCadDoc::ImportToolpathFile(const QString& path)
     return format->read(*this, path, ImportInto{});
 }
 
-QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName)
-{
-    return MakeImportedToolpathName(path, storedName, dz::machining::TheToolpathManager());
-}
-
 QString KorvaneCadDoc::MakeImportedToolpathName(const QString& path, const QString& storedName,
                                                 const mcToolpathManager& manager)
 {

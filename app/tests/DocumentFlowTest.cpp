@@ -463,16 +463,16 @@ TEST_F(ProgramFixture, TheToolpathListCommandsActOnTheCurrentToolpath)
     EXPECT_FALSE(Enabled(33129));
     NewProject();
     // Each project has its own list: the toolpaths come with this one.
-    const ToolpathsInManager toolpaths(2);
+    const ToolpathsInManager toolpaths(2, Document()->ToolpathManager());
     ASSERT_TRUE(Enabled(33129));
-    TheToolpathManager().SetCurrentToolpath(0, false);
+    Document()->ToolpathManager().SetCurrentToolpath(0, false);
     Run(33064);
-    ASSERT_EQ(TheToolpathManager().GetCount(), 3);
-    EXPECT_EQ(TheToolpathManager().GetCurrentIndex(), 1);
-    EXPECT_NE(TheToolpathManager().GetToolpath(1)->GetName(), "T1");
+    ASSERT_EQ(Document()->ToolpathManager().GetCount(), 3);
+    EXPECT_EQ(Document()->ToolpathManager().GetCurrentIndex(), 1);
+    EXPECT_NE(Document()->ToolpathManager().GetToolpath(1)->GetName(), "T1");
     Run(32898);
-    EXPECT_EQ(TheToolpathManager().GetCount(), 2);
-    EXPECT_EQ(TheToolpathManager().GetToolpath(1)->GetName(), "T2");
+    EXPECT_EQ(Document()->ToolpathManager().GetCount(), 2);
+    EXPECT_EQ(Document()->ToolpathManager().GetToolpath(1)->GetName(), "T2");
     // Toolpaths that no form made cannot be recalculated: the last message
     // names them.
     sink.Clear();

@@ -15,6 +15,8 @@
 #include "forms/edit/vcBitmapSelectTool.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/vcCadToolpathPreview.h"
+#include "geometry/vdContourGroup.h"
 #include "cad/vcCadTool.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
@@ -353,8 +355,7 @@ TEST_F(DocumentFixture, SaveModifiedAsksOnlyWhenModified)
 }
 
 // Each project keeps its own toolpaths: what one document lists the other
-// never sees, and a document that closes leaves the other's list whole (and
-// the list reached without a document is then the remaining project's).
+// never sees, and a document that closes leaves the other's list whole.
 TEST(DocumentToolpaths, TwoProjectsKeepTheirOwnListsAndOneClosingLeavesTheOtherWhole)
 {
     TestDocumentHost host;
@@ -379,7 +380,54 @@ TEST(DocumentToolpaths, TwoProjectsKeepTheirOwnListsAndOneClosingLeavesTheOtherW
     ASSERT_EQ(kept.ToolpathManager().GetCount(), 1);
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0), kept.ToolpathManager().FindToolpath(profile));
     EXPECT_EQ(kept.ToolpathManager().GetToolpath(0)->GetName(), QStringLiteral("Perfil"));
-    EXPECT_EQ(&dz::machining::TheToolpathManager(), &kept.ToolpathManager());
+}
+
+// A preview follows the toolpaths of the document whose drawing holds it:
+// with two projects open, each preview shows only while its own document
+// lists the toolpath, also when undo and redo make it again from its
+// stored bytes, and when its document is gone it shows nothing.
+TEST(DocumentToolpaths, APreviewFollowsItsOwnDocumentsToolpathsThroughUndoAndRedo)
+{
+    TestDocumentHost host;
+    auto listed = std::make_unique<KorvaneCadDoc>(host);
+    KorvaneCadDoc& listing = *listed;
+    KorvaneCadDoc other{host};
+    auto toolpath = std::make_unique<mcToolpath>();
+    const GUID id = toolpath->GetId();
+    ASSERT_TRUE(listing.ToolpathManager().AddToolpath(toolpath));
+    const auto place = [&id](KorvaneCadDoc& document) {
+        auto paths = std::make_unique<vdContourGroup>();
+        paths->AddTail(OpenContour({{0, 0}, {10, 0}}));
+        auto preview = std::make_unique<vcCadToolpathPreview>(id, std::move(paths), vcCadToolpathPreview::kLines,
+                                                              0.0, true, true);
+        vcCadToolpathPreview* raw = preview.get();
+        EXPECT_TRUE(document.GetLayerManager().GetToolpathPreviewLayer(true)->AddObject(std::move(preview)));
+        return raw;
+    };
+    const auto drawn = [](vcCadObject* preview) {
+        RecordingView view;
+        preview->Draw(&view, nullptr, nullptr);
+        return !view.Calls().empty();
+    };
+    vcCadToolpathPreview* own = place(listing);
+    vcCadToolpathPreview* foreign = place(other);
+    EXPECT_TRUE(drawn(own));
+    EXPECT_FALSE(drawn(foreign));
+
+    const GUID ownId = own->GetId();
+    listing.AddUndoState(std::make_unique<umVectorCreateState>(512, *own));
+    ASSERT_TRUE(listing.GetUndoManager().Undo(&listing));
+    EXPECT_EQ(listing.GetLayerManager().FindObjectById(ownId), nullptr);
+    ASSERT_TRUE(listing.GetUndoManager().Redo(&listing));
+    vcCadObject* remade = listing.GetLayerManager().FindObjectById(ownId);
+    ASSERT_NE(remade, nullptr);
+    EXPECT_TRUE(drawn(remade));
+
+    // Taken out of its drawing, the preview outlives its document.
+    std::unique_ptr<vcCadObject> survivor =
+        listing.GetLayerManager().GetToolpathPreviewLayer(false)->RemoveObject(remade);
+    listed.reset();
+    EXPECT_FALSE(drawn(survivor.get()));
 }
 
 // Each project owns its material: two documents of one host start from the

@@ -295,7 +295,7 @@ struct FormSweep : ::testing::Test {
         check(QStringLiteral("layer delete dialog"), deleteLayer);
         uiLargeEditDialog largeEdit(nullptr);
         check(QStringLiteral("large edit dialog"), largeEdit);
-        uiToolpathManagementDialog toolpaths(dz::machining::TheToolpathManager(), Qt::white);
+        uiToolpathManagementDialog toolpaths(document->ToolpathManager(), Qt::white);
         ASSERT_TRUE(toolpaths.Create(nullptr));
         check(QStringLiteral("toolpath management dialog"), toolpaths);
         // Dialogs run through the layer panels' runner are checked there.

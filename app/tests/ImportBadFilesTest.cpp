@@ -139,7 +139,7 @@ TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
         EXPECT_EQ(created.GetCount(), 0);
         EXPECT_EQ(bytes(), before);
         EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
-        EXPECT_EQ(dz::machining::TheToolpathManager().GetCount(), 0);
+        EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
         EXPECT_FALSE(document.IsModified());
         EXPECT_TRUE(host.posted.empty());
     }

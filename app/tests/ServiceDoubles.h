@@ -1,6 +1,6 @@
 #pragma once
 // Doubles of the services later subsystems register, each registered while
-// it lives and recording what it is asked; and the program's toolpath list
+// it lives and recording what it is asked; and a document's toolpath list
 // and machine catalogue filled for a test and emptied after it.
 
 #include "project/ProjectSimulation.h"
@@ -52,12 +52,11 @@ private:
     ProjectSimulation* previous_;
 };
 
-// Toolpaths "T1" .. "Tn" (without moves) in the program's toolpath list
+// Toolpaths "T1" .. "Tn" (without moves) in a document's toolpath list
 // while it lives.
 class ToolpathsInManager {
 public:
-    // Into the open project's list unless a list is given.
-    explicit ToolpathsInManager(int count, mcToolpathManager& manager = dz::machining::TheToolpathManager()) : manager_(manager)
+    ToolpathsInManager(int count, mcToolpathManager& manager) : manager_(manager)
     {
         for (int i = 1; i <= count; ++i) {
             auto toolpath = std::make_unique<mcToolpath>();

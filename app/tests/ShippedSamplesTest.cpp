@@ -67,7 +67,7 @@ TEST_P(ShippedSample, OpensWithoutAMessageAndRecalculatesToTheStoredMoves)
     ASSERT_TRUE(app->OpenDocumentFile(path)) << "run tools/MakeSampleProjects";
     Settle();
     EXPECT_TRUE(sink.Messages().empty()) << sink.Messages().front().text.toStdString();
-    mcToolpathManager& manager = dz::machining::TheToolpathManager();
+    mcToolpathManager& manager = OpenToolpaths();
     if (GetParam().find("Engraving_Text") != std::string::npos) {
         EXPECT_EQ(manager.GetCount(), 0);
         return;

@@ -10,6 +10,7 @@
 #include "app/ToolpathTaskPanelPaintManager.h"
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
+#include "project/KorvaneCadDoc.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
@@ -162,7 +163,8 @@ TEST(ToolpathTheme, TheSummaryShowsTheEstimatedTime)
 
 TEST(ToolpathTheme, NoSummaryWhileAFormIsHosted)
 {
-    mcToolpathManager& manager = TheToolpathManager();
+    // With no project open the panel reads the list of no project.
+    mcToolpathManager& manager = dz::project::ToolpathManagerOf(nullptr);
     std::unique_ptr<mcToolpath> toolpath = Summarised(true);
     manager.AddToolpath(toolpath);
     utTaskPanelDlg form;

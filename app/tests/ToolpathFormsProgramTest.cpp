@@ -151,7 +151,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
     void MakeOne(const uiFormControls& controls, int button, const char* name)
     {
         Click(controls, button);
-        ASSERT_EQ(TheToolpathManager().GetCount(), 1)
+        ASSERT_EQ(OpenToolpaths().GetCount(), 1)
             << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
         EXPECT_EQ(ListedName(0), QString::fromUtf8(name));
     }
@@ -314,7 +314,7 @@ TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
     toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
     toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
     toolpath->SetBool(QStringLiteral("InMM"), true);
-    TheToolpathManager().AddToolpath(toolpath);
+    OpenToolpaths().AddToolpath(toolpath);
     Run(32900);
     auto* form = Hosted<uiImportedToolpathForm>();
     ASSERT_NE(form, nullptr);
@@ -398,10 +398,10 @@ TEST_F(FormsProgramFixture, EveryToolpathKindReachesTheMenuTheToolBoxItsFormAndE
         toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
         toolpath->SetString(QStringLiteral("EditingDialog"), QLatin1String(kind.editingKey));
         toolpath->SetBool(QStringLiteral("InMM"), true);
-        TheToolpathManager().AddToolpath(toolpath);
+        OpenToolpaths().AddToolpath(toolpath);
         Run(32900);
         expectHostedAs(kind, "reopened from the list");
-        TheToolpathManager().RemoveAllToolpaths();
+        OpenToolpaths().RemoveAllToolpaths();
         app->RefreshToolpathToolbox();
         Settle();
     }

@@ -287,7 +287,7 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     EXPECT_EQ(form->VBitTool()->GetName(), QStringLiteral("V-Bit 60"));
     QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
     Settle();
-    mcToolpathManager& manager = TheToolpathManager();
+    mcToolpathManager& manager = OpenToolpaths();
     ASSERT_EQ(manager.GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
 
     // The list shows it.
@@ -401,7 +401,7 @@ TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepth
     PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
     QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
     Settle();
-    ASSERT_EQ(TheToolpathManager().GetCount(), 1)
+    ASSERT_EQ(OpenToolpaths().GetCount(), 1)
         << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
 
     Run(32902);

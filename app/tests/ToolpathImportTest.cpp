@@ -133,7 +133,8 @@ TEST_F(ToolpathImportFixture, ImportedToolpathNames)
                           {"", "Pocket", "Error"},
                           {"/a/x.imx", "", "Error"}};
     for (const Case& c : cases)
-        EXPECT_EQ(KorvaneCadDoc::MakeImportedToolpathName(QString::fromLatin1(c.path), QString::fromLatin1(c.stored)),
+        EXPECT_EQ(KorvaneCadDoc::MakeImportedToolpathName(QString::fromLatin1(c.path), QString::fromLatin1(c.stored),
+                                                          Manager()),
                   QString::fromLatin1(c.name))
             << c.path;
 }

@@ -49,6 +49,8 @@ inline QByteArray ReadFile(const QString& path)
 // The program with its toolpath forms on a temporary installation that
 // holds the shipped machines, post-processors and tool database.
 struct ToolpathProgramFixture : ::testing::Test {
+    // The open project's toolpath list.
+    static mcToolpathManager& OpenToolpaths() { return dz::project::ToolpathManagerOf(dz::project::GetCadDocument()); }
     TempFolder folder;
     ScopedTestProfile profile;
     ScopedUserData userData;

@@ -14,6 +14,7 @@
 #include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcToolpathPreviewLink.h"
+#include "machining/mcToolpathHolder.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
@@ -47,9 +48,15 @@ void ExpectMatrix(const geMatrix3& actual, const geMatrix3& expected, const std:
     }
 }
 
+// A tool document that keeps toolpaths, as the project document does.
+struct ToolpathToolDocument : ToolTestDocument, mcToolpathHolder {
+    mcToolpathManager& ToolpathManager() const override { return toolpaths; }
+    mutable mcToolpathManager toolpaths;
+};
+
 struct SelectFixture : ::testing::Test {
     ScopedTestProfile profile;
-    ToolTestDocument document;
+    ToolpathToolDocument document;
     // 800 x 600 pixels at 10 per unit: the pick distance is 0.4.
     RecordingView view{10.0};
     vcSelectTool tool{QStringLiteral("vcSelectTool"), &document, {.rubberBand = true, .modeSwitching = true}};
@@ -470,7 +477,7 @@ TEST_F(SelectFixture, ADoubleClickOnAToolpathPreviewOpensItsForm)
     auto toolpath = std::make_unique<mcToolpath>();
     toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiPocketMachineForm"));
     const GUID id = toolpath->GetId();
-    ASSERT_TRUE(TheToolpathManager().AddToolpath(toolpath));
+    ASSERT_TRUE(document.toolpaths.AddToolpath(toolpath));
     Add(std::make_unique<PreviewStandIn>(id));
     Add(std::make_unique<PreviewStandIn>(FixedGuid(9)));  // its toolpath is gone
 
@@ -480,7 +487,14 @@ TEST_F(SelectFixture, ADoubleClickOnAToolpathPreviewOpensItsForm)
     // Box selection leaves previews out.
     Drag({0, 0}, {79, 59});
     EXPECT_EQ(Selection().Count(), 3);
-    TheToolpathManager().RemoveAllToolpaths();
+
+    // A drawing that keeps no toolpaths opens no form.
+    ToolTestDocument plain;
+    plain.layers.GetActiveLayer()->AddObject(std::make_unique<PreviewStandIn>(id));
+    vcSelectTool plainTool{QStringLiteral("vcSelectTool"), &plain, {}};
+    plainTool.OnLButtonDblClk(&view, MK_LBUTTON, Pixel({70, 50}), {70, 50});
+    EXPECT_EQ(plain.toolpathTabs, 0);
+    EXPECT_EQ(forms.keys.size(), 1u);
 }
 
 TEST_F(SelectFixture, TheBitmapSelectToolPicksSingleObjectsOnly)

@@ -201,8 +201,10 @@ TEST(ToolpathOutlineTransform, QuarterTurnsTurnThePictureMirrorsMirrorItAndTheTo
     EXPECT_EQ(Pixel(*outline, 0, 0), qRgb(0, 0, 180));
     EXPECT_EQ(Pixel(*outline, 1, 2), qRgb(90, 90, 90));
 
-    // A mirror in y: upside down, and the toolpath mirrored too.
-    mcToolpathManager& manager = dz::machining::TheToolpathManager();
+    // A mirror in y: upside down, and the toolpath mirrored too, in the
+    // list the outline is linked to.
+    auto toolpaths = std::make_shared<mcToolpathManager>();
+    mcToolpathManager& manager = *toolpaths;
     auto toolpath = std::make_unique<mcToolpath>();
     ByteBuilder b;
     b.i32(MoveStartPoint).f32(1).f32(2).f32(5).f32(1).f32(2).f32(5).i32(32);
@@ -213,12 +215,19 @@ TEST(ToolpathOutlineTransform, QuarterTurnsTurnThePictureMirrorsMirrorItAndTheTo
     manager.AddToolpath(toolpath);
     outline = MakeOutline();
     outline->AddToolpathId(id);
+    outline->LinkToolpaths(toolpaths);
     outline->Transform(ScalingMatrix2D(geVector2{1.0, -1.0}));
     EXPECT_EQ(outline->Image(), Asymmetric().mirrored(false, true));
     EXPECT_EQ(outline->GetBoundingBox(), geBox2(0, -20, 30, 0));
     mcMoveWalk walk(manager.FindToolpath(id)->MoveBytes());
     EXPECT_EQ(walk.Start().y, -2.0f);
-    manager.RemoveAllToolpaths();
+    // Once its list is gone the outline moves alone.
+    auto moved = MakeOutline();
+    moved->AddToolpathId(id);
+    moved->LinkToolpaths(toolpaths);
+    toolpaths.reset();
+    moved->Transform(ScalingMatrix2D(geVector2{1.0, -1.0}));
+    EXPECT_EQ(moved->GetBoundingBox(), geBox2(0, -20, 30, 0));
 }
 
 TEST(ToolpathOutlineColours, SelectingAndDeselectingThreeTimesLeavesItGrey)

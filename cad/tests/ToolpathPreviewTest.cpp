@@ -28,19 +28,19 @@ namespace {
 
 using Kind = RecordedKind;
 
-// A toolpath listed in the program's manager for the preview to follow.
+// A toolpath listed in the list the previews are linked to, as a document
+// links those on its drawing.
 class PreviewFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         auto toolpath = std::make_unique<mcToolpath>();
         id = toolpath->GetId();
-        TheToolpathManager().AddToolpath(toolpath);
+        toolpaths->AddToolpath(toolpath);
         vcCadToolpathPreview::SetFillSwitch(false);
     }
     void TearDown() override
     {
-        TheToolpathManager().RemoveAllToolpaths();
         vcCadToolpathPreview::SetFillSwitch(false);
     }
 
@@ -49,7 +49,9 @@ protected:
     {
         auto group = std::make_unique<vdContourGroup>();
         group->AddTail(std::move(path));
-        return std::make_unique<vcCadToolpathPreview>(id, std::move(group), kind, diameter, inMM, showStart);
+        auto preview = std::make_unique<vcCadToolpathPreview>(id, std::move(group), kind, diameter, inMM, showStart);
+        preview->LinkToolpaths(toolpaths);
+        return preview;
     }
 
     static std::vector<RecordedCall> Drawn(const RecordingView& view, Kind kind, utColourRef colour)
@@ -63,6 +65,7 @@ protected:
     }
 
     GUID id;
+    std::shared_ptr<mcToolpathManager> toolpaths = std::make_shared<mcToolpathManager>();
 };
 
 // The tips of the arrow heads drawn (the middle point of each head).
@@ -270,15 +273,31 @@ TEST_F(PreviewFixture, AHiddenOrMissingToolpathIsNeitherDrawnNorHit)
     vCursorHitRequest plain(&view, {5, 0.01}, 0.1, kHitPoints | kHitCurves);
     EXPECT_FALSE(preview->HitTest(plain));
 
-    TheToolpathManager().SetToolpathVisibleById(id, false, false);
+    toolpaths->SetToolpathVisibleById(id, false, false);
     preview->Draw(&view, nullptr, nullptr);
     EXPECT_TRUE(view.Calls().empty());
     vCursorHitRequest hidden(&view, {5, 0.01}, 0.1, kHitToolpathPreviews);
     EXPECT_FALSE(preview->HitTest(hidden));
 
-    TheToolpathManager().RemoveAllToolpaths();
+    toolpaths->RemoveAllToolpaths();
     preview->Draw(&view, nullptr, nullptr);
     EXPECT_TRUE(view.Calls().empty());
+
+    // A preview that outlives its document's list, or was never linked to
+    // one, shows nothing and is not hit.
+    auto orphan = Preview(OpenContour({{0, 0}, {10, 0}}), vcCadToolpathPreview::kLines, 0.0);
+    auto unlinked = Preview(OpenContour({{0, 0}, {10, 0}}), vcCadToolpathPreview::kLines, 0.0);
+    unlinked->LinkToolpaths({});
+    auto toolpath = std::make_unique<mcToolpath>();
+    toolpath->SetId(id);
+    ASSERT_TRUE(toolpaths->AddToolpath(toolpath));
+    toolpaths.reset();
+    for (vcCadToolpathPreview* shown : {orphan.get(), unlinked.get()}) {
+        shown->Draw(&view, nullptr, nullptr);
+        EXPECT_TRUE(view.Calls().empty());
+        vCursorHitRequest request(&view, {5, 0.01}, 0.1, kHitToolpathPreviews);
+        EXPECT_FALSE(shown->HitTest(request));
+    }
 }
 
 TEST(ToolpathPreviewBand, TangentPolygonBetweenTwoCircles)

@@ -13,6 +13,7 @@
 #include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcToolpathPreviewLink.h"
+#include "machining/mcToolpathHolder.h"
 #include "machining/mcToolpathManager.h"
 
 #include <algorithm>
@@ -360,12 +361,12 @@ void vcSelectTool::OnLButtonDblClk(vcDrawingView* view, unsigned, const vcPixel&
     const auto* preview = dynamic_cast<const vcToolpathPreviewLink*>(request.result->Object());
     if (preview == nullptr)
         return;
-    mcToolpathManager& toolpaths = dz::machining::TheToolpathManager();
-    const int index = toolpaths.GetToolpathIndex(preview->GetPreviewToolpathId());
+    mcToolpathManager* toolpaths = dz::machining::FindToolpathManager(document);
+    const int index = toolpaths != nullptr ? toolpaths->GetToolpathIndex(preview->GetPreviewToolpathId()) : -1;
     if (index < 0)
         return;
     document->ShowToolpathTab();
-    toolpaths.EditToolpath(index);
+    toolpaths->EditToolpath(index);
 }
 
 // ---- Keys ------------------------------------------------------------------------------

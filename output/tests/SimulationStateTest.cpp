@@ -131,27 +131,28 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
     Point(b, MoveEnd, 0, 0, 20);
     std::unique_ptr<mcToolpath> path = ToolpathWith(b.bytes());
     path->SetToolCopy(std::make_unique<mcVBitTool>(60.0, *MakeData(6.0, true)).get());
-    ASSERT_TRUE(TheToolpathManager().AddToolpath(path));
+    mcToolpathManager toolpaths;
+    ASSERT_TRUE(toolpaths.AddToolpath(path));
     std::vector<bool> attempts;
     services.tickStep = 30;
     const bool animate = TheSimulationSettings().animate;
     TheSimulationSettings().animate = true;
     bool hiddenMeanwhile = true;
     services.onPump = [&] {
-        hiddenMeanwhile = hiddenMeanwhile && !TheToolpathManager().GetToolpath(0)->IsVisible();
+        hiddenMeanwhile = hiddenMeanwhile && !toolpaths.GetToolpath(0)->IsVisible();
         attempts.push_back(simulation.Delete());
         attempts.push_back(simulation.Reset());
         attempts.push_back(simulation.Create(5, 5, 5.0, 5.0, 0.0, 0.0, 0.0));
     };
-    EXPECT_TRUE(simulation.Simulate(false, TheToolpathManager(), nullptr));
+    EXPECT_TRUE(simulation.Simulate(false, toolpaths, nullptr));
     TheSimulationSettings().animate = animate;
     ASSERT_FALSE(attempts.empty());
     EXPECT_TRUE(std::none_of(attempts.begin(), attempts.end(), [](bool ok) { return ok; }));
     ASSERT_TRUE(simulation.Exists());
     EXPECT_LT(simulation.Get()->GetHeight(20, 5), -0.9f);
     EXPECT_TRUE(hiddenMeanwhile) << "the toolpaths are hidden while they are cut";
-    EXPECT_TRUE(TheToolpathManager().GetToolpath(0)->IsVisible()) << "and shown again afterwards";
-    TheToolpathManager().RemoveAllToolpaths();
+    EXPECT_TRUE(toolpaths.GetToolpath(0)->IsVisible()) << "and shown again afterwards";
+    toolpaths.RemoveAllToolpaths();
     EXPECT_TRUE(simulation.Delete());
     SetSimulationSinkFactory(previousFactory);
 }

@@ -173,7 +173,7 @@ void Grab(KorvaneApp& app, const QString& install, Grabber& g)
     OpenSample(app, install, "Open_Sign.kfx");
     g.Run(32918);
     g.Save(&frame, "letrero-2d");
-    mcToolpathManager& manager = dz::machining::TheToolpathManager();
+    mcToolpathManager& manager = dz::project::ToolpathManagerOf(dz::project::GetCadDocument());
     for (int i = 0; i < manager.GetCount(); ++i) {
         if (manager.GetToolpath(i)->GetName().startsWith(QStringLiteral("Contorno"))) {
             manager.EditToolpath(i);

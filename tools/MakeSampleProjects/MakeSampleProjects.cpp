@@ -90,7 +90,7 @@ bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMater
         mcTextCharacterSource* previousCharacters = SetTextCharacterSource(&characters);
         utRandomValue::Generator().Seed(1);
         saved = fill(document, document.MaterialBlock()) && document.SaveProjectFile(path);
-        TheToolpathManager().RemoveAllToolpaths();
+        document.ToolpathManager().RemoveAllToolpaths();
         SetTextCharacterSource(previousCharacters);
         SetApplicationMaterialSource(previousMaterial);
         SetCadDocumentSource(previousDocument);

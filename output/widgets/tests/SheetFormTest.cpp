@@ -228,7 +228,7 @@ TEST_F(SheetFixture, OkAppliesTheMaterialAndTellsTheSimulationAndTheToolpaths)
 {
     SimulationDouble simulation;
     simulation.exists = true;
-    const ToolpathsInManager toolpaths(2);
+    const ToolpathsInManager toolpaths(2, document.ToolpathManager());
     Open();
     Click(SheetForm::kZOnBed);
     Type(SheetForm::kThickness, QStringLiteral("12"));

@@ -234,13 +234,14 @@ TEST_F(FitFormFixture, WithoutABitmapTheFormWaitsAndAnImportedOutlineTracesIntoI
     // The outline of an imported machining file: its relief picture, the
     // dome of 20 x 10 cells, framed from (20, 10) to (80, 40).
     struct Cleanup {
+        mcToolpathManager& toolpaths;
         FitOutlineReader previous = SetFitOutlineReader(ReadToolpathOutlinePicture);
         ~Cleanup()
         {
             SetFitOutlineReader(std::move(previous));
-            dz::machining::TheToolpathManager().RemoveAllToolpaths();
+            toolpaths.RemoveAllToolpaths();
         }
-    } cleanup;
+    } cleanup{document.ToolpathManager()};
     ASSERT_TRUE(document.ImportToolpathFile(QStringLiteral(DZ_SOURCE_DIR "/tests/data/toolpaths/Lettering.k3m")));
     vcCadToolpathOutline* outline = nullptr;
     for (const auto& layer : document.GetLayerManager().GetLayers())

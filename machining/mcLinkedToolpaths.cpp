@@ -1,0 +1,3 @@
+#include "machining/mcLinkedToolpaths.h"
+
+mcLinkedToolpaths::~mcLinkedToolpaths() = default;
