@@ -43,14 +43,14 @@ void AppDocumentHost::ShowDrawingTab()
     app_.ShowDrawingTab(true);
 }
 
-void AppDocumentHost::RefreshToolpathToolbox()
+void AppDocumentHost::RefreshToolpathToolbox(KorvaneCadDoc& document)
 {
     // Only once the status bar, and so the frame, exists. The document
-    // being made asks: its toolpaths replace the last project's in the list
-    // panel.
+    // being made asks, before the shell answers it as the open one: the
+    // list panel is handed its toolpaths.
     if (MainFrame* frame = app_.GetMainFrame()) {
         app_.RefreshToolpathToolbox();
-        frame->RenewToolpathListPanel();
+        frame->RenewToolpathListPanel(&document);
     }
 }
 

@@ -27,7 +27,7 @@ public:
     mcMachineProperties* MachineProperties() override;
     void SetStartupMode(bool on) override;
     void ShowDrawingTab() override;
-    void RefreshToolpathToolbox() override;
+    void RefreshToolpathToolbox(KorvaneCadDoc& document) override;
     void RefreshDrawingToolbox() override;
     void UpdateSelectionStatus() override;
     void ShowCursorPosition(const gePoint2& world) override;

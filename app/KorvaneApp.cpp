@@ -467,7 +467,7 @@ void KorvaneApp::OnProjectClosed(const mcMaterialBlock& closingMaterial)
     // The list panel follows the closing project's toolpaths: it goes now,
     // and an empty one takes its place once the document is gone.
     mainFrame_->DropToolpathListPanel();
-    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get()] { frame->RenewToolpathListPanel(); });
+    QTimer::singleShot(0, mainFrame_.get(), [frame = mainFrame_.get()] { frame->RenewToolpathListPanel(dz::project::GetCadDocument()); });
     if (KorvaneAppToolbox* drawing = mainFrame_->DrawingToolbox())
         drawing->ClearForms();
     mainFrame_->SetStartupMode(true);

@@ -12,6 +12,7 @@
 #include "app/PaneTab.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocument.h"
+#include "project/KorvaneCadDoc.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "app/ToolboxContents.h"
 #include "app/ToolboxWidth.h"
@@ -559,7 +560,7 @@ bool MainFrame::ShowToolpathToolbox(const ToolpathToolboxContents& contents)
             return false;
         const KorvaneAppToolboxGroup* list = toolbox->FindGroup(kToolpathListGroup);
         list->group->SetCaptionIcon(kToolpathListImage);
-        RenewToolpathListPanel();
+        RenewToolpathListPanel(dz::project::GetCadDocument());
     }
     if (contents.commands) {
         for (const ToolboxRow& row : ToolpathToolboxRows())
@@ -577,14 +578,14 @@ bool MainFrame::ShowToolpathToolbox(const ToolpathToolboxContents& contents)
     return true;
 }
 
-void MainFrame::RenewToolpathListPanel()
+void MainFrame::RenewToolpathListPanel(KorvaneCadDoc* document)
 {
     KorvaneAppToolbox* toolbox = ToolpathToolbox();
     const KorvaneAppToolboxGroup* list = toolbox != nullptr ? toolbox->FindGroup(kToolpathListGroup) : nullptr;
     if (list == nullptr)
         return;
     DropToolpathListPanel();
-    if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group)) {
+    if (QWidget* panel = app_.Hooks().CreateToolpathListPanel(list->group, document)) {
         list->group->AddControl(panel, true);
         toolpathListPanel_ = panel;
     }

@@ -29,6 +29,7 @@ class ChildFrame;
 class CommandActions;
 class KorvaneApp;
 class ModalFocusReturn;
+class KorvaneCadDoc;
 class ShellDocument;
 class KorvaneAppToolbox;
 class QDockWidget;
@@ -105,7 +106,9 @@ public:
     bool ShowToolpathToolbox(const ToolpathToolboxContents& contents);
     // The toolpath list panel shows the open project's toolpaths: a new
     // project gets a new panel, a closed one takes its panel with it.
-    void RenewToolpathListPanel();
+    // The list panel made again for the document's toolpaths (none: an
+    // empty list).
+    void RenewToolpathListPanel(KorvaneCadDoc* document);
     void DropToolpathListPanel();
     void FillStartupToolbox();
     void RedrawDrawingToolbox();

@@ -96,8 +96,8 @@ QWidget* StartupHookList::CreateLayerPanel(QWidget* parent, const QColor& backgr
                              [&](StartupHooks& h) { return h.CreateLayerPanel(parent, background); });
 }
 
-QWidget* StartupHookList::CreateToolpathListPanel(QWidget* parent) const
+QWidget* StartupHookList::CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document) const
 {
     return Guarded<QWidget*>("CreateToolpathListPanel", nullptr,
-                             [&](StartupHooks& h) { return h.CreateToolpathListPanel(parent); });
+                             [&](StartupHooks& h) { return h.CreateToolpathListPanel(parent, document); });
 }

@@ -27,7 +27,7 @@ public:
     bool OpenFile(const QString& path) const;
     ShellDocument* Document() const;
     QWidget* CreateLayerPanel(QWidget* parent, const QColor& background) const;
-    QWidget* CreateToolpathListPanel(QWidget* parent) const;
+    QWidget* CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document) const;
 
 private:
     template <class T>

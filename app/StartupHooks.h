@@ -28,6 +28,7 @@
 class CommandRouter;
 class QMenu;
 class QWidget;
+class KorvaneCadDoc;
 class ShellDocument;
 
 class DZ_EXPORT StartupHooks {
@@ -79,7 +80,7 @@ public:
     // list at the top of the toolpath tool box; nullptr for none. The tool
     // box owns the widget.
     virtual QWidget* CreateLayerPanel(QWidget* parent, const QColor& background) { return nullptr; }
-    virtual QWidget* CreateToolpathListPanel(QWidget* parent) { return nullptr; }
+    virtual QWidget* CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document) { return nullptr; }
 
     // ---- The open project ------------------------------------------------
     // The open project, or nullptr.

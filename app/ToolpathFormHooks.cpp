@@ -137,9 +137,9 @@ void ToolpathFormHooks::LoadPostProcessors(const QString& installFolder)
     dz::output::ThePostProcessorList().Load(installFolder + QStringLiteral("DravonPostP"));
 }
 
-QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent)
+QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document)
 {
-    auto* panel = new CToolpathListDialog(&GetCadDocument, ToolpathManagerOf(GetCadDocument()));
+    auto* panel = new CToolpathListDialog(&GetCadDocument, ToolpathManagerOf(document));
     if (!panel->Create(parent)) {
         delete panel;
         return nullptr;

@@ -35,7 +35,7 @@ public:
 
     void RegisterCommands(CommandRouter& router) override;
     void LoadPostProcessors(const QString& installFolder) override;
-    QWidget* CreateToolpathListPanel(QWidget* parent) override;
+    QWidget* CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document) override;
     void Shutdown() override;
 
     // The tool database command: every kind, nothing preselected.

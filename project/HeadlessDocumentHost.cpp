@@ -3,7 +3,7 @@
 mcMachineProperties* HeadlessDocumentHost::MachineProperties() { return nullptr; }
 void HeadlessDocumentHost::SetStartupMode(bool) {}
 void HeadlessDocumentHost::ShowDrawingTab() {}
-void HeadlessDocumentHost::RefreshToolpathToolbox() {}
+void HeadlessDocumentHost::RefreshToolpathToolbox(KorvaneCadDoc&) {}
 void HeadlessDocumentHost::RefreshDrawingToolbox() {}
 void HeadlessDocumentHost::UpdateSelectionStatus() {}
 void HeadlessDocumentHost::ShowCursorPosition(const gePoint2&) {}

@@ -131,7 +131,7 @@ KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     redoText_ = ResourceString(kRedoText);
     undoTextWithAction_ = ResourceString(kUndoTextWithAction);
     redoTextWithAction_ = ResourceString(kRedoTextWithAction);
-    host_.RefreshToolpathToolbox();
+    host_.RefreshToolpathToolbox(*this);
     guides_ = std::make_unique<vcGuideLineManager>();
     grid_ = vcSnapGrid::ForDocument();
     AttachPreviewMonitor();

@@ -38,7 +38,9 @@ public:
     virtual void SetStartupMode(bool on) = 0;
     virtual void ShowDrawingTab() = 0;
     // Rebuilds the toolpath tool box (closing its form).
-    virtual void RefreshToolpathToolbox() = 0;
+    // The document being made hands itself: its toolpaths replace the last
+    // project's in the list panel before the shell knows it as the open one.
+    virtual void RefreshToolpathToolbox(KorvaneCadDoc& document) = 0;
     // Removes a form hosted in the drawing tool box and refills the tool
     // box with its command groups.
     virtual void RefreshDrawingToolbox() = 0;

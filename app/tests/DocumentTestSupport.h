@@ -31,7 +31,7 @@ public:
     mcMachineProperties* MachineProperties() override { return machine; }
     void SetStartupMode(bool on) override { Log(on ? "startup on" : "startup off"); }
     void ShowDrawingTab() override { Log("drawing tab"); }
-    void RefreshToolpathToolbox() override { Log("toolpath toolbox"); }
+    void RefreshToolpathToolbox(KorvaneCadDoc&) override { Log("toolpath toolbox"); }
     void RefreshDrawingToolbox() override { Log("drawing toolbox"); }
     void UpdateSelectionStatus() override { ++selectionUpdates; }
     void ShowCursorPosition(const gePoint2& world) override { positions.push_back(world); }

@@ -215,6 +215,32 @@ TEST_F(FormsProgramFixture, PocketARectangle)
     SaveAndCompare("forms_pocket_mm_arcs.nc");
 }
 
+// A project is made before the shell answers it as the open one: opened
+// after another has closed, the list panel it gets must follow its own
+// toolpaths, not a spare empty list.
+TEST_F(FormsProgramFixture, AProjectOpenedAfterAnotherListsItsOwnToolpaths)
+{
+    Open();
+    const QString path = folder.file(QStringLiteral("listed.kfx"));
+    ASSERT_TRUE(document->SaveProjectFile(path));
+    ASSERT_TRUE(app->CloseProjectPrompt(true));
+    Settle();
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    Settle();
+    ASSERT_NE(GetCadDocument(), nullptr);
+    auto toolpath = std::make_unique<mcToolpath>();
+    toolpath->SetName(QStringLiteral("Vaciado 1"));
+    OpenToolpaths().AddToolpath(toolpath);
+    Settle();
+    CToolpathListDialog* panel = nullptr;
+    for (QWidget* child : Frame().findChildren<QWidget*>())
+        if (auto* found = dynamic_cast<CToolpathListDialog*>(child))
+            panel = found;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->List()->GetItemCount(), 1);
+    EXPECT_EQ(panel->List()->GetItemText(0, 0), QStringLiteral("Vaciado 1"));
+}
+
 TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
 {
     Open();
