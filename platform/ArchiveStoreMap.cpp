@@ -33,6 +33,29 @@ struct IndexRun {
     std::uint32_t firstIndex;
 };
 
+// Where an address's bit sits in its block's words.
+struct BitPlace {
+    std::size_t word;
+    std::uint64_t mask;
+};
+
+BitPlace BitOf(std::uintptr_t address)
+{
+    const std::size_t bit = (address >> kGranuleBits) & (kBitsPerBlock - 1);
+    return {bit / 64, std::uint64_t{1} << (bit % 64)};
+}
+
+// The thread's own storage while no other archive of the thread holds it;
+// otherwise storage of the archive's own.
+template <class Storage>
+Storage* Borrow(Storage& shared)
+{
+    if (shared.inUse)
+        return new Storage;
+    shared.inUse = true;
+    return &shared;
+}
+
 } // namespace
 
 struct ArchiveStoreMap::Scratch {
@@ -264,8 +287,8 @@ std::uint32_t ArchiveStoreMap::Find(const void* key) const
         return 0;
     const auto address = reinterpret_cast<std::uintptr_t>(key);
     if (const std::uint64_t* words = scratch_->Words(address, false)) {
-        const std::size_t bit = (address >> kGranuleBits) & (kBitsPerBlock - 1);
-        if ((words[bit / 64] >> (bit % 64) & 1) == 0)
+        const BitPlace place = BitOf(address);
+        if ((words[place.word] & place.mask) == 0)
             return 0;
     } else if (!scratch_->overflowed) {
         // No key was ever added in this block.
@@ -276,19 +299,12 @@ std::uint32_t ArchiveStoreMap::Find(const void* key) const
 
 void ArchiveStoreMap::Insert(const void* key, std::uint32_t index)
 {
-    if (scratch_ == nullptr) {
-        Scratch& shared = ThreadScratch();
-        if (shared.inUse) {
-            scratch_ = new Scratch;
-        } else {
-            shared.inUse = true;
-            scratch_ = &shared;
-        }
-    }
+    if (scratch_ == nullptr)
+        scratch_ = Borrow(ThreadScratch());
     const auto address = reinterpret_cast<std::uintptr_t>(key);
     if (std::uint64_t* words = scratch_->Words(address, true)) {
-        const std::size_t bit = (address >> kGranuleBits) & (kBitsPerBlock - 1);
-        words[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        const BitPlace place = BitOf(address);
+        words[place.word] |= place.mask;
     } else {
         scratch_->overflowed = true;
     }
@@ -315,13 +331,7 @@ std::uint32_t ArchiveStoreMap::FindInTable(const void* key) const
 
 void ArchiveStoreMap::MakeTable() const
 {
-    Table& shared = ThreadTable();
-    if (shared.inUse) {
-        table_ = new Table;
-    } else {
-        shared.inUse = true;
-        table_ = &shared;
-    }
+    table_ = Borrow(ThreadTable());
     StartEpoch(*table_);
     auto* self = const_cast<ArchiveStoreMap*>(this);
     const std::vector<const void*>& keys = scratch_->pendingKeys;

@@ -37,9 +37,9 @@ public:
     // Main window.
     virtual void SetStartupMode(bool on) = 0;
     virtual void ShowDrawingTab() = 0;
-    // Rebuilds the toolpath tool box (closing its form).
-    // The document being made hands itself: its toolpaths replace the last
-    // project's in the list panel before the shell knows it as the open one.
+    // Rebuilds the toolpath tool box (closing its form); the document being
+    // made hands itself, before the shell knows it as the open one, so that
+    // the list panel shows its toolpaths instead of the last project's.
     virtual void RefreshToolpathToolbox(KorvaneCadDoc& document) = 0;
     // Removes a form hosted in the drawing tool box and refills the tool
     // box with its command groups.

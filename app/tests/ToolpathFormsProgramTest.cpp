@@ -169,10 +169,8 @@ struct FormsProgramFixture : ToolpathProgramFixture {
     {
         app->RefreshToolpathToolbox();
         Settle();
-        for (QWidget* child : Frame().findChildren<QWidget*>())
-            if (auto* panel = dynamic_cast<CToolpathListDialog*>(child))
-                return row < panel->List()->GetItemCount() ? panel->List()->GetItemText(row, 0) : QString();
-        return QString();
+        const CToolpathListDialog* panel = ListPanel();
+        return panel != nullptr && row < panel->List()->GetItemCount() ? panel->List()->GetItemText(row, 0) : QString();
     }
     // The visible toolpaths through the save form, under C and Spanish
     // locales, against the hand-written file.
@@ -232,10 +230,7 @@ TEST_F(FormsProgramFixture, AProjectOpenedAfterAnotherListsItsOwnToolpaths)
     toolpath->SetName(QStringLiteral("Vaciado 1"));
     OpenToolpaths().AddToolpath(toolpath);
     Settle();
-    CToolpathListDialog* panel = nullptr;
-    for (QWidget* child : Frame().findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<CToolpathListDialog*>(child))
-            panel = found;
+    CToolpathListDialog* panel = ListPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->List()->GetItemCount(), 1);
     EXPECT_EQ(panel->List()->GetItemText(0, 0), QStringLiteral("Vaciado 1"));

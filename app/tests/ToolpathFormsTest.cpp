@@ -291,10 +291,7 @@ TEST_F(ToolpathProgramFixture, FromASelectionToAGcodeFileOnRealWidgets)
     ASSERT_EQ(manager.GetCount(), 1) << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
 
     // The list shows it.
-    CToolpathListDialog* panel = nullptr;
-    for (QWidget* child : Frame().findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<CToolpathListDialog*>(child))
-            panel = found;
+    CToolpathListDialog* panel = ListPanel();
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->List()->GetItemCount(), 1);
     EXPECT_EQ(panel->List()->GetItemText(0, 0), QStringLiteral("Kerfex 1"));

@@ -13,6 +13,7 @@
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ToolpathFormHooks.h"
+#include "forms/toolpath/CToolpathListDialog.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "machining/mcJobPositionData.h"
@@ -51,6 +52,15 @@ inline QByteArray ReadFile(const QString& path)
 struct ToolpathProgramFixture : ::testing::Test {
     // The open project's toolpath list.
     static mcToolpathManager& OpenToolpaths() { return dz::project::ToolpathManagerOf(dz::project::GetCadDocument()); }
+    // The toolpath list panel of the main window; null when it has none.
+    CToolpathListDialog* ListPanel() const
+    {
+        CToolpathListDialog* panel = nullptr;
+        for (QWidget* child : Frame().findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<CToolpathListDialog*>(child))
+                panel = found;
+        return panel;
+    }
     TempFolder folder;
     ScopedTestProfile profile;
     ScopedUserData userData;

@@ -50,13 +50,7 @@ CSkinProgress::CSkinProgress(const QString& statusText, bool withCancelButton, S
     : clock_(clock ? *clock : SystemProgressClock()), panes_(nullptr)
 {
     const QImage busySkin = BusyProgressSkin();
-    CreateInStatusBar(statusText, {.range = 100,
-                                   .textMode = 0,
-                                   .pane = 0,
-                                   .paneWidth = 0,
-                                   .withCancelButton = withCancelButton,
-                                   .skin = &busySkin,
-                                   .reverse = false});
+    CreateInStatusBar(statusText, {.textMode = 0, .withCancelButton = withCancelButton, .skin = &busySkin});
     busy_.emplace(busy.sweepMilliseconds, busy.bounce, clock_.TickMilliseconds());
 }
 
