@@ -26,6 +26,7 @@
 #include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -335,6 +336,29 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
 
 // ---- Reading --------------------------------------------------------------------------
 
+namespace {
+
+// While a project is read, the program's units are the project's own: the
+// records that follow the material convert their stored lengths to the
+// units the program answers, and the project being read is not yet the one
+// the shell answers for (it answers the open project's units, or those it
+// remembers from the last one).
+class ReadInUnitsOf {
+public:
+    explicit ReadInUnitsOf(const mcMaterialBlock& material)
+        : previous_(dz::util::SetMetricUnitsSource([inMM = material.InMM()] { return inMM; }))
+    {
+    }
+    ~ReadInUnitsOf() { dz::util::SetMetricUnitsSource(std::move(previous_)); }
+    ReadInUnitsOf(const ReadInUnitsOf&) = delete;
+    ReadInUnitsOf& operator=(const ReadInUnitsOf&) = delete;
+
+private:
+    std::function<bool()> previous_;
+};
+
+} // namespace
+
 class KorvaneCadDoc::ProjectReader {
 public:
     ProjectReader(KorvaneCadDoc& document, ProjectStorage& storage, LoadedProject& loaded)
@@ -368,6 +392,7 @@ public:
                     *stream, CArchive::load, [this](CArchive& ar) { loaded_.material.Serialize(ar); }, &loaded_.reason))
                 return kBadMaterial;
         }
+        const ReadInUnitsOf units(loaded_.material);
         if (std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kDocumentData)) {
             if (!RunArchive(*stream, CArchive::load, [this](CArchive& ar) {
                     ReadDocumentSection(ar, loaded_.sectionVersion, loaded_.parameters, loaded_.guides, loaded_.grid);

@@ -9,12 +9,14 @@
 #include "app/InstalledFileCommands.h"
 #include "app/tests/ToolpathProgramFixture.h"
 #include "machining/mcToolpath.h"
+#include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "util/utRandomValue.h"
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 using namespace dz::project;
 
@@ -58,21 +60,11 @@ std::vector<std::string> SampleFiles()
 
 struct ShippedSample : ToolpathProgramFixture, ::testing::WithParamInterface<std::string> {};
 
-} // namespace
-
-TEST_P(ShippedSample, OpensWithoutAMessageAndRecalculatesToTheStoredMoves)
+// Recalculating every toolpath from its stored values gives the moves
+// stored (imported toolpaths cannot be calculated again: only that they
+// hold moves).
+void ExpectRecalculatedAsStored(mcToolpathManager& manager, utRecordingMessageSink& sink)
 {
-    Start(true);
-    const QString path = QStringLiteral(DZ_SOURCE_DIR "/data/") + QString::fromStdString(GetParam());
-    ASSERT_TRUE(app->OpenDocumentFile(path)) << "run tools/MakeSampleProjects";
-    Settle();
-    EXPECT_TRUE(sink.Messages().empty()) << sink.Messages().front().text.toStdString();
-    mcToolpathManager& manager = OpenToolpaths();
-    if (GetParam().find("Engraving_Text") != std::string::npos) {
-        EXPECT_EQ(manager.GetCount(), 0);
-        return;
-    }
-    ASSERT_GT(manager.GetCount(), 0);
     // By name: calculating a V-bit carving again gives its flat-area part a
     // new identity.
     std::map<QString, Moves> stored;
@@ -100,6 +92,68 @@ TEST_P(ShippedSample, OpensWithoutAMessageAndRecalculatesToTheStoredMoves)
         ASSERT_NE(found, stored.end());
         ExpectSameMoves(found->second, MovesOf(*toolpath));
     }
+}
+
+// What the toolpath summary shows of each toolpath: its place heights and
+// its machining time.
+using Summary = std::vector<std::tuple<std::string, bool, double, double, float, float, float, int>>;
+
+Summary SummaryOf(mcToolpathManager& manager)
+{
+    Summary summary;
+    for (int i = 0; i < manager.GetCount(); ++i) {
+        mcToolpath* toolpath = manager.GetToolpath(i);
+        const mcToolpathPosData& p = toolpath->GetPosData();
+        summary.emplace_back(toolpath->GetName().toStdString(), p.InMM, p.SafeZGap, p.StartZGap, p.HomeX, p.HomeY, p.HomeZ,
+                             toolpath->GetMachiningTime(false));
+    }
+    return summary;
+}
+
+} // namespace
+
+TEST_P(ShippedSample, OpensWithoutAMessageAndRecalculatesToTheStoredMoves)
+{
+    Start(true);
+    const QString path = QStringLiteral(DZ_SOURCE_DIR "/data/") + QString::fromStdString(GetParam());
+    ASSERT_TRUE(app->OpenDocumentFile(path)) << "run tools/MakeSampleProjects";
+    Settle();
+    EXPECT_TRUE(sink.Messages().empty()) << sink.Messages().front().text.toStdString();
+    mcToolpathManager& manager = OpenToolpaths();
+    if (GetParam().find("Engraving_Text") != std::string::npos) {
+        EXPECT_EQ(manager.GetCount(), 0);
+        return;
+    }
+    ASSERT_GT(manager.GetCount(), 0);
+    ExpectRecalculatedAsStored(manager, sink);
+}
+
+// The program remembers the units of the last project closed; a project
+// opened next is read in its own units all the same (it used to be read in
+// the remembered ones: an mm project after an inch one showed its start
+// point, safe height and time converted to inches).
+TEST_P(ShippedSample, IsReadInItsOwnUnitsWhicheverTheProgramRemembers)
+{
+    Start(true);
+    const QString path = QStringLiteral(DZ_SOURCE_DIR "/data/") + QString::fromStdString(GetParam());
+    ASSERT_TRUE(app->OpenDocumentFile(path)) << "run tools/MakeSampleProjects";
+    Settle();
+    const bool inMM = GetCadDocument()->MaterialBlock().InMM();
+    const Summary first = SummaryOf(OpenToolpaths());
+    ASSERT_TRUE(app->CloseProjectPrompt(true));
+    Settle();
+    NewProject();
+    GetCadDocument()->MaterialBlock().SetUnits(!inMM, false);
+    ASSERT_TRUE(app->CloseProjectPrompt(true));
+    Settle();
+    ASSERT_EQ(app->IsMetricUnits(), !inMM);
+
+    ASSERT_TRUE(app->OpenDocumentFile(path));
+    Settle();
+    EXPECT_TRUE(sink.Messages().empty()) << sink.Messages().front().text.toStdString();
+    EXPECT_EQ(GetCadDocument()->MaterialBlock().InMM(), inMM);
+    EXPECT_EQ(SummaryOf(OpenToolpaths()), first);
+    ExpectRecalculatedAsStored(OpenToolpaths(), sink);
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleFiles, ShippedSample, ::testing::ValuesIn(SampleFiles()),
