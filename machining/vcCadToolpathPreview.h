@@ -23,6 +23,7 @@
 // read (fields from 2, 3 and 4 on); missing fields keep the defaults.
 
 #include "cad/vcCadObject.h"
+#include "cad/vcToolpathPreviewLink.h"
 #include "machining/mcLinkedToolpaths.h"
 #include "platform/Export.h"
 
@@ -32,7 +33,7 @@
 class vcDrawingView;
 class vdContour;
 
-class DZ_EXPORT vcCadToolpathPreview : public vcCadObject, public mcLinkedToolpaths {
+class DZ_EXPORT vcCadToolpathPreview : public vcCadObject, public mcLinkedToolpaths, public vcToolpathPreviewLink {
     DECLARE_SERIAL(vcCadToolpathPreview)
 public:
     enum Kind : int { kLines = 0, kVBitBand = 1, kDrillHoles = 2, kPlainLines = 3 };
@@ -66,6 +67,7 @@ public:
     void RecomputeBounds() override;
 
     const GUID& GetToolpathId() const { return toolpathId_; }
+    GUID GetPreviewToolpathId() const override { return toolpathId_; }
     void SetToolpathId(const GUID& id) { toolpathId_ = id; }
     const vdContourGroup* Paths() const { return paths_.get(); }
     int GetKind() const { return kind_; }

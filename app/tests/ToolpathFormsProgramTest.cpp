@@ -9,6 +9,8 @@
 #include "app/ApplicationCommands.h"
 #include "app/ToolboxContents.h"
 #include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "cad/widgets/vcCadView.h"
 #include "forms/toolpath/CToolListCtrlEx.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
@@ -30,6 +32,7 @@
 #include "machining/mcToolDatabaseFile.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/vcCadToolpathPreview.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "resources/StringTable.h"
 #include "resources/ToolpathKinds.h"
@@ -234,6 +237,33 @@ TEST_F(FormsProgramFixture, AProjectOpenedAfterAnotherListsItsOwnToolpaths)
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->List()->GetItemCount(), 1);
     EXPECT_EQ(panel->List()->GetItemText(0, 0), QStringLiteral("Vaciado 1"));
+}
+
+// The preview the calculation left on the drawing leads back to its
+// toolpath: a double click on it with the select tool shows the toolpath
+// tool box and opens the toolpath's form.
+TEST_F(FormsProgramFixture, ADoubleClickOnAToolpathsPreviewOpensItsForm)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* form = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(form, nullptr);
+    MakeOne(form->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    ASSERT_EQ(Hosted<uiPocketMachineForm>(), nullptr);
+    ASSERT_TRUE(document->IsCurrentTool(QStringLiteral("vcSelectTool")));
+    vcCadLayer* previews = document->GetLayerManager().GetToolpathPreviewLayer(false);
+    ASSERT_NE(previews, nullptr);
+    ASSERT_EQ(previews->Objects().Count(), 1);
+    const auto* preview = dynamic_cast<const vcCadToolpathPreview*>(previews->Objects().GetHead());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(preview->Paths()->GetHead(), nullptr);
+
+    auto* view = dynamic_cast<vcCadView*>(document->GetCadView());
+    ASSERT_NE(view, nullptr);
+    const vcPixel onPath = view->WorldToPixel(preview->Paths()->GetHead()->StartPoint2D());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(onPath.x, onPath.y));
+    Settle();
+    EXPECT_NE(Hosted<uiPocketMachineForm>(), nullptr);
 }
 
 TEST_F(FormsProgramFixture, ProfileASquareOutsideWithTwoTabsFromTheTabForm)
