@@ -333,8 +333,10 @@ void ApplicationCommands::FileOpen()
         app_.OpenDocumentFile(path);
         return;
     }
+    // A new project whose material form still runs in the start-up pane
+    // has no drawing tool box yet: the cancelled dialog leaves it be.
     if (Document() != nullptr) {
-        if (MainFrame* frame = app_.GetMainFrame()) {
+        if (MainFrame* frame = app_.GetMainFrame(); frame != nullptr && !frame->IsStartupMode()) {
             if (KorvaneAppToolbox* drawing = frame->DrawingToolbox())
                 drawing->CloseForm();
             frame->ShowDrawingTab({.hideToolpathPane = true, .refillToolbox = true});

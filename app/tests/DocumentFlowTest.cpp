@@ -240,6 +240,27 @@ TEST_F(ProgramFixture, AProjectClosingUnderItsMaterialFormTakesTheFormAlong)
     EXPECT_TRUE(Frame().IsStartupMode());
 }
 
+// Abrir cancelled while a new project's material form is still open leaves
+// the start-up pane and its form as they were (the drawing tool box used to
+// come up beside it).
+TEST_F(ProgramFixture, AnOpenCancelledUnderANewProjectsMaterialFormChangesNothing)
+{
+    Start();
+    Run(57600);
+    ASSERT_NE(MaterialForm(Frame().StartupToolbox()), nullptr);
+    const auto drawingToolboxShown = [this] {
+        const KorvaneAppToolbox* toolbox = Frame().DrawingToolbox();
+        return toolbox != nullptr && toolbox->isVisible();
+    };
+    ASSERT_FALSE(drawingToolboxShown());
+    Run(57601);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(Frame().IsStartupMode());
+    EXPECT_NE(MaterialForm(Frame().StartupToolbox()), nullptr);
+    EXPECT_FALSE(drawingToolboxShown());
+    EXPECT_NE(Document(), nullptr);
+}
+
 TEST_F(ProgramFixture, AModifiedProjectIsOfferedForSavingWhenItsTabIsClosed)
 {
     Start();
