@@ -5,7 +5,7 @@
 // Debian's ezdxf, also under a Spanish locale).
 
 #include "app/DrawingImportHooks.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "geometry/vdContour.h"

@@ -7,7 +7,7 @@
 
 #include "app/DocumentEditCommands.h"
 #include "project/DocumentSelectionCommands.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/UndoChecker.h"

@@ -7,7 +7,7 @@
 // the old one and counted it as saved.
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 #include "geometry/vdContour.h"

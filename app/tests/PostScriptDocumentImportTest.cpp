@@ -5,7 +5,7 @@
 // as it was.
 
 #include "app/PostScriptHooks.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "geometry/vdArcSpan.h"

@@ -15,7 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/ToolpathFormHooks.h"
 #include "project/ToolpathStreamOwners.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/umUndoManager.h"
 #include "cad/vcCadLayer.h"

@@ -7,7 +7,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "project/PlateProjectDocument.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/umUndoManager.h"
 #include "cad/umToolpathStore.h"
 #include "cad/umUndoRedoState.h"

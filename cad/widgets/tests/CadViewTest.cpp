@@ -4,7 +4,7 @@
 // printing; a repaint that skips the objects outside it gives the pixels
 // of one that draws them all.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/vcCadContour.h"

@@ -6,7 +6,7 @@
 // for a text and a group (answered Yes).
 
 #include "project/DocumentSelectionCommands.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"

@@ -3,7 +3,7 @@
 // cursor bands, presses that pull guides out of them and the corner that
 // shows or hides the guides; and the window hooks they are built on.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcCadLayer.h"

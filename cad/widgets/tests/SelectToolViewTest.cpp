@@ -4,7 +4,7 @@
 // guide with the guide's cursor, the rulers' entry points, guides and the
 // grid on screen, and the cursor tip over the back buffer.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/InstalledSnapManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"

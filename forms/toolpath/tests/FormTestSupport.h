@@ -6,7 +6,7 @@
 // kept in temporary places, and builders of the drawing and of tools.
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathViews.h"

@@ -5,7 +5,7 @@
 // damaged file kept aside, a failed save that keeps the dialog open).
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "machining/mcEngravingTool.h"
 #include "machining/mcMachineCatalogue.h"

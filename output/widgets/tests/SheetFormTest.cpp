@@ -5,8 +5,8 @@
 // library and a private print server, and the faults mended (OK with a size
 // of 0; a second scaling on OK; the library found by search path).
 
-#include "app/tests/DocumentTestSupport.h"
-#include "app/tests/ServiceDoubles.h"
+#include "project/tests/DocumentTestSupport.h"
+#include "project/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/umVectorCreateState.h"

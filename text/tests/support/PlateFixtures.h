@@ -7,7 +7,7 @@
 // centred on it, made by the text form's settings.
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/umToolpathStore.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"

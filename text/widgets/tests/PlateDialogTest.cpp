@@ -5,7 +5,7 @@
 // formats beyond their limits, and "Calcular" making the sheets.
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/umToolpathStore.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"

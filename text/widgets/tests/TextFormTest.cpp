@@ -3,7 +3,7 @@
 // messages, and clicks and drags of the text-entry, text-editing, zoom and
 // holding-tab tools through the view's mouse events.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/EditToolServicesGuard.h"
 #include "cad/umUndoManager.h"

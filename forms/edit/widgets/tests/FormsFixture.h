@@ -7,7 +7,7 @@
 
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/umUndoRedoState.h"
 #include "cad/vcCadLayer.h"

@@ -3,7 +3,7 @@
 // change one undo step that gives back the stored bytes, and every refusal
 // or cancel leaving drawing, selection and history alone.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/UndoChecker.h"

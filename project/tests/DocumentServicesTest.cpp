@@ -2,7 +2,7 @@
 // drawing and back, selection operations, material and units, cylinder
 // wrapping, the output direction and holding tabs.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/umVectorCreateState.h"

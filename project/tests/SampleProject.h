@@ -5,7 +5,7 @@
 // locked), the grid, wrap parameters and an output direction.
 
 #include "project/KorvaneCadDoc.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObjectGroup.h"

@@ -3,7 +3,7 @@
 // same guides. Run the tool again when this fails after a change of the
 // project file.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcGuideLine.h"

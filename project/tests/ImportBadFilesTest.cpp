@@ -4,8 +4,8 @@
 // they were.
 
 #include "project/DocumentImporter.h"
-#include "app/tests/HostileDxf.h"
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/HostileDxf.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
 #include "import/CadStrings.h"
 #include "cad/veEntityGroup.h"

@@ -4,8 +4,8 @@
 // changed, a failed copy reported, and script text run only after asking.
 
 #include "cad/vcObjectListBytes.h"
-#include "app/tests/DocumentTestSupport.h"
-#include "app/tests/ServiceDoubles.h"
+#include "project/tests/DocumentTestSupport.h"
+#include "project/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/tests/support/UndoChecker.h"

@@ -5,7 +5,7 @@
 // the toolpath outline on the drawing: the toolpaths it stands for, its
 // picture and frame, and its undo step.
 
-#include "app/tests/DocumentTestSupport.h"
+#include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "machining/vcCadToolpathOutline.h"

@@ -5,8 +5,8 @@
 
 #include "project/ImportFormats.h"
 #include "project/ProjectImporter.h"
-#include "app/tests/DocumentTestSupport.h"
-#include "app/tests/ProjectFileFixtures.h"
+#include "project/tests/DocumentTestSupport.h"
+#include "project/tests/ProjectFileFixtures.h"
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
 #include "cad/veEntityGroup.h"
