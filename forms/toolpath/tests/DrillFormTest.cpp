@@ -130,7 +130,7 @@ TEST_F(DrillFixture, ContoursWithoutACentreGiveNoHoleAndMessage435)
     record.CutDepth = 3.0;
     const auto tool = MakeEndMill(3);
     EXPECT_EQ(uiDrillCalculation::CreateDrillingToolpath(UnattendedFeedback(), &contours, veEntityGroup(), true, record, mcToolpathPosData(),
-                                                         tool.get(), nullptr),
+                                                         tool.get(), document.MaterialBlock(), nullptr),
               nullptr);
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("No se ha seleccionado ningún vector adecuado para la broca")}));
     EXPECT_EQ(messages.Messages()[0].type, 0x80u);
