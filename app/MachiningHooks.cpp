@@ -5,7 +5,6 @@
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "app/MainFrame.h"
 #include "project/KorvaneCadDoc.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
@@ -94,7 +93,6 @@ MachiningHooks::MachiningHooks(KorvaneApp& app)
       store_(std::make_unique<mcToolpathUndoStore>(
           mcToolpathUndoStore::ManagerSource([]() -> mcToolpathManager& { return ToolpathManagerOf(GetCadDocument()); })))
 {
-    previousMaterial_ = SetApplicationMaterialSource([&app] { return &app.GetMaterialBlock(); });
     previousHost_ = SetToolpathHost(host_.get());
     previousStore_ = dz::cad::SetToolpathStore(store_.get());
     registered_ = true;
@@ -113,7 +111,6 @@ void MachiningHooks::Unregister()
     machineCommands_ = CommandRouter::Registration();
     dz::cad::SetToolpathStore(previousStore_);
     SetToolpathHost(previousHost_);
-    SetApplicationMaterialSource(std::move(previousMaterial_));
 }
 
 void MachiningHooks::InitMachineCatalogue(const QString& installFolder)

@@ -4,15 +4,14 @@
 // The toolpath model's part of the program: at start-up the machine
 // catalogue of the installation with the engravers' printer drivers, the
 // "&Máquinas" menu and its commands, and the services through which the
-// headless model reaches the shell (the application's material block, the
-// main frame's toolpath tool box, events pumped under the busy rule, the
-// undo states' toolpath store); at the end of a project the toolpath list
-// is emptied. The project document registers its own mcToolpathHost over
-// this one for the document's part and forwards the frame's part to it.
+// headless model reaches the shell (the main frame's toolpath tool box,
+// events pumped under the busy rule, the undo states' toolpath store); at
+// the end of a project the toolpath list is emptied. The project document
+// registers its own mcToolpathHost over this one for the document's part
+// and forwards the frame's part to it.
 
 #include "util/widgets/CommandRouter.h"
 #include "app/StartupHooks.h"
-#include "machining/mcApplicationMaterial.h"
 
 #include <memory>
 
@@ -49,7 +48,6 @@ private:
     std::unique_ptr<mcToolpathUndoStore> store_;
     umToolpathStore* previousStore_ = nullptr;
     mcToolpathHost* previousHost_ = nullptr;
-    mcMaterialSource previousMaterial_;
     bool registered_ = false;
     CommandRouter::Registration machineCommands_;
 };

@@ -1,7 +1,6 @@
 #include "app/ToolpathTaskPanelPaintManager.h"
 
 #include "project/KorvaneCadDoc.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -104,7 +103,7 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
                    whole(position.HomeZ),
         colour);
     y += L;
-    row(kSafeZ, length(std::fabs(position.GetSafeZ())), colour);
+    row(kSafeZ, length(std::fabs(position.GetSafeZ(block))), colour);
     y += L;
     const double lowest = toolpath.GetStatistics().minZ;
     row(kLowestZ, length(lowest), colour);
@@ -128,7 +127,7 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
         MakeColourRef(Colours().backgroundRight.red(), Colours().backgroundRight.green(), Colours().backgroundRight.blue());
     const utColourRef shade = ScaleColour(right, kTextShade, true);
     const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
-    const TaskPanelTextLines lines = SummaryLines(*current, dz::machining::GetApplicationMaterialBlock(), IsMetricUnits(), ScreenDpi(),
+    const TaskPanelTextLines lines = SummaryLines(*current, manager.Material(), IsMetricUnits(), ScreenDpi(),
                                                   ValueOffset(painter.fontMetrics()), colour,
                                                   groupsBottom_ ? groupsBottom_() : 0);
     for (const TaskPanelTextLine& line : lines) {

@@ -106,10 +106,10 @@ public:
         SimulationSettings& s = TheSimulationSettings();
         (which == Switch::ShowTime ? s.showTime : s.updateEachRetract) = on;
     }
-    bool CreateSimulation(const SimulationGrid& grid) override
+    bool CreateSimulation(const SimulationGrid& grid, const mcMaterialBlock& material) override
     {
         return TheSimulationMaterial().Create(grid.cellsX, grid.cellsY, grid.sizeX, grid.sizeY, grid.originX,
-                                              grid.originY, grid.originZ);
+                                              grid.originY, grid.originZ, material);
     }
     bool DeleteSimulation() override { return TheSimulationMaterial().Delete(); }
     bool HasSimulation() const override { return TheSimulationMaterial().Exists(); }

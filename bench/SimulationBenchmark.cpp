@@ -16,6 +16,7 @@
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcKerfexCarving.h"
 #include "machining/mcKerfexParameterData.h"
+#include "machining/mcMaterialBlock.h"
 #include "machining/mcToolData.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcVBitTool.h"
@@ -113,8 +114,10 @@ Carving MakeCarving(int copies)
     RegionOptions options;
     options.recurse = true;
     const mcKerfexParameterData parameters;
+    // A material whose top is Z 0.
+    const mcMaterialBlock material;
     RegionResult result = RunRegions(*letters, *vbit, pos, [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-        return CalculateKerfexToolpath(&diagram, parameters, pos, *vbit, nullptr, nullptr, nullptr);
+        return CalculateKerfexToolpath(&diagram, parameters, pos, material, *vbit, nullptr, nullptr, nullptr);
     }, options);
     Carving carving;
     carving.toolpath = std::move(result.toolpath);
@@ -225,6 +228,7 @@ void Simulate(benchmark::State& state)
     relief.SetThicknessAndTop(0.0f, kThickness);
     MoveRecorder recorder;
     carving.toolpath->Output(&recorder, true);
+    const mcMaterialBlock material;
     std::vector<float> plain(static_cast<std::size_t>(kCells) * kCells);
     PlainResult reference;
     double ours = 0.0;
@@ -235,7 +239,7 @@ void Simulate(benchmark::State& state)
         reference = PlainLoop(recorder.moves, plain);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const bool done = carving.toolpath->Simulate(&relief, nullptr, nullptr);
+        const bool done = carving.toolpath->Simulate(&relief, nullptr, nullptr, material);
         ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(done);
     }

@@ -25,6 +25,7 @@
 #include "machining/mcEndMillTool.h"
 #include "machining/mcKerfexCarving.h"
 #include "machining/mcKerfexParameterData.h"
+#include "machining/mcMaterialBlock.h"
 #include "machining/mcPocketClearing.h"
 #include "machining/mcPocketParameterData.h"
 #include "machining/mcRampingData.h"
@@ -123,7 +124,9 @@ std::unique_ptr<vdContourGroup> SerifText()
 std::unique_ptr<mcToolpath> Carve(VoronoiDiagram& diagram, const mcToolpathPosData& pos)
 {
     const mcKerfexParameterData p;
-    return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, VBit(), nullptr, nullptr, nullptr);
+    // A material whose top is Z 0.
+    const mcMaterialBlock material;
+    return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, material, VBit(), nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<mcCompositeToolpath> CarveText(vdContourGroup& text)
@@ -175,8 +178,9 @@ std::unique_ptr<mcCompositeToolpath> PocketText(vdContourGroup& text)
     mcPocketParameterData p;
     p.CutDepth = 1;
     const mcRampingData ramping;
+    const mcMaterialBlock material;
     return RunRegions(text, Mill(), pos, [&](VoronoiDiagram& d) -> std::unique_ptr<mcToolpath> {
-               return dz::machining::CalculatePocketToolpath(&d, &Mill(), nullptr, p, ramping, pos, nullptr);
+               return dz::machining::CalculatePocketToolpath(&d, &Mill(), nullptr, p, ramping, pos, material, nullptr);
            }).toolpath;
 }
 

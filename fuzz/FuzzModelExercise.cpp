@@ -206,7 +206,7 @@ void ExerciseToolpath(mcToolpath& toolpath)
     toolpath.ClampMinZ(-1);
     mcToolpathPosData other;
     other.SafeZGap = 9;
-    toolpath.ApplyPositionData(&other, -0.5);
+    toolpath.ApplyPositionData(&other, -0.5, mcMaterialBlock());
     if (auto* composite = dynamic_cast<mcCompositeToolpath*>(&toolpath))
         composite->OrderToolpaths(mcTPO_Engine::kAutomatic, {.recurse = true, .orderInside = true});
     if (toolpath.GetMoveList()) {
@@ -300,10 +300,11 @@ bool ExerciseModelObject(const CObject& object)
         ExerciseEntityGroup(*group);
     } else if (const auto* position = dynamic_cast<const mcToolpathPosData*>(&object)) {
         mcToolpathPosData copy(*position);
-        copy.GetSafeZ();
-        copy.GetStartZ();
+        const mcMaterialBlock material;
+        copy.GetSafeZ(material);
+        copy.GetStartZ(material);
         copy.SetUnits(!copy.InMM);
-        copy.CheckHeights();
+        copy.CheckHeights(material);
         copy.IsEqual(*position, 0.001);
     } else if (dynamic_cast<const vdDrawableContourGroup*>(&object)) {
         NullView view;

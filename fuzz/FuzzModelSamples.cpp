@@ -175,7 +175,7 @@ std::unique_ptr<mcContourGroupToolpath> SampleContourGroupToolpath(const QString
     members->AddGuid(NewUuid());
     auto toolpath =
         std::make_unique<mcContourGroupToolpath>(name, SampleEndMill(), depths, mcContourGroupToolpath::PassOrder{},
-                                                 nullptr, &ramping, &group, std::move(members));
+                                                 nullptr, mcMaterialBlock(), &ramping, &group, std::move(members));
     toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiPocketMachineForm"));
     return toolpath;
 }
@@ -215,8 +215,8 @@ std::unique_ptr<mcToolpath> SampleRotaryToolpath()
 std::unique_ptr<mcDrillingToolpath> SampleDrillingToolpath()
 {
     const std::vector<gePoint3> holes = {{10, 10, -6}, {20, 10, -6}, {30, 10, 6}};
-    return std::make_unique<mcDrillingToolpath>(QStringLiteral("Taladro"), SampleEndMill(), holes, nullptr, 0.0, 2.0,
-                                                1.0, nullptr);
+    return std::make_unique<mcDrillingToolpath>(QStringLiteral("Taladro"), SampleEndMill(), holes, nullptr,
+                                                mcMaterialBlock(), 0.0, 2.0, 1.0, nullptr);
 }
 
 std::unique_ptr<mcProfileToolpath> SampleProfileToolpath()
@@ -231,7 +231,7 @@ std::unique_ptr<mcProfileToolpath> SampleProfileToolpath()
     mcRampingData ramping;
     ramping.DoRamping = true;
     ramping.RampingType = mcRampingData::kSpiral;
-    return std::make_unique<mcProfileToolpath>(QStringLiteral("Perfil"), SampleEndMill(), nullptr, data, ramping,
+    return std::make_unique<mcProfileToolpath>(QStringLiteral("Perfil"), SampleEndMill(), nullptr, mcMaterialBlock(), data, ramping,
                                                mcLeadData(), &group, nullptr, false, 0.001, nullptr, nullptr);
 }
 

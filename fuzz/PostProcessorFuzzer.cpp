@@ -73,6 +73,8 @@ void Run(mcConfigPostProcessor& post, const QString& out)
     data.materialMaxX = 100;
     data.materialMaxY = 100;
     data.materialMinZ = -10;
+    // The default gap above a material whose top is Z 0.
+    data.safeZ = 6.0;
     data.wrapDiameter = 20;
     data.wrapZOffset = 10;
     if (!post.Begin(&data, nullptr))

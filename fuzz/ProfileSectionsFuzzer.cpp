@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mcToolpathPosData position;
     GetJobPositionData(position);
     RequireStablePositionData(position);
-    ValidateJobPositionData();
+    ValidateJobPositionData(block);
 
     UseMachiningSections();
     return 0;

@@ -142,7 +142,8 @@ bool mcCompositeToolpath::Output(mcToolpathOutput* sink, bool firstToolpath)
     return true;
 }
 
-bool mcCompositeToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink)
+bool mcCompositeToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink,
+                                   const mcMaterialBlock& material)
 {
     std::unique_ptr<mcToolpathOutput> made;
     if (!sink) {
@@ -153,7 +154,7 @@ bool mcCompositeToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcT
         sink = made.get();
     }
     for (auto& child : children_)
-        if (!child->Simulate(relief, view, sink))
+        if (!child->Simulate(relief, view, sink, material))
             return false;
     if (made)
         made->End();
@@ -229,10 +230,11 @@ void mcCompositeToolpath::ClampMinZ(double z)
     ClearCaches();
 }
 
-void mcCompositeToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset)
+void mcCompositeToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset,
+                                            const mcMaterialBlock& material)
 {
     for (auto& child : children_)
-        child->ApplyPositionData(data, zOffset);
+        child->ApplyPositionData(data, zOffset, material);
     ClearCaches();
 }
 

@@ -49,8 +49,9 @@ public:
     void ComputeBoundingBox() override;
     void Transform(const geMatrix3& m) override;
     // The children's moves change; the composite's own data stay.
-    void ApplyPositionData(const mcToolpathPosData* data, double zOffset) override;
-    bool Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink) override;
+    void ApplyPositionData(const mcToolpathPosData* data, double zOffset, const mcMaterialBlock& material) override;
+    bool Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink,
+                  const mcMaterialBlock& material) override;
     void ComputeStatistics(mcToolpathStatistics& statistics) override;
     bool IsEmpty() const override { return false; }
     const std::uint8_t* GetMoveList() const override { return nullptr; }

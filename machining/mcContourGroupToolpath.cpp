@@ -32,14 +32,15 @@ constexpr double kNoDescent = 0.001;
 // measuring and the writing pass.
 class MoveBuilder {
 public:
-    MoveBuilder(const mcToolpath& toolpath, const mcToolpathDepths& depths, const mcRampingData* ramping,
-                std::vector<const vdContour*> contours, double tolerance, mcMoveListWriter& out)
-        : pos_(toolpath.GetPosData()), depths_(depths), ramping_(ramping), contours_(std::move(contours)),
+    MoveBuilder(const mcToolpath& toolpath, const mcMaterialBlock& material, const mcToolpathDepths& depths,
+                const mcRampingData* ramping, std::vector<const vdContour*> contours, double tolerance,
+                mcMoveListWriter& out)
+        : pos_(toolpath.GetPosData()), material_(material), depths_(depths), ramping_(ramping), contours_(std::move(contours)),
           t_(tolerance), out_(out)
     {
         home_ = mcMovePoint{pos_.HomeX, pos_.HomeY, pos_.HomeZ, pos_.HomeA};
         current_ = home_;
-        safeZ_ = static_cast<float>(pos_.GetSafeZ());
+        safeZ_ = static_cast<float>(pos_.GetSafeZ(material_));
     }
 
     void Build(bool groupPasses, bool levelByLevel)
@@ -67,8 +68,8 @@ public:
     }
 
 private:
-    float Level(int i) const { return MaterialDepthToZ(static_cast<float>(depths_.GetDepth(i))); }
-    float StartOffsetLevel() const { return MaterialDepthToZ(static_cast<float>(depths_.GetStartOffset())); }
+    float Level(int i) const { return MaterialDepthToZ(material_, static_cast<float>(depths_.GetDepth(i))); }
+    float StartOffsetLevel() const { return MaterialDepthToZ(material_, static_cast<float>(depths_.GetStartOffset())); }
     bool IsLast(std::size_t i) const { return i + 1 == contours_.size(); }
 
     mcMovePoint Above(const gePoint3& s, float a) const { return {float(s.x), float(s.y), safeZ_, a}; }
@@ -81,13 +82,13 @@ private:
 
     void OpenSegment(const gePoint3& s)
     {
-        AddLinkMove(pos_, current_, Above(s, current_.a), out_);
+        AddLinkMove(pos_, material_, current_, Above(s, current_.a), out_);
         AddPointRecord(MoveSegmentStart, current_, out_);
     }
 
     void CloseSegment()
     {
-        AddRetractRecord(pos_, current_, out_);
+        AddRetractRecord(pos_, material_, current_, out_);
         AddPointRecord(MoveSegmentEnd, current_, out_);
     }
 
@@ -148,7 +149,7 @@ private:
         float previous = StartOffsetLevel();
         for (int d = 0; d < depths_.GetCount(); ++d) {
             const float level = Level(d);
-            AddLinkMove(pos_, current_, Above(s, pos_.HomeA), out_);
+            AddLinkMove(pos_, material_, current_, Above(s, pos_.HomeA), out_);
             if (d == 0)
                 AddPointRecord(MoveSegmentStart, current_, out_);
             for (std::size_t i = first; i <= last; ++i) {
@@ -172,7 +173,7 @@ private:
             if (ramping_ && ramping_->DoRamping && ramping_->RampingDistance > 0.0 && previous - z0 > kNoDescent)
                 RampToContourStart(contour, level, previous);
             else
-                AddLinkMove(pos_, current_, {float(s.x), float(s.y), float(level + s.z), current_.a}, out_);
+                AddLinkMove(pos_, material_, current_, {float(s.x), float(s.y), float(level + s.z), current_.a}, out_);
         }
         for (const auto& span : contour.Spans()) {
             const mcMovePoint e{float(span->End().x), float(span->End().y), float(level + span->End().z), current_.a};
@@ -217,7 +218,7 @@ private:
         mcMovePoint rampStart{float(s.x), float(s.y), float(previous + s.z), current_.a};
         if (level == previous && previous > previous + s.z)
             rampStart.z = previous;
-        AddLinkMove(pos_, current_, rampStart, out_);
+        AddLinkMove(pos_, material_, current_, rampStart, out_);
 
         std::unique_ptr<vdContour> r = contour.CopyLeadingLength(ramping_->RampingDistance, t_, true);
         mcRampPlan plan;
@@ -225,7 +226,7 @@ private:
         if (r)
             r->SetZHeight(z0);
         if (!r || !ramping.PlanRamp(*r, descent, t_, plan)) {
-            AddLinkMove(pos_, current_, {float(s.x), float(s.y), z0, current_.a}, out_);
+            AddLinkMove(pos_, material_, current_, {float(s.x), float(s.y), z0, current_.a}, out_);
             return;
         }
         if (plan.count <= 0) {
@@ -279,7 +280,7 @@ private:
             },
             false, t_);
         if (points.size() < 2 || !(length > 0.0)) {
-            AddLinkMove(pos_, current_, {current_.x, current_.y, z0, current_.a}, out_);
+            AddLinkMove(pos_, material_, current_, {current_.x, current_.y, z0, current_.a}, out_);
             return;
         }
         const double moveTolerance = GetMoveTolerance();
@@ -300,10 +301,11 @@ private:
         // the cut begins; anything else is brought there at the new level.
         const mcMovePoint start{float(points.front().x), float(points.front().y), z0, current_.a};
         if (!current_.IsSame(start, moveTolerance))
-            AddLinkMove(pos_, current_, start, out_);
+            AddLinkMove(pos_, material_, current_, start, out_);
     }
 
     const mcToolpathPosData& pos_;
+    const mcMaterialBlock& material_;
     const mcToolpathDepths& depths_;
     const mcRampingData* ramping_;
     std::vector<const vdContour*> contours_;
@@ -320,8 +322,8 @@ mcContourGroupToolpath::mcContourGroupToolpath() = default;
 
 mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_ptr<mcTool> tool,
                                                const mcToolpathDepths& depths, const PassOrder& order,
-                                               const mcToolpathPosData* posData, const mcRampingData* ramping,
-                                               const vdContourGroup* contours,
+                                               const mcToolpathPosData* posData, const mcMaterialBlock& material,
+                                               const mcRampingData* ramping, const vdContourGroup* contours,
                                                std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance)
     : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), depths_(depths),
       groupPasses_(order.groupPasses), levelByLevel_(order.levelByLevel), arcTolerance_(arcTolerance)
@@ -329,13 +331,13 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
     if (!contours || contours->IsEmpty())
         return;
     std::optional<mcMoveBytes> moves =
-        dz::machining::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, ramping, out); });
+        dz::machining::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, material, ramping, out); });
     if (moves)
         SetMoveList(std::move(*moves));
 }
 
-bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const mcRampingData* ramping,
-                                           mcMoveListWriter& out) const
+bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const mcMaterialBlock& material,
+                                           const mcRampingData* ramping, mcMoveListWriter& out) const
 {
     double t = 0.0;
     if (const mcTool* tool = GetTool()) {
@@ -356,7 +358,7 @@ bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const
     for (const vdContour* contour : contours)
         if (contour && !contour->IsEmpty())
             nonEmpty.push_back(contour);
-    MoveBuilder builder(*this, depths_, ramping, std::move(nonEmpty), t, out);
+    MoveBuilder builder(*this, material, depths_, ramping, std::move(nonEmpty), t, out);
     builder.Build(groupPasses_, levelByLevel_);
     return true;
 }

@@ -22,6 +22,7 @@
 #include "machining/mcToolpathDepths.h"
 
 class mcMoveListWriter;
+class mcMaterialBlock;
 class mcRampingData;
 class vdContourGroup;
 
@@ -37,12 +38,13 @@ public:
         bool groupPasses = false;
         bool levelByLevel = false;
     };
-    // arcTolerance: above 0, arcs are flattened at most this far from
-    // themselves (when finer than the tool's share).
+    // The depths lie below the top of the material. arcTolerance: above 0,
+    // arcs are flattened at most this far from themselves (when finer than
+    // the tool's share).
     mcContourGroupToolpath(const QString& name, std::unique_ptr<mcTool> tool, const mcToolpathDepths& depths,
-                           const PassOrder& order, const mcToolpathPosData* posData, const mcRampingData* ramping,
-                           const vdContourGroup* contours, std::unique_ptr<veEntityGroup> entityGroup,
-                           double arcTolerance = 0.0);
+                           const PassOrder& order, const mcToolpathPosData* posData, const mcMaterialBlock& material,
+                           const mcRampingData* ramping, const vdContourGroup* contours,
+                           std::unique_ptr<veEntityGroup> entityGroup, double arcTolerance = 0.0);
 
     void Serialize(CArchive& ar) override;
     // Selects the source vectors in the open document.
@@ -54,7 +56,8 @@ public:
 
     // The move list for the contours: measured with a measuring writer,
     // written with a sized one (see mcMoveListWriter.h).
-    bool BuildMoveList(const vdContourGroup& contours, const mcRampingData* ramping, mcMoveListWriter& out) const;
+    bool BuildMoveList(const vdContourGroup& contours, const mcMaterialBlock& material, const mcRampingData* ramping,
+                       mcMoveListWriter& out) const;
 
 private:
     mcToolpathDepths depths_;

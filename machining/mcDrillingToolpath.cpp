@@ -23,30 +23,31 @@ mcDrillingToolpath::mcDrillingToolpath() = default;
 
 mcDrillingToolpath::mcDrillingToolpath(const QString& name, std::unique_ptr<mcTool> tool,
                                        const std::vector<gePoint3>& holes, const mcToolpathPosData* posData,
-                                       double startZ, double peckStep, double retractZ,
+                                       const mcMaterialBlock& material, double startZ, double peckStep, double retractZ,
                                        std::unique_ptr<veEntityGroup> entityGroup)
     : mcToolpath(name, std::move(tool), posData, std::move(entityGroup)), startZ_(startZ), peckStep_(peckStep),
       retractZ_(retractZ)
 {
-    const double safeZ = GetPosData().GetSafeZ();
+    const double safeZ = GetPosData().GetSafeZ(material);
     if (safeZ < retractZ_)
         retractZ_ = safeZ;
     std::optional<mcMoveBytes> moves =
-        BuildMoveList([&](mcMoveListWriter& out) { return BuildMoves(holes, out); });
+        BuildMoveList([&](mcMoveListWriter& out) { return BuildMoves(holes, material, out); });
     if (moves)
         SetMoveList(std::move(*moves));
 }
 
-bool mcDrillingToolpath::BuildMoves(const std::vector<gePoint3>& holes, mcMoveListWriter& out) const
+bool mcDrillingToolpath::BuildMoves(const std::vector<gePoint3>& holes, const mcMaterialBlock& material,
+                                    mcMoveListWriter& out) const
 {
     const mcToolpathPosData& pos = GetPosData();
     const mcMovePoint home{pos.HomeX, pos.HomeY, pos.HomeZ, pos.HomeA};
-    const float safeZ = static_cast<float>(pos.GetSafeZ());
+    const float safeZ = static_cast<float>(pos.GetSafeZ(material));
     mcMovePoint current = home;
     AddPointRecord(MoveStartPoint, current, out);
     for (const gePoint3& hole : holes) {
         const mcMovePoint above{float(hole.x), float(hole.y), safeZ, 0.0f};
-        AddLinkMove(pos, current, above, out);
+        AddLinkMove(pos, material, current, above, out);
         current = above;
         // A hole at the safe Z is not drilled: it opens no segment, so that
         // every segment the list holds is closed.
@@ -55,11 +56,11 @@ bool mcDrillingToolpath::BuildMoves(const std::vector<gePoint3>& holes, mcMoveLi
         AddPointRecord(MoveSegmentStart, current, out);
         const mcMovePoint bottom{float(hole.x), float(hole.y), float(hole.z), 0.0f};
         if (peckStep_ > 0.0) {
-            if (!AddPeckMoves(current, bottom, out))
+            if (!AddPeckMoves(current, bottom, material, out))
                 return false;
         } else {
-            AddLinkMove(pos, current, bottom, out);
-            AddRetractRecord(pos, current, out);
+            AddLinkMove(pos, material, current, bottom, out);
+            AddRetractRecord(pos, material, current, out);
         }
         AddPointRecord(MoveSegmentEnd, current, out);
     }
@@ -67,7 +68,8 @@ bool mcDrillingToolpath::BuildMoves(const std::vector<gePoint3>& holes, mcMoveLi
     return true;
 }
 
-bool mcDrillingToolpath::AddPeckMoves(mcMovePoint& current, const mcMovePoint& hole, mcMoveListWriter& out) const
+bool mcDrillingToolpath::AddPeckMoves(mcMovePoint& current, const mcMovePoint& hole, const mcMaterialBlock& material,
+                                      mcMoveListWriter& out) const
 {
     const double depth = startZ_ - hole.z;
     const double pecks = std::floor(depth / peckStep_ + 0.5);
@@ -85,7 +87,7 @@ bool mcDrillingToolpath::AddPeckMoves(mcMovePoint& current, const mcMovePoint& h
         AddLineRecord(MoveRetract, current, up, out);
         current = up;
     }
-    AddRetractRecord(GetPosData(), current, out);
+    AddRetractRecord(GetPosData(), material, current, out);
     return true;
 }
 

@@ -23,6 +23,7 @@
 
 #include <vector>
 
+class mcMaterialBlock;
 class mcMoveListWriter;
 
 class DZ_EXPORT mcDrillingToolpath : public mcToolpath {
@@ -33,8 +34,8 @@ public:
     // All three heights 0, no moves: what loading fills.
     mcDrillingToolpath();
     mcDrillingToolpath(const QString& name, std::unique_ptr<mcTool> tool, const std::vector<gePoint3>& holes,
-                       const mcToolpathPosData* posData, double startZ, double peckStep, double retractZ,
-                       std::unique_ptr<veEntityGroup> entityGroup);
+                       const mcToolpathPosData* posData, const mcMaterialBlock& material, double startZ,
+                       double peckStep, double retractZ, std::unique_ptr<veEntityGroup> entityGroup);
 
     void Serialize(CArchive& ar) override;
 
@@ -44,10 +45,11 @@ public:
 
     // The move list of the holes; false when a hole cannot be drilled
     // within the limits.
-    bool BuildMoves(const std::vector<gePoint3>& holes, mcMoveListWriter& out) const;
+    bool BuildMoves(const std::vector<gePoint3>& holes, const mcMaterialBlock& material, mcMoveListWriter& out) const;
     // The pecks of one hole from the current point, then the retract to the
     // safe Z.
-    bool AddPeckMoves(mcMovePoint& current, const mcMovePoint& hole, mcMoveListWriter& out) const;
+    bool AddPeckMoves(mcMovePoint& current, const mcMovePoint& hole, const mcMaterialBlock& material,
+                      mcMoveListWriter& out) const;
 
 private:
     double startZ_ = 0.0;

@@ -1,6 +1,5 @@
 #include "machining/mcJobPositionData.h"
 
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathPosData.h"
 #include "platform/CArchive.h"
@@ -23,18 +22,6 @@ constexpr double kRepairedGapInch = 0.2;
 
 } // namespace
 
-double dz::machining::TopAboveZeroOfApplicationMaterial()
-{
-    // Z zero on the bed puts the top a whole thickness up, Z zero in the
-    // middle half of it.
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
-    switch (block.GetZOrigin()) {
-    case mcMaterialBlock::kBottom: return block.GetThickness();
-    case mcMaterialBlock::kMiddle: return block.GetThickness() / 2.0;
-    default: return 0.0;
-    }
-}
-
 mcToolpathPosData& dz::machining::JobPositionData()
 {
     static mcToolpathPosData data;
@@ -48,7 +35,7 @@ void dz::machining::GetJobPositionData(mcToolpathPosData& out)
     out.Copy(data);
 }
 
-void dz::machining::ValidateJobPositionData()
+void dz::machining::ValidateJobPositionData(const mcMaterialBlock& material)
 {
     mcToolpathPosData& data = JobPositionData();
     const double gap = data.SafeZGap;
@@ -58,7 +45,7 @@ void dz::machining::ValidateJobPositionData()
         data.SafeZGap = data.StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
         changed = true;
     }
-    const double required = gap + TopAboveZeroOfApplicationMaterial();
+    const double required = gap + material.GetTopZ();
     if (data.HomeZ < required) {
         MessageBoxById(kHomeBelowSafeMessage);
         data.HomeZ = static_cast<float>(required);

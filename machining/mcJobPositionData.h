@@ -10,24 +10,20 @@
 #include "platform/Export.h"
 
 class CArchive;
+class mcMaterialBlock;
 class mcToolpathPosData;
 
 namespace dz::machining {
-
-// How far the top of the application's material block lies above Z zero:
-// the thickness with Z zero on the bed, half of it with Z zero in the
-// middle, 0 with Z zero on the top.
-DZ_EXPORT double TopAboveZeroOfApplicationMaterial();
 
 // The record itself.
 DZ_EXPORT mcToolpathPosData& JobPositionData();
 // Reloads the record from "Material" in the document units and copies it.
 DZ_EXPORT void GetJobPositionData(mcToolpathPosData& out);
-// Repairs the record: a gap not above 0 becomes 5 mm (0.2 in) with message
-// 159; a home Z below the gap above the material top
-// (TopAboveZeroOfApplicationMaterial) is raised to it with message 149. Writes the record to "Material"
-// when it changed.
-DZ_EXPORT void ValidateJobPositionData();
+// Repairs the record for the job's material: a gap not above 0 becomes
+// 5 mm (0.2 in) with message 159; a home Z below the gap above the
+// material's top is raised to it with message 149. Writes the record to
+// "Material" when it changed.
+DZ_EXPORT void ValidateJobPositionData(const mcMaterialBlock& material);
 // The "ToolpathPosData" stream. Loading writes the read values to
 // "Material"; another stream version throws "ToolpathPosForm::Serialize -
 // wrong version".

@@ -151,7 +151,7 @@ struct PassParts {
 
 std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculateKerfexToolpath(VoronoiDiagram* diagram,
                                                                 const mcKerfexParameterData& p,
-                                                                const mcToolpathPosData& posData,
+                                                                const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                                 const mcTool& vbit, const mcTool* clearTool,
                                                                 vdProgress* progress,
                                                                 std::unique_ptr<vdContourGroup>* preview)
@@ -258,7 +258,7 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculateKerfexToolpath(V
     if (result->IsEmpty())
         return nullptr;
     std::unique_ptr<mcContourGroupToolpath> toolpath =
-        dz::machining::MakeKerfexContourToolpath(*result, p.ToolpathName, p, posData, vbit);
+        dz::machining::MakeKerfexContourToolpath(*result, p.ToolpathName, p, posData, material, vbit);
     if (preview && lastContribution) {
         if (!*preview)
             *preview = std::move(lastContribution);
@@ -270,7 +270,7 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculateKerfexToolpath(V
 
 std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
                                                                   const mcKerfexParameterData& p,
-                                                                  const mcToolpathPosData& posData, const mcTool& vbit)
+                                                                  const mcToolpathPosData& posData, const mcMaterialBlock& material, const mcTool& vbit)
 {
     mcToolpathDepths depths;
     depths.AddDepth(0.0);
@@ -278,7 +278,7 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeKerfexContourToolpath
         depths.SetStartOffset(std::fabs(p.StartDepth));
     const mcRampingData ramping;
     return std::make_unique<mcContourGroupToolpath>(name, vbit.Clone(vbit.InMM()), depths,
-                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData,
+                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData, material,
                                                     &ramping, &contours, nullptr, ChordReach(IsMetricUnits()));
 }
 

@@ -33,6 +33,7 @@ class VoronoiDiagram;
 class mcContourGroupToolpath;
 class mcKerfexParameterData;
 class mcTool;
+class mcMaterialBlock;
 class mcToolpathPosData;
 class vdContourGroup;
 class vdProgress;
@@ -41,15 +42,15 @@ namespace dz::machining {
 
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 CalculateKerfexToolpath(VoronoiDiagram* diagram, const mcKerfexParameterData& parameters,
-                        const mcToolpathPosData& posData, const mcTool& vbit, const mcTool* clearTool,
-                        vdProgress* progress, std::unique_ptr<vdContourGroup>* preview);
+                        const mcToolpathPosData& posData, const mcMaterialBlock& material, const mcTool& vbit,
+                        const mcTool* clearTool, vdProgress* progress, std::unique_ptr<vdContourGroup>* preview);
 
 // The toolpath of gathered carving contours, cut at the depths their z
 // values hold, run by run, below the parameters' start depth; ramping off.
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 MakeKerfexContourToolpath(const vdContourGroup& contours, const QString& name,
                           const mcKerfexParameterData& parameters, const mcToolpathPosData& posData,
-                          const mcTool& vbit);
+                          const mcMaterialBlock& material, const mcTool& vbit);
 
 // Turns the depths of a carving preview into the V-bit's cutting radius at
 // each point, so that the preview draws every point with the cut's width; a

@@ -1,7 +1,6 @@
 #include "machining/mcMoveListWriter.h"
 
 #include "geometry/vdArcSpan.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolData.h"
 #include "machining/mcToolpathPosData.h"
@@ -116,10 +115,11 @@ int dz::machining::AddArcRecord(std::int32_t type, const mcMovePoint& from, cons
     return kArcRecordSize;
 }
 
-int dz::machining::AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out)
+int dz::machining::AddRetractRecord(const mcToolpathPosData& posData, const mcMaterialBlock& material,
+                                    mcMovePoint& current, mcMoveListWriter& out)
 {
     mcMovePoint target = current;
-    target.z = static_cast<float>(posData.GetSafeZ());
+    target.z = static_cast<float>(posData.GetSafeZ(material));
     if (!(SquaredDistance3D(current, target) > kSameSpotSq))
         return 0;
     AddLineRecord(MoveRetract, current, target, out);
@@ -127,12 +127,12 @@ int dz::machining::AddRetractRecord(const mcToolpathPosData& posData, mcMovePoin
     return kLineRecordSize;
 }
 
-int dz::machining::AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
-                mcMoveListWriter& out)
+int dz::machining::AddLinkMove(const mcToolpathPosData& posData, const mcMaterialBlock& material, mcMovePoint& current,
+                               const mcMovePoint& target, mcMoveListWriter& out)
 {
     const std::size_t begin = out.Offset();
     const double t = GetMoveTolerance();
-    const double safeZ = posData.GetSafeZ();
+    const double safeZ = posData.GetSafeZ(material);
     if (safeZ > current.z) {
         const float dx = current.x - target.x;
         const float dy = current.y - target.y;
@@ -143,14 +143,14 @@ int dz::machining::AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& cu
             current = target;
             return static_cast<int>(out.Offset() - begin);
         }
-        AddRetractRecord(posData, current, out);
+        AddRetractRecord(posData, material, current, out);
     }
     const mcMovePoint above{target.x, target.y, static_cast<float>(safeZ), posData.HomeA};
     if (SquaredDistance3D(current, above) > kSameSpotSq) {
         AddLineRecord(MoveRapid, current, above, out);
         current = above;
     }
-    const double startZ = posData.GetStartZ();
+    const double startZ = posData.GetStartZ(material);
     if (safeZ > startZ) {
         const mcMovePoint down{target.x, target.y, static_cast<float>(startZ), 0.0f};
         AddLineRecord(MoveRapid, current, down, out);
@@ -208,8 +208,8 @@ double dz::machining::GetMoveTolerance()
     return IsMetricUnits() ? 0.001 : 0.001 * kInchPerMm;
 }
 
-float dz::machining::MaterialDepthToZ(double depth)
+float dz::machining::MaterialDepthToZ(const mcMaterialBlock& material, double depth)
 {
     // Adding +0 turns the top's -0 into +0, which files then write as 0.
-    return static_cast<float>(GetApplicationMaterialBlock().DepthToZ(depth)) + 0.0f;
+    return static_cast<float>(material.DepthToZ(depth)) + 0.0f;
 }

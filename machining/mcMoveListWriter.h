@@ -12,7 +12,7 @@
 //     std::optional<mcMoveBytes> moves = BuildMoveList([&](mcMoveListWriter& out) {
 //         mcMovePoint current = home;            // reset state in each pass
 //         AddPointRecord(MoveStartPoint, current, out);
-//         AddLinkMove(posData, current, target, out);
+//         AddLinkMove(posData, material, current, target, out);
 //         ...
 //         AddPointRecord(MoveEnd, home, out);
 //         return true;                           // false abandons the list
@@ -33,6 +33,7 @@
 #include <functional>
 #include <optional>
 
+class mcMaterialBlock;
 class mcToolpathPosData;
 class vdArcSpan;
 
@@ -76,17 +77,19 @@ DZ_EXPORT int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcM
                            double bulge, const gePoint3& centre, const gePoint3& mid, double angleDegrees,
                            std::int32_t n, mcMoveListWriter& out);
 
-// A retract (8) straight up or down to the safe Z of the position data,
-// unless the current point is already there (squared distance 1e-11 or
-// less); the current point follows. Returns the bytes written.
-DZ_EXPORT int AddRetractRecord(const mcToolpathPosData& posData, mcMovePoint& current, mcMoveListWriter& out);
+// A retract (8) straight up or down to the safe Z of the position data
+// above the material, unless the current point is already there (squared
+// distance 1e-11 or less); the current point follows. Returns the bytes
+// written.
+DZ_EXPORT int AddRetractRecord(const mcToolpathPosData& posData, const mcMaterialBlock& material, mcMovePoint& current,
+                               mcMoveListWriter& out);
 
 // How every calculation reaches the start of a cut: from straight above (or
 // below) the target only a plunge; otherwise a retract to the safe Z, a
 // rapid across at the safe Z, a rapid down to the start Z when that lies
 // below, and a plunge to the target. Returns the bytes written.
-DZ_EXPORT int AddLinkMove(const mcToolpathPosData& posData, mcMovePoint& current, const mcMovePoint& target,
-                          mcMoveListWriter& out);
+DZ_EXPORT int AddLinkMove(const mcToolpathPosData& posData, const mcMaterialBlock& material, mcMovePoint& current,
+                          const mcMovePoint& target, mcMoveListWriter& out);
 
 // An arc span cut from `from` to `to`: an arc record with its feed lines
 // flattened at the tolerance, or one feed line when the arc is flatter than
@@ -97,8 +100,7 @@ DZ_EXPORT int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from
 
 // 0.001 in a millimetre document, 0.001 x 0.03937007874 in an inch document.
 DZ_EXPORT double GetMoveTolerance();
-// The absolute Z of a depth below the application material's top, as a
-// float.
-DZ_EXPORT float MaterialDepthToZ(double depth);
+// The absolute Z of a depth below the material's top, as a float.
+DZ_EXPORT float MaterialDepthToZ(const mcMaterialBlock& material, double depth);
 
 } // namespace dz::machining

@@ -63,7 +63,7 @@ void SortAndTolerance(std::unique_ptr<vdContourGroup>& contours, double toleranc
 std::unique_ptr<mcContourGroupToolpath> MakePocketToolpath(const vdContourGroup& contours, const mcTool& tool,
                                                            const mcPocketParameterData& p,
                                                            const mcRampingData& ramping,
-                                                           const mcToolpathPosData& posData,
+                                                           const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                            std::unique_ptr<vdContourGroup>* preview, bool metric)
 {
     AddPreviewCopy(contours, preview);
@@ -71,14 +71,14 @@ std::unique_ptr<mcContourGroupToolpath> MakePocketToolpath(const vdContourGroup&
     CalculateDepthPasses(depths, p, tool, metric);
     return std::make_unique<mcContourGroupToolpath>(
         p.ToolpathName, tool.Clone(tool.InMM()), depths,
-        mcContourGroupToolpath::PassOrder{.groupPasses = true, .levelByLevel = true}, &posData, &ramping, &contours,
+        mcContourGroupToolpath::PassOrder{.groupPasses = true, .levelByLevel = true}, &posData, material, &ramping, &contours,
         nullptr);
 }
 
 std::unique_ptr<mcContourGroupToolpath> CalculateRasterPocket(VoronoiDiagram& diagram, const mcTool& tool,
                                                               const mcPocketParameterData& p,
                                                               const mcRampingData& ramping,
-                                                              const mcToolpathPosData& posData,
+                                                              const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                               std::unique_ptr<vdContourGroup>* preview, bool metric)
 {
     vdOffsetCreator offsetter(metric, p.Tolerance);
@@ -125,13 +125,13 @@ std::unique_ptr<mcContourGroupToolpath> CalculateRasterPocket(VoronoiDiagram& di
             cut = std::move(raster);
         }
     }
-    return MakePocketToolpath(*cut, tool, p, ramping, posData, preview, metric);
+    return MakePocketToolpath(*cut, tool, p, ramping, posData, material, preview, metric);
 }
 
 std::unique_ptr<mcContourGroupToolpath> CalculateOffsetPocket(VoronoiDiagram& diagram, const mcTool& tool,
                                                               const mcPocketParameterData& p,
                                                               const mcRampingData& ramping,
-                                                              const mcToolpathPosData& posData,
+                                                              const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                               std::unique_ptr<vdContourGroup>* preview, bool metric)
 {
     vdOffsetCreator offsetter(metric, p.Tolerance);
@@ -148,14 +148,14 @@ std::unique_ptr<mcContourGroupToolpath> CalculateOffsetPocket(VoronoiDiagram& di
     SortAndTolerance(contours, p.Tolerance, stepover);
     if (p.CutDirection != 0)
         contours->Reverse();
-    return MakePocketToolpath(*contours, tool, p, ramping, posData, preview, metric);
+    return MakePocketToolpath(*contours, tool, p, ramping, posData, material, preview, metric);
 }
 
 std::unique_ptr<mcContourGroupToolpath> CalculateVBitAreaClearance(VoronoiDiagram& diagram, const mcTool& tool,
                                                                    const mcTool& vbit,
                                                                    const mcPocketParameterData& p,
                                                                    const mcRampingData& ramping,
-                                                                   const mcToolpathPosData& posData,
+                                                                   const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                                    std::unique_ptr<vdContourGroup>* preview,
                                                                    bool metric)
 {
@@ -192,7 +192,7 @@ std::unique_ptr<mcContourGroupToolpath> CalculateVBitAreaClearance(VoronoiDiagra
     }
     if (lastContours)
         AddPreviewCopy(*lastContours, preview);
-    return MakeClearanceToolpath(*gathered, p.ToolpathName, tool, p.StartDepth, ramping, posData, nullptr);
+    return MakeClearanceToolpath(*gathered, p.ToolpathName, tool, p.StartDepth, ramping, posData, material, nullptr);
 }
 
 } // namespace
@@ -212,7 +212,7 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculatePocketToolpath(V
                                                                 const mcTool* vbit,
                                                                 const mcPocketParameterData& parameters,
                                                                 const mcRampingData& ramping,
-                                                                const mcToolpathPosData& posData,
+                                                                const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                                 std::unique_ptr<vdContourGroup>* preview)
 {
     if (!tool || !diagram || diagram->failed)
@@ -221,17 +221,17 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculatePocketToolpath(V
     if (parameters.DoRaster) {
         if (vbit)
             return nullptr;
-        return CalculateRasterPocket(*diagram, *tool, parameters, ramping, posData, preview, metric);
+        return CalculateRasterPocket(*diagram, *tool, parameters, ramping, posData, material, preview, metric);
     }
     if (vbit)
-        return CalculateVBitAreaClearance(*diagram, *tool, *vbit, parameters, ramping, posData, preview, metric);
-    return CalculateOffsetPocket(*diagram, *tool, parameters, ramping, posData, preview, metric);
+        return CalculateVBitAreaClearance(*diagram, *tool, *vbit, parameters, ramping, posData, material, preview, metric);
+    return CalculateOffsetPocket(*diagram, *tool, parameters, ramping, posData, material, preview, metric);
 }
 
 std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeClearanceToolpath(const vdContourGroup& contours, const QString& name,
                                                               const mcTool& tool, double startDepth,
                                                               const mcRampingData& ramping,
-                                                              const mcToolpathPosData& posData,
+                                                              const mcToolpathPosData& posData, const mcMaterialBlock& material,
                                                               std::unique_ptr<vdContourGroup>* preview)
 {
     AddPreviewCopy(contours, preview);
@@ -240,6 +240,6 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::MakeClearanceToolpath(con
     if (std::fabs(startDepth) > 0.0)
         depths.SetStartOffset(std::fabs(startDepth));
     return std::make_unique<mcContourGroupToolpath>(name, tool.Clone(tool.InMM()), depths,
-                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData,
+                                                    mcContourGroupToolpath::PassOrder{.groupPasses = true}, &posData, material,
                                                     &ramping, &contours, nullptr);
 }

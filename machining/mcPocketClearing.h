@@ -27,6 +27,7 @@ class mcContourGroupToolpath;
 class mcPocketParameterData;
 class mcRampingData;
 class mcTool;
+class mcMaterialBlock;
 class mcToolpathPosData;
 class vdContourGroup;
 
@@ -35,14 +36,15 @@ namespace dz::machining {
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 CalculatePocketToolpath(VoronoiDiagram* diagram, const mcTool* tool, const mcTool* vbit,
                         const mcPocketParameterData& parameters, const mcRampingData& ramping,
-                        const mcToolpathPosData& posData, std::unique_ptr<vdContourGroup>* preview);
+                        const mcToolpathPosData& posData, const mcMaterialBlock& material,
+                        std::unique_ptr<vdContourGroup>* preview);
 
 // A toolpath that cuts the contours at the depths their z values hold, one
 // run of linked contours at a time, below the start depth; the contours stay
 // the caller's.
 DZ_EXPORT std::unique_ptr<mcContourGroupToolpath>
 MakeClearanceToolpath(const vdContourGroup& contours, const QString& name, const mcTool& tool, double startDepth,
-                      const mcRampingData& ramping, const mcToolpathPosData& posData,
+                      const mcRampingData& ramping, const mcToolpathPosData& posData, const mcMaterialBlock& material,
                       std::unique_ptr<vdContourGroup>* preview);
 
 // Appends a copy of the contours (empty ones dropped) to the preview, or

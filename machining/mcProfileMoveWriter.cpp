@@ -58,9 +58,10 @@ double XYDistance(const mcMovePoint& a, const gePoint3& b)
 
 } // namespace
 
-MoveWriter::MoveWriter(const mcToolpathPosData& posData, const mcProfileToolpathData& data,
-                       const mcRampingData& ramping, const WriterSettings& settings, mcMoveListWriter& out)
-    : pos_(posData), data_(data), ramping_(ramping), settings_(settings), out_(out)
+MoveWriter::MoveWriter(const mcToolpathPosData& posData, const mcMaterialBlock& material,
+                       const mcProfileToolpathData& data, const mcRampingData& ramping, const WriterSettings& settings,
+                       mcMoveListWriter& out)
+    : pos_(posData), material_(material), data_(data), ramping_(ramping), settings_(settings), out_(out)
 {
     keepArcs_ = settings_.tolerance > 0.0;
     flattening_ = keepArcs_ ? settings_.tolerance : kRadiusShare * settings_.toolRadius;
@@ -93,16 +94,16 @@ void MoveWriter::CutContour(vdContour& contour, const gePoint2& reference, bool 
         contour.ReorderStartPoint(reference);
     const gePoint2 startBefore = contour.StartPoint2D();
     const gePoint3 p = contour.StartPoint3D();
-    AddLinkMove(pos_, current_, {float(p.x), float(p.y), float(pos_.GetSafeZ()), 0.0f}, out_);
+    AddLinkMove(pos_, material_, current_, {float(p.x), float(p.y), float(pos_.GetSafeZ(material_)), 0.0f}, out_);
     AddPointRecord(MoveSegmentStart, current_, out_);
 
-    const float finalZ = MaterialDepthToZ(data_.depths.empty() ? 0.0 : data_.depths.back());
-    const float startLevel = MaterialDepthToZ(data_.startDepthOffset);
+    const float finalZ = MaterialDepthToZ(material_, data_.depths.empty() ? 0.0 : data_.depths.back());
+    const float startLevel = MaterialDepthToZ(material_, data_.startDepthOffset);
     const std::size_t count = data_.depths.size();
     for (std::size_t i = 0; i < count; ++i) {
         pass_ = Pass{};
         pass_.finalZ = finalZ;
-        pass_.passZ = MaterialDepthToZ(static_cast<float>(data_.depths[i]));
+        pass_.passZ = MaterialDepthToZ(material_, static_cast<float>(data_.depths[i]));
         pass_.heightAboveFinal = double(pass_.passZ) - double(finalZ);
         pass_.startLevel = startLevel;
         EnterPass(contour);
@@ -114,7 +115,7 @@ void MoveWriter::CutContour(vdContour& contour, const gePoint2& reference, bool 
         Walk(contour, keepArcs_);
     }
     pass_ = Pass{};
-    AddRetractRecord(pos_, current_, out_);
+    AddRetractRecord(pos_, material_, current_, out_);
     AddPointRecord(MoveSegmentEnd, current_, out_);
     if (ramping_.DoRamping && closed)
         contour.ReorderStartPoint(startBefore);
@@ -135,11 +136,11 @@ void MoveWriter::EnterPass(vdContour& contour)
         e = std::max(p.z - pass_.heightAboveFinal, 0.0);
     const float entryZ = std::min(pass_.startLevel, static_cast<float>(pass_.passZ + e));
     if (!ramping_.DoRamping) {
-        AddLinkMove(pos_, current_, {float(p.x), float(p.y), entryZ, 0.0f}, out_);
+        AddLinkMove(pos_, material_, current_, {float(p.x), float(p.y), entryZ, 0.0f}, out_);
         return;
     }
     if (pass_.startLevel < current_.z || XYDistance(current_, p) >= moveTolerance_)
-        AddLinkMove(pos_, current_, {float(p.x), float(p.y), std::min(pass_.startLevel, current_.z), 0.0f}, out_);
+        AddLinkMove(pos_, material_, current_, {float(p.x), float(p.y), std::min(pass_.startLevel, current_.z), 0.0f}, out_);
     RampIntoPass(contour, entryZ);
 }
 
@@ -150,7 +151,7 @@ void MoveWriter::RampIntoPass(vdContour& contour, float target)
         return;
     mcRampPlan plan;
     if (!ramping_.PlanRamp(contour, descent, settings_.tolerance, plan)) {
-        AddLinkMove(pos_, current_, {current_.x, current_.y, target, current_.a}, out_);
+        AddLinkMove(pos_, material_, current_, {current_.x, current_.y, target, current_.a}, out_);
         return;
     }
     pass_.skipLeadIn = plan.onLeadIn;
@@ -217,7 +218,7 @@ void MoveWriter::WriteZigZagRamp(vdContour& contour, double length, int count, d
     const std::unique_ptr<vdContour> path = std::move(pass_.collected);
     if (!path || path->IsEmpty()) {
         const gePoint3 s = contour.StartPoint3D();
-        AddLinkMove(pos_, current_, {float(s.x), float(s.y), target, current_.a}, out_);
+        AddLinkMove(pos_, material_, current_, {float(s.x), float(s.y), target, current_.a}, out_);
         return;
     }
     if (count < 1)

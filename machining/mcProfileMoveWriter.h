@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class mcMaterialBlock;
 class mcMoveListWriter;
 class mcProfileToolpathData;
 class mcToolpathPosData;
@@ -33,8 +34,8 @@ struct WriterSettings {
 
 class MoveWriter {
 public:
-    MoveWriter(const mcToolpathPosData& posData, const mcProfileToolpathData& data, const mcRampingData& ramping,
-               const WriterSettings& settings, mcMoveListWriter& out);
+    MoveWriter(const mcToolpathPosData& posData, const mcMaterialBlock& material, const mcProfileToolpathData& data,
+               const mcRampingData& ramping, const WriterSettings& settings, mcMoveListWriter& out);
     ~MoveWriter();
     MoveWriter(const MoveWriter&) = delete;
     MoveWriter& operator=(const MoveWriter&) = delete;
@@ -71,6 +72,7 @@ private:
     void Walk(const vdContour& contour, bool keepArcs);
 
     const mcToolpathPosData& pos_;
+    const mcMaterialBlock& material_;
     const mcProfileToolpathData& data_;
     mcRampingData ramping_;
     WriterSettings settings_;

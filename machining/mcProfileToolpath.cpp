@@ -28,7 +28,8 @@ constexpr std::int32_t kVersion = 2;
 mcProfileToolpath::mcProfileToolpath() = default;
 
 mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool> tool,
-                                     const mcToolpathPosData* posData, const mcProfileToolpathData& data,
+                                     const mcToolpathPosData* posData, const mcMaterialBlock& material,
+                                     const mcProfileToolpathData& data,
                                      const mcRampingData& ramping, const mcLeadData& leads, vdContourGroup* contours,
                                      std::unique_ptr<veEntityGroup> entityGroup, bool moveStarts, double tolerance,
                                      bool* leadTrimmed, std::unique_ptr<vdContourGroup>* preview)
@@ -71,7 +72,7 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
     // ends.
     {
         mcMoveListWriter measuring;
-        WriteMoves(cut, measuring, moveStarts, ramping, RampEnds::exact);
+        WriteMoves(cut, material, measuring, moveStarts, ramping, RampEnds::exact);
     }
     if (preview) {
         *preview = cut.Clone();
@@ -83,7 +84,7 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
     }
     const bool starts = ramping.DoRamping ? false : moveStarts;
     std::optional<mcMoveBytes> moves = dz::machining::BuildMoveList(
-        [&](mcMoveListWriter& out) { return WriteMoves(cut, out, starts, ramping, RampEnds::nearerSpanEnd); });
+        [&](mcMoveListWriter& out) { return WriteMoves(cut, material, out, starts, ramping, RampEnds::nearerSpanEnd); });
     if (moves)
         SetMoveList(std::move(*moves));
 
@@ -91,7 +92,8 @@ mcProfileToolpath::mcProfileToolpath(const QString& name, std::unique_ptr<mcTool
         contour->Reverse();
 }
 
-bool mcProfileToolpath::WriteMoves(vdContourGroup& contours, mcMoveListWriter& out, bool moveStarts,
+bool mcProfileToolpath::WriteMoves(vdContourGroup& contours, const mcMaterialBlock& material, mcMoveListWriter& out,
+                                   bool moveStarts,
                                    const mcRampingData& ramping, RampEnds rampEnds) const
 {
     mcProfile::WriterSettings settings;
@@ -105,7 +107,7 @@ bool mcProfileToolpath::WriteMoves(vdContourGroup& contours, mcMoveListWriter& o
         }
         settings.toolRadius = radius;
     }
-    mcProfile::MoveWriter writer(GetPosData(), data_, ramping, settings, out);
+    mcProfile::MoveWriter writer(GetPosData(), material, data_, ramping, settings, out);
     writer.Write(contours, moveStarts);
     return true;
 }

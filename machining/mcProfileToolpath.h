@@ -23,6 +23,7 @@
 #include <memory>
 
 class mcLeadData;
+class mcMaterialBlock;
 class mcMoveListWriter;
 class mcRampingData;
 class vdContourGroup;
@@ -34,9 +35,10 @@ public:
     mcProfileToolpath();
     // moveStarts: closed contours start at the span end nearest to where
     // the one before ended. tolerance: the flattening tolerance of the
-    // passes; above 0 arcs stay whole.
+    // passes; above 0 arcs stay whole. The depths lie below the top of the
+    // material.
     mcProfileToolpath(const QString& name, std::unique_ptr<mcTool> tool, const mcToolpathPosData* posData,
-                      const mcProfileToolpathData& data, const mcRampingData& ramping, const mcLeadData& leads,
+                      const mcMaterialBlock& material, const mcProfileToolpathData& data, const mcRampingData& ramping, const mcLeadData& leads,
                       vdContourGroup* contours, std::unique_ptr<veEntityGroup> entityGroup, bool moveStarts,
                       double tolerance, bool* leadTrimmed, std::unique_ptr<vdContourGroup>* preview);
 
@@ -50,7 +52,8 @@ public:
     enum class RampEnds { nearerSpanEnd, exact };
     // One pass of the move writer over the contours (which it may change:
     // starts and ramp ends).
-    bool WriteMoves(vdContourGroup& contours, mcMoveListWriter& out, bool moveStarts, const mcRampingData& ramping,
+    bool WriteMoves(vdContourGroup& contours, const mcMaterialBlock& material, mcMoveListWriter& out, bool moveStarts,
+                    const mcRampingData& ramping,
                     RampEnds rampEnds) const;
 
     const mcProfileToolpathData& GetData() const { return data_; }

@@ -283,12 +283,13 @@ bool mcToolpath::Output(mcToolpathOutput* sink, bool /*firstToolpath*/)
     return true;
 }
 
-bool mcToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink)
+bool mcToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink,
+                          const mcMaterialBlock& material)
 {
     if (!tool_ || moves_.empty())
         return false;
     auto data = std::make_unique<mcToolpathOutputData>();
-    if (!data->SetToolpath(*this))
+    if (!data->SetToolpath(*this, material))
         return false;
     if (sink) {
         // The sink points at the record until it ends, which may be after

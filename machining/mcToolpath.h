@@ -77,13 +77,15 @@ public:
     virtual void Edit();
     // (x, y) of every move through the matrix; z and a kept.
     virtual void Transform(const geMatrix3& m);
-    // Shifts the cutting moves by zOffset (moves at the safe Z stay), then,
-    // when the position data differ, moves the safe plane and the home point
-    // to the new data and takes them.
-    virtual void ApplyPositionData(const mcToolpathPosData* data, double zOffset);
-    // Simulates into the sink, or into a simulation sink made for this
-    // toolpath when none is given (begun and ended here).
-    virtual bool Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink);
+    // Shifts the cutting moves by zOffset (moves at the safe Z above the
+    // material stay), then, when the position data differ, moves the safe
+    // plane and the home point to the new data and takes them.
+    virtual void ApplyPositionData(const mcToolpathPosData* data, double zOffset, const mcMaterialBlock& material);
+    // Simulates the cut into the material through the sink, or into a
+    // simulation sink made for this toolpath when none is given (begun and
+    // ended here).
+    virtual bool Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOutput* sink,
+                          const mcMaterialBlock& material);
     // Adds this toolpath's lengths into the record and lowers its minimum Z.
     virtual void ComputeStatistics(mcToolpathStatistics& statistics);
     virtual bool IsEmpty() const { return moves_.empty(); }

@@ -179,7 +179,7 @@ void mcToolpath::ClampMinZ(double z)
     ClearCaches();
 }
 
-void mcToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset)
+void mcToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset, const mcMaterialBlock& material)
 {
     // The arc records keep their place beside their feed lines: remember
     // where the lines began and ended, move the records by as much.
@@ -202,7 +202,7 @@ void mcToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset
     const auto typeAt = [&](std::size_t i) { return RecordType(moves_.data(), visited[i]); };
 
     if (zOffset != 0.0) {
-        const float s = static_cast<float>(posData_.GetSafeZ());
+        const float s = static_cast<float>(posData_.GetSafeZ(material));
         const float dz = static_cast<float>(zOffset);
         const auto atS = [s](float z) { return std::fabs(z - s) <= kOnPlane; };
         for (std::size_t i = 0; i < visited.size(); ++i) {
@@ -243,8 +243,8 @@ void mcToolpath::ApplyPositionData(const mcToolpathPosData* data, double zOffset
 
     const double tolerance = IsMetricUnits() ? 0.001 : 0.000004;
     if (data && !posData_.IsEqual(*data, tolerance)) {
-        const float s = static_cast<float>(posData_.GetSafeZ());
-        const float n = static_cast<float>(data->GetSafeZ());
+        const float s = static_cast<float>(posData_.GetSafeZ(material));
+        const float n = static_cast<float>(data->GetSafeZ(material));
         const auto atS = [s](float z) { return std::fabs(z - s) < kOnPlane; };
         for (std::size_t i = 0; i < visited.size(); ++i) {
             mcMoveRecord r = ReadMoveRecord(moves_.data(), visited[i]);

@@ -1,6 +1,7 @@
 #include "machining/mcToolpathManager.h"
 
 #include "cad/veEntityGroup.h"
+#include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"
@@ -58,7 +59,22 @@ bool mcToolpathMonitor::Detach()
 
 // ---- Manager -----------------------------------------------------------------
 
-mcToolpathManager::mcToolpathManager(k3dDrawableList* drawables) : drawables_(drawables) {}
+namespace {
+
+const mcMaterialBlock& NoMaterial()
+{
+    static const mcMaterialBlock none;
+    return none;
+}
+
+} // namespace
+
+mcToolpathManager::mcToolpathManager(k3dDrawableList* drawables) : mcToolpathManager(NoMaterial(), drawables) {}
+
+mcToolpathManager::mcToolpathManager(const mcMaterialBlock& material, k3dDrawableList* drawables)
+    : drawables_(drawables), material_(material)
+{
+}
 
 mcToolpathManager::~mcToolpathManager()
 {

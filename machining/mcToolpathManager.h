@@ -19,6 +19,9 @@
 //   it removed is listed as failed.
 // - Every project document owns one manager; a manager and the drawable
 //   list it fills may be destroyed in either order at exit.
+// - The manager works against the material of the document that holds it,
+//   which outlives it; a list no document holds works against an empty
+//   block, whose top is Z 0.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 1: int32 version, int32 count, the toolpaths as
@@ -36,6 +39,7 @@
 class CArchive;
 class k3dDrawableList;
 class k3dGraphicsView;
+class mcMaterialBlock;
 class mcToolpath;
 class mcToolpathMonitor;
 class rlfRelief;
@@ -51,6 +55,9 @@ class DZ_EXPORT mcToolpathManager {
 public:
     // The toolpaths enter this drawable list (the program's when null).
     explicit mcToolpathManager(k3dDrawableList* drawables = nullptr);
+    // A document's list: its toolpaths are cut from the material (which
+    // must outlive the list).
+    explicit mcToolpathManager(const mcMaterialBlock& material, k3dDrawableList* drawables = nullptr);
     // Detaches every monitor, then removes every toolpath.
     virtual ~mcToolpathManager();
     mcToolpathManager(const mcToolpathManager&) = delete;
@@ -68,6 +75,7 @@ public:
     int GetNumVisibleToolpaths() const;
     bool IsToolpathNameUsed(const QString& name) const;
     int GetCurrentIndex() const { return current_; }
+    const mcMaterialBlock& Material() const { return material_; }
     mcToolpath* GetCurrentToolpath() const { return GetToolpath(current_); }
 
     // ---- Changing the list ---------------------------------------------------
@@ -137,6 +145,7 @@ private:
     int current_ = -1;
     std::vector<mcToolpathMonitor*> monitors_;
     k3dDrawableList* drawables_;
+    const mcMaterialBlock& material_;
 };
 
 namespace dz::machining {

@@ -5,7 +5,6 @@
 #include "machining/mcToolpathManager.h"
 
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpath.h"
@@ -119,7 +118,7 @@ bool mcToolpathManager::RecalculateToolpath(mcToolpath* toolpath, vdProgress* pr
 {
     if (!toolpath)
         return false;
-    ValidateJobPositionData();
+    ValidateJobPositionData(material_);
     mcToolpathPosData posData;
     GetJobPositionData(posData);
     QString key = toolpath->GetString(kEditingDialog, kUnknownKey);
@@ -181,13 +180,13 @@ bool mcToolpathManager::SimulateToolpath(int index, rlfRelief* relief, k3dGraphi
         return false;
     const QString key = QStringLiteral("_SimulationMinZ");
     if (!toolpath->Has(key, utp_Double))
-        return toolpath->Simulate(relief, view, nullptr);
+        return toolpath->Simulate(relief, view, nullptr, material_);
     const double z = toolpath->GetDouble(key, 0.0);
     std::unique_ptr<mcToolpath> copy = CopyToolpath(toolpath);
     if (!copy)
         return false;
     copy->ClampMinZ(z);
-    return copy->Simulate(relief, view, nullptr);
+    return copy->Simulate(relief, view, nullptr, material_);
 }
 
 bool mcToolpathManager::SimulateAllToolpaths(rlfRelief* relief, k3dGraphicsView* view)
@@ -206,7 +205,7 @@ void mcToolpathManager::CheckMaterialDepth(bool materialChanged)
         MessageBoxById(kRecalculateMaterialString);
         return;
     }
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    const mcMaterialBlock& block = material_;
     const geBox3& box = block.GetBox();
     if (box.IsInvalid())
         return;

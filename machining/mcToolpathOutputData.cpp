@@ -1,6 +1,5 @@
 #include "machining/mcToolpathOutputData.h"
 
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -13,7 +12,7 @@ mcToolpathOutputData::mcToolpathOutputData() : recordSize(static_cast<std::int32
 
 mcToolpathOutputData::~mcToolpathOutputData() = default;
 
-bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
+bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath, const mcMaterialBlock& material)
 {
     toolpathName = dz::platform::EncodeCp1252(toolpath.GetName());
     documentUnits = IsMetricUnits() ? 1 : 0;
@@ -22,7 +21,8 @@ bool mcToolpathOutputData::SetToolpath(const mcToolpath& toolpath)
     if (!tool)
         return false;
     toolData.Copy(tool->GetData(), IsMetricUnits());
-    const geBox3& box = dz::machining::GetApplicationMaterialBlock().GetBox();
+    safeZ = posData.GetSafeZ(material);
+    const geBox3& box = material.GetBox();
     if (box.IsInvalid()) {
         materialMinX = materialMinY = materialMinZ = materialMaxX = materialMaxY = materialMaxZ = 0.0;
     } else {

@@ -1,8 +1,9 @@
 #pragma once
 // The record prepared for a toolpath before it is output: its name, the
 // document units, its position data, its tool's cutting values in document
-// units and the material block's box. One record serves a whole output
-// run, refilled for each toolpath; the sink only points to it.
+// units, the material block's box and the safe Z above it. One record
+// serves a whole output run, refilled for each toolpath; the sink only
+// points to it.
 
 #include "machining/mcToolData.h"
 #include "machining/mcToolpathPosData.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+class mcMaterialBlock;
 class mcToolpath;
 
 class DZ_EXPORT mcToolpathOutputData {
@@ -24,9 +26,10 @@ public:
     mcToolpathOutputData& operator=(const mcToolpathOutputData&) = delete;
 
     // Takes the toolpath's name, the units flag, its position data, its
-    // tool's data converted to document units and the material box. False,
-    // with the tool data untouched, when the toolpath has no tool.
-    bool SetToolpath(const mcToolpath& toolpath);
+    // tool's data converted to document units, and the box of the material
+    // it cuts with the safe Z above it. False, with the tool data
+    // untouched, when the toolpath has no tool.
+    bool SetToolpath(const mcToolpath& toolpath, const mcMaterialBlock& material);
     // A narrow copy of the path of the file being written.
     void SetFileName(const QString& path);
 
@@ -47,6 +50,8 @@ public:
     double materialMaxX = 0.0;
     double materialMaxY = 0.0;
     double materialMaxZ = 0.0;
+    // The position data's safe Z above the material's top.
+    double safeZ = 0.0;
     double wrapDiameter = 0.0;
     double wrapZOffset = 0.0;
 };

@@ -1,7 +1,6 @@
 #include "machining/mcToolpathPosData.h"
 
 #include "geometry/geDrawingReach.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolData.h"
 #include "platform/CArchive.h"
@@ -13,7 +12,6 @@
 #include <limits>
 
 using namespace dz::util;
-using namespace dz::machining;
 
 IMPLEMENT_SERIAL(mcToolpathPosData, CObject, 1)
 
@@ -50,14 +48,14 @@ void mcToolpathPosData::Copy(const mcToolpathPosData& other)
     HomeA = other.HomeA;
 }
 
-double mcToolpathPosData::GetSafeZ() const
+double mcToolpathPosData::GetSafeZ(const mcMaterialBlock& material) const
 {
-    return GetApplicationMaterialBlock().ZAboveTop(SafeZGap);
+    return material.ZAboveTop(SafeZGap);
 }
 
-double mcToolpathPosData::GetStartZ() const
+double mcToolpathPosData::GetStartZ(const mcMaterialBlock& material) const
 {
-    return GetApplicationMaterialBlock().ZAboveTop(StartZGap);
+    return material.ZAboveTop(StartZGap);
 }
 
 void mcToolpathPosData::SetUnits(bool inMM)
@@ -73,13 +71,13 @@ void mcToolpathPosData::SetUnits(bool inMM)
     InMM = inMM;
 }
 
-void mcToolpathPosData::CheckHeights()
+void mcToolpathPosData::CheckHeights(const mcMaterialBlock& material)
 {
     if (SafeZGap <= 0.0) {
         SafeZGap = StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
         return;
     }
-    const double lowest = GetApplicationMaterialBlock().GetTopZ() + SafeZGap;
+    const double lowest = material.GetTopZ() + SafeZGap;
     if (HomeZ < lowest)
         HomeZ = static_cast<float>(lowest);
 }

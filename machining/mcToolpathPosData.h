@@ -22,6 +22,8 @@
 
 #include <QString>
 
+class mcMaterialBlock;
+
 class DZ_EXPORT mcToolpathPosData : public CObject {
     DECLARE_SERIAL(mcToolpathPosData)
 public:
@@ -35,16 +37,16 @@ public:
 
     void Copy(const mcToolpathPosData& other);
 
-    // The material top (application material block) plus the gap.
-    double GetSafeZ() const;
-    double GetStartZ() const;
+    // The top of the job's material plus the gap.
+    double GetSafeZ(const mcMaterialBlock& material) const;
+    double GetStartZ(const mcMaterialBlock& material) const;
 
     // Converts the lengths when the units differ (factor 25.4 or
     // 0.03937007874, taken as a float), then takes the units.
     void SetUnits(bool inMM);
     // Gaps not above 0 become 5 mm (0.2 in); otherwise a home Z below the
-    // material top plus the safe gap is raised to it.
-    void CheckHeights();
+    // material's top plus the safe gap is raised to it.
+    void CheckHeights(const mcMaterialBlock& material);
     bool IsEqual(const mcToolpathPosData& other, double tolerance) const;
 
     void SaveToRegistry(const QString& section) const;

@@ -1,6 +1,5 @@
 #include "output/SimulationMaterial.h"
 
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
@@ -36,15 +35,14 @@ SimulationMaterial::SimulationMaterial(k3dDrawableList& list) : list_(list)
 
 SimulationMaterial::~SimulationMaterial() = default;
 
-void SimulationMaterial::MaterialTopAndThickness(float& top, float& thickness)
+void SimulationMaterial::MaterialTopAndThickness(const mcMaterialBlock& material, float& top, float& thickness)
 {
-    const mcMaterialBlock& block = dz::machining::GetApplicationMaterialBlock();
-    thickness = static_cast<float>(block.GetThickness());
-    top = static_cast<float>(block.GetTopZ());
+    thickness = static_cast<float>(material.GetThickness());
+    top = static_cast<float>(material.GetTopZ());
 }
 
 bool SimulationMaterial::Create(int cols, int rows, double width, double height, double originX, double originY,
-                                double originZ)
+                                double originZ, const mcMaterialBlock& material)
 {
     if (running_)
         return false;
@@ -59,7 +57,7 @@ bool SimulationMaterial::Create(int cols, int rows, double width, double height,
     }
     float top = 0.0f;
     float thickness = 0.0f;
-    MaterialTopAndThickness(top, thickness);
+    MaterialTopAndThickness(material, top, thickness);
     relief->SetThicknessAndTop(top, thickness);
     relief->Fill(top, true);
     relief->SetOrigin(originX, originY, originZ);
@@ -76,26 +74,26 @@ bool SimulationMaterial::Delete()
     return true;
 }
 
-bool SimulationMaterial::Reset()
+bool SimulationMaterial::Reset(const mcMaterialBlock& material)
 {
     if (running_ || !relief_)
         return false;
     float top = 0.0f;
     float thickness = 0.0f;
-    MaterialTopAndThickness(top, thickness);
+    MaterialTopAndThickness(material, top, thickness);
     relief_->SetThicknessAndTop(top, thickness);
     relief_->Fill(top, true);
     relief_->Redraw();
     return true;
 }
 
-bool SimulationMaterial::RemoveWaste()
+bool SimulationMaterial::RemoveWaste(const mcMaterialBlock& material)
 {
     if (running_ || !relief_)
         return false;
     float top = 0.0f;
     float thickness = 0.0f;
-    MaterialTopAndThickness(top, thickness);
+    MaterialTopAndThickness(material, top, thickness);
     const bool changed = relief_->KeepEnclosedRegions(top - kCutThroughShare * thickness, kNoHeight);
     relief_->Redraw();
     return changed;

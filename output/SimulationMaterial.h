@@ -20,6 +20,7 @@
 
 class k3dDrawableList;
 class k3dGraphicsView;
+class mcMaterialBlock;
 class mcToolpathManager;
 class rlfDrawableRelief;
 
@@ -32,17 +33,19 @@ public:
     SimulationMaterial(const SimulationMaterial&) = delete;
     SimulationMaterial& operator=(const SimulationMaterial&) = delete;
 
-    // Replaces any material by a uniform block at the material's top;
-    // false, with a message and no material, when it cannot be made.
-    bool Create(int cols, int rows, double width, double height, double originX, double originY, double originZ);
+    // Replaces any material by a uniform block at the top of the job's
+    // material; false, with a message and no material, when it cannot be
+    // made.
+    bool Create(int cols, int rows, double width, double height, double originX, double originY, double originZ,
+                const mcMaterialBlock& material);
     // Deletes the material (it leaves the drawable list, which redraws).
     bool Delete();
-    // Uncut material again.
-    bool Reset();
+    // Uncut material again, at the top of the job's material.
+    bool Reset(const mcMaterialBlock& material);
     // Everything still connected to the sheet's edge above the cut-through
     // level, and everything cut through, becomes no data; pieces cut free
     // stay (when at least 10 cells of them).
-    bool RemoveWaste();
+    bool RemoveWaste(const mcMaterialBlock& material);
     // Hides every toolpath of the list and simulates the current one (or
     // all, stopping at the first failure) into the material and the view;
     // then shows again the toolpaths that were shown.
@@ -53,7 +56,7 @@ public:
     bool IsRunning() const { return running_; }
 
     // The top and thickness of the material block (top above Z zero).
-    static void MaterialTopAndThickness(float& top, float& thickness);
+    static void MaterialTopAndThickness(const mcMaterialBlock& material, float& top, float& thickness);
 
 private:
     k3dDrawableList& list_;

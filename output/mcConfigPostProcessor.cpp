@@ -234,7 +234,7 @@ bool mcConfigPostProcessor::SetToolpathVariables(bool first)
     const mcToolpathOutputData& d = *GetOutputData();
     const mcToolpathPosData& pos = d.posData;
     const mcToolData& tool = d.toolData;
-    const double safeZ = pos.GetSafeZ();
+    const double safeZ = d.safeZ;
     if (!AllFinite({tool.FeedRate, tool.PlungeRate, double(pos.HomeX), double(pos.HomeY), double(pos.HomeZ),
                     double(pos.HomeA), safeZ, d.materialMinX, d.materialMinY, d.materialMinZ, d.materialMaxX,
                     d.materialMaxY, d.materialMaxZ, d.wrapDiameter, d.wrapZOffset}))

@@ -26,7 +26,7 @@ std::vector<mcToolpath*> dz::output::OutputToolpathList(const mcToolpathManager&
 }
 
 bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,
-                        mcToolpathOutputData& data)
+                                    const mcMaterialBlock& material, mcToolpathOutputData& data)
 {
     if (path.isEmpty() || toolpaths.empty())
         return false;
@@ -40,5 +40,5 @@ bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post
         if (toolpath == nullptr || toolpath->GetTool() == nullptr)
             return false;
     }
-    return OutputToolpaths(postProcessor, toolpaths, path, data);
+    return OutputToolpaths(postProcessor, toolpaths, material, path, data);
 }

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class mcMaterialBlock;
 class mcToolpath;
 class mcToolpathManager;
 class mcToolpathOutputData;
@@ -26,7 +27,9 @@ namespace dz::output {
 // visible toolpath in manager order. Empty when none.
 DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
 
+// The toolpaths are cut from the material.
 DZ_EXPORT bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post,
-                                  const std::vector<mcToolpath*>& toolpaths, mcToolpathOutputData& data);
+                                  const std::vector<mcToolpath*>& toolpaths, const mcMaterialBlock& material,
+                                  mcToolpathOutputData& data);
 
 } // namespace dz::output

@@ -6,20 +6,21 @@
 
 using namespace dz::output;
 
-bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName)
+bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
+                                 const mcMaterialBlock& material, const QString& fileName)
 {
     mcToolpathOutputData data;
-    return OutputToolpaths(sink, toolpaths, fileName, data);
+    return OutputToolpaths(sink, toolpaths, material, fileName, data);
 }
 
-bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths, const QString& fileName,
-                     mcToolpathOutputData& data)
+bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
+                                 const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data)
 {
     if (!fileName.isEmpty())
         data.SetFileName(fileName);
     bool begun = false;
     for (mcToolpath* toolpath : toolpaths) {
-        if (!toolpath || !data.SetToolpath(*toolpath))
+        if (!toolpath || !data.SetToolpath(*toolpath, material))
             continue;
         const bool first = !begun;
         if (first) {

@@ -12,21 +12,23 @@
 
 class mcToolpath;
 class mcToolpathOutput;
+class mcMaterialBlock;
 class mcToolpathOutputData;
 
 namespace dz::output {
 
-// Drives the sink over the toolpaths in order. A toolpath without a tool
+// Drives the sink over the toolpaths, cut from the material, in order. A
+// toolpath without a tool
 // is left out (nothing of it reaches the sink). The file name, when not
 // empty, goes into the record. False when there is nothing to output, or
 // when Begin, NextToolpath or a toolpath's output fails: the run then ends
 // without End, so that a post-processor leaves no file. Otherwise End's
 // answer.
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
-                               const QString& fileName);
+                               const mcMaterialBlock& material, const QString& fileName);
 // The same with the caller's record, which carries settings of the run
 // (the rotary wrap) into every toolpath's output.
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
-                               const QString& fileName, mcToolpathOutputData& data);
+                               const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data);
 
 } // namespace dz::output

@@ -115,7 +115,7 @@ bool dz::project::HasProjectSuffix(const QString& path)
 }
 
 KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
-    : host_(host), toolpaths_(std::make_shared<mcToolpathManager>())
+    : host_(host), toolpaths_(std::make_shared<mcToolpathManager>(material_))
 {
     material_.Copy(host_.StartingMaterial());
     // Every preview and outline that enters the drawing (made, loaded,
@@ -459,7 +459,7 @@ bool KorvaneCadDoc::SimulateToolpath()
     if (simulation == nullptr)
         return false;
     const SimulationGrid grid = SimulationGridFor(material_, simulation->Quality(), OutputDirection());
-    if (simulation->CreateSimulation(grid))
+    if (simulation->CreateSimulation(grid, material_))
         return true;
     MessageBoxText(QStringLiteral("KorvaneCadDoc::SimulateToolpath error"), MB_OK);
     return false;

@@ -38,7 +38,8 @@ public:
     virtual void SetQuality(int quality) = 0;
     virtual bool GetSwitch(Switch which) const = 0;
     virtual void SetSwitch(Switch which, bool on) = 0;
-    virtual bool CreateSimulation(const SimulationGrid& grid) = 0;
+    // The simulated block spans the given material's thickness below its top.
+    virtual bool CreateSimulation(const SimulationGrid& grid, const mcMaterialBlock& material) = 0;
     // Deletes the simulated material; false when there was none.
     virtual bool DeleteSimulation() = 0;
     // The simulated material exists (false by default).

@@ -6,7 +6,6 @@
 #include "AppTestSupport.h"
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathServices.h"
@@ -64,8 +63,7 @@ TEST(MachiningHooks, CatalogueMenuAndServices)
         ASSERT_FALSE(fixture.sink.Messages().empty());
         EXPECT_EQ(fixture.sink.Messages().back().text, QStringLiteral("Machine not found!"));
 
-        // The model sees the application's material block and the frame.
-        EXPECT_EQ(&GetApplicationMaterialBlock(), &app.GetMaterialBlock());
+        // The model sees the frame.
         EXPECT_TRUE(ToolpathHost().HasMainFrame());
 
         if (const char* shot = std::getenv("DZ_SHOT")) {

@@ -12,7 +12,6 @@
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "project/KorvaneCadDoc.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcMoveList.h"

@@ -27,7 +27,6 @@
 #include "forms/toolpath/uiKerfexForm.h"
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
@@ -103,14 +102,12 @@ struct ToolpathStreamFixture : ::testing::Test {
     TestDocumentHost host;
     KorvaneCadDoc project{host};
     ToolpathStreamOwners owners;
-    mcMaterialSource previousMaterial = SetApplicationMaterialSource([this] { return &project.MaterialBlock(); });
 
     ToolpathStreamFixture() { project.MaterialBlock().SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0); }
     ~ToolpathStreamFixture() override
     {
         // The job's position data is program-wide: the next test starts anew.
         JobPositionData() = mcToolpathPosData();
-        SetApplicationMaterialSource(std::move(previousMaterial));
     }
 };
 

@@ -124,7 +124,8 @@ ToolpathPosForm::Snapshot ToolpathPosForm::ReadPositionValues()
     Snapshot snapshot;
     snapshot.zeroOnTop = zeroAtBottom_ == 0;
     snapshot.thickness = thickness_;
-    snapshot.safeZ = working_.GetSafeZ();
+    const KorvaneCadDoc* document = openDocument_ ? openDocument_() : nullptr;
+    snapshot.safeZ = working_.GetSafeZ(dz::project::ToolpathManagerOf(document).Material());
     snapshot.homeX = working_.HomeX;
     snapshot.homeY = working_.HomeY;
     snapshot.homeZ = working_.HomeZ;

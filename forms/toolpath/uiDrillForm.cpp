@@ -53,7 +53,7 @@ void uiDrillForm::LoadSettings()
     record_.CutDepth = GetProfileDouble(kSection, QStringLiteral("CutDepth"), 1.0);
     record_.PeckDrill = GetProfileBool(kSection, QStringLiteral("PeckDrill"), false);
     record_.RetractGap = GetProfileDouble(kSection, QStringLiteral("RetractGap"), 0.0);
-    LoadPosition(posData_);
+    LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     tool_ = LoadDefaultTool(uiDrillCalculation::kDefaultToolFile);
 }
 
@@ -121,7 +121,7 @@ void uiDrillForm::Exchange(bool save)
     controls_.SetNumber(kCutDepth, record_.CutDepth, metric);
     controls_.SetNumber(kRetractGap, record_.RetractGap, metric);
     controls_.SetChecked(kPeckDrill, record_.PeckDrill);
-    ShowPosition(controls_, posData_);
+    ShowPosition(controls_, posData_, uiCalculation::JobMaterial(Document()));
     controls_.SetText(kName, record_.ToolpathName);
     UpdatePeckDepthLabel();
 }

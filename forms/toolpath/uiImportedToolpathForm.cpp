@@ -93,7 +93,7 @@ void uiImportedToolpathForm::Exchange(bool save)
     const bool metric = IsMetricUnits();
     controls_.SetNumber(kStartDepth, values_.startDepth, metric);
     controls_.SetNumber(kCutDepth, values_.cutDepth, metric);
-    ShowPosition(controls_, values_.shownPosition);
+    ShowPosition(controls_, values_.shownPosition, uiCalculation::JobMaterial(Document()));
     controls_.SetText(kName, values_.name);
 }
 
@@ -144,7 +144,7 @@ void uiImportedToolpathForm::OnCalculate()
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}) || Document() == nullptr)
         return;
-    const double thickness = uiCalculation::MaterialThickness();
+    const double thickness = uiCalculation::MaterialThickness(uiCalculation::JobMaterial(Document()));
     const double depth = values_.cutDepth + values_.startDepth;
     if (thickness < depth && !uiFormCalculationFeedback(Document()).Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
         return;

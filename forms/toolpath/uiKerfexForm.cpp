@@ -1,6 +1,7 @@
 #include "forms/toolpath/uiKerfexForm.h"
 
 #include "project/KorvaneCadDoc.h"
+#include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiToolpathNames.h"
@@ -67,7 +68,7 @@ const std::vector<int>& uiKerfexForm::FlatToolKinds()
 uiKerfexForm::uiKerfexForm(std::function<KorvaneCadDoc*()> openDocument)
     : controls_(*this), openDocument_(std::move(openDocument))
 {
-    dz::machining::ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData(uiCalculation::JobMaterial(openDocument_()));
     dz::machining::GetJobPositionData(posData_);
     record_.ToolpathName =
         ProposeToolpathName(ResourceString(uiKerfexCalculation::kNameFormat), NameCounter(), dz::project::ToolpathManagerOf(Document()));
@@ -100,7 +101,7 @@ void uiKerfexForm::LoadSettings(bool withTools)
     record_.DoFlatBottom = GetProfileBool(kSection, kFlatBottomKey, false);
     record_.UseAreaClearTool = GetProfileBool(kSection, kAreaClearKey, false);
     posData_.LoadFromRegistry(kMaterialSection);
-    posData_.CheckHeights();
+    posData_.CheckHeights(uiCalculation::JobMaterial(Document()));
     if (!withTools)
         return;
     uiDefaultTools tools = LoadDefaultTools(ToolpathFormHost().InstallFolder(),
@@ -213,7 +214,8 @@ void uiKerfexForm::Exchange(bool save)
     else
         controls_.SetText(kFlatDepth, ResourceString(kNone));
     const QString units = ResourceString(metric ? 125 : 126);
-    controls_.SetText(kSafeZ, FormatDouble(posData_.GetSafeZ(), 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + units);
+    const double safeZ = posData_.GetSafeZ(uiCalculation::JobMaterial(Document()));
+    controls_.SetText(kSafeZ, FormatDouble(safeZ, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + units);
     controls_.SetText(kHome, QStringLiteral("X:%1 Y:%2 Z:%3")
                                  .arg(FormatFixed(posData_.HomeX, 2), FormatFixed(posData_.HomeY, 2),
                                       FormatFixed(posData_.HomeZ, 2)));

@@ -59,7 +59,7 @@ void uiPocketMachineForm::LoadSettings()
     record_.CutDirection = GetProfileIntValue(kSection, QStringLiteral("CutDirection"), record_.CutDirection);
     record_.RampDistance = GetProfileDouble(kSection, QStringLiteral("RampDistance"), record_.RampDistance);
     directionIndex_ = record_.CutDirection;
-    LoadPosition(posData_);
+    LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     tool_ = LoadDefaultTool(uiPocketCalculation::kDefaultToolFile);
 }
 
@@ -162,7 +162,7 @@ void uiPocketMachineForm::Exchange(bool save)
     controls_.SetNumber(kRampDistance, record_.RampDistance, metric);
     controls_.SetNumber(kProfileAllowance, record_.ProfileAllowance, metric);
     controls_.SetNumber(kRasterAngle, record_.RasterAngle, metric, 1);
-    ShowPosition(controls_, posData_);
+    ShowPosition(controls_, posData_, uiCalculation::JobMaterial(Document()));
     controls_.SetText(kName, record_.ToolpathName);
     controls_.SetChecked(record_.DoRaster ? kRaster : kOffset, true);
     controls_.SetChecked(directionIndex_ == 0 ? kClimb : kConventional, true);

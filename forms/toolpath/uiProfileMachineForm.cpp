@@ -88,7 +88,7 @@ void uiProfileMachineForm::LoadSettings()
     p.Tabs3D = GetProfileBool(kSection, QStringLiteral("3dTabs"), p.Tabs3D);
     records_.ramping.LoadFromRegistry(kSection);
     records_.leads.LoadFromRegistry(kSection);
-    LoadPosition(posData_);
+    LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     if (std::unique_ptr<mcTool> tool = LoadDefaultTool(uiProfileCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -115,7 +115,7 @@ void uiProfileMachineForm::SaveSettings() const
 
 void uiProfileMachineForm::LoadFromToolpath(mcToolpath& toolpath)
 {
-    dz::machining::ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData(uiCalculation::JobMaterial(Document()));
     posData_.LoadFromRegistry(QStringLiteral("Material"));
     uiProfileCalculation::ReadToolpathParameters(Document(), toolpath, records_, tool_);
 }
@@ -226,7 +226,7 @@ void uiProfileMachineForm::Exchange(bool save)
     if (p.ProfileType >= 0 && p.ProfileType <= 2)
         controls_.SetChecked(sides[p.ProfileType], true);
     controls_.SetChecked(p.CutDirection == 0 ? kClimb : kConventional, true);
-    ShowPosition(controls_, posData_);
+    ShowPosition(controls_, posData_, uiCalculation::JobMaterial(Document()));
     controls_.SetText(kName, p.ToolpathName);
 }
 

@@ -55,7 +55,7 @@ const std::vector<int>& uiQuickEngraveDialog::Kinds()
 uiQuickEngraveDialog::uiQuickEngraveDialog(std::function<KorvaneCadDoc*()> openDocument, const QString& installFolder)
     : mcToolpathSaver(std::move(openDocument), installFolder)
 {
-    ValidateJobPositionData();
+    ValidateJobPositionData(uiCalculation::JobMaterial(Document()));
     GetJobPositionData(posData_);
     record_.UseNoseCone = false;
     record_.NoseConeDepth = IsMetricUnits() ? 0.5 : 0.02;
@@ -92,7 +92,7 @@ void uiQuickEngraveDialog::LoadSettings()
     record_.NoseConeDepth = GetProfileDouble(kSection, QStringLiteral("NoseConeDepth"), record_.NoseConeDepth);
     record_.NumNoseConePasses = std::clamp(
         GetProfileIntValue(kSection, QStringLiteral("NoseConeNumPasses"), record_.NumNoseConePasses), 1, kMaxPasses);
-    uiToolpathForm::LoadPosition(posData_);
+    uiToolpathForm::LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     if (std::unique_ptr<mcTool> tool = uiToolpathForm::LoadDefaultTool(uiQuickEngraveCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -250,7 +250,7 @@ void uiQuickEngraveDialog::Exchange(bool save)
     c.SetChecked(kUseNoseCone, record_.UseNoseCone);
     c.SetNumber(kNoseDepth, record_.NoseConeDepth, metric, metric ? 3 : 4);
     c.SetInteger(kPasses, record_.NumNoseConePasses);
-    uiToolpathForm::ShowPosition(c, posData_);
+    uiToolpathForm::ShowPosition(c, posData_, uiCalculation::JobMaterial(Document()));
     c.SetText(kName, record_.ToolpathName);
 }
 

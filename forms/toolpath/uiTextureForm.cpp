@@ -1,5 +1,6 @@
 #include "forms/toolpath/uiTextureForm.h"
 
+#include "forms/toolpath/core/uiCalculationSteps.h"
 #include "project/KorvaneCadDoc.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
@@ -86,7 +87,7 @@ void uiTextureForm::LoadSettings()
     record_.DepthSlider = GetProfileIntValue(kSection, QStringLiteral("DepthSliderVal"), record_.DepthSlider);
     record_.StepoverSlider = GetProfileIntValue(kSection, QStringLiteral("StepoverSliderVal"), record_.StepoverSlider);
     record_.OverlapSlider = GetProfileIntValue(kSection, QStringLiteral("OverlapSliderVal"), record_.OverlapSlider);
-    LoadPosition(posData_);
+    LoadPosition(posData_, uiCalculation::JobMaterial(Document()));
     if (std::unique_ptr<mcTool> tool = LoadDefaultTool(uiTextureCalculation::kDefaultToolFile))
         tool_ = std::move(tool);
 }
@@ -205,7 +206,7 @@ void uiTextureForm::Exchange(bool save)
     controls_.SetSelection(kDepthSlider, record_.DepthSlider);
     controls_.SetSelection(kStepoverSlider, record_.StepoverSlider);
     controls_.SetSelection(kOverlapSlider, record_.OverlapSlider);
-    ShowPosition(controls_, posData_);
+    ShowPosition(controls_, posData_, uiCalculation::JobMaterial(Document()));
     controls_.SetText(kName, record_.ToolpathName);
 }
 

@@ -1,5 +1,6 @@
 #include "forms/toolpath/uiToolpathFormBase.h"
 
+#include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "machining/mcJobPositionData.h"
@@ -23,7 +24,7 @@ constexpr int kLeft = 8;
 uiToolpathFormBase::uiToolpathFormBase(std::function<KorvaneCadDoc*()> openDocument, std::vector<int> toolKinds)
     : controls_(*this), kinds_(std::move(toolKinds)), openDocument_(std::move(openDocument))
 {
-    dz::machining::ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData(uiCalculation::JobMaterial(openDocument_()));
     dz::machining::GetJobPositionData(posData_);
 }
 

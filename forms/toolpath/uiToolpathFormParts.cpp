@@ -31,9 +31,9 @@ QString UnitsWord()
     return ResourceString(IsMetricUnits() ? 125 : 126);
 }
 
-QString SafeZText(const mcToolpathPosData& position)
+QString SafeZText(const mcToolpathPosData& position, const mcMaterialBlock& material)
 {
-    return FormatDouble(position.GetSafeZ(), 1, IsMetricUnits() ? 3 : 4, 1) + QStringLiteral(" ") + UnitsWord();
+    return FormatDouble(position.GetSafeZ(material), 1, IsMetricUnits() ? 3 : 4, 1) + QStringLiteral(" ") + UnitsWord();
 }
 
 QString HomeText(const mcToolpathPosData& position)
@@ -43,9 +43,9 @@ QString HomeText(const mcToolpathPosData& position)
              FormatDouble(position.HomeZ, 4, 2, 2));
 }
 
-void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position)
+void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position, const mcMaterialBlock& material)
 {
-    controls.SetText(kSafeZ, SafeZText(position));
+    controls.SetText(kSafeZ, SafeZText(position, material));
     controls.SetText(kHome, HomeText(position));
 }
 
@@ -75,10 +75,10 @@ void SaveDefaultTool(const char* fileName, const mcTool* tool)
     SaveDefaultTools(QString::fromLatin1(fileName), {tool});
 }
 
-void LoadPosition(mcToolpathPosData& position)
+void LoadPosition(mcToolpathPosData& position, const mcMaterialBlock& material)
 {
     position.LoadFromRegistry(QString::fromLatin1(kMaterialSection));
-    position.CheckHeights();
+    position.CheckHeights(material);
 }
 
 void SavePosition(const mcToolpathPosData& position)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class KorvaneCadDoc;
+class mcMaterialBlock;
 class mcTool;
 class mcToolpathPosData;
 class uiFormControls;
@@ -28,13 +29,14 @@ enum SharedControl : int {
 
 // "mm" or "pulgadas" by the document units.
 DZ_EXPORT QString UnitsWord();
-// The absolute safe Z with 3 decimals (4 in inches), a blank and the units
-// word.
-DZ_EXPORT QString SafeZText(const mcToolpathPosData& position);
+// The absolute safe Z above the material with 3 decimals (4 in inches), a
+// blank and the units word.
+DZ_EXPORT QString SafeZText(const mcToolpathPosData& position, const mcMaterialBlock& material);
 // "X:%4.2f Y:%4.2f Z:%4.2f" of the home point.
 DZ_EXPORT QString HomeText(const mcToolpathPosData& position);
 // The safe Z and home labels filled.
-DZ_EXPORT void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position);
+DZ_EXPORT void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position,
+                            const mcMaterialBlock& material);
 // The tool's name in the label with the label and Edit enabled, or string
 // 258 with both disabled and Select enabled; whether a tool is set.
 DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId = kToolName,
@@ -45,9 +47,9 @@ DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int 
 DZ_EXPORT std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName);
 DZ_EXPORT void SaveDefaultTool(const char* fileName, const mcTool* tool);
 
-// The position data of the settings' "Material" section, heights checked;
-// and written back.
-DZ_EXPORT void LoadPosition(mcToolpathPosData& position);
+// The position data of the settings' "Material" section, heights checked
+// against the material; and written back.
+DZ_EXPORT void LoadPosition(mcToolpathPosData& position, const mcMaterialBlock& material);
 DZ_EXPORT void SavePosition(const mcToolpathPosData& position);
 
 // The first free name of the format string among the toolpaths of the

@@ -234,7 +234,7 @@ TEST(CompositeToolpath, SimulationKeepsTheChildsOutputDataUntilTheEnd)
     mcCompositeToolpath composite(QStringLiteral("Bolsillo"), EndMill6(), nullptr, nullptr);
     composite.AddToolpath(Child(10, QStringLiteral("uno")));
     composite.AddToolpath(Child(30, QStringLiteral("dos")));
-    ASSERT_TRUE(composite.Simulate(nullptr, nullptr, nullptr));
+    ASSERT_TRUE(composite.Simulate(nullptr, nullptr, nullptr, mcMaterialBlock()));
     // One sink, begun by each child and ended once: the end reads the last
     // child's record, which must still be alive.
     EXPECT_EQ(factory.made, 1);
@@ -247,7 +247,7 @@ TEST(CompositeToolpath, SimulationIntoAGivenSinkIsNotEnded)
     composite.AddToolpath(Child(10, QStringLiteral("uno")));
     composite.AddToolpath(Child(30, QStringLiteral("dos")));
     RecordingSink sink;
-    ASSERT_TRUE(composite.Simulate(nullptr, nullptr, &sink));
+    ASSERT_TRUE(composite.Simulate(nullptr, nullptr, &sink, mcMaterialBlock()));
     EXPECT_EQ(sink.begins, 2);
     EXPECT_EQ(sink.ends, 0);
     EXPECT_EQ(sink.names, (std::vector<QString>{QStringLiteral("uno"), QStringLiteral("dos")}));

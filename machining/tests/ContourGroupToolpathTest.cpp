@@ -97,11 +97,11 @@ QByteArray SquareList()
 
 TEST(ContourGroupToolpath, SquareAtTwoDepthsIsByteExact)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QStringLiteral("Vaciado"), EndMill6(), Depths({1, 2}), {}, nullptr, nullptr,
+    mcContourGroupToolpath toolpath(QStringLiteral("Vaciado"), EndMill6(), Depths({1, 2}), {}, nullptr, material.Block(), nullptr,
                                     group.get(), nullptr);
     EXPECT_EQ(HexDump(ToQBytes(toolpath.MoveBytes())), HexDump(SquareList()));
 }
@@ -109,12 +109,12 @@ TEST(ContourGroupToolpath, SquareAtTwoDepthsIsByteExact)
 TEST(ContourGroupToolpath, StoredRecordIsByteExactAndOlderVersionsRead)
 {
     CountingGuids guids(0x40);
-    MaterialScope material;
+    TestMaterial material;
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
     mcToolpathDepths depths = Depths({1, 2});
-    mcContourGroupToolpath toolpath(QStringLiteral("V"), nullptr, depths, {.groupPasses = true}, nullptr, nullptr,
+    mcContourGroupToolpath toolpath(QStringLiteral("V"), nullptr, depths, {.groupPasses = true}, nullptr, material.Block(), nullptr,
                                     group.get(), nullptr);
     ByteBuilder expected;
     expected.newClass("mcContourGroupToolpath").i32(4);
@@ -150,13 +150,13 @@ TEST(ContourGroupToolpath, StoredRecordIsByteExactAndOlderVersionsRead)
 
 TEST(ContourGroupToolpath, LinkedContoursShareOneSegment)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     contours.push_back(Square(30, 10));
     contours[0]->SetLinked(true);
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, group.get(), nullptr);
     EXPECT_EQ(Types(toolpath), (std::vector<std::int32_t>{9, 2, 0, 7, 3, 3, 3, 3, 3, 3, 3, 3, 3, 8, 1}));
     // The feed to the second contour runs at the cut depth.
     const mcMoveRecord link = Records(toolpath)[8];
@@ -168,7 +168,7 @@ TEST(ContourGroupToolpath, LinkedContoursShareOneSegment)
 // A linked last contour has no next to feed to: its segment is closed.
 TEST(ContourGroupToolpath, LinkedLastContourRetractsAndClosesItsSegment)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (bool levelByLevel : {false, true}) {
         SCOPED_TRACE(levelByLevel);
         std::vector<std::unique_ptr<vdContour>> contours;
@@ -176,7 +176,7 @@ TEST(ContourGroupToolpath, LinkedLastContourRetractsAndClosesItsSegment)
         contours[0]->SetLinked(true);
         auto group = Group(std::move(contours));
         mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}),
-                                        {.groupPasses = levelByLevel, .levelByLevel = levelByLevel}, nullptr, nullptr,
+                                        {.groupPasses = levelByLevel, .levelByLevel = levelByLevel}, nullptr, material.Block(), nullptr,
                                         group.get(), nullptr);
         const std::vector<std::int32_t> types = Types(toolpath);
         ASSERT_GE(types.size(), 2u);
@@ -188,7 +188,7 @@ TEST(ContourGroupToolpath, LinkedLastContourRetractsAndClosesItsSegment)
 
 TEST(ContourGroupToolpath, PassOrders)
 {
-    MaterialScope material;
+    TestMaterial material;
     const auto levels = [](const mcToolpath& toolpath) {
         // The x and level of every feed's start, in order, one entry per
         // contour visit.
@@ -204,14 +204,14 @@ TEST(ContourGroupToolpath, PassOrders)
         contours.push_back(Square(30, 10));
         auto group = Group(std::move(contours));
         mcContourGroupToolpath byLevel(QString(), EndMill6(), Depths({1, 2}),
-                                       {.groupPasses = true, .levelByLevel = true}, nullptr, nullptr, group.get(),
+                                       {.groupPasses = true, .levelByLevel = true}, nullptr, material.Block(), nullptr, group.get(),
                                        nullptr);
         using V = std::vector<std::pair<float, float>>;
         EXPECT_EQ(levels(byLevel), (V{{10, -1}, {30, -1}, {10, -2}, {30, -2}}));
         const std::vector<std::int32_t> types = Types(byLevel);
         EXPECT_EQ(std::count(types.begin(), types.end(), MoveSegmentStart), 4);
 
-        mcContourGroupToolpath byContour(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, nullptr, group.get(),
+        mcContourGroupToolpath byContour(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, material.Block(), nullptr, group.get(),
                                          nullptr);
         EXPECT_EQ(levels(byContour), (V{{10, -1}, {10, -2}, {30, -1}, {30, -2}}));
     }
@@ -223,7 +223,7 @@ TEST(ContourGroupToolpath, PassOrders)
         contours.push_back(Square(50, 10));
         contours[0]->SetLinked(true);
         auto group = Group(std::move(contours));
-        mcContourGroupToolpath byRun(QString(), EndMill6(), Depths({1, 2}), {.groupPasses = true}, nullptr, nullptr,
+        mcContourGroupToolpath byRun(QString(), EndMill6(), Depths({1, 2}), {.groupPasses = true}, nullptr, material.Block(), nullptr,
                                      group.get(), nullptr);
         const std::vector<std::int32_t> types = Types(byRun);
         EXPECT_EQ(std::count(types.begin(), types.end(), MoveSegmentStart), 2);
@@ -239,7 +239,7 @@ TEST(ContourGroupToolpath, PassOrders)
 
 TEST(ContourGroupToolpath, RampsIntoEachDepth)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
@@ -248,13 +248,13 @@ TEST(ContourGroupToolpath, RampsIntoEachDepth)
     ramping.RampingDistance = 0;
     {
         // A ramp distance of 0: a straight plunge.
-        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, &ramping, group.get(),
+        mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), &ramping, group.get(),
                                         nullptr);
         EXPECT_EQ(Types(toolpath), (std::vector<std::int32_t>{9, 2, 0, 7, 3, 3, 3, 3, 8, 1}));
     }
     ramping.RampingType = mcRampingData::kZigZag;
     ramping.RampingDistance = 5;
-    mcContourGroupToolpath zigZag(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, &ramping, group.get(), nullptr);
+    mcContourGroupToolpath zigZag(QString(), EndMill6(), Depths({1, 2}), {}, nullptr, material.Block(), &ramping, group.get(), nullptr);
     std::vector<std::array<float, 3>> ramp;
     for (const mcMoveRecord& r : Records(zigZag))
         if (r.type == MovePlunge)
@@ -268,7 +268,7 @@ TEST(ContourGroupToolpath, RampsIntoEachDepth)
 // instead of leaving the first span to drop the whole step.
 TEST(ContourGroupToolpath, CountZeroRampDescendsAlongThePlannedLength)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(Square(10, 10));
     auto group = Group(std::move(contours));
@@ -276,7 +276,7 @@ TEST(ContourGroupToolpath, CountZeroRampDescendsAlongThePlannedLength)
     ramping.DoRamping = true;
     ramping.RampingType = mcRampingData::kSmooth;
     ramping.RampingDistance = 40;  // the whole square: a closed ramp path
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, &ramping, group.get(), nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), &ramping, group.get(), nullptr);
     const std::vector<mcMoveRecord> records = Records(toolpath);
     // 9, 2, 0, a plunge to the top, the descent along the four sides, the
     // level lap.
@@ -292,7 +292,7 @@ TEST(ContourGroupToolpath, CountZeroRampDescendsAlongThePlannedLength)
 // A Bezier span is cut along its curve, not along its chord.
 TEST(ContourGroupToolpath, BezierSpanIsFlattened)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AppendPoint(gePoint2{0, 0});
     c->BezierTo(gePoint2{10, 0}, gePoint2{0, 10}, gePoint2{10, 10});
@@ -300,7 +300,7 @@ TEST(ContourGroupToolpath, BezierSpanIsFlattened)
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(std::move(c));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, group.get(), nullptr);
     float highest = 0;
     int feeds = 0;
     for (const mcMoveRecord& r : Records(toolpath)) {
@@ -315,7 +315,7 @@ TEST(ContourGroupToolpath, BezierSpanIsFlattened)
 
 TEST(ContourGroupToolpath, FlatArcsAreLinesAndAnEmptyGroupHasNoMoves)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AppendPoint(gePoint2{0, 0});
     c->ArcTo(gePoint2{10, 0}, 0.001);  // sagitta 0.005, below 0.01 x radius 3
@@ -323,15 +323,15 @@ TEST(ContourGroupToolpath, FlatArcsAreLinesAndAnEmptyGroupHasNoMoves)
     std::vector<std::unique_ptr<vdContour>> contours;
     contours.push_back(std::move(c));
     auto group = Group(std::move(contours));
-    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, group.get(), nullptr);
+    mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, group.get(), nullptr);
     int arcs = 0;
     for (mcMoveWalk walk(toolpath.MoveBytes(), true); !walk.AtEnd(); walk.Next())
         arcs += walk.Type() == MoveArc;
     EXPECT_EQ(arcs, 1);
 
     vdContourGroup empty;
-    mcContourGroupToolpath none(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, &empty, nullptr);
+    mcContourGroupToolpath none(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, &empty, nullptr);
     EXPECT_TRUE(none.IsEmpty());
-    mcContourGroupToolpath absent(QString(), EndMill6(), Depths({1}), {}, nullptr, nullptr, nullptr, nullptr);
+    mcContourGroupToolpath absent(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, nullptr, nullptr);
     EXPECT_TRUE(absent.IsEmpty());
 }

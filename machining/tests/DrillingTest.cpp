@@ -16,11 +16,11 @@
 
 namespace {
 
-std::unique_ptr<mcDrillingToolpath> Drill(const std::vector<gePoint3>& holes, double startZ, double peck,
-                                          double retractZ = 2.0)
+std::unique_ptr<mcDrillingToolpath> Drill(const mcMaterialBlock& material, const std::vector<gePoint3>& holes,
+                                          double startZ, double peck, double retractZ = 2.0)
 {
     mcToolpathPosData pos;
-    return std::make_unique<mcDrillingToolpath>("Taladro", EndMill6(), holes, &pos, startZ, peck, retractZ,
+    return std::make_unique<mcDrillingToolpath>("Taladro", EndMill6(), holes, &pos, material, startZ, peck, retractZ,
                                                 nullptr);
 }
 
@@ -36,8 +36,8 @@ std::vector<float> PeckDepths(const mcToolpath& toolpath)
 
 TEST(Drilling, OneHoleRecordsAreByteExact)
 {
-    MaterialScope material;
-    auto drill = Drill({{5, 5, -2}}, 0.0, 99999.9);
+    TestMaterial material;
+    auto drill = Drill(material.Block(), {{5, 5, -2}}, 0.0, 99999.9);
     ByteBuilder b;
     Point(b, MoveStartPoint, 0, 0, 20);
     Rec(b, MoveRapid, 0, 0, 20, 5, 5, 6);
@@ -51,12 +51,12 @@ TEST(Drilling, OneHoleRecordsAreByteExact)
     ByteBuilder empty;
     Point(empty, MoveStartPoint, 0, 0, 20);
     Point(empty, MoveEnd, 0, 0, 20);
-    EXPECT_EQ(ToQBytes(Drill({}, 0.0, 3.0)->MoveBytes()), QByteArray(empty));
+    EXPECT_EQ(ToQBytes(Drill(material.Block(), {}, 0.0, 3.0)->MoveBytes()), QByteArray(empty));
 }
 
 TEST(Drilling, PeckCountsRoundToTheNearestWholeNumber)
 {
-    MaterialScope material;
+    TestMaterial material;
     const struct {
         double step;
         std::vector<float> depths;
@@ -69,7 +69,7 @@ TEST(Drilling, PeckCountsRoundToTheNearestWholeNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
-        auto drill = Drill({{5, 5, -10}}, 0.0, c.step);
+        auto drill = Drill(material.Block(), {{5, 5, -10}}, 0.0, c.step);
         const std::vector<float> depths = PeckDepths(*drill);
         ASSERT_EQ(depths.size(), c.depths.size());
         for (std::size_t i = 0; i < depths.size(); ++i)
@@ -77,29 +77,29 @@ TEST(Drilling, PeckCountsRoundToTheNearestWholeNumber)
     }
     // Between pecks the cutter goes back to the retract height, and at the
     // end to the safe Z.
-    auto drill = Drill({{5, 5, -10}}, 0.0, 3.0, 2.0);
+    auto drill = Drill(material.Block(), {{5, 5, -10}}, 0.0, 3.0, 2.0);
     std::vector<float> retracts;
     for (mcMoveWalk walk(drill->MoveBytes(), false); !walk.AtEnd(); walk.Next())
         if (walk.Type() == MoveRetract)
             retracts.push_back(walk.End().z);
     EXPECT_EQ(retracts, (std::vector<float>{2.0f, 2.0f, 6.0f}));
     // Without pecking the hole is reached by a link move.
-    EXPECT_EQ(PeckDepths(*Drill({{5, 5, -10}}, 0.0, 0.0)), std::vector<float>{-10.0f});
+    EXPECT_EQ(PeckDepths(*Drill(material.Block(), {{5, 5, -10}}, 0.0, 0.0)), std::vector<float>{-10.0f});
 }
 
 TEST(Drilling, RetractHeightIsNeverAboveTheSafeZ)
 {
-    MaterialScope material;
-    EXPECT_EQ(Drill({{5, 5, -10}}, 0.0, 3.0, 50.0)->GetRetractZ(), 6.0);
-    EXPECT_EQ(Drill({{5, 5, -10}}, 0.0, 3.0, 1.0)->GetRetractZ(), 1.0);
+    TestMaterial material;
+    EXPECT_EQ(Drill(material.Block(), {{5, 5, -10}}, 0.0, 3.0, 50.0)->GetRetractZ(), 6.0);
+    EXPECT_EQ(Drill(material.Block(), {{5, 5, -10}}, 0.0, 3.0, 1.0)->GetRetractZ(), 1.0);
 }
 
 // A hole at the safe Z used to open a segment it never closed, so the
 // sorter refused the whole toolpath: it now gets no segment records.
 TEST(Drilling, HoleAtTheSafeZOpensNoSegmentAndTheSorterAcceptsTheList)
 {
-    MaterialScope material;
-    auto drill = Drill({{5, 5, 6}, {40, 5, -3}, {10, 5, -3}, {30, 5, -3}, {20, 5, -3}}, 0.0, 0.0);
+    TestMaterial material;
+    auto drill = Drill(material.Block(), {{5, 5, 6}, {40, 5, -3}, {10, 5, -3}, {30, 5, -3}, {20, 5, -3}}, 0.0, 0.0);
     int starts = 0, ends = 0;
     for (mcMoveWalk walk(drill->MoveBytes(), false); !walk.AtEnd(); walk.Next()) {
         starts += walk.Type() == MoveSegmentStart;
@@ -114,17 +114,17 @@ TEST(Drilling, HoleAtTheSafeZOpensNoSegmentAndTheSorterAcceptsTheList)
 
 TEST(Drilling, TooManyPecksOrNonFiniteDepthsGiveNoMoves)
 {
-    MaterialScope material;
-    EXPECT_TRUE(Drill({{5, 5, -10}}, 0.0, 1e-6)->IsEmpty()) << "ten million pecks";
-    EXPECT_TRUE(Drill({{5, 5, -10}}, NAN, 3.0)->IsEmpty());
-    EXPECT_FALSE(Drill({{5, 5, -10}}, 0.0, 1e-5)->IsEmpty()) << "a million pecks are drilled";
+    TestMaterial material;
+    EXPECT_TRUE(Drill(material.Block(), {{5, 5, -10}}, 0.0, 1e-6)->IsEmpty()) << "ten million pecks";
+    EXPECT_TRUE(Drill(material.Block(), {{5, 5, -10}}, NAN, 3.0)->IsEmpty());
+    EXPECT_FALSE(Drill(material.Block(), {{5, 5, -10}}, 0.0, 1e-5)->IsEmpty()) << "a million pecks are drilled";
 }
 
 TEST(Drilling, StoredRecordIsTheToolpathThenVersionTwoAndThreeHeights)
 {
-    MaterialScope material;
+    TestMaterial material;
     CountingGuids guids;
-    auto drill = Drill({{5, 5, -10}}, -1.0, 3.0, 2.0);
+    auto drill = Drill(material.Block(), {{5, 5, -10}}, -1.0, 3.0, 2.0);
     mcToolpath plain;
     plain.SetId(drill->GetId());
     plain.SetName(drill->GetName());

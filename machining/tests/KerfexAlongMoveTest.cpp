@@ -100,7 +100,7 @@ std::string Describe(const MoveReport& r)
 // the arc it passes.
 TEST(KerfexAlongMoves, CheckerSeesAChordAcrossAnInsideCorner)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> outline = Tee();
     const CarveChecker checker(*outline, Slope(90), 0.5);
     for (const bool arc : {false, true}) {
@@ -118,7 +118,7 @@ TEST(KerfexAlongMoves, CheckerSeesAChordAcrossAnInsideCorner)
         depths.AddDepth(0.0);
         mcToolpathPosData pos;
         const mcContourGroupToolpath toolpath("Anillo", VBit(90, 1)->Clone(true), depths, {.groupPasses = true}, &pos,
-                                              nullptr, &group, nullptr, 0.001);
+                                              material.Block(), nullptr, &group, nullptr, 0.001);
         const CarveReport points = checker.Check(toolpath);
         EXPECT_EQ(points.exact, points.points) << "worst " << points.worstError;
         const MoveReport along = checker.CheckAlongMoves(toolpath);
@@ -131,13 +131,13 @@ TEST(KerfexAlongMoves, CheckerSeesAChordAcrossAnInsideCorner)
 // One pass to the full depth: every move follows the exact surface.
 TEST(KerfexAlongMoves, SinglePassFollowsTheExactSurface)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (const Shape& shape : Shapes())
         for (double angle : {60.0, 90.0}) {
             SCOPED_TRACE(shape.name + " " + std::to_string(angle));
             std::unique_ptr<vdContourGroup> outline = shape.make();
             auto vbit = VBit(angle, 100.0);
-            RegionResult run = Carve(*outline, *vbit, Parameters());
+            RegionResult run = Carve(*outline, *vbit, material.Block(), Parameters());
             ASSERT_TRUE(run.toolpath);
             const MoveReport report = CarveChecker(*outline, Slope(angle), 0.0).CheckAlongMoves(*run.toolpath);
             EXPECT_GT(report.Walked(), 0);
@@ -153,7 +153,7 @@ TEST(KerfexAlongMoves, SinglePassFollowsTheExactSurface)
 // below the surface.
 TEST(KerfexAlongMoves, FlatAndMultiPassCarvesStayInsideTheOutline)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto millData = MakeData(0.8, true, "Fresa 0.8");
     millData->Stepdown = 0.5;
     millData->Stepover = 0.3;
@@ -168,7 +168,7 @@ TEST(KerfexAlongMoves, FlatAndMultiPassCarvesStayInsideTheOutline)
             std::unique_ptr<vdContourGroup> outline = shape.make();
             const double flat = 1.0;
             auto vbit = VBit(60, stepdown);
-            RegionResult run = Carve(*outline, *vbit, Parameters(flat), clearTool);
+            RegionResult run = Carve(*outline, *vbit, material.Block(), Parameters(flat), clearTool);
             ASSERT_TRUE(run.toolpath);
             const MoveReport report = CarveChecker(*outline, Slope(60), flat).CheckAlongMoves(*run.toolpath);
             EXPECT_GT(report.Walked(), 0);

@@ -40,11 +40,11 @@ namespace {
 
 void ExpectExact(const std::string& letters, double angle)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> text = FixtureText(letters);
     const CarveChecker checker(*text, Slope(angle), 0.0);
     auto vbit = VBit(angle, 100.0);
-    RegionResult run = Carve(*text, *vbit, Parameters());
+    RegionResult run = Carve(*text, *vbit, material.Block(), Parameters());
     ASSERT_TRUE(run.toolpath);
     const CarveReport report = checker.Check(*run.toolpath);
     EXPECT_GT(report.points, 0);
@@ -72,13 +72,13 @@ TEST(Kerfex, FiftyCharacterTextIsCarvedToTheExactDepth)
 // flat depth caps every point, and the V-bit clears the flat bottom itself.
 TEST(Kerfex, PassesAndFlatDepthsNeverCutTooDeep)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> text = FixtureText("BOg&");
     for (double flat : {0.0, 0.6}) {
         SCOPED_TRACE(flat);
         const CarveChecker checker(*text, Slope(90), flat);
         auto vbit = VBit(90, 0.25);
-        RegionResult run = Carve(*text, *vbit, Parameters(flat));
+        RegionResult run = Carve(*text, *vbit, material.Block(), Parameters(flat));
         ASSERT_TRUE(run.toolpath);
         const CarveReport report = checker.Check(*run.toolpath);
         EXPECT_EQ(report.deeper, 0) << "worst error " << report.worstError;
@@ -94,7 +94,7 @@ TEST(Kerfex, PassesAndFlatDepthsNeverCutTooDeep)
 // tool, never below the flat depth and never into the walls.
 TEST(Kerfex, ClearanceToolTakesTheFlatBottom)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> text = FixtureText("O");
     const double flat = 0.5;
     auto vbit = VBit(90, 0.25);
@@ -103,7 +103,7 @@ TEST(Kerfex, ClearanceToolTakesTheFlatBottom)
     data->Stepover = 0.3;
     mcEndMillTool mill(*data, 10.0, false);
     const CarveChecker checker(*text, Slope(90), flat);
-    RegionResult carved = Carve(*text, *vbit, Parameters(flat), &mill);
+    RegionResult carved = Carve(*text, *vbit, material.Block(), Parameters(flat), &mill);
     ASSERT_TRUE(carved.toolpath);
     const CarveReport vbitReport = checker.Check(*carved.toolpath);
     EXPECT_EQ(vbitReport.deeper, 0);
@@ -114,7 +114,7 @@ TEST(Kerfex, ClearanceToolTakesTheFlatBottom)
     mcRampingData ramping;
     mcToolpathPosData pos;
     RegionResult cleared = RunRegions(*text, mill, pos, [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-        return CalculatePocketToolpath(&diagram, &mill, vbit.get(), pocket, ramping, pos, nullptr);
+        return CalculatePocketToolpath(&diagram, &mill, vbit.get(), pocket, ramping, pos, material.Block(), nullptr);
     });
     ASSERT_TRUE(cleared.toolpath);
     const CarveReport clearReport = CarveChecker(*text, 1e9, flat).Check(*cleared.toolpath);
@@ -124,7 +124,7 @@ TEST(Kerfex, ClearanceToolTakesTheFlatBottom)
 
 TEST(Kerfex, CancelGivesNothingHalfMade)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> text = FixtureText("B");
     auto vbit = VBit(90, 0.1);
     vdBuildOptions build;
@@ -135,7 +135,7 @@ TEST(Kerfex, CancelGivesNothingHalfMade)
     {
         TestProgress progress(1);
         std::unique_ptr<vdContourGroup> previewOut;
-        EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(), pos, *vbit, nullptr, &progress, &previewOut));
+        EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(), pos, material.Block(), *vbit, nullptr, &progress, &previewOut));
         EXPECT_FALSE(previewOut) << "no preview from a cancelled carving";
     }
     // A new diagram carves when the user does not cancel (a cancelled
@@ -144,7 +144,7 @@ TEST(Kerfex, CancelGivesNothingHalfMade)
     again.Build(text.get(), build);
     std::unique_ptr<vdContourGroup> previewOut;
     TestProgress progress;
-    EXPECT_TRUE(CalculateKerfexToolpath(&again, Parameters(), pos, *vbit, nullptr, &progress, &previewOut));
+    EXPECT_TRUE(CalculateKerfexToolpath(&again, Parameters(), pos, material.Block(), *vbit, nullptr, &progress, &previewOut));
     ASSERT_TRUE(previewOut);
     EXPECT_FALSE(previewOut->IsEmpty());
 }
@@ -153,24 +153,24 @@ TEST(Kerfex, CancelGivesNothingHalfMade)
 // calculation answers null instead of looping.
 TEST(Kerfex, StepoverOrStepdownNotAboveZeroGivesNull)
 {
-    MaterialScope material;
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> text = FixtureText("O");
     VoronoiDiagram diagram;
     diagram.Build(text.get(), vdBuildOptions{});
     mcToolpathPosData pos;
     auto data = MakeData(0.8, true);
     mcEndMillTool mill(*data, 10.0, false);
-    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(0.5), pos, *VBit(90, 0.25, 0.0), &mill, nullptr, nullptr));
-    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(0.5), pos, *VBit(90, 0.25, -1.0), nullptr, nullptr, nullptr));
-    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(), pos, *VBit(90, 0.0), nullptr, nullptr, nullptr));
+    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(0.5), pos, material.Block(), *VBit(90, 0.25, 0.0), &mill, nullptr, nullptr));
+    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(0.5), pos, material.Block(), *VBit(90, 0.25, -1.0), nullptr, nullptr, nullptr));
+    EXPECT_FALSE(CalculateKerfexToolpath(&diagram, Parameters(), pos, material.Block(), *VBit(90, 0.0), nullptr, nullptr, nullptr));
     VoronoiDiagram unbuilt;
-    EXPECT_FALSE(CalculateKerfexToolpath(&unbuilt, Parameters(), pos, *VBit(90, 1), nullptr, nullptr, nullptr));
-    EXPECT_FALSE(CalculateKerfexToolpath(nullptr, Parameters(), pos, *VBit(90, 1), nullptr, nullptr, nullptr));
+    EXPECT_FALSE(CalculateKerfexToolpath(&unbuilt, Parameters(), pos, material.Block(), *VBit(90, 1), nullptr, nullptr, nullptr));
+    EXPECT_FALSE(CalculateKerfexToolpath(nullptr, Parameters(), pos, material.Block(), *VBit(90, 1), nullptr, nullptr, nullptr));
 }
 
 TEST(Kerfex, ToolpathCutsRunByRunBelowTheStartDepth)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto contours = std::make_unique<vdContourGroup>();
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AddLine({0, 0, -1}, {10, 0, -2}, 1);
@@ -179,7 +179,7 @@ TEST(Kerfex, ToolpathCutsRunByRunBelowTheStartDepth)
     mcKerfexParameterData p = Parameters();
     p.StartDepth = -0.5;
     auto vbit = VBit(90, 1);
-    std::unique_ptr<mcContourGroupToolpath> toolpath = MakeKerfexContourToolpath(*contours, "K", p, pos, *vbit);
+    std::unique_ptr<mcContourGroupToolpath> toolpath = MakeKerfexContourToolpath(*contours, "K", p, pos, material.Block(), *vbit);
     ASSERT_TRUE(toolpath);
     EXPECT_EQ(toolpath->GetDepths().GetCount(), 1);
     EXPECT_EQ(toolpath->GetDepths().GetDepth(0), 0.5);
@@ -214,7 +214,7 @@ TEST(Kerfex, PreviewDepthsBecomeWidths)
 
 TEST(Kerfex, OutlineSinkGivesTheRectangleOfTheCuttingMoves)
 {
-    MaterialScope material;
+    TestMaterial material;
     mcToolpathPosData pos;
     auto contours = std::make_unique<vdContourGroup>();
     auto c = std::make_unique<vdContour>(-1, 0.001);
@@ -222,11 +222,11 @@ TEST(Kerfex, OutlineSinkGivesTheRectangleOfTheCuttingMoves)
     contours->AddTail(std::move(c));
     mcToolpathDepths depths;
     depths.AddDepth(1.0);
-    mcContourGroupToolpath toolpath("T", EndMill6(), depths, {}, &pos, nullptr, contours.get(), nullptr);
+    mcContourGroupToolpath toolpath("T", EndMill6(), depths, {}, &pos, material.Block(), nullptr, contours.get(), nullptr);
     mcKerfexToContours sink(toolpath, 0.01);
     EXPECT_FALSE(sink.Failed());
     mcToolpathOutputData data;
-    ASSERT_TRUE(data.SetToolpath(toolpath));
+    ASSERT_TRUE(data.SetToolpath(toolpath, material.Block()));
     ASSERT_TRUE(sink.Begin(&data, &toolpath));
     EXPECT_FALSE(sink.Begin(&data, &toolpath)) << "a group is already made";
     ASSERT_TRUE(toolpath.Output(&sink, true));
@@ -276,7 +276,7 @@ private:
 TEST(Kerfex, TextCharactersAreRegionsOfTheirOwn)
 {
     EXPECT_FALSE(GetTextCharacterGroups()) << "no text engine";
-    MaterialScope material;
+    TestMaterial material;
     LetterSource source;
     std::unique_ptr<vdContourGroupList> groups = GetTextCharacterGroups();
     ASSERT_TRUE(groups);
@@ -288,7 +288,7 @@ TEST(Kerfex, TextCharactersAreRegionsOfTheirOwn)
         VoronoiDiagram diagram;
         diagram.Build(character.get(), vdBuildOptions{});
         std::unique_ptr<mcContourGroupToolpath> part =
-            CalculateKerfexToolpath(&diagram, Parameters(), pos, *vbit, nullptr, nullptr, nullptr);
+            CalculateKerfexToolpath(&diagram, Parameters(), pos, material.Block(), *vbit, nullptr, nullptr, nullptr);
         ASSERT_TRUE(part);
         const CarveReport report = CarveChecker(*character, Slope(60), 0.0).Check(*part);
         EXPECT_EQ(report.exact, report.points);

@@ -39,8 +39,9 @@ inline mcKerfexParameterData Parameters(double flatDepth = 0.0)
     return p;
 }
 
-// Carves every region of the text as the form does.
-inline RegionResult Carve(vdContourGroup& text, const mcTool& vbit, const mcKerfexParameterData& p,
+// Carves every region of the text from the material as the form does.
+inline RegionResult Carve(vdContourGroup& text, const mcTool& vbit, const mcMaterialBlock& material,
+                          const mcKerfexParameterData& p,
                           const mcTool* clearTool = nullptr, vdProgress* progress = nullptr)
 {
     mcToolpathPosData pos;
@@ -50,7 +51,7 @@ inline RegionResult Carve(vdContourGroup& text, const mcTool& vbit, const mcKerf
     return RunRegions(
         text, vbit, pos,
         [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-            return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, vbit, clearTool, progress, nullptr);
+            return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, material, vbit, clearTool, progress, nullptr);
         },
         options);
 }

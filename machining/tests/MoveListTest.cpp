@@ -195,7 +195,7 @@ TEST(MoveList, RotaryAndUnknownCodesOfTheirOwnLengthPass)
 
 TEST(MoveList, LinkMoveCases)
 {
-    MaterialScope material;  // top at Z 0
+    TestMaterial material;  // top at Z 0
     struct Case {
         const char* name;
         double startGap;
@@ -221,7 +221,7 @@ TEST(MoveList, LinkMoveCases)
         const auto run = [&](mcMoveListWriter& out) {
             mcMovePoint current = c.current;
             AddPointRecord(MoveStartPoint, current, out);
-            AddLinkMove(pos, current, c.target, out);
+            AddLinkMove(pos, material.Block(), current, c.target, out);
             EXPECT_EQ(current, c.target);
             AddPointRecord(MoveEnd, current, out);
             return true;
@@ -238,13 +238,13 @@ TEST(MoveList, LinkMoveCases)
 
 TEST(MoveList, LinkMoveRapidsAtTheSafeZAndTheStartZ)
 {
-    MaterialScope material;
+    TestMaterial material;
     mcToolpathPosData pos;
     pos.StartZGap = 2;
     std::optional<mcMoveBytes> list = BuildMoveList([&](mcMoveListWriter& out) {
         mcMovePoint current{0, 0, -1, 0};
         AddPointRecord(MoveStartPoint, current, out);
-        AddLinkMove(pos, current, {10, 10, -3, 0}, out);
+        AddLinkMove(pos, material.Block(), current, {10, 10, -3, 0}, out);
         AddPointRecord(MoveEnd, current, out);
         return true;
     });

@@ -46,9 +46,10 @@ struct Pocket {
     }
     std::unique_ptr<mcContourGroupToolpath> Calculate(const mcTool* tool, const mcTool* vbit = nullptr)
     {
-        return CalculatePocketToolpath(&diagram, tool, vbit, p, ramping, pos, &preview);
+        return CalculatePocketToolpath(&diagram, tool, vbit, p, ramping, pos, material.Block(), &preview);
     }
 
+    TestMaterial material;
     std::unique_ptr<vdContourGroup> contours;
     VoronoiDiagram diagram;
     mcPocketParameterData p;
@@ -99,7 +100,6 @@ std::vector<float> Levels(const mcToolpath& toolpath)
 
 TEST(Pocket, OffsetClearingStaysARadiusInsideAtEveryDepth)
 {
-    MaterialScope material;
     Pocket pocket;
     auto mill = EndMill6();
     std::unique_ptr<mcContourGroupToolpath> toolpath = pocket.Calculate(mill.get());
@@ -118,7 +118,6 @@ TEST(Pocket, OffsetClearingStaysARadiusInsideAtEveryDepth)
 
 TEST(Pocket, RasterWithAndWithoutAProfilePass)
 {
-    MaterialScope material;
     auto mill = EndMill6();
     {
         Pocket pocket;
@@ -159,7 +158,6 @@ TEST(Pocket, RasterWithAndWithoutAProfilePass)
 
 TEST(Pocket, EngravingFollowsTheVectorsAtItsOwnStepover)
 {
-    MaterialScope material;
     Pocket pocket;
     pocket.p.CutDepth = 1;
     pocket.p.DoRaster = true;
@@ -181,7 +179,6 @@ TEST(Pocket, EngravingFollowsTheVectorsAtItsOwnStepover)
 
 TEST(Pocket, SecondRasterRunsAtRightAngles)
 {
-    MaterialScope material;
     Pocket pocket;
     pocket.p.CutDepth = 1;
     pocket.p.DoRaster = true;
@@ -203,7 +200,6 @@ TEST(Pocket, SecondRasterRunsAtRightAngles)
 
 TEST(Pocket, RefusedAndEmptyRegions)
 {
-    MaterialScope material;
     auto mill = EndMill6();
     auto data = MakeData(20, true);
     mcVBitTool vbit(90, *data);
@@ -213,7 +209,7 @@ TEST(Pocket, RefusedAndEmptyRegions)
     EXPECT_FALSE(pocket.Calculate(mill.get(), &vbit)) << "a raster beside a V-bit";
     EXPECT_FALSE(pocket.preview);
     VoronoiDiagram unbuilt;
-    EXPECT_FALSE(CalculatePocketToolpath(&unbuilt, mill.get(), nullptr, pocket.p, pocket.ramping, pocket.pos, nullptr));
+    EXPECT_FALSE(CalculatePocketToolpath(&unbuilt, mill.get(), nullptr, pocket.p, pocket.ramping, pocket.pos, pocket.material.Block(), nullptr));
 
     // A region narrower than the clearing tool has nothing to clear beside
     // the V-bit: no toolpath at all.
@@ -225,7 +221,6 @@ TEST(Pocket, RefusedAndEmptyRegions)
 
 TEST(Pocket, CancelledOffsetsGiveNull)
 {
-    MaterialScope material;
     Pocket pocket;
     auto mill = EndMill6();
     TestProgress progress(1);
@@ -236,14 +231,14 @@ TEST(Pocket, CancelledOffsetsGiveNull)
 
 TEST(Pocket, ClearanceToolpathCutsAtTheContoursDepths)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto contours = Square(0, 0, 10);
     contours->SetZHeight(-2);
     auto mill = EndMill6();
     mcRampingData ramping;
     mcToolpathPosData pos;
     std::unique_ptr<vdContourGroup> preview = Square(50, 50, 1);
-    auto toolpath = MakeClearanceToolpath(*contours, "Limpiar", *mill, -1.5, ramping, pos, &preview);
+    auto toolpath = MakeClearanceToolpath(*contours, "Limpiar", *mill, -1.5, ramping, pos, material.Block(), &preview);
     ASSERT_TRUE(toolpath);
     EXPECT_EQ(toolpath->GetDepths().GetCount(), 1);
     EXPECT_EQ(toolpath->GetDepths().GetDepth(0), 1.5);

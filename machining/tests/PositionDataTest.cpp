@@ -95,20 +95,20 @@ TEST(PositionData, CheckHeights)
         mcToolpathPosData data;
         data.SafeZGap = -1;
         data.HomeZ = 0.5f;
-        data.CheckHeights();
+        data.CheckHeights(mcMaterialBlock());
         EXPECT_EQ(data.SafeZGap, 0.2);
         EXPECT_EQ(data.StartZGap, 0.2);
         EXPECT_EQ(data.HomeZ, 0.5f);
     }
-    MaterialScope material(10, mcMaterialBlock::kBottom);  // top at 10
+    TestMaterial material(10, mcMaterialBlock::kBottom);  // top at 10
     mcToolpathPosData high;
-    high.CheckHeights();
+    high.CheckHeights(material.Block());
     EXPECT_EQ(high.HomeZ, 20.0f);
     mcToolpathPosData low;
     low.HomeZ = 12;
-    low.CheckHeights();
+    low.CheckHeights(material.Block());
     EXPECT_EQ(low.HomeZ, 16.0f);
-    EXPECT_DOUBLE_EQ(low.GetSafeZ(), 16.0);
+    EXPECT_DOUBLE_EQ(low.GetSafeZ(material.Block()), 16.0);
 }
 
 TEST(PositionData, IsEqual)
@@ -248,17 +248,17 @@ TEST(JobPositionData, StreamIsByteExactAndLoadingRewritesTheProfile)
 TEST(JobPositionData, ValidateRepairsTheGapAndTheHomeHeight)
 {
     ScopedTestProfile profile;
-    MaterialScope material(18, mcMaterialBlock::kBottom);
+    TestMaterial material(18, mcMaterialBlock::kBottom);
     utRecordingMessageSink messages;
     JobPositionData() = mcToolpathPosData{};
     JobPositionData().SafeZGap = 0;
-    ValidateJobPositionData();
+    ValidateJobPositionData(material.Block());
     ASSERT_EQ(messages.Messages().size(), 1u);  // the gap read on entry was 0: home Z 20 >= 18
     EXPECT_EQ(JobPositionData().SafeZGap, 5.0);
 
     messages.Clear();
     JobPositionData().SafeZGap = 6;
-    ValidateJobPositionData();  // 6 + 18 = 24 above home Z 20
+    ValidateJobPositionData(material.Block());  // 6 + 18 = 24 above home Z 20
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(JobPositionData().HomeZ, 24.0f);
     EXPECT_EQ(dz::util::GetProfileDouble(QStringLiteral("Material"), QStringLiteral("HomeZ"), 0), 24.0);

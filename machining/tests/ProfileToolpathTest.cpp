@@ -91,7 +91,8 @@ mcProfileToolpathData OnTheLine(std::initializer_list<double> depths)
     return data;
 }
 
-std::unique_ptr<mcProfileToolpath> Profile(vdContourGroup* contours, const mcProfileToolpathData& data,
+std::unique_ptr<mcProfileToolpath> Profile(const mcMaterialBlock& material, vdContourGroup* contours,
+                                           const mcProfileToolpathData& data,
                                            const mcRampingData& ramping = mcRampingData(),
                                            double tolerance = 0.001, bool moveStarts = false,
                                            const mcLeadData& leads = mcLeadData(),
@@ -99,7 +100,7 @@ std::unique_ptr<mcProfileToolpath> Profile(vdContourGroup* contours, const mcPro
                                            bool* trimmed = nullptr)
 {
     mcToolpathPosData pos;
-    return std::make_unique<mcProfileToolpath>("Perfil", EndMill6(), &pos, data, ramping, leads, contours, nullptr,
+    return std::make_unique<mcProfileToolpath>("Perfil", EndMill6(), &pos, material, data, ramping, leads, contours, nullptr,
                                                moveStarts, tolerance, trimmed, preview);
 }
 
@@ -108,9 +109,9 @@ std::unique_ptr<mcProfileToolpath> Profile(vdContourGroup* contours, const mcPro
 // 6 lift to 3 above the last pass.
 TEST(ProfileToolpath, TabsLiftThePassesThatReachBelowThem)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = Square(40, 3.0);
-    auto profile = Profile(square.get(), OnTheLine({2, 4, 6}));
+    auto profile = Profile(material.Block(), square.get(), OnTheLine({2, 4, 6}));
     std::vector<std::pair<float, float>> atTab; // x, z of the points at the tab's ends
     std::vector<std::int32_t> types;
     for (const Record& r : Cut(*profile))
@@ -129,12 +130,12 @@ TEST(ProfileToolpath, TabsLiftThePassesThatReachBelowThem)
 // A spiral descends lap after lap; only the last pass adds a level lap.
 TEST(ProfileToolpath, SpiralRampDescendsAroundTheContour)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = Square(40);
     mcRampingData ramping;
     ramping.DoRamping = true;
     ramping.RampingType = mcRampingData::kSpiral;
-    auto profile = Profile(square.get(), OnTheLine({2, 4}), ramping);
+    auto profile = Profile(material.Block(), square.get(), OnTheLine({2, 4}), ramping);
     const std::vector<Record> cut = Cut(*profile);
     ASSERT_EQ(cut.size(), 14u);
     EXPECT_EQ(cut[0].type, MovePlunge);
@@ -158,7 +159,7 @@ TEST(ProfileToolpath, SpiralRampDescendsAroundTheContour)
 // length, each leg down half the step, ending at the start at the depth.
 TEST(ProfileToolpath, ZigZagRampOnAnOpenContour)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto line = std::make_unique<vdContourGroup>();
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AddLine({0, 0, 0}, {100, 0, 0}, 1);
@@ -168,7 +169,7 @@ TEST(ProfileToolpath, ZigZagRampOnAnOpenContour)
     ramping.RampingType = mcRampingData::kZigZag;
     ramping.RampingConstraint = mcRampingData::kByAngle;
     ramping.RampingAngle = 20;
-    auto profile = Profile(line.get(), OnTheLine({2}), ramping);
+    auto profile = Profile(material.Block(), line.get(), OnTheLine({2}), ramping);
     const std::vector<Record> cut = Cut(*profile);
     const double leg = 0.5 * 2 / std::tan(20 * 0.017453292519943295);
     ASSERT_EQ(cut.size(), 5u);
@@ -187,7 +188,7 @@ TEST(ProfileToolpath, ZigZagRampOnAnOpenContour)
 // that lies within the move tolerance of that length.
 TEST(ProfileToolpath, SmoothRampEndsAtItsLengthOrANearCorner)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (const auto& [distance, endX] : {std::pair{30.0, 30.0 - 40.0}, std::pair{39.9995, 0.0}}) {
         SCOPED_TRACE(distance);
         auto square = Square(40);
@@ -195,7 +196,7 @@ TEST(ProfileToolpath, SmoothRampEndsAtItsLengthOrANearCorner)
         ramping.DoRamping = true;
         ramping.RampingType = mcRampingData::kSmooth;
         ramping.RampingDistance = distance;
-        auto profile = Profile(square.get(), OnTheLine({2}), ramping);
+        auto profile = Profile(material.Block(), square.get(), OnTheLine({2}), ramping);
         const std::vector<Record> cut = Cut(*profile);
         ASSERT_GE(cut.size(), 3u);
         ExpectAt(cut[0].end, 0, 0, 0);
@@ -212,7 +213,7 @@ TEST(ProfileToolpath, SmoothRampEndsAtItsLengthOrANearCorner)
 
 TEST(ProfileToolpath, ArcsStayWholeOnlyWithATolerance)
 {
-    MaterialScope material;
+    TestMaterial material;
     const auto arcsIn = [](const mcToolpath& toolpath) {
         int arcs = 0;
         for (const Record& r : Records(toolpath, true))
@@ -222,7 +223,7 @@ TEST(ProfileToolpath, ArcsStayWholeOnlyWithATolerance)
     for (const auto& [tolerance, arcs] : {std::pair{0.001, 4}, std::pair{0.0, 0}}) {
         auto circle = std::make_unique<vdContourGroup>();
         circle->AddTail(vdContour::CreateCircle(20, 20, 10, 0.001, 0.0));
-        auto profile = Profile(circle.get(), OnTheLine({1}), mcRampingData(), tolerance);
+        auto profile = Profile(material.Block(), circle.get(), OnTheLine({1}), mcRampingData(), tolerance);
         EXPECT_EQ(arcsIn(*profile), arcs) << tolerance;
         EXPECT_GT(Cut(*profile).size(), 8u);
     }
@@ -231,7 +232,7 @@ TEST(ProfileToolpath, ArcsStayWholeOnlyWithATolerance)
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AddArc({0, 0, 0}, {10, 0, 0}, 1e-7, 0);
     flat->AddTail(std::move(c));
-    auto profile = Profile(flat.get(), OnTheLine({1}));
+    auto profile = Profile(material.Block(), flat.get(), OnTheLine({1}));
     EXPECT_EQ(arcsIn(*profile), 0);
     EXPECT_EQ(Cut(*profile).size(), 3u) << "plunge, one feed, retract";
 }
@@ -242,7 +243,7 @@ TEST(ProfileToolpath, ArcsStayWholeOnlyWithATolerance)
 // the tab as tab lines, the form stored contours know.
 TEST(ProfileToolpath, TabOverARoundCornerIsCutAsAnArc)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto group = std::make_unique<vdContourGroup>();
     auto c = std::make_unique<vdContour>(-1, 0.001);
     c->AddLine({0, 0, 0}, {17, 0, 0}, 1);
@@ -256,7 +257,7 @@ TEST(ProfileToolpath, TabOverARoundCornerIsCutAsAnArc)
     mcProfileToolpathData data = OnTheLine({3, 6});
     data.direction = 1;
     std::unique_ptr<vdContourGroup> preview;
-    auto profile = Profile(group.get(), data, mcRampingData(), 0.001, false, mcLeadData(), &preview);
+    auto profile = Profile(material.Block(), group.get(), data, mcRampingData(), 0.001, false, mcLeadData(), &preview);
     std::vector<float> arcHeights;
     for (const Record& r : Records(*profile, true))
         if (r.type == MoveArc) {
@@ -272,7 +273,7 @@ TEST(ProfileToolpath, TabOverARoundCornerIsCutAsAnArc)
 
 TEST(ProfileToolpath, MovedStartsFollowThePreviousEnd)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto group = std::make_unique<vdContourGroup>();
     group->AppendGroup(Square(10));
     auto second = Square(10);
@@ -286,7 +287,7 @@ TEST(ProfileToolpath, MovedStartsFollowThePreviousEnd)
         if (c->IsClosed())
             c->ReorderStartPoint(c->StartPoint2D() + geVector2{10, 10});
     mcProfileToolpathData data = OnTheLine({1});
-    auto profile = Profile(group.get(), data, mcRampingData(), 0.001, true);
+    auto profile = Profile(material.Block(), group.get(), data, mcRampingData(), 0.001, true);
     std::vector<mcMovePoint> starts;
     const std::vector<Record> records = Records(*profile);
     for (const Record& r : records)
@@ -302,7 +303,7 @@ TEST(ProfileToolpath, MovedStartsFollowThePreviousEnd)
 
 TEST(ProfileToolpath, CallersContoursKeepTheirDirection)
 {
-    MaterialScope material;
+    TestMaterial material;
     const struct {
         int side;
         int direction;
@@ -317,7 +318,7 @@ TEST(ProfileToolpath, CallersContoursKeepTheirDirection)
         auto square = Square(40);
         const bool ccw = square->GetHead()->IsCCW();
         std::unique_ptr<vdContourGroup> preview;
-        auto profile = Profile(square.get(), data, mcRampingData(), 0.001, false, mcLeadData(), &preview);
+        auto profile = Profile(material.Block(), square.get(), data, mcRampingData(), 0.001, false, mcLeadData(), &preview);
         EXPECT_EQ(square->GetHead()->IsCCW(), ccw);
         ASSERT_TRUE(preview);
         EXPECT_EQ(preview->GetHead()->IsCCW(), c.reverse ? !ccw : ccw) << "cut in the other direction";
@@ -326,7 +327,7 @@ TEST(ProfileToolpath, CallersContoursKeepTheirDirection)
 
 TEST(ProfileToolpath, LeadsJoinTheCutAndReachThePreview)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = Square(40);
     mcLeadData leads;
     leads.DoLeadIn = true;
@@ -335,7 +336,7 @@ TEST(ProfileToolpath, LeadsJoinTheCutAndReachThePreview)
     bool trimmed = true;
     mcProfileToolpathData data = OnTheLine({1});
     data.side = mcProfileToolpathData::kOutside;
-    auto profile = Profile(square.get(), data, mcRampingData(), 0.001, false, leads, &preview, &trimmed);
+    auto profile = Profile(material.Block(), square.get(), data, mcRampingData(), 0.001, false, leads, &preview, &trimmed);
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->GetHead()->GetFirstSpan()->Type(), int(vdSpanType::LeadInLine));
     EXPECT_FALSE(trimmed);
@@ -346,12 +347,12 @@ TEST(ProfileToolpath, LeadsJoinTheCutAndReachThePreview)
 
 TEST(ProfileToolpath, NoContoursOrNoPassesGiveNoMoves)
 {
-    MaterialScope material;
-    EXPECT_TRUE(Profile(nullptr, OnTheLine({1}))->IsEmpty());
+    TestMaterial material;
+    EXPECT_TRUE(Profile(material.Block(), nullptr, OnTheLine({1}))->IsEmpty());
     auto empty = std::make_unique<vdContourGroup>();
-    EXPECT_TRUE(Profile(empty.get(), OnTheLine({1}))->IsEmpty());
+    EXPECT_TRUE(Profile(material.Block(), empty.get(), OnTheLine({1}))->IsEmpty());
     auto square = Square(10);
-    auto noPasses = Profile(square.get(), OnTheLine({}));
+    auto noPasses = Profile(material.Block(), square.get(), OnTheLine({}));
     for (const Record& r : Records(*noPasses))
         EXPECT_TRUE(r.type != MoveFeed && r.type != MoveArc) << "nothing is cut";
 }
@@ -386,10 +387,10 @@ TEST(ProfileToolpath, StoredRecordsAndTheirVersions)
         EXPECT_ANY_THROW(read.Serialize(ar));
     }
 
-    MaterialScope material;
+    TestMaterial material;
     CountingGuids guids;
     auto square = Square(10);
-    auto profile = Profile(square.get(), OnTheLine({1, 2}));
+    auto profile = Profile(material.Block(), square.get(), OnTheLine({1, 2}));
     mcToolpath plain;
     plain.SetId(profile->GetId());
     plain.SetName(profile->GetName());
@@ -428,11 +429,11 @@ TEST(ProfileToolpath, StoredRecordsAndTheirVersions)
 
 TEST(ProfileToolpath, EditWritesTheFormKeysAndOpensTheForm)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = Square(10);
     mcProfileToolpathData data = OnTheLine({2, 5});
     data.direction = 1;
-    auto profile = Profile(square.get(), data);
+    auto profile = Profile(material.Block(), square.get(), data);
     EditFormLog forms;
     profile->Edit();
     EXPECT_EQ(profile->GetString("EditingDialog", ""), "uiProfileMachineForm");

@@ -104,9 +104,9 @@ TEST(ToolpathEdit, ClampMinZ)
 
 TEST(ToolpathEdit, ZOffsetShiftsTheCutButNotTheSafePlane)
 {
-    MaterialScope material;  // top at 0: the safe Z is 6
+    TestMaterial material;  // top at 0: the safe Z is 6
     auto toolpath = ToolpathWith(OneCut());
-    toolpath->ApplyPositionData(&toolpath->GetPosData(), -1.0);
+    toolpath->ApplyPositionData(&toolpath->GetPosData(), -1.0, material.Block());
     const std::vector<Z> z = Heights(*toolpath);
     ASSERT_EQ(z.size(), 8u);
     EXPECT_EQ(z[1].end, 6.0f);    // the rapid
@@ -122,13 +122,13 @@ TEST(ToolpathEdit, ZOffsetShiftsTheCutButNotTheSafePlane)
 
 TEST(ToolpathEdit, NewPositionDataMoveTheSafePlaneAndTheHome)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto toolpath = ToolpathWith(OneCut());
     mcToolpathPosData data;
     data.SafeZGap = 10;
     data.HomeX = 5;
     data.HomeZ = 30;
-    toolpath->ApplyPositionData(&data, 0.0);
+    toolpath->ApplyPositionData(&data, 0.0, material.Block());
     const std::vector<Z> z = Heights(*toolpath);
     EXPECT_EQ(z[0].end, 30.0f);  // the start record at the new home
     EXPECT_EQ(z[1].start, 30.0f);
@@ -236,9 +236,9 @@ TEST(ToolpathEdit, ArcRecordsFollowEveryEdit)
         EXPECT_EQ(arc.centre[2], -0.5f);
     }
     {
-        MaterialScope material;
+        TestMaterial material;
         auto toolpath = ToolpathWith(CutWithArc());
-        toolpath->ApplyPositionData(&toolpath->GetPosData(), -1.0);
+        toolpath->ApplyPositionData(&toolpath->GetPosData(), -1.0, material.Block());
         const mcArcMoveRecord arc = ArcOf(*toolpath);
         EXPECT_EQ(arc.line.start[2], -2.0f);
         EXPECT_EQ(arc.line.end[2], -2.0f);

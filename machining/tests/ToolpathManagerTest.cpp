@@ -476,18 +476,20 @@ TEST_F(ManagerFixture, SimulationMinZSimulatesAClampedCopy)
 
 TEST_F(ManagerFixture, MaterialCheckListsDeepToolpathsWithTheirNamesEscaped)
 {
-    MaterialScope material(3);  // top 0, bottom -3
+    TestMaterial material(3);  // top 0, bottom -3
+    // The check reads the material of the list's own document.
+    mcToolpathManager list(material.Block(), &drawables);
     utRecordingMessageSink messages;
-    manager.CheckMaterialDepth(false);
+    list.CheckMaterialDepth(false);
     EXPECT_TRUE(messages.Messages().empty());  // no toolpaths
-    Add(manager, Named(QStringLiteral("<b>Perfil</b> & co")));
-    Add(manager, Named(QStringLiteral("Shallow")));
+    Add(list, Named(QStringLiteral("<b>Perfil</b> & co")));
+    Add(list, Named(QStringLiteral("Shallow")));
     ByteBuilder b;
     Point(b, MoveStartPoint, 0, 0, 20);
     Rec(b, MoveRapid, 0, 0, 20, 5, 5, -1);
     Point(b, MoveEnd, 0, 0, 20);
-    manager.GetToolpath(1)->SetMoveList(Bytes(b));
-    manager.CheckMaterialDepth(false);
+    list.GetToolpath(1)->SetMoveList(Bytes(b));
+    list.CheckMaterialDepth(false);
     ASSERT_EQ(messages.Messages().size(), 1u);
     const QString text = messages.Messages()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("&lt;b&gt;Perfil&lt;/b&gt; &amp; co: profundidad de corte 4.0 mm")))
@@ -496,7 +498,7 @@ TEST_F(ManagerFixture, MaterialCheckListsDeepToolpathsWithTheirNamesEscaped)
     EXPECT_TRUE(text.contains(QStringLiteral("3.0 mm")));
 
     messages.Clear();
-    manager.CheckMaterialDepth(true);
+    list.CheckMaterialDepth(true);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("calcularse de nuevo")));
 }

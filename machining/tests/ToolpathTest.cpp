@@ -221,17 +221,17 @@ TEST(Toolpath, SimulateMakesBeginsAndEndsItsOwnSink)
     FactoryDouble factory;
     mcToolpath withoutTool;
     withoutTool.SetMoveList(Bytes(CutWithArc()));
-    EXPECT_FALSE(withoutTool.Simulate(nullptr, nullptr, nullptr));
+    EXPECT_FALSE(withoutTool.Simulate(nullptr, nullptr, nullptr, mcMaterialBlock()));
     EXPECT_EQ(factory.made, 0);
 
     mcToolpath toolpath(QStringLiteral("Bolsillo"), EndMill6(), nullptr, nullptr);
     toolpath.SetMoveList(Bytes(CutWithArc()));
-    ASSERT_TRUE(toolpath.Simulate(nullptr, nullptr, nullptr));
+    ASSERT_TRUE(toolpath.Simulate(nullptr, nullptr, nullptr, mcMaterialBlock()));
     EXPECT_EQ(factory.made, 1);
 
     // Into a given sink: begun with the toolpath's data, not ended.
     RecordingSink sink;
-    ASSERT_TRUE(toolpath.Simulate(nullptr, nullptr, &sink));
+    ASSERT_TRUE(toolpath.Simulate(nullptr, nullptr, &sink, mcMaterialBlock()));
     EXPECT_EQ(sink.begins, 1);
     EXPECT_EQ(sink.ends, 0);
     EXPECT_EQ(sink.names, (std::vector<QString>{QStringLiteral("Bolsillo")}));

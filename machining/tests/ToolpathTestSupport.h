@@ -1,10 +1,9 @@
 #pragma once
-// Fixtures of the toolpath tests: the material and units the model reads,
+// Fixtures of the toolpath tests: a job's material, the units the model reads,
 // move records spelled out byte by byte, a recording 3D view, a recording
 // output sink, GUIDs handed out in a known order, and a 6 mm end mill.
 
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcMoveList.h"
@@ -27,23 +26,20 @@
 #include <string>
 #include <vector>
 
-// The application material the model sees while the object lives: a
-// 100 x 100 sheet of the thickness whose Z zero is at its top (or bottom).
-class MaterialScope {
+// A job's material for the calculations a test hands it to: a 100 x 100
+// sheet of the thickness whose Z zero is at its top (or bottom).
+class TestMaterial {
 public:
-    explicit MaterialScope(double thickness = 10.0, int zOrigin = mcMaterialBlock::kTopSurface, bool inMM = true)
+    explicit TestMaterial(double thickness = 10.0, int zOrigin = mcMaterialBlock::kTopSurface, bool inMM = true)
     {
         block_.SetBlock(inMM, 100.0, 100.0, thickness, mcMaterialBlock::kBottomLeft, gePoint2{0, 0}, zOrigin);
-        previous_ = dz::machining::SetApplicationMaterialSource([this] { return &block_; });
     }
-    ~MaterialScope() { dz::machining::SetApplicationMaterialSource(std::move(previous_)); }
-    MaterialScope(const MaterialScope&) = delete;
-    MaterialScope& operator=(const MaterialScope&) = delete;
+    TestMaterial(const TestMaterial&) = delete;
+    TestMaterial& operator=(const TestMaterial&) = delete;
     mcMaterialBlock& Block() { return block_; }
 
 private:
     mcMaterialBlock block_;
-    mcMaterialSource previous_;
 };
 
 // The document units while the object lives.

@@ -53,13 +53,13 @@ QByteArray Fixture(const char* name)
 }
 
 // The file the post-processor writes for the toolpaths.
-QByteArray Write(const char* postProcessor, const std::vector<mcToolpath*>& toolpaths)
+QByteArray Write(const mcMaterialBlock& material, const char* postProcessor, const std::vector<mcToolpath*>& toolpaths)
 {
     TempFolder folder;
     mcConfigPostProcessor post(PostProcessor(postProcessor));
     EXPECT_FALSE(post.ReadingFailed());
     const QString path = folder.file("out.nc");
-    EXPECT_TRUE(OutputToolpaths(post, toolpaths, path));
+    EXPECT_TRUE(OutputToolpaths(post, toolpaths, material, path));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
@@ -188,28 +188,29 @@ std::unique_ptr<vdContourGroup> SquareWithTabs()
     return g;
 }
 
-std::unique_ptr<mcProfileToolpath> OnTheLine(vdContourGroup& contours, std::vector<double> depths,
-                                             std::unique_ptr<mcTool> tool = EndMill6())
+std::unique_ptr<mcProfileToolpath> OnTheLine(const mcMaterialBlock& material, vdContourGroup& contours,
+                                             std::vector<double> depths, std::unique_ptr<mcTool> tool = EndMill6())
 {
     mcProfileToolpathData data;
     data.side = mcProfileToolpathData::kOnTheLine;
     data.depths = std::move(depths);
     mcToolpathPosData pos;
-    return std::make_unique<mcProfileToolpath>("Perfil", std::move(tool), &pos, data, mcRampingData(), mcLeadData(),
+    return std::make_unique<mcProfileToolpath>("Perfil", std::move(tool), &pos, material, data, mcRampingData(), mcLeadData(),
                                                &contours, nullptr, false, 0.001, nullptr, nullptr);
 }
 
-std::unique_ptr<mcDrillingToolpath> DrilledPattern(std::unique_ptr<mcTool> tool = EndMill6())
+std::unique_ptr<mcDrillingToolpath> DrilledPattern(const mcMaterialBlock& material,
+                                                   std::unique_ptr<mcTool> tool = EndMill6())
 {
     std::vector<gePoint3> holes;
     for (double y : {10.0, 20.0})
         for (double x : {10.0, 20.0, 30.0})
             holes.push_back({x, y, -6});
     mcToolpathPosData pos;
-    return std::make_unique<mcDrillingToolpath>("Taladro", std::move(tool), holes, &pos, 0.0, 2.0, 1.0, nullptr);
+    return std::make_unique<mcDrillingToolpath>("Taladro", std::move(tool), holes, &pos, material, 0.0, 2.0, 1.0, nullptr);
 }
 
-std::unique_ptr<mcCompositeToolpath> CarvedRectangle()
+std::unique_ptr<mcCompositeToolpath> CarvedRectangle(const mcMaterialBlock& material)
 {
     auto rectangle = std::make_unique<vdContourGroup>();
     rectangle->AddTail(Rectangle(10, 10, 30, 20));
@@ -218,18 +219,18 @@ std::unique_ptr<mcCompositeToolpath> CarvedRectangle()
     mcKerfexParameterData p;
     mcToolpathPosData pos;
     RegionResult run = RunRegions(*rectangle, vbit, pos, [&](VoronoiDiagram& diagram) -> std::unique_ptr<mcToolpath> {
-        return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, vbit, nullptr, nullptr, nullptr);
+        return dz::machining::CalculateKerfexToolpath(&diagram, p, pos, material, vbit, nullptr, nullptr, nullptr);
     });
     return std::move(run.toolpath);
 }
 
 TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = SquareWithTabs();
-    auto profile = OnTheLine(*square, {3, 6});
-    auto drilling = DrilledPattern();
-    auto carving = CarvedRectangle();
+    auto profile = OnTheLine(material.Block(), *square, {3, 6});
+    auto drilling = DrilledPattern(material.Block());
+    auto carving = CarvedRectangle(material.Block());
     ASSERT_TRUE(carving);
     auto rectangle = std::make_unique<vdContourGroup>();
     rectangle->AddTail(Rectangle(10, 10, 30, 20));
@@ -252,7 +253,7 @@ TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
         for (const auto& [pp, fixture] : {std::pair{"GCode_mm.pp", c.mm}, std::pair{"GCode_mm_arcs.pp", c.mm},
                                           std::pair{"GCode_inch.pp", c.inch}}) {
             SCOPED_TRACE(pp);
-            const QByteArray written = Write(pp, {c.toolpath});
+            const QByteArray written = Write(material.Block(), pp, {c.toolpath});
             EXPECT_EQ(written.toStdString(), Fixture(fixture).toStdString());
             const Simulation sim = Simulate(written);
             ExpectInsideTheMachine(sim);
@@ -267,13 +268,13 @@ TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
 // lines through the others; either way the tool stays on the circle.
 TEST(GcodeOutput, CircleAsArcsOrLines)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (const char* pp : {"GCode_mm_arcs.pp", "GCode_mm.pp", "GCode_inch_arcs.pp", "GCode_inch.pp"}) {
         SCOPED_TRACE(pp);
         auto circle = std::make_unique<vdContourGroup>();
         circle->AddTail(vdContour::CreateCircle(50, 50, 10, 0.001, 0.0));
-        auto profile = OnTheLine(*circle, {1});
-        const QByteArray written = Write(pp, {profile.get()});
+        auto profile = OnTheLine(material.Block(), *circle, {1});
+        const QByteArray written = Write(material.Block(), pp, {profile.get()});
         const bool arcs = QByteArray(pp).contains("arcs");
         EXPECT_EQ(written.count("\nG2 "), arcs ? 4 : 0);
         EXPECT_EQ(written.count("\nG3 "), 0) << "cut clockwise";
@@ -294,15 +295,15 @@ TEST(GcodeOutput, CircleAsArcsOrLines)
 // the second tool is brought in by the tool change.
 TEST(GcodeOutput, ChainOfTwoToolsWithAToolChange)
 {
-    MaterialScope material;
+    TestMaterial material;
     auto square = SquareWithTabs();
-    auto profile = OnTheLine(*square, {3, 6});
+    auto profile = OnTheLine(material.Block(), *square, {3, 6});
     auto drillData = MakeData(3, true, "Broca 3");
     drillData->ToolNumber = 7;
     drillData->SpindleSpeed = 12000;
-    auto drilling = DrilledPattern(std::make_unique<mcEndMillTool>(*drillData, 20.0, false));
+    auto drilling = DrilledPattern(material.Block(), std::make_unique<mcEndMillTool>(*drillData, 20.0, false));
     mcToolpath toolless;
-    const QByteArray written = Write("GCode_mm.pp", {profile.get(), &toolless, drilling.get()});
+    const QByteArray written = Write(material.Block(), "GCode_mm.pp", {profile.get(), &toolless, drilling.get()});
     EXPECT_TRUE(written.startsWith("%\r\nG90 G21 G17\r\nG0 Z20.000\r\nG0 X0.000 Y0.000\r\nM6 T3\r\nM3 S18000\r\n"));
     const qsizetype change = written.indexOf("G0 Z6.000\r\nM5\r\nG0 Z20.000\r\nM6 T7\r\nM3 S12000\r\n"
                                              "G0 X10.000 Y10.000 Z6.000\r\nG1 Z-2.000 F300\r\n");
@@ -317,12 +318,12 @@ TEST(GcodeOutput, ChainOfTwoToolsWithAToolChange)
     // a rotary axis) ends the run without End: no file.
     TempFolder folder;
     mcConfigPostProcessor post(PostProcessor("GCode_mm.pp"));
-    auto rotary = DrilledPattern();
+    auto rotary = DrilledPattern(material.Block());
     rotary->SetBool("IsRotaryToolpath", true);
     const QString path = folder.file("refused.nc");
-    EXPECT_FALSE(OutputToolpaths(post, {profile.get(), rotary.get()}, path));
+    EXPECT_FALSE(OutputToolpaths(post, {profile.get(), rotary.get()}, material.Block(), path));
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_FALSE(OutputToolpaths(post, {&toolless}, path)) << "nothing to output";
+    EXPECT_FALSE(OutputToolpaths(post, {&toolless}, material.Block(), path)) << "nothing to output";
 }
 
 } // namespace

@@ -59,6 +59,8 @@ inline std::unique_ptr<mcToolpathOutputData> RunData(const QString& file)
     data->materialMaxX = 100;
     data->materialMaxY = 100;
     data->materialMinZ = -10;
+    // The default gap above a material whose top is Z 0.
+    data->safeZ = 6.0;
     return data;
 }
 

@@ -68,7 +68,8 @@ std::vector<Position> ReadMoves(const QByteArray& file)
 
 // The file the post writes for the toolpath on a cylinder of the diameter,
 // with Z zero on its surface or on its axis.
-QByteArray WriteWound(const char* post, mcToolpath& toolpath, double diameter, bool zOnSurface)
+QByteArray WriteWound(const char* post, mcToolpath& toolpath, const mcMaterialBlock& material, double diameter,
+                      bool zOnSurface)
 {
     TempFolder folder;
     mcConfigPostProcessor postProcessor(QStringLiteral(DZ_SOURCE_DIR "/data/DravonPostP/") + QLatin1String(post));
@@ -77,7 +78,7 @@ QByteArray WriteWound(const char* post, mcToolpath& toolpath, double diameter, b
     data.wrapDiameter = diameter;
     data.wrapZOffset = zOnSurface ? 0.0 : diameter / 2.0;
     const QString path = folder.file(QStringLiteral("out.nc"));
-    EXPECT_TRUE(OutputToolpaths(postProcessor, {&toolpath}, path, data));
+    EXPECT_TRUE(OutputToolpaths(postProcessor, {&toolpath}, material, path, data));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
@@ -107,13 +108,13 @@ std::unique_ptr<mcToolpath> Cut(float x0, float y0, float x1, float y1)
 // moved by the radius when Z zero lies on the axis.
 TEST(RotaryOutput, ALengthAlongTheWoundAxisBecomesItsAngle)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (const WoundPost& post : kWoundPosts) {
         for (const bool zOnSurface : {true, false}) {
             SCOPED_TRACE(std::string(post.file) + (zOnSurface ? " surface" : " axis"));
             const bool x = post.axis == 'X';
             auto toolpath = x ? Cut(0, 7, 10, 7) : Cut(7, 0, 7, 10);
-            const std::vector<Position> moves = ReadMoves(WriteWound(post.file, *toolpath, 40.0, zOnSurface));
+            const std::vector<Position> moves = ReadMoves(WriteWound(post.file, *toolpath, material.Block(), 40.0, zOnSurface));
             // The plunge, then the cut.
             const auto plunge = std::find_if(moves.begin(), moves.end(), [zOnSurface](const Position& p) {
                 return p.line.startsWith("G1") && p.words.at('Z') < (zOnSurface ? 0.0 : 20.0);
@@ -136,7 +137,7 @@ TEST(RotaryOutput, ALengthAlongTheWoundAxisBecomesItsAngle)
 // point written, unwound (A back to a length), lies on the circle.
 TEST(RotaryOutput, ACircleBecomesLinesThatStayOnItUnwound)
 {
-    MaterialScope material;
+    TestMaterial material;
     for (const WoundPost& post : kWoundPosts) {
         SCOPED_TRACE(post.file);
         vdContourGroup circle;
@@ -145,10 +146,10 @@ TEST(RotaryOutput, ACircleBecomesLinesThatStayOnItUnwound)
         profile.side = mcProfileToolpathData::kOnTheLine;
         profile.depths = {1};
         mcToolpathPosData pos;
-        mcProfileToolpath toolpath(QStringLiteral("Circulo"), EndMill6(), &pos, profile, mcRampingData(), mcLeadData(),
+        mcProfileToolpath toolpath(QStringLiteral("Circulo"), EndMill6(), &pos, material.Block(), profile, mcRampingData(), mcLeadData(),
                                    &circle, nullptr, false, 0.001, nullptr, nullptr);
         const double diameter = 30.0;
-        const QByteArray file = WriteWound(post.file, toolpath, diameter, true);
+        const QByteArray file = WriteWound(post.file, toolpath, material.Block(), diameter, true);
         const std::vector<Position> moves = ReadMoves(file);
         EXPECT_TRUE(std::none_of(moves.begin(), moves.end(), [](const Position& p) {
             return p.line.startsWith("G2") || p.line.startsWith("G3");

@@ -73,7 +73,7 @@ protected:
         toolpath.PosData().HomeX = 0.0f;
         toolpath.PosData().HomeY = 0.0f;
         toolpath.PosData().HomeZ = 20.0f;
-        data.SetToolpath(toolpath);
+        data.SetToolpath(toolpath, material.Block());
     }
 
     // Runs the moves through a receiver begun on the toolpath's data.
@@ -97,7 +97,7 @@ protected:
         return n;
     }
 
-    MaterialScope material{10.0};
+    TestMaterial material{10.0};
     ServicesDouble services;
     SettingsScope settings;
     rlfDrawableRelief relief;
@@ -223,7 +223,7 @@ TEST_F(SimulationFixture, ProgressOfTheFeedLengthAndCancel)
     path->PosData() = toolpath.GetPosData();
     const SinkMakerScope maker;
 
-    ASSERT_TRUE(path->Simulate(&relief, nullptr, nullptr));
+    ASSERT_TRUE(path->Simulate(&relief, nullptr, nullptr, material.Block()));
     // 6 of plunge = 60 %, then the feed: 160 %, the retract and plunge on.
     EXPECT_EQ(services.bar.percents, (std::vector<int>{60, 160, 220, 280}));
     EXPECT_FALSE(services.bar.alive);
@@ -233,7 +233,7 @@ TEST_F(SimulationFixture, ProgressOfTheFeedLengthAndCancel)
     relief.Fill(0.0f, true);
     services.bar = {};
     services.bar.cancelAfter = 1;
-    EXPECT_FALSE(path->Simulate(&relief, nullptr, nullptr));
+    EXPECT_FALSE(path->Simulate(&relief, nullptr, nullptr, material.Block()));
     EXPECT_EQ(services.bar.percents, (std::vector<int>{60}));
     EXPECT_LT(relief.GetHeight(50, 100), -0.9f) << "the plunge's cut stays";
     EXPECT_EQ(relief.GetHeight(100, 100), 0.0f) << "the feed was not cut";

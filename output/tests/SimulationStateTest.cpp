@@ -55,10 +55,10 @@ TEST(SimulationMaterial, ACentredZZeroPutsTheTopAtHalfTheThickness)
     // the top at the full thickness).
     for (const Case c : {Case{mcMaterialBlock::kTopSurface, 0.0f}, Case{mcMaterialBlock::kMiddle, 4.0f},
                          Case{mcMaterialBlock::kBottom, 8.0f}}) {
-        MaterialScope material(8.0, c.zOrigin);
+        TestMaterial material(8.0, c.zOrigin);
         k3dDrawableList list;
         SimulationMaterial simulation(list);
-        ASSERT_TRUE(simulation.Create(30, 20, 30.0, 20.0, 1.0, 2.0, 0.0));
+        ASSERT_TRUE(simulation.Create(30, 20, 30.0, 20.0, 1.0, 2.0, 0.0, material.Block()));
         rlfDrawableRelief& relief = *simulation.Get();
         EXPECT_EQ(relief.GetHeight(7, 9), c.top) << c.zOrigin;
         EXPECT_TRUE(relief.IsTileUniform(7, 9));
@@ -73,12 +73,12 @@ TEST(SimulationMaterial, ACentredZZeroPutsTheTopAtHalfTheThickness)
 
 TEST(SimulationMaterial, AGridThatCannotBeMadeIsReportedAndNothingIsKept)
 {
-    MaterialScope material;
+    TestMaterial material;
     k3dDrawableList list;
     SimulationMaterial simulation(list);
-    ASSERT_TRUE(simulation.Create(10, 10, 10.0, 10.0, 0.0, 0.0, 0.0));
+    ASSERT_TRUE(simulation.Create(10, 10, 10.0, 10.0, 0.0, 0.0, 0.0, material.Block()));
     utRecordingMessageSink sink;
-    EXPECT_FALSE(simulation.Create(0, 10, 10.0, 10.0, 0.0, 0.0, 0.0));
+    EXPECT_FALSE(simulation.Create(0, 10, 10.0, 10.0, 0.0, 0.0, 0.0, material.Block()));
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("CSimulationForm::CreateSimulation error"));
     EXPECT_FALSE(simulation.Exists());
@@ -87,15 +87,15 @@ TEST(SimulationMaterial, AGridThatCannotBeMadeIsReportedAndNothingIsKept)
 
 TEST(SimulationMaterial, WasteRemovalKeepsOnlyPiecesCutFree)
 {
-    MaterialScope material(5.0);
+    TestMaterial material(5.0);
     k3dDrawableList list;
     SimulationMaterial simulation(list);
-    ASSERT_TRUE(simulation.Create(40, 40, 40.0, 40.0, 0.0, 0.0, 0.0));
+    ASSERT_TRUE(simulation.Create(40, 40, 40.0, 40.0, 0.0, 0.0, 0.0, material.Block()));
     rlfDrawableRelief& relief = *simulation.Get();
     // A groove that frees nothing: nothing changes.
     for (int x = 5; x < 35; ++x)
         relief.LowerCell(x, 20, -5.0f);
-    EXPECT_FALSE(simulation.RemoveWaste());
+    EXPECT_FALSE(simulation.RemoveWaste(material.Block()));
     EXPECT_EQ(relief.GetHeight(2, 2), 0.0f);
     EXPECT_EQ(relief.GetHeight(10, 20), -5.0f);
     // A ring cut through frees the square inside it.
@@ -105,23 +105,23 @@ TEST(SimulationMaterial, WasteRemovalKeepsOnlyPiecesCutFree)
         relief.LowerCell(10, i, -5.0f);
         relief.LowerCell(30, i, -5.0f);
     }
-    EXPECT_TRUE(simulation.RemoveWaste());
+    EXPECT_TRUE(simulation.RemoveWaste(material.Block()));
     EXPECT_EQ(relief.GetHeight(2, 2), kNoHeight);
     EXPECT_EQ(relief.GetHeight(10, 10), kNoHeight);
     EXPECT_EQ(relief.GetHeight(15, 15), 0.0f);
-    EXPECT_TRUE(simulation.Reset());
+    EXPECT_TRUE(simulation.Reset(material.Block()));
     EXPECT_EQ(relief.GetHeight(2, 2), 0.0f);
 }
 
 // While a run uses the material, nothing deletes or resets it.
 TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
 {
-    MaterialScope material(5.0);
+    TestMaterial material(5.0);
     ServicesDouble services;
     mcSimulationSinkMaker maker;
     mcSimulationSinkFactory* previousFactory = SetSimulationSinkFactory(&maker);
     SimulationMaterial& simulation = TheSimulationMaterial();
-    ASSERT_TRUE(simulation.Create(50, 50, 50.0, 50.0, 0.0, 0.0, 0.0));
+    ASSERT_TRUE(simulation.Create(50, 50, 50.0, 50.0, 0.0, 0.0, 0.0, material.Block()));
     ByteBuilder b;
     Point(b, MoveStartPoint, 0, 0, 20);
     Rec(b, MoveRapid, 0, 0, 20, 5, 5, 5);
@@ -131,7 +131,7 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
     Point(b, MoveEnd, 0, 0, 20);
     std::unique_ptr<mcToolpath> path = ToolpathWith(b.bytes());
     path->SetToolCopy(std::make_unique<mcVBitTool>(60.0, *MakeData(6.0, true)).get());
-    mcToolpathManager toolpaths;
+    mcToolpathManager toolpaths(material.Block());
     ASSERT_TRUE(toolpaths.AddToolpath(path));
     std::vector<bool> attempts;
     services.tickStep = 30;
@@ -141,8 +141,8 @@ TEST(SimulationMaterial, TheMaterialInUseIsNotDeletedMeanwhile)
     services.onPump = [&] {
         hiddenMeanwhile = hiddenMeanwhile && !toolpaths.GetToolpath(0)->IsVisible();
         attempts.push_back(simulation.Delete());
-        attempts.push_back(simulation.Reset());
-        attempts.push_back(simulation.Create(5, 5, 5.0, 5.0, 0.0, 0.0, 0.0));
+        attempts.push_back(simulation.Reset(material.Block()));
+        attempts.push_back(simulation.Create(5, 5, 5.0, 5.0, 0.0, 0.0, 0.0, material.Block()));
     };
     EXPECT_TRUE(simulation.Simulate(false, toolpaths, nullptr));
     TheSimulationSettings().animate = animate;

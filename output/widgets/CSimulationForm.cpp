@@ -317,12 +317,12 @@ bool CSimulationForm::Simulate(bool all)
 
 void CSimulationForm::OnRemoveWaste()
 {
-    TheSimulationMaterial().RemoveWaste();
+    TheSimulationMaterial().RemoveWaste(dz::project::ToolpathManagerOf(openDocument_()).Material());
 }
 
 void CSimulationForm::OnReset()
 {
-    TheSimulationMaterial().Reset();
+    TheSimulationMaterial().Reset(dz::project::ToolpathManagerOf(openDocument_()).Material());
 }
 
 void CSimulationForm::OnSaveImage()

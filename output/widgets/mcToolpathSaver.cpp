@@ -235,7 +235,7 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
 
 bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data)
 {
-    return WriteToolpathsFile(path, post, OutputToolpaths(), data);
+    return WriteToolpathsFile(path, post, OutputToolpaths(), dz::project::ToolpathManagerOf(Document()).Material(), data);
 }
 
 bool mcToolpathSaver::OutputToDevice(const mcPostPInfo& post)

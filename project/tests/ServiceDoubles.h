@@ -27,7 +27,7 @@ public:
     void SetQuality(int q) override { quality = q; }
     bool GetSwitch(Switch which) const override { return which == Switch::ShowTime ? showTime : updateEachRetract; }
     void SetSwitch(Switch which, bool on) override { (which == Switch::ShowTime ? showTime : updateEachRetract) = on; }
-    bool CreateSimulation(const SimulationGrid& grid) override
+    bool CreateSimulation(const SimulationGrid& grid, const mcMaterialBlock&) override
     {
         grids.push_back(grid);
         exists = grid.cellsX > 0 && grid.cellsY > 0;

@@ -7,6 +7,7 @@
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcRampingData.h"
 #include "machining/mcTool.h"
+#include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathDepths.h"
 #include "scripting/binding/luaDocumentRules.h"
 #include "scripting/binding/luaTool.h"
@@ -31,8 +32,11 @@ luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, con
     depths.SetStartOffset(start);
     depths.AddDepth(0.0);
     const mcRampingData ramping;
-    auto toolpath = std::make_unique<mcContourGroupToolpath>(
-        name, made.Clone(made.InMM()), depths, mcContourGroupToolpath::PassOrder{}, posData, &ramping, group, nullptr);
+    // The toolpath is cut from the material of the script's document.
+    const mcMaterialBlock& material = dz::project::ToolpathManagerOf(luaCurrentDocument()).Material();
+    auto toolpath = std::make_unique<mcContourGroupToolpath>(name, made.Clone(made.InMM()), depths,
+                                                             mcContourGroupToolpath::PassOrder{}, posData, material,
+                                                             &ramping, group, nullptr);
     // A toolpath whose contours gave no cut is no toolpath.
     if (toolpath->IsEmpty() || toolpath->GetCutBox2D().IsEmpty())
         return;

@@ -38,7 +38,14 @@ double HomeX(const mcToolpathPosData& p) { return p.HomeX; }
 double HomeY(const mcToolpathPosData& p) { return p.HomeY; }
 double HomeZ(const mcToolpathPosData& p) { return p.HomeZ; }
 double HomeA(const mcToolpathPosData& p) { return p.HomeA; }
-double SafeZ(const mcToolpathPosData& p) { return p.GetSafeZ(); }
+// The heights of a script's position data stand above the material of the
+// script's document (an empty block, top at Z 0, without one).
+const mcMaterialBlock& ScriptMaterial()
+{
+    return dz::project::ToolpathManagerOf(luaCurrentDocument()).Material();
+}
+
+double SafeZ(const mcToolpathPosData& p) { return p.GetSafeZ(ScriptMaterial()); }
 bool GetInMM(const mcToolpathPosData& p) { return p.InMM; }
 void SetInMM(mcToolpathPosData& p, bool on) { p.InMM = on; }
 double GetSafeZGap(const mcToolpathPosData& p) { return p.SafeZGap; }
@@ -60,7 +67,7 @@ void SetHomePosition(mcToolpathPosData& p, double x, double y, double z)
     p.HomeZ = fz;
 }
 
-void EnsureHomeZIsSafe(mcToolpathPosData& p) { p.CheckHeights(); }
+void EnsureHomeZIsSafe(mcToolpathPosData& p) { p.CheckHeights(ScriptMaterial()); }
 
 // ---- ExternalToolpathOptions ---------------------------------------------------------------------
 

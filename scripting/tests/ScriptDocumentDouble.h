@@ -15,7 +15,6 @@
 #include "project/PendingNewDocument.h"
 #include "project/ProjectStreamOwner.h"
 #include "project/ToolpathStreamOwners.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpathManager.h"
@@ -58,7 +57,6 @@ public:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile_.path());
         previousHost_ = dz::scripting::SetDocumentHost(this);
         previousUnits_ = dz::util::SetMetricUnitsSource([this] { return Material().InMM(); });
-        previousMaterial_ = dz::machining::SetApplicationMaterialSource([this] { return &Material(); });
         previousSource_ = dz::project::SetCadDocumentSource([this] { return document.get(); });
         previousSimulation_ = dz::project::SetProjectStreamOwner(ToolpathStream::Simulation, &simulation);
         owners_.Register();
@@ -75,7 +73,6 @@ public:
         owners_.Unregister();
         dz::project::SetProjectStreamOwner(ToolpathStream::Simulation, previousSimulation_);
         dz::project::SetCadDocumentSource(std::move(previousSource_));
-        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial_));
         dz::util::SetMetricUnitsSource(std::move(previousUnits_));
         dz::scripting::SetDocumentHost(previousHost_);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
@@ -137,7 +134,6 @@ private:
     ToolpathStreamOwners owners_;
     luaDocumentHost* previousHost_ = nullptr;
     std::function<bool()> previousUnits_;
-    mcMaterialSource previousMaterial_;
     std::function<KorvaneCadDoc*()> previousSource_;
     ProjectStreamOwner* previousSimulation_ = nullptr;
 };

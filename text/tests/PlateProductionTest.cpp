@@ -22,7 +22,6 @@
 #include "forms/toolpath/core/uiToolpathFormRegistry.h"
 #include "forms/toolpath/uiToolpathForms.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcProfileToolpathData.h"
 #include "machining/mcToolpathPosData.h"
@@ -194,13 +193,13 @@ std::vector<geBox2> RectanglesOn(const vcCadLayer& layer)
     return boxes;
 }
 
-QByteArray GcodeOf(mcToolpath* toolpath)
+QByteArray GcodeOf(mcToolpath* toolpath, const mcMaterialBlock& material)
 {
     TempFolder folder;
     mcConfigPostProcessor post(SourceFile("data/DravonPostP/GCode_mm.pp"));
     EXPECT_FALSE(post.ReadingFailed());
     const QString path = folder.file(QStringLiteral("out.nc"));
-    EXPECT_TRUE(OutputToolpaths(post, {toolpath}, path));
+    EXPECT_TRUE(OutputToolpaths(post, {toolpath}, material, path));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
@@ -267,8 +266,8 @@ TEST_F(PlateRunFixture, SevenRowsMakeTwoSheetsOfNamedAndNumberedPlatesWithTheirT
         EXPECT_EQ(manager.GetToolpath(1)->GetEntityGroup()->GetCount(), 6);
         const std::string keptLocale = std::setlocale(LC_ALL, nullptr);
         std::setlocale(LC_ALL, "es_ES.UTF-8");
-        EXPECT_EQ(GcodeOf(manager.GetToolpath(1)).toStdString(), Fixture("sheet1_mm.nc").toStdString());
-        EXPECT_EQ(GcodeOf(manager.GetToolpath(2)).toStdString(), Fixture("sheet2_mm.nc").toStdString());
+        EXPECT_EQ(GcodeOf(manager.GetToolpath(1), manager.Material()).toStdString(), Fixture("sheet1_mm.nc").toStdString());
+        EXPECT_EQ(GcodeOf(manager.GetToolpath(2), manager.Material()).toStdString(), Fixture("sheet2_mm.nc").toStdString());
         std::setlocale(LC_ALL, keptLocale.c_str());
 
         // Start again for the other encoding.

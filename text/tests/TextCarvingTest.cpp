@@ -15,7 +15,6 @@
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcKerfexCarving.h"
@@ -51,7 +50,6 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     mcMaterialBlock block;
     block.SetBlock(true, 200.0, 100.0, 10.0, mcMaterialBlock::kBottomLeft, gePoint2{0, 0},
                    mcMaterialBlock::kTopSurface);
-    const mcMaterialSource previousMaterial = SetApplicationMaterialSource([&block] { return &block; });
 
     txtAutoLayout layout;
     layout.fontName = kDejaVuSerif;
@@ -92,7 +90,7 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
         diagram.Build(character.get(), vdBuildOptions{});
         ASSERT_FALSE(diagram.failed);
         std::unique_ptr<mcContourGroupToolpath> part =
-            CalculateKerfexToolpath(&diagram, parameters, position, vbit, nullptr, nullptr, nullptr);
+            CalculateKerfexToolpath(&diagram, parameters, position, block, vbit, nullptr, nullptr, nullptr);
         ASSERT_NE(part, nullptr);
         carving->AddToolpath(std::move(part));
         std::unique_ptr<vdContourGroup> copy = character->Clone();
@@ -103,7 +101,7 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     mcConfigPostProcessor post(QStringLiteral(DZ_SOURCE_DIR "/data/DravonPostP/GCode_mm.pp"));
     ASSERT_FALSE(post.ReadingFailed());
     const QString path = folder.file(QStringLiteral("hola.nc"));
-    ASSERT_TRUE(OutputToolpaths(post, {carving.get()}, path));
+    ASSERT_TRUE(OutputToolpaths(post, {carving.get()}, block, path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const std::vector<gePoint3> points = GcodeCuttingPoints(file.readAll());
@@ -141,7 +139,6 @@ TEST(TextCarving, ASelectedTextIsCarvedLetterByLetterToItsExactDepthsInGCode)
     }
 
     SetTextCharacterSource(previous);
-    SetApplicationMaterialSource(previousMaterial);
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "project/KorvaneCadDoc.h"
 #include "project/ProjectStreamOwner.h"
 #include "project/ToolpathStreamOwners.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolpathManager.h"
 #include "output/SimulationSettings.h"
@@ -83,16 +82,14 @@ bool Write(const QString& path, const std::function<bool(KorvaneCadDoc&, mcMater
     {
         KorvaneCadDoc document(host);
         dz::util::SetMetricUnitsSource([&document] { return document.MaterialBlock().InMM(); });
-        // The calculations work on the program's open document and material.
+        // The calculations work on the program's open document.
         const auto previousDocument = SetCadDocumentSource([&document] { return &document; });
-        const auto previousMaterial = SetApplicationMaterialSource([&document] { return &document.MaterialBlock(); });
         txtTextCharacterSource characters([&document]() -> vcDrawingDocument* { return &document; });
         mcTextCharacterSource* previousCharacters = SetTextCharacterSource(&characters);
         utRandomValue::Generator().Seed(1);
         saved = fill(document, document.MaterialBlock()) && document.SaveProjectFile(path);
         document.ToolpathManager().RemoveAllToolpaths();
         SetTextCharacterSource(previousCharacters);
-        SetApplicationMaterialSource(previousMaterial);
         SetCadDocumentSource(previousDocument);
         dz::util::SetMetricUnitsSource({});
     }

@@ -30,9 +30,9 @@
 
 namespace {
 
-mcToolpathPosData Position()
+mcToolpathPosData Position(const KorvaneCadDoc& document)
 {
-    dz::machining::ValidateJobPositionData();
+    dz::machining::ValidateJobPositionData(document.MaterialBlock());
     mcToolpathPosData position;
     dz::machining::GetJobPositionData(position);
     return position;
@@ -117,7 +117,7 @@ bool SampleJob::Carve(const VCarve& carve)
     // The pair of parts is found again by its group, as the form gives it.
     record.GroupId = dz::util::NewUuid();
     uiUnattendedFeedback unattended;
-    return uiKerfexCalculation::CalculateToolpath(&document_, unattended, record, Position(), vbit, flat, nullptr, true) != nullptr;
+    return uiKerfexCalculation::CalculateToolpath(&document_, unattended, record, Position(document_), vbit, flat, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Cut(const Profile& profile)
@@ -140,7 +140,7 @@ bool SampleJob::Cut(const Profile& profile)
         records.tabs.NumTabs = profile.tabs;
     }
     uiUnattendedFeedback unattended;
-    return uiProfileCalculation::CalculateToolpath(&document_, unattended, records, Position(), tool, true) != nullptr;
+    return uiProfileCalculation::CalculateToolpath(&document_, unattended, records, Position(document_), tool, true) != nullptr;
 }
 
 bool SampleJob::Clear(const Pocket& pocket)
@@ -153,7 +153,7 @@ bool SampleJob::Clear(const Pocket& pocket)
     record.CutDepth = pocket.depth;
     record.DoRaster = pocket.raster;
     uiUnattendedFeedback unattended;
-    return uiPocketCalculation::CalculateToolpath(&document_, unattended, record, Position(), tool, nullptr, true) != nullptr;
+    return uiPocketCalculation::CalculateToolpath(&document_, unattended, record, Position(document_), tool, nullptr, true) != nullptr;
 }
 
 bool SampleJob::Texture(const struct Texture& texture)
@@ -167,7 +167,7 @@ bool SampleJob::Texture(const struct Texture& texture)
     record.Depth.Set(texture.depth, record.Depth.GetMinRatio(), record.Depth.GetMaxRatio());
     record.Stepover.Set(texture.stepover, record.Stepover.GetMinRatio(), record.Stepover.GetMaxRatio());
     uiUnattendedFeedback unattended;
-    return uiTextureCalculation::CreateTextureToolpath(&document_, unattended, record, Position(), tool, nullptr);
+    return uiTextureCalculation::CreateTextureToolpath(&document_, unattended, record, Position(document_), tool, nullptr);
 }
 
 bool SampleJob::Import(const QString& path)

@@ -5,7 +5,6 @@
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -95,19 +94,24 @@ uiCalculationNotice CutThroughQuestion(double thickness, double depth)
     return uiCalculationNotice::FromString(kCutThrough, kWarningType, {FormatFixed(thickness, 3), FormatFixed(depth, 3)});
 }
 
-double DeepestCut(mcToolpath& toolpath)
+const mcMaterialBlock& JobMaterial(const KorvaneCadDoc* document)
+{
+    static const mcMaterialBlock none;
+    return document != nullptr ? document->MaterialBlock() : none;
+}
+
+double DeepestCut(mcToolpath& toolpath, const mcMaterialBlock& material)
 {
     toolpath.ComputeBoundingBox();
     const geBox3& box = toolpath.GetBoundingBox();
     if (box.IsInvalid())
         return 0.0;
-    return GetApplicationMaterialBlock().ZToDepth(box.minZ);
+    return material.ZToDepth(box.minZ);
 }
 
-double MaterialThickness()
+double MaterialThickness(const mcMaterialBlock& material)
 {
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
-    return block.IsDefined() ? block.GetThickness() : 0.0;
+    return material.IsDefined() ? material.GetThickness() : 0.0;
 }
 
 mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> toolpath, const GUID& recordId)

@@ -19,6 +19,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class mcMaterialBlock;
 class mcTool;
 class mcToolpath;
 class utParameterObject;
@@ -64,12 +65,16 @@ DZ_EXPORT uiCalculationNotice DroppedVectorsNotice(int open, int duplicates, int
 // the depth; OK goes on.
 DZ_EXPORT uiCalculationNotice CutThroughQuestion(double thickness, double depth);
 
-// How deep the toolpath's lowest point lies below the material top of the
-// job (without moves: 0).
-DZ_EXPORT double DeepestCut(mcToolpath& toolpath);
+// The material the calculation works against: the document's; without a
+// document an empty block, whose top is Z 0.
+DZ_EXPORT const mcMaterialBlock& JobMaterial(const KorvaneCadDoc* document);
 
-// The material's thickness (0 without a material).
-DZ_EXPORT double MaterialThickness();
+// How deep the toolpath's lowest point lies below the material's top
+// (without moves: 0).
+DZ_EXPORT double DeepestCut(mcToolpath& toolpath, const mcMaterialBlock& material);
+
+// The material's thickness (0 without a sheet).
+DZ_EXPORT double MaterialThickness(const mcMaterialBlock& material);
 
 // Adds the toolpath (a nil record id) or puts it in the place of the
 // toolpath with the record's id, whose 2D preview moves over to it; the

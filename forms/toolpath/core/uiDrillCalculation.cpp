@@ -7,7 +7,6 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcDrillingParameterData.h"
 #include "machining/mcDrillingToolpath.h"
 #include "machining/mcToolpathParameterData.h"
@@ -45,17 +44,17 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(uiCalcula
                                                                        const mcDrillingParameterData& record,
                                                                        const mcToolpathPosData& posData,
                                                                        const mcTool* tool,
+                                                                       const mcMaterialBlock& material,
                                                                        std::vector<gePoint3>* holesOut)
 {
     if (contours == nullptr || contours->IsEmpty() || tool == nullptr)
         return nullptr;
-    const mcMaterialBlock& block = dz::machining::GetApplicationMaterialBlock();
     const bool metric = IsMetricUnits();
-    const double bottom = block.ZAboveTop(-std::fabs(record.CutDepth + record.StartDepth));
-    double safe = posData.GetSafeZ();
+    const double bottom = material.ZAboveTop(-std::fabs(record.CutDepth + record.StartDepth));
+    double safe = posData.GetSafeZ(material);
     double peck = tool->GetStepdown(metric);
     if (record.PeckDrill) {
-        const double retract = block.ZAboveTop(-std::fabs(record.StartDepth)) + std::fabs(record.RetractGap);
+        const double retract = material.ZAboveTop(-std::fabs(record.StartDepth)) + std::fabs(record.RetractGap);
         safe = std::min(safe, retract);
     } else {
         peck = kOnePlunge;
@@ -71,8 +70,8 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(uiCalcula
         return nullptr;
     }
     auto toolpath = std::make_unique<mcDrillingToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), holes,
-                                                         &posData, block.ZAboveTop(-record.StartDepth), peck, safe,
-                                                         sources.Clone());
+                                                         &posData, material, material.ZAboveTop(-record.StartDepth), peck,
+                                                         safe, sources.Clone());
     if (toolpath->IsEmpty())
         return nullptr;
     {
@@ -84,8 +83,8 @@ std::unique_ptr<mcToolpath> uiDrillCalculation::CreateDrillingToolpath(uiCalcula
     SetToolpathKeys(*toolpath, record);
     // The warning is given also when recalculating: the result goes through
     // the material.
-    const double depth = uiCalculation::DeepestCut(*toolpath);
-    const double thickness = uiCalculation::MaterialThickness();
+    const double depth = uiCalculation::DeepestCut(*toolpath, material);
+    const double thickness = uiCalculation::MaterialThickness(material);
     if (depth - thickness > kCutThroughMargin && !feedback.Confirm(uiCalculation::CutThroughQuestion(thickness, depth)))
         return nullptr;
     if (holesOut != nullptr)
@@ -125,7 +124,7 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculatio
     std::vector<gePoint3> holes;
     if (source.contours)
         made = CreateDrillingToolpath(feedback, source.contours.get(), *source.sources, source.sourceFlag, record, posData, tool,
-                                      &holes);
+                                      uiCalculation::JobMaterial(document), &holes);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.
@@ -139,7 +138,7 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculatio
     if (added == nullptr)
         return false;
     if (makePreview) {
-        AddDrillPreview(document, holes, *added, dz::machining::GetApplicationMaterialBlock().ZAboveTop(-record.StartDepth), *tool);
+        AddDrillPreview(document, holes, *added, uiCalculation::JobMaterial(document).ZAboveTop(-record.StartDepth), *tool);
     } else {
         feedback.ShowSimulation(*document);
     }

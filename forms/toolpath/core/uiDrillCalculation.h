@@ -22,6 +22,7 @@
 #include <vector>
 
 class KorvaneCadDoc;
+class mcMaterialBlock;
 struct gePoint3;
 class mcDrillingParameterData;
 class mcTool;
@@ -49,6 +50,7 @@ public:
                                                               const veEntityGroup& sources, bool sourceFlag,
                                                               const mcDrillingParameterData& record,
                                                               const mcToolpathPosData& posData, const mcTool* tool,
+                                                              const mcMaterialBlock& material,
                                                               std::vector<gePoint3>* holes);
     // A circle as wide as the tool at each hole's depth below the start
     // height: the toolpath's 2D preview.

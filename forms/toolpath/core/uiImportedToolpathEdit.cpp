@@ -2,7 +2,6 @@
 
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "geometry/geBox3.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -34,7 +33,7 @@ bool Read(KorvaneCadDoc* document, mcToolpath& toolpath, uiImportedToolpathValue
     toolpath.ComputeBoundingBox();
     const geBox3& box = toolpath.GetBoundingBox();
     if (!box.IsInvalid()) {
-        const double depth = dz::machining::GetApplicationMaterialBlock().ZToDepth(box.minZ);
+        const double depth = uiCalculation::JobMaterial(document).ZToDepth(box.minZ);
         if (depth > 0.0)
             values.cutDepth = depth - values.startDepth;
     }
@@ -58,7 +57,8 @@ bool Apply(mcToolpathManager& toolpaths, const uiImportedToolpathValues& values,
     const double same = IsMetricUnits() ? kSameDepthMM : kSameDepthInch;
     const double difference = values.loadedStartDepth - values.startDepth;
     mcToolpathPosData data = position;
-    toolpath->ApplyPositionData(&data, std::fabs(difference) > same ? difference : 0.0);
+    toolpath->ApplyPositionData(&data, std::fabs(difference) > same ? difference : 0.0,
+                                toolpaths.Material());
     if (edits.renamed && !values.name.isEmpty())
         toolpaths.RenameToolpath(values.toolpathId, values.name);
     toolpath->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));

@@ -3,12 +3,12 @@
 #include "project/KorvaneCadDoc.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "forms/toolpath/core/uiCalculationFeedback.h"
+#include "forms/toolpath/core/uiCalculationSteps.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcCompositeToolpath.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcJobPositionData.h"
@@ -179,6 +179,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
     if (groupCount < 1 && (groups == nullptr || groups->IsEmpty()))
         return nullptr;
     const bool metric = IsMetricUnits();
+    const mcMaterialBlock& block = uiCalculation::JobMaterial(document);
     auto vbitPart = std::make_unique<mcCompositeToolpath>(name, vbit.Clone(vbit.InMM()), &posData, sources.Clone());
     if (sourceFlag)
         vbitPart->SetSourceFlag(true);
@@ -212,7 +213,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
         if (diagram.failed)
             return false;
         std::unique_ptr<mcContourGroupToolpath> child =
-            CalculateKerfexToolpath(&diagram, record, posData, vbit, flatPart ? flatTool : nullptr, regionProgress,
+            CalculateKerfexToolpath(&diagram, record, posData, block, vbit, flatPart ? flatTool : nullptr, regionProgress,
                                     createPreviews ? &vbitPreview : nullptr);
         if (!child && cancelled())
             return false;
@@ -220,7 +221,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
             vbitPart->AddToolpath(std::move(child));
         if (flatPart) {
             std::unique_ptr<mcContourGroupToolpath> clearing = CalculatePocketToolpath(
-                &diagram, flatTool, &vbit, pocket, ramping, posData, createPreviews ? &flatPreview : nullptr);
+                &diagram, flatTool, &vbit, pocket, ramping, posData, block, createPreviews ? &flatPreview : nullptr);
             if (!clearing && cancelled())
                 return false;
             if (clearing)
@@ -242,8 +243,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
     if (vbitPart->HasNoChildren())
         vbitPart.reset();
 
-    const double topAboveZero = TopAboveZeroOfApplicationMaterial();
-    const mcMaterialBlock& block = GetApplicationMaterialBlock();
+    const double topAboveZero = block.GetTopZ();
     if (flatPart && flatPart->HasNoChildren()) {
         if (vbitPart) {
             const double reached = topAboveZero - LowestZ(*vbitPart) - record.StartDepth;

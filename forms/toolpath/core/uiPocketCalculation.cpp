@@ -46,7 +46,8 @@ bool Cancelled(vdProgress* progress)
 // One region's pocket part; false ends the whole calculation (a failed
 // diagram, or nothing made under a cancel).
 bool AddRegion(vdContourGroup& region, const mcTool& tool, const mcPocketParameterData& record,
-               const mcRampingData& ramping, const mcToolpathPosData& posData, vdProgress* progress,
+               const mcRampingData& ramping, const mcToolpathPosData& posData, const mcMaterialBlock& material,
+               vdProgress* progress,
                std::unique_ptr<vdContourGroup>* preview, mcCompositeToolpath& composite)
 {
     VoronoiDiagram diagram;
@@ -54,7 +55,7 @@ bool AddRegion(vdContourGroup& region, const mcTool& tool, const mcPocketParamet
     if (diagram.failed)
         return false;
     std::unique_ptr<mcContourGroupToolpath> part =
-        dz::machining::CalculatePocketToolpath(&diagram, &tool, nullptr, record, ramping, posData, preview);
+        dz::machining::CalculatePocketToolpath(&diagram, &tool, nullptr, record, ramping, posData, material, preview);
     if (!part)
         return !Cancelled(progress);
     composite.AddToolpath(std::move(part));
@@ -65,7 +66,8 @@ bool AddRegion(vdContourGroup& region, const mcTool& tool, const mcPocketParamet
 
 std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
     uiCalculationFeedback& feedback, vdContourGroup* contours, const veEntityGroup& sources, bool sourceFlag, const mcTool* tool,
-    const mcPocketParameterData& record, const mcToolpathPosData& posData, vdProgress* progress,
+    const mcPocketParameterData& record, const mcToolpathPosData& posData, const mcMaterialBlock& material,
+    vdProgress* progress,
     std::unique_ptr<vdContourGroup>* preview)
 {
     if (contours == nullptr || contours->IsEmpty() || tool == nullptr)
@@ -86,11 +88,11 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
     auto composite =
         std::make_unique<mcCompositeToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), &posData, sources.Clone());
     if (tree.GetTopLevelCount() <= 1) {
-        if (!AddRegion(*contours, *tool, record, ramping, posData, progress, preview, *composite))
+        if (!AddRegion(*contours, *tool, record, ramping, posData, material, progress, preview, *composite))
             return nullptr;
     } else {
         for (const std::unique_ptr<vdContourGroup>& region : *regions)
-            if (!AddRegion(*region, *tool, record, ramping, posData, progress, preview, *composite))
+            if (!AddRegion(*region, *tool, record, ramping, posData, material, progress, preview, *composite))
                 return nullptr;
         composite->OrderToolpaths(kAutomaticOrder, {});
     }
@@ -98,10 +100,10 @@ std::unique_ptr<mcToolpath> uiPocketCalculation::CreatePocketToolpath(
         return nullptr;
 
     if (tool->GetType() != mcToolType::DiamondDrag) {
-        double depth = uiCalculation::DeepestCut(*composite);
+        double depth = uiCalculation::DeepestCut(*composite, material);
         if (record.DoEngraving && record.UseNoseCone)
             depth = record.NoseConeDepth + record.StartDepth;
-        const double thickness = uiCalculation::MaterialThickness();
+        const double thickness = uiCalculation::MaterialThickness(material);
         if (depth - thickness > kCutThroughMargin && !feedback.Ask(uiCalculation::CutThroughQuestion(thickness, depth)))
             return nullptr;
     }
@@ -124,7 +126,7 @@ mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCa
     std::unique_ptr<vdContourGroup> outline;
     std::unique_ptr<mcToolpath> made =
         CreatePocketToolpath(feedback, source.contours.get(), *source.sources, source.sourceFlag, tool, record,
-                             posData, progress, makePreview ? &outline : nullptr);
+                             posData, uiCalculation::JobMaterial(document), progress, makePreview ? &outline : nullptr);
     if (!made) {
         // A failed recalculation keeps its toolpath, so that the manager
         // can list it as failed.

@@ -22,6 +22,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class mcMaterialBlock;
 class uiCalculationFeedback;
 class mcPocketParameterData;
 class mcTool;
@@ -51,7 +52,8 @@ public:
     static std::unique_ptr<mcToolpath> CreatePocketToolpath(uiCalculationFeedback& feedback, vdContourGroup* contours,
                                                             const veEntityGroup& sources, bool sourceFlag,
                                                             const mcTool* tool, const mcPocketParameterData& record,
-                                                            const mcToolpathPosData& posData, vdProgress* progress,
+                                                            const mcToolpathPosData& posData,
+                                                            const mcMaterialBlock& material, vdProgress* progress,
                                                             std::unique_ptr<vdContourGroup>* preview);
     static void SetToolpathKeys(const QString& type, mcToolpath& toolpath, const mcPocketParameterData& record);
 

@@ -228,7 +228,8 @@ std::unique_ptr<mcToolpath> uiProfileCalculation::CreateProfileToolpath(
 
     const double tolerance = uiCalculation::DefaultTolerance();
     const bool moveStarts = !p.KeepStartPoints && !records.leads.DoLeadIn;
-    auto toolpath = std::make_unique<mcProfileToolpath>(p.ToolpathName, tool.Clone(tool.InMM()), &posData, data,
+    auto toolpath = std::make_unique<mcProfileToolpath>(p.ToolpathName, tool.Clone(tool.InMM()), &posData,
+                                                        uiCalculation::JobMaterial(document), data,
                                                         records.ramping, records.leads, group.get(), sources.Clone(),
                                                         moveStarts, tolerance, leadsCut, preview);
     group.reset();
@@ -283,7 +284,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
     }
     if (tool->GetType() != mcToolType::DiamondDrag) {
         const double deepest = (p.DoEngraving && p.UseNoseCone ? p.NoseConeDepth : p.CutDepth) + p.StartDepth;
-        const double thickness = uiCalculation::MaterialThickness();
+        const double thickness = uiCalculation::MaterialThickness(uiCalculation::JobMaterial(document));
         if (thickness < deepest && !feedback.Ask(uiCalculation::CutThroughQuestion(thickness, deepest)))
             return nullptr;
     }

@@ -6,7 +6,6 @@
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/core/uiProfileCalculation.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcDiamondDragTool.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcPocketParameterData.h"
@@ -57,7 +56,7 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document
     made->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));
     made->SetBool(QStringLiteral("DoOutline"), doOutline);
     record.WriteParameters(made);
-    SetSimulationFloor(*made, record, *tool);
+    SetSimulationFloor(*made, record, *tool, uiCalculation::JobMaterial(document));
     if (!doOutline) {
         if (document != nullptr) {
             if (vcCadToolpathPreview* preview = document->FindToolpathPreview(made->GetId())) {
@@ -70,7 +69,7 @@ mcToolpath* uiQuickEngraveCalculation::CalculateToolpath(KorvaneCadDoc* document
 }
 
 void uiQuickEngraveCalculation::SetSimulationFloor(mcToolpath& toolpath, const mcPocketParameterData& record,
-                                                   const mcTool& tool)
+                                                   const mcTool& tool, const mcMaterialBlock& material)
 {
     const bool metric = IsMetricUnits();
     double depth = 0.0;
@@ -83,7 +82,7 @@ void uiQuickEngraveCalculation::SetSimulationFloor(mcToolpath& toolpath, const m
     } else {
         return;
     }
-    toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), dz::machining::GetApplicationMaterialBlock().ZAboveTop(-depth));
+    toolpath.SetDouble(QStringLiteral("_SimulationMinZ"), material.ZAboveTop(-depth));
 }
 
 bool uiQuickEngraveCalculation::ReadToolpathParameters(KorvaneCadDoc* document, mcToolpath& toolpath, bool& doOutline,

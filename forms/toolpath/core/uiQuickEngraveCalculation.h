@@ -19,6 +19,7 @@
 #include <memory>
 
 class KorvaneCadDoc;
+class mcMaterialBlock;
 class uiCalculationFeedback;
 class mcPocketParameterData;
 class mcTool;
@@ -41,7 +42,8 @@ public:
                                          const mcToolpathPosData& posData, const mcTool* tool, vdProgress* progress,
                                          bool makePreview);
     // Writes "_SimulationMinZ" when the tool or the record asks for a floor.
-    static void SetSimulationFloor(mcToolpath& toolpath, const mcPocketParameterData& record, const mcTool& tool);
+    static void SetSimulationFloor(mcToolpath& toolpath, const mcPocketParameterData& record, const mcTool& tool,
+                                   const mcMaterialBlock& material);
 
     // The name (trimmed), the source vectors selected, the GUID, a copy of
     // the tool, the "_pkpd" record when stored and "DoOutline".

@@ -156,7 +156,8 @@ bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, uiCalc
     const mcRampingData ramping;
     auto toolpath = std::make_unique<mcContourGroupToolpath>(record.ToolpathName, tool->Clone(tool->InMM()), depths,
                                                              mcContourGroupToolpath::PassOrder{.levelByLevel = true},
-                                                             &posData, &ramping, &cuts, std::move(sources));
+                                                             &posData, document->MaterialBlock(), &ramping, &cuts,
+                                                             std::move(sources));
     if (toolpath->IsEmpty())
         return false;
     SetToolpathKeys(*toolpath, record);

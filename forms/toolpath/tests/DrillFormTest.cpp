@@ -130,7 +130,7 @@ TEST_F(DrillFixture, ContoursWithoutACentreGiveNoHoleAndMessage435)
     record.CutDepth = 3.0;
     const auto tool = MakeEndMill(3);
     EXPECT_EQ(uiDrillCalculation::CreateDrillingToolpath(UnattendedFeedback(), &contours, veEntityGroup(), true, record, mcToolpathPosData(),
-                                                         tool.get(), nullptr),
+                                                         tool.get(), document.MaterialBlock(), nullptr),
               nullptr);
     EXPECT_EQ(Texts(), (std::vector<QString>{QStringLiteral("No se ha seleccionado ningún vector adecuado para la broca")}));
     EXPECT_EQ(messages.Messages()[0].type, 0x80u);
@@ -144,6 +144,35 @@ TEST_F(DrillFixture, TheProposedNameSkipsThoseInUse)
         document.ToolpathManager().AddToolpath(toolpath);
     }
     EXPECT_EQ(uiDrillForm(OpenDocument()).Record().ToolpathName, QStringLiteral("Taladro 3"));
+}
+
+// A calculation works against the material of the document it is handed,
+// not that of the open one: the fixture's 20 mm sheet has its top at Z 0,
+// the other document's 2 mm sheet its bottom, so a 1.5 mm deep hole ends at
+// Z 0.5 (not -1.5) and the tool retracts to 6 above Z 2 (not above Z 0).
+TEST_F(DrillFixture, TheCalculationUsesTheMaterialOfItsOwnDocument)
+{
+    TestDocumentHost otherHost;
+    KorvaneCadDoc other{otherHost};
+    other.MaterialBlock().SetBlock(true, 100, 100, 2, 0, gePoint2(0, 0), mcMaterialBlock::kBottom);
+    other.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    auto circle = std::make_unique<vcCadContour>(vdContour::CreateCircle(50, 50, 5, 0.001, 0.0));
+    vcCadObject* raw = circle.get();
+    other.GetLayerManager().GetActiveLayer()->AddObject(std::move(circle));
+    other.GetSelection().Add(raw);
+    mcDrillingParameterData record;
+    record.CutDepth = 1.5;
+    const auto tool = MakeEndMill(3);
+    ASSERT_TRUE(uiDrillCalculation::CalculateToolpath(&other, UnattendedFeedback(), record, mcToolpathPosData(), tool.get(), false));
+    ASSERT_EQ(other.ToolpathManager().GetCount(), 1);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
+    auto* made = dynamic_cast<mcDrillingToolpath*>(other.ToolpathManager().GetToolpath(0));
+    ASSERT_NE(made, nullptr);
+    made->ComputeBoundingBox();
+    EXPECT_NEAR(made->GetBoundingBox().minZ, 0.5, 1e-6);
+    EXPECT_DOUBLE_EQ(made->GetRetractZ(), 8.0);
+    other.GetSelection().Clear();
+    other.ToolpathManager().RemoveAllToolpaths();
 }
 
 TEST_F(DrillFixture, ARecalculationWarnsOfTheMaterialAndKeepsTheToolpathWhenCancelled)

@@ -14,7 +14,6 @@
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "geometry/vdContour.h"
 #include "cad/veEntityGroup.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcKerfexParameterData.h"
@@ -134,12 +133,10 @@ protected:
         document.MaterialBlock().SetBlock(true, 300, 200, 20, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
         document.GetLayerManager().GetToolpathPreviewLayer(true);
-        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &document.MaterialBlock(); });
     }
     ~ProjectFixture() override
     {
         document.ToolpathManager().RemoveAllToolpaths();
-        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial));
     }
 
     // What the forms are handed to reach the fixture's document.
@@ -221,5 +218,4 @@ protected:
     KorvaneCadDoc document{host};
     FormHostDouble formHost;
     ViewsDouble views;
-    mcMaterialSource previousMaterial;
 };

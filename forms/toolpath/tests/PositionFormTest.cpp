@@ -96,8 +96,8 @@ TEST_F(PositionFixture, AGapOfZeroIsRepairedOnceByTheFirstForm)
     WriteProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0.0);
     GetJobPositionData(JobPositionData());
     messages.Clear();
-    ValidateJobPositionData();
-    ValidateJobPositionData();
+    ValidateJobPositionData(document.MaterialBlock());
+    ValidateJobPositionData(document.MaterialBlock());
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, ResourceString(159));
     EXPECT_EQ(GetProfileDouble(QStringLiteral("Material"), QStringLiteral("SafeZGap"), 0.0), 5.0);
@@ -110,11 +110,11 @@ TEST_F(PositionFixture, ACentredZeroPutsTheTopHalfTheThicknessUp)
     mcToolpathPosData& job = JobPositionData();
     job.SafeZGap = job.StartZGap = 6.0;
     job.HomeZ = 8.0f;
-    ValidateJobPositionData();
+    ValidateJobPositionData(document.MaterialBlock());
     EXPECT_EQ(job.HomeZ, 16.0f);
-    EXPECT_EQ(TopAboveZeroOfApplicationMaterial(), 10.0);
+    EXPECT_EQ(document.MaterialBlock().GetTopZ(), 10.0);
     document.MaterialBlock().SetZOrigin(mcMaterialBlock::kTopSurface);
-    EXPECT_EQ(TopAboveZeroOfApplicationMaterial(), 0.0);
+    EXPECT_EQ(document.MaterialBlock().GetTopZ(), 0.0);
 }
 
 TEST_F(ProjectFixture, DefaultToolFilesComeFromTheUserOrElseTheInstallation)

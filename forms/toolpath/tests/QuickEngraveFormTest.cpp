@@ -265,7 +265,7 @@ TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
     const QString path = install.file(QStringLiteral("expected.nc"));
     mcToolpathOutputData data;
     ASSERT_TRUE(WriteToolpathsFile(path, *ThePostProcessorList().FindByFileName(QStringLiteral("direct.pp")),
-                                   {document.ToolpathManager().GetToolpath(0)}, data));
+                                   {document.ToolpathManager().GetToolpath(0)}, document.MaterialBlock(), data));
     QFile expected(path);
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(received, expected.readAll());

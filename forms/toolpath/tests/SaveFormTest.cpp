@@ -220,7 +220,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
     ASSERT_FALSE(before.isEmpty());
 
     SimulationMaterial& material = TheSimulationMaterial();
-    ASSERT_TRUE(material.Create(60, 40, 300.0, 200.0, 0.0, 0.0, 0.0));
+    ASSERT_TRUE(material.Create(60, 40, 300.0, 200.0, 0.0, 0.0, 0.0, document.MaterialBlock()));
     EXPECT_TRUE(material.Simulate(true, document.ToolpathManager(), nullptr));
     float lowest = 0.0f;
     for (int x = 0; x < material.Get()->GetCols(); ++x)
@@ -396,7 +396,7 @@ TEST_F(RawJobFixture, TheFileReachesTheEngraversQueueUnchanged)
     const QString path = install.file(QStringLiteral("expected.nc"));
     mcToolpathOutputData data;
     ASSERT_TRUE(WriteToolpathsFile(path, *ThePostProcessorList().FindByFileName(QStringLiteral("direct.pp")),
-                                   {toolpath}, data));
+                                   {toolpath}, document.MaterialBlock(), data));
     EXPECT_EQ(received, ReadFile(path));
     // No temporary spool file is left.
     EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TPS*")}, QDir::Files).isEmpty());

@@ -132,7 +132,7 @@ protected:
         if (document.GetWrapParameters(&diameter, &onSurface, &axisX, &changeable))
             data.wrapDiameter = diameter;
         const QString path = install.file(QStringLiteral("expected.nc"));
-        EXPECT_TRUE(WriteToolpathsFile(path, *entry, {toolpath}, data));
+        EXPECT_TRUE(WriteToolpathsFile(path, *entry, {toolpath}, document.MaterialBlock(), data));
         return ReadAll(path);
     }
 

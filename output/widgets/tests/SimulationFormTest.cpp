@@ -54,7 +54,10 @@ T* Control(QWidget& form, int id)
 
 class HostDouble : public k3dViewHost {
 public:
-    explicit HostDouble(k3dGraphicsView* view) : view_(view), previous_(Set3dViewHost(this)) {}
+    HostDouble(k3dGraphicsView* view, const mcMaterialBlock& material)
+        : view_(view), material_(material), previous_(Set3dViewHost(this))
+    {
+    }
     ~HostDouble() override { Set3dViewHost(previous_); }
     k3dGraphicsView* Show3dView() override
     {
@@ -68,7 +71,7 @@ public:
     bool SimulateToolpath() override
     {
         ++simulations;
-        return TheSimulationMaterial().Create(60, 20, 60.0, 20.0, 0.0, 0.0, 0.0);
+        return TheSimulationMaterial().Create(60, 20, 60.0, 20.0, 0.0, 0.0, 0.0, material_);
     }
     void RunViewCommand(int id) override { commands.push_back(id); }
     void Beep(int ms) override { beeps.push_back(ms); }
@@ -81,6 +84,7 @@ public:
 
 private:
     k3dGraphicsView* view_;
+    const mcMaterialBlock& material_;
     k3dViewHost* previous_;
 };
 
@@ -118,6 +122,7 @@ struct FormFixture : ::testing::Test {
         TheSimulationSettings() = SimulationSettings{};
         TheSimulationSettings().animate = false;
         WriteProfileIntValue(QStringLiteral("Shading"), QStringLiteral("AnimateSimulation"), 0);
+        document.MaterialBlock().Copy(material.Block());
     }
     ~FormFixture() override
     {
@@ -141,9 +146,9 @@ struct FormFixture : ::testing::Test {
     TestShell shell;
     HeadlessDocumentHost documentHost;
     KorvaneCadDoc document{documentHost};
-    MaterialScope material{5.0};
+    TestMaterial material{5.0};
     CameraOnlyView view{80, 40};
-    HostDouble host{&view};
+    HostDouble host{&view, document.MaterialBlock()};
 };
 
 } // namespace
@@ -243,7 +248,7 @@ TEST_F(FormFixture, TheStatePicturesFollowInlayAnimationAndTexture)
 
 TEST_F(FormFixture, WithoutAViewNothingIsSimulatedAndTheShellBeeps)
 {
-    HostDouble blind(nullptr);
+    HostDouble blind(nullptr, document.MaterialBlock());
     const auto form = Open();
     EXPECT_FALSE(form->Simulate(false));
     EXPECT_EQ(blind.beeps, (std::vector<int>{500}));

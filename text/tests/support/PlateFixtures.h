@@ -13,7 +13,6 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/vdContour.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathUndoStore.h"
 #include "text/tests/support/TextFixtures.h"
@@ -41,7 +40,6 @@ struct PlateProject {
     mcToolpathUndoStore toolpathStore{document.ToolpathManager()};
     umToolpathStore* previousStore = dz::cad::SetToolpathStore(&toolpathStore);
     std::function<KorvaneCadDoc*()> previousSource;
-    mcMaterialSource previousMaterial;
     vcCadLayer* layer = nullptr;
     // The rectangle, then the two texts.
     std::vector<vcCadObject*> templateObjects;
@@ -51,7 +49,6 @@ struct PlateProject {
         previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
         document.MaterialBlock().SetBlock(true, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0),
                                   mcMaterialBlock::kTopSurface);
-        previousMaterial = dz::machining::SetApplicationMaterialSource([this] { return &document.MaterialBlock(); });
         document.ToolpathManager().RemoveAllToolpaths();
         auto own = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
         layer = own.get();
@@ -65,7 +62,6 @@ struct PlateProject {
         document.GetSelection().Clear();
         document.ToolpathManager().RemoveAllToolpaths();
         dz::cad::SetToolpathStore(previousStore);
-        dz::machining::SetApplicationMaterialSource(std::move(previousMaterial));
         dz::project::SetCadDocumentSource(std::move(previousSource));
     }
     PlateProject(const PlateProject&) = delete;

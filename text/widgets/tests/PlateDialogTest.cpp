@@ -12,7 +12,6 @@
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/vdContour.h"
-#include "machining/mcApplicationMaterial.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathUndoStore.h"
 #include "tests/support/TempFolder.h"
