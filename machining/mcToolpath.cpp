@@ -363,7 +363,7 @@ void mcToolpath::Serialize(CArchive& ar)
     if (version >= 4) {
         bool visible = true;
         ar >> visible;
-        SetVisible(visible, false);
+        SetVisible(visible, k3dRedraw::none);
     }
 }
 

@@ -26,6 +26,7 @@
 
 #include "platform/Export.h"
 #include "platform/Guid.h"
+#include "scene/k3dRedraw.h"
 
 #include <QString>
 
@@ -96,9 +97,9 @@ public:
     // ---- Current and visibility ----------------------------------------------
     void SetCurrentToolpath(int index, bool selectVectors);
     void SetCurrentToolpathByPointer(const mcToolpath* toolpath, bool selectVectors);
-    void SetToolpathVisible(int index, bool visible, bool redraw);
-    void SetToolpathVisibleById(const GUID& id, bool visible, bool redraw);
-    void SetAllVisible(bool visible, bool redraw);
+    void SetToolpathVisible(int index, bool visible, k3dRedraw redraw);
+    void SetToolpathVisibleById(const GUID& id, bool visible, k3dRedraw redraw);
+    void SetAllVisible(bool visible, k3dRedraw redraw);
     void HideAllToolpaths();
 
     // ---- Forms, recalculation, simulation, checks ----------------------------

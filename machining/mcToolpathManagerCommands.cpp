@@ -347,7 +347,7 @@ mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, bool atEnd, boo
             copy->SetEntityGroup(std::move(group));
         }
         mcToolpath* added = copy.get();
-        Drawables().AddDrawable(added, false);
+        Drawables().AddDrawable(added, k3dRedraw::none);
         const int at = std::min(insertAt, GetCount());
         toolpaths_.insert(toolpaths_.begin() + at, std::move(copy));
         insertAt = at + 1;

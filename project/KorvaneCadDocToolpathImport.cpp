@@ -343,7 +343,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
         toolpath->SetDouble(kStartDepth, 0.0);
     // A toolpath stored outside a toolpath list reads as hidden: it joins
     // the list shown.
-    toolpath->SetVisible(true, false);
+    toolpath->SetVisible(true, k3dRedraw::none);
     const GUID id = toolpath->GetId();
     mcToolpath* added = toolpath.get();
     if (!ToolpathManager().AddToolpath(toolpath))

@@ -410,7 +410,7 @@ void plPlateProduction::Run::ShowFirstSheetToolpaths()
             shown.push_back(toolpath->GetId());
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
-        manager.SetToolpathVisibleById(shown[i], true, i + 1 == shown.size());
+        manager.SetToolpathVisibleById(shown[i], true, i + 1 == shown.size() ? k3dRedraw::now : k3dRedraw::none);
     if (!shown.empty())
         manager.SetCurrentToolpath(manager.GetToolpathIndex(shown.front()), false);
 }

@@ -210,8 +210,8 @@ TEST_F(ManagerFixture, NotificationOrder)
     EXPECT_NE(copy->GetId(), manager.GetToolpath(0)->GetId());
 
     monitor.log.clear();
-    manager.SetToolpathVisible(2, false, true);
-    manager.SetToolpathVisible(2, false, true);  // already hidden: nothing
+    manager.SetToolpathVisible(2, false, k3dRedraw::now);
+    manager.SetToolpathVisible(2, false, k3dRedraw::now);  // already hidden: nothing
     manager.RenameToolpath(manager.GetToolpath(2)->GetId(), QStringLiteral("D"));
     manager.SetCurrentToolpath(2, false);
     EXPECT_EQ(monitor.log, (Log{"changed B", "changed D", "current D"}));
@@ -519,7 +519,7 @@ TEST_F(ManagerFixture, HidingAllPumpsAndStopsAtAQuit)
 
     host.quit = false;
     host.previews = true;
-    manager.SetAllVisible(true, true);
+    manager.SetAllVisible(true, k3dRedraw::now);
     EXPECT_EQ(host.log, (Log{"redraw 2D"}));
     manager.HideAllToolpaths();
     EXPECT_EQ(host.log, (Log{"redraw 2D", "pump", "redraw 2D"}));
