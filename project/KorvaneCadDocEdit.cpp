@@ -462,7 +462,8 @@ bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
     auto* f = static_cast<vcCadContour*>(selection_.GetHead());
     auto* s = static_cast<vcCadContour*>(selection_.GetTail());
     const JoinEnds ends = ChooseJoinEnds(*f, *s);
-    return ReplaceSelectionWith(f->JoinWith(s, ends.reverseFirst, !ends.reverseSecond, gapKind), *f, kJoinText);
+    return ReplaceSelectionWith(
+        f->JoinWith(s, {.reverseThis = ends.reverseFirst, .reverseOther = ends.reverseSecond}, gapKind), *f, kJoinText);
 }
 
 bool KorvaneCadDoc::CloseSelectedVector(int gapKind)
