@@ -87,9 +87,15 @@ public:
     void RemoveAllToolpaths();
     bool MoveCurrentUp();
     bool MoveCurrentDown();
+    // Where copies go (after the source, or at the end of the list) and
+    // whether they get names of their own rather than the source's.
+    struct DuplicateOptions {
+        bool atEnd = false;
+        bool uniqueNames = true;
+    };
     // Copies the toolpath (or its whole group) after it or at the end; the
     // first copy, or null (and no copy left behind) when copying failed.
-    mcToolpath* DuplicateToolpath(const GUID& id, bool atEnd, bool uniqueNames);
+    mcToolpath* DuplicateToolpath(const GUID& id, const DuplicateOptions& options);
     mcToolpath* DuplicateToolpathAt(int index);
     void RenameToolpath(const GUID& id, const QString& name);
     void NotifyListChanged();

@@ -284,11 +284,13 @@ mcToolpath* mcToolpathManager::DuplicateToolpathAt(int index)
     mcToolpath* toolpath = GetToolpath(index);
     if (!toolpath)
         return nullptr;
-    return DuplicateToolpath(toolpath->GetId(), false, true);
+    return DuplicateToolpath(toolpath->GetId(), {.atEnd = false, .uniqueNames = true});
 }
 
-mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, bool atEnd, bool uniqueNames)
+mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, const DuplicateOptions& options)
 {
+    const bool atEnd = options.atEnd;
+    const bool uniqueNames = options.uniqueNames;
     const int sourceIndex = GetToolpathIndex(id);
     mcToolpath* source = GetToolpath(sourceIndex);
     if (!source)

@@ -329,7 +329,7 @@ bool plPlateProduction::Run::CopyToolpathsForSheet(vcCadLayer& sheet, int s)
         }
         if (group->GetCount() < 1)
             return false;
-        mcToolpath* copy = manager.DuplicateToolpath(toolpath->GetId(), true, false);
+        mcToolpath* copy = manager.DuplicateToolpath(toolpath->GetId(), {.atEnd = true, .uniqueNames = false});
         if (!copy)
             return false;
         const GUID copyId = copy->GetId();
