@@ -129,7 +129,7 @@ bool KorvaneCadDoc::SelectOpenVectors()
 
 bool KorvaneCadDoc::SelectDuplicateVectors()
 {
-    SelectAllVectors(false, false, false);
+    SelectAllVectors({.text = false, .groups = false, .outlines = false});
     std::unique_ptr<vdContourGroup> group =
         selection_.IsEmpty() ? nullptr : CreateContourGroupFromSelection(nullptr);
     if (!group || group->IsEmpty()) {
@@ -194,8 +194,10 @@ void KorvaneCadDoc::ZoomToSelection()
 
 // ---- Centring and aligning -----------------------------------------------------------
 
-bool KorvaneCadDoc::CentreSelectionOnMaterial(bool inX, bool inY)
+bool KorvaneCadDoc::CentreSelectionOnMaterial(CentreAxes axes)
 {
+    const bool inX = axes != CentreAxes::y;
+    const bool inY = axes != CentreAxes::x;
     // Without a defined material there is no centre to move to.
     if (selection_.IsEmpty() || !IsMaterialDefined())
         return false;
@@ -349,7 +351,7 @@ bool KorvaneCadDoc::ConvertTextToCurves(vcDrawingView* view)
             text->AddContourCopy(*contours, tolerance, nullptr);
             layers_.RemoveObject(text);
         }
-        AddContourGroupToDrawing(std::move(contours), false, true, kTextToCurvesText, false, &created);
+        AddContourGroupToDrawing(std::move(contours), {.descriptionId = kTextToCurvesText}, &created);
     }
     SelectInstead(created, view);
     return true;

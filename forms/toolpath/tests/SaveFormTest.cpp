@@ -259,7 +259,7 @@ TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)
 TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
 {
     // A wrapped project on a machine without a rotary axis.
-    document.SetWrapParameters(40.0, true, true, true);
+    document.SetWrapParameters({.diameter = 40.0, .zOnSurface = true, .axisIsX = true, .userCanChange = true});
     ASSERT_TRUE(Carve());
     auto form = OpenForm();
     form->UpdateControls();
@@ -283,7 +283,7 @@ TEST_F(SaveFixture, ACylinderJobThroughAPostThatCannotWindIsRefused)
         UseMachine(QStringLiteral("Tavik-B"),
                    named ? "B|SupportsRotary=1\nS|PP_Default_Rotary=nochange.pp\n" : "B|SupportsRotary=1\n");
         UsePost("nochange.pp");
-        document.SetWrapParameters(40.0, true, false, false);
+        document.SetWrapParameters({.diameter = 40.0, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
         document.ToolpathManager().RemoveAllToolpaths();
         ASSERT_TRUE(Carve());
         auto form = OpenForm();
