@@ -64,7 +64,7 @@ void dz::app::RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc&
     }, withSelection);
 
     // ---- Selections ----
-    add(kSelectAll, [doc](int) { doc->SelectAllVectors(true, true, true); });
+    add(kSelectAll, [doc](int) { doc->SelectAllVectors({.text = true, .groups = true, .outlines = true}); });
     add(kClearSelection, [doc, done](int) {
         doc->ClearSelection();
         done();
@@ -104,13 +104,12 @@ void dz::app::RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc&
     // ---- Centring and aligning ----
     // Without a defined material there is no centre to move to.
     const auto withMaterial = [doc](int, CommandUpdate& u) { u.Enable(doc->IsMaterialDefined()); };
-    const std::pair<int, std::pair<bool, bool>> centring[] = {
-        {kCentreSelection, {true, true}}, {kCentreOnMaterial, {true, true}},
-        {kCentreX, {true, false}}, {kCentreY, {false, true}}};
-    for (const auto& [id, axes] : centring) {
-        const auto [inX, inY] = axes;
-        add(id, [doc, inX, inY](int) { doc->CentreSelectionOnMaterial(inX, inY); }, withMaterial);
-    }
+    using CentreAxes = KorvaneCadDoc::CentreAxes;
+    const std::pair<int, CentreAxes> centring[] = {
+        {kCentreSelection, CentreAxes::both}, {kCentreOnMaterial, CentreAxes::both},
+        {kCentreX, CentreAxes::x}, {kCentreY, CentreAxes::y}};
+    for (const auto& [id, axes] : centring)
+        add(id, [doc, axes](int) { doc->CentreSelectionOnMaterial(axes); }, withMaterial);
     const std::pair<int, int> aligning[] = {
         {kAlignCentre, KorvaneCadDoc::kAlignCentres}, {kAlignLeft, KorvaneCadDoc::kAlignLeft},
         {kAlignRight, KorvaneCadDoc::kAlignRight}, {kAlignTop, KorvaneCadDoc::kAlignTop},

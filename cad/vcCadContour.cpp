@@ -112,12 +112,6 @@ void vcCadContour::Transform(const geMatrix3& m)
     InvalidateBounds();
 }
 
-void vcCadContour::DrawTabs(vcCanvas* canvas, bool xorMode, bool show)
-{
-    for (const auto& tab : tabs_)
-        tab->Draw(contour_.get(), canvas, xorMode, show);
-}
-
 void vcCadContour::DrawTransformed(vcCanvas* canvas, const geMatrix3& m, utColourRef colour)
 {
     if (!contour_ || !canvas)
@@ -129,8 +123,10 @@ void vcCadContour::DrawTransformed(vcCanvas* canvas, const geMatrix3& m, utColou
         points[i] = m * points[i];
     if (count > 0)
         canvas->DrawPointArray(points, count, true);
-    if (s_showTabs)
-        DrawTabs(canvas, true, IsSelected());
+    if (s_showTabs && IsSelected()) {
+        for (const auto& tab : tabs_)
+            tab->Draw(contour_.get(), canvas, vcToolpathTab::Marking::xorOutline);
+    }
 }
 
 void vcCadContour::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner)
@@ -149,12 +145,12 @@ void vcCadContour::Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner)
         canvas->DrawPointArray(points, count, false);
 
     bool decorated = false;
-    if (s_showTabs && !tabs_.empty()) {
-        const bool show = owner ? owner->IsSelected() : IsSelected();
+    // Tabs are marked only while their contour (or its group) is selected.
+    if (s_showTabs && (owner ? owner->IsSelected() : IsSelected())) {
         for (const auto& tab : tabs_) {
-            if (show && !tab->Position(contour_.get()).IsInvalid())
+            if (!tab->Position(contour_.get()).IsInvalid())
                 decorated = true;
-            tab->Draw(contour_.get(), canvas, false, show);
+            tab->Draw(contour_.get(), canvas, vcToolpathTab::Marking::filled);
         }
     }
     if (s_showStartPoints && IsSelected() && !contour_->IsEmpty()) {

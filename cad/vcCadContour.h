@@ -104,8 +104,13 @@ public:
 
     // Joining and closing: new objects on no layer, this object unchanged.
     // Gap kinds: 0 a line, 1 a smooth Bezier curve, 2 both ends moved to
-    // their midpoint.
-    std::unique_ptr<vcCadContour> JoinWith(const vcCadContour* other, bool reverseThis, bool keepOtherDirection,
+    // their midpoint. The end of this contour meets the start of the other,
+    // after either is reversed when asked.
+    struct JoinDirections {
+        bool reverseThis = false;
+        bool reverseOther = false;
+    };
+    std::unique_ptr<vcCadContour> JoinWith(const vcCadContour* other, const JoinDirections& directions,
                                            int gapKind) const;
     std::unique_ptr<vcCadContour> CreateClosedCopy(int gapKind) const;
 
@@ -135,7 +140,4 @@ protected:
 
     std::unique_ptr<vdContour> contour_;
     TabList tabs_;
-
-private:
-    void DrawTabs(vcCanvas* canvas, bool xorMode, bool show);
 };

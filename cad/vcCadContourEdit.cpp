@@ -118,8 +118,8 @@ vcCadContour* vcCadContour::SplitAtSpan(const vdSpan* span, bool removeSpan, vcC
     return nullptr;
 }
 
-std::unique_ptr<vcCadContour> vcCadContour::JoinWith(const vcCadContour* other, bool reverseThis,
-                                                     bool keepOtherDirection, int gapKind) const
+std::unique_ptr<vcCadContour> vcCadContour::JoinWith(const vcCadContour* other, const JoinDirections& directions,
+                                                     int gapKind) const
 {
     if (IsEmpty() || contour_->IsClosed() || !other || other->IsEmpty() || other->contour_->IsClosed())
         return nullptr;
@@ -127,9 +127,9 @@ std::unique_ptr<vcCadContour> vcCadContour::JoinWith(const vcCadContour* other, 
     std::unique_ptr<vdContour> b = other->contour_->Clone();
     if (!a || !b)
         return nullptr;
-    if (reverseThis)
+    if (directions.reverseThis)
         a->Reverse();
-    if (!keepOtherDirection)
+    if (directions.reverseOther)
         b->Reverse();
     const gePoint2 p = a->EndPoint2D();
     const gePoint2 q = b->StartPoint2D();

@@ -195,12 +195,12 @@ bool vcCadTool::SnapPoint(vcDrawingView* view, unsigned flags, const gePoint2& i
     return answer(snapped, snappedCursor);
 }
 
-geVector2 vcCadTool::GetNudgeVector(unsigned key, const vcDrawingView& view, bool larger, bool smaller)
+geVector2 vcCadTool::GetNudgeVector(unsigned key, const vcDrawingView& view, const NudgeSize& size)
 {
     double step = view.PickDistance();
-    if (larger)
+    if (size.larger)
         step *= kNudgeFactor;
-    else if (smaller)
+    else if (size.smaller)
         step /= kNudgeFactor;
     switch (key) {
     case VK_LEFT: return {-step, 0.0};

@@ -122,8 +122,13 @@ public:
     virtual bool SnapOwnVertical(vcDrawingView* view, const gePoint2& in, gePoint2& out);
 
     // The world step of an arrow key: the pick distance (4 pixels), times
-    // 5 when larger, a fifth when smaller; (0, 0) for other keys. Up is +y.
-    static geVector2 GetNudgeVector(unsigned key, const vcDrawingView& view, bool larger, bool smaller);
+    // 5 when larger, a fifth when smaller (larger wins when both are held);
+    // (0, 0) for other keys. Up is +y.
+    struct NudgeSize {
+        bool larger = false;
+        bool smaller = false;
+    };
+    static geVector2 GetNudgeVector(unsigned key, const vcDrawingView& view, const NudgeSize& size);
 
     const QString& GetName() const { return name_; }
     // False for an empty text; otherwise the name compared without case.

@@ -22,14 +22,14 @@ void vcToolpathTab::Serialize(CArchive& ar)
         throw StringException("vcToolpathTab::Serialize - wrong version");
 }
 
-void vcToolpathTab::Draw(const vdContour* contour, vcCanvas* canvas, bool xorMode, bool show) const
+void vcToolpathTab::Draw(const vdContour* contour, vcCanvas* canvas, Marking marking) const
 {
-    if (!show || !canvas)
+    if (!canvas)
         return;
     const gePoint2 position = Position(contour);
     if (position.IsInvalid())
         return;
-    if (xorMode) {
+    if (marking == Marking::xorOutline) {
         canvas->DrawMarker(position, kMarkerHalfSize, kBlack, {.xorMode = true, .fillColour = kBlack});
         return;
     }

@@ -30,8 +30,10 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // Nothing unless show is set and the position is valid on the contour.
-    // XOR: a hollow black square; otherwise the square filled with kTabFill
-    // and a small black pixel mark through it.
-    void Draw(const vdContour* contour, vcCanvas* canvas, bool xorMode, bool show) const;
+    // How a tab is marked: a hollow black square drawn in XOR (while it is
+    // dragged, or over a transformed preview), or the square filled with
+    // kTabFill and a small black pixel mark through it.
+    enum class Marking { filled, xorOutline };
+    // Nothing unless the position is valid on the contour.
+    void Draw(const vdContour* contour, vcCanvas* canvas, Marking marking) const;
 };

@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       mcMaterialBlock::kTopSurface);
     document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
     const QString before = Layers(document);
-    if (!document.ImportCadDrawing(*read.drawing, nullptr, true, true))
+    if (!document.ImportCadDrawing(*read.drawing, nullptr, {.withUndo = true, .join = true}))
         FuzzFailure("a drawing that was read could not be walked");
     if (document.GetUndoManager().GetUndoCount() > 0) {
         document.OnEditUndo();

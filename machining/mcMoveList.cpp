@@ -210,8 +210,8 @@ bool dz::machining::MoveListWithinReach(const std::uint8_t* block, std::size_t s
     return true;
 }
 
-mcMoveWalk::mcMoveWalk(const std::uint8_t* block, std::size_t size, bool arcsWhole, bool keepExtended)
-    : block_(block), size_(size), arcsWhole_(arcsWhole), keepExtended_(keepExtended)
+mcMoveWalk::mcMoveWalk(const std::uint8_t* block, std::size_t size, const Options& options)
+    : block_(block), size_(size), arcsWhole_(options.arcsWhole), keepExtended_(options.keepExtended)
 {
     // The first record is visited whatever its type.
     if (size_ >= static_cast<std::size_t>(kLineRecordSize) && !IsEndType(RecordType(block_, 0))) {
@@ -279,7 +279,7 @@ void mcMoveWalk::Land(std::size_t offset)
 std::vector<std::size_t> dz::machining::VisitedRecords(const mcMoveBytes& bytes, bool arcsWhole)
 {
     std::vector<std::size_t> offsets;
-    for (mcMoveWalk walk(bytes, arcsWhole); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(bytes, {.arcsWhole = arcsWhole}); !walk.AtEnd(); walk.Next())
         offsets.push_back(walk.Offset());
     return offsets;
 }

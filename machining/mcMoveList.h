@@ -141,9 +141,14 @@ inline std::optional<QString> CheckMoveList(const mcMoveBytes& bytes)
 // keepExtended; the walk ends at the end record, which is never visited.
 class DZ_EXPORT mcMoveWalk {
 public:
-    mcMoveWalk(const std::uint8_t* block, std::size_t size, bool arcsWhole, bool keepExtended = false);
-    explicit mcMoveWalk(const mcMoveBytes& bytes, bool arcsWhole = false, bool keepExtended = false)
-        : mcMoveWalk(bytes.data(), bytes.size(), arcsWhole, keepExtended) {}
+    struct Options {
+        bool arcsWhole = false;
+        bool keepExtended = false;
+    };
+
+    mcMoveWalk(const std::uint8_t* block, std::size_t size, const Options& options);
+    mcMoveWalk(const mcMoveBytes& bytes, const Options& options) : mcMoveWalk(bytes.data(), bytes.size(), options) {}
+    explicit mcMoveWalk(const mcMoveBytes& bytes) : mcMoveWalk(bytes, Options{}) {}
 
     bool AtEnd() const { return atEnd_; }
     void Next();

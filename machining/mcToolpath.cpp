@@ -232,7 +232,7 @@ bool mcToolpath::Output(mcToolpathOutput* sink, bool /*firstToolpath*/)
     if (moves_.empty())
         return true;
     bool firstRapid = true;
-    for (mcMoveWalk walk(moves_, arcs); !walk.AtEnd(); walk.Next()) {
+    for (mcMoveWalk walk(moves_, {.arcsWhole = arcs}); !walk.AtEnd(); walk.Next()) {
         const std::int32_t type = walk.Type();
         const mcMovePoint end = walk.End();
         mcToolpathMove move;
@@ -364,7 +364,7 @@ void mcToolpath::Serialize(CArchive& ar)
     if (version >= 4) {
         bool visible = true;
         ar >> visible;
-        SetVisible(visible, false);
+        SetVisible(visible, k3dRedraw::none);
     }
 }
 

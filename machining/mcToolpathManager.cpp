@@ -187,7 +187,7 @@ bool mcToolpathManager::AddToolpath(std::unique_ptr<mcToolpath>& toolpath)
     mcToolpath* added = toolpath.get();
     toolpaths_.push_back(std::move(toolpath));
     current_ = GetCount() - 1;
-    Drawables().AddDrawable(added, false);
+    Drawables().AddDrawable(added, k3dRedraw::none);
     Notify([&](mcToolpathMonitor& m) { m.OnToolpathAdded(added); });
     NotifyListChanged();
     MarkModified();
@@ -213,7 +213,7 @@ bool mcToolpathManager::AddOrReplaceToolpath(std::unique_ptr<mcToolpath>& toolpa
     Notify([&](mcToolpathMonitor& m) { m.OnToolpathChanged(replacing); });
     if (removeGroupMates && replacing->HasGroupId())
         RemoveGroupMates(replacing->GetGroupId(), replacing);
-    Drawables().AddDrawable(replacing, false);
+    Drawables().AddDrawable(replacing, k3dRedraw::none);
     NotifyListChanged();
     MarkModified();
     return true;
@@ -336,28 +336,28 @@ void mcToolpathManager::SetCurrentToolpathByPointer(const mcToolpath* toolpath, 
     SetCurrentToolpath(IndexOf(toolpath), selectVectors);
 }
 
-void mcToolpathManager::SetToolpathVisible(int index, bool visible, bool redraw)
+void mcToolpathManager::SetToolpathVisible(int index, bool visible, k3dRedraw redraw)
 {
     mcToolpath* t = GetToolpath(index);
     if (!t || t->GetVisibleFlag() == visible)
         return;
     t->SetVisible(visible, redraw);
     mcToolpathHost& host = ToolpathHost();
-    if (redraw && host.HasDocument() && host.HasToolpathPreview(t->GetId()))
+    if (redraw == k3dRedraw::now && host.HasDocument() && host.HasToolpathPreview(t->GetId()))
         host.RedrawView();
     Notify([&](mcToolpathMonitor& m) { m.OnToolpathChanged(t); });
 }
 
-void mcToolpathManager::SetToolpathVisibleById(const GUID& id, bool visible, bool redraw)
+void mcToolpathManager::SetToolpathVisibleById(const GUID& id, bool visible, k3dRedraw redraw)
 {
     SetToolpathVisible(GetToolpathIndex(id), visible, redraw);
 }
 
-void mcToolpathManager::SetAllVisible(bool visible, bool redraw)
+void mcToolpathManager::SetAllVisible(bool visible, k3dRedraw redraw)
 {
     for (const auto& t : toolpaths_)
-        t->SetVisible(visible, false);
-    if (redraw) {
+        t->SetVisible(visible, k3dRedraw::none);
+    if (redraw == k3dRedraw::now) {
         Drawables().Redraw();
         mcToolpathHost& host = ToolpathHost();
         const bool anyPreview = host.HasDocument()
@@ -376,7 +376,7 @@ void mcToolpathManager::HideAllToolpaths()
     for (const auto& t : toolpaths_) {
         if (t->GetVisibleFlag()) {
             anyVisible = true;
-            t->SetVisible(false, false);
+            t->SetVisible(false, k3dRedraw::none);
         }
     }
     if (!anyVisible)

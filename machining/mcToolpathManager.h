@@ -29,6 +29,7 @@
 
 #include "platform/Export.h"
 #include "platform/Guid.h"
+#include "scene/k3dRedraw.h"
 
 #include <QString>
 
@@ -94,9 +95,15 @@ public:
     void RemoveAllToolpaths();
     bool MoveCurrentUp();
     bool MoveCurrentDown();
+    // Where copies go (after the source, or at the end of the list) and
+    // whether they get names of their own rather than the source's.
+    struct DuplicateOptions {
+        bool atEnd = false;
+        bool uniqueNames = true;
+    };
     // Copies the toolpath (or its whole group) after it or at the end; the
     // first copy, or null (and no copy left behind) when copying failed.
-    mcToolpath* DuplicateToolpath(const GUID& id, bool atEnd, bool uniqueNames);
+    mcToolpath* DuplicateToolpath(const GUID& id, const DuplicateOptions& options);
     mcToolpath* DuplicateToolpathAt(int index);
     void RenameToolpath(const GUID& id, const QString& name);
     void NotifyListChanged();
@@ -104,9 +111,9 @@ public:
     // ---- Current and visibility ----------------------------------------------
     void SetCurrentToolpath(int index, bool selectVectors);
     void SetCurrentToolpathByPointer(const mcToolpath* toolpath, bool selectVectors);
-    void SetToolpathVisible(int index, bool visible, bool redraw);
-    void SetToolpathVisibleById(const GUID& id, bool visible, bool redraw);
-    void SetAllVisible(bool visible, bool redraw);
+    void SetToolpathVisible(int index, bool visible, k3dRedraw redraw);
+    void SetToolpathVisibleById(const GUID& id, bool visible, k3dRedraw redraw);
+    void SetAllVisible(bool visible, k3dRedraw redraw);
     void HideAllToolpaths();
 
     // ---- Forms, recalculation, simulation, checks ----------------------------

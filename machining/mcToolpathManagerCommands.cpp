@@ -283,11 +283,13 @@ mcToolpath* mcToolpathManager::DuplicateToolpathAt(int index)
     mcToolpath* toolpath = GetToolpath(index);
     if (!toolpath)
         return nullptr;
-    return DuplicateToolpath(toolpath->GetId(), false, true);
+    return DuplicateToolpath(toolpath->GetId(), {.atEnd = false, .uniqueNames = true});
 }
 
-mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, bool atEnd, bool uniqueNames)
+mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, const DuplicateOptions& options)
 {
+    const bool atEnd = options.atEnd;
+    const bool uniqueNames = options.uniqueNames;
     const int sourceIndex = GetToolpathIndex(id);
     mcToolpath* source = GetToolpath(sourceIndex);
     if (!source)
@@ -346,7 +348,7 @@ mcToolpath* mcToolpathManager::DuplicateToolpath(const GUID& id, bool atEnd, boo
             copy->SetEntityGroup(std::move(group));
         }
         mcToolpath* added = copy.get();
-        Drawables().AddDrawable(added, false);
+        Drawables().AddDrawable(added, k3dRedraw::none);
         const int at = std::min(insertAt, GetCount());
         toolpaths_.insert(toolpaths_.begin() + at, std::move(copy));
         insertAt = at + 1;

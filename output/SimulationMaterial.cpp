@@ -62,7 +62,7 @@ bool SimulationMaterial::Create(int cols, int rows, double width, double height,
     relief->Fill(top, true);
     relief->SetOrigin(originX, originY, originZ);
     relief_ = std::move(relief);
-    list_.AddDrawable(relief_.get(), true, false);
+    list_.AddDrawable(relief_.get(), k3dRedraw::now);
     return true;
 }
 
@@ -115,7 +115,7 @@ bool SimulationMaterial::Simulate(bool all, mcToolpathManager& manager, k3dGraph
     const bool simulated = all ? manager.SimulateAllToolpaths(relief_.get(), view)
                                : manager.SimulateToolpath(manager.GetCurrentIndex(), relief_.get(), view);
     for (const GUID& id : shown)
-        manager.SetToolpathVisibleById(id, true, true);
+        manager.SetToolpathVisibleById(id, true, k3dRedraw::now);
     return simulated;
 }
 

@@ -201,7 +201,14 @@ public:
     // ---- Selection services -------------------------------------------------
     bool SelectEntityGroup(const veEntityGroup* group);
     int DeselectAllOfClass(const CRuntimeClass* kind);
-    void SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines);
+    // Besides plain vectors on visible unlocked layers: which kinds of object
+    // "select all" takes in too.
+    struct SelectAllKinds {
+        bool text = false;
+        bool groups = false;
+        bool outlines = false;
+    };
+    void SelectAllVectors(const SelectAllKinds& include);
     bool SelectionHasTabs() const;
     // Deletes the selection with one undo state (text 326 unless given);
     // the box it covered (empty when nothing was deleted, also without a
@@ -239,7 +246,8 @@ public:
     // The selection moved so that its box's centre meets the material's
     // (in X, Y or both) as one undo step; nothing when the material is not
     // defined or nothing is selected.
-    bool CentreSelectionOnMaterial(bool inX, bool inY);
+    enum class CentreAxes { x, y, both };
+    bool CentreSelectionOnMaterial(CentreAxes axes);
     // Every selected object but the reference (the first with useFirst,
     // else the last) moves by one vector (AlignType); the selection order
     // stays. Fewer than two objects: nothing.
@@ -294,11 +302,20 @@ public:
     double GetFineTolerance() const;
     std::unique_ptr<vdContourGroup> CreateContourGroup(const veEntityGroup* group, bool* all0x20, bool rotate);
     std::unique_ptr<vdContourGroup> CreateContourGroupFromSelection(bool* all0x20);
+    // The new contours stay separate objects on the active layer or are
+    // gathered into one group, or into a toolpath outline; the addition is
+    // one undo state named by string descriptionId (0: the usual "create
+    // vectors") unless withUndo is off.
+    struct ContourAddition {
+        enum class Gathering { separate, intoGroup, intoOutline };
+        Gathering gathering = Gathering::separate;
+        bool withUndo = true;
+        int descriptionId = 0;
+    };
     // Consumes the group. Returns the first new object, or the gathering
     // object, or null; the document is marked modified when objects were
     // added. `created`, when given, receives the new objects (borrowed).
-    vcCadObject* AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group, bool gather, bool withUndo,
-                                          int descriptionId, bool gatherIntoOutline,
+    vcCadObject* AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group, const ContourAddition& addition,
                                           std::vector<vcCadObject*>* created = nullptr);
 
     // ---- Vector import and export (KorvaneCadDocImport.cpp) ------------------
@@ -311,8 +328,14 @@ public:
     // `box` (emptied first) takes in what was imported; `created` receives
     // the new objects.
     bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
+    // Whether the walk leaves undo states, and whether touching entities are
+    // joined into one contour.
+    struct DrawingImport {
+        bool withUndo = true;
+        bool join = true;
+    };
     // The walk of a drawing already read; false after a cancel.
-    bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+    bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, const DrawingImport& options,
                           veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
     // An EPS, AI or PDF file through the PostScript conversion: with a
     // layer-name base into new layers with undo (the import command), without
@@ -360,12 +383,18 @@ public:
     bool HasSimulation() const;
 
     // ---- 2D toolpath previews (KorvaneCadDocPreviews.cpp) ---------------------
+    // Whether the preview marks where the path starts, and whether it is
+    // turned back by the output direction.
+    struct PreviewOptions {
+        bool showStart = false;
+        bool rotate = false;
+    };
     // Replaces the toolpath's preview on the toolpath-preview layer (made
     // when missing) by one over the group, turned back by the output
     // direction when asked, with a creation undo state (string 512); then
     // redraws. Nothing for a null group; an empty one is dropped.
     void AddToolpathPreview(std::unique_ptr<vdContourGroup> group, const GUID& toolpathId, int kind, double width,
-                            bool widthInMM, bool showStart, bool rotate);
+                            bool widthInMM, const PreviewOptions& options);
     // Deletes every preview of the toolpath on any layer (no undo state);
     // whether one was found.
     bool RemoveToolpathPreview(const GUID& toolpathId, bool redraw);
@@ -402,7 +431,16 @@ public:
     // ---- Wrap parameters ----------------------------------------------------
     bool IsWrapped();
     bool GetWrapParameters(double* diameter, bool* zOnSurface, bool* axisIsX, bool* userCanChange);
-    void SetWrapParameters(double diameter, bool zOnSurface, bool axisIsX, bool userCanChange);
+    // A diameter <= 0 turns wrapping off. zOnSurface: Z zero on the
+    // cylinder's surface rather than its axis; axisIsX: the cylinder lies
+    // along X rather than Y; userCanChange: the output form may change these.
+    struct WrapParameters {
+        double diameter = 0.0;
+        bool zOnSurface = true;
+        bool axisIsX = false;
+        bool userCanChange = true;
+    };
+    void SetWrapParameters(const WrapParameters& wrap);
     void ClearWrapParameters();
 
     // ---- Holding tabs ---------------------------------------------------------

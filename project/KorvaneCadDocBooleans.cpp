@@ -254,5 +254,6 @@ bool KorvaneCadDoc::CreateHatch(double spacing, double angleDegrees, double tole
     }
     if (!lines || lines->IsEmpty() || !StillGoing(progress.get()))
         return false;
-    return AddContourGroupToDrawing(std::move(lines), true, true, kCreateVectors, false) != nullptr;
+    return AddContourGroupToDrawing(std::move(lines), {.gathering = ContourAddition::Gathering::intoGroup,
+                                                       .descriptionId = kCreateVectors}) != nullptr;
 }

@@ -129,7 +129,7 @@ bool KorvaneCadDoc::SelectOpenVectors()
 
 bool KorvaneCadDoc::SelectDuplicateVectors()
 {
-    SelectAllVectors(false, false, false);
+    SelectAllVectors({.text = false, .groups = false, .outlines = false});
     std::unique_ptr<vdContourGroup> group =
         selection_.IsEmpty() ? nullptr : CreateContourGroupFromSelection(nullptr);
     if (!group || group->IsEmpty()) {
@@ -194,8 +194,10 @@ void KorvaneCadDoc::ZoomToSelection()
 
 // ---- Centring and aligning -----------------------------------------------------------
 
-bool KorvaneCadDoc::CentreSelectionOnMaterial(bool inX, bool inY)
+bool KorvaneCadDoc::CentreSelectionOnMaterial(CentreAxes axes)
 {
+    const bool inX = axes != CentreAxes::y;
+    const bool inY = axes != CentreAxes::x;
     // Without a defined material there is no centre to move to.
     if (selection_.IsEmpty() || !IsMaterialDefined())
         return false;
@@ -349,7 +351,7 @@ bool KorvaneCadDoc::ConvertTextToCurves(vcDrawingView* view)
             text->AddContourCopy(*contours, tolerance, nullptr);
             layers_.RemoveObject(text);
         }
-        AddContourGroupToDrawing(std::move(contours), false, true, kTextToCurvesText, false, &created);
+        AddContourGroupToDrawing(std::move(contours), {.descriptionId = kTextToCurvesText}, &created);
     }
     SelectInstead(created, view);
     return true;
@@ -462,7 +464,8 @@ bool KorvaneCadDoc::JoinSelectedVectors(int gapKind)
     auto* f = static_cast<vcCadContour*>(selection_.GetHead());
     auto* s = static_cast<vcCadContour*>(selection_.GetTail());
     const JoinEnds ends = ChooseJoinEnds(*f, *s);
-    return ReplaceSelectionWith(f->JoinWith(s, ends.reverseFirst, !ends.reverseSecond, gapKind), *f, kJoinText);
+    return ReplaceSelectionWith(
+        f->JoinWith(s, {.reverseThis = ends.reverseFirst, .reverseOther = ends.reverseSecond}, gapKind), *f, kJoinText);
 }
 
 bool KorvaneCadDoc::CloseSelectedVector(int gapKind)

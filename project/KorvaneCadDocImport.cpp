@@ -175,7 +175,7 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     if (!noEntity) {
         if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
             layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
-        imported = ImportCadDrawing(*read.drawing, box, withUndo, join, created, progress.get());
+        imported = ImportCadDrawing(*read.drawing, box, {.withUndo = withUndo, .join = join}, created, progress.get());
     }
     if (progress)
         progress->Close();
@@ -203,9 +203,11 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     return !nothing;
 }
 
-bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, bool withUndo, bool join,
+bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const DrawingImport& options,
                                      veEntityGroup* created, vdProgress* progress)
 {
+    const bool withUndo = options.withUndo;
+    const bool join = options.join;
     const bool wasModified = IsModified();
     veEntityGroup group;
     std::optional<umUndoBatch> batch;

@@ -58,7 +58,7 @@ void KorvaneCadDoc::AttachPreviewMonitor()
 }
 
 void KorvaneCadDoc::AddToolpathPreview(std::unique_ptr<vdContourGroup> group, const GUID& toolpathId, int kind,
-                                       double width, bool widthInMM, bool showStart, bool rotate)
+                                       double width, bool widthInMM, const PreviewOptions& options)
 {
     if (!group)
         return;
@@ -67,13 +67,13 @@ void KorvaneCadDoc::AddToolpathPreview(std::unique_ptr<vdContourGroup> group, co
         return;
     }
     RemoveToolpathPreview(toolpathId, false);
-    if (rotate && Has(kOutputDirection, utp_Int)) {
+    if (options.rotate && Has(kOutputDirection, utp_Int)) {
         const double turn = PreviewTurnDegrees(GetInt(kOutputDirection, 0));
         if (turn != 0.0)
             group->Transform(dz::geometry::RotationMatrix2D(gePoint2(0.0, 0.0), turn));
     }
-    auto preview = std::make_unique<vcCadToolpathPreview>(toolpathId, std::move(group), kind, width, widthInMM,
-                                                          showStart);
+    auto preview =
+        std::make_unique<vcCadToolpathPreview>(toolpathId, std::move(group), kind, width, widthInMM, options.showStart);
     vcCadLayer* layer = layers_.GetToolpathPreviewLayer(true);
     vcCadToolpathPreview* raw = preview.get();
     if (layer != nullptr && layer->AddObject(std::move(preview)))

@@ -95,8 +95,11 @@ int KorvaneCadDoc::DeselectAllOfClass(const CRuntimeClass* kind)
     return removed;
 }
 
-void KorvaneCadDoc::SelectAllVectors(bool includeText, bool includeGroups, bool includeOutlines)
+void KorvaneCadDoc::SelectAllVectors(const SelectAllKinds& include)
 {
+    const bool includeText = include.text;
+    const bool includeGroups = include.groups;
+    const bool includeOutlines = include.outlines;
     ClearSelection();
     for (const auto& layer : layers_.GetLayers()) {
         if (!layer->IsVisible() || layer->IsLocked())
@@ -209,8 +212,8 @@ std::unique_ptr<vdContourGroup> KorvaneCadDoc::CreateContourGroupFromSelection(b
     return contours;
 }
 
-vcCadObject* KorvaneCadDoc::AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group, bool gather,
-                                                     bool withUndo, int descriptionId, bool gatherIntoOutline,
+vcCadObject* KorvaneCadDoc::AddContourGroupToDrawing(std::unique_ptr<vdContourGroup> group,
+                                                     const ContourAddition& addition,
                                                      std::vector<vcCadObject*>* created)
 {
     if (!group || group->IsEmpty())
@@ -218,13 +221,12 @@ vcCadObject* KorvaneCadDoc::AddContourGroupToDrawing(std::unique_ptr<vdContourGr
     vcCadLayer* layer = layers_.GetActiveLayer();
     if (layer == nullptr)
         return nullptr;
-    if (descriptionId == 0)
-        descriptionId = kCreateVectors;
-    gather = gather || gatherIntoOutline;
+    const int descriptionId = addition.descriptionId == 0 ? kCreateVectors : addition.descriptionId;
+    const bool withUndo = addition.withUndo;
     std::unique_ptr<vcCadObjectGroup> gathering;
-    if (gatherIntoOutline) {
+    if (addition.gathering == ContourAddition::Gathering::intoOutline) {
         gathering = std::make_unique<vcCadToolpathOutline>();
-    } else if (gather) {
+    } else if (addition.gathering == ContourAddition::Gathering::intoGroup) {
         gathering = std::make_unique<vcCadObjectGroup>();
     }
     if (!layer->IsVisible())
@@ -351,17 +353,17 @@ bool KorvaneCadDoc::GetWrapParameters(double* diameter, bool* zOnSurface, bool* 
     return true;
 }
 
-void KorvaneCadDoc::SetWrapParameters(double diameter, bool zOnSurface, bool axisIsX, bool userCanChange)
+void KorvaneCadDoc::SetWrapParameters(const WrapParameters& wrap)
 {
-    if (!(diameter > 0.0)) {
+    if (!(wrap.diameter > 0.0)) {
         SetInt(kWrapAxis, 0);
         return;
     }
-    SetInt(kWrapAxis, axisIsX ? 1 : 2);
-    SetDouble(kWrapDiameter, diameter);
+    SetInt(kWrapAxis, wrap.axisIsX ? 1 : 2);
+    SetDouble(kWrapDiameter, wrap.diameter);
     SetBool(kWrapInMM, IsMetric());
-    SetBool(kWrapZOnSurface, zOnSurface);
-    SetBool(kWrapUserCanChange, userCanChange);
+    SetBool(kWrapZOnSurface, wrap.zOnSurface);
+    SetBool(kWrapUserCanChange, wrap.userCanChange);
 }
 
 void KorvaneCadDoc::ClearWrapParameters()

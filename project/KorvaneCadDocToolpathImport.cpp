@@ -343,7 +343,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
         toolpath->SetDouble(kStartDepth, 0.0);
     // A toolpath stored outside a toolpath list reads as hidden: it joins
     // the list shown.
-    toolpath->SetVisible(true, false);
+    toolpath->SetVisible(true, k3dRedraw::none);
     const GUID id = toolpath->GetId();
     mcToolpath* added = toolpath.get();
     if (!ToolpathManager().AddToolpath(toolpath))
@@ -376,7 +376,8 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
     vcCadToolpathOutline* outline = nullptr;
     if (data.boundary && !data.boundary->IsEmpty()) {
         outline = dynamic_cast<vcCadToolpathOutline*>(
-            AddContourGroupToDrawing(std::move(data.boundary), true, true, kCreateVectors, true));
+            AddContourGroupToDrawing(std::move(data.boundary), {.gathering = ContourAddition::Gathering::intoOutline,
+                                                                .descriptionId = kCreateVectors}));
         if (outline != nullptr && image && data.relief)
             outline->SetImage(image, gePoint2(data.relief->GetOriginX(), data.relief->GetOriginY()),
                               data.relief->GetWidth(), data.relief->GetHeight(), outlineImageSwitch_ != 0);
@@ -603,8 +604,8 @@ void KorvaneCadDoc::AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QIm
     std::unique_ptr<vdContourGroup> group = sink.TakeContours();
     if (!group || group->IsEmpty())
         return;
-    auto* outline = dynamic_cast<vcCadToolpathOutline*>(
-        AddContourGroupToDrawing(std::move(group), true, true, kCreateVectors, true));
+    auto* outline = dynamic_cast<vcCadToolpathOutline*>(AddContourGroupToDrawing(
+        std::move(group), {.gathering = ContourAddition::Gathering::intoOutline, .descriptionId = kCreateVectors}));
     if (outline == nullptr)
         return;
     outline->AddToolpathId(toolpath->GetId());

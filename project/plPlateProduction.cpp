@@ -329,7 +329,7 @@ bool plPlateProduction::Run::CopyToolpathsForSheet(vcCadLayer& sheet, int s)
         }
         if (group->GetCount() < 1)
             return false;
-        mcToolpath* copy = manager.DuplicateToolpath(toolpath->GetId(), true, false);
+        mcToolpath* copy = manager.DuplicateToolpath(toolpath->GetId(), {.atEnd = true, .uniqueNames = false});
         if (!copy)
             return false;
         const GUID copyId = copy->GetId();
@@ -410,7 +410,7 @@ void plPlateProduction::Run::ShowFirstSheetToolpaths()
             shown.push_back(toolpath->GetId());
     }
     for (std::size_t i = 0; i < shown.size(); ++i)
-        manager.SetToolpathVisibleById(shown[i], true, i + 1 == shown.size());
+        manager.SetToolpathVisibleById(shown[i], true, i + 1 == shown.size() ? k3dRedraw::now : k3dRedraw::none);
     if (!shown.empty())
         manager.SetCurrentToolpath(manager.GetToolpathIndex(shown.front()), false);
 }

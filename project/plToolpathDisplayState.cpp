@@ -26,7 +26,7 @@ void plToolpathDisplayState::Show(const Display& display) const
 {
     for (const auto& [id, visible] : display.visible)
         if (manager_.FindToolpath(id))
-            manager_.SetToolpathVisibleById(id, visible, false);
+            manager_.SetToolpathVisibleById(id, visible, k3dRedraw::none);
     const int current = manager_.GetToolpathIndex(display.current);
     if (current >= 0)
         manager_.SetCurrentToolpath(current, false);

@@ -8,14 +8,14 @@ k3dDrawable::~k3dDrawable()
 {
     if (k3dDrawableList* owner = owner_) {
         owner_ = nullptr;
-        owner->RemoveDrawable(this, true);
+        owner->RemoveDrawable(this, k3dRedraw::now);
     }
 }
 
-void k3dDrawable::SetVisible(bool visible, bool redraw)
+void k3dDrawable::SetVisible(bool visible, k3dRedraw redraw)
 {
     visible_ = visible;
-    if (redraw && owner_)
+    if (redraw == k3dRedraw::now && owner_)
         owner_->Redraw();
 }
 

@@ -15,6 +15,7 @@
 #include "geometry/gePoint3.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
+#include "scene/k3dRedraw.h"
 
 class k3dDrawableList;
 class k3dGraphicsView;
@@ -48,8 +49,8 @@ public:
     // True only while in a list and flagged visible.
     bool IsVisible() const { return owner_ != nullptr && visible_; }
     bool GetVisibleFlag() const { return visible_; }
-    // Stores the flag; with redraw and an owner, the owner redraws.
-    void SetVisible(bool visible, bool redraw);
+    // Stores the flag; with a redraw and an owner, the owner redraws.
+    void SetVisible(bool visible, k3dRedraw redraw);
     // Redraws the owner when visible.
     void Redraw();
     // The cached box, computed first when empty.

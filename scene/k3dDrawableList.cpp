@@ -47,27 +47,27 @@ void k3dDrawableList::Redraw()
         view_->Redraw();
 }
 
-bool k3dDrawableList::AddDrawable(k3dDrawable* drawable, bool redraw, bool atHead)
+bool k3dDrawableList::AddDrawable(k3dDrawable* drawable, k3dRedraw redraw, Place place)
 {
     if (!drawable || Contains(drawable))
         return false;
-    if (atHead)
+    if (place == Place::head)
         drawables_.push_front(drawable);
     else
         drawables_.push_back(drawable);
     drawable->owner_ = this;
-    if (redraw)
+    if (redraw == k3dRedraw::now)
         Redraw();
     return true;
 }
 
-bool k3dDrawableList::RemoveDrawable(k3dDrawable* drawable, bool redraw)
+bool k3dDrawableList::RemoveDrawable(k3dDrawable* drawable, k3dRedraw redraw)
 {
     const auto it = std::find(drawables_.begin(), drawables_.end(), drawable);
     if (it == drawables_.end())
         return false;
     drawables_.erase(it);
-    if (redraw)
+    if (redraw == k3dRedraw::now)
         Redraw();
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include "geometry/geBox3.h"
 #include "platform/Export.h"
+#include "scene/k3dRedraw.h"
 
 #include <list>
 
@@ -30,13 +31,15 @@ public:
     // Redraws the view when one is set.
     void Redraw();
 
+    // Where a new drawable goes: drawn last (the tail) or first.
+    enum class Place { tail, head };
     // False for null or a drawable already in the list (left where it is);
     // otherwise adds it at the head or the tail and makes this list its
     // owner.
-    bool AddDrawable(k3dDrawable* drawable, bool redraw, bool atHead = false);
+    bool AddDrawable(k3dDrawable* drawable, k3dRedraw redraw, Place place = Place::tail);
     // False when not in the list. The owner is not cleared: only the
     // drawable's destructor calls this.
-    bool RemoveDrawable(k3dDrawable* drawable, bool redraw);
+    bool RemoveDrawable(k3dDrawable* drawable, k3dRedraw redraw);
     bool Contains(const k3dDrawable* drawable) const;
     int Count() const { return static_cast<int>(drawables_.size()); }
     const std::list<k3dDrawable*>& Drawables() const { return drawables_; }

@@ -211,7 +211,7 @@ std::optional<QString> txtBlock::AddTextLine(const QString& text, txtFont& font,
         }
         previous = raw;
     }
-    line->TrimSpaceWords(true, true);
+    line->TrimSpaceWords(txtLine::Ends::both);
     InvalidateBounds();
     return rest;
 }

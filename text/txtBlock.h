@@ -144,8 +144,18 @@ public:
     bool ScaleToHeightAt(double height, const gePoint2& point, int justification);
     bool ScaleToCurveLength(double fraction);
     bool ScaleLines(double wordSpacing, double spacing, double x, double advanceFactor, bool fitBaseCurve);
-    bool FitToCurve(const vcCadObject& vector, bool scaleToFill, double fraction, bool reverse, int position,
-                    double offset);
+    // How text sits on a curve: scaled to fill the given fraction of the
+    // curve's length (or only shrunk when too long), running against the
+    // curve's direction, and where its lines meet the curve (position, with
+    // an offset from it).
+    struct CurveFit {
+        bool scaleToFill = false;
+        double fraction = 1.0;
+        bool reverse = false;
+        int position = 0;
+        double offset = 0.0;
+    };
+    bool FitToCurve(const vcCadObject& vector, const CurveFit& fit);
     bool FitToBox(const geBox2& box, const txtConstraints& constraints);
     // Moves the base curve (and the arc text's points) by v.
     void MoveBaseCurve(const geVector2& v);

@@ -318,8 +318,7 @@ bool txtBlock::ScaleLines(double wordSpacing, double spacing, double x, double a
     return true;
 }
 
-bool txtBlock::FitToCurve(const vcCadObject& vector, bool scaleToFill, double fraction, bool reverse, int position,
-                          double offset)
+bool txtBlock::FitToCurve(const vcCadObject& vector, const CurveFit& fit)
 {
     if (AllLinesBlank() || lines_.empty())
         return false;
@@ -327,18 +326,19 @@ bool txtBlock::FitToCurve(const vcCadObject& vector, bool scaleToFill, double fr
     if (!contour || contour->IsEmpty())
         return false;
     ResetMatrix();
-    if (!SetBaseCurveFromVector(vector, reverse))
+    if (!SetBaseCurveFromVector(vector, fit.reverse))
         return false;
     // The vector is the base now; an arc would rebuild the curve away.
     arcText_.reset();
-    if (scaleToFill)
-        ScaleToCurveLength(fraction);
+    if (fit.scaleToFill)
+        ScaleToCurveLength(fit.fraction);
     onCurve_ = true;
-    curvePosition_ = position;
+    curvePosition_ = fit.position;
     txtLine& first = *lines_.front();
     const double e = first.GetFontHeight();
     const double f = first.GetInkHeight();
-    switch (position) {
+    const double offset = fit.offset;
+    switch (fit.position) {
     case 0: first.SetLineOffset(-offset); break;
     case 1: first.SetLineOffset(e / 2.0 - offset); break;
     case 2: first.SetLineOffset(f / 2.0 - offset); break;
@@ -346,7 +346,7 @@ bool txtBlock::FitToCurve(const vcCadObject& vector, bool scaleToFill, double fr
     case 4: first.SetLineOffset(f + offset); break;
     default: first.SetLineOffset(offset); break;
     }
-    if (!scaleToFill)
+    if (!fit.scaleToFill)
         FitBaseCurve(0);
     RecomputeBounds();
     return true;

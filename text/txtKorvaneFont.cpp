@@ -75,13 +75,13 @@ txtKorvaneFont::txtKorvaneFont() : txtFont(kOwnFormat) {}
 
 txtKorvaneFont::txtKorvaneFont(const QString& path, double, bool readGlyphs) : txtFont(kOwnFormat)
 {
-    if (path.isEmpty() || !Load(path, true, readGlyphs))
+    if (path.isEmpty() || !Load(path, {.information = true, .glyphs = readGlyphs}))
         loadFailed_ = true;
 }
 
 txtKorvaneFont::~txtKorvaneFont() = default;
 
-bool txtKorvaneFont::Load(const QString& path, bool readInformation, bool readGlyphs)
+bool txtKorvaneFont::Load(const QString& path, const LoadParts& parts)
 {
     loadError_.clear();
     if (path.isEmpty())
@@ -94,14 +94,14 @@ bool txtKorvaneFont::Load(const QString& path, bool readInformation, bool readGl
     utSSFile file;
     if (!file.Open(path, kOpen))
         return fail(ResourceString(utSSFile::IsStorageFile(path) ? kStrFontFileNotOpened : kStrNotAFontFile));
-    if (readInformation) {
+    if (parts.information) {
         const QString reason =
             ReadPart(file, kInfoStorage, kInfoStream, [this](CArchive& ar) { SerializeVersionInfo(ar); });
         if (!reason.isEmpty())
             return fail(reason);
         descriptor_.clear();
     }
-    if (readGlyphs) {
+    if (parts.glyphs) {
         const QString reason =
             ReadPart(file, kDataStorage, kGlyphStream, [this](CArchive& ar) { SerializeGlyphData(ar); });
         if (!reason.isEmpty())

@@ -50,7 +50,13 @@ public:
     std::unique_ptr<txtChar> GetChar(int code, txtChar* previous) override;
     QString GetDescriptor() override;
 
-    bool Load(const QString& path, bool readInformation, bool readGlyphs);
+    // Which parts of the font file are read: the version information and
+    // the glyph outlines (a font only listed by name needs neither).
+    struct LoadParts {
+        bool information = true;
+        bool glyphs = true;
+    };
+    bool Load(const QString& path, const LoadParts& parts);
     void SerializeVersionInfo(CArchive& ar);
     void SerializeGlyphData(CArchive& ar);
 

@@ -95,8 +95,10 @@ bool txtLine::AddChar(std::unique_ptr<txtChar> character)
     return true;
 }
 
-void txtLine::TrimSpaceWords(bool leading, bool trailing)
+void txtLine::TrimSpaceWords(Ends ends)
 {
+    const bool leading = ends != Ends::trailing;
+    const bool trailing = ends != Ends::leading;
     while (leading && !words_.empty() && words_.front()->IsSpaceWord())
         words_.erase(words_.begin());
     while (trailing && !words_.empty() && words_.back()->IsSpaceWord())

@@ -50,7 +50,9 @@ public:
     // when it is of the other kind; refuses (false, deleted) a character
     // without outline.
     bool AddChar(std::unique_ptr<txtChar> character);
-    void TrimSpaceWords(bool leading, bool trailing);
+    // Which ends of the line lose their space words.
+    enum class Ends { leading, trailing, both };
+    void TrimSpaceWords(Ends ends);
     const Words& GetWords() const { return words_; }
     int WordCount() const { return static_cast<int>(words_.size()); }
     txtWord* GetWord(int index) const;

@@ -445,7 +445,7 @@ TEST_F(ProgramFixture, ChoosingAMachineWithoutRotaryWorkUnwrapsTheProject)
     WriteProfileStringValue(QStringLiteral("Machines"), QStringLiteral("SelectedMachine"), QStringLiteral("Tavik-B"));
     Start();
     NewProject();
-    Document()->SetWrapParameters(50, true, false, true);
+    Document()->SetWrapParameters({.diameter = 50, .zOnSurface = true, .axisIsX = false, .userCanChange = true});
     EXPECT_TRUE(app->Router().Query(32101).Checked().value_or(false));
     sink.Clear();
     Run(32100);

@@ -316,7 +316,7 @@ TEST_F(ImportFixture, ACancelLeavesTheDocumentAsItWas)
 {
     auto circle = std::make_unique<vdContourGroup>();
     circle->AddTail(vdContour::CreateCircle(5, 5, 5, 0.001, 0));
-    ASSERT_NE(document.AddContourGroupToDrawing(std::move(circle), false, true, 0, false), nullptr);
+    ASSERT_NE(document.AddContourGroupToDrawing(std::move(circle), {.withUndo = true}), nullptr);
     document.OnEditUndo();
     document.SetModifiedFlag(false);
     const QByteArray before = DrawingBytes();
@@ -357,7 +357,7 @@ TEST_F(ImportFixture, ContourEntitiesOfTheProgramTakeTheirSwitchFromTheRecord)
     rectangle.customType = veCustomEntityRegistry::kRectangle;
     rectangle.customData = TheCustomEntityRegistry().FindEntity(veCustomEntityRegistry::kRectangle)->PrototypeData();
     drawing.AddEntity(layer, std::move(rectangle));
-    ASSERT_TRUE(document.ImportCadDrawing(drawing, nullptr, false, false));
+    ASSERT_TRUE(document.ImportCadDrawing(drawing, nullptr, {.withUndo = false, .join = false}));
     const auto contours = Contours("Viejo");
     ASSERT_EQ(contours.size(), 2u);
     EXPECT_TRUE(contours[0]->Get0x20());

@@ -167,7 +167,7 @@ TEST_F(EditFixture, CentringNeedsADefinedMaterial)
     vcCadObject* a = Add(SquareObject(0, 0, 10));
     Select({a});
     UndoChecker check(document);
-    ASSERT_TRUE(document.CentreSelectionOnMaterial(true, false));
+    ASSERT_TRUE(document.CentreSelectionOnMaterial(KorvaneCadDoc::CentreAxes::x));
     EXPECT_EQ(a->GetBoundingBox(), geBox2(145, 0, 155, 10));
     EXPECT_TRUE(check.OneStep());
 
@@ -180,7 +180,7 @@ TEST_F(EditFixture, CentringNeedsADefinedMaterial)
     EXPECT_FALSE(router.Query(32948).Enabled());
     EXPECT_FALSE(router.Query(33101).Enabled());
     const geBox2 before = a->GetBoundingBox();
-    EXPECT_FALSE(document.CentreSelectionOnMaterial(true, true));
+    EXPECT_FALSE(document.CentreSelectionOnMaterial(KorvaneCadDoc::CentreAxes::both));
     EXPECT_EQ(a->GetBoundingBox(), before);
 }
 

@@ -104,7 +104,7 @@ struct FormsProgramFixture : ToolpathProgramFixture {
     std::vector<vcCadObject*> AddSelected(std::unique_ptr<vdContourGroup> group)
     {
         std::vector<vcCadObject*> created;
-        document->AddContourGroupToDrawing(std::move(group), false, true, 0, false, &created);
+        document->AddContourGroupToDrawing(std::move(group), {.withUndo = true}, &created);
         for (vcCadObject* object : created)
             document->GetSelection().Add(object);
         return created;

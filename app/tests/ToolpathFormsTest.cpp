@@ -212,13 +212,15 @@ struct DocumentPreviewFixture : ::testing::Test {
 
 TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
 {
-    document.AddToolpathPreview(Path(0), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
+    document.AddToolpathPreview(Path(0), id, vcCadToolpathPreview::kLines, 2.0, true,
+                                {.showStart = true, .rotate = false});
     ASSERT_TRUE(Layer());
     ASSERT_EQ(Layer()->Count(), 1);
     EXPECT_TRUE(document.IsModified());
     EXPECT_EQ(document.UndoMenuState().text, QStringLiteral("Deshacer Crear trayectoria de herramienta"));
     // A new preview of the same toolpath replaces the old one.
-    document.AddToolpathPreview(Path(50), id, vcCadToolpathPreview::kLines, 2.0, true, true, false);
+    document.AddToolpathPreview(Path(50), id, vcCadToolpathPreview::kLines, 2.0, true,
+                                {.showStart = true, .rotate = false});
     ASSERT_EQ(Layer()->Count(), 1);
     vcCadToolpathPreview* preview = document.FindToolpathPreview(id);
     ASSERT_TRUE(preview);
@@ -227,7 +229,8 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
     Layer()->SetVisible(false);
     EXPECT_FALSE(document.FindToolpathPreview(id));
     Layer()->SetVisible(true);
-    document.AddToolpathPreview(std::make_unique<vdContourGroup>(), dz::util::NewUuid(), 0, 0.0, true, true, false);
+    document.AddToolpathPreview(std::make_unique<vdContourGroup>(), dz::util::NewUuid(), 0, 0.0, true,
+                                {.showStart = true, .rotate = false});
     EXPECT_EQ(Layer()->Count(), 1);
     // The toolpath goes: its preview goes with it.
     document.ToolpathManager().RemoveToolpath(id);
@@ -237,7 +240,8 @@ TEST_F(DocumentPreviewFixture, ATotalOfOnePreviewPerToolpathThatGoesWithIt)
 TEST_F(DocumentPreviewFixture, PreviewsComeBackFromToolpathSpaceByTheOutputDirection)
 {
     document.SetInt(QStringLiteral("OutputDirection"), 2);
-    document.AddToolpathPreview(Path(10), id, vcCadToolpathPreview::kLines, 0.0, true, true, true);
+    document.AddToolpathPreview(Path(10), id, vcCadToolpathPreview::kLines, 0.0, true,
+                                {.showStart = true, .rotate = true});
     const vcCadToolpathPreview* preview = document.FindToolpathPreview(id);
     ASSERT_TRUE(preview);
     // Toolpaths are turned by -90 degrees: the preview by +90.

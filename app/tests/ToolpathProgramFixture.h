@@ -163,7 +163,7 @@ struct ToolpathProgramFixture : ::testing::Test {
     void DrawAndSelect(KorvaneCadDoc& document)
     {
         std::vector<vcCadObject*> created;
-        document.AddContourGroupToDrawing(FrameAndB(), false, true, 0, false, &created);
+        document.AddContourGroupToDrawing(FrameAndB(), {.withUndo = true}, &created);
         for (vcCadObject* object : created)
             document.GetSelection().Add(object);
     }

@@ -273,7 +273,7 @@ TEST(ContourJoin, GapKinds)
     const QByteArray aBefore = StoredBytes(a);
 
     for (int gap : {0, 1, 2, 3}) {
-        auto joined = a.JoinWith(&touching, false, true, gap);
+        auto joined = a.JoinWith(&touching, {}, gap);
         ASSERT_TRUE(joined) << gap;
         EXPECT_EQ(joined->GetSpanCount(), 2) << gap;
     }
@@ -283,7 +283,7 @@ TEST(ContourJoin, GapKinds)
         int beziers;
     };
     for (const Case c : {Case{0, 3, 0}, Case{1, 3, 1}, Case{2, 2, 0}}) {
-        auto joined = a.JoinWith(&apart, false, true, c.gap);
+        auto joined = a.JoinWith(&apart, {}, c.gap);
         ASSERT_TRUE(joined) << c.gap;
         EXPECT_EQ(joined->GetSpanCount(), c.spans) << c.gap;
         int beziers = 0;
@@ -292,14 +292,14 @@ TEST(ContourJoin, GapKinds)
         EXPECT_EQ(beziers, c.beziers) << c.gap;
         EXPECT_EQ(joined->GetEndPoint(), gePoint2(12, 10)) << c.gap;
     }
-    EXPECT_EQ(a.JoinWith(&apart, false, true, 3), nullptr);
+    EXPECT_EQ(a.JoinWith(&apart, {}, 3), nullptr);
     EXPECT_EQ(StoredBytes(a), aBefore);
 
     // Reversing the other makes its far end the joint.
-    auto reversed = a.JoinWith(&touching, false, false, 0);
+    auto reversed = a.JoinWith(&touching, {.reverseOther = true}, 0);
     ASSERT_TRUE(reversed);
     EXPECT_EQ(reversed->GetSpanCount(), 3);
-    EXPECT_EQ(a.JoinWith(SquareObject(0, 0, 1).get(), false, true, 0), nullptr);
+    EXPECT_EQ(a.JoinWith(SquareObject(0, 0, 1).get(), {}, 0), nullptr);
 }
 
 TEST(ContourJoin, ClosedCopies)

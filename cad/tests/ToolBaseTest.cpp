@@ -121,7 +121,7 @@ TEST(NudgeVector, FourPixelsOfWorldTimesOrOverFive)
         {VK_DOWN, true, true, {0, -2.0}},    {'A', false, false, {0, 0}},
     };
     for (const Case& c : cases) {
-        const geVector2 v = vcCadTool::GetNudgeVector(c.key, view, c.larger, c.smaller);
+        const geVector2 v = vcCadTool::GetNudgeVector(c.key, view, {.larger = c.larger, .smaller = c.smaller});
         EXPECT_NEAR(v.x, c.step.x, 1e-12) << c.key;
         EXPECT_NEAR(v.y, c.step.y, 1e-12) << c.key;
     }

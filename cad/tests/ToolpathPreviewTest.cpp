@@ -273,7 +273,7 @@ TEST_F(PreviewFixture, AHiddenOrMissingToolpathIsNeitherDrawnNorHit)
     vCursorHitRequest plain(&view, {5, 0.01}, 0.1, kHitPoints | kHitCurves);
     EXPECT_FALSE(preview->HitTest(plain));
 
-    toolpaths->SetToolpathVisibleById(id, false, false);
+    toolpaths->SetToolpathVisibleById(id, false, k3dRedraw::none);
     preview->Draw(&view, nullptr, nullptr);
     EXPECT_TRUE(view.Calls().empty());
     vCursorHitRequest hidden(&view, {5, 0.01}, 0.1, kHitToolpathPreviews);

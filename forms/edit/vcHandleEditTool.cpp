@@ -506,7 +506,8 @@ void vcHandleEditTool::OnKeyDown(vcDrawingView* view, unsigned key, unsigned rep
         return;
     }
     if (key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN) {
-        const geVector2 v = GetNudgeVector(key, *view, (flags & MK_SHIFT) != 0, (flags & MK_CONTROL) != 0);
+        const geVector2 v =
+            GetNudgeVector(key, *view, {.larger = (flags & MK_SHIFT) != 0, .smaller = (flags & MK_CONTROL) != 0});
         handles_->MoveSelected(v.x, v.y);
         ApplyHandleChange(view, kNudgeText);
         return;

@@ -381,7 +381,8 @@ void vcSelectTool::Nudge(vcDrawingView* view, unsigned key, unsigned flags)
 {
     vcDrawingDocument* document = GetDocument();
     vcSelectionList& selection = document->GetSelection();
-    const geVector2 v = GetNudgeVector(key, *view, (flags & MK_SHIFT) != 0, (flags & MK_CONTROL) != 0);
+    const geVector2 v =
+        GetNudgeVector(key, *view, {.larger = (flags & MK_SHIFT) != 0, .smaller = (flags & MK_CONTROL) != 0});
     geBox2 area = selection.GetBoundingBox();
     // In transform mode the handles move too.
     if (mode_ == kTransformMode)

@@ -115,7 +115,7 @@ void vcToolpathTabTool::SetCursorForHit(vcDrawingView* view, int code)
 void vcToolpathTabTool::DrawGrabbedTab(vcDrawingView* view)
 {
     if (hitTab_ && tabContour_ && view)
-        hitTab_->Draw(tabContour_->GetContour(), view, true, true);
+        hitTab_->Draw(tabContour_->GetContour(), view, vcToolpathTab::Marking::xorOutline);
 }
 
 void vcToolpathTabTool::OnLButtonDown(vcDrawingView* view, unsigned flags, const vcPixel& pixel, const gePoint2& world)

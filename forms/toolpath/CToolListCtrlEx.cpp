@@ -132,7 +132,7 @@ void uiToolpathRows::OnCheckChanged(int row)
     if (checked == toolpath->IsVisible())
         return;
     busy_ = true;
-    manager_.SetToolpathVisible(row, checked, true);
+    manager_.SetToolpathVisible(row, checked, k3dRedraw::now);
     busy_ = false;
 }
 

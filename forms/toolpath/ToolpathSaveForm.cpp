@@ -191,7 +191,8 @@ bool ToolpathSaveForm::SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpa
             return false;
         diameter = dialog.Diameter();
         zOnSurface = dialog.ZOnSurface();
-        document->SetWrapParameters(diameter, zOnSurface, wrapX, userCanChange);
+        document->SetWrapParameters(
+            {.diameter = diameter, .zOnSurface = zOnSurface, .axisIsX = wrapX, .userCanChange = userCanChange});
     }
     // Without a cylinder the post would write the job flat (the dialog
     // takes no diameter of 0).

@@ -227,7 +227,7 @@ void uiToolpathManagementDialog::OnShowHideAll()
     const int visible = manager_.GetNumVisibleToolpaths();
     const bool show = count == 1 ? visible == 0 : visible < count / 2;
     if (count > 0)
-        manager_.SetAllVisible(show, true);
+        manager_.SetAllVisible(show, k3dRedraw::now);
     UpdateShowHideAllCheck();
 }
 

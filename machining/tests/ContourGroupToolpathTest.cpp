@@ -325,7 +325,7 @@ TEST(ContourGroupToolpath, FlatArcsAreLinesAndAnEmptyGroupHasNoMoves)
     auto group = Group(std::move(contours));
     mcContourGroupToolpath toolpath(QString(), EndMill6(), Depths({1}), {}, nullptr, material.Block(), nullptr, group.get(), nullptr);
     int arcs = 0;
-    for (mcMoveWalk walk(toolpath.MoveBytes(), true); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = true}); !walk.AtEnd(); walk.Next())
         arcs += walk.Type() == MoveArc;
     EXPECT_EQ(arcs, 1);
 

@@ -28,7 +28,7 @@ std::unique_ptr<mcDrillingToolpath> Drill(const mcMaterialBlock& material, const
 std::vector<float> PeckDepths(const mcToolpath& toolpath)
 {
     std::vector<float> depths;
-    for (mcMoveWalk walk(toolpath.MoveBytes(), false); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next())
         if (walk.Type() == MovePlunge)
             depths.push_back(walk.End().z);
     return depths;
@@ -79,7 +79,7 @@ TEST(Drilling, PeckCountsRoundToTheNearestWholeNumber)
     // end to the safe Z.
     auto drill = Drill(material.Block(), {{5, 5, -10}}, 0.0, 3.0, 2.0);
     std::vector<float> retracts;
-    for (mcMoveWalk walk(drill->MoveBytes(), false); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(drill->MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next())
         if (walk.Type() == MoveRetract)
             retracts.push_back(walk.End().z);
     EXPECT_EQ(retracts, (std::vector<float>{2.0f, 2.0f, 6.0f}));
@@ -101,7 +101,7 @@ TEST(Drilling, HoleAtTheSafeZOpensNoSegmentAndTheSorterAcceptsTheList)
     TestMaterial material;
     auto drill = Drill(material.Block(), {{5, 5, 6}, {40, 5, -3}, {10, 5, -3}, {30, 5, -3}, {20, 5, -3}}, 0.0, 0.0);
     int starts = 0, ends = 0;
-    for (mcMoveWalk walk(drill->MoveBytes(), false); !walk.AtEnd(); walk.Next()) {
+    for (mcMoveWalk walk(drill->MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next()) {
         starts += walk.Type() == MoveSegmentStart;
         ends += walk.Type() == MoveSegmentEnd;
     }

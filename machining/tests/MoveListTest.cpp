@@ -59,7 +59,8 @@ std::vector<std::int32_t> WalkTypes(const QByteArray& list, bool arcsWhole, bool
 {
     const mcMoveBytes bytes = Bytes(list);
     std::vector<std::int32_t> types;
-    for (mcMoveWalk walk(bytes.data(), bytes.size(), arcsWhole, keepExtended); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(bytes.data(), bytes.size(), {.arcsWhole = arcsWhole, .keepExtended = keepExtended});
+         !walk.AtEnd(); walk.Next())
         types.push_back(walk.Type());
     return types;
 }

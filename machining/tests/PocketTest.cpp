@@ -75,7 +75,7 @@ struct Feed {
 std::vector<Feed> Feeds(const mcToolpath& toolpath)
 {
     std::vector<Feed> feeds;
-    for (mcMoveWalk walk(toolpath.MoveBytes(), false); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next())
         if (walk.Type() == MoveFeed)
             feeds.push_back({walk.Start(), walk.End()});
     return feeds;

@@ -31,7 +31,7 @@ struct Record {
 std::vector<Record> Records(const mcToolpath& toolpath, bool arcsWhole = false)
 {
     std::vector<Record> records;
-    for (mcMoveWalk walk(toolpath.MoveBytes(), arcsWhole); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = arcsWhole}); !walk.AtEnd(); walk.Next())
         records.push_back({walk.Type(), walk.Start(), walk.End()});
     return records;
 }

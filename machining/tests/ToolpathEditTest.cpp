@@ -71,7 +71,7 @@ QByteArray CutWithArc()
 
 mcArcMoveRecord ArcOf(const mcToolpath& toolpath)
 {
-    for (mcMoveWalk walk(toolpath.MoveBytes(), true); !walk.AtEnd(); walk.Next())
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = true}); !walk.AtEnd(); walk.Next())
         if (walk.Type() == MoveArc)
             return ReadArcRecord(walk.Record(), 0);
     ADD_FAILURE() << "no arc record";

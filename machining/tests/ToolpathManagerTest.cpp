@@ -210,8 +210,8 @@ TEST_F(ManagerFixture, NotificationOrder)
     EXPECT_NE(copy->GetId(), manager.GetToolpath(0)->GetId());
 
     monitor.log.clear();
-    manager.SetToolpathVisible(2, false, true);
-    manager.SetToolpathVisible(2, false, true);  // already hidden: nothing
+    manager.SetToolpathVisible(2, false, k3dRedraw::now);
+    manager.SetToolpathVisible(2, false, k3dRedraw::now);  // already hidden: nothing
     manager.RenameToolpath(manager.GetToolpath(2)->GetId(), QStringLiteral("D"));
     manager.SetCurrentToolpath(2, false);
     EXPECT_EQ(monitor.log, (Log{"changed B", "changed D", "current D"}));
@@ -293,7 +293,8 @@ TEST_F(ManagerFixture, DuplicatingAGroupAndAnImportedToolpath)
     Add(manager, Named(QStringLiteral("G1"), group));
     Add(manager, Named(QStringLiteral("X")));
     Add(manager, Named(QStringLiteral("G2"), group));
-    mcToolpath* first = manager.DuplicateToolpath(manager.GetToolpath(0)->GetId(), false, false);
+    mcToolpath* first =
+        manager.DuplicateToolpath(manager.GetToolpath(0)->GetId(), {.atEnd = false, .uniqueNames = false});
     ASSERT_TRUE(first);
     EXPECT_EQ(Names(manager), (std::vector<std::string>{"G1", "X", "G2", "G1", "G2"}));
     EXPECT_EQ(manager.GetCurrentIndex(), 3);
@@ -308,7 +309,7 @@ TEST_F(ManagerFixture, DuplicatingAGroupAndAnImportedToolpath)
     imported->SetEntityGroup(std::move(members));
     Add(manager, std::move(imported));
     host.log.clear();
-    mcToolpath* copy = manager.DuplicateToolpath(manager.GetToolpath(5)->GetId(), true, true);
+    mcToolpath* copy = manager.DuplicateToolpath(manager.GetToolpath(5)->GetId(), {.atEnd = true, .uniqueNames = true});
     ASSERT_TRUE(copy);
     EXPECT_EQ(host.log, (Log{"duplicate outline", "outline id"}));
     ASSERT_TRUE(copy->GetEntityGroup());
@@ -343,7 +344,8 @@ TEST_F(ManagerFixture, FailedDuplicateRemovesTheCopiesItInserted)
     ASSERT_TRUE(manager.AddToolpath(held));
     monitor.log.clear();
     const int modifiedBefore = host.modified;
-    EXPECT_EQ(manager.DuplicateToolpath(manager.GetToolpath(0)->GetId(), false, true), nullptr);
+    EXPECT_EQ(manager.DuplicateToolpath(manager.GetToolpath(0)->GetId(), {.atEnd = false, .uniqueNames = true}),
+              nullptr);
     EXPECT_EQ(Names(manager), (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(monitor.log, (Log{"added G1 [1]", "removed G1 [1]"}));
     EXPECT_EQ(host.modified, modifiedBefore);
@@ -521,7 +523,7 @@ TEST_F(ManagerFixture, HidingAllPumpsAndStopsAtAQuit)
 
     host.quit = false;
     host.previews = true;
-    manager.SetAllVisible(true, true);
+    manager.SetAllVisible(true, k3dRedraw::now);
     EXPECT_EQ(host.log, (Log{"redraw 2D"}));
     manager.HideAllToolpaths();
     EXPECT_EQ(host.log, (Log{"redraw 2D", "pump", "redraw 2D"}));

@@ -317,15 +317,15 @@ TEST(ToolpathRecord, VersionFourIsByteExactAndReadsBack)
     // Not in a drawable list: stored as not visible.
     EXPECT_EQ(HexDump(StoreObject(*toolpath)), HexDump(ToolpathRecord(4, false)));
     k3dDrawableList list;
-    list.AddDrawable(toolpath.get(), false);
+    list.AddDrawable(toolpath.get(), k3dRedraw::none);
     EXPECT_EQ(HexDump(StoreObject(*toolpath)), HexDump(ToolpathRecord(4, true)));
 
     auto loaded = Load(ToolpathRecord(4, false));
     ASSERT_TRUE(loaded);
     EXPECT_FALSE(loaded->GetVisibleFlag());
     k3dDrawableList other;
-    other.AddDrawable(loaded.get(), false);
-    loaded->SetVisible(true, false);
+    other.AddDrawable(loaded.get(), k3dRedraw::none);
+    loaded->SetVisible(true, k3dRedraw::none);
     EXPECT_EQ(HexDump(StoreObject(*loaded)), HexDump(ToolpathRecord(4, true)));
 }
 

@@ -713,7 +713,8 @@ void SheetForm::OnOK()
             const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
             const bool alongX = SelectedMachineSupportsRotary()
                                 && !machine->Parameters().GetBool(QStringLiteral("WrapYAxis"), true);
-            document->SetWrapParameters(SharedDiameter(), zZero_ == 0, alongX, false);
+            document->SetWrapParameters(
+                {.diameter = SharedDiameter(), .zOnSurface = zZero_ == 0, .axisIsX = alongX, .userCanChange = false});
         } else {
             document->ClearWrapParameters();
         }

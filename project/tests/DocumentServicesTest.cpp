@@ -117,7 +117,7 @@ TEST_F(ServicesFixture, TheOutputDirectionTurnsContourGroupsAboutTheOrigin)
 TEST_F(ServicesFixture, AddedContoursAreOneUndoStepAndMarkTheDocument)
 {
     std::vector<vcCadObject*> created;
-    vcCadObject* first = document.AddContourGroupToDrawing(Squares(3), false, true, 0, false, &created);
+    vcCadObject* first = document.AddContourGroupToDrawing(Squares(3), {.withUndo = true}, &created);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(created.size(), 3u);
     EXPECT_EQ(Active().Count(), 3);
@@ -128,7 +128,8 @@ TEST_F(ServicesFixture, AddedContoursAreOneUndoStepAndMarkTheDocument)
 
     // Gathered into a group: one object, one undo step removes it whole.
     Active().SetVisible(false);
-    vcCadObject* gathered = document.AddContourGroupToDrawing(Squares(2), true, true, 326, false);
+    vcCadObject* gathered = document.AddContourGroupToDrawing(
+        Squares(2), {.gathering = KorvaneCadDoc::ContourAddition::Gathering::intoGroup, .descriptionId = 326});
     ASSERT_NE(gathered, nullptr);
     EXPECT_TRUE(Active().IsVisible());
     ASSERT_EQ(Active().Count(), 1);
@@ -138,12 +139,13 @@ TEST_F(ServicesFixture, AddedContoursAreOneUndoStepAndMarkTheDocument)
 
     // Without undo nothing is recorded; empty and null groups add nothing.
     const int states = document.GetUndoManager().GetUndoCount();
-    EXPECT_NE(document.AddContourGroupToDrawing(Squares(1), false, false, 0, false), nullptr);
+    EXPECT_NE(document.AddContourGroupToDrawing(Squares(1), {.withUndo = false}), nullptr);
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), states);
-    EXPECT_EQ(document.AddContourGroupToDrawing(Squares(0), false, true, 0, false), nullptr);
-    EXPECT_EQ(document.AddContourGroupToDrawing(nullptr, false, true, 0, false), nullptr);
+    EXPECT_EQ(document.AddContourGroupToDrawing(Squares(0), {.withUndo = true}), nullptr);
+    EXPECT_EQ(document.AddContourGroupToDrawing(nullptr, {.withUndo = true}), nullptr);
     // Gathered into a toolpath outline, one undo step.
-    vcCadObject* outline = document.AddContourGroupToDrawing(Squares(2), false, true, 0, true);
+    vcCadObject* outline = document.AddContourGroupToDrawing(
+        Squares(2), {.gathering = KorvaneCadDoc::ContourAddition::Gathering::intoOutline});
     ASSERT_NE(dynamic_cast<vcCadToolpathOutline*>(outline), nullptr);
     EXPECT_EQ(static_cast<vcCadObjectGroup*>(outline)->Count(), 2);
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), states + 1);
@@ -184,9 +186,9 @@ TEST_F(ServicesFixture, SelectAllTakesVisibleUnlockedVectorsAndGroupsWhenAsked)
     Add(SquareObject(0, 80, 10), &locked);
     locked.SetLocked(true);
 
-    document.SelectAllVectors(false, false, false);
+    document.SelectAllVectors({.text = false, .groups = false, .outlines = false});
     EXPECT_EQ(document.GetSelection().Count(), 1);
-    document.SelectAllVectors(false, true, false);
+    document.SelectAllVectors({.text = false, .groups = true, .outlines = false});
     EXPECT_EQ(document.GetSelection().Count(), 2);
     EXPECT_EQ(document.DeselectAllOfClass(RUNTIME_CLASS(vcCadObjectGroup)), 1);
     EXPECT_EQ(document.DeselectAllOfClass(RUNTIME_CLASS(vcCadObjectGroup)), 0);
@@ -271,15 +273,15 @@ TEST_F(ServicesFixture, WrapParametersConvertUnitsAndFallBackOnTheMaterialWidth)
     EXPECT_NEAR(diameter, 80.0, 1e-12);
     EXPECT_FALSE(document.GetWrapParameters(nullptr, &onSurface, &axisX, &canChange));
 
-    document.SetWrapParameters(40, false, true, false);
+    document.SetWrapParameters({.diameter = 40, .zOnSurface = false, .axisIsX = true, .userCanChange = false});
     EXPECT_EQ(document.GetInt(QStringLiteral("WrapAxis"), 0), 1);
     EXPECT_FALSE(document.GetBool(QStringLiteral("WrapZOnSurface"), true));
     // A diameter of 0 only sets the axis to 0.
-    document.SetWrapParameters(0, true, false, true);
+    document.SetWrapParameters({.diameter = 0, .zOnSurface = true, .axisIsX = false, .userCanChange = true});
     EXPECT_EQ(document.GetInt(QStringLiteral("WrapAxis"), -1), 0);
     EXPECT_EQ(document.GetDouble(QStringLiteral("WrapDiameter"), 0), 40);
     EXPECT_FALSE(document.IsWrapped());
-    document.SetWrapParameters(40, true, false, true);
+    document.SetWrapParameters({.diameter = 40, .zOnSurface = true, .axisIsX = false, .userCanChange = true});
     EXPECT_TRUE(document.IsWrapped());
     document.ClearWrapParameters();
     EXPECT_FALSE(document.IsWrapped());
@@ -293,7 +295,7 @@ TEST_F(ServicesFixture, TabsArePlacedOnContoursAndCopiedToToolpathContours)
     EXPECT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(document.IsModified());
 
-    document.SelectAllVectors(true, true, true);
+    document.SelectAllVectors({.text = true, .groups = true, .outlines = true});
     EXPECT_FALSE(document.SelectionHasTabs());
     sink.Clear();
     EXPECT_TRUE(document.AddTabsToSelectedVectors(100, 1, 10, true));

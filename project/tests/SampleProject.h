@@ -32,6 +32,6 @@ inline void FillSampleProject(TestDocumentHost& host, KorvaneCadDoc& document)
     locked->SetLocked(true);
     document.GetGuideManager().Add(std::move(locked));
     vcSnapGrid::SetShared({true, true, 0.125});
-    document.SetWrapParameters(2.0, true, false, true);
+    document.SetWrapParameters({.diameter = 2.0, .zOnSurface = true, .axisIsX = false, .userCanChange = true});
     document.SetInt(QStringLiteral("OutputDirection"), 2);
 }

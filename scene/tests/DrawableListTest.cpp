@@ -98,10 +98,11 @@ TEST(DrawableList, AddingTwiceAndDeletingMembers)
     auto a = std::make_unique<Box>("a", log, kUnit);
     auto b = std::make_unique<Box>("b", log, kUnit);
     EXPECT_FALSE(a->IsVisible());  // visible flag, but in no list
-    EXPECT_TRUE(list.AddDrawable(a.get(), false));
-    EXPECT_TRUE(list.AddDrawable(b.get(), true, true));
+    EXPECT_TRUE(list.AddDrawable(a.get(), k3dRedraw::none));
+    EXPECT_TRUE(list.AddDrawable(b.get(), k3dRedraw::now, k3dDrawableList::Place::head));
     EXPECT_EQ(view.redraws, 1);
-    EXPECT_FALSE(list.AddDrawable(a.get(), true, true));  // left where it is, no redraw
+    // Already in the list: left where it is, no redraw.
+    EXPECT_FALSE(list.AddDrawable(a.get(), k3dRedraw::now, k3dDrawableList::Place::head));
     EXPECT_EQ(view.redraws, 1);
     EXPECT_EQ(list.Drawables().front(), b.get());
     EXPECT_TRUE(a->IsVisible());
@@ -109,7 +110,7 @@ TEST(DrawableList, AddingTwiceAndDeletingMembers)
     EXPECT_EQ(list.Count(), 1);
     EXPECT_EQ(view.redraws, 2);
     Box loose("c", log, kUnit);
-    EXPECT_FALSE(list.RemoveDrawable(&loose, true));
+    EXPECT_FALSE(list.RemoveDrawable(&loose, k3dRedraw::now));
 }
 
 TEST(DrawableList, HiddenAndLooseDrawablesAreSkipped)
@@ -122,8 +123,8 @@ TEST(DrawableList, HiddenAndLooseDrawablesAreSkipped)
     Box empty("empty", log, geBox3{});
     Box loose("loose", log, kUnit);
     for (Box* d : {&shown, &hidden, &empty})
-        list.AddDrawable(d, false);
-    hidden.SetVisible(false, false);
+        list.AddDrawable(d, k3dRedraw::none);
+    hidden.SetVisible(false, k3dRedraw::none);
     geBox3 box;
     list.GetBoundingBox(box);
     EXPECT_EQ(box.minX, 0.0);
@@ -142,8 +143,8 @@ TEST(DrawableList, AFailedShadedDrawSkipsTheLinePass)
     k3dDrawableList list;
     Box line("line", log, kUnit);
     Box shaded("shaded", log, kUnit, true);
-    list.AddDrawable(&line, false);
-    list.AddDrawable(&shaded, false);
+    list.AddDrawable(&line, k3dRedraw::none);
+    list.AddDrawable(&shaded, k3dRedraw::none);
     list.DrawAll(view, true);
     EXPECT_EQ(log, (Log{"shaded", "line"}));
     log.clear();
@@ -162,14 +163,14 @@ TEST(DrawableList, HitTestAndTheCursorPane)
     PaneDouble pane;
     k3dDrawableList list;
     Box line("line", log, kUnit);
-    list.AddDrawable(&line, false);
+    list.AddDrawable(&line, k3dRedraw::none);
     EXPECT_FALSE(list.HitTest(view, 0, 0, nullptr));
     EXPECT_EQ(pane.log, (Log{"clear"}));  // no shaded drawable asked
 
     Box relief("relief", log, kUnit, true);
     relief.hitX = 7;
     relief.normals = true;
-    list.AddDrawable(&relief, false);
+    list.AddDrawable(&relief, k3dRedraw::none);
     pane.log.clear();
     gePoint3 point;
     EXPECT_FALSE(list.HitTest(view, 1, 0, &point));
@@ -193,7 +194,7 @@ TEST(DrawableList, ListDestroyedBeforeItsDrawables)
     Log log;
     auto list = std::make_unique<k3dDrawableList>();
     auto box = std::make_unique<Box>("a", log, kUnit);
-    list->AddDrawable(box.get(), false);
+    list->AddDrawable(box.get(), k3dRedraw::none);
     list.reset();
     EXPECT_EQ(box->GetOwner(), nullptr);
     EXPECT_FALSE(box->IsVisible());

@@ -58,7 +58,7 @@ luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, con
     if (vcCadLayer* layer = document->GetLayerManager().GetToolpathPreviewLayer(false))
         luaObjectsChanged(*layer);
     document->AddToolpathPreview(group->Clone(), toolpath_->GetId(), vcCadToolpathPreview::kLines, width, metric,
-                                 false, false);
+                                 {.showStart = false, .rotate = false});
     if (vcCadLayer* layer = document->GetLayerManager().GetToolpathPreviewLayer(false))
         luaObjectsChanged(*layer);
     previewShown_ = true;

@@ -40,7 +40,7 @@ void Collect(const mcToolpath& toolpath, std::vector<gePoint3>& points)
             Collect(*composite->GetChild(i), points);
         return;
     }
-    for (mcMoveWalk walk(toolpath.MoveBytes(), false); !walk.AtEnd(); walk.Next()) {
+    for (mcMoveWalk walk(toolpath.MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next()) {
         const std::int32_t type = walk.Type();
         if (type == MoveFeed || type == MovePlunge) {
             const mcMovePoint e = walk.End();
@@ -229,10 +229,10 @@ MoveReport CarveChecker::CheckAlongMoves(const mcToolpath& toolpath, double reac
     collect(toolpath);
     const auto point = [](const mcMovePoint& p) { return gePoint3{p.x, p.y, p.z}; };
     for (const mcToolpath* leaf : leaves) {
-        for (mcMoveWalk walk(leaf->MoveBytes(), false); !walk.AtEnd(); walk.Next())
+        for (mcMoveWalk walk(leaf->MoveBytes(), {.arcsWhole = false}); !walk.AtEnd(); walk.Next())
             if (walk.Type() == MoveFeed || walk.Type() == MovePlunge)
                 WalkLine(point(walk.Start()), point(walk.End()), reachLimit, report);
-        for (mcMoveWalk walk(leaf->MoveBytes(), true); !walk.AtEnd(); walk.Next()) {
+        for (mcMoveWalk walk(leaf->MoveBytes(), {.arcsWhole = true}); !walk.AtEnd(); walk.Next()) {
             if (walk.Type() != MoveArc)
                 continue;
             const mcArcMoveRecord arc = dz::machining::ReadArcRecord(walk.Record(), 0);

@@ -145,7 +145,7 @@ TEST(Layout, ATextLaidOntoAVectorSitsWhereThePositionSays)
     };
     for (const Case& c : cases) {
         auto block = BoxText(QStringLiteral("AB"));
-        ASSERT_TRUE(block->FitToCurve(vector, false, 1.0, c.reverse, c.position, c.offset));
+        ASSERT_TRUE(block->FitToCurve(vector, {.reverse = c.reverse, .position = c.position, .offset = c.offset}));
         EXPECT_TRUE(block->IsOnCurve());
         const geBox2& box = block->GetBoundingBox();
         EXPECT_NEAR(box.minY, c.minY, 1e-9) << c.position << c.reverse;
@@ -154,14 +154,14 @@ TEST(Layout, ATextLaidOntoAVectorSitsWhereThePositionSays)
     }
     // Too long for the vector: scaled down to the vector's length / 1.01.
     auto longText = BoxText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
-    ASSERT_TRUE(longText->FitToCurve(vector, false, 1.0, false, 0, 0.0));
+    ASSERT_TRUE(longText->FitToCurve(vector, {.scaleToFill = false}));
     EXPECT_NEAR(longText->GetLine(0)->GetWidth(), 20.0 / 1.01, 1e-9);
     // Scaled to fill half of it.
     auto half = BoxText(QStringLiteral("AB"));
-    ASSERT_TRUE(half->FitToCurve(vector, true, 0.5, false, 0, 0.0));
+    ASSERT_TRUE(half->FitToCurve(vector, {.scaleToFill = true, .fraction = 0.5}));
     EXPECT_NEAR(half->GetLine(0)->GetWidth(), 10.0 / 1.01, 1e-9);
     const vcCadContour empty;
-    EXPECT_FALSE(BoxText(QStringLiteral("AB"))->FitToCurve(empty, false, 1.0, false, 0, 0.0));
+    EXPECT_FALSE(BoxText(QStringLiteral("AB"))->FitToCurve(empty, {.scaleToFill = false}));
 }
 
 TEST(Layout, CharactersTurnWithTheCurveOrStayUpright)
@@ -169,7 +169,7 @@ TEST(Layout, CharactersTurnWithTheCurveOrStayUpright)
     const vcCadContour upward(OpenContour({{0, 0}, {0, 50}}));
     for (int orientation : {1, 0}) {
         auto block = BoxText(QStringLiteral("A"));
-        ASSERT_TRUE(block->FitToCurve(upward, false, 1.0, false, 0, 0.0));
+        ASSERT_TRUE(block->FitToCurve(upward, {.scaleToFill = false}));
         ASSERT_TRUE(block->SetOrientation(orientation));
         const geBox2& box = block->GetBoundingBox();
         // Turned by 90 degrees the glyph is 1 wide and 0.6 high.

@@ -252,7 +252,11 @@ void uiWrapTextDialog::OnApply()
         text->SetOrientation(orientation_);
         if (spacing_ != 1.0)
             text->ScaleLines(spacing_, spacing_, 1.0, 1.0 + (spacing_ - 1.0) * kAdvanceShare, false);
-        text->FitToCurve(*curve, !keep, size_ / 100.0, otherSide_, position_, offset_);
+        text->FitToCurve(*curve, {.scaleToFill = !keep,
+                                  .fraction = size_ / 100.0,
+                                  .reverse = otherSide_,
+                                  .position = position_,
+                                  .offset = offset_});
         document->AddUndoState(std::make_unique<umVectorCreateState>(kUndoText, *text));
     }
     document->RedrawView();

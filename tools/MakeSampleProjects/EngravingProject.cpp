@@ -92,6 +92,6 @@ bool FillEngravingProject(KorvaneCadDoc& document)
         AddLetter(*drawing, letter, x, 100.0 - kHeight / 2.0, scale);
         x += (letter.right - letter.left) * scale + kGap;
     }
-    document.AddContourGroupToDrawing(std::move(drawing), false, false, 0, false);
+    document.AddContourGroupToDrawing(std::move(drawing), {.withUndo = false});
     return true;
 }

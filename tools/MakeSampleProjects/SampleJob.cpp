@@ -58,7 +58,7 @@ std::vector<vcCadObject*> SampleJob::Draw(Contours contours)
     for (auto& contour : contours)
         group->AddTail(std::move(contour));
     std::vector<vcCadObject*> created;
-    document_.AddContourGroupToDrawing(std::move(group), false, false, 0, false, &created);
+    document_.AddContourGroupToDrawing(std::move(group), {.withUndo = false}, &created);
     return created;
 }
 

@@ -189,7 +189,7 @@ void COffsetForm::OnApply()
         offsets->MakeOffsetsSquare(distance, SharedSide() == kOutside, kCornerLimitFactor * distance,
                                    document->GetFineTolerance());
     if (!offsets->IsEmpty()) {
-        document->AddContourGroupToDrawing(std::move(offsets), false, true, kOffsetText, false);
+        document->AddContourGroupToDrawing(std::move(offsets), {.descriptionId = kOffsetText});
         document->RedrawView();
     }
     SaveSettings();

@@ -293,7 +293,7 @@ void JoinForm::OnJoin()
             document->SelectEntityGroup(&replaced);
             document->DeleteSelection();
         }
-        if (document->AddContourGroupToDrawing(std::move(joined), false, true, kJoinText, false) == nullptr)
+        if (document->AddContourGroupToDrawing(std::move(joined), {.descriptionId = kJoinText}) == nullptr)
             batch.Abort(document);
     }
     document->RedrawView();

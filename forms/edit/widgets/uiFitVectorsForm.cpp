@@ -632,7 +632,7 @@ void uiFitVectorsForm::OnTrace()
             redrawn = true;
         }
     }
-    document->AddContourGroupToDrawing(std::move(group), false, true, kUndoText, false);
+    document->AddContourGroupToDrawing(std::move(group), {.descriptionId = kUndoText});
     traceUndoId_ = GUID{};
     document->GetLastUndoStateId(traceUndoId_);
     traced_ = true;

@@ -109,7 +109,7 @@ bool uiDrillCalculation::AddDrillPreview(KorvaneCadDoc* document, const std::vec
         group->AddTail(std::move(circle));
     }
     document->AddToolpathPreview(std::move(group), toolpath.GetId(), vcCadToolpathPreview::kDrillHoles, 0.0, metric,
-                                 true, true);
+                                 {.showStart = true, .rotate = true});
     return true;
 }
 

@@ -105,7 +105,8 @@ void AddPartToManager(KorvaneCadDoc* document, uiCalculationFeedback& feedback, 
     }
     feedback.PrepareSimulation(*document);
     const int kind = width <= 0.0 ? vcCadToolpathPreview::kVBitBand : vcCadToolpathPreview::kLines;
-    document->AddToolpathPreview(std::move(preview), id, kind, width, IsMetricUnits(), false, true);
+    document->AddToolpathPreview(std::move(preview), id, kind, width, IsMetricUnits(),
+                                 {.showStart = false, .rotate = true});
 }
 
 } // namespace

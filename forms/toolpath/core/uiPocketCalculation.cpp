@@ -142,7 +142,7 @@ mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCa
         const double radius = tool->GetRadius(metric);
         const double atDepth = tool->GetRadiusAtDepth(static_cast<float>(record.CutDepth), metric);
         document->AddToolpathPreview(std::move(outline), added->GetId(), vcCadToolpathPreview::kLines,
-                                     2.0 * std::min(atDepth, radius), metric, false, true);
+                                     2.0 * std::min(atDepth, radius), metric, {.showStart = false, .rotate = true});
     }
     return added;
 }

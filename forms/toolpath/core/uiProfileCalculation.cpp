@@ -309,8 +309,8 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
     if (leadsCut)
         feedback.Tell(uiCalculationNotice::FromString(kLeadsCut));
     if (preview)
-        document->AddToolpathPreview(std::move(preview), added->GetId(), vcCadToolpathPreview::kLines,
-                                     2.0 * toolOffset, metric, true, true);
+        document->AddToolpathPreview(std::move(preview), added->GetId(), vcCadToolpathPreview::kLines, 2.0 * toolOffset,
+                                     metric, {.showStart = true, .rotate = true});
     return added;
 }
 

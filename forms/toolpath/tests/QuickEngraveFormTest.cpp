@@ -145,7 +145,7 @@ TEST_F(QuickEngraveFixture, SendWithAnotherToolpathCurrentIsRefused)
 TEST_F(QuickEngraveFixture, AWrappedProjectOnAPlateMachineIsToldOnceAndFlattened)
 {
     AddRectangle(10, 10, 30, 10);
-    document.SetWrapParameters(40.0, true, true, true);
+    document.SetWrapParameters({.diameter = 40.0, .zOnSurface = true, .axisIsX = true, .userCanChange = true});
     auto form = OpenForm();
     form->SetTool(MakeEndMill(3));
     dialogs.answers.push_back(install.file(QStringLiteral("plano.nc")));

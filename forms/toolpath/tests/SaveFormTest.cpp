@@ -85,7 +85,7 @@ protected:
         mcToolpath* raw = toolpath.get();
         document.ToolpathManager().AddToolpath(toolpath);
         if (!visible)
-            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, k3dRedraw::none);
         return raw;
     }
     // A carved rectangle: a toolpath with moves to write.
@@ -143,12 +143,12 @@ TEST_F(SaveFixture, ToolpathsAreCheckedAgainstThePost)
 
     // Every toolpath hidden: 144 in the list, Save disabled.
     SetAllVisible(*form, true);
-    manager.SetAllVisible(false, false);
+    manager.SetAllVisible(false, k3dRedraw::none);
     form->UpdateControls();
     EXPECT_EQ(form->ListText(), ResourceString(144));
     EXPECT_FALSE(form->Controls().IsEnabled(mcToolpathSaver::kSave));
     // Showing one refreshes the list at once; its name is escaped.
-    manager.SetToolpathVisible(0, true, false);
+    manager.SetToolpathVisible(0, true, k3dRedraw::none);
     EXPECT_TRUE(form->ListText().startsWith(QStringLiteral("A&lt;b&gt;<br>")));
 }
 
@@ -207,7 +207,7 @@ TEST_F(SaveFixture, APreviewOfEveryToolpathLeavesWhatSavingTheVisibleOnesWrites)
     ASSERT_TRUE(Carve());
     mcToolpath* hidden = Carve();
     ASSERT_TRUE(hidden && Carve());
-    document.ToolpathManager().SetToolpathVisibleById(hidden->GetId(), false, false);
+    document.ToolpathManager().SetToolpathVisibleById(hidden->GetId(), false, k3dRedraw::none);
     auto form = OpenForm();
     SetAllVisible(*form, true);
     const auto save = [&](const char* name) {
@@ -259,7 +259,7 @@ TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)
 TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
 {
     // A wrapped project on a machine without a rotary axis.
-    document.SetWrapParameters(40.0, true, true, true);
+    document.SetWrapParameters({.diameter = 40.0, .zOnSurface = true, .axisIsX = true, .userCanChange = true});
     ASSERT_TRUE(Carve());
     auto form = OpenForm();
     form->UpdateControls();
@@ -283,7 +283,7 @@ TEST_F(SaveFixture, ACylinderJobThroughAPostThatCannotWindIsRefused)
         UseMachine(QStringLiteral("Tavik-B"),
                    named ? "B|SupportsRotary=1\nS|PP_Default_Rotary=nochange.pp\n" : "B|SupportsRotary=1\n");
         UsePost("nochange.pp");
-        document.SetWrapParameters(40.0, true, false, false);
+        document.SetWrapParameters({.diameter = 40.0, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
         document.ToolpathManager().RemoveAllToolpaths();
         ASSERT_TRUE(Carve());
         auto form = OpenForm();

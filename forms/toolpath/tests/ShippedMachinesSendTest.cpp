@@ -101,7 +101,8 @@ protected:
     {
         document.MaterialBlock().SetBlock(true, 100, diameter * 3.141592653589793, 20, mcMaterialBlock::kCentre, gePoint2(0, 0),
                                mcMaterialBlock::kTopSurface);
-        document.SetWrapParameters(diameter, true, false, false);
+        document.SetWrapParameters(
+            {.diameter = diameter, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
     }
     // A V-carved rectangle about the origin.
     mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
@@ -308,7 +309,8 @@ TEST_F(ShippedMachines, TheRotarySetUpConfirmsTheCylinderInItsDialog)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MakeCylinder(40);
-        document.SetWrapParameters(40, true, false, c.changeable);
+        document.SetWrapParameters(
+            {.diameter = 40, .zOnSurface = true, .axisIsX = false, .userCanChange = c.changeable});
         int dialogs = 0;
         QString axisShown;
         bool wrapYPicture = false;

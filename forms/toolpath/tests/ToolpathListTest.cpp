@@ -33,7 +33,7 @@ protected:
         mcToolpath* raw = toolpath.get();
         document.ToolpathManager().AddToolpath(toolpath);
         if (!visible)
-            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, false);
+            document.ToolpathManager().SetToolpathVisibleById(raw->GetId(), false, k3dRedraw::none);
         return raw;
     }
     std::unique_ptr<CToolpathListDialog> Panel()

@@ -157,7 +157,7 @@ TEST_F(GLView, PlanViewOfAPocketedReliefIsShadedOverTheGradient)
     TheSimulationSettings().inlayColour = 0x0000C8;  // COLORREF of (200, 0, 0)
     TheSimulationSettings().textureIndex = 0;
     const auto relief = PocketBlock();
-    list.AddDrawable(relief.get(), false);
+    list.AddDrawable(relief.get(), k3dRedraw::none);
     Show();
     const QImage image = view.grabFramebuffer();
     ASSERT_EQ(image.size(), QSize(400, 300));
@@ -189,7 +189,7 @@ TEST_F(GLView, PlanViewOfAPocketedReliefIsShadedOverTheGradient)
 TEST_F(GLView, ToolpathLinesAndTheMoveKindSwitch)
 {
     const auto toolpath = SquareToolpath();
-    list.AddDrawable(toolpath.get(), false);
+    list.AddDrawable(toolpath.get(), k3dRedraw::none);
     Show();
     QImage image = view.grabFramebuffer();
     const k3dCamera& camera = view.Navigation().Camera();
@@ -228,7 +228,7 @@ TEST_F(GLView, ToolpathLinesAndTheMoveKindSwitch)
 TEST_F(GLView, AClickOnTheStripsRightThirdShowsThePlanView)
 {
     const auto relief = PocketBlock();
-    list.AddDrawable(relief.get(), false);
+    list.AddDrawable(relief.get(), k3dRedraw::none);
     std::vector<int> commands;
     view.SetCommandSink([&](int id) {
         commands.push_back(id);
@@ -249,7 +249,7 @@ TEST_F(GLView, AClickOnTheStripsRightThirdShowsThePlanView)
 TEST_F(GLView, SavedPicturesHaveTheViewsSizeWithoutTheStrip)
 {
     const auto relief = PocketBlock();
-    list.AddDrawable(relief.get(), false);
+    list.AddDrawable(relief.get(), k3dRedraw::none);
     Show();
     const QImage shown = view.grabFramebuffer();
     TempFolder folder;
