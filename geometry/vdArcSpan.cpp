@@ -161,7 +161,8 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
         return callback(start_, kFirstPoint, *this, Type()) && callback(end_, kLastPoint, *this, Type());
     const int line = ToTypeWord(vdSpanType::NormalLine);
     double radius = 0.0;
-    const double sweep = CalculateArcAngleInRadians(&radius, nullptr);
+    gePoint3 centre;
+    const double sweep = CalculateArcAngleInRadians(&radius, &centre);
     int n = 1;
     if (radius != 0.0) {
         double angle = 2.0 * std::acos((radius - tolerance) / radius);
@@ -182,8 +183,6 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
     // Equal angles, so that every chord keeps within the tolerance; the
     // arc's own parameter does not move evenly around the circle and would
     // let the middle chords of a half circle stray 1.6 times as far.
-    gePoint3 centre;
-    CalculateArcAngleInRadians(nullptr, &centre);
     const double step = (bulge_ > 0.0 ? sweep : -sweep) / n;
     const double startAngle = std::atan2(start_.y - centre.y, start_.x - centre.x);
     for (int i = 1; i < n; ++i) {

@@ -339,7 +339,10 @@ bool mcTool::CopyFrom(const mcTool& source, bool inMM)
         extraParameters_ = std::make_unique<utParameterList>();
         extraParameters_->CopyFrom(source.extraParameters_.get());
     }
-    BuildWireframes();
+    // An outline copied unscaled gives the source's wireframes point for
+    // point; every toolpath calculation clones its tool.
+    if (factor != 1.0 || !TakeWireframesOf(source))
+        BuildWireframes();
     return true;
 }
 
@@ -395,6 +398,7 @@ void mcTool::DropShape()
     shape_.reset();
     for (auto& wireframe : drawState_->wireframes)
         wireframe.clear();
+    drawState_->wireframesComplete = false;
 }
 
 void mcTool::GrowForOffset(double allowance)

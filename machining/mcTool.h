@@ -247,6 +247,9 @@ protected:
 
 private:
     void BuildWireframe(int index, double startAngle, const std::vector<gePoint2>& points);
+    // Copies the source's wireframes when they were built from an outline
+    // equal to this tool's, for its radius and units; false otherwise.
+    bool TakeWireframesOf(const mcTool& source);
 
     GUID guid_;
     std::int32_t type_ = 0;

@@ -30,4 +30,10 @@ struct DZ_EXPORT mcToolDrawState {
     std::array<std::vector<gePoint3>, kWireframeCount> wireframes;
     // The units of each wireframe's points (true millimetres).
     std::array<bool, kWireframeCount> wireframeInMM{true, true, true};
+    // Set once every wireframe was built from the tool's present outline,
+    // with the largest radius they were built for (it places the rings): a
+    // copy of the tool in the same units takes them over instead of
+    // building them again.
+    bool wireframesComplete = false;
+    float wireframeRadius = 0.0f;
 };

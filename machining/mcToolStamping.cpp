@@ -252,6 +252,7 @@ float mcTool::GetGridContactHeight(double x, double y, float floor, int col0, in
 
 void mcTool::BuildWireframes()
 {
+    drawState_->wireframesComplete = false;
     if (!shape_)
         return;
     std::vector<gePoint2> points;
@@ -268,6 +269,23 @@ void mcTool::BuildWireframes()
     }
     for (int i = 0; i < mcToolDrawState::kWireframeCount; ++i)
         BuildWireframe(i, kWireStartAngles[i], points);
+    drawState_->wireframesComplete = true;
+    drawState_->wireframeRadius = maxRadius_;
+}
+
+bool mcTool::TakeWireframesOf(const mcTool& source)
+{
+    const mcToolDrawState& from = *source.drawState_;
+    if (!from.wireframesComplete || from.wireframeRadius != maxRadius_)
+        return false;
+    for (bool inMM : from.wireframeInMM)
+        if (inMM != InMM())
+            return false;
+    drawState_->wireframes = from.wireframes;
+    drawState_->wireframeInMM = from.wireframeInMM;
+    drawState_->wireframesComplete = true;
+    drawState_->wireframeRadius = maxRadius_;
+    return true;
 }
 
 void mcTool::BuildWireframe(int index, double startAngle, const std::vector<gePoint2>& points)
@@ -318,6 +336,9 @@ const std::vector<gePoint3>& mcTool::GetWireframe(bool inMM, bool advance)
             p.z *= factor;
         }
         wireInMM = inMM;
+        // Converted there and back it may differ from a built one in the
+        // last bits: copies build their own from now on.
+        state.wireframesComplete = false;
     }
     return wire;
 }

@@ -356,4 +356,43 @@ TEST(ToolStamping, WireframesTurnAndConvert)
     EXPECT_NEAR(endMill.GetWireframe(true, false)[1].y, 3.0, 1e-9);
 }
 
+// A copy in the same units takes the source's wireframes over instead of
+// building them; they must be the ones it would build, all three and in
+// both units, for every outline kind.
+TEST(ToolStamping, CopiesDrawTheSourcesWireframes)
+{
+    auto data = MakeData(6, true);
+    std::vector<std::unique_ptr<mcTool>> tools;
+    tools.push_back(std::make_unique<mcEndMillTool>(*data, 1, false));
+    tools.push_back(std::make_unique<mcBallNoseTool>(*data));
+    tools.push_back(std::make_unique<mcVBitTool>(60, *data));
+    tools.push_back(std::make_unique<mcRadiusedEngravingTool>(90, 1, *data));
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool->GetRuntimeClass()->className);
+        std::unique_ptr<mcTool> copy = tool->Clone(true);
+        std::unique_ptr<mcTool> copyOfCopy = copy->Clone(true);
+        std::unique_ptr<mcTool> inches = tool->Clone(false);
+        std::unique_ptr<mcTool> backInMM = inches->Clone(true);
+        ASSERT_TRUE(copy && copyOfCopy && inches && backInMM);
+        for (int i = 0; i < mcToolDrawState::kWireframeCount; ++i) {
+            const std::vector<gePoint3> own = tool->GetWireframe(true, i > 0);
+            ASSERT_FALSE(own.empty());
+            EXPECT_EQ(copy->GetWireframe(true, i > 0), own);
+            EXPECT_EQ(copyOfCopy->GetWireframe(true, i > 0), own);
+            const std::vector<gePoint3> viaInches = backInMM->GetWireframe(true, i > 0);
+            ASSERT_EQ(viaInches.size(), own.size());
+            for (std::size_t k = 0; k < own.size(); ++k) {
+                EXPECT_NEAR(viaInches[k].x, own[k].x, 1e-9);
+                EXPECT_NEAR(viaInches[k].y, own[k].y, 1e-9);
+            }
+            EXPECT_EQ(inches->GetWireframe(false, i > 0).size(), own.size());
+        }
+        // Drawn in inches and back, the source's points may have moved in
+        // the last bits: a copy then builds its own.
+        tool->GetWireframe(false, false);
+        tool->GetWireframe(true, false);
+        EXPECT_EQ(tool->Clone(true)->GetWireframe(true, false), copy->GetWireframe(true, false));
+    }
+}
+
 } // namespace

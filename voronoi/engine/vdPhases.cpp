@@ -223,7 +223,7 @@ void RunArcPhase(bool measureTime)
     phases.arcsInserted = true;
 }
 
-void Finish(const vdComputeOptions& options)
+void Finish(const vdComputeOptions& options, bool measureTime)
 {
     vdEngineContext& engine = Engine();
     vdPhaseState& phases = engine.phases;
@@ -233,7 +233,7 @@ void Finish(const vdComputeOptions& options)
         ClearSourceArcs();
     else
         RemoveArcArtefactEdges();
-    if (options.measureTime)
+    if (measureTime)
         engine.cpuTimes.arcVD += EngineClock();
 
     vdPrintOut("\n");
@@ -304,6 +304,10 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         return;
     }
     finished = false;
+    // The phase times go only to the statistics report; the process clock
+    // is a system call, which small diagrams feel, so nobody listening
+    // means nothing measured.
+    const bool measureTime = options.measureTime && VoronoiDiagnosticsHeard();
 
     int sampleDensity = options.sampleDensity;
     int cleaningMode = options.cleaningMode;
@@ -330,7 +334,7 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
     }
 
     if (prepare) {
-        if (options.measureTime)
+        if (measureTime)
             EngineClock();
         engine.cpuTimes.preprocessing = engine.cpuTimes.pointVD = 0.0;
         engine.cpuTimes.segmentVD = engine.cpuTimes.arcVD = 0.0;
@@ -342,17 +346,17 @@ void ComputeVD(const vdComputeOptions& options, bool& finished)
         phases.outputWritten = false;
         ResetPhaseFlags();
         PrepareAndClean(options, sampleDensity, cleaningMode);
-        if (options.measureTime)
+        if (measureTime)
             engine.cpuTimes.preprocessing += EngineClock();
     }
 
-    if (!RunPointPhase(options.measureTime))
+    if (!RunPointPhase(measureTime))
         return;
-    if (!RunSegmentPhase(options.measureTime))
+    if (!RunSegmentPhase(measureTime))
         return;
-    RunArcPhase(options.measureTime);
+    RunArcPhase(measureTime);
     if (phases.pointsInserted && phases.segmentsInserted && phases.arcsInserted) {
-        Finish(options);
+        Finish(options, measureTime);
         if (engine.segments.Count() > 0) {
             const bool whole = !options.cleanInput || engine.restartCount > 0;
             if (whole || phases.fineInput)

@@ -35,6 +35,11 @@ void SetVoronoiDiagnosticSink(vdDiagnosticSink sink)
     Sink() = std::move(sink);
 }
 
+bool VoronoiDiagnosticsHeard()
+{
+    return static_cast<bool>(Sink());
+}
+
 void vdPrintOut(const char* format, ...)
 {
     if (!Sink())

@@ -14,6 +14,9 @@ using vdDiagnosticSink = std::function<void(vdStream stream, const std::string& 
 
 // Installs the sink; an empty function makes the engine silent again.
 void SetVoronoiDiagnosticSink(vdDiagnosticSink sink);
+// Whether a sink is installed: text (and what is measured only for it) can
+// be skipped otherwise.
+bool VoronoiDiagnosticsHeard();
 
 // printf-style text to the sink's output or error stream; does nothing (and
 // formats nothing) while no sink is installed.
