@@ -408,9 +408,17 @@ void mcToolpathManager::AdoptToolpaths(mcStoredToolpathList list)
 {
     for (auto& t : list.toolpaths)
         AddToolpath(t);
+    const int lastAdded = current_;
     current_ = list.current;
-    if (!toolpaths_.empty())
-        current_ = std::clamp(current_, 0, GetCount() - 1);
+    if (toolpaths_.empty())
+        return;
+    current_ = std::clamp(current_, 0, GetCount() - 1);
+    // Adding made the last toolpath current, and that is what a list panel
+    // filled meanwhile shows: it hears of the stored one.
+    if (current_ != lastAdded) {
+        mcToolpath* now = GetCurrentToolpath();
+        Notify([&](mcToolpathMonitor& m) { m.OnCurrentToolpathChanged(now); });
+    }
 }
 
 mcStoredToolpathList dz::machining::ReadToolpathList(CArchive& ar)

@@ -589,6 +589,14 @@ TEST_F(ManagerFixture, StoredListIsByteExactAndLoadsWhole)
     }
     EXPECT_EQ(HexDump(out.Data()), HexDump(ListRecord(1)));
 
+    // A stored current other than the last one added is told to the
+    // monitors (a list panel filled while adding selects the last row).
+    mcToolpathManager first(&drawables);
+    RecordingMonitor watching(&first);
+    LoadInto(first, ListRecord(0));
+    EXPECT_EQ(first.GetCurrentIndex(), 0);
+    EXPECT_EQ(watching.log, (Log{"added Uno", "list", "added Dos", "list", "current Uno"}));
+
     // A stored current beyond the list is brought into it.
     mcToolpathManager other(&drawables);
     LoadInto(other, ListRecord(7));
