@@ -74,11 +74,6 @@ geMatrix3 operator*(const geMatrix3& a, const geMatrix3& b)
     return {{r[0][0], r[0][1], r[0][2]}, {r[1][0], r[1][1], r[1][2]}, {r[2][0], r[2][1], r[2][2]}};
 }
 
-gePoint2 operator*(const geMatrix3& m, const gePoint2& p)
-{
-    return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
-}
-
 gePoint3 dz::geometry::TransformPoint3(const geMatrix3& m, const gePoint2& p)
 {
     return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z,

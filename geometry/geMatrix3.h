@@ -47,8 +47,12 @@ DZ_EXPORT geMatrix3 operator+(const geMatrix3& a, const geMatrix3& b);
 DZ_EXPORT geMatrix3 operator-(const geMatrix3& a, const geMatrix3& b);
 // Applying a * b to a point applies b first.
 DZ_EXPORT geMatrix3 operator*(const geMatrix3& a, const geMatrix3& b);
-// The affine image (row 2 ignored).
-DZ_EXPORT gePoint2 operator*(const geMatrix3& m, const gePoint2& p);
+// The affine image (row 2 ignored). Inline: paths put every point of every
+// span through it, and a call returning the point through memory stalls.
+inline gePoint2 operator*(const geMatrix3& m, const gePoint2& p)
+{
+    return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
+}
 namespace dz::geometry {
 
 // All three rows applied to (x, y, 1).

@@ -26,6 +26,20 @@ bool IsFinitePoint(const gePoint2& p)
     return IsFiniteValue(p.x) && IsFiniteValue(p.y);
 }
 
+void NormaliseControls(const gePoint3& start, const gePoint3& end, gePoint2& control1, gePoint2& control2)
+{
+    const bool endsTogether = start.IsCoincident(end, kCoincidence);
+    const geVector2 chord = end.XY() - start.XY();
+    if (!IsFinitePoint(control1))
+        control1 = endsTogether ? start.XY() : start.XY() + chord * kDefaultControlShare;
+    if (!IsFinitePoint(control2))
+        control2 = endsTogether ? end.XY() : end.XY() - chord * kDefaultControlShare;
+    if (control1.IsCoincident(start.XY(), kCoincidence) && !endsTogether)
+        control1 = start.XY() + chord * kNudgeShare;
+    if (control2.IsCoincident(end.XY(), kCoincidence) && !endsTogether)
+        control2 = end.XY() - chord * kNudgeShare;
+}
+
 } // namespace
 
 vdBezierSpan::vdBezierSpan(const gePoint3& start, const gePoint3& end, const gePoint2& control1,
@@ -40,18 +54,15 @@ bool vdBezierSpan::AcceptsKind(int lowByte) const
     return IsBezierKind(lowByte);
 }
 
+vdBezierSpan::vdBezierSpan(AsGiven, const gePoint3& start, const gePoint3& end, const gePoint2& control1,
+                           const gePoint2& control2)
+    : vdSpan(start, end, ToTypeWord(vdSpanType::Bezier)), control1_(control1), control2_(control2)
+{
+}
+
 void vdBezierSpan::NormaliseControlPoints()
 {
-    const bool endsTogether = start_.IsCoincident(end_, kCoincidence);
-    const geVector2 chord = end_.XY() - start_.XY();
-    if (!IsFinitePoint(control1_))
-        control1_ = endsTogether ? start_.XY() : start_.XY() + chord * kDefaultControlShare;
-    if (!IsFinitePoint(control2_))
-        control2_ = endsTogether ? end_.XY() : end_.XY() - chord * kDefaultControlShare;
-    if (control1_.IsCoincident(start_.XY(), kCoincidence) && !endsTogether)
-        control1_ = start_.XY() + chord * kNudgeShare;
-    if (control2_.IsCoincident(end_.XY(), kCoincidence) && !endsTogether)
-        control2_ = end_.XY() - chord * kNudgeShare;
+    NormaliseControls(start_, end_, control1_, control2_);
 }
 
 void vdBezierSpan::Serialize(CArchive& ar)
@@ -74,6 +85,19 @@ void vdBezierSpan::Serialize(CArchive& ar)
 std::unique_ptr<vdSpan> vdBezierSpan::Clone() const
 {
     return std::make_unique<vdBezierSpan>(start_, end_, control1_, control2_);
+}
+
+std::unique_ptr<vdSpan> vdBezierSpan::TransformedClone(const geMatrix3& m) const
+{
+    // The copy Clone makes (its control points normalised as the
+    // constructor does), each point then moved as Transform moves it.
+    gePoint2 control1 = control1_;
+    gePoint2 control2 = control2_;
+    NormaliseControls(start_, end_, control1, control2);
+    const gePoint2 s = m * start_.XY();
+    const gePoint2 e = m * end_.XY();
+    return std::unique_ptr<vdSpan>(new vdBezierSpan(AsGiven{}, gePoint3{s.x, s.y, start_.z},
+                                                    gePoint3{e.x, e.y, end_.z}, m * control1, m * control2));
 }
 
 bool vdBezierSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const

@@ -24,6 +24,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     std::unique_ptr<vdSpan> Clone() const override;
+    std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
     bool Reverse() override;
@@ -47,6 +48,11 @@ protected:
     bool AcceptsKind(int lowByte) const override;
 
 private:
+    struct AsGiven {};
+    // The points as they are, not normalised.
+    vdBezierSpan(AsGiven, const gePoint3& start, const gePoint3& end, const gePoint2& control1,
+                 const gePoint2& control2);
+
     bool FlattenPiece(const geBezierPolygon& q, double limit, int depth, const vdPointCallback& callback) const;
 
     gePoint2 control1_;

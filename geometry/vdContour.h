@@ -5,9 +5,10 @@
 // the vdVoronoiPathBuilder side.
 //
 // CONTRACT
-// - The contour owns its spans (std::list of std::unique_ptr; list
-//   iterators are the positions and stay valid while other spans are added
-//   or removed). Operations that hand a span out return its unique_ptr.
+// - The contour owns its spans (std::list of std::unique_ptr, its nodes
+//   from the small-block pool; list iterators are the positions and stay
+//   valid while other spans are added or removed). Operations that hand a
+//   span out return its unique_ptr.
 // - Consecutive spans meet within `tolerance`; the building operations make
 //   the joint exact by moving both ends to their midpoint. A Point span only
 //   ever stands alone.
@@ -32,6 +33,7 @@
 
 #include "geometry/geBox2.h"
 #include "geometry/geBox3.h"
+#include "geometry/SmallBlockPool.h"
 #include "geometry/vdSnapPointCache.h"
 #include "geometry/vdSpan.h"
 #include "geometry/vdVoronoiPathBuilder.h"
@@ -50,7 +52,7 @@ class vdToolProfile;
 class DZ_EXPORT vdContour : public CObject, public vdVoronoiPathBuilder {
     DECLARE_SERIAL(vdContour)
 public:
-    using SpanList = std::list<std::unique_ptr<vdSpan>>;
+    using SpanList = std::list<std::unique_ptr<vdSpan>, dz::geometry::SmallBlockAllocator<std::unique_ptr<vdSpan>>>;
     using Position = SpanList::iterator;
     using ConstPosition = SpanList::const_iterator;
 
@@ -198,6 +200,10 @@ public:
     // A similarity keeps arcs (a mirror negates their bulges); any other
     // transform turns them into Bezier spans first.
     bool Transform(const geMatrix3& m);
+    // Clone() put through Transform(m), in one walk where the contour has
+    // no arcs (placed text makes thousands of these); null when either step
+    // would fail.
+    std::unique_ptr<vdContour> TransformedClone(const geMatrix3& m) const;
     bool ConvertArcsToBeziers();
     void NegateBulges();
     static std::unique_ptr<vdBezierSpan> ArcToBezier(const vdArcSpan& arc);

@@ -398,6 +398,20 @@ std::unique_ptr<vdContourGroup> vdContourGroup::Clone() const
     return copy;
 }
 
+std::unique_ptr<vdContourGroup> vdContourGroup::TransformedClone(const geMatrix3& m) const
+{
+    auto copy = std::make_unique<vdContourGroup>();
+    for (const vdContour* c : contours_) {
+        if (c->IsEmpty())
+            continue;
+        std::unique_ptr<vdContour> clone = c->TransformedClone(m);
+        if (!clone)
+            return nullptr;
+        copy->AddTail(std::move(clone));
+    }
+    return copy;
+}
+
 std::unique_ptr<vdContourGroup> vdContourGroup::CreateTolerancedCopy(double tolerance) const
 {
     if (!(tolerance > 0.0) || contours_.empty())

@@ -132,6 +132,8 @@ public:
     // the tolerance. The first in key order stays.
     int RemoveDuplicates(double tolerance);
     std::unique_ptr<vdContourGroup> Clone() const;
+    // Clone() put through Transform(m) (see vdContour::TransformedClone).
+    std::unique_ptr<vdContourGroup> TransformedClone(const geMatrix3& m) const;
     std::unique_ptr<vdContourGroup> CreateTolerancedCopy(double tolerance) const;
     // Moves the other group's contours to the tail and deletes the other
     // group. Refused (the other left with the caller) for null or when the

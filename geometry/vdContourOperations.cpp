@@ -9,6 +9,7 @@
 #include "geometry/vdLineSpan.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace dz::geometry;
 
@@ -65,6 +66,34 @@ bool vdContour::Transform(const geMatrix3& m)
             return false;
     InvalidateBoundingBox();
     return true;
+}
+
+std::unique_ptr<vdContour> vdContour::TransformedClone(const geMatrix3& m) const
+{
+    // Arcs may change kind or direction with the transform, and a derived
+    // contour copies more than this one holds: both take the two steps.
+    const auto inTwoSteps = [&]() -> std::unique_ptr<vdContour> {
+        std::unique_ptr<vdContour> copy = Clone();
+        if (!copy || !copy->Transform(m))
+            return nullptr;
+        return copy;
+    };
+    if (typeid(*this) != typeid(vdContour))
+        return inTwoSteps();
+    auto copy = std::make_unique<vdContour>(id_, tolerance_);
+    for (const auto& span : spans_) {
+        if (span->IsArcType())
+            return inTwoSteps();
+        std::unique_ptr<vdSpan> moved = span->TransformedClone(m);
+        if (!moved)
+            return nullptr;
+        copy->spans_.push_back(std::move(moved));
+    }
+    copy->linked_ = linked_;
+    copy->open_ = open_;
+    copy->guid_ = guid_;
+    copy->InvalidateBoundingBox();
+    return copy;
 }
 
 std::unique_ptr<vdBezierSpan> vdContour::ArcToBezier(const vdArcSpan& arc)

@@ -4,6 +4,8 @@
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
+#include <typeinfo>
+
 IMPLEMENT_SERIAL(vdLineSpan, vdSpan, 1)
 
 namespace {
@@ -39,6 +41,16 @@ void vdLineSpan::Serialize(CArchive& ar)
 std::unique_ptr<vdSpan> vdLineSpan::Clone() const
 {
     return std::make_unique<vdLineSpan>(start_, end_, Type());
+}
+
+std::unique_ptr<vdSpan> vdLineSpan::TransformedClone(const geMatrix3& m) const
+{
+    // A derived line may move more than its ends.
+    if (typeid(*this) != typeid(vdLineSpan))
+        return vdSpan::TransformedClone(m);
+    const gePoint2 s = m * start_.XY();
+    const gePoint2 e = m * end_.XY();
+    return std::make_unique<vdLineSpan>(gePoint3{s.x, s.y, start_.z}, gePoint3{e.x, e.y, end_.z}, Type());
 }
 
 bool vdLineSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const

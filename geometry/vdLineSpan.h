@@ -20,6 +20,7 @@ public:
 
     void Serialize(CArchive& ar) override;
     std::unique_ptr<vdSpan> Clone() const override;
+    std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
     bool IsShorterThan(double length, double tolerance) const override;

@@ -2,12 +2,23 @@
 
 #include "geometry/geArchive.h"
 #include "geometry/geDrawingReach.h"
+#include "geometry/SmallBlockPool.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 using namespace dz::geometry;
 
 IMPLEMENT_SERIAL(vdSpan, CObject, 1)
+
+void* vdSpan::operator new(std::size_t bytes)
+{
+    return dz::geometry::TakeSmallBlock(bytes);
+}
+
+void vdSpan::operator delete(void* span, std::size_t bytes) noexcept
+{
+    dz::geometry::GiveBackSmallBlock(span, bytes);
+}
 
 namespace {
 
@@ -21,26 +32,6 @@ bool IsFinite(const gePoint3& p)
 }
 
 } // namespace
-
-bool dz::geometry::IsLineKind(int lowByte)
-{
-    switch (lowByte) {
-    case 1: case 2: case 3: case 4: case 7: case 8: case 9: case 10:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool dz::geometry::IsArcKind(int lowByte)
-{
-    return lowByte == 0 || lowByte == 11 || lowByte == 12 || lowByte == 13;
-}
-
-bool dz::geometry::IsBezierKind(int lowByte)
-{
-    return lowByte == 6;
-}
 
 vdSpan::vdSpan() = default;
 
@@ -114,6 +105,14 @@ bool vdSpan::Transform(const geMatrix3& m)
     SetStartPoint2D(s);
     SetEndPoint2D(e);
     return true;
+}
+
+std::unique_ptr<vdSpan> vdSpan::TransformedClone(const geMatrix3& m) const
+{
+    std::unique_ptr<vdSpan> copy = Clone();
+    if (!copy || !copy->Transform(m))
+        return nullptr;
+    return copy;
 }
 
 double vdSpan::ClosestDistSq(const gePoint2&, double*, gePoint2*) const

@@ -54,9 +54,26 @@ inline constexpr std::int32_t ToTypeWord(vdSpanType kind) { return static_cast<s
 namespace dz::geometry {
 
 // Kind-family predicates on the low byte of a type word.
-DZ_EXPORT bool IsLineKind(int lowByte);
-DZ_EXPORT bool IsArcKind(int lowByte);
-DZ_EXPORT bool IsBezierKind(int lowByte);
+// Inline: every walk over a path asks them of each span.
+constexpr bool IsLineKind(int lowByte)
+{
+    switch (lowByte) {
+    case 1: case 2: case 3: case 4: case 7: case 8: case 9: case 10:
+        return true;
+    default:
+        return false;
+    }
+}
+
+constexpr bool IsArcKind(int lowByte)
+{
+    return lowByte == 0 || lowByte == 11 || lowByte == 12 || lowByte == 13;
+}
+
+constexpr bool IsBezierKind(int lowByte)
+{
+    return lowByte == 6;
+}
 
 } // namespace dz::geometry
 
@@ -84,10 +101,19 @@ public:
     explicit vdSpan(const gePoint3& point);
     ~vdSpan() override = default;
 
+    // Spans come from the small-block pool (geometry/SmallBlockPool.h):
+    // paths are made and dropped span by span, in great numbers.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* span, std::size_t bytes) noexcept;
+
     void Serialize(CArchive& ar) override;
 
     // A new span of the same kind and geometry, or null (a span of no kind).
     virtual std::unique_ptr<vdSpan> Clone() const;
+    // Clone() put through Transform(m); null when either fails. Lines and
+    // Bezier spans, made by the thousand when text is placed, make the moved
+    // copy at once.
+    virtual std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const;
     // Splits at parameter t: t <= 0 gives a copy in second, t >= 1 a copy in
     // first, otherwise both pieces. Both outputs are reset first. False when
     // the kind cannot be split or a piece could not be made.

@@ -18,6 +18,7 @@
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdSpan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <vector>
@@ -98,27 +99,55 @@ gePoint2 Apply(const geMatrix3& m, const gePoint2& p)
     return {m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
 }
 
+// Whether a cubic with these control points lies inside the box with room
+// to spare: each of its points is a weighted mean of the four, so that its
+// extrema, rounding of their evaluation included, cannot grow the box. The
+// margin is many orders above that rounding.
+bool CubicWellInside(const geBox2& box, const gePoint2& p0, const gePoint2& p1, const gePoint2& p2, const gePoint2& p3)
+{
+    const double reach = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+    const double margin = 1e-9 * (reach + 1.0);
+    const auto inside = [&](const gePoint2& p) {
+        return p.x > box.minX + margin && p.x < box.maxX - margin && p.y > box.minY + margin &&
+               p.y < box.maxY - margin;
+    };
+    return inside(p0) && inside(p1) && inside(p2) && inside(p3);
+}
+
 // The exact box of an outline put in place: line ends, the extrema of each
 // cubic (affine maps keep cubics cubics) and, for arcs, their points at the
 // tolerance.
 void MergePlacedBox(const vdContourGroup& outline, const geMatrix3& m, double tolerance, geBox2& box)
 {
     for (const vdContour* contour : outline) {
+        // A span that starts where the last one ended has its start merged
+        // already (the same point gives the same image).
+        const gePoint3* lastEnd = nullptr;
+        gePoint2 lastImage;
         for (const auto& span : contour->Spans()) {
-            const gePoint2 start = Apply(m, span->Start().XY());
+            const bool joined = lastEnd != nullptr && lastEnd->x == span->Start().x && lastEnd->y == span->Start().y;
+            const gePoint2 start = joined ? lastImage : Apply(m, span->Start().XY());
             const gePoint2 end = Apply(m, span->End().XY());
-            box.Merge(start);
+            lastEnd = &span->End();
+            lastImage = end;
+            if (!joined)
+                box.Merge(start);
             box.Merge(end);
+            // A span keeps a kind of its class: a line is never a Bezier span.
+            if (span->IsLineType())
+                continue;
             if (typeid(*span) == typeid(vdBezierSpan)) {
                 const auto& bezier = static_cast<const vdBezierSpan&>(*span);
                 const gePoint2 c1 = Apply(m, bezier.Control1());
                 const gePoint2 c2 = Apply(m, bezier.Control2());
+                if (CubicWellInside(box, start, c1, c2, end))
+                    continue;
                 double parameters[4];
                 int count = CubicExtrema(start.x, c1.x, c2.x, end.x, parameters, 0);
                 count = CubicExtrema(start.y, c1.y, c2.y, end.y, parameters, count);
                 for (int i = 0; i < count; ++i)
                     box.Merge(CubicAt(start, c1, c2, end, parameters[i]));
-            } else if (!span->IsLineType()) {
+            } else {
                 span->ForEachPoint(
                     [&](const gePoint3& p, int, const vdSpan&, int) {
                         box.Merge(m * p.XY());
@@ -137,10 +166,7 @@ std::unique_ptr<vdContourGroup> txtBlock::PlacedOutline(const txtPlacement& plac
     const vdContourGroup* outline = placement.character->Outline();
     if (!outline)
         return nullptr;
-    std::unique_ptr<vdContourGroup> copy = outline->Clone();
-    if (!copy || !copy->Transform(placement.transform))
-        return nullptr;
-    return copy;
+    return outline->TransformedClone(placement.transform);
 }
 
 void txtBlock::Transform(const geMatrix3& m)

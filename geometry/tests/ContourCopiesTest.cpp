@@ -4,8 +4,13 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
+#include "geometry/vdLineSpan.h"
+#include "geometry/vdTabLineSpan.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -149,3 +154,59 @@ TEST(ContourCopies, PathBuilderSide)
 }
 
 } // namespace
+
+// A moved copy made in one walk is the copy Clone makes, put through
+// Transform: every kind, through every sort of matrix, to the last bit.
+TEST(ContourCopies, TransformedCloneIsCloneThenTransform)
+{
+    const geMatrix3 shear(geVector3{1.0, 0.35, 0.5}, geVector3{0.0, 1.0, -2.0}, geVector3{0.0, 0.0, 1.0});
+    const geMatrix3 matrices[] = {dz::geometry::RotationMatrix2D(gePoint2{1.0, 2.0}, 33.0),
+                                  dz::geometry::ScalingMatrix2D(geVector2{-1.0, 1.0}), shear};
+    std::vector<std::unique_ptr<vdSpan>> spans;
+    spans.push_back(std::make_unique<vdLineSpan>(gePoint3{0.1, 0.2, 0.3}, gePoint3{5.0, -1.0, 0.4},
+                                                 ToTypeWord(vdSpanType::LeadInLine)));
+    spans.push_back(std::make_unique<vdTabLineSpan>(gePoint3{0, 0, 1}, gePoint3{3, 4, 1}, 0.5));
+    spans.push_back(std::make_unique<vdBezierSpan>(gePoint3{0, 0, 0}, gePoint3{4, 1, 2}, gePoint2{1, 3},
+                                                   gePoint2{3, -2}));
+    // A control point on its end, the ends 1e-9 apart: normalising moves it
+    // again on every copy, so the copy must normalise before it moves.
+    spans.push_back(std::make_unique<vdBezierSpan>(gePoint3{0, 0, 0}, gePoint3{1e-9, 0, 0}, gePoint2{0, 0},
+                                                   gePoint2{1e-9, 0}));
+    spans.push_back(std::make_unique<vdArcSpan>(gePoint3{0, 0, 0}, gePoint3{2, 0, 0}, 0.7));
+    for (const geMatrix3& m : matrices) {
+        for (const auto& span : spans) {
+            SCOPED_TRACE(span->GetRuntimeClass()->className);
+            std::unique_ptr<vdSpan> expected = span->Clone();
+            ASSERT_TRUE(expected && expected->Transform(m));
+            const std::unique_ptr<vdSpan> moved = span->TransformedClone(m);
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(typeid(*moved), typeid(*expected));
+            EXPECT_EQ(StoreObject(*moved), StoreObject(*expected));
+        }
+    }
+
+    // Contours: one of lines and cubics, one with an arc (a shear turns it
+    // into a cubic, a mirror reverses its bulge); flags and GUID come along,
+    // the caches do not.
+    auto curves = std::make_unique<vdContour>(7, 0.001);
+    curves->AddLine({0, 0, 0}, {4, 0, 0}, 1);
+    curves->BezierTo(gePoint2{4, 4}, gePoint2{5, 1}, gePoint2{5, 3});
+    curves->LineTo(gePoint2{0, 0});
+    auto arcs = std::make_unique<vdContour>(8, 0.001);
+    arcs->AddLine({0, 0, 0}, {4, 0, 0}, 1);
+    arcs->ArcTo(gePoint2{0, 0}, 0.8);
+    for (vdContour* contour : {curves.get(), arcs.get()}) {
+        contour->SetLinked(true);
+        contour->SetGuid(GUID{0x12345678, 0x9abc, 0xdef0, {1, 2, 3, 4, 5, 6, 7, 8}});
+        contour->GetSignedArea();
+        for (const geMatrix3& m : matrices) {
+            std::unique_ptr<vdContour> expected = contour->Clone();
+            ASSERT_TRUE(expected->Transform(m));
+            const std::unique_ptr<vdContour> moved = contour->TransformedClone(m);
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(StoreObject(*moved), StoreObject(*expected));
+            EXPECT_EQ(moved->IsLinked(), expected->IsLinked());
+            EXPECT_EQ(moved->GetSignedArea(), expected->GetSignedArea());
+        }
+    }
+}

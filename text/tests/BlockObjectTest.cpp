@@ -201,3 +201,117 @@ TEST(CharacterSource, SelectedTextIsCarvedLetterByLetter)
 }
 
 } // namespace
+
+namespace {
+
+// The box the block's bounds must equal, found the long way: the placed
+// ends of every span and the placed points of every cubic's extrema.
+int CubicStationary(double p0, double p1, double p2, double p3, double* parameters, int count)
+{
+    const double a = p3 - 3.0 * p2 + 3.0 * p1 - p0;
+    const double b = 2.0 * (p2 - 2.0 * p1 + p0);
+    const double c = p1 - p0;
+    const auto keep = [&](double t) {
+        if (t > 0.0 && t < 1.0)
+            parameters[count++] = t;
+    };
+    if (std::fabs(a) < 1e-15) {
+        if (std::fabs(b) > 1e-15)
+            keep(-c / b);
+        return count;
+    }
+    const double d = b * b - 4.0 * a * c;
+    if (d < 0.0)
+        return count;
+    keep((-b + std::sqrt(d)) / (2.0 * a));
+    keep((-b - std::sqrt(d)) / (2.0 * a));
+    return count;
+}
+
+geBox2 BoxOfEveryPlacedPoint(const txtBlock& block)
+{
+    geBox2 box;
+    const auto place = [](const geMatrix3& m, const gePoint2& p) {
+        return gePoint2{m[0].x * p.x + m[0].y * p.y + m[0].z, m[1].x * p.x + m[1].y * p.y + m[1].z};
+    };
+    block.ForEachPlacement([&](const txtPlacement& placement) {
+        const geMatrix3& m = placement.transform;
+        for (const vdContour* contour : *placement.character->Outline()) {
+            for (const auto& span : contour->Spans()) {
+                const gePoint2 s = place(m, span->Start().XY());
+                const gePoint2 e = place(m, span->End().XY());
+                box.Merge(s);
+                box.Merge(e);
+                const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get());
+                if (!bezier)
+                    continue;
+                const gePoint2 c1 = place(m, bezier->Control1());
+                const gePoint2 c2 = place(m, bezier->Control2());
+                double t[4];
+                int count = CubicStationary(s.x, c1.x, c2.x, e.x, t, 0);
+                count = CubicStationary(s.y, c1.y, c2.y, e.y, t, count);
+                for (int i = 0; i < count; ++i) {
+                    const double u = 1.0 - t[i];
+                    const double a = u * u * u, b = 3.0 * u * u * t[i], c = 3.0 * u * t[i] * t[i];
+                    const double d = t[i] * t[i] * t[i];
+                    box.Merge(a * s.x + b * c1.x + c * c2.x + d * e.x, a * s.y + b * c1.y + c * c2.y + d * e.y);
+                }
+            }
+        }
+        return true;
+    });
+    return box;
+}
+
+std::unique_ptr<txtBlock> SansParagraph()
+{
+    txtAutoLayout layout;
+    layout.fontName = QStringLiteral("DejaVu Sans");
+    layout.height = 10.0;
+    layout.anchor = gePoint2{3.0, -2.0};
+    QString text;
+    while (text.size() < 300)
+        text += QString::fromUtf8("Ğüçlü bir rüzgâr, ¿qué? @&%8 ogbdpq ");
+    return layout.CreateTextBlock(text);
+}
+
+// Placed text is made and measured in one walk each, skipping what cannot
+// change the result: the box and the contours must stay exactly those of
+// the plain way, turned, mirrored and sheared.
+TEST(BlockObject, PlacedContoursAndBoxAreExactlyThoseOfEachOutlinePutInPlace)
+{
+    const geMatrix3 shear(geVector3{1.0, 0.35, 0.0}, geVector3{0.0, 1.0, 0.0}, geVector3{0.0, 0.0, 1.0});
+    const std::vector<std::pair<const char*, geMatrix3>> cases = {
+        {"as laid out", IdentityMatrix2D()},
+        {"turned", RotationMatrix2D(gePoint2{1.0, 2.0}, 33.0)},
+        {"mirrored", ScalingMatrix2D(geVector2{-1.0, 1.0})},
+        {"sheared", shear},
+    };
+    for (const auto& [name, matrix] : cases) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<txtBlock> block = SansParagraph();
+        ASSERT_TRUE(block);
+        block->Transform(matrix);
+        block->RecomputeBounds();
+        EXPECT_EQ(block->GetBoundingBox(), BoxOfEveryPlacedPoint(*block));
+
+        std::vector<QByteArray> expected;
+        block->ForEachPlacement([&](const txtPlacement& placement) {
+            std::unique_ptr<vdContourGroup> copy = placement.character->Outline()->Clone();
+            if (copy && !copy->IsEmpty() && copy->Transform(placement.transform)) {
+                for (vdContour* contour : *copy)
+                    contour->SetGuid(block->GetId());
+                expected.push_back(StoreObject(*copy));
+            }
+            return true;
+        });
+        vdContourGroupList placed;
+        ASSERT_TRUE(block->GetCharacterContours(placed));
+        ASSERT_EQ(static_cast<std::size_t>(placed.Count()), expected.size());
+        std::size_t i = 0;
+        for (const auto& group : placed)
+            EXPECT_EQ(StoreObject(*group), expected[i++]) << "character " << i;
+    }
+}
+
+} // namespace
