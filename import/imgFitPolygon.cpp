@@ -37,6 +37,78 @@ int StepClass(const imgBoundaryPoint& from, const imgBoundaryPoint& to)
     return dy > 0 ? 2 : 3;
 }
 
+// The end of the stretch from each point: the last point reached by
+// repeating the step from the point to the one after it. Each point's own
+// successor where every step is the same.
+std::vector<int> StretchEnds(const imgFitPath& path)
+{
+    const int n = path.n;
+    const auto& pt = path.points;
+    std::vector<int> end(static_cast<std::size_t>(n));
+    const auto step = [&](int k) {
+        const imgBoundaryPoint& from = pt[static_cast<std::size_t>(k)];
+        const imgBoundaryPoint& to = pt[static_cast<std::size_t>(k + 1 == n ? 0 : k + 1)];
+        return imgBoundaryPoint{to.x - from.x, to.y - from.y};
+    };
+    // A point whose step in differs from its step out: the stretches are
+    // followed back from it.
+    int turn = -1;
+    for (int k = 0; k < n && turn < 0; ++k)
+        if (step(k == 0 ? n - 1 : k - 1) != step(k))
+            turn = k;
+    if (turn < 0) {
+        for (int k = 0; k < n; ++k)
+            end[static_cast<std::size_t>(k)] = k + 1 == n ? 0 : k + 1;
+        return end;
+    }
+    int k = turn;
+    imgBoundaryPoint after = step(k);
+    for (int count = 0; count < n; ++count) {
+        const int successor = k;
+        k = k == 0 ? n - 1 : k - 1;
+        const imgBoundaryPoint here = step(k);
+        end[static_cast<std::size_t>(k)] = here == after ? end[static_cast<std::size_t>(successor)] : successor;
+        after = here;
+    }
+    return end;
+}
+
+// The directions from a walk's origin that pass through the square of
+// half-size 1 around every point the walk has passed, between c0
+// (counterclockwise from it) and c1; everything while both are zero.
+struct Cone {
+    std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
+
+    bool Admits(const imgBoundaryPoint& origin, const imgBoundaryPoint& p) const
+    {
+        const std::int64_t curx = std::int64_t{p.x} - origin.x;
+        const std::int64_t cury = std::int64_t{p.y} - origin.y;
+        return Cross(c0x, c0y, curx, cury) >= 0 && Cross(c1x, c1y, curx, cury) <= 0;
+    }
+
+    // Takes in the square around p; a square that holds the origin cuts
+    // nothing.
+    void Narrow(const imgBoundaryPoint& origin, const imgBoundaryPoint& p)
+    {
+        const std::int64_t curx = std::int64_t{p.x} - origin.x;
+        const std::int64_t cury = std::int64_t{p.y} - origin.y;
+        if (curx <= 1 && curx >= -1 && cury <= 1 && cury >= -1)
+            return;
+        std::int64_t offx = curx + ((cury >= 0 && (cury > 0 || curx < 0)) ? 1 : -1);
+        std::int64_t offy = cury + ((curx <= 0 && (curx < 0 || cury < 0)) ? 1 : -1);
+        if (Cross(c0x, c0y, offx, offy) >= 0) {
+            c0x = offx;
+            c0y = offy;
+        }
+        offx = curx + ((cury <= 0 && (cury < 0 || curx < 0)) ? 1 : -1);
+        offy = cury + ((curx >= 0 && (curx > 0 || cury < 0)) ? 1 : -1);
+        if (Cross(c1x, c1y, offx, offy) <= 0) {
+            c1x = offx;
+            c1y = offy;
+        }
+    }
+};
+
 } // namespace
 
 void CalcStraightRuns(imgFitPath& path)
@@ -45,53 +117,63 @@ void CalcStraightRuns(imgFitPath& path)
     const auto& pt = path.points;
     std::vector<int> pivot(static_cast<std::size_t>(n), 0);
     // The class of the step into each point, as a bit: the walks below read
-    // it for every point they pass.
+    // it for every stretch they pass.
     std::vector<unsigned char> stepInto(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
         stepInto[static_cast<std::size_t>(k)] = static_cast<unsigned char>(
             1u << StepClass(pt[static_cast<std::size_t>(k == 0 ? n - 1 : k - 1)], pt[static_cast<std::size_t>(k)]));
+    const std::vector<int> stretchEnd = StretchEnds(path);
+
     for (int i = n - 1; i >= 0; --i) {
         const imgBoundaryPoint& origin = pt[static_cast<std::size_t>(i)];
         const int next = i + 1 == n ? 0 : i + 1;
         unsigned seen = stepInto[static_cast<std::size_t>(next)];
         // The walk stops once i lies in the cyclic interval [k, pivot of
         // i + 1): once k has gone more steps past i than that pivot lies
-        // (never when the pivot is i itself).
+        // (never when the pivot is i itself); and it stops before coming
+        // back to i.
         const int bound = i != n - 1 ? pivot[static_cast<std::size_t>(i + 1)] : -1;
         const int boundSteps = bound >= 0 ? Mod(bound - i, n) : 0;
-        const int mostSteps = boundSteps != 0 ? boundSteps : n;
-        std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
+        const int mostSteps = std::min(boundSteps != 0 ? boundSteps : n, n - 1);
+        Cone cone;
+        // The last point that passed, and how many steps past i it lies.
         int previous = i;
-        int k = next;
-        for (int steps = 1; k != i; ++steps) {
-            if (steps > mostSteps)
-                break;
-            seen |= stepInto[static_cast<std::size_t>(k)];
+        int done = 0;
+        while (done < mostSteps) {
+            const int end = stretchEnd[static_cast<std::size_t>(previous)];
+            const int length = end > previous ? end - previous : end - previous + n;
+            const int first = previous + 1 == n ? 0 : previous + 1;
+            // A stretch's points are all entered by the same step.
+            seen |= stepInto[static_cast<std::size_t>(first)];
             if (seen == 0xF)
                 break;
-            const std::int64_t curx = std::int64_t{pt[static_cast<std::size_t>(k)].x} - origin.x;
-            const std::int64_t cury = std::int64_t{pt[static_cast<std::size_t>(k)].y} - origin.y;
-            if (Cross(c0x, c0y, curx, cury) < 0 || Cross(c1x, c1y, curx, cury) > 0)
-                break;
-            if (curx > 1 || curx < -1 || cury > 1 || cury < -1) {
-                std::int64_t offx = curx + ((cury >= 0 && (cury > 0 || curx < 0)) ? 1 : -1);
-                std::int64_t offy = cury + ((curx <= 0 && (curx < 0 || cury < 0)) ? 1 : -1);
-                if (Cross(c0x, c0y, offx, offy) >= 0) {
-                    c0x = offx;
-                    c0y = offy;
-                }
-                offx = curx + ((cury <= 0 && (cury < 0 || curx < 0)) ? 1 : -1);
-                offy = cury + ((curx >= 0 && (curx > 0 || cury < 0)) ? 1 : -1);
-                if (Cross(c1x, c1y, offx, offy) <= 0) {
-                    c1x = offx;
-                    c1y = offy;
-                }
+            // The points of a stretch lie evenly on the line between its
+            // ends: when its end lies within the cone, so do they all, and
+            // the squares around them cut the cone no further than the
+            // square around the end does.
+            if (done + length <= mostSteps && cone.Admits(origin, pt[static_cast<std::size_t>(end)])) {
+                cone.Narrow(origin, pt[static_cast<std::size_t>(end)]);
+                previous = end;
+                done += length;
+                continue;
             }
-            previous = k;
-            k = k + 1 == n ? 0 : k + 1;
+            // Point by point up to the first that leaves the cone.
+            const int last = std::min(done + length, mostSteps);
+            bool left = false;
+            for (int k = first; done < last; k = k + 1 == n ? 0 : k + 1) {
+                if (!cone.Admits(origin, pt[static_cast<std::size_t>(k)])) {
+                    left = true;
+                    break;
+                }
+                cone.Narrow(origin, pt[static_cast<std::size_t>(k)]);
+                previous = k;
+                ++done;
+            }
+            if (left)
+                break;
         }
-        // The last point that passed; a walk all the way round ends before i.
-        pivot[static_cast<std::size_t>(i)] = k == i ? Mod(i - 1, n) : previous;
+        // A walk all the way round ends at the point before i.
+        pivot[static_cast<std::size_t>(i)] = previous;
     }
 
     path.runEnd.assign(static_cast<std::size_t>(n), 0);
