@@ -109,6 +109,39 @@ struct Cone {
     }
 };
 
+// The penalty of the polygon edge from point i to point j (j may lie past
+// the end, wrapping once).
+inline double EdgePenalty(const imgFitPath& path, int i, int j)
+{
+    const int n = path.n;
+    const bool wraps = j >= n;
+    const int jj = wraps ? j - n : j;
+    const imgPathSum& to = path.sums[static_cast<std::size_t>(jj) + 1];
+    const imgPathSum& from = path.sums[static_cast<std::size_t>(i)];
+    imgPathSum sum{to.x - from.x, to.y - from.y, to.xx - from.xx, to.xy - from.xy, to.yy - from.yy};
+    if (wraps) {
+        const imgPathSum& total = path.sums[static_cast<std::size_t>(n)];
+        sum = imgPathSum{sum.x + total.x, sum.y + total.y, sum.xx + total.xx, sum.xy + total.xy, sum.yy + total.yy};
+    }
+    const double k = j + 1 - i;
+    const double sx = static_cast<double>(sum.x);
+    const double sy = static_cast<double>(sum.y);
+
+    const imgBoundaryPoint& origin = path.points[0];
+    const imgBoundaryPoint& pi = path.points[static_cast<std::size_t>(i)];
+    const imgBoundaryPoint& pj = path.points[static_cast<std::size_t>(jj)];
+    const double px = (pi.x + pj.x) / 2.0 - origin.x;
+    const double py = (pi.y + pj.y) / 2.0 - origin.y;
+    const double ex = -(double(pj.y) - pi.y);
+    const double ey = double(pj.x) - pi.x;
+
+    const double a = (static_cast<double>(sum.xx) - 2 * sx * px) / k + px * px;
+    const double b = (static_cast<double>(sum.xy) - sx * py - sy * px) / k + px * py;
+    const double c = (static_cast<double>(sum.yy) - 2 * sy * py) / k + py * py;
+    // Rounding may take the sum a hair below zero for points on the edge.
+    return std::sqrt(std::max(0.0, ex * ex * a + 2 * ex * ey * b + ey * ey * c));
+}
+
 } // namespace
 
 void CalcStraightRuns(imgFitPath& path)
@@ -205,67 +238,39 @@ void CalcPathSums(imgFitPath& path)
 
 double PolygonEdgePenalty(const imgFitPath& path, int i, int j)
 {
-    const int n = path.n;
-    const bool wraps = j >= n;
-    const int jj = wraps ? j - n : j;
-    const imgPathSum& to = path.sums[static_cast<std::size_t>(jj) + 1];
-    const imgPathSum& from = path.sums[static_cast<std::size_t>(i)];
-    imgPathSum sum{to.x - from.x, to.y - from.y, to.xx - from.xx, to.xy - from.xy, to.yy - from.yy};
-    if (wraps) {
-        const imgPathSum& total = path.sums[static_cast<std::size_t>(n)];
-        sum = imgPathSum{sum.x + total.x, sum.y + total.y, sum.xx + total.xx, sum.xy + total.xy, sum.yy + total.yy};
-    }
-    const double k = j + 1 - i;
-    const double sx = static_cast<double>(sum.x);
-    const double sy = static_cast<double>(sum.y);
-
-    const imgBoundaryPoint& origin = path.points[0];
-    const imgBoundaryPoint& pi = path.points[static_cast<std::size_t>(i)];
-    const imgBoundaryPoint& pj = path.points[static_cast<std::size_t>(jj)];
-    const double px = (pi.x + pj.x) / 2.0 - origin.x;
-    const double py = (pi.y + pj.y) / 2.0 - origin.y;
-    const double ex = -(double(pj.y) - pi.y);
-    const double ey = double(pj.x) - pi.x;
-
-    const double a = (static_cast<double>(sum.xx) - 2 * sx * px) / k + px * px;
-    const double b = (static_cast<double>(sum.xy) - sx * py - sy * px) / k + px * py;
-    const double c = (static_cast<double>(sum.yy) - 2 * sy * py) / k + py * py;
-    // Rounding may take the sum a hair below zero for points on the edge.
-    return std::sqrt(std::max(0.0, ex * ex * a + 2 * ex * ey * b + ey * ey * c));
+    return EdgePenalty(path, i, j);
 }
 
 void BestPolygon(imgFitPath& path)
 {
     const int n = path.n;
+    // The furthest point an edge from t may reach, modulo n: one before the
+    // end of the run of the point before t.
     std::vector<int> clip(static_cast<std::size_t>(n));
-    // The furthest point an edge from t may reach: one before the end of
-    // the run of the point before t.
     for (int t = 0; t < n; ++t) {
         const int c = Mod(path.runEnd[static_cast<std::size_t>(Mod(t - 1, n))] - 1, n);
-        clip[static_cast<std::size_t>(t)] = c == t ? t + 1 : c;
+        clip[static_cast<std::size_t>(t)] = c == t ? Mod(t + 1, n) : c;
+    }
+    // Before the last point, an edge from k cannot reach j when its clip
+    // lies in [k, j): the last k before j for which it does not reach is
+    // the greatest k whose clip lies at or after k and before j, so it
+    // never moves back as j grows.
+    std::vector<int> lastReaching(static_cast<std::size_t>(n), -1);
+    for (int k = 0; k < n; ++k) {
+        const int c = clip[static_cast<std::size_t>(k)];
+        if (c >= k)
+            lastReaching[static_cast<std::size_t>(c)] = k;
     }
     std::vector<int> count(static_cast<std::size_t>(n) + 1, 0);
     std::vector<double> penalty(static_cast<std::size_t>(n) + 1, 0.0);
     std::vector<int> prev(static_cast<std::size_t>(n) + 1, 0);
-    for (int j = 1; j <= n; ++j) {
-        int best = kNoCount;
-        int stop = -1;
-        for (int k = j - 1; k >= 0; --k) {
-            // The run from k ends before j: neither k nor anything before
-            // it reaches j in one edge.
-            if (InCyclicInterval(k, Mod(clip[static_cast<std::size_t>(k)], n), Mod(j, n))) {
-                stop = k;
-                break;
-            }
-            best = std::min(best, count[static_cast<std::size_t>(k)] + 1);
-        }
-        count[static_cast<std::size_t>(j)] = best;
+    // The last point taken so far with each count of edges.
+    std::vector<int> lastWithCount(static_cast<std::size_t>(n) + 1, 0);
+    const auto choose = [&](int j, int from, int to) {
         double bestPenalty = 0.0;
         int chosen = -1;
-        for (int k = j - 1; k > stop; --k) {
-            if (count[static_cast<std::size_t>(k)] + 1 != best)
-                continue;
-            const double p = penalty[static_cast<std::size_t>(k)] + PolygonEdgePenalty(path, k, j);
+        for (int k = to; k >= from; --k) {
+            const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, j);
             if (chosen < 0 || p < bestPenalty) {
                 bestPenalty = p;
                 chosen = k;
@@ -273,7 +278,43 @@ void BestPolygon(imgFitPath& path)
         }
         penalty[static_cast<std::size_t>(j)] = bestPenalty;
         prev[static_cast<std::size_t>(j)] = chosen < 0 ? j - 1 : chosen;
+    };
+    // The counts never fall as j grows (the range of k that reach j only
+    // moves forward), so the fewest edges come from the first k in range,
+    // and the k with that count are the range's first ones.
+    int stop = -1;
+    for (int j = 1; j < n; ++j) {
+        stop = std::max(stop, lastReaching[static_cast<std::size_t>(j - 1)]);
+        const int fewest = count[static_cast<std::size_t>(stop) + 1];
+        count[static_cast<std::size_t>(j)] = fewest + 1;
+        choose(j, stop + 1, lastWithCount[static_cast<std::size_t>(fewest)]);
+        lastWithCount[static_cast<std::size_t>(fewest) + 1] = j;
     }
+    // The last point, 0 again: the range ends at the greatest k from 1 on
+    // whose clip lies at or after k.
+    int best = kNoCount;
+    stop = -1;
+    for (int k = n - 1; k >= 0; --k) {
+        if (InCyclicInterval(k, clip[static_cast<std::size_t>(k)], 0)) {
+            stop = k;
+            break;
+        }
+        best = std::min(best, count[static_cast<std::size_t>(k)] + 1);
+    }
+    count[static_cast<std::size_t>(n)] = best;
+    double bestPenalty = 0.0;
+    int chosen = -1;
+    for (int k = n - 1; k > stop; --k) {
+        if (count[static_cast<std::size_t>(k)] + 1 != best)
+            continue;
+        const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, n);
+        if (chosen < 0 || p < bestPenalty) {
+            bestPenalty = p;
+            chosen = k;
+        }
+    }
+    penalty[static_cast<std::size_t>(n)] = bestPenalty;
+    prev[static_cast<std::size_t>(n)] = chosen < 0 ? n - 1 : chosen;
     std::vector<int> vertices;
     for (int j = n; j > 0; j = prev[static_cast<std::size_t>(j)])
         vertices.push_back(prev[static_cast<std::size_t>(j)]);
