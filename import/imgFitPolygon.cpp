@@ -37,40 +37,45 @@ int StepClass(const imgBoundaryPoint& from, const imgBoundaryPoint& to)
     return dy > 0 ? 2 : 3;
 }
 
-// The end of the stretch from each point: the last point reached by
-// repeating the step from the point to the one after it. Each point's own
-// successor where every step is the same.
-std::vector<int> StretchEnds(const imgFitPath& path)
+// Where a stretch of equal steps ends: a point whose step in differs
+// from its step out, with the class of its step in as a bit.
+struct StretchEnd {
+    imgBoundaryPoint point;
+    int index = 0;
+    unsigned stepBit = 0;
+};
+
+// The ends of the stretches in boundary order, then again with n added to
+// each index and the first once more with 2n added, so that a walk from
+// any point meets them in order until it comes back round; every point is
+// an end where all steps are the same.
+std::vector<StretchEnd> StretchEnds(const imgFitPath& path, const std::vector<unsigned char>& stepInto)
 {
     const int n = path.n;
     const auto& pt = path.points;
-    std::vector<int> end(static_cast<std::size_t>(n));
     const auto step = [&](int k) {
         const imgBoundaryPoint& from = pt[static_cast<std::size_t>(k)];
         const imgBoundaryPoint& to = pt[static_cast<std::size_t>(k + 1 == n ? 0 : k + 1)];
         return imgBoundaryPoint{to.x - from.x, to.y - from.y};
     };
-    // A point whose step in differs from its step out: the stretches are
-    // followed back from it.
-    int turn = -1;
-    for (int k = 0; k < n && turn < 0; ++k)
-        if (step(k == 0 ? n - 1 : k - 1) != step(k))
-            turn = k;
-    if (turn < 0) {
+    std::vector<StretchEnd> ends;
+    imgBoundaryPoint in = step(n - 1);
+    for (int k = 0; k < n; ++k) {
+        const imgBoundaryPoint out = step(k);
+        if (out != in)
+            ends.push_back({pt[static_cast<std::size_t>(k)], k, stepInto[static_cast<std::size_t>(k)]});
+        in = out;
+    }
+    if (ends.empty())
         for (int k = 0; k < n; ++k)
-            end[static_cast<std::size_t>(k)] = k + 1 == n ? 0 : k + 1;
-        return end;
+            ends.push_back({pt[static_cast<std::size_t>(k)], k, stepInto[static_cast<std::size_t>(k)]});
+    const std::size_t count = ends.size();
+    for (std::size_t e = 0; e <= count; ++e) {
+        StretchEnd again = ends[e < count ? e : 0];
+        again.index += e < count ? n : n + n;
+        ends.push_back(again);
     }
-    int k = turn;
-    imgBoundaryPoint after = step(k);
-    for (int count = 0; count < n; ++count) {
-        const int successor = k;
-        k = k == 0 ? n - 1 : k - 1;
-        const imgBoundaryPoint here = step(k);
-        end[static_cast<std::size_t>(k)] = here == after ? end[static_cast<std::size_t>(successor)] : successor;
-        after = here;
-    }
-    return end;
+    return ends;
 }
 
 // The directions from a walk's origin that pass through the square of
@@ -155,9 +160,14 @@ void CalcStraightRuns(imgFitPath& path)
     for (int k = 0; k < n; ++k)
         stepInto[static_cast<std::size_t>(k)] = static_cast<unsigned char>(
             1u << StepClass(pt[static_cast<std::size_t>(k == 0 ? n - 1 : k - 1)], pt[static_cast<std::size_t>(k)]));
-    const std::vector<int> stretchEnd = StretchEnds(path);
+    const std::vector<StretchEnd> ends = StretchEnds(path, stepInto);
+    // The first end after i, in the first copy or (for the last ends) the
+    // second.
+    std::size_t firstEnd = (ends.size() - 1) / 2;
 
     for (int i = n - 1; i >= 0; --i) {
+        while (firstEnd > 0 && ends[firstEnd - 1].index > i)
+            --firstEnd;
         const imgBoundaryPoint& origin = pt[static_cast<std::size_t>(i)];
         const int next = i + 1 == n ? 0 : i + 1;
         unsigned seen = stepInto[static_cast<std::size_t>(next)];
@@ -172,28 +182,27 @@ void CalcStraightRuns(imgFitPath& path)
         // The last point that passed, and how many steps past i it lies.
         int previous = i;
         int done = 0;
-        while (done < mostSteps) {
-            const int end = stretchEnd[static_cast<std::size_t>(previous)];
-            const int length = end > previous ? end - previous : end - previous + n;
-            const int first = previous + 1 == n ? 0 : previous + 1;
+        for (std::size_t e = firstEnd; done < mostSteps; ++e) {
+            const StretchEnd& end = ends[e];
+            const int endSteps = end.index - i;
             // A stretch's points are all entered by the same step.
-            seen |= stepInto[static_cast<std::size_t>(first)];
+            seen |= end.stepBit;
             if (seen == 0xF)
                 break;
             // The points of a stretch lie evenly on the line between its
             // ends: when its end lies within the cone, so do they all, and
             // the squares around them cut the cone no further than the
             // square around the end does.
-            if (done + length <= mostSteps && cone.Admits(origin, pt[static_cast<std::size_t>(end)])) {
-                cone.Narrow(origin, pt[static_cast<std::size_t>(end)]);
-                previous = end;
-                done += length;
+            if (endSteps <= mostSteps && cone.Admits(origin, end.point)) {
+                cone.Narrow(origin, end.point);
+                previous = end.index < n ? end.index : end.index - n;
+                done = endSteps;
                 continue;
             }
             // Point by point up to the first that leaves the cone.
-            const int last = std::min(done + length, mostSteps);
+            const int last = std::min(endSteps, mostSteps);
             bool left = false;
-            for (int k = first; done < last; k = k + 1 == n ? 0 : k + 1) {
+            for (int k = previous + 1 == n ? 0 : previous + 1; done < last; k = k + 1 == n ? 0 : k + 1) {
                 if (!cone.Admits(origin, pt[static_cast<std::size_t>(k)])) {
                     left = true;
                     break;
