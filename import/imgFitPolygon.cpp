@@ -271,23 +271,12 @@ void BestPolygon(imgFitPath& path)
             lastReaching[static_cast<std::size_t>(c)] = k;
     }
     std::vector<int> count(static_cast<std::size_t>(n) + 1, 0);
-    std::vector<double> penalty(static_cast<std::size_t>(n) + 1, 0.0);
-    std::vector<int> prev(static_cast<std::size_t>(n) + 1, 0);
+    // The k that may precede each j: from[j] to to[j], all with the fewest
+    // edges.
+    std::vector<int> from(static_cast<std::size_t>(n) + 1, 0);
+    std::vector<int> to(static_cast<std::size_t>(n) + 1, -1);
     // The last point taken so far with each count of edges.
     std::vector<int> lastWithCount(static_cast<std::size_t>(n) + 1, 0);
-    const auto choose = [&](int j, int from, int to) {
-        double bestPenalty = 0.0;
-        int chosen = -1;
-        for (int k = to; k >= from; --k) {
-            const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, j);
-            if (chosen < 0 || p < bestPenalty) {
-                bestPenalty = p;
-                chosen = k;
-            }
-        }
-        penalty[static_cast<std::size_t>(j)] = bestPenalty;
-        prev[static_cast<std::size_t>(j)] = chosen < 0 ? j - 1 : chosen;
-    };
     // The counts never fall as j grows (the range of k that reach j only
     // moves forward), so the fewest edges come from the first k in range,
     // and the k with that count are the range's first ones.
@@ -296,7 +285,8 @@ void BestPolygon(imgFitPath& path)
         stop = std::max(stop, lastReaching[static_cast<std::size_t>(j - 1)]);
         const int fewest = count[static_cast<std::size_t>(stop) + 1];
         count[static_cast<std::size_t>(j)] = fewest + 1;
-        choose(j, stop + 1, lastWithCount[static_cast<std::size_t>(fewest)]);
+        from[static_cast<std::size_t>(j)] = stop + 1;
+        to[static_cast<std::size_t>(j)] = lastWithCount[static_cast<std::size_t>(fewest)];
         lastWithCount[static_cast<std::size_t>(fewest) + 1] = j;
     }
     // The last point, 0 again: the range ends at the greatest k from 1 on
@@ -311,6 +301,49 @@ void BestPolygon(imgFitPath& path)
         best = std::min(best, count[static_cast<std::size_t>(k)] + 1);
     }
     count[static_cast<std::size_t>(n)] = best;
+
+    // Only the points of some polygon of fewest edges need their penalty:
+    // the k that may precede the last point, then, going back, those that
+    // may precede a point that is needed. Each range is counted in where
+    // the sweep back meets its top and out below its bottom.
+    std::vector<int> ranges(static_cast<std::size_t>(n) + 1, 0);
+    const auto addRange = [&](int bottom, int top) {
+        if (bottom > top)
+            return;
+        ++ranges[static_cast<std::size_t>(top)];
+        if (bottom > 0)
+            --ranges[static_cast<std::size_t>(bottom) - 1];
+    };
+    for (int k = n - 1; k > stop; --k)
+        if (count[static_cast<std::size_t>(k)] + 1 == best)
+            addRange(k, k);
+    std::vector<unsigned char> needed(static_cast<std::size_t>(n), 0);
+    int open = 0;
+    for (int j = n - 1; j >= 1; --j) {
+        open += ranges[static_cast<std::size_t>(j)];
+        if (open > 0) {
+            needed[static_cast<std::size_t>(j)] = 1;
+            addRange(from[static_cast<std::size_t>(j)], to[static_cast<std::size_t>(j)]);
+        }
+    }
+
+    std::vector<double> penalty(static_cast<std::size_t>(n) + 1, 0.0);
+    std::vector<int> prev(static_cast<std::size_t>(n) + 1, 0);
+    for (int j = 1; j < n; ++j) {
+        if (!needed[static_cast<std::size_t>(j)])
+            continue;
+        double bestPenalty = 0.0;
+        int chosen = -1;
+        for (int k = to[static_cast<std::size_t>(j)]; k >= from[static_cast<std::size_t>(j)]; --k) {
+            const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, j);
+            if (chosen < 0 || p < bestPenalty) {
+                bestPenalty = p;
+                chosen = k;
+            }
+        }
+        penalty[static_cast<std::size_t>(j)] = bestPenalty;
+        prev[static_cast<std::size_t>(j)] = chosen < 0 ? j - 1 : chosen;
+    }
     double bestPenalty = 0.0;
     int chosen = -1;
     for (int k = n - 1; k > stop; --k) {
