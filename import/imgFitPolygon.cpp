@@ -84,21 +84,16 @@ std::vector<StretchEnd> StretchEnds(const imgFitPath& path, const std::vector<un
 struct Cone {
     std::int64_t c0x = 0, c0y = 0, c1x = 0, c1y = 0;
 
-    bool Admits(const imgBoundaryPoint& origin, const imgBoundaryPoint& p) const
+    // Whether the direction to p lies within the cone; if so, takes in the
+    // square around p (a square that holds the origin cuts nothing).
+    bool Take(const imgBoundaryPoint& origin, const imgBoundaryPoint& p)
     {
         const std::int64_t curx = std::int64_t{p.x} - origin.x;
         const std::int64_t cury = std::int64_t{p.y} - origin.y;
-        return Cross(c0x, c0y, curx, cury) >= 0 && Cross(c1x, c1y, curx, cury) <= 0;
-    }
-
-    // Takes in the square around p; a square that holds the origin cuts
-    // nothing.
-    void Narrow(const imgBoundaryPoint& origin, const imgBoundaryPoint& p)
-    {
-        const std::int64_t curx = std::int64_t{p.x} - origin.x;
-        const std::int64_t cury = std::int64_t{p.y} - origin.y;
+        if (Cross(c0x, c0y, curx, cury) < 0 || Cross(c1x, c1y, curx, cury) > 0)
+            return false;
         if (curx <= 1 && curx >= -1 && cury <= 1 && cury >= -1)
-            return;
+            return true;
         std::int64_t offx = curx + ((cury >= 0 && (cury > 0 || curx < 0)) ? 1 : -1);
         std::int64_t offy = cury + ((curx <= 0 && (curx < 0 || cury < 0)) ? 1 : -1);
         if (Cross(c0x, c0y, offx, offy) >= 0) {
@@ -111,6 +106,7 @@ struct Cone {
             c1x = offx;
             c1y = offy;
         }
+        return true;
     }
 };
 
@@ -193,8 +189,7 @@ void CalcStraightRuns(imgFitPath& path)
             // ends: when its end lies within the cone, so do they all, and
             // the squares around them cut the cone no further than the
             // square around the end does.
-            if (endSteps <= mostSteps && cone.Admits(origin, end.point)) {
-                cone.Narrow(origin, end.point);
+            if (endSteps <= mostSteps && cone.Take(origin, end.point)) {
                 previous = end.index < n ? end.index : end.index - n;
                 done = endSteps;
                 continue;
@@ -203,11 +198,10 @@ void CalcStraightRuns(imgFitPath& path)
             const int last = std::min(endSteps, mostSteps);
             bool left = false;
             for (int k = previous + 1 == n ? 0 : previous + 1; done < last; k = k + 1 == n ? 0 : k + 1) {
-                if (!cone.Admits(origin, pt[static_cast<std::size_t>(k)])) {
+                if (!cone.Take(origin, pt[static_cast<std::size_t>(k)])) {
                     left = true;
                     break;
                 }
-                cone.Narrow(origin, pt[static_cast<std::size_t>(k)]);
                 previous = k;
                 ++done;
             }
