@@ -75,11 +75,16 @@ public:
 
     void Unmark()
     {
-        for (int y = 0; y < image_.Height(); ++y) {
+        // The bounds are read once: a store through a byte pointer could
+        // otherwise be taken to change them, which keeps the loop from
+        // running many bytes at a time.
+        const int width = image_.Width();
+        const int height = image_.Height();
+        const std::uint8_t colour = colour_;
+        for (int y = 0; y < height; ++y) {
             std::uint8_t* row = image_.Row(y);
-            for (int x = 0; x < image_.Width(); ++x)
-                if (row[x] == ImgBoundaryTracer::kMark)
-                    row[x] = colour_;
+            for (int x = 0; x < width; ++x)
+                row[x] = row[x] == ImgBoundaryTracer::kMark ? colour : row[x];
         }
     }
 
@@ -128,9 +133,12 @@ public:
 
     void Unmark()
     {
-        for (int y = 0; y < image_.Height(); ++y) {
+        // The bounds are read once, as PlainPixels::Unmark does.
+        const int width = image_.Width();
+        const int height = image_.Height();
+        for (int y = 0; y < height; ++y) {
             std::uint8_t* row = image_.Row(y);
-            for (int x = 0; x < image_.Width(); ++x)
+            for (int x = 0; x < width; ++x)
                 row[x] &= kIndexBits;
         }
     }

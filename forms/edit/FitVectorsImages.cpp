@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -34,10 +35,25 @@ std::unique_ptr<imgIndexedImage> TracingPicture(const QImage& picture, const std
     auto image = std::make_unique<imgIndexedImage>(width, height, table.data(), entries);
     if (!image->HasPixels())
         return nullptr;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     for (int row = 0; row < height; ++row) {
         const uchar* line = picture.constScanLine(row);
         std::uint8_t* pixels = image->Row(height - 1 - row);
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+        // Pictures to trace are mostly areas of one index: eight pixels of
+        // the same index are mapped at once.
+        for (; x + 8 <= width; x += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, line + x, sizeof word);
+            if (word == kOnes * line[x]) {
+                const std::uint64_t mapped = kOnes * map[line[x]];
+                std::memcpy(pixels + x, &mapped, sizeof mapped);
+            } else {
+                for (int k = x; k < x + 8; ++k)
+                    pixels[k] = map[line[k]];
+            }
+        }
+        for (; x < width; ++x)
             pixels[x] = map[line[x]];
     }
     return image;

@@ -234,6 +234,59 @@ TEST(FitBoundaryCurve, AJoinWhoseAreaNoCurveHoldsIsRefused)
     EXPECT_FALSE(imgfit::CurveJoinPenalty(path, i, i + 2, tolerance, join));
 }
 
+// A closed chain of points from the origin: each move repeats its step the
+// given number of times.
+std::vector<imgBoundaryPoint> StepChain(const std::vector<std::pair<imgBoundaryPoint, int>>& moves)
+{
+    std::vector<imgBoundaryPoint> points;
+    imgBoundaryPoint at{0, 0};
+    for (const auto& [step, count] : moves)
+        for (int i = 0; i < count; ++i) {
+            points.push_back(at);
+            at = {at.x + step.x, at.y + step.y};
+        }
+    return points;
+}
+
+TEST(FitBoundaryCurve, StraightRunsAndPolygonOfWorkedChains)
+{
+    const imgBoundaryPoint right{1, 0}, up{0, 1}, left{-1, 0}, down{0, -1};
+    struct Case {
+        const char* name;
+        std::vector<imgBoundaryPoint> points;
+        std::vector<int> runEnd;
+        std::vector<int> polygon;
+    };
+    const Case cases[] = {
+        {"a 6 x 3 rectangle", StepChain({{right, 6}, {up, 3}, {left, 6}, {down, 3}}),
+         {7, 7, 7, 7, 8, 10, 10, 11, 16, 16, 16, 16, 16, 17, 1, 1, 2, 7},
+         {0, 6, 9, 15}},
+        // Four treads of three and a rise of one are one straight run.
+        {"a staircase",
+         StepChain({{right, 3}, {up, 1}, {right, 3}, {up, 1}, {right, 3}, {up, 1}, {right, 3}, {up, 1},
+                    {left, 12}, {down, 4}}),
+         {17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 17, 28, 29,
+          29, 29, 29, 29, 29, 29, 29, 29, 29, 29, 30, 1, 1, 1, 2, 7},
+         {0, 3, 16, 28}},
+        // Repeated points and steps of two: the walk from the last point
+        // runs past the end of the last stretch of equal steps.
+        {"repeats and long steps", {{0, 0}, {0, 0}, {0, 0}, {2, 0}, {4, 0}, {3, 0}, {2, 0}, {1, 0}},
+         {6, 6, 6, 6, 3, 3, 3, 6},
+         {0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        imgfit::imgFitPath path;
+        path.n = static_cast<int>(c.points.size());
+        path.points = c.points;
+        imgfit::CalcStraightRuns(path);
+        EXPECT_EQ(path.runEnd, c.runEnd);
+        imgfit::CalcPathSums(path);
+        imgfit::BestPolygon(path);
+        EXPECT_EQ(path.polygon, c.polygon);
+    }
+}
+
 TEST(FitBoundaryCurve, TangentParameterCases)
 {
     // The curve's slope is flat where 3t^2 - 6t + 2 = 0: t = 1 - 1/sqrt(3).
