@@ -114,7 +114,8 @@ TEST(SmallBlockPool, ContoursBuiltOnWorkersLiveAndDieElsewhere)
     for (std::size_t w = 0; w < built.size(); ++w) {
         workers.emplace_back([&built, w] {
             auto contour = std::make_unique<vdContour>(-1, 0.001);
-            for (int i = 0; i < 2000; ++i)
+            contour->AppendPoint(gePoint2{0.0, static_cast<double>(w)});
+            for (int i = 1; i < 2000; ++i)
                 contour->LineTo(gePoint2{static_cast<double>(i), static_cast<double>(w)});
             built[w] = std::move(contour);
         });

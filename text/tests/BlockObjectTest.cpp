@@ -3,6 +3,7 @@
 // V-bit carving.
 
 #include "text/tests/support/TextFixtures.h"
+#include "text/txtAutoLayout.h"
 #include "text/txtBaseCurve.h"
 #include "text/txtBlock.h"
 #include "text/txtChar.h"
@@ -16,6 +17,7 @@
 #include "cad/tests/support/RecordingCanvas.h"
 #include "cad/tests/support/TestDrawingDocument.h"
 #include "cad/vCursorHitRequest.h"
+#include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
@@ -23,6 +25,10 @@
 #include "tests/support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace dz::geometry;
 using namespace dz::machining;
