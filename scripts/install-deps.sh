@@ -40,6 +40,8 @@ PACKAGES=(
   fonts-dejavu-core
   # an X server without a screen, to start the program where no display is
   xvfb xauth
+  # driving that program by hand for a trial: clicks and keys, window grabs
+  xdotool x11-apps imagemagick
   # the 3D view: OpenGL widgets, GLU, Mesa's software renderer (tests run it
   # under xvfb-run), GIF writing and TIFF textures
   libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri libgif-dev qt6-image-formats-plugins

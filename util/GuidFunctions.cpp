@@ -1,7 +1,7 @@
 #include "util/GuidFunctions.h"
 
+#include <QRandomGenerator>
 #include <QString>
-#include <QUuid>
 
 using namespace dz::util;
 
@@ -13,15 +13,23 @@ UuidGenerator& Generator()
     return generator;
 }
 
-GUID SystemUuid()
+// A random (version 4) UUID. Ids need to be unique, not unpredictable:
+// they come from the program's seeded generator rather than the system's,
+// which on some processors costs an instruction of microseconds per word
+// and made a third of opening a large project (every object read is made
+// with an id before its stored one replaces it).
+GUID RandomUuid()
 {
-    const QUuid uuid = QUuid::createUuid();
+    std::uint32_t words[4];
+    QRandomGenerator::global()->fillRange(words);
     GUID guid;
-    guid.Data1 = uuid.data1;
-    guid.Data2 = uuid.data2;
-    guid.Data3 = uuid.data3;
+    guid.Data1 = words[0];
+    guid.Data2 = static_cast<std::uint16_t>(words[1] >> 16);
+    guid.Data3 = static_cast<std::uint16_t>((words[1] & 0x0FFFu) | 0x4000u);
     for (int i = 0; i < 8; ++i)
-        guid.Data4[static_cast<std::size_t>(i)] = uuid.data4[i];
+        guid.Data4[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(words[2 + i / 4] >> (8 * (i % 4)));
+    guid.Data4[0] = static_cast<std::uint8_t>((guid.Data4[0] & 0x3Fu) | 0x80u);
     return guid;
 }
 
@@ -36,7 +44,7 @@ std::uint32_t Word(const std::uint8_t* bytes)
 GUID dz::util::NewUuid()
 {
     const UuidGenerator& generator = Generator();
-    return generator ? generator() : SystemUuid();
+    return generator ? generator() : RandomUuid();
 }
 
 void dz::util::CreateUuid(GUID& out)

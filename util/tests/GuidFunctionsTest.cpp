@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+
 using namespace dz::util;
 
 namespace {
@@ -92,6 +98,47 @@ TEST(Guid, SystemGuidsAreVersion4InTheWindowsLayout)
     const GUID guid = NewUuid();
     EXPECT_EQ(guid.Data3 >> 12, 4);
     EXPECT_EQ(guid.Data4[0] & 0xC0, 0x80);
+}
+
+// Objects of a large project each get one, on several threads at once:
+// none twice, every one a version 4 id, and every random bit both ways.
+TEST(Guid, ManyIdsOnManyThreadsAreDistinct)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 50000;
+    std::vector<std::vector<GUID>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < kEach; ++i)
+                made[static_cast<std::size_t>(t)].push_back(NewUuid());
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<std::array<std::uint8_t, 16>> distinct;
+    std::array<std::uint8_t, 16> ones{}, zeros{};
+    zeros.fill(0xFF);
+    for (const auto& ids : made) {
+        for (const GUID& id : ids) {
+            ASSERT_EQ(id.Data3 >> 12, 4);
+            ASSERT_EQ(id.Data4[0] & 0xC0, 0x80);
+            std::array<std::uint8_t, 16> bytes;
+            std::memcpy(bytes.data(), &id, sizeof id);
+            distinct.insert(bytes);
+            for (std::size_t b = 0; b < bytes.size(); ++b) {
+                ones[b] |= bytes[b];
+                zeros[b] &= bytes[b];
+            }
+        }
+    }
+    EXPECT_EQ(distinct.size(), std::size_t{kThreads} * kEach);
+    // Only the version nibble and the variant bits are fixed.
+    for (std::size_t b = 0; b < 16; ++b) {
+        const std::uint8_t fixedOnes = b == 7 ? 0x40 : b == 8 ? 0x80 : 0x00;
+        const std::uint8_t fixedZeros = b == 7 ? 0xB0 : b == 8 ? 0x40 : 0x00;
+        EXPECT_EQ(ones[b], static_cast<std::uint8_t>(0xFF & ~fixedZeros)) << "byte " << b;
+        EXPECT_EQ(zeros[b], fixedOnes) << "byte " << b;
+    }
 }
 
 } // namespace
