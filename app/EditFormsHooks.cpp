@@ -4,6 +4,7 @@
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
+#include "cad/vcBitmapImage.h"
 #include "cad/vcBitmapImport.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadLayer.h"
@@ -234,6 +235,14 @@ bool dz::app::ImportBitmapCommand()
     const QString path = FileDialogs().OpenFileName(request);
     if (path.isEmpty())
         return false;
+    if (const std::optional<QSize> size = ImportImageSize(path); size && !ImportImageFits(*size)) {
+        MessageBoxText(dz::resources::ResourceString(kMessageImageTooLarge)
+                           .arg(size->width())
+                           .arg(size->height())
+                           .arg(kMostStoredSide),
+                       MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     const QImage image = ReadImportImage(path);
     std::unique_ptr<vcCadBitmap> bitmap =
         image.isNull() ? nullptr : MakeImportedBitmap(image, IsMetricUnits(), document->GetMaterialRect());

@@ -160,6 +160,7 @@ QImage dz::cad::DecodeBitmapImage(const QByteArray& bytes)
         return {};
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(kLargestPictureMegabytes);
     return reader.read();
 }
 

@@ -59,11 +59,15 @@ DZ_EXPORT bool StoredPictureFits(const QSize& size, qint64 byteCount);
 
 // A picture of 8192 x 8192 pixels: far beyond any bitmap the program
 // places, within what its colour work can take.
-inline constexpr qint64 kMostStoredPixels = qint64{8192} * 8192;
+inline constexpr int kMostStoredSide = 8192;
+inline constexpr qint64 kMostStoredPixels = qint64{kMostStoredSide} * kMostStoredSide;
 // Uncompressed bitmaps, as the program writes them, hold at least a byte
 // per pixel (an eighth for one-bit pictures); compressed ones of plain
 // pictures a few dozen pixels per byte. Beyond this, a record is damaged.
 inline constexpr qint64 kMostPixelsPerStoredByte = 64;
+// What reading such a picture may take at four bytes a pixel, in the
+// megabytes Qt's reader counts its limit in.
+inline constexpr int kLargestPictureMegabytes = static_cast<int>(kMostStoredPixels * 4 / (1024 * 1024));
 
 namespace dz::cad {
 

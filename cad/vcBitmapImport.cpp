@@ -1,6 +1,7 @@
 #include "cad/vcBitmapImport.h"
 
 #include "cad/umVectorCreateState.h"
+#include "cad/vcBitmapImage.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadLayerManager.h"
@@ -32,7 +33,26 @@ QImage dz::cad::ReadImportImage(QIODevice& device)
 {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && !ImportImageFits(size))
+        return {};
+    reader.setAllocationLimit(kLargestPictureMegabytes);
     return reader.read();
+}
+
+std::optional<QSize> dz::cad::ImportImageSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    return size;
+}
+
+bool dz::cad::ImportImageFits(const QSize& size)
+{
+    return qint64{size.width()} * size.height() <= kMostStoredPixels;
 }
 
 QImage dz::cad::ReadImportImage(const QString& path)

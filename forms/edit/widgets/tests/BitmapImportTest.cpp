@@ -155,19 +155,9 @@ TEST_F(ImportFixture, APictureLargerThanTheMaterialIsShrunkToFit)
 TEST_F(ImportFixture, FilesThatAreNoPictureGive415AndChangeNothing)
 {
     const QByteArray png = Encoded(Photo(), "png");
-    QByteArray huge = Encoded(QImage(8, 8, QImage::Format_RGB32), "png");
-    // The header claims 40000 x 40000 pixels (with a matching checksum).
-    const auto put32 = [](QByteArray& b, int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
-    };
-    put32(huge, 16, 40000);
-    put32(huge, 20, 40000);
-    put32(huge, 29, Crc32(huge.mid(12, 17)));
     const std::vector<std::pair<const char*, QByteArray>> bad = {
         {"notes.png", QByteArray("this is a text file, not a picture\n")},
         {"cut.png", png.left(png.size() / 2)},
-        {"huge.png", huge},
     };
     for (const auto& [name, bytes] : bad) {
         sink.Clear();
@@ -181,6 +171,48 @@ TEST_F(ImportFixture, FilesThatAreNoPictureGive415AndChangeNothing)
     sink.Clear();
     EXPECT_FALSE(dz::app::ImportBitmapCommand());
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// A scan is imported up to the size a project stores, however much more
+// than Qt's own reading limit its pixels take; a larger one is refused
+// with its size, before it is decoded.
+TEST_F(ImportFixture, PicturesUpToTheStoredSizeImportAndLargerOnesAreRefusedWithTheirSize)
+{
+    // 36 million pixels: 144 MB at four bytes a pixel, above Qt's 128 MB.
+    QImage scan(6000, 6000, QImage::Format_Mono);
+    scan.fill(1);
+    scan.setDotsPerMeterX(47244);
+    scan.setDotsPerMeterY(47244);
+    ASSERT_TRUE(Import(Write(QStringLiteral("scan-1200dpi.png"), Encoded(scan, "png"))));
+    ASSERT_NE(Imported(), nullptr);
+    EXPECT_EQ(Imported()->Image().size(), QSize(6000, 6000));
+    EXPECT_TRUE(sink.Messages().empty());
+
+    document.GetLayerManager().GetBitmapLayer()->DeleteAllObjects();
+    const int undo = UndoCount();
+    QByteArray huge = Encoded(QImage(8, 8, QImage::Format_RGB32), "png");
+    // The header claims 40000 x 30000 pixels (with a matching checksum).
+    const auto put32 = [](QByteArray& b, int at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+    };
+    put32(huge, 16, 40000);
+    put32(huge, 20, 30000);
+    put32(huge, 29, Crc32(huge.mid(12, 17)));
+    EXPECT_FALSE(Import(Write(QStringLiteral("huge.png"), huge)));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(kMessageImageTooLarge)
+                                           .arg(40000)
+                                           .arg(30000)
+                                           .arg(8192));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("40000 x 30000")));
+    EXPECT_EQ(Imported(), nullptr);
+    EXPECT_EQ(UndoCount(), undo);
+
+    // Read directly, a header past the stored size gives no picture.
+    QBuffer buffer(&huge);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dz::cad::ReadImportImage(buffer).isNull());
 }
 
 TEST_F(ImportFixture, AnImportedPictureSurvivesSavingAndOpening)
