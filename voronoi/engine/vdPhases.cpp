@@ -290,6 +290,7 @@ void ClearInsertionLists()
 void FreeInsertionLists()
 {
     vdEngineContext& engine = Engine();
+    engine.pointGrid.collectedMarks.Release();
     engine.pointGrid.collectedSites.Release();
     engine.pointGrid.touchedNodes.Release();
     FreeSegmentInsertionLists();

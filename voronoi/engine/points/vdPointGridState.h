@@ -4,6 +4,7 @@
 
 #include "voronoi/engine/vdArray.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vd::engine {
@@ -50,7 +51,11 @@ struct vdPointGridState {
     int sampleCounter = 0;
     bool active = false;
 
-    // Scratch of one point insertion.
+    // Scratch of one point insertion. The marks of the collected sites
+    // live apart from the point records, one byte per point: the conflict
+    // walk tests a site before it needs anything else of it, and a byte
+    // array stays in the nearer caches where the point records do not.
+    vdArray<std::uint8_t> collectedMarks;
     vdArray<int> collectedSites;
     vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
