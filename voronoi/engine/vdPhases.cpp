@@ -151,7 +151,8 @@ bool RunPointPhase(bool measureTime)
     while (phases.pointPosition < phases.pointEnd) {
         const int site = NextInsertionSite();
         // An insertion mostly waits for memory; the next two are known.
-        PrefetchPointQueries(PeekInsertionSite(1), PeekInsertionSite(2));
+        int upcoming[kPointQueryLookahead];
+        PrefetchPointQueries(upcoming, PeekInsertionSites(upcoming, kPointQueryLookahead));
         InsertPoint(site);
         ProgressStep();
         if (engine.restartRequested)

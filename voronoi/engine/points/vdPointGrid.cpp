@@ -235,15 +235,72 @@ void RemoveFromCell(int point)
         g.cellHeads[cell] = g.entries[head].next;
 }
 
-void PrefetchPointQueries(int next, int afterNext)
+namespace {
+
+// The cells of the 3 by 3 block around a point's cell, clamped to the grid:
+// the cells a query reads first. Calls `cell` with each index.
+template <typename Cell>
+void ForBlockAround(int point, Cell&& cell)
 {
-    const vdEngineContext& engine = Engine();
-    const int count = engine.points.Count();
-    if (afterNext >= 0 && afterNext < count)
-        __builtin_prefetch(&engine.points[afterNext]);
+    const vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[point];
+    const int c = Column(p.x);
+    const int r = Row(p.y);
+    for (int column = std::max(c - 1, 0); column <= std::min(c + 1, g.nx - 1); ++column)
+        for (int row = std::max(r - 1, 0); row <= std::min(r + 1, g.ny - 1); ++row)
+            cell(column * g.ny + row);
+}
+
+// The point of the first entries of the block nearest to `point`: most
+// often the one the query will find, and a guess is all a hint needs.
+int GuessNearest(int point)
+{
+    const vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[point];
+    int nearest = -1;
+    double best = DBL_MAX;
+    ForBlockAround(point, [&](int cell) {
+        const int head = g.cellHeads[static_cast<std::size_t>(cell)];
+        if (head == -1)
+            return;
+        const PointGridEntry& entry = g.entries[head];
+        const double d2 = (p.x - entry.x) * (p.x - entry.x) + (p.y - entry.y) * (p.y - entry.y);
+        if (d2 < best) {
+            best = d2;
+            nearest = entry.point;
+        }
+    });
+    return nearest;
+}
+
+} // namespace
+
+void PrefetchPointQueries(const int* upcoming, int count)
+{
+    vdEngineContext& engine = Engine();
     const vdPointGridState& g = engine.pointGrid;
-    if (g.active && next >= 0 && next < count)
-        __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(CellOf(next))]);
+    const int points = engine.points.Count();
+    auto site = [&](int k) { return k < count && upcoming[k] >= 0 && upcoming[k] < points ? upcoming[k] : -1; };
+    // Five insertions ahead: the point's record.
+    engine.points.Prefetch(site(4));
+    if (!g.active)
+        return;
+    // Four ahead: the heads of the cells around it.
+    if (const int p = site(3); p >= 0) {
+        ForBlockAround(p, [&](int cell) { __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(cell)]); });
+    }
+    // Three ahead: the first entries of those cells.
+    if (const int p = site(2); p >= 0) {
+        ForBlockAround(p, [&](int cell) { g.entries.Prefetch(g.cellHeads[static_cast<std::size_t>(cell)]); });
+    }
+    // Two ahead: the record of the likely nearest point.
+    if (const int p = site(1); p >= 0)
+        engine.points.Prefetch(GuessNearest(p));
+    // Next: the edge the conflict search starts from.
+    if (const int p = site(0); p >= 0) {
+        if (const int nearest = GuessNearest(p); nearest >= 0)
+            engine.edges.Prefetch(engine.points[nearest].vdEdge);
+    }
 }
 
 void ReleasePointGrid()

@@ -13,10 +13,12 @@ int FindNearestInCell(int point, double& squaredDistance);
 // Refines a candidate over growing rings of cells.
 int FindNearestInRings(int point, int candidate, double& squaredDistance);
 void RemoveFromCell(int point);
-// Hints to the memory system, changing nothing: the record of the point
-// inserted after next, and the grid cell of the point inserted next (whose
-// record the previous hint brought in).
-void PrefetchPointQueries(int next, int afterNext);
+// The number of upcoming insertions PrefetchPointQueries looks at.
+inline constexpr int kPointQueryLookahead = 5;
+// Hints to the memory system, changing nothing, for the points inserted
+// next (`upcoming[0]` the very next one): a pipeline whose stages each use
+// what the stage before brought in one insertion earlier.
+void PrefetchPointQueries(const int* upcoming, int count);
 void ReleasePointGrid();
 bool PointGridActive();
 
