@@ -463,8 +463,12 @@ void InsertPoint(int point)
     for (int k = 0; k < 3; ++k) {
         if (branch[k] < 0)
             VoronoiAbort(kVoronoiAbortCode);
-        // The conflict walks start at the far ends of the three edges.
-        engine.nodes.Prefetch(OtherNode(branch[k], v));
+        // The conflict walks start at the far ends of the three edges, and
+        // go on by the edges there.
+        const int far = OtherNode(branch[k], v);
+        engine.nodes.Prefetch(far);
+        engine.edges.Prefetch(NextCcw(branch[k], far));
+        engine.edges.Prefetch(NextCw(branch[k], far));
         between[k] = SiteCcwOf(branch[k], v);
         if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SiteKind::Point)
             VoronoiAbort(kVoronoiAbortCode);

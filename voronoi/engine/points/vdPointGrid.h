@@ -3,6 +3,8 @@
 // point insertion. A sample of the first insertions sizes the final grid;
 // points too clustered for a grid move the queries to the search tree.
 
+#include "voronoi/engine/points/vdPointGridState.h"
+
 namespace vd::engine {
 
 void BuildPointGrid();
@@ -13,11 +15,10 @@ int FindNearestInCell(int point, double& squaredDistance);
 // Refines a candidate over growing rings of cells.
 int FindNearestInRings(int point, int candidate, double& squaredDistance);
 void RemoveFromCell(int point);
-// The number of upcoming insertions PrefetchPointQueries looks at.
-inline constexpr int kPointQueryLookahead = 5;
-// Hints to the memory system, changing nothing, for the points inserted
-// next (`upcoming[0]` the very next one): a pipeline whose stages each use
-// what the stage before brought in one insertion earlier.
+// Hints to the memory system for the points inserted next (`upcoming[0]`
+// the very next one), changing nothing but the hints' own state: a
+// pipeline whose stages each use what the stage before brought in one
+// insertion earlier.
 void PrefetchPointQueries(const int* upcoming, int count);
 void ReleasePointGrid();
 bool PointGridActive();

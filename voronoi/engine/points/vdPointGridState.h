@@ -31,6 +31,24 @@ struct PointConflictFrame {
     int lastOfFirst;
 };
 
+// The number of upcoming insertions the memory hints of the point
+// insertion look at (PrefetchPointQueries).
+inline constexpr int kPointQueryLookahead = 6;
+
+// What the memory hints of the point insertion learnt of an upcoming point,
+// handed on to the hint's next stage one insertion later.
+struct PointQueryHint {
+    int site = -1;
+    // Its grid cell, for the grid of nx by ny cells.
+    int column = -1;
+    int row = -1;
+    int nx = 0;
+    int ny = 0;
+    // The likely nearest point and the edge its record refers to.
+    int nearest = -1;
+    int edge = -1;
+};
+
 struct vdPointGridState {
     double left = 0.0;
     double bottom = 0.0;
@@ -59,6 +77,8 @@ struct vdPointGridState {
     vdArray<int> collectedSites;
     vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
+    // The hints' pipeline, the point inserted next first.
+    PointQueryHint queryHints[kPointQueryLookahead];
 };
 
 } // namespace vd::engine
