@@ -46,6 +46,58 @@ void Collect(int site)
     g.collectedSites.Append(site);
 }
 
+// The conflict tree's membership is asked of the far nodes of every node
+// that joins it, whose records were only just asked for and are mostly
+// still on their way from memory. While the tree is short its nodes are
+// listed as they join it and struck off as they are freed, and the list
+// answers instead; the mark in the node, which the list mirrors, answers
+// for a tree that outgrew it (degenerate input).
+void StartConflictTree()
+{
+    vdPointGridState& g = Engine().pointGrid;
+    g.conflictCount = 0;
+    g.conflictListFull = false;
+}
+
+void JoinConflictTree(int node)
+{
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    engine.nodes[node].status = NodeStatus::InConflict;
+    if (g.conflictListFull)
+        return;
+    if (g.conflictCount < vdPointGridState::kConflictListSize)
+        g.conflictNodes[g.conflictCount++] = node;
+    else
+        g.conflictListFull = true;
+}
+
+void LeaveConflictTree(int node)
+{
+    vdPointGridState& g = Engine().pointGrid;
+    FreeNode(node);
+    if (g.conflictListFull)
+        return;
+    for (int i = 0; i < g.conflictCount; ++i) {
+        if (g.conflictNodes[i] == node) {
+            g.conflictNodes[i] = g.conflictNodes[--g.conflictCount];
+            return;
+        }
+    }
+}
+
+bool InConflictTree(int node)
+{
+    const vdEngineContext& engine = Engine();
+    const vdPointGridState& g = engine.pointGrid;
+    if (g.conflictListFull || static_cast<unsigned>(node) >= static_cast<unsigned>(engine.nodes.Capacity()))
+        return engine.nodes[node].status == NodeStatus::InConflict;
+    for (int i = 0; i < g.conflictCount; ++i)
+        if (g.conflictNodes[i] == node)
+            return true;
+    return false;
+}
+
 void ClearInsertionScratch()
 {
     vdEngineContext& engine = Engine();
@@ -372,10 +424,9 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
                     }
                     const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
                     if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.pointGrid.collectedMarks[s] && f2 >= 0
-                        && engine.nodes[OtherNode(f1, w)].status != NodeStatus::InConflict
-                        && engine.nodes[OtherNode(f2, w)].status != NodeStatus::InConflict) {
+                        && !InConflictTree(OtherNode(f1, w)) && !InConflictTree(OtherNode(f2, w))) {
                         Collect(s);
-                        engine.nodes[w].status = NodeStatus::InConflict;
+                        JoinConflictTree(w);
                         stack[top] = Frame{frame.parent, frame.edge, w, s, f1, f2, 1, -1, -1};
                         stack.push_back(Frame{w, f1, -1, -1, -1, -1, 0, -1, -1});
                         grow = true;
@@ -402,7 +453,7 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
             LinkCellEdge(g, frame.lastOfFirst, secondFirst);
             engine.points[frame.farSite].vdEdge = g;
             FreeEdge(frame.edge);
-            FreeNode(frame.node);
+            LeaveConflictTree(frame.node);
             resultFirst = frame.firstOfFirst;
             stack.pop_back();
         }
@@ -451,7 +502,8 @@ void InsertPoint(int point)
     if (engine.restartRequested || v < 0)
         return;
 
-    engine.nodes[v].status = NodeStatus::InConflict;
+    StartConflictTree();
+    JoinConflictTree(v);
     int branch[3];
     int between[3];
     branch[0] = engine.nodes[v].edge;
@@ -489,7 +541,7 @@ void InsertPoint(int point)
         // The site's old edge may have gone with the conflict tree.
         engine.points[between[k]].vdEdge = closing;
     }
-    FreeNode(v);
+    LeaveConflictTree(v);
     engine.points[point].vdEdge = closing;
     ClearInsertionScratch();
 }

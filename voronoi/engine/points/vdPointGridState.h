@@ -77,6 +77,12 @@ struct vdPointGridState {
     vdArray<int> collectedSites;
     vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
+    // The nodes of the conflict tree while it is short (InConflictTree in
+    // the point diagram); `conflictListFull` once it outgrew the list.
+    static constexpr int kConflictListSize = 32;
+    int conflictNodes[kConflictListSize];
+    int conflictCount = 0;
+    bool conflictListFull = false;
     // The hints' pipeline, the point inserted next first.
     PointQueryHint queryHints[kPointQueryLookahead];
 };
