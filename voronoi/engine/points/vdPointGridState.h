@@ -34,6 +34,9 @@ struct PointConflictFrame {
 // The number of upcoming insertions the memory hints of the point
 // insertion look at (PrefetchPointQueries).
 inline constexpr int kPointQueryLookahead = 6;
+// The fewest points for which the hints are given: below, the diagram's
+// records stay in the processor's caches (tens of bytes a point).
+inline constexpr int kPointQueryHintsFrom = 20000;
 
 // What the memory hints of the point insertion learnt of an upcoming point,
 // handed on to the hint's next stage one insertion later.
