@@ -181,42 +181,43 @@ bool CutWithNewNode(int p, int parent, int edge, int& newNode)
 // the clockwise ones, waits for half as many of them in a row. Every
 // backward step is checked to be the exact reverse of a forward one, and
 // the walks stop where they meet, so the nodes seen are those of the
-// forward walk alone. False when the links do not read the same both ways
-// (or a walk runs too long): the caller's single walk then decides.
+// forward walk alone. The nodes are only asked for during the walk and
+// weighed after it, in the forward walk's order: a test on a node still on
+// its way would hold the walk up. False when the links do not read the
+// same both ways, or the cell is too large for the lists: the caller's
+// single walk then decides.
 bool FindConflictBothWays(int first, int firstNode, double x, double y, int& best)
 {
+    constexpr int kMostSteps = 32;
     const vdEngineContext& engine = Engine();
     const int edgeCount = engine.edges.Count();
     const int nodeCount = engine.nodes.Count();
-    const int bound = RingWalkBound();
-    auto ratioOf = [&](int node) {
-        const VDNode& n = engine.nodes[node];
-        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
-        return d2 < n.clearance ? d2 / n.clearance : DBL_MAX;
-    };
     auto inRange = [](int index, int count) { return static_cast<unsigned>(index) < static_cast<unsigned>(count); };
+    if (!inRange(firstNode, nodeCount))
+        return false;
+    engine.nodes.Prefetch(firstNode);
+    // The nodes in the order each walk meets them.
+    int forward[kMostSteps];
+    int backward[kMostSteps];
+    int forwardCount = 0;
+    int backwardCount = 0;
     // Forward: the next node to visit and the edge that reached it.
     int forwardEdge = first;
     int forwardNode = firstNode;
     // Backward: the last node visited and the edge that leaves it forwards.
     int backwardEdge = first;
     int backwardNode = firstNode;
-    int bestForward = -1;
-    double forwardRatio = DBL_MAX;
-    int bestBackward = -1;
-    double backwardRatio = DBL_MAX;
-    for (int steps = 0; steps <= bound; ++steps) {
-        const double rf = ratioOf(forwardNode);
-        if (rf < forwardRatio) {
-            forwardRatio = rf;
-            bestForward = forwardNode;
-        }
+    for (;;) {
+        if (forwardCount == kMostSteps)
+            return false;
+        forward[forwardCount++] = forwardNode;
         const int nextEdge = NextCcw(forwardEdge, forwardNode);
         if (!inRange(nextEdge, edgeCount))
             return false;
         const int nextNode = OtherNode(nextEdge, forwardNode);
         if (!inRange(nextNode, nodeCount))
             return false;
+        engine.nodes.Prefetch(nextNode);
         forwardEdge = nextEdge;
         forwardNode = nextNode;
         if (forwardEdge == backwardEdge && forwardNode == backwardNode)
@@ -227,26 +228,36 @@ bool FindConflictBothWays(int first, int firstNode, double x, double y, int& bes
         const int node = OtherNode(backwardEdge, backwardNode);
         if (!inRange(node, nodeCount))
             return false;
+        engine.nodes.Prefetch(node);
         const int previous = NextCw(backwardEdge, node);
         if (!inRange(previous, edgeCount) || previous == first || NextCcw(previous, node) != backwardEdge
             || OtherNode(backwardEdge, node) != backwardNode)
             return false;
-        const double rb = ratioOf(node);
-        // Seen in falling order: an equal ratio further back comes first.
-        if (rb <= backwardRatio && rb != DBL_MAX) {
-            backwardRatio = rb;
-            bestBackward = node;
-        }
+        if (backwardCount == kMostSteps)
+            return false;
+        backward[backwardCount++] = node;
         backwardEdge = previous;
         backwardNode = node;
         if (forwardEdge == backwardEdge && forwardNode == backwardNode)
             break;
-        if (steps == bound)
-            return false;
     }
-    if (!(forwardEdge == backwardEdge && forwardNode == backwardNode))
-        return false;
-    best = bestBackward != -1 && backwardRatio < forwardRatio ? bestBackward : bestForward;
+    best = -1;
+    double bestRatio = DBL_MAX;
+    auto weigh = [&](int node) {
+        const VDNode& n = engine.nodes[node];
+        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+        if (d2 < n.clearance) {
+            const double ratio = d2 / n.clearance;
+            if (ratio < bestRatio) {
+                bestRatio = ratio;
+                best = node;
+            }
+        }
+    };
+    for (int i = 0; i < forwardCount; ++i)
+        weigh(forward[i]);
+    for (int i = backwardCount - 1; i >= 0; --i)
+        weigh(backward[i]);
     return true;
 }
 
