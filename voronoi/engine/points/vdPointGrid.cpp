@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace vd::engine {
 
@@ -111,6 +112,8 @@ void BuildPointGrid()
         SizePointGrid(2 * g.sampleSize);
     }
     g.sampleCounter = 0;
+    // Hints of an earlier computation name records of another diagram.
+    std::fill(std::begin(g.queryHints), std::end(g.queryHints), PointQueryHint{});
 }
 
 void SizePointGrid(int plannedPoints)
