@@ -50,6 +50,18 @@ public:
         return data_[index];
     }
 
+    // Asks the caches for a record ahead of its use (both of its lines when
+    // it straddles two); an index out of range asks for nothing. Only a
+    // hint: no record is read or changed.
+    void Prefetch(int index) const
+    {
+        if (static_cast<unsigned>(index) >= static_cast<unsigned>(capacity_))
+            return;
+        const char* record = reinterpret_cast<const char*>(data_ + index);
+        __builtin_prefetch(record);
+        __builtin_prefetch(record + sizeof(Record) - 1);
+    }
+
     // Appends a default record (doubling the capacity when full) and
     // returns its index.
     int Append()

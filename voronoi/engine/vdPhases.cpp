@@ -148,10 +148,16 @@ bool RunPointPhase(bool measureTime)
         phases.pointEnd = engine.points.Count() - 2;
         phases.pointsStarted = true;
     }
+    // A large diagram's insertions mostly wait for memory, and the points
+    // inserted next are known: their records are asked for ahead. A small
+    // one stays in the caches, where the hints would only cost time.
+    const bool hints = engine.points.Count() >= kPointQueryHintsFrom;
     while (phases.pointPosition < phases.pointEnd) {
         const int site = NextInsertionSite();
-        // An insertion mostly waits for memory; the next two are known.
-        PrefetchPointQueries(PeekInsertionSite(1), PeekInsertionSite(2));
+        if (hints) {
+            int upcoming[kPointQueryLookahead];
+            PrefetchPointQueries(upcoming, PeekInsertionSites(upcoming, kPointQueryLookahead));
+        }
         InsertPoint(site);
         ProgressStep();
         if (engine.restartRequested)
@@ -290,6 +296,7 @@ void ClearInsertionLists()
 void FreeInsertionLists()
 {
     vdEngineContext& engine = Engine();
+    engine.pointGrid.collectedMarks.Release();
     engine.pointGrid.collectedSites.Release();
     engine.pointGrid.touchedNodes.Release();
     FreeSegmentInsertionLists();

@@ -38,7 +38,6 @@ struct PointSite {
     double y = 0.0;
     int vdEdge = -1;
     int node = -1;
-    std::uint8_t collected = 0;
     std::uint8_t hasNode = 0;
     std::uint8_t duplicate = 0;
     // Set by the input cleaning: the point lies within kFineFeature of

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vd::engine {
@@ -36,8 +37,65 @@ void Touch(int node)
 
 void Collect(int site)
 {
-    Engine().points[site].collected = 1;
-    Engine().pointGrid.collectedSites.Append(site);
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    // A collected site is one of the new cell's neighbours: its coordinates
+    // are read when the cell's nodes are cut.
+    engine.points.Prefetch(site);
+    g.collectedMarks[site] = 1;
+    g.collectedSites.Append(site);
+}
+
+// The conflict tree's membership is asked of the far nodes of every node
+// that joins it, whose records were only just asked for and are mostly
+// still on their way from memory. While the tree is short its nodes are
+// listed as they join it and struck off as they are freed, and the list
+// answers instead; the mark in the node, which the list mirrors, answers
+// for a tree that outgrew it (degenerate input).
+void StartConflictTree()
+{
+    vdPointGridState& g = Engine().pointGrid;
+    g.conflictCount = 0;
+    g.conflictListFull = false;
+}
+
+void JoinConflictTree(int node)
+{
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    engine.nodes[node].status = NodeStatus::InConflict;
+    if (g.conflictListFull)
+        return;
+    if (g.conflictCount < vdPointGridState::kConflictListSize)
+        g.conflictNodes[g.conflictCount++] = node;
+    else
+        g.conflictListFull = true;
+}
+
+void LeaveConflictTree(int node)
+{
+    vdPointGridState& g = Engine().pointGrid;
+    FreeNode(node);
+    if (g.conflictListFull)
+        return;
+    for (int i = 0; i < g.conflictCount; ++i) {
+        if (g.conflictNodes[i] == node) {
+            g.conflictNodes[i] = g.conflictNodes[--g.conflictCount];
+            return;
+        }
+    }
+}
+
+bool InConflictTree(int node)
+{
+    const vdEngineContext& engine = Engine();
+    const vdPointGridState& g = engine.pointGrid;
+    if (g.conflictListFull || static_cast<unsigned>(node) >= static_cast<unsigned>(engine.nodes.Capacity()))
+        return engine.nodes[node].status == NodeStatus::InConflict;
+    for (int i = 0; i < g.conflictCount; ++i)
+        if (g.conflictNodes[i] == node)
+            return true;
+    return false;
 }
 
 void ClearInsertionScratch()
@@ -45,7 +103,7 @@ void ClearInsertionScratch()
     vdEngineContext& engine = Engine();
     vdPointGridState& g = engine.pointGrid;
     for (int i = 0; i < g.collectedSites.Count(); ++i)
-        engine.points[g.collectedSites[i]].collected = 0;
+        g.collectedMarks[g.collectedSites[i]] = 0;
     g.collectedSites.Clear();
     for (int i = 0; i < g.touchedNodes.Count(); ++i) {
         VDNode& node = engine.nodes[g.touchedNodes[i]];
@@ -115,6 +173,94 @@ bool CutWithNewNode(int p, int parent, int edge, int& newNode)
     return true;
 }
 
+// The node of the cell whose circle holds (x, y) with the smallest ratio of
+// squared distance to squared radius, the first one counter-clockwise from
+// `firstNode` among equals (-1 when no circle holds it). The cell's edges
+// are a chain of dependent loads, each mostly a miss: walking the ring both
+// ways at once, forwards by the counter-clockwise links and backwards by
+// the clockwise ones, waits for half as many of them in a row. Every
+// backward step is checked to be the exact reverse of a forward one, and
+// the walks stop where they meet, so the nodes seen are those of the
+// forward walk alone. The nodes are only asked for during the walk and
+// weighed after it, in the forward walk's order: a test on a node still on
+// its way would hold the walk up. False when the links do not read the
+// same both ways, or the cell is too large for the lists: the caller's
+// single walk then decides.
+bool FindConflictBothWays(int first, int firstNode, double x, double y, int& best)
+{
+    constexpr int kMostSteps = 32;
+    const vdEngineContext& engine = Engine();
+    const int edgeCount = engine.edges.Count();
+    const int nodeCount = engine.nodes.Count();
+    auto inRange = [](int index, int count) { return static_cast<unsigned>(index) < static_cast<unsigned>(count); };
+    if (!inRange(firstNode, nodeCount))
+        return false;
+    engine.nodes.Prefetch(firstNode);
+    // The nodes in the order each walk meets them.
+    int forward[kMostSteps];
+    int backward[kMostSteps];
+    int forwardCount = 0;
+    int backwardCount = 0;
+    // Forward: the next node to visit and the edge that reached it.
+    int forwardEdge = first;
+    int forwardNode = firstNode;
+    // Backward: the last node visited and the edge that leaves it forwards.
+    int backwardEdge = first;
+    int backwardNode = firstNode;
+    for (;;) {
+        if (forwardCount == kMostSteps)
+            return false;
+        forward[forwardCount++] = forwardNode;
+        const int nextEdge = NextCcw(forwardEdge, forwardNode);
+        if (!inRange(nextEdge, edgeCount))
+            return false;
+        const int nextNode = OtherNode(nextEdge, forwardNode);
+        if (!inRange(nextNode, nodeCount))
+            return false;
+        engine.nodes.Prefetch(nextNode);
+        forwardEdge = nextEdge;
+        forwardNode = nextNode;
+        if (forwardEdge == backwardEdge && forwardNode == backwardNode)
+            break;
+        if (forwardEdge == first)
+            return false;
+
+        const int node = OtherNode(backwardEdge, backwardNode);
+        if (!inRange(node, nodeCount))
+            return false;
+        engine.nodes.Prefetch(node);
+        const int previous = NextCw(backwardEdge, node);
+        if (!inRange(previous, edgeCount) || previous == first || NextCcw(previous, node) != backwardEdge
+            || OtherNode(backwardEdge, node) != backwardNode)
+            return false;
+        if (backwardCount == kMostSteps)
+            return false;
+        backward[backwardCount++] = node;
+        backwardEdge = previous;
+        backwardNode = node;
+        if (forwardEdge == backwardEdge && forwardNode == backwardNode)
+            break;
+    }
+    best = -1;
+    double bestRatio = DBL_MAX;
+    auto weigh = [&](int node) {
+        const VDNode& n = engine.nodes[node];
+        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+        if (d2 < n.clearance) {
+            const double ratio = d2 / n.clearance;
+            if (ratio < bestRatio) {
+                bestRatio = ratio;
+                best = node;
+            }
+        }
+    };
+    for (int i = 0; i < forwardCount; ++i)
+        weigh(forward[i]);
+    for (int i = backwardCount - 1; i >= 0; --i)
+        weigh(backward[i]);
+    return true;
+}
+
 bool ContainsStrictly(int node, int p)
 {
     const vdEngineContext& engine = Engine();
@@ -134,6 +280,9 @@ void BuildInitialDiagram()
     ResetNodes(4 * sites);
     ResetEdges(6 * sites);
     const int n = engine.points.Count();
+    vdArray<std::uint8_t>& marks = engine.pointGrid.collectedMarks;
+    marks.SetCount(n);
+    std::memset(marks.Data(), 0, static_cast<std::size_t>(n));
     const int BL = 0, TL = 1, P = 2, BR = n - 2, TR = n - 1;
     double cx[4], cy[4], r2[4];
     NodeOfThreePoints(BL, TL, P, cx[0], cy[0], r2[0]);
@@ -212,20 +361,25 @@ int FindConflictNode(int nearest, double x, double y)
     };
 
     int best = -1;
-    double bestRatio = DBL_MAX;
-    walk([&](int node) {
-        const VDNode& n = engine.nodes[node];
-        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
-        if (d2 < n.clearance) {
-            const double ratio = d2 / n.clearance;
-            if (ratio < bestRatio) {
-                bestRatio = ratio;
-                best = node;
+    if (FindConflictBothWays(first, firstNode, x, y, best)) {
+        if (best != -1)
+            return best;
+    } else {
+        double bestRatio = DBL_MAX;
+        walk([&](int node) {
+            const VDNode& n = engine.nodes[node];
+            const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+            if (d2 < n.clearance) {
+                const double ratio = d2 / n.clearance;
+                if (ratio < bestRatio) {
+                    bestRatio = ratio;
+                    best = node;
+                }
             }
-        }
-    });
-    if (best != -1)
-        return best;
+        });
+        if (best != -1)
+            return best;
+    }
 
     // Only rounding leaves no node in conflict.
     if (CheckSiteIntersections(nearest, SiteKind::Point))
@@ -267,16 +421,23 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
                 // neighbours, and marking it visited is then harmless even
                 // where the neighbour conditions fail, since they cannot
                 // turn true again during this insertion. Only a node in
-                // conflict pays for reading its far edges, nodes and site.
+                // conflict reads its far edges, nodes and site; the edges
+                // are asked for at once, while w itself is on its way, and
+                // their far nodes together, so that the misses overlap.
+                const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
+                const int f2 = e.startNode == w ? e.startCw : e.endCw;
+                engine.edges.Prefetch(f1);
+                engine.edges.Prefetch(f2);
                 if (ContainsStrictly(w, point)) {
-                    const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
-                    const int f2 = e.startNode == w ? e.startCw : e.endCw;
+                    if (f1 >= 0 && f2 >= 0) {
+                        engine.nodes.Prefetch(OtherNode(f1, w));
+                        engine.nodes.Prefetch(OtherNode(f2, w));
+                    }
                     const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
-                    if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.points[s].collected && f2 >= 0
-                        && engine.nodes[OtherNode(f1, w)].status != NodeStatus::InConflict
-                        && engine.nodes[OtherNode(f2, w)].status != NodeStatus::InConflict) {
+                    if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.pointGrid.collectedMarks[s] && f2 >= 0
+                        && !InConflictTree(OtherNode(f1, w)) && !InConflictTree(OtherNode(f2, w))) {
                         Collect(s);
-                        engine.nodes[w].status = NodeStatus::InConflict;
+                        JoinConflictTree(w);
                         stack[top] = Frame{frame.parent, frame.edge, w, s, f1, f2, 1, -1, -1};
                         stack.push_back(Frame{w, f1, -1, -1, -1, -1, 0, -1, -1});
                         grow = true;
@@ -303,7 +464,7 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
             LinkCellEdge(g, frame.lastOfFirst, secondFirst);
             engine.points[frame.farSite].vdEdge = g;
             FreeEdge(frame.edge);
-            FreeNode(frame.node);
+            LeaveConflictTree(frame.node);
             resultFirst = frame.firstOfFirst;
             stack.pop_back();
         }
@@ -352,15 +513,25 @@ void InsertPoint(int point)
     if (engine.restartRequested || v < 0)
         return;
 
-    engine.nodes[v].status = NodeStatus::InConflict;
+    StartConflictTree();
+    JoinConflictTree(v);
     int branch[3];
     int between[3];
     branch[0] = engine.nodes[v].edge;
+    // The third edge is the first one's clockwise neighbour: asking for it
+    // now overlaps its load with the second's.
+    engine.edges.Prefetch(NextCw(branch[0], v));
     branch[1] = NextCcw(branch[0], v);
     branch[2] = NextCcw(branch[1], v);
     for (int k = 0; k < 3; ++k) {
         if (branch[k] < 0)
             VoronoiAbort(kVoronoiAbortCode);
+        // The conflict walks start at the far ends of the three edges, and
+        // go on by the edges there.
+        const int far = OtherNode(branch[k], v);
+        engine.nodes.Prefetch(far);
+        engine.edges.Prefetch(NextCcw(branch[k], far));
+        engine.edges.Prefetch(NextCw(branch[k], far));
         between[k] = SiteCcwOf(branch[k], v);
         if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SiteKind::Point)
             VoronoiAbort(kVoronoiAbortCode);
@@ -381,7 +552,7 @@ void InsertPoint(int point)
         // The site's old edge may have gone with the conflict tree.
         engine.points[between[k]].vdEdge = closing;
     }
-    FreeNode(v);
+    LeaveConflictTree(v);
     engine.points[point].vdEdge = closing;
     ClearInsertionScratch();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 namespace vd::engine {
 
@@ -111,6 +112,8 @@ void BuildPointGrid()
         SizePointGrid(2 * g.sampleSize);
     }
     g.sampleCounter = 0;
+    // Hints of an earlier computation name records of another diagram.
+    std::fill(std::begin(g.queryHints), std::end(g.queryHints), PointQueryHint{});
 }
 
 void SizePointGrid(int plannedPoints)
@@ -235,15 +238,107 @@ void RemoveFromCell(int point)
         g.cellHeads[cell] = g.entries[head].next;
 }
 
-void PrefetchPointQueries(int next, int afterNext)
+namespace {
+
+// The cells of the 3 by 3 block around a hint's cell, clamped to the grid:
+// the cells a query reads first. Calls `cell` with each index.
+template <typename Cell>
+void ForBlockAround(const PointQueryHint& hint, Cell&& cell)
 {
-    const vdEngineContext& engine = Engine();
-    const int count = engine.points.Count();
-    if (afterNext >= 0 && afterNext < count)
-        __builtin_prefetch(&engine.points[afterNext]);
-    const vdPointGridState& g = engine.pointGrid;
-    if (g.active && next >= 0 && next < count)
-        __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(CellOf(next))]);
+    const vdPointGridState& g = Grid();
+    for (int column = std::max(hint.column - 1, 0); column <= std::min(hint.column + 1, g.nx - 1); ++column)
+        for (int row = std::max(hint.row - 1, 0); row <= std::min(hint.row + 1, g.ny - 1); ++row)
+            cell(column * g.ny + row);
+}
+
+// Locates the hint's point in the grid as it stands (again when the grid
+// was sized anew since).
+void PlaceHint(PointQueryHint& hint)
+{
+    const vdPointGridState& g = Grid();
+    if (hint.column >= 0 && hint.nx == g.nx && hint.ny == g.ny)
+        return;
+    const PointSite& p = Engine().points[hint.site];
+    hint.column = Column(p.x);
+    hint.row = Row(p.y);
+    hint.nx = g.nx;
+    hint.ny = g.ny;
+}
+
+// The point of the first entries of the block nearest to the hint's point:
+// most often the one the query will find, and a guess is all a hint needs.
+int GuessNearest(const PointQueryHint& hint)
+{
+    const vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[hint.site];
+    int nearest = -1;
+    double best = DBL_MAX;
+    ForBlockAround(hint, [&](int cell) {
+        const int head = g.cellHeads[static_cast<std::size_t>(cell)];
+        if (head == -1)
+            return;
+        const PointGridEntry& entry = g.entries[head];
+        const double d2 = (p.x - entry.x) * (p.x - entry.x) + (p.y - entry.y) * (p.y - entry.y);
+        if (d2 < best) {
+            best = d2;
+            nearest = entry.point;
+        }
+    });
+    return nearest;
+}
+
+} // namespace
+
+void PrefetchPointQueries(const int* upcoming, int count)
+{
+    vdEngineContext& engine = Engine();
+    vdPointGridState& g = engine.pointGrid;
+    const int points = engine.points.Count();
+    // What was learnt of each point one insertion ago moves one stage on.
+    PointQueryHint* hints = g.queryHints;
+    for (int k = 0; k < kPointQueryLookahead; ++k) {
+        const int site = k < count && upcoming[k] >= 0 && upcoming[k] < points ? upcoming[k] : -1;
+        if (k + 1 < kPointQueryLookahead && hints[k + 1].site == site && site >= 0)
+            hints[k] = hints[k + 1];
+        else
+            hints[k] = PointQueryHint{site};
+    }
+    // Six insertions ahead: the point's record.
+    engine.points.Prefetch(hints[5].site);
+    if (!g.active)
+        return;
+    // Five ahead: the heads of the cells around it.
+    if (hints[4].site >= 0) {
+        PlaceHint(hints[4]);
+        ForBlockAround(hints[4], [&](int cell) { __builtin_prefetch(&g.cellHeads[static_cast<std::size_t>(cell)]); });
+    }
+    // Four ahead: the first entries of those cells.
+    if (hints[3].site >= 0) {
+        PlaceHint(hints[3]);
+        ForBlockAround(hints[3], [&](int cell) { g.entries.Prefetch(g.cellHeads[static_cast<std::size_t>(cell)]); });
+    }
+    // Three ahead: the record of the likely nearest point.
+    if (hints[2].site >= 0) {
+        PlaceHint(hints[2]);
+        hints[2].nearest = GuessNearest(hints[2]);
+        engine.points.Prefetch(hints[2].nearest);
+    }
+    // Two ahead: the edge the conflict search starts from.
+    if (const int nearest = hints[1].nearest; nearest >= 0 && nearest < points) {
+        hints[1].edge = engine.points[nearest].vdEdge;
+        engine.edges.Prefetch(hints[1].edge);
+    }
+    // Next: the edges that follow it both ways round the cell, and its nodes.
+    if (const int edge = hints[0].edge; edge >= 0 && edge < engine.edges.Count()) {
+        const VDEdge& e = engine.edges[edge];
+        const bool startsAtFirst = !(e.rightSite == hints[0].nearest && e.rightKind == SiteKind::Point);
+        const int firstNode = startsAtFirst ? e.startNode : e.endNode;
+        const int otherNode = startsAtFirst ? e.endNode : e.startNode;
+        engine.edges.Prefetch(startsAtFirst ? e.startCcw : e.endCcw);
+        engine.edges.Prefetch(startsAtFirst ? e.endCw : e.startCw);
+        engine.nodes.Prefetch(firstNode);
+        engine.nodes.Prefetch(otherNode);
+    }
 }
 
 void ReleasePointGrid()

@@ -3,6 +3,8 @@
 // point insertion. A sample of the first insertions sizes the final grid;
 // points too clustered for a grid move the queries to the search tree.
 
+#include "voronoi/engine/points/vdPointGridState.h"
+
 namespace vd::engine {
 
 void BuildPointGrid();
@@ -13,10 +15,11 @@ int FindNearestInCell(int point, double& squaredDistance);
 // Refines a candidate over growing rings of cells.
 int FindNearestInRings(int point, int candidate, double& squaredDistance);
 void RemoveFromCell(int point);
-// Hints to the memory system, changing nothing: the record of the point
-// inserted after next, and the grid cell of the point inserted next (whose
-// record the previous hint brought in).
-void PrefetchPointQueries(int next, int afterNext);
+// Hints to the memory system for the points inserted next (`upcoming[0]`
+// the very next one), changing nothing but the hints' own state: a
+// pipeline whose stages each use what the stage before brought in one
+// insertion earlier.
+void PrefetchPointQueries(const int* upcoming, int count);
 void ReleasePointGrid();
 bool PointGridActive();
 

@@ -4,6 +4,7 @@
 
 #include "voronoi/engine/vdArray.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace vd::engine {
@@ -30,6 +31,27 @@ struct PointConflictFrame {
     int lastOfFirst;
 };
 
+// The number of upcoming insertions the memory hints of the point
+// insertion look at (PrefetchPointQueries).
+inline constexpr int kPointQueryLookahead = 6;
+// The fewest points for which the hints are given: below, the diagram's
+// records stay in the processor's caches (tens of bytes a point).
+inline constexpr int kPointQueryHintsFrom = 20000;
+
+// What the memory hints of the point insertion learnt of an upcoming point,
+// handed on to the hint's next stage one insertion later.
+struct PointQueryHint {
+    int site = -1;
+    // Its grid cell, for the grid of nx by ny cells.
+    int column = -1;
+    int row = -1;
+    int nx = 0;
+    int ny = 0;
+    // The likely nearest point and the edge its record refers to.
+    int nearest = -1;
+    int edge = -1;
+};
+
 struct vdPointGridState {
     double left = 0.0;
     double bottom = 0.0;
@@ -50,10 +72,22 @@ struct vdPointGridState {
     int sampleCounter = 0;
     bool active = false;
 
-    // Scratch of one point insertion.
+    // Scratch of one point insertion. The marks of the collected sites
+    // live apart from the point records, one byte per point: the conflict
+    // walk tests a site before it needs anything else of it, and a byte
+    // array stays in the nearer caches where the point records do not.
+    vdArray<std::uint8_t> collectedMarks;
     vdArray<int> collectedSites;
     vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
+    // The nodes of the conflict tree while it is short (InConflictTree in
+    // the point diagram); `conflictListFull` once it outgrew the list.
+    static constexpr int kConflictListSize = 32;
+    int conflictNodes[kConflictListSize];
+    int conflictCount = 0;
+    bool conflictListFull = false;
+    // The hints' pipeline, the point inserted next first.
+    PointQueryHint queryHints[kPointQueryLookahead];
 };
 
 } // namespace vd::engine

@@ -42,19 +42,37 @@ int NextInsertionSite()
     return site;
 }
 
-int PeekInsertionSite(int ahead)
+int PeekInsertionSites(int* sites, int count)
 {
-    vdEngineContext& engine = Engine();
+    const vdEngineContext& engine = Engine();
     const int remaining = engine.insertionRemaining;
-    if (remaining < ahead || ahead < 1 || ahead > 2)
-        return -1;
+    if (count > kMostPeekedSites)
+        count = kMostPeekedSites;
+    if (count > remaining)
+        count = remaining;
+    if (count < 0)
+        count = 0;
+    // Each draw moves the last site still in the order into the drawn
+    // place: those moves are kept here instead of in the order.
+    int movedTo[kMostPeekedSites];
+    int movedSite[kMostPeekedSites];
+    int moves = 0;
+    auto siteAt = [&](int position) {
+        for (int m = moves - 1; m >= 0; --m)
+            if (movedTo[m] == position)
+                return movedSite[m];
+        return engine.insertionOrder[position];
+    };
     CRunTimeRandom random = engine.random;
-    const int first = random.Next() % remaining;
-    if (ahead == 1)
-        return engine.insertionOrder[first];
-    // The first draw moves the last site into its place.
-    const int second = random.Next() % (remaining - 1);
-    return engine.insertionOrder[second == first ? remaining - 1 : second];
+    for (int k = 0; k < count; ++k) {
+        const int left = remaining - k;
+        const int position = random.Next() % left;
+        sites[k] = siteAt(position);
+        movedSite[moves] = siteAt(left - 1);
+        movedTo[moves] = position;
+        ++moves;
+    }
+    return count;
 }
 
 void SeedInsertionOrder(unsigned seed)

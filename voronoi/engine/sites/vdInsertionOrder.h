@@ -13,9 +13,12 @@ namespace vd::engine {
 int StartInsertionOrder(SiteKind kind);
 // Draws the next site; the order must not be exhausted.
 int NextInsertionSite();
-// The site the first (ahead 1) or second (ahead 2) draw from now will
-// give, without drawing; -1 when the order runs out before.
-int PeekInsertionSite(int ahead);
+// The most draws PeekInsertionSites looks ahead.
+inline constexpr int kMostPeekedSites = 8;
+// The sites the next `count` draws will give (at most kMostPeekedSites),
+// written to `sites` in drawing order without drawing; returns how many,
+// fewer when the order runs out before.
+int PeekInsertionSites(int* sites, int count);
 void SeedInsertionOrder(unsigned seed);
 
 } // namespace vd::engine

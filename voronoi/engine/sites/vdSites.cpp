@@ -225,7 +225,6 @@ void ResetSiteLinks()
         PointSite& p = engine.points[i];
         p.vdEdge = -1;
         p.node = -1;
-        p.collected = 0;
         p.hasNode = 0;
     }
     for (int i = 0; i < engine.segments.Count(); ++i)

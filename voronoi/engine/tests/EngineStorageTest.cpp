@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -240,6 +241,39 @@ TEST(EngineInsertionOrder, IsTheSameForEveryNewComputation)
     std::sort(sorted.begin(), sorted.end());
     for (int i = 0; i < static_cast<int>(sorted.size()); ++i)
         EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 3);
+}
+
+// The point insertion asks the memory for the sites it will draw next:
+// a peek that foretold them wrongly would only cost time, so compare it
+// with the draws themselves, down to the last sites of the order.
+TEST(EngineInsertionOrder, PeekingForetellsTheNextDrawsWithoutDrawing)
+{
+    FreshEngine();
+    for (int i = 0; i < 60; ++i)
+        AddPoint(i, i * i % 23);
+    PointSite corner;
+    Engine().points.Append(corner);
+    Engine().points.Append(corner);
+    SeedInsertionOrder(0);
+    const int count = StartInsertionOrder(SiteKind::Point);
+    for (int drawn = 0; drawn < count; ++drawn) {
+        int peeked[kMostPeekedSites + 1];
+        const int seen = PeekInsertionSites(peeked, kMostPeekedSites + 1);
+        ASSERT_EQ(seen, std::min(kMostPeekedSites, count - drawn));
+        const CRunTimeRandom before = Engine().random;
+        std::vector<int> order(Engine().insertionOrder.Data(), Engine().insertionOrder.Data() + count - drawn);
+        std::vector<int> drawnAhead;
+        for (int k = 0; k < seen; ++k)
+            drawnAhead.push_back(NextInsertionSite());
+        EXPECT_EQ(drawnAhead, std::vector<int>(peeked, peeked + seen)) << "after " << drawn << " draws";
+        // Undo the draws: only the first one is taken.
+        Engine().random = before;
+        std::copy(order.begin(), order.end(), Engine().insertionOrder.Data());
+        Engine().insertionRemaining = count - drawn;
+        NextInsertionSite();
+    }
+    int none[1];
+    EXPECT_EQ(PeekInsertionSites(none, 1), 0);
 }
 
 TEST(EngineReport, FreeEngineReportsCountsAndTimesAndReleasesEverything)
