@@ -9,6 +9,7 @@
 #include "util/MetricUnits.h"
 
 #include <algorithm>
+#include <new>
 
 using namespace dz::util;
 using namespace dz::geometry;
@@ -331,6 +332,81 @@ double vdContour::GetSignedArea() const
     return sum;
 }
 
+namespace {
+
+// Whether every span starts exactly where the one before it ends, the first
+// where the last ends: then the flattened points are the same set whichever
+// span comes first.
+bool JointsExact(const vdContour::SpanList& spans)
+{
+    const gePoint2 closing = spans.back()->End().XY();
+    const gePoint2* previous = &closing;
+    gePoint2 end;
+    for (const auto& span : spans) {
+        if (span->Start().XY() != *previous)
+            return false;
+        end = span->End().XY();
+        previous = &end;
+    }
+    return true;
+}
+
+// A box whose minima and maxima come out the same in any order of merging.
+bool IsOrderFree(const geBox2& box)
+{
+    for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
+        if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
+            return false;
+    return true;
+}
+
+} // namespace
+
+double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const
+{
+    if (areaValid_)
+        return signedArea_;
+    if (spans_.empty() || IsSinglePoint())
+        return 0.0;
+    // The same sum over the same walk as above; the points are gathered on
+    // the way.
+    double sum = 0.0;
+    auto edge = [&sum](const gePoint2& p, const gePoint2& q) { sum += (q.y + p.y) * (p.x - q.x) / 2.0; };
+    const std::size_t first = points.size();
+    bool gather = true;
+    cacheBox = cacheBox && box_.IsEmpty();
+    geBox2 box;
+    box.Merge(StartPoint2D());
+    gePoint2 previous;
+    ForEachPoint(
+        [&](const gePoint3& q, int position, const vdSpan&, int) {
+            if (position != kFirstPoint) {
+                edge(previous, q.XY());
+                if (cacheBox)
+                    box.Merge(q.XY());
+            }
+            previous = q.XY();
+            if (gather && (position != kFirstPoint || points.size() == first)) {
+                try {
+                    points.push_back(q.XY());
+                } catch (const std::bad_alloc&) {
+                    gather = false;
+                }
+            }
+            return true;
+        },
+        false, tolerance_);
+    if (!IsClosed())
+        edge(EndPoint2D(), StartPoint2D());
+    if (!gather)
+        points.resize(first);
+    if (cacheBox && IsOrderFree(box) && JointsExact(spans_))
+        box_ = box;
+    signedArea_ = sum;
+    areaValid_ = true;
+    return sum;
+}
+
 geBox2 vdContour::BoundingBox2D() const
 {
     if (!box_.IsEmpty())
@@ -404,8 +480,14 @@ bool vdContour::IsPointInside(const gePoint2& p) const
 {
     if (spans_.empty() || IsSinglePoint())
         return false;
-    if (!BoundingBox2D().IsInside(p, 0.0))
+    // Without a cached box one walk serves both: the box (cached as
+    // BoundingBox2D caches it) and the crossings, which count only when the
+    // box holds the point.
+    const bool boxCached = !box_.IsEmpty();
+    if (boxCached && !box_.IsInside(p, 0.0))
         return false;
+    geBox2 box;
+    box.Merge(StartPoint2D());
     bool inside = false;
     gePoint2 a = StartPoint2D();
     ForEachPoint(
@@ -413,6 +495,8 @@ bool vdContour::IsPointInside(const gePoint2& p) const
             if (position == kFirstPoint)
                 return true;
             const gePoint2 q = point.XY();
+            if (!boxCached)
+                box.Merge(q);
             if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
                 q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
                 inside = !inside;
@@ -420,7 +504,10 @@ bool vdContour::IsPointInside(const gePoint2& p) const
             return true;
         },
         false, tolerance_);
-    return inside;
+    if (boxCached)
+        return inside;
+    box_ = box;
+    return box_.IsInside(p, 0.0) && inside;
 }
 
 gePoint2 vdContour::GetLowestPoint() const

@@ -100,7 +100,9 @@ bool vdContourGroupSorter::SortGroups(vdContourGroup& group, bool postOrderOnly,
                                       utProgressBar* progress)
 {
     Reset(group, stepover);
-    vdContourTree tree(group, {}, tolerance, progress);
+    // The chains are ordered over the contours' boxes; the walk only moves
+    // start spans before that.
+    vdContourTree tree(group, {}, tolerance, progress, !postOrderOnly);
     if (tree.Failed() || !tree.SortChildrenByHeight())
         return false;
     collect_ = postOrderOnly;

@@ -42,8 +42,11 @@ public:
         bool orientB = false;
     };
     // The progress bar (or null) is stepped once per contour; a cancel fails
-    // the build.
-    vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress);
+    // the build. cacheBoxes: the walk that measures a contour's area also
+    // caches its box where moving its start span cannot change it; for a
+    // caller that asks for boxes later and changes nothing else before.
+    vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress,
+                  bool cacheBoxes = false);
     vdContourTree(std::unique_ptr<vdContourGroup> group, const OrientSwitches& orient, double tolerance,
                   utProgressBar* progress);
     ~vdContourTree() override;
@@ -89,6 +92,7 @@ private:
     vdContourGroup* group_ = nullptr;
     std::unique_ptr<vdContourGroup> ownedGroup_;
     double tolerance_ = 0.0;
+    bool cacheBoxes_ = false;
     bool failed_ = true;
     std::unique_ptr<vdContourTreeNode> root_;
     int count_ = 0;
