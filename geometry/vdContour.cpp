@@ -4,12 +4,16 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdLineSpan.h"
+#include "geometry/vdTabArcSpan.h"
+#include "geometry/vdTabLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <typeinfo>
 
 using namespace dz::util;
 using namespace dz::geometry;
@@ -360,6 +364,65 @@ bool IsOrderFree(const geBox2& box)
     return true;
 }
 
+// The flattened points of an arc about the centre with the radius lie
+// within this box: each coordinate is the centre's plus the radius times a
+// cosine or sine of at most 1, and rounding keeps that order.
+geBox2 CircleBox(const gePoint3& centre, double radius)
+{
+    geBox2 box;
+    box.minX = centre.x - radius;
+    box.maxX = centre.x + radius;
+    box.minY = centre.y - radius;
+    box.maxY = centre.y + radius;
+    return box;
+}
+
+bool StrictlyInside(const geBox2& inner, const geBox2& outer)
+{
+    return inner.minX > outer.minX && inner.maxX < outer.maxX && inner.minY > outer.minY && inner.maxY < outer.maxY;
+}
+
+// The box of the flattened contour (its start and every point after the
+// first of each span) without flattening the arcs that lie strictly inside
+// the box of the rest: their points can be neither a minimum nor a maximum.
+// Only for contours of plain lines and arcs; nothing where the merging
+// order could tell (a zero or unusable coordinate), for the walk to decide.
+std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, double tolerance)
+{
+    if (!(tolerance > 0.0))
+        return std::nullopt;
+    for (const auto& span : spans) {
+        const std::type_info& type = typeid(*span);
+        if (type != typeid(vdLineSpan) && type != typeid(vdTabLineSpan) && type != typeid(vdArcSpan) &&
+            type != typeid(vdTabArcSpan))
+            return std::nullopt;
+    }
+    geBox2 box;
+    box.Merge(spans.front()->Start().XY());
+    for (const auto& span : spans)
+        box.Merge(span->End().XY());
+    for (const auto& span : spans) {
+        const std::type_info& type = typeid(*span);
+        if (type != typeid(vdArcSpan) && type != typeid(vdTabArcSpan))
+            continue;
+        const auto& arc = static_cast<const vdArcSpan&>(*span);
+        gePoint3 centre;
+        const double radius = arc.RadiusAndCentre(centre);
+        if (StrictlyInside(CircleBox(centre, radius), box))
+            continue;
+        arc.ForEachPoint(
+            [&](const gePoint3& p, int position, const vdSpan&, int) {
+                if (position != kFirstPoint)
+                    box.Merge(p.XY());
+                return true;
+            },
+            false, tolerance);
+    }
+    if (!IsOrderFree(box))
+        return std::nullopt;
+    return box;
+}
+
 } // namespace
 
 double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const
@@ -415,6 +478,10 @@ geBox2 vdContour::BoundingBox2D() const
         return box_;
     if (IsSinglePoint()) {
         box_.Merge(StartPoint2D());
+        return box_;
+    }
+    if (std::optional<geBox2> box = BoxSkippingInnerArcs(spans_, tolerance_)) {
+        box_ = *box;
         return box_;
     }
     geBox2 box;
