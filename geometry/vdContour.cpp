@@ -338,23 +338,6 @@ double vdContour::GetSignedArea() const
 
 namespace {
 
-// Whether every span starts exactly where the one before it ends, the first
-// where the last ends: then the flattened points are the same set whichever
-// span comes first.
-bool JointsExact(const vdContour::SpanList& spans)
-{
-    const gePoint2 closing = spans.back()->End().XY();
-    const gePoint2* previous = &closing;
-    gePoint2 end;
-    for (const auto& span : spans) {
-        if (span->Start().XY() != *previous)
-            return false;
-        end = span->End().XY();
-        previous = &end;
-    }
-    return true;
-}
-
 // A box whose minima and maxima come out the same in any order of merging.
 bool IsOrderFree(const geBox2& box)
 {
@@ -463,7 +446,7 @@ double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) co
         edge(EndPoint2D(), StartPoint2D());
     if (!gather)
         points.resize(first);
-    if (cacheBox && IsOrderFree(box) && JointsExact(spans_))
+    if (cacheBox && IsOrderFree(box) && HasExactJoints())
         box_ = box;
     signedArea_ = sum;
     areaValid_ = true;
@@ -575,6 +558,19 @@ bool vdContour::IsPointInside(const gePoint2& p) const
         return inside;
     box_ = box;
     return box_.IsInside(p, 0.0) && inside;
+}
+
+bool vdContour::HasExactJoints() const
+{
+    if (spans_.empty())
+        return false;
+    gePoint2 previous = spans_.back()->End().XY();
+    for (const auto& span : spans_) {
+        if (span->Start().XY() != previous)
+            return false;
+        previous = span->End().XY();
+    }
+    return true;
 }
 
 gePoint2 vdContour::GetLowestPoint() const

@@ -143,6 +143,10 @@ public:
     gePoint2 CentreOfGravity() const;
     // Even-odd rule over the flattened contour (no closing edge).
     bool IsPointInside(const gePoint2& p) const;
+    // Every span starts exactly where the one before it ends, the first
+    // where the last ends (in XY): then the flattened contour has the same
+    // points and chords whichever span comes first.
+    bool HasExactJoints() const;
     gePoint2 GetLowestPoint() const;
     double GetLeadInLength(double tolerance) const;
 

@@ -103,8 +103,8 @@ vdContourTreeNode* vdContourTreeNode::LastChild() const
 }
 
 vdContourTree::vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance,
-                             utProgressBar* progress, bool cacheBoxes)
-    : group_(&group), tolerance_(tolerance), cacheBoxes_(cacheBoxes)
+                             utProgressBar* progress, bool forSorter)
+    : group_(&group), tolerance_(tolerance), forSorter_(forSorter)
 {
     Build(orient.orientA && orient.orientB, progress);
 }
@@ -144,7 +144,7 @@ void vdContourTree::Build(bool orient, utProgressBar* progress)
             // gives the flat polygon the search below asks for.
             if (tolerance_ > 0.0 && c->Tolerance() == tolerance_) {
                 std::vector<gePoint2> points;
-                area[i] = std::fabs(c->GetSignedArea(points, cacheBoxes_ && !orient));
+                area[i] = std::fabs(c->GetSignedArea(points, forSorter_ && !orient));
                 if (!points.empty())
                     nodes_[i].flatPolygon = std::make_unique<FlatPolygon>(std::move(points), tolerance_);
             } else {
@@ -183,8 +183,9 @@ void vdContourTree::Build(bool orient, utProgressBar* progress)
             }
             AppendChild(parent, node, last(parent));
         }
-        for (int k = 0; k < count_; ++k)
-            nodes_[k].flatPolygon.reset();
+        if (!forSorter_ || cancelled)
+            for (int k = 0; k < count_; ++k)
+                nodes_[k].flatPolygon.reset();
         if (cancelled) {
             FreeNodes();
             return;

@@ -42,11 +42,12 @@ public:
         bool orientB = false;
     };
     // The progress bar (or null) is stepped once per contour; a cancel fails
-    // the build. cacheBoxes: the walk that measures a contour's area also
-    // caches its box where moving its start span cannot change it; for a
-    // caller that asks for boxes later and changes nothing else before.
+    // the build. forSorter: for a caller that changes contours only by
+    // moving their start spans and asks for their boxes later: the walk that
+    // measures a contour's area also caches its box where moving the start
+    // span cannot change it, and the nodes keep the flat polygons made.
     vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress,
-                  bool cacheBoxes = false);
+                  bool forSorter = false);
     vdContourTree(std::unique_ptr<vdContourGroup> group, const OrientSwitches& orient, double tolerance,
                   utProgressBar* progress);
     ~vdContourTree() override;
@@ -92,7 +93,7 @@ private:
     vdContourGroup* group_ = nullptr;
     std::unique_ptr<vdContourGroup> ownedGroup_;
     double tolerance_ = 0.0;
-    bool cacheBoxes_ = false;
+    bool forSorter_ = false;
     bool failed_ = true;
     std::unique_ptr<vdContourTreeNode> root_;
     int count_ = 0;

@@ -332,8 +332,11 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
         return;
     std::optional<mcMoveBytes> moves =
         dz::machining::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, material, ramping, out); });
-    if (moves)
-        SetMoveList(std::move(*moves));
+    // What BuildMoveList hands back has passed the check SetMoveList makes.
+    if (moves) {
+        Moves() = std::move(*moves);
+        ClearCaches();
+    }
 }
 
 bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const mcMaterialBlock& material,
