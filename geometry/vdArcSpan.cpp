@@ -189,14 +189,20 @@ vdArcSpan::Flattening vdArcSpan::FlattenAt(double tolerance, bool countOnly) con
             n = static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
     }
     f.chords = n;
-    if (n <= 1 || countOnly)
-        return f;
+    if (!countOnly)
+        AddChordAngles(f);
+    return f;
+}
+
+void vdArcSpan::AddChordAngles(Flattening& f) const
+{
+    if (f.chords <= 1)
+        return;
     // Equal angles, so that every chord keeps within the tolerance; the
     // arc's own parameter does not move evenly around the circle and would
     // let the middle chords of a half circle stray 1.6 times as far.
-    f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / n;
+    f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
     f.startAngle = std::atan2(start_.y - f.centre.y, start_.x - f.centre.x);
-    return f;
 }
 
 gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const

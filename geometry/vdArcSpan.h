@@ -72,6 +72,8 @@ public:
     };
     // countOnly leaves out the start angle, which only the points need.
     Flattening FlattenAt(double tolerance, bool countOnly = false) const;
+    // Adds the start angle and step to a flattening made with countOnly.
+    void AddChordAngles(Flattening& flattening) const;
     // The inner point i (0 < i < chords) of a flattening made without
     // countOnly; the start's z.
     gePoint3 FlatPoint(const Flattening& flattening, int i) const;

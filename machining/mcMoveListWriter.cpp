@@ -162,8 +162,30 @@ int dz::machining::AddLinkMove(const mcToolpathPosData& posData, const mcMateria
     return static_cast<int>(out.Offset() - begin);
 }
 
+const vdArcSpan::Flattening& mcArcFlattenings::Get(const vdArcSpan& span, double tolerance, const mcMoveListWriter& out)
+{
+    if (out.IsMeasuring()) {
+        entries_.push_back({&span, tolerance, span.FlattenAt(tolerance, true)});
+        return entries_.back().flattening;
+    }
+    if (next_ < entries_.size() && entries_[next_].span == &span && entries_[next_].tolerance == tolerance) {
+        taken_ = entries_[next_++].flattening;
+        span.AddChordAngles(taken_);
+    } else {
+        taken_ = span.FlattenAt(tolerance);
+    }
+    return taken_;
+}
+
 int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
                         mcMoveListWriter& out)
+{
+    mcArcFlattenings flattenings;
+    return AddArcOrLineRecords(span, from, to, tolerance, flattenings, out);
+}
+
+int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                        mcArcFlattenings& flattenings, mcMoveListWriter& out)
 {
     if (std::fabs(span.Bulge()) < kStraightBulge)
         return AddLineRecord(MoveFeed, from, to, out);
@@ -179,7 +201,7 @@ int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint&
     if (!(tolerance > 0.0))
         return 0;
     // The measuring pass needs only the number of chords.
-    const vdArcSpan::Flattening f = span.FlattenAt(tolerance, out.IsMeasuring());
+    const vdArcSpan::Flattening& f = flattenings.Get(span, tolerance, out);
     const int n = f.chords;
     if (n < 2)
         return AddLineRecord(MoveFeed, from, to, out);
