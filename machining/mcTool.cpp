@@ -405,7 +405,7 @@ void mcTool::DropShape()
     radiusAtHeight_.reset();
     shape_.reset();
     for (auto& wireframe : drawState_->wireframes)
-        wireframe.clear();
+        wireframe.reset();
     drawState_->wireframesComplete = false;
 }
 
