@@ -2,6 +2,8 @@
 
 #include "geometry/vdContour.h"
 
+#include <utility>
+
 FlatPolygon::FlatPolygon(const vdContour* contour, double tolerance)
 {
     tolerance_ = tolerance > 0.0 ? tolerance : (contour ? contour->Tolerance() : 0.0);
@@ -14,6 +16,13 @@ FlatPolygon::FlatPolygon(const vdContour* contour, double tolerance)
             return true;
         },
         false, tolerance_);
+    for (const gePoint2& p : points_)
+        box_.Merge(p);
+}
+
+FlatPolygon::FlatPolygon(std::vector<gePoint2> points, double tolerance)
+    : tolerance_(tolerance), points_(std::move(points))
+{
     for (const gePoint2& p : points_)
         box_.Merge(p);
 }

@@ -15,6 +15,9 @@ public:
     // A tolerance of 0 or less means the contour's own; without a contour or
     // a usable tolerance the polygon is empty.
     FlatPolygon(const vdContour* contour, double tolerance);
+    // Points already gathered at the tolerance, as the constructor above
+    // gathers them.
+    FlatPolygon(std::vector<gePoint2> points, double tolerance);
 
     // Even-odd rule over the edges between consecutive points; false for a
     // point not strictly inside the box, an unset point or fewer than two

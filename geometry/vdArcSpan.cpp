@@ -160,38 +160,55 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
     if (keepArcs)
         return callback(start_, kFirstPoint, *this, Type()) && callback(end_, kLastPoint, *this, Type());
     const int line = ToTypeWord(vdSpanType::NormalLine);
-    double radius = 0.0;
-    gePoint3 centre;
-    const double sweep = CalculateArcAngleInRadians(&radius, &centre);
+    const Flattening f = FlattenAt(tolerance);
+    if (f.chords <= 1)
+        return callback(start_, kFirstPoint, *this, line) && callback(end_, kLastPoint, *this, line);
+    if (!callback(start_, kFirstPoint, *this, line))
+        return false;
+    for (int i = 1; i < f.chords; ++i)
+        if (!callback(FlatPoint(f, i), kInnerPoint, *this, line))
+            return false;
+    return callback(end_, kLastPoint, *this, line);
+}
+
+vdArcSpan::Flattening vdArcSpan::FlattenAt(double tolerance, bool countOnly) const
+{
+    Flattening f;
+    f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
     int n = 1;
-    if (radius != 0.0) {
-        double angle = 2.0 * std::acos((radius - tolerance) / radius);
+    if (f.radius != 0.0) {
+        double angle = 2.0 * std::acos((f.radius - tolerance) / f.radius);
         if (angle > kMaxChordAngle)
             angle = kMaxChordAngle;
         // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
         // too small for acos gives 0: as many chords as allowed.
-        const double steps = sweep / angle;
+        const double steps = f.sweep / angle;
         if (std::isnan(steps))
             n = 1;
         else
             n = static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
     }
-    if (n <= 1)
-        return callback(start_, kFirstPoint, *this, line) && callback(end_, kLastPoint, *this, line);
-    if (!callback(start_, kFirstPoint, *this, line))
-        return false;
+    f.chords = n;
+    if (!countOnly)
+        AddChordAngles(f);
+    return f;
+}
+
+void vdArcSpan::AddChordAngles(Flattening& f) const
+{
+    if (f.chords <= 1)
+        return;
     // Equal angles, so that every chord keeps within the tolerance; the
     // arc's own parameter does not move evenly around the circle and would
     // let the middle chords of a half circle stray 1.6 times as far.
-    const double step = (bulge_ > 0.0 ? sweep : -sweep) / n;
-    const double startAngle = std::atan2(start_.y - centre.y, start_.x - centre.x);
-    for (int i = 1; i < n; ++i) {
-        const double a = startAngle + step * i;
-        const gePoint3 p{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), start_.z};
-        if (!callback(p, kInnerPoint, *this, line))
-            return false;
-    }
-    return callback(end_, kLastPoint, *this, line);
+    f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
+    f.startAngle = std::atan2(start_.y - f.centre.y, start_.x - f.centre.x);
+}
+
+gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const
+{
+    const double a = f.startAngle + f.step * i;
+    return {f.centre.x + f.radius * std::cos(a), f.centre.y + f.radius * std::sin(a), start_.z};
 }
 
 bool vdArcSpan::Reverse()

@@ -56,6 +56,27 @@ public:
     // The sweep in [0, pi] (more for stored bulges above 1); pi for a
     // straight arc. Either output may be null.
     double CalculateArcAngleInRadians(double* radius, gePoint3* centre) const;
+    // The arc flattened at a tolerance above 0, as ForEachPoint gives it:
+    // `chords` chords turning by equal angles about the centre, so that
+    // every chord keeps within the tolerance. One chord (or none) for a
+    // straight arc or a tolerance coarser than the arc.
+    struct Flattening {
+        double radius = 0.0;
+        gePoint3 centre;
+        // As CalculateArcAngleInRadians.
+        double sweep = 0.0;
+        int chords = 1;
+        // Set only with two or more chords and not countOnly.
+        double startAngle = 0.0;
+        double step = 0.0;
+    };
+    // countOnly leaves out the start angle, which only the points need.
+    Flattening FlattenAt(double tolerance, bool countOnly = false) const;
+    // Adds the start angle and step to a flattening made with countOnly.
+    void AddChordAngles(Flattening& flattening) const;
+    // The inner point i (0 < i < chords) of a flattening made without
+    // countOnly; the start's z.
+    gePoint3 FlatPoint(const Flattening& flattening, int i) const;
     double SagittaLength() const;
     bool IsInSweep(const gePoint2& p, const gePoint2& centre) const;
     gePoint3 PointAtParameter3D(double t) const;

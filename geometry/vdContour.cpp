@@ -4,11 +4,16 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdLineSpan.h"
+#include "geometry/vdTabArcSpan.h"
+#include "geometry/vdTabLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "util/MetricUnits.h"
 
 #include <algorithm>
+#include <new>
+#include <optional>
+#include <typeinfo>
 
 using namespace dz::util;
 using namespace dz::geometry;
@@ -331,6 +336,123 @@ double vdContour::GetSignedArea() const
     return sum;
 }
 
+namespace {
+
+// A box whose minima and maxima come out the same in any order of merging.
+bool IsOrderFree(const geBox2& box)
+{
+    for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
+        if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
+            return false;
+    return true;
+}
+
+// The flattened points of an arc about the centre with the radius lie
+// within this box: each coordinate is the centre's plus the radius times a
+// cosine or sine of at most 1, and rounding keeps that order.
+geBox2 CircleBox(const gePoint3& centre, double radius)
+{
+    geBox2 box;
+    box.minX = centre.x - radius;
+    box.maxX = centre.x + radius;
+    box.minY = centre.y - radius;
+    box.maxY = centre.y + radius;
+    return box;
+}
+
+bool StrictlyInside(const geBox2& inner, const geBox2& outer)
+{
+    return inner.minX > outer.minX && inner.maxX < outer.maxX && inner.minY > outer.minY && inner.maxY < outer.maxY;
+}
+
+// The box of the flattened contour (its start and every point after the
+// first of each span) without flattening the arcs that lie strictly inside
+// the box of the rest: their points can be neither a minimum nor a maximum.
+// Only for contours of plain lines and arcs; nothing where the merging
+// order could tell (a zero or unusable coordinate), for the walk to decide.
+std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, double tolerance)
+{
+    if (!(tolerance > 0.0))
+        return std::nullopt;
+    for (const auto& span : spans) {
+        const std::type_info& type = typeid(*span);
+        if (type != typeid(vdLineSpan) && type != typeid(vdTabLineSpan) && type != typeid(vdArcSpan) &&
+            type != typeid(vdTabArcSpan))
+            return std::nullopt;
+    }
+    geBox2 box;
+    box.Merge(spans.front()->Start().XY());
+    for (const auto& span : spans)
+        box.Merge(span->End().XY());
+    for (const auto& span : spans) {
+        const std::type_info& type = typeid(*span);
+        if (type != typeid(vdArcSpan) && type != typeid(vdTabArcSpan))
+            continue;
+        const auto& arc = static_cast<const vdArcSpan&>(*span);
+        gePoint3 centre;
+        const double radius = arc.RadiusAndCentre(centre);
+        if (StrictlyInside(CircleBox(centre, radius), box))
+            continue;
+        arc.ForEachPoint(
+            [&](const gePoint3& p, int position, const vdSpan&, int) {
+                if (position != kFirstPoint)
+                    box.Merge(p.XY());
+                return true;
+            },
+            false, tolerance);
+    }
+    if (!IsOrderFree(box))
+        return std::nullopt;
+    return box;
+}
+
+} // namespace
+
+double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const
+{
+    if (areaValid_)
+        return signedArea_;
+    if (spans_.empty() || IsSinglePoint())
+        return 0.0;
+    // The same sum over the same walk as above; the points are gathered on
+    // the way.
+    double sum = 0.0;
+    auto edge = [&sum](const gePoint2& p, const gePoint2& q) { sum += (q.y + p.y) * (p.x - q.x) / 2.0; };
+    const std::size_t first = points.size();
+    bool gather = true;
+    cacheBox = cacheBox && box_.IsEmpty();
+    geBox2 box;
+    box.Merge(StartPoint2D());
+    gePoint2 previous;
+    ForEachPoint(
+        [&](const gePoint3& q, int position, const vdSpan&, int) {
+            if (position != kFirstPoint) {
+                edge(previous, q.XY());
+                if (cacheBox)
+                    box.Merge(q.XY());
+            }
+            previous = q.XY();
+            if (gather && (position != kFirstPoint || points.size() == first)) {
+                try {
+                    points.push_back(q.XY());
+                } catch (const std::bad_alloc&) {
+                    gather = false;
+                }
+            }
+            return true;
+        },
+        false, tolerance_);
+    if (!IsClosed())
+        edge(EndPoint2D(), StartPoint2D());
+    if (!gather)
+        points.resize(first);
+    if (cacheBox && IsOrderFree(box) && HasExactJoints())
+        box_ = box;
+    signedArea_ = sum;
+    areaValid_ = true;
+    return sum;
+}
+
 geBox2 vdContour::BoundingBox2D() const
 {
     if (!box_.IsEmpty())
@@ -339,6 +461,10 @@ geBox2 vdContour::BoundingBox2D() const
         return box_;
     if (IsSinglePoint()) {
         box_.Merge(StartPoint2D());
+        return box_;
+    }
+    if (std::optional<geBox2> box = BoxSkippingInnerArcs(spans_, tolerance_)) {
+        box_ = *box;
         return box_;
     }
     geBox2 box;
@@ -404,8 +530,14 @@ bool vdContour::IsPointInside(const gePoint2& p) const
 {
     if (spans_.empty() || IsSinglePoint())
         return false;
-    if (!BoundingBox2D().IsInside(p, 0.0))
+    // Without a cached box one walk serves both: the box (cached as
+    // BoundingBox2D caches it) and the crossings, which count only when the
+    // box holds the point.
+    const bool boxCached = !box_.IsEmpty();
+    if (boxCached && !box_.IsInside(p, 0.0))
         return false;
+    geBox2 box;
+    box.Merge(StartPoint2D());
     bool inside = false;
     gePoint2 a = StartPoint2D();
     ForEachPoint(
@@ -413,6 +545,8 @@ bool vdContour::IsPointInside(const gePoint2& p) const
             if (position == kFirstPoint)
                 return true;
             const gePoint2 q = point.XY();
+            if (!boxCached)
+                box.Merge(q);
             if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
                 q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
                 inside = !inside;
@@ -420,7 +554,23 @@ bool vdContour::IsPointInside(const gePoint2& p) const
             return true;
         },
         false, tolerance_);
-    return inside;
+    if (boxCached)
+        return inside;
+    box_ = box;
+    return box_.IsInside(p, 0.0) && inside;
+}
+
+bool vdContour::HasExactJoints() const
+{
+    if (spans_.empty())
+        return false;
+    gePoint2 previous = spans_.back()->End().XY();
+    for (const auto& span : spans_) {
+        if (span->Start().XY() != previous)
+            return false;
+        previous = span->End().XY();
+    }
+    return true;
 }
 
 gePoint2 vdContour::GetLowestPoint() const

@@ -128,6 +128,14 @@ public:
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const;
     double Length() const;
     double GetSignedArea() const;
+    // As GetSignedArea; when the area is not cached yet, the walk that
+    // computes it also appends the points FlatPolygon takes at the
+    // contour's tolerance (each joint once), or none when they do not fit
+    // in memory. With the area cached the points are left as they were.
+    // cacheBox: the same walk also caches the box as BoundingBox2D would,
+    // but only where moving the start span cannot change it (every joint,
+    // the closing one included, exact; no zero or unusable coordinate).
+    double GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const;
     double Area() const { return std::fabs(GetSignedArea()); }
     bool IsCW() const { return GetSignedArea() < 0.0; }
     bool IsCCW() const { return !IsCW(); }
@@ -137,6 +145,10 @@ public:
     gePoint2 CentreOfGravity() const;
     // Even-odd rule over the flattened contour (no closing edge).
     bool IsPointInside(const gePoint2& p) const;
+    // Every span starts exactly where the one before it ends, the first
+    // where the last ends (in XY): then the flattened contour has the same
+    // points and chords whichever span comes first.
+    bool HasExactJoints() const;
     gePoint2 GetLowestPoint() const;
     double GetLeadInLength(double tolerance) const;
 

@@ -21,6 +21,26 @@ constexpr double kInsideLinkFactor = 1.99;
 // stepovers.
 constexpr double kBridgeReachFactor = 1.1;
 
+// Whether the point lies inside the parent's contour, as IsPointInside
+// answers. The tree's flat polygon of the contour was made before the walk
+// moved its start span: with exact joints it has the same chords, and with
+// a box of non-zero finite bounds the same box, so it answers alike without
+// another walk.
+bool InsideParent(const vdContourTreeNode& parent, const gePoint2& point)
+{
+    const vdContour& contour = *parent.contour;
+    const FlatPolygon* flat = parent.flatPolygon.get();
+    if (flat && flat->Tolerance() == contour.Tolerance() && flat->Count() >= 2) {
+        const geBox2& box = flat->Box();
+        bool usable = true;
+        for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
+            usable = usable && std::isfinite(v) && v != 0.0;
+        if (usable && contour.HasExactJoints())
+            return flat->Contains(point);
+    }
+    return contour.IsPointInside(point);
+}
+
 } // namespace
 
 vdContourGroupSorter::vdContourGroupSorter() = default;
@@ -57,7 +77,7 @@ bool vdContourGroupSorter::PostVisit(vdContourTreeNode& node, int depth)
     const double distance = std::sqrt(DistBetweenPointsSq(cs, ps));
     if (distance < kDirectLinkFactor * stepover_)
         c->SetLinked(true);
-    else if (distance < kInsideLinkFactor * stepover_ && p->IsPointInside(dz::geometry::MidPoint(cs, ps)))
+    else if (distance < kInsideLinkFactor * stepover_ && InsideParent(*parent, dz::geometry::MidPoint(cs, ps)))
         c->SetLinked(true);
     return true;
 }
@@ -100,7 +120,9 @@ bool vdContourGroupSorter::SortGroups(vdContourGroup& group, bool postOrderOnly,
                                       utProgressBar* progress)
 {
     Reset(group, stepover);
-    vdContourTree tree(group, {}, tolerance, progress);
+    // The chains are ordered over the contours' boxes; the walk only moves
+    // start spans before that.
+    vdContourTree tree(group, {}, tolerance, progress, !postOrderOnly);
     if (tree.Failed() || !tree.SortChildrenByHeight())
         return false;
     collect_ = postOrderOnly;

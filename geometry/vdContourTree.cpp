@@ -103,8 +103,8 @@ vdContourTreeNode* vdContourTreeNode::LastChild() const
 }
 
 vdContourTree::vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance,
-                             utProgressBar* progress)
-    : group_(&group), tolerance_(tolerance)
+                             utProgressBar* progress, bool forSorter)
+    : group_(&group), tolerance_(tolerance), forSorter_(forSorter)
 {
     Build(orient.orientA && orient.orientB, progress);
 }
@@ -140,7 +140,16 @@ void vdContourTree::Build(bool orient, utProgressBar* progress)
         for (vdContour* c : *group_) {
             nodes_[i].contour = c;
             order[i] = &nodes_[i];
-            area[i] = c->Area();
+            // At the contour's own tolerance the walk for the area also
+            // gives the flat polygon the search below asks for.
+            if (tolerance_ > 0.0 && c->Tolerance() == tolerance_) {
+                std::vector<gePoint2> points;
+                area[i] = std::fabs(c->GetSignedArea(points, forSorter_ && !orient));
+                if (!points.empty())
+                    nodes_[i].flatPolygon = std::make_unique<FlatPolygon>(std::move(points), tolerance_);
+            } else {
+                area[i] = c->Area();
+            }
             ++i;
         }
         auto index = [this](const vdContourTreeNode* n) { return n - nodes_.get(); };
@@ -174,8 +183,9 @@ void vdContourTree::Build(bool orient, utProgressBar* progress)
             }
             AppendChild(parent, node, last(parent));
         }
-        for (int k = 0; k < count_; ++k)
-            nodes_[k].flatPolygon.reset();
+        if (!forSorter_ || cancelled)
+            for (int k = 0; k < count_; ++k)
+                nodes_[k].flatPolygon.reset();
         if (cancelled) {
             FreeNodes();
             return;

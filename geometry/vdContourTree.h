@@ -42,8 +42,12 @@ public:
         bool orientB = false;
     };
     // The progress bar (or null) is stepped once per contour; a cancel fails
-    // the build.
-    vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress);
+    // the build. forSorter: for a caller that changes contours only by
+    // moving their start spans and asks for their boxes later: the walk that
+    // measures a contour's area also caches its box where moving the start
+    // span cannot change it, and the nodes keep the flat polygons made.
+    vdContourTree(vdContourGroup& group, const OrientSwitches& orient, double tolerance, utProgressBar* progress,
+                  bool forSorter = false);
     vdContourTree(std::unique_ptr<vdContourGroup> group, const OrientSwitches& orient, double tolerance,
                   utProgressBar* progress);
     ~vdContourTree() override;
@@ -89,6 +93,7 @@ private:
     vdContourGroup* group_ = nullptr;
     std::unique_ptr<vdContourGroup> ownedGroup_;
     double tolerance_ = 0.0;
+    bool forSorter_ = false;
     bool failed_ = true;
     std::unique_ptr<vdContourTreeNode> root_;
     int count_ = 0;

@@ -34,9 +34,9 @@ class MoveBuilder {
 public:
     MoveBuilder(const mcToolpath& toolpath, const mcMaterialBlock& material, const mcToolpathDepths& depths,
                 const mcRampingData* ramping, std::vector<const vdContour*> contours, double tolerance,
-                mcMoveListWriter& out)
+                mcArcFlattenings& flattenings, mcMoveListWriter& out)
         : pos_(toolpath.GetPosData()), material_(material), depths_(depths), ramping_(ramping), contours_(std::move(contours)),
-          t_(tolerance), out_(out)
+          t_(tolerance), flattenings_(flattenings), out_(out)
     {
         home_ = mcMovePoint{pos_.HomeX, pos_.HomeY, pos_.HomeZ, pos_.HomeA};
         current_ = home_;
@@ -181,7 +181,7 @@ private:
             if (kind == int(vdSpanType::Point))
                 continue;
             if (span->IsArcType()) {
-                if (AddArcOrLineRecords(static_cast<const vdArcSpan&>(*span), current_, e, t_, out_) == 0)
+                if (AddArcOrLineRecords(static_cast<const vdArcSpan&>(*span), current_, e, t_, flattenings_, out_) == 0)
                     AddLineRecord(MoveFeed, current_, e, out_);
             } else if (span->IsBezierType()) {
                 FeedAlong(*span, level, e);
@@ -310,6 +310,7 @@ private:
     const mcRampingData* ramping_;
     std::vector<const vdContour*> contours_;
     double t_;
+    mcArcFlattenings& flattenings_;
     mcMoveListWriter& out_;
     mcMovePoint home_;
     mcMovePoint current_;
@@ -330,14 +331,26 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
 {
     if (!contours || contours->IsEmpty())
         return;
-    std::optional<mcMoveBytes> moves =
-        dz::machining::BuildMoveList([&](mcMoveListWriter& out) { return BuildMoveList(*contours, material, ramping, out); });
-    if (moves)
-        SetMoveList(std::move(*moves));
+    mcArcFlattenings flattenings;
+    std::optional<mcMoveBytes> moves = dz::machining::BuildMoveList(
+        [&](mcMoveListWriter& out) { return WriteMoves(*contours, material, ramping, flattenings, out); });
+    // What BuildMoveList hands back has passed the check SetMoveList makes.
+    if (moves) {
+        Moves() = std::move(*moves);
+        ClearCaches();
+    }
 }
 
 bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const mcMaterialBlock& material,
                                            const mcRampingData* ramping, mcMoveListWriter& out) const
+{
+    mcArcFlattenings flattenings;
+    return WriteMoves(contours, material, ramping, flattenings, out);
+}
+
+bool mcContourGroupToolpath::WriteMoves(const vdContourGroup& contours, const mcMaterialBlock& material,
+                                        const mcRampingData* ramping, mcArcFlattenings& flattenings,
+                                        mcMoveListWriter& out) const
 {
     double t = 0.0;
     if (const mcTool* tool = GetTool()) {
@@ -358,7 +371,7 @@ bool mcContourGroupToolpath::BuildMoveList(const vdContourGroup& contours, const
     for (const vdContour* contour : contours)
         if (contour && !contour->IsEmpty())
             nonEmpty.push_back(contour);
-    MoveBuilder builder(*this, material, depths_, ramping, std::move(nonEmpty), t, out);
+    MoveBuilder builder(*this, material, depths_, ramping, std::move(nonEmpty), t, flattenings, out);
     builder.Build(groupPasses_, levelByLevel_);
     return true;
 }

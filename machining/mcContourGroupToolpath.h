@@ -21,6 +21,7 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathDepths.h"
 
+class mcArcFlattenings;
 class mcMoveListWriter;
 class mcMaterialBlock;
 class mcRampingData;
@@ -60,6 +61,10 @@ public:
                        mcMoveListWriter& out) const;
 
 private:
+    // BuildMoveList with the arcs' flattenings kept between the passes.
+    bool WriteMoves(const vdContourGroup& contours, const mcMaterialBlock& material, const mcRampingData* ramping,
+                    mcArcFlattenings& flattenings, mcMoveListWriter& out) const;
+
     mcToolpathDepths depths_;
     bool groupPasses_ = false;
     bool levelByLevel_ = false;

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 using namespace dz::util;
 using namespace dz::machining;
@@ -163,15 +162,34 @@ int dz::machining::AddLinkMove(const mcToolpathPosData& posData, const mcMateria
     return static_cast<int>(out.Offset() - begin);
 }
 
+const vdArcSpan::Flattening& mcArcFlattenings::Get(const vdArcSpan& span, double tolerance, const mcMoveListWriter& out)
+{
+    if (out.IsMeasuring()) {
+        entries_.push_back({&span, tolerance, span.FlattenAt(tolerance, true)});
+        return entries_.back().flattening;
+    }
+    if (next_ < entries_.size() && entries_[next_].span == &span && entries_[next_].tolerance == tolerance) {
+        taken_ = entries_[next_++].flattening;
+        span.AddChordAngles(taken_);
+    } else {
+        taken_ = span.FlattenAt(tolerance);
+    }
+    return taken_;
+}
+
 int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
                         mcMoveListWriter& out)
 {
-    double radius = 0.0;
-    gePoint3 centre;
-    const double angle = span.CalculateArcAngleInRadians(&radius, &centre) * kDegreesPerRadian;
-    gePoint3 mid = span.ArcMidPoint();
+    mcArcFlattenings flattenings;
+    return AddArcOrLineRecords(span, from, to, tolerance, flattenings, out);
+}
+
+int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                        mcArcFlattenings& flattenings, mcMoveListWriter& out)
+{
     if (std::fabs(span.Bulge()) < kStraightBulge)
         return AddLineRecord(MoveFeed, from, to, out);
+    gePoint3 mid = span.ArcMidPoint();
     const gePoint3 chordMid{(span.Start().x + span.End().x) / 2.0, (span.Start().y + span.End().y) / 2.0,
                             (span.Start().z + span.End().z) / 2.0};
     const double dx = chordMid.x - mid.x;
@@ -179,24 +197,28 @@ int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint&
     const double dz = chordMid.z - mid.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) < tolerance)
         return AddLineRecord(MoveFeed, from, to, out);
-    centre.z = from.z;
-    mid.z = from.z;
-    std::vector<gePoint3> points;
-    const bool flattened = span.ForEachPoint(
-        [&](const gePoint3& p, int, const vdSpan&, int) {
-            points.push_back(p);
-            return true;
-        },
-        false, tolerance);
-    if (!flattened)
+    // The span's own flattening refuses such a tolerance.
+    if (!(tolerance > 0.0))
         return 0;
-    const int n = static_cast<int>(points.size()) - 1;
+    // The measuring pass needs only the number of chords.
+    const vdArcSpan::Flattening& f = flattenings.Get(span, tolerance, out);
+    const int n = f.chords;
     if (n < 2)
         return AddLineRecord(MoveFeed, from, to, out);
-    int written = AddArcRecord(MoveArc, from, to, radius, span.Bulge(), centre, mid, angle, n, out);
+    gePoint3 centre = f.centre;
+    centre.z = from.z;
+    mid.z = from.z;
+    int written = AddArcRecord(MoveArc, from, to, f.radius, span.Bulge(), centre, mid, f.sweep * kDegreesPerRadian, n,
+                               out);
+    if (out.IsMeasuring()) {
+        for (int i = 1; i <= n; ++i)
+            written += AddLineRecord(MoveFeed, from, to, out);
+        return written;
+    }
     mcMovePoint previous = from;
     for (int i = 1; i <= n; ++i) {
-        const mcMovePoint p{static_cast<float>(points[i].x), static_cast<float>(points[i].y), from.z, from.a};
+        const gePoint3 q = i < n ? span.FlatPoint(f, i) : span.End();
+        const mcMovePoint p{static_cast<float>(q.x), static_cast<float>(q.y), from.z, from.a};
         written += AddLineRecord(MoveFeed, previous, p, out);
         previous = p;
     }

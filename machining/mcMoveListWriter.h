@@ -28,14 +28,15 @@
 #include "platform/Export.h"
 
 #include "geometry/gePoint3.h"
+#include "geometry/vdArcSpan.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class mcMaterialBlock;
 class mcToolpathPosData;
-class vdArcSpan;
 
 class DZ_EXPORT mcMoveListWriter {
 public:
@@ -57,6 +58,26 @@ private:
     bool overflowed_ = false;
     std::size_t offset_ = 0;
     mcMoveBytes bytes_;
+};
+
+// The flattenings of the arcs one move list cuts, kept between its two
+// passes: the measuring pass records each arc's (the chord count is all it
+// needs), the writing pass takes them back in the same order and adds only
+// what the points need. An arc the writing pass meets out of that order is
+// flattened afresh. One object serves one BuildMoveList.
+class DZ_EXPORT mcArcFlattenings {
+public:
+    const vdArcSpan::Flattening& Get(const vdArcSpan& span, double tolerance, const mcMoveListWriter& out);
+
+private:
+    struct Entry {
+        const vdArcSpan* span;
+        double tolerance;
+        vdArcSpan::Flattening flattening;
+    };
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+    vdArcSpan::Flattening taken_;
 };
 
 namespace dz::machining {
@@ -97,6 +118,9 @@ DZ_EXPORT int AddLinkMove(const mcToolpathPosData& posData, const mcMaterialBloc
 // written, 0 when the flattening failed.
 DZ_EXPORT int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to,
                                   double tolerance, mcMoveListWriter& out);
+// The same with the flattenings kept between the passes.
+DZ_EXPORT int AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to,
+                                  double tolerance, mcArcFlattenings& flattenings, mcMoveListWriter& out);
 
 // 0.001 in a millimetre document, 0.001 x 0.03937007874 in an inch document.
 DZ_EXPORT double GetMoveTolerance();

@@ -323,16 +323,24 @@ bool mcTool::CopyFrom(const mcTool& source, bool inMM)
     shape_.reset();
     if (!source.HasCurves() || !source.shape_)
         return false;
-    heightAtRadius_ = source.heightAtRadius_->Clone();
-    radiusAtHeight_ = source.radiusAtHeight_->Clone();
+    if (factor == 1.0) {
+        heightAtRadius_ = source.heightAtRadius_;
+        radiusAtHeight_ = source.radiusAtHeight_;
+    } else {
+        std::unique_ptr<utCurveInterpolator> heightAtRadius = source.heightAtRadius_->Clone();
+        std::unique_ptr<utCurveInterpolator> radiusAtHeight = source.radiusAtHeight_->Clone();
+        if (heightAtRadius)
+            heightAtRadius->Scale(factor);
+        if (radiusAtHeight)
+            radiusAtHeight->Scale(factor);
+        heightAtRadius_ = std::move(heightAtRadius);
+        radiusAtHeight_ = std::move(radiusAtHeight);
+    }
     shape_ = source.shape_->Clone();
     if (!heightAtRadius_ || !radiusAtHeight_ || !shape_)
         return false;
-    if (factor != 1.0) {
-        heightAtRadius_->Scale(factor);
-        radiusAtHeight_->Scale(factor);
+    if (factor != 1.0)
         shape_->Scale(factor);
-    }
 
     extraParameters_.reset();
     if (source.extraParameters_) {
@@ -397,7 +405,7 @@ void mcTool::DropShape()
     radiusAtHeight_.reset();
     shape_.reset();
     for (auto& wireframe : drawState_->wireframes)
-        wireframe.clear();
+        wireframe.reset();
     drawState_->wireframesComplete = false;
 }
 

@@ -257,8 +257,9 @@ private:
     float maxHeight_ = 0.0f;
     mcToolData data_;
     std::unique_ptr<mcToolDrawState> drawState_;
-    std::unique_ptr<utCurveInterpolator> heightAtRadius_;
-    std::unique_ptr<utCurveInterpolator> radiusAtHeight_;
+    // Never changed once made: copies in the same units share them.
+    std::shared_ptr<const utCurveInterpolator> heightAtRadius_;
+    std::shared_ptr<const utCurveInterpolator> radiusAtHeight_;
     std::unique_ptr<veContourData> shape_;
     std::unique_ptr<utParameterList> extraParameters_;
 };

@@ -8,6 +8,7 @@
 #include "platform/Export.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class mcStampMonitor;
@@ -26,8 +27,10 @@ struct DZ_EXPORT mcToolDrawState {
     mcStampMonitor* monitor = nullptr;
     // Counts the wireframe requests, choosing the one drawn next.
     int frameCounter = 0;
-    // Polylines through the tool's outline, turned by 0, 30 and 60 radians.
-    std::array<std::vector<gePoint3>, kWireframeCount> wireframes;
+    // Polylines through the tool's outline, turned by 0, 30 and 60 radians;
+    // null for none. Copies of the tool share them until one changes its
+    // own (mcTool copies it first).
+    std::array<std::shared_ptr<std::vector<gePoint3>>, kWireframeCount> wireframes;
     // The units of each wireframe's points (true millimetres).
     std::array<bool, kWireframeCount> wireframeInMM{true, true, true};
     // Set once every wireframe was built from the tool's present outline,

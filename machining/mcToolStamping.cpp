@@ -250,6 +250,21 @@ float mcTool::GetGridContactHeight(double x, double y, float floor, int col0, in
 
 // ---- Wireframes ----------------------------------------------------------
 
+namespace {
+
+// The wireframe a tool may change: its own, copied first (with its points
+// when keepPoints) while copies of the tool share it.
+std::vector<gePoint3>& OwnWireframe(std::shared_ptr<std::vector<gePoint3>>& wire, bool keepPoints)
+{
+    if (!wire)
+        wire = std::make_shared<std::vector<gePoint3>>();
+    else if (wire.use_count() > 1)
+        wire = keepPoints ? std::make_shared<std::vector<gePoint3>>(*wire) : std::make_shared<std::vector<gePoint3>>();
+    return *wire;
+}
+
+} // namespace
+
 void mcTool::BuildWireframes()
 {
     drawState_->wireframesComplete = false;
@@ -290,7 +305,7 @@ bool mcTool::TakeWireframesOf(const mcTool& source)
 
 void mcTool::BuildWireframe(int index, double startAngle, const std::vector<gePoint2>& points)
 {
-    std::vector<gePoint3>& wire = drawState_->wireframes[static_cast<std::size_t>(index)];
+    std::vector<gePoint3>& wire = OwnWireframe(drawState_->wireframes[static_cast<std::size_t>(index)], false);
     wire.clear();
     // Four full profiles through the axis, a quarter turn apart.
     for (int k = 0; k < kProfileTurns; ++k) {
@@ -326,11 +341,13 @@ const std::vector<gePoint3>& mcTool::GetWireframe(bool inMM, bool advance)
     const int i = advance ? state.frameCounter % mcToolDrawState::kWireframeCount : 0;
     // Wraps back to 0 long before it could overflow.
     state.frameCounter = (state.frameCounter + 1) % (mcToolDrawState::kWireframeCount * 1000);
-    std::vector<gePoint3>& wire = state.wireframes[static_cast<std::size_t>(i)];
+    std::shared_ptr<std::vector<gePoint3>>& shared = state.wireframes[static_cast<std::size_t>(i)];
     bool& wireInMM = state.wireframeInMM[static_cast<std::size_t>(i)];
+    if (!shared)
+        shared = std::make_shared<std::vector<gePoint3>>();
     if (wireInMM != inMM) {
         const double factor = inMM ? kMmPerInch : kInchPerMm;
-        for (gePoint3& p : wire) {
+        for (gePoint3& p : OwnWireframe(shared, true)) {
             p.x *= factor;
             p.y *= factor;
             p.z *= factor;
@@ -340,5 +357,5 @@ const std::vector<gePoint3>& mcTool::GetWireframe(bool inMM, bool advance)
         // last bits: copies build their own from now on.
         state.wireframesComplete = false;
     }
-    return wire;
+    return *shared;
 }

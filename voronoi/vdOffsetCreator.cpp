@@ -393,11 +393,11 @@ bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& d
     }
     if (c1 > chainMaxClearance) {
         chainMaxClearance = c1;
-        chainMaxPoint = diagram.EngineToWorld3({p1.x, p1.y, c1});
+        chainMaxPoint = {p1.x, p1.y, c1};
     }
     if (c2 > chainMaxClearance) {
         chainMaxClearance = c2;
-        chainMaxPoint = diagram.EngineToWorld3({p2.x, p2.y, c2});
+        chainMaxPoint = {p2.x, p2.y, c2};
     }
     bool ok = false;
     if (mode == 1)
@@ -415,7 +415,7 @@ bool vdOffsetCreator::EndChain(VoronoiDiagram& diagram)
     if (mode == 1) {
         if (current && current->IsEmpty() && keepPoints && chainMaxClearance > 0 &&
             chainMaxClearance - distance < kKeepPointReach) {
-            gePoint3 point = chainMaxPoint;
+            gePoint3 point = diagram.EngineToWorld3(chainMaxPoint);
             if (point.z > 0)
                 point.z = -point.z;
             current->AppendSpan(std::make_unique<vdSpan>(point));

@@ -98,6 +98,7 @@ public:
     bool keepPoints = false;
     double tolerance;
     double chainMaxClearance = 0.0;
+    // In engine units: converted only when a chain leaves its point.
     gePoint3 chainMaxPoint;
     int mode = 0;
     std::unique_ptr<vdContour> current;
