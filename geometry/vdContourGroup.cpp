@@ -16,6 +16,23 @@ constexpr std::int32_t kGroupVersion = 2;
 // A closed contour of less area than this is a line drawn there and back.
 constexpr double kMinClosedArea = 1e-9;
 
+// A new owning group of a copy of each contour that is not empty; null
+// when a copy cannot be made.
+template <class Contours, class CopyOf>
+std::unique_ptr<vdContourGroup> CopyEach(const Contours& contours, CopyOf copyOf)
+{
+    auto copy = std::make_unique<vdContourGroup>();
+    for (const vdContour* c : contours) {
+        if (c->IsEmpty())
+            continue;
+        std::unique_ptr<vdContour> piece = copyOf(*c);
+        if (!piece)
+            return nullptr;
+        copy->AddTail(std::move(piece));
+    }
+    return copy;
+}
+
 } // namespace
 
 vdContourGroup::vdContourGroup() = default;
@@ -386,46 +403,21 @@ int vdContourGroup::RemoveDuplicates(double tolerance)
 
 std::unique_ptr<vdContourGroup> vdContourGroup::Clone() const
 {
-    auto copy = std::make_unique<vdContourGroup>();
-    for (const vdContour* c : contours_) {
-        if (c->IsEmpty())
-            continue;
-        std::unique_ptr<vdContour> clone = c->Clone();
-        if (!clone)
-            return nullptr;
-        copy->AddTail(std::move(clone));
-    }
-    return copy;
+    return CopyEach(contours_, [](const vdContour& c) { return c.Clone(); });
 }
 
 std::unique_ptr<vdContourGroup> vdContourGroup::TransformedClone(const geMatrix3& m) const
 {
-    auto copy = std::make_unique<vdContourGroup>();
-    for (const vdContour* c : contours_) {
-        if (c->IsEmpty())
-            continue;
-        std::unique_ptr<vdContour> clone = c->TransformedClone(m);
-        if (!clone)
-            return nullptr;
-        copy->AddTail(std::move(clone));
-    }
-    return copy;
+    return CopyEach(contours_, [&m](const vdContour& c) { return c.TransformedClone(m); });
 }
 
 std::unique_ptr<vdContourGroup> vdContourGroup::CreateTolerancedCopy(double tolerance) const
 {
     if (!(tolerance > 0.0) || contours_.empty())
         return nullptr;
-    auto copy = std::make_unique<vdContourGroup>();
-    for (const vdContour* c : contours_) {
-        if (c->IsEmpty())
-            continue;
-        std::unique_ptr<vdContour> piece = c->CreateTolerancedCopy(tolerance);
-        if (!piece)
-            return nullptr;
-        copy->AddTail(std::move(piece));
-    }
-    if (copy->IsEmpty())
+    std::unique_ptr<vdContourGroup> copy =
+        CopyEach(contours_, [tolerance](const vdContour& c) { return c.CreateTolerancedCopy(tolerance); });
+    if (!copy || copy->IsEmpty())
         return nullptr;
     return copy;
 }

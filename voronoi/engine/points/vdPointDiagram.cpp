@@ -173,6 +173,29 @@ bool CutWithNewNode(int p, int parent, int edge, int& newNode)
     return true;
 }
 
+// The node in conflict with the new point (x, y) nearest to it relative to
+// its clearance, among the nodes weighed; the first of equals wins.
+struct ConflictChoice {
+    const vdEngineContext& engine;
+    double x;
+    double y;
+    int best = -1;
+    double bestRatio = DBL_MAX;
+
+    void Weigh(int node)
+    {
+        const VDNode& n = engine.nodes[node];
+        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
+        if (d2 < n.clearance) {
+            const double ratio = d2 / n.clearance;
+            if (ratio < bestRatio) {
+                bestRatio = ratio;
+                best = node;
+            }
+        }
+    }
+};
+
 // The node of the cell whose circle holds (x, y) with the smallest ratio of
 // squared distance to squared radius, the first one counter-clockwise from
 // `firstNode` among equals (-1 when no circle holds it). The cell's edges
@@ -241,23 +264,12 @@ bool FindConflictBothWays(int first, int firstNode, double x, double y, int& bes
         if (forwardEdge == backwardEdge && forwardNode == backwardNode)
             break;
     }
-    best = -1;
-    double bestRatio = DBL_MAX;
-    auto weigh = [&](int node) {
-        const VDNode& n = engine.nodes[node];
-        const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
-        if (d2 < n.clearance) {
-            const double ratio = d2 / n.clearance;
-            if (ratio < bestRatio) {
-                bestRatio = ratio;
-                best = node;
-            }
-        }
-    };
+    ConflictChoice choice{engine, x, y};
     for (int i = 0; i < forwardCount; ++i)
-        weigh(forward[i]);
+        choice.Weigh(forward[i]);
     for (int i = backwardCount - 1; i >= 0; --i)
-        weigh(backward[i]);
+        choice.Weigh(backward[i]);
+    best = choice.best;
     return true;
 }
 
@@ -365,18 +377,9 @@ int FindConflictNode(int nearest, double x, double y)
         if (best != -1)
             return best;
     } else {
-        double bestRatio = DBL_MAX;
-        walk([&](int node) {
-            const VDNode& n = engine.nodes[node];
-            const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
-            if (d2 < n.clearance) {
-                const double ratio = d2 / n.clearance;
-                if (ratio < bestRatio) {
-                    bestRatio = ratio;
-                    best = node;
-                }
-            }
-        });
+        ConflictChoice choice{engine, x, y};
+        walk([&](int node) { choice.Weigh(node); });
+        best = choice.best;
         if (best != -1)
             return best;
     }
