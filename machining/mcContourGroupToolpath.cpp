@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 using namespace dz::machining;
@@ -331,9 +332,16 @@ mcContourGroupToolpath::mcContourGroupToolpath(const QString& name, std::unique_
 {
     if (!contours || contours->IsEmpty())
         return;
+    // Room for every span of one depth to be an arc.
+    std::size_t spans = 0;
+    for (const vdContour* contour : *contours)
+        if (contour)
+            spans += static_cast<std::size_t>(contour->GetSpanCount());
     mcArcFlattenings flattenings;
-    std::optional<mcMoveBytes> moves = dz::machining::BuildMoveList(
-        [&](mcMoveListWriter& out) { return WriteMoves(*contours, material, ramping, flattenings, out); });
+    flattenings.Reserve(spans);
+    const auto write = [&](mcMoveListWriter& out) { return WriteMoves(*contours, material, ramping, flattenings, out); };
+    // By reference: the std::function holds it without an allocation.
+    std::optional<mcMoveBytes> moves = dz::machining::BuildMoveList(std::cref(write));
     // What BuildMoveList hands back has passed the check SetMoveList makes.
     if (moves) {
         Moves() = std::move(*moves);

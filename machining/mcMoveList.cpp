@@ -85,21 +85,21 @@ void dz::machining::WriteArcRecord(std::uint8_t* block, std::size_t offset, cons
 
 mcMovePoint dz::machining::RecordStartPoint(const std::uint8_t* block, std::size_t offset)
 {
-    const mcMoveRecord r = ReadMoveRecord(block, offset);
+    const mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
     const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, startA)) : 0.0f;
     return {r.start[0], r.start[1], r.start[2], a};
 }
 
 mcMovePoint dz::machining::RecordEndPoint(const std::uint8_t* block, std::size_t offset)
 {
-    const mcMoveRecord r = ReadMoveRecord(block, offset);
+    const mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
     const float a = IsRotaryType(r.type) ? ReadAt<float>(block, offset + offsetof(mcRotaryMoveRecord, endA)) : 0.0f;
     return {r.end[0], r.end[1], r.end[2], a};
 }
 
 void dz::machining::SetRecordStartPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
 {
-    mcMoveRecord r = ReadMoveRecord(block, offset);
+    mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
     r.start[0] = p.x;
     r.start[1] = p.y;
     r.start[2] = p.z;
@@ -110,7 +110,7 @@ void dz::machining::SetRecordStartPoint(std::uint8_t* block, std::size_t offset,
 
 void dz::machining::SetRecordEndPoint(std::uint8_t* block, std::size_t offset, const mcMovePoint& p)
 {
-    mcMoveRecord r = ReadMoveRecord(block, offset);
+    mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
     r.end[0] = p.x;
     r.end[1] = p.y;
     r.end[2] = p.z;
@@ -135,7 +135,7 @@ std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, s
     while (true) {
         if (size - offset < static_cast<std::size_t>(kLineRecordSize))
             return At(offset, "shorter than a record");
-        const mcMoveRecord r = ReadMoveRecord(block, offset);
+        const mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
         if (first && r.type != MoveStartPoint)
             return At(offset, "the list does not begin with a start point");
         first = false;
@@ -155,7 +155,7 @@ std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, s
         }
         std::size_t next = offset + static_cast<std::size_t>(r.length);
         if (r.type == MoveArc) {
-            const mcArcMoveRecord arc = ReadArcRecord(block, offset);
+            const mcArcMoveRecord arc = ReadAt<mcArcMoveRecord>(block, offset);
             if (!std::isfinite(arc.radius) || !std::isfinite(arc.bulge) || !std::isfinite(arc.angle)
                 || !Finite(arc.centre) || !Finite(arc.mid))
                 return At(offset, "arc value is not a number");
@@ -163,7 +163,7 @@ std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, s
                 || static_cast<std::size_t>(arc.count) > (size - next) / static_cast<std::size_t>(kLineRecordSize))
                 return At(offset, "arc lines run past the end of the list");
             for (std::int32_t i = 0; i < arc.count; ++i) {
-                const mcMoveRecord line = ReadMoveRecord(block, next);
+                const mcMoveRecord line = ReadAt<mcMoveRecord>(block, next);
                 if (line.type != MoveFeed || line.length != kLineRecordSize)
                     return At(next, "an arc is not followed by its feed lines");
                 if (!Finite(line.start) || !Finite(line.end))
@@ -189,16 +189,16 @@ bool dz::machining::MoveListWithinReach(const std::uint8_t* block, std::size_t s
     };
     std::size_t offset = 0;
     while (offset + static_cast<std::size_t>(kLineRecordSize) <= size) {
-        const mcMoveRecord r = ReadMoveRecord(block, offset);
+        const mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
         if (!within(r.start) || !within(r.end))
             return false;
         std::size_t next = offset + static_cast<std::size_t>(r.length);
         if (r.type == MoveArc) {
-            const mcArcMoveRecord arc = ReadArcRecord(block, offset);
+            const mcArcMoveRecord arc = ReadAt<mcArcMoveRecord>(block, offset);
             if (!within(arc.mid))
                 return false;
             for (std::int32_t i = 0; i < arc.count; ++i, next += kLineRecordSize) {
-                const mcMoveRecord line = ReadMoveRecord(block, next);
+                const mcMoveRecord line = ReadAt<mcMoveRecord>(block, next);
                 if (!within(line.start) || !within(line.end))
                     return false;
             }
@@ -222,20 +222,20 @@ mcMoveWalk::mcMoveWalk(const std::uint8_t* block, std::size_t size, const Option
 
 std::int32_t mcMoveWalk::Length() const
 {
-    return ReadMoveRecord(block_, offset_).length;
+    return ReadAt<mcMoveRecord>(block_, offset_).length;
 }
 
 void mcMoveWalk::Next()
 {
     if (atEnd_)
         return;
-    const mcMoveRecord r = ReadMoveRecord(block_, offset_);
+    const mcMoveRecord r = ReadAt<mcMoveRecord>(block_, offset_);
     std::size_t step = r.length > 0 ? static_cast<std::size_t>(r.length) : static_cast<std::size_t>(kLineRecordSize);
     if (arcLinesLeft_ > 0) {
         --arcLinesLeft_;
         step = kLineRecordSize;
     } else if (r.type == MoveArc) {
-        const std::int32_t n = ReadArcRecord(block_, offset_).count;
+        const std::int32_t n = ReadAt<mcArcMoveRecord>(block_, offset_).count;
         step = kArcRecordSize + static_cast<std::size_t>(n > 0 ? n : 0) * kLineRecordSize;
     }
     Land(offset_ + step);
@@ -258,7 +258,7 @@ void mcMoveWalk::Land(std::size_t offset)
                 atEnd_ = true;
                 return;
             }
-            const std::int32_t n = ReadArcRecord(block_, offset).count;
+            const std::int32_t n = ReadAt<mcArcMoveRecord>(block_, offset).count;
             offset += kArcRecordSize;
             if (n > 0) {
                 arcLinesLeft_ = n;

@@ -31,64 +31,10 @@ float SquaredDistance3D(const mcMovePoint& a, const mcMovePoint& b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-} // namespace
-
-mcMoveListWriter::mcMoveListWriter(std::size_t capacity) : measuring_(false), bytes_(capacity, 0) {}
-
-void mcMoveListWriter::Append(const void* data, std::size_t count)
-{
-    if (!measuring_) {
-        if (overflowed_ || count > bytes_.size() - offset_) {
-            overflowed_ = true;
-            return;
-        }
-        std::memcpy(bytes_.data() + offset_, data, count);
-    }
-    offset_ += count;
-}
-
-std::optional<mcMoveBytes> dz::machining::BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
-{
-    mcMoveListWriter measure;
-    if (!build(measure))
-        return std::nullopt;
-    const std::size_t size = measure.Offset();
-    if (size > static_cast<std::size_t>(INT32_MAX))
-        return std::nullopt;
-    if (size == 0)
-        return mcMoveBytes{};
-    mcMoveListWriter write(size);
-    if (!build(write) || write.Overflowed() || write.Offset() != size)
-        return std::nullopt;
-    mcMoveBytes bytes = write.Take();
-    if (CheckMoveList(bytes))
-        return std::nullopt;
-    return bytes;
-}
-
-int dz::machining::AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out)
-{
-    return AddLineRecord(type, p, p, out);
-}
-
-int dz::machining::AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out)
-{
-    mcMoveRecord r;
-    r.type = type;
-    r.start[0] = from.x;
-    r.start[1] = from.y;
-    r.start[2] = from.z;
-    r.end[0] = to.x;
-    r.end[1] = to.y;
-    r.end[2] = to.z;
-    r.length = kLineRecordSize;
-    out.Append(&r, sizeof r);
-    return kLineRecordSize;
-}
-
-int dz::machining::AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
-                 const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
-                 mcMoveListWriter& out)
+// AddArcRecord, inlined where this file writes arcs.
+inline int ArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
+                     const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
+                     mcMoveListWriter& out)
 {
     mcArcMoveRecord r;
     r.line.type = type;
@@ -112,6 +58,36 @@ int dz::machining::AddArcRecord(std::int32_t type, const mcMovePoint& from, cons
     r.reserved = 0;
     out.Append(&r, sizeof r);
     return kArcRecordSize;
+}
+
+} // namespace
+
+mcMoveListWriter::mcMoveListWriter(std::size_t capacity) : measuring_(false), bytes_(capacity, 0) {}
+
+std::optional<mcMoveBytes> dz::machining::BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
+{
+    mcMoveListWriter measure;
+    if (!build(measure))
+        return std::nullopt;
+    const std::size_t size = measure.Offset();
+    if (size > static_cast<std::size_t>(INT32_MAX))
+        return std::nullopt;
+    if (size == 0)
+        return mcMoveBytes{};
+    mcMoveListWriter write(size);
+    if (!build(write) || write.Overflowed() || write.Offset() != size)
+        return std::nullopt;
+    mcMoveBytes bytes = write.Take();
+    if (CheckMoveList(bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+int dz::machining::AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
+                 const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
+                 mcMoveListWriter& out)
+{
+    return ArcRecord(type, from, to, radius, bulge, centre, mid, angleDegrees, n, out);
 }
 
 int dz::machining::AddRetractRecord(const mcToolpathPosData& posData, const mcMaterialBlock& material,
@@ -162,53 +138,29 @@ int dz::machining::AddLinkMove(const mcToolpathPosData& posData, const mcMateria
     return static_cast<int>(out.Offset() - begin);
 }
 
-const vdArcSpan::Flattening& mcArcFlattenings::Get(const vdArcSpan& span, double tolerance, const mcMoveListWriter& out)
+const mcArcFlattenings::Arc* mcArcFlattenings::TakeNext(const vdArcSpan& span, double tolerance)
 {
-    if (out.IsMeasuring()) {
-        entries_.push_back({&span, tolerance, span.FlattenAt(tolerance, true)});
-        return entries_.back().flattening;
-    }
-    if (next_ < entries_.size() && entries_[next_].span == &span && entries_[next_].tolerance == tolerance) {
-        taken_ = entries_[next_++].flattening;
-        span.AddChordAngles(taken_);
-    } else {
-        taken_ = span.FlattenAt(tolerance);
-    }
-    return taken_;
+    if (next_ >= arcs_.size() || arcs_[next_].span != &span || arcs_[next_].tolerance != tolerance)
+        return nullptr;
+    Arc& arc = arcs_[next_++];
+    span.AddChordAngles(arc.flattening);
+    return &arc;
 }
 
-int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
-                        mcMoveListWriter& out)
-{
-    mcArcFlattenings flattenings;
-    return AddArcOrLineRecords(span, from, to, tolerance, flattenings, out);
-}
+namespace {
 
-int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
-                        mcArcFlattenings& flattenings, mcMoveListWriter& out)
+// The records of an arc whose flattening is decided: an arc record with
+// its feed lines, or one feed line for fewer than two chords.
+int AddFlattenedArc(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, gePoint3 mid,
+                    const vdArcSpan::Flattening& f, mcMoveListWriter& out)
 {
-    if (std::fabs(span.Bulge()) < kStraightBulge)
-        return AddLineRecord(MoveFeed, from, to, out);
-    gePoint3 mid = span.ArcMidPoint();
-    const gePoint3 chordMid{(span.Start().x + span.End().x) / 2.0, (span.Start().y + span.End().y) / 2.0,
-                            (span.Start().z + span.End().z) / 2.0};
-    const double dx = chordMid.x - mid.x;
-    const double dy = chordMid.y - mid.y;
-    const double dz = chordMid.z - mid.z;
-    if (std::sqrt(dx * dx + dy * dy + dz * dz) < tolerance)
-        return AddLineRecord(MoveFeed, from, to, out);
-    // The span's own flattening refuses such a tolerance.
-    if (!(tolerance > 0.0))
-        return 0;
-    // The measuring pass needs only the number of chords.
-    const vdArcSpan::Flattening& f = flattenings.Get(span, tolerance, out);
     const int n = f.chords;
     if (n < 2)
         return AddLineRecord(MoveFeed, from, to, out);
     gePoint3 centre = f.centre;
     centre.z = from.z;
     mid.z = from.z;
-    int written = AddArcRecord(MoveArc, from, to, f.radius, span.Bulge(), centre, mid, f.sweep * kDegreesPerRadian, n,
+    int written = ArcRecord(MoveArc, from, to, f.radius, span.Bulge(), centre, mid, f.sweep * kDegreesPerRadian, n,
                                out);
     if (out.IsMeasuring()) {
         for (int i = 1; i <= n; ++i)
@@ -223,6 +175,48 @@ int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint&
         previous = p;
     }
     return written;
+}
+
+// AddArcOrLineRecords, keeping the arcs it flattens when flattenings is
+// given.
+int ArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                     mcArcFlattenings* flattenings, mcMoveListWriter& out)
+{
+    if (flattenings && !out.IsMeasuring())
+        if (const mcArcFlattenings::Arc* arc = flattenings->TakeNext(span, tolerance))
+            return AddFlattenedArc(span, from, to, arc->mid, arc->flattening, out);
+    if (std::fabs(span.Bulge()) < kStraightBulge)
+        return AddLineRecord(MoveFeed, from, to, out);
+    const gePoint3 mid = span.ArcMidPoint();
+    const gePoint3 chordMid{(span.Start().x + span.End().x) / 2.0, (span.Start().y + span.End().y) / 2.0,
+                            (span.Start().z + span.End().z) / 2.0};
+    const double dx = chordMid.x - mid.x;
+    const double dy = chordMid.y - mid.y;
+    const double dz = chordMid.z - mid.z;
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < tolerance)
+        return AddLineRecord(MoveFeed, from, to, out);
+    // The span's own flattening refuses such a tolerance.
+    if (!(tolerance > 0.0))
+        return 0;
+    // The measuring pass needs only the number of chords.
+    const vdArcSpan::Flattening f = span.FlattenAt(tolerance, out.IsMeasuring());
+    if (flattenings && out.IsMeasuring())
+        flattenings->Keep({&span, tolerance, mid, f});
+    return AddFlattenedArc(span, from, to, mid, f, out);
+}
+
+} // namespace
+
+int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                        mcMoveListWriter& out)
+{
+    return ArcOrLineRecords(span, from, to, tolerance, nullptr, out);
+}
+
+int dz::machining::AddArcOrLineRecords(const vdArcSpan& span, const mcMovePoint& from, const mcMovePoint& to, double tolerance,
+                        mcArcFlattenings& flattenings, mcMoveListWriter& out)
+{
+    return ArcOrLineRecords(span, from, to, tolerance, &flattenings, out);
 }
 
 double dz::machining::GetMoveTolerance()

@@ -30,7 +30,9 @@
 #include "geometry/gePoint3.h"
 #include "geometry/vdArcSpan.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -49,7 +51,31 @@ public:
     // Bytes written (or measured) so far.
     std::size_t Offset() const { return offset_; }
     bool Overflowed() const { return overflowed_; }
-    void Append(const void* data, std::size_t count);
+    // Room for the next count bytes, to be filled by the caller; nothing
+    // when measuring (the bytes are counted) or when they do not fit
+    // (nothing is counted and the writer is marked overflowed). Inline, as
+    // are the line records written through it: most records of a list are
+    // lines, and a record stored field by field straight into the block is
+    // never copied.
+    std::uint8_t* Claim(std::size_t count)
+    {
+        if (measuring_) {
+            offset_ += count;
+            return nullptr;
+        }
+        if (overflowed_ || count > bytes_.size() - offset_) {
+            overflowed_ = true;
+            return nullptr;
+        }
+        std::uint8_t* at = bytes_.data() + offset_;
+        offset_ += count;
+        return at;
+    }
+    void Append(const void* data, std::size_t count)
+    {
+        if (std::uint8_t* at = Claim(count))
+            std::memcpy(at, data, count);
+    }
     // The written block; the writer is left empty.
     mcMoveBytes Take() { return std::move(bytes_); }
 
@@ -60,24 +86,31 @@ private:
     mcMoveBytes bytes_;
 };
 
-// The flattenings of the arcs one move list cuts, kept between its two
-// passes: the measuring pass records each arc's (the chord count is all it
-// needs), the writing pass takes them back in the same order and adds only
-// what the points need. An arc the writing pass meets out of that order is
-// flattened afresh. One object serves one BuildMoveList.
+// The arcs one move list flattens, kept between its two passes: the
+// measuring pass keeps each arc's mid point and flattening (the chord count
+// is all it needs), the writing pass takes them back in the same order,
+// trusts the tests that decided them and adds only what the points need.
+// An arc the writing pass meets out of that order is decided and flattened
+// afresh. One object serves one BuildMoveList.
 class DZ_EXPORT mcArcFlattenings {
 public:
-    const vdArcSpan::Flattening& Get(const vdArcSpan& span, double tolerance, const mcMoveListWriter& out);
-
-private:
-    struct Entry {
+    struct Arc {
         const vdArcSpan* span;
         double tolerance;
+        gePoint3 mid;
         vdArcSpan::Flattening flattening;
     };
-    std::vector<Entry> entries_;
+    // Room for this many arcs, so that the measuring pass need not grow.
+    void Reserve(std::size_t arcs) { arcs_.reserve(arcs); }
+    // The measuring pass keeps an arc it flattened.
+    void Keep(const Arc& arc) { arcs_.push_back(arc); }
+    // The writing pass: the next kept arc when it is this span at this
+    // tolerance, its chord angles added; nothing otherwise.
+    const Arc* TakeNext(const vdArcSpan& span, double tolerance);
+
+private:
+    std::vector<Arc> arcs_;
     std::size_t next_ = 0;
-    vdArcSpan::Flattening taken_;
 };
 
 namespace dz::machining {
@@ -88,10 +121,27 @@ namespace dz::machining {
 // not a valid move list; an empty list (nothing written) comes back empty.
 DZ_EXPORT std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build);
 
-// A point record (start = end = p) of the type; 32.
-DZ_EXPORT int AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out);
 // A line record of the type; 32.
-DZ_EXPORT int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out);
+inline int AddLineRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, mcMoveListWriter& out)
+{
+    if (std::uint8_t* at = out.Claim(kLineRecordSize)) {
+        const std::int32_t length = kLineRecordSize;
+        std::memcpy(at + offsetof(mcMoveRecord, type), &type, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, start), &from.x, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, start) + 4, &from.y, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, start) + 8, &from.z, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, end), &to.x, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, end) + 4, &to.y, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, end) + 8, &to.z, 4);
+        std::memcpy(at + offsetof(mcMoveRecord, length), &length, 4);
+    }
+    return kLineRecordSize;
+}
+// A point record (start = end = p) of the type; 32.
+inline int AddPointRecord(std::int32_t type, const mcMovePoint& p, mcMoveListWriter& out)
+{
+    return AddLineRecord(type, p, p, out);
+}
 // An arc record announcing n feed lines (the caller writes them next); 88.
 // The reserved bytes are written as zeros.
 DZ_EXPORT int AddArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius,
