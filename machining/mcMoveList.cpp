@@ -51,6 +51,24 @@ bool Finite(const float (&v)[3])
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
+// Whether the six coordinates of the line record at p (start and end) are
+// finite, read from their bits in place, two at a time, with no branch (it
+// runs for every record of every list). A float is infinite or not a number
+// exactly when its exponent bits are all set; adding one to the exponent
+// then carries into the sign bit, and never into the other float's half.
+bool FiniteLineCoordinates(const std::uint8_t* p)
+{
+    constexpr std::uint64_t kExponents = 0x7f8000007f800000ull;
+    constexpr std::uint64_t kExponentOnes = 0x0080000000800000ull;
+    constexpr std::uint64_t kSigns = 0x8000000080000000ull;
+    std::uint64_t pairs[3];
+    std::memcpy(pairs, p + offsetof(mcMoveRecord, start), sizeof pairs);
+    std::uint64_t carried = 0;
+    for (const std::uint64_t pair : pairs)
+        carried |= (pair & kExponents) + kExponentOnes;
+    return (carried & kSigns) == 0;
+}
+
 QString At(std::size_t offset, const char* what)
 {
     return QStringLiteral("move record at byte %1: %2").arg(offset).arg(QLatin1String(what));
@@ -135,26 +153,28 @@ std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, s
     while (true) {
         if (size - offset < static_cast<std::size_t>(kLineRecordSize))
             return At(offset, "shorter than a record");
-        const mcMoveRecord r = ReadAt<mcMoveRecord>(block, offset);
-        if (first && r.type != MoveStartPoint)
+        const std::uint8_t* record = block + offset;
+        const std::int32_t type = ReadAt<std::int32_t>(record, offsetof(mcMoveRecord, type));
+        const std::int32_t length = ReadAt<std::int32_t>(record, offsetof(mcMoveRecord, length));
+        if (first && type != MoveStartPoint)
             return At(offset, "the list does not begin with a start point");
         first = false;
-        const std::int32_t fixed = FixedLength(r.type);
-        if (fixed != 0 ? r.length != fixed : r.length < kLineRecordSize || r.length % 4 != 0)
+        const std::int32_t fixed = FixedLength(type);
+        if (fixed != 0 ? length != fixed : length < kLineRecordSize || length % 4 != 0)
             return At(offset, "wrong length for its type");
-        if (IsRotaryType(r.type) && r.length < kRotaryRecordSize)
+        if (IsRotaryType(type) && length < kRotaryRecordSize)
             return At(offset, "rotary record without its angles");
-        if (static_cast<std::size_t>(r.length) > size - offset)
+        if (static_cast<std::size_t>(length) > size - offset)
             return At(offset, "runs past the end of the list");
-        if (!Finite(r.start) || !Finite(r.end))
+        if (!FiniteLineCoordinates(record))
             return At(offset, "coordinate is not a number");
-        if (IsRotaryType(r.type)) {
+        if (IsRotaryType(type)) {
             const mcRotaryMoveRecord rotary = ReadAt<mcRotaryMoveRecord>(block, offset);
             if (!std::isfinite(rotary.startA) || !std::isfinite(rotary.endA))
                 return At(offset, "coordinate is not a number");
         }
-        std::size_t next = offset + static_cast<std::size_t>(r.length);
-        if (r.type == MoveArc) {
+        std::size_t next = offset + static_cast<std::size_t>(length);
+        if (type == MoveArc) {
             const mcArcMoveRecord arc = ReadAt<mcArcMoveRecord>(block, offset);
             if (!std::isfinite(arc.radius) || !std::isfinite(arc.bulge) || !std::isfinite(arc.angle)
                 || !Finite(arc.centre) || !Finite(arc.mid))
@@ -163,15 +183,16 @@ std::optional<QString> dz::machining::CheckMoveList(const std::uint8_t* block, s
                 || static_cast<std::size_t>(arc.count) > (size - next) / static_cast<std::size_t>(kLineRecordSize))
                 return At(offset, "arc lines run past the end of the list");
             for (std::int32_t i = 0; i < arc.count; ++i) {
-                const mcMoveRecord line = ReadAt<mcMoveRecord>(block, next);
-                if (line.type != MoveFeed || line.length != kLineRecordSize)
+                const std::uint8_t* line = block + next;
+                if (ReadAt<std::int32_t>(line, offsetof(mcMoveRecord, type)) != MoveFeed
+                    || ReadAt<std::int32_t>(line, offsetof(mcMoveRecord, length)) != kLineRecordSize)
                     return At(next, "an arc is not followed by its feed lines");
-                if (!Finite(line.start) || !Finite(line.end))
+                if (!FiniteLineCoordinates(line))
                     return At(next, "coordinate is not a number");
                 next += kLineRecordSize;
             }
         }
-        if (IsEndType(r.type)) {
+        if (IsEndType(type)) {
             if (next != size)
                 return At(offset, "end record before the end of the list");
             return std::nullopt;

@@ -31,32 +31,33 @@ float SquaredDistance3D(const mcMovePoint& a, const mcMovePoint& b)
     return dx * dx + dy * dy + dz * dz;
 }
 
-// AddArcRecord, inlined where this file writes arcs.
+template <class T>
+void StoreAt(std::uint8_t* at, std::size_t offset, const T& value)
+{
+    std::memcpy(at + offset, &value, sizeof value);
+}
+
+// AddArcRecord, inlined where this file writes arcs, and like the line
+// records stored field by field.
 inline int ArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoint& to, double radius, double bulge,
                      const gePoint3& centre, const gePoint3& mid, double angleDegrees, std::int32_t n,
                      mcMoveListWriter& out)
 {
-    mcArcMoveRecord r;
-    r.line.type = type;
-    r.line.start[0] = from.x;
-    r.line.start[1] = from.y;
-    r.line.start[2] = from.z;
-    r.line.end[0] = to.x;
-    r.line.end[1] = to.y;
-    r.line.end[2] = to.z;
-    r.line.length = kArcRecordSize;
-    r.radius = radius;
-    r.bulge = bulge;
-    r.centre[0] = static_cast<float>(centre.x);
-    r.centre[1] = static_cast<float>(centre.y);
-    r.centre[2] = static_cast<float>(centre.z);
-    r.mid[0] = static_cast<float>(mid.x);
-    r.mid[1] = static_cast<float>(mid.y);
-    r.mid[2] = static_cast<float>(mid.z);
-    r.angle = angleDegrees;
-    r.count = n;
-    r.reserved = 0;
-    out.Append(&r, sizeof r);
+    std::uint8_t* at = out.Claim(kArcRecordSize);
+    if (!at)
+        return kArcRecordSize;
+    const float line[6] = {from.x, from.y, from.z, to.x, to.y, to.z};
+    const float points[6] = {static_cast<float>(centre.x), static_cast<float>(centre.y), static_cast<float>(centre.z),
+                             static_cast<float>(mid.x),    static_cast<float>(mid.y),    static_cast<float>(mid.z)};
+    StoreAt(at, offsetof(mcArcMoveRecord, line.type), type);
+    StoreAt(at, offsetof(mcArcMoveRecord, line.start), line);
+    StoreAt(at, offsetof(mcArcMoveRecord, line.length), kArcRecordSize);
+    StoreAt(at, offsetof(mcArcMoveRecord, radius), radius);
+    StoreAt(at, offsetof(mcArcMoveRecord, bulge), bulge);
+    StoreAt(at, offsetof(mcArcMoveRecord, centre), points);
+    StoreAt(at, offsetof(mcArcMoveRecord, angle), angleDegrees);
+    StoreAt(at, offsetof(mcArcMoveRecord, count), n);
+    StoreAt(at, offsetof(mcArcMoveRecord, reserved), std::int32_t{0});
     return kArcRecordSize;
 }
 
