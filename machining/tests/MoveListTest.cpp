@@ -183,6 +183,41 @@ TEST(MoveList, CheckRefusesEveryBadRecord)
     }
 }
 
+// The check reads coordinates by their bits: every one of the six places,
+// in a record of its own and in an arc's feed line, refuses each value that
+// is not finite, and passes the finite values nearest to them.
+TEST(MoveList, CheckTestsEveryCoordinateByValue)
+{
+    const auto list = [](int place, float value, bool inArc) {
+        float c[6] = {0, 0, 0, 1, 1, 0};
+        c[place] = value;
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 0);
+        if (inArc) {
+            b.i32(MoveArc).f32(0).f32(0).f32(0).f32(1).f32(1).f32(0).i32(88);
+            b.f64(1).f64(1).f32(0).f32(0).f32(0).f32(0).f32(0).f32(0).f64(180).i32(1).i32(0);
+        }
+        Rec(b, MoveFeed, c[0], c[1], c[2], c[3], c[4], c[5]);
+        Point(b, MoveEnd, 0, 0, 0);
+        return Bytes(b);
+    };
+    using limits = std::numeric_limits<float>;
+    const float refused[] = {limits::quiet_NaN(), -limits::quiet_NaN(), limits::infinity(), -limits::infinity()};
+    const float passed[] = {limits::max(), -limits::max(), limits::denorm_min(), -0.0f, -1.0f};
+    for (const bool inArc : {false, true}) {
+        for (int place = 0; place < 6; ++place) {
+            SCOPED_TRACE(::testing::Message() << "coordinate " << place << (inArc ? " of a feed line" : ""));
+            for (const float value : refused) {
+                const std::optional<QString> why = CheckMoveList(list(place, value, inArc));
+                ASSERT_TRUE(why) << value;
+                EXPECT_TRUE(why->endsWith(QStringLiteral("coordinate is not a number"))) << why->toStdString();
+            }
+            for (const float value : passed)
+                EXPECT_FALSE(CheckMoveList(list(place, value, inArc))) << value;
+        }
+    }
+}
+
 TEST(MoveList, RotaryAndUnknownCodesOfTheirOwnLengthPass)
 {
     ByteBuilder b;
@@ -300,6 +335,56 @@ TEST(MoveList, ArcOrLineRecords)
         EXPECT_EQ(record.centre[2], -1.0f);
         EXPECT_EQ(record.mid[2], -1.0f);
     }
+}
+
+// Arcs kept between the passes write what arcs flattened afresh write,
+// also when the writing pass meets them in another order than the
+// measuring pass kept them.
+TEST(MoveList, KeptArcFlatteningsWriteWhatFreshOnesWrite)
+{
+    const double tolerance = 0.01;
+    const vdArcSpan arcs[] = {
+        vdArcSpan(gePoint3{10, 0, 0}, gePoint3{0, 10, 0}, 0.41421356237309503),  // a quarter circle
+        vdArcSpan(gePoint3{0, 10, 0}, gePoint3{-10, 0, 0}, 0.41421356237309503),  // the next quarter
+        vdArcSpan(gePoint3{-10, 0, 0}, gePoint3{10, 0, 0}, 1.0),                  // a half circle
+        vdArcSpan(gePoint3{10, 0, 0}, gePoint3{10, 1, 0}, 0.005),                 // flatter than the tolerance
+    };
+    const auto write = [&](const std::vector<int>& order, mcArcFlattenings* kept, mcMoveListWriter& out) {
+        mcMovePoint current{0, 0, 5, 0};
+        AddPointRecord(MoveStartPoint, current, out);
+        for (const int i : order) {
+            const mcMovePoint to{float(arcs[i].End().x), float(arcs[i].End().y), -1, 0};
+            const int written = kept ? AddArcOrLineRecords(arcs[i], current, to, tolerance, *kept, out)
+                                     : AddArcOrLineRecords(arcs[i], current, to, tolerance, out);
+            EXPECT_GT(written, 0);
+            current = to;
+        }
+        AddPointRecord(MoveEnd, current, out);
+        return true;
+    };
+    const std::vector<int> inOrder{0, 1, 2, 3};
+    const std::vector<int> quartersSwapped{1, 0, 2, 3};
+    const std::optional<mcMoveBytes> fresh =
+        BuildMoveList([&](mcMoveListWriter& out) { return write(inOrder, nullptr, out); });
+    const std::optional<mcMoveBytes> freshSwapped =
+        BuildMoveList([&](mcMoveListWriter& out) { return write(quartersSwapped, nullptr, out); });
+    ASSERT_TRUE(fresh && freshSwapped);
+    // The start point, three arc records and a feed line for the flat arc.
+    EXPECT_EQ(VisitedRecords(*fresh, true).size(), 1u + 3u + 1u);
+
+    mcArcFlattenings kept;
+    const std::optional<mcMoveBytes> reused =
+        BuildMoveList([&](mcMoveListWriter& out) { return write(inOrder, &kept, out); });
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(HexDump(ToQBytes(*reused)), HexDump(ToQBytes(*fresh)));
+
+    mcArcFlattenings keptOutOfOrder;
+    int pass = 0;
+    const std::optional<mcMoveBytes> reordered = BuildMoveList([&](mcMoveListWriter& out) {
+        return write(pass++ == 0 ? inOrder : quartersSwapped, &keptOutOfOrder, out);
+    });
+    ASSERT_TRUE(reordered);
+    EXPECT_EQ(HexDump(ToQBytes(*reordered)), HexDump(ToQBytes(*freshSwapped)));
 }
 
 TEST(MoveList, BuildRefusesPassesThatDisagreeOrAnInvalidList)
