@@ -17,6 +17,7 @@
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace dz::geometry {
@@ -34,9 +35,20 @@ bool ForEachFlatPoint(const vdSpan& span, double tolerance, Visit&& visit)
         const vdArcSpan::Flattening f = arc.FlattenAt(tolerance);
         if (!visit(span.Start(), kFirstPoint))
             return false;
-        for (int i = 1; i < f.chords; ++i)
-            if (!visit(arc.FlatPoint(f, i), kInnerPoint))
-                return false;
+        // The inner points are made a batch at a time and visited after:
+        // with no call between them, the visits keep their sums in
+        // registers.
+        constexpr int kBatch = 32;
+        gePoint3 batch[kBatch];
+        for (int i = 1; i < f.chords;) {
+            const int n = std::min(kBatch, f.chords - i);
+            for (int k = 0; k < n; ++k)
+                batch[k] = arc.FlatPoint(f, i + k);
+            for (int k = 0; k < n; ++k)
+                if (!visit(batch[k], kInnerPoint))
+                    return false;
+            i += n;
+        }
         return visit(span.End(), kLastPoint);
     }
     return span.ForEachPoint([&visit](const gePoint3& p, int position, const vdSpan&, int) { return visit(p, position); },
