@@ -1,6 +1,6 @@
 #include "geometry/FlatPolygon.h"
 
-#include "geometry/vdContour.h"
+#include "geometry/vdContourFlatWalk.h"
 
 #include <utility>
 
@@ -9,13 +9,11 @@ FlatPolygon::FlatPolygon(const vdContour* contour, double tolerance)
     tolerance_ = tolerance > 0.0 ? tolerance : (contour ? contour->Tolerance() : 0.0);
     if (!contour || !(tolerance_ > 0.0))
         return;
-    contour->ForEachPoint(
-        [&](const gePoint3& p, int position, const vdSpan&, int) {
-            if (position != kFirstPoint || points_.empty())
-                points_.push_back(p.XY());
-            return true;
-        },
-        false, tolerance_);
+    dz::geometry::ForEachFlatPoint(*contour, tolerance_, [&](const gePoint3& p, int position) {
+        if (position != kFirstPoint || points_.empty())
+            points_.push_back(p.XY());
+        return true;
+    });
     for (const gePoint2& p : points_)
         box_.Merge(p);
 }
@@ -25,6 +23,11 @@ FlatPolygon::FlatPolygon(std::vector<gePoint2> points, double tolerance)
 {
     for (const gePoint2& p : points_)
         box_.Merge(p);
+}
+
+FlatPolygon::FlatPolygon(std::vector<gePoint2> points, const geBox2& box, double tolerance)
+    : tolerance_(tolerance), points_(std::move(points)), box_(box)
+{
 }
 
 bool FlatPolygon::Contains(const gePoint2& p) const

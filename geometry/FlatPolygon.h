@@ -18,6 +18,8 @@ public:
     // Points already gathered at the tolerance, as the constructor above
     // gathers them.
     FlatPolygon(std::vector<gePoint2> points, double tolerance);
+    // As above, with the box already merged over the points in their order.
+    FlatPolygon(std::vector<gePoint2> points, const geBox2& box, double tolerance);
 
     // Even-odd rule over the edges between consecutive points; false for a
     // point not strictly inside the box, an unset point or fewer than two

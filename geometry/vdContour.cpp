@@ -3,6 +3,7 @@
 #include "geometry/geFunctions.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
+#include "geometry/vdContourFlatWalk.h"
 #include "geometry/vdLineSpan.h"
 #include "geometry/vdTabArcSpan.h"
 #include "geometry/vdTabLineSpan.h"
@@ -44,14 +45,12 @@ template <class Edge>
 void ForEachPolygonEdge(const vdContour& contour, Edge&& edge)
 {
     gePoint2 previous;
-    contour.ForEachPoint(
-        [&](const gePoint3& q, int position, const vdSpan&, int) {
-            if (position != kFirstPoint)
-                edge(previous, q.XY());
-            previous = q.XY();
-            return true;
-        },
-        false, contour.Tolerance());
+    ForEachFlatPoint(contour, contour.Tolerance(), [&](const gePoint3& q, int position) {
+        if (position != kFirstPoint)
+            edge(previous, q.XY());
+        previous = q.XY();
+        return true;
+    });
     if (!contour.IsClosed())
         edge(contour.EndPoint2D(), contour.StartPoint2D());
 }
@@ -297,13 +296,11 @@ bool vdContour::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
 int vdContour::Flatten(std::vector<gePoint2>& points, double tolerance) const
 {
     points.clear();
-    const bool ok = ForEachPoint(
-        [&](const gePoint3& p, int position, const vdSpan&, int) {
-            if (position != kFirstPoint || points.empty())
-                points.push_back(p.XY());
-            return true;
-        },
-        false, tolerance);
+    const bool ok = ForEachFlatPoint(*this, tolerance, [&](const gePoint3& p, int position) {
+        if (position != kFirstPoint || points.empty())
+            points.push_back(p.XY());
+        return true;
+    });
     if (!ok) {
         points.clear();
         return 0;
@@ -393,13 +390,11 @@ std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, dou
         const double radius = arc.RadiusAndCentre(centre);
         if (StrictlyInside(CircleBox(centre, radius), box))
             continue;
-        arc.ForEachPoint(
-            [&](const gePoint3& p, int position, const vdSpan&, int) {
-                if (position != kFirstPoint)
-                    box.Merge(p.XY());
-                return true;
-            },
-            false, tolerance);
+        ForEachFlatPoint(arc, tolerance, [&](const gePoint3& p, int position) {
+            if (position != kFirstPoint)
+                box.Merge(p.XY());
+            return true;
+        });
     }
     if (!IsOrderFree(box))
         return std::nullopt;
@@ -408,7 +403,7 @@ std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, dou
 
 } // namespace
 
-double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const
+double vdContour::GetSignedArea(std::vector<gePoint2>& points, geBox2& pointsBox, bool cacheBox) const
 {
     if (areaValid_)
         return signedArea_;
@@ -417,35 +412,41 @@ double vdContour::GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) co
     // The same sum over the same walk as above; the points are gathered on
     // the way.
     double sum = 0.0;
-    auto edge = [&sum](const gePoint2& p, const gePoint2& q) { sum += (q.y + p.y) * (p.x - q.x) / 2.0; };
     const std::size_t first = points.size();
     bool gather = true;
+    // Room for lines and short arcs at once; a failure here only leaves the
+    // vector to grow as it goes.
+    try {
+        points.reserve(first + 4 * spans_.size() + 1);
+    } catch (const std::bad_alloc&) {
+    }
     cacheBox = cacheBox && box_.IsEmpty();
     geBox2 box;
     box.Merge(StartPoint2D());
     gePoint2 previous;
-    ForEachPoint(
-        [&](const gePoint3& q, int position, const vdSpan&, int) {
-            if (position != kFirstPoint) {
-                edge(previous, q.XY());
-                if (cacheBox)
-                    box.Merge(q.XY());
+    ForEachFlatPoint(*this, tolerance_, [&](const gePoint3& point, int position) {
+        const gePoint2 q = point.XY();
+        if (position != kFirstPoint) {
+            sum += (q.y + previous.y) * (previous.x - q.x) / 2.0;
+            box.Merge(q);
+        }
+        previous = q;
+        if (gather && (position != kFirstPoint || points.size() == first)) {
+            try {
+                points.push_back(q);
+            } catch (const std::bad_alloc&) {
+                gather = false;
             }
-            previous = q.XY();
-            if (gather && (position != kFirstPoint || points.size() == first)) {
-                try {
-                    points.push_back(q.XY());
-                } catch (const std::bad_alloc&) {
-                    gather = false;
-                }
-            }
-            return true;
-        },
-        false, tolerance_);
-    if (!IsClosed())
-        edge(EndPoint2D(), StartPoint2D());
+        }
+        return true;
+    });
+    if (!IsClosed()) {
+        const gePoint2 p = EndPoint2D(), q = StartPoint2D();
+        sum += (q.y + p.y) * (p.x - q.x) / 2.0;
+    }
     if (!gather)
         points.resize(first);
+    pointsBox = box;
     if (cacheBox && IsOrderFree(box) && HasExactJoints())
         box_ = box;
     signedArea_ = sum;
@@ -469,13 +470,11 @@ geBox2 vdContour::BoundingBox2D() const
     }
     geBox2 box;
     box.Merge(StartPoint2D());
-    ForEachPoint(
-        [&](const gePoint3& p, int position, const vdSpan&, int) {
-            if (position != kFirstPoint)
-                box.Merge(p.XY());
-            return true;
-        },
-        false, tolerance_);
+    ForEachFlatPoint(*this, tolerance_, [&](const gePoint3& p, int position) {
+        if (position != kFirstPoint)
+            box.Merge(p.XY());
+        return true;
+    });
     box_ = box;
     return box_;
 }
@@ -540,20 +539,18 @@ bool vdContour::IsPointInside(const gePoint2& p) const
     box.Merge(StartPoint2D());
     bool inside = false;
     gePoint2 a = StartPoint2D();
-    ForEachPoint(
-        [&](const gePoint3& point, int position, const vdSpan&, int) {
-            if (position == kFirstPoint)
-                return true;
-            const gePoint2 q = point.XY();
-            if (!boxCached)
-                box.Merge(q);
-            if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
-                q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
-                inside = !inside;
-            a = q;
+    ForEachFlatPoint(*this, tolerance_, [&](const gePoint3& point, int position) {
+        if (position == kFirstPoint)
             return true;
-        },
-        false, tolerance_);
+        const gePoint2 q = point.XY();
+        if (!boxCached)
+            box.Merge(q);
+        if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
+            q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
+            inside = !inside;
+        a = q;
+        return true;
+    });
     if (boxCached)
         return inside;
     box_ = box;

@@ -131,11 +131,13 @@ public:
     // As GetSignedArea; when the area is not cached yet, the walk that
     // computes it also appends the points FlatPolygon takes at the
     // contour's tolerance (each joint once), or none when they do not fit
-    // in memory. With the area cached the points are left as they were.
-    // cacheBox: the same walk also caches the box as BoundingBox2D would,
-    // but only where moving the start span cannot change it (every joint,
-    // the closing one included, exact; no zero or unusable coordinate).
-    double GetSignedArea(std::vector<gePoint2>& points, bool cacheBox) const;
+    // in memory, and sets pointsBox to the box of the points appended,
+    // merged in their order. With the area cached the points and the box
+    // are left as they were. cacheBox: the same walk also caches the box as
+    // BoundingBox2D would, but only where moving the start span cannot
+    // change it (every joint, the closing one included, exact; no zero or
+    // unusable coordinate).
+    double GetSignedArea(std::vector<gePoint2>& points, geBox2& pointsBox, bool cacheBox) const;
     double Area() const { return std::fabs(GetSignedArea()); }
     bool IsCW() const { return GetSignedArea() < 0.0; }
     bool IsCCW() const { return !IsCW(); }

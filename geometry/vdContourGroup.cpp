@@ -5,8 +5,9 @@
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
-#include <unordered_set>
+#include <vector>
 
 IMPLEMENT_SERIAL(vdContourGroup, CObject, 1)
 
@@ -451,10 +452,16 @@ bool vdContourGroup::Reorder(const std::vector<vdContour*>& order)
 {
     if (order.size() != contours_.size())
         return false;
-    std::unordered_set<const vdContour*> present(contours_.begin(), contours_.end());
-    for (const vdContour* c : order)
-        if (present.erase(c) != 1)
-            return false;
+    // Each contour of the order once, and each one of the group: both
+    // sorted, the order without repeats and every one found in the group.
+    std::vector<const vdContour*> present(contours_.begin(), contours_.end());
+    std::vector<const vdContour*> asked(order.begin(), order.end());
+    const std::less<const vdContour*> before;
+    std::sort(present.begin(), present.end(), before);
+    std::sort(asked.begin(), asked.end(), before);
+    if (std::adjacent_find(asked.begin(), asked.end()) != asked.end() ||
+        !std::includes(present.begin(), present.end(), asked.begin(), asked.end(), before))
+        return false;
     contours_.assign(order.begin(), order.end());
     return true;
 }

@@ -144,9 +144,10 @@ void vdContourTree::Build(bool orient, utProgressBar* progress)
             // gives the flat polygon the search below asks for.
             if (tolerance_ > 0.0 && c->Tolerance() == tolerance_) {
                 std::vector<gePoint2> points;
-                area[i] = std::fabs(c->GetSignedArea(points, forSorter_ && !orient));
+                geBox2 box;
+                area[i] = std::fabs(c->GetSignedArea(points, box, forSorter_ && !orient));
                 if (!points.empty())
-                    nodes_[i].flatPolygon = std::make_unique<FlatPolygon>(std::move(points), tolerance_);
+                    nodes_[i].flatPolygon = std::make_unique<FlatPolygon>(std::move(points), box, tolerance_);
             } else {
                 area[i] = c->Area();
             }

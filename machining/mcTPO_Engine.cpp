@@ -64,6 +64,26 @@ void mcTPO_Engine::Clear()
     box_.SetInvalid();
 }
 
+bool mcTPO_Engine::Prepare(const std::vector<mcTPO_Segment*>* segments, int& nx, int& ny)
+{
+    segments_ = segments;
+    for (const mcTPO_Segment* segment : *segments)
+        box_.Merge(segment->box);
+    if (box_.IsInvalid())
+        return false;
+    ComputeCellCounts(*segments, box_, nx, ny);
+    return true;
+}
+
+std::unique_ptr<mcTPO_Grid> mcTPO_Engine::ChainedGrid(int nx, int ny, int mode, const mcMovePoint& start) const
+{
+    auto grid = std::make_unique<mcTPO_Grid>(box_, nx, ny, mode);
+    for (mcTPO_Segment* segment : *segments_)
+        grid->AddSegment(segment);
+    grid->Chain(start);
+    return grid;
+}
+
 bool mcTPO_Engine::OrderWithMode(const std::vector<mcTPO_Segment*>* segments, int mode, const mcMovePoint& start)
 {
     Clear();
@@ -71,18 +91,11 @@ bool mcTPO_Engine::OrderWithMode(const std::vector<mcTPO_Segment*>* segments, in
         return false;
     if (segments->empty())
         return true;
-    segments_ = segments;
-    for (const mcTPO_Segment* segment : *segments)
-        box_.Merge(segment->box);
-    if (box_.IsInvalid())
-        return false;
     try {
         int nx = 1, ny = 1;
-        ComputeCellCounts(*segments, box_, nx, ny);
-        grid_ = std::make_unique<mcTPO_Grid>(box_, nx, ny, mode);
-        for (mcTPO_Segment* segment : *segments)
-            grid_->AddSegment(segment);
-        grid_->Chain(start);
+        if (!Prepare(segments, nx, ny))
+            return false;
+        grid_ = ChainedGrid(nx, ny, mode, start);
     } catch (const std::bad_alloc&) {
         grid_.reset();
         return false;
@@ -100,23 +113,32 @@ bool mcTPO_Engine::Order(const std::vector<mcTPO_Segment*>* segments, int mode, 
 {
     if (mode != kAutomatic)
         return OrderWithMode(segments, mode, start);
-    if (segments != nullptr && segments->empty()) {
-        Clear();
+    Clear();
+    if (segments == nullptr)
+        return false;
+    if (segments->empty())
         return true;
-    }
-
+    // The three walks share the box and the cell counts; the grid of the
+    // shortest tour is kept rather than built again.
+    std::unique_ptr<mcTPO_Grid> grids[3];
     double tours[3];
-    for (int m = kByColumns; m <= kNearestCell; ++m) {
-        if (!OrderWithMode(segments, m, start))
+    try {
+        int nx = 1, ny = 1;
+        if (!Prepare(segments, nx, ny))
             return false;
-        tours[m] = TourLength(start);
+        for (int m = kByColumns; m <= kNearestCell; ++m) {
+            grids[m] = ChainedGrid(nx, ny, m, start);
+            tours[m] = grids[m]->TourLength(start);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
     if (limit > 0 && tours[0] > limit && tours[1] > limit && tours[2] > limit) {
         Clear();
         return false;
     }
-    const int best = PickAutomaticMode(tours[0], tours[1], tours[2]);
-    return best == kNearestCell ? true : OrderWithMode(segments, best, start);
+    grid_ = std::move(grids[PickAutomaticMode(tours[0], tours[1], tours[2])]);
+    return true;
 }
 
 int mcTPO_Engine::PickAutomaticMode(double byColumns, double byRows, double nearestCell)

@@ -52,6 +52,11 @@ public:
 
 private:
     bool OrderWithMode(const std::vector<mcTPO_Segment*>* segments, int mode, const mcMovePoint& start);
+    // Takes the segments, merges their boxes and counts the cells; false
+    // when no segment has a box.
+    bool Prepare(const std::vector<mcTPO_Segment*>* segments, int& nx, int& ny);
+    // A grid of the prepared segments in the given walk, chained.
+    std::unique_ptr<mcTPO_Grid> ChainedGrid(int nx, int ny, int mode, const mcMovePoint& start) const;
 
     const std::vector<mcTPO_Segment*>* segments_ = nullptr;
     geBox2 box_;

@@ -187,6 +187,28 @@ TEST(ContourGroup, RemoveDuplicatesOfOneContourIsNothing)
     EXPECT_EQ(GroupOf(std::move(list))->RemoveDuplicates(0.01), 0);
 }
 
+TEST(ContourGroup, ReorderTakesOnlyEachContourOnce)
+{
+    std::vector<std::unique_ptr<vdContour>> list;
+    for (int i = 0; i < 3; ++i)
+        list.push_back(Square(5.0 * i, 0, 1));
+    auto g = GroupOf(std::move(list));
+    const std::vector<const vdContour*> before = Members(*g);
+    auto a = const_cast<vdContour*>(before[0]), b = const_cast<vdContour*>(before[1]),
+         c = const_cast<vdContour*>(before[2]);
+    const auto stranger = Square(9, 9, 1);
+    // Repeats, a contour of another group, too few and too many: refused,
+    // the order kept.
+    const std::vector<std::vector<vdContour*>> refused = {
+        {a, a, b}, {c, b, stranger.get()}, {c, b}, {c, b, a, a}};
+    for (const auto& order : refused) {
+        EXPECT_FALSE(g->Reorder(order)) << order.size();
+        EXPECT_EQ(Members(*g), before);
+    }
+    EXPECT_TRUE(g->Reorder({c, a, b}));
+    EXPECT_EQ(Members(*g), (std::vector<const vdContour*>{c, a, b}));
+}
+
 TEST(ContourGroup, AppendGroupTakesTheOtherGroupOfTheSameKind)
 {
     std::vector<std::unique_ptr<vdContour>> a, b;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -177,13 +178,17 @@ TEST(OrderingEngine, AutomaticModeKeepsEverySegmentOnceAndTheShortestTour)
 
     mcTPO_Engine engine;
     double tours[3];
+    std::vector<mcTPO_Segment*> orders[3];
     for (int mode = 0; mode < 3; ++mode) {
         ASSERT_TRUE(engine.Order(&s.array, mode, Point(0, 0), 0));
         tours[mode] = engine.TourLength(Point(0, 0));
+        orders[mode] = *engine.GetOrderedSegments();
     }
     ASSERT_TRUE(engine.Order(&s.array, mcTPO_Engine::kAutomatic, Point(0, 0), 0));
     EXPECT_DOUBLE_EQ(engine.TourLength(Point(0, 0)), *std::min_element(tours, tours + 3));
     const auto ordered = *engine.GetOrderedSegments();
+    // The very order the chosen walk gives on its own.
+    EXPECT_EQ(ordered, orders[mcTPO_Engine::PickAutomaticMode(tours[0], tours[1], tours[2])]);
     EXPECT_EQ(ordered.size(), 300u);
     EXPECT_EQ(std::set<mcTPO_Segment*>(ordered.begin(), ordered.end()).size(), 300u);
     EXPECT_GT(engine.Grid()->CellCount(), 1);
