@@ -62,6 +62,22 @@ gePoint2 NodePoint(const vdDiagramView& view, int node)
     return {n.x, n.y};
 }
 
+// The clearances a visitor's walk needs (vdVisitor::StepWindow); open
+// without one.
+struct StepWindow {
+    bool limited = false;
+    double low = 0.0;
+    double high = 0.0;
+
+    explicit StepWindow(const vdVisitor& visitor) { limited = visitor.StepWindow(low, high); }
+    // Both nodes on one side of the window; never for an unordered
+    // (NaN) clearance.
+    bool Outside(double c1, double c2) const
+    {
+        return limited && ((c1 < low && c2 < low) || (c1 > high && c2 > high));
+    }
+};
+
 } // namespace
 
 bool VoronoiDiagram::PrepareEdgeFlags(std::uint8_t onSide)
@@ -99,6 +115,7 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
         return false;
     if (walkPlanned_)
         return ReplayWalk(visitor, visitAll);
+    const StepWindow window(*visitor);
     // The first walk records its chains for the later ones.
     ForgetWalkPlan();
     bool recording = true;
@@ -121,10 +138,10 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
         if (!visitor->BeginChain(*this))
             return false;
         const bool walked = TraceChain(startNode, e, [&](int edge, bool reversed, bool alreadyVisited) {
+            const VDEdge& traversed = view.Edge(edge);
+            const VDNode& s = view.Node(traversed.startNode);
+            const VDNode& t = view.Node(traversed.endNode);
             if (recording) {
-                const VDEdge& traversed = view.Edge(edge);
-                const VDNode& s = view.Node(traversed.startNode);
-                const VDNode& t = view.Node(traversed.endNode);
                 try {
                     walkSteps_.push_back({edge, reversed, alreadyVisited, -1,
                                           reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
@@ -134,7 +151,7 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
                     recording = false;
                 }
             }
-            if (!visitAll && edgeFlags->IsMarked(edge))
+            if ((!visitAll && edgeFlags->IsMarked(edge)) || window.Outside(s.clearance, t.clearance))
                 return true;
             if (!recording)
                 return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
@@ -168,13 +185,14 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
 
 bool VoronoiDiagram::ReplayWalk(vdVisitor* visitor, bool visitAll)
 {
+    const StepWindow window(*visitor);
     std::size_t step = 0;
     for (const int chainEnd : chainEnds_) {
         if (!visitor->BeginChain(*this))
             return false;
         for (; step < static_cast<std::size_t>(chainEnd); ++step) {
             const WalkStep& s = walkSteps_[step];
-            if (visitAll || !edgeFlags->IsMarked(s.edge)) {
+            if ((visitAll || !edgeFlags->IsMarked(s.edge)) && !window.Outside(s.startClearance, s.endClearance)) {
                 stepBeingVisited_ = &s;
                 const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
                 stepBeingVisited_ = nullptr;

@@ -125,6 +125,12 @@ gePoint3 WithClearance(const gePoint2& p, double x)
     return {p.x, p.y, x};
 }
 
+bool BothUsable(const gePoint3& a, const gePoint3& b)
+{
+    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(b.x) && std::isfinite(b.y) && !a.IsInvalid() &&
+           !b.IsInvalid();
+}
+
 double DistanceToChordSq(const gePoint2& p, const gePoint2& a, const gePoint2& b)
 {
     const geVector2 ab = b - a;
@@ -299,13 +305,8 @@ bool dz::voronoi::EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, doub
             pointB = InterpolateByClearance(b, cs, ct, s, t);
         }
         break;
-    case vdBisectorKind::Parabolic: {
-        const Parabola parabola = ParabolaOf(view, edge);
-        const BranchSides sides = SidesOf(view, parabola, e);
-        pointA = WithClearance(parabola.At(a, sides.start), a);
-        pointB = WithClearance(parabola.At(b, sides.end), b);
-        break;
-    }
+    case vdBisectorKind::Parabolic:
+        return ParabolicPointsAt(view, edge, a, b, pointA, pointB);
     case vdBisectorKind::PointPoint:
         pointA = PointPointAt(diagram, edge, a);
         pointB = PointPointAt(diagram, edge, b);
@@ -313,8 +314,17 @@ bool dz::voronoi::EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, doub
     case vdBisectorKind::None:
         return false;
     }
-    return std::isfinite(pointA.x) && std::isfinite(pointA.y) && std::isfinite(pointB.x) &&
-           std::isfinite(pointB.y) && !pointA.IsInvalid() && !pointB.IsInvalid();
+    return BothUsable(pointA, pointB);
+}
+
+bool dz::voronoi::ParabolicPointsAt(const vdDiagramView& view, int edge, double a, double b, gePoint3& pointA,
+                                    gePoint3& pointB)
+{
+    const Parabola parabola = ParabolaOf(view, edge);
+    const BranchSides sides = SidesOf(view, parabola, view.Edge(edge));
+    pointA = WithClearance(parabola.At(a, sides.start), a);
+    pointB = WithClearance(parabola.At(b, sides.end), b);
+    return BothUsable(pointA, pointB);
 }
 
 bool dz::voronoi::EmitLinePiece(const VoronoiDiagram& diagram, const gePoint2& p1, double c1, const gePoint2& p2, double c2,

@@ -36,6 +36,8 @@ DZ_EXPORT gePoint3 ParabolaPointAt(const vdDiagramView& view, int edge, double x
 // The points at clearance a on the start node's side and b on the end
 // node's side; false when either cannot be computed.
 DZ_EXPORT bool EdgePointsAt(VoronoiDiagram& diagram, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
+// The same for an edge known to be parabolic.
+bool ParabolicPointsAt(const vdDiagramView& view, int edge, double a, double b, gePoint3& pointA, gePoint3& pointB);
 
 } // namespace dz::voronoi
 

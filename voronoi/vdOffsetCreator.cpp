@@ -77,12 +77,13 @@ constexpr double kTieMargin = vd::engine::kEqualClearance;
 // An arc around a point site of more than a half turn is a failed join.
 constexpr double kMaxPointArcBulge = 1.00000001;
 
-// The point of an edge at clearance x, on the end node's side when atEnd.
-// Straight and point-point edges use their bisector records (made when
-// stale); a parabola needs the branch of the side asked for.
-bool CrossingPointOf(VoronoiDiagram& diagram, int edge, double x, bool atEnd, gePoint2& point)
+// The point of an edge of the given kind at clearance x, on the end node's
+// side when atEnd. Straight and point-point edges use their bisector
+// records (made when stale); a parabola needs the branch of the side asked
+// for.
+bool CrossingPointOf(VoronoiDiagram& diagram, vdBisectorKind kind, int edge, double x, bool atEnd, gePoint2& point)
 {
-    switch (BisectorKindOf(diagram.View(), edge)) {
+    switch (kind) {
     case vdBisectorKind::Straight:
         point = diagram.PointOnStraightEdge(edge, x);
         break;
@@ -93,7 +94,7 @@ bool CrossingPointOf(VoronoiDiagram& diagram, int edge, double x, bool atEnd, ge
     }
     case vdBisectorKind::Parabolic: {
         gePoint3 a, b;
-        if (!EdgePointsAt(diagram, edge, x, x, a, b))
+        if (!ParabolicPointsAt(diagram.View(), edge, x, x, a, b))
             return false;
         point = atEnd ? gePoint2(b.x, b.y) : gePoint2(a.x, a.y);
         break;
@@ -104,15 +105,16 @@ bool CrossingPointOf(VoronoiDiagram& diagram, int edge, double x, bool atEnd, ge
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
-// The same from the walk's step, which holds the nodes of the edge: a
-// straight edge needs no engine record read at all.
+// The same from the walk's step, which holds the nodes of the edge and, once
+// asked, its kind: a straight edge needs no engine record read at all.
 bool CrossingPointOf(VoronoiDiagram& diagram, const VoronoiDiagram::WalkStep& step, double x, bool atEnd,
                      gePoint2& point)
 {
     if (step.bisectorKind < 0)
         step.bisectorKind = static_cast<std::int8_t>(BisectorKindOf(diagram.View(), step.edge));
-    if (static_cast<vdBisectorKind>(step.bisectorKind) != vdBisectorKind::Straight)
-        return CrossingPointOf(diagram, step.edge, x, atEnd, point);
+    const auto kind = static_cast<vdBisectorKind>(step.bisectorKind);
+    if (kind != vdBisectorKind::Straight)
+        return CrossingPointOf(diagram, kind, step.edge, x, atEnd, point);
     point = PointOnStraightEdge(step.start, step.end, step.startClearance, step.endClearance, x);
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
@@ -310,6 +312,12 @@ double vdOffsetCreator::ExactEnds(VoronoiDiagram& diagram) const
     return std::min(kExactEnds / diagram.View().Scale(), tolerance);
 }
 
+inline gePoint3 vdOffsetCreator::ToDocument(const gePoint3& p) const
+{
+    // As the diagram converts (VoronoiDiagram::EngineToWorld3).
+    return {p.x / frame_.scale + frame_.shiftX, p.y / frame_.scale + frame_.shiftY, p.z / frame_.scale};
+}
+
 bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& point, VoronoiDiagram& diagram)
 {
     // The walk leaves the offset down an edge and, after turning at the
@@ -318,17 +326,21 @@ bool vdOffsetCreator::CrossingPoint(int edge, double x, bool atEnd, gePoint2& po
         point = lastCrossing_.point;
         return true;
     }
-    const bool computed = step_ && step_->edge == edge ? CrossingPointOf(diagram, *step_, x, atEnd, point)
-                                                       : CrossingPointOf(diagram, edge, x, atEnd, point);
+    const bool computed =
+        step_ && step_->edge == edge
+            ? CrossingPointOf(diagram, *step_, x, atEnd, point)
+            : CrossingPointOf(diagram, BisectorKindOf(diagram.View(), edge), edge, x, atEnd, point);
     if (!computed)
         return false;
     lastCrossing_ = {edge, x, atEnd, point};
     return true;
 }
 
-bool vdOffsetCreator::Begin(bool, VoronoiDiagram&)
+bool vdOffsetCreator::Begin(bool, VoronoiDiagram& diagram)
 {
     lastCrossing_ = {};
+    const vdDiagramView view = diagram.View();
+    frame_ = {view.Scale(), view.ShiftX(), view.ShiftY(), ExactEnds(diagram)};
     if (mode == 1)
         return rejoiner != nullptr;
     if (mode == 2) {
@@ -366,6 +378,17 @@ bool vdOffsetCreator::BeginChain(VoronoiDiagram&)
         return true;
     }
     return false;
+}
+
+bool vdOffsetCreator::StepWindow(double& low, double& high) const
+{
+    // A pending join is settled by the edge after its crossing, which
+    // starts at the crossing's height or above and so lies in the window.
+    if (mode != 1 || keepPoints)
+        return false;
+    low = bandLow;
+    high = distance;
+    return true;
 }
 
 bool vdOffsetCreator::VisitEdge(int edge, bool reversed, bool, VoronoiDiagram& diagram)
@@ -496,8 +519,8 @@ bool vdOffsetCreator::EmitEdgePiece(int edge, const PieceWalk& walk, double from
             // merely near (across a neck narrower than the working
             // tolerance) belongs to another ring, and continuing to it would
             // bridge the neck.
-            const gePoint3 p = diagram.EngineToWorld3({joinPoint.x, joinPoint.y, -zDepth});
-            if (!current->IsEmpty() && !current->EndPoint3D().IsCoincident(p, ExactEnds(diagram))) {
+            const gePoint3 p = ToDocument({joinPoint.x, joinPoint.y, -zDepth});
+            if (!current->IsEmpty() && !current->EndPoint3D().IsCoincident(p, frame_.exactEnds)) {
                 if (!FinishContour(std::move(current), diagram))
                     return false;
                 if (!StartNewContour())
@@ -564,9 +587,9 @@ bool vdOffsetCreator::ConnectAroundSite(int site, JoinAround kind, const gePoint
         return false;
     const vdDiagramView view = diagram.View();
     const double z = distance == bandLow ? -zDepth : 0.0;
-    const gePoint3 from = diagram.EngineToWorld3({p.x, p.y, z});
-    const gePoint3 to = diagram.EngineToWorld3({q.x, q.y, z});
-    const double shortest = std::max(ExactEnds(diagram), kShortestChordDocument);
+    const gePoint3 from = ToDocument({p.x, p.y, z});
+    const gePoint3 to = ToDocument({q.x, q.y, z});
+    const double shortest = std::max(frame_.exactEnds, kShortestChordDocument);
     const auto chord = [&] { return from.IsCoincident(to, shortest) || current->AddLine(from, to); };
     switch (kind) {
     case JoinAround::Segment:

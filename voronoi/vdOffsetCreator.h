@@ -74,6 +74,10 @@ public:
 
     bool Begin(bool cornersMarked, VoronoiDiagram& diagram) override;
     bool BeginChain(VoronoiDiagram& diagram) override;
+    // Offsets without centre lines need only the edges that reach into the
+    // band up to the distance: below it an edge links nothing, and above
+    // the distance it crosses nothing.
+    bool StepWindow(double& low, double& high) const override;
     bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override;
     bool EndChain(VoronoiDiagram& diagram) override;
     bool End(VoronoiDiagram& diagram) override;
@@ -151,6 +155,18 @@ private:
     bool EmitBandPiece(int edge, double a, double b, double d, bool reversed, VoronoiDiagram& diagram);
     bool StartBandPiece(const gePoint2& onCurve, const gePoint2& onEdge, VoronoiDiagram& diagram);
     gePoint3 BandPoint(const gePoint2& p, VoronoiDiagram& diagram) const;
+
+    // The diagram's normalisation and the distance of exact ends (document
+    // units), read once per walk.
+    struct WalkFrame {
+        double scale = 1.0;
+        double shiftX = 0.0;
+        double shiftY = 0.0;
+        double exactEnds = 0.0;
+    };
+    WalkFrame frame_;
+    // A point in engine units in document units, as the diagram converts it.
+    gePoint3 ToDocument(const gePoint3& p) const;
 
     // The last crossing computed in this walk.
     struct Crossing {

@@ -22,6 +22,16 @@ public:
         (void)diagram;
         return true;
     }
+    // The clearances this walk's visits need, asked once after Begin: a
+    // step whose edge has both nodes below low or both above high would
+    // change nothing, and the walk may leave it out (its chain still begins
+    // and ends). False: every step counts.
+    virtual bool StepWindow(double& low, double& high) const
+    {
+        (void)low;
+        (void)high;
+        return false;
+    }
     // reversed: the walk runs from the edge's end node to its start node.
     // alreadyVisited: the walk passed the edge before, along its other side.
     virtual bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) = 0;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -122,6 +123,54 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
         EXPECT_EQ(again.withStep, static_cast<int>(first.visits.size()));
     }
     EXPECT_EQ(diagram.StepBeingVisited(), nullptr);
+}
+
+// A visitor's window leaves out the steps whose edge lies wholly below or
+// wholly above it, ends included; the chains still begin and end, and a
+// first walk with a window records every step for the walks after it.
+TEST(VoronoiWalk, AWindowLeavesOutTheStepsOutsideItAndNothingElse)
+{
+    class WindowVisitor : public RecordingVisitor {
+    public:
+        WindowVisitor(double l, double h) : low(l), high(h) {}
+        bool StepWindow(double& l, double& h) const override
+        {
+            l = low;
+            h = high;
+            return true;
+        }
+        double low;
+        double high;
+    };
+    // Every edge runs from a corner (clearance 0) up to the centre.
+    const double top = 5.0;
+    const double above = std::nextafter(top, 2 * top);
+    const double below = -std::numeric_limits<double>::min();
+    struct Case {
+        double low;
+        double high;
+        bool visited;
+    };
+    const Case cases[] = {
+        {top / 4, top / 2, true}, {top, 2 * top, true},   {-1, 0, true},
+        {above, 2 * top, false},  {-1, below, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "window " << c.low << " to " << c.high);
+        HandBuiltDiagram d;
+        const SquareInside s = BuildSquareInside(d, 2 * top);
+        VoronoiDiagram diagram(d.TakeContext(), true, 1);
+        ASSERT_EQ(diagram.View().Node(s.centre).clearance, top);
+        // Recorded, then replayed.
+        for (int walk = 0; walk < 2; ++walk) {
+            WindowVisitor visitor(c.low, c.high);
+            ASSERT_TRUE(diagram.Walk(&visitor, true));
+            EXPECT_EQ(visitor.log, c.visited ? "B[vvvvvvvv]E" : "B[]E");
+        }
+        RecordingVisitor all;
+        ASSERT_TRUE(diagram.Walk(&all, true));
+        EXPECT_EQ(all.log, "B[vvvvvvvv]E");
+    }
 }
 
 TEST(VoronoiWalk, AnEmptySideCallsBeginAndEndOnly)
