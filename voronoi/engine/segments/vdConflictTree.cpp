@@ -12,7 +12,6 @@
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
-#include <vector>
 
 namespace vd::engine {
 
@@ -291,16 +290,9 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
 {
     vdEngineContext& engine = Engine();
     vdArray<int>& path = State().cyclePath;
-    // One frame per branching node on the way: the edge it was reached by,
-    // the path length before it, and how many of its two branches were
-    // searched.
-    struct Frame {
-        int in;
-        int node;
-        int savedLength;
-        int tried;
-    };
-    std::vector<Frame> frames;
+    // One frame per branching node on the way.
+    vdArray<CycleFrame>& frames = State().cycleFrames;
+    frames.Clear();
     enum { NotFound, Found, Branching };
     auto enter = [&](int e, int f) {
         const int saved = path.Count();
@@ -322,7 +314,7 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
         }
         if (engine.nodes[n].status == NodeStatus::InConflict && !engine.nodes[n].degreeTwo) {
             engine.nodes[n].status = NodeStatus::SeenByCycleSearch;
-            frames.push_back({e, n, saved, 0});
+            frames.Append(CycleFrame{e, n, saved, 0});
             return Branching;
         }
         path.SetCount(saved);
@@ -332,9 +324,9 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
     for (;;) {
         if (result == Found)
             return true;
-        if (frames.empty())
+        if (frames.Empty())
             return false;
-        Frame& top = frames.back();
+        CycleFrame& top = frames.Back();
         if (top.tried < 2) {
             const int next = top.tried == 0 ? NextCcw(top.in, top.node) : NextCw(top.in, top.node);
             const int node = top.node;
@@ -343,7 +335,7 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
             continue;
         }
         path.SetCount(top.savedLength);
-        frames.pop_back();
+        frames.Pop();
         result = NotFound;
     }
 }
@@ -489,6 +481,9 @@ void ClearSegmentInsertionLists()
     state.cyclePath.Clear();
     state.treeSteps.Clear();
     state.cellEdges.Clear();
+    state.closingFrames.Clear();
+    state.cycleFrames.Clear();
+    state.pointNeighbours.Clear();
     state.cycleStart = 0;
 }
 
@@ -499,6 +494,9 @@ void FreeSegmentInsertionLists()
     state.cyclePath.Release();
     state.treeSteps.Release();
     state.cellEdges.Release();
+    state.closingFrames.Release();
+    state.cycleFrames.Release();
+    state.pointNeighbours.Release();
     state.cycleStart = 0;
 }
 

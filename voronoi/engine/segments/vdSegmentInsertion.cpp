@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace vd::engine {
 
@@ -229,11 +228,8 @@ bool BreakCycles(int segment, int n1)
 void AddEndpointNodes(int segment)
 {
     vdEngineContext& engine = Engine();
-    struct Neighbour {
-        int edge;
-        int point;
-    };
-    std::vector<Neighbour> neighbours;
+    vdArray<PointNeighbour>& neighbours = State().pointNeighbours;
+    neighbours.Clear();
     // The walk is finished before a node goes in: a split changes the ring
     // the walk follows.
     WalkCell(segment, SiteKind::Segment, [&](int edge, int) {
@@ -242,11 +238,11 @@ void AddEndpointNodes(int segment)
         const int other = onLeft ? e.rightSite : e.leftSite;
         const SiteKind otherKind = onLeft ? e.rightKind : e.leftKind;
         if (otherKind == SiteKind::Point)
-            neighbours.push_back({edge, other});
+            neighbours.Append(PointNeighbour{edge, other});
         return true;
     });
-    for (const Neighbour& n : neighbours)
-        AddEndpointNode(n.edge, segment, n.point);
+    for (int i = 0; i < neighbours.Count(); ++i)
+        AddEndpointNode(neighbours[i].edge, segment, neighbours[i].point);
 }
 
 } // namespace
