@@ -46,7 +46,14 @@ struct NodeEdges {
     int count = 0;
 };
 
-NodeEdges EdgesOf(int node)
+[[noreturn, gnu::cold, gnu::noinline]] void MissingEdgeFault(int node)
+{
+    vdPrintErr("error in InsertSegment() - node %d lacks an edge\n", node);
+    VoronoiAbort(kVoronoiAbortCode);
+}
+
+// Inline: the insertion steps ask for a node's edges over and over.
+inline NodeEdges EdgesOf(int node)
 {
     const VDNode& n = Engine().nodes[node];
     NodeEdges edges;
@@ -57,11 +64,8 @@ NodeEdges EdgesOf(int node)
         edges.edge[2] = NextCcw(edges.edge[1], node);
         edges.count = 3;
     }
-    for (int i = 0; i < edges.count; ++i)
-        if (edges.edge[i] < 0) {
-            vdPrintErr("error in InsertSegment() - node %d lacks an edge\n", node);
-            VoronoiAbort(kVoronoiAbortCode);
-        }
+    if (edges.edge[0] < 0 || edges.edge[1] < 0 || (edges.count == 3 && edges.edge[2] < 0)) [[unlikely]]
+        MissingEdgeFault(node);
     return edges;
 }
 
