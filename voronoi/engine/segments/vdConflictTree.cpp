@@ -20,11 +20,6 @@ namespace {
 
 vdSegmentInsertionState& State() { return Engine().segmentInsertion; }
 
-bool InConflict(int segment, int node, double tolerance)
-{
-    return NodeClearanceGap(segment, node, tolerance) <= tolerance;
-}
-
 bool IsEndPointOf(int point, int segment)
 {
     const SegmentSite& s = Engine().segments[segment];
@@ -120,11 +115,12 @@ int FindStartNode(int p, int q, int segment, bool& onEndBisector)
     onEndBisector = false;
     int best = -1;
     double bestGap = 0.0;
+    const SegmentGapTest test(segment);
     WalkCell(p, SiteKind::Point, [&](int edge, int n) {
         const VDNode& node = engine.nodes[n];
         if (node.pointSite != -1)
             return true;
-        const double gap = NodeClearanceGap(segment, n, kStartSearchTolerance);
+        const double gap = test.Gap(node, kStartSearchTolerance);
         if (best == -1 || gap < bestGap) {
             best = n;
             bestGap = gap;
@@ -172,6 +168,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
     pending.Append(TreeStep{edge, from});
     const int bound = 4 * engine.edges.Count() + 16;
     int steps = 0;
+    const SegmentGapTest test(segment);
     auto offer = [&](int n, double g) {
         if (g <= gap) {
             node = n;
@@ -195,7 +192,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
             }
             const VDNode& reached = engine.nodes[n];
             if (reached.pointSite == -1) {
-                offer(n, NodeClearanceGap(segment, n, kStartSearchTolerance));
+                offer(n, test.Gap(reached, kStartSearchTolerance));
                 break;
             }
             const int next = NextCcw(step.edge, n);
@@ -214,6 +211,8 @@ void GrowDeletionTree(int edge, int from, int segment)
 {
     vdEngineContext& engine = Engine();
     const double t = State().insertTolerance;
+    const SegmentGapTest test(segment);
+    auto inConflict = [&](const VDNode& node) { return test.Gap(node, t) <= t; };
     // The branch along g1 is searched before the one along g2: g2 waits on
     // the stack while g1's subtree is grown.
     vdArray<TreeStep>& pending = State().treeSteps;
@@ -229,7 +228,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 break;
             if (node.degreeTwo) {
                 const int other = NextCcw(step.edge, n);
-                if (node.pointSite != -1 || !InConflict(segment, n, t)) {
+                if (node.pointSite != -1 || !inConflict(node)) {
                     node.status = NodeStatus::Visited;
                     break;
                 }
@@ -248,7 +247,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 step = {other, n};
                 continue;
             }
-            if (IsEndPointOf(node.pointSite, segment) || !InConflict(segment, n, t)) {
+            if (IsEndPointOf(node.pointSite, segment) || !inConflict(node)) {
                 node.status = NodeStatus::Visited;
                 break;
             }
