@@ -50,9 +50,11 @@ bool ToVisit(int edge)
     return edge >= 0 && Engine().edgeData.visitFlags[edge].toVisit != 0;
 }
 
+// The flags must hold edgeCount records (ReserveEdgeData): the pass runs
+// over the raw records, as a plain loop the compiler can widen.
 void SetToVisitFromFirstDiagramEdge(int edgeCount)
 {
-    auto& flags = Engine().edgeData.visitFlags;
+    EdgeVisitFlags* flags = Engine().edgeData.visitFlags.Data();
     for (int e = 0; e < edgeCount; ++e)
         flags[e].toVisit = e >= kFirstDiagramEdge ? 1 : 0;
 }
@@ -123,8 +125,9 @@ void InitializeEdgeData(int side)
     const int edgeCount = engine.edges.Count();
     const bool grew = ReserveEdgeData(edgeCount);
     if (grew || state.seenGeneration != engine.generation) {
+        EdgeData* records = state.records.Data();
         for (int e = 0; e < edgeCount; ++e)
-            state.records[e].notComputed = 1;
+            records[e].notComputed = 1;
         state.seenGeneration = engine.generation;
     }
     state.edgeList.Clear();
