@@ -31,23 +31,6 @@ Verdict VerdictOf(Vec first, Vec second, Test test)
 
 } // namespace
 
-Vec PointAt(int point)
-{
-    const PointSite& p = Engine().points[point];
-    return {p.x, p.y};
-}
-
-NodeSolution Found(Vec x, double clearance, int pointSite)
-{
-    NodeSolution node;
-    node.found = true;
-    node.x = x.x;
-    node.y = x.y;
-    node.clearance = std::fabs(clearance);
-    node.pointSite = pointSite;
-    return node;
-}
-
 bool IsEndOf(const SegmentSite& segment, int point)
 {
     return segment.start == point || segment.end == point;

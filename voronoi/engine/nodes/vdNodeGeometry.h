@@ -5,8 +5,11 @@
 // why the tolerances are absolute.
 
 #include "voronoi/engine/nodes/vdNodeSolution.h"
+#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdRecords.h"
 #include "voronoi/engine/vdTolerances.h"
+
+#include <cmath>
 
 namespace vd::engine {
 
@@ -24,9 +27,24 @@ inline double Cross(Vec p, Vec q) { return p.x * q.y - p.y * q.x; }
 inline double LengthSq(Vec v) { return Dot(v, v); }
 
 
-Vec PointAt(int point);
+// PointAt and Found are inline: every candidate node of the solvers passes
+// through them.
+inline Vec PointAt(int point)
+{
+    const PointSite& p = Engine().points[point];
+    return {p.x, p.y};
+}
 // A found node at x; the clearance may come signed and is kept without it.
-NodeSolution Found(Vec x, double clearance, int pointSite = -1);
+inline NodeSolution Found(Vec x, double clearance, int pointSite = -1)
+{
+    NodeSolution node;
+    node.found = true;
+    node.x = x.x;
+    node.y = x.y;
+    node.clearance = std::fabs(clearance);
+    node.pointSite = pointSite;
+    return node;
+}
 bool IsEndOf(const SegmentSite& segment, int point);
 bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t);
 
