@@ -31,32 +31,6 @@ Verdict VerdictOf(Vec first, Vec second, Test test)
 
 } // namespace
 
-bool IsEndOf(const SegmentSite& segment, int point)
-{
-    return segment.start == point || segment.end == point;
-}
-
-bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t)
-{
-    return IsEndOf(t, s.start) || IsEndOf(t, s.end);
-}
-
-double Dist(const SegmentSite& s, Vec x)
-{
-    return SegmentLineDistance(s, x.x, x.y);
-}
-
-double Along(const SegmentSite& s, Vec x)
-{
-    return SegmentProjection(s, x.x, x.y);
-}
-
-bool InSpan(const SegmentSite& s, Vec x, double tolerance)
-{
-    const double along = Along(s, x);
-    return along >= -tolerance && along <= s.length + tolerance;
-}
-
 QuadraticRoots SolveNodeQuadratic(double a, double b, double c)
 {
     while (std::fabs(a) <= kSmallCoefficient && std::fabs(b) <= kSmallCoefficient &&
