@@ -179,8 +179,12 @@ bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
 {
     EngineContextScope scope(*context_);
     std::unique_ptr<vdProgress> ownBar;
-    if (!vdProgress::IsAlive())
-        ownBar = vdProgress::Create(dz::resources::ResourceString(kComputingString));
+    if (!vdProgress::IsAlive()) {
+        // The strings are a fixed table: the title is made once, not for
+        // every diagram.
+        static const QString title = dz::resources::ResourceString(kComputingString);
+        ownBar = vdProgress::Create(title);
+    }
     const bool computed = Compute();
     if (computed && markCorners)
         failed = !MarkCornerEdges();

@@ -25,6 +25,6 @@ inline constexpr int kVoronoiAbortCode = 1963;
 
 // An index outside a record array: an engine fault, reported on the
 // diagnostics sink and turned into an abort.
-[[noreturn]] void VoronoiIndexFault(int index, int capacity);
+[[noreturn, gnu::cold]] void VoronoiIndexFault(int index, int capacity);
 
 } // namespace vd::engine

@@ -66,15 +66,15 @@ public:
     // returns its index.
     int Append()
     {
-        if (count_ >= capacity_)
-            Reserve(count_ < kMostRecords / 2 ? 2 * count_ + 1 : count_ + 1);
+        if (count_ >= capacity_) [[unlikely]]
+            Grow();
         data_[count_] = Record{};
         return count_++;
     }
     int Append(const Record& record)
     {
-        if (count_ >= capacity_)
-            Reserve(count_ < kMostRecords / 2 ? 2 * count_ + 1 : count_ + 1);
+        if (count_ >= capacity_) [[unlikely]]
+            Grow();
         data_[count_] = record;
         return count_++;
     }
@@ -128,6 +128,10 @@ public:
 
 private:
     static constexpr int kMostRecords = 0x7FFFFFFF;
+
+    // Out of line: the appends sit in the engine's smallest and busiest
+    // routines, which need no room for the rare growth.
+    [[gnu::noinline]] void Grow() { Reserve(count_ < kMostRecords / 2 ? 2 * count_ + 1 : count_ + 1); }
 
     vdStorageBlock block_;
     // Kept beside the block so that the checked access needs no size

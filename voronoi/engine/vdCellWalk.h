@@ -14,11 +14,31 @@ namespace vd::engine {
 template <typename Visit>
 void WalkCell(int site, SiteKind kind, Visit&& visit);
 
-// The edge a site refers to, or an abort when it has none.
-int CellStartEdge(int site, SiteKind kind);
-
 // Ends the computation: a walk around a ring did not come back.
-[[noreturn]] void CellWalkFault(int site, SiteKind kind);
+[[noreturn, gnu::cold]] void CellWalkFault(int site, SiteKind kind);
+
+// The edge a site refers to, or an abort when it has none.
+inline int CellStartEdge(int site, SiteKind kind)
+{
+    vdEngineContext& engine = Engine();
+    int edge = -1;
+    switch (kind) {
+    case SiteKind::Point:
+        edge = engine.points[site].vdEdge;
+        break;
+    case SiteKind::Segment:
+        edge = engine.segments[site].vdEdge;
+        break;
+    case SiteKind::Arc:
+        edge = engine.arcs[site].vdEdge;
+        break;
+    default:
+        break;
+    }
+    if (edge < 0)
+        CellWalkFault(site, kind);
+    return edge;
+}
 
 template <typename Visit>
 void WalkCell(int site, SiteKind kind, Visit&& visit)

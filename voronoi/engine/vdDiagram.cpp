@@ -9,62 +9,6 @@
 
 namespace vd::engine {
 
-int AddNode(double x, double y, double clearance)
-{
-    vdEngineContext& engine = Engine();
-    int index;
-    if (!engine.freeNodes.Empty()) {
-        index = engine.freeNodes.Back();
-        engine.freeNodes.Pop();
-    } else {
-        index = engine.nodes.Append();
-    }
-    VDNode& node = engine.nodes[index];
-    node = VDNode{};
-    node.x = x;
-    node.y = y;
-    node.clearance = clearance;
-    return index;
-}
-
-int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind)
-{
-    vdEngineContext& engine = Engine();
-    int index;
-    if (!engine.freeEdges.Empty()) {
-        index = engine.freeEdges.Back();
-        engine.freeEdges.Pop();
-    } else {
-        index = engine.edges.Append();
-    }
-    VDEdge& edge = engine.edges[index];
-    edge = VDEdge{};
-    edge.startNode = startNode;
-    edge.endNode = endNode;
-    edge.leftSite = leftSite;
-    edge.rightSite = rightSite;
-    edge.leftKind = leftKind;
-    edge.rightKind = rightKind;
-    return index;
-}
-
-void FreeNode(int node)
-{
-    vdEngineContext& engine = Engine();
-    engine.nodes[node].status = NodeStatus::Freed;
-    engine.freeNodes.Append(node);
-}
-
-void FreeEdge(int edge)
-{
-    vdEngineContext& engine = Engine();
-    VDEdge& e = engine.edges[edge];
-    e.leftSite = -1;
-    e.rightSite = -1;
-    e.deleted = 1;
-    engine.freeEdges.Append(edge);
-}
-
 void ResetNodes(int capacity)
 {
     vdEngineContext& engine = Engine();
@@ -140,23 +84,9 @@ void SplitEdge(int edge, int node, bool pending)
     }
 }
 
-void SetVDPtr(int site, SiteKind kind, int edge)
+void ReportUnknownSiteKind(SiteKind kind)
 {
-    vdEngineContext& engine = Engine();
-    switch (kind) {
-    case SiteKind::Point:
-        engine.points[site].vdEdge = edge;
-        break;
-    case SiteKind::Segment:
-        engine.segments[site].vdEdge = edge;
-        break;
-    case SiteKind::Arc:
-        engine.arcs[site].vdEdge = edge;
-        break;
-    default:
-        vdPrintOut("alarm in SetVDPtr: unknown site type %d\n", static_cast<int>(kind));
-        break;
-    }
+    vdPrintOut("alarm in SetVDPtr: unknown site type %d\n", static_cast<int>(kind));
 }
 
 void ResolvePendingSplits()

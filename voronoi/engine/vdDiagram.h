@@ -9,10 +9,60 @@
 
 namespace vd::engine {
 
-int AddNode(double x, double y, double clearance);
-int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind);
-void FreeNode(int node);
-void FreeEdge(int edge);
+// Creation and release are inline: the insertions make and free records
+// by the hundred for every site.
+inline int AddNode(double x, double y, double clearance)
+{
+    vdEngineContext& engine = Engine();
+    int index;
+    if (!engine.freeNodes.Empty()) {
+        index = engine.freeNodes.Back();
+        engine.freeNodes.Pop();
+    } else {
+        index = engine.nodes.Append();
+    }
+    VDNode& node = engine.nodes[index];
+    node = VDNode{};
+    node.x = x;
+    node.y = y;
+    node.clearance = clearance;
+    return index;
+}
+inline int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind)
+{
+    vdEngineContext& engine = Engine();
+    int index;
+    if (!engine.freeEdges.Empty()) {
+        index = engine.freeEdges.Back();
+        engine.freeEdges.Pop();
+    } else {
+        index = engine.edges.Append();
+    }
+    VDEdge& edge = engine.edges[index];
+    edge = VDEdge{};
+    edge.startNode = startNode;
+    edge.endNode = endNode;
+    edge.leftSite = leftSite;
+    edge.rightSite = rightSite;
+    edge.leftKind = leftKind;
+    edge.rightKind = rightKind;
+    return index;
+}
+inline void FreeNode(int node)
+{
+    vdEngineContext& engine = Engine();
+    engine.nodes[node].status = NodeStatus::Freed;
+    engine.freeNodes.Append(node);
+}
+inline void FreeEdge(int edge)
+{
+    vdEngineContext& engine = Engine();
+    VDEdge& e = engine.edges[edge];
+    e.leftSite = -1;
+    e.rightSite = -1;
+    e.deleted = 1;
+    engine.freeEdges.Append(edge);
+}
 void ResetNodes(int capacity);
 void ResetEdges(int capacity);
 void ClearDiagram();
@@ -62,8 +112,27 @@ inline SiteKind SiteKindCcwOf(int edge, int node)
 // ResolvePendingSplits can undo it.
 void SplitEdge(int edge, int node, bool pending);
 void ResolvePendingSplits();
-// Refers a site to an edge that has it as a site.
-void SetVDPtr(int site, SiteKind kind, int edge);
+// Refers a site to an edge that has it as a site; a kind that is no site's
+// is reported and ignored.
+[[gnu::cold]] void ReportUnknownSiteKind(SiteKind kind);
+inline void SetVDPtr(int site, SiteKind kind, int edge)
+{
+    vdEngineContext& engine = Engine();
+    switch (kind) {
+    case SiteKind::Point:
+        engine.points[site].vdEdge = edge;
+        break;
+    case SiteKind::Segment:
+        engine.segments[site].vdEdge = edge;
+        break;
+    case SiteKind::Arc:
+        engine.arcs[site].vdEdge = edge;
+        break;
+    default:
+        ReportUnknownSiteKind(kind);
+        break;
+    }
+}
 // Deletes an edge and every edge left hanging by that, up to the next node
 // of degree three or more.
 void DeleteEdgeTree(int edge);

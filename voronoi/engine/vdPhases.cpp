@@ -152,6 +152,7 @@ bool RunPointPhase(bool measureTime)
     // inserted next are known: their records are asked for ahead. A small
     // one stays in the caches, where the hints would only cost time.
     const bool hints = engine.points.Count() >= kPointQueryHintsFrom;
+    engine.pointGrid.walkHints = engine.points.Count() >= kPointWalkHintsFrom;
     while (phases.pointPosition < phases.pointEnd) {
         const int site = NextInsertionSite();
         if (hints) {

@@ -15,6 +15,19 @@ bool IsInputPoint(int point)
     return point > 1 && point < Engine().points.Count() - 2;
 }
 
+// IsSelectableEdge, inline for the set-up's passes over every edge.
+[[gnu::always_inline]] inline bool Selectable(int edge)
+{
+    const VDEdge& e = Engine().edges[edge];
+    if (e.deleted || e.leftSite < 0 || e.rightSite < 0 || e.leftKind == SiteKind::None || e.rightKind == SiteKind::None)
+        return false;
+    if (e.leftKind == SiteKind::Point && !IsInputPoint(e.leftSite))
+        return false;
+    if (e.rightKind == SiteKind::Point && !IsInputPoint(e.rightSite))
+        return false;
+    return true;
+}
+
 int OtherNode(const VDEdge& edge, int node)
 {
     return node == edge.startNode ? edge.endNode : edge.startNode;
@@ -37,9 +50,11 @@ bool ToVisit(int edge)
     return edge >= 0 && Engine().edgeData.visitFlags[edge].toVisit != 0;
 }
 
+// The flags must hold edgeCount records (ReserveEdgeData): the pass runs
+// over the raw records, as a plain loop the compiler can widen.
 void SetToVisitFromFirstDiagramEdge(int edgeCount)
 {
-    auto& flags = Engine().edgeData.visitFlags;
+    EdgeVisitFlags* flags = Engine().edgeData.visitFlags.Data();
     for (int e = 0; e < edgeCount; ++e)
         flags[e].toVisit = e >= kFirstDiagramEdge ? 1 : 0;
 }
@@ -91,14 +106,7 @@ void StartRegionSearches(int edge, int side)
 
 bool IsSelectableEdge(int edge)
 {
-    const VDEdge& e = Engine().edges[edge];
-    if (e.deleted || e.leftSite < 0 || e.rightSite < 0 || e.leftKind == SiteKind::None || e.rightKind == SiteKind::None)
-        return false;
-    if (e.leftKind == SiteKind::Point && !IsInputPoint(e.leftSite))
-        return false;
-    if (e.rightKind == SiteKind::Point && !IsInputPoint(e.rightSite))
-        return false;
-    return true;
+    return Selectable(edge);
 }
 
 bool IsOnSide(int segment, int node, int side)
@@ -117,14 +125,15 @@ void InitializeEdgeData(int side)
     const int edgeCount = engine.edges.Count();
     const bool grew = ReserveEdgeData(edgeCount);
     if (grew || state.seenGeneration != engine.generation) {
+        EdgeData* records = state.records.Data();
         for (int e = 0; e < edgeCount; ++e)
-            state.records[e].notComputed = 1;
+            records[e].notComputed = 1;
         state.seenGeneration = engine.generation;
     }
     state.edgeList.Clear();
     SetToVisitFromFirstDiagramEdge(edgeCount);
     for (int p = kFirstDiagramEdge; p < edgeCount; ++p) {
-        if (ToVisit(p) && IsSelectableEdge(p))
+        if (ToVisit(p) && Selectable(p))
             StartRegionSearches(p, side);
     }
     SetToVisitFromFirstDiagramEdge(edgeCount);
@@ -143,7 +152,7 @@ void CollectRegion(int edge, int fromNode, bool add)
             state.visitFlags[current].toVisit = 0;
             const VDEdge& e = engine.edges[current];
             const int far = OtherNode(e, from);
-            if (add && IsSelectableEdge(current))
+            if (add && Selectable(current))
                 state.edgeList.Append(current);
             if (engine.nodes[far].clearance > kOnInputClearance) {
                 const RingNeighbours around = NeighboursAt(e, far);

@@ -31,49 +31,6 @@ Verdict VerdictOf(Vec first, Vec second, Test test)
 
 } // namespace
 
-Vec PointAt(int point)
-{
-    const PointSite& p = Engine().points[point];
-    return {p.x, p.y};
-}
-
-NodeSolution Found(Vec x, double clearance, int pointSite)
-{
-    NodeSolution node;
-    node.found = true;
-    node.x = x.x;
-    node.y = x.y;
-    node.clearance = std::fabs(clearance);
-    node.pointSite = pointSite;
-    return node;
-}
-
-bool IsEndOf(const SegmentSite& segment, int point)
-{
-    return segment.start == point || segment.end == point;
-}
-
-bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t)
-{
-    return IsEndOf(t, s.start) || IsEndOf(t, s.end);
-}
-
-double Dist(const SegmentSite& s, Vec x)
-{
-    return SegmentLineDistance(s, x.x, x.y);
-}
-
-double Along(const SegmentSite& s, Vec x)
-{
-    return SegmentProjection(s, x.x, x.y);
-}
-
-bool InSpan(const SegmentSite& s, Vec x, double tolerance)
-{
-    const double along = Along(s, x);
-    return along >= -tolerance && along <= s.length + tolerance;
-}
-
 QuadraticRoots SolveNodeQuadratic(double a, double b, double c)
 {
     while (std::fabs(a) <= kSmallCoefficient && std::fabs(b) <= kSmallCoefficient &&

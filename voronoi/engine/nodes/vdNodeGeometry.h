@@ -5,8 +5,12 @@
 // why the tolerances are absolute.
 
 #include "voronoi/engine/nodes/vdNodeSolution.h"
+#include "voronoi/engine/segments/vdSegmentGeometry.h"
+#include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdRecords.h"
 #include "voronoi/engine/vdTolerances.h"
+
+#include <cmath>
 
 namespace vd::engine {
 
@@ -24,17 +28,48 @@ inline double Cross(Vec p, Vec q) { return p.x * q.y - p.y * q.x; }
 inline double LengthSq(Vec v) { return Dot(v, v); }
 
 
-Vec PointAt(int point);
+// PointAt and Found are inline: every candidate node of the solvers passes
+// through them.
+inline Vec PointAt(int point)
+{
+    const PointSite& p = Engine().points[point];
+    return {p.x, p.y};
+}
 // A found node at x; the clearance may come signed and is kept without it.
-NodeSolution Found(Vec x, double clearance, int pointSite = -1);
-bool IsEndOf(const SegmentSite& segment, int point);
-bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t);
+inline NodeSolution Found(Vec x, double clearance, int pointSite = -1)
+{
+    NodeSolution node;
+    node.found = true;
+    node.x = x.x;
+    node.y = x.y;
+    node.clearance = std::fabs(clearance);
+    node.pointSite = pointSite;
+    return node;
+}
+inline bool IsEndOf(const SegmentSite& segment, int point)
+{
+    return segment.start == point || segment.end == point;
+}
+inline bool ShareEndPoint(const SegmentSite& s, const SegmentSite& t)
+{
+    return IsEndOf(t, s.start) || IsEndOf(t, s.end);
+}
 
 // Signed distance from the segment's line, positive on its left.
-double Dist(const SegmentSite& s, Vec x);
+inline double Dist(const SegmentSite& s, Vec x)
+{
+    return SegmentLineDistance(s, x.x, x.y);
+}
 // Position along the segment: 0 at its start, its length at its end.
-double Along(const SegmentSite& s, Vec x);
-bool InSpan(const SegmentSite& s, Vec x, double tolerance);
+inline double Along(const SegmentSite& s, Vec x)
+{
+    return SegmentProjection(s, x.x, x.y);
+}
+inline bool InSpan(const SegmentSite& s, Vec x, double tolerance)
+{
+    const double along = Along(s, x);
+    return along >= -tolerance && along <= s.length + tolerance;
+}
 
 // The roots of A·σ² + B·σ + C = 0, with the coefficients scaled up by 128
 // while all are small, solved without cancellation. count 0: no root.

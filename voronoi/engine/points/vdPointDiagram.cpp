@@ -41,7 +41,8 @@ void Collect(int site)
     vdPointGridState& g = engine.pointGrid;
     // A collected site is one of the new cell's neighbours: its coordinates
     // are read when the cell's nodes are cut.
-    engine.points.Prefetch(site);
+    if (g.walkHints)
+        engine.points.Prefetch(site);
     g.collectedMarks[site] = 1;
     g.collectedSites.Append(site);
 }
@@ -429,12 +430,20 @@ void GrowPointConflictTree(int point, int removedNode, int edge, int& firstNode,
                 // their far nodes together, so that the misses overlap.
                 const int f1 = e.startNode == w ? e.startCcw : e.endCcw;
                 const int f2 = e.startNode == w ? e.startCw : e.endCw;
-                engine.edges.Prefetch(f1);
-                engine.edges.Prefetch(f2);
+                const bool walkHints = engine.pointGrid.walkHints;
+                if (walkHints) {
+                    engine.edges.Prefetch(f1);
+                    engine.edges.Prefetch(f2);
+                }
                 if (ContainsStrictly(w, point)) {
                     if (f1 >= 0 && f2 >= 0) {
-                        engine.nodes.Prefetch(OtherNode(f1, w));
-                        engine.nodes.Prefetch(OtherNode(f2, w));
+                        // Read (and range-checked) either way.
+                        const int far1 = OtherNode(f1, w);
+                        const int far2 = OtherNode(f2, w);
+                        if (walkHints) {
+                            engine.nodes.Prefetch(far1);
+                            engine.nodes.Prefetch(far2);
+                        }
                     }
                     const int s = f1 >= 0 ? SiteCcwOf(f1, w) : -1;
                     if (s >= 0 && SiteKindCcwOf(f1, w) == SiteKind::Point && !engine.pointGrid.collectedMarks[s] && f2 >= 0
@@ -523,7 +532,9 @@ void InsertPoint(int point)
     branch[0] = engine.nodes[v].edge;
     // The third edge is the first one's clockwise neighbour: asking for it
     // now overlaps its load with the second's.
-    engine.edges.Prefetch(NextCw(branch[0], v));
+    const bool walkHints = engine.pointGrid.walkHints;
+    if (walkHints)
+        engine.edges.Prefetch(NextCw(branch[0], v));
     branch[1] = NextCcw(branch[0], v);
     branch[2] = NextCcw(branch[1], v);
     for (int k = 0; k < 3; ++k) {
@@ -531,10 +542,12 @@ void InsertPoint(int point)
             VoronoiAbort(kVoronoiAbortCode);
         // The conflict walks start at the far ends of the three edges, and
         // go on by the edges there.
-        const int far = OtherNode(branch[k], v);
-        engine.nodes.Prefetch(far);
-        engine.edges.Prefetch(NextCcw(branch[k], far));
-        engine.edges.Prefetch(NextCw(branch[k], far));
+        if (walkHints) {
+            const int far = OtherNode(branch[k], v);
+            engine.nodes.Prefetch(far);
+            engine.edges.Prefetch(NextCcw(branch[k], far));
+            engine.edges.Prefetch(NextCw(branch[k], far));
+        }
         between[k] = SiteCcwOf(branch[k], v);
         if (between[k] < 0 || SiteKindCcwOf(branch[k], v) != SiteKind::Point)
             VoronoiAbort(kVoronoiAbortCode);

@@ -37,6 +37,10 @@ inline constexpr int kPointQueryLookahead = 6;
 // The fewest points for which the hints are given: below, the diagram's
 // records stay in the processor's caches (tens of bytes a point).
 inline constexpr int kPointQueryHintsFrom = 20000;
+// The fewest points for which the point insertion's walks ask for the
+// records they are about to read: a smaller diagram's records are in the
+// nearest caches already, where the hints are only work.
+inline constexpr int kPointWalkHintsFrom = 1024;
 
 // What the memory hints of the point insertion learnt of an upcoming point,
 // handed on to the hint's next stage one insertion later.
@@ -80,6 +84,9 @@ struct vdPointGridState {
     vdArray<int> collectedSites;
     vdArray<int> touchedNodes;
     std::vector<PointConflictFrame> conflictStack;
+    // The walks' memory hints are given (kPointWalkHintsFrom); set for each
+    // computation before its points go in.
+    bool walkHints = true;
     // The nodes of the conflict tree while it is short (InConflictTree in
     // the point diagram); `conflictListFull` once it outgrew the list.
     static constexpr int kConflictListSize = 32;

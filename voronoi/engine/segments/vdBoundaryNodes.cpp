@@ -12,7 +12,6 @@
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
-#include <vector>
 
 namespace vd::engine {
 
@@ -107,16 +106,8 @@ BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge)
     vdEngineContext& engine = Engine();
     // One frame per removed node on the way down: its branches are
     // completed in turn, then joined and the node released.
-    struct Frame {
-        int edge;
-        int node;
-        int g1;
-        int g2; // -1 at a degree-two node
-        int stage;
-        BranchEnds first;
-        BranchEnds second;
-    };
-    std::vector<Frame> frames;
+    vdArray<ClosingFrame>& frames = engine.segmentInsertion.closingFrames;
+    frames.Clear();
     BranchEnds result;
     // Either completes a kept end (true, `result` set) or opens a frame.
     auto enter = [&](int e, int f) {
@@ -127,12 +118,12 @@ BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge)
                 node.status = NodeStatus::Untouched;
             return CutAtNewNode(site, kind, f, e, result);
         }
-        frames.push_back({e, n, NextCcw(e, n), node.degreeTwo ? -1 : NextCw(e, n), 0, {}, {}});
+        frames.Append(ClosingFrame{e, n, NextCcw(e, n), node.degreeTwo ? -1 : NextCw(e, n), 0, {}, {}});
         return false;
     };
     bool completed = enter(edge, from);
-    while (!engine.restartRequested && !frames.empty()) {
-        Frame& top = frames.back();
+    while (!engine.restartRequested && !frames.Empty()) {
+        ClosingFrame& top = frames.Back();
         if (completed) {
             (top.stage == 1 ? top.first : top.second) = result;
             completed = false;
@@ -152,7 +143,7 @@ BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge)
         }
         FreeEdge(top.edge);
         FreeNode(top.node);
-        frames.pop_back();
+        frames.Pop();
         completed = true;
     }
     return result;
@@ -208,19 +199,20 @@ void AddEndpointNode(int edge, int segment, int point)
 void AddSegmentEndNodes()
 {
     vdEngineContext& engine = Engine();
-    std::vector<int> edges;
+    vdArray<int>& edges = engine.segmentInsertion.cellEdges;
     for (int segment = 0; segment < engine.segments.Count(); ++segment) {
         if (engine.segments[segment].vdEdge < 0)
             continue;
-        edges.clear();
+        edges.Clear();
         // The walk is finished before a node goes in: a split changes the
         // ring the walk follows.
         WalkCell(segment, SiteKind::Segment, [&](int edge, int) {
-            edges.push_back(edge);
+            edges.Append(edge);
             return true;
         });
         const SegmentSite& s = engine.segments[segment];
-        for (int edge : edges) {
+        for (int i = 0; i < edges.Count(); ++i) {
+            const int edge = edges[i];
             const VDEdge& e = engine.edges[edge];
             const bool segmentOnLeft = e.leftSite == segment && e.leftKind == SiteKind::Segment;
             const int other = segmentOnLeft ? e.rightSite : e.leftSite;

@@ -6,6 +6,7 @@
 // their left site). The walk is iterative: arc polylines make deep trees.
 
 #include "voronoi/engine/nodes/vdNodeSolution.h"
+#include "voronoi/engine/segments/vdSegmentInsertionState.h"
 #include "voronoi/engine/vdRecords.h"
 
 namespace vd::engine {
@@ -18,12 +19,6 @@ NodeSolution ComputeNode(int edge, int site, SiteKind kind);
 // `from` along `edge`. Reports the first and last new edge and node of the
 // branch; returns early, with the restart request raised, when a node
 // computation showed that the input crosses itself.
-struct BranchEnds {
-    int firstEdge = -1;
-    int lastEdge = -1;
-    int firstNode = -1;
-    int lastNode = -1;
-};
 BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge);
 
 // A new edge of the site's cell from the last node of one branch to the

@@ -12,7 +12,6 @@
 #include "voronoi/engine/vdEngine.h"
 
 #include <cmath>
-#include <vector>
 
 namespace vd::engine {
 
@@ -20,11 +19,6 @@ namespace {
 
 
 vdSegmentInsertionState& State() { return Engine().segmentInsertion; }
-
-bool InConflict(int segment, int node, double tolerance)
-{
-    return NodeClearanceGap(segment, node, tolerance) <= tolerance;
-}
 
 bool IsEndPointOf(int point, int segment)
 {
@@ -121,11 +115,12 @@ int FindStartNode(int p, int q, int segment, bool& onEndBisector)
     onEndBisector = false;
     int best = -1;
     double bestGap = 0.0;
+    const SegmentGapTest test(segment);
     WalkCell(p, SiteKind::Point, [&](int edge, int n) {
         const VDNode& node = engine.nodes[n];
         if (node.pointSite != -1)
             return true;
-        const double gap = NodeClearanceGap(segment, n, kStartSearchTolerance);
+        const double gap = test.Gap(node, kStartSearchTolerance);
         if (best == -1 || gap < bestGap) {
             best = n;
             bestGap = gap;
@@ -173,6 +168,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
     pending.Append(TreeStep{edge, from});
     const int bound = 4 * engine.edges.Count() + 16;
     int steps = 0;
+    const SegmentGapTest test(segment);
     auto offer = [&](int n, double g) {
         if (g <= gap) {
             node = n;
@@ -196,7 +192,7 @@ void NearestNodeAroundPoint(int edge, int stop, int segment, int from, int& node
             }
             const VDNode& reached = engine.nodes[n];
             if (reached.pointSite == -1) {
-                offer(n, NodeClearanceGap(segment, n, kStartSearchTolerance));
+                offer(n, test.Gap(reached, kStartSearchTolerance));
                 break;
             }
             const int next = NextCcw(step.edge, n);
@@ -215,6 +211,8 @@ void GrowDeletionTree(int edge, int from, int segment)
 {
     vdEngineContext& engine = Engine();
     const double t = State().insertTolerance;
+    const SegmentGapTest test(segment);
+    auto inConflict = [&](const VDNode& node) { return test.Gap(node, t) <= t; };
     // The branch along g1 is searched before the one along g2: g2 waits on
     // the stack while g1's subtree is grown.
     vdArray<TreeStep>& pending = State().treeSteps;
@@ -230,7 +228,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 break;
             if (node.degreeTwo) {
                 const int other = NextCcw(step.edge, n);
-                if (node.pointSite != -1 || !InConflict(segment, n, t)) {
+                if (node.pointSite != -1 || !inConflict(node)) {
                     node.status = NodeStatus::Visited;
                     break;
                 }
@@ -249,7 +247,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 step = {other, n};
                 continue;
             }
-            if (IsEndPointOf(node.pointSite, segment) || !InConflict(segment, n, t)) {
+            if (IsEndPointOf(node.pointSite, segment) || !inConflict(node)) {
                 node.status = NodeStatus::Visited;
                 break;
             }
@@ -291,16 +289,9 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
 {
     vdEngineContext& engine = Engine();
     vdArray<int>& path = State().cyclePath;
-    // One frame per branching node on the way: the edge it was reached by,
-    // the path length before it, and how many of its two branches were
-    // searched.
-    struct Frame {
-        int in;
-        int node;
-        int savedLength;
-        int tried;
-    };
-    std::vector<Frame> frames;
+    // One frame per branching node on the way.
+    vdArray<CycleFrame>& frames = State().cycleFrames;
+    frames.Clear();
     enum { NotFound, Found, Branching };
     auto enter = [&](int e, int f) {
         const int saved = path.Count();
@@ -322,7 +313,7 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
         }
         if (engine.nodes[n].status == NodeStatus::InConflict && !engine.nodes[n].degreeTwo) {
             engine.nodes[n].status = NodeStatus::SeenByCycleSearch;
-            frames.push_back({e, n, saved, 0});
+            frames.Append(CycleFrame{e, n, saved, 0});
             return Branching;
         }
         path.SetCount(saved);
@@ -332,9 +323,9 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
     for (;;) {
         if (result == Found)
             return true;
-        if (frames.empty())
+        if (frames.Empty())
             return false;
-        Frame& top = frames.back();
+        CycleFrame& top = frames.Back();
         if (top.tried < 2) {
             const int next = top.tried == 0 ? NextCcw(top.in, top.node) : NextCw(top.in, top.node);
             const int node = top.node;
@@ -343,7 +334,7 @@ bool FindTreeCycle(int edge, int from, int& closingNode)
             continue;
         }
         path.SetCount(top.savedLength);
-        frames.pop_back();
+        frames.Pop();
         result = NotFound;
     }
 }
@@ -489,6 +480,9 @@ void ClearSegmentInsertionLists()
     state.cyclePath.Clear();
     state.treeSteps.Clear();
     state.cellEdges.Clear();
+    state.closingFrames.Clear();
+    state.cycleFrames.Clear();
+    state.pointNeighbours.Clear();
     state.cycleStart = 0;
 }
 
@@ -499,6 +493,9 @@ void FreeSegmentInsertionLists()
     state.cyclePath.Release();
     state.treeSteps.Release();
     state.cellEdges.Release();
+    state.closingFrames.Release();
+    state.cycleFrames.Release();
+    state.pointNeighbours.Release();
     state.cycleStart = 0;
 }
 

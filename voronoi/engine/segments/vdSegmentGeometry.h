@@ -39,6 +39,32 @@ inline double NodeClearanceGap(int segment, int node, double tolerance)
     return SegmentDistance(segment, n.x, n.y, tolerance) - n.clearance;
 }
 
+// NodeClearanceGap for many nodes against one segment, as the walks of an
+// insertion ask it: the segment, its start point and the far distance are
+// read once instead of at every node. The same operations in the same
+// order, so the same results.
+class SegmentGapTest {
+public:
+    explicit SegmentGapTest(int segment)
+        : s_(Engine().segments[segment]), startX_(Engine().points[s_.start].x),
+          startY_(Engine().points[s_.start].y), far_(Engine().farDistance)
+    {
+    }
+    double Gap(const VDNode& n, double tolerance) const
+    {
+        const double along = s_.b * (n.x - startX_) - s_.a * (n.y - startY_);
+        const double distance =
+            along >= -tolerance && along <= s_.length + tolerance ? std::fabs(SegmentLineDistance(s_, n.x, n.y)) : far_;
+        return distance - n.clearance;
+    }
+
+private:
+    SegmentSite s_;
+    double startX_;
+    double startY_;
+    double far_;
+};
+
 // Sign with a zero band of +-band.
 inline int BandSign(double v, double band) { return v > band ? 1 : (v < -band ? -1 : 0); }
 

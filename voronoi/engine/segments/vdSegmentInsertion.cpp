@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <vector>
 
 namespace vd::engine {
 
@@ -47,7 +46,14 @@ struct NodeEdges {
     int count = 0;
 };
 
-NodeEdges EdgesOf(int node)
+[[noreturn, gnu::cold, gnu::noinline]] void MissingEdgeFault(int node)
+{
+    vdPrintErr("error in InsertSegment() - node %d lacks an edge\n", node);
+    VoronoiAbort(kVoronoiAbortCode);
+}
+
+// Inline: the insertion steps ask for a node's edges over and over.
+inline NodeEdges EdgesOf(int node)
 {
     const VDNode& n = Engine().nodes[node];
     NodeEdges edges;
@@ -58,11 +64,8 @@ NodeEdges EdgesOf(int node)
         edges.edge[2] = NextCcw(edges.edge[1], node);
         edges.count = 3;
     }
-    for (int i = 0; i < edges.count; ++i)
-        if (edges.edge[i] < 0) {
-            vdPrintErr("error in InsertSegment() - node %d lacks an edge\n", node);
-            VoronoiAbort(kVoronoiAbortCode);
-        }
+    if (edges.edge[0] < 0 || edges.edge[1] < 0 || (edges.count == 3 && edges.edge[2] < 0)) [[unlikely]]
+        MissingEdgeFault(node);
     return edges;
 }
 
@@ -229,11 +232,8 @@ bool BreakCycles(int segment, int n1)
 void AddEndpointNodes(int segment)
 {
     vdEngineContext& engine = Engine();
-    struct Neighbour {
-        int edge;
-        int point;
-    };
-    std::vector<Neighbour> neighbours;
+    vdArray<PointNeighbour>& neighbours = State().pointNeighbours;
+    neighbours.Clear();
     // The walk is finished before a node goes in: a split changes the ring
     // the walk follows.
     WalkCell(segment, SiteKind::Segment, [&](int edge, int) {
@@ -242,11 +242,11 @@ void AddEndpointNodes(int segment)
         const int other = onLeft ? e.rightSite : e.leftSite;
         const SiteKind otherKind = onLeft ? e.rightKind : e.leftKind;
         if (otherKind == SiteKind::Point)
-            neighbours.push_back({edge, other});
+            neighbours.Append(PointNeighbour{edge, other});
         return true;
     });
-    for (const Neighbour& n : neighbours)
-        AddEndpointNode(n.edge, segment, n.point);
+    for (int i = 0; i < neighbours.Count(); ++i)
+        AddEndpointNode(neighbours[i].edge, segment, neighbours[i].point);
 }
 
 } // namespace

@@ -19,6 +19,44 @@ struct TreeStep {
     int from = -1;
 };
 
+// The first and last new edge and node of one branch of the tree once its
+// hole is closed (vdBoundaryNodes.h).
+struct BranchEnds {
+    int firstEdge = -1;
+    int lastEdge = -1;
+    int firstNode = -1;
+    int lastNode = -1;
+};
+
+// A removed node on the way down the closing walk: the edge that reached
+// it, its two further edges (g2 -1 at a degree-two node), how many of them
+// are done, and the ends of their branches.
+struct ClosingFrame {
+    int edge;
+    int node;
+    int g1;
+    int g2;
+    int stage;
+    BranchEnds first;
+    BranchEnds second;
+};
+
+// A branching node on the way of the cycle search: the edge it was reached
+// by, the path length before it, and how many of its two branches were
+// searched.
+struct CycleFrame {
+    int in;
+    int node;
+    int savedLength;
+    int tried;
+};
+
+// An edge of the new cell whose other site is a point.
+struct PointNeighbour {
+    int edge;
+    int point;
+};
+
 struct vdSegmentInsertionState {
     // The tolerance of the current step: a node goes when its distance from
     // the segment minus its clearance is at most this value.
@@ -39,6 +77,12 @@ struct vdSegmentInsertionState {
     // The edges around the cell a ray node is sought on, listed before any
     // split changes the ring.
     vdArray<int> cellEdges;
+
+    // The walks' own stacks, kept here so that no insertion allocates.
+    vdArray<ClosingFrame> closingFrames;
+    vdArray<CycleFrame> cycleFrames;
+    // The new cell's point neighbours, listed before any split.
+    vdArray<PointNeighbour> pointNeighbours;
 };
 
 } // namespace vd::engine

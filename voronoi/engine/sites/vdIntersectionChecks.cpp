@@ -20,12 +20,18 @@ struct SegmentBox {
     double minX, minY, maxX, maxY;
 };
 
+// The grid cells a segment's box covers: columns i0 to i1, rows j0 to j1.
+struct CellRange {
+    int i0, i1, j0, j1;
+};
+
 // The crossing check's working arrays, kept by each thread between
 // diagrams: sized to the segments, fresh ones would fault their pages in
 // again for every diagram once the C library maps such blocks afresh.
 // The grid's cells are one array of segment indices, cell after cell.
 struct CrossingScratch {
     std::vector<SegmentBox> boxes;
+    std::vector<CellRange> ranges;
     // The end of each cell's entries (its start is the previous cell's end).
     std::vector<int> cellEnds;
     std::vector<int> entries;
@@ -262,12 +268,20 @@ bool CheckSegmentCrossings()
     auto row = [&](double y) { return std::clamp(static_cast<int>((y - all.minY) / cellH), 0, side - 1); };
     // Each cell lists its segments in increasing order: counted, then
     // placed segment by segment.
+    // Each box's cells are found once: the placing and the pair test below
+    // both read them.
+    std::vector<CellRange>& ranges = scratch.ranges;
+    ranges.resize(static_cast<std::size_t>(count));
+    for (int s = 0; s < count; ++s) {
+        const Box& box = boxes[static_cast<std::size_t>(s)];
+        ranges[static_cast<std::size_t>(s)] = {column(box.minX), column(box.maxX), row(box.minY), row(box.maxY)};
+    }
     std::vector<int>& cellEnds = scratch.cellEnds;
     cellEnds.assign(static_cast<std::size_t>(side) * side, 0);
     const auto forEachCell = [&](int s, auto&& visit) {
-        const Box& box = boxes[static_cast<std::size_t>(s)];
-        for (int i = column(box.minX); i <= column(box.maxX); ++i)
-            for (int j = row(box.minY); j <= row(box.maxY); ++j)
+        const CellRange& range = ranges[static_cast<std::size_t>(s)];
+        for (int i = range.i0; i <= range.i1; ++i)
+            for (int j = range.j0; j <= range.j1; ++j)
                 visit(static_cast<std::size_t>(i) * side + j);
     };
     for (int s = 0; s < count; ++s)
@@ -305,8 +319,12 @@ bool CheckSegmentCrossings()
                     if (b1.maxX < b2.minX || b2.maxX < b1.minX || b1.maxY < b2.minY || b2.maxY < b1.minY)
                         continue;
                     // Each pair once: in the cell of the lower left corner
-                    // of the overlap of their boxes.
-                    if (column(std::max(b1.minX, b2.minX)) != i || row(std::max(b1.minY, b2.minY)) != j)
+                    // of the overlap of their boxes. The cell of a larger
+                    // coordinate is never a smaller one, so that corner's
+                    // cell is the larger of the boxes' first cells.
+                    const CellRange& r1 = ranges[static_cast<std::size_t>(s1)];
+                    const CellRange& r2 = ranges[static_cast<std::size_t>(s2)];
+                    if (std::max(r1.i0, r2.i0) != i || std::max(r1.j0, r2.j0) != j)
                         continue;
                     const int before = engine.segments.Count();
                     if (!CheckSegmentSegment(s1, s2))
