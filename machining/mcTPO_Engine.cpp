@@ -78,8 +78,7 @@ bool mcTPO_Engine::Prepare(const std::vector<mcTPO_Segment*>* segments, int& nx,
 std::unique_ptr<mcTPO_Grid> mcTPO_Engine::ChainedGrid(int nx, int ny, int mode, const mcMovePoint& start) const
 {
     auto grid = std::make_unique<mcTPO_Grid>(box_, nx, ny, mode);
-    for (mcTPO_Segment* segment : *segments_)
-        grid->AddSegment(segment);
+    grid->AddSegments(*segments_);
     grid->Chain(start);
     return grid;
 }

@@ -67,6 +67,18 @@ void mcTPO_Grid::AddSegment(mcTPO_Segment* segment)
     order_.front()->segments.push_back(segment);
 }
 
+void mcTPO_Grid::AddSegments(const std::vector<mcTPO_Segment*>& segments)
+{
+    // A single cell takes every segment, inside it or not.
+    if (cells_.size() == 1) {
+        std::vector<mcTPO_Segment*>& only = cells_.front().segments;
+        only.insert(only.end(), segments.begin(), segments.end());
+        return;
+    }
+    for (mcTPO_Segment* segment : segments)
+        AddSegment(segment);
+}
+
 void mcTPO_Grid::OrderCellsByNearest(const mcMovePoint& start)
 {
     // The layout order is the order of the storage.

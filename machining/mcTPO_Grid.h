@@ -21,6 +21,8 @@ public:
     // Into the first cell in walk order that contains the first point,
     // boundaries included; the first cell when none does.
     void AddSegment(mcTPO_Segment* segment);
+    // AddSegment for each segment in turn.
+    void AddSegments(const std::vector<mcTPO_Segment*>& segments);
     // Chains every non-empty cell in walk order from the start point (mode
     // 2 first reorders the cells nearest first).
     bool Chain(const mcMovePoint& start);

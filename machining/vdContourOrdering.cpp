@@ -12,7 +12,6 @@
 
 #include <new>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -47,17 +46,19 @@ public:
 };
 
 // From the start to the end of the group's first contour, over the box of
-// all its contours. The group must not be empty.
+// all its contours. The group must not be empty. It keeps the group's place
+// in the list so that the ordered groups are spliced without a search.
 class mcTPO_SegmentContourGroup : public mcTPO_Segment {
 public:
-    explicit mcTPO_SegmentContourGroup(vdContourGroup* g) : group(g)
+    explicit mcTPO_SegmentContourGroup(vdContourGroupList::List::iterator p) : position(p)
     {
-        const vdContour* first = g->GetHead();
+        const vdContourGroup& g = **p;
+        const vdContour* first = g.GetHead();
         firstPoint = ToMovePoint(first->StartPoint3D());
         lastPoint = ToMovePoint(first->EndPoint3D());
-        box = g->BoundingBox2D();
+        box = g.BoundingBox2D();
     }
-    vdContourGroup* group;
+    vdContourGroupList::List::iterator position;
 };
 
 // As a contour segment of the node's contour.
@@ -69,25 +70,20 @@ public:
 
 // Runs the engine over the segments; the order it found, or nothing.
 template <class Segment>
-std::optional<std::vector<Segment*>> Order(std::vector<std::unique_ptr<Segment>>& owned, int mode,
-                                           const gePoint3& start)
+std::optional<std::vector<mcTPO_Segment*>> Order(std::vector<Segment>& segments, int mode, const gePoint3& start)
 {
     std::vector<mcTPO_Segment*> array;
-    array.reserve(owned.size());
-    for (auto& s : owned)
-        array.push_back(s.get());
+    array.reserve(segments.size());
+    for (Segment& s : segments)
+        array.push_back(&s);
     mcTPO_Engine engine;
     if (!engine.Order(&array, mode, ToMovePoint(start), 0.0))
         return std::nullopt;
     std::optional<std::vector<mcTPO_Segment*>> ordered = engine.GetOrderedSegments();
     engine.Clear();
-    if (!ordered || ordered->size() != owned.size())
+    if (!ordered || ordered->size() != segments.size())
         return std::nullopt;
-    std::vector<Segment*> result;
-    result.reserve(ordered->size());
-    for (mcTPO_Segment* s : *ordered)
-        result.push_back(static_cast<Segment*>(s));
-    return result;
+    return ordered;
 }
 
 } // namespace
@@ -97,18 +93,19 @@ bool vdContourGroup::OrderContours(int mode, const gePoint3& start)
     if (contours_.size() < 2)
         return true;
     try {
-        std::vector<std::unique_ptr<mcTPO_SegmentContour>> segments;
+        std::vector<mcTPO_SegmentContour> segments;
+        segments.reserve(contours_.size());
         for (vdContour* c : contours_)
             if (!c->IsEmpty())
-                segments.push_back(std::make_unique<mcTPO_SegmentContour>(c));
+                segments.emplace_back(c);
         std::vector<vdContour*> order;
         if (!segments.empty()) {
             const auto ordered = Order(segments, mode, start);
             if (!ordered)
                 return false;
             order.reserve(ordered->size());
-            for (const mcTPO_SegmentContour* s : *ordered)
-                order.push_back(s->contour);
+            for (const mcTPO_Segment* s : *ordered)
+                order.push_back(static_cast<const mcTPO_SegmentContour*>(s)->contour);
         }
         for (vdContour* c : contours_)
             if (c->IsEmpty())
@@ -125,21 +122,19 @@ bool vdContourGroupList::OrderGroups(int mode, const gePoint3& start)
     if (groups_.size() < 2)
         return true;
     try {
-        std::vector<std::unique_ptr<mcTPO_SegmentContourGroup>> segments;
-        for (auto& g : groups_) {
-            if (g->IsEmpty())
+        std::vector<mcTPO_SegmentContourGroup> segments;
+        segments.reserve(groups_.size());
+        for (auto p = groups_.begin(); p != groups_.end(); ++p) {
+            if ((*p)->IsEmpty())
                 return false;
-            segments.push_back(std::make_unique<mcTPO_SegmentContourGroup>(g.get()));
+            segments.emplace_back(p);
         }
         const auto ordered = Order(segments, mode, start);
         if (!ordered)
             return false;
-        std::unordered_map<const vdContourGroup*, List::iterator> where;
-        for (auto p = groups_.begin(); p != groups_.end(); ++p)
-            where.emplace(p->get(), p);
         List reordered;
-        for (const mcTPO_SegmentContourGroup* s : *ordered)
-            reordered.splice(reordered.end(), groups_, where.at(s->group));
+        for (const mcTPO_Segment* s : *ordered)
+            reordered.splice(reordered.end(), groups_, static_cast<const mcTPO_SegmentContourGroup*>(s)->position);
         groups_.swap(reordered);
     } catch (const std::bad_alloc&) {
         return false;
@@ -169,17 +164,18 @@ bool vdContourTree::OrderChildren(int mode, const gePoint3& start)
                     const gePoint2 s = node->parent->contour->StartPoint2D();
                     from = {s.x, s.y, 0.0};
                 }
-                std::vector<std::unique_ptr<mcTPO_SegmentContourTreeNode>> segments;
+                std::vector<mcTPO_SegmentContourTreeNode> segments;
                 for (vdContourTreeNode* c = node->firstChild; c; c = c->nextSibling)
-                    segments.push_back(std::make_unique<mcTPO_SegmentContourTreeNode>(c));
+                    segments.emplace_back(c);
                 const auto ordered = Order(segments, mode, from);
                 if (ordered) {
                     node->firstChild = nullptr;
                     vdContourTreeNode* last = nullptr;
-                    for (const mcTPO_SegmentContourTreeNode* s : *ordered) {
-                        s->node->nextSibling = nullptr;
-                        (last ? last->nextSibling : node->firstChild) = s->node;
-                        last = s->node;
+                    for (const mcTPO_Segment* s : *ordered) {
+                        vdContourTreeNode* n = static_cast<const mcTPO_SegmentContourTreeNode*>(s)->node;
+                        n->nextSibling = nullptr;
+                        (last ? last->nextSibling : node->firstChild) = n;
+                        last = n;
                     }
                 }
             }
