@@ -46,6 +46,32 @@ std::vector<vdContourTreeNode*> Children(const vdContourTreeNode* node)
     return children;
 }
 
+// Up to this many children are sorted in place in their list.
+constexpr int kFewChildren = 16;
+
+// Orders the children of the node by decreasing height, equal heights in
+// their order, as a stable sort would; false, nothing changed, for more
+// than a few children.
+bool SortFewChildrenByHeight(vdContourTreeNode* node)
+{
+    int count = 0;
+    for (const vdContourTreeNode* c = node->firstChild; c; c = c->nextSibling)
+        if (++count > kFewChildren)
+            return false;
+    vdContourTreeNode* sorted = nullptr;
+    vdContourTreeNode* next = nullptr;
+    for (vdContourTreeNode* c = node->firstChild; c; c = next) {
+        next = c->nextSibling;
+        vdContourTreeNode** link = &sorted;
+        while (*link && (*link)->height >= c->height)
+            link = &(*link)->nextSibling;
+        c->nextSibling = *link;
+        *link = c;
+    }
+    node->firstChild = sorted;
+    return true;
+}
+
 // Calls f for every node below and including the root, children before
 // their parent.
 template <class F>
@@ -291,6 +317,8 @@ bool vdContourTree::SortChildrenByHeight()
                 height = std::max(height, c->height + 1);
             n->height = height;
             if (!n->firstChild || !n->firstChild->nextSibling)
+                return;
+            if (SortFewChildrenByHeight(n))
                 return;
             std::vector<vdContourTreeNode*> children = Children(n);
             std::stable_sort(children.begin(), children.end(),
