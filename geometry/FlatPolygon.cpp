@@ -35,13 +35,16 @@ bool FlatPolygon::Contains(const gePoint2& p) const
     if (points_.size() < 2 || p.IsInvalid() || !box_.IsInside(p, 0.0))
         return false;
     bool inside = false;
-    gePoint2 a = points_.front();
-    for (std::size_t i = 1; i < points_.size(); ++i) {
-        const gePoint2& q = points_[i];
-        if (((p.y >= q.y && a.y > p.y) || (p.y >= a.y && p.y < q.y)) &&
-            q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
+    const gePoint2* points = points_.data();
+    const std::size_t count = points_.size();
+    for (std::size_t i = 1; i < count; ++i) {
+        const gePoint2& a = points[i - 1];
+        const gePoint2& q = points[i];
+        // Whether the edge spans the point's height, without a branch for
+        // each comparison: few edges do.
+        const bool spans = ((p.y >= q.y) & (a.y > p.y)) | ((p.y >= a.y) & (p.y < q.y));
+        if (spans && q.x + (a.x - q.x) * (p.y - q.y) / (a.y - q.y) > p.x)
             inside = !inside;
-        a = q;
     }
     return inside;
 }
