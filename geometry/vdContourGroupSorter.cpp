@@ -3,7 +3,6 @@
 #include "geometry/geFunctions.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "geometry/vdContourGroupList.h"
 #include "geometry/vdContourTree.h"
 
 #include <cmath>
@@ -129,15 +128,7 @@ bool vdContourGroupSorter::SortGroups(vdContourGroup& group, bool postOrderOnly,
     if (!tree.Walk(*this, true))
         return false;
     if (!postOrderOnly) {
-        try {
-            vdContourGroupList chains;
-            if (!tree.CreateLinkedGroupList(chains))
-                return false;
-            chains.OrderGroups(3, {0.0, 0.0, 0.0});
-            for (const auto& chain : chains)
-                for (vdContour* c : *chain)
-                    order_.push_back(c);
-        } catch (const std::bad_alloc&) {
+        if (!tree.AppendLinkedChainsInTravelOrder(order_, 3, {0.0, 0.0, 0.0})) {
             order_.clear();
             return false;
         }

@@ -363,24 +363,31 @@ std::unique_ptr<vdContourGroupList> vdContourTree::CreateGroupList()
     return list;
 }
 
-bool vdContourTree::CreateLinkedGroupList(vdContourGroupList& list)
+bool vdContourTree::CollectLinkedChains(std::vector<vdContour*>& contours, std::vector<std::size_t>& ends)
 {
     if (!root_)
         return false;
     try {
-        std::unique_ptr<vdContourGroup> current;
+        // The chain being collected starts here in `contours`; it is
+        // gathered outermost first and turned round when it closes.
+        std::size_t chainStart = 0;
+        bool open = false;
         // Pre-order: a node, its first child's subtree, then its following
         // siblings.
         std::vector<vdContourTreeNode*> stack{root_.get()};
         while (!stack.empty()) {
             vdContourTreeNode* node = stack.back();
             stack.pop_back();
-            if (node->contour) {
-                if (!current) {
-                    current = vdContourGroup::CreateBorrowing();
-                    current->BorrowTail(node->contour);
-                } else if (node->contour->IsLinked()) {
-                    current->BorrowHead(node->contour);
+            if (vdContour* c = node->contour) {
+                // Empty contours are left out, as a borrowing group leaves
+                // them out.
+                if (!open) {
+                    open = true;
+                    chainStart = contours.size();
+                    if (!c->IsEmpty())
+                        contours.push_back(c);
+                } else if (c->IsLinked() && !c->IsEmpty()) {
+                    contours.push_back(c);
                 }
             }
             bool goesOn = node->firstChild && node->firstChild->contour && node->firstChild->contour->IsLinked();
@@ -403,17 +410,46 @@ bool vdContourTree::CreateLinkedGroupList(vdContourGroupList& list)
                     goesOn = true;
                 }
             }
-            if (current && !goesOn) {
-                list.AddTail(std::move(current));
-                current.reset();
+            if (open && !goesOn) {
+                std::reverse(contours.begin() + static_cast<std::ptrdiff_t>(chainStart), contours.end());
+                ends.push_back(contours.size());
+                open = false;
             }
             if (node->nextSibling)
                 stack.push_back(node->nextSibling);
             if (node->firstChild)
                 stack.push_back(node->firstChild);
         }
-        if (current && !current->IsEmpty())
-            list.AddTail(std::move(current));
+        // A chain still open at the end is kept only when it holds a contour.
+        if (open) {
+            if (contours.size() > chainStart) {
+                std::reverse(contours.begin() + static_cast<std::ptrdiff_t>(chainStart), contours.end());
+                ends.push_back(contours.size());
+            } else {
+                contours.resize(chainStart);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool vdContourTree::CreateLinkedGroupList(vdContourGroupList& list)
+{
+    try {
+        std::vector<vdContour*> contours;
+        std::vector<std::size_t> ends;
+        if (!CollectLinkedChains(contours, ends))
+            return false;
+        std::size_t first = 0;
+        for (const std::size_t end : ends) {
+            auto group = vdContourGroup::CreateBorrowing();
+            for (std::size_t i = first; i < end; ++i)
+                group->BorrowTail(contours[i]);
+            list.AddTail(std::move(group));
+            first = end;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }

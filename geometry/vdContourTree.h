@@ -26,9 +26,12 @@
 #include "platform/CObject.h"
 #include "platform/Export.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class utProgressBar;
+class vdContour;
 class vdContourGroup;
 class vdContourGroupList;
 
@@ -74,6 +77,15 @@ public:
     // Appends one borrowing group per chain of linked contours, innermost
     // first.
     bool CreateLinkedGroupList(vdContourGroupList& list);
+    // The same chains without the groups: their contours one chain after
+    // another appended to `contours` (empty contours left out), the end of
+    // each chain there appended to `ends`.
+    bool CollectLinkedChains(std::vector<vdContour*>& contours, std::vector<std::size_t>& ends);
+    // Appends the contours of the chains to `order`, the chains ordered for
+    // short travel as OrderGroups orders the groups of
+    // CreateLinkedGroupList, and left in their order when a chain is empty
+    // or the ordering fails.
+    bool AppendLinkedChainsInTravelOrder(std::vector<vdContour*>& order, int mode, const gePoint3& start);
     // Bridges every contour that is not linked into its parent, and the
     // group then lists the remaining contours children first. Needs heights
     // and a group that owns its contours. All or nothing: on failure the

@@ -61,6 +61,23 @@ public:
     vdContourGroupList::List::iterator position;
 };
 
+// As a group segment of a chain of contours held one chain after another:
+// the chain [first, end) of the array.
+class mcTPO_SegmentContourChain : public mcTPO_Segment {
+public:
+    mcTPO_SegmentContourChain(const std::vector<vdContour*>& contours, std::size_t first, std::size_t end)
+        : first(first), end(end)
+    {
+        const vdContour* head = contours[first];
+        firstPoint = ToMovePoint(head->StartPoint3D());
+        lastPoint = ToMovePoint(head->EndPoint3D());
+        for (std::size_t i = first; i < end; ++i)
+            box.Merge(contours[i]->BoundingBox2D());
+    }
+    std::size_t first;
+    std::size_t end;
+};
+
 // As a contour segment of the node's contour.
 class mcTPO_SegmentContourTreeNode : public mcTPO_Segment {
 public:
@@ -136,6 +153,46 @@ bool vdContourGroupList::OrderGroups(int mode, const gePoint3& start)
         for (const mcTPO_Segment* s : *ordered)
             reordered.splice(reordered.end(), groups_, static_cast<const mcTPO_SegmentContourGroup*>(s)->position);
         groups_.swap(reordered);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool vdContourTree::AppendLinkedChainsInTravelOrder(std::vector<vdContour*>& order, int mode, const gePoint3& start)
+{
+    try {
+        std::vector<vdContour*> contours;
+        std::vector<std::size_t> ends;
+        if (!CollectLinkedChains(contours, ends))
+            return false;
+        std::optional<std::vector<mcTPO_Segment*>> ordered;
+        if (ends.size() >= 2) {
+            std::vector<mcTPO_SegmentContourChain> segments;
+            segments.reserve(ends.size());
+            std::size_t first = 0;
+            bool empty = false;
+            for (const std::size_t end : ends) {
+                if (end == first) {
+                    empty = true;
+                    break;
+                }
+                segments.emplace_back(contours, first, end);
+                first = end;
+            }
+            if (!empty)
+                ordered = Order(segments, mode, start);
+            if (ordered) {
+                order.reserve(order.size() + contours.size());
+                for (const mcTPO_Segment* s : *ordered) {
+                    const auto* chain = static_cast<const mcTPO_SegmentContourChain*>(s);
+                    order.insert(order.end(), contours.begin() + static_cast<std::ptrdiff_t>(chain->first),
+                                 contours.begin() + static_cast<std::ptrdiff_t>(chain->end));
+                }
+                return true;
+            }
+        }
+        order.insert(order.end(), contours.begin(), contours.end());
     } catch (const std::bad_alloc&) {
         return false;
     }
