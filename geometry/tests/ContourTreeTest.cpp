@@ -144,6 +144,81 @@ TEST(ContourTree, SiblingsOfUnequalHeightAreOrderedTallestFirst)
     }
 }
 
+// Equal heights keep their order among siblings, whether a node has a few
+// children or many.
+TEST(ContourTree, SiblingsOfEqualHeightKeepTheirOrder)
+{
+    for (const int count : {5, 40}) {
+        SCOPED_TRACE(count);
+        vdContourGroup g;
+        std::vector<const vdContour*> withIsland, without;
+        for (int i = 0; i < count; ++i) {
+            auto s = Square(20.0 * i, 0, 10);
+            (i % 3 == 1 ? withIsland : without).push_back(s.get());
+            g.AddTail(std::move(s));
+        }
+        for (int i = 1; i < count; i += 3)
+            g.AddTail(Square(20.0 * i + 1, 1, 2));
+        vdContourTree tree(g, {}, 0.01, nullptr);
+        ASSERT_TRUE(tree.SortChildrenByHeight());
+        std::vector<const vdContour*> siblings;
+        for (const vdContourTreeNode* n = tree.Root()->firstChild; n; n = n->nextSibling) {
+            siblings.push_back(n->contour);
+            EXPECT_EQ(n->parent, tree.Root());
+        }
+        std::vector<const vdContour*> expected = withIsland;
+        expected.insert(expected.end(), without.begin(), without.end());
+        EXPECT_EQ(siblings, expected);
+    }
+}
+
+// Chains of linked contours, innermost first: a parent goes on into its
+// first linked child (moved to the front; later linked children lose their
+// link), and any other child starts a chain of its own.
+TEST(ContourTree, LinkedChainsFollowTheFirstLinkedChild)
+{
+    struct Fixture {
+        vdContourGroup group;
+        vdContour *outer, *a, *a1, *b, *c;
+    };
+    auto make = [] {
+        auto f = std::make_unique<Fixture>();
+        auto outer = Square(0, 0, 40), a = Square(2, 2, 10), a1 = Square(4, 4, 2), b = Square(15, 2, 10),
+             c = Square(28, 2, 10);
+        f->outer = outer.get();
+        f->a = a.get();
+        f->a1 = a1.get();
+        f->b = b.get();
+        f->c = c.get();
+        for (vdContour* linked : {f->a1, f->b, f->c})
+            linked->SetLinked(true);
+        f->group.AddTail(std::move(outer));
+        f->group.AddTail(std::move(a));
+        f->group.AddTail(std::move(a1));
+        f->group.AddTail(std::move(b));
+        f->group.AddTail(std::move(c));
+        return f;
+    };
+    auto f = make();
+    vdContourTree tree(f->group, {}, 0.01, nullptr);
+    // Chains are appended after what the array holds.
+    std::vector<vdContour*> contours{nullptr};
+    std::vector<std::size_t> ends;
+    ASSERT_TRUE(tree.CollectLinkedChains(contours, ends));
+    EXPECT_EQ(contours, (std::vector<vdContour*>{nullptr, f->b, f->outer, f->a1, f->a, f->c}));
+    EXPECT_EQ(ends, (std::vector<std::size_t>{3, 5, 6}));
+    EXPECT_FALSE(f->c->IsLinked());
+
+    auto h = make();
+    vdContourTree other(h->group, {}, 0.01, nullptr);
+    vdContourGroupList list;
+    ASSERT_TRUE(other.CreateLinkedGroupList(list));
+    std::vector<std::vector<const vdContour*>> groups;
+    for (const auto& group : list)
+        groups.push_back(Members(*group));
+    EXPECT_EQ(groups, (std::vector<std::vector<const vdContour*>>{{h->b, h->outer}, {h->a1, h->a}, {h->c}}));
+}
+
 TEST(ContourTree, EmptyGroupFails)
 {
     vdContourGroup g;
