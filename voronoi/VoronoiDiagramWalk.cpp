@@ -13,6 +13,7 @@
 #include "voronoi/vdWalkPlanStorage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
 
@@ -212,6 +213,8 @@ bool VoronoiDiagram::ReplayWalk(vdVisitor* visitor, bool visitAll)
             return stop();
         for (; step < static_cast<std::size_t>(chainEnd); ++step) {
             const WalkStep& s = walkSteps_[step];
+            // The visits in between push the plan out of the nearest cache.
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&s) + 2 * sizeof(s)));
             if ((visitAll || !edgeFlags->IsMarked(s.edge)) && !window.Outside(s.startClearance, s.endClearance)) {
                 stepBeingVisited_ = &s;
                 const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
