@@ -176,8 +176,14 @@ void vdContourRejoiner::MoveClosingPieces(double tolerance)
 std::unique_ptr<vdContourGroup> vdContourRejoiner::TakeResult()
 {
     std::unique_ptr<vdContourGroup> result = std::move(closed_);
-    result->AppendGroup(std::move(open_));
-    open_ = std::make_unique<vdContourGroup>();
     closed_ = std::make_unique<vdContourGroup>();
+    // Appending drops empty pieces; without any the list nodes move over
+    // as they are, and the emptied group serves on.
+    if (std::any_of(open_->begin(), open_->end(), [](const vdContour* c) { return !c || c->IsEmpty(); })) {
+        result->AppendGroup(std::move(open_));
+        open_ = std::make_unique<vdContourGroup>();
+    } else {
+        result->MoveContoursFrom(*open_);
+    }
     return result;
 }

@@ -25,15 +25,39 @@ public:
     int Count() const { return count_; }
 
     void SetUsable(int edge, bool on) { Set(edge, kUsable, on); }
+    // Marks each of the count edges usable.
+    void SetUsable(const int* edges, int count)
+    {
+        std::uint8_t* const flags = flags_.get();
+        const int flagCount = count_;
+        for (int i = 0; i < count; ++i) {
+            const int edge = edges[i];
+            if (edge >= 0 && edge < flagCount)
+                flags[static_cast<std::size_t>(edge)] |= kUsable;
+        }
+    }
     bool IsUsable(int edge) const { return Has(edge, kUsable); }
-    void SetVisited(int edge, bool on) { Set(edge, kVisited, on); }
+    void SetVisited(int edge, bool on)
+    {
+        visitedSettled_ = false;
+        Set(edge, kVisited, on);
+    }
     bool IsVisited(int edge) const { return Has(edge, kVisited); }
     void SetMarked(int edge, bool on) { Set(edge, kMarked, on); }
     bool IsMarked(int edge) const { return Has(edge, kMarked); }
+    // Whether the visited flags are still exactly as a finished walk left
+    // them: set by that walk, cleared by any change of a visited flag.
+    bool VisitedSettled() const { return visitedSettled_; }
+    void SettleVisited() { visitedSettled_ = true; }
     void ClearVisited()
     {
-        for (int i = 0; i < count_; ++i)
-            flags_[static_cast<std::size_t>(i)] &= static_cast<std::uint8_t>(~kVisited);
+        visitedSettled_ = false;
+        // The count and the array in locals: a store through the byte
+        // pointer may alias any member, and would reload them every byte.
+        std::uint8_t* const flags = flags_.get();
+        const std::size_t count = static_cast<std::size_t>(count_);
+        for (std::size_t i = 0; i < count; ++i)
+            flags[i] = static_cast<std::uint8_t>(flags[i] & ~kVisited);
     }
 
 private:
@@ -57,4 +81,5 @@ private:
 
     std::unique_ptr<std::uint8_t[]> flags_;
     int count_ = 0;
+    bool visitedSettled_ = false;
 };

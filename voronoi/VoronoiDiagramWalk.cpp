@@ -13,6 +13,7 @@
 #include "voronoi/vdWalkPlanStorage.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
 
@@ -95,8 +96,8 @@ bool VoronoiDiagram::PrepareEdgeFlags(std::uint8_t onSide)
     if (flags->IsEmpty() && engine.edges.Count() > 0)
         return false;
     const auto& list = engine.edgeData.edgeList;
-    for (int i = 0; i < list.Count(); ++i)
-        flags->SetUsable(list[i], true);
+    if (list.Count() > 0)
+        flags->SetUsable(&list[0], list.Count());
     edgeFlags = std::move(flags);
     ForgetWalkPlan();
     return true;
@@ -110,9 +111,15 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     EngineContextScope scope(*context_);
     if (!edgeFlags && !PrepareEdgeFlags(side))
         return false;
-    edgeFlags->ClearVisited();
-    if (!visitor->Begin(cornersMarked, *this))
+    // A replay over the flags its own plan left would set the very same
+    // flags again: they are left as they are.
+    const bool settled = walkPlanned_ && edgeFlags->VisitedSettled();
+    if (!settled)
+        edgeFlags->ClearVisited();
+    if (!visitor->Begin(cornersMarked, *this)) {
+        edgeFlags->ClearVisited();
         return false;
+    }
     if (walkPlanned_)
         return ReplayWalk(visitor, visitAll);
     const StepWindow window(*visitor);
@@ -176,34 +183,52 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
             return false;
         }
     }
-    if (recording)
+    if (recording) {
         walkPlanned_ = true;
-    else
+        edgeFlags->SettleVisited();
+    } else {
         ForgetWalkPlan();
+    }
     return visitor->End(*this);
 }
 
 bool VoronoiDiagram::ReplayWalk(vdVisitor* visitor, bool visitAll)
 {
     const StepWindow window(*visitor);
+    // Settled flags already hold every step's edge; a replay that stops
+    // early leaves only the steps before it visited, as an unsettled one
+    // does.
+    const bool settled = edgeFlags->VisitedSettled();
     std::size_t step = 0;
+    const auto stop = [&] {
+        if (settled) {
+            edgeFlags->ClearVisited();
+            for (std::size_t i = 0; i < step; ++i)
+                edgeFlags->SetVisited(walkSteps_[i].edge, true);
+        }
+        return false;
+    };
     for (const int chainEnd : chainEnds_) {
         if (!visitor->BeginChain(*this))
-            return false;
+            return stop();
         for (; step < static_cast<std::size_t>(chainEnd); ++step) {
             const WalkStep& s = walkSteps_[step];
+            // The visits in between push the plan out of the nearest cache.
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&s) + 2 * sizeof(s)));
             if ((visitAll || !edgeFlags->IsMarked(s.edge)) && !window.Outside(s.startClearance, s.endClearance)) {
                 stepBeingVisited_ = &s;
                 const bool ok = visitor->VisitEdge(s.edge, s.reversed, s.alreadyVisited, *this);
                 stepBeingVisited_ = nullptr;
                 if (!ok)
-                    return false;
+                    return stop();
             }
-            edgeFlags->SetVisited(s.edge, true);
+            if (!settled)
+                edgeFlags->SetVisited(s.edge, true);
         }
         if (!visitor->EndChain(*this))
-            return false;
+            return stop();
     }
+    edgeFlags->SettleVisited();
     return visitor->End(*this);
 }
 
@@ -286,12 +311,14 @@ bool VoronoiDiagram::MarkCornerEdges()
         const VDEdge& edge = view.Edge(e);
         if (!HasBothSites(edge))
             continue;
-        if (!(std::fabs(view.Node(edge.startNode).clearance) < kTouchesInput ||
-              std::fabs(view.Node(edge.endNode).clearance) < kTouchesInput))
-            continue;
+        // The sites first: they are in the edge record, the clearances in
+        // the nodes'.
         const bool leftSegment = edge.leftKind == SiteKind::Segment;
         const bool rightSegment = edge.rightKind == SiteKind::Segment;
         if (!leftSegment && !rightSegment)
+            continue;
+        if (!(std::fabs(view.Node(edge.startNode).clearance) < kTouchesInput ||
+              std::fabs(view.Node(edge.endNode).clearance) < kTouchesInput))
             continue;
         if (leftSegment != rightSegment) {
             if (edge.leftKind == SiteKind::Point || edge.rightKind == SiteKind::Point) {
@@ -316,8 +343,15 @@ bool VoronoiDiagram::MarkCornerEdges()
         const PointSite& a = view.Point(first->start);
         const PointSite& b = view.Point(first->end);
         const PointSite& c = view.Point(second->end);
-        double angle = dz::geometry::AngleCCWBetween(geVector2(b.x - a.x, b.y - a.y), geVector2(c.x - b.x, c.y - b.y)) * 180.0 /
-                       std::numbers::pi;
+        const geVector2 in(b.x - a.x, b.y - a.y);
+        const geVector2 out(c.x - b.x, c.y - b.y);
+        // The angle is measured between the way back and the way on (formed
+        // as the measure forms it): where the joint turns by a right angle
+        // or more it is a right angle at most, rounding included, and far
+        // from flat.
+        const geVector2 on = (in + out) - in;
+        const bool turnsBack = !(in.x * on.x + in.y * on.y > 0.0);
+        double angle = turnsBack ? 0.0 : dz::geometry::AngleCCWBetween(in, out) * 180.0 / std::numbers::pi;
         if (angle > 180.0)
             angle = 360.0 - angle;
         if (angle > kFlatJointAngle) {

@@ -234,12 +234,19 @@ std::unique_ptr<vdContourGroup> vdOffsetCreator::CreateOffsets(const Passes& opt
             // height, closing and tidying touch no other contour, so
             // finishing pass by pass gives what finishing all at the end
             // would.
+            bool anyEmpty = false;
             for (vdContour* c : *passResult) {
                 c->SetZHeight(-z);
                 c->CloseByMidpoint(0.0);
                 TidyRing(*c, tidyTolerance);
+                anyEmpty = anyEmpty || c->IsEmpty();
             }
-            result->AppendGroup(std::move(passResult));
+            // Appending drops empty contours; without any the list nodes
+            // move over as they are.
+            if (anyEmpty)
+                result->AppendGroup(std::move(passResult));
+            else
+                result->MoveContoursFrom(*passResult);
         }
     }
     rejoiner.reset();

@@ -125,6 +125,38 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
     EXPECT_EQ(diagram.StepBeingVisited(), nullptr);
 }
 
+// A walk stopped by its visitor leaves visited exactly the edges it passed
+// before the stop, whether it was the first walk or a replay over the
+// flags of a finished one; a chain walked afterwards sees those and no
+// others, and the next full walk starts afresh.
+TEST(VoronoiWalk, AStoppedReplayLeavesTheEdgesOfAStoppedFirstWalkVisited)
+{
+    const auto chainAfterStop = [](bool replayed) {
+        HandBuiltDiagram d;
+        const SquareInside s = BuildSquareInside(d, 10);
+        VoronoiDiagram diagram(d.TakeContext(), true, 1);
+        RecordingVisitor full;
+        if (replayed) {
+            EXPECT_TRUE(diagram.Walk(&full, true));
+            EXPECT_TRUE(diagram.Walk(&full, true));
+        }
+        RecordingVisitor stopped;
+        stopped.stopAfter = 3;
+        EXPECT_FALSE(diagram.Walk(&stopped, true));
+        RecordingVisitor chain;
+        EXPECT_TRUE(diagram.WalkChain(s.corner[0], s.edge[0], &chain, true));
+        RecordingVisitor after;
+        EXPECT_TRUE(diagram.Walk(&after, true));
+        EXPECT_EQ(after.visits.front(), (Visit{s.edge[0], false, false}));
+        return chain.visits;
+    };
+    const std::vector<Visit> fromFirstWalk = chainAfterStop(false);
+    ASSERT_EQ(fromFirstWalk.size(), 8u);
+    EXPECT_TRUE(fromFirstWalk[1].alreadyVisited);
+    EXPECT_FALSE(fromFirstWalk[3].alreadyVisited);
+    EXPECT_EQ(chainAfterStop(true), fromFirstWalk);
+}
+
 // A visitor's window leaves out the steps whose edge lies wholly below or
 // wholly above it, ends included; the chains still begin and end, and a
 // first walk with a window records every step for the walks after it.
@@ -250,8 +282,11 @@ TEST(CornerMarking, MarksFlatJointsAndJointsOfVeryShortSegments)
     const Case cases[] = {
         {170, 10, 45, true, true},
         {170, 10, 30, true, false},
+        {152, 10, 30, true, false},
+        {148, 10, 45, false, false},
         {90, 10, 45, false, false},
         {90, 0.0005, 45, true, false},
+        {45, 0.0005, 45, true, false},
     };
     for (const Case& c : cases) {
         for (bool firstOnLeft : {true, false}) {
