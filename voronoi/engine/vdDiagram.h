@@ -9,18 +9,24 @@
 
 namespace vd::engine {
 
+// The index of a freed record when there is one, else of a new one at the
+// end.
+template <class FreeList, class Records>
+inline int ReuseOrAppend(FreeList& freed, Records& records)
+{
+    if (freed.Empty())
+        return records.Append();
+    const int index = freed.Back();
+    freed.Pop();
+    return index;
+}
+
 // Creation and release are inline: the insertions make and free records
 // by the hundred for every site.
 inline int AddNode(double x, double y, double clearance)
 {
     vdEngineContext& engine = Engine();
-    int index;
-    if (!engine.freeNodes.Empty()) {
-        index = engine.freeNodes.Back();
-        engine.freeNodes.Pop();
-    } else {
-        index = engine.nodes.Append();
-    }
+    const int index = ReuseOrAppend(engine.freeNodes, engine.nodes);
     VDNode& node = engine.nodes[index];
     node = VDNode{};
     node.x = x;
@@ -31,13 +37,7 @@ inline int AddNode(double x, double y, double clearance)
 inline int AddEdge(int startNode, int endNode, int leftSite, int rightSite, SiteKind leftKind, SiteKind rightKind)
 {
     vdEngineContext& engine = Engine();
-    int index;
-    if (!engine.freeEdges.Empty()) {
-        index = engine.freeEdges.Back();
-        engine.freeEdges.Pop();
-    } else {
-        index = engine.edges.Append();
-    }
+    const int index = ReuseOrAppend(engine.freeEdges, engine.edges);
     VDEdge& edge = engine.edges[index];
     edge = VDEdge{};
     edge.startNode = startNode;
