@@ -110,6 +110,21 @@ struct Cone {
     }
 };
 
+// The start of an edge with the least penalty so far; of equal penalties
+// the one offered first stays.
+struct CheapestStart {
+    double penalty = 0.0;
+    int start = -1;
+
+    void Offer(int k, double p)
+    {
+        if (start < 0 || p < penalty) {
+            penalty = p;
+            start = k;
+        }
+    }
+};
+
 // The penalty of the polygon edge from point i to point j (j may lie past
 // the end, wrapping once).
 inline double EdgePenalty(const imgFitPath& path, int i, int j)
@@ -326,31 +341,18 @@ void BestPolygon(imgFitPath& path)
     for (int j = 1; j < n; ++j) {
         if (!needed[static_cast<std::size_t>(j)])
             continue;
-        double bestPenalty = 0.0;
-        int chosen = -1;
-        for (int k = to[static_cast<std::size_t>(j)]; k >= from[static_cast<std::size_t>(j)]; --k) {
-            const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, j);
-            if (chosen < 0 || p < bestPenalty) {
-                bestPenalty = p;
-                chosen = k;
-            }
-        }
-        penalty[static_cast<std::size_t>(j)] = bestPenalty;
-        prev[static_cast<std::size_t>(j)] = chosen < 0 ? j - 1 : chosen;
+        CheapestStart cheapest;
+        for (int k = to[static_cast<std::size_t>(j)]; k >= from[static_cast<std::size_t>(j)]; --k)
+            cheapest.Offer(k, penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, j));
+        penalty[static_cast<std::size_t>(j)] = cheapest.penalty;
+        prev[static_cast<std::size_t>(j)] = cheapest.start < 0 ? j - 1 : cheapest.start;
     }
-    double bestPenalty = 0.0;
-    int chosen = -1;
-    for (int k = n - 1; k > stop; --k) {
-        if (count[static_cast<std::size_t>(k)] + 1 != best)
-            continue;
-        const double p = penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, n);
-        if (chosen < 0 || p < bestPenalty) {
-            bestPenalty = p;
-            chosen = k;
-        }
-    }
-    penalty[static_cast<std::size_t>(n)] = bestPenalty;
-    prev[static_cast<std::size_t>(n)] = chosen < 0 ? n - 1 : chosen;
+    CheapestStart cheapest;
+    for (int k = n - 1; k > stop; --k)
+        if (count[static_cast<std::size_t>(k)] + 1 == best)
+            cheapest.Offer(k, penalty[static_cast<std::size_t>(k)] + EdgePenalty(path, k, n));
+    penalty[static_cast<std::size_t>(n)] = cheapest.penalty;
+    prev[static_cast<std::size_t>(n)] = cheapest.start < 0 ? n - 1 : cheapest.start;
     std::vector<int> vertices;
     for (int j = n; j > 0; j = prev[static_cast<std::size_t>(j)])
         vertices.push_back(prev[static_cast<std::size_t>(j)]);
