@@ -278,9 +278,19 @@ bool VoronoiDiagram::TraceChain(int startNode, int startEdge, StepFn&& step)
     const long long maxSteps = 2LL * view.EdgeCount() + 2;
     int n = startNode;
     int e = startEdge;
+    const int edgeCount = view.EdgeCount();
+    const auto prefetchEdge = [&](int candidate) {
+        if (candidate >= 0 && candidate < edgeCount)
+            __builtin_prefetch(&view.Edge(candidate));
+    };
     for (long long count = 0; count < maxSteps; ++count) {
         const VDEdge& edge = view.Edge(e);
         const bool reversed = n != edge.startNode;
+        // The next edge is one of the two beside this one at its far node:
+        // asked for now, their records load while the step and the far
+        // node's do.
+        prefetchEdge(reversed ? edge.startCcw : edge.endCcw);
+        prefetchEdge(reversed ? edge.startCw : edge.endCw);
         if (!step(e, reversed, edgeFlags->IsVisited(e)))
             return false;
         edgeFlags->SetVisited(e, true);
