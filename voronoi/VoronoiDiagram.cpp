@@ -133,6 +133,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOption
     edgeFlags.reset();
     ForgetWalkPlan();
     cornersMarked = false;
+    marksPromised_ = false;
     side = options.side;
     if (!group || group->IsEmpty()) {
         failed = true;
@@ -186,8 +187,15 @@ bool VoronoiDiagram::ComputeWithProgress(bool markCorners)
         ownBar = vdProgress::Create(title);
     }
     const bool computed = Compute();
-    if (computed && markCorners)
-        failed = !MarkCornerEdges();
+    if (computed && markCorners) {
+        // The flags now, so that a diagram that cannot hold them fails
+        // here; the marks when first read.
+        failed = !edgeFlags && !PrepareEdgeFlags(side);
+        if (!failed) {
+            marksPromised_ = true;
+            cornersMarked = true;
+        }
+    }
     if (ownBar)
         ownBar->Close();
     return computed;

@@ -17,7 +17,11 @@
 //   memory with the memory message. Any other exception is a fault of the
 //   code: it reaches the caller and leaves the diagram failed.
 // - Walks may be repeated any number of times; the edge flags are made by
-//   the first walk or marking and live as long as the diagram. The chains
+//   the first walk or marking and live as long as the diagram.
+// - Build with markCorners makes the edge flags and promises the marks
+//   (cornersMarked); the marks themselves are made by the first question
+//   that reads them (IsMarked, a walk that skips marked edges): a walk
+//   that never asks, as a single offset's, never pays for them. The chains
 //   are found once, by the first walk, and replayed by later ones: they
 //   depend only on the finished diagram, which visitors only read.
 
@@ -94,8 +98,10 @@ public:
     bool PrepareEdgeFlags(std::uint8_t side);
     bool Walk(vdVisitor* visitor, bool visitAll);
     bool WalkChain(int startNode, int startEdge, vdVisitor* visitor, bool visitAll);
+    // Marks now (after the marks a Build promised, when not made yet).
     bool MarkCornerEdges();
     void ExtendMark(int edge);
+    // Makes the marks a Build promised first.
     bool IsMarked(int edge) const;
 
     bool failed = true;
@@ -134,6 +140,18 @@ public:
     const WalkStep* StepBeingVisited() const { return stepBeingVisited_; }
 
 private:
+    // The marking on the existing edge flags; the marks are a cache of the
+    // finished diagram, made whenever first read.
+    void MarkCorners() const;
+    void ExtendMarkFrom(int edge) const;
+    // Makes the marks a Build promised, once.
+    void MakePromisedMarks() const
+    {
+        if (marksPromised_) {
+            marksPromised_ = false;
+            MarkCorners();
+        }
+    }
     // Walks the chains recorded by the first complete walk.
     bool ReplayWalk(vdVisitor* visitor, bool visitAll);
     void ForgetWalkPlan();
@@ -150,6 +168,7 @@ private:
     std::vector<WalkStep> walkSteps_;
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
+    mutable bool marksPromised_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;
     std::unique_ptr<vd::engine::vdEngineContext> context_;
 };

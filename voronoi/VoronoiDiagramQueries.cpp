@@ -70,5 +70,8 @@ void VoronoiDiagram::CancelWalks()
 
 bool VoronoiDiagram::IsMarked(int edge) const
 {
-    return edgeFlags && edgeFlags->IsMarked(edge);
+    if (!edgeFlags)
+        return false;
+    MakePromisedMarks();
+    return edgeFlags->IsMarked(edge);
 }

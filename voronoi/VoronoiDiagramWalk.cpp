@@ -116,6 +116,8 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     const bool settled = walkPlanned_ && edgeFlags->VisitedSettled();
     if (!settled)
         edgeFlags->ClearVisited();
+    if (!visitAll)
+        MakePromisedMarks();
     if (!visitor->Begin(cornersMarked, *this)) {
         edgeFlags->ClearVisited();
         return false;
@@ -258,6 +260,8 @@ bool VoronoiDiagram::WalkChain(int startNode, int startEdge, vdVisitor* visitor,
     if (!visitor || !edgeFlags)
         return false;
     EngineContextScope scope(*context_);
+    if (!visitAll)
+        MakePromisedMarks();
     return TraceChain(startNode, startEdge, [&](int edge, bool reversed, bool alreadyVisited) {
         if (visitAll || !edgeFlags->IsMarked(edge))
             return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
@@ -274,9 +278,19 @@ bool VoronoiDiagram::TraceChain(int startNode, int startEdge, StepFn&& step)
     const long long maxSteps = 2LL * view.EdgeCount() + 2;
     int n = startNode;
     int e = startEdge;
+    const int edgeCount = view.EdgeCount();
+    const auto prefetchEdge = [&](int candidate) {
+        if (candidate >= 0 && candidate < edgeCount)
+            __builtin_prefetch(&view.Edge(candidate));
+    };
     for (long long count = 0; count < maxSteps; ++count) {
         const VDEdge& edge = view.Edge(e);
         const bool reversed = n != edge.startNode;
+        // The next edge is one of the two beside this one at its far node:
+        // asked for now, their records load while the step and the far
+        // node's do.
+        prefetchEdge(reversed ? edge.startCcw : edge.endCcw);
+        prefetchEdge(reversed ? edge.startCw : edge.endCw);
         if (!step(e, reversed, edgeFlags->IsVisited(e)))
             return false;
         edgeFlags->SetVisited(e, true);
@@ -305,6 +319,15 @@ bool VoronoiDiagram::MarkCornerEdges()
         return false;
     if (!edgeFlags)
         return false;
+    MakePromisedMarks();
+    MarkCorners();
+    cornersMarked = true;
+    return true;
+}
+
+void VoronoiDiagram::MarkCorners() const
+{
+    EngineContextScope scope(*context_);
     const vdDiagramView view = View();
     for (int i = 0; i < view.ListedEdgeCount(); ++i) {
         const int e = view.ListedEdge(i);
@@ -323,7 +346,7 @@ bool VoronoiDiagram::MarkCornerEdges()
         if (leftSegment != rightSegment) {
             if (edge.leftKind == SiteKind::Point || edge.rightKind == SiteKind::Point) {
                 edgeFlags->SetMarked(e, true);
-                ExtendMark(e);
+                ExtendMarkFrom(e);
             }
             continue;
         }
@@ -356,7 +379,7 @@ bool VoronoiDiagram::MarkCornerEdges()
             angle = 360.0 - angle;
         if (angle > kFlatJointAngle) {
             edgeFlags->SetMarked(e, true);
-            ExtendMark(e);
+            ExtendMarkFrom(e);
             continue;
         }
         const auto documentLengthSq = [&](const SegmentSite& s) {
@@ -367,14 +390,18 @@ bool VoronoiDiagram::MarkCornerEdges()
         if (documentLengthSq(l) < kShortSegmentLengthSq || documentLengthSq(r) < kShortSegmentLengthSq)
             edgeFlags->SetMarked(e, true);
     }
-    cornersMarked = true;
-    return true;
 }
 
 void VoronoiDiagram::ExtendMark(int edge)
 {
     if (!edgeFlags)
         return;
+    MakePromisedMarks();
+    ExtendMarkFrom(edge);
+}
+
+void VoronoiDiagram::ExtendMarkFrom(int edge) const
+{
     EngineContextScope scope(*context_);
     const vdDiagramView view = View();
     int e = edge;

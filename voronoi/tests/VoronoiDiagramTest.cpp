@@ -6,6 +6,7 @@
 #include "util/MessageBoxes.h"
 #include "voronoi/engine/VoronoiProgressHook.h"
 #include "voronoi/vdDiagramView.h"
+#include "voronoi/vdVisitor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 using namespace dz::voronoi;
 using namespace vd::engine;
@@ -151,6 +153,65 @@ TEST(VoronoiDiagramBuild, AFaultOfTheCodeReachesTheCallerInsteadOfBeingReportedA
     EXPECT_THROW(diagram.Build(group.get(), {}), std::logic_error);
     ClearVoronoiProgressCallback();
     EXPECT_TRUE(diagram.failed);
+    EXPECT_TRUE(messages.Messages().empty());
+}
+
+// A build promises the corner marks and makes them when first read: what
+// is read, by a query or by a walk that skips marked edges, is what marking
+// straight after the computation gives.
+class EdgeLog : public vdVisitor {
+public:
+    bool VisitEdge(int edge, bool reversed, bool, VoronoiDiagram&) override
+    {
+        visits.push_back(reversed ? -1 - edge : edge);
+        return true;
+    }
+    std::vector<int> visits;
+};
+
+TEST(VoronoiDiagramBuild, CornerMarksMadeWhenFirstReadAreThoseMarkedAtOnce)
+{
+    utRecordingMessageSink messages;
+    // The edge leaving the nearly straight joint at (10, 0) is marked.
+    const auto group = [] {
+        auto g = std::make_unique<vdContourGroup>();
+        g->AddTail(Polygon({{0, 0}, {10, 0}, {20, 0.5}, {20, 10}, {0, 10}}));
+        return g;
+    };
+    auto eagerGroup = group();
+    VoronoiDiagram eager;
+    eager.Build(eagerGroup.get(), {.markCorners = false});
+    ASSERT_FALSE(eager.failed);
+    ASSERT_TRUE(eager.MarkCornerEdges());
+
+    auto queriedGroup = group();
+    VoronoiDiagram queried;
+    queried.Build(queriedGroup.get(), {});
+    ASSERT_FALSE(queried.failed);
+    EXPECT_TRUE(queried.cornersMarked);
+    const vdDiagramView view = eager.View();
+    ASSERT_EQ(queried.View().ListedEdgeCount(), view.ListedEdgeCount());
+    int marked = 0;
+    for (int i = 0; i < view.ListedEdgeCount(); ++i) {
+        const int e = view.ListedEdge(i);
+        ASSERT_EQ(queried.View().ListedEdge(i), e);
+        EXPECT_EQ(queried.IsMarked(e), eager.IsMarked(e)) << "edge " << e;
+        marked += eager.IsMarked(e) ? 1 : 0;
+    }
+    EXPECT_GE(marked, 1);
+
+    // A first walk that skips marked edges makes the marks before it starts.
+    auto walkedGroup = group();
+    VoronoiDiagram walked;
+    walked.Build(walkedGroup.get(), {});
+    ASSERT_FALSE(walked.failed);
+    EdgeLog fromEager, fromWalked;
+    ASSERT_TRUE(eager.Walk(&fromEager, false));
+    ASSERT_TRUE(walked.Walk(&fromWalked, false));
+    EXPECT_EQ(fromWalked.visits, fromEager.visits);
+    EdgeLog all;
+    ASSERT_TRUE(eager.Walk(&all, true));
+    EXPECT_EQ(all.visits.size(), fromEager.visits.size() + 2 * static_cast<std::size_t>(marked));
     EXPECT_TRUE(messages.Messages().empty());
 }
 

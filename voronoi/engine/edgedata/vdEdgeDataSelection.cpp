@@ -45,6 +45,13 @@ RingNeighbours NeighboursAt(const VDEdge& edge, int node)
     return {edge.endCcw, edge.endCw};
 }
 
+void PrefetchEdge(int edge)
+{
+    auto& edges = Engine().edges;
+    if (edge >= 0 && edge < edges.Count())
+        __builtin_prefetch(&edges[edge]);
+}
+
 bool ToVisit(int edge)
 {
     return edge >= 0 && Engine().edgeData.visitFlags[edge].toVisit != 0;
@@ -152,10 +159,15 @@ void CollectRegion(int edge, int fromNode, bool add)
             state.visitFlags[current].toVisit = 0;
             const VDEdge& e = engine.edges[current];
             const int far = OtherNode(e, from);
+            const RingNeighbours around = NeighboursAt(e, far);
+            // The search goes on to these two edges when the far node is
+            // off the input: asked for now, their records load while the
+            // node's does.
+            PrefetchEdge(around.ccw);
+            PrefetchEdge(around.cw);
             if (add && Selectable(current))
                 state.edgeList.Append(current);
             if (engine.nodes[far].clearance > kOnInputClearance) {
-                const RingNeighbours around = NeighboursAt(e, far);
                 if (ToVisit(around.ccw)) {
                     if (around.cw != around.ccw && ToVisit(around.cw))
                         state.searchStack.Append({around.cw, far});
