@@ -79,6 +79,14 @@ struct vdSegmentInsertionState {
     // Point sites whose cells the tree may swallow; entries may repeat.
     vdArray<CandidateSite> candidates;
 
+    // The growth of the tree met a node already in it by a second way (or
+    // began at one): only then can the tree hold a cycle.
+    bool treeMayCycle = false;
+    // No cycle search ran over the tree: its nodes still carry the growth's
+    // mark, and the closing walk takes them as the search would have left
+    // them.
+    bool treeUnsearched = false;
+
     // The edges of the cycle search in search order, and where the found
     // cycle starts in it.
     vdArray<int> cyclePath;
