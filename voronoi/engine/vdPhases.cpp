@@ -11,6 +11,7 @@
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
 #include "voronoi/engine/segments/vdConflictTree.h"
 #include "voronoi/engine/segments/vdSegmentInsertion.h"
+#include "voronoi/engine/segments/vdSegmentPrefetch.h"
 #include "voronoi/engine/sites/vdDiscretise.h"
 #include "voronoi/engine/sites/vdInputCleaning.h"
 #include "voronoi/engine/sites/vdInsertionOrder.h"
@@ -188,12 +189,19 @@ bool RunSegmentPhase(bool measureTime)
         if (measureTime)
             EngineClock();
         StartInsertionOrder(SiteKind::Segment);
+        ResetSegmentQueryHints();
         phases.segmentPosition = 0;
         phases.segmentEnd = engine.segments.Count();
         phases.segmentsStarted = true;
     }
+    const bool hints = engine.segments.Count() >= kSegmentQueryHintsFrom;
     while (phases.segmentPosition < phases.segmentEnd) {
-        InsertSegment(NextInsertionSite());
+        const int site = NextInsertionSite();
+        if (hints) {
+            int upcoming[kSegmentQueryLookahead];
+            PrefetchSegmentQueries(upcoming, PeekInsertionSites(upcoming, kSegmentQueryLookahead));
+        }
+        InsertSegment(site);
         ProgressStep();
         if (engine.restartRequested)
             return false;

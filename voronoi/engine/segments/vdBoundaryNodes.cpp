@@ -109,10 +109,16 @@ BranchEnds InsertBoundaryNodes(int site, SiteKind kind, int from, int edge)
     vdArray<ClosingFrame>& frames = engine.segmentInsertion.closingFrames;
     frames.Clear();
     BranchEnds result;
+    // A tree no cycle search passed carries the growth's marks: each node is
+    // given the search's mark as the walk reaches it, before any edge of it
+    // is cut.
+    const bool unsearched = engine.segmentInsertion.treeUnsearched;
     // Either completes a kept end (true, `result` set) or opens a frame.
     auto enter = [&](int e, int f) {
         const int n = OtherNode(e, f);
         VDNode& node = engine.nodes[n];
+        if (unsearched && node.status == NodeStatus::InConflict)
+            node.status = NodeStatus::SeenByCycleSearch;
         if (node.status != NodeStatus::SeenByCycleSearch) {
             if (node.status != NodeStatus::PendingSplit)
                 node.status = NodeStatus::Untouched;

@@ -215,8 +215,14 @@ void GrowDeletionTree(int edge, int from, int segment)
     auto inConflict = [&](const VDNode& node) { return test.Gap(node, t) <= t; };
     // The branch along g1 is searched before the one along g2: g2 waits on
     // the stack while g1's subtree is grown.
-    vdArray<TreeStep>& pending = State().treeSteps;
+    vdSegmentInsertionState& state = State();
+    vdArray<TreeStep>& pending = state.treeSteps;
     pending.Clear();
+    // Every node marked below looks at its other edges as it is marked, so
+    // a second way into the tree is seen there; only the first step from
+    // `from` is not, and a tree node there is a second way too.
+    if (engine.nodes[OtherNode(edge, from)].status == NodeStatus::InConflict)
+        state.treeMayCycle = true;
     pending.Append(TreeStep{edge, from});
     while (!pending.Empty()) {
         TreeStep step = pending.Back();
@@ -237,6 +243,7 @@ void GrowDeletionTree(int edge, int from, int segment)
                 if (engine.nodes[far].status == NodeStatus::InConflict) {
                     // The two branches meet here: the cells on both sides may
                     // be swallowed.
+                    state.treeMayCycle = true;
                     const VDEdge& o = engine.edges[other];
                     AddCandidate(o.leftSite, o.leftKind);
                     AddCandidate(o.rightSite, o.rightKind);
@@ -258,6 +265,8 @@ void GrowDeletionTree(int edge, int from, int segment)
             const int far2 = OtherNode(g2, n);
             const bool far1InTree = engine.nodes[far1].status == NodeStatus::InConflict;
             const bool far2InTree = engine.nodes[far2].status == NodeStatus::InConflict;
+            if (far1InTree || far2InTree)
+                state.treeMayCycle = true;
             if (far1InTree) {
                 AddCandidate(SiteCcwOf(step.edge, n), SiteKindCcwOf(step.edge, n));
                 if (far2InTree) {
@@ -484,6 +493,8 @@ void ClearSegmentInsertionLists()
     state.cycleFrames.Clear();
     state.pointNeighbours.Clear();
     state.cycleStart = 0;
+    state.treeMayCycle = false;
+    state.treeUnsearched = false;
 }
 
 void FreeSegmentInsertionLists()

@@ -109,6 +109,7 @@ bool GrowTree(int segment, int n1, int& n2)
     state.insertTolerance = kTreeStartTolerance;
     for (;;) {
         engine.nodes[n1].status = NodeStatus::InConflict;
+        state.treeMayCycle = false;
         const NodeEdges edges = EdgesOf(n1);
         for (int i = 0; i < edges.count; ++i)
             GrowDeletionTree(edges.edge[i], n1, segment);
@@ -189,6 +190,11 @@ bool BreakCycles(int segment, int n1)
     engine.nodes[n1].status = NodeStatus::SeenByCycleSearch;
     state.cyclePath.Clear();
     state.cycleStart = 0;
+    // A growth that never met its own tree again listed no cell to protect
+    // and left a tree: the search would find nothing and only mark it.
+    state.treeUnsearched = !state.treeMayCycle;
+    if (state.treeUnsearched)
+        return true;
     // Every break puts a protected node on a cycle, so a sound tree runs
     // out of cycles long before this.
     const int bound = engine.edges.Count() + 16;

@@ -57,6 +57,20 @@ struct PointNeighbour {
     int point;
 };
 
+// The number of upcoming insertions the memory hints of the segment
+// insertion look at (PrefetchSegmentQueries).
+inline constexpr int kSegmentQueryLookahead = 4;
+
+// What the memory hints learnt of an upcoming segment, handed on to the
+// hint's next stage one insertion later.
+struct SegmentQueryHint {
+    int segment = -1;
+    int start = -1;
+    int end = -1;
+    int startEdge = -1;
+    int endEdge = -1;
+};
+
 struct vdSegmentInsertionState {
     // The tolerance of the current step: a node goes when its distance from
     // the segment minus its clearance is at most this value.
@@ -64,6 +78,14 @@ struct vdSegmentInsertionState {
 
     // Point sites whose cells the tree may swallow; entries may repeat.
     vdArray<CandidateSite> candidates;
+
+    // The growth of the tree met a node already in it by a second way (or
+    // began at one): only then can the tree hold a cycle.
+    bool treeMayCycle = false;
+    // No cycle search ran over the tree: its nodes still carry the growth's
+    // mark, and the closing walk takes them as the search would have left
+    // them.
+    bool treeUnsearched = false;
 
     // The edges of the cycle search in search order, and where the found
     // cycle starts in it.
@@ -83,6 +105,9 @@ struct vdSegmentInsertionState {
     vdArray<CycleFrame> cycleFrames;
     // The new cell's point neighbours, listed before any split.
     vdArray<PointNeighbour> pointNeighbours;
+
+    // The memory hints' knowledge of the next insertions, next first.
+    SegmentQueryHint queryHints[kSegmentQueryLookahead];
 };
 
 } // namespace vd::engine

@@ -140,4 +140,49 @@ TEST(ConflictTreeGrowth, ANodeExactlyAtTheToleranceJoinsTheTree)
     }
 }
 
+// The cycle search is skipped for a tree whose growth never met itself, so
+// every second way into the tree must be noted. Growth from node 0 of the
+// triangle cell (0 already in the tree, as the insertion marks its start).
+TEST(ConflictTreeGrowth, ASecondWayIntoTheTreeIsNoted)
+{
+    struct Case {
+        const char* name;
+        double clearance[3];
+        bool firstNodeInTree;  // node 1 was marked by an earlier growth
+        bool expected;
+    };
+    const Case cases[] = {
+        {"the whole ring conflicts: it closes at node 0", {10, 10, 10}, false, true},
+        {"node 2 is kept: a path", {10, 10, 1}, false, false},
+        {"node 1 is kept: nothing grows", {10, 1, 10}, false, false},
+        {"the first step meets the tree", {10, 10, 10}, true, true},
+    };
+    for (const Case& c : cases) {
+        HandBuiltDiagram d;
+        const Sites s = SitesAlongX(d);
+        const TriangleCell cell = BuildTriangleCell(d, s);
+        // Node 2 beside the segment, where a gap is its distance 2 less the
+        // clearance.
+        Engine().nodes[cell.node[2]].x = 5;
+        Engine().nodes[cell.node[2]].y = 2;
+        for (int i = 0; i < 3; ++i)
+            Engine().nodes[cell.node[i]].clearance = c.clearance[i];
+        Engine().nodes[cell.node[0]].status = NodeStatus::InConflict;
+        if (c.firstNodeInTree)
+            Engine().nodes[cell.node[1]].status = NodeStatus::InConflict;
+        vdSegmentInsertionState& state = Engine().segmentInsertion;
+        state.insertTolerance = 0.25;
+        state.treeMayCycle = false;
+        GrowDeletionTree(cell.edge[0], cell.node[0], s.segment);
+        EXPECT_EQ(state.treeMayCycle, c.expected) << c.name;
+        // What the skip relies on: without a second way the search finds
+        // nothing.
+        if (!state.treeMayCycle) {
+            Engine().nodes[cell.node[0]].status = NodeStatus::SeenByCycleSearch;
+            int closing = -1;
+            EXPECT_FALSE(FindTreeCycle(cell.edge[0], cell.node[0], closing)) << c.name;
+        }
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
 #include "voronoi/engine/segments/vdBoundaryNodes.h"
+#include "voronoi/engine/segments/vdSegmentPrefetch.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
 #include "voronoi/engine/vdCellWalk.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -156,6 +158,39 @@ TEST(SegmentDiagram, LetterOutlinesGiveValidDiagrams)
         SCOPED_TRACE(letter);
         ExpectValidDiagram(LetterDrawing(letter));
     }
+}
+
+// The memory hints run through what earlier insertions taught them, which a
+// later insertion or a restart may have made stale: sites out of range, and
+// records freed or reused since, must cost nothing but a wasted hint. The
+// diagram is kept byte for byte.
+TEST(SegmentDiagram, MemoryHintsOnStaleOrBadSitesChangeNoRecord)
+{
+    Load(Closed({Star(5, 10, 4), Square(20, 0, 5)}));
+    ComputeVoronoi(vdComputeOptions{});
+    ASSERT_TRUE(CheckDiagram().Ok());
+    vdEngineContext& engine = Engine();
+    const std::vector<VDNode> nodes(engine.nodes.Data(), engine.nodes.Data() + engine.nodes.Count());
+    const std::vector<VDEdge> edges(engine.edges.Data(), engine.edges.Data() + engine.edges.Count());
+    // The knowledge of an earlier diagram: edges far beyond this one's.
+    for (SegmentQueryHint& hint : engine.segmentInsertion.queryHints)
+        hint = SegmentQueryHint{0, 1 << 20, -7, 1 << 24, -3};
+    const int segments = engine.segments.Count();
+    const int sequences[][kSegmentQueryLookahead] = {
+        {0, 1, 2, 3}, {1, 2, 3, segments}, {2, 3, segments, -1}, {-1, 1 << 30, 0, 1}, {1, 0, 1, 0}};
+    for (const auto& upcoming : sequences)
+        for (int count = 0; count <= kSegmentQueryLookahead; ++count)
+            PrefetchSegmentQueries(upcoming, count);
+    // A point whose cell edge is gone: its stale reference leads nowhere.
+    engine.points[engine.segments[1].start].vdEdge = engine.edges.Count() + 5;
+    for (int round = 0; round < kSegmentQueryLookahead + 1; ++round) {
+        const int upcoming[kSegmentQueryLookahead] = {1, 1, 1, 1};
+        PrefetchSegmentQueries(upcoming, kSegmentQueryLookahead);
+    }
+    ASSERT_EQ(engine.nodes.Count(), static_cast<int>(nodes.size()));
+    ASSERT_EQ(engine.edges.Count(), static_cast<int>(edges.size()));
+    EXPECT_EQ(std::memcmp(engine.nodes.Data(), nodes.data(), nodes.size() * sizeof(VDNode)), 0);
+    EXPECT_EQ(std::memcmp(engine.edges.Data(), edges.data(), edges.size() * sizeof(VDEdge)), 0);
 }
 
 TEST(SegmentDiagram, CircleKeptAsAnArcBecomesAValidPolylineDiagram)
