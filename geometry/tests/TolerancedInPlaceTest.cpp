@@ -55,8 +55,9 @@ std::unique_ptr<vdContour> Dressed(std::unique_ptr<vdContour> c, bool open = fal
     return c;
 }
 
-// Arcs and lines with gaps at the joints: a nearly straight run of three
-// lines that merges, a lead-in line and an arc kept alone, a corner.
+// Arcs and lines with gaps at the joints, cut open: a nearly straight run
+// of three lines that merges, a lead-in line and an arc kept alone, a
+// corner.
 std::unique_ptr<vdContour> Mixed()
 {
     auto c = std::make_unique<vdContour>(-1, 0.001);
@@ -67,7 +68,7 @@ std::unique_ptr<vdContour> Mixed()
     Append(*c, Line({8, 2 + kGap, 0.5}, {8, 6, 0.5}, ToTypeWord(vdSpanType::LeadInLine)));
     Append(*c, Line({8 - kGap, 6, 0.5}, {0, 6, 0}));
     Append(*c, Line({0, 6, 0}, {0, 0, 0}));
-    return Dressed(std::move(c));
+    return Dressed(std::move(c), true);
 }
 
 // A closed square whose last side comes in three straight pieces.
