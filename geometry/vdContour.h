@@ -43,6 +43,7 @@
 
 #include <list>
 #include <memory>
+#include <span>
 #include <vector>
 
 class vdArcSpan;
@@ -257,6 +258,16 @@ public:
     // Runs of straight spans within tolerance of one chord become one line;
     // arcs and Bezier spans are copied as they are.
     std::unique_ptr<vdContour> CreateTolerancedCopy(double tolerance) const;
+    // CreateTolerancedCopy made in place, in two steps so that a group can
+    // settle all its contours before it changes any. The plan: where the copy
+    // is sure to succeed with every run of one span a plain line or arc and
+    // no run dropped, appends the last span of each run and answers true;
+    // otherwise appends nothing and answers false.
+    bool PlanTolerancedCopy(double tolerance, std::vector<ConstPosition>& runLasts) const;
+    // Leaves the contour as the copy would be, through the runs its plan gave
+    // (the contour unchanged since): each single span stays where it is, each
+    // merged run becomes one line.
+    void BecomeTolerancedCopy(std::span<const ConstPosition> runLasts);
     std::unique_ptr<vdContour> CopyLeadingLength(double length, double tolerance, bool wrap) const;
 
     // Clean-up of offset and carving paths. Span kinds TempLine3 and

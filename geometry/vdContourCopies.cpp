@@ -3,9 +3,13 @@
 #include "geometry/vdContour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 
+#include "geometry/geFunctions.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
+#include "geometry/vdLineSpan.h"
 
 namespace {
 
@@ -16,6 +20,9 @@ constexpr double kRunPointSq = 1e-8;
 // turns by more than about 42.3 degrees.
 constexpr double kRunTurnSq = 3.48;
 constexpr double kRunEndsApart = 1e-10;
+// AddLine's own: a line shorter than this is not drawn but moves the last
+// end.
+constexpr double kZeroLine = 1e-10;
 // Less than this left of the length ends the copy without a partial span.
 constexpr double kLeadingRemainder = 0.001;
 // Laps a wrapped copy may go round a closed contour.
@@ -25,6 +32,21 @@ geVector3 Unit(const geVector3& v)
 {
     geVector3 u = v;
     return u.Normalize();
+}
+
+// Spans that the toleranced copy makes again as they are, up to the marks
+// of the type word and the joints: a copy of one of these is the same class
+// with the same fields. The kind is asked first: a class that differs is
+// told apart only by comparing names.
+bool IsPlainLine(const vdSpan& span)
+{
+    return span.IsLineType() && typeid(span) == typeid(vdLineSpan);
+}
+
+bool IsPlainArc(const vdSpan& span)
+{
+    return span.IsArcType() && typeid(span) == typeid(vdArcSpan) &&
+           std::fabs(static_cast<const vdArcSpan&>(span).Bulge()) <= 1.0;
 }
 
 } // namespace
@@ -131,6 +153,97 @@ std::unique_ptr<vdContour> vdContour::CreateTolerancedCopy(double tolerance) con
     if (!AppendRun(*copy, **runFirst, **runLast, true))
         return nullptr;
     return copy;
+}
+
+bool vdContour::PlanTolerancedCopy(double tolerance, std::vector<ConstPosition>& runLasts) const
+{
+    if (!(tolerance > 0.0) || spans_.empty() || typeid(*this) != typeid(vdContour))
+        return false;
+    if (spans_.size() == 1) {
+        const vdSpan& span = *spans_.front();
+        if (!IsPlainLine(span) && !IsPlainArc(span))
+            return false;
+        runLasts.push_back(spans_.begin());
+        return true;
+    }
+    // The runs as CreateTolerancedCopy finds them; a run stays in place only
+    // where AppendRun would draw it without dropping it or moving another
+    // end than the joint.
+    const auto staysInPlace = [](const vdSpan& first, const vdSpan& last) {
+        if (&first == &last)
+            return IsPlainArc(first) || (IsPlainLine(first) && !first.Start().IsCoincident(first.End(), kZeroLine));
+        return !first.Start().IsCoincident(last.End(), kRunEndsApart) &&
+               !first.Start().IsCoincident(last.End(), kZeroLine);
+    };
+    const std::size_t planned = runLasts.size();
+    const double tolSq = tolerance * tolerance;
+    ConstPosition runFirst = spans_.begin();
+    ConstPosition runLast = runFirst;
+    for (ConstPosition p = std::next(runFirst);; ++p) {
+        if (p != spans_.end() && CanMergeRun(runFirst, p, tolSq)) {
+            runLast = p;
+            continue;
+        }
+        if (!staysInPlace(**runFirst, **runLast)) {
+            runLasts.resize(planned);
+            return false;
+        }
+        runLasts.push_back(runLast);
+        if (p == spans_.end())
+            return true;
+        runFirst = runLast = p;
+    }
+}
+
+void vdContour::BecomeTolerancedCopy(std::span<const ConstPosition> runLasts)
+{
+    if (spans_.size() == 1) {
+        // The copy of one span is a clone: the caches stay, the snap points
+        // and the marks of the type word do not.
+        vdSpan& span = *spans_.front();
+        span.SetTypeWord(span.Type());
+        snapPoints_.Invalidate();
+        return;
+    }
+    // Each run as AppendRun draws it: a single span again with its kind only,
+    // a merged run as one normal line, and each joint at the midpoint of
+    // the previous end and the new start.
+    Position first = spans_.begin();
+    vdSpan* previous = nullptr;
+    gePoint3 previousEnd;
+    for (const ConstPosition runLast : runLasts) {
+        const Position last = spans_.erase(runLast, runLast);
+        const Position after = std::next(last);
+        const gePoint3 start = (*first)->Start();
+        const gePoint3 end = (*last)->End();
+        vdSpan* span = first->get();
+        if (first == last) {
+            span->SetTypeWord(span->Type());
+        } else {
+            if (typeid(*span) == typeid(vdLineSpan)) {
+                span->SetTypeWord(ToTypeWord(vdSpanType::NormalLine));
+            } else {
+                *first = std::make_unique<vdLineSpan>(start, end, ToTypeWord(vdSpanType::NormalLine));
+                span = first->get();
+            }
+            spans_.erase(std::next(first), after);
+        }
+        gePoint3 joint = start;
+        if (previous) {
+            joint = dz::geometry::MidPoint(start, previousEnd);
+            previous->SetEndPoint3D(joint);
+        }
+        span->SetStartPoint3D(joint);
+        span->SetEndPoint3D(end);
+        previous = span;
+        previousEnd = end;
+        first = after;
+    }
+    // What a new contour of the same id and tolerance, linked as this one,
+    // holds: no caches, not cut open, no GUID.
+    InvalidateBoundingBox();
+    open_ = false;
+    guid_ = GUID{};
 }
 
 bool vdContour::AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const

@@ -423,6 +423,64 @@ std::unique_ptr<vdContourGroup> vdContourGroup::CreateTolerancedCopy(double tole
     return copy;
 }
 
+bool vdContourGroup::BecomeTolerancedCopy(double tolerance)
+{
+    if (!ownsContours_ || !(tolerance > 0.0) || contours_.empty())
+        return false;
+    // Every contour is settled before any changes, since a contour whose
+    // copy fails leaves the whole group as it was. A contour that cannot
+    // change in place takes its copy; one with neither runs nor copy goes.
+    struct Plan {
+        std::size_t runs = 0;
+        std::unique_ptr<vdContour> copy;
+    };
+    std::vector<Plan> plans(contours_.size());
+    std::vector<vdContour::ConstPosition> runLasts;
+    std::size_t spans = 0;
+    for (const vdContour* c : contours_)
+        spans += static_cast<std::size_t>(c->GetSpanCount());
+    runLasts.reserve(spans);
+    bool anyLeft = false;
+    auto plan = plans.begin();
+    for (const vdContour* c : contours_) {
+        if (!c->IsEmpty()) {
+            const std::size_t before = runLasts.size();
+            if (c->PlanTolerancedCopy(tolerance, runLasts)) {
+                plan->runs = runLasts.size() - before;
+            } else {
+                plan->copy = c->CreateTolerancedCopy(tolerance);
+                if (!plan->copy)
+                    return false;
+                if (plan->copy->IsEmpty())
+                    plan->copy.reset();
+            }
+            anyLeft = anyLeft || plan->runs > 0 || plan->copy;
+        }
+        ++plan;
+    }
+    if (!anyLeft)
+        return false;
+    const vdContour::ConstPosition* runs = runLasts.data();
+    plan = plans.begin();
+    for (Position p = contours_.begin(); p != contours_.end(); ++plan) {
+        if (plan->runs > 0) {
+            (*p)->BecomeTolerancedCopy({runs, plan->runs});
+            runs += plan->runs;
+            ++p;
+        } else if (plan->copy) {
+            Discard(*p);
+            *p = plan->copy.release();
+            ++p;
+        } else {
+            Discard(*p);
+            p = contours_.erase(p);
+        }
+    }
+    // A new group's flag.
+    spareFlag_ = true;
+    return true;
+}
+
 bool vdContourGroup::AppendGroup(std::unique_ptr<vdContourGroup>&& other)
 {
     if (!other || other.get() == this || other->ownsContours_ != ownsContours_)

@@ -135,6 +135,11 @@ public:
     // Clone() put through Transform(m) (see vdContour::TransformedClone).
     std::unique_ptr<vdContourGroup> TransformedClone(const geMatrix3& m) const;
     std::unique_ptr<vdContourGroup> CreateTolerancedCopy(double tolerance) const;
+    // Makes an owning group what CreateTolerancedCopy(tolerance) would have
+    // made of it, without copying the spans that stay: true then. False, the
+    // group left as it is, where the copy would be null, and for a borrowing
+    // group.
+    bool BecomeTolerancedCopy(double tolerance);
     // Moves the other group's contours to the tail and deletes the other
     // group. Refused (the other left with the caller) for null or when the
     // two groups differ in ownership.

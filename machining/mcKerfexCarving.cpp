@@ -118,8 +118,9 @@ bool SortAndTolerance(std::unique_ptr<vdContourGroup>& group, double tolerance, 
     vdContourGroupSorter sorter;
     if (!sorter.SortGroups(*group, false, tolerance, stepover, progress) && progress && progress->IsCancelled())
         return false;
-    if (std::unique_ptr<vdContourGroup> copy = group->CreateTolerancedCopy(merge); !IsNullOrEmpty(copy))
-        group = std::move(copy);
+    // The offsets are an owning group: it becomes its toleranced copy in
+    // place, or stays as it is where the copy fails.
+    group->BecomeTolerancedCopy(merge);
     return true;
 }
 

@@ -54,8 +54,9 @@ void SortAndTolerance(std::unique_ptr<vdContourGroup>& contours, double toleranc
 {
     vdContourGroupSorter sorter;
     sorter.SortGroups(*contours, false, tolerance, stepover, nullptr);
-    if (std::unique_ptr<vdContourGroup> copy = contours->CreateTolerancedCopy(tolerance); !IsNullOrEmpty(copy))
-        contours = std::move(copy);
+    // The offsets are an owning group: it becomes its toleranced copy in
+    // place, or stays as it is where the copy fails.
+    contours->BecomeTolerancedCopy(tolerance);
 }
 
 // The toolpath of raster and offset clearing: all contours at one depth
