@@ -3,11 +3,13 @@
 #include "geometry/geDrawingReach.h"
 #include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
+#include "geometry/vdArcSetUpMemo.h"
 #include "geometry/vdLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -236,26 +238,69 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
     return callback(end_, kLastPoint, *this, line);
 }
 
+namespace {
+
+// The chords a flattening at the tolerance needs.
+int ChordCount(double radius, double sweep, double tolerance)
+{
+    if (radius == 0.0)
+        return 1;
+    double angle = 2.0 * std::acos((radius - tolerance) / radius);
+    if (angle > kMaxChordAngle)
+        angle = kMaxChordAngle;
+    // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
+    // too small for acos gives 0: as many chords as allowed.
+    const double steps = sweep / angle;
+    if (std::isnan(steps))
+        return 1;
+    return static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
+}
+
+double StartAngle(const gePoint3& start, double centreX, double centreY)
+{
+    return std::atan2(start.y - centreY, start.x - centreX);
+}
+
+} // namespace
+
 vdArcSpan::Flattening vdArcSpan::FlattenAt(double tolerance, bool countOnly) const
 {
     Flattening f;
-    f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
-    int n = 1;
-    if (f.radius != 0.0) {
-        double angle = 2.0 * std::acos((f.radius - tolerance) / f.radius);
-        if (angle > kMaxChordAngle)
-            angle = kMaxChordAngle;
-        // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
-        // too small for acos gives 0: as many chords as allowed.
-        const double steps = f.sweep / angle;
-        if (std::isnan(steps))
-            n = 1;
-        else
-            n = static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
+    const OpenArcSetUpMemo open = tOpenArcSetUps;
+    if (!open.memo) {
+        f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
+        f.chords = ChordCount(f.radius, f.sweep, tolerance);
+        if (!countOnly)
+            AddChordAngles(f);
+        return f;
     }
-    f.chords = n;
-    if (!countOnly)
-        AddChordAngles(f);
+    // Within one computation the same arcs are set up again and again (see
+    // vdArcSetUpMemo.h).
+    const ArcSetUpKey key = ArcSetUpKey::Of(start_, end_, bulge_);
+    ArcSetUp& slot = open.memo->SlotFor(key);
+    if (slot.Holds(key, open.scope)) {
+        f.radius = slot.radius;
+        f.centre = {slot.centreX, slot.centreY, start_.z};
+        f.sweep = slot.sweep;
+    } else {
+        f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
+        slot.Keep(key, open.scope, f.radius, f.centre.x, f.centre.y, f.sweep);
+    }
+    const std::uint64_t toleranceBits = std::bit_cast<std::uint64_t>(tolerance);
+    if (!slot.hasChords || slot.toleranceBits != toleranceBits) {
+        slot.chords = ChordCount(f.radius, f.sweep, tolerance);
+        slot.toleranceBits = toleranceBits;
+        slot.hasChords = true;
+    }
+    f.chords = slot.chords;
+    if (countOnly || f.chords <= 1)
+        return f;
+    if (!slot.hasStartAngle) {
+        slot.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+        slot.hasStartAngle = true;
+    }
+    f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
+    f.startAngle = slot.startAngle;
     return f;
 }
 
@@ -267,7 +312,26 @@ void vdArcSpan::AddChordAngles(Flattening& f) const
     // arc's own parameter does not move evenly around the circle and would
     // let the middle chords of a half circle stray 1.6 times as far.
     f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
-    f.startAngle = std::atan2(start_.y - f.centre.y, start_.x - f.centre.x);
+    const OpenArcSetUpMemo open = tOpenArcSetUps;
+    if (!open.memo) {
+        f.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+        return;
+    }
+    // The memo's angle only for the centre it was taken about.
+    const ArcSetUpKey key = ArcSetUpKey::Of(start_, end_, bulge_);
+    ArcSetUp& slot = open.memo->SlotFor(key);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const bool sameCentre = slot.Holds(key, open.scope) && bits(slot.centreX) == bits(f.centre.x) &&
+                            bits(slot.centreY) == bits(f.centre.y);
+    if (sameCentre && slot.hasStartAngle) {
+        f.startAngle = slot.startAngle;
+        return;
+    }
+    f.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+    if (sameCentre) {
+        slot.startAngle = f.startAngle;
+        slot.hasStartAngle = true;
+    }
 }
 
 gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const
