@@ -3,12 +3,15 @@
 #include "geometry/geDrawingReach.h"
 #include "geometry/geFunctions.h"
 #include "geometry/geIntersect.h"
+#include "geometry/vdArcSetUpMemo.h"
 #include "geometry/vdLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace dz::geometry;
@@ -59,6 +62,70 @@ double dz::geometry::ArcRadiusAndCentre(const gePoint3& start, const gePoint3& e
     const double k = r / a - bulge;
     centre = {m.x - k * h.y, m.y + k * h.x, start.z};
     return std::fabs(r);
+}
+
+FlatArcWithinEnds dz::geometry::FlatArcInnerPointsWithinEnds(const vdArcSpan& arc, gePoint3* centre, double* radius)
+{
+    // The flattening works on the computed centre c and radius r: inner
+    // point i is c + r (cos a, sin a) with a = a0 + i * step, a0 the
+    // direction of the start from c and |step| = sweep / chords, the sweep
+    // being the angle at c from end to end the bulge's way round.
+    //
+    // Take x (y is the same with the axes swapped). When both ends lie
+    // strictly on one side of the horizontal line through c and the sweep
+    // is below half a turn, the arc on the circle (c, r) between the ends'
+    // directions stays in that half, where x = c.x + r cos a is monotone
+    // with |dx/da| >= h, h the smaller height of the ends over the line
+    // (less their distance `off` from the circle). Every inner angle lies
+    // at least `turn` = step - (its rounding) inside the ends' directions,
+    // so the exact x of every inner point lies at least turn * h inside the
+    // x of the ends' directions on the circle, which in turn are within
+    // `off` of the ends' own x. The point's computed x is within a few
+    // units of rounding of |c.x| + r of its exact x (`rounding`). With
+    // turn * h above twice off + rounding, every computed inner x lies
+    // strictly between the ends' x.
+    //
+    // Bounds used, each with a wide margin: step >= sweep / the chord cap,
+    // since no flattening has more chords; sweep >= sin(sweep) = cross /
+    // (|u| |v|) for the vectors u, v from c to the ends; the angles a0,
+    // step and a carry errors of a few units of rounding of 2 pi, far
+    // below kAngleSlack.
+    constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2.0;
+    constexpr double kAngleSlack = 1e-13;
+    FlatArcWithinEnds within;
+    gePoint3 c;
+    const double r = arc.RadiusAndCentre(c);
+    if (centre)
+        *centre = c;
+    if (radius)
+        *radius = r;
+    const double bulge = arc.Bulge();
+    if (!(std::fabs(bulge) < 1.0) || bulge == 0.0 || !(r > 0.0))
+        return within;
+    const gePoint3& s = arc.Start();
+    const gePoint3& e = arc.End();
+    const double usx = s.x - c.x, usy = s.y - c.y, uex = e.x - c.x, uey = e.y - c.y;
+    // How far the ends lie off the circle: |d - r| = |d^2 - r^2| / (d + r).
+    const double ds2 = usx * usx + usy * usy, de2 = uex * uex + uey * uey, r2 = r * r;
+    const double off =
+        (std::max(std::fabs(ds2 - r2), std::fabs(de2 - r2)) + 16.0 * kUnit * (std::max(ds2, de2) + r2)) / r;
+    // The sweep's sine, signed as the flattening measures the sweep: a
+    // clearly positive cross product keeps the sweep inside (0, pi).
+    const double cross = bulge > 0.0 ? usx * uey - uex * usy : uex * usy - usx * uey;
+    const double lengths = (std::fabs(usx) + std::fabs(usy)) * (std::fabs(uex) + std::fabs(uey));
+    if (!(cross > 64.0 * kUnit * lengths))
+        return within;
+    const double turn = 0.5 * cross / lengths / kMaxChordsPerArc - kAngleSlack;
+    const auto along = [&](double hs, double he, double centre) {
+        if (!((hs > 0.0 && he > 0.0) || (hs < 0.0 && he < 0.0)))
+            return false;
+        const double h = std::min(std::fabs(hs), std::fabs(he)) * (1.0 - 4.0 * kUnit) - 2.0 * off;
+        const double rounding = 16.0 * kUnit * (std::fabs(centre) + r);
+        return turn > 0.0 && h > 0.0 && turn * h > 2.0 * (off + rounding);
+    };
+    within.x = along(usy, uey, c.x);
+    within.y = along(usx, uex, c.y);
+    return within;
 }
 
 gePoint3 dz::geometry::ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge)
@@ -171,26 +238,69 @@ bool vdArcSpan::ForEachPoint(const vdPointCallback& callback, bool keepArcs, dou
     return callback(end_, kLastPoint, *this, line);
 }
 
+namespace {
+
+// The chords a flattening at the tolerance needs.
+int ChordCount(double radius, double sweep, double tolerance)
+{
+    if (radius == 0.0)
+        return 1;
+    double angle = 2.0 * std::acos((radius - tolerance) / radius);
+    if (angle > kMaxChordAngle)
+        angle = kMaxChordAngle;
+    // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
+    // too small for acos gives 0: as many chords as allowed.
+    const double steps = sweep / angle;
+    if (std::isnan(steps))
+        return 1;
+    return static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
+}
+
+double StartAngle(const gePoint3& start, double centreX, double centreY)
+{
+    return std::atan2(start.y - centreY, start.x - centreX);
+}
+
+} // namespace
+
 vdArcSpan::Flattening vdArcSpan::FlattenAt(double tolerance, bool countOnly) const
 {
     Flattening f;
-    f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
-    int n = 1;
-    if (f.radius != 0.0) {
-        double angle = 2.0 * std::acos((f.radius - tolerance) / f.radius);
-        if (angle > kMaxChordAngle)
-            angle = kMaxChordAngle;
-        // A tolerance above 2R leaves no angle (NaN): one chord. A tolerance
-        // too small for acos gives 0: as many chords as allowed.
-        const double steps = f.sweep / angle;
-        if (std::isnan(steps))
-            n = 1;
-        else
-            n = static_cast<int>(std::ceil(std::min(steps, kMaxChordsPerArc)));
+    const OpenArcSetUpMemo open = tOpenArcSetUps;
+    if (!open.memo) {
+        f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
+        f.chords = ChordCount(f.radius, f.sweep, tolerance);
+        if (!countOnly)
+            AddChordAngles(f);
+        return f;
     }
-    f.chords = n;
-    if (!countOnly)
-        AddChordAngles(f);
+    // Within one computation the same arcs are set up again and again (see
+    // vdArcSetUpMemo.h).
+    const ArcSetUpKey key = ArcSetUpKey::Of(start_, end_, bulge_);
+    ArcSetUp& slot = open.memo->SlotFor(key);
+    if (slot.Holds(key, open.scope)) {
+        f.radius = slot.radius;
+        f.centre = {slot.centreX, slot.centreY, start_.z};
+        f.sweep = slot.sweep;
+    } else {
+        f.sweep = CalculateArcAngleInRadians(&f.radius, &f.centre);
+        slot.Keep(key, open.scope, f.radius, f.centre.x, f.centre.y, f.sweep);
+    }
+    const std::uint64_t toleranceBits = std::bit_cast<std::uint64_t>(tolerance);
+    if (!slot.hasChords || slot.toleranceBits != toleranceBits) {
+        slot.chords = ChordCount(f.radius, f.sweep, tolerance);
+        slot.toleranceBits = toleranceBits;
+        slot.hasChords = true;
+    }
+    f.chords = slot.chords;
+    if (countOnly || f.chords <= 1)
+        return f;
+    if (!slot.hasStartAngle) {
+        slot.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+        slot.hasStartAngle = true;
+    }
+    f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
+    f.startAngle = slot.startAngle;
     return f;
 }
 
@@ -202,7 +312,26 @@ void vdArcSpan::AddChordAngles(Flattening& f) const
     // arc's own parameter does not move evenly around the circle and would
     // let the middle chords of a half circle stray 1.6 times as far.
     f.step = (bulge_ > 0.0 ? f.sweep : -f.sweep) / f.chords;
-    f.startAngle = std::atan2(start_.y - f.centre.y, start_.x - f.centre.x);
+    const OpenArcSetUpMemo open = tOpenArcSetUps;
+    if (!open.memo) {
+        f.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+        return;
+    }
+    // The memo's angle only for the centre it was taken about.
+    const ArcSetUpKey key = ArcSetUpKey::Of(start_, end_, bulge_);
+    ArcSetUp& slot = open.memo->SlotFor(key);
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const bool sameCentre = slot.Holds(key, open.scope) && bits(slot.centreX) == bits(f.centre.x) &&
+                            bits(slot.centreY) == bits(f.centre.y);
+    if (sameCentre && slot.hasStartAngle) {
+        f.startAngle = slot.startAngle;
+        return;
+    }
+    f.startAngle = StartAngle(start_, f.centre.x, f.centre.y);
+    if (sameCentre) {
+        slot.startAngle = f.startAngle;
+        slot.hasStartAngle = true;
+    }
 }
 
 gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const

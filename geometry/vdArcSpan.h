@@ -108,4 +108,18 @@ DZ_EXPORT double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end
 DZ_EXPORT double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
                                              const gePoint2& centre);
 
+// Along which axes every inner point of the arc's flattening (FlatPoint, at
+// any tolerance) provably lies strictly between the ends' coordinates, so
+// that the ends alone give the flattened arc's extent there. False wherever
+// rounding leaves a doubt: an arc reaching an extreme of the axis in its
+// sweep or ending near one, a sweep of half a turn or one too small, huge
+// coordinates against the arc's size, values that are not finite.
+struct FlatArcWithinEnds {
+    bool x = false;
+    bool y = false;
+};
+// centre and radius, when given, receive RadiusAndCentre's answers.
+DZ_EXPORT FlatArcWithinEnds FlatArcInnerPointsWithinEnds(const vdArcSpan& arc, gePoint3* centre = nullptr,
+                                                         double* radius = nullptr);
+
 } // namespace dz::geometry

@@ -364,7 +364,8 @@ bool StrictlyInside(const geBox2& inner, const geBox2& outer)
 
 // The box of the flattened contour (its start and every point after the
 // first of each span) without flattening the arcs that lie strictly inside
-// the box of the rest: their points can be neither a minimum nor a maximum.
+// the box of the rest or provably keep inside the box of their own ends:
+// their points can be neither a minimum nor a maximum.
 // Only for contours of plain lines and arcs; nothing where the merging
 // order could tell (a zero or unusable coordinate), for the walk to decide.
 std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, double tolerance)
@@ -386,8 +387,13 @@ std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, dou
         if (type != typeid(vdArcSpan) && type != typeid(vdTabArcSpan))
             continue;
         const auto& arc = static_cast<const vdArcSpan&>(*span);
+        // Arcs that keep inside the box of their ends, and arcs whose whole
+        // circle keeps inside the box of the rest, add nothing.
         gePoint3 centre;
-        const double radius = arc.RadiusAndCentre(centre);
+        double radius = 0.0;
+        const FlatArcWithinEnds within = FlatArcInnerPointsWithinEnds(arc, &centre, &radius);
+        if (within.x && within.y)
+            continue;
         if (StrictlyInside(CircleBox(centre, radius), box))
             continue;
         ForEachFlatPoint(arc, tolerance, [&](const gePoint3& p, int position) {

@@ -1,5 +1,6 @@
 #include "machining/mcPocketClearing.h"
 
+#include "geometry/vdArcSetUpMemo.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupSorter.h"
@@ -218,6 +219,7 @@ std::unique_ptr<mcContourGroupToolpath> dz::machining::CalculatePocketToolpath(V
 {
     if (!tool || !diagram || diagram->failed)
         return nullptr;
+    const dz::geometry::ArcSetUpScope arcSetUps;
     const bool metric = IsMetricUnits();
     if (parameters.DoRaster) {
         if (vbit)
