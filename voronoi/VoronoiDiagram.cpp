@@ -135,6 +135,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOption
     cornersMarked = false;
     marksPromised_ = false;
     side = options.side;
+    walks_ = options.walks;
     if (!group || group->IsEmpty()) {
         failed = true;
         return *this;
