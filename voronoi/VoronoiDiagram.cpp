@@ -112,8 +112,9 @@ bool LoadPoint(const gePoint3& point, int position, const vdSpan& span, int kind
 
 VoronoiDiagram::VoronoiDiagram() : context_(std::make_unique<vdEngineContext>()) {}
 
-VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide)
-    : failed(false), metric(isMetric), side(onSide), context_(std::move(context))
+VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide,
+                               vdWalks walks)
+    : failed(false), metric(isMetric), side(onSide), walks_(walks), context_(std::move(context))
 {
 }
 

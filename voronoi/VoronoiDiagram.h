@@ -73,7 +73,8 @@ public:
     VoronoiDiagram();
     // A diagram over an engine context filled by other means (by hand in
     // tests): not failed, corners not marked.
-    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side);
+    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side,
+                   vdWalks walks = vdWalks::Repeated);
     ~VoronoiDiagram();
     VoronoiDiagram(const VoronoiDiagram&) = delete;
     VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
