@@ -108,6 +108,10 @@ public:
         FreeBlock* block = list.head;
         list.head = block->next;
         --list.count;
+        // The next take reads the new head's link, and its caller writes an
+        // object over it: freed in any order, the blocks lie anywhere, and
+        // asked for now the head loads while this block's object is built.
+        __builtin_prefetch(list.head, 1);
         return block;
     }
 

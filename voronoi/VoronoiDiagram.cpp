@@ -112,8 +112,9 @@ bool LoadPoint(const gePoint3& point, int position, const vdSpan& span, int kind
 
 VoronoiDiagram::VoronoiDiagram() : context_(std::make_unique<vdEngineContext>()) {}
 
-VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide)
-    : failed(false), metric(isMetric), side(onSide), context_(std::move(context))
+VoronoiDiagram::VoronoiDiagram(std::unique_ptr<vdEngineContext> context, bool isMetric, std::uint8_t onSide,
+                               vdWalks walks)
+    : failed(false), metric(isMetric), side(onSide), walks_(walks), context_(std::move(context))
 {
 }
 
@@ -135,6 +136,7 @@ VoronoiDiagram& VoronoiDiagram::Build(vdContourGroup* group, const vdBuildOption
     cornersMarked = false;
     marksPromised_ = false;
     side = options.side;
+    walks_ = options.walks;
     if (!group || group->IsEmpty()) {
         failed = true;
         return *this;

@@ -23,7 +23,9 @@
 //   that reads them (IsMarked, a walk that skips marked edges): a walk
 //   that never asks, as a single offset's, never pays for them. The chains
 //   are found once, by the first walk, and replayed by later ones: they
-//   depend only on the finished diagram, which visitors only read.
+//   depend only on the finished diagram, which visitors only read. A
+//   diagram built for vdWalks::Once records no chains: every walk finds
+//   them afresh, each step handed to the visitor alike.
 
 #include "geometry/gePoint2.h"
 #include "geometry/gePoint3.h"
@@ -43,6 +45,11 @@ struct vdEngineContext;
 enum class SiteKind : std::uint8_t;
 } // namespace vd::engine
 
+// How often the diagram will be walked: the first walk of a diagram walked
+// repeatedly records its chains for the later ones to replay; a diagram
+// walked once (a single offset) records nothing.
+enum class vdWalks : std::uint8_t { Repeated, Once };
+
 // How Build loads a group and what it does with the diagram.
 struct vdBuildOptions {
     // Orient the contours by their containment first (outer boundaries
@@ -56,6 +63,7 @@ struct vdBuildOptions {
     bool markCorners = true;
     // The side of the input whose edges are walked: 1 the material.
     std::uint8_t side = 1;
+    vdWalks walks = vdWalks::Repeated;
 };
 
 class DZ_EXPORT VoronoiDiagram {
@@ -65,7 +73,8 @@ public:
     VoronoiDiagram();
     // A diagram over an engine context filled by other means (by hand in
     // tests): not failed, corners not marked.
-    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side);
+    VoronoiDiagram(std::unique_ptr<vd::engine::vdEngineContext> context, bool metric, std::uint8_t side,
+                   vdWalks walks = vdWalks::Repeated);
     ~VoronoiDiagram();
     VoronoiDiagram(const VoronoiDiagram&) = delete;
     VoronoiDiagram& operator=(const VoronoiDiagram&) = delete;
@@ -168,6 +177,7 @@ private:
     std::vector<WalkStep> walkSteps_;
     std::vector<int> chainEnds_;
     bool walkPlanned_ = false;
+    vdWalks walks_ = vdWalks::Repeated;
     mutable bool marksPromised_ = false;
     const WalkStep* stepBeingVisited_ = nullptr;
     std::unique_ptr<vd::engine::vdEngineContext> context_;

@@ -125,17 +125,20 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
     if (walkPlanned_)
         return ReplayWalk(visitor, visitAll);
     const StepWindow window(*visitor);
-    // The first walk records its chains for the later ones.
+    // The first walk records its chains for the later ones, unless there
+    // will be none.
     ForgetWalkPlan();
-    bool recording = true;
+    bool recording = walks_ == vdWalks::Repeated;
     const vdDiagramView view = View();
     // Every listed edge is walked about once: one reservation spares the
     // plan the copies of a vector that keeps growing.
-    try {
-        vd::TakeSpareWalkPlan(walkSteps_, chainEnds_, static_cast<std::size_t>(view.ListedEdgeCount()));
-        walkSteps_.reserve(static_cast<std::size_t>(view.ListedEdgeCount()));
-    } catch (const std::bad_alloc&) {
-        recording = false;
+    if (recording) {
+        try {
+            vd::TakeSpareWalkPlan(walkSteps_, chainEnds_, static_cast<std::size_t>(view.ListedEdgeCount()));
+            walkSteps_.reserve(static_cast<std::size_t>(view.ListedEdgeCount()));
+        } catch (const std::bad_alloc&) {
+            recording = false;
+        }
     }
     for (int i = 0; i < view.ListedEdgeCount(); ++i) {
         const int e = view.ListedEdge(i);
@@ -150,21 +153,29 @@ bool VoronoiDiagram::Walk(vdVisitor* visitor, bool visitAll)
             const VDEdge& traversed = view.Edge(edge);
             const VDNode& s = view.Node(traversed.startNode);
             const VDNode& t = view.Node(traversed.endNode);
+            const auto makeStep = [&]() -> WalkStep {
+                return {edge, reversed, alreadyVisited, -1,
+                        reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
+                        t.clearance, {s.x, s.y}, {t.x, t.y},
+                        reversed ? traversed.leftSite : traversed.rightSite, kUnknownSourceArc};
+            };
             if (recording) {
                 try {
-                    walkSteps_.push_back({edge, reversed, alreadyVisited, -1,
-                                          reversed ? traversed.leftKind : traversed.rightKind, s.clearance,
-                                          t.clearance, {s.x, s.y}, {t.x, t.y},
-                                          reversed ? traversed.leftSite : traversed.rightSite, kUnknownSourceArc});
+                    walkSteps_.push_back(makeStep());
                 } catch (const std::bad_alloc&) {
                     recording = false;
                 }
             }
             if ((!visitAll && edgeFlags->IsMarked(edge)) || window.Outside(s.clearance, t.clearance))
                 return true;
-            if (!recording)
-                return visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
-            stepBeingVisited_ = &walkSteps_.back();
+            // Unrecorded, the step lives only while it is visited.
+            WalkStep single;
+            if (recording) {
+                stepBeingVisited_ = &walkSteps_.back();
+            } else {
+                single = makeStep();
+                stepBeingVisited_ = &single;
+            }
             const bool ok = visitor->VisitEdge(edge, reversed, alreadyVisited, *this);
             stepBeingVisited_ = nullptr;
             return ok;

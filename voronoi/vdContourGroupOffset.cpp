@@ -138,7 +138,10 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
     std::unique_ptr<vdContourGroup> result;
     {
         VoronoiDiagram diagram;
-        diagram.Build(copy.get(), {.metric = metric, .keepArcs = keepArcs}, progress);
+        // A single offset walks the diagram once; repeated ones replay the
+        // first walk's chains.
+        const vdWalks walks = stepover <= 0.0 ? vdWalks::Once : vdWalks::Repeated;
+        diagram.Build(copy.get(), {.metric = metric, .keepArcs = keepArcs, .walks = walks}, progress);
         copy.reset();
         if (diagram.failed)
             return nullptr;

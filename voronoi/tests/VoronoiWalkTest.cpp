@@ -125,6 +125,51 @@ TEST(VoronoiWalk, ReplayedWalksMatchTheFirstAndEveryStepCarriesTheNodes)
     EXPECT_EQ(diagram.StepBeingVisited(), nullptr);
 }
 
+// A diagram walked once keeps no plan: each walk finds the chains afresh,
+// in the order a recorded walk takes them, and hands the visitor every step
+// it visits with the same node values a recorded walk carries.
+TEST(VoronoiWalk, ADiagramWalkedOnceHandsEveryStepAsARecordedWalkDoes)
+{
+    class StepCopy : public RecordingVisitor {
+    public:
+        bool VisitEdge(int edge, bool reversed, bool alreadyVisited, VoronoiDiagram& diagram) override
+        {
+            const VoronoiDiagram::WalkStep* step = diagram.StepBeingVisited();
+            EXPECT_NE(step, nullptr);
+            if (step)
+                steps.push_back({step->edge, step->reversed, step->startClearance, step->endClearance,
+                                 step->start, step->end, step->siteOnRight});
+            return RecordingVisitor::VisitEdge(edge, reversed, alreadyVisited, diagram);
+        }
+        struct Step {
+            int edge;
+            bool reversed;
+            double startClearance, endClearance;
+            gePoint2 start, end;
+            int siteOnRight;
+            bool operator==(const Step&) const = default;
+        };
+        std::vector<Step> steps;
+    };
+    HandBuiltDiagram recordedSource;
+    BuildSquareInside(recordedSource, 10);
+    VoronoiDiagram recorded(recordedSource.TakeContext(), true, 1);
+    StepCopy expected;
+    ASSERT_TRUE(recorded.Walk(&expected, true));
+
+    HandBuiltDiagram onceSource;
+    BuildSquareInside(onceSource, 10);
+    VoronoiDiagram once(onceSource.TakeContext(), true, 1, vdWalks::Once);
+    for (int round = 0; round < 2; ++round) {
+        StepCopy walk;
+        ASSERT_TRUE(once.Walk(&walk, true));
+        EXPECT_EQ(walk.log, expected.log);
+        EXPECT_EQ(walk.visits, expected.visits);
+        EXPECT_EQ(walk.steps, expected.steps);
+    }
+    EXPECT_EQ(once.StepBeingVisited(), nullptr);
+}
+
 // A walk stopped by its visitor leaves visited exactly the edges it passed
 // before the stop, whether it was the first walk or a replay over the
 // flags of a finished one; a chain walked afterwards sees those and no
