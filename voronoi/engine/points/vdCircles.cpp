@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace vd::engine {
 
@@ -24,10 +23,15 @@ Row Bisector(double px, double py, double qx, double qy, double length)
     return Row{ux, uy, ux * 0.5 * (px + qx) + uy * 0.5 * (py + qy)};
 }
 
-bool Solve(Row first, Row second, double& x, double& y)
+// Solves rows[i] and rows[j] together, pivoting on the larger first
+// coefficient. Which rows meet, and in which order, depends on the data
+// from one circle to the next: the choices are made as indices, not as
+// branches the processor would mostly guess wrong.
+bool Solve(const Row (&rows)[3], int i, int j, double& x, double& y)
 {
-    if (std::fabs(second.a) > std::fabs(first.a))
-        std::swap(first, second);
+    const bool swap = std::fabs(rows[j].a) > std::fabs(rows[i].a);
+    const Row& first = rows[swap ? j : i];
+    const Row& second = rows[swap ? i : j];
     if (std::fabs(first.a) <= 1e-50)
         return false;
     const double factor = second.a / first.a;
@@ -67,17 +71,14 @@ bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double
     const double m12 = std::fabs(u1x * u2x + u1y * u2y);
     const double m23 = std::fabs(u2x * u3x + u2y * u3y);
     const double m31 = std::fabs(u3x * u1x + u3y * u1y);
-    const Row rowAB = Bisector(ax, ay, bx, by, ab);
-    const Row rowBC = Bisector(bx, by, cx, cy, bc);
-    const Row rowCA = Bisector(cx, cy, ax, ay, ca);
-    bool solved;
-    if (m12 <= m23 && m12 <= m31)
-        solved = Solve(rowAB, rowCA, centreX, centreY);
-    else if (m23 <= m31)
-        solved = Solve(rowAB, rowBC, centreX, centreY);
-    else
-        solved = Solve(rowBC, rowCA, centreX, centreY);
-    if (solved) {
+    const Row rows[3] = {Bisector(ax, ay, bx, by, ab), Bisector(bx, by, cx, cy, bc), Bisector(cx, cy, ax, ay, ca)};
+    // AB and CA when AB and BC are the nearest to perpendicular, else AB and
+    // BC when BC and CA are, else BC and CA.
+    const bool abAndCa = (m12 <= m23) & (m12 <= m31);
+    const bool abAndBc = !abAndCa & (m23 <= m31);
+    const int firstRow = !abAndCa & !abAndBc;
+    const int secondRow = 2 - abAndBc;
+    if (Solve(rows, firstRow, secondRow, centreX, centreY)) {
         squaredRadius = (centreX - ax) * (centreX - ax) + (centreY - ay) * (centreY - ay);
         return true;
     }

@@ -183,17 +183,17 @@ struct ConflictChoice {
     int best = -1;
     double bestRatio = DBL_MAX;
 
+    // Whether a node wins depends on the data alone: the choice is made
+    // without a branch the processor would guess wrong half the time. The
+    // ratio of a node out of conflict is worked out and never used.
     void Weigh(int node)
     {
         const VDNode& n = engine.nodes[node];
         const double d2 = (n.x - x) * (n.x - x) + (n.y - y) * (n.y - y);
-        if (d2 < n.clearance) {
-            const double ratio = d2 / n.clearance;
-            if (ratio < bestRatio) {
-                bestRatio = ratio;
-                best = node;
-            }
-        }
+        const double ratio = d2 / n.clearance;
+        const bool better = (d2 < n.clearance) & (ratio < bestRatio);
+        bestRatio = better ? ratio : bestRatio;
+        best = better ? node : best;
     }
 };
 

@@ -133,15 +133,28 @@ void SizePointGrid(int plannedPoints)
         g.rowBorders[static_cast<std::size_t>(i)] = g.bottom + i * g.rowHeight;
     g.rowBorders[static_cast<std::size_t>(g.ny)] = g.top;
     g.cellHeads.assign(static_cast<std::size_t>(g.nx) * static_cast<std::size_t>(g.ny), -1);
+    g.queryPoint = -1;
     g.entries.Clear();
     g.entries.Reserve(Engine().points.Count());
     g.active = true;
 }
 
+// The cell of the point as the insertion's first query located it; the
+// ring search that follows starts from it.
+int LocateQuery(int point)
+{
+    vdPointGridState& g = Grid();
+    const PointSite& p = Engine().points[point];
+    g.queryPoint = point;
+    g.queryColumn = Column(p.x);
+    g.queryRow = Row(p.y);
+    return g.queryColumn * g.ny + g.queryRow;
+}
+
 int FindNearestInCell(int point, double& squaredDistance)
 {
     vdPointGridState& g = Grid();
-    const int cell = CellOf(point);
+    const int cell = LocateQuery(point);
     int nearest = -1;
     double best = DBL_MAX;
     ScanCell(cell, point, nearest, best);
@@ -178,7 +191,7 @@ int FindNearestInCell(int point, double& squaredDistance)
         const int sampled = g.sample[static_cast<std::size_t>(i)];
         AddToCell(sampled, CellOf(sampled));
     }
-    const int newCell = CellOf(point);
+    const int newCell = LocateQuery(point);
     ScanCell(newCell, point, nearest, best);
     squaredDistance = best;
     if (best > kCoincidentSq)
@@ -191,9 +204,10 @@ int FindNearestInRings(int point, int candidate, double& squaredDistance)
 {
     vdPointGridState& g = Grid();
     const PointSite p = Engine().points[point];
-    int c0 = Column(p.x);
+    const bool located = g.queryPoint == point;
+    int c0 = located ? g.queryColumn : Column(p.x);
     int c1 = c0;
-    int r0 = Row(p.y);
+    int r0 = located ? g.queryRow : Row(p.y);
     int r1 = r0;
     int nearest = candidate;
     double best = squaredDistance;

@@ -75,6 +75,11 @@ struct vdPointGridState {
     std::vector<int> sample;
     int sampleCounter = 0;
     bool active = false;
+    // The cell of the point the last nearest-point query was for, in the
+    // grid as it stands.
+    int queryPoint = -1;
+    int queryColumn = 0;
+    int queryRow = 0;
 
     // Scratch of one point insertion. The marks of the collected sites
     // live apart from the point records, one byte per point: the conflict

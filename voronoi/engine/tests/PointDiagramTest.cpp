@@ -1,14 +1,18 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/points/vdCircles.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
+#include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 #include "voronoi/engine/vdPhases.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -149,6 +153,43 @@ TEST(DiagramChecker, FindsABrokenRingAndAWrongNode)
     VDEdge& edge = Engine().edges[Engine().points[10].vdEdge];
     std::swap(edge.startCcw, edge.startCw);
     EXPECT_FALSE(CheckDiagram().Ok());
+}
+
+// An insertion computes each new node from the sites around it in the
+// order its edges give them: every node must still be, to the bit, the
+// circle its three sites give in index order.
+TEST(PointDiagram, EveryNodeIsTheCircleOfItsThreeSites)
+{
+    for (const PointCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        ComputePoints(c.points);
+        const vdEngineContext& engine = Engine();
+        int compared = 0;
+        // The first four nodes are the far corners of the initial diagram.
+        for (int node = 4; node < engine.nodes.Count(); ++node) {
+            const VDNode& n = engine.nodes[node];
+            if (n.status == NodeStatus::Freed || n.degreeTwo || n.edge < 0)
+                continue;
+            int sites[3];
+            int edge = n.edge;
+            bool threePoints = true;
+            for (int k = 0; k < 3; ++k) {
+                sites[k] = SiteCcwOf(edge, node);
+                threePoints = threePoints && sites[k] >= 0 && SiteKindCcwOf(edge, node) == SiteKind::Point;
+                edge = NextCcw(edge, node);
+            }
+            if (!threePoints || edge != n.edge)
+                continue;
+            double x = 0.0, y = 0.0, r2 = 0.0;
+            NodeOfThreePoints(sites[0], sites[1], sites[2], x, y, r2);
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(n.x)) << "node " << node;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(y), std::bit_cast<std::uint64_t>(n.y)) << "node " << node;
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(r2), std::bit_cast<std::uint64_t>(n.clearance)) << "node " << node;
+            ++compared;
+        }
+        if (c.expectedInputPoints >= 10)
+            EXPECT_GT(compared, c.expectedInputPoints / 2);
+    }
 }
 
 TEST(PointDiagram, AHundredThousandRandomPointsStayValid)
