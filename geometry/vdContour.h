@@ -353,6 +353,11 @@ private:
     Position FlattenTabArc(Position arc);
     bool CanMergeRun(ConstPosition first, ConstPosition candidate, double tolSq) const;
     bool AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& last, bool isLast) const;
+    // The runs the toleranced copy draws as one piece each, in order: visit
+    // (first, last, isLast) for each, until it answers false (then false).
+    // The contour has at least one span.
+    template <class Visit>
+    bool ForEachTolerancedRun(double tolerance, Visit&& visit) const;
     bool AppendCopyAsPieces(vdContour& copy, const vdSpan& span, double tolerance) const;
 
     int id_ = -1;

@@ -130,14 +130,9 @@ bool vdContour::AppendRun(vdContour& copy, const vdSpan& first, const vdSpan& la
     return true;
 }
 
-std::unique_ptr<vdContour> vdContour::CreateTolerancedCopy(double tolerance) const
+template <class Visit>
+bool vdContour::ForEachTolerancedRun(double tolerance, Visit&& visit) const
 {
-    if (!(tolerance > 0.0) || spans_.empty())
-        return nullptr;
-    if (spans_.size() == 1)
-        return Clone();
-    auto copy = std::make_unique<vdContour>(id_, tolerance_);
-    copy->SetLinked(linked_);
     const double tolSq = tolerance * tolerance;
     ConstPosition runFirst = spans_.begin();
     ConstPosition runLast = runFirst;
@@ -146,11 +141,25 @@ std::unique_ptr<vdContour> vdContour::CreateTolerancedCopy(double tolerance) con
             runLast = p;
             continue;
         }
-        if (!AppendRun(*copy, **runFirst, **runLast, false))
-            return nullptr;
+        if (!visit(runFirst, runLast, false))
+            return false;
         runFirst = runLast = p;
     }
-    if (!AppendRun(*copy, **runFirst, **runLast, true))
+    return visit(runFirst, runLast, true);
+}
+
+std::unique_ptr<vdContour> vdContour::CreateTolerancedCopy(double tolerance) const
+{
+    if (!(tolerance > 0.0) || spans_.empty())
+        return nullptr;
+    if (spans_.size() == 1)
+        return Clone();
+    auto copy = std::make_unique<vdContour>(id_, tolerance_);
+    copy->SetLinked(linked_);
+    const bool drawn = ForEachTolerancedRun(tolerance, [&](ConstPosition first, ConstPosition last, bool isLast) {
+        return AppendRun(*copy, **first, **last, isLast);
+    });
+    if (!drawn)
         return nullptr;
     return copy;
 }
@@ -176,23 +185,15 @@ bool vdContour::PlanTolerancedCopy(double tolerance, std::vector<ConstPosition>&
                !first.Start().IsCoincident(last.End(), kZeroLine);
     };
     const std::size_t planned = runLasts.size();
-    const double tolSq = tolerance * tolerance;
-    ConstPosition runFirst = spans_.begin();
-    ConstPosition runLast = runFirst;
-    for (ConstPosition p = std::next(runFirst);; ++p) {
-        if (p != spans_.end() && CanMergeRun(runFirst, p, tolSq)) {
-            runLast = p;
-            continue;
-        }
-        if (!staysInPlace(**runFirst, **runLast)) {
-            runLasts.resize(planned);
+    const bool inPlace = ForEachTolerancedRun(tolerance, [&](ConstPosition first, ConstPosition last, bool) {
+        if (!staysInPlace(**first, **last))
             return false;
-        }
-        runLasts.push_back(runLast);
-        if (p == spans_.end())
-            return true;
-        runFirst = runLast = p;
-    }
+        runLasts.push_back(last);
+        return true;
+    });
+    if (!inPlace)
+        runLasts.resize(planned);
+    return inPlace;
 }
 
 void vdContour::BecomeTolerancedCopy(std::span<const ConstPosition> runLasts)

@@ -26,6 +26,8 @@ void PrefetchSegmentQueries(const int* upcoming, int count)
     vdEngineContext& engine = Engine();
     const int segments = engine.segments.Count();
     const int points = engine.points.Count();
+    // The stages below name the hints of one to four insertions ahead.
+    static_assert(kSegmentQueryLookahead == 4);
     // What was learnt of each segment one insertion ago moves one stage on.
     SegmentQueryHint* hints = engine.segmentInsertion.queryHints;
     for (int k = 0; k < kSegmentQueryLookahead; ++k) {
