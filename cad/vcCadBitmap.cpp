@@ -201,8 +201,11 @@ void vcCadBitmap::RecomputeBounds()
 {
     if (frame_) {
         const geBox2& box = frame_->GetBoundingBox();
-        if (!box.IsInvalid())
-            bounds_.Merge(box);
+        if (!box.IsInvalid()) {
+            geBox2 merged = Bounds();
+            merged.Merge(box);
+            SetBounds(merged);
+        }
     }
 }
 

@@ -279,9 +279,7 @@ std::optional<vdSnapPoint> vcCadContour::GetSnapPoint(const gePoint2& point, dou
 
 void vcCadContour::RecomputeBounds()
 {
-    bounds_.SetInvalid();
-    if (contour_)
-        bounds_ = contour_->BoundingBox2D();
+    SetBounds(contour_ ? contour_->BoundingBox2D() : geBox2());
 }
 
 int vcCadContour::Flatten(std::vector<gePoint2>& points, double tolerance) const

@@ -144,6 +144,7 @@ bool vcCadLayer::AddObject(std::unique_ptr<vcCadObject>&& object)
     object->SetLayer(this);
     if (manager_ != nullptr)
         manager_->ObjectArrived(*object);
+    drawIndex_.Forget();
     return objects_.AdoptTail(std::move(object));
 }
 
@@ -154,11 +155,13 @@ std::unique_ptr<vcCadObject> vcCadLayer::RemoveObject(const vcCadObject* object)
     const Position position = objects_.Find(object);
     if (position == objects_.end())
         return nullptr;
+    drawIndex_.Forget();
     return objects_.TakeAt(position);
 }
 
 std::unique_ptr<vcCadObject> vcCadLayer::RemoveAt(Position position)
 {
+    drawIndex_.Forget();
     return objects_.TakeAt(position);
 }
 
@@ -206,6 +209,7 @@ bool vcCadLayer::MoveObjectsTo(vcCadLayer* target)
         return false;
     if (target == this)
         return true;
+    drawIndex_.Forget();
     while (!objects_.IsEmpty())
         target->AddObject(objects_.TakeHead());
     return true;
@@ -216,11 +220,13 @@ bool vcCadLayer::MoveObject(const GUID& id, vcCadLayer* target)
     const Position position = FindObjectPos(id);
     if (!target || position == objects_.end())
         return false;
+    drawIndex_.Forget();
     return target->AddObject(objects_.TakeAt(position));
 }
 
 void vcCadLayer::DeleteAllObjects()
 {
+    drawIndex_.Forget();
     while (!objects_.IsEmpty())
         objects_.TakeHead();
 }
@@ -230,12 +236,16 @@ void vcCadLayer::DrawObjects(vcCanvas* canvas, bool selectedPass)
     if (!visible_)
         return;
     // Objects wholly outside the part of the canvas a repaint draws only
-    // set the pen their drawing would leave.
+    // set the pen their drawing would leave; the index finds them without
+    // visiting each.
     const geBox2 painted = canvas != nullptr ? vcPaintedArea::Of(*canvas) : geBox2();
-    const bool skipping = !painted.IsInvalid();
+    if (!painted.IsInvalid()) {
+        drawIndex_.DrawPass(*this, objects_, *canvas, painted, selectedPass);
+        return;
+    }
     for (vcCadObject* object : objects_) {
         const bool drawn = object->IsBitmap() ? !selectedPass : object->IsSelected() == selectedPass;
-        if (drawn && !(skipping && dz::cad::SkipsDrawingOutside(*object, *canvas, this, painted)))
+        if (drawn)
             object->Draw(canvas, this, nullptr);
     }
 }

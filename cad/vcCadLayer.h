@@ -19,6 +19,7 @@
 // dropped.
 
 #include "cad/vcCadObjectList.h"
+#include "cad/vcLayerDrawIndex.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
 #include "platform/Guid.h"
@@ -110,6 +111,8 @@ private:
     GUID id_;
     QString name_;
     vcCadObjectList objects_{vcCadObjectList::Ownership::owning};
+    // Forgotten on every change of objects_.
+    dz::cad::vcLayerDrawIndex drawIndex_;
     utColourRef colour_ = 0;
     std::int32_t reserved_ = 0;
     bool visible_ = true;

@@ -104,13 +104,13 @@ void vcCadMarker::Draw(vcCanvas* canvas, vcCadLayer*, vcCadObject*)
                            {.transparent = true, .textColour = kTextColour}))
         text = {p.x, p.y, p.x, p.y};
     // The box follows the view the marker was last drawn in.
-    bounds_ = geBox2(view->PixelToWorld({p.x - h - 1, p.y - h - 1}), view->PixelToWorld({text.right, text.bottom}));
+    SetBounds(geBox2(view->PixelToWorld({p.x - h - 1, p.y - h - 1}), view->PixelToWorld({text.right, text.bottom})));
 }
 
 void vcCadMarker::RecomputeBounds()
 {
     if (!position_.IsInvalid())
-        bounds_ = geBox2(position_, position_);
+        SetBounds(geBox2(position_, position_));
 }
 
 QByteArray vcCadMarker::GetText() const

@@ -9,9 +9,19 @@
 #include "util/GuidFunctions.h"
 #include "util/utParameterList.h"
 
+#include <atomic>
+
 IMPLEMENT_SERIAL(vcCadObject, CObject, 1)
 
 namespace {
+// Objects change in calculation threads as well as in the GUI's.
+std::atomic<std::uint64_t> gDrawingRevision{0};
+
+void NoteDrawingChange()
+{
+    gDrawingRevision.fetch_add(1, std::memory_order_relaxed);
+}
+
 constexpr std::int32_t kObjectVersion = 3;
 constexpr std::int32_t kFirstVersionWithEntityIndex = 2;
 constexpr std::int32_t kFirstVersionWithAttributes = 3;
@@ -43,7 +53,8 @@ void vcCadObject::Serialize(CArchive& ar)
         ar >> entityIndex_;
     if (version >= kFirstVersionWithAttributes)
         attributes_ = ar.ReadOwned<utParameterList>();
-    bounds_.SetInvalid();
+    SetBounds(geBox2());
+    NoteDrawingChange();
 }
 
 void vcCadObject::AssignNewId()
@@ -53,7 +64,19 @@ void vcCadObject::AssignNewId()
 
 void vcCadObject::InvalidateBounds()
 {
-    bounds_.SetInvalid();
+    SetBounds(geBox2());
+}
+
+void vcCadObject::SetBounds(const geBox2& box) const
+{
+    if (box.minX != bounds_.minX || box.minY != bounds_.minY || box.maxX != bounds_.maxX || box.maxY != bounds_.maxY)
+        NoteDrawingChange();
+    bounds_ = box;
+}
+
+std::uint64_t vcCadObject::DrawingRevision()
+{
+    return gDrawingRevision.load(std::memory_order_relaxed);
 }
 
 std::unique_ptr<vcCadObject> vcCadObject::Clone() const
@@ -189,10 +212,10 @@ void vcCadObject::SetLayer(const vcCadLayer* layer)
 
 void vcCadObject::SetFlag(std::int32_t mask, bool on)
 {
-    if (on)
-        flags_ |= mask;
-    else
-        flags_ &= ~mask;
+    const std::int32_t flags = on ? flags_ | mask : flags_ & ~mask;
+    if (flags != flags_)
+        NoteDrawingChange();
+    flags_ = flags;
 }
 
 void vcCadObject::SelectDrawPen(vcCanvas* canvas, const vcCadLayer* layer) const

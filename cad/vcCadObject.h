@@ -169,12 +169,20 @@ public:
     // needed: the script interface's ParameterList works on it directly.
     std::unique_ptr<utParameterList>& AttributeSlot() { return attributes_; }
 
+    // A count that moves whenever the box or the flags of any object
+    // change: what is kept of objects for drawing (a layer's draw index)
+    // stays true while it keeps its value.
+    static std::uint64_t DrawingRevision();
+
 protected:
     // The cached box the kinds fill in RecomputeBounds.
-    mutable geBox2 bounds_;
+    const geBox2& Bounds() const { return bounds_; }
+    void SetBounds(const geBox2& box) const;
 
 private:
     utParameterList& AttributeList();
+
+    mutable geBox2 bounds_;
 
     GUID id_;
     GUID layerId_;

@@ -204,9 +204,10 @@ std::optional<vdSnapPoint> vcCadObjectGroup::GetSnapPoint(const gePoint2& point,
 
 void vcCadObjectGroup::RecomputeBounds()
 {
-    bounds_.SetInvalid();
+    geBox2 box;
     for (const auto& member : members_)
-        bounds_.Merge(member->GetBoundingBox());
+        box.Merge(member->GetBoundingBox());
+    SetBounds(box);
 }
 
 bool vcCadObjectGroup::Ungroup(vcCadLayer* layer, bool recursive, vcCadObjectList* receiver)

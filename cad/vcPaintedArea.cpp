@@ -52,6 +52,12 @@ geBox2 vcPaintedArea::Of(const vcCanvas& canvas)
     return geBox2();
 }
 
+bool dz::cad::IsSkippedByBoxAlone(const vcCadObject& object)
+{
+    return !object.IsSelected() && IsPlainContour(object) && object.GetContour() != nullptr &&
+           !object.GetBoundingBox().IsInvalid();
+}
+
 bool dz::cad::SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer, const geBox2& painted)
 {
     if (painted.IsInvalid() || object.IsSelected())

@@ -51,5 +51,9 @@ namespace dz::cad {
 // object's drawing would have left it.
 DZ_EXPORT bool SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer,
                                    const geBox2& painted);
+// Whether SkipsDrawingOutside answers for the object by its box alone, and
+// then sets no pen but what SelectDrawPen sets: an unselected contour (or
+// polyline) with geometry and a valid box.
+DZ_EXPORT bool IsSkippedByBoxAlone(const vcCadObject& object);
 
 } // namespace dz::cad

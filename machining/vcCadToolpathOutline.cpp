@@ -210,8 +210,11 @@ void vcCadToolpathOutline::RecomputeBounds()
     vcCadObjectGroup::RecomputeBounds();
     if (frame_) {
         const geBox2& box = frame_->GetBoundingBox();
-        if (!box.IsInvalid())
-            bounds_.Merge(box);
+        if (!box.IsInvalid()) {
+            geBox2 merged = Bounds();
+            merged.Merge(box);
+            SetBounds(merged);
+        }
     }
 }
 

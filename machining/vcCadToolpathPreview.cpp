@@ -228,9 +228,10 @@ double vcCadToolpathPreview::ToolRadius() const
 
 void vcCadToolpathPreview::RecomputeBounds()
 {
-    bounds_.SetInvalid();
+    geBox2 box;
     if (paths_ && !paths_->IsEmpty())
-        paths_->MergeBoundingBox(bounds_);
+        paths_->MergeBoundingBox(box);
+    SetBounds(box);
 }
 
 // ---- Drawing -------------------------------------------------------------------------

@@ -101,7 +101,7 @@ bool txtBlock::FitToBox(const geBox2& box, const txtConstraints& constraints)
         s = -0.5 * availableWidth;
     else if (justification_ == kCentre)
         s = -0.25 * availableWidth;
-    MoveBaseCurve(geVector2{s, bottom + box.minY + availableHeight / 2.0 - bounds_.Centre().y});
+    MoveBaseCurve(geVector2{s, bottom + box.minY + availableHeight / 2.0 - Bounds().Centre().y});
     SetBaseLineLength(kFittedBaseLineShare * availableWidth);
     InvalidateBounds();
     return true;

@@ -279,7 +279,7 @@ bool txtBlock::ScaleToHeightAt(double height, const gePoint2& point, int justifi
         line->Scale(k, k, k, k, 1.0);
     SpreadLines(0.0, false, 0.0);
     RecomputeBounds();
-    const geBox2 box = bounds_;
+    const geBox2 box = Bounds();
     const double w = vertical_ ? box.YLength() : box.XLength();
     double s = 0.0;
     if (justification_ == kRight)

@@ -257,7 +257,7 @@ void txtBlock::RecomputeBounds()
     }
     if (IsSelected() && arcText_)
         box.Merge(arcText_->GetBounds());
-    bounds_ = box;
+    SetBounds(box);
 }
 
 bool txtBlock::HitTest(vCursorHitRequest& request)

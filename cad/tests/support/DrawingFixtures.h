@@ -39,7 +39,7 @@ public:
     bool AddContourCopy(vdContourGroup& group, double tolerance, bool* flag20) override;
     bool HitTest(vCursorHitRequest& request) override;
     void Draw(vcCanvas* canvas, vcCadLayer* layer, vcCadObject* owner) override;
-    void RecomputeBounds() override { bounds_ = box; }
+    void RecomputeBounds() override { SetBounds(box); }
     void Transform(const geMatrix3& m) override;
     geBox2 box{0, 0, 10, 10};
     int lines = 1;

@@ -28,6 +28,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -584,6 +585,59 @@ TEST_F(SkippingFixture, ARepaintThatSkipsObjectsOutsideGivesThePixelsOfOneThatDr
     };
     EXPECT_EQ(colourAt(shown.minX + 12), QColor(255, 0, 0));
     EXPECT_EQ(colourAt(shown.minX + 22), QColor(0, 255, 0));
+}
+
+// The records a layer keeps for skipping must follow every change made
+// between two repaints: each step below changes what the view shows, and
+// the next repaint must show it as drawing every object does.
+TEST_F(SkippingFixture, EveryChangeBetweenRepaintsShowsInTheNextOne)
+{
+    view.ZoomToBox(geBox2(100, 100, 140, 130), 0.0);
+    const geBox2 shown = view.GetVisibleBox();
+    vcCadLayer& layer = Layer(QStringLiteral("Azul"), MakeColourRef(0, 0, 255));
+    const auto add = [&](std::unique_ptr<vcCadContour> square) {
+        vcCadContour* raw = square.get();
+        layer.AddObject(std::move(square));
+        return raw;
+    };
+    vcCadContour* far = add(SquareObject(shown.minX - 40, shown.minY + 10, 5));
+    vcCadContour* nearEdge = add(SquareObject(shown.maxX - 2, shown.minY + 20, 5));
+    vcCadContour* replaced = add(SquareObject(shown.maxX + 40, shown.maxY + 40, 5));
+    vcCadContour* edited = add(SquareObject(shown.minX + 10, shown.maxY + 40, 5));
+    vcCadContour* added = nullptr;
+    for (int i = 0; i < 200; ++i)
+        add(SquareObject(shown.maxX + 60 + i, shown.minY, 0.5));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } steps[] = {
+        {"moved into the view", [&] { far->Transform(dz::geometry::TranslationMatrix2D({45, 0})); }},
+        {"selected across the edge", [&] { document.GetSelection().Add(nearEdge); }},
+        {"deselected", [&] { document.GetSelection().Remove(nearEdge, false); }},
+        {"added inside", [&] { added = add(SquareObject(shown.minX + 20, shown.minY + 5, 4)); }},
+        {"removed", [&] { layer.RemoveObject(added); }},
+        {"its contour replaced",
+         [&] {
+             auto square = SquareObject(shown.minX + 25, shown.minY + 15, 4);
+             replaced->SetContour(square->GetContour()->Clone());
+         }},
+        {"its contour edited in place",
+         [&] {
+             edited->GetContour()->Transform(dz::geometry::TranslationMatrix2D({0, -43}));
+             edited->InvalidateBounds();
+         }},
+    };
+    QImage before = Repainted();
+    ASSERT_EQ(before, EverythingDrawn());
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const QImage after = Repainted();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, EverythingDrawn());
+        before = after;
+    }
 }
 
 } // namespace
