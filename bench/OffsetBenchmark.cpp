@@ -1,7 +1,8 @@
 // Offsets of the letter outlines of a 50-character text through the Voronoi
 // diagram against Clipper's offset with round joins at the same distance and
 // arc tolerance: single offsets and ten repeated offsets at a stepover.
-// Prints the times and the ratios (this code / Clipper) at the end.
+// Prints the times and the ratios (this code / Clipper) at the end, single
+// offsets against their limit of 1.5 x Clipper.
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -33,6 +34,7 @@ constexpr double kOutward = 0.5;
 constexpr double kInward = -0.3;
 constexpr double kStepover = 0.08;
 constexpr int kPasses = 10;
+constexpr double kSingleOffsetLimit = 1.5;
 
 struct Text {
     std::unique_ptr<vdContourGroup> group;
@@ -136,5 +138,7 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter("offset", "ours (ms)", "Clipper (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
+    reporter.SetLimit("Outward", kSingleOffsetLimit);
+    reporter.SetLimit("Inward", kSingleOffsetLimit);
     return RunWithRatios(argc, argv, reporter);
 }
