@@ -54,6 +54,7 @@ void vcCadObject::Serialize(CArchive& ar)
     if (version >= kFirstVersionWithAttributes)
         attributes_ = ar.ReadOwned<utParameterList>();
     SetBounds(geBox2());
+    // The flags were read past SetFlag.
     NoteDrawingChange();
 }
 
@@ -72,6 +73,13 @@ void vcCadObject::SetBounds(const geBox2& box) const
     if (box.minX != bounds_.minX || box.minY != bounds_.minY || box.maxX != bounds_.maxX || box.maxY != bounds_.maxY)
         NoteDrawingChange();
     bounds_ = box;
+}
+
+void vcCadObject::MergeBounds(const geBox2& box) const
+{
+    geBox2 merged = bounds_;
+    merged.Merge(box);
+    SetBounds(merged);
 }
 
 std::uint64_t vcCadObject::DrawingRevision()

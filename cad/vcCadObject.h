@@ -178,6 +178,8 @@ protected:
     // The cached box the kinds fill in RecomputeBounds.
     const geBox2& Bounds() const { return bounds_; }
     void SetBounds(const geBox2& box) const;
+    // The box grown by `box`, as geBox2::Merge grows it.
+    void MergeBounds(const geBox2& box) const;
 
 private:
     utParameterList& AttributeList();

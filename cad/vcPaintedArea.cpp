@@ -54,22 +54,18 @@ geBox2 vcPaintedArea::Of(const vcCanvas& canvas)
 
 bool dz::cad::IsSkippedByBoxAlone(const vcCadObject& object)
 {
+    // A contour without geometry draws nothing, not even its pen.
     return !object.IsSelected() && IsPlainContour(object) && object.GetContour() != nullptr &&
            !object.GetBoundingBox().IsInvalid();
 }
 
 bool dz::cad::SkipsDrawingOutside(const vcCadObject& object, vcCanvas& canvas, const vcCadLayer* layer, const geBox2& painted)
 {
-    if (painted.IsInvalid() || object.IsSelected())
+    if (painted.IsInvalid())
         return false;
-    const bool contour = IsPlainContour(object);
-    if (contour) {
-        // A contour without geometry draws nothing, not even its pen.
-        if (object.GetContour() == nullptr)
-            return false;
-    } else if (!IsGroupOfPlainContours(object)) {
+    const bool contour = IsSkippedByBoxAlone(object);
+    if (!contour && (object.IsSelected() || !IsGroupOfPlainContours(object)))
         return false;
-    }
     const geBox2& box = object.GetBoundingBox();
     if (box.IsInvalid() || painted.Intersects(box, true, 0.0))
         return false;

@@ -210,11 +210,8 @@ void vcCadToolpathOutline::RecomputeBounds()
     vcCadObjectGroup::RecomputeBounds();
     if (frame_) {
         const geBox2& box = frame_->GetBoundingBox();
-        if (!box.IsInvalid()) {
-            geBox2 merged = Bounds();
-            merged.Merge(box);
-            SetBounds(merged);
-        }
+        if (!box.IsInvalid())
+            MergeBounds(box);
     }
 }
 
