@@ -114,27 +114,6 @@ std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
     return vertices;
 }
 
-// How far the path may reach: every span's ends, a Bezier span's control
-// points, an arc's centre and radius. Cheap, without flattening.
-double Reach(const vdContour& path)
-{
-    double reach = 0.0;
-    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
-    for (const auto& span : path.Spans()) {
-        take(span->Start().XY());
-        take(span->End().XY());
-        if (span->IsBezierType()) {
-            take(span->GetControlPointPosition(0));
-            take(span->GetControlPointPosition(1));
-        } else if (span->IsArcType()) {
-            gePoint3 centre;
-            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
-            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
-        }
-    }
-    return reach;
-}
-
 // How far a polyline of bulges may reach: an arc lies within twice its
 // radius of its start.
 double Reach(const std::vector<CadVertex>& v, bool closed)
@@ -160,6 +139,27 @@ bool NeedsClosingSegment(const std::vector<CadVertex>& v)
 }
 
 } // namespace
+
+// How far the path may reach: every span's ends, a Bezier span's control
+// points, an arc's centre and radius. Cheap, without flattening.
+double PathReach(const vdContour& path)
+{
+    double reach = 0.0;
+    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
+    for (const auto& span : path.Spans()) {
+        take(span->Start().XY());
+        take(span->End().XY());
+        if (span->IsBezierType()) {
+            take(span->GetControlPointPosition(0));
+            take(span->GetControlPointPosition(1));
+        } else if (span->IsArcType()) {
+            gePoint3 centre;
+            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
+            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
+        }
+    }
+    return reach;
+}
 
 bool Builder::Tick()
 {
@@ -366,7 +366,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         std::vector<std::string> stack;
         if (!Expand(item, IdentityMatrix2D(), 1, stack, out))
             return false;
-        AttributePaths(item, out);
+        AttributePaths(item, IdentityMatrix2D(), out);
         return true;
     }
     case ItemKind::Text:
@@ -543,7 +543,7 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
         if (!Expand(item, m, depth + 1, stack, out))
             return false;
         // Attributes stand where the file put them in the block.
-        AttributePaths(item, paths);
+        AttributePaths(item, m, out);
     } else if (!ItemWithin(item)) {
         CountOutOfReach(item);
         return true;
@@ -560,7 +560,7 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
     for (auto& path : paths) {
         if (!TransformPath(*path, m, tolerance_))
             continue;
-        if (!Within(Reach(*path))) {
+        if (!Within(PathReach(*path))) {
             beyond = true;
             continue;
         }
@@ -636,7 +636,7 @@ bool Builder::AddItem(const DxfItem& item)
         // (an insert's block, a leader's text) stays.
         bool beyond = false;
         for (auto& path : paths) {
-            if (Within(Reach(*path)))
+            if (Within(PathReach(*path)))
                 entity.paths.push_back(std::move(path));
             else
                 beyond = true;

@@ -23,6 +23,11 @@ namespace cad_detail {
 
 using Paths = std::vector<std::unique_ptr<vdContour>>;
 
+// How far the path may reach from the origin along either axis: every
+// span's ends, a Bezier span's control points, an arc's centre and radius.
+// Cheap, without flattening.
+double PathReach(const vdContour& path);
+
 class Builder {
 public:
     Builder(const DxfContent& content, const CadDxfReadOptions& options, CadDrawing& drawing)
@@ -77,8 +82,9 @@ private:
 
     // CadDxfBuilderAnnotations.cpp.
     // An insert's attribute texts, placed by the transform of the block
-    // that holds the insert.
-    void AttributePaths(const DxfItem& insert, Paths& out);
+    // that holds the insert; an attribute that reaches too far is left out
+    // whole and counted.
+    void AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out);
     // Leaders, multileaders, multilines, tolerances and proxy graphics:
     // their paths, blocks and texts.
     bool AnnotationPaths(const DxfItem& item, int depth, std::vector<std::string>& stack, Paths& out);

@@ -13,16 +13,22 @@ using namespace dz::import;
 
 namespace cad_detail {
 
-void Builder::AttributePaths(const DxfItem& insert, Paths& out)
+void Builder::AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out)
 {
-    if (insert.attributes.empty())
-        return;
-    Paths made;
-    for (const DxfTextRecord& attribute : insert.attributes)
+    for (const DxfTextRecord& attribute : insert.attributes) {
+        Paths made;
         TextRecordPaths(attribute, false, made);
-    MirrorIfBelow(insert, made);
-    for (auto& path : made)
-        out.push_back(std::move(path));
+        MirrorIfBelow(insert, made);
+        bool within = true;
+        for (auto& path : made)
+            within = within && TransformPath(*path, m, tolerance_) && Within(PathReach(*path));
+        if (!within) {
+            ++drawing_.Skipped().outOfReach["ATTRIB"];
+            continue;
+        }
+        for (auto& path : made)
+            out.push_back(std::move(path));
+    }
 }
 
 double Builder::MeasureText(const QString& text, const std::string& style) const
