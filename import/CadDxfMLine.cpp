@@ -40,19 +40,27 @@ std::pair<std::size_t, std::size_t> OuterElements(const DxfMLineVertex& v)
     return {low, high};
 }
 
+// Lines from each element's point to the vertex: a square cap, or a
+// miter.
+void AddAcross(DxfDrawn& drawn, const DxfMLineVertex& v, double tolerance)
+{
+    for (std::size_t e = 0; e < v.elements.size(); ++e)
+        drawn.AddPolyline({ElementPoint(v, e), v.point}, tolerance);
+}
+
 void AddCap(DxfDrawn& drawn, const DxfMLineVertex& v, bool square, bool round, bool atStart, double tolerance)
 {
     if (v.elements.size() < 2)
         return;
+    if (square)
+        AddAcross(drawn, v, tolerance);
     const auto [low, high] = OuterElements(v);
     const gePoint2 a = ElementPoint(v, low), b = ElementPoint(v, high);
-    if (square)
-        drawn.AddPolyline({a, b}, tolerance);
     if (round && !a.IsCoincident(b, 0.0)) {
         // A half circle outside the band: behind the start, beyond the end.
         const double side = CrossProduct(v.direction, b - a) > 0.0 ? 1.0 : -1.0;
         auto path = std::make_unique<vdContour>(-1, tolerance);
-        if (path->AddArc2D(a, b, atStart ? side : -side, 0))
+        if (path->AddArc2D(a, b, atStart ? -side : side, 0))
             drawn.paths.push_back(std::move(path));
     }
 }
@@ -128,10 +136,8 @@ DxfDrawn DrawMLine(const DxfMLineRecord& m, const DxfTables& tables, double tole
     const auto style = tables.mlineStyles.find(m.style);
     const int flags = style != tables.mlineStyles.end() ? style->second.flags : 0;
     if ((flags & kShowMiters) != 0 && elements >= 2)
-        for (std::size_t i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i) {
-            const auto [low, high] = OuterElements(m.vertices[i]);
-            drawn.AddPolyline({ElementPoint(m.vertices[i], low), ElementPoint(m.vertices[i], high)}, tolerance);
-        }
+        for (std::size_t i = closed ? 0 : 1; i < (closed ? count : count - 1); ++i)
+            AddAcross(drawn, m.vertices[i], tolerance);
     if (!closed) {
         if ((m.flags & kNoStartCaps) == 0)
             AddCap(drawn, m.vertices.front(), (flags & kStartSquare) != 0, (flags & kStartRound) != 0, true, tolerance);

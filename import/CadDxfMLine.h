@@ -8,8 +8,10 @@
 // runs between its points at consecutive vertices (and from the last back
 // to the first when the multiline is closed). The multiline style adds, on
 // an open one, lines across the elements at the start and the end (square
-// caps), half circles joining the outermost elements (round caps), and
-// miter lines at the inner vertices; the entity may suppress either cap.
+// caps: from each element to the vertex), half circles joining the
+// outermost elements (round caps), and miter lines (again from each
+// element to the vertex) at the inner vertices, at every vertex of a
+// closed one; the entity may suppress either cap.
 
 #include "import/CadDxfDrawn.h"
 #include "import/CadDxfTables.h"
