@@ -7,10 +7,11 @@
 // gap on either side (a box holding one symbol at least square), boxes
 // side by side from the insertion point, which lies at the middle of the
 // first row's left edge; rows follow downwards. The letters of the
-// geometric tolerancing font ("{\Fgdt;j}") stand for their symbols, drawn
-// as the Unicode characters of the same meaning. Text height and gap come
-// from the dimension style, times its scale, as the entity's overrides
-// change them; the x direction turns the frame.
+// geometric tolerancing font ("{\Fgdt;j}") stand for their symbols, which
+// are drawn as lines and circles a text height high and wide (so that they
+// show whatever font the text takes); the rest is text. Text height and
+// gap come from the dimension style, times its scale, as the entity's
+// overrides change them; the x direction turns the frame.
 
 #include "import/CadDxfDrawn.h"
 #include "import/CadDxfTables.h"
@@ -32,8 +33,15 @@ struct DxfToleranceRecord {
 using DxfTextMeasure = std::function<double(const QString& text, const std::string& style)>;
 
 DxfToleranceRecord ParseTolerance(const DxfPairs& pairs, const DxfTables& tables);
-// The fields' texts, row by row, as drawn: symbols decoded.
-std::vector<std::vector<QString>> ToleranceFields(const QString& text);
+// A field's runs: texts, and symbols by their letter.
+struct DxfToleranceRun {
+    bool symbol = false;
+    QString text;
+};
+using DxfToleranceField = std::vector<DxfToleranceRun>;
+
+// The fields, row by row; an empty field has no runs.
+std::vector<std::vector<DxfToleranceField>> ToleranceFields(const QString& text);
 DxfDrawn DrawTolerance(const DxfToleranceRecord& tolerance, const QString& text, const DxfTables& tables,
                        const DxfTextMeasure& measure, double tolerancePath);
 

@@ -284,19 +284,21 @@ TEST(DxfEntityKinds, AToleranceFrameBoxesItsFieldsRowByRow)
     ASSERT_TRUE(drawing);
     const CadEntity* frame = ByHandle(*drawing, 0x100);
     ASSERT_TRUE(frame);
-    // Text 2.5 high, rows 5 high, gaps of 0.625: the position symbol's
-    // square, "⌀0.1Ⓜ" (10 wide), "A" in a square; "B" below; the empty
-    // fields draw nothing.
-    ASSERT_EQ(frame->paths.size(), 4u + 8u);
+    // Text 2.5 high, rows 5 high, gaps of 0.625: the position symbol in a
+    // square; "⌀0.1" (8 wide) and the maximum material symbol (1.25
+    // heights); "A" in a square; "B" below; the empty fields draw nothing.
+    // Four boxes, the position symbol's circle and cross, the material
+    // symbol's circle, then the letters: "⌀0.1", its "M", "A" and "B".
+    ASSERT_EQ(frame->paths.size(), 4u + 3u + 1u + 7u);
     ExpectBox(frame->paths[0]->BoundingBox2D(), {0, -2.5, 5, 2.5});
-    ExpectBox(frame->paths[1]->BoundingBox2D(), {5, -2.5, 16.25, 2.5});
-    ExpectBox(EntityBox(*frame), {0, -7.5, 21.25, 2.5});
+    ExpectBox(frame->paths[1]->BoundingBox2D(), {5, -2.5, 5 + 8 + 3.125 + 1.25, 2.5});
+    ExpectBox(frame->paths[4]->BoundingBox2D(), {2.5 - 0.875, -0.875, 2.5 + 0.875, 0.875}, 1e-6);
+    ExpectBox(EntityBox(*frame), {0, -7.5, 22.375, 2.5});
     std::vector<QString> texts;
     for (const auto& [text, font] : shaper.requests)
         texts.push_back(text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QString(QChar(0x2316))), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), QString(QChar(0x2300)) + QStringLiteral("0.1") + QChar(0x24C2)),
-              texts.end());
+    for (const QString& expected : {QString(QChar(0x2300)) + QStringLiteral("0.1"), QStringLiteral("M")})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << qPrintable(expected);
 }
 
 TEST(DxfEntityKinds, MultilineTextFollowsItsHeightWidthFontAndStackCodes)
