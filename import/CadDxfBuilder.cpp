@@ -526,18 +526,24 @@ bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int 
     return true;
 }
 
-bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
-                           Paths& out)
+bool Builder::CountedNotDrawn(const DxfItem& item)
 {
     if (item.side == 0 || item.mesh) {
         ++drawing_.Skipped().threeD;
         return true;
     }
-    if (item.kind == ItemKind::Counted) {
-        if (!drawing_.Skipped().CountNeverDrawn(item.type))
-            ++drawing_.Skipped().others;
+    if (item.kind != ItemKind::Counted)
+        return false;
+    if (!drawing_.Skipped().CountNeverDrawn(item.type))
+        ++drawing_.Skipped().others;
+    return true;
+}
+
+bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
+                           Paths& out)
+{
+    if (CountedNotDrawn(item))
         return true;
-    }
     Paths paths;
     if (item.kind == ItemKind::Insert || item.kind == ItemKind::Dimension || item.kind == ItemKind::Table) {
         if (!Expand(item, m, depth + 1, stack, out))
@@ -579,15 +585,8 @@ bool Builder::AddItem(const DxfItem& item)
 {
     if (!Tick())
         return false;
-    if (item.side == 0 || item.mesh) {
-        ++drawing_.Skipped().threeD;
+    if (CountedNotDrawn(item))
         return true;
-    }
-    if (item.kind == ItemKind::Counted) {
-        if (!drawing_.Skipped().CountNeverDrawn(item.type))
-            ++drawing_.Skipped().others;
-        return true;
-    }
     if (!ItemWithin(item)) {
         CountOutOfReach(item);
         return true;

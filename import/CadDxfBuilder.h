@@ -51,6 +51,9 @@ private:
     void ChooseUnits();
     void CountLeftOut(const std::map<std::string, int>& entityTypes);
     bool AddItem(const DxfItem& item);
+    // Counts an item of a kind that is not drawn (in another plane, a mesh,
+    // a kind never drawn); false for one to draw.
+    bool CountedNotDrawn(const DxfItem& item);
     // The item's paths in the coordinates of its block (or the world).
     bool ItemPaths(const DxfItem& item, Paths& out);
     bool PolylinePaths(const DxfItem& item, Paths& out);

@@ -85,6 +85,40 @@ private:
     CadTextShaper* previous_;
 };
 
+using Segment = std::pair<gePoint2, gePoint2>;
+
+// The paths of one straight span among the paths, from `first` on, as
+// segments.
+std::vector<Segment> Segments(const std::vector<std::unique_ptr<vdContour>>& paths, std::size_t first = 0)
+{
+    std::vector<Segment> segments;
+    for (std::size_t i = first; i < paths.size(); ++i)
+        if (paths[i]->GetSpanCount() == 1 && !paths[i]->GetFirstSpan()->IsArcType() &&
+            !paths[i]->GetFirstSpan()->IsBezierType())
+            segments.push_back({paths[i]->StartPoint2D(), paths[i]->EndPoint2D()});
+    return segments;
+}
+
+// The judge's segments ("handle x1 y1 x2 y2" a line) are ours one to one,
+// end to end within 0.01 mm either way round.
+void ExpectSameSegments(const QStringList& judged, const std::vector<Segment>& ours)
+{
+    EXPECT_EQ(static_cast<qsizetype>(ours.size()), judged.size());
+    std::vector<bool> matched(ours.size(), false);
+    for (const QString& line : judged) {
+        const QStringList f = line.split(u' ');
+        const gePoint2 a{f.value(1).toDouble(), f.value(2).toDouble()}, b{f.value(3).toDouble(), f.value(4).toDouble()};
+        bool found = false;
+        for (std::size_t i = 0; i < ours.size() && !found; ++i)
+            if (!matched[i] && ((ours[i].first.IsCoincident(a, 0.01) && ours[i].second.IsCoincident(b, 0.01)) ||
+                                (ours[i].first.IsCoincident(b, 0.01) && ours[i].second.IsCoincident(a, 0.01))))
+                found = matched[i] = true;
+        EXPECT_TRUE(found) << qPrintable(line);
+    }
+    for (std::size_t i = 0; i < matched.size(); ++i)
+        EXPECT_TRUE(matched[i]) << ours[i].first.x << " " << ours[i].first.y;
+}
+
 TEST(DxfEntityKinds, CommittedFixturesAreWhatTheToolWrites)
 {
     for (const auto& [name, bytes] : dxffixtures::EntityFixtures()) {
@@ -170,24 +204,19 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
     ASSERT_TRUE(judged.Ok()) << qPrintable(judged.Transcript());
     auto drawing = Read("multilines.dxf");
     ASSERT_TRUE(drawing);
-    std::map<std::uint64_t, int> theirs;
-    for (const QString& line : judged.output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(u' ');
-        const std::uint64_t handle = f[0].toULongLong(nullptr, 16);
-        ++theirs[handle];
-        if (f.size() < 5)
-            continue;  // the round cap: its box is judged above
-        const gePoint2 a{f[1].toDouble(), f[2].toDouble()}, b{f[3].toDouble(), f[4].toDouble()};
-        bool found = false;
-        for (const auto& path : ByHandle(*drawing, handle)->paths) {
-            const gePoint2 s = path->StartPoint2D(), e = path->EndPoint2D();
-            found = found || (path->GetSpanCount() == 1 && ((s.IsCoincident(a, 0.01) && e.IsCoincident(b, 0.01)) ||
-                                                            (s.IsCoincident(b, 0.01) && e.IsCoincident(a, 0.01))));
-        }
-        EXPECT_TRUE(found) << qPrintable(line);
+    std::map<std::uint64_t, QStringList> lines;
+    for (const QString& line : judged.output.split(u'\n', Qt::SkipEmptyParts))
+        lines[line.section(u' ', 0, 0).toULongLong(nullptr, 16)] << line;
+    for (const auto& [handle, theirs] : lines) {
+        SCOPED_TRACE(handle);
+        const CadEntity* entity = ByHandle(*drawing, handle);
+        ASSERT_TRUE(entity);
+        // The round cap's arc is judged by its box above.
+        QStringList straight = theirs.filter(QStringLiteral(".")), arcs = theirs.filter(QStringLiteral("ARC"));
+        EXPECT_EQ(entity->paths.size(), static_cast<std::size_t>(theirs.size()));
+        ExpectSameSegments(straight, Segments(entity->paths));
+        EXPECT_EQ(arcs.size() + straight.size(), theirs.size());
     }
-    for (const auto& [handle, count] : theirs)
-        EXPECT_EQ(static_cast<int>(ByHandle(*drawing, handle)->paths.size()), count) << handle;
 }
 
 // The pattern's dashes against ezdxf's hatching of the same hatch, each
@@ -212,25 +241,9 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH'):
     ASSERT_EQ(solid->paths.size(), 1u);
     EXPECT_TRUE(solid->paths[0]->IsClosed());
     // The two boundary paths, then the dashes.
-    std::vector<std::pair<gePoint2, gePoint2>> ours;
-    for (std::size_t i = 2; i < patterned->paths.size(); ++i)
-        ours.push_back({patterned->paths[i]->StartPoint2D(), patterned->paths[i]->EndPoint2D()});
     const QStringList lines = judged.output.split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(static_cast<qsizetype>(ours.size()), lines.size());
     EXPECT_GT(lines.size(), 100);
-    std::vector<bool> matched(ours.size(), false);
-    for (const QString& line : lines) {
-        const QStringList f = line.split(u' ');
-        const gePoint2 a{f[1].toDouble(), f[2].toDouble()}, b{f[3].toDouble(), f[4].toDouble()};
-        bool found = false;
-        for (std::size_t i = 0; i < ours.size() && !found; ++i)
-            if ((ours[i].first.IsCoincident(a, 0.01) && ours[i].second.IsCoincident(b, 0.01)) ||
-                (ours[i].first.IsCoincident(b, 0.01) && ours[i].second.IsCoincident(a, 0.01)))
-                found = matched[i] = true;
-        EXPECT_TRUE(found) << qPrintable(line);
-    }
-    for (std::size_t i = 0; i < matched.size(); ++i)
-        EXPECT_TRUE(matched[i]) << ours[i].first.x << " " << ours[i].first.y;
+    ExpectSameSegments(lines, Segments(patterned->paths, 2));
 }
 
 // A pattern too dense to draw keeps the hatch's boundary and is counted.

@@ -68,24 +68,9 @@ struct Frame {
     }
 };
 
-QByteArray Little(std::uint64_t value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-QByteArray Double(double value)
-{
-    std::uint64_t raw = 0;
-    std::memcpy(&raw, &value, sizeof raw);
-    return Little(raw, 8);
-}
-
 QByteArray Point(double x, double y)
 {
-    return Double(x) + Double(y) + Double(0.0);
+    return Real(x) + Real(y) + Real(0.0);
 }
 
 // One proxy graphics command: its size, its type and its data.
@@ -356,12 +341,12 @@ QByteArray Proxy()
     // triangle, and a text.
     QByteArray commands;
     commands += Command(6, Little(3, 4) + Point(0, 0) + Point(5, 5) + Point(10, 0));
-    commands += Command(2, Point(10, 10) + Double(3) + Double(0) + Double(0) + Double(1));
-    commands += Command(4, Point(20, 0) + Double(5) + Double(0) + Double(0) + Double(1) + Point(1, 0) +
-                               Double(1.5707963267948966) + Little(0, 4));
+    commands += Command(2, Point(10, 10) + Real(3) + Real(0) + Real(0) + Real(1));
+    commands += Command(4, Point(20, 0) + Real(5) + Real(0) + Real(0) + Real(1) + Point(1, 0) +
+                               Real(1.5707963267948966) + Little(0, 4));
     commands += Command(7, Little(3, 4) + Point(30, 0) + Point(40, 0) + Point(35, 6));
-    commands += Command(10, Point(0, 20) + Double(0) + Double(0) + Double(1) + Point(1, 0) + Double(2.5) +
-                                Double(1) + Double(0) + QByteArray("Hola\0\0\0\0", 8));
+    commands += Command(10, Point(0, 20) + Real(0) + Real(0) + Real(1) + Point(1, 0) + Real(2.5) +
+                                Real(1) + Real(0) + QByteArray("Hola\0\0\0\0", 8));
     const QByteArray graphics = Little(static_cast<std::uint64_t>(commands.size() + 8), 4) + Little(5, 4) + commands;
     Frame f;
     f.Start({});

@@ -313,23 +313,6 @@ QByteArray Inches()
 
 namespace {
 
-QByteArray Little(std::uint64_t value, int bytes)
-{
-    QByteArray out;
-    for (int i = 0; i < bytes; ++i)
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-}
-
-// Binary values: a real as its eight bytes, a text ending with a zero
-// byte, a group code in two bytes, or in one (255 announcing two more).
-QByteArray Real(double value)
-{
-    std::uint64_t raw = 0;
-    std::memcpy(&raw, &value, sizeof raw);
-    return Little(raw, 8);
-}
-
 QByteArray Text(const char* text)
 {
     return QByteArray(text) + '\0';

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -83,5 +85,22 @@ public:
 private:
     std::string text_;
 };
+
+// Binary values: an integer in so many little-endian bytes, a real as its
+// eight bytes.
+inline QByteArray Little(std::uint64_t value, int bytes)
+{
+    QByteArray out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+inline QByteArray Real(double value)
+{
+    std::uint64_t raw = 0;
+    std::memcpy(&raw, &value, sizeof raw);
+    return Little(raw, 8);
+}
 
 } // namespace dxffixtures
