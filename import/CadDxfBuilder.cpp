@@ -377,6 +377,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         HatchPaths(item, out);
         return true;
     case ItemKind::Face:
+    case ItemKind::Mesh:
         FacePaths(item, out);
         return true;
     case ItemKind::Leader:

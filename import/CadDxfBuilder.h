@@ -91,6 +91,7 @@ private:
     // Leaders, multileaders, multilines, tolerances and proxy graphics:
     // their paths, blocks and texts.
     bool AnnotationPaths(const DxfItem& item, int depth, std::vector<std::string>& stack, Paths& out);
+    // A 3D face's visible edges, or a mesh's.
     void FacePaths(const DxfItem& item, Paths& out);
     // A hatch's boundary paths and its pattern.
     void HatchPaths(const DxfItem& item, Paths& out);

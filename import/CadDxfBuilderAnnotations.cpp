@@ -73,6 +73,14 @@ bool Builder::AnnotationPaths(const DxfItem& item, int depth, std::vector<std::s
 
 void Builder::FacePaths(const DxfItem& item, Paths& out)
 {
+    if (const auto* mesh = item.detail ? std::get_if<DxfMeshRecord>(item.detail.get()) : nullptr) {
+        DxfDrawn drawn;
+        for (const auto& [a, b] : mesh->edges)
+            drawn.AddPolyline({a, b}, tolerance_);
+        for (auto& path : drawn.paths)
+            out.push_back(std::move(path));
+        return;
+    }
     const auto* face = item.detail ? std::get_if<DxfFaceRecord>(item.detail.get()) : nullptr;
     if (face == nullptr)
         return;

@@ -32,6 +32,8 @@ enum class ItemKind {
     // Leaders, multileaders, multilines, tolerances, 3D faces (their
     // visible edges) and proxy graphics.
     Leader, MultiLeader, MultiLine, Tolerance, Face, Proxy,
+    // Polyface and polygon meshes: their visible edges.
+    Mesh,
     // Counted by kind, not drawn.
     Counted
 };
@@ -47,8 +49,13 @@ struct DxfFaceRecord {
     int hiddenEdges = 0;
 };
 
+// A mesh's visible edges, each once.
+struct DxfMeshRecord {
+    std::vector<std::pair<gePoint2, gePoint2>> edges;
+};
+
 using DxfItemDetail = std::variant<std::monostate, DxfLeaderRecord, DxfMultiLeaderRecord, DxfMLineRecord,
-                                   DxfToleranceRecord, DxfFaceRecord, QByteArray>;
+                                   DxfToleranceRecord, DxfFaceRecord, DxfMeshRecord, QByteArray>;
 
 struct DxfItem {
     ItemKind kind = ItemKind::Line;
@@ -78,7 +85,8 @@ struct DxfItem {
     std::vector<int> vertexFlags;
     bool closed = false;
     bool fitted = false;
-    // A 3D polyline (drawn projected onto the plane) or a mesh (counted).
+    // A 3D polyline (drawn projected onto the plane) or a mesh (drawn from
+    // our own reading of it, Mesh).
     bool threeD = false;
     bool mesh = false;
     // Spline.

@@ -57,6 +57,14 @@ public:
                 found->second.items.push_back(std::move(own.item));
         }
         records_.own.clear();
+        // Meshes came whole from our reading: the library's polyline of
+        // them goes.
+        const auto drawnMesh = [this](const DxfItem& item) {
+            return item.kind == ItemKind::Polyline && item.mesh && records_.meshes.count(item.seq) > 0;
+        };
+        std::erase_if(content_.entities, drawnMesh);
+        for (auto& [name, block] : content_.blocks)
+            std::erase_if(block.items, drawnMesh);
         const auto bySeq = [](const DxfItem& a, const DxfItem& b) { return a.seq < b.seq; };
         std::stable_sort(content_.entities.begin(), content_.entities.end(), bySeq);
         for (auto& [name, block] : content_.blocks)

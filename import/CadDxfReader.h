@@ -20,13 +20,13 @@
 //   circle), SOLID and TRACE (their outline), DIMENSION, ARC_DIMENSION and
 //   ACAD_TABLE (their block, without definition points), LEADER and
 //   MULTILEADER (CadDxfLeader), MLINE (CadDxfMLine), TOLERANCE
-//   (CadDxfTolerance), 3DFACE and 3D POLYLINE (edges projected onto the
-//   plane) and ACAD_PROXY_ENTITY (its graphics, CadDxfProxyGraphics). An
+//   (CadDxfTolerance), 3DFACE, 3D POLYLINE and polyface and polygon mesh
+//   POLYLINEs (edges projected onto the plane) and ACAD_PROXY_ENTITY (its graphics, CadDxfProxyGraphics). An
 //   INSERT expands its block (base point, scale, rotation, rows and
 //   columns) into paths, nested blocks to kMaxInsertDepth levels; arcs stay
 //   arcs under a similarity.
 // - An entity whose extrusion is (0, 0, -1) is mirrored in x; any other
-//   extrusion than (0, 0, 1), meshes, texts without a shaper, dimensions
+//   extrusion than (0, 0, 1), MESH entities, texts without a shaper, dimensions
 //   without their block and the kinds never drawn (XLINE, RAY, IMAGE,
 //   WIPEOUT, REGION, bodies, surfaces, LIGHT, proxies without graphics)
 //   are left out and counted by kind (CadDrawing::Skipped).

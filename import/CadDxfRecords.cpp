@@ -3,6 +3,8 @@
 #include "import/CadDxfProxyGraphics.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -30,7 +32,7 @@ const char* Literal(std::string_view type)
     static const std::set<std::string, std::less<>> names = [] {
         std::set<std::string, std::less<>> all(CountedKinds().begin(), CountedKinds().end());
         for (const char* n : {"LEADER", "MULTILEADER", "MLEADER", "MLINE", "TOLERANCE", "ACAD_TABLE", "ARC_DIMENSION",
-                              "3DFACE", "HELIX", "ATTDEF", "ACAD_PROXY_ENTITY"})
+                              "3DFACE", "HELIX", "ATTDEF", "ACAD_PROXY_ENTITY", "POLYLINE"})
             all.insert(n);
         return all;
     }();
@@ -109,6 +111,71 @@ DxfFaceRecord ParseFace(const DxfPairs& pairs)
     return face;
 }
 
+template <class Record>
+std::shared_ptr<const DxfItemDetail> Detail(Record record)
+{
+    return std::make_shared<const DxfItemDetail>(std::move(record));
+}
+
+// A polyface or polygon mesh, gathered from its POLYLINE and VERTEX
+// records until its SEQEND.
+struct MeshReading {
+    int seq = -1;
+    DxfPairs header;
+    std::string headerLayer;
+    bool polyface = false;
+    int columns = 0;  // a polygon mesh's M and N
+    int rows = 0;
+    bool closedM = false;
+    bool closedN = false;
+    std::vector<gePoint2> vertices;
+    // Polyface faces: vertex numbers from 1, negative before a hidden edge.
+    std::vector<std::array<long long, 4>> faces;
+};
+
+// Polyline flags of a mesh, and vertex flags.
+constexpr int kClosedM = 1;
+constexpr int kPolygonMesh = 16;
+constexpr int kClosedN = 32;
+constexpr int kPolyfaceMesh = 64;
+constexpr int kMeshVertex = 64;
+constexpr int kFaceRecord = 128;
+// Meshes larger than this are counted, not drawn: no drawing to cut.
+constexpr std::size_t kMaxMeshVertices = 1000000;
+
+DxfMeshRecord MeshEdges(const MeshReading& m)
+{
+    DxfMeshRecord mesh;
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    const auto edge = [&](std::size_t a, std::size_t b) {
+        if (a >= m.vertices.size() || b >= m.vertices.size() || a == b || !seen.insert({std::min(a, b), std::max(a, b)}).second)
+            return;
+        mesh.edges.push_back({m.vertices[a], m.vertices[b]});
+    };
+    if (m.polyface) {
+        for (const auto& face : m.faces) {
+            std::vector<long long> corners;
+            for (long long index : face)
+                if (index != 0)
+                    corners.push_back(index);
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                if (corners[k] > 0)
+                    edge(static_cast<std::size_t>(corners[k] - 1),
+                         static_cast<std::size_t>(std::llabs(corners[(k + 1) % corners.size()]) - 1));
+        }
+        return mesh;
+    }
+    const auto at = [&](int i, int j) { return static_cast<std::size_t>(i) * static_cast<std::size_t>(m.rows) + j; };
+    for (int i = 0; i < m.columns; ++i)
+        for (int j = 0; j < m.rows; ++j) {
+            if (j + 1 < m.rows || m.closedN)
+                edge(at(i, j), at(i, (j + 1) % m.rows));
+            if (i + 1 < m.columns || m.closedM)
+                edge(at(i, j), at((i + 1) % m.columns, j));
+        }
+    return mesh;
+}
+
 class RecordReader {
 public:
     explicit RecordReader(DxfRecords& records) : records_(records) {}
@@ -116,13 +183,79 @@ public:
     void Add(const std::string& type, const DxfPairs& pairs, int seq);
 
 private:
+    // Takes the mesh's records; false for a record that is not one of them.
+    bool MeshRecord(const std::string& type, const DxfPairs& pairs, int seq);
+
     void AddOwn(ItemKind kind, const std::string& type, const DxfPairs& pairs, int seq, DxfItem item);
     bool OwnEntity(const std::string& type, const DxfPairs& pairs, int seq);
 
     DxfRecords& records_;
     std::string block_;
     int lastInsert_ = -1;
+    std::optional<MeshReading> mesh_;
 };
+
+bool RecordReader::MeshRecord(const std::string& type, const DxfPairs& pairs, int seq)
+{
+    if (type == "POLYLINE") {
+        mesh_.reset();
+        long long flags = 0, m = 0, n = 0;
+        for (const DxfPair& p : pairs) {
+            if (p.code == 70)
+                flags = PairInteger(p.value);
+            else if (p.code == 71)
+                m = PairInteger(p.value);
+            else if (p.code == 72)
+                n = PairInteger(p.value);
+        }
+        if ((flags & (kPolyfaceMesh | kPolygonMesh)) == 0)
+            return false;
+        MeshReading reading;
+        reading.seq = seq;
+        reading.header = pairs;
+        reading.polyface = (flags & kPolyfaceMesh) != 0;
+        reading.columns = static_cast<int>(std::clamp<long long>(m, 0, kMaxMeshVertices));
+        reading.rows = static_cast<int>(std::clamp<long long>(n, 0, kMaxMeshVertices));
+        reading.closedM = (flags & kClosedM) != 0;
+        reading.closedN = (flags & kClosedN) != 0;
+        mesh_ = std::move(reading);
+        return true;
+    }
+    if (!mesh_)
+        return false;
+    if (type == "VERTEX") {
+        long long flags = 0;
+        gePoint2 point{0.0, 0.0};
+        std::array<long long, 4> face{0, 0, 0, 0};
+        for (const DxfPair& p : pairs) {
+            if (p.code == 70)
+                flags = PairInteger(p.value);
+            else if (p.code == 10)
+                point.x = PairReal(p.value);
+            else if (p.code == 20)
+                point.y = PairReal(p.value);
+            else if (p.code >= 71 && p.code <= 74)
+                face[static_cast<std::size_t>(p.code - 71)] = PairInteger(p.value);
+        }
+        if ((flags & kMeshVertex) != 0 && mesh_->vertices.size() < kMaxMeshVertices)
+            mesh_->vertices.push_back(point);
+        else if ((flags & kFaceRecord) != 0 && mesh_->faces.size() < kMaxMeshVertices)
+            mesh_->faces.push_back(face);
+        return true;
+    }
+    // The sequence's end, or whatever record stands there.
+    MeshReading reading = std::move(*mesh_);
+    mesh_.reset();
+    if (!reading.polyface &&
+        static_cast<std::size_t>(reading.columns) * static_cast<std::size_t>(reading.rows) != reading.vertices.size())
+        return false;
+    DxfItem item;
+    item.side = 1;
+    item.detail = Detail(MeshEdges(reading));
+    records_.meshes.insert(reading.seq);
+    AddOwn(ItemKind::Mesh, "POLYLINE", reading.header, reading.seq, std::move(item));
+    return type == "SEQEND";
+}
 
 void RecordReader::AddOwn(ItemKind kind, const std::string& type, const DxfPairs& pairs, int seq, DxfItem item)
 {
@@ -135,11 +268,6 @@ void RecordReader::AddOwn(ItemKind kind, const std::string& type, const DxfPairs
     records_.own.push_back({block_, std::move(item)});
 }
 
-template <class Record>
-std::shared_ptr<const DxfItemDetail> Detail(Record record)
-{
-    return std::make_shared<const DxfItemDetail>(std::move(record));
-}
 
 bool RecordReader::OwnEntity(const std::string& type, const DxfPairs& pairs, int seq)
 {
@@ -214,6 +342,8 @@ void RecordReader::Add(const std::string& type, const DxfPairs& pairs, int seq)
 {
     if (type != "ATTRIB" && type != "INSERT")
         lastInsert_ = -1;
+    if (MeshRecord(type, pairs, seq))
+        return;
     if (type == "SECTION") {
         if (FirstText(pairs, 2) == "HEADER")
             records_.tables.ReadHeader(pairs);

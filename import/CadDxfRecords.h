@@ -27,6 +27,7 @@
 #include <QByteArray>
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,8 @@ struct DxfRecords {
     // An INSERT's attributes, by the INSERT's record.
     std::unordered_map<int, std::vector<DxfTextRecord>> attributes;
     std::vector<DxfOwnItem> own;
+    // The polylines that are meshes, drawn from our own reading of them.
+    std::set<int> meshes;
 
     // The record the library reports while its stream stands at the
     // position; -1 before the first.

@@ -1,6 +1,6 @@
 // The entity kinds drawn beyond lines, curves, texts and blocks, each on
 // its fixture (tools/MakeDxfFixtures): leaders, multileaders, multilines,
-// 3D faces and polylines, helices, arc dimensions, tables and proxy
+// 3D faces, polylines and meshes, helices, arc dimensions, tables and proxy
 // graphics against Debian's ezdxf's rendering of the same entities; hatch
 // patterns against ezdxf's hatching, line by line; attributes, tolerances
 // and MTEXT's inline codes placed through a shaper double that draws each
@@ -168,7 +168,7 @@ TEST(DxfEntityKinds, AnnotationsFacesHelicesTablesAndProxiesHaveEzdxfsBoxes)
     const Case cases[] = {
         {"leaders.dxf", {0x100, 0x101, 0x102, 0x103}},
         {"multilines.dxf", {0x100, 0x101}},
-        {"faces.dxf", {0x100, 0x101, 0x102, 0x103}},
+        {"faces.dxf", {0x100, 0x101, 0x102, 0x103, 0x120}},
         {"helix.dxf", {0x100, 0x101, 0x102}},
         {"proxy.dxf", {0x100}},
     };
@@ -353,6 +353,9 @@ TEST(DxfEntityKinds, FacesDrawTheirVisibleEdgesAndAProxyWithoutGraphicsIsCounted
     EXPECT_EQ(open[0]->GetSpanCount(), 3);
     EXPECT_TRUE(open[0]->StartPoint2D().IsCoincident({50, 10}, 1e-12));
     EXPECT_TRUE(open[0]->EndPoint2D().IsCoincident({50, 0}, 1e-12));
+    // The mesh: each row's two edges and the closing one, and the three
+    // edges between the rows.
+    EXPECT_EQ(ByHandle(*faces, 0x120)->paths.size(), 9u);
 
     auto proxy = Read("proxy.dxf");
     ASSERT_TRUE(proxy);

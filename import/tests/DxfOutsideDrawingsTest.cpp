@@ -35,16 +35,15 @@ TEST(DxfOutsideDrawings, EachDrawnEntityHasEzdxfsBoxAndTheRestIsCounted)
 {
     NoLetters shaper;
     CadSkipped newer;
-    // A polyface mesh is counted as 3D.
-    newer.threeD = 1, newer.xlines = 1, newer.rays = 1, newer.wipeouts = 2, newer.regions = 2, newer.solids = 1, newer.lights = 1;
+    newer.xlines = 1, newer.rays = 1, newer.wipeouts = 2, newer.regions = 2, newer.solids = 1, newer.lights = 1;
     newer.outOfReach = {{"LINE", 4}};
     CadSkipped r14 = newer;
     r14.lights = 0;
     // Of the model space's entities: the tolerance's frame (which ezdxf
-    // does not draw) and every other drawable one, all but the insert whose
-    // block lies wholly beyond reach.
-    const Outsider drawings[] = {{"example_2000.dxf", 53, newer}, {"example_2018.dxf", 53, newer},
-                                 {"example_r14.dxf", 53, r14}};
+    // does not draw) and every other drawable one (a polyface mesh among
+    // them), all but the insert whose block lies wholly beyond reach.
+    const Outsider drawings[] = {{"example_2000.dxf", 54, newer}, {"example_2018.dxf", 54, newer},
+                                 {"example_r14.dxf", 54, r14}};
     for (const Outsider& o : drawings) {
         SCOPED_TRACE(o.name);
         CadDxfReadOptions options;

@@ -278,6 +278,17 @@ QByteArray Faces()
             10, x)(20, y)(30, z)(70, "32");
     }
     f.p(0, "SEQEND")(5, "110")(100, "AcDbEntity")(8, "0");
+    // A polygon mesh of 2 x 3 vertices, closed in its second direction.
+    f.Entity("POLYLINE", "120", "AcDbPolygonMesh")(66, "1")(10, "0.0")(20, "0.0")(30, "0.0")(70, "48")(71, "2")(
+        72, "3");
+    handle = 0x121;
+    for (const auto& [x, y, z] : {std::tuple{"60.0", "0.0", "0.0"}, {"65.0", "8.0", "2.0"}, {"70.0", "0.0", "1.0"},
+                                  {"60.0", "20.0", "0.0"}, {"65.0", "28.0", "2.0"}, {"72.0", "20.0", "1.0"}}) {
+        const std::string h = QByteArray::number(handle++, 16).toUpper().toStdString();
+        f.p(0, "VERTEX")(5, h.c_str())(100, "AcDbEntity")(8, "0")(100, "AcDbVertex")(100, "AcDbPolygonMeshVertex")(
+            10, x)(20, y)(30, z)(70, "64");
+    }
+    f.p(0, "SEQEND")(5, "130")(100, "AcDbEntity")(8, "0");
     return f.End();
 }
 

@@ -33,7 +33,8 @@ QByteArray HatchPattern();
 // and miters; an open multiline of three vertices and a closed one.
 QByteArray MultiLines();
 // faces.dxf: a 3D face of four corners at several heights, a triangle, a
-// face with a hidden edge, and a 3D polyline.
+// face with a hidden edge, a 3D polyline, and a polygon mesh of 2 x 3
+// vertices closed in its second direction.
 QByteArray Faces();
 // frames.dxf: a TOLERANCE of two rows under a dimension style, and MTEXT
 // with inline changes of height, width, font and a stacked fraction.
