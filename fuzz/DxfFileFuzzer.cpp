@@ -17,6 +17,7 @@
 #include "import/CadEntityReaders.h"
 #include "import/CadTextShaper.h"
 #include "machining/mcMaterialBlock.h"
+#include "tools/MakeDxfFixtures/DxfEntityFixtures.h"
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
 #include "util/MessageBoxes.h"
 
@@ -99,6 +100,8 @@ std::vector<FuzzSeed> FuzzSeeds()
 {
     std::vector<FuzzSeed> seeds;
     for (const auto& [name, bytes] : dxffixtures::All())
+        seeds.push_back({name.toStdString(), bytes});
+    for (const auto& [name, bytes] : dxffixtures::EntityFixtures())
         seeds.push_back({name.toStdString(), bytes});
     CadDrawing drawing;
     const int layer = drawing.AddLayer(QStringLiteral("0"));

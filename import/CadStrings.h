@@ -34,6 +34,17 @@ constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
 constexpr int kSkippedOthers = 3026;
 constexpr int kSkippedDeepInserts = 3027;
+constexpr int kSkippedXlines = 3060;
+constexpr int kSkippedRays = 3061;
+constexpr int kSkippedImages = 3062;
+constexpr int kSkippedWipeouts = 3063;
+constexpr int kSkippedRegions = 3064;
+constexpr int kSkippedSolids = 3065;
+constexpr int kSkippedSurfaces = 3066;
+constexpr int kSkippedLights = 3067;
+constexpr int kSkippedProxies = 3068;
+// %1: the counts by type name ("4 LINE, 1 TEXT").
+constexpr int kSkippedOutOfReach = 3069;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

@@ -190,14 +190,8 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     const CadSkipped& skipped = read.drawing->Skipped();
     if (skipped.Total() > 0) {
         text += QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle);
-        const std::pair<int, int> lines[] = {
-            {skipped.threeD, CadStrings::kSkipped3d},          {skipped.texts, CadStrings::kSkippedTexts},
-            {skipped.hatches, CadStrings::kSkippedHatches},    {skipped.dimensions, CadStrings::kSkippedDimensions},
-            {skipped.others, CadStrings::kSkippedOthers},
-            {skipped.deepInserts, CadStrings::kSkippedDeepInserts}};
-        for (const auto& [count, id] : lines)
-            if (count > 0)
-                text += QStringLiteral("\n") + CadString(id, QString::number(count));
+        for (const QString& line : skipped.Lines())
+            text += QStringLiteral("\n") + Html(line);
     }
     MessageBoxText(text, MB_USERICON);
     return !nothing;
