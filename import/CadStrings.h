@@ -34,6 +34,18 @@ constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
 constexpr int kSkippedOthers = 3026;
 constexpr int kSkippedDeepInserts = 3027;
+// Reading a DWG drawing through the converter.
+constexpr int kDwgProgress = 3070;
+constexpr int kDwgNeedsNode = 3071;
+constexpr int kDwgNeedsPackage = 3072;
+constexpr int kDwgNotADrawing = 3073;
+constexpr int kDwgCutShort = 3074;
+constexpr int kDwgLibraryRefused = 3075;
+constexpr int kDwgTimeLimit = 3076;
+constexpr int kDwgConverterCrashed = 3077;
+constexpr int kDwgConverterFailed = 3078;
+constexpr int kDwgOutputUnreadable = 3079;
+constexpr int kDwgNoFolder = 3106;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

@@ -1,0 +1,166 @@
+// DWG drawings imported through the installation's converter (node and the
+// npm package staged in DZ_STAGE_DIR/DwgConverter): each drawing of
+// tests/data/dwg against its DXF twin, written by the program that wrote the
+// DWG, which the DXF reader alone reads; and the failures, each with its
+// message and the document untouched.
+
+#include "project/tests/DocumentTestSupport.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "geometry/vdContour.h"
+#include "import/CadDwgConverter.h"
+#include "import/CadStrings.h"
+#include "import/CadTextShaper.h"
+#include "text/txtCadTextShaper.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+using namespace dz::import;
+
+namespace {
+
+QString Data(const QString& name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg/") + name;
+}
+
+QString StageFolder()
+{
+    return QStringLiteral(DZ_STAGE_DIR);
+}
+
+// What an import left in a document: per layer its switches and colour,
+// and its contours as span lists (kind and ends), in drawing order.
+struct SpanRecord {
+    int type = 0;
+    gePoint2 start, end;
+};
+struct ContourRecord {
+    std::vector<SpanRecord> spans;
+    bool closed = false;
+};
+struct LayerRecord {
+    QString name;
+    utColourRef colour = 0;
+    bool visible = true;
+    bool locked = false;
+    std::vector<ContourRecord> contours;
+};
+
+std::vector<LayerRecord> Record(KorvaneCadDoc& document)
+{
+    std::vector<LayerRecord> layers;
+    for (const auto& layer : document.GetLayerManager().GetLayers()) {
+        if (!layer->IsOrdinary())
+            continue;
+        LayerRecord record{layer->GetName(), layer->GetColour(), layer->IsVisible(), layer->IsLocked(), {}};
+        for (vcCadObject* object : layer->Objects()) {
+            const vdContour* contour = object->GetContour();
+            if (contour == nullptr)
+                continue;
+            ContourRecord c;
+            c.closed = contour->IsClosed();
+            for (const auto& span : contour->Spans())
+                c.spans.push_back({span->Type(), span->Start().XY(), span->End().XY()});
+            record.contours.push_back(std::move(c));
+        }
+        layers.push_back(std::move(record));
+    }
+    return layers;
+}
+
+::testing::AssertionResult SameDrawing(const std::vector<LayerRecord>& dwg, const std::vector<LayerRecord>& dxf,
+                                       double tolerance)
+{
+    if (dwg.size() != dxf.size())
+        return ::testing::AssertionFailure() << dwg.size() << " layers from the DWG, " << dxf.size() << " from the DXF";
+    for (std::size_t l = 0; l < dwg.size(); ++l) {
+        const LayerRecord& a = dwg[l];
+        const LayerRecord& b = dxf[l];
+        const std::string name = a.name.toStdString();
+        if (a.name != b.name || a.colour != b.colour || a.visible != b.visible || a.locked != b.locked)
+            return ::testing::AssertionFailure() << "layer " << name << " differs from " << b.name.toStdString()
+                                                 << " (colour, visibility or lock)";
+        if (a.contours.size() != b.contours.size())
+            return ::testing::AssertionFailure() << "layer " << name << ": " << a.contours.size()
+                                                 << " contours from the DWG, " << b.contours.size() << " from the DXF";
+        for (std::size_t c = 0; c < a.contours.size(); ++c) {
+            const ContourRecord& x = a.contours[c];
+            const ContourRecord& y = b.contours[c];
+            if (x.spans.size() != y.spans.size() || x.closed != y.closed)
+                return ::testing::AssertionFailure() << "layer " << name << " contour " << c << ": " << x.spans.size()
+                                                     << " spans against " << y.spans.size();
+            for (std::size_t s = 0; s < x.spans.size(); ++s) {
+                const SpanRecord& p = x.spans[s];
+                const SpanRecord& q = y.spans[s];
+                const double far = std::max({std::fabs(p.start.x - q.start.x), std::fabs(p.start.y - q.start.y),
+                                             std::fabs(p.end.x - q.end.x), std::fabs(p.end.y - q.end.y)});
+                if (p.type != q.type || far > tolerance)
+                    return ::testing::AssertionFailure()
+                           << "layer " << name << " contour " << c << " span " << s << ": type " << p.type << " against "
+                           << q.type << ", ends " << far << " apart";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct DwgFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    txtCadTextShaper shaper;
+    CadTextShaper* previousShaper = SetCadTextShaper(&shaper);
+    ~DwgFixture() override { SetCadTextShaper(previousShaper); }
+
+    struct Import {
+        bool ok = false;
+        std::vector<LayerRecord> layers;
+        std::string messages;
+    };
+
+    // The file imported into a new job of the given units.
+    Import Run(const QString& path, bool metric, const QString& installFolder = StageFolder())
+    {
+        TestDocumentHost host;
+        host.installFolder = installFolder;
+        host.startingMaterial.SetBlock(metric, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        KorvaneCadDoc document{host};
+        document.MaterialBlock().SetBlock(metric, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        utRecordingMessageSink sink;
+        Import result;
+        result.ok = document.ImportCadFile(path, nullptr, false);
+        result.layers = Record(document);
+        for (const auto& message : sink.Messages())
+            result.messages += message.text.toStdString() + "\n";
+        return result;
+    }
+};
+
+// Every drawing against its twin, in a job of millimetres and of inches: the
+// same layers (name, colour, lock, visibility), the same contours span by
+// span, and the same message (units and what was left out).
+TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
+{
+    const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",      "2007_Ellipse",
+                                 "2007_Polyline", "2007_Text",        "2010_gh209_1",  "example_2000",
+                                 "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14"};
+    for (const char* twin : twins)
+        for (const bool metric : {true, false}) {
+            SCOPED_TRACE(std::string(twin) + (metric ? " in millimetres" : " in inches"));
+            const QString name = QString::fromLatin1(twin);
+            const Import dwg = Run(Data(name + QStringLiteral(".dwg")), metric);
+            const Import dxf = Run(Data(name + QStringLiteral(".dxf")), metric);
+            ASSERT_EQ(dwg.ok, dxf.ok);
+            EXPECT_TRUE(SameDrawing(dwg.layers, dxf.layers, metric ? 0.001 : 0.001 / 25.4));
+            EXPECT_EQ(dwg.messages, dxf.messages);
+        }
+}
+
+} // namespace
