@@ -123,12 +123,36 @@ export class DrawingWriter {
     out.pair(0, 'ENDSEC');
   }
 
+  // The layers in the order of the layer table's control record (the
+  // order a DXF file lists them), then any the control does not name.
+  layerRecords() {
+    const lib = this.lib;
+    const records = this.records(51 /* LAYER */);
+    const control = this.records(50 /* LAYER_CONTROL */)[0];
+    if (!control)
+      return records;
+    const ordered = [];
+    try {
+      const count = value(lib, control, 'num_entries') ?? 0;
+      const refs = lib.dwg_ptr_to_object_ref_ptr_array(value(lib, control, 'entries'), count);
+      for (const ref of refs) {
+        const object = lib.dwg_ref_get_object(ref);
+        const tio = object ? lib.dwg_object_to_object_tio(object) : 0;
+        if (tio && records.includes(tio) && !ordered.includes(tio))
+          ordered.push(tio);
+      }
+    } catch {
+      return records;
+    }
+    return ordered.concat(records.filter(tio => !ordered.includes(tio)));
+  }
+
   writeLayers() {
     const lib = this.lib;
     const out = this.out;
     const seen = new Set();
     const layers = [];
-    for (const tio of this.records(51 /* LAYER */)) {
+    for (const tio of this.layerRecords()) {
       const name = value(lib, tio, 'name') ?? '';
       if (!name || seen.has(name.toUpperCase()))
         continue;

@@ -1,5 +1,6 @@
-// Checks made before the library sees a drawing, and the words for its
-// error bits.
+// Checks made before the library sees a drawing. Their answers, like the
+// library's refusal, are keys that the program words for the user:
+// "not-dwg", "cut-short" and "library CODE" (the library's error bits).
 
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
 
@@ -20,35 +21,20 @@ function uint32(bytes, at) {
 // section map, which the library checks. Returns why, or null.
 export function checkOldHeader(bytes) {
   if (bytes.length < 6)
-    return 'the file is too short to be a drawing';
+    return 'not-dwg';
   const magic = magicOf(bytes);
   if (!magic.startsWith('AC') && !magic.startsWith('MC'))
-    return 'the file is not a DWG drawing';
+    return 'not-dwg';
   if (!kOldVersions.some(version => magic.startsWith(version)))
     return null;
   if (bytes.length < 0x2c)
-    return 'the drawing is cut short';
+    return 'cut-short';
   const entitiesEnd = uint32(bytes, 0x18);
   const blocksStart = uint32(bytes, 0x1c);
   const blocksSize = uint32(bytes, 0x20) & 0xffffff;
   const extrasStart = uint32(bytes, 0x24);
   const extrasSize = uint32(bytes, 0x28) & 0xffffff;
   if (entitiesEnd > bytes.length || blocksStart + blocksSize > bytes.length || extrasStart + extrasSize > bytes.length)
-    return 'the drawing is cut short';
+    return 'cut-short';
   return null;
-}
-
-const kErrorBits = [
-  [128, 'its classes are missing'],
-  [256, 'a section is missing'],
-  [512, 'a page is missing'],
-  [1024, 'the reader failed inside'],
-  [2048, 'the file is not a valid DWG drawing, or is cut short'],
-  [4096, 'the file cannot be read'],
-  [8192, 'there is not enough memory'],
-];
-
-export function codeOfError(error) {
-  const words = kErrorBits.filter(([bit]) => error & bit).map(([, text]) => text);
-  return `${words.length > 0 ? words.join(', ') : 'unreadable'} (code ${error})`;
 }

@@ -13,9 +13,10 @@
 // comments that the program checks: the stream's format and the number of
 // entities left out, and it ends with "0 / EOF" (an output cut short is
 // refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG file cannot
-// be read; 4 the library refused the drawing; 5 the library is not
-// installed; 6 the output cannot be written; 7 anything else. The reason goes
-// to standard error, one line.
+// be read; 4 the drawing was refused; 5 the library is not installed; 6 the
+// output cannot be written; 7 anything else. The reason goes to standard
+// error, one line; after a refusal it is a key the program words for the
+// user (DwgChecks.mjs).
 
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
@@ -24,7 +25,7 @@ import { fileURLToPath } from 'node:url';
 import { DrawingWriter } from './DrawingWriter.mjs';
 import { writeEntity } from './DxfEntities.mjs';
 import { DxfOut } from './DxfOut.mjs';
-import { checkOldHeader, codeOfError } from './DwgChecks.mjs';
+import { checkOldHeader } from './DwgChecks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -51,7 +52,7 @@ function readDrawing(lib, bytes) {
   try {
     const result = lib.dwg_read_file('/drawing.dwg');
     if (result.error >= kCriticalError || !result.data)
-      fail(4, `DWG: ${codeOfError(result.error)}`);
+      fail(4, `library ${result.error}`);
     return result.data;
   } finally {
     lib.FS.unlink('/drawing.dwg');
@@ -70,7 +71,7 @@ async function main() {
   }
   const refusal = checkOldHeader(bytes);
   if (refusal)
-    fail(4, `DWG: ${refusal}`);
+    fail(4, refusal);
   const lib = await loadLibrary();
   const data = readDrawing(lib, bytes);
   const out = new DxfOut();

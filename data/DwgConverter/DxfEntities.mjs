@@ -79,7 +79,9 @@ function lwpolyline(out, e) {
   head(out, e, 'LWPOLYLINE', 'AcDbPolyline');
   const vertices = e.vertices ?? [];
   out.int(90, vertices.length);
-  out.int(70, e.flag ?? 0);
+  // The library keeps the DWG's bits: 512 closed, 256 linetype generation.
+  const flag = e.flag ?? 0;
+  out.int(70, (flag & 512 ? 1 : 0) | (flag & 256 ? 128 : 0));
   if (e.constantWidth)
     out.real(43, e.constantWidth);
   if (e.elevation)
