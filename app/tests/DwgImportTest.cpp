@@ -11,10 +11,12 @@
 #include "import/CadDwgConverter.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
+#include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,62 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             EXPECT_TRUE(SameDrawing(dwg.layers, dxf.layers, metric ? 0.001 : 0.001 / 25.4));
             EXPECT_EQ(dwg.messages, dxf.messages);
         }
+}
+
+// A drawing the converter refuses gets the import's failure message naming
+// the file and a line saying why; a missing node or package gets a message
+// naming what to install. Nothing changes in the document either way.
+TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
+{
+    TempFolder folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QFile source(Data(QStringLiteral("example_2000.dwg")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QFile r11(Data(QStringLiteral("r11_entities-2d.dwg")));
+    ASSERT_TRUE(r11.open(QIODevice::ReadOnly));
+    QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QString unreadable = dz::resources::ResourceString(508);
+    namespace T = CadStrings;
+    struct Case {
+        QString path;
+        QString installFolder;
+        QString message;
+    };
+    const QString emptyFolder = folder.file(QStringLiteral("no-installation"));
+    const Case cases[] = {
+        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
+        {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
+        {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
+        {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,
+         CadString(T::kDwgNeedsPackage, QDir(emptyFolder).filePath(QStringLiteral("DwgConverter")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Import run = Run(c.path, true, c.installFolder);
+        EXPECT_FALSE(run.ok);
+        ASSERT_EQ(run.layers.size(), 0u);
+        if (c.installFolder == StageFolder())
+            EXPECT_EQ(run.messages, (unreadable + QStringLiteral("\n") + c.path + QStringLiteral("\n") + c.message +
+                                     QStringLiteral("\n")).toStdString());
+        else
+            EXPECT_EQ(run.messages, (c.message + QStringLiteral("\n")).toStdString());
+    }
+
+    // Without node on the PATH the message names the Debian package.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toLocal8Bit());
+    const Import withoutNode = Run(Data(QStringLiteral("sample_2000.dwg")), true);
+    qputenv("PATH", path);
+    EXPECT_FALSE(withoutNode.ok);
+    EXPECT_EQ(withoutNode.messages, (CadString(T::kDwgNeedsNode) + QStringLiteral("\n")).toStdString());
 }
 
 } // namespace
