@@ -283,8 +283,12 @@ export class DrawingWriter {
       const owner = this.ownerOf(object, byHandle);
       if (!owner || isPaperSpace(owner.name))
         continue;
+      // Where its handle puts it among the converted ones: entities are
+      // numbered as they are drawn, and touching ones join in that order.
       owner.entities = owner.entities ?? [];
-      owner.entities.push(record);
+      const number = parseInt(handle, 16);
+      const at = owner.entities.findIndex(entity => parseInt(entity.handle, 16) > number);
+      owner.entities.splice(at < 0 ? owner.entities.length : at, 0, record);
     }
   }
 
