@@ -95,7 +95,8 @@ CadDwgConversion dz::import::ConvertDwg(const QString& path, const CadDwgConvert
         DwgConverterScript(options.converterFolder), kInputName, kOutputName};
     const QDeadlineTimer deadline(std::chrono::seconds(std::max(1, options.timeLimitSeconds)));
     const utConsolePipe::Result run =
-        utConsolePipe::Run(options.nodeProgram, arguments, folder.path(), deadline, options.progress);
+        utConsolePipe::Run(options.nodeProgram, arguments, folder.path(), deadline, options.progress,
+                           qint64{std::max(1, options.memoryLimitMegabytes)} * 1024 * 1024);
     const QString last = run.lastLines.isEmpty() ? QString() : run.lastLines.last().trimmed();
     switch (run.outcome) {
     case utConsolePipe::Outcome::cancelled:
@@ -106,6 +107,8 @@ CadDwgConversion dz::import::ConvertDwg(const QString& path, const CadDwgConvert
         return {CadDwgOutcome::nodeMissing, {}, {}};
     case utConsolePipe::Outcome::crashed:
         return Refused(CadString(CadStrings::kDwgConverterCrashed));
+    case utConsolePipe::Outcome::memoryExceeded:
+        return Refused(CadString(CadStrings::kDwgMemoryLimit, QString::number(options.memoryLimitMegabytes)));
     case utConsolePipe::Outcome::finished:
         break;
     }

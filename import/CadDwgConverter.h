@@ -12,8 +12,10 @@
 // - The converter runs through utConsolePipe (an argument list, its own
 //   process group, the folder as its temporary folder) with a time limit
 //   ("DwgTimeLimit" of "Settings", seconds) and a limit on its JavaScript
-//   heap (node's --max-old-space-size, "DwgMemoryLimit", megabytes), and
-//   stops on the progress bar's Cancel.
+//   heap (node's --max-old-space-size, "DwgMemoryLimit", megabytes); the
+//   same limit bounds its whole resident memory, the library's WebAssembly
+//   memory included, which the heap limit does not reach. It stops on the
+//   progress bar's Cancel.
 // - Outcomes: converted (output holds the stream); nodeMissing or
 //   packageMissing when the installation lacks node or the npm package (the
 //   message names what to install); refused with one line for the user

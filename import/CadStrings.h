@@ -45,6 +45,7 @@ constexpr int kDwgTimeLimit = 3076;
 constexpr int kDwgConverterCrashed = 3077;
 constexpr int kDwgConverterFailed = 3078;
 constexpr int kDwgOutputUnreadable = 3079;
+constexpr int kDwgMemoryLimit = 3080;
 constexpr int kDwgNoFolder = 3106;
 // Writing.
 constexpr int kExportWriteFailed = 3030;

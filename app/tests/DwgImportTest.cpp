@@ -15,6 +15,7 @@
 #include "text/txtCadTextShaper.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +212,20 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         else
             EXPECT_EQ(run.messages, (c.message + QStringLiteral("\n")).toStdString());
     }
+
+    // A resident-memory limit the converter passes (the library's memory
+    // lies outside node's heap limit) stops it with a message naming the
+    // setting.
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("DwgMemoryLimit"), 8);
+    const QString drawing = Data(QStringLiteral("sample_2000.dwg"));
+    const Import tooBig = Run(drawing, true);
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("DwgMemoryLimit"),
+                                   CadDwgConverterOptions::kDefaultMemoryLimitMegabytes);
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_EQ(tooBig.layers.size(), 0u);
+    EXPECT_EQ(tooBig.messages, (unreadable + QStringLiteral("\n") + drawing + QStringLiteral("\n") +
+                                CadString(T::kDwgMemoryLimit, QStringLiteral("8")) + QStringLiteral("\n"))
+                                   .toStdString());
 
     // Without node on the PATH the message names the Debian package.
     const QByteArray path = qgetenv("PATH");
