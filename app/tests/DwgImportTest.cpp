@@ -162,7 +162,10 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             const Import dxf = Run(Data(name + QStringLiteral(".dxf")), metric);
             ASSERT_EQ(dwg.ok, dxf.ok);
             EXPECT_TRUE(SameDrawing(dwg.layers, dxf.layers, metric ? 0.001 : 0.001 / 25.4));
-            EXPECT_EQ(dwg.messages, dxf.messages);
+            // A refusal names the file it refused: the twin's name stands in.
+            QString dwgMessages = QString::fromStdString(dwg.messages);
+            dwgMessages.replace(Data(name + QStringLiteral(".dwg")), Data(name + QStringLiteral(".dxf")));
+            EXPECT_EQ(dwgMessages.toStdString(), dxf.messages);
         }
 }
 
