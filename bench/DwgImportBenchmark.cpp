@@ -84,7 +84,10 @@ int main(int argc, char** argv)
         arguments.push_back(interleave);
     int count = static_cast<int>(arguments.size());
     RatioReporter reporter("drawing", "import (ms)", "converter alone (ms)",
-                           [](const std::string& name) { return SplitByPrefix(name, "Ours/", "Converter/"); });
+                           [](const std::string& name) {
+                               // The drawing's name without the run's iteration and repetition suffixes.
+                               return SplitByPrefix(name.substr(0, name.find("/iterations:")), "Ours/", "Converter/");
+                           });
     reporter.SetLimit("example_2000.dwg", kImportLimit);
     return RunWithRatios(count, arguments.data(), reporter);
 }
