@@ -18,6 +18,10 @@ const kStyleShapeFile = 1;
 // Versions from which the header holds these variables.
 const kMeasurementFrom = 'AC1014';
 const kInsunitsFrom = 'AC1015';
+// Before this version an entity's colour, like its other optional fields,
+// is stored only when a flag bit says so, and blocks are named by their
+// place in the block table.
+const kHandlesFrom = 'AC1012';
 
 function isModelSpace(name) {
   return /^\*model_space$/i.test(name);
@@ -63,6 +67,8 @@ export class DrawingWriter {
       data: this.data,
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
+      oldEntities: !this.newer(kHandlesFrom),
+      blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };
     this.addMissedEntities(blocks);
     this.writeHeader(db.header);

@@ -3,7 +3,7 @@
 // writeEntity returns false for an entity that is not written (counted by
 // the caller as left out).
 
-import { fixText, rawEntity, rawValue } from './RawEntities.mjs';
+import { fixText, rawCommonValue, rawEntity, rawValue } from './RawEntities.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -18,6 +18,16 @@ function isSet(v) {
 function extrusion(out, v) {
   if (isSet(v) && !(v.x === 0 && v.y === 0 && v.z === 1))
     out.point(210, v);
+}
+
+// An old drawing's entity whose colour flag is clear has no colour of its
+// own (by layer); the library gives it colour 0, which would read as by block.
+const kOldHasColour = 1;
+
+function oldColour(e, context) {
+  const raw = rawEntity(context, e.handle);
+  const flags = raw ? rawCommonValue(context.lib, raw, 'flag_r11') : undefined;
+  return Number.isInteger(flags) && !(flags & kOldHasColour) ? { ...e, colorIndex: 256 } : e;
 }
 
 function head(out, e, type, subclass) {
@@ -202,11 +212,22 @@ function text(out, e) {
     out.int(73, e.valign);
 }
 
-function attribute(out, e) {
+// The text of an attribute; the database drops an old drawing's, which the
+// raw record keeps (an ATTDEF's default, an ATTRIB's value).
+function attributeText(e, context) {
+  const t = e.text ?? {};
+  if (t.text || !context)
+    return t.text ?? '';
+  const raw = rawEntity(context, e.handle);
+  const value = raw && rawValue(context.lib, raw, e.type === 'ATTDEF' ? 'default_value' : 'text_value');
+  return typeof value === 'string' ? fixText(value, context.legacyText) : '';
+}
+
+function attribute(out, e, context) {
   const definition = e.type === 'ATTDEF';
   const t = e.text ?? {};
   head(out, e, e.type, 'AcDbText');
-  textBody(out, t, t.text ?? '');
+  textBody(out, t, attributeText(e, context));
   if (definition) {
     out.pair(100, 'AcDbAttributeDefinition');
     out.text(3, e.prompt);
@@ -239,7 +260,20 @@ function mtext(out, e) {
   out.real(44, e.lineSpacing || 1);
 }
 
-// Its block name as the raw record keeps it, for the old versions whose
+// An old drawing's reference gives its block by its place in the block
+// table; the library keeps that place in the reference record without a
+// call to read it. Its offset is that of the pinned package's build.
+const kOldBlockIndexOffset = 40;
+
+function oldBlockName(context, raw, field) {
+  const ref = context.lib.dwg_dynapi_entity_data(raw, field);
+  const heap = context.lib.wasmInstance?.HEAPU32;
+  if (!ref || !heap)
+    return '';
+  return context.blockTable[heap[(ref + kOldBlockIndexOffset) >>> 2]] ?? '';
+}
+
+// Its block name as the raw record keeps it, for the versions whose
 // inserts the database leaves unnamed.
 function blockName(e, context, field) {
   if (e.name)
@@ -248,9 +282,9 @@ function blockName(e, context, field) {
   if (!raw)
     return '';
   try {
-    return context.lib.dwg_entity_get_block_name(raw, field) || '';
+    return context.lib.dwg_entity_get_block_name(raw, field) || (context.oldEntities ? oldBlockName(context, raw, field) : '');
   } catch {
-    return '';
+    return context.oldEntities ? oldBlockName(context, raw, field) : '';
   }
 }
 
@@ -275,7 +309,7 @@ function insert(out, e, context) {
   extrusion(out, e.extrusionDirection);
   if (attribs.length > 0) {
     for (const attrib of attribs)
-      attribute(out, attrib);
+      attribute(out, context.oldEntities ? oldColour(attrib, context) : attrib, context);
     seqend(out, e);
   }
 }
@@ -662,6 +696,6 @@ export function writeEntity(out, entity, context) {
     }
     return false;
   }
-  writer(out, entity, context);
+  writer(out, context.oldEntities && !entity.raw ? oldColour(entity, context) : entity, context);
   return true;
 }

@@ -23,6 +23,15 @@ export function rawValue(lib, tio, field) {
   }
 }
 
+export function rawCommonValue(lib, tio, field) {
+  try {
+    const result = lib.dwg_dynapi_common_value(tio, field);
+    return result && result.success ? result.data : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
 // The raw entity record (its TIO) of a handle written as hexadecimal text.
 export function rawEntity(context, handle) {
   const lib = context.lib;
