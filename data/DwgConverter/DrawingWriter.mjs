@@ -9,7 +9,7 @@
 // or by kind (regions, bodies, lights ...), or counted when even their kind
 // is unknown.
 
-import { rawEntityRecord } from './RawEntities.mjs';
+import { rawAttribute, rawEntityRecord } from './RawEntities.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
@@ -70,6 +70,8 @@ export class DrawingWriter {
       oldEntities: !this.newer(kHandlesFrom),
       blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };
+    if (this.context.oldEntities)
+      this.addOldDetails(blocks);
     this.addMissedEntities(blocks);
     this.writeHeader(db.header);
     this.writeTables();
@@ -259,6 +261,42 @@ export class DrawingWriter {
   entity(entity) {
     if (!this.writeEntity(this.out, entity, this.context))
       ++this.others;
+  }
+
+  // What the database leaves out of an old drawing: the blocks' base
+  // points, which only the BLOCK entities hold, and the inserts' attributes,
+  // which follow their insert up to its SEQEND.
+  addOldDetails(blocks) {
+    const lib = this.lib;
+    const bases = new Map();
+    const attribs = new Map();
+    let insert = null;
+    const count = lib.dwg_get_num_objects(this.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(this.data, i);
+      const name = object ? lib.dwg_object_get_name(object)?.data : '';
+      if (name === 'BLOCK') {
+        const tio = lib.dwg_object_to_entity_tio(object);
+        const blockName = value(lib, tio, 'name');
+        const base = value(lib, tio, 'base_pt');
+        if (blockName && base)
+          bases.set(blockName, { x: base.x, y: base.y, z: base.z ?? 0 });
+      } else if (name === 'INSERT') {
+        insert = [];
+        attribs.set(handleOf(lib, object), insert);
+      } else if (name === 'ATTRIB' && insert) {
+        insert.push(rawAttribute(lib, object, this.legacyText));
+      } else {
+        insert = null;
+      }
+    }
+    for (const block of blocks) {
+      if (bases.has(block.name))
+        block.basePoint = bases.get(block.name);
+      for (const entity of block.entities ?? [])
+        if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
+          entity.attribs = attribs.get(entity.handle);
+    }
   }
 
   // The entities of each block that the database left out, from the raw

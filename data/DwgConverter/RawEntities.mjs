@@ -95,7 +95,7 @@ export function rawEntityRecord(lib, object) {
   return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
 }
 
-function layerName(lib, object) {
+export function layerName(lib, object) {
   try {
     const entity = lib.dwg_object_to_entity(object);
     const ref = lib.dwg_object_entity_get_layer_object_ref(entity);
@@ -104,4 +104,24 @@ function layerName(lib, object) {
   } catch {
     return '0';
   }
+}
+
+// An old drawing's attribute as the database gives a newer one's: the
+// database leaves an old insert's attributes out.
+export function rawAttribute(lib, object, legacyText) {
+  const tio = lib.dwg_object_to_entity_tio(object);
+  const field = name => rawValue(lib, tio, name);
+  const elevation = field('elevation') ?? 0;
+  return {
+    type: 'ATTRIB', handle: handleOf(lib, object), layer: layerName(lib, object),
+    text: {
+      text: fixText(field('text_value') ?? '', legacyText),
+      startPoint: { ...(field('ins_pt') ?? { x: 0, y: 0 }), z: elevation },
+      endPoint: field('alignment_pt') ?? { x: 0, y: 0 },
+      elevation, textHeight: field('height') ?? 0, rotation: field('rotation') ?? 0,
+      xScale: field('x_scale') ?? 1, obliqueAngle: field('oblique_angle') ?? 0,
+      halign: field('horiz_alignment') ?? 0, valign: field('vert_alignment') ?? 0,
+    },
+    tag: fixText(field('tag') ?? '', legacyText), flags: field('flags') ?? 0,
+  };
 }
