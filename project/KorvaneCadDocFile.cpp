@@ -1,51 +1,3 @@
-    // The drawing of projects older than the document section: a drawing
-    // file of the drawing engine of its day, DWG or DXF, read as an import
-    // of that file would read it. Its layers are made when the project is
-    // taken over; the first layer of such a project is "Capa 1".
-    int ReadOldDrawing()
-    {
-        std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kOldCadData);
-        if (!stream)
-            return kNoDrawing;
-        const qint64 length = stream->GetLength();
-        if (length == 0)
-            return kEmptyOldDrawing;
-        QByteArray buffer;
-        if (length < 0 || !document_.fileAccess_.allocate(buffer, length + kOldDrawingSlack))
-            return kNoMemoryForOldDrawing;
-        if (stream->Read(buffer.data(), length) != length)
-            return kBadOldDrawing;
-        buffer.truncate(length);
-        return ReadOldDrawingBytes(buffer);
-    }
-
-    int ReadOldDrawingBytes(const QByteArray& bytes)
-    {
-        const OldDrawingKind kind = KindOfOldDrawing(bytes);
-        if (kind == OldDrawingKind::unknown) {
-            loaded_.reason = ResourceString(kOldDrawingUnreadable);
-            return kOldDrawingRefused;
-        }
-        const bool metric = loaded_.material.InMM();
-        CadDxfReadOptions options;
-        options.tolerance = metric ? 0.001 : 0.00004;
-        options.target = metric ? CadTargetUnits::millimetres : CadTargetUnits::inches;
-        std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kReadingOldDrawing));
-        if (progress)
-            options.tick = [&progress] { return progress->Step(); };
-        CadDxfReadResult read = ReadOldProjectDrawing(
-            bytes, kind, options, CadDwgConverterOptions::FromProgram(document_.host_.InstallFolder(), progress.get()));
-        if (progress)
-            progress->Close();
-        if (!read.drawing) {
-            loaded_.reason = read.reason;
-            return kOldDrawingRefused;
-        }
-        loaded_.oldDrawing = std::move(read.drawing);
-        loaded_.layers.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
-        return 0;
-    }
-
 // The project file: a compound file of three storages whose streams each
 // hold one archive. "VersionData"/"Version" names the program that wrote
 // it; "VectorData" holds the material ("MaterialSize"), the document section
@@ -496,7 +448,9 @@ public:
 
 private:
     // The drawing of projects older than the document section: a drawing
-    // file of an outside drawing engine, which this program cannot read.
+    // file of the drawing engine of its day, DWG or DXF, read as an import
+    // of that file would read it. Its layers are made when the project is
+    // taken over; the first layer of such a project is "Capa 1".
     int ReadOldDrawing()
     {
         std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kOldCadData);
@@ -510,8 +464,35 @@ private:
             return kNoMemoryForOldDrawing;
         if (stream->Read(buffer.data(), length) != length)
             return kBadOldDrawing;
-        loaded_.reason = ResourceString(kOldDrawingUnreadable);
-        return kOldDrawingRefused;
+        buffer.truncate(length);
+        return ReadOldDrawingBytes(buffer);
+    }
+
+    int ReadOldDrawingBytes(const QByteArray& bytes)
+    {
+        const OldDrawingKind kind = KindOfOldDrawing(bytes);
+        if (kind == OldDrawingKind::unknown) {
+            loaded_.reason = ResourceString(kOldDrawingUnreadable);
+            return kOldDrawingRefused;
+        }
+        const bool metric = loaded_.material.InMM();
+        CadDxfReadOptions options;
+        options.tolerance = metric ? 0.001 : 0.00004;
+        options.target = metric ? CadTargetUnits::millimetres : CadTargetUnits::inches;
+        std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kReadingOldDrawing));
+        if (progress)
+            options.tick = [&progress] { return progress->Step(); };
+        CadDxfReadResult read = ReadOldProjectDrawing(
+            bytes, kind, options, CadDwgConverterOptions::FromProgram(document_.host_.InstallFolder(), progress.get()));
+        if (progress)
+            progress->Close();
+        if (!read.drawing) {
+            loaded_.reason = read.reason;
+            return kOldDrawingRefused;
+        }
+        loaded_.oldDrawing = std::move(read.drawing);
+        loaded_.layers.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+        return 0;
     }
 
     KorvaneCadDoc& document_;
