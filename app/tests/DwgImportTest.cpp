@@ -5,6 +5,9 @@
 // message and the document untouched.
 
 #include "project/tests/DocumentTestSupport.h"
+#include "project/tests/ProjectFileFixtures.h"
+#include "machining/mcMaterialBlock.h"
+#include "platform/CMemFile.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "geometry/vdContour.h"
@@ -240,3 +243,94 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
 }
 
 } // namespace
+
+// A project older than the document section keeps its drawing as the bytes
+// of a DWG or DXF drawing file: it opens with the layers and contours an
+// import of that file into a job of the project's units gives, beside the
+// project's "Capa 1" (the active layer), and leaves no undo step. Bytes of
+// any other kind, and a DXF the reader refuses, fail with code 7.
+TEST_F(DwgFixture, AnOldProjectOpensTheDrawingItsStreamHolds)
+{
+    TempFolder folder;
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto oldProject = [&](const QByteArray& drawing, bool metric) {
+        mcMaterialBlock block;
+        block.SetBlock(metric, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+        CMemFile material;
+        {
+            CArchive ar(material, CArchive::store);
+            block.Serialize(ar);
+        }
+        const QString path = folder.file(QStringLiteral("old.kfx"));
+        QFile::remove(path);
+        EXPECT_TRUE(WriteCompoundFile(path, {{QStringLiteral("VectorData"),
+                                              {{QStringLiteral("MaterialSize"), material.Data()},
+                                               {QStringLiteral("2dData"), drawing}}}}));
+        return path;
+    };
+    struct Opened {
+        bool loaded = false;
+        std::vector<LayerRecord> layers;
+        QString active;
+        int undoSteps = -1;
+        QString message;
+    };
+    const auto open = [&](const QString& path) {
+        TestDocumentHost host;
+        host.installFolder = StageFolder();
+        KorvaneCadDoc document{host};
+        utRecordingMessageSink sink;
+        Opened opened;
+        opened.loaded = document.LoadProjectFile(path);
+        opened.layers = Record(document);
+        if (const vcCadLayer* active = document.GetLayerManager().ActiveLayer())
+            opened.active = active->GetName();
+        opened.undoSteps = document.GetUndoManager().GetUndoCount();
+        if (!sink.Messages().empty())
+            opened.message = sink.Messages().back().text;
+        return opened;
+    };
+
+    struct Readable {
+        const char* file;
+        bool metric;
+    };
+    for (const Readable c : {Readable{"sample_2000.dxf", true}, Readable{"2010_gh209_1.dwg", false}}) {
+        SCOPED_TRACE(c.file);
+        const QString file = Data(QString::fromLatin1(c.file));
+        const Opened opened = open(oldProject(bytesOf(file), c.metric));
+        ASSERT_TRUE(opened.loaded) << opened.message.toStdString();
+        const Import imported = Run(file, c.metric);
+        ASSERT_TRUE(imported.ok);
+        ASSERT_FALSE(opened.layers.empty());
+        EXPECT_GT(opened.layers.size(), 1u);
+        EXPECT_EQ(opened.layers.front().name, dz::resources::ResourceString(318));
+        EXPECT_TRUE(SameDrawing(opened.layers, imported.layers, c.metric ? 0.001 : 0.001 / 25.4));
+        EXPECT_EQ(opened.active, dz::resources::ResourceString(318));
+        EXPECT_EQ(opened.undoSteps, 0);
+    }
+
+    struct Refused {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    };
+    const Refused refused[] = {
+        {"a drawing of another kind", QByteArray("\x01\x02engine drawing", 16), dz::resources::ResourceString(1802)},
+        {"a DXF cut short", bytesOf(Data(QStringLiteral("sample_2000.dxf"))).left(5000), QString()},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        const Opened opened = open(oldProject(c.bytes, true));
+        EXPECT_FALSE(opened.loaded);
+        EXPECT_TRUE(opened.message.contains(QStringLiteral("\r\nCode 7\r\n"))) << opened.message.toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_TRUE(opened.message.endsWith(c.reason)) << opened.message.toStdString();
+        else
+            EXPECT_FALSE(opened.message.contains(dz::resources::ResourceString(1802)));
+    }
+}
