@@ -83,7 +83,7 @@ public:
             std::printf("%-*s %*.2f %*.2f %8.2f", keyWidth, key.c_str(), oursWidth, ours->second, theirsWidth,
                         theirs->second, ratio);
             if (const auto limit = limits_.find(key); limit != limits_.end())
-                std::printf(" %8.2f %s", limit->second, ratio <= limit->second ? "met" : "MISSED");
+                std::printf(" %8.2f %s", limit->second, ratio <= limit->second ? "MET" : "MISSED");
             std::printf("\n");
         }
     }
