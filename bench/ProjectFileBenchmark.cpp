@@ -112,28 +112,52 @@ Fixture& TheFixture(int objects)
     return *fixture;
 }
 
-void OursSave(benchmark::State& state, int objects)
+// The warm figures: each operation runs once untimed first, so that a run
+// of few iterations (a 10^5 open takes long enough to run once) measures
+// the process's memory in use, as the raw side's reused buffer is, and not
+// the first use of new pages, which the first-open figures measure.
+
+bool Save(Fixture& f)
 {
-    Fixture& f = TheFixture(objects);
-    for (auto _ : state)
-        if (!f.document->SaveProjectFile(f.projectPath))
-            state.SkipWithError("the project was not saved");
+    return f.document->SaveProjectFile(f.projectPath);
 }
 
-void RawWrite(benchmark::State& state, int objects)
+bool Write(Fixture& f)
+{
+    QFile file(f.rawPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(f.bytes) == f.bytes.size();
+}
+
+bool Read(Fixture& f)
+{
+    const qint64 size = static_cast<qint64>(f.readBuffer.size());
+    QFile file(f.projectPath);
+    const bool read = file.open(QIODevice::ReadOnly) && file.read(f.readBuffer.data(), size) == size;
+    benchmark::DoNotOptimize(f.readBuffer.data());
+    return read;
+}
+
+void Warm(benchmark::State& state, int objects, bool (*operation)(Fixture&))
 {
     Fixture& f = TheFixture(objects);
-    for (auto _ : state) {
-        QFile file(f.rawPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(f.bytes) != f.bytes.size())
-            state.SkipWithError("the bytes were not written");
-        file.close();
+    if (!operation(f)) {
+        state.SkipWithError("the operation failed");
+        return;
     }
+    for (auto _ : state)
+        if (!operation(f))
+            state.SkipWithError("the operation failed");
 }
 
+// The new document's teardown is left out of the time.
 void OursOpen(benchmark::State& state, int objects)
 {
     Fixture& f = TheFixture(objects);
+    const auto open = [&f] { return std::make_unique<KorvaneCadDoc>(f.host)->LoadProjectFile(f.projectPath); };
+    if (!open()) {
+        state.SkipWithError("the project was not opened");
+        return;
+    }
     for (auto _ : state) {
         auto document = std::make_unique<KorvaneCadDoc>(f.host);
         if (!document->LoadProjectFile(f.projectPath))
@@ -141,18 +165,6 @@ void OursOpen(benchmark::State& state, int objects)
         state.PauseTiming();
         document.reset();
         state.ResumeTiming();
-    }
-}
-
-void RawRead(benchmark::State& state, int objects)
-{
-    Fixture& f = TheFixture(objects);
-    const qint64 size = static_cast<qint64>(f.readBuffer.size());
-    for (auto _ : state) {
-        QFile file(f.projectPath);
-        if (!file.open(QIODevice::ReadOnly) || file.read(f.readBuffer.data(), size) != size)
-            state.SkipWithError("the file was not read");
-        benchmark::DoNotOptimize(f.readBuffer.data());
     }
 }
 
@@ -212,10 +224,10 @@ void RegisterAll()
 {
     for (const int objects : kSizes) {
         const std::string size = SizeName(objects);
-        benchmark::RegisterBenchmark(("Ours/save " + size).c_str(), OursSave, objects)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Raw/save " + size).c_str(), RawWrite, objects)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Ours/save " + size).c_str(), Warm, objects, Save)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Raw/save " + size).c_str(), Warm, objects, Write)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Ours/open " + size).c_str(), OursOpen, objects)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("Raw/open " + size).c_str(), RawRead, objects)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Raw/open " + size).c_str(), Warm, objects, Read)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Ours/first open " + size).c_str(), FirstInProcess, kChildOpen, objects)
             ->UseManualTime()
             ->Iterations(kChildRuns)
@@ -227,12 +239,13 @@ void RegisterAll()
     }
 }
 
-// The key of a run: its name without the side and the manual-time mark.
+// The key of a run: its name without the side and the marks the library
+// adds for a fixed count of manually timed iterations.
 std::optional<RatioReporter::Side> Classify(std::string name)
 {
-    const std::string manual = "/manual_time";
-    if (name.ends_with(manual))
-        name.resize(name.size() - manual.size());
+    for (const std::string mark : {"/manual_time", "/iterations:" + std::to_string(kChildRuns)})
+        if (name.ends_with(mark))
+            name.resize(name.size() - mark.size());
     return SplitByPrefix(name, "Ours/", "Raw/");
 }
 

@@ -1,5 +1,7 @@
 #include "output/mcPP_NumberFormat.h"
 
+#include "output/FixedDecimal.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -112,12 +114,12 @@ int FixedDigits(double value, double scale, int precision, char* out)
     double x = value * scale;
     if (!std::isfinite(x) || x > kLargestWritten || x < -kLargestWritten)
         x = 0.0;
-    const auto [end, ec] = std::to_chars(out, out + kDigitBytes, x, std::chars_format::fixed, precision);
-    if (ec != std::errc()) {
+    const int count = dz::output::FormatFixed(x, precision, out, kDigitBytes);
+    if (count < 0) {
         out[0] = '0';
         return 1;
     }
-    return static_cast<int>(end - out);
+    return count;
 }
 
 } // namespace
