@@ -243,7 +243,8 @@ void RegisterAll()
 // adds for a fixed count of manually timed iterations.
 std::optional<RatioReporter::Side> Classify(std::string name)
 {
-    for (const std::string mark : {"/manual_time", "/iterations:" + std::to_string(kChildRuns)})
+    const std::string marks[] = {"/manual_time", "/iterations:" + std::to_string(kChildRuns)};
+    for (const std::string& mark : marks)
         if (name.ends_with(mark))
             name.resize(name.size() - mark.size());
     return SplitByPrefix(name, "Ours/", "Raw/");
