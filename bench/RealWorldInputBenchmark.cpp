@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -165,6 +166,10 @@ BENCHMARK(Clean)->Unit(benchmark::kMillisecond);
 BENCHMARK(Twins)->Unit(benchmark::kMillisecond);
 BENCHMARK(Doubled)->Unit(benchmark::kMillisecond);
 
+// Neither imported form may take more than this many times the clean
+// text's diagram.
+constexpr double kImportedLimit = 2.0;
+
 // Prints each case's time against the clean text's (medians only, when
 // repeated).
 class AgainstCleanReporter : public benchmark::ConsoleReporter {
@@ -182,10 +187,18 @@ public:
         const auto clean = times_.find("Clean");
         if (clean == times_.end())
             return;
-        std::printf("\n%-8s %12s %8s\n", "input", "time (ms)", "x clean");
-        for (const char* name : {"Clean", "Twins", "Doubled", "Audit"})
-            if (const auto it = times_.find(name); it != times_.end())
-                std::printf("%-8s %12.2f %8.2f\n", name, it->second, it->second / clean->second);
+        std::printf("\n%-8s %12s %8s %8s\n", "input", "time (ms)", "x clean", "limit");
+        for (const char* name : {"Clean", "Twins", "Doubled", "Audit"}) {
+            const auto it = times_.find(name);
+            if (it == times_.end())
+                continue;
+            const double ratio = it->second / clean->second;
+            std::printf("%-8s %12.2f %8.2f", name, it->second, ratio);
+            // The imported forms are cleaned before the computation.
+            if (std::strcmp(name, "Twins") == 0 || std::strcmp(name, "Doubled") == 0)
+                std::printf(" %8.2f %s", kImportedLimit, ratio <= kImportedLimit ? "MET" : "MISSED");
+            std::printf("\n");
+        }
     }
 
 private:

@@ -2,7 +2,7 @@
 // contour records of Bezier segments far too large for the tolerance, and
 // tool records whose outline is as large and as curved as a tool may be.
 // Each case is a record the readers accept; the times show that none of
-// them comes near a second.
+// them comes near a second: each prints its time against that limit.
 
 #include "import/veContourData.h"
 #include "machining/mcFormTool.h"
@@ -12,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +118,38 @@ BENCHMARK_CAPTURE(ContourRecordFlatten, metreSegments, 1000.0)->Unit(benchmark::
 BENCHMARK_CAPTURE(ContourRecordFlatten, hugeSegments, 1e20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolRecordLoad)->Unit(benchmark::kMillisecond);
 
+// Prints each case's time against the second none may come near (medians
+// only, when repeated).
+class AgainstSecondReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
+                times_.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-40s %12s %10s\n", "record", "time (ms)", "limit (ms)");
+        for (const auto& [name, time] : times_)
+            std::printf("%-40s %12.2f %10.0f %s\n", name.c_str(), time, kLimitMilliseconds,
+                        time <= kLimitMilliseconds ? "MET" : "MISSED");
+    }
+
+private:
+    static constexpr double kLimitMilliseconds = 1000.0;
+    std::vector<std::pair<std::string, double>> times_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    AgainstSecondReporter reporter;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
