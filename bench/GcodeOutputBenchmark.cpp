@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ namespace {
 
 // Ours may take at most this many times the plain writer's time.
 constexpr double kLimit = 2.0;
+constexpr int kRepetitions = 5;
 constexpr int kPasses = 1900;
 constexpr int kMovesPerPass = 1000;
 constexpr long kMoves = long{kPasses} * kMovesPerPass;
@@ -241,26 +243,25 @@ bool SameBytes()
     return same;
 }
 
-void Ours(benchmark::State& state)
+void Write(benchmark::State& state, bool (*write)(const QString&), const QString& path)
 {
     if (!SameBytes()) {
         state.SkipWithError("the two writers' files differ");
         return;
     }
     for (auto _ : state)
-        if (!WriteOurs(TheFixture().oursPath))
-            state.SkipWithError("the post-processor failed");
+        if (!write(path))
+            state.SkipWithError("the file was not written");
+}
+
+void Ours(benchmark::State& state)
+{
+    Write(state, WriteOurs, TheFixture().oursPath);
 }
 
 void Plain(benchmark::State& state)
 {
-    if (!SameBytes()) {
-        state.SkipWithError("the two writers' files differ");
-        return;
-    }
-    for (auto _ : state)
-        if (!WritePlain(TheFixture().plainPath))
-            state.SkipWithError("the plain writer failed");
+    Write(state, WritePlain, TheFixture().plainPath);
 }
 
 BENCHMARK(Ours)->Name("Ours/1.9M moves")->Unit(benchmark::kMillisecond);
@@ -273,5 +274,7 @@ int main(int argc, char** argv)
     RatioReporter reporter("G-code, GCode_mm.pp", "ours (ms)", "plain writer (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "Ours/", "Plain/"); });
     reporter.SetLimit("1.9M moves", kLimit);
-    return RunWithRatios(argc, argv, reporter);
+    // Both sync their file: a disk shared with other work needs medians.
+    std::vector<char*> args = WithAlternatedRepetitions(argc, argv, kRepetitions);
+    return RunWithRatios(static_cast<int>(args.size()), args.data(), reporter);
 }

@@ -2,7 +2,8 @@
 // triangles on four layers) against moving the same file's bytes as they
 // are:
 // - save: the compound file written through the document, against writing
-//   the bytes the save made into a file of its own;
+//   the bytes the save made into a file of its own, as the save writes
+//   (temporary file, synced, renamed);
 // - open: the file read into a new document, against reading its bytes into
 //   a buffer the process already uses (what a warm open competes with: the
 //   page cache, not page faults of a new buffer);
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -50,7 +52,10 @@ using smallpolygongrid::SmallPolygon;
 // Every figure must stay within this many times its raw anchor.
 constexpr double kLimit = 5.0;
 // Child processes per first-open figure.
-constexpr int kChildRuns = 5;
+constexpr int kChildRuns = 3;
+// Repetitions of every figure, interleaved: both sides of the save sync
+// their file to a disk other work shares.
+constexpr int kRepetitions = 5;
 constexpr int kSizes[] = {10000, 100000};
 
 // The arguments that make this program a child measuring one operation.
@@ -122,10 +127,12 @@ bool Save(Fixture& f)
     return f.document->SaveProjectFile(f.projectPath);
 }
 
+// As a careful program writes a file, as the save does: into a temporary
+// file, synced, then renamed over the old one.
 bool Write(Fixture& f)
 {
-    QFile file(f.rawPath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(f.bytes) == f.bytes.size();
+    QSaveFile file(f.rawPath);
+    return file.open(QIODevice::WriteOnly) && file.write(f.bytes) == f.bytes.size() && file.commit();
 }
 
 bool Read(Fixture& f)
@@ -264,7 +271,8 @@ int main(int argc, char** argv)
     for (const int objects : kSizes)
         for (const char* what : {"save ", "open ", "first open "})
             reporter.SetLimit(what + SizeName(objects), kLimit);
-    const int result = RunWithRatios(argc, argv, reporter);
+    std::vector<char*> args = WithAlternatedRepetitions(argc, argv, kRepetitions);
+    const int result = RunWithRatios(static_cast<int>(args.size()), args.data(), reporter);
     for (const auto& [objects, fixture] : Fixtures())
         std::printf("Project file of %s polygons: %lld bytes, %.0f bytes per polygon\n", SizeName(objects).c_str(),
                     static_cast<long long>(fixture->bytes.size()), static_cast<double>(fixture->bytes.size()) / objects);

@@ -10,12 +10,13 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -118,29 +119,22 @@ BENCHMARK_CAPTURE(ContourRecordFlatten, metreSegments, 1000.0)->Unit(benchmark::
 BENCHMARK_CAPTURE(ContourRecordFlatten, hugeSegments, 1e20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolRecordLoad)->Unit(benchmark::kMillisecond);
 
-// Prints each case's time against the second none may come near (medians
-// only, when repeated).
-class AgainstSecondReporter : public benchmark::ConsoleReporter {
+// Prints each case's time against the second none may come near.
+class AgainstSecondReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                times_.emplace_back(run.run_name.str(), run.GetAdjustedRealTime());
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
+        TimesReporter::Finalize();
         std::printf("\n%-40s %12s %10s\n", "record", "time (ms)", "limit (ms)");
-        for (const auto& [name, time] : times_)
+        for (const std::string& name : Names()) {
+            const double time = *Time(name);
             std::printf("%-40s %12.2f %10.0f %s\n", name.c_str(), time, kLimitMilliseconds,
                         time <= kLimitMilliseconds ? "MET" : "MISSED");
+        }
     }
 
 private:
     static constexpr double kLimitMilliseconds = 1000.0;
-    std::vector<std::pair<std::string, double>> times_;
 };
 
 } // namespace
@@ -148,8 +142,5 @@ private:
 int main(int argc, char** argv)
 {
     AgainstSecondReporter reporter;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, reporter);
 }
