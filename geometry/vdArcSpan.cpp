@@ -322,12 +322,6 @@ geBox2 FlatRunBound(const vdArcSpan::Flattening& f, int first, int last)
     return box;
 }
 
-bool Within(const geBox2& inner, const geBox2& outer)
-{
-    return !inner.IsInvalid() && inner.minX >= outer.minX && inner.maxX <= outer.maxX && inner.minY >= outer.minY &&
-           inner.maxY <= outer.maxY;
-}
-
 } // namespace
 
 void vdArcSpan::MergeFlatRange(const Flattening& f, int first, int last, geBox2& box) const
@@ -337,7 +331,7 @@ void vdArcSpan::MergeFlatRange(const Flattening& f, int first, int last, geBox2&
             box.Merge(FlatPoint(f, i).XY());
         return;
     }
-    if (Within(FlatRunBound(f, first, last), box))
+    if (const geBox2 bound = FlatRunBound(f, first, last); !bound.IsInvalid() && box.IsInside(bound))
         return;
     const int middle = first + (last - first) / 2;
     MergeFlatRange(f, first, middle, box);

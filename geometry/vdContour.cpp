@@ -335,15 +335,6 @@ double vdContour::GetSignedArea() const
 
 namespace {
 
-// A box whose minima and maxima come out the same in any order of merging.
-bool IsOrderFree(const geBox2& box)
-{
-    for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
-        if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
-            return false;
-    return true;
-}
-
 // The box of the flattened contour (its start and every point after the
 // first of each span) with the curves flattened only where their bounds
 // reach beyond the box of the points found so far: the ends first, which
@@ -366,7 +357,7 @@ std::optional<geBox2> BoxFromCurveBounds(const vdContour::SpanList& spans, doubl
         box.Merge(span->End().XY());
     for (const auto& span : spans)
         span->MergeFlatPoints(box, tolerance);
-    if (!IsOrderFree(box))
+    if (!box.IsOrderFree())
         return std::nullopt;
     return box;
 }
@@ -417,7 +408,7 @@ double vdContour::GetSignedArea(std::vector<gePoint2>& points, geBox2& pointsBox
     if (!gather)
         points.resize(first);
     pointsBox = box;
-    if (cacheBox && IsOrderFree(box) && HasExactJoints())
+    if (cacheBox && box.IsOrderFree() && HasExactJoints())
         box_ = box;
     signedArea_ = sum;
     areaValid_ = true;

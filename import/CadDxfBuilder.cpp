@@ -4,12 +4,14 @@
 #include "import/CadDxfHatch.h"
 #include "import/CadDxfItems.h"
 #include "import/CadDxfText.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
 #include "platform/Cp1252.h"
+#include "util/utMemoryBudget.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -193,6 +195,12 @@ private:
     void ChooseUnits();
     void CountLeftOut(const std::map<std::string, int>& entityTypes);
     bool AddItem(const DxfItem& item);
+    // Charges the budget with the entities from the one numbered `from`
+    // on; false, with the reason, once it is spent.
+    bool ChargeEntities(int from);
+    // False, with the reason, for a text whose letters could not fit in the
+    // budget: it is refused before they are made.
+    bool TextFits(const DxfItem& item);
     // The item's paths in the coordinates of its block (or the world).
     bool ItemPaths(const DxfItem& item, Paths& out);
     bool PolylinePaths(const DxfItem& item, Paths& out);
@@ -579,7 +587,7 @@ bool Builder::AddItem(const DxfItem& item)
         return true;
     }
     const int number = drawing_.EntityCount() + 1;
-    if (!ItemWithin(item, number))
+    if (!ItemWithin(item, number) || !TextFits(item))
         return false;
     CadEntity entity;
     switch (item.kind) {
@@ -627,6 +635,27 @@ bool Builder::AddItem(const DxfItem& item)
     return true;
 }
 
+bool Builder::ChargeEntities(int from)
+{
+    if (options_.budget == nullptr)
+        return true;
+    for (int i = from; i < drawing_.EntityCount(); ++i)
+        if (!options_.budget->Charge(EntityBytes(drawing_.EntityAt(i))))
+            return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+    return true;
+}
+
+bool Builder::TextFits(const DxfItem& item)
+{
+    // The least a letter's outline takes: a path of a few spans.
+    constexpr std::int64_t kLetterBytes = 1024;
+    const bool text = item.kind == ItemKind::Text || item.kind == ItemKind::MultilineText;
+    if (!text || options_.budget == nullptr ||
+        options_.budget->Fits(static_cast<std::int64_t>(item.text.text.size()) * kLetterBytes))
+        return true;
+    return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+}
+
 bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled)
 {
     for (const DxfLayerEntry& entry : content_.layers) {
@@ -639,9 +668,11 @@ bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason
     ChooseUnits();
     CountLeftOut(entityTypes);
     bool ok = true;
-    for (const DxfItem& item : content_.entities)
-        if (!(ok = AddItem(item)))
+    for (const DxfItem& item : content_.entities) {
+        const int from = drawing_.EntityCount();
+        if (!(ok = AddItem(item) && ChargeEntities(from)))
             break;
+    }
     if (ok)
         drawing_.ScaleGeometry(scale_);
     reason = reason_;

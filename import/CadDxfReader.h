@@ -29,7 +29,8 @@
 // - The file is refused, with one line saying why, when the scan refuses
 //   it, a block inserts itself (directly or through others), the inserts
 //   expand to more than kMaxExpandedSegments segments, or a coordinate lies
-//   further than kMaxCoordinate from the origin (in the target's units).
+//   further than kMaxCoordinate from the origin (in the target's units), or
+//   the reading would keep more memory than the budget it is given.
 
 #include "import/CadDrawing.h"
 #include "platform/Export.h"
@@ -39,6 +40,8 @@
 
 #include <functional>
 #include <memory>
+
+class utMemoryBudget;
 
 // The units the drawing is scaled into: left as the file measures it, or
 // brought into a document in millimetres or in inches (CadDrawingUnits).
@@ -52,6 +55,9 @@ struct DZ_EXPORT CadDxfReadOptions {
     CadTargetUnits target = CadTargetUnits::asDrawn;
     // Called every so often while reading; false cancels.
     std::function<bool()> tick;
+    // Charged with what the reading keeps (CadImportMemory.h), borrowed;
+    // once it is spent the file is refused. None: no limit.
+    utMemoryBudget* budget = nullptr;
 };
 
 struct DZ_EXPORT CadDxfReadResult {

@@ -2,12 +2,14 @@
 // flattened only where its bound reaches beyond the box of the points found
 // so far, and the box must still be the box of every flattened point to the
 // bit, for arcs and Bezier spans at every scale, near axis extremes, in
-// identical copies, and into boxes already grown by other points.
+// identical copies, into boxes already grown by other points, and while a
+// contour grows by joins.
 
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourFlatWalk.h"
+#include "geometry/vdGrowingContourBox.h"
 #include "geometry/vdLineSpan.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,42 @@ TEST(FlatPointBox, ASpanGrowsAnyBoxAsItsWalkWould)
         }
         geBox2 untouched;
         EXPECT_FALSE(span != &line && span->MergeFlatPoints(untouched, 0.0));
+    }
+}
+
+// Pieces joined one after the other onto one contour, each starting where
+// the last ended, a hair off it (the join moves the end it meets) or at a
+// zero coordinate (where the merging order could tell): after every join
+// the kept box is the contour's own box to the bit.
+TEST(FlatPointBox, AContourGrowingByJoinsKeepsItsBox)
+{
+    std::mt19937_64 random(1963);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int run = 0; run < 40; ++run) {
+        SCOPED_TRACE(run);
+        const double scale = std::pow(10.0, -1.0 + 4.0 * unit(random));
+        const auto point = [&] { return gePoint2{scale * (unit(random) - 0.5), scale * (unit(random) - 0.5)}; };
+        const auto piece = [&](const gePoint2& from) {
+            auto p = std::make_unique<vdContour>(-1, scale * 1e-4);
+            const gePoint2 to = point();
+            if (unit(random) < 0.5)
+                p->AddArc2D(from, to, 2.0 * unit(random) - 1.0, ToTypeWord(vdSpanType::Arc));
+            else
+                p->AddBezier2D(from, to, point(), point());
+            p->AddLine2D(to, run % 4 == 0 ? gePoint2{0.0, to.y} : point(), ToTypeWord(vdSpanType::NormalLine));
+            return p;
+        };
+        vdContour grown(-1, scale * 1e-4);
+        grown.AppendContour(piece(point()));
+        vdGrowingContourBox kept;
+        kept.Start(grown);
+        for (int join = 0; join < 30; ++join) {
+            const double hair = join % 3 == 0 ? scale * 1e-6 : 0.0;
+            grown.AppendContour(piece(grown.EndPoint2D() + geVector2{hair, -hair}));
+            const geBox2 box = kept.Joined(grown);
+            ASSERT_TRUE(SameBits(box, grown.BoundingBox2D())) << "join " << join;
+            ASSERT_TRUE(SameBits(box, FlattenedBox(grown))) << "join " << join;
+        }
     }
 }
 
