@@ -11,7 +11,6 @@
 #include "platform/Export.h"
 
 #include <algorithm>
-#include <cmath>
 
 struct DZ_EXPORT geBox2 {
     double minX = DBL_MAX;
@@ -77,17 +76,6 @@ struct DZ_EXPORT geBox2 {
         if (inclusive)
             return !(o.maxX + tol < minX || o.minX - tol > maxX || o.maxY + tol < minY || o.minY - tol > maxY);
         return !(o.maxX + tol <= minX || o.minX - tol >= maxX || o.maxY + tol <= minY || o.minY - tol >= maxY);
-    }
-
-    // Points merged in any order give these values: each finite and none 0
-    // (of 0 and -0 the minimum keeps whichever came first) nor DBL_MAX,
-    // which marks the empty box.
-    bool IsOrderFree() const
-    {
-        for (const double v : {minX, minY, maxX, maxY})
-            if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
-                return false;
-        return true;
     }
 
     gePoint2 Centre() const { return {(minX + maxX) / 2.0, (minY + maxY) / 2.0}; }

@@ -357,7 +357,7 @@ std::optional<geBox2> BoxFromCurveBounds(const vdContour::SpanList& spans, doubl
         box.Merge(span->End().XY());
     for (const auto& span : spans)
         span->MergeFlatPoints(box, tolerance);
-    if (!box.IsOrderFree())
+    if (!IsOrderFree(box))
         return std::nullopt;
     return box;
 }
@@ -408,7 +408,7 @@ double vdContour::GetSignedArea(std::vector<gePoint2>& points, geBox2& pointsBox
     if (!gather)
         points.resize(first);
     pointsBox = box;
-    if (cacheBox && box.IsOrderFree() && HasExactJoints())
+    if (cacheBox && IsOrderFree(box) && HasExactJoints())
         box_ = box;
     signedArea_ = sum;
     areaValid_ = true;

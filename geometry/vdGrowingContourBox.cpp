@@ -1,6 +1,10 @@
 #include "geometry/vdGrowingContourBox.h"
 
+#include "geometry/vdContourFlatWalk.h"
+
 #include <iterator>
+
+using namespace dz::geometry;
 
 void vdGrowingContourBox::Start(const vdContour& contour)
 {
@@ -23,7 +27,7 @@ geBox2 vdGrowingContourBox::Joined(const vdContour& contour)
         walked_ = (*last_)->MergeFlatPoints(settled_, contour.Tolerance()) && walked_;
     geBox2 box = settled_;
     walked_ = (*last)->MergeFlatPoints(box, contour.Tolerance()) && walked_;
-    if (!walked_ || !box.IsOrderFree())
+    if (!walked_ || !IsOrderFree(box))
         return contour.BoundingBox2D();
     return box;
 }

@@ -283,6 +283,8 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const Dra
     // Memory ran out, or the budget did: taken back whole, and said so.
     const auto memoryRanOut = [&](const QString& reason) {
         cancel();
+        if (progress != nullptr)
+            progress->Close();
         ReportImportFailure(options.path, reason);
         return false;
     };

@@ -38,6 +38,7 @@
 #include "util/utSSFile.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,6 +123,14 @@ struct ProgramFixture : ::testing::Test {
         auto* edit = static_cast<QLineEdit*>(form.Control(id));
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
     }
 
     // File > Nuevo, 300 x 200 mm, Aceptar.
@@ -350,11 +359,7 @@ std::unique_ptr<KorvaneApp> StartWithDrawing(KorvaneApp::Environment& environmen
 // started: no project and no message.
 TEST_F(ProgramFixture, ACommandLineDrawingOpensUnderTheBusyBarWhoseCancelLeavesNoProject)
 {
-    const QString path = folder.file(QStringLiteral("circulos.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(IdenticalCircles(50));
-    file.close();
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(50));
     std::optional<TestProgressFactory> progress;
     app = StartWithDrawing(environment, path, [&] { progress.emplace(1); });
     ASSERT_TRUE(app);
@@ -371,11 +376,7 @@ TEST_F(ProgramFixture, ACommandLineDrawingOpensUnderTheBusyBarWhoseCancelLeavesN
 // half-read project stays open, and nothing speaks of a start-up step.
 TEST_F(ProgramFixture, ACommandLineDrawingBeyondTheImportsMemoryLeavesNoProject)
 {
-    const QString path = folder.file(QStringLiteral("circulos.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(IdenticalCircles(2000));
-    file.close();
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(2000));
     const std::int64_t previous = dz::import::SetImportBudgetBytes(64 * 1024);
     app = StartWithDrawing(environment, path);
     ASSERT_TRUE(app);
@@ -403,11 +404,7 @@ TEST_F(ProgramFixture, MemoryRunningOutUnderAReaderClosesTheHalfOpenedProject)
     } importer;
     Start();
     ProjectImporter* previous = SetProjectImporter(&importer);
-    const QString path = folder.file(QStringLiteral("dibujo.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0\nEOF\n");
-    file.close();
+    const QString path = WriteFile(QStringLiteral("dibujo.dxf"), "0\nEOF\n");
     dialogs.answers.push_back(path);
     Run(57601);
     SetProjectImporter(previous);
