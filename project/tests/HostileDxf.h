@@ -47,14 +47,14 @@ inline QByteArray IdenticalCircles(int count)
     return dxf + "0\nENDSEC\n0\nEOF\n";
 }
 
-// `count` short texts in rows, each a number of six characters; a text of
-// the program's single-line font is some twenty strokes.
+// `count` short texts in rows, some 44 bytes of the file each, and each
+// some nineteen strokes of the program's single-line font.
 inline QByteArray RowsOfTexts(int count)
 {
     QByteArray dxf = "0\nSECTION\n2\nENTITIES\n";
     dxf.reserve(count * 44);
     for (int i = 0; i < count; ++i)
         dxf += "0\nTEXT\n8\n0\n10\n" + QByteArray::number(i % 300 * 20) + "\n20\n" + QByteArray::number(i / 300 * 5) +
-               "\n40\n2.5\n1\nT" + QByteArray::number(100000 + i % 100000).mid(1) + "\n";
+               "\n40\n2.5\n1\n#EFH" + QByteArray::number(10000 + i % 10000).mid(1) + "\n";
     return dxf + "0\nENDSEC\n0\nEOF\n";
 }
