@@ -1,9 +1,10 @@
-// Opening hostile drawings as a project, as the command line does (the
-// file read, its entities made into objects, the job's box and material):
-// a hatch whose one boundary is made of ellipse edges, circles lying on one
+// Hostile drawings opened as a project, as the command line does (the file
+// read, its entities made into objects, the job's box and material), and
+// imported into an open project with undo, as Archivo > Importar does: a
+// hatch whose one boundary is made of ellipse edges, circles lying on one
 // another, and rows of short texts in the program's single-line font. Each
 // runs at sizes doubling up to the largest (100 000 edges, 20 000 circles,
-// 100 000 texts); the time and the heap the open holds at its peak
+// 100 000 texts); the time and the heap the import holds at its peak
 // (HeapPeak.h) are printed per size, and then the exponent k of n^k that
 // each grows by, fitted over the sizes (least squares on the logarithms).
 // Growth as n log n shows as an exponent a little above 1 (about 1.1 over
