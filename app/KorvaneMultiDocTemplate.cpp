@@ -7,12 +7,16 @@
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"
 #include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -34,6 +38,10 @@ constexpr int kPrintDirect = 57608;
 constexpr int kPrintPreview = 57609;
 // "Sin título".
 constexpr int kUntitledString = 44020;
+// "No se ha podido abrir el archivo", "La memoria disponible es
+// insuficiente ...".
+constexpr int kOpenFailedString = 151;
+constexpr int kOutOfMemoryString = 101;
 
 } // namespace
 
@@ -100,8 +108,7 @@ KorvaneCadDoc* KorvaneMultiDocTemplate::OpenDocumentFile(const QString& path)
     frame->ViewArea()->addSubWindow(frame_);
     frame_->hide();
 
-    const bool ok = path.isEmpty() ? document_->OnNewDocument() : document_->OnOpenDocument(path);
-    if (!ok) {
+    if (!OpenOrStart(path)) {
         CloseDocument();
         return nullptr;
     }
@@ -110,6 +117,26 @@ KorvaneCadDoc* KorvaneMultiDocTemplate::OpenDocumentFile(const QString& path)
     RegisterCommands();
     InitialUpdateFrame(*frame_, *document_);
     return document_.get();
+}
+
+bool KorvaneMultiDocTemplate::OpenOrStart(const QString& path)
+{
+    // What stops the open is told as a file that could not be opened, and
+    // the half-made project goes with the caller's CloseDocument.
+    const auto failed = [&path](const QString& reason) {
+        using dz::resources::ResourceString;
+        dz::util::MessageBoxText(ResourceString(kOpenFailedString) + QStringLiteral("\n") + path.toHtmlEscaped() +
+                                     QStringLiteral("\n") + reason.toHtmlEscaped(),
+                                 MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    try {
+        return path.isEmpty() ? document_->OnNewDocument() : document_->OnOpenDocument(path);
+    } catch (const std::bad_alloc&) {
+        return failed(dz::resources::ResourceString(kOutOfMemoryString));
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void KorvaneMultiDocTemplate::InitialUpdateFrame(ChildFrame& frame, KorvaneCadDoc& document)

@@ -102,6 +102,17 @@ bool vdSpan::ForEachPoint(const vdPointCallback&, bool, double) const
     return false;
 }
 
+bool vdSpan::MergeFlatPoints(geBox2& box, double tolerance) const
+{
+    return ForEachPoint(
+        [&box](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint)
+                box.Merge(p.XY());
+            return true;
+        },
+        false, tolerance);
+}
+
 bool vdSpan::Reverse()
 {
     std::swap(start_, end_);

@@ -64,6 +64,7 @@ class ProjectStorage;
 class mcToolpathManager;
 class mcToolpathMonitor;
 class umUndoRedoState;
+class utMemoryBudget;
 class vcCadObject;
 class vcCadObjectList;
 class vcCadContour;
@@ -325,6 +326,9 @@ public:
     // ones joined unless Ctrl is held. A progress bar with Cancel runs
     // meanwhile; a cancel leaves the document as it was. A file that cannot
     // be read shows message 508 with a line saying why and changes nothing.
+    // The reading and the walk share one memory budget (CadImportMemory.h):
+    // a drawing that would take more, or memory that runs out, fails the
+    // import in the same way, taken back whole.
     // `box` (emptied first) takes in what was imported; `created` receives
     // the new objects.
     bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
@@ -333,8 +337,15 @@ public:
     struct DrawingImport {
         bool withUndo = true;
         bool join = true;
+        // Charged with each object the walk makes, and given back each
+        // entity's paths once they are in the document (the walk frees
+        // them); borrowed, none for no limit.
+        utMemoryBudget* budget = nullptr;
+        // Named in the message when memory runs out.
+        QString path;
     };
-    // The walk of a drawing already read; false after a cancel.
+    // The walk of a drawing already read; false after a cancel, and after
+    // memory ran out (with message 508 and the reason).
     bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, const DrawingImport& options,
                           veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
     // An EPS, AI or PDF file through the PostScript conversion: with a

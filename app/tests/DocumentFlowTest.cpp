@@ -10,6 +10,7 @@
 #include "app/ApplicationForms.h"
 #include "app/CAboutDlg.h"
 #include "project/ClipboardScripts.h"
+#include "project/ProjectImporter.h"
 #include "app/DocumentHooks.h"
 #include "app/DrawingImportHooks.h"
 #include "util/widgets/KorvaneAppToolbox.h"
@@ -25,16 +26,19 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestProgress.h"
 #include "util/ProfileSettings.h"
 #include "util/utSSFile.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,6 +50,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <optional>
 
 using namespace dz::util;
 using namespace dz::cad;
@@ -115,6 +123,14 @@ struct ProgramFixture : ::testing::Test {
         auto* edit = static_cast<QLineEdit*>(form.Control(id));
         edit->selectAll();
         QTest::keyClicks(edit, text);
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
     }
 
     // File > Nuevo, 300 x 200 mm, Aceptar.
@@ -318,6 +334,87 @@ TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAn
     EXPECT_TRUE(sink.Messages()[0].text.contains(dz::import::CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
         << sink.Messages()[0].text.toStdString();
     EXPECT_EQ(Document(), nullptr);
+}
+
+// The program started with a drawing on its command line, as the nested
+// blocks test starts it; `beforeShow` runs once the window is made and
+// before the file opens from the event loop.
+std::unique_ptr<KorvaneApp> StartWithDrawing(KorvaneApp::Environment& environment, const QString& path,
+                                             const std::function<void()>& beforeShow = {})
+{
+    auto app = std::make_unique<KorvaneApp>(environment);
+    app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DrawingImportHooks>(*app));
+    if (!app->InitInstance({QStringLiteral("dravon-zentaro"), path}))
+        return nullptr;
+    if (beforeShow)
+        beforeShow();
+    app->GetMainFrame()->show();
+    return app;
+}
+
+// The import's busy bar is made as the command line's drawing starts to
+// open, before the file is read, and its Cancel leaves the program as it
+// started: no project and no message.
+TEST_F(ProgramFixture, ACommandLineDrawingOpensUnderTheBusyBarWhoseCancelLeavesNoProject)
+{
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(50));
+    std::optional<TestProgressFactory> progress;
+    app = StartWithDrawing(environment, path, [&] { progress.emplace(1); });
+    ASSERT_TRUE(app);
+    Settle();
+    EXPECT_EQ(progress->made, 1);
+    EXPECT_EQ(progress->lastText, dz::resources::ResourceString(500));
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(Frame().StartupToolbox() != nullptr && Frame().StartupToolbox()->isVisible());
+}
+
+// A drawing too big for an import's memory, opened from the command line,
+// fails as an import does: its message names the file and the reason, no
+// half-read project stays open, and nothing speaks of a start-up step.
+TEST_F(ProgramFixture, ACommandLineDrawingBeyondTheImportsMemoryLeavesNoProject)
+{
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(2000));
+    const std::int64_t previous = dz::import::SetImportBudgetBytes(64 * 1024);
+    app = StartWithDrawing(environment, path);
+    ASSERT_TRUE(app);
+    Settle();
+    dz::import::SetImportBudgetBytes(previous);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString& text = sink.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(dz::resources::ResourceString(508))) << text.toStdString();
+    EXPECT_TRUE(text.contains(dz::import::CadString(CadStrings::kImportTooBig, QStringLiteral("0"))))
+        << text.toStdString();
+    EXPECT_EQ(Document(), nullptr);
+}
+
+// Memory that runs out under a reader that does not catch it is still the
+// open's failure: the half-made project is closed and the message is the
+// open's, with the file, never the start-up step's.
+TEST_F(ProgramFixture, MemoryRunningOutUnderAReaderClosesTheHalfOpenedProject)
+{
+    struct ExhaustedImporter : ProjectImporter {
+        bool Import(KorvaneCadDoc& document, ImportKind, const QString&, bool, geBox2&, veEntityGroup*) override
+        {
+            document.GetLayerManager().GetLayerWithName(QStringLiteral("Capa 1"))->AddObject(SquareObject(0, 0, 10));
+            throw std::bad_alloc();
+        }
+    } importer;
+    Start();
+    ProjectImporter* previous = SetProjectImporter(&importer);
+    const QString path = WriteFile(QStringLiteral("dibujo.dxf"), "0\nEOF\n");
+    dialogs.answers.push_back(path);
+    Run(57601);
+    SetProjectImporter(previous);
+    EXPECT_EQ(Document(), nullptr);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString& text = sink.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(dz::resources::ResourceString(151) + QStringLiteral("\n") + path.toHtmlEscaped()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(dz::resources::ResourceString(101)));
+    EXPECT_FALSE(text.contains(dz::resources::ResourceString(1603).section(QLatin1Char(':'), 0, 0)));
 }
 
 namespace {
