@@ -6,7 +6,6 @@
 #include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"
-#include "resources/StringTable.h"
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QMdiArea>
@@ -32,8 +31,6 @@ constexpr int kZoomToBed = 33048;
 constexpr int kPrint = 57607;
 constexpr int kPrintDirect = 57608;
 constexpr int kPrintPreview = 57609;
-// "Sin título".
-constexpr int kUntitledString = 44020;
 
 } // namespace
 
@@ -45,16 +42,7 @@ public:
     bool IsModified() const override { return Document().IsModified(); }
     void SetModified(bool modified) override { Document().SetModifiedFlag(modified); }
     QString Title() const override { return Document().GetTitle(); }
-    // A new project keeps the document's own title ("Zentaro", which Save
-    // As proposes) until it is saved or named, but its windows call it
-    // untitled.
-    QString WindowName() const override
-    {
-        const KorvaneCadDoc& document = Document();
-        if (document.GetPathName().isEmpty() && document.GetTitle() == QLatin1String(KorvaneCadDoc::kNewTitle))
-            return dz::resources::ResourceString(kUntitledString);
-        return document.GetTitle();
-    }
+    QString WindowName() const override { return Document().GetTitle(); }
     bool Save() override { return Document().SaveProject(); }
     void Close() override { owner_.CloseDocument(); }
     int SelectedCount() const override { return Document().GetSelection().Count(); }

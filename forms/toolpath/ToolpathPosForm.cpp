@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -134,6 +135,8 @@ ToolpathPosForm::Snapshot ToolpathPosForm::ReadPositionValues()
 
 void ToolpathPosForm::OnAccept()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     const Snapshot now = ReadPositionValues();
     const bool positionsChanged = now.safeZ != opening_.safeZ || now.homeX != opening_.homeX
                                   || now.homeY != opening_.homeY || now.homeZ != opening_.homeZ;

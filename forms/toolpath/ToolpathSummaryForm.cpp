@@ -7,6 +7,7 @@
 #include "machining/mcToolpathManager.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -118,6 +119,8 @@ void ToolpathSummaryForm::OnSettingsChanged()
 
 void ToolpathSummaryForm::OnClose()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     SaveSummarySettings();
     ToolpathFormHost().CloseToolpathForm();

@@ -14,6 +14,7 @@
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -156,6 +157,8 @@ void uiDrillForm::OnPeckDrill()
 
 void uiDrillForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

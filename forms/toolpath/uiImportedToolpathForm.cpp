@@ -9,6 +9,7 @@
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -140,6 +141,8 @@ void uiImportedToolpathForm::OnNameChanged()
 
 void uiImportedToolpathForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}) || Document() == nullptr)

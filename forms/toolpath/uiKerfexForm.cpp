@@ -21,6 +21,7 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -337,6 +338,8 @@ bool uiKerfexForm::Validate()
 
 void uiKerfexForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;

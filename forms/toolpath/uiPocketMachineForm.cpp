@@ -14,6 +14,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -225,6 +226,8 @@ void uiPocketMachineForm::OnOptionChanged()
 
 void uiPocketMachineForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

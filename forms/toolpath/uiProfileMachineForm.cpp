@@ -21,6 +21,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -315,6 +316,8 @@ void uiProfileMachineForm::OnEditTabs()
 
 void uiProfileMachineForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     ReadControls();
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

@@ -22,6 +22,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/utPrinterList.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -216,6 +217,10 @@ bool uiQuickEngraveDialog::OnInitDialog()
         SaverControls().SetText(id, units);
     UpdateControls();
     UpdateOutputControls();
+    // A toolpath opened for editing was calculated with what the form now
+    // shows.
+    if (!IsNilUuid(record_.ToolpathId))
+        calculated_ = CurrentInputs();
     return true;
 }
 
@@ -288,6 +293,7 @@ bool uiQuickEngraveDialog::UpdateControls()
 void uiQuickEngraveDialog::SetTool(std::unique_ptr<mcTool> tool)
 {
     tool_ = std::move(tool);
+    ++toolGeneration_;
     UpdateControls();
 }
 
@@ -303,6 +309,22 @@ void uiQuickEngraveDialog::OnEditTool()
         SetTool(std::move(tool));
 }
 
+uiQuickEngraveDialog::Inputs uiQuickEngraveDialog::CurrentInputs() const
+{
+    return {.outline = doOutline_,
+            .depth = record_.CutDepth,
+            .stepover = record_.EngravingStepover,
+            .raster = record_.DoRaster,
+            .rasterAngle = record_.RasterAngle,
+            .crossHatch = record_.Do2ndRaster,
+            .unidirectional = record_.Unidirectional,
+            .noseCone = record_.UseNoseCone,
+            .noseConeDepth = record_.NoseConeDepth,
+            .noseConePasses = record_.NumNoseConePasses,
+            .name = record_.ToolpathName,
+            .toolGeneration = toolGeneration_};
+}
+
 void uiQuickEngraveDialog::OnPassesSpin(bool up)
 {
     record_.NumNoseConePasses = std::clamp(Controls().Integer(kPasses) + (up ? 1 : -1), 1, kMaxPasses);
@@ -316,13 +338,16 @@ void uiQuickEngraveDialog::OnClose()
 
 void uiQuickEngraveDialog::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true, .checkStepover = false}))
         return;
     Exchange(true);
     SaveSettings();
-    dz::project::ToolpathManagerOf(Document()).HideAllToolpaths();
+    // The other toolpaths keep their visibility: it is part of the job, and
+    // a later save of the visible toolpaths must still find them.
     const bool previews = uiCalculation::MakesPreviews();
     mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), feedback, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
@@ -331,6 +356,7 @@ void uiQuickEngraveDialog::OnCalculate()
         return;
     }
     record_.ToolpathId = made->GetId();
+    calculated_ = CurrentInputs();
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
@@ -344,7 +370,12 @@ void uiQuickEngraveDialog::OnCalculate()
 
 void uiQuickEngraveDialog::OnSend()
 {
-    if (IsNilUuid(record_.ToolpathId)) {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
+    // What is sent is what the form shows: a value changed since the last
+    // calculation calculates again first.
+    Exchange(true);
+    if (IsNilUuid(record_.ToolpathId) || !calculated_ || !(*calculated_ == CurrentInputs())) {
         OnCalculate();
         if (IsNilUuid(record_.ToolpathId))
             return;

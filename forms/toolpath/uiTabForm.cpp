@@ -7,6 +7,7 @@
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -177,6 +178,8 @@ void uiTabForm::OnMaxSpin(bool up)
 
 void uiTabForm::OnAddTabs()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         controls_.Enable(kAddTabs, false);

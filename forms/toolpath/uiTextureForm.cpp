@@ -18,6 +18,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -261,6 +262,8 @@ bool uiTextureForm::Validate()
 
 void uiTextureForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;

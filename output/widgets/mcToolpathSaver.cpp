@@ -11,6 +11,11 @@
 #include "output/mcRawPrintJob.h"
 #include "output/mcToolpathFileWriter.h"
 #include "machining/mcToolpathOutputData.h"
+#include "geometry/geBox3.h"
+#include "output/CylinderTurn.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
@@ -38,6 +43,8 @@ constexpr int kSendText = 388;
 constexpr int kSaveText = 389;
 constexpr int kSaveFailed = 2203;
 constexpr int kPostCannotWind = 40000;
+// "The toolpaths reach around the cylinder more than once" (OK goes on).
+constexpr int kMoreThanOneTurn = 44132;
 const QString kSection = QStringLiteral("Toolpaths");
 const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
 
@@ -218,7 +225,7 @@ bool mcToolpathSaver::OnSaveToolpaths()
 bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data)
 {
     if (post.wrapX || post.wrapY)
-        return SetUpRotaryOutput(post.wrapX, data);
+        return SetUpRotaryOutput(post.wrapX, data) && ConfirmOneTurn(post.wrapX, data.wrapDiameter);
     // A cylinder job through a post that cannot wind would come out as a
     // flat job, its lengths around the cylinder written as straight moves.
     KorvaneCadDoc* document = Document();
@@ -231,6 +238,27 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
         return false;
     }
     return true;
+}
+
+bool mcToolpathSaver::ConfirmOneTurn(bool wrapX, double diameter)
+{
+    geBox3 box;
+    for (mcToolpath* toolpath : OutputToolpaths()) {
+        toolpath->ComputeBoundingBox();
+        box.Merge(toolpath->GetBoundingBox());
+    }
+    if (box.IsInvalid() || !(diameter > 0.0))
+        return true;
+    const double extent = wrapX ? box.maxX - box.minX : box.maxY - box.minY;
+    const bool metric = IsMetricUnits();
+    if (dz::output::FitsOneTurn(extent, diameter, metric))
+        return true;
+    const auto length = [metric](double value) {
+        return ToUserNumber(FormatLength(value)) + u' ' + dz::resources::ResourceString(metric ? 125 : 126);
+    };
+    return MessageBoxText(FillResourceFormat(kMoreThanOneTurn, {length(extent), length(diameter),
+                                                                length(dz::output::Circumference(diameter))}),
+                          MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
 bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data)

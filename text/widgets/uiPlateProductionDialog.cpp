@@ -16,6 +16,7 @@
 #include "util/widgets/uiFileDialogs.h"
 #include "util/widgets/uiFormControls.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -554,6 +555,8 @@ void uiPlateProductionDialog::ImportDataFile()
 
 void uiPlateProductionDialog::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadLayoutControls();
     if (!DoDataExchange(true))
         return;

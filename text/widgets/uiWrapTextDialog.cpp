@@ -11,6 +11,7 @@
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -222,6 +223,8 @@ void uiWrapTextDialog::OnSelectionChanged()
 
 void uiWrapTextDialog::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (!document)

@@ -12,6 +12,7 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "util/UnitFactors.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -322,6 +323,8 @@ void BlockCopyForm::OnSelectionChanged()
 
 ArrayCopyResult BlockCopyForm::Copy()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return ArrayCopyResult::Refused;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (document == nullptr || !ValidSelection())

@@ -11,6 +11,7 @@
 #include "geometry/vdContour.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -296,6 +297,8 @@ void RectangleEllipseForm::SetFromBox(const geBox2& box, double cornerRadius)
 
 void RectangleEllipseForm::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     if (!(Number(kWidth) > 0.0) || !(Number(kHeight) > 0.0))
         return;
     Exchange(true);

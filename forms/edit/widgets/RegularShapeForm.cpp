@@ -8,6 +8,7 @@
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "project/KorvaneCadDoc.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -195,6 +196,8 @@ bool RegularShapeForm<Link>::CreateAt(const gePoint2& point, bool select)
 template <class Link>
 void RegularShapeForm<Link>::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     SaveSettings();
     KorvaneCadDoc* document = Document();

@@ -11,6 +11,7 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 using namespace dz::forms;
 
@@ -143,6 +144,8 @@ void SizeForm::LinkedUpdate()
 
 void SizeForm::Apply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadData();
     KorvaneCadDoc* document = Document();
     if (document == nullptr || document->GetSelection().IsEmpty())

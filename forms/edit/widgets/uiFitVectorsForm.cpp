@@ -15,6 +15,7 @@
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/utColourButton.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -586,6 +587,8 @@ void uiFitVectorsForm::ShowLinkPreview(vcCadBitmap& bitmap)
 
 void uiFitVectorsForm::OnTrace()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     KorvaneCadDoc* document = Document();
     vcCadBitmap* bitmap = GetSelectedBitmap();
     std::optional<FitOutlinePicture> outline;

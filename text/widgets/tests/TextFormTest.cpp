@@ -29,6 +29,8 @@
 #include "util/MessageBoxes.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
+#include "tests/support/UserLocaleScope.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,15 +54,6 @@ public:
     void CloseForm() override { ++closes; }
     KorvaneCadDoc* document = nullptr;
     int closes = 0;
-};
-
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
 };
 
 struct TextFormFixture : ::testing::Test {
@@ -123,7 +116,7 @@ struct TextFormFixture : ::testing::Test {
 
 TEST_F(TextFormFixture, PlainTextNeedsATextAndAHeightAndReadsTheUsersDecimalComma)
 {
-    const LocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+    const UserLocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
     Open(false);
     EXPECT_FALSE(Enabled(uiTextAutoLayoutForm::kApply));
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("Hola"));
@@ -201,7 +194,7 @@ TEST_F(TextFormFixture, SelectingARectangleMakesItsBoundsTheBoxAndResetsTheStret
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
     document.GetSelection().Add(raw);
     EXPECT_EQ(form->LayoutBox(), geBox2(10, 20, 50, 60));
-    EXPECT_EQ(Text(uiTextAutoLayoutForm::kWidth), QStringLiteral("40"));
+    EXPECT_EQ(Text(uiTextAutoLayoutForm::kWidth), QStringLiteral("40.0"));
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kVerticalList))->currentIndex(), 0);
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kHorizontalList))->currentIndex(), 0);
 }
@@ -464,7 +457,8 @@ TEST_F(ViewToolsFixture, AClickWithTheTextEntryToolSetsThePlainTextsAnchor)
     const gePoint2 clicked = view.PixelToWorld(view.WorldToPixel(gePoint2{30, 40}));
     EXPECT_NEAR(form->Layout().anchor.x, clicked.x, 1e-9);
     EXPECT_NEAR(form->Layout().anchor.y, clicked.y, 1e-9);
-    EXPECT_EQ(Text(uiTextAutoLayoutForm::kAnchorX), QLocale().toString(clicked.x, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    EXPECT_DOUBLE_EQ(dz::util::ReadFieldNumber(Control(uiTextAutoLayoutForm::kAnchorX)).value_or(-1.0),
+                     std::round(clicked.x * 1000.0) / 1000.0);
 }
 
 TEST_F(ViewToolsFixture, ACharacterClickTightensItAsOneUndoStep)
