@@ -242,7 +242,7 @@ void ApplicationCommands::Register(CommandRouter& router)
         about.exec();
     }, [this](int, CommandUpdate& u) {
         u.SetText(Document() != nullptr ? QStringLiteral("&Acerca de Kerfex Pro")
-                                        : QStringLiteral("&Acerca de Dravon  Zentaro..."));
+                                        : QStringLiteral("&Acerca de Dravon Zentaro..."));
     });
     add(33037, [](int) {});
     add(33120, [](int) {});

@@ -59,7 +59,10 @@ namespace {
 // The program with the toolpath model's and the project document's start-up
 // hooks, in the program's order, and the two shipped machines installed.
 struct ProgramFixture : ::testing::Test {
+    // The installation, and the user's own folder for projects (the
+    // program writes nothing into its installation).
     TempFolder folder;
+    TempFolder documents;
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
@@ -172,11 +175,11 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_TRUE(Frame().isWindowModified());
 
     // Guardar proposes the title; the dialog's answer is written.
-    const QString path = folder.file(QStringLiteral("sheet.kfx"));
+    const QString path = documents.file(QStringLiteral("sheet.kfx"));
     dialogs.answers.push_back(path);
     Run(57603);
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].proposed, "Zentaro");
+    EXPECT_EQ(dialogs.requests[0].proposed, "Sin título");
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
     EXPECT_TRUE(utSSFile::IsStorageFile(path));
     EXPECT_FALSE(document->IsModified());
@@ -283,12 +286,12 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     {
         Start();
         NewProject();
-        dialogs.answers.push_back(folder.file(QStringLiteral("job.kfx")));
+        dialogs.answers.push_back(documents.file(QStringLiteral("job.kfx")));
         Run(57604);
         app->ExitInstance(0);
         app.reset();
     }
-    Start({QStringLiteral("dravon-zentaro"), folder.file(QStringLiteral("job.kfx"))});
+    Start({QStringLiteral("dravon-zentaro"), documents.file(QStringLiteral("job.kfx"))});
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
@@ -628,9 +631,12 @@ TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
     CAboutDlg about;
     EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
     EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
-    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150  ");
-    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), "Apr  5 2013");
-    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150   (Software OpenGL)");
+    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150");
+    // The date the program was built, in Spanish.
+    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), CAboutDlg::BuildDateText(__DATE__));
+    EXPECT_EQ(CAboutDlg::BuildDateText("Apr  5 2013"), "5 de abril de 2013");
+    EXPECT_EQ(CAboutDlg::BuildDateText("Dec 15 2025"), "15 de diciembre de 2025");
+    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150 (Software OpenGL)");
 }
 
 TEST(FileDialogFilter, BecomesQtsNameFilters)

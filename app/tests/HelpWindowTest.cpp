@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
 
@@ -23,12 +22,14 @@ namespace {
 constexpr int kWaitMilliseconds = 20000;
 const QString kData = QStringLiteral(DZ_SOURCE_DIR "/data/");
 
-// Waits until the view has finished loading the page it was given.
-bool Loaded(QWebEngineView& view, const QString& page)
+// Waits until the window shows the page with the page's own title (every
+// help page's title names the program).
+bool Shows(const HelpWindow& window, const QString& page)
 {
     const QUrl wanted = QUrl::fromLocalFile(QFileInfo(page).canonicalFilePath());
-    return QTest::qWaitFor([&] { return view.url() == wanted && !view.title().isEmpty() && view.title() != wanted.toString(); },
-                           kWaitMilliseconds);
+    return QTest::qWaitFor(
+        [&] { return window.View()->url() == wanted && window.windowTitle().startsWith(QStringLiteral("Dravon Zentaro - ")); },
+        kWaitMilliseconds);
 }
 
 } // namespace
@@ -47,10 +48,7 @@ TEST(HelpWindow, EveryAyudaPageOpensInTheOneWindowWithItsTitle)
             first = service.Window();
         EXPECT_EQ(service.Window(), first);
         EXPECT_TRUE(service.Window()->isVisible());
-        ASSERT_TRUE(Loaded(*service.Window()->View(), page));
-        // The window's title is the page's, which names the program.
-        EXPECT_TRUE(service.Window()->windowTitle().startsWith(QStringLiteral("Dravon Zentaro - ")))
-            << service.Window()->windowTitle().toStdString();
+        EXPECT_TRUE(Shows(*service.Window(), page)) << service.Window()->windowTitle().toStdString();
     }
     EXPECT_TRUE(sink.Messages().empty());
 }
@@ -67,7 +65,7 @@ TEST(HelpWindow, FollowsNoLinkOutOfTheHelpFolder)
     HelpWindow window(kData + QStringLiteral("Help"));
     const QString contents = kData + QStringLiteral("Help/index.htm");
     ASSERT_TRUE(window.Show(contents));
-    ASSERT_TRUE(Loaded(*window.View(), contents));
+    ASSERT_TRUE(Shows(window, contents));
     EXPECT_FALSE(window.Show(stranger));
     for (const QUrl& url : {QUrl::fromLocalFile(stranger), QUrl(QStringLiteral("https://example.org/")),
                             QUrl::fromLocalFile(kData + QStringLiteral("Help/../Sample Files/Clipart.kfx"))}) {
@@ -80,5 +78,5 @@ TEST(HelpWindow, FollowsNoLinkOutOfTheHelpFolder)
     const QString tutorials = kData + QStringLiteral("Help/tutorials/letrero.htm");
     EXPECT_TRUE(window.MayLoad(QUrl::fromLocalFile(tutorials)));
     window.View()->load(QUrl::fromLocalFile(tutorials));
-    EXPECT_TRUE(Loaded(*window.View(), tutorials));
+    EXPECT_TRUE(Shows(window, tutorials));
 }

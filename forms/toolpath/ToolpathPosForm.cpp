@@ -53,7 +53,7 @@ void ToolpathPosForm::BuildControls()
     controls_.BoldLabel(kThicknessCaption, QStringLiteral("Grosor"), QRect(8, 112, 190, 18));
     controls_.Edit(kThickness, QRect(8, 132, 80, 22));
     controls_.Label(kThicknessUnit, QString(), QRect(94, 134, 60, 20));
-    controls_.BoldLabel(kGapCaption, QStringLiteral("Distan. superf. desplaz. rápid"), QRect(8, 162, 200, 18));
+    controls_.BoldLabel(kGapCaption, QStringLiteral("Distancia de despegue rápido"), QRect(8, 162, 236, 18));
     controls_.Edit(kGap, QRect(8, 182, 80, 22));
     controls_.Label(kGapUnit, QString(), QRect(94, 184, 60, 20));
     controls_.BoldLabel(kHomeCaption, QStringLiteral("Posición inicial de regreso"), QRect(8, 212, 200, 18));

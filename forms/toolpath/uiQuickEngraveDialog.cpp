@@ -133,7 +133,7 @@ void uiQuickEngraveDialog::BuildControls(int top)
     // Two lines: "Ninguna herramienta seleccionada" and long tool names.
     c.Label(kToolName, QString(), QRect(8, y + 18, 190, 34))->setWordWrap(true);
     c.Picture(278, 204, y + 14, true);
-    click(c.Button(kSelectTool, QStringLiteral("Selec..."), QRect(8, y + 54, 80, 24)), [this] { OnSelectTool(); });
+    click(c.Button(kSelectTool, QStringLiteral("Elegir..."), QRect(8, y + 54, 80, 24)), [this] { OnSelectTool(); });
     click(c.Button(kEditTool, QStringLiteral("Editar..."), QRect(94, y + 54, 80, 24)), [this] { OnEditTool(); });
     y += 84;
     // The depth under its caption, the depths' picture beside them.
@@ -178,7 +178,7 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Picture(454, 172, y, true);
     c.Picture(451, 214, y + 4, true);
     y += 20;
-    c.Label(kNoseDepthCaption, QStringLiteral("Profundidad herram."), QRect(24, y + 24, 120, 20));
+    c.Label(kNoseDepthCaption, QStringLiteral("Profundidad del cono"), QRect(24, y + 24, 120, 20));
     c.Edit(kNoseDepth, QRect(146, y + 22, 50, 22));
     c.Label(kNoseUnit, QString(), QRect(198, y + 24, 46, 20));
     c.Label(kPassesCaption, QStringLiteral("Número de pasadas"), QRect(24, y + 48, 120, 20));
@@ -189,8 +189,8 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Label(kSafeZ, QString(), QRect(80, y, 164, 20));
     c.Label(-1, QStringLiteral("Posición inicial"), QRect(8, y + 20, 236, 20));
     c.Label(kHome, QString(), QRect(8, y + 40, 236, 20));
-    c.Label(-1, QStringLiteral("Nomb.:"), QRect(8, y + 68, 44, 20));
-    QLineEdit* name = c.Edit(kName, QRect(54, y + 66, 190, 22));
+    c.Label(-1, QStringLiteral("Nombre:"), QRect(8, y + 68, 58, 20));
+    QLineEdit* name = c.Edit(kName, QRect(68, y + 66, 176, 22));
     // A toolpath given a new name is calculated as a new one.
     QObject::connect(name, &QLineEdit::textEdited, this, [this] { CreateNilUuid(record_.ToolpathId); });
     click(c.Button(IDOK, QStringLiteral("Calcular"), QRect(8, y + 96, 114, 26)), [this] { OnCalculate(); });

@@ -335,7 +335,7 @@ void SheetForm::BuildControls()
     radio(kInches, QStringLiteral("pulgadas"), 8, 534, 90, unitsGroup_);
     radio(kMillimetres, QStringLiteral("mm"), 110, 534, 60, unitsGroup_);
 
-    label(kDirectionCaption, QStringLiteral("Output Direction"), 8, 560, 200);
+    label(kDirectionCaption, QStringLiteral("Dirección de salida"), 8, 560, 200);
     for (int i = 0; i < 4; ++i) {
         radio(kDirection0 + i, QString(), 6 + 50 * i, 584, 20, directionGroup_);
         picture(kDirectionImages[i], 26 + 50 * i, 580, true);

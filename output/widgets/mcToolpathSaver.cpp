@@ -43,6 +43,8 @@ constexpr int kSendText = 388;
 constexpr int kSaveText = 389;
 constexpr int kSaveFailed = 2203;
 constexpr int kPostCannotWind = 40000;
+// "The chosen post-processor cannot be used here."
+constexpr int kPostNotSupported = 44141;
 // "The toolpaths reach around the cylinder more than once" (OK goes on).
 constexpr int kMoreThanOneTurn = 44132;
 const QString kSection = QStringLiteral("Toolpaths");
@@ -109,7 +111,7 @@ bool mcToolpathSaver::CanOutput()
 
 bool mcToolpathSaver::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
 {
-    MessageBoxText(QStringLiteral("ERROR: selected post processor is NOT supported"), MB_OK);
+    MessageBoxById(kPostNotSupported, MB_OK);
     return false;
 }
 
@@ -146,12 +148,12 @@ int mcToolpathSaver::BuildSaverControls(int top)
         UpdateOutputControls();
     });
     controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();
-    controls_.Label(kDeviceLabel, QStringLiteral("Contrl:"), QRect(8, top + 72, 44, 20));
-    controls_.Label(kDevice, QString(), QRect(54, top + 72, 156, 20));
+    controls_.Label(kDeviceLabel, QStringLiteral("Máquina:"), QRect(8, top + 72, 62, 20));
+    controls_.Label(kDevice, QString(), QRect(72, top + 72, 144, 20));
     QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(218, top + 70, 26, 24));
     choose->hide();
     QObject::connect(choose, &QPushButton::clicked, this, [this] { OnChooseController(); });
-    QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectoria/s herram. en archivo"),
+    QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectorias en un archivo"),
                                          QRect(8, top + 100, 236, 28));
     QObject::connect(save, &QPushButton::clicked, this, [this] { OnSaveToolpaths(); });
     return 132;

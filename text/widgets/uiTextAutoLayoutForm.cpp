@@ -285,7 +285,7 @@ void uiTextAutoLayoutForm::BuildControls()
 
     whole(Label(this, QStringLiteral("Alineación del texto"), kJustifyLabel));
     justification_ = new QButtonGroup(this);
-    const QString justifyTexts[] = {QStringLiteral("Izqda."), QStringLiteral("Centro"), QStringLiteral("Derecha")};
+    const QString justifyTexts[] = {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")};
     const int justifyIds[] = {kLeft, kCentre, kRight};
     std::vector<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {

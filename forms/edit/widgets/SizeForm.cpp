@@ -38,7 +38,7 @@ void SizeForm::BuildControls()
     AddLabel(kHeightLabel, QStringLiteral("Alto (Y)"), {8, 126, 80, 20}, true);
     AddEdit(kHeight, {90, 124, 90, 22});
     AddLabel(kHeightUnits, QStringLiteral("pulgadas"), {184, 126, 60, 20});
-    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Víncul XY"), this);
+    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Enlazar X e Y"), this);
     link->setGeometry(100, 30, 120, 20);
     dz::util::SetControlId(link, kLink);
     AddButton(IDOK, QStringLiteral("Aplicar"), {8, 160, 90, 26});

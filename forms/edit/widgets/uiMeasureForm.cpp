@@ -125,7 +125,7 @@ void uiMeasureForm::BuildControls()
     AddPicture(kVectorPicture, {206, 382}, false);
     valueRow(400, kAreaLabel, "Área:", kArea);
     valueRow(418, kPerimeterLabel, "Perímetro:", kPerimeter);
-    valueRow(436, kSpanCountLabel, "Núm. aberts:", kSpanCount);
+    valueRow(436, kSpanCountLabel, "Tramos:", kSpanCount);
     AddButton(IDCANCEL, QStringLiteral("Cerrar"), {8, 464, 100, 26});
     resize(244, 500);
 

@@ -8,6 +8,7 @@
 // private print server, byte for byte the file the post writes; a text in
 // a single-line font engraved along every stroke.
 
+#include "resources/StringTable.h"
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
@@ -34,6 +35,8 @@
 #include <QTest>
 
 using namespace dz::output;
+
+using namespace dz::resources;
 
 namespace {
 
@@ -152,7 +155,7 @@ TEST_F(QuickEngraveFixture, AWrappedProjectOnAPlateMachineIsToldOnceAndFlattened
     form->OnSend();
     int notices = 0;
     for (const auto& m : messages.Messages())
-        notices += m.text == QStringLiteral("Model was created for rotary machine - ignoring rotary!") ? 1 : 0;
+        notices += m.text == ResourceString(44142) ? 1 : 0;
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(document.IsWrapped());
     EXPECT_TRUE(QFile::exists(install.file(QStringLiteral("plano.nc"))));

@@ -269,7 +269,7 @@ TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
     dialogs.answers.push_back(install.file(QStringLiteral("plano.nc")));
     EXPECT_TRUE(form->OnSaveToolpaths());
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+    EXPECT_EQ(messages.Messages()[0].text, ResourceString(44142));
     EXPECT_FALSE(document.IsWrapped());
 }
 

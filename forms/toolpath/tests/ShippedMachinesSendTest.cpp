@@ -105,7 +105,8 @@ protected:
             {.diameter = diameter, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
     }
     // A V-carved rectangle about the origin.
-    mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
+    // Half as high as the V-bit is wide: the carving stays within its cone.
+    mcToolpath* Carve() { return CarveRectangle(-20, -5, 40, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()
     {
         auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));

@@ -29,6 +29,7 @@
 #include "util/MessageBoxes.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
+#include "resources/StringTable.h"
 #include "tests/support/UserLocaleScope.h"
 #include "util/widgets/uiNumberFields.h"
 
@@ -353,7 +354,7 @@ TEST_F(TextFormFixture, UnreadableFontFilesAreToldOnceAndBuildingWithOneLeavesTh
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("AV"));
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_TRUE(messages.Messages()[1].text.startsWith(QStringLiteral("Failed to create text")));
+    EXPECT_TRUE(messages.Messages()[1].text.startsWith(dz::resources::ResourceString(2408)));
     EXPECT_TRUE(messages.Messages()[1].text.contains(QStringLiteral("roto.kfont")));
     EXPECT_TRUE(Blocks().empty());
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
