@@ -204,6 +204,52 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+// Ctrl+S on a sample overwrote the installed file: a project of the
+// installation is saved under a name the user gives, never over itself nor
+// elsewhere into the installation.
+TEST_F(ProgramFixture, AnInstalledSampleIsSavedUnderANewNameOnly)
+{
+    const QString installed = folder.file(QStringLiteral("Sample Files/Engraving_Text.kfx"));
+    QDir().mkpath(QFileInfo(installed).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx"), installed));
+    const QByteArray before = [&] {
+        QFile file(installed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Start();
+    Run(33116);
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), installed);
+    Document()->SetModifiedFlag(true);
+
+    // Guardar asks for a name, proposing the user's own folder; a name in
+    // the installation is refused with a message.
+    dialogs.answers.push_back(folder.file(QStringLiteral("Sample Files/Mio.kfx")));
+    Run(57603);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].proposed.endsWith(QStringLiteral("/Engraving_Text.kfx")));
+    EXPECT_FALSE(dialogs.requests[0].proposed.startsWith(folder.path()));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("no se sobrescriben")));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Sample Files/Mio.kfx"))));
+    EXPECT_TRUE(Document()->IsModified());
+
+    const QString mine = documents.file(QStringLiteral("Mio.kfx"));
+    dialogs.answers.push_back(mine);
+    Run(57603);
+    EXPECT_TRUE(utSSFile::IsStorageFile(mine));
+    EXPECT_EQ(Document()->GetPathName(), mine);
+    EXPECT_FALSE(Document()->IsModified());
+    // Now the project is the user's: Guardar writes it without asking.
+    Document()->SetModifiedFlag(true);
+    Run(57603);
+    EXPECT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_FALSE(Document()->IsModified());
+    QFile file(installed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
 TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
 {
     Start();

@@ -378,9 +378,16 @@ void uiTextAutoLayoutForm::BuildControls()
         UpdateControls();
     });
     connect(fontType_, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool trueType = id == 0;
+        if (trueType == layout_.useTtfFont)
+            return;
+        // The list being left keeps its font; the other list shows its own
+        // last font, never whatever it happens to show first.
+        if (!layout_.fontName.isEmpty())
+            (layout_.useTtfFont ? LastFaceName() : LastOwnFontName()) = layout_.fontName;
         ReadControls();
-        layout_.useTtfFont = id == 0;
-        LastUsedTrueType() = layout_.useTtfFont;
+        layout_.useTtfFont = LastUsedTrueType() = trueType;
+        layout_.fontName = trueType ? LastFaceName() : LastOwnFontName();
         ShowFontType();
         SelectLastFont();
         WriteFontChoice();
@@ -508,8 +515,6 @@ void uiTextAutoLayoutForm::ReadControls()
     // The stand-in still shown keeps the text in its own font's name.
     if (layout_.useTtfFont && !missingFace_.isEmpty() && layout_.fontName == standInFace_)
         layout_.fontName = missingFace_;
-    if (!layout_.fontName.isEmpty())
-        (layout_.useTtfFont ? LastFaceName() : LastOwnFontName()) = layout_.fontName;
     layout_.bold = static_cast<QCheckBox*>(Control(kBold))->isChecked();
     layout_.italic = static_cast<QCheckBox*>(Control(kItalic))->isChecked();
     layout_.justification = JustificationOfRadio(std::max(justification_->checkedId(), 0));

@@ -366,6 +366,44 @@ TEST_F(TextFormFixture, UnreadableFontFilesAreToldOnceAndBuildingWithOneLeavesTh
     EXPECT_EQ(Blocks().front()->GetLine(0)->GetText(), QStringLiteral("AV"));
 }
 
+// "Una línea" picked the first font listed (Cirílica) and the form forgot
+// the fonts chosen: the single-line default is Sencilla, and the last font
+// of each kind and the kind last used come back, also in a later run.
+TEST_F(TextFormFixture, SingleLineStartsWithSencillaAndEachKindKeepsItsLastFont)
+{
+    txtKorvaneFontList::Instance().ScanFolder(QStringLiteral(DZ_SOURCE_DIR "/data/Fonts"), false);
+    Open(false);
+    auto* own = static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList));
+    auto* faces = static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kFaceList));
+    ASSERT_GE(own->count(), 6);
+    ASSERT_GE(faces->count(), 2);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+    EXPECT_EQ(own->currentText(), QStringLiteral("Sencilla"));
+
+    const int cursive = own->findText(QStringLiteral("Cursiva"));
+    ASSERT_GE(cursive, 0);
+    own->setCurrentIndex(cursive);
+    emit own->activated(cursive);
+    Click(uiTextAutoLayoutForm::kTrueType);
+    const int otherFace = faces->currentIndex() == 0 ? 1 : 0;
+    const QString face = faces->itemText(otherFace);
+    faces->setCurrentIndex(otherFace);
+    emit faces->activated(otherFace);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+    EXPECT_EQ(own->currentText(), QStringLiteral("Cursiva"));
+    Click(uiTextAutoLayoutForm::kTrueType);
+    EXPECT_EQ(faces->currentText(), face);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+
+    // Closed and opened again: the single-line kind with its font.
+    form.reset();
+    Open(false);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kSingleLine))->isChecked());
+    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList))->currentText(), QStringLiteral("Cursiva"));
+    Click(uiTextAutoLayoutForm::kTrueType);
+    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kFaceList))->currentText(), face);
+}
+
 TEST_F(TextFormFixture, TheFaceListShowsOutlineFacesWithTheirPreviews)
 {
     Open(false);
