@@ -44,12 +44,14 @@ void ToolpathPosForm::BuildControls()
 {
     zGroup_ = new QButtonGroup(this);
     controls_.BoldLabel(kZCaption, QStringLiteral("Cero Z"), QRect(8, 8, 190, 18));
-    controls_.Radio(kOnSurface, QString(), QRect(8, 34, 20, 20), zGroup_)
+    // Each choice says what it is; the picture beside it shows the chosen
+    // one.
+    controls_.Radio(kOnSurface, QStringLiteral("En la superficie"), QRect(8, 34, 118, 20), zGroup_)
         ->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
-    controls_.Radio(kOnBed, QString(), QRect(8, 74, 20, 20), zGroup_)
+    controls_.Radio(kOnBed, QStringLiteral("En la bancada"), QRect(8, 74, 118, 20), zGroup_)
         ->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
-    controls_.Picture(kSurfaceImage, 34, 28, true);
-    controls_.Picture(kBedImage, 34, 28, false);
+    controls_.Picture(kSurfaceImage, 130, 32, true);
+    controls_.Picture(kBedImage, 130, 72, false);
     controls_.BoldLabel(kThicknessCaption, QStringLiteral("Grosor"), QRect(8, 112, 190, 18));
     controls_.Edit(kThickness, QRect(8, 132, 80, 22));
     controls_.Label(kThicknessUnit, QString(), QRect(94, 134, 60, 20));

@@ -299,56 +299,60 @@ void SheetForm::BuildControls()
     QObject::connect(read, &QPushButton::clicked, this, [this] { ReadDeviceWorkArea(); });
 
     // Said while a cylinder's wound side is longer than its circumference.
-    QLabel* wound = label(kWoundWarning, QString(), 8, 170, 196);
-    wound->setGeometry(8, 170, 196, 40);
+    QLabel* wound = label(kWoundWarning, QString(), 8, 168, 196);
+    wound->setGeometry(8, 168, 196, 76);
     wound->setWordWrap(true);
     wound->setStyleSheet(QStringLiteral("color: #a00000;"));
     wound->hide();
 
-    label(kZCaption, QStringLiteral("Cero Z"), 8, 214, 84);
-    radio(kZOnSurface, QString(), 8, 236, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
-    radio(kZOnBed, QString(), 8, 264, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
-    picture(kSurfaceImage, 32, 234, true);
-    picture(kBedImage, 32, 262, true);
-    label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 296, 84);
-    edit(kThickness, 96, 295);
-    label(kThicknessUnit, QString(), 178, 296, 30);
+    label(kZCaption, QStringLiteral("Cero Z"), 8, 246, 84);
+    // Each choice says what it is; the picture beside it shows the chosen
+    // one.
+    radio(kZOnSurface, QStringLiteral("En la superficie"), 8, 268, 116, zGroup_)
+        ->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
+    radio(kZOnBed, QStringLiteral("En la bancada"), 8, 296, 116, zGroup_)
+        ->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
+    picture(kSurfaceImage, 130, 266, true);
+    picture(kBedImage, 130, 294, true);
+    label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 328, 84);
+    edit(kThickness, 96, 327);
+    label(kThicknessUnit, QString(), 178, 328, 30);
 
-    label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 328, 200);
+    label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 360, 200);
     auto* plate = new QFrame(this);
     plate->setFrameShape(QFrame::Box);
-    plate->setGeometry(60, 358, 110, 60);
-    radio(kTopLeft, QString(), 50, 348, 20, xyGroup_);
-    radio(kTopRight, QString(), 160, 348, 20, xyGroup_);
-    radio(kCentre, QString(), 105, 378, 20, xyGroup_);
-    radio(kBottomLeft, QString(), 50, 408, 20, xyGroup_);
-    radio(kBottomRight, QString(), 160, 408, 20, xyGroup_);
+    plate->setGeometry(60, 390, 110, 60);
+    radio(kTopLeft, QString(), 50, 380, 20, xyGroup_);
+    radio(kTopRight, QString(), 160, 380, 20, xyGroup_);
+    radio(kCentre, QString(), 105, 410, 20, xyGroup_);
+    radio(kBottomLeft, QString(), 50, 440, 20, xyGroup_);
+    radio(kBottomRight, QString(), 160, 440, 20, xyGroup_);
 
-    check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 434);
-    label(kOffsetXLabel, QStringLiteral("X:"), 8, 460, 18);
-    edit(kOffsetX, 26, 459)->resize(64, 22);
-    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 460, 18);
-    edit(kOffsetY, 118, 459)->resize(64, 22);
-    check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 488);
+    check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 466);
+    label(kOffsetXLabel, QStringLiteral("X:"), 8, 492, 18);
+    edit(kOffsetX, 26, 491)->resize(64, 22);
+    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 492, 18);
+    edit(kOffsetY, 118, 491)->resize(64, 22);
+    check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 520);
 
-    label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 514, 110);
-    radio(kInches, QStringLiteral("pulgadas"), 8, 534, 90, unitsGroup_);
-    radio(kMillimetres, QStringLiteral("mm"), 110, 534, 60, unitsGroup_);
+    label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 546, 110);
+    radio(kInches, QStringLiteral("pulgadas"), 8, 566, 90, unitsGroup_);
+    radio(kMillimetres, QStringLiteral("mm"), 110, 566, 60, unitsGroup_);
 
-    label(kDirectionCaption, QStringLiteral("Dirección de salida"), 8, 560, 200);
+    label(kDirectionCaption, QStringLiteral("Dirección de salida"), 8, 592, 200);
     for (int i = 0; i < 4; ++i) {
-        radio(kDirection0 + i, QString(), 6 + 50 * i, 584, 20, directionGroup_);
-        picture(kDirectionImages[i], 26 + 50 * i, 580, true);
-        picture(kDirectionImagesOff[i], 26 + 50 * i, 580, false);
+        radio(kDirection0 + i, QString(), 6 + 50 * i, 616, 20, directionGroup_);
+        picture(kDirectionImages[i], 26 + 50 * i, 612, true);
+        picture(kDirectionImagesOff[i], 26 + 50 * i, 612, false);
     }
 
     auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    ok->setGeometry(16, 620, 84, 26);
+    ok->setGeometry(16, 652, 84, 26);
     SetControlId(ok, IDOK);
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setGeometry(108, 620, 84, 26);
+    cancel->setGeometry(108, 652, 84, 26);
     SetControlId(cancel, IDCANCEL);
-    resize(210, 656);
+    resize(210, 688);
 
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -500,7 +504,8 @@ bool SheetForm::UpdateControls()
     for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
         EnableControl(id, offset);
     // The block takes no size of 0 or less: neither does OK.
-    EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0);
+    EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)
+                            && MayBeAbove(Control(kThickness), 0.0));
 
     const bool rotary = SelectedMachineSupportsRotary();
     EnableControl(kCylinder, rotary);
@@ -514,7 +519,7 @@ bool SheetForm::UpdateControls()
         EnableControl(id, !cylinder);
     for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
         EnableControl(id, cylinder);
-    if (cylinder && !(Number(kDiameter) > 0.0)) {
+    if (cylinder && !MayBeAbove(Control(kDiameter), 0.0)) {
         EnableControl(kReadArea, false);
         EnableControl(IDOK, false);
     }

@@ -540,9 +540,8 @@ bool uiTextAutoLayoutForm::UpdateControls()
 {
     if (!apply_)
         return true;
-    const double height = ReadFieldNumber(height_).value_or(0.0);
     const bool hasText = !textEdit_->toPlainText().isEmpty();
-    apply_->setEnabled(hasText && (layout_.autoLayout || height > 0.0));
+    apply_->setEnabled(hasText && (layout_.autoLayout || MayBeAbove(height_, 0.0)));
     return true;
 }
 

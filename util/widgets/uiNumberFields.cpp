@@ -196,6 +196,12 @@ int dz::util::FieldInteger(const QWidget* field)
     return ReadFieldInteger(field).value_or(0);
 }
 
+bool dz::util::MayBeAbove(const QWidget* field, double limit)
+{
+    const std::optional<double> value = ReadFieldNumber(field);
+    return !value || *value > limit;
+}
+
 void dz::util::SetFieldOptional(QWidget* field)
 {
     if (field != nullptr)

@@ -57,6 +57,11 @@ DZ_EXPORT int FieldInteger(const QWidget* field);
 // an empty text is not refused; anything else must read.
 DZ_EXPORT void SetFieldOptional(QWidget* field);
 
+// Whether the field reads above the limit, or does not read at all: a
+// button that acts on the field stays enabled for a text that is no
+// number, so that pressing it names the field rather than doing nothing.
+DZ_EXPORT bool MayBeAbove(const QWidget* field, double limit);
+
 // The name messages give the field (see CONTRACT).
 DZ_EXPORT void SetFieldName(QWidget* field, const QString& name);
 DZ_EXPORT QString FieldName(const QWidget* field);

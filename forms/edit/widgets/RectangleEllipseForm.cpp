@@ -140,7 +140,7 @@ void RectangleEllipseForm::BuildControls()
         connect(cornerGroup_, &QButtonGroup::idClicked, this, [this](int) { OnCornerClicked(); });
     for (int id : {kWidth, kHeight})
         connect(qobject_cast<QLineEdit*>(Control(id)), &QLineEdit::textEdited, this,
-                [this] { EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0); });
+                [this] { EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)); });
 }
 
 void RectangleEllipseForm::Exchange(bool save)

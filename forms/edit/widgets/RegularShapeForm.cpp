@@ -93,7 +93,7 @@ void RegularShapeForm<Link>::BuildControls()
     connect(qobject_cast<QLineEdit*>(Control(kCount)), &QLineEdit::editingFinished, this,
             [this] { count_ = ClampTyped(kCount, kMinShapeCount, kMaxShapeCount); });
     connect(qobject_cast<QLineEdit*>(Control(kRadius)), &QLineEdit::textEdited, this,
-            [this] { EnableControl(IDOK, Number(kRadius) > 0.0); });
+            [this] { EnableControl(IDOK, dz::util::MayBeAbove(Control(kRadius), 0.0)); });
 }
 
 template <class Link>

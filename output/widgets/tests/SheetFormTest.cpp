@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -145,8 +146,16 @@ TEST_F(SheetFixture, AWoundSideLongerThanTheCircumferenceIsSaidAndAskedAtOK)
     QWidget* note = Control(SheetForm::kWoundWarning);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("(200.0 mm)"))) << Text(SheetForm::kWoundWarning).toStdString();
-    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("(188.496 mm)")));
+    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("mide 200.0 mm"))) << Text(SheetForm::kWoundWarning).toStdString();
+    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("el cilindro, 188.496 mm")));
+    // Said whole, also in a larger font.
+    for (const qreal scale : {1.0, 1.25}) {
+        QFont font = note->font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap,
+                                                             Text(SheetForm::kWoundWarning));
+        EXPECT_LE(needed.height(), note->height()) << scale;
+    }
     // The machine winds Y: the width is not wound.
     Type(SheetForm::kHeight, QStringLiteral("188.4"));
     EXPECT_FALSE(note->isVisible());

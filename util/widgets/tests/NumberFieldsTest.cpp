@@ -86,6 +86,10 @@ TEST_F(FieldsForm, NumbersShowTheUsersSeparatorAndReadWithEither)
     // cut at the separator.
     depth->setText(QStringLiteral("2,5 mm"));
     EXPECT_EQ(FieldNumber(depth), 0.0);
+    // A button that acts on it stays enabled, to name it when pressed.
+    EXPECT_TRUE(MayBeAbove(depth, 0.0));
+    depth->setText(QStringLiteral("0,0"));
+    EXPECT_FALSE(MayBeAbove(depth, 0.0));
     passes->setText(QStringLiteral("2,5"));
     EXPECT_EQ(FieldInteger(passes), 0);
     // A label that shows a number is no field.
