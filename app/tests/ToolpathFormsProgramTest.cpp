@@ -50,7 +50,9 @@
 #include <QMenu>
 #include <QSlider>
 
+#include <array>
 #include <clocale>
+#include <initializer_list>
 
 using namespace dz::machining;
 using namespace dz::project;
@@ -104,6 +106,36 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         NewProject();
         document = GetCadDocument();
         ASSERT_NE(document, nullptr);
+    }
+    // A toolpath read from another program with a start depth of 1: a
+    // plunge to 5 below the top at (10, 10), feed moves through the cuts,
+    // a retract.
+    GUID AddImported(std::initializer_list<std::array<double, 3>> cuts)
+    {
+        mcToolpathPosData position;
+        GetJobPositionData(position);
+        auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
+        toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 20);
+        Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
+        Point(b, MoveSegmentStart, 10, 10, 6);
+        Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
+        std::array<double, 3> at{10, 10, -5};
+        for (const std::array<double, 3>& to : cuts) {
+            Rec(b, MoveFeed, at[0], at[1], at[2], to[0], to[1], to[2]);
+            at = to;
+        }
+        Rec(b, MoveRetract, at[0], at[1], at[2], at[0], at[1], 6);
+        Point(b, MoveSegmentEnd, at[0], at[1], 6);
+        Point(b, MoveEnd, 0, 0, 20);
+        EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
+        toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
+        toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
+        toolpath->SetBool(QStringLiteral("InMM"), true);
+        const GUID id = toolpath->GetId();
+        OpenToolpaths().AddToolpath(toolpath);
+        return id;
     }
     // Closed contours through the points, added and selected.
     std::vector<vcCadObject*> AddSelected(std::unique_ptr<vdContourGroup> group)
@@ -350,27 +382,8 @@ TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
 TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
 {
     Open();
-    // A toolpath read from another program: cutting 5 below the top with a
-    // start depth of 1.
-    mcToolpathPosData position;
-    GetJobPositionData(position);
-    auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
-    toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
-    ByteBuilder b;
-    Point(b, MoveStartPoint, 0, 0, 20);
-    Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
-    Point(b, MoveSegmentStart, 10, 10, 6);
-    Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
-    Rec(b, MoveFeed, 10, 10, -5, 40, 10, -5);
-    Rec(b, MoveFeed, 40, 10, -5, 40, 20, -3);
-    Rec(b, MoveRetract, 40, 20, -3, 40, 20, 6);
-    Point(b, MoveSegmentEnd, 40, 20, 6);
-    Point(b, MoveEnd, 0, 0, 20);
-    ASSERT_TRUE(toolpath->SetMoveList(Bytes(b)));
-    toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
-    toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
-    toolpath->SetBool(QStringLiteral("InMM"), true);
-    OpenToolpaths().AddToolpath(toolpath);
+    // Cutting 5 below the top, then rising to 3.
+    AddImported({{40, 10, -5}, {40, 20, -3}});
     Run(32900);
     auto* form = Hosted<uiImportedToolpathForm>();
     ASSERT_NE(form, nullptr);
@@ -389,25 +402,7 @@ TEST_F(FormsProgramFixture, TheModifiedMarkFollowsEveryChangeToTheJobAndNothingE
     Open(true);
     const UserLocaleScope spanish(UserLocaleScope::Spanish());
     AddSelected(Rectangle(20, 20, 60, 20));
-    mcToolpathPosData position;
-    GetJobPositionData(position);
-    auto imported = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
-    imported->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
-    ByteBuilder b;
-    Point(b, MoveStartPoint, 0, 0, 20);
-    Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
-    Point(b, MoveSegmentStart, 10, 10, 6);
-    Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
-    Rec(b, MoveFeed, 10, 10, -5, 40, 10, -5);
-    Rec(b, MoveRetract, 40, 10, -5, 40, 10, 6);
-    Point(b, MoveSegmentEnd, 40, 10, 6);
-    Point(b, MoveEnd, 0, 0, 20);
-    ASSERT_TRUE(imported->SetMoveList(Bytes(b)));
-    imported->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
-    imported->SetDouble(QStringLiteral("StartDepth"), 1.0);
-    imported->SetBool(QStringLiteral("InMM"), true);
-    const GUID importedId = imported->GetId();
-    OpenToolpaths().AddToolpath(imported);
+    const GUID importedId = AddImported({{40, 10, -5}});
 
     // The forms calculate with a tool of the kind they take.
     const auto calculate = [this](int command) {
