@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 using namespace dz::util;
@@ -312,6 +313,13 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
                      : QDir::homePath();
     }
     request.proposed = folder + QStringLiteral("/") + toolpaths.front()->GetName() + QStringLiteral(".") + post.extension;
+    // The installation is never written into: a sample's toolpaths are
+    // proposed in the user's documents.
+    const KorvaneCadDoc* document = Document();
+    if (document != nullptr && document->IsInstalledPath(request.proposed)) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        request.proposed = QDir(QDir(documents).exists() ? documents : QDir::homePath()).filePath(QFileInfo(request.proposed).fileName());
+    }
     const QString path = FileDialogs().SaveFileName(request);
     if (path.isEmpty())
         return false;
