@@ -36,8 +36,6 @@ constexpr int kZoomToBed = 33048;
 constexpr int kPrint = 57607;
 constexpr int kPrintDirect = 57608;
 constexpr int kPrintPreview = 57609;
-// "Sin título".
-constexpr int kUntitledString = 44020;
 // "No se ha podido abrir el archivo", "La memoria disponible es
 // insuficiente ...".
 constexpr int kOpenFailedString = 151;
@@ -53,16 +51,7 @@ public:
     bool IsModified() const override { return Document().IsModified(); }
     void SetModified(bool modified) override { Document().SetModifiedFlag(modified); }
     QString Title() const override { return Document().GetTitle(); }
-    // A new project keeps the document's own title ("Zentaro", which Save
-    // As proposes) until it is saved or named, but its windows call it
-    // untitled.
-    QString WindowName() const override
-    {
-        const KorvaneCadDoc& document = Document();
-        if (document.GetPathName().isEmpty() && document.GetTitle() == QLatin1String(KorvaneCadDoc::kNewTitle))
-            return dz::resources::ResourceString(kUntitledString);
-        return document.GetTitle();
-    }
+    QString WindowName() const override { return Document().GetTitle(); }
     bool Save() override { return Document().SaveProject(); }
     void Close() override { owner_.CloseDocument(); }
     int SelectedCount() const override { return Document().GetSelection().Count(); }

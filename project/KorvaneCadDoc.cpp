@@ -25,6 +25,7 @@
 #include "scene/k3dDrawableList.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
+#include "util/PathInFolder.h"
 
 #include <QFileInfo>
 
@@ -142,6 +143,11 @@ bool dz::project::HasProjectSuffix(const QString& path)
     return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;
 }
 
+bool KorvaneCadDoc::IsInstalledPath(const QString& path) const
+{
+    return IsPathInFolder(path, host_.InstallFolder());
+}
+
 KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     : host_(host), toolpaths_(std::make_shared<mcToolpathManager>(material_))
 {
@@ -194,7 +200,7 @@ bool KorvaneCadDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    SetTitle(QString::fromLatin1(kNewTitle));
+    SetTitle(ResourceString(kUntitledTitle));
     PendingNewDocument* pending = PendingNewDocument::Current();
     if (pending != nullptr) {
         if (pending->material)

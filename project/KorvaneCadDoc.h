@@ -104,8 +104,9 @@ public:
     static constexpr int kShow3dViewCommand = 32917;
     static constexpr int kSetTitleCommand = 32922;
     static constexpr int kShow2dViewCommand = 32918;
-    // The title of a new document.
-    static constexpr const char* kNewTitle = "Zentaro";
+    // The title of a new document until it is saved or named: "Sin título",
+    // which the save question and the save dialog show.
+    static constexpr int kUntitledTitle = 44020;
 
     // Hooks of the project file code that tests replace.
     struct FileAccess {
@@ -488,8 +489,14 @@ public:
     // ---- Project file -------------------------------------------------------
     bool SaveProjectFile(const QString& path);
     bool LoadProjectFile(const QString& path);
+    // Save writes over the project's own file, except a file of the
+    // installation (a sample project), which opens read-only: Save asks for
+    // a new name as Save As does.
     bool SaveProject();
     bool SaveProjectAs();
+    // Whether the path lies in the installation folder, which the program
+    // never writes into.
+    bool IsInstalledPath(const QString& path) const;
     // The three sections this document writes itself.
     static void SerializeVersionInfo(CArchive& ar, QString& versionText);
     void DoSerialize(CArchive& ar, int& version);

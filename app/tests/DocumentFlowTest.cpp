@@ -67,7 +67,10 @@ namespace {
 // The program with the toolpath model's and the project document's start-up
 // hooks, in the program's order, and the two shipped machines installed.
 struct ProgramFixture : ::testing::Test {
+    // The installation, and the user's own folder for projects (the
+    // program writes nothing into its installation).
     TempFolder folder;
+    TempFolder documents;
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
@@ -188,11 +191,11 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_TRUE(Frame().isWindowModified());
 
     // Guardar proposes the title; the dialog's answer is written.
-    const QString path = folder.file(QStringLiteral("sheet.kfx"));
+    const QString path = documents.file(QStringLiteral("sheet.kfx"));
     dialogs.answers.push_back(path);
     Run(57603);
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].proposed, "Zentaro");
+    EXPECT_EQ(dialogs.requests[0].proposed, "Sin título");
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
     EXPECT_TRUE(utSSFile::IsStorageFile(path));
     EXPECT_FALSE(document->IsModified());
@@ -215,6 +218,52 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
     EXPECT_FALSE(Frame().IsStartupMode());
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// Ctrl+S on a sample overwrote the installed file: a project of the
+// installation is saved under a name the user gives, never over itself nor
+// elsewhere into the installation.
+TEST_F(ProgramFixture, AnInstalledSampleIsSavedUnderANewNameOnly)
+{
+    const QString installed = folder.file(QStringLiteral("Sample Files/Engraving_Text.kfx"));
+    QDir().mkpath(QFileInfo(installed).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx"), installed));
+    const QByteArray before = [&] {
+        QFile file(installed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Start();
+    Run(33116);
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), installed);
+    Document()->SetModifiedFlag(true);
+
+    // Guardar asks for a name, proposing the user's own folder; a name in
+    // the installation is refused with a message.
+    dialogs.answers.push_back(folder.file(QStringLiteral("Sample Files/Mio.kfx")));
+    Run(57603);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].proposed.endsWith(QStringLiteral("/Engraving_Text.kfx")));
+    EXPECT_FALSE(dialogs.requests[0].proposed.startsWith(folder.path()));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("no se sobrescriben")));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Sample Files/Mio.kfx"))));
+    EXPECT_TRUE(Document()->IsModified());
+
+    const QString mine = documents.file(QStringLiteral("Mio.kfx"));
+    dialogs.answers.push_back(mine);
+    Run(57603);
+    EXPECT_TRUE(utSSFile::IsStorageFile(mine));
+    EXPECT_EQ(Document()->GetPathName(), mine);
+    EXPECT_FALSE(Document()->IsModified());
+    // Now the project is the user's: Guardar writes it without asking.
+    Document()->SetModifiedFlag(true);
+    Run(57603);
+    EXPECT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_FALSE(Document()->IsModified());
+    QFile file(installed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
@@ -299,12 +348,12 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     {
         Start();
         NewProject();
-        dialogs.answers.push_back(folder.file(QStringLiteral("job.kfx")));
+        dialogs.answers.push_back(documents.file(QStringLiteral("job.kfx")));
         Run(57604);
         app->ExitInstance(0);
         app.reset();
     }
-    Start({QStringLiteral("dravon-zentaro"), folder.file(QStringLiteral("job.kfx"))});
+    Start({QStringLiteral("dravon-zentaro"), documents.file(QStringLiteral("job.kfx"))});
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
@@ -725,9 +774,12 @@ TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
     CAboutDlg about;
     EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
     EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
-    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150  ");
-    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), "Apr  5 2013");
-    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150   (Software OpenGL)");
+    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150");
+    // The date the program was built, in Spanish.
+    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), CAboutDlg::BuildDateText(__DATE__));
+    EXPECT_EQ(CAboutDlg::BuildDateText("Apr  5 2013"), "5 de abril de 2013");
+    EXPECT_EQ(CAboutDlg::BuildDateText("Dec 15 2025"), "15 de diciembre de 2025");
+    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150 (Software OpenGL)");
 }
 
 TEST(FileDialogFilter, BecomesQtsNameFilters)

@@ -163,7 +163,7 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
          dz::util::FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
         {"default tools", defaults,
          [&](QString&) { return dz::forms::SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
-         "Error saving default tools\n" + defaults.toHtmlEscaped()},
+         dz::resources::ResourceString(44148, defaults.toHtmlEscaped())},
         {"texture definition", textureFile, [&](QString&) { return uiTextureFile::Write(textureFile, texture); },
          dz::resources::ResourceString(uiTextureFile::kWriteFailed)},
         {"machine file", machineFile, [&](QString&) { return WritePostOutput(postFile, machineFile); }, QString()},

@@ -11,6 +11,7 @@
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -589,6 +590,8 @@ bool mcToolDatabaseDialog::ValidateValues(bool checkKind)
 
 bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return false;
     if (!ValidateValues(checkKind))
         return false;
     if (toolData_.Stepover > toolData_.ClearStepover)

@@ -102,6 +102,10 @@ protected:
 
 private:
     bool PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data);
+    // Whether the output toolpaths stay within one turn of the cylinder
+    // (their extent along the wound axis); when not, the user is asked and
+    // Cancel writes nothing.
+    bool ConfirmOneTurn(bool wrapX, double diameter);
 
     uiFormControls controls_;
     std::function<KorvaneCadDoc*()> openDocument_;

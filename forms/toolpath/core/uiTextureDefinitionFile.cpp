@@ -21,10 +21,10 @@ namespace uiTextureFile {
 namespace {
 
 constexpr std::string_view kMagic = "Korvane Vector Texture Definition";
-const QString kNotTexture = QStringLiteral("Not a Korvane texture file!");
-const QString kBadVersion = QStringLiteral("unsupported Korvane texture file version!");
-const QString kBadUnits = QStringLiteral("Invalid units specified in file");
-const QString kBadRadius = QStringLiteral("Invalid radius in file");
+constexpr int kNotTexture = 44149;
+constexpr int kBadVersion = 44150;
+constexpr int kBadUnits = 44151;
+constexpr int kBadRadius = 44152;
 constexpr int kSliderMax = 100;
 
 // The text as the reader walks it: literal words and numbers, any white
@@ -93,13 +93,6 @@ uiTextureReadResult Refused(int id)
 {
     uiTextureReadResult result;
     result.messageId = id;
-    return result;
-}
-
-uiTextureReadResult Refused(const QString& text)
-{
-    uiTextureReadResult result;
-    result.message = text;
     return result;
 }
 
