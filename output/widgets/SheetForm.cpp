@@ -474,8 +474,9 @@ bool SheetForm::UpdateControls()
     }
     for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
         EnableControl(id, offset);
-    // The block takes no size of 0 or less: neither does OK.
-    EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0);
+    // The block takes no size a project could not store (0 or less, or
+    // below a thousandth of a unit): neither does OK.
+    EnableControl(IDOK, mcMaterialBlock::IsStorableSize(Number(kWidth), Number(kHeight), Number(kThickness)));
 
     const bool rotary = SelectedMachineSupportsRotary();
     EnableControl(kCylinder, rotary);
@@ -678,7 +679,7 @@ void SheetForm::OnOK()
 {
     timer_.stop();
     Exchange(false);
-    if (!(Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0))
+    if (!mcMaterialBlock::IsStorableSize(Number(kWidth), Number(kHeight), Number(kThickness)))
         return;
     const SheetSettings current = CurrentSettings();
     const bool changed = current.DiffersFrom(opening_);

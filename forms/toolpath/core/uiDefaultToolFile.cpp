@@ -3,13 +3,12 @@
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
-#include "platform/SaveFileCommit.h"
+#include "util/SaveFailureText.h"
 #include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdint>
@@ -20,9 +19,13 @@ namespace {
 
 constexpr std::int32_t kVersion = 1;
 
-void Report(const QString& text, const QString& path)
+// The reason, when there is one, follows on a line of its own.
+void Report(const QString& text, const QString& path, const QString& reason = QString())
 {
-    dz::util::MessageBoxText(text + path.toHtmlEscaped(), MB_OK);
+    QString message = text + path.toHtmlEscaped();
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n") + reason.toHtmlEscaped();
+    dz::util::MessageBoxText(message, MB_OK);
 }
 
 } // namespace
@@ -95,9 +98,9 @@ bool dz::forms::SaveDefaultTools(const QString& fileName, const std::vector<cons
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !dz::platform::WriteAndCommitSaveFile(file, bytes)) {
-        Report(QStringLiteral("Error saving default tools\n"), path);
+    QString reason;
+    if (!dz::util::SaveBytes(path, bytes, &reason)) {
+        Report(QStringLiteral("Error saving default tools\n"), path, reason);
         return false;
     }
     return true;
