@@ -188,10 +188,10 @@ bool KeepDamagedBytes(const QString& path, const QByteArray& damaged)
     }
     QString reason;
     if (!backup.isEmpty() && dz::util::SaveBytes(backup, damaged, &reason)) {
-        MessageBoxText(FillResourceFormat(kDamagedKeptAside, {path.toHtmlEscaped(), backup.toHtmlEscaped()}));
+        MessageBoxText(ResourceString(kDamagedKeptAside).arg(path.toHtmlEscaped(), backup.toHtmlEscaped()));
         return true;
     }
-    MessageBoxText(FillResourceFormat(kDamagedNotKept, {path.toHtmlEscaped()}) + QStringLiteral("\n") +
+    MessageBoxText(ResourceString(kDamagedNotKept).arg(path.toHtmlEscaped()) + QStringLiteral("\n") +
                    reason.toHtmlEscaped());
     return false;
 }

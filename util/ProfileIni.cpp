@@ -201,20 +201,26 @@ std::optional<QString> UnescapedValue(const QByteArray& text)
     return value;
 }
 
-// The logical lines of the text: a line ending in "\" goes on in the next.
+// The logical lines of the text: a line ending in a "\" that escapes
+// nothing else goes on in the next.
 QList<QByteArray> LogicalLines(const QByteArray& text)
 {
     QList<QByteArray> lines;
     QByteArray line;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        if (ch == '\n' || ch == '\r') {
-            if (line.endsWith('\\')) {
-                line.chop(1);
-                if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
+        if (ch == '\\' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            if (next == '\n' || next == '\r') {
+                i += next == '\r' && i + 2 < text.size() && text[i + 2] == '\n' ? 2 : 1;
                 continue;
             }
+            // An escape pair is taken whole: its second character ends
+            // nothing.
+            line += ch;
+            line += next;
+            ++i;
+        } else if (ch == '\n' || ch == '\r') {
             lines.push_back(line);
             line.clear();
         } else {

@@ -1,5 +1,6 @@
 // The settings profile, run under a comma-decimal locale.
 
+#include "util/ProfileIni.h"
 #include "util/ProfileSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -77,6 +78,48 @@ TEST_F(ProfileSettings, StringsAndDeletion)
     WriteProfileStringValue("Machines", "Current", QString());
     EXPECT_FALSE(ProfileStringExists("Machines", "Current"));
     EXPECT_EQ(GetProfileStringValue("Machines", "Current", "def"), QStringLiteral("def"));
+}
+
+// The profile is read and written by our own INI code, in the dialect of
+// Qt's INI settings, which wrote the users' profiles before and judges
+// here: what it wrote, we read; what we write, it reads the same.
+TEST_F(ProfileSettings, QtsIniSettingsAndOursReadEachOthersFiles)
+{
+    const QString texts[] = {
+        QStringLiteral("plain"), QString(), QStringLiteral(" blank at both ends "), QStringLiteral("a, b; c = d"),
+        QStringLiteral("@starts with at"), QStringLiteral("@@twice"), QStringLiteral("quote \" and \\ back"),
+        QString::fromUtf8("Máquina ñ € 中"), QStringLiteral("line\nbreak\ttab\r"), QString(QChar(1)) + "7f",
+        QStringLiteral("trailing\\"), QStringLiteral("%41 not a key escape"), QStringLiteral("#hash ;semi"),
+    };
+    const QString keys[] = {QStringLiteral("Simple"), QString::fromUtf8("Clave ñ"), QStringLiteral("with space"),
+                            QStringLiteral("a%b"), QString::fromUtf8("中文")};
+    const QString sections[] = {QStringLiteral("uiSheetForm"), QString::fromUtf8("Sección é"), QStringLiteral("General")};
+
+    ProfileSections ours;
+    int n = 0;
+    {
+        QSettings qt(profile.iniPath(), QSettings::IniFormat);
+        for (const QString& section : sections)
+            for (const QString& key : keys) {
+                const QString& text = texts[n++ % std::size(texts)];
+                qt.setValue(section + "/" + key, text);
+                ours[section][key] = text;
+            }
+    }
+    QFile written(profile.iniPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ParseProfileIni(written.readAll()), ours);
+
+    const QString mine = profile.iniPath() + ".ours.ini";
+    QFile out(mine);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(FormatProfileIni(ours));
+    out.close();
+    QSettings qt(mine, QSettings::IniFormat);
+    for (const auto& [section, entries] : ours)
+        for (const auto& [key, text] : entries)
+            EXPECT_EQ(qt.value(section + "/" + key).toString(), text) << qPrintable(section + "/" + key);
+    EXPECT_EQ(ParseProfileIni(FormatProfileIni(ours)), ours);
 }
 
 } // namespace
