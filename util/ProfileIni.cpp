@@ -126,22 +126,26 @@ void AppendEscapedValue(const QString& value, QByteArray& out)
 }
 
 // The value of a line: quoted and unquoted parts, escapes, comma-separated
-// parts joined by ", ". Absent for "@Invalid()".
+// parts joined by ", ". Blanks outside quotes at either end of a part are
+// dropped; escaped ones are kept. Absent for "@Invalid()".
 std::optional<QString> UnescapedValue(const QByteArray& text)
 {
     QStringList parts;
-    QString current;
-    QByteArray pending;
+    // The part being read, as UTF-8, and how much of it ends in something
+    // other than a blank outside quotes.
+    QByteArray part;
+    qsizetype kept = 0;
     bool inQuotes = false;
     bool quoted = false;
-    const auto takePending = [&] {
-        current += QString::fromUtf8(pending);
-        pending.clear();
+    const auto append = [&](const QString& characters) {
+        part += characters.toUtf8();
+        kept = part.size();
     };
     const auto endPart = [&] {
-        takePending();
-        parts.push_back(quoted ? current : current.trimmed());
-        current.clear();
+        part.truncate(kept);
+        parts.push_back(QString::fromUtf8(part));
+        part.clear();
+        kept = 0;
         quoted = false;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -149,27 +153,22 @@ std::optional<QString> UnescapedValue(const QByteArray& text)
         if (ch == '"') {
             inQuotes = !inQuotes;
             quoted = true;
+            kept = part.size();
         } else if (ch == '\\' && i + 1 < text.size()) {
             const char next = text[++i];
-            takePending();
             switch (next) {
-            case 'a': current += u'\a'; break;
-            case 'b': current += u'\b'; break;
-            case 'f': current += u'\f'; break;
-            case 'n': current += u'\n'; break;
-            case 'r': current += u'\r'; break;
-            case 't': current += u'\t'; break;
-            case 'v': current += u'\v'; break;
-            case '\r':
-                if (i + 1 < text.size() && text[i + 1] == '\n')
-                    ++i;
-                break;
-            case '\n': break;
+            case 'a': append(QStringLiteral("\a")); break;
+            case 'b': append(QStringLiteral("\b")); break;
+            case 'f': append(QStringLiteral("\f")); break;
+            case 'n': append(QStringLiteral("\n")); break;
+            case 'r': append(QStringLiteral("\r")); break;
+            case 't': append(QStringLiteral("\t")); break;
+            case 'v': append(QStringLiteral("\v")); break;
             case 'x': {
                 uint code = 0;
                 while (i + 1 < text.size() && HexValue(text[i + 1]) >= 0 && code <= 0xFFFF)
                     code = code * 16 + uint(HexValue(text[++i]));
-                current += QChar(char16_t(code & 0xFFFF));
+                append(QString(QChar(char16_t(code & 0xFFFF))));
                 break;
             }
             default:
@@ -177,10 +176,11 @@ std::optional<QString> UnescapedValue(const QByteArray& text)
                     uint code = uint(next - '0');
                     for (int n = 0; n < 2 && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '7'; ++n)
                         code = code * 8 + uint(text[++i] - '0');
-                    current += QChar(char16_t(code));
+                    append(QString(QChar(char16_t(code))));
                 } else {
                     // \" \\ \' \? and any other character stand for themselves.
-                    pending += next;
+                    part += next;
+                    kept = part.size();
                 }
             }
         } else if (!inQuotes && ch == ',') {
@@ -188,13 +188,18 @@ std::optional<QString> UnescapedValue(const QByteArray& text)
         } else if (!inQuotes && ch == ';') {
             // The rest of the line is a comment.
             break;
+        } else if (!inQuotes && (ch == ' ' || ch == '\t')) {
+            if (!part.isEmpty())
+                part += ch;
         } else {
-            pending += ch;
+            part += ch;
+            kept = part.size();
         }
     }
+    const bool lastQuoted = quoted;
     endPart();
     QString value = parts.join(QStringLiteral(", "));
-    if (parts.size() == 1 && !quoted && value == QStringLiteral("@Invalid()"))
+    if (parts.size() == 1 && !lastQuoted && value == QStringLiteral("@Invalid()"))
         return std::nullopt;
     if (value.startsWith(QStringLiteral("@@")))
         value.remove(0, 1);

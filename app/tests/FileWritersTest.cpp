@@ -190,10 +190,13 @@ TEST(FileWriters, EveryFaultKeepsTheOldFileAndNamesTheReason)
          [&](QString& reason) { return dz::output::SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); }},
         {"font file", font, [&](QString&) { return WriteFixtureFont(font); }},
         // A value that differs each time, so that every round really writes.
-        {"settings", profile.iniPath(), [&](QString&) {
+        // A failed settings write is shown once until one succeeds again;
+        // each one hands its reason back.
+        {"settings", profile.iniPath(), [&](QString& reason) {
              dz::util::WriteProfileStringValue(QStringLiteral("Prueba"), QStringLiteral("Valor"),
                                                QString::number(++settingsRound).repeated(40));
-             return dz::util::ProfileWriteFailure().isEmpty();
+             reason = dz::util::ProfileWriteFailure();
+             return reason.isEmpty();
          }},
     };
 
@@ -224,7 +227,7 @@ TEST(FileWriters, EveryFaultKeepsTheOldFileAndNamesTheReason)
                 told += QStringLiteral("\n") + message.text;
             if (QString(writer.what) != QStringLiteral("font file"))
                 EXPECT_TRUE(told.contains(dz::util::SaveFailureText(FailureOf(fault)).toHtmlEscaped()))
-                    << told.toStdString();
+                    << writer.what << ": " << told.toStdString();
         }
     }
 }

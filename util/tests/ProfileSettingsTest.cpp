@@ -106,9 +106,20 @@ TEST_F(ProfileSettings, QtsIniSettingsAndOursReadEachOthersFiles)
                 ours[section][key] = text;
             }
     }
+    // Every value, one by one, so that a difference names its key.
+    const auto expectSame = [&ours](const ProfileSections& read) {
+        for (const auto& [section, entries] : ours)
+            for (const auto& [key, text] : entries) {
+                const auto found = read.find(section);
+                ASSERT_NE(found, read.end()) << qPrintable(section);
+                EXPECT_EQ(found->second.count(key) ? found->second.at(key) : QStringLiteral("(absent)"), text)
+                    << qPrintable(section + "/" + key);
+            }
+        EXPECT_EQ(read.size(), ours.size());
+    };
     QFile written(profile.iniPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ParseProfileIni(written.readAll()), ours);
+    expectSame(ParseProfileIni(written.readAll()));
 
     const QString mine = profile.iniPath() + ".ours.ini";
     QFile out(mine);
@@ -119,7 +130,7 @@ TEST_F(ProfileSettings, QtsIniSettingsAndOursReadEachOthersFiles)
     for (const auto& [section, entries] : ours)
         for (const auto& [key, text] : entries)
             EXPECT_EQ(qt.value(section + "/" + key).toString(), text) << qPrintable(section + "/" + key);
-    EXPECT_EQ(ParseProfileIni(FormatProfileIni(ours)), ours);
+    expectSame(ParseProfileIni(FormatProfileIni(ours)));
 }
 
 } // namespace
