@@ -257,7 +257,7 @@ private:
         case utConsolePipe::Outcome::finished:
             if (result.exitCode == 0)
                 return true;
-            Fail(result.exitCode, ExitMeaning(name, result.exitCode) + OutputLines(name, result));
+            Fail(result.exitCode, ExitDetail(name, result));
             return false;
         case utConsolePipe::Outcome::failedToStart:
             Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
@@ -283,15 +283,28 @@ private:
         if (name != QStringLiteral("pdftops"))
             return {};
         switch (exitCode) {
-        case 1: return ResourceString(kPdfOpenFailedText) + QLatin1Char('\n');
-        case 2: return ResourceString(kPdfOutputFailedText) + QLatin1Char('\n');
-        case 3: return ResourceString(kPdfPermissionsText) + QLatin1Char('\n');
-        default: return ResourceString(kPdfOtherErrorText) + QLatin1Char('\n');
+        case 1: return ResourceString(kPdfOpenFailedText);
+        case 2: return ResourceString(kPdfOutputFailedText);
+        case 3: return ResourceString(kPdfPermissionsText);
+        default: return ResourceString(kPdfOtherErrorText);
         }
     }
 
-    // The program's last lines; a program that printed nothing is named
-    // with its exit code instead, so that the message never ends at its name.
+    // What the failed program's exit code means, then its last lines; a
+    // program that printed nothing and whose codes mean nothing is named
+    // with its code, so that the message never ends at its name.
+    static QString ExitDetail(const QString& name, const utConsolePipe::Result& result)
+    {
+        const QString meaning = ExitMeaning(name, result.exitCode);
+        const QString lines = OutputLines(name, result);
+        if (lines.isEmpty() && meaning.isEmpty())
+            return ResourceString(kSilentFailureText).arg(name, QString::number(result.exitCode));
+        if (meaning.isEmpty() || lines.isEmpty())
+            return meaning + lines;
+        return meaning + QLatin1Char('\n') + lines;
+    }
+
+    // The program's last lines after its name; empty when it printed none.
     static QString OutputLines(const QString& name, const utConsolePipe::Result& result)
     {
         QStringList lines;
@@ -300,7 +313,7 @@ private:
         lines << result.lastLines;
         lines.removeAll(QString());
         if (lines.isEmpty())
-            return ResourceString(kSilentFailureText).arg(name, QString::number(result.exitCode));
+            return {};
         return name + QStringLiteral(":\n") + lines.join(QLatin1Char('\n'));
     }
 

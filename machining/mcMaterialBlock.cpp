@@ -168,7 +168,7 @@ bool mcMaterialBlock::SetBlock(bool inMM, double width, double height, double th
     const gePoint2 corner = CornerFromDatum(width, height, datum);
     xyOrigin_ = keptXYOrigin;
     const geBox3 box{{corner.x, corner.y, minZ}, {corner.x + width, corner.y + height, maxZ}};
-    if (!IsStorableMaterial(box.GetMin(), box.GetMax()))
+    if (!WithinDrawingReach(box.GetMin()) || !WithinDrawingReach(box.GetMax()))
         return false;
     inMM_ = inMM;
     zOrigin_ = zOrigin;
