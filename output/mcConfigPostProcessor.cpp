@@ -116,10 +116,13 @@ void mcConfigPostProcessor::MakeMasterVariables()
 {
     variables_.reserve(kVariableCount);
     for (const MasterEntry& entry : kMasters) {
-        if (entry.numeric)
-            variables_.push_back(std::make_unique<mcPP_MasterNumericVariable>(entry.longName, entry.format));
-        else
+        if (entry.numeric) {
+            auto numeric = std::make_unique<mcPP_MasterNumericVariable>(entry.longName, entry.format);
+            numerics_[variables_.size()] = numeric.get();
+            variables_.push_back(std::move(numeric));
+        } else {
             variables_.push_back(std::make_unique<mcPP_MasterStringVariable>(entry.longName, entry.format));
+        }
     }
 }
 
@@ -137,11 +140,6 @@ mcPP_MasterVariable* mcConfigPostProcessor::FindByShortName(const QByteArray& na
         if (v->shortName.compare(name, Qt::CaseInsensitive) == 0)
             return v.get();
     return nullptr;
-}
-
-mcPP_MasterNumericVariable& mcConfigPostProcessor::Numeric(Variable v) const
-{
-    return static_cast<mcPP_MasterNumericVariable&>(*variables_[static_cast<std::size_t>(v)]);
 }
 
 mcPP_MasterStringVariable& mcConfigPostProcessor::Text(Variable v) const
@@ -281,11 +279,11 @@ bool mcConfigPostProcessor::SetToolpathVariables(bool first)
 
 // ---- Writing --------------------------------------------------------------
 
-void mcConfigPostProcessor::WriteLineBytes(const QByteArray& bytes)
+void mcConfigPostProcessor::WriteLineBytes(const std::string& bytes)
 {
     if (!file_ || writeFailed_)
         return;
-    if (!file_->Write(bytes))
+    if (!file_->Write(bytes.data(), static_cast<std::int64_t>(bytes.size())))
         writeFailed_ = true;
 }
 
@@ -304,7 +302,9 @@ void mcConfigPostProcessor::WriteSection(Section section)
     if (!paragraph)
         return;
     for (const auto& line : paragraph->Lines()) {
-        WriteLineBytes(line->Assemble());
+        line_.clear();
+        line->AppendTo(line_);
+        WriteLineBytes(line_);
         AdvanceLineNumber();
     }
 }
@@ -614,9 +614,11 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         WriteSection(kFeedRateChange);
         feedChangeWritten = true;
     }
-    const std::array<QByteArray, 4> texts = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(),
-                                             Numeric(kZPosition).PeekText(), Numeric(kAPosition).PeekText()};
-    const bool same = texts == lastTexts_;
+    const std::array<mcPP_MasterNumericVariable*, 4> positions = {&Numeric(kXPosition), &Numeric(kYPosition),
+                                                                  &Numeric(kZPosition), &Numeric(kAPosition)};
+    bool same = true;
+    for (std::size_t i = 0; i < positions.size() && same; ++i)
+        same = positions[i]->PeekText() == lastTexts_[i];
     bool written = false;
     if (!same || moveCount_ == 0) {
         if (!WriteMove())
@@ -628,8 +630,10 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         previousKind_ = currentKind_;
     else if (feedChanged && !feedChangeWritten)
         feed.SetValue(remembered);
-    lastTexts_ = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(), Numeric(kZPosition).PeekText(),
-                  Numeric(kAPosition).PeekText()};
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::string_view text = positions[i]->PeekText();
+        lastTexts_[i].assign(text.data(), text.size());
+    }
     previousEndZ_ = move.endZ;
     return !writeFailed_;
 }

@@ -4,10 +4,15 @@
 #include "util/ProfileSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
 #include "util/tests/SpanishLocale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +136,37 @@ TEST_F(ProfileSettings, QtsIniSettingsAndOursReadEachOthersFiles)
         for (const auto& [key, text] : entries)
             EXPECT_EQ(qt.value(section + "/" + key).toString(), text) << qPrintable(section + "/" + key);
     expectSame(ParseProfileIni(FormatProfileIni(ours)));
+}
+
+// A write the settings writer cannot store is said once for the writes that
+// fail in a row, naming the file and the reason, and the file already
+// stored stays whole. Root writes into a folder
+// whatever its mode, so there the profile is pointed into a folder of a
+// read-only file system instead.
+TEST_F(ProfileSettings, ASettingThatCannotBeStoredIsSaidOnceAndTheFileIsKept)
+{
+    utRecordingMessageSink sink;
+    WriteProfileIntValue("Settings", "Kept", 4);
+    ASSERT_TRUE(sink.Messages().empty());
+    const QString folder = QFileInfo(profile.iniPath()).absolutePath();
+    const bool root = geteuid() == 0;
+    if (root)
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/proc/self/no-settings"));
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    WriteProfileIntValue("Settings", "Lost", 5);
+    WriteProfileStringValue("Machines", "Current", QStringLiteral("Fresadora"));
+    WriteProfileDouble("uiStarForm", "Radius", 1.5);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith(QString::fromUtf8("No se han podido guardar los ajustes")))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("Dravon Zentaro.ini")));
+    QSettings stored(profile.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Settings/Kept").toInt(), 4);
+    EXPECT_FALSE(stored.contains("Settings/Lost"));
 }
 
 } // namespace
