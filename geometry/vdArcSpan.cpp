@@ -119,6 +119,7 @@ void vdArcSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireWithinReach({ArcReach(start_.XY(), end_.XY(), bulge_)}, "vdArcSpan");
         ar << std::int32_t{1} << bulge_;
         return;
     }

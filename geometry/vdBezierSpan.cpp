@@ -69,6 +69,8 @@ void vdBezierSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireWithinReach(control1_, "vdBezierSpan");
+        RequireWithinReach(control2_, "vdBezierSpan");
         ar << std::int32_t{1};
         SerializePoint2(control1_, ar);
         SerializePoint2(control2_, ar);

@@ -58,6 +58,10 @@ bool vdSpan::AcceptsKind(int lowByte) const
 void vdSpan::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // What the reader refuses is not written: the save fails before it
+        // replaces the old file, instead of a file that no longer opens.
+        RequireWithinReach(start_, "vdSpan");
+        RequireWithinReach(end_, "vdSpan");
         ar << kSpanVersion << type_;
         SerializePoint3(start_, ar);
         SerializePoint3(end_, ar);

@@ -47,6 +47,12 @@ const QString kOutputDirection = QStringLiteral("OutputDirection");
 constexpr double kOpenedThicknessMM = 25.0;
 constexpr double kOpenedThicknessInches = 1.0;
 
+// "El dibujo de %1 mide %2 x %3 %4: ..." (a drawing smaller than the
+// smallest material).
+constexpr int kDrawingSmallerThanMaterial = 47120;
+// "pulgadas"
+constexpr int kInchesWord = 42010;
+
 // The importer's absence, and an unknown import kind, in the Parts' words.
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
 
@@ -226,7 +232,10 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     geBox2 imported;
-    const bool project = utSSFile::IsStorageFile(path);
+    // A project whose first bytes were damaged is still a project: its
+    // refusal says so, where a drawing reader would complain of the bytes.
+    const bool project = utSSFile::IsStorageFile(path) || utSSFile::LooksLikeStorageFile(path) ||
+                         HasProjectSuffix(path);
     if (project) {
         if (!LoadProjectFile(path))
             return false;
@@ -261,8 +270,25 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
         if (imported.IsEmpty())
             return false;
         const double thickness = material.InMM() ? kOpenedThicknessMM : kOpenedThicknessInches;
-        material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
-                          mcMaterialBlock::kBottomLeft, gePoint2(imported.minX, imported.minY), material.GetZOrigin());
+        const gePoint2 corner(imported.minX, imported.minY);
+        if (!material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
+                               mcMaterialBlock::kBottomLeft, corner, material.GetZOrigin())) {
+            // A drawing smaller than any sheet (a file whose units make it
+            // tiny) gets the smallest sheet a project stores, and the user
+            // is told, rather than a job no project could hold.
+            const double side = mcMaterialBlock::kSmallestMaterialSide;
+            const double width = std::max(imported.XLength(), side);
+            const double height = std::max(imported.YLength(), side);
+            if (!material.SetBlock(material.InMM(), width, height, thickness, mcMaterialBlock::kBottomLeft, corner,
+                                   material.GetZOrigin()))
+                return false;
+            const QString units = material.InMM() ? QStringLiteral("mm") : ResourceString(kInchesWord);
+            MessageBoxText(ResourceString(kDrawingSmallerThanMaterial)
+                               .arg(QFileInfo(path).fileName().toHtmlEscaped(), QString::number(imported.XLength(), 'g', 6),
+                                    QString::number(imported.YLength(), 'g', 6), units, QString::number(side),
+                                    QString::number(width, 'g', 6), QString::number(height, 'g', 6)),
+                           MB_OK | MB_ICONEXCLAMATION);
+        }
         host_.ShowOpenedFileMaterialForm(*this);
     }
     host_.PostCommand(kZoomToJobCommand);

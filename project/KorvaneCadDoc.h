@@ -358,8 +358,8 @@ public:
     // tolerance; 0 or less: five times the default tolerance). False when
     // nothing was written; `reason` (when given) then says why where more is
     // known than the failure.
-    bool ExportSelectionToEPS(const QString& path);
-    bool ExportSelectionToAI(const QString& path);
+    bool ExportSelectionToEPS(const QString& path, QString* reason = nullptr);
+    bool ExportSelectionToAI(const QString& path, QString* reason = nullptr);
     bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
 
     // ---- Toolpaths of related products' files (KorvaneCadDocToolpathImport.cpp)

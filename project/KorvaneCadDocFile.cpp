@@ -328,22 +328,30 @@ private:
         std::unique_ptr<ProjectStream> stream = storage_.CreateStream(name);
         if (!stream)
             return createCode;
-        const bool written = RunArchive(*stream, CArchive::store, write);
+        const bool written = RunArchive(*stream, CArchive::store, write, &reason_);
         const bool closed = stream->Close();
         return written && closed ? 0 : writeCode;
     }
 
+public:
+    // The line that names a value the writer refused (one the reader would
+    // refuse too); empty when none was.
+    const QString& Reason() const { return reason_; }
+
+private:
     KorvaneCadDoc& document_;
     ProjectStorage& storage_;
+    QString reason_;
 };
 
 bool KorvaneCadDoc::SaveProjectFile(const QString& path)
 {
     std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
-    const int code = ProjectWriter(*this, *storage).Write(path);
+    ProjectWriter writer(*this, *storage);
+    const int code = writer.Write(path);
     if (code != 0) {
         // The old file stays as it was: the new one is dropped at once.
-        const QString reason = storage->ErrorText();
+        const QString reason = writer.Reason().isEmpty() ? storage->ErrorText() : writer.Reason();
         storage->Abandon();
         ReportFileError(path, kSaveFailed, code, QString(), reason);
         return false;

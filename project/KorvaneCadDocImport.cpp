@@ -595,20 +595,20 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
 
 // ---- Export ---------------------------------------------------------------------------
 
-bool KorvaneCadDoc::ExportSelectionToEPS(const QString& path)
+bool KorvaneCadDoc::ExportSelectionToEPS(const QString& path, QString* reason)
 {
     if (path.isEmpty())
         return false;
     std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
-    return group && !group->IsEmpty() && group->ExportEPS(path, IsMetric());
+    return group && !group->IsEmpty() && group->ExportEPS(path, IsMetric(), reason);
 }
 
-bool KorvaneCadDoc::ExportSelectionToAI(const QString& path)
+bool KorvaneCadDoc::ExportSelectionToAI(const QString& path, QString* reason)
 {
     if (path.isEmpty())
         return false;
     std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
-    return group && !group->IsEmpty() && group->ExportAI(path, IsMetric());
+    return group && !group->IsEmpty() && group->ExportAI(path, IsMetric(), reason);
 }
 
 bool KorvaneCadDoc::ExportSelectionToDXF(const QString& path, double tolerance, QString* reason)

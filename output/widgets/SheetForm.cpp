@@ -740,7 +740,7 @@ void SheetForm::OnOK()
         return;
     timer_.stop();
     Exchange(false);
-    if (!(Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0))
+    if (!mcMaterialBlock::IsStorableSize(Number(kWidth), Number(kHeight), Number(kThickness)))
         return;
     // A drawing that fills a side longer than the circumference overlaps
     // itself once wound: the user keeps such sizes only knowingly.

@@ -264,9 +264,11 @@ bool mcToolpathSaver::ConfirmOneTurn(bool wrapX, double diameter)
                           MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
 }
 
-bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data)
+bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data,
+                                     QString* reason)
 {
-    return WriteToolpathsFile(path, post, OutputToolpaths(), dz::project::ToolpathManagerOf(Document()).Material(), data);
+    return WriteToolpathsFile(path, post, OutputToolpaths(), dz::project::ToolpathManagerOf(Document()).Material(), data,
+                              reason);
 }
 
 bool mcToolpathSaver::OutputToDevice(const mcPostPInfo& post)
@@ -323,8 +325,12 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
     const QString path = FileDialogs().SaveFileName(request);
     if (path.isEmpty())
         return false;
-    if (!WriteToolpaths(path, post, data)) {
-        MessageBoxText(FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()}), MB_OK);
+    QString reason;
+    if (!WriteToolpaths(path, post, data, &reason)) {
+        QString text = FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()});
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n") + reason.toHtmlEscaped();
+        MessageBoxText(text, MB_OK);
         return false;
     }
     lastSaved_ = path;

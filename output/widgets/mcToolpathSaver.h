@@ -73,7 +73,8 @@ public:
     bool OnSaveToolpaths();
     // The toolpaths written into the file through the post; false when
     // nothing could be written.
-    bool WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data);
+    bool WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data,
+                        QString* reason = nullptr);
     bool OutputToDevice(const mcPostPInfo& post);
     bool OutputToFile(const mcPostPInfo& post);
     // The "..." button of a post with a direct output: the controller program.

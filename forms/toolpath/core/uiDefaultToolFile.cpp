@@ -3,14 +3,13 @@
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
-#include "platform/SaveFileCommit.h"
 #include "resources/StringTable.h"
+#include "util/SaveFailureText.h"
 #include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdint>
@@ -24,9 +23,13 @@ constexpr std::int32_t kVersion = 1;
 constexpr int kLoadFailed = 44147;
 constexpr int kSaveFailed = 44148;
 
-void Report(int stringId, const QString& path)
+// The reason, when there is one, follows on a line of its own.
+void Report(int stringId, const QString& path, const QString& reason = QString())
 {
-    dz::util::MessageBoxText(dz::resources::ResourceString(stringId, path.toHtmlEscaped()), MB_OK);
+    QString message = dz::resources::ResourceString(stringId, path.toHtmlEscaped());
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n") + reason.toHtmlEscaped();
+    dz::util::MessageBoxText(message, MB_OK);
 }
 
 } // namespace
@@ -99,9 +102,9 @@ bool dz::forms::SaveDefaultTools(const QString& fileName, const std::vector<cons
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !dz::platform::WriteAndCommitSaveFile(file, bytes)) {
-        Report(kSaveFailed, path);
+    QString reason;
+    if (!dz::util::SaveBytes(path, bytes, &reason)) {
+        Report(kSaveFailed, path, reason);
         return false;
     }
     return true;

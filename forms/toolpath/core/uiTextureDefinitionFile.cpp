@@ -1,13 +1,13 @@
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 
 #include "machining/mcTextureParameterData.h"
-#include "platform/SaveFileCommit.h"
+#include "platform/SaveFile.h"
+#include "util/SaveFailureText.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -236,16 +236,14 @@ bool ApplyTo(const uiTextureDefinition& d, double toolRadius, mcTextureParameter
 
 bool Write(const QString& path, const uiTextureDefinition& definition)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBoxById(kCannotOpen);
-        return false;
-    }
-    if (!dz::platform::WriteAndCommitSaveFile(file, Format(definition))) {
-        MessageBoxById(kWriteFailed);
-        return false;
-    }
-    return true;
+    dz::platform::SaveFailure failure;
+    if (dz::platform::SaveFileBytes(path, Format(definition), &failure))
+        return true;
+    const int id = failure.step == dz::platform::SaveFailure::Step::create ? kCannotOpen : kWriteFailed;
+    MessageBoxText(dz::resources::ResourceString(id) + QStringLiteral("\n") +
+                       dz::util::SaveFailureText(failure).toHtmlEscaped(),
+                   MB_OK);
+    return false;
 }
 
 void ShowRefusal(const uiTextureReadResult& result)

@@ -8,6 +8,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/SaveFailureText.h"
+
+#include <cerrno>
 
 #include <QFile>
 
@@ -147,7 +150,10 @@ TEST(TextureFile, AFailedWriteKeepsTheOldFile)
     ASSERT_TRUE(limited);
     EXPECT_FALSE(written);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Error al escribir datos en el archivo"));
+    // The failure, then why in words.
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("Error al escribir datos en el archivo\n") +
+                  dz::util::SaveFailureText({dz::platform::SaveFailure::Step::write, EFBIG}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kHandBuilt);
