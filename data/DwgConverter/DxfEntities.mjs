@@ -22,12 +22,26 @@ function extrusion(out, v) {
 
 // An old drawing's entity whose colour flag is clear has no colour of its
 // own (by layer); the library gives it colour 0, which would read as by block.
+// Its layer is named by its place in the layer table, which the database
+// reads as layer 0 inside blocks.
 const kOldHasColour = 1;
 
 function oldColour(e, context) {
   const raw = rawEntity(context, e.handle);
   const flags = raw ? rawCommonValue(context.lib, raw, 'flag_r11') : undefined;
-  return Number.isInteger(flags) && !(flags & kOldHasColour) ? { ...e, colorIndex: 256 } : e;
+  const layer = context.oldLayers[oldLayerIndex(context, e.handle)] || e.layer;
+  const colour = Number.isInteger(flags) && !(flags & kOldHasColour) ? { colorIndex: 256 } : {};
+  return { ...e, ...colour, layer };
+}
+
+function oldLayerIndex(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    return lib.dwg_object_entity_get_layer_object_ref(lib.dwg_object_to_entity(object)).r11_idx;
+  } catch {
+    return -1;
+  }
 }
 
 function head(out, e, type, subclass) {
@@ -668,6 +682,14 @@ function byKind(out, e, type) {
   }
 }
 
+// An entity the database left out, by kind; an arc dimension with the block
+// that draws it, which the reader draws as a dimension's.
+function raw(out, e, context) {
+  byKind(out, e, e.dxfName);
+  if (e.dxfName === 'ARC_DIMENSION')
+    out.text(2, blockName(e, context, 'block'));
+}
+
 const kWriters = new Map([
   ['LINE', line], ['POINT', point], ['CIRCLE', circle], ['ARC', circle], ['ELLIPSE', ellipse],
   ['LWPOLYLINE', lwpolyline], ['POLYLINE2D', polyline], ['POLYLINE3D', polyline], ['SPLINE', spline],
@@ -679,7 +701,7 @@ const kWriters = new Map([
   ['TRACE', (out, e) => quad(out, e, 'TRACE', 'AcDbTrace')],
   ['3DFACE', (out, e) => quad(out, e, '3DFACE', 'AcDbFace')],
   ['3DSOLID', (out, e) => byKind(out, e, '3DSOLID')],
-  ['RAW', (out, e) => byKind(out, e, e.dxfName)],
+  ['RAW', raw],
 ]);
 
 export function writeEntity(out, entity, context) {

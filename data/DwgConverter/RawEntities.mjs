@@ -97,10 +97,9 @@ export function rawEntityRecord(lib, object) {
 
 export function layerName(lib, object) {
   try {
-    const entity = lib.dwg_object_to_entity(object);
-    const ref = lib.dwg_object_entity_get_layer_object_ref(entity);
-    const layer = lib.dwg_ref_get_object(ref);
-    return rawValue(lib, lib.dwg_object_to_object_tio(layer), 'name') || '0';
+    const ref = rawCommonValue(lib, lib.dwg_object_to_entity_tio(object), 'layer');
+    const layer = ref ? lib.dwg_ref_get_object(ref) : 0;
+    return (layer && rawValue(lib, lib.dwg_object_to_object_tio(layer), 'name')) || '0';
   } catch {
     return '0';
   }
