@@ -19,6 +19,10 @@ const kStyleShapeFile = 1;
 // bit set in its kind: the drawing no longer holds it.
 const kOldErased = 0x80;
 
+// The dimension variables the reader takes, with their group codes in a
+// dimension style.
+const kDimensionVariables = [['DIMSCALE', 40], ['DIMASZ', 41], ['DIMTXT', 140], ['DIMGAP', 147]];
+
 // Versions from which the header holds these variables.
 const kMeasurementFrom = 'AC1014';
 const kInsunitsFrom = 'AC1015';
@@ -90,7 +94,7 @@ export class DrawingWriter {
     this.placeUnchained(blocks);
     this.addMissedEntities(blocks);
     this.writeHeader(db.header);
-    this.writeTables();
+    this.writeTables(db.tables.DIMSTYLE?.entries ?? []);
     this.writeBlocks(blocks);
     this.writeModelSpace(blocks);
     this.out.pair(0, 'EOF');
@@ -119,6 +123,11 @@ export class DrawingWriter {
       out.pair(9, '$MEASUREMENT');
       out.int(70, header.MEASUREMENT);
     }
+    for (const [name, code] of kDimensionVariables)
+      if (Number.isFinite(header[name])) {
+        out.pair(9, `$${name}`);
+        out.real(code, header[name]);
+      }
     out.pair(0, 'ENDSEC');
   }
 
@@ -138,13 +147,35 @@ export class DrawingWriter {
     return found;
   }
 
-  writeTables() {
+  writeTables(dimensionStyles) {
     const out = this.out;
     out.pair(0, 'SECTION');
     out.pair(2, 'TABLES');
     this.writeLayers();
     this.writeStyles();
+    this.writeDimensionStyles(dimensionStyles);
     out.pair(0, 'ENDSEC');
+  }
+
+  // The sizes that draw tolerances and leaders (a dimension is drawn by
+  // its block).
+  writeDimensionStyles(styles) {
+    const out = this.out;
+    const named = styles.filter(style => style.name);
+    out.pair(0, 'TABLE');
+    out.pair(2, 'DIMSTYLE');
+    out.int(70, named.length);
+    for (const style of named) {
+      out.pair(0, 'DIMSTYLE');
+      out.pair(100, 'AcDbSymbolTableRecord');
+      out.pair(100, 'AcDbDimStyleTableRecord');
+      out.text(2, style.name);
+      out.int(70, 0);
+      for (const [name, code] of kDimensionVariables)
+        if (Number.isFinite(style[name]))
+          out.real(code, style[name]);
+    }
+    out.pair(0, 'ENDTAB');
   }
 
   // The layers in the order of the layer table's control record (the
