@@ -162,7 +162,8 @@ struct TwinException {
     // approximated: a spline of a fit tolerance whose control-point curve
     // misses its interior fit points, each by no more than the tolerance;
     // anonymous-insert: an INSERT of an anonymous block; proxy: an
-    // ACAD_PROXY_ENTITY; absent: no entity of that handle.
+    // ACAD_PROXY_ENTITY; absent: no entity of that handle; unread-table: a
+    // table drawn by a block, where the converter's table names none.
     const char* twinCheck;
     const char* ours;
     const char* why;
@@ -173,6 +174,8 @@ const TwinException kTwinExceptions[] = {
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_2018", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_2018", "4F2", "unread-table", "ACAD_TABLE",
+     "the library reads no field of a table stored from 2010 on: neither its block nor where it stands"},
     {"example_r14", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_r14", "399", "anonymous-insert", "ARC_DIMENSION",
@@ -238,6 +241,12 @@ for handle, check, our_kind in cases:
     elif check == 'anonymous-insert':
         if e.dxftype() != 'INSERT' or not e.dxf.name.startswith('*'):
             failed.append(f'{handle}: the twin holds a {e.dxftype()} {e.dxf.get("name", "")}')
+    elif check == 'unread-table':
+        def block_of(table):
+            return next((t.value for t in table._block_reference_tags() if t.code == 2), '')
+        if e.dxftype() != 'ACAD_TABLE' or not block_of(e).startswith('*') or twin.blocks.get(block_of(e)) is None \
+                or block_of(ours.entitydb.get(handle)):
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}, the converter a table of a block')
     elif check == 'proxy':
         if e.dxftype() != 'ACAD_PROXY_ENTITY':
             failed.append(f'{handle}: the twin holds a {e.dxftype()}')
