@@ -1,8 +1,9 @@
 // DWG drawings imported through the installation's converter (node and the
 // npm package staged in DZ_STAGE_DIR/DwgConverter): each drawing of
 // tests/data/dwg against its DXF twin, written by the program that wrote the
-// DWG, which the DXF reader alone reads; and the failures, each with its
-// message and the document untouched.
+// DWG, which the DXF reader alone reads (but for a short table of entities
+// that program wrote otherwise, each reason checked by ezdxf); and the
+// failures, each with its message and the document untouched.
 
 #include "project/tests/DocumentTestSupport.h"
 #include "project/tests/ProjectFileFixtures.h"
