@@ -2,7 +2,7 @@
 // npm package staged in DZ_STAGE_DIR/DwgConverter): each drawing of
 // tests/data/dwg against its DXF twin, written by the program that wrote the
 // DWG, which the DXF reader alone reads (but for a short table of entities
-// that program wrote otherwise, each reason checked by ezdxf); and the
+// no reading of the DWG can match, each reason checked by ezdxf); and the
 // failures, each with its message and the document untouched.
 
 #include "project/tests/DocumentTestSupport.h"
