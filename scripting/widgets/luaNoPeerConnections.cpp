@@ -11,7 +11,9 @@ constexpr char kWebRtcSwitch[] = "--force-webrtc-ip-handling-policy=disable_non_
 // once per world, what inserts nodes or hands out a frame's window, so
 // that every same-origin world below it is guarded before the page holds
 // it. Worlds of other origins (data: frames) cannot be reached from here
-// and get this script themselves.
+// and get this script themselves. A page may still put its own functions
+// in place of the wrapped ones: the natives it could call from them are
+// the wrapped ones of some guarded world.
 const char* const kScript = R"js(
 (function () {
     'use strict';
@@ -61,7 +63,7 @@ const char* const kScript = R"js(
         var f = original.value;
         Object.defineProperty(proto, name, {
             value: function () { try { return f.apply(this, arguments); } finally { sweep(world); } },
-            writable: false, configurable: false, enumerable: original.enumerable
+            writable: true, configurable: false, enumerable: original.enumerable
         });
     }
     function wrapAccessor(proto, name, world, onGet) {
