@@ -83,7 +83,7 @@ public:
             std::printf("%-*s %*.2f %*.2f %8.2f", keyWidth, key.c_str(), oursWidth, ours->second, theirsWidth,
                         theirs->second, ratio);
             if (const auto limit = limits_.find(key); limit != limits_.end())
-                std::printf(" %8.2f %s", limit->second, ratio <= limit->second ? "met" : "MISSED");
+                std::printf(" %8.2f %s", limit->second, ratio <= limit->second ? "MET" : "MISSED");
             std::printf("\n");
         }
     }
@@ -100,13 +100,61 @@ private:
     std::map<std::string, double> fixedTheirs_;
 };
 
+// A console reporter that keeps each run's time by name (the median's when
+// repeated), names in the order the runs came, for tables of its own.
+class TimesReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const std::string name = run.run_name.str();
+            if (!times_.contains(name))
+                names_.push_back(name);
+            times_[name] = run.GetAdjustedRealTime();
+        }
+    }
+
+protected:
+    const std::vector<std::string>& Names() const { return names_; }
+    // Nothing when no run of the name came.
+    std::optional<double> Time(const std::string& name) const
+    {
+        const auto found = times_.find(name);
+        return found == times_.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
+private:
+    std::vector<std::string> names_;
+    std::map<std::string, double> times_;
+};
+
 // Runs the benchmarks picked on the command line through the reporter.
-inline int RunWithRatios(int argc, char** argv, RatioReporter& reporter)
+inline int RunWithRatios(int argc, char** argv, benchmark::BenchmarkReporter& reporter)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
+}
+
+// The command line with `repetitions` repetitions of every benchmark, run
+// interleaved (each of ours beside its anchor's at the same moment of a
+// loaded machine), unless the caller asked for repetitions himself; the
+// table then pairs the medians.
+inline std::vector<char*> WithAlternatedRepetitions(int argc, char** argv, int repetitions)
+{
+    static std::vector<std::string> added;
+    std::vector<char*> out(argv, argv + argc);
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).starts_with("--benchmark_repetitions"))
+            return out;
+    added = {"--benchmark_repetitions=" + std::to_string(repetitions), "--benchmark_enable_random_interleaving=true"};
+    for (std::string& flag : added)
+        out.push_back(flag.data());
+    return out;
 }
 
 // A run's name without the arguments the benchmark library appends

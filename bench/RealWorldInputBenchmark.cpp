@@ -8,6 +8,7 @@
 // (input near the engine's resolution, as the twins; the clean text's
 // diagram is not audited).
 
+#include "bench/RatioReporter.h"
 #include "tests/support/LetterOutlines.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/vdAbort.h"
@@ -19,8 +20,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,31 +168,33 @@ BENCHMARK(Clean)->Unit(benchmark::kMillisecond);
 BENCHMARK(Twins)->Unit(benchmark::kMillisecond);
 BENCHMARK(Doubled)->Unit(benchmark::kMillisecond);
 
+// Neither imported form may take more than this many times the clean
+// text's diagram.
+constexpr double kImportedLimit = 2.0;
+
 // Prints each case's time against the clean text's (medians only, when
 // repeated).
-class AgainstCleanReporter : public benchmark::ConsoleReporter {
+class AgainstCleanReporter : public TimesReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name == "median")
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        const auto clean = times_.find("Clean");
-        if (clean == times_.end())
+        TimesReporter::Finalize();
+        const std::optional<double> clean = Time("Clean");
+        if (!clean)
             return;
-        std::printf("\n%-8s %12s %8s\n", "input", "time (ms)", "x clean");
-        for (const char* name : {"Clean", "Twins", "Doubled", "Audit"})
-            if (const auto it = times_.find(name); it != times_.end())
-                std::printf("%-8s %12.2f %8.2f\n", name, it->second, it->second / clean->second);
+        std::printf("\n%-8s %12s %8s %8s\n", "input", "time (ms)", "x clean", "limit");
+        for (const char* name : {"Clean", "Twins", "Doubled", "Audit"}) {
+            const std::optional<double> time = Time(name);
+            if (!time)
+                continue;
+            const double ratio = *time / *clean;
+            std::printf("%-8s %12.2f %8.2f", name, *time, ratio);
+            // The imported forms are cleaned before the computation.
+            if (std::strcmp(name, "Twins") == 0 || std::strcmp(name, "Doubled") == 0)
+                std::printf(" %8.2f %s", kImportedLimit, ratio <= kImportedLimit ? "MET" : "MISSED");
+            std::printf("\n");
+        }
     }
-
-private:
-    std::map<std::string, double> times_;
 };
 
 } // namespace
@@ -197,8 +202,5 @@ private:
 int main(int argc, char** argv)
 {
     AgainstCleanReporter reporter;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunWithRatios(argc, argv, reporter);
 }

@@ -2,7 +2,7 @@
 // contour records of Bezier segments far too large for the tolerance, and
 // tool records whose outline is as large and as curved as a tool may be.
 // Each case is a record the readers accept; the times show that none of
-// them comes near a second.
+// them comes near a second: each prints its time against that limit.
 
 #include "import/veContourData.h"
 #include "machining/mcFormTool.h"
@@ -10,9 +10,13 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,6 +119,28 @@ BENCHMARK_CAPTURE(ContourRecordFlatten, metreSegments, 1000.0)->Unit(benchmark::
 BENCHMARK_CAPTURE(ContourRecordFlatten, hugeSegments, 1e20)->Unit(benchmark::kMillisecond);
 BENCHMARK(ToolRecordLoad)->Unit(benchmark::kMillisecond);
 
+// Prints each case's time against the second none may come near.
+class AgainstSecondReporter : public TimesReporter {
+public:
+    void Finalize() override
+    {
+        TimesReporter::Finalize();
+        std::printf("\n%-40s %12s %10s\n", "record", "time (ms)", "limit (ms)");
+        for (const std::string& name : Names()) {
+            const double time = *Time(name);
+            std::printf("%-40s %12.2f %10.0f %s\n", name.c_str(), time, kLimitMilliseconds,
+                        time <= kLimitMilliseconds ? "MET" : "MISSED");
+        }
+    }
+
+private:
+    static constexpr double kLimitMilliseconds = 1000.0;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    AgainstSecondReporter reporter;
+    return RunWithRatios(argc, argv, reporter);
+}

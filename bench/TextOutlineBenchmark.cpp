@@ -22,6 +22,9 @@
 
 namespace {
 
+// Our outlines may take at most this many times FreeType's.
+constexpr double kLimit = 5.0;
+
 // A Spanish paragraph of exactly 1,000 characters, spaces and accents
 // included.
 QString Paragraph()
@@ -120,5 +123,7 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter("family (0 DejaVu Sans, 1 Nimbus Sans)", "ours (ms)", "FreeType (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "Ours/", "FreeType/"); });
+    for (const char* family : {"family/0", "family/1"})
+        reporter.SetLimit(family, kLimit);
     return RunWithRatios(argc, argv, reporter);
 }

@@ -324,7 +324,7 @@ void PrintCarveQuality()
         const MoveReport serifAlong = CarveChecker(*SerifText(), slope, 0.0).CheckAlongMoves(*serif);
         std::printf("V-carve of %d serif characters: %.0f ms (limit %.0f ms: %s); along its %d moves %d deeper, %d "
                     "past the outline (worst %.4f and %.4f mm)\n",
-                    kCharacters, best * 1000.0, kSerifLimit * 1000.0, best < kSerifLimit ? "met" : "MISSED",
+                    kCharacters, best * 1000.0, kSerifLimit * 1000.0, best < kSerifLimit ? "MET" : "MISSED",
                     serifAlong.Walked(), serifAlong.deeper, serifAlong.past, serifAlong.worstDeeper,
                     serifAlong.worstPast);
     }
@@ -350,7 +350,7 @@ int main(int argc, char** argv)
     const int result = RunWithRatios(argc, argv, reporter);
     if (const double carve = reporter.OursTime("VCarveText"); carve > 0.0)
         std::printf("V-carve of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",
-                    kCharacters, carve, kVCarveTarget, carve < kVCarveTarget ? "met" : "MISSED", kFreeCadVCarve);
+                    kCharacters, carve, kVCarveTarget, carve < kVCarveTarget ? "MET" : "MISSED", kFreeCadVCarve);
     PrintCarveQuality();
     return result;
 }

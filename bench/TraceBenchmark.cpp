@@ -479,7 +479,7 @@ void PrintPageMemory()
             continue;
         const double ratio = static_cast<double>(peak) / static_cast<double>(potrace->second);
         std::printf("%-12s %14.1f %16.1f %8.2f %8.2f %s\n", name.substr(10).c_str(), peak / 1e6, potrace->second / 1e6,
-                    ratio, kLimitMemory, ratio <= kLimitMemory ? "met" : "MISSED");
+                    ratio, kLimitMemory, ratio <= kLimitMemory ? "MET" : "MISSED");
     }
 }
 

@@ -72,6 +72,7 @@ void vcCadLayer::Serialize(CArchive& ar)
     ar >> id >> name >> colour >> reserved >> locked >> snap >> count;
     ar.CheckCount(count, kMinObjectBytes);
     std::vector<std::unique_ptr<vcCadObject>> read;
+    read.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         if (auto object = ar.ReadOwned<vcCadObject>())
             read.push_back(std::move(object));

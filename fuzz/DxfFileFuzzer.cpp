@@ -11,12 +11,13 @@
 #include "project/HeadlessDocumentHost.h"
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcCadLayer.h"
+#include "fuzz/FuzzCadEntities.h"
 #include "fuzz/FuzzSupport.h"
 #include "import/CadDxfReader.h"
 #include "import/CadDxfWriter.h"
-#include "import/CadEntityReaders.h"
 #include "import/CadTextShaper.h"
 #include "machining/mcMaterialBlock.h"
+#include "tools/MakeDxfFixtures/DxfEntityFixtures.h"
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
 #include "util/MessageBoxes.h"
 
@@ -34,22 +35,6 @@ QString Layers(KorvaneCadDoc& document)
     for (const auto& layer : document.GetLayerManager().GetLayers())
         summary += layer->GetName() + QStringLiteral(":") + QString::number(layer->Count()) + QStringLiteral(";");
     return summary;
-}
-
-void ReadEntities(CadDrawing& drawing)
-{
-    for (int i = 0; i < drawing.EntityCount(); ++i) {
-        const CadEntity& entity = drawing.EntityAt(i);
-        std::unique_ptr<veContourData> record = entity.type == CadEntityType::Polyline ? ReadCadPolyline(entity)
-                                                : entity.type == CadEntityType::Arc    ? ReadCadArc(entity)
-                                                                                       : nullptr;
-        if (record)
-            record->ToContour(0.001);
-        int count = 0, offset = 0;
-        for (int p = 0; p == 0 || p < count; ++p)
-            if (auto path = ReadCadEntityPath(entity, p, p == 0 ? &count : nullptr, &offset))
-                path->ToContour(0.001);
-    }
 }
 
 // Every letter a unit box; the pen moves 1.2 a letter.
@@ -77,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CadDxfReadResult read = ReadDxfBytes(InputBytes(data, size));
     if (!read.drawing)
         return 0;
-    ReadEntities(*read.drawing);
+    ReadCadEntities(*read.drawing);
     utRecordingMessageSink sink;
     HeadlessDocumentHost host;
     KorvaneCadDoc document(host);
@@ -99,6 +84,8 @@ std::vector<FuzzSeed> FuzzSeeds()
 {
     std::vector<FuzzSeed> seeds;
     for (const auto& [name, bytes] : dxffixtures::All())
+        seeds.push_back({name.toStdString(), bytes});
+    for (const auto& [name, bytes] : dxffixtures::EntityFixtures())
         seeds.push_back({name.toStdString(), bytes});
     CadDrawing drawing;
     const int layer = drawing.AddLayer(QStringLiteral("0"));

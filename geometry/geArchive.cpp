@@ -12,10 +12,16 @@ void dz::geometry::SerializePoint2(gePoint2& point, CArchive& ar)
 
 void dz::geometry::SerializePoint3(gePoint3& point, CArchive& ar)
 {
-    if (ar.IsStoring())
-        ar << point.x << point.y << point.z;
-    else
-        ar >> point.x >> point.y >> point.z;
+    // The three packed doubles move as one block: a drawing's spans hold
+    // most of a project's bytes.
+    if (ar.IsStoring()) {
+        const double xyz[3] = {point.x, point.y, point.z};
+        ar.Write(xyz, sizeof xyz);
+    } else {
+        double xyz[3];
+        ar.Read(xyz, sizeof xyz);
+        point = {xyz[0], xyz[1], xyz[2]};
+    }
 }
 
 void dz::geometry::SerializeMatrixBlock(geMatrix3& matrix, CArchive& ar)

@@ -6,6 +6,10 @@
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 using namespace dz::geometry;
 
 IMPLEMENT_SERIAL(vdSpan, CObject, 1)
@@ -62,9 +66,15 @@ void vdSpan::Serialize(CArchive& ar)
     const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kSpanVersion, "vdSpan::Serialize");
     if (version == 1)
         throw StringException("vdSpan::Serialize - unsupported version");
-    ar >> type_;
-    SerializePoint3(start_, ar);
-    SerializePoint3(end_, ar);
+    // The type word and both ends, packed, as one block: spans are most of
+    // what a drawing reads.
+    std::array<std::uint8_t, sizeof type_ + 6 * sizeof(double)> packed;
+    ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
+    double ends[6];
+    std::memcpy(&type_, packed.data(), sizeof type_);
+    std::memcpy(ends, packed.data() + sizeof type_, sizeof ends);
+    start_ = {ends[0], ends[1], ends[2]};
+    end_ = {ends[3], ends[4], ends[5]};
     if (!AcceptsKind(type_ & 0xFF))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdSpan::Serialize - span kind does not match its class");

@@ -20,6 +20,7 @@
 
 #include "geometry/gePoint3.h"
 #include "import/CadDrawingUnits.h"
+#include "import/CadSkipped.h"
 #include "geometry/vdContour.h"
 #include "platform/Export.h"
 
@@ -27,6 +28,7 @@
 #include <QHash>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -52,6 +54,8 @@ struct DZ_EXPORT CadEntity {
     CadEntity& operator=(CadEntity&&) noexcept;
 
     int id = 0;
+    // The file's handle of the entity (0 without one).
+    std::uint64_t handle = 0;
     CadEntityType type = CadEntityType::Path;
     int layer = 0;
 
@@ -94,20 +98,6 @@ struct DZ_EXPORT CadLayer {
 
     // Off or frozen.
     bool IsHidden() const { return colourIndex < 0 || frozen; }
-};
-
-// What a file held that the drawing does not take: counted by kind for one
-// message.
-struct DZ_EXPORT CadSkipped {
-    int threeD = 0;
-    int texts = 0;
-    int hatches = 0;
-    int dimensions = 0;
-    int others = 0;
-    // Block inserts nested too deep.
-    int deepInserts = 0;
-
-    int Total() const { return threeD + texts + hatches + dimensions + others + deepInserts; }
 };
 
 class DZ_EXPORT CadDrawing {

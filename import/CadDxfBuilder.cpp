@@ -1,8 +1,10 @@
 // Turns the collected entities of a DXF file into the drawing: layers in
 // table order, entities by kind, block inserts expanded into paths.
 
+#include "import/CadDxfBuilder.h"
+
 #include "import/CadDxfHatch.h"
-#include "import/CadDxfItems.h"
+#include "import/CadDxfMText.h"
 #include "import/CadDxfText.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
@@ -46,8 +48,6 @@ constexpr double kPointMarkerMillimetres = 0.5;
 constexpr double kPointMarkerInches = 0.02;
 // The layer of a dimension's definition points, which are not drawn.
 constexpr char kDefinitionPointsLayer[] = "DEFPOINTS";
-
-using Paths = std::vector<std::unique_ptr<vdContour>>;
 
 std::string Upper(std::string text)
 {
@@ -114,27 +114,6 @@ std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
     return vertices;
 }
 
-// How far the path may reach: every span's ends, a Bezier span's control
-// points, an arc's centre and radius. Cheap, without flattening.
-double Reach(const vdContour& path)
-{
-    double reach = 0.0;
-    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
-    for (const auto& span : path.Spans()) {
-        take(span->Start().XY());
-        take(span->End().XY());
-        if (span->IsBezierType()) {
-            take(span->GetControlPointPosition(0));
-            take(span->GetControlPointPosition(1));
-        } else if (span->IsArcType()) {
-            gePoint3 centre;
-            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
-            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
-        }
-    }
-    return reach;
-}
-
 // How far a polyline of bulges may reach: an arc lies within twice its
 // radius of its start.
 double Reach(const std::vector<CadVertex>& v, bool closed)
@@ -159,71 +138,43 @@ bool NeedsClosingSegment(const std::vector<CadVertex>& v)
            std::fabs(v.back().y - v.front().y) > kPolylineCloseGap;
 }
 
-class Builder {
-public:
-    Builder(const DxfContent& content, const CadDxfReadOptions& options, CadDrawing& drawing)
-        : content_(content), options_(options), drawing_(drawing)
-    {
-    }
+} // namespace
 
-    bool Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled);
+// How far the path may reach: every span's ends, a Bezier span's control
+// points, an arc's centre and radius. Cheap, without flattening.
+double PathReach(const vdContour& path)
+{
+    double reach = 0.0;
+    const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
+    for (const auto& span : path.Spans()) {
+        take(span->Start().XY());
+        take(span->End().XY());
+        if (span->IsBezierType()) {
+            take(span->GetControlPointPosition(0));
+            take(span->GetControlPointPosition(1));
+        } else if (span->IsArcType()) {
+            gePoint3 centre;
+            const double radius = static_cast<const vdArcSpan&>(*span).RadiusAndCentre(centre);
+            reach = std::max({reach, std::fabs(centre.x) + radius, std::fabs(centre.y) + radius});
+        }
+    }
+    return reach;
+}
 
-private:
-    bool Fail(QString reason)
-    {
-        reason_ = std::move(reason);
-        return false;
-    }
-    bool Tick()
-    {
-        if (++ticks_ % kTickInterval != 0 || !options_.tick || options_.tick())
-            return true;
-        cancelled_ = true;
-        return false;
-    }
-    bool CountWork()
-    {
-        if (++expansionWork_ <= CadDxfReadLimits::kMaxExpandedSegments)
-            return true;
-        return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
-    }
-    int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeDxfText(name)); }
-    // The drawing's units, the scale into the target's and the tolerance
-    // in the file's units.
-    void ChooseUnits();
-    void CountLeftOut(const std::map<std::string, int>& entityTypes);
-    bool AddItem(const DxfItem& item);
-    // The item's paths in the coordinates of its block (or the world).
-    bool ItemPaths(const DxfItem& item, Paths& out);
-    bool PolylinePaths(const DxfItem& item, Paths& out);
-    // Texts through the registered shaper; without one, or without a font,
-    // the text is counted as left out.
-    void TextPaths(const DxfItem& item, Paths& out);
-    CadTextFont FontOfStyle(const std::string& name) const;
-    // Paths made in the entity's plane, mirrored in x when its extrusion
-    // points down.
-    void MirrorIfBelow(const DxfItem& item, Paths& paths) const;
-    bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
-                Paths& out);
-    // False, with the reason, when the reach lies beyond kMaxCoordinate.
-    bool Within(double reach, int entity);
-    // The item's data before any path is made of it.
-    bool ItemWithin(const DxfItem& item, int entity);
-    std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }
+bool Builder::Tick()
+{
+    if (++ticks_ % kTickInterval != 0 || !options_.tick || options_.tick())
+        return true;
+    cancelled_ = true;
+    return false;
+}
 
-    const DxfContent& content_;
-    const CadDxfReadOptions& options_;
-    CadDrawing& drawing_;
-    QString reason_;
-    bool cancelled_ = false;
-    long long ticks_ = 0;
-    long long expandedSegments_ = 0;
-    double scale_ = 1.0;
-    double tolerance_ = 0.001;
-    // The radius of the circle that marks a point, in the file's units.
-    double markerRadius_ = 0.5;
-    long long expansionWork_ = 0;
-};
+bool Builder::CountWork()
+{
+    if (++expansionWork_ <= CadDxfReadLimits::kMaxExpandedSegments)
+        return true;
+    return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+}
 
 void Builder::ChooseUnits()
 {
@@ -239,18 +190,20 @@ void Builder::ChooseUnits()
 
 void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
 {
-    // Texts the shaper cannot draw and dimensions without their block are
-    // counted where they are met.
-    static const std::set<std::string> taken = {"LINE",     "ARC",     "CIRCLE", "LWPOLYLINE", "POLYLINE",
-                                                "VERTEX",   "SEQEND",  "SPLINE", "ELLIPSE",    "INSERT",
-                                                "VIEWPORT", "TEXT",    "MTEXT",  "HATCH",      "POINT",
-                                                "SOLID",    "TRACE",   "DIMENSION"};
-    static const std::set<std::string> texts = {"ATTRIB", "ATTDEF", "ARCALIGNEDTEXT", "RTEXT"};
+    // The kinds the reader makes items of are drawn, or counted where they
+    // are met (texts the shaper cannot draw, dimensions without their
+    // block, the kinds that are never drawn).
+    static const std::set<std::string> taken = {
+        "LINE",      "ARC",         "CIRCLE",     "LWPOLYLINE",      "POLYLINE",  "VERTEX",  "SEQEND",
+        "SPLINE",    "ELLIPSE",     "INSERT",     "ATTRIB",          "ATTDEF",    "VIEWPORT", "TEXT",
+        "MTEXT",     "HATCH",       "POINT",      "SOLID",           "TRACE",     "DIMENSION", "ARC_DIMENSION",
+        "LEADER",    "MULTILEADER", "MLEADER",    "MLINE",           "TOLERANCE", "ACAD_TABLE", "3DFACE",
+        "HELIX",     "ACAD_PROXY_ENTITY", "XLINE", "RAY",            "IMAGE",     "WIPEOUT", "REGION",
+        "3DSOLID",   "BODY",        "SURFACE",    "PLANESURFACE",    "EXTRUDEDSURFACE", "LOFTEDSURFACE",
+        "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE", "LIGHT"};
+    static const std::set<std::string> texts = {"ARCALIGNEDTEXT", "RTEXT"};
     static const std::set<std::string> hatches = {"MPOLYGON"};
-    static const std::set<std::string> dimensions = {"LEADER", "MLEADER", "MULTILEADER", "TOLERANCE", "ARC_DIMENSION"};
-    static const std::set<std::string> solids = {"3DFACE", "3DSOLID", "BODY", "REGION", "MESH", "SURFACE",
-                                                 "PLANESURFACE", "EXTRUDEDSURFACE", "LOFTEDSURFACE",
-                                                 "REVOLVEDSURFACE", "SWEPTSURFACE", "NURBSURFACE"};
+    static const std::set<std::string> threeD = {"MESH", "POLYFACE", "POLYMESH"};
     CadSkipped& skipped = drawing_.Skipped();
     for (const auto& [name, count] : entityTypes) {
         if (taken.count(name))
@@ -259,56 +212,51 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
             skipped.texts += count;
         else if (hatches.count(name))
             skipped.hatches += count;
-        else if (dimensions.count(name))
-            skipped.dimensions += count;
-        else if (solids.count(name))
+        else if (threeD.count(name))
             skipped.threeD += count;
         else
             skipped.others += count;
     }
 }
 
-bool Builder::Within(double reach, int entity)
+bool Builder::Within(double reach) const
 {
-    if (reach * scale_ <= CadDxfReadLimits::kMaxCoordinate)
-        return true;
-    return Fail(CadString(CadStrings::kCoordinateTooFar, QString::number(entity)));
+    return reach * scale_ <= CadDxfReadLimits::kMaxCoordinate;
 }
 
-bool Builder::ItemWithin(const DxfItem& item, int entity)
+bool Builder::ItemWithin(const DxfItem& item) const
 {
     const auto far = [](const gePoint2& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
     switch (item.kind) {
     case ItemKind::Line:
-        return Within(std::max(far(item.p1), far(item.p2)), entity);
+        return Within(std::max(far(item.p1), far(item.p2)));
     case ItemKind::Arc:
     case ItemKind::Circle:
-        return Within(far(item.p1) + std::fabs(item.radius), entity);
+        return Within(far(item.p1) + std::fabs(item.radius));
     case ItemKind::Ellipse:
-        return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)), entity);
+        return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)));
     case ItemKind::Polyline:
-        return Within(Reach(Straightened(item.vertices, tolerance_), item.closed), entity);
+        return Within(Reach(Straightened(item.vertices, tolerance_), item.closed));
     case ItemKind::Spline: {
         double reach = 0.0;
         for (const gePoint2& p : item.spline.controlPoints)
             reach = std::max(reach, far(p));
         for (const gePoint2& p : item.spline.fitPoints)
             reach = std::max(reach, far(p));
-        return Within(reach, entity);
+        return Within(reach);
     }
     case ItemKind::Insert:
-    case ItemKind::Dimension:
     case ItemKind::Point:
-        return Within(far(item.p1), entity);
+        return Within(far(item.p1));
     case ItemKind::Solid:
-        return Within(Reach(item.vertices, true), entity);
+        return Within(Reach(item.vertices, true));
     case ItemKind::Text:
     case ItemKind::MultilineText: {
         const DxfTextRecord& t = item.text;
         // Letters reach a few heights beyond their anchor; a line of many
         // reaches further, which the finished paths are checked for.
         const double size = std::fabs(t.height) * std::max(1.0, std::fabs(t.widthFactor)) + std::fabs(t.width);
-        return Within(std::max({far(t.insertion), t.hasAlignment ? far(t.alignment) : 0.0}) + size, entity);
+        return Within(std::max({far(t.insertion), t.hasAlignment ? far(t.alignment) : 0.0}) + size);
     }
     case ItemKind::Hatch: {
         double reach = 0.0;
@@ -323,10 +271,12 @@ bool Builder::ItemWithin(const DxfItem& item, int entity)
                     reach = std::max(reach, far(p));
             }
         }
-        return Within(reach, entity);
+        return Within(reach);
     }
+    // Their blocks' items and their finished paths are checked one by one.
+    default:
+        return true;
     }
-    return true;
 }
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
@@ -397,10 +347,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         return true;
     }
     case ItemKind::Polyline:
-        if (item.threeD) {
-            ++drawing_.Skipped().threeD;
-            return true;
-        }
+        // A 3D polyline is drawn projected onto the plane.
         return PolylinePaths(item, out);
     case ItemKind::Spline:
         if (auto path = SplineToContour(item.spline, tolerance_))
@@ -414,19 +361,34 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
             out.push_back(std::move(path));
         return true;
     case ItemKind::Insert:
-    case ItemKind::Dimension: {
+    case ItemKind::Dimension:
+    case ItemKind::Table: {
         std::vector<std::string> stack;
-        return Expand(item, IdentityMatrix2D(), 1, stack, out);
+        if (!Expand(item, IdentityMatrix2D(), 1, stack, out))
+            return false;
+        AttributePaths(item, IdentityMatrix2D(), out);
+        return true;
     }
     case ItemKind::Text:
     case ItemKind::MultilineText:
         TextPaths(item, out);
         return true;
     case ItemKind::Hatch:
-        for (const DxfHatchLoop& loop : item.hatch.loops)
-            if (auto path = HatchLoopPath(loop, tolerance_))
-                out.push_back(std::move(path));
-        MirrorIfBelow(item, out);
+        HatchPaths(item, out);
+        return true;
+    case ItemKind::Face:
+    case ItemKind::Mesh:
+        FacePaths(item, out);
+        return true;
+    case ItemKind::Leader:
+    case ItemKind::MultiLeader:
+    case ItemKind::MultiLine:
+    case ItemKind::Tolerance:
+    case ItemKind::Proxy: {
+        std::vector<std::string> stack;
+        return AnnotationPaths(item, 1, stack, out);
+    }
+    case ItemKind::Counted:
         return true;
     case ItemKind::Point:
         if (auto marker = vdContour::CreateCircle(item.p1.x, item.p1.y, markerRadius_, tolerance_, 0.0))
@@ -447,18 +409,23 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
 
 void Builder::TextPaths(const DxfItem& item, Paths& out)
 {
-    CadTextShaper* shaper = GetCadTextShaper();
-    const bool multiline = item.kind == ItemKind::MultilineText;
-    const QString text = PlainDxfText(DecodeDxfText(item.text.text), multiline);
     Paths made;
-    if (shaper == nullptr ||
-        !LayoutDxfText(item.text, text, multiline, FontOfStyle(item.text.style), *shaper, tolerance_, made)) {
-        ++drawing_.Skipped().texts;
-        return;
-    }
+    TextRecordPaths(item.text, item.kind == ItemKind::MultilineText, made);
     MirrorIfBelow(item, made);
     for (auto& path : made)
         out.push_back(std::move(path));
+}
+
+void Builder::TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths& out)
+{
+    CadTextShaper* shaper = GetCadTextShaper();
+    const CadTextFont font = FontOfStyle(record.style);
+    const QString raw = DecodeDxfText(record.text);
+    const bool laid = shaper != nullptr &&
+                      (multiline ? LayoutMText(record, raw, font, *shaper, tolerance_, out)
+                                 : LayoutDxfText(record, PercentCodes(raw), font, *shaper, tolerance_, out));
+    if (!laid)
+        ++drawing_.Skipped().texts;
 }
 
 CadTextFont Builder::FontOfStyle(const std::string& name) const
@@ -497,21 +464,12 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     // segment to count.
     if (!CountWork())
         return false;
-    const std::string name = Upper(insert.block);
-    const auto found = content_.blocks.find(name);
-    const bool dimension = insert.kind == ItemKind::Dimension;
+    const auto found = content_.blocks.find(Upper(insert.block));
+    int& missing = insert.kind == ItemKind::Dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others;
     if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
-        ++(dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others);
+        ++missing;
         return true;
     }
-    for (const std::string& open : stack)
-        if (open == name)
-            return Fail(CadString(CadStrings::kSelfInsertingBlock, DecodeDxfText(insert.block)));
-    if (depth > CadDxfReadLimits::kMaxInsertDepth) {
-        ++drawing_.Skipped().deepInserts;
-        return true;
-    }
-    const DxfBlock& block = found->second;
     const int columns = std::max(insert.columns, 1);
     const int rows = std::max(insert.rows, 1);
     if (static_cast<long long>(columns) * rows > CadDxfReadLimits::kMaxExpandedSegments)
@@ -524,49 +482,103 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
         placement = placement * ScalingMatrix2D(geVector2{-1.0, 1.0});
     placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) *
                 RotationMatrix2D(gePoint2(0.0, 0.0), insert.rotation);
-    const geMatrix3 shape = ScalingMatrix2D(geVector2{insert.scaleX, insert.scaleY}) *
-                            TranslationMatrix2D(geVector2{-block.base.x, -block.base.y});
-    stack.push_back(name);
-    for (int row = 0; row < rows; ++row) {
+    const geMatrix3 shape = ScalingMatrix2D(geVector2{insert.scaleX, insert.scaleY});
+    const bool dimension = insert.kind == ItemKind::Dimension || insert.kind == ItemKind::Table;
+    for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const geMatrix3 m = placement *
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
-            for (const DxfItem& item : block.items) {
-                if (!Tick() || !CountWork())
-                    return false;
-                if (item.side == 0) {
-                    ++drawing_.Skipped().threeD;
-                    continue;
-                }
-                // A dimension's definition points are not drawn.
-                if (dimension && Upper(item.layer) == kDefinitionPointsLayer)
-                    continue;
-                if (item.kind == ItemKind::Insert || item.kind == ItemKind::Dimension) {
-                    if (!Expand(item, m, depth + 1, stack, out))
-                        return false;
-                    continue;
-                }
-                if (!ItemWithin(item, drawing_.EntityCount() + 1))
-                    return false;
-                Paths paths;
-                if (!ItemPaths(item, paths))
-                    return false;
-                for (auto& path : paths) {
-                    if (!TransformPath(*path, m, tolerance_))
-                        continue;
-                    if (!Within(Reach(*path), drawing_.EntityCount() + 1))
-                        return false;
-                    expandedSegments_ += path->GetSpanCount();
-                    if (expandedSegments_ > CadDxfReadLimits::kMaxExpandedSegments)
-                        return Fail(CadString(CadStrings::kTooManySegments,
-                                              QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
-                    out.push_back(std::move(path));
-                }
-            }
+            if (!ExpandBlock(insert.block, m, depth, dimension, stack, out, missing))
+                return false;
         }
+    return true;
+}
+
+bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int depth, bool dimension,
+                          std::vector<std::string>& stack, Paths& out, int& missing)
+{
+    const std::string name = Upper(blockName);
+    const auto found = content_.blocks.find(name);
+    if (found == content_.blocks.end()) {
+        ++missing;
+        return true;
+    }
+    for (const std::string& open : stack)
+        if (open == name)
+            return Fail(CadString(CadStrings::kSelfInsertingBlock, DecodeDxfText(blockName)));
+    if (depth > CadDxfReadLimits::kMaxInsertDepth) {
+        ++drawing_.Skipped().deepInserts;
+        return true;
+    }
+    const DxfBlock& block = found->second;
+    const geMatrix3 fromBase = m * TranslationMatrix2D(geVector2{-block.base.x, -block.base.y});
+    stack.push_back(name);
+    for (const DxfItem& item : block.items) {
+        if (!Tick() || !CountWork())
+            return false;
+        // A dimension's definition points are not drawn.
+        if (dimension && Upper(item.layer) == kDefinitionPointsLayer)
+            continue;
+        if (!AddBlockItem(item, fromBase, depth, stack, out))
+            return false;
     }
     stack.pop_back();
+    return true;
+}
+
+bool Builder::CountedNotDrawn(const DxfItem& item)
+{
+    if (item.side == 0 || item.mesh) {
+        ++drawing_.Skipped().threeD;
+        return true;
+    }
+    if (item.kind != ItemKind::Counted)
+        return false;
+    if (!drawing_.Skipped().CountNeverDrawn(item.type))
+        ++drawing_.Skipped().others;
+    return true;
+}
+
+bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
+                           Paths& out)
+{
+    if (CountedNotDrawn(item))
+        return true;
+    Paths paths;
+    if (item.kind == ItemKind::Insert || item.kind == ItemKind::Dimension || item.kind == ItemKind::Table) {
+        if (!Expand(item, m, depth + 1, stack, out))
+            return false;
+        // Attributes stand where the file put them in the block.
+        AttributePaths(item, m, out);
+    } else if (!ItemWithin(item)) {
+        CountOutOfReach(item);
+        return true;
+    } else if (item.kind == ItemKind::Leader || item.kind == ItemKind::MultiLeader ||
+               item.kind == ItemKind::MultiLine || item.kind == ItemKind::Tolerance || item.kind == ItemKind::Proxy) {
+        Paths placed;
+        if (!AnnotationPaths(item, depth + 1, stack, placed))
+            return false;
+        paths = std::move(placed);
+    } else if (!ItemPaths(item, paths)) {
+        return false;
+    }
+    bool beyond = false;
+    for (auto& path : paths) {
+        if (!TransformPath(*path, m, tolerance_))
+            continue;
+        if (!Within(PathReach(*path))) {
+            beyond = true;
+            continue;
+        }
+        expandedSegments_ += path->GetSpanCount();
+        if (expandedSegments_ > CadDxfReadLimits::kMaxExpandedSegments)
+            return Fail(
+                CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
+        out.push_back(std::move(path));
+    }
+    if (beyond)
+        CountOutOfReach(item);
     return true;
 }
 
@@ -574,14 +586,14 @@ bool Builder::AddItem(const DxfItem& item)
 {
     if (!Tick())
         return false;
-    if (item.side == 0 || (item.kind == ItemKind::Polyline && item.threeD)) {
-        ++drawing_.Skipped().threeD;
+    if (CountedNotDrawn(item))
+        return true;
+    if (!ItemWithin(item)) {
+        CountOutOfReach(item);
         return true;
     }
-    const int number = drawing_.EntityCount() + 1;
-    if (!ItemWithin(item, number))
-        return false;
     CadEntity entity;
+    entity.handle = item.handle;
     switch (item.kind) {
     case ItemKind::Arc:
     case ItemKind::Circle: {
@@ -603,25 +615,39 @@ bool Builder::AddItem(const DxfItem& item)
         }
         break;
     }
+    // A 3D polyline is a path of its vertices projected onto the plane.
     case ItemKind::Polyline:
-        entity.type = CadEntityType::Polyline;
-        entity.vertices = MirroredVertices(item, tolerance_);
-        entity.closed = item.closed;
-        entity.fitted = item.fitted;
-        if (item.fitted && !PolylinePaths(item, entity.paths))
-            return false;
-        break;
-    default:
-        entity.type = CadEntityType::Path;
-        if (!ItemPaths(item, entity.paths))
-            return false;
-        for (const auto& path : entity.paths)
-            if (!Within(Reach(*path), number))
+        if (!item.threeD) {
+            entity.type = CadEntityType::Polyline;
+            entity.vertices = MirroredVertices(item, tolerance_);
+            entity.closed = item.closed;
+            entity.fitted = item.fitted;
+            if (item.fitted && !PolylinePaths(item, entity.paths))
                 return false;
+            break;
+        }
+        [[fallthrough]];
+    default: {
+        entity.type = CadEntityType::Path;
+        Paths paths;
+        if (!ItemPaths(item, paths))
+            return false;
+        // What reaches too far is left out; the rest of a compound entity
+        // (an insert's block, a leader's text) stays.
+        bool beyond = false;
+        for (auto& path : paths) {
+            if (Within(PathReach(*path)))
+                entity.paths.push_back(std::move(path));
+            else
+                beyond = true;
+        }
+        if (beyond)
+            CountOutOfReach(item);
         // An insert of nothing, or a curve that makes no path, is no entity.
         if (entity.paths.empty())
             return true;
         break;
+    }
     }
     drawing_.AddEntity(LayerOf(item.layer), std::move(entity));
     return true;
@@ -648,8 +674,6 @@ bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason
     cancelled = cancelled_;
     return ok;
 }
-
-} // namespace
 
 // Names are UTF-8 in newer files and the ANSI code page in older ones,
 // which also spell other characters as "\U+00E1".

@@ -121,6 +121,181 @@ void Close(vdContour& path, double tolerance)
     }
 }
 
+
+// Reads a hatch's boundary paths in order, each pair where it is due, then
+// its pattern.
+class HatchParser {
+public:
+    explicit HatchParser(const DxfPairs& pairs) : at_(pairs) {}
+
+    DxfHatchRecord Parse()
+    {
+        DxfHatchRecord hatch;
+        long long fill = 0;
+        if (at_.SeekCode(70) && at_.Integer(70, fill))
+            hatch.solid = (fill & 1) != 0;
+        long long loops = 0;
+        if (!at_.SeekCode(91) || !at_.Integer(91, loops))
+            return hatch;
+        for (long long i = 0; i < loops && !at_.AtEnd(); ++i) {
+            DxfHatchLoop loop;
+            if (!Loop(loop))
+                return hatch;
+            hatch.loops.push_back(std::move(loop));
+        }
+        Pattern(hatch);
+        return hatch;
+    }
+
+private:
+    bool Loop(DxfHatchLoop& loop)
+    {
+        long long flags = 0;
+        if (!at_.Integer(92, flags))
+            return false;
+        loop.flags = static_cast<int>(flags);
+        loop.polyline = (flags & kHatchPathPolyline) != 0;
+        const bool ok = loop.polyline ? Polyline(loop) : Edges(loop);
+        if (!ok)
+            return false;
+        // The source objects the path came from.
+        long long sources = 0;
+        if (at_.Integer(97, sources))
+            for (long long i = 0; i < sources && at_.Code() == 330; ++i)
+                at_.Skip();
+        return true;
+    }
+
+    bool Polyline(DxfHatchLoop& loop)
+    {
+        long long bulges = 0, closed = 0, count = 0;
+        if (!at_.Integer(72, bulges))
+            return false;
+        at_.Integer(73, closed);  // a boundary path is closed whatever it says
+        if (!at_.Integer(93, count))
+            return false;
+        for (long long i = 0; i < count; ++i) {
+            CadVertex v;
+            gePoint2 p;
+            if (!at_.Point(10, p))
+                return false;
+            v.x = p.x;
+            v.y = p.y;
+            if (bulges != 0)
+                at_.Real(42, v.bulge);
+            loop.vertices.push_back(v);
+        }
+        return true;
+    }
+
+    bool Edges(DxfHatchLoop& loop)
+    {
+        long long count = 0;
+        if (!at_.Integer(93, count))
+            return false;
+        for (long long i = 0; i < count; ++i) {
+            long long type = 0;
+            DxfHatchEdge edge;
+            bool ok = at_.Integer(72, type);
+            if (ok && type == 1) {
+                edge.kind = DxfHatchEdgeKind::line;
+                ok = at_.Point(10, edge.a) && at_.Point(11, edge.b);
+            } else if (ok && (type == 2 || type == 3)) {
+                edge.kind = type == 2 ? DxfHatchEdgeKind::arc : DxfHatchEdgeKind::ellipse;
+                ok = at_.Point(10, edge.a);
+                if (ok && type == 3)
+                    ok = at_.Point(11, edge.b);
+                ok = ok && at_.Real(40, type == 2 ? edge.radius : edge.ratio) && at_.Real(50, edge.startDegrees) &&
+                     at_.Real(51, edge.endDegrees);
+                long long ccw = 1;
+                if (at_.Integer(73, ccw))
+                    edge.counterClockwise = ccw != 0;
+            } else if (ok && type == 4) {
+                ok = Spline(edge);
+            } else {
+                ok = false;
+            }
+            if (!ok)
+                return false;
+            loop.edges.push_back(std::move(edge));
+        }
+        return true;
+    }
+
+    bool Spline(DxfHatchEdge& edge)
+    {
+        edge.kind = DxfHatchEdgeKind::spline;
+        CadSplineData& s = edge.spline;
+        long long degree = 0, rational = 0, periodic = 0, knots = 0, controls = 0;
+        const bool ok = at_.Integer(94, degree) && at_.Integer(73, rational);
+        at_.Integer(74, periodic);  // the knots say all
+        if (!ok || !at_.Integer(95, knots) || !at_.Integer(96, controls))
+            return false;
+        s.degree = static_cast<int>(degree);
+        for (long long k = 0; k < knots; ++k) {
+            double knot = 0.0;
+            if (!at_.Real(40, knot))
+                return false;
+            s.knots.push_back(knot);
+        }
+        bool weighted = false;
+        for (long long k = 0; k < controls; ++k) {
+            gePoint2 p;
+            if (!at_.Point(10, p))
+                return false;
+            s.controlPoints.push_back(p);
+            double w = 1.0;
+            weighted = at_.Real(42, w) || weighted;
+            s.weights.push_back(w);
+        }
+        if (!weighted)
+            s.weights.clear();
+        long long fits = 0;
+        if (at_.Integer(97, fits)) {
+            for (long long k = 0; k < fits; ++k) {
+                gePoint2 p;
+                if (!at_.Point(11, p))
+                    return false;
+                s.fitPoints.push_back(p);
+            }
+            gePoint2 start, end;
+            if (at_.Point(12, start) && at_.Point(13, end)) {
+                s.startTangent = start - gePoint2(0.0, 0.0);
+                s.endTangent = end - gePoint2(0.0, 0.0);
+            }
+        }
+        return true;
+    }
+
+    // Style, pattern type, angle, scale, double flag, then the definition
+    // lines.
+    void Pattern(DxfHatchRecord& hatch)
+    {
+        long long style = 0, lines = 0;
+        if (!at_.SeekCode(75) || !at_.Integer(75, style))
+            return;
+        if (style >= 0 && style <= 2)
+            hatch.style = static_cast<DxfHatchStyle>(style);
+        if (!at_.SeekCode(78) || !at_.Integer(78, lines))
+            return;
+        for (long long i = 0; i < lines; ++i) {
+            DxfPatternLine line;
+            long long dashes = 0;
+            if (!at_.Real(53, line.angleDegrees) || !at_.Real(43, line.base.x) || !at_.Real(44, line.base.y) || !at_.Real(45, line.offset.x) ||
+                !at_.Real(46, line.offset.y) || !at_.Integer(79, dashes))
+                return;
+            for (long long k = 0; k < dashes; ++k) {
+                double dash = 0.0;
+                if (!at_.Real(49, dash))
+                    return;
+                line.dashes.push_back(dash);
+            }
+            hatch.pattern.push_back(std::move(line));
+        }
+    }
+
+    DxfPairCursor at_;
+};
 } // namespace
 
 std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance)
@@ -148,6 +323,26 @@ std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolera
         return nullptr;
     Close(*path, tolerance);
     return path;
+}
+
+DxfHatchRecord ParseHatch(const DxfPairs& pairs)
+{
+    return HatchParser(pairs).Parse();
+}
+
+bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style)
+{
+    if ((loop.flags & kHatchPathTextBox) != 0)
+        return false;
+    switch (style) {
+    case DxfHatchStyle::nested:
+        return true;
+    case DxfHatchStyle::outermost:
+        return (loop.flags & (kHatchPathExternal | kHatchPathOutermost)) != 0;
+    case DxfHatchStyle::ignore:
+        return (loop.flags & kHatchPathExternal) != 0;
+    }
+    return true;
 }
 
 } // namespace cad_detail

@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the DXF reader: the file's entities as the library hands them
-// over, kept until the whole file is read, and the blocks they insert.
+// Internal to the DXF reader: the file's entities (CadDxfItem) kept until
+// the whole file is read, and the blocks they insert.
 // CadDxfReader.cpp collects them; CadDxfBuilder.cpp turns them into the
 // drawing.
 
@@ -14,57 +14,6 @@
 #include <vector>
 
 namespace cad_detail {
-
-enum class ItemKind {
-    Line, Arc, Circle, Polyline, Spline, Ellipse, Insert,
-    // Texts, hatch boundaries, points (drawn as a small circle), solids
-    // and traces (their four corners), dimensions (their block).
-    Text, MultilineText, Hatch, Point, Solid, Dimension
-};
-
-// The side the entity's extrusion points to: +1 along z, -1 against it
-// (mirrored in x), 0 any other direction (a 3D entity).
-using Side = int;
-
-struct DxfItem {
-    ItemKind kind = ItemKind::Line;
-    std::string layer;
-    Side side = 1;
-
-    // Line ends; the centre of an arc, circle or ellipse; an insertion
-    // point.
-    gePoint2 p1{0.0, 0.0};
-    gePoint2 p2{0.0, 0.0};
-    // Arc (angles in degrees), circle.
-    double radius = 0.0;
-    double startAngle = 0.0;
-    double endAngle = 0.0;
-    // Ellipse: the major axis's end relative to the centre, the ratio, the
-    // parameters in radians.
-    geVector2 major{1.0, 0.0};
-    double ratio = 1.0;
-    // Polyline.
-    std::vector<CadVertex> vertices;
-    std::vector<int> vertexFlags;
-    bool closed = false;
-    bool fitted = false;
-    bool threeD = false;
-    // Spline.
-    CadSplineData spline;
-    // Insert.
-    std::string block;
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    double rotation = 0.0;
-    int columns = 1;
-    int rows = 1;
-    double columnSpacing = 0.0;
-    double rowSpacing = 0.0;
-    // Text and multiline text.
-    DxfTextRecord text;
-    // Hatch.
-    DxfHatchRecord hatch;
-};
 
 struct DxfBlock {
     gePoint2 base{0.0, 0.0};
@@ -88,6 +37,7 @@ struct DxfContent {
     int measurement = -1;
     // Text styles by upper-case name.
     std::map<std::string, DxfTextStyle> styles;
+    DxfTables tables;
 };
 
 // A name or text of the file as text: UTF-8 in newer files, the ANSI code

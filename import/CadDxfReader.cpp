@@ -10,6 +10,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <new>
@@ -38,12 +39,37 @@ std::string Upper(std::string text)
 // library ends it or the next entity starts.
 class Collector : public DL_CreationAdapter {
 public:
-    Collector(DxfContent& content, const std::vector<CadDxfPolylineFacts>& polylines, DxfRecords& records)
-        : content_(content), polylines_(polylines), records_(records)
+    Collector(DxfContent& content, const std::vector<CadDxfPolylineFacts>& polylines, DxfRecords& records,
+              std::istream& stream, qsizetype length)
+        : content_(content), polylines_(polylines), records_(records), stream_(stream), length_(length)
     {
     }
 
-    void Finish() { FinishPending(); }
+    // Ends the last entity and puts the entities of our own reading among
+    // the library's, in file order.
+    void Finish()
+    {
+        FinishPending();
+        for (DxfOwnItem& own : records_.own) {
+            if (own.block.empty())
+                content_.entities.push_back(std::move(own.item));
+            else if (const auto found = content_.blocks.find(own.block); found != content_.blocks.end())
+                found->second.items.push_back(std::move(own.item));
+        }
+        records_.own.clear();
+        // Meshes came whole from our reading: the library's polyline of
+        // them goes.
+        const auto drawnMesh = [this](const DxfItem& item) {
+            return item.kind == ItemKind::Polyline && item.mesh && records_.meshes.count(item.seq) > 0;
+        };
+        std::erase_if(content_.entities, drawnMesh);
+        for (auto& [name, block] : content_.blocks)
+            std::erase_if(block.items, drawnMesh);
+        const auto bySeq = [](const DxfItem& a, const DxfItem& b) { return a.seq < b.seq; };
+        std::stable_sort(content_.entities.begin(), content_.entities.end(), bySeq);
+        for (auto& [name, block] : content_.blocks)
+            std::stable_sort(block.items.begin(), block.items.end(), bySeq);
+    }
 
     void setVariableInt(const std::string& key, int value, int) override
     {
@@ -91,7 +117,7 @@ public:
 
     void addLine(const DL_LineData& data) override
     {
-        DxfItem item = Start(ItemKind::Line);
+        DxfItem item = Start(ItemKind::Line, "LINE");
         // Lines are given in world coordinates: their extrusion only gives
         // a thickness.
         item.side = 1;
@@ -102,7 +128,7 @@ public:
 
     void addArc(const DL_ArcData& data) override
     {
-        DxfItem item = Start(ItemKind::Arc);
+        DxfItem item = Start(ItemKind::Arc, "ARC");
         item.p1 = {data.cx, data.cy};
         item.radius = data.radius;
         item.startAngle = data.angle1;
@@ -112,7 +138,7 @@ public:
 
     void addCircle(const DL_CircleData& data) override
     {
-        DxfItem item = Start(ItemKind::Circle);
+        DxfItem item = Start(ItemKind::Circle, "CIRCLE");
         item.p1 = {data.cx, data.cy};
         item.radius = data.radius;
         Add(std::move(item));
@@ -120,7 +146,7 @@ public:
 
     void addEllipse(const DL_EllipseData& data) override
     {
-        DxfItem item = Start(ItemKind::Ellipse);
+        DxfItem item = Start(ItemKind::Ellipse, "ELLIPSE");
         item.p1 = {data.cx, data.cy};
         item.major = {data.mx, data.my};
         item.ratio = data.ratio;
@@ -131,8 +157,10 @@ public:
 
     void addInsert(const DL_InsertData& data) override
     {
-        DxfItem item = Start(ItemKind::Insert);
+        DxfItem item = Start(ItemKind::Insert, "INSERT");
         item.block = data.name;
+        if (const auto found = records_.attributes.find(item.seq); found != records_.attributes.end())
+            item.attributes = std::move(found->second);
         item.p1 = {data.ipx, data.ipy};
         item.scaleX = data.sx;
         item.scaleY = data.sy;
@@ -146,16 +174,18 @@ public:
 
     void addPolyline(const DL_PolylineData& data) override
     {
-        DxfItem item = Start(ItemKind::Polyline);
         const CadDxfPolylineFacts* facts = nextPolyline_ < polylines_.size() ? &polylines_[nextPolyline_++] : nullptr;
         lightweight_ = facts == nullptr || facts->lightweight;
+        DxfItem item = Start(ItemKind::Polyline, lightweight_ ? "LWPOLYLINE" : "POLYLINE");
         if (facts != nullptr)
             item.vertexFlags = facts->vertexFlags;
         item.closed = (data.flags & 1) != 0;
         if (!lightweight_) {
             item.fitted = (data.flags & 6) != 0;
-            // 3D polyline, polygon mesh, polyface mesh.
-            item.threeD = (data.flags & (8 | 16 | 64)) != 0;
+            // A 3D polyline is drawn projected onto the plane; polygon and
+            // polyface meshes are counted.
+            item.threeD = (data.flags & 8) != 0;
+            item.mesh = (data.flags & (16 | 64)) != 0;
         }
         elevation_ = data.elevation;
         pending_ = std::move(item);
@@ -171,7 +201,7 @@ public:
 
     void addSpline(const DL_SplineData& data) override
     {
-        DxfItem item = Start(ItemKind::Spline);
+        DxfItem item = Start(ItemKind::Spline, "SPLINE");
         // Splines are given in world coordinates.
         item.side = 1;
         item.spline.degree = static_cast<int>(data.degree);
@@ -207,39 +237,29 @@ public:
     }
 
     // The entities below come whole from our own reading of their records
-    // (DxfRecords), the next one of the kind at each of the library's
-    // reports.
-    void addText(const DL_TextData&) override
-    {
-        if (nextText_ < records_.texts.size())
-            AddText(ItemKind::Text, std::move(records_.texts[nextText_++]));
-    }
-
-    void addMText(const DL_MTextData&) override
-    {
-        if (nextMultilineText_ < records_.multilineTexts.size())
-            AddText(ItemKind::MultilineText, std::move(records_.multilineTexts[nextMultilineText_++]));
-    }
+    // (DxfRecords), found by their place in the file.
+    void addText(const DL_TextData&) override { AddText(ItemKind::Text, "TEXT"); }
+    void addMText(const DL_MTextData&) override { AddText(ItemKind::MultilineText, "MTEXT"); }
 
     void addHatch(const DL_HatchData&) override
     {
-        DxfItem item = Start(ItemKind::Hatch);
-        if (nextHatch_ < records_.hatches.size())
-            item.hatch = std::move(records_.hatches[nextHatch_++]);
+        DxfItem item = Start(ItemKind::Hatch, "HATCH");
+        if (const auto found = records_.hatches.find(item.seq); found != records_.hatches.end())
+            item.hatch = std::move(found->second);
         Add(std::move(item));
     }
 
     void addPoint(const DL_PointData& data) override
     {
-        DxfItem item = Start(ItemKind::Point);
+        DxfItem item = Start(ItemKind::Point, "POINT");
         // Points are given in world coordinates.
         item.side = 1;
         item.p1 = {data.x, data.y};
         Add(std::move(item));
     }
 
-    void addSolid(const DL_SolidData& data) override { AddCorners(data); }
-    void addTrace(const DL_TraceData& data) override { AddCorners(data); }
+    void addSolid(const DL_SolidData& data) override { AddCorners(data, "SOLID"); }
+    void addTrace(const DL_TraceData& data) override { AddCorners(data, "TRACE"); }
 
     void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { AddDimension(); }
     void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { AddDimension(); }
@@ -250,11 +270,16 @@ public:
     void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override { AddDimension(); }
 
 private:
-    DxfItem Start(ItemKind kind)
+    DxfItem Start(ItemKind kind, const char* type)
     {
         FinishPending();
         DxfItem item;
         item.kind = kind;
+        item.type = type;
+        // At the end of the text the stream reports no position.
+        const std::streamoff position = stream_.tellg();
+        item.seq = records_.RecordReportedAt(position < 0 ? length_ : static_cast<qsizetype>(position));
+        item.handle = records_.HandleOf(item.seq);
         item.layer = attributes.getLayer();
         const double* direction = getExtrusion()->getDirection();
         if (std::fabs(direction[0]) < kAxisTolerance && std::fabs(direction[1]) < kAxisTolerance && direction[2] != 0.0)
@@ -264,17 +289,20 @@ private:
         return item;
     }
 
-    void AddText(ItemKind kind, DxfTextRecord record)
+    void AddText(ItemKind kind, const char* type)
     {
-        DxfItem item = Start(kind);
-        item.text = std::move(record);
+        DxfItem item = Start(kind, type);
+        const auto found = records_.texts.find(item.seq);
+        if (found == records_.texts.end())
+            return;
+        item.text = std::move(found->second);
         Add(std::move(item));
     }
 
     // A solid's or trace's corners run 1, 2, 4, 3 round its outline.
-    void AddCorners(const DL_TraceData& data)
+    void AddCorners(const DL_TraceData& data, const char* type)
     {
-        DxfItem item = Start(ItemKind::Solid);
+        DxfItem item = Start(ItemKind::Solid, type);
         for (int corner : {0, 1, 3, 2})
             item.vertices.push_back({data.x[corner], data.y[corner], 0.0, 0.0});
         Add(std::move(item));
@@ -282,9 +310,9 @@ private:
 
     void AddDimension()
     {
-        DxfItem item = Start(ItemKind::Dimension);
-        if (nextDimension_ < records_.dimensionBlocks.size())
-            item.block = records_.dimensionBlocks[nextDimension_++];
+        DxfItem item = Start(ItemKind::Dimension, "DIMENSION");
+        if (const auto found = records_.dimensionBlocks.find(item.seq); found != records_.dimensionBlocks.end())
+            item.block = found->second;
         Add(std::move(item));
     }
 
@@ -320,11 +348,9 @@ private:
     DxfContent& content_;
     const std::vector<CadDxfPolylineFacts>& polylines_;
     DxfRecords& records_;
+    std::istream& stream_;
+    qsizetype length_;
     std::size_t nextPolyline_ = 0;
-    std::size_t nextText_ = 0;
-    std::size_t nextMultilineText_ = 0;
-    std::size_t nextHatch_ = 0;
-    std::size_t nextDimension_ = 0;
     DxfBlock* block_ = nullptr;
     std::optional<DxfItem> pending_;
     bool lightweight_ = false;
@@ -356,8 +382,9 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     try {
         cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text);
         content.styles = records.styles;
-        cad_detail::Collector collector(content, scan.polylines, records);
+        content.tables = records.tables;
         std::istringstream stream(scan.text.toStdString());
+        cad_detail::Collector collector(content, scan.polylines, records, stream, scan.text.size());
         DL_Dxf dxf;
         if (!dxf.in(stream, &collector)) {
             result.reason = CadString(CadStrings::kNotADxfFile);

@@ -2,9 +2,9 @@
 // Reads a DXF file whole into a CadDrawing, through the DXF library
 // (libdxflib) after our own scan (CadDxfScan) has checked every pair; a
 // binary file is first turned into the text it stands for (CadDxfBinary).
-// The records the library passes on poorly (texts, hatches, dimensions,
-// text styles) are read pair by pair (CadDxfRecords). The document changes
-// only after a drawing came back.
+// The records the library passes on poorly or not at all are read pair by
+// pair (CadDxfRecords). The document changes only after a drawing came
+// back.
 //
 // CONTRACT
 // - Layers come in the order of the file's layer table (a layer that only
@@ -12,24 +12,33 @@
 //   locked switches; a negative colour index means off.
 // - Entities come in file order on their layers: LWPOLYLINE and 2D POLYLINE
 //   as polylines (a curve- or spline-fitted one through its fitted
-//   vertices as a path), ARC and CIRCLE as arcs, LINE, SPLINE, ELLIPSE,
-//   INSERT, TEXT and MTEXT (letter outlines through the registered
-//   CadTextShaper, CadDxfText), HATCH (its boundary paths, CadDxfHatch),
-//   POINT (a small circle), SOLID and TRACE (their outline) and DIMENSION
-//   (its block, without the definition points) as path entities. An INSERT expands its block (base point,
-//   scale, rotation, rows and columns) into paths, nested blocks to
-//   kMaxInsertDepth levels; arcs stay arcs under a similarity.
+//   vertices as a path), ARC and CIRCLE as arcs, and as path entities:
+//   LINE, SPLINE, HELIX, ELLIPSE, INSERT (with its visible attributes),
+//   TEXT, MTEXT and ATTDEF (letter outlines through the registered
+//   CadTextShaper: CadDxfText, CadDxfMText), HATCH (boundary paths and
+//   pattern lines: CadDxfHatch, CadDxfHatchPattern), POINT (a small
+//   circle), SOLID and TRACE (their outline), DIMENSION, ARC_DIMENSION and
+//   ACAD_TABLE (their block, without definition points), LEADER and
+//   MULTILEADER (CadDxfLeader), MLINE (CadDxfMLine), TOLERANCE
+//   (CadDxfTolerance), 3DFACE, 3D POLYLINE and polyface and polygon mesh
+//   POLYLINEs (edges projected onto the plane) and ACAD_PROXY_ENTITY (its graphics, CadDxfProxyGraphics). An
+//   INSERT expands its block (base point, scale, rotation, rows and
+//   columns) into paths, nested blocks to kMaxInsertDepth levels; arcs stay
+//   arcs under a similarity.
 // - An entity whose extrusion is (0, 0, -1) is mirrored in x; any other
-//   extrusion than (0, 0, 1), 3D polylines and meshes, attribute texts,
-//   texts without a shaper, dimensions without their block and the rest
+//   extrusion than (0, 0, 1), MESH entities, texts without a shaper, dimensions
+//   without their block and the kinds never drawn (XLINE, RAY, IMAGE,
+//   WIPEOUT, REGION, bodies, surfaces, LIGHT, proxies without graphics)
 //   are left out and counted by kind (CadDrawing::Skipped).
+// - An entity reaching further than kMaxCoordinate from the origin (in the
+//   target's units), or an item of a block doing so in an insert, is left
+//   out and counted by its type name; the rest comes in.
 // - With a target in millimetres or inches every coordinate is scaled from
 //   the file's units (CadDrawingUnits) into the target's; the drawing
 //   records the units and the scale.
 // - The file is refused, with one line saying why, when the scan refuses
-//   it, a block inserts itself (directly or through others), the inserts
-//   expand to more than kMaxExpandedSegments segments, or a coordinate lies
-//   further than kMaxCoordinate from the origin (in the target's units).
+//   it, a block inserts itself (directly or through others), or the
+//   inserts expand to more than kMaxExpandedSegments segments.
 
 #include "import/CadDrawing.h"
 #include "platform/Export.h"
@@ -67,9 +76,10 @@ struct DZ_EXPORT CadDxfReadLimits {
     // What the inserts of one file may expand to.
     static constexpr long long kMaxExpandedSegments = 2000000;
     // A drawing reaches no further from the origin than this (a kilometre
-    // in millimetres, 25 in inches); beyond it a coordinate is damage, and
-    // flattening its curves at the drawing's tolerance would take millions
-    // of points. Arcs count with their radius.
+    // in millimetres, 25 in inches); beyond it a coordinate is damage or
+    // no part to cut, and flattening its curves at the drawing's tolerance
+    // would take millions of points. Arcs count with their radius; an
+    // entity beyond it is left out.
     static constexpr double kMaxCoordinate = 1e6;
 };
 

@@ -1,347 +1,403 @@
 #include "import/CadDxfRecords.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstring>
+#include "import/CadDxfProxyGraphics.h"
+
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <cmath>
+#include <set>
 #include <string_view>
 
 namespace cad_detail {
 namespace {
 
-struct Pair {
-    int code = 0;
-    std::string_view value;
-};
+// An extrusion that differs from the z axis by less than this in x and y
+// (a unit vector) still counts as the z axis: files round their normals.
+constexpr double kAxisTolerance = 1e-9;
 
-std::string_view Trim(std::string_view s)
+// Kinds that are counted by kind and not drawn.
+const std::set<std::string, std::less<>>& CountedKinds()
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    static const std::set<std::string, std::less<>> kinds = {
+        "XLINE",           "RAY",           "IMAGE",           "WIPEOUT",         "REGION",
+        "3DSOLID",         "BODY",          "SURFACE",         "PLANESURFACE",    "EXTRUDEDSURFACE",
+        "LOFTEDSURFACE",   "REVOLVEDSURFACE", "SWEPTSURFACE",  "NURBSURFACE",     "LIGHT"};
+    return kinds;
 }
 
-// Values were checked by the scan; these read them as the library does (a
-// comma stands for the decimal point) and give the default otherwise.
-double Real(std::string_view s, double fallback = 0.0)
+// The type name as a literal that outlives the reading.
+const char* Literal(std::string_view type)
 {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    char buffer[65];
-    if (s.empty() || s.size() > 64)
-        return fallback;
-    std::memcpy(buffer, s.data(), s.size());
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if (buffer[i] == ',')
-            buffer[i] = '.';
-    double value = fallback;
-    const auto [end, error] = std::from_chars(buffer, buffer + s.size(), value);
-    return error == std::errc() && end == buffer + s.size() && std::isfinite(value) ? value : fallback;
+    static const std::set<std::string, std::less<>> names = [] {
+        std::set<std::string, std::less<>> all(CountedKinds().begin(), CountedKinds().end());
+        for (const char* n : {"LEADER", "MULTILEADER", "MLEADER", "MLINE", "TOLERANCE", "ACAD_TABLE", "ARC_DIMENSION",
+                              "3DFACE", "HELIX", "ATTDEF", "ACAD_PROXY_ENTITY", "POLYLINE"})
+            all.insert(n);
+        return all;
+    }();
+    const auto found = names.find(type);
+    return found != names.end() ? found->c_str() : "";
 }
 
-long long Integer(std::string_view s, long long fallback = 0)
+Side SideOf(const DxfPairs& pairs)
 {
-    s = Trim(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
-    long long value = fallback;
-    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return error == std::errc() && end == s.data() + s.size() ? value : fallback;
+    double x = 0.0, y = 0.0, z = 1.0;
+    for (const DxfPair& p : pairs) {
+        if (p.code == 210)
+            x = PairReal(p.value);
+        else if (p.code == 220)
+            y = PairReal(p.value);
+        else if (p.code == 230)
+            z = PairReal(p.value, 1.0);
+    }
+    if (std::fabs(x) < kAxisTolerance && std::fabs(y) < kAxisTolerance && z != 0.0)
+        return z > 0.0 ? 1 : -1;
+    return 0;
 }
 
-std::string Upper(std::string_view s)
+std::string FirstText(const DxfPairs& pairs, int code)
 {
-    std::string text(Trim(s));
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
+    for (const DxfPair& p : pairs)
+        if (p.code == code)
+            return PairTrimmed(p.value);
+    return {};
 }
 
-// A text value without its line end (leading blanks belong to the text).
-std::string TextValue(std::string_view s)
+CadSplineData ParseSpline(const DxfPairs& pairs)
 {
-    while (!s.empty() && s.back() == '\r')
-        s.remove_suffix(1);
-    return std::string(s);
-}
-
-// Reads a hatch's boundary paths in order, each pair where it is due.
-class HatchParser {
-public:
-    explicit HatchParser(const std::vector<Pair>& pairs) : pairs_(pairs) {}
-
-    DxfHatchRecord Parse()
-    {
-        DxfHatchRecord hatch;
-        while (at_ < pairs_.size() && pairs_[at_].code != 91)
-            ++at_;
-        const auto loops = Take(91);
-        if (!loops)
-            return hatch;
-        for (long long i = 0; i < *loops && at_ < pairs_.size(); ++i) {
-            DxfHatchLoop loop;
-            if (!Loop(loop))
-                break;
-            hatch.loops.push_back(std::move(loop));
-        }
-        return hatch;
-    }
-
-private:
-    std::optional<std::string_view> Next(int code)
-    {
-        if (at_ >= pairs_.size() || pairs_[at_].code != code)
-            return std::nullopt;
-        return pairs_[at_++].value;
-    }
-    std::optional<long long> Take(int code)
-    {
-        const auto value = Next(code);
-        return value ? std::optional<long long>(Integer(*value)) : std::nullopt;
-    }
-    bool Real(int code, double& out)
-    {
-        const auto value = Next(code);
-        if (value)
-            out = cad_detail::Real(*value);
-        return value.has_value();
-    }
-    bool Point(int x, int y, gePoint2& out) { return Real(x, out.x) && Real(y, out.y); }
-
-    bool Loop(DxfHatchLoop& loop)
-    {
-        const auto flags = Take(92);
-        if (!flags)
-            return false;
-        loop.polyline = (*flags & 2) != 0;
-        const bool ok = loop.polyline ? Polyline(loop) : Edges(loop);
-        if (!ok)
-            return false;
-        // The source objects the path came from.
-        if (const auto sources = Take(97))
-            for (long long i = 0; i < *sources && Next(330); ++i) {
-            }
-        return true;
-    }
-
-    bool Polyline(DxfHatchLoop& loop)
-    {
-        const auto bulges = Take(72);
-        Take(73);  // closed: a boundary path is closed whatever it says
-        const auto count = Take(93);
-        if (!bulges || !count)
-            return false;
-        for (long long i = 0; i < *count; ++i) {
-            CadVertex v;
-            gePoint2 p;
-            if (!Point(10, 20, p))
-                return false;
-            v.x = p.x;
-            v.y = p.y;
-            if (*bulges != 0)
-                Real(42, v.bulge);
-            loop.vertices.push_back(v);
-        }
-        return true;
-    }
-
-    bool Edges(DxfHatchLoop& loop)
-    {
-        const auto count = Take(93);
-        if (!count)
-            return false;
-        for (long long i = 0; i < *count; ++i) {
-            const auto type = Take(72);
-            DxfHatchEdge edge;
-            bool ok = type.has_value();
-            if (ok && *type == 1) {
-                edge.kind = DxfHatchEdgeKind::line;
-                ok = Point(10, 20, edge.a) && Point(11, 21, edge.b);
-            } else if (ok && (*type == 2 || *type == 3)) {
-                edge.kind = *type == 2 ? DxfHatchEdgeKind::arc : DxfHatchEdgeKind::ellipse;
-                ok = Point(10, 20, edge.a);
-                if (ok && *type == 3)
-                    ok = Point(11, 21, edge.b);
-                ok = ok && Real(40, *type == 2 ? edge.radius : edge.ratio) && Real(50, edge.startDegrees) &&
-                     Real(51, edge.endDegrees);
-                if (const auto ccw = Take(73))
-                    edge.counterClockwise = *ccw != 0;
-            } else if (ok && *type == 4) {
-                ok = Spline(edge);
-            } else {
-                ok = false;
-            }
-            if (!ok)
-                return false;
-            loop.edges.push_back(std::move(edge));
-        }
-        return true;
-    }
-
-    bool Spline(DxfHatchEdge& edge)
-    {
-        edge.kind = DxfHatchEdgeKind::spline;
-        CadSplineData& s = edge.spline;
-        const auto degree = Take(94);
-        const auto rational = Take(73);
-        Take(74);  // periodic: the knots say all
-        const auto knots = Take(95);
-        const auto controls = Take(96);
-        if (!degree || !rational || !knots || !controls)
-            return false;
-        s.degree = static_cast<int>(*degree);
-        for (long long k = 0; k < *knots; ++k) {
-            double knot = 0.0;
-            if (!Real(40, knot))
-                return false;
-            s.knots.push_back(knot);
-        }
-        bool weighted = false;
-        for (long long k = 0; k < *controls; ++k) {
-            gePoint2 p;
-            if (!Point(10, 20, p))
-                return false;
-            s.controlPoints.push_back(p);
-            double w = 1.0;
-            weighted = Real(42, w) || weighted;
-            s.weights.push_back(w);
-        }
-        if (!weighted)
-            s.weights.clear();
-        if (const auto fits = Take(97)) {
-            for (long long k = 0; k < *fits; ++k) {
-                gePoint2 p;
-                if (!Point(11, 21, p))
-                    return false;
-                s.fitPoints.push_back(p);
-            }
-            gePoint2 start, end;
-            if (Point(12, 22, start) && Point(13, 23, end)) {
-                s.startTangent = start - gePoint2(0.0, 0.0);
-                s.endTangent = end - gePoint2(0.0, 0.0);
-            }
-        }
-        return true;
-    }
-
-    const std::vector<Pair>& pairs_;
-    std::size_t at_ = 0;
-};
-
-DxfTextRecord TextRecord(const std::vector<Pair>& pairs, bool multiline)
-{
-    DxfTextRecord r;
-    std::string chunks;
-    for (const Pair& p : pairs) {
+    CadSplineData s;
+    gePoint2 point{0.0, 0.0}, fit{0.0, 0.0};
+    geVector2 start{0.0, 0.0}, end{0.0, 0.0};
+    bool weighted = false;
+    for (const DxfPair& p : pairs) {
         switch (p.code) {
-        case 1: r.text = chunks + TextValue(p.value); break;
-        case 3: chunks += TextValue(p.value); break;
-        case 7: r.style = Upper(p.value); break;
-        case 10: r.insertion.x = Real(p.value); break;
-        case 20: r.insertion.y = Real(p.value); break;
-        case 11:
-            if (multiline)
-                r.direction.x = Real(p.value);
-            else
-                r.alignment.x = Real(p.value), r.hasAlignment = true;
-            break;
-        case 21:
-            if (multiline)
-                r.direction.y = Real(p.value);
-            else
-                r.alignment.y = Real(p.value);
-            break;
-        case 40: r.height = Real(p.value, 1.0); break;
-        case 41:
-            if (multiline)
-                r.width = Real(p.value);
-            else
-                r.widthFactor = Real(p.value, 1.0);
-            break;
-        case 44: r.lineSpacing = Real(p.value, 1.0); break;
-        case 50: r.rotationDegrees = Real(p.value); break;
-        case 51: r.obliqueDegrees = Real(p.value); break;
-        case 71:
-            if (multiline)
-                r.attachment = static_cast<int>(Integer(p.value, 1));
-            else
-                r.generation = static_cast<int>(Integer(p.value));
-            break;
-        case 72:
-            if (!multiline)
-                r.horizontal = static_cast<int>(Integer(p.value));
-            break;
-        case 73:
-            if (!multiline)
-                r.vertical = static_cast<int>(Integer(p.value));
-            break;
+        case 70: s.closed = (PairInteger(p.value) & 1) != 0; break;
+        case 71: s.degree = static_cast<int>(PairInteger(p.value, 3)); break;
+        case 40: s.knots.push_back(PairReal(p.value)); break;
+        case 41: s.weights.push_back(PairReal(p.value, 1.0)), weighted = true; break;
+        case 10: point.x = PairReal(p.value); break;
+        case 20: point.y = PairReal(p.value), s.controlPoints.push_back(point); break;
+        case 11: fit.x = PairReal(p.value); break;
+        case 21: fit.y = PairReal(p.value), s.fitPoints.push_back(fit); break;
+        case 12: start.x = PairReal(p.value); break;
+        case 22: start.y = PairReal(p.value); break;
+        case 13: end.x = PairReal(p.value); break;
+        case 23: end.y = PairReal(p.value); break;
         default: break;
         }
     }
-    if (r.text.empty())
-        r.text = chunks;
-    return r;
-}
-
-void AddStyle(const std::vector<Pair>& pairs, DxfRecords& records)
-{
-    std::string name;
-    DxfTextStyle style;
-    bool acadData = false;
-    for (const Pair& p : pairs) {
-        if (p.code == 2)
-            name = Upper(p.value);
-        else if (p.code == 3)
-            style.fontFile = std::string(Trim(p.value));
-        else if (p.code == 1001)
-            acadData = Upper(p.value) == "ACAD";
-        else if (acadData && p.code == 1000)
-            style.family = std::string(Trim(p.value));
-        else if (acadData && p.code == 1071) {
-            // The font's style flags: italic and bold bits.
-            const long long flags = Integer(p.value);
-            style.italic = (flags & 0x1000000) != 0;
-            style.bold = (flags & 0x2000000) != 0;
-        }
+    if (!weighted || s.weights.size() != s.controlPoints.size() ||
+        std::all_of(s.weights.begin(), s.weights.end(), [](double w) { return w == 1.0; }))
+        s.weights.clear();
+    if (!(start == geVector2{0.0, 0.0}) && !(end == geVector2{0.0, 0.0})) {
+        s.startTangent = start;
+        s.endTangent = end;
     }
-    if (!name.empty())
-        records.styles[name] = std::move(style);
+    return s;
 }
 
-void AddRecord(const std::string& type, const std::vector<Pair>& pairs, DxfRecords& records)
+DxfFaceRecord ParseFace(const DxfPairs& pairs)
 {
-    if (type == "STYLE") {
-        AddStyle(pairs, records);
-    } else if (type == "TEXT") {
-        records.texts.push_back(TextRecord(pairs, false));
-    } else if (type == "MTEXT") {
-        records.multilineTexts.push_back(TextRecord(pairs, true));
-    } else if (type == "HATCH") {
-        records.hatches.push_back(HatchParser(pairs).Parse());
-    } else if (type == "DIMENSION") {
-        std::string block;
-        long long kind = 0;
-        for (const Pair& p : pairs) {
-            if (p.code == 2)
-                block = std::string(Trim(p.value));
-            else if (p.code == 70)
-                kind = Integer(p.value);
+    DxfFaceRecord face;
+    for (const DxfPair& p : pairs) {
+        if (p.code >= 10 && p.code <= 13)
+            face.corners[p.code - 10].x = PairReal(p.value);
+        else if (p.code >= 20 && p.code <= 23)
+            face.corners[p.code - 20].y = PairReal(p.value);
+        else if (p.code == 70)
+            face.hiddenEdges = static_cast<int>(PairInteger(p.value));
+    }
+    return face;
+}
+
+template <class Record>
+std::shared_ptr<const DxfItemDetail> Detail(Record record)
+{
+    return std::make_shared<const DxfItemDetail>(std::move(record));
+}
+
+// A polyface or polygon mesh, gathered from its POLYLINE and VERTEX
+// records until its SEQEND.
+struct MeshReading {
+    int seq = -1;
+    DxfPairs header;
+    std::string headerLayer;
+    bool polyface = false;
+    int columns = 0;  // a polygon mesh's M and N
+    int rows = 0;
+    bool closedM = false;
+    bool closedN = false;
+    std::vector<gePoint2> vertices;
+    // Polyface faces: vertex numbers from 1, negative before a hidden edge.
+    std::vector<std::array<long long, 4>> faces;
+};
+
+// Polyline flags of a mesh, and vertex flags.
+constexpr int kClosedM = 1;
+constexpr int kPolygonMesh = 16;
+constexpr int kClosedN = 32;
+constexpr int kPolyfaceMesh = 64;
+constexpr int kMeshVertex = 64;
+constexpr int kFaceRecord = 128;
+// Meshes larger than this are counted, not drawn: no drawing to cut.
+constexpr std::size_t kMaxMeshVertices = 1000000;
+
+DxfMeshRecord MeshEdges(const MeshReading& m)
+{
+    DxfMeshRecord mesh;
+    std::set<std::pair<std::size_t, std::size_t>> seen;
+    const auto edge = [&](std::size_t a, std::size_t b) {
+        if (a >= m.vertices.size() || b >= m.vertices.size() || a == b || !seen.insert({std::min(a, b), std::max(a, b)}).second)
+            return;
+        mesh.edges.push_back({m.vertices[a], m.vertices[b]});
+    };
+    if (m.polyface) {
+        for (const auto& face : m.faces) {
+            std::vector<long long> corners;
+            for (long long index : face)
+                if (index != 0)
+                    corners.push_back(index);
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                if (corners[k] > 0)
+                    edge(static_cast<std::size_t>(corners[k] - 1),
+                         static_cast<std::size_t>(std::llabs(corners[(k + 1) % corners.size()]) - 1));
         }
-        if ((kind & 7) != 7)
-            records.dimensionBlocks.push_back(block);
+        return mesh;
+    }
+    const auto at = [&](int i, int j) { return static_cast<std::size_t>(i) * static_cast<std::size_t>(m.rows) + j; };
+    for (int i = 0; i < m.columns; ++i)
+        for (int j = 0; j < m.rows; ++j) {
+            if (j + 1 < m.rows || m.closedN)
+                edge(at(i, j), at(i, (j + 1) % m.rows));
+            if (i + 1 < m.columns || m.closedM)
+                edge(at(i, j), at((i + 1) % m.columns, j));
+        }
+    return mesh;
+}
+
+class RecordReader {
+public:
+    explicit RecordReader(DxfRecords& records) : records_(records) {}
+
+    void Add(const std::string& type, const DxfPairs& pairs, int seq);
+
+private:
+    // Takes the mesh's records; false for a record that is not one of them.
+    bool MeshRecord(const std::string& type, const DxfPairs& pairs, int seq);
+
+    void AddOwn(ItemKind kind, const std::string& type, const DxfPairs& pairs, int seq, DxfItem item);
+    bool OwnEntity(const std::string& type, const DxfPairs& pairs, int seq);
+
+    DxfRecords& records_;
+    std::string block_;
+    int lastInsert_ = -1;
+    std::optional<MeshReading> mesh_;
+};
+
+bool RecordReader::MeshRecord(const std::string& type, const DxfPairs& pairs, int seq)
+{
+    if (type == "POLYLINE") {
+        mesh_.reset();
+        long long flags = 0, m = 0, n = 0;
+        for (const DxfPair& p : pairs) {
+            if (p.code == 70)
+                flags = PairInteger(p.value);
+            else if (p.code == 71)
+                m = PairInteger(p.value);
+            else if (p.code == 72)
+                n = PairInteger(p.value);
+        }
+        if ((flags & (kPolyfaceMesh | kPolygonMesh)) == 0)
+            return false;
+        MeshReading reading;
+        reading.seq = seq;
+        reading.header = pairs;
+        reading.polyface = (flags & kPolyfaceMesh) != 0;
+        reading.columns = static_cast<int>(std::clamp<long long>(m, 0, kMaxMeshVertices));
+        reading.rows = static_cast<int>(std::clamp<long long>(n, 0, kMaxMeshVertices));
+        reading.closedM = (flags & kClosedM) != 0;
+        reading.closedN = (flags & kClosedN) != 0;
+        mesh_ = std::move(reading);
+        return true;
+    }
+    if (!mesh_)
+        return false;
+    if (type == "VERTEX") {
+        long long flags = 0;
+        gePoint2 point{0.0, 0.0};
+        std::array<long long, 4> face{0, 0, 0, 0};
+        for (const DxfPair& p : pairs) {
+            if (p.code == 70)
+                flags = PairInteger(p.value);
+            else if (p.code == 10)
+                point.x = PairReal(p.value);
+            else if (p.code == 20)
+                point.y = PairReal(p.value);
+            else if (p.code >= 71 && p.code <= 74)
+                face[static_cast<std::size_t>(p.code - 71)] = PairInteger(p.value);
+        }
+        if ((flags & kMeshVertex) != 0 && mesh_->vertices.size() < kMaxMeshVertices)
+            mesh_->vertices.push_back(point);
+        else if ((flags & kFaceRecord) != 0 && mesh_->faces.size() < kMaxMeshVertices)
+            mesh_->faces.push_back(face);
+        return true;
+    }
+    // The sequence's end, or whatever record stands there.
+    MeshReading reading = std::move(*mesh_);
+    mesh_.reset();
+    if (!reading.polyface &&
+        static_cast<std::size_t>(reading.columns) * static_cast<std::size_t>(reading.rows) != reading.vertices.size())
+        return false;
+    DxfItem item;
+    item.side = 1;
+    item.detail = Detail(MeshEdges(reading));
+    records_.meshes.insert(reading.seq);
+    AddOwn(ItemKind::Mesh, "POLYLINE", reading.header, reading.seq, std::move(item));
+    return type == "SEQEND";
+}
+
+void RecordReader::AddOwn(ItemKind kind, const std::string& type, const DxfPairs& pairs, int seq, DxfItem item)
+{
+    item.kind = kind;
+    item.type = Literal(type);
+    item.seq = seq;
+    item.handle = records_.HandleOf(seq);
+    std::string layer = FirstText(pairs, 8);
+    item.layer = layer.empty() ? std::string(1, '0') : std::move(layer);
+    records_.own.push_back({block_, std::move(item)});
+}
+
+
+bool RecordReader::OwnEntity(const std::string& type, const DxfPairs& pairs, int seq)
+{
+    DxfItem item;
+    item.side = SideOf(pairs);
+    const DxfTables& tables = records_.tables;
+    if (type == "LEADER") {
+        item.detail = Detail(ParseLeader(pairs, tables));
+        AddOwn(ItemKind::Leader, type, pairs, seq, std::move(item));
+    } else if (type == "MULTILEADER" || type == "MLEADER") {
+        // Given in world coordinates.
+        item.side = 1;
+        item.detail = Detail(ParseMultiLeader(pairs));
+        AddOwn(ItemKind::MultiLeader, type, pairs, seq, std::move(item));
+    } else if (type == "MLINE") {
+        item.detail = Detail(ParseMLine(pairs));
+        AddOwn(ItemKind::MultiLine, type, pairs, seq, std::move(item));
+    } else if (type == "TOLERANCE") {
+        item.side = 1;
+        item.detail = Detail(ParseTolerance(pairs, tables));
+        AddOwn(ItemKind::Tolerance, type, pairs, seq, std::move(item));
+    } else if (type == "ARC_DIMENSION") {
+        // Its block is drawn in world coordinates, like a dimension's.
+        item.side = 1;
+        item.block = FirstText(pairs, 2);
+        AddOwn(ItemKind::Dimension, type, pairs, seq, std::move(item));
+    } else if (type == "ACAD_TABLE") {
+        // Its block stands at the insertion point, along the direction.
+        item.block = FirstText(pairs, 2);
+        geVector2 direction{1.0, 0.0};
+        for (const DxfPair& p : pairs) {
+            if (p.code == 10)
+                item.p1.x = PairReal(p.value);
+            else if (p.code == 20)
+                item.p1.y = PairReal(p.value);
+            else if (p.code == 11)
+                direction.x = PairReal(p.value);
+            else if (p.code == 21)
+                direction.y = PairReal(p.value);
+        }
+        item.rotation = std::atan2(direction.y, direction.x) * 180.0 / 3.14159265358979323846;
+        AddOwn(ItemKind::Table, type, pairs, seq, std::move(item));
+    } else if (type == "3DFACE") {
+        item.side = 1;
+        item.detail = Detail(ParseFace(pairs));
+        AddOwn(ItemKind::Face, type, pairs, seq, std::move(item));
+    } else if (type == "HELIX") {
+        // A spline in world coordinates, drawn projected onto the plane.
+        item.side = 1;
+        item.spline = ParseSpline(pairs);
+        AddOwn(ItemKind::Spline, type, pairs, seq, std::move(item));
+    } else if (type == "ATTDEF") {
+        // Inside a block a definition only shapes its inserts' attributes.
+        item.text = ParseTextRecord(pairs, DxfTextKind::attributeDefinition);
+        if (block_.empty() && !item.text.invisible)
+            AddOwn(ItemKind::Text, type, pairs, seq, std::move(item));
+    } else if (type == "ACAD_PROXY_ENTITY") {
+        QByteArray graphics = ProxyGraphicsBytes(pairs);
+        const bool drawn = !graphics.isEmpty();
+        item.side = 1;
+        item.detail = Detail(std::move(graphics));
+        AddOwn(drawn ? ItemKind::Proxy : ItemKind::Counted, type, pairs, seq, std::move(item));
+    } else if (CountedKinds().count(type)) {
+        AddOwn(ItemKind::Counted, type, pairs, seq, std::move(item));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RecordReader::Add(const std::string& type, const DxfPairs& pairs, int seq)
+{
+    if (type != "ATTRIB" && type != "INSERT")
+        lastInsert_ = -1;
+    if (MeshRecord(type, pairs, seq))
+        return;
+    if (type == "SECTION") {
+        if (FirstText(pairs, 2) == "HEADER")
+            records_.tables.ReadHeader(pairs);
+    } else if (type == "STYLE") {
+        std::string name;
+        DxfTextStyle style = ParseTextStyle(pairs, name);
+        records_.tables.names[records_.HandleOf(seq)] = FirstText(pairs, 2);
+        if (!name.empty())
+            records_.styles[name] = std::move(style);
+    } else if (type == "BLOCK_RECORD") {
+        records_.tables.names[records_.HandleOf(seq)] = FirstText(pairs, 2);
+    } else if (type == "DIMSTYLE") {
+        records_.tables.AddDimStyle(pairs);
+    } else if (type == "MLINESTYLE") {
+        records_.tables.AddMLineStyle(pairs, records_.HandleOf(seq));
+    } else if (type == "BLOCK") {
+        block_ = PairName(FirstText(pairs, 2));
+    } else if (type == "ENDBLK") {
+        block_.clear();
+    } else if (type == "TEXT") {
+        records_.texts[seq] = ParseTextRecord(pairs, DxfTextKind::text);
+    } else if (type == "MTEXT") {
+        records_.texts[seq] = ParseTextRecord(pairs, DxfTextKind::multiline);
+    } else if (type == "HATCH") {
+        records_.hatches[seq] = ParseHatch(pairs);
+    } else if (type == "DIMENSION") {
+        records_.dimensionBlocks[seq] = FirstText(pairs, 2);
+    } else if (type == "INSERT") {
+        lastInsert_ = seq;
+    } else if (type == "ATTRIB") {
+        DxfTextRecord attribute = ParseTextRecord(pairs, DxfTextKind::attribute);
+        if (lastInsert_ >= 0 && !attribute.invisible)
+            records_.attributes[lastInsert_].push_back(std::move(attribute));
+    } else {
+        OwnEntity(type, pairs, seq);
     }
 }
 
 } // namespace
 
+int DxfRecords::RecordReportedAt(qsizetype position) const
+{
+    // The record whose type line ends at the position started the report
+    // of the one before it.
+    const auto after = std::upper_bound(headerEnds.begin(), headerEnds.end(), position);
+    return static_cast<int>(after - headerEnds.begin()) - 2;
+}
+
 DxfRecords ReadDxfRecords(const QByteArray& text)
 {
     DxfRecords records;
-    std::string_view rest(text.constData(), static_cast<std::size_t>(text.size()));
+    RecordReader reader(records);
+    std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
+    std::string_view rest = all;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF")
         rest.remove_prefix(3);
     const auto nextLine = [&](std::string_view& line) {
@@ -353,21 +409,35 @@ DxfRecords ReadDxfRecords(const QByteArray& text)
         return true;
     };
     std::string type;
-    std::vector<Pair> pairs;
+    DxfPairs pairs;
+    int seq = -1;
     std::string_view codeLine, value;
+    const auto finish = [&] {
+        if (seq < 0)
+            return;
+        for (const DxfPair& p : pairs)
+            if (p.code == 5 || (p.code == 105 && type == "DIMSTYLE")) {
+                records.handles[static_cast<std::size_t>(seq)] = PairHandle(p.value);
+                break;
+            }
+        reader.Add(type, pairs, seq);
+    };
     while (nextLine(codeLine) && nextLine(value)) {
-        const int code = static_cast<int>(Integer(codeLine, -1));
+        const int code = static_cast<int>(PairInteger(codeLine, -1));
         if (code == 0) {
-            AddRecord(type, pairs, records);
+            finish();
             // As the library tells records apart: the exact name, only the
             // line end taken off.
-            type = TextValue(value);
+            type = PairText(value);
             pairs.clear();
+            ++seq;
+            records.headerEnds.push_back(static_cast<qsizetype>(all.size() - rest.size()));
+            records.handles.push_back(0);
             continue;
         }
         pairs.push_back({code, value});
     }
-    AddRecord(type, pairs, records);
+    finish();
     return records;
 }
 

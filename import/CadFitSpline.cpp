@@ -77,18 +77,20 @@ std::unique_ptr<vdContour> OpenSpline(const std::vector<gePoint2>& q, const CadF
     const std::size_t n = q.size() - 1;
     double total = 0.0;
     const std::vector<double> h = ChordSteps(q, total);
-    const bool tangents = spline.startTangent && spline.endTangent;
-    if (n == 1 && !tangents)
+    if (n == 1 && !spline.startTangent && !spline.endTangent)
         return HermitePath(q, {q[1] - q[0], q[1] - q[0]}, h, tolerance);
 
-    geVector2 start, end;
-    if (tangents) {
+    // Each end takes its stored tangent; an end without one takes the
+    // estimate, or with a single chord that chord's direction.
+    geVector2 start = q[1] - q[0], end = q[n] - q[n - 1];
+    if (spline.startTangent)
         start = *spline.startTangent;
-        end = *spline.endTangent;
-    } else {
+    else if (n >= 2)
         start = (q[1] - q[0]) * 1.5 - (q[2] - q[1]) * 0.5;
+    if (spline.endTangent)
+        end = *spline.endTangent;
+    else if (n >= 2)
         end = (q[n] - q[n - 1]) * 1.5 - (q[n - 1] - q[n - 2]) * 0.5;
-    }
     std::vector<geVector2> d(n + 1);
     d[0] = Unit(start) * total;
     d[n] = Unit(end) * total;
@@ -175,7 +177,9 @@ std::unique_ptr<vdContour> dz::import::InterpolateFitPoints(const CadFitSplineDa
         return ClosedSpline(q, tolerance);
     CadFitSplineData open = spline;
     const auto isZero = [](const std::optional<geVector2>& v) { return v && v->x == 0.0 && v->y == 0.0; };
-    if (isZero(open.startTangent) || isZero(open.endTangent))
-        open.startTangent.reset(), open.endTangent.reset();
+    if (isZero(open.startTangent))
+        open.startTangent.reset();
+    if (isZero(open.endTangent))
+        open.endTangent.reset();
     return OpenSpline(q, open, tolerance);
 }

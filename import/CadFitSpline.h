@@ -3,10 +3,11 @@
 // through the points as the file format defines it. It is twice
 // continuously differentiable, its parameter advances with the chord
 // length between the points (normalised to run from 0 to 1), and its ends
-// have fixed first derivatives: the file's start and end tangents when it
-// stores both, else the directions that five-point estimation gives (at
+// have fixed first derivatives: at each end the file's tangent when it
+// stores one there, else the direction that five-point estimation gives (at
 // the start (3 q1 - q2) / 2, at the end (3 qn - qn-1) / 2, with qk the k-th
-// chord), each as long as the whole polygon of chords. A closed spline is
+// chord; with a single chord, the chord), each as long as the whole polygon
+// of chords. A closed spline is
 // periodic instead, with the chord back to the first point as its last.
 //
 // CONTRACT

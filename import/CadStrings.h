@@ -34,6 +34,30 @@ constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
 constexpr int kSkippedOthers = 3026;
 constexpr int kSkippedDeepInserts = 3027;
+constexpr int kSkippedXlines = 3060;
+constexpr int kSkippedRays = 3061;
+constexpr int kSkippedImages = 3062;
+constexpr int kSkippedWipeouts = 3063;
+constexpr int kSkippedRegions = 3064;
+constexpr int kSkippedSolids = 3065;
+constexpr int kSkippedSurfaces = 3066;
+constexpr int kSkippedLights = 3067;
+constexpr int kSkippedProxies = 3068;
+// %1: the counts by type name ("4 LINE, 1 TEXT").
+constexpr int kSkippedOutOfReach = 3069;
+// Reading a DWG drawing through the converter.
+constexpr int kDwgProgress = 3070;
+constexpr int kDwgNeedsNode = 3071;
+constexpr int kDwgNeedsPackage = 3072;
+constexpr int kDwgNotADrawing = 3073;
+constexpr int kDwgCutShort = 3074;
+constexpr int kDwgLibraryRefused = 3075;
+constexpr int kDwgTimeLimit = 3076;
+constexpr int kDwgConverterCrashed = 3077;
+constexpr int kDwgConverterFailed = 3078;
+constexpr int kDwgOutputUnreadable = 3079;
+constexpr int kDwgMemoryLimit = 3080;
+constexpr int kDwgNoFolder = 3106;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

@@ -236,6 +236,7 @@ private:
             Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
             return false;
         case utConsolePipe::Outcome::crashed:
+        case utConsolePipe::Outcome::memoryExceeded:  // no bound is set here
             Fail(kCrashedCode, ResourceString(kCrashedText, name) + QLatin1Char('\n') + OutputLines(name, result));
             return false;
         case utConsolePipe::Outcome::timedOut:

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <deque>
 
+#include <fcntl.h>
+
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -83,6 +85,26 @@ rlim_t CpuSecondsFor(const QDeadlineTimer& deadline)
     return static_cast<rlim_t>(std::max<qint64>(deadline.remainingTime(), 0) / 1000 + kCpuSlackSeconds);
 }
 
+// The resident memory of a running process in bytes (0 when /proc cannot
+// tell: the process has just ended).
+qint64 ResidentBytes(qint64 pid)
+{
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/statm";
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[128] = {};
+    const ssize_t got = ::read(fd, text, sizeof(text) - 1);
+    ::close(fd);
+    if (got <= 0)
+        return 0;
+    // "size resident shared ...", in pages.
+    const QList<QByteArray> fields = QByteArray(text, got).split(' ');
+    if (fields.size() < 2)
+        return 0;
+    return fields[1].toLongLong() * static_cast<qint64>(::sysconf(_SC_PAGESIZE));
+}
+
 void KillGroup(qint64 group)
 {
     // Group 0 or 1 would reach far more than the job.
@@ -93,7 +115,8 @@ void KillGroup(qint64 group)
 } // namespace
 
 utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringList& arguments, const QString& folder,
-                                         const QDeadlineTimer& deadline, utProgressBar* progress)
+                                         const QDeadlineTimer& deadline, utProgressBar* progress,
+                                         qint64 mostResidentBytes)
 {
     Result result;
     if (program.isEmpty())
@@ -141,6 +164,10 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
         }
         if (deadline.hasExpired()) {
             stopped = Outcome::timedOut;
+            break;
+        }
+        if (mostResidentBytes > 0 && ResidentBytes(result.processGroup) > mostResidentBytes) {
+            stopped = Outcome::memoryExceeded;
             break;
         }
     }

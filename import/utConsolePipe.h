@@ -18,6 +18,10 @@
 //   program be killed before it can kill the group, the program gets
 //   SIGKILL with it, and every process of the job stops at a processor-time
 //   limit of the deadline plus a few seconds.
+// - With a resident-memory limit, the program's resident set (read from
+//   /proc at every poll) above it kills the group: a limit on an
+//   interpreter's own heap leaves out memory it maps beside it (a
+//   WebAssembly module's), which this one counts.
 // - Output (standard output and error together) is read while the program
 //   runs and only its last lines are kept, so a program that prints without
 //   end costs bounded memory.
@@ -38,7 +42,8 @@ public:
         failedToStart,  // no such program, or it could not be started
         crashed,        // ended by a signal it did not get from us
         timedOut,       // the deadline passed; the group was killed
-        cancelled       // the progress bar was cancelled; the group was killed
+        cancelled,      // the progress bar was cancelled; the group was killed
+        memoryExceeded  // its resident memory passed the limit; the group was killed
     };
 
     struct Result {
@@ -60,7 +65,8 @@ public:
     static constexpr int kPollMilliseconds = 50;
 
     // `folder` is the working and temporary folder; `progress` (borrowed,
-    // may be null) is stepped while the program runs and cancels it.
+    // may be null) is stepped while the program runs and cancels it;
+    // `mostResidentBytes` bounds the program's resident memory (0: no bound).
     static Result Run(const QString& program, const QStringList& arguments, const QString& folder,
-                      const QDeadlineTimer& deadline, utProgressBar* progress);
+                      const QDeadlineTimer& deadline, utProgressBar* progress, qint64 mostResidentBytes = 0);
 };

@@ -120,10 +120,13 @@ void mcConfigPostProcessor::MakeMasterVariables()
 {
     variables_.reserve(kVariableCount);
     for (const MasterEntry& entry : kMasters) {
-        if (entry.numeric)
-            variables_.push_back(std::make_unique<mcPP_MasterNumericVariable>(entry.longName, entry.format));
-        else
+        if (entry.numeric) {
+            auto numeric = std::make_unique<mcPP_MasterNumericVariable>(entry.longName, entry.format);
+            numerics_[variables_.size()] = numeric.get();
+            variables_.push_back(std::move(numeric));
+        } else {
             variables_.push_back(std::make_unique<mcPP_MasterStringVariable>(entry.longName, entry.format));
+        }
     }
 }
 
@@ -141,11 +144,6 @@ mcPP_MasterVariable* mcConfigPostProcessor::FindByShortName(const QByteArray& na
         if (v->shortName.compare(name, Qt::CaseInsensitive) == 0)
             return v.get();
     return nullptr;
-}
-
-mcPP_MasterNumericVariable& mcConfigPostProcessor::Numeric(Variable v) const
-{
-    return static_cast<mcPP_MasterNumericVariable&>(*variables_[static_cast<std::size_t>(v)]);
 }
 
 mcPP_MasterStringVariable& mcConfigPostProcessor::Text(Variable v) const
@@ -285,11 +283,12 @@ bool mcConfigPostProcessor::SetToolpathVariables(bool first)
 
 // ---- Writing --------------------------------------------------------------
 
-void mcConfigPostProcessor::WriteLineBytes(const QByteArray& bytes)
+void mcConfigPostProcessor::WriteLineBytes(const std::string& bytes)
 {
     if (!file_ || writeFailed_)
         return;
-    if (file_->write(bytes) != bytes.size())
+    const qint64 size = static_cast<qint64>(bytes.size());
+    if (file_->write(bytes.data(), size) != size)
         writeFailed_ = true;
 }
 
@@ -308,7 +307,9 @@ void mcConfigPostProcessor::WriteSection(Section section)
     if (!paragraph)
         return;
     for (const auto& line : paragraph->Lines()) {
-        WriteLineBytes(line->Assemble());
+        line_.clear();
+        line->AppendTo(line_);
+        WriteLineBytes(line_);
         AdvanceLineNumber();
     }
 }
@@ -616,9 +617,11 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         WriteSection(kFeedRateChange);
         feedChangeWritten = true;
     }
-    const std::array<QByteArray, 4> texts = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(),
-                                             Numeric(kZPosition).PeekText(), Numeric(kAPosition).PeekText()};
-    const bool same = texts == lastTexts_;
+    const std::array<mcPP_MasterNumericVariable*, 4> positions = {&Numeric(kXPosition), &Numeric(kYPosition),
+                                                                  &Numeric(kZPosition), &Numeric(kAPosition)};
+    bool same = true;
+    for (std::size_t i = 0; i < positions.size() && same; ++i)
+        same = positions[i]->PeekText() == lastTexts_[i];
     bool written = false;
     if (!same || moveCount_ == 0) {
         if (!WriteMove())
@@ -630,8 +633,10 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         previousKind_ = currentKind_;
     else if (feedChanged && !feedChangeWritten)
         feed.SetValue(remembered);
-    lastTexts_ = {Numeric(kXPosition).PeekText(), Numeric(kYPosition).PeekText(), Numeric(kZPosition).PeekText(),
-                  Numeric(kAPosition).PeekText()};
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const std::string_view text = positions[i]->PeekText();
+        lastTexts_[i].assign(text.data(), text.size());
+    }
     previousEndZ_ = move.endZ;
     return !writeFailed_;
 }

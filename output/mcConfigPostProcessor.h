@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QSaveFile;
@@ -135,7 +136,8 @@ public:
     bool HasSection(Section section) const { return sections_[section] != nullptr; }
     mcPP_MasterVariable* FindByLongName(const QByteArray& name) const;
     mcPP_MasterVariable* FindByShortName(const QByteArray& name) const;
-    mcPP_MasterNumericVariable& Numeric(Variable v) const;
+    // Only for the numeric variables of the table.
+    mcPP_MasterNumericVariable& Numeric(Variable v) const { return *numerics_[static_cast<std::size_t>(v)]; }
     int GetLineNumberStart() const { return lineNumberStart_; }
     int GetLineNumberIncrement() const { return lineNumberIncrement_; }
     int GetLineNumberMaximum() const { return lineNumberMaximum_; }
@@ -166,7 +168,7 @@ private:
     int MapSpindleSpeed(int speed) const;
     bool SetToolpathVariables(bool first);
     void WriteSection(Section section);
-    void WriteLineBytes(const QByteArray& bytes);
+    void WriteLineBytes(const std::string& bytes);
     void AdvanceLineNumber();
     bool WriteMove();
     Section FeedSection() const;
@@ -199,12 +201,18 @@ private:
     QByteArray lineEnding_ = "\r\n";
     std::array<std::unique_ptr<mcPP_Paragraph>, kSectionCount> sections_;
     std::vector<std::unique_ptr<mcPP_MasterVariable>> variables_;
+    // The numeric ones among them by table index (null for texts): every
+    // move asks for several.
+    std::array<mcPP_MasterNumericVariable*, kVariableCount> numerics_{};
     QString directOutput_;
     std::unique_ptr<QSaveFile> file_;
     bool writeFailed_ = false;
     int currentKind_ = 9;
     int previousKind_ = 9;
-    std::array<QByteArray, 4> lastTexts_;
+    // The written texts of X, Y, Z and A after the last move.
+    std::array<std::string, 4> lastTexts_;
+    // The line being written, its room kept from line to line.
+    std::string line_;
     // Z of the last move handed over, in document units: where an arc
     // written as lines starts.
     std::optional<double> previousEndZ_;

@@ -1,13 +1,7 @@
 #include "output/mcPP_Line.h"
 
-QByteArray mcPP_Line::Assemble()
+void mcPP_Line::AppendTo(std::string& bytes)
 {
-    QByteArray bytes;
-    for (const auto& item : items_) {
-        bool changed = false;
-        const std::optional<QByteArray> text = item->GetText(changed);
-        if (text && (changed || item->IsOutputAlways()))
-            bytes += *text;
-    }
-    return bytes;
+    for (const auto& item : items_)
+        item->AppendWritten(bytes);
 }

@@ -6,14 +6,15 @@
 #include "platform/Export.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class DZ_EXPORT mcPP_Line {
 public:
     void Add(std::unique_ptr<mcPP_Variable> item) { items_.push_back(std::move(item)); }
-    // The bytes the line writes now: every item's text that changed or is
-    // written always. Changed-mode items are marked written.
-    QByteArray Assemble();
+    // Appends the bytes the line writes now: every item's text that changed
+    // or is written always. Changed-mode items are marked written.
+    void AppendTo(std::string& bytes);
     const std::vector<std::unique_ptr<mcPP_Variable>>& Items() const { return items_; }
 
 private:

@@ -8,6 +8,10 @@
 #include "output/mcPP_NumberFormat.h"
 #include "output/mcPP_Variable.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 class DZ_EXPORT mcPP_MasterVariable : public mcPP_Variable {
 public:
     mcPP_MasterVariable(const QByteArray& longName, const QByteArray& shortName, bool numeric);
@@ -34,20 +38,44 @@ public:
     void ApplyFormat(const mcPP_VariableFormat& format);
     // changed becomes whether x differs from the value (not-a-number always
     // differs); an output-always variable without text formats it at once.
-    void SetValue(double x);
+    void SetValue(double x)
+    {
+        changed = !(x == value_);
+        value_ = x;
+        if (outputAlways && Text().empty())
+            FormatText();
+    }
     double GetValue() const { return value_; }
     std::optional<QByteArray> GetText(bool& changed) override;
-    // As GetText, leaving the changed flag as it is.
-    QByteArray PeekText();
+    void AppendWritten(std::string& line) override;
+    // As GetText, leaving the changed flag as it is; valid until the
+    // variable is next changed or formatted.
+    std::string_view PeekText()
+    {
+        if (changed)
+            FormatText();
+        return Text();
+    }
     void MarkChanged() override;
     const mcPP_NumberFormat& NumberFormat() const { return format_; }
 
 private:
     void FormatText();
+    std::string_view Text() const
+    {
+        return wide_.empty() ? std::string_view(text_.data(), static_cast<std::size_t>(textBytes_)) : wide_;
+    }
 
     double value_ = kUnsetValue;
-    QByteArray text_;
+    // The text (empty until first formatted) in place; a format made by
+    // hand that is wider than any a file can give keeps it in wide_.
+    std::array<char, mcPP_NumberFormat::kMostTextBytes> text_{};
+    int textBytes_ = 0;
+    std::string wide_;
     mcPP_NumberFormat format_;
+    // The text is format_ applied to formattedValue_.
+    bool textCurrent_ = false;
+    double formattedValue_ = 0.0;
 };
 
 class DZ_EXPORT mcPP_MasterStringVariable : public mcPP_MasterVariable {

@@ -1,7 +1,10 @@
 #include "output/mcPP_NumberFormat.h"
 
+#include "output/FixedDecimal.h"
+
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -100,26 +103,33 @@ std::optional<mcPP_NumberFormat> mcPP_NumberFormat::ParseNumber(const QByteArray
 
 namespace {
 
+// Room for the digits of any number within kLargestWritten at any precision
+// a format can have.
+constexpr int kDigitBytes = 160;
+
 // The scaled value's digits as Format writes them, before sign, padding and
-// decimal comma.
-QByteArray FixedDigits(double value, double scale, int precision)
+// decimal comma, into out (kDigitBytes long); their count.
+int FixedDigits(double value, double scale, int precision, char* out)
 {
     double x = value * scale;
     if (!std::isfinite(x) || x > kLargestWritten || x < -kLargestWritten)
         x = 0.0;
-    std::array<char, 160> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
-                                         std::chars_format::fixed, precision);
-    return ec == std::errc() ? QByteArray(buffer.data(), end - buffer.data()) : QByteArray("0");
+    const int count = dz::output::FormatFixed(x, precision, out, kDigitBytes);
+    if (count < 0) {
+        out[0] = '0';
+        return 1;
+    }
+    return count;
 }
 
 } // namespace
 
 double mcPP_NumberFormat::WrittenValue(double value) const
 {
-    const QByteArray digits = FixedDigits(value, scale, precision);
+    std::array<char, kDigitBytes> digits;
+    const int count = FixedDigits(value, scale, precision, digits.data());
     double x = 0.0;
-    std::from_chars(digits.constData(), digits.constData() + digits.size(), x);
+    std::from_chars(digits.data(), digits.data() + count, x);
     return x / scale;
 }
 
@@ -130,31 +140,52 @@ double mcPP_NumberFormat::Resolution() const
 
 QByteArray mcPP_NumberFormat::Format(double value) const
 {
-    QByteArray digits = FixedDigits(value, scale, precision);
-    QByteArray sign;
-    if (digits.startsWith('-')) {
-        sign = "-";
-        digits.remove(0, 1);
+    std::array<char, kMostTextBytes> fitting;
+    const int count = FormatInto(value, fitting.data(), kMostTextBytes);
+    if (count <= kMostTextBytes)
+        return QByteArray(fitting.data(), count);
+    // A format made by hand, wider than any a file can give.
+    QByteArray wide(count, '\0');
+    FormatInto(value, wide.data(), count);
+    return wide;
+}
+
+int mcPP_NumberFormat::FormatInto(double value, char* out, int capacity) const
+{
+    // One more byte for the point an alternate form adds.
+    std::array<char, kDigitBytes + 1> buffer;
+    int count = FixedDigits(value, scale, precision, buffer.data());
+    char* digits = buffer.data();
+    char sign = '\0';
+    if (digits[0] == '-') {
+        sign = '-';
+        ++digits;
+        --count;
     } else if (plusSign) {
-        sign = "+";
+        sign = '+';
     } else if (spaceSign) {
-        sign = " ";
+        sign = ' ';
     }
     if (alternate && precision == 0)
-        digits.append('.');
+        digits[count++] = '.';
     if (decimalComma)
-        digits.replace('.', ',');
-    QByteArray number = sign + digits;
-    const qsizetype pad = width - number.size();
-    if (pad > 0) {
-        if (leftAlign)
-            number.append(QByteArray(pad, ' '));
-        else if (zeroPad)
-            number = sign + QByteArray(pad, '0') + digits;
-        else
-            number.prepend(QByteArray(pad, ' '));
-    }
-    return prefix + number;
+        std::replace(digits, digits + count, '.', ',');
+    const int numberBytes = count + (sign != '\0' ? 1 : 0);
+    const int pad = std::max(0, width - numberBytes);
+    const int total = static_cast<int>(prefix.size()) + numberBytes + pad;
+    if (total > capacity)
+        return total;
+    char* at = std::copy(prefix.cbegin(), prefix.cend(), out);
+    if (pad > 0 && !leftAlign && !zeroPad)
+        at = std::fill_n(at, pad, ' ');
+    if (sign != '\0')
+        *at++ = sign;
+    if (pad > 0 && !leftAlign && zeroPad)
+        at = std::fill_n(at, pad, '0');
+    at = std::copy(digits, digits + count, at);
+    if (pad > 0 && leftAlign)
+        std::fill_n(at, pad, ' ');
+    return total;
 }
 
 std::optional<mcPP_VariableFormat> mcPP_VariableFormat::Parse(const QByteArray& text, QString* message)

@@ -41,6 +41,9 @@ struct DZ_EXPORT mcPP_NumberFormat {
 
     // The prefix and the number.
     QByteArray Format(double value) const;
+    // The same bytes into out when they fit its capacity; the count of bytes
+    // either way, so a caller whose buffer was too small can make room.
+    int FormatInto(double value, char* out, int capacity) const;
     // The value the written number stands for: the value rounded as Format
     // rounds it, in the value's own units (0 where Format writes 0).
     double WrittenValue(double value) const;

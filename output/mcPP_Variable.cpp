@@ -1,6 +1,17 @@
 #include "output/mcPP_MasterVariable.h"
 #include "output/mcPP_Variable.h"
 
+#include <bit>
+#include <cstdint>
+
+void mcPP_Variable::AppendWritten(std::string& line)
+{
+    bool changed = false;
+    const std::optional<QByteArray> text = GetText(changed);
+    if (text && (changed || IsOutputAlways()))
+        line.append(text->constData(), static_cast<std::size_t>(text->size()));
+}
+
 std::optional<QByteArray> mcPP_CharVariable::GetText(bool& changed)
 {
     changed = true;
@@ -29,6 +40,12 @@ std::optional<QByteArray> mcPP_InstanceVariable::GetText(bool& changed)
     return master_ ? master_->GetText(changed) : std::nullopt;
 }
 
+void mcPP_InstanceVariable::AppendWritten(std::string& line)
+{
+    if (master_)
+        master_->AppendWritten(line);
+}
+
 bool mcPP_InstanceVariable::IsOutputAlways() const
 {
     return master_ ? master_->IsOutputAlways() : true;
@@ -54,15 +71,8 @@ void mcPP_MasterNumericVariable::ApplyFormat(const mcPP_VariableFormat& format)
     shortName = format.shortName;
     outputAlways = format.outputAlways;
     format_ = format.number;
-    if (!text_.isEmpty())
-        FormatText();
-}
-
-void mcPP_MasterNumericVariable::SetValue(double x)
-{
-    changed = !(x == value_);
-    value_ = x;
-    if (outputAlways && text_.isEmpty())
+    textCurrent_ = false;
+    if (!Text().empty())
         FormatText();
 }
 
@@ -72,14 +82,18 @@ std::optional<QByteArray> mcPP_MasterNumericVariable::GetText(bool& changedOut)
     if (changed)
         FormatText();
     changed = false;
-    return text_;
+    const std::string_view text = Text();
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QByteArray mcPP_MasterNumericVariable::PeekText()
+void mcPP_MasterNumericVariable::AppendWritten(std::string& line)
 {
+    const bool wasChanged = changed;
     if (changed)
         FormatText();
-    return text_;
+    changed = false;
+    if (wasChanged || outputAlways)
+        line += Text();
 }
 
 void mcPP_MasterNumericVariable::MarkChanged()
@@ -90,7 +104,20 @@ void mcPP_MasterNumericVariable::MarkChanged()
 
 void mcPP_MasterNumericVariable::FormatText()
 {
-    text_ = format_.Format(value_);
+    // The text is a function of the value and the format alone: a value
+    // formatted again (every move asks for its positions before and while
+    // its line is written) keeps the text it has.
+    if (textCurrent_ && std::bit_cast<std::uint64_t>(formattedValue_) == std::bit_cast<std::uint64_t>(value_))
+        return;
+    const int count = format_.FormatInto(value_, text_.data(), mcPP_NumberFormat::kMostTextBytes);
+    if (count <= mcPP_NumberFormat::kMostTextBytes) {
+        textBytes_ = count;
+        wide_.clear();
+    } else {
+        wide_ = format_.Format(value_).toStdString();
+    }
+    formattedValue_ = value_;
+    textCurrent_ = true;
 }
 
 mcPP_MasterStringVariable::mcPP_MasterStringVariable(const QByteArray& longNameIn, const QByteArray& shortNameIn)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class DZ_EXPORT mcPP_Variable {
 public:
@@ -18,6 +19,9 @@ public:
     // The item's text (nothing for a text variable never set) and whether it
     // changed since it was last written.
     virtual std::optional<QByteArray> GetText(bool& changed) = 0;
+    // Appends the text a line writes now (what GetText gives, when it changed
+    // or is written always), with GetText's effect on the changed flag.
+    virtual void AppendWritten(std::string& line);
     virtual bool IsOutputAlways() const { return true; }
     virtual bool Contains(const QString&) const { return false; }
     virtual void MarkChanged() {}
@@ -30,6 +34,7 @@ class DZ_EXPORT mcPP_CharVariable : public mcPP_Variable {
 public:
     explicit mcPP_CharVariable(unsigned char code) : code_(code) {}
     std::optional<QByteArray> GetText(bool& changed) override;
+    void AppendWritten(std::string& line) override { line += static_cast<char>(code_); }
 
 private:
     unsigned char code_;
@@ -37,12 +42,14 @@ private:
 
 class DZ_EXPORT mcPP_ConstantVariable : public mcPP_Variable {
 public:
-    explicit mcPP_ConstantVariable(const QByteArray& text) : text_(text) {}
+    explicit mcPP_ConstantVariable(const QByteArray& text) : text_(text), bytes_(text.toStdString()) {}
     std::optional<QByteArray> GetText(bool& changed) override;
+    void AppendWritten(std::string& line) override { line += bytes_; }
     bool Contains(const QString& text) const override;
 
 private:
     QByteArray text_;
+    std::string bytes_;
 };
 
 class mcPP_MasterVariable;
@@ -52,6 +59,7 @@ class DZ_EXPORT mcPP_InstanceVariable : public mcPP_Variable {
 public:
     explicit mcPP_InstanceVariable(mcPP_MasterVariable* master);
     std::optional<QByteArray> GetText(bool& changed) override;
+    void AppendWritten(std::string& line) override;
     bool IsOutputAlways() const override;
     mcPP_MasterVariable* Master() const { return master_; }
 

@@ -22,10 +22,31 @@ constexpr std::uint16_t kUnicodeMarkerWord = 0xFFFE;
 
 } // namespace
 
+// The room of a load array kept between the archives of one thread: a
+// large project read again (opened again, restored by undo) would otherwise
+// fill pages the system gives anew for every record it meets. At most
+// kKeptLoadEntries entries' room is kept.
+std::vector<CArchive::LoadEntry>& CArchive::SpareLoadArray()
+{
+    thread_local std::vector<LoadEntry> spare;
+    return spare;
+}
+
 CArchive::CArchive(CFile& file, Mode mode) : file_(file), mode_(mode)
 {
-    if (mode == load)
+    if (mode == load) {
+        loadArray_.swap(SpareLoadArray());
         loadArray_.push_back({});  // index 0: null
+    }
+}
+
+CArchive::~CArchive()
+{
+    std::vector<LoadEntry>& spare = SpareLoadArray();
+    if (loadArray_.capacity() > spare.capacity() && loadArray_.capacity() <= kKeptLoadEntries) {
+        loadArray_.clear();
+        spare.swap(loadArray_);
+    }
 }
 
 void CArchive::Fail(ArchiveException::Cause cause, const std::string& what)

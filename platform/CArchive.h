@@ -41,6 +41,7 @@ public:
     enum Mode { load, store };
 
     CArchive(CFile& file, Mode mode);
+    ~CArchive();
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
 
@@ -155,6 +156,10 @@ private:
         const CRuntimeClass* cls = nullptr;  // a class record (new or known)
         std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
     };
+
+    // A thread's load array room between archives (see CArchive.cpp).
+    static constexpr std::size_t kKeptLoadEntries = std::size_t{1} << 21;
+    static std::vector<LoadEntry>& SpareLoadArray();
 
     void WriteThrough(const void* data, std::int64_t count);
     void ReadThrough(void* data, std::int64_t count);

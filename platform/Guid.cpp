@@ -2,16 +2,23 @@
 
 #include "platform/CArchive.h"
 
+#include <cstddef>
+#include <type_traits>
+
+// The stored layout is the struct's own on a little-endian machine (which
+// CArchive.h requires): the 16 bytes move as one block. Every drawing
+// object holds two.
+static_assert(std::is_standard_layout_v<GUID> && std::is_trivially_copyable_v<GUID>);
+static_assert(offsetof(GUID, Data2) == 4 && offsetof(GUID, Data3) == 6 && offsetof(GUID, Data4) == 8);
+
 CArchive& operator<<(CArchive& ar, const GUID& guid)
 {
-    ar << guid.Data1 << guid.Data2 << guid.Data3;
-    ar.Write(guid.Data4.data(), 8);
+    ar.Write(&guid, sizeof guid);
     return ar;
 }
 
 CArchive& operator>>(CArchive& ar, GUID& guid)
 {
-    ar >> guid.Data1 >> guid.Data2 >> guid.Data3;
-    ar.Read(guid.Data4.data(), 8);
+    ar.Read(&guid, sizeof guid);
     return ar;
 }

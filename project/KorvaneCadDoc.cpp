@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <new>
+#include <typeinfo>
 #include <vector>
 
 using namespace dz::resources;
@@ -72,13 +73,40 @@ std::function<KorvaneCadDoc*()>& DocumentSource()
 
 namespace {
 
+// What an object's class is for the links below. A drawing of many objects
+// has few classes, and the casts cost more than the rest of an object's
+// arrival: each class is asked once (per thread, as documents may be read
+// on any).
+struct LinkKinds {
+    bool linked = false;
+    bool group = false;
+};
+
+LinkKinds KindsOf(vcCadObject& object)
+{
+    struct Known {
+        const std::type_info* type;
+        LinkKinds kinds;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info& type = typeid(object);
+    for (const Known& k : known)
+        if (*k.type == type)
+            return k.kinds;
+    const LinkKinds kinds{dynamic_cast<mcLinkedToolpaths*>(&object) != nullptr,
+                          dynamic_cast<const vcCadObjectGroup*>(&object) != nullptr};
+    known.push_back({&type, kinds});
+    return kinds;
+}
+
 // Links the objects standing for toolpaths, inside groups too, to the list.
 void LinkToToolpaths(vcCadObject& object, const std::shared_ptr<mcToolpathManager>& toolpaths)
 {
-    if (auto* linked = dynamic_cast<mcLinkedToolpaths*>(&object))
-        linked->LinkToolpaths(toolpaths);
-    if (const auto* group = dynamic_cast<const vcCadObjectGroup*>(&object)) {
-        for (const auto& member : group->GetMembers())
+    const LinkKinds kinds = KindsOf(object);
+    if (kinds.linked)
+        dynamic_cast<mcLinkedToolpaths&>(object).LinkToolpaths(toolpaths);
+    if (kinds.group) {
+        for (const auto& member : static_cast<const vcCadObjectGroup&>(object).GetMembers())
             LinkToToolpaths(*member, toolpaths);
     }
 }

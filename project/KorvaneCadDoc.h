@@ -511,6 +511,7 @@ private:
     void UndoOrRedo(bool redo);
     int OutputDirection();
     void CommitLoaded(LoadedProject& loaded);
+    void PlaceOldDrawing(LoadedProject& loaded);
     bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);
     bool ImportEngineContour(std::unique_ptr<veContourData> record, int entityId, bool switch0x20,
                              CadImport& import);

@@ -10,6 +10,7 @@
 
 #include "project/KorvaneDocumentHost.h"
 #include "project/MemoryProjectStorage.h"
+#include "project/OldProjectDrawing.h"
 #include "project/ProjectStorage.h"
 #include "project/ProjectStreamOwner.h"
 #include "project/ReportFileError.h"
@@ -27,6 +28,7 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "voronoi/vdProgress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +76,9 @@ constexpr std::array<ToolpathStreamEntry, kToolpathStreamCount> kToolpathStreams
     {ToolpathStream::ToolpathPosData, "ToolpathPosData", 10, 11, 11, 12},
     {ToolpathStream::Simulation, "Simulation", 12, 13, 13, 14},
 }};
+
+// The busy bar's text while an old project's drawing is read.
+constexpr int kReadingOldDrawing = 500;
 
 // Save codes.
 constexpr int kCannotCreateFile = 1;
@@ -157,6 +162,8 @@ struct KorvaneCadDoc::LoadedProject {
     // The project has no toolpath storage although the program reads one
     // and its drawing shows toolpaths (their previews or outlines).
     bool toolpathsMissing = false;
+    // An old project's drawing, read but not yet walked into layers.
+    std::unique_ptr<CadDrawing> oldDrawing;
 
     void Discard()
     {
@@ -441,7 +448,9 @@ public:
 
 private:
     // The drawing of projects older than the document section: a drawing
-    // file of an outside drawing engine, which this program cannot read.
+    // file of the drawing engine of its day, DWG or DXF, read as an import
+    // of that file would read it. Its layers are made when the project is
+    // taken over; the first layer of such a project is "Capa 1".
     int ReadOldDrawing()
     {
         std::unique_ptr<ProjectStream> stream = storage_.OpenStream(kOldCadData);
@@ -455,8 +464,35 @@ private:
             return kNoMemoryForOldDrawing;
         if (stream->Read(buffer.data(), length) != length)
             return kBadOldDrawing;
-        loaded_.reason = ResourceString(kOldDrawingUnreadable);
-        return kOldDrawingRefused;
+        buffer.truncate(length);
+        return ReadOldDrawingBytes(buffer);
+    }
+
+    int ReadOldDrawingBytes(const QByteArray& bytes)
+    {
+        const OldDrawingKind kind = KindOfOldDrawing(bytes);
+        if (kind == OldDrawingKind::unknown) {
+            loaded_.reason = ResourceString(kOldDrawingUnreadable);
+            return kOldDrawingRefused;
+        }
+        const bool metric = loaded_.material.InMM();
+        CadDxfReadOptions options;
+        options.tolerance = metric ? 0.001 : 0.00004;
+        options.target = metric ? CadTargetUnits::millimetres : CadTargetUnits::inches;
+        std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kReadingOldDrawing));
+        if (progress)
+            options.tick = [&progress] { return progress->Step(); };
+        CadDxfReadResult read = ReadOldProjectDrawing(
+            bytes, kind, options, CadDwgConverterOptions::FromProgram(document_.host_.InstallFolder(), progress.get()));
+        if (progress)
+            progress->Close();
+        if (!read.drawing) {
+            loaded_.reason = read.reason;
+            return kOldDrawingRefused;
+        }
+        loaded_.oldDrawing = std::move(read.drawing);
+        loaded_.layers.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
+        return 0;
     }
 
     KorvaneCadDoc& document_;
@@ -491,9 +527,21 @@ void KorvaneCadDoc::CommitLoaded(LoadedProject& loaded)
     for (vcCadLayer* layer : old)
         layers_.RemoveLayer(layer);
     layers_.SetActiveLayer(nullptr);
+    if (loaded.oldDrawing)
+        PlaceOldDrawing(loaded);
     for (ProjectStreamOwner* owner : loaded.loadedOwners)
         owner->CommitLoad(*this);
     loaded.loadedOwners.clear();
+}
+
+// An old project's drawing goes onto the layers its entities name, without
+// undo states, beside the project's "Capa 1", which becomes the active layer.
+void KorvaneCadDoc::PlaceOldDrawing(LoadedProject& loaded)
+{
+    vcCadLayer* first = layers_.GetUserLayerAt(0);
+    ImportCadDrawing(*loaded.oldDrawing, nullptr, {.withUndo = false, .join = true});
+    loaded.oldDrawing.reset();
+    layers_.SetActiveLayer(first);
 }
 
 bool KorvaneCadDoc::LoadProjectFile(const QString& path)

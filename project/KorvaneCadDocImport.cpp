@@ -14,6 +14,8 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadColourTable.h"
 #include "import/CadDrawing.h"
+#include "import/CadDwgConverter.h"
+#include "import/CadDwgOutputReader.h"
 #include "import/CadDxfReader.h"
 #include "import/CadDxfScan.h"
 #include "import/CadDxfWriter.h"
@@ -110,6 +112,16 @@ QString Html(const QString& text)
     return text.toHtmlEscaped();
 }
 
+// A DWG drawing by its name or by its first bytes (a drawing saved under
+// another name is still one).
+bool IsDwgFile(const QString& path)
+{
+    if (QFileInfo(path).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
+        return true;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && LooksLikeDwg(file.read(6));
+}
+
 // Takes back an import that was cancelled or failed half-way: the objects
 // it made (recorded first, so that the layers holding them can go), the
 // layers, and the batch itself, which leaves neither an undo step nor a
@@ -153,16 +165,36 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
                        MB_USERICON);
         return false;
     };
-    if (QFileInfo(path).suffix().compare(QStringLiteral("dwg"), Qt::CaseInsensitive) == 0)
-        return refuse(CadString(CadStrings::kDwgFile));
-
-    std::unique_ptr<vdProgress> progress = vdProgress::Create(ResourceString(kImportFile));
+    const bool dwg = IsDwgFile(path);
+    std::unique_ptr<vdProgress> progress =
+        vdProgress::Create(dwg ? CadString(CadStrings::kDwgProgress) : ResourceString(kImportFile));
     CadDxfReadOptions options;
     options.tolerance = DefaultTolerance(IsMetric());
     options.target = IsMetric() ? CadTargetUnits::millimetres : CadTargetUnits::inches;
     if (progress)
         options.tick = [&progress] { return progress->Step(); };
-    CadDxfReadResult read = ReadDxfFile(path, options);
+    CadDxfReadResult read;
+    if (dwg) {
+        // The converter turns the drawing into DXF text; from there on a
+        // DWG is read, walked and reported as a DXF file is.
+        const CadDwgConverterOptions converter = CadDwgConverterOptions::FromProgram(host_.InstallFolder(), progress.get());
+        CadDwgConversion conversion = ConvertDwg(path, converter);
+        if (conversion.outcome != CadDwgOutcome::converted) {
+            if (progress)
+                progress->Close();
+            if (conversion.outcome == CadDwgOutcome::nodeMissing)
+                MessageBoxText(CadString(CadStrings::kDwgNeedsNode), MB_ICONEXCLAMATION);
+            else if (conversion.outcome == CadDwgOutcome::packageMissing)
+                MessageBoxText(Html(CadString(CadStrings::kDwgNeedsPackage, converter.converterFolder)),
+                               MB_ICONEXCLAMATION);
+            else if (conversion.outcome == CadDwgOutcome::refused)
+                refuse(conversion.reason);
+            return false;
+        }
+        read = ReadDwgConverterOutput(conversion.output, options);
+    } else {
+        read = ReadDxfFile(path, options);
+    }
     if (!read.drawing) {
         if (progress)
             progress->Close();
@@ -190,14 +222,8 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     const CadSkipped& skipped = read.drawing->Skipped();
     if (skipped.Total() > 0) {
         text += QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle);
-        const std::pair<int, int> lines[] = {
-            {skipped.threeD, CadStrings::kSkipped3d},          {skipped.texts, CadStrings::kSkippedTexts},
-            {skipped.hatches, CadStrings::kSkippedHatches},    {skipped.dimensions, CadStrings::kSkippedDimensions},
-            {skipped.others, CadStrings::kSkippedOthers},
-            {skipped.deepInserts, CadStrings::kSkippedDeepInserts}};
-        for (const auto& [count, id] : lines)
-            if (count > 0)
-                text += QStringLiteral("\n") + CadString(id, QString::number(count));
+        for (const QString& line : skipped.Lines())
+            text += QStringLiteral("\n") + Html(line);
     }
     MessageBoxText(text, MB_USERICON);
     return !nothing;

@@ -69,6 +69,26 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# DWG reading: node runs the installation's converter (data/DwgConverter)
+# with the npm package its lock file pins (GNU GPL 3), installed beside it.
+# Debian's nodejs and npm come only where no node or npm is there already
+# (a node from elsewhere brings its own npm, which Debian's would clash with).
+node_packages=()
+command -v node >/dev/null 2>&1 || node_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || node_packages+=(npm)
+if [ "${#node_packages[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${node_packages[@]}"
+fi
+converter="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/data/DwgConverter"
+package_json="$converter/node_modules/@mlightcad/libredwg-web/package.json"
+wanted=$(cd "$converter" && node -p "require('./package.json').dependencies['@mlightcad/libredwg-web']")
+installed=$( [ -f "$package_json" ] && node -p "require('$package_json').version" || true)
+if [ "$installed" != "$wanted" ]; then
+  (cd "$converter" && npm ci --no-audit --no-fund --ignore-scripts)
+fi
+
 if ! locale -a 2>/dev/null | grep -qi '^es_ES\.utf-\?8$'; then
   if [ -f /etc/locale.gen ] && grep -q '^# *es_ES.UTF-8 UTF-8' /etc/locale.gen; then
     $SUDO sed -i 's/^# *\(es_ES.UTF-8 UTF-8\)/\1/' /etc/locale.gen

@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <bit>
+#include <cstdint>
+
 using namespace dz::util;
 
 namespace {
@@ -13,15 +16,46 @@ UuidGenerator& Generator()
     return generator;
 }
 
-// A random (version 4) UUID. Ids need to be unique, not unpredictable:
-// they come from the program's seeded generator rather than the system's,
-// which on some processors costs an instruction of microseconds per word
-// and made a third of opening a large project (every object read is made
-// with an id before its stored one replaces it).
+// Random words for ids: xoshiro256** per thread, seeded once from the
+// program's generator. Ids need to be unique, not unpredictable, and every
+// object read from a project is made with an id before its stored one
+// replaces it: the shared generator's lock and its larger state cost as
+// much as the rest of making the object.
+class IdWords {
+public:
+    IdWords()
+    {
+        for (std::uint64_t& word : state_)
+            word = QRandomGenerator::global()->generate64();
+        if (state_[0] == 0 && state_[1] == 0 && state_[2] == 0 && state_[3] == 0)
+            state_[0] = 1;
+    }
+
+    std::uint64_t Next()
+    {
+        const std::uint64_t result = std::rotl(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = std::rotl(state_[3], 45);
+        return result;
+    }
+
+private:
+    std::uint64_t state_[4];
+};
+
+// A random (version 4) UUID.
 GUID RandomUuid()
 {
-    std::uint32_t words[4];
-    QRandomGenerator::global()->fillRange(words);
+    thread_local IdWords random;
+    const std::uint64_t first = random.Next();
+    const std::uint64_t second = random.Next();
+    const std::uint32_t words[4] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(first >> 32),
+                                    static_cast<std::uint32_t>(second), static_cast<std::uint32_t>(second >> 32)};
     GUID guid;
     guid.Data1 = words[0];
     guid.Data2 = static_cast<std::uint16_t>(words[1] >> 16);

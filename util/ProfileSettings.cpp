@@ -1,8 +1,13 @@
 #include "util/ProfileSettings.h"
 
+#include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
+#include "resources/StringTable.h"
 
 #include <QSettings>
+
+#include <atomic>
+#include <functional>
 
 using namespace dz::util;
 
@@ -23,11 +28,27 @@ QString Key(const QString& section, const QString& entry)
     return section + QLatin1Char('/') + entry;
 }
 
+// A setting the writer could not store (a full disk, a folder that cannot
+// be written) is said once a run: every later write would fail the same way,
+// and a message at each would stop the user at every click.
+constexpr int kSettingNotStored = 3081;
+std::atomic<bool> reported{false};
+
+void Store(const std::function<void(QSettings&)>& change)
+{
+    QSettings profile = Profile();
+    change(profile);
+    profile.sync();
+    if (profile.status() == QSettings::NoError || reported.exchange(true))
+        return;
+    MessageBoxText(dz::resources::ResourceString(kSettingNotStored, profile.fileName()), MB_ICONEXCLAMATION);
+}
+
 } // namespace
 
 void dz::util::WriteProfileIntValue(const QString& section, const QString& entry, int value)
 {
-    Profile().setValue(Key(section, entry), value);
+    Store([&](QSettings& profile) { profile.setValue(Key(section, entry), value); });
 }
 
 int dz::util::GetProfileIntValue(const QString& section, const QString& entry, int defaultValue)
@@ -52,11 +73,12 @@ bool dz::util::GetProfileBool(const QString& section, const QString& entry, bool
 
 void dz::util::WriteProfileStringValue(const QString& section, const QString& entry, const QString& value)
 {
-    QSettings profile = Profile();
-    if (value.isNull())
-        profile.remove(Key(section, entry));
-    else
-        profile.setValue(Key(section, entry), value);
+    Store([&](QSettings& profile) {
+        if (value.isNull())
+            profile.remove(Key(section, entry));
+        else
+            profile.setValue(Key(section, entry), value);
+    });
 }
 
 QString dz::util::GetProfileStringValue(const QString& section, const QString& entry, const QString& defaultValue)

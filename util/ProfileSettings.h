@@ -2,7 +2,8 @@
 // The application profile: typed values kept between runs, one section per
 // owner. Stored in the user's INI file (organisation "Korvane", application
 // "Dravon Zentaro"); doubles as text with ten decimals and a decimal point,
-// whatever the user's locale.
+// whatever the user's locale. Each write is stored at once; the first one
+// of a run that could not be stored shows a message naming the file.
 
 #include "platform/Export.h"
 

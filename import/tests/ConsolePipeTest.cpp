@@ -75,6 +75,29 @@ TEST(ConsolePipe, ACancelKillsTheWholeGroup)
     EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
 }
 
+// The resident-memory bound stops a program whose memory grows past it,
+// group and all, and leaves one that stays below it alone.
+TEST(ConsolePipe, AResidentMemoryBoundKillsTheGroupOnlyPastIt)
+{
+    constexpr qint64 kBound = 64 * 1024 * 1024;
+    struct Case {
+        const char* script;
+        utConsolePipe::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"sleep 60 & x=a; while :; do x=\"$x$x\"; done", utConsolePipe::Outcome::memoryExceeded},
+        {"x=a; for i in 1 2 3 4 5 6 7 8 9 10; do x=\"$x$x\"; done; sleep 1", utConsolePipe::Outcome::finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempFolder folder;
+        const auto result = utConsolePipe::Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
+                                               folder.path(), QDeadlineTimer(20000), nullptr, kBound);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
+    }
+}
+
 // The group kill needs the program alive: killed while an endless
 // PostScript job ran, it left the interpreter looping for ever. Each
 // process of the job, the converter's interpreter too, now carries a

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 using namespace dz::import;
 
@@ -108,10 +109,11 @@ TEST(DxfAnnotations, EachKindBecomesPathsOnItsLayer)
     // from the point, its width across x.
     EXPECT_EQ(labels[1]->paths.size(), 1u);
     ExpectBox(Box(*labels[1]), 40, -4, 50, 2);
-    // Two paragraphs hanging from (0, 50), 5 high, 5/3 of that apart: the
-    // font run and the stack are gone, "1/2" stays.
+    // Two paragraphs hanging from (0, 50), 5 high, 5/3 of that apart; the
+    // second ends in "1" over "2" at 0.7 of the height with a bar between,
+    // whose lower part reaches 0.35 of the height below the baseline.
     EXPECT_EQ(labels[2]->paths.size(), 9u);
-    ExpectBox(Box(*labels[2]), 0, 45 - 5 * 5.0 / 3.0, 5 * (6 * BoxShaper::kAdvance + 0.6), 50);
+    ExpectBox(Box(*labels[2]), 0, 45 - 5 * 5.0 / 3.0 - 0.35 * 5, 5 * 4 * BoxShaper::kAdvance + 0.7 * 5 * 0.8, 50);
     // The dimension draws its three lines, two arrowheads and its text,
     // not its definition points.
     EXPECT_EQ(labels[3]->paths.size(), 7u);
@@ -140,10 +142,14 @@ TEST(DxfAnnotations, EachKindBecomesPathsOnItsLayer)
     EXPECT_FALSE(shaper.requests[1].second.singleLine);
     EXPECT_EQ(shaper.requests[1].second.fontFile, QStringLiteral("DejaVuSans.ttf"));
     EXPECT_EQ(shaper.requests[1].second.family, QStringLiteral("DejaVu Sans"));
-    bool dos = false;
+    // The font run keeps its family and weight to its group's end.
+    std::map<QString, CadTextFont> fonts;
     for (const auto& [text, font] : shaper.requests)
-        dos = dos || text == QStringLiteral("Dos 1/2");
-    EXPECT_TRUE(dos);
+        fonts[text] = font;
+    EXPECT_EQ(fonts[QStringLiteral("Uno")].family, QStringLiteral("Arial"));
+    EXPECT_TRUE(fonts[QStringLiteral("Uno")].bold);
+    EXPECT_EQ(fonts[QStringLiteral("Dos")].family, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(fonts.count(QStringLiteral("1")) + fonts.count(QStringLiteral("2")), 2u);
 }
 
 TEST(DxfAnnotations, WithoutAShaperTextsAreCountedAndTheRestComes)

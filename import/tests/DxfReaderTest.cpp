@@ -235,20 +235,26 @@ TEST(DxfReader, KindsWithoutAPathAreLeftOutAndCounted)
     EXPECT_EQ(drawing->EntityCount(), 10);
     EXPECT_EQ(drawing->Units().nameId, CadStrings::kUnitMillimetres);
 
+    // Kinds that are never drawn, each counted under its own line; a
+    // dimension without its block; an arc in a tilted plane.
     const QByteArray mixed = "0\nSECTION\n2\nENTITIES\n"
                              "0\nDIMENSION\n8\n0\n2\n*D9\n70\n0\n"
-                             "0\n3DFACE\n8\n0\n"
                              "0\nARC\n8\n0\n10\n0\n20\n0\n40\n1\n50\n0\n51\n90\n210\n0.6\n220\n0\n230\n0.8\n"
-                             "0\nXLINE\n8\n0\n"
-                             "0\nATTRIB\n8\n0\n"
+                             "0\nXLINE\n8\n0\n0\nRAY\n8\n0\n0\nRAY\n8\n0\n"
+                             "0\nIMAGE\n8\n0\n0\nWIPEOUT\n8\n0\n0\nREGION\n8\n0\n"
+                             "0\n3DSOLID\n8\n0\n0\nBODY\n8\n0\n0\nEXTRUDEDSURFACE\n8\n0\n0\nLIGHT\n8\n0\n"
+                             "0\nACAD_PROXY_ENTITY\n8\n0\n90\n498\n"
+                             "0\nSHAPE\n8\n0\n"
                              "0\nENDSEC\n0\nEOF\n";
     CadDxfReadResult result = ReadDxfBytes(mixed);
     ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
-    const CadSkipped& skipped = result.drawing->Skipped();
-    EXPECT_EQ(skipped.dimensions, 1);  // its block is missing
-    EXPECT_EQ(skipped.threeD, 2);      // the face and the tilted arc
-    EXPECT_EQ(skipped.others, 1);
-    EXPECT_EQ(skipped.texts, 1);
+    CadSkipped expected;
+    expected.dimensions = 1;  // its block is missing
+    expected.threeD = 1;      // the tilted arc
+    expected.xlines = 1, expected.rays = 2, expected.images = 1, expected.wipeouts = 1, expected.regions = 1;
+    expected.solids = 2, expected.surfaces = 1, expected.lights = 1, expected.proxies = 1, expected.others = 1;
+    EXPECT_EQ(result.drawing->Skipped().Lines(), expected.Lines());
+    EXPECT_EQ(result.drawing->Skipped().Total(), 14);
     EXPECT_EQ(result.drawing->EntityCount(), 0);
 }
 
@@ -363,8 +369,6 @@ std::vector<BadFile> BadFiles()
         {"inserts beyond the budget",
          blocks + Entities("0\nINSERT\n8\n0\n2\nL\n10\n0\n20\n0\n70\n2000\n71\n2000\n44\n1\n45\n1\n"),
          CadString(T::kTooManySegments, "2000000")},
-        {"coordinate too far", Entities("0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1e10\n21\n0\n"),
-         CadString(T::kCoordinateTooFar, "1")},
     };
 }
 

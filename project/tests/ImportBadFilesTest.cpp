@@ -82,7 +82,9 @@ std::vector<BadFile> BadFiles()
          {unreadable, Reason(c::kTooManySegments)}},
         {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},
         {"binary.dxf", Bytes(QByteArray("AutoCAD Binary DXF\r\n\x1a\0\x01\x02", 24)), {unreadable, Reason(c::kBinaryDxf)}},
-        {"drawing.dwg", Bytes(QByteArray("AC1015\0\0\0\x01", 10)), {unreadable, Reason(c::kDwgFile)}},
+        // The test host names no installation folder, so no converter is found:
+        // the message says what to install instead of failing on the drawing.
+        {"drawing.dwg", Bytes(QByteArray("AC1015\0\0\0\x01", 10)), {Reason(c::kDwgNeedsPackage)}},
         {"truncated.dxf", Bytes(dxffixtures::Sign().chopped(8)), {unreadable, Reason(c::kTruncated)}},
         {"huge-count.dxf",
          Bytes("0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n0\nENDSEC\n0\nEOF\n"),

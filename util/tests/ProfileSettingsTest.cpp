@@ -3,10 +3,15 @@
 #include "util/ProfileSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
 #include "util/tests/SpanishLocale.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,36 @@ TEST_F(ProfileSettings, StringsAndDeletion)
     WriteProfileStringValue("Machines", "Current", QString());
     EXPECT_FALSE(ProfileStringExists("Machines", "Current"));
     EXPECT_EQ(GetProfileStringValue("Machines", "Current", "def"), QStringLiteral("def"));
+}
+
+// A write the settings writer cannot store is said once a run, naming the
+// file, and the file already stored stays whole. Root writes into a folder
+// whatever its mode, so there the profile is pointed into a folder of a
+// read-only file system instead.
+TEST_F(ProfileSettings, ASettingThatCannotBeStoredIsSaidOnceAndTheFileIsKept)
+{
+    utRecordingMessageSink sink;
+    WriteProfileIntValue("Settings", "Kept", 4);
+    ASSERT_TRUE(sink.Messages().empty());
+    const QString folder = QFileInfo(profile.iniPath()).absolutePath();
+    const bool root = geteuid() == 0;
+    if (root)
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/proc/self/no-settings"));
+    else
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+
+    WriteProfileIntValue("Settings", "Lost", 5);
+    WriteProfileStringValue("Machines", "Current", QStringLiteral("Fresadora"));
+    WriteProfileDouble("uiStarForm", "Radius", 1.5);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith(QString::fromUtf8("No se ha podido guardar un ajuste en «")))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("Dravon Zentaro.ini")));
+    QSettings stored(profile.iniPath(), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Settings/Kept").toInt(), 4);
+    EXPECT_FALSE(stored.contains("Settings/Lost"));
 }
 
 } // namespace

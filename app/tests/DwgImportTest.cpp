@@ -1,0 +1,336 @@
+// DWG drawings imported through the installation's converter (node and the
+// npm package staged in DZ_STAGE_DIR/DwgConverter): each drawing of
+// tests/data/dwg against its DXF twin, written by the program that wrote the
+// DWG, which the DXF reader alone reads; and the failures, each with its
+// message and the document untouched.
+
+#include "project/tests/DocumentTestSupport.h"
+#include "project/tests/ProjectFileFixtures.h"
+#include "machining/mcMaterialBlock.h"
+#include "platform/CMemFile.h"
+#include "cad/vcCadContour.h"
+#include "cad/vcCadLayer.h"
+#include "geometry/vdContour.h"
+#include "import/CadDwgConverter.h"
+#include "import/CadStrings.h"
+#include "import/CadTextShaper.h"
+#include "resources/StringTable.h"
+#include "text/txtCadTextShaper.h"
+#include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+using namespace dz::import;
+
+namespace {
+
+QString Data(const QString& name)
+{
+    return QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg/") + name;
+}
+
+QString StageFolder()
+{
+    return QStringLiteral(DZ_STAGE_DIR);
+}
+
+// What an import left in a document: per layer its switches and colour,
+// and its contours as span lists (kind and ends), in drawing order.
+struct SpanRecord {
+    int type = 0;
+    gePoint2 start, end;
+};
+struct ContourRecord {
+    std::vector<SpanRecord> spans;
+    bool closed = false;
+};
+struct LayerRecord {
+    QString name;
+    utColourRef colour = 0;
+    bool visible = true;
+    bool locked = false;
+    std::vector<ContourRecord> contours;
+};
+
+std::vector<LayerRecord> Record(KorvaneCadDoc& document)
+{
+    std::vector<LayerRecord> layers;
+    for (const auto& layer : document.GetLayerManager().GetLayers()) {
+        if (!layer->IsOrdinary())
+            continue;
+        LayerRecord record{layer->GetName(), layer->GetColour(), layer->IsVisible(), layer->IsLocked(), {}};
+        for (vcCadObject* object : layer->Objects()) {
+            const vdContour* contour = object->GetContour();
+            if (contour == nullptr)
+                continue;
+            ContourRecord c;
+            c.closed = contour->IsClosed();
+            for (const auto& span : contour->Spans())
+                c.spans.push_back({span->Type(), span->Start().XY(), span->End().XY()});
+            record.contours.push_back(std::move(c));
+        }
+        layers.push_back(std::move(record));
+    }
+    return layers;
+}
+
+::testing::AssertionResult SameDrawing(const std::vector<LayerRecord>& dwg, const std::vector<LayerRecord>& dxf,
+                                       double tolerance)
+{
+    if (dwg.size() != dxf.size())
+        return ::testing::AssertionFailure() << dwg.size() << " layers from the DWG, " << dxf.size() << " from the DXF";
+    for (std::size_t l = 0; l < dwg.size(); ++l) {
+        const LayerRecord& a = dwg[l];
+        const LayerRecord& b = dxf[l];
+        const std::string name = a.name.toStdString();
+        if (a.name != b.name || a.colour != b.colour || a.visible != b.visible || a.locked != b.locked)
+            return ::testing::AssertionFailure() << "layer " << name << " differs from " << b.name.toStdString()
+                                                 << " (colour, visibility or lock)";
+        if (a.contours.size() != b.contours.size())
+            return ::testing::AssertionFailure() << "layer " << name << ": " << a.contours.size()
+                                                 << " contours from the DWG, " << b.contours.size() << " from the DXF";
+        for (std::size_t c = 0; c < a.contours.size(); ++c) {
+            const ContourRecord& x = a.contours[c];
+            const ContourRecord& y = b.contours[c];
+            if (x.spans.size() != y.spans.size() || x.closed != y.closed)
+                return ::testing::AssertionFailure() << "layer " << name << " contour " << c << ": " << x.spans.size()
+                                                     << " spans against " << y.spans.size();
+            for (std::size_t s = 0; s < x.spans.size(); ++s) {
+                const SpanRecord& p = x.spans[s];
+                const SpanRecord& q = y.spans[s];
+                const double far = std::max({std::fabs(p.start.x - q.start.x), std::fabs(p.start.y - q.start.y),
+                                             std::fabs(p.end.x - q.end.x), std::fabs(p.end.y - q.end.y)});
+                if (p.type != q.type || far > tolerance)
+                    return ::testing::AssertionFailure()
+                           << "layer " << name << " contour " << c << " span " << s << ": type " << p.type << " against "
+                           << q.type << ", ends " << far << " apart";
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+struct DwgFixture : ::testing::Test {
+    ScopedTestProfile profile;
+    txtCadTextShaper shaper;
+    CadTextShaper* previousShaper = SetCadTextShaper(&shaper);
+    ~DwgFixture() override { SetCadTextShaper(previousShaper); }
+
+    struct Import {
+        bool ok = false;
+        std::vector<LayerRecord> layers;
+        std::string messages;
+    };
+
+    // The file imported into a new job of the given units.
+    Import Run(const QString& path, bool metric, const QString& installFolder = StageFolder())
+    {
+        TestDocumentHost host;
+        host.installFolder = installFolder;
+        host.startingMaterial.SetBlock(metric, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        KorvaneCadDoc document{host};
+        document.MaterialBlock().SetBlock(metric, 300, 200, 10, 0, gePoint2(0, 0), 0);
+        utRecordingMessageSink sink;
+        Import result;
+        result.ok = document.ImportCadFile(path, nullptr, false);
+        result.layers = Record(document);
+        for (const auto& message : sink.Messages())
+            result.messages += message.text.toStdString() + "\n";
+        return result;
+    }
+};
+
+// Every drawing against its twin, in a job of millimetres and of inches: the
+// same layers (name, colour, lock, visibility), the same contours span by
+// span, and the same message (units and what was left out).
+TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
+{
+    const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",      "2007_Ellipse",
+                                 "2007_Polyline", "2007_Text",        "2010_gh209_1",  "example_2000",
+                                 "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14"};
+    for (const char* twin : twins)
+        for (const bool metric : {true, false}) {
+            SCOPED_TRACE(std::string(twin) + (metric ? " in millimetres" : " in inches"));
+            const QString name = QString::fromLatin1(twin);
+            const Import dwg = Run(Data(name + QStringLiteral(".dwg")), metric);
+            const Import dxf = Run(Data(name + QStringLiteral(".dxf")), metric);
+            ASSERT_EQ(dwg.ok, dxf.ok);
+            EXPECT_TRUE(SameDrawing(dwg.layers, dxf.layers, metric ? 0.001 : 0.001 / 25.4));
+            // A refusal names the file it refused: the twin's name stands in.
+            QString dwgMessages = QString::fromStdString(dwg.messages);
+            dwgMessages.replace(Data(name + QStringLiteral(".dwg")), Data(name + QStringLiteral(".dxf")));
+            EXPECT_EQ(dwgMessages.toStdString(), dxf.messages);
+        }
+}
+
+// A drawing the converter refuses gets the import's failure message naming
+// the file and a line saying why; a missing node or package gets a message
+// naming what to install. Nothing changes in the document either way.
+TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
+{
+    TempFolder folder;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(folder.file(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    QFile source(Data(QStringLiteral("example_2000.dwg")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QFile r11(Data(QStringLiteral("r11_entities-2d.dwg")));
+    ASSERT_TRUE(r11.open(QIODevice::ReadOnly));
+    QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QString unreadable = dz::resources::ResourceString(508);
+    namespace T = CadStrings;
+    struct Case {
+        QString path;
+        QString installFolder;
+        QString message;
+    };
+    const QString emptyFolder = folder.file(QStringLiteral("no-installation"));
+    const Case cases[] = {
+        {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
+        {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
+        {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
+        {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,
+         CadString(T::kDwgNeedsPackage, QDir(emptyFolder).filePath(QStringLiteral("DwgConverter")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Import run = Run(c.path, true, c.installFolder);
+        EXPECT_FALSE(run.ok);
+        ASSERT_EQ(run.layers.size(), 0u);
+        if (c.installFolder == StageFolder())
+            EXPECT_EQ(run.messages, (unreadable + QStringLiteral("\n") + c.path + QStringLiteral("\n") + c.message +
+                                     QStringLiteral("\n")).toStdString());
+        else
+            EXPECT_EQ(run.messages, (c.message + QStringLiteral("\n")).toStdString());
+    }
+
+    // A resident-memory limit the converter passes (the library's memory
+    // lies outside node's heap limit) stops it with a message naming the
+    // setting.
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("DwgMemoryLimit"), 8);
+    const QString drawing = Data(QStringLiteral("sample_2000.dwg"));
+    const Import tooBig = Run(drawing, true);
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("DwgMemoryLimit"),
+                                   CadDwgConverterOptions::kDefaultMemoryLimitMegabytes);
+    EXPECT_FALSE(tooBig.ok);
+    EXPECT_EQ(tooBig.layers.size(), 0u);
+    EXPECT_EQ(tooBig.messages, (unreadable + QStringLiteral("\n") + drawing + QStringLiteral("\n") +
+                                CadString(T::kDwgMemoryLimit, QStringLiteral("8")) + QStringLiteral("\n"))
+                                   .toStdString());
+
+    // Without node on the PATH the message names the Debian package.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.path().toLocal8Bit());
+    const Import withoutNode = Run(Data(QStringLiteral("sample_2000.dwg")), true);
+    qputenv("PATH", path);
+    EXPECT_FALSE(withoutNode.ok);
+    EXPECT_EQ(withoutNode.messages, (CadString(T::kDwgNeedsNode) + QStringLiteral("\n")).toStdString());
+}
+
+} // namespace
+
+// A project older than the document section keeps its drawing as the bytes
+// of a DWG or DXF drawing file: it opens with the layers and contours an
+// import of that file into a job of the project's units gives, beside the
+// project's "Capa 1" (the active layer), and leaves no undo step. Bytes of
+// any other kind, and a DXF the reader refuses, fail with code 7.
+TEST_F(DwgFixture, AnOldProjectOpensTheDrawingItsStreamHolds)
+{
+    TempFolder folder;
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto oldProject = [&](const QByteArray& drawing, bool metric) {
+        mcMaterialBlock block;
+        block.SetBlock(metric, 300, 200, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+        CMemFile material;
+        {
+            CArchive ar(material, CArchive::store);
+            block.Serialize(ar);
+        }
+        const QString path = folder.file(QStringLiteral("old.kfx"));
+        QFile::remove(path);
+        EXPECT_TRUE(WriteCompoundFile(path, {{QStringLiteral("VectorData"),
+                                              {{QStringLiteral("MaterialSize"), material.Data()},
+                                               {QStringLiteral("2dData"), drawing}}}}));
+        return path;
+    };
+    struct Opened {
+        bool loaded = false;
+        std::vector<LayerRecord> layers;
+        QString active;
+        int undoSteps = -1;
+        QString message;
+    };
+    const auto open = [&](const QString& path) {
+        TestDocumentHost host;
+        host.installFolder = StageFolder();
+        KorvaneCadDoc document{host};
+        utRecordingMessageSink sink;
+        Opened opened;
+        opened.loaded = document.LoadProjectFile(path);
+        opened.layers = Record(document);
+        if (const vcCadLayer* active = document.GetLayerManager().ActiveLayer())
+            opened.active = active->GetName();
+        opened.undoSteps = document.GetUndoManager().GetUndoCount();
+        if (!sink.Messages().empty())
+            opened.message = sink.Messages().back().text;
+        return opened;
+    };
+
+    struct Readable {
+        const char* file;
+        bool metric;
+    };
+    for (const Readable c : {Readable{"sample_2000.dxf", true}, Readable{"2010_gh209_1.dwg", false}}) {
+        SCOPED_TRACE(c.file);
+        const QString file = Data(QString::fromLatin1(c.file));
+        const Opened opened = open(oldProject(bytesOf(file), c.metric));
+        ASSERT_TRUE(opened.loaded) << opened.message.toStdString();
+        const Import imported = Run(file, c.metric);
+        ASSERT_TRUE(imported.ok);
+        ASSERT_FALSE(opened.layers.empty());
+        EXPECT_GT(opened.layers.size(), 1u);
+        EXPECT_EQ(opened.layers.front().name, dz::resources::ResourceString(318));
+        EXPECT_TRUE(SameDrawing(opened.layers, imported.layers, c.metric ? 0.001 : 0.001 / 25.4));
+        EXPECT_EQ(opened.active, dz::resources::ResourceString(318));
+        EXPECT_EQ(opened.undoSteps, 0);
+    }
+
+    struct Refused {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    };
+    const Refused refused[] = {
+        {"a drawing of another kind", QByteArray("\x01\x02engine drawing", 16), dz::resources::ResourceString(1802)},
+        {"a DXF cut short", bytesOf(Data(QStringLiteral("sample_2000.dxf"))).left(5000), QString()},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.what);
+        const Opened opened = open(oldProject(c.bytes, true));
+        EXPECT_FALSE(opened.loaded);
+        EXPECT_TRUE(opened.message.contains(QStringLiteral("\r\nCode 7\r\n"))) << opened.message.toStdString();
+        if (!c.reason.isEmpty())
+            EXPECT_TRUE(opened.message.endsWith(c.reason)) << opened.message.toStdString();
+        else
+            EXPECT_FALSE(opened.message.contains(dz::resources::ResourceString(1802)));
+    }
+}

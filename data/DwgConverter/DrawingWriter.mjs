@@ -1,0 +1,359 @@
+// Writes one drawing read by the library as DXF: header units, the layer
+// and text style tables, the blocks and the model space's entities.
+//
+// Layers and styles come from the library's raw table records (its database
+// misreads the layers' lock switch and drops true colours). The blocks and
+// entities come from its database, which walks each block's ownership chain;
+// the entities it does not convert are found in a second pass over the raw
+// objects and written from their raw fields where they carry lines (traces)
+// or by kind (regions, bodies, lights ...), or counted when even their kind
+// is unknown.
+
+import { rawAttribute, rawEntityRecord } from './RawEntities.mjs';
+
+const kLayerFrozen = 1;
+const kLayerLocked = 4;
+const kStyleShapeFile = 1;
+
+// Versions from which the header holds these variables.
+const kMeasurementFrom = 'AC1014';
+const kInsunitsFrom = 'AC1015';
+// Before this version an entity's colour, like its other optional fields,
+// is stored only when a flag bit says so, and blocks are named by their
+// place in the block table.
+const kHandlesFrom = 'AC1012';
+
+function isModelSpace(name) {
+  return /^\*model_space$/i.test(name);
+}
+
+function isPaperSpace(name) {
+  return /^\*paper_space/i.test(name);
+}
+
+function value(lib, tio, field) {
+  try {
+    const result = lib.dwg_dynapi_entity_value(tio, field);
+    return result && result.success ? result.data : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+function handleOf(lib, object) {
+  try {
+    return lib.dwg_object_get_handle_object(object).value.toString(16).toUpperCase();
+  } catch {
+    return '';
+  }
+}
+
+export class DrawingWriter {
+  constructor(lib, data, out, writeEntity) {
+    this.lib = lib;
+    this.data = data;
+    this.out = out;
+    this.writeEntity = writeEntity;
+    this.version = lib.dwg_get_version_type(data);
+    this.legacyText = !/^AC10(2[1-9]|3\d)$/.test(this.version.hdr || '');
+    this.others = 0;
+  }
+
+  write() {
+    const db = this.lib.convert(this.data);
+    const blocks = db.tables.BLOCK_RECORD.entries;
+    this.context = {
+      lib: this.lib,
+      data: this.data,
+      legacyText: this.legacyText,
+      blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
+      oldEntities: !this.newer(kHandlesFrom),
+      blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
+    };
+    if (this.context.oldEntities)
+      this.addOldDetails(blocks);
+    this.addMissedEntities(blocks);
+    this.writeHeader(db.header);
+    this.writeTables();
+    this.writeBlocks(blocks);
+    this.writeModelSpace(blocks);
+    this.out.pair(0, 'EOF');
+    const start = new (this.out.constructor)();
+    start.comment('DZ-DWG 1');
+    start.comment(`others ${this.others}`);
+    this.out.prepend(start);
+  }
+
+  newer(than) {
+    const hdr = this.version.hdr || '';
+    return /^AC10\d\d$/.test(hdr) && hdr >= than;
+  }
+
+  writeHeader(header) {
+    const out = this.out;
+    out.pair(0, 'SECTION');
+    out.pair(2, 'HEADER');
+    out.pair(9, '$ACADVER');
+    out.pair(1, 'AC1015');
+    if (this.newer(kInsunitsFrom) && Number.isInteger(header.INSUNITS)) {
+      out.pair(9, '$INSUNITS');
+      out.int(70, header.INSUNITS);
+    }
+    if (this.newer(kMeasurementFrom) && Number.isInteger(header.MEASUREMENT)) {
+      out.pair(9, '$MEASUREMENT');
+      out.int(70, header.MEASUREMENT);
+    }
+    out.pair(0, 'ENDSEC');
+  }
+
+  // The raw records of one table kind, in the drawing's order.
+  records(type) {
+    const lib = this.lib;
+    const found = [];
+    const count = lib.dwg_get_num_objects(this.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(this.data, i);
+      if (object && lib.dwg_object_get_fixedtype(object) === type) {
+        const tio = lib.dwg_object_to_object_tio(object);
+        if (tio)
+          found.push(tio);
+      }
+    }
+    return found;
+  }
+
+  writeTables() {
+    const out = this.out;
+    out.pair(0, 'SECTION');
+    out.pair(2, 'TABLES');
+    this.writeLayers();
+    this.writeStyles();
+    out.pair(0, 'ENDSEC');
+  }
+
+  // The layers in the order of the layer table's control record (the
+  // order a DXF file lists them), then any the control does not name.
+  layerRecords() {
+    const lib = this.lib;
+    const records = this.records(51 /* LAYER */);
+    const control = this.records(50 /* LAYER_CONTROL */)[0];
+    if (!control)
+      return records;
+    const ordered = [];
+    try {
+      const count = value(lib, control, 'num_entries') ?? 0;
+      const refs = lib.dwg_ptr_to_object_ref_ptr_array(value(lib, control, 'entries'), count);
+      for (const ref of refs) {
+        const object = lib.dwg_ref_get_object(ref);
+        const tio = object ? lib.dwg_object_to_object_tio(object) : 0;
+        if (tio && records.includes(tio) && !ordered.includes(tio))
+          ordered.push(tio);
+      }
+    } catch {
+      return records;
+    }
+    return ordered.concat(records.filter(tio => !ordered.includes(tio)));
+  }
+
+  writeLayers() {
+    const lib = this.lib;
+    const out = this.out;
+    const seen = new Set();
+    const layers = [];
+    for (const tio of this.layerRecords()) {
+      const name = value(lib, tio, 'name') ?? '';
+      if (!name || seen.has(name.toUpperCase()))
+        continue;
+      seen.add(name.toUpperCase());
+      layers.push({ tio, name });
+    }
+    out.pair(0, 'TABLE');
+    out.pair(2, 'LAYER');
+    out.int(70, layers.length);
+    for (const { tio, name } of layers) {
+      const flag = value(lib, tio, 'flag') ?? 0;
+      const color = value(lib, tio, 'color') ?? {};
+      let index = Math.abs(color.index ?? 7);
+      const method = color.method ?? 0;
+      let rgb = -1;
+      if (method === 0xc3)
+        index = color.rgb & 0xff;
+      else if (method === 0xc2)
+        rgb = color.rgb & 0xffffff;
+      if (!(index >= 1 && index <= 255))
+        index = 7;
+      const off = value(lib, tio, 'off') || (color.index ?? 0) < 0;
+      out.pair(0, 'LAYER');
+      out.pair(100, 'AcDbSymbolTableRecord');
+      out.pair(100, 'AcDbLayerTableRecord');
+      out.text(2, name);
+      out.int(70, flag & (kLayerFrozen | kLayerLocked));
+      out.int(62, off ? -index : index);
+      if (rgb >= 0)
+        out.int(420, rgb);
+      out.text(6, 'CONTINUOUS');
+    }
+    out.pair(0, 'ENDTAB');
+  }
+
+  writeStyles() {
+    const lib = this.lib;
+    const out = this.out;
+    const styles = this.records(53 /* STYLE */)
+      .map(tio => ({ tio, name: value(lib, tio, 'name') ?? '' }))
+      .filter(style => style.name);
+    out.pair(0, 'TABLE');
+    out.pair(2, 'STYLE');
+    out.int(70, styles.length);
+    for (const { tio, name } of styles) {
+      const flag = value(lib, tio, 'flag') ?? 0;
+      out.pair(0, 'STYLE');
+      out.pair(100, 'AcDbSymbolTableRecord');
+      out.pair(100, 'AcDbTextStyleTableRecord');
+      out.text(2, name);
+      out.int(70, flag & kStyleShapeFile);
+      out.real(40, value(lib, tio, 'text_size'));
+      out.real(41, value(lib, tio, 'width_factor') || 1);
+      out.real(50, ((value(lib, tio, 'oblique_angle') ?? 0) * 180) / Math.PI);
+      out.int(71, value(lib, tio, 'generation') ?? 0);
+      out.text(3, value(lib, tio, 'font_file') ?? '');
+      out.text(4, value(lib, tio, 'bigfont_file') ?? '');
+    }
+    out.pair(0, 'ENDTAB');
+  }
+
+  writeBlocks(blocks) {
+    const out = this.out;
+    out.pair(0, 'SECTION');
+    out.pair(2, 'BLOCKS');
+    for (const block of blocks) {
+      if (!block.name || isModelSpace(block.name) || isPaperSpace(block.name))
+        continue;
+      out.pair(0, 'BLOCK');
+      out.pair(100, 'AcDbEntity');
+      out.text(8, '0');
+      out.pair(100, 'AcDbBlockBegin');
+      out.text(2, block.name);
+      out.int(70, block.flags ?? 0);
+      out.point(10, block.basePoint ?? { x: 0, y: 0, z: 0 });
+      out.text(3, block.name);
+      for (const entity of block.entities ?? [])
+        this.entity(entity);
+      out.pair(0, 'ENDBLK');
+      out.pair(100, 'AcDbEntity');
+      out.text(8, '0');
+      out.pair(100, 'AcDbBlockEnd');
+    }
+    out.pair(0, 'ENDSEC');
+  }
+
+  writeModelSpace(blocks) {
+    const out = this.out;
+    out.pair(0, 'SECTION');
+    out.pair(2, 'ENTITIES');
+    for (const block of blocks)
+      if (isModelSpace(block.name))
+        for (const entity of block.entities ?? [])
+          this.entity(entity);
+    out.pair(0, 'ENDSEC');
+  }
+
+  entity(entity) {
+    if (!this.writeEntity(this.out, entity, this.context))
+      ++this.others;
+  }
+
+  // What the database leaves out of an old drawing: the blocks' base
+  // points, which only the BLOCK entities hold, and the inserts' attributes,
+  // which follow their insert up to its SEQEND.
+  addOldDetails(blocks) {
+    const lib = this.lib;
+    const bases = new Map();
+    const attribs = new Map();
+    let insert = null;
+    const count = lib.dwg_get_num_objects(this.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(this.data, i);
+      const name = object ? lib.dwg_object_get_name(object)?.data : '';
+      if (name === 'BLOCK') {
+        const tio = lib.dwg_object_to_entity_tio(object);
+        const blockName = value(lib, tio, 'name');
+        const base = value(lib, tio, 'base_pt');
+        if (blockName && base)
+          bases.set(blockName, { x: base.x, y: base.y, z: base.z ?? 0 });
+      } else if (name === 'INSERT') {
+        insert = [];
+        attribs.set(handleOf(lib, object), insert);
+      } else if (name === 'ATTRIB' && insert) {
+        insert.push(rawAttribute(lib, object, this.legacyText));
+      } else {
+        insert = null;
+      }
+    }
+    for (const block of blocks) {
+      if (bases.has(block.name))
+        block.basePoint = bases.get(block.name);
+      for (const entity of block.entities ?? [])
+        if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
+          entity.attribs = attribs.get(entity.handle);
+    }
+  }
+
+  // The entities of each block that the database left out, from the raw
+  // objects: each goes at the end of its block as a raw record.
+  addMissedEntities(blocks) {
+    const lib = this.lib;
+    const known = new Set();
+    const byHandle = new Map();
+    for (const block of blocks) {
+      byHandle.set(String(block.handle).toUpperCase(), block);
+      for (const entity of block.entities ?? []) {
+        known.add(String(entity.handle).toUpperCase());
+        for (const attrib of entity.attribs ?? [])
+          known.add(String(attrib.handle).toUpperCase());
+      }
+    }
+    const count = lib.dwg_get_num_objects(this.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(this.data, i);
+      if (!object || lib.dwg_object_get_supertype(object) !== 0)
+        continue;
+      const handle = handleOf(lib, object);
+      if (known.has(handle))
+        continue;
+      const record = rawEntityRecord(lib, object);
+      if (!record)
+        continue;
+      const owner = this.ownerOf(object, byHandle);
+      if (!owner || isPaperSpace(owner.name))
+        continue;
+      // Where its handle puts it among the converted ones: entities are
+      // numbered as they are drawn, and touching ones join in that order.
+      owner.entities = owner.entities ?? [];
+      const number = parseInt(handle, 16);
+      const at = owner.entities.findIndex(entity => parseInt(entity.handle, 16) > number);
+      owner.entities.splice(at < 0 ? owner.entities.length : at, 0, record);
+    }
+  }
+
+  ownerOf(object, byHandle) {
+    const lib = this.lib;
+    try {
+      const entity = lib.dwg_object_to_entity(object);
+      const owner = lib.dwg_object_entity_get_ownerhandle_object(entity);
+      const handle = owner.absolute_ref.toString(16).toUpperCase();
+      if (byHandle.has(handle))
+        return byHandle.get(handle);
+      // Entities of old versions are owned by model space unless a block
+      // holds them (their entity mode says which).
+      const entmode = value(lib, lib.dwg_object_to_entity_tio(object), 'entmode');
+      if (entmode === 2 || entmode === undefined)
+        for (const block of byHandle.values())
+          if (isModelSpace(block.name))
+            return block;
+    } catch {
+      return null;
+    }
+    return null;
+  }
+}

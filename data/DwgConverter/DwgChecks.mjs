@@ -1,0 +1,40 @@
+// Checks made before the library sees a drawing. Their answers, like the
+// library's refusal, are keys that the program words for the user:
+// "not-dwg", "cut-short" and "library CODE" (the library's error bits).
+
+const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
+
+function magicOf(bytes) {
+  let text = '';
+  for (let i = 0; i < Math.min(bytes.length, 6); ++i)
+    text += String.fromCharCode(bytes[i]);
+  return text;
+}
+
+function uint32(bytes, at) {
+  return (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)) + bytes[at + 3] * 0x1000000;
+}
+
+// A drawing of the versions before R13 names where its entity, block and
+// extra sections end; the library reads a file cut short inside them without
+// end, so such a file is refused here. Newer versions carry their own
+// section map, which the library checks. Returns why, or null.
+export function checkOldHeader(bytes) {
+  if (bytes.length < 6)
+    return 'not-dwg';
+  const magic = magicOf(bytes);
+  if (!magic.startsWith('AC') && !magic.startsWith('MC'))
+    return 'not-dwg';
+  if (!kOldVersions.some(version => magic.startsWith(version)))
+    return null;
+  if (bytes.length < 0x2c)
+    return 'cut-short';
+  const entitiesEnd = uint32(bytes, 0x18);
+  const blocksStart = uint32(bytes, 0x1c);
+  const blocksSize = uint32(bytes, 0x20) & 0xffffff;
+  const extrasStart = uint32(bytes, 0x24);
+  const extrasSize = uint32(bytes, 0x28) & 0xffffff;
+  if (entitiesEnd > bytes.length || blocksStart + blocksSize > bytes.length || extrasStart + extrasSize > bytes.length)
+    return 'cut-short';
+  return null;
+}

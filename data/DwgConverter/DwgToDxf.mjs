@@ -1,0 +1,86 @@
+// Turns a DWG drawing into the DXF text stream that the program's DXF
+// reader reads, so that a DWG is imported exactly as a DXF is: its units,
+// layers, text styles, blocks and the entities of its model space.
+//
+//     node DwgToDxf.mjs DRAWING.dwg OUTPUT.dxf
+//
+// The DWG is read by the npm package @mlightcad/libredwg-web (GNU GPL 3), a
+// WebAssembly build of the LibreDWG library. Its database gives most
+// entities; a field it drops or misreads is taken from the library's raw
+// data. An entity the library cannot give at all is counted, not written.
+//
+// The output is UTF-8 DXF text with AC1015 group codes. It opens with two
+// comments that the program checks: the stream's format and the number of
+// entities left out, and it ends with "0 / EOF" (an output cut short is
+// refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG file cannot
+// be read; 4 the drawing was refused; 5 the library is not installed; 6 the
+// output cannot be written; 7 anything else. The reason goes to standard
+// error, one line; after a refusal it is a key the program words for the
+// user (DwgChecks.mjs).
+
+import { readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { DrawingWriter } from './DrawingWriter.mjs';
+import { writeEntity } from './DxfEntities.mjs';
+import { DxfOut } from './DxfOut.mjs';
+import { checkOldHeader } from './DwgChecks.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+function fail(code, reason) {
+  process.stderr.write(`${reason}\n`);
+  process.exit(code);
+}
+
+// The library's errors from this bit on mean that no drawing came back.
+const kCriticalError = 128;
+
+async function loadLibrary() {
+  try {
+    const module = await import('@mlightcad/libredwg-web');
+    const wasm = join(here, 'node_modules', '@mlightcad', 'libredwg-web', 'wasm') + '/';
+    return await module.LibreDwg.create(wasm);
+  } catch (error) {
+    fail(5, `@mlightcad/libredwg-web: ${error.message}`);
+  }
+}
+
+function readDrawing(lib, bytes) {
+  lib.FS.writeFile('/drawing.dwg', bytes);
+  try {
+    const result = lib.dwg_read_file('/drawing.dwg');
+    if (result.error >= kCriticalError || !result.data)
+      fail(4, `library ${result.error}`);
+    return result.data;
+  } finally {
+    lib.FS.unlink('/drawing.dwg');
+  }
+}
+
+async function main() {
+  const [input, output] = process.argv.slice(2);
+  if (!input || !output)
+    fail(2, 'usage: node DwgToDxf.mjs DRAWING.dwg OUTPUT.dxf');
+  let bytes;
+  try {
+    bytes = new Uint8Array(readFileSync(input));
+  } catch (error) {
+    fail(3, error.message);
+  }
+  const refusal = checkOldHeader(bytes);
+  if (refusal)
+    fail(4, refusal);
+  const lib = await loadLibrary();
+  const data = readDrawing(lib, bytes);
+  const out = new DxfOut();
+  new DrawingWriter(lib, data, out, writeEntity).write();
+  try {
+    writeFileSync(output, out.toString());
+  } catch (error) {
+    fail(6, error.message);
+  }
+}
+
+main().catch(error => fail(7, error && error.stack ? error.stack.split('\n').slice(0, 2).join(' ') : String(error)));

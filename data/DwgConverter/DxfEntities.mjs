@@ -1,0 +1,701 @@
+// Each entity of the library's database as the DXF reference writes it.
+// Angles the library gives in radians go out in degrees where DXF says so.
+// writeEntity returns false for an entity that is not written (counted by
+// the caller as left out).
+
+import { fixText, rawCommonValue, rawEntity, rawValue } from './RawEntities.mjs';
+
+const kDegrees = 180 / Math.PI;
+
+function deg(radians) {
+  return (Number(radians) || 0) * kDegrees;
+}
+
+function isSet(v) {
+  return v && Number.isFinite(v.x) && Number.isFinite(v.y) && (v.x !== 0 || v.y !== 0 || (v.z ?? 0) !== 0);
+}
+
+function extrusion(out, v) {
+  if (isSet(v) && !(v.x === 0 && v.y === 0 && v.z === 1))
+    out.point(210, v);
+}
+
+// An old drawing's entity whose colour flag is clear has no colour of its
+// own (by layer); the library gives it colour 0, which would read as by block.
+const kOldHasColour = 1;
+
+function oldColour(e, context) {
+  const raw = rawEntity(context, e.handle);
+  const flags = raw ? rawCommonValue(context.lib, raw, 'flag_r11') : undefined;
+  return Number.isInteger(flags) && !(flags & kOldHasColour) ? { ...e, colorIndex: 256 } : e;
+}
+
+function head(out, e, type, subclass) {
+  out.pair(0, type);
+  if (e.handle)
+    out.pair(5, e.handle);
+  out.pair(100, 'AcDbEntity');
+  out.text(8, e.layer || '0');
+  if (Number.isInteger(e.colorIndex) && e.colorIndex >= 0 && e.colorIndex !== 256)
+    out.int(62, e.colorIndex);
+  if (Number.isInteger(e.color))
+    out.int(420, e.color);
+  if (e.isVisible === false)
+    out.int(60, 1);
+  if (subclass)
+    out.pair(100, subclass);
+}
+
+function line(out, e) {
+  head(out, e, 'LINE', 'AcDbLine');
+  if (e.thickness)
+    out.real(39, e.thickness);
+  out.point(10, e.startPoint);
+  out.point(11, e.endPoint);
+  extrusion(out, e.extrusionDirection);
+}
+
+function point(out, e) {
+  head(out, e, 'POINT', 'AcDbPoint');
+  out.point(10, e.position);
+  extrusion(out, e.extrusionDirection);
+}
+
+function circle(out, e) {
+  head(out, e, e.type, 'AcDbCircle');
+  if (e.thickness)
+    out.real(39, e.thickness);
+  out.point(10, e.center);
+  out.real(40, e.radius);
+  extrusion(out, e.extrusionDirection);
+  if (e.type === 'ARC') {
+    out.pair(100, 'AcDbArc');
+    out.real(50, deg(e.startAngle));
+    out.real(51, deg(e.endAngle));
+  }
+}
+
+function ellipse(out, e) {
+  head(out, e, 'ELLIPSE', 'AcDbEllipse');
+  out.point(10, e.center);
+  out.point(11, e.majorAxisEndPoint);
+  extrusion(out, e.extrusionDirection);
+  out.real(40, e.axisRatio);
+  out.real(41, e.startAngle);
+  out.real(42, e.endAngle);
+}
+
+function lwpolyline(out, e) {
+  head(out, e, 'LWPOLYLINE', 'AcDbPolyline');
+  const vertices = e.vertices ?? [];
+  out.int(90, vertices.length);
+  // The library keeps the DWG's bits: 512 closed, 256 linetype generation.
+  const flag = e.flag ?? 0;
+  out.int(70, (flag & 512 ? 1 : 0) | (flag & 256 ? 128 : 0));
+  if (e.constantWidth)
+    out.real(43, e.constantWidth);
+  if (e.elevation)
+    out.real(38, e.elevation);
+  if (e.thickness)
+    out.real(39, e.thickness);
+  for (const v of vertices) {
+    out.real(10, v.x);
+    out.real(20, v.y);
+    if (v.startWidth || v.endWidth) {
+      out.real(40, v.startWidth ?? 0);
+      out.real(41, v.endWidth ?? 0);
+    }
+    if (v.bulge)
+      out.real(42, v.bulge);
+  }
+  extrusion(out, e.extrusionDirection);
+}
+
+function seqend(out, e) {
+  out.pair(0, 'SEQEND');
+  out.pair(100, 'AcDbEntity');
+  out.text(8, e.layer || '0');
+}
+
+// POLYLINE2D and POLYLINE3D: an old-style polyline with its vertices.
+function polyline(out, e) {
+  const is3d = e.type === 'POLYLINE3D';
+  head(out, e, 'POLYLINE', is3d ? 'AcDb3dPolyline' : 'AcDb2dPolyline');
+  out.int(66, 1);
+  out.point(10, { x: 0, y: 0, z: is3d ? 0 : e.elevation ?? 0 });
+  if (e.thickness)
+    out.real(39, e.thickness);
+  out.int(70, (e.flag ?? 0) | (is3d ? 8 : 0));
+  if (e.startWidth)
+    out.real(40, e.startWidth);
+  if (e.endWidth)
+    out.real(41, e.endWidth);
+  if (e.smoothType)
+    out.int(75, e.smoothType);
+  extrusion(out, e.extrusionDirection);
+  for (const v of e.vertices ?? []) {
+    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    out.pair(100, is3d ? 'AcDb3dPolylineVertex' : 'AcDb2dVertex');
+    out.point(10, { x: v.x, y: v.y, z: v.z ?? 0 });
+    if (v.startWidth)
+      out.real(40, v.startWidth);
+    if (v.endWidth)
+      out.real(41, v.endWidth);
+    if (v.bulge)
+      out.real(42, v.bulge);
+    out.int(70, (v.flag ?? 0) | (is3d ? 32 : 0));
+    if (v.tangentDirection)
+      out.real(50, deg(v.tangentDirection));
+  }
+  seqend(out, e);
+}
+
+function spline(out, e, context) {
+  head(out, e, 'SPLINE', 'AcDbSpline');
+  const raw = rawEntity(context, e.handle);
+  const flag = (raw && rawValue(context.lib, raw, 'flag')) ?? e.flag ?? 0;
+  const knots = e.knots ?? [];
+  const controls = e.controlPoints ?? [];
+  const fits = e.fitPoints ?? [];
+  out.int(70, flag);
+  out.int(71, e.degree ?? 3);
+  out.int(72, knots.length);
+  out.int(73, controls.length);
+  out.int(74, fits.length);
+  out.real(42, e.knotTolerance ?? 1e-10);
+  out.real(43, e.controlTolerance ?? 1e-10);
+  if (fits.length > 0) {
+    out.real(44, e.fitTolerance ?? 1e-10);
+    if (isSet(e.startTangent))
+      out.point(12, e.startTangent);
+    if (isSet(e.endTangent))
+      out.point(13, e.endTangent);
+  }
+  for (const k of knots)
+    out.real(40, k);
+  if (e.weights)
+    for (const w of e.weights)
+      out.real(41, w);
+  for (const p of controls)
+    out.point(10, p);
+  for (const p of fits)
+    out.point(11, p);
+}
+
+// The text part of TEXT, ATTRIB and ATTDEF.
+function textBody(out, t, value) {
+  if (t.thickness)
+    out.real(39, t.thickness);
+  out.point(10, { x: t.startPoint?.x, y: t.startPoint?.y, z: t.elevation ?? t.startPoint?.z ?? 0 });
+  out.real(40, t.textHeight);
+  out.text(1, value);
+  if (t.rotation)
+    out.real(50, deg(t.rotation));
+  out.real(41, t.xScale || 1);
+  if (t.obliqueAngle)
+    out.real(51, deg(t.obliqueAngle));
+  out.text(7, t.styleName || 'STANDARD');
+  if (t.generationFlag)
+    out.int(71, t.generationFlag);
+  if (t.halign)
+    out.int(72, t.halign);
+  if (t.halign || t.valign)
+    out.point(11, { x: t.endPoint?.x, y: t.endPoint?.y, z: t.elevation ?? 0 });
+  extrusion(out, t.extrusionDirection);
+}
+
+function text(out, e) {
+  head(out, e, 'TEXT', 'AcDbText');
+  textBody(out, e, e.text);
+  out.pair(100, 'AcDbText');
+  if (e.valign)
+    out.int(73, e.valign);
+}
+
+// The text of an attribute; the database drops an old drawing's, which the
+// raw record keeps (an ATTDEF's default, an ATTRIB's value).
+function attributeText(e, context) {
+  const t = e.text ?? {};
+  if (t.text || !context)
+    return t.text ?? '';
+  const raw = rawEntity(context, e.handle);
+  const value = raw && rawValue(context.lib, raw, e.type === 'ATTDEF' ? 'default_value' : 'text_value');
+  return typeof value === 'string' ? fixText(value, context.legacyText) : '';
+}
+
+function attribute(out, e, context) {
+  const definition = e.type === 'ATTDEF';
+  const t = e.text ?? {};
+  head(out, e, e.type, 'AcDbText');
+  textBody(out, t, attributeText(e, context));
+  if (definition) {
+    out.pair(100, 'AcDbAttributeDefinition');
+    out.text(3, e.prompt);
+  } else {
+    out.pair(100, 'AcDbAttribute');
+  }
+  out.text(2, e.tag);
+  out.int(70, e.flags ?? 0);
+  if (e.fieldLength)
+    out.int(73, e.fieldLength);
+  if (t.valign)
+    out.int(74, t.valign);
+}
+
+function mtext(out, e) {
+  head(out, e, 'MTEXT', 'AcDbMText');
+  out.point(10, e.insertionPoint);
+  out.real(40, e.textHeight);
+  out.real(41, e.rectWidth);
+  if (e.rectHeight)
+    out.real(46, e.rectHeight);
+  out.int(71, e.attachmentPoint || 1);
+  out.int(72, e.drawingDirection || 1);
+  out.longText(1, 3, e.text);
+  out.text(7, e.styleName || 'STANDARD');
+  extrusion(out, e.extrusionDirection);
+  if (isSet(e.direction))
+    out.point(11, e.direction);
+  out.int(73, e.lineSpacingStyle || 1);
+  out.real(44, e.lineSpacing || 1);
+}
+
+// An old drawing's reference gives its block by its place in the block
+// table; the library keeps that place in the reference record without a
+// call to read it. Its offset is that of the pinned package's build.
+const kOldBlockIndexOffset = 40;
+
+function oldBlockName(context, raw, field) {
+  const ref = context.lib.dwg_dynapi_entity_data(raw, field);
+  const heap = context.lib.wasmInstance?.HEAPU32;
+  if (!ref || !heap)
+    return '';
+  return context.blockTable[heap[(ref + kOldBlockIndexOffset) >>> 2]] ?? '';
+}
+
+// Its block name as the raw record keeps it, for the versions whose
+// inserts the database leaves unnamed.
+function blockName(e, context, field) {
+  if (e.name)
+    return e.name;
+  const raw = rawEntity(context, e.handle);
+  if (!raw)
+    return '';
+  try {
+    return context.lib.dwg_entity_get_block_name(raw, field) || (context.oldEntities ? oldBlockName(context, raw, field) : '');
+  } catch {
+    return context.oldEntities ? oldBlockName(context, raw, field) : '';
+  }
+}
+
+function insert(out, e, context) {
+  const attribs = e.attribs ?? [];
+  head(out, e, 'INSERT', 'AcDbBlockReference');
+  if (attribs.length > 0)
+    out.int(66, 1);
+  out.text(2, blockName(e, context, 'block_header'));
+  out.point(10, e.insertionPoint);
+  out.real(41, e.xScale ?? 1);
+  out.real(42, e.yScale ?? 1);
+  out.real(43, e.zScale ?? 1);
+  if (e.rotation)
+    out.real(50, deg(e.rotation));
+  if (e.columnCount > 1 || e.rowCount > 1) {
+    out.int(70, Math.max(1, e.columnCount));
+    out.int(71, Math.max(1, e.rowCount));
+    out.real(44, e.columnSpacing ?? 0);
+    out.real(45, e.rowSpacing ?? 0);
+  }
+  extrusion(out, e.extrusionDirection);
+  if (attribs.length > 0) {
+    for (const attrib of attribs)
+      attribute(out, context.oldEntities ? oldColour(attrib, context) : attrib, context);
+    seqend(out, e);
+  }
+}
+
+function dimension(out, e, context) {
+  head(out, e, 'DIMENSION', 'AcDbDimension');
+  out.text(2, blockName(e, context, 'block'));
+  out.point(10, e.definitionPoint);
+  out.point(11, { ...e.textPoint, z: e.textPoint?.z ?? 0 });
+  out.int(70, e.dimensionType ?? 0);
+  if (e.text)
+    out.text(1, e.text);
+  if (e.textRotation)
+    out.real(53, deg(e.textRotation));
+  out.text(3, e.styleName || 'STANDARD');
+  extrusion(out, e.extrusionDirection);
+  if (e.subclassMarker)
+    out.pair(100, e.subclassMarker);
+  for (const [code, field] of [[13, 'subDefinitionPoint1'], [14, 'subDefinitionPoint2'], [15, 'centerPoint'],
+                               [16, 'arcPoint']])
+    if (e[field])
+      out.point(code, e[field]);
+  if (e.leaderLength)
+    out.real(40, e.leaderLength);
+  if (e.rotationAngle)
+    out.real(50, deg(e.rotationAngle));
+}
+
+function quad(out, e, type, subclass, withZ) {
+  head(out, e, type, subclass);
+  for (const [i, corner] of [e.corner1, e.corner2, e.corner3, e.corner4 ?? e.corner3].entries())
+    out.point(10 + i, { x: corner?.x, y: corner?.y, z: corner?.z ?? 0 }, true || withZ);
+  if (type === '3DFACE') {
+    if (e.flag)
+      out.int(70, e.flag);
+  } else {
+    extrusion(out, e.extrusionDirection);
+  }
+}
+
+function hatchEdge(out, edge) {
+  out.int(72, edge.type);
+  switch (edge.type) {
+  case 1:
+    out.point(10, edge.start, false);
+    out.point(11, edge.end, false);
+    break;
+  case 2:
+    out.point(10, edge.center, false);
+    out.real(40, edge.radius);
+    out.real(50, deg(edge.startAngle));
+    out.real(51, deg(edge.endAngle));
+    out.int(73, edge.isCCW ? 1 : 0);
+    break;
+  case 3:
+    out.point(10, edge.center, false);
+    out.point(11, edge.end, false);
+    out.real(40, edge.lengthOfMinorAxis);
+    out.real(50, deg(edge.startAngle));
+    out.real(51, deg(edge.endAngle));
+    out.int(73, edge.isCCW ? 1 : 0);
+    break;
+  case 4: {
+    const knots = edge.knots ?? [];
+    const controls = edge.controlPoints ?? [];
+    const fits = edge.fitDatum ?? [];
+    out.int(94, edge.degree ?? 3);
+    out.int(73, edge.isRational ? 1 : 0);
+    out.int(74, edge.isPeriodic ? 1 : 0);
+    out.int(95, knots.length);
+    out.int(96, controls.length);
+    for (const k of knots)
+      out.real(40, k);
+    for (const p of controls) {
+      out.point(10, p, false);
+      if (edge.isRational)
+        out.real(42, p.w ?? p.z ?? 1);
+    }
+    out.int(97, fits.length);
+    for (const p of fits)
+      out.point(11, p, false);
+    if (fits.length > 0) {
+      out.point(12, edge.startTangent, false);
+      out.point(13, edge.endTangent, false);
+    }
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+function hatch(out, e) {
+  head(out, e, 'HATCH', 'AcDbHatch');
+  out.point(10, { x: 0, y: 0, z: e.elevationPoint?.z ?? 0 });
+  out.point(210, isSet(e.extrusionDirection) ? e.extrusionDirection : { x: 0, y: 0, z: 1 });
+  out.text(2, e.patternName);
+  out.int(70, e.solidFill ?? 0);
+  out.int(71, e.associativity ?? 0);
+  const paths = e.boundaryPaths ?? [];
+  out.int(91, paths.length);
+  for (const path of paths) {
+    out.int(92, path.boundaryPathTypeFlag ?? 0);
+    if ((path.boundaryPathTypeFlag ?? 0) & 2) {
+      const vertices = path.vertices ?? [];
+      out.int(72, path.hasBulge ? 1 : 0);
+      out.int(73, path.isClosed ? 1 : 0);
+      out.int(93, vertices.length);
+      for (const v of vertices) {
+        out.real(10, v.x);
+        out.real(20, v.y);
+        if (path.hasBulge)
+          out.real(42, v.bulge ?? 0);
+      }
+    } else {
+      const edges = (path.edges ?? []).filter(Boolean);
+      out.int(93, edges.length);
+      for (const edge of edges)
+        hatchEdge(out, edge);
+    }
+    out.int(97, 0);
+  }
+  out.int(75, e.hatchStyle ?? 0);
+  out.int(76, e.patternType ?? 1);
+  if (!e.solidFill) {
+    out.real(52, deg(e.patternAngle));
+    out.real(41, e.patternScale || 1);
+    out.int(77, e.patternDouble ? 1 : 0);
+    const lines = e.definitionLines ?? [];
+    out.int(78, lines.length);
+    for (const l of lines) {
+      out.real(53, deg(l.angle));
+      out.real(43, l.base?.x);
+      out.real(44, l.base?.y);
+      out.real(45, l.offset?.x);
+      out.real(46, l.offset?.y);
+      const dashes = l.dashLengths ?? [];
+      out.int(79, dashes.length);
+      for (const d of dashes)
+        out.real(49, d);
+    }
+  }
+  const seeds = e.seedPoints ?? [];
+  out.int(98, seeds.length);
+  for (const s of seeds)
+    out.point(10, s, false);
+}
+
+function leader(out, e) {
+  head(out, e, 'LEADER', 'AcDbLeader');
+  out.text(3, e.styleName || 'STANDARD');
+  out.int(71, e.isArrowheadEnabled ? 1 : 0);
+  out.int(72, e.isSpline ? 1 : 0);
+  out.int(73, e.leaderCreationFlag ?? 3);
+  out.int(74, e.isHooklineSameDirection ? 1 : 0);
+  out.int(75, e.isHooklineExists ? 1 : 0);
+  out.real(40, e.textHeight);
+  out.real(41, e.textWidth);
+  const vertices = e.vertices ?? [];
+  out.int(76, vertices.length);
+  for (const v of vertices)
+    out.point(10, v);
+  out.point(210, isSet(e.normal) ? e.normal : { x: 0, y: 0, z: 1 });
+  out.point(211, isSet(e.horizontalDirection) ? e.horizontalDirection : { x: 1, y: 0, z: 0 });
+  out.point(212, e.offsetFromBlock ?? {});
+  out.point(213, e.offsetFromAnnotation ?? {});
+}
+
+function multileader(out, e, context) {
+  head(out, e, 'MULTILEADER', 'AcDbMLeader');
+  out.pair(300, 'CONTEXT_DATA{');
+  out.real(40, e.contentScale ?? 1);
+  out.point(10, e.contentBasePosition);
+  out.real(41, e.textHeight);
+  out.real(140, e.arrowheadSize);
+  out.real(145, e.landingGap);
+  out.int(174, e.textLeftAttachmentType ?? 1);
+  out.int(175, e.textRightAttachmentType ?? 1);
+  out.int(176, e.textAlignmentType ?? 0);
+  out.int(177, 0);
+  out.int(290, e.hasMText ? 1 : 0);
+  if (e.hasMText) {
+    out.longText(304, 3, fixText(e.textContent, context.legacyText));
+    out.point(11, isSet(e.normal) ? e.normal : { x: 0, y: 0, z: 1 });
+    out.pair(340, e.textStyleId || '0');
+    out.point(12, e.textAnchor);
+    out.point(13, isSet(e.textDirection) ? e.textDirection : { x: 1, y: 0, z: 0 });
+    out.real(42, e.textRotation);
+    out.real(43, e.textWidth);
+    out.real(44, 0);
+    out.real(45, e.textLineSpacingFactor ?? 1);
+    out.int(170, e.textLineSpacingStyle ?? 1);
+    out.int(90, e.textColor ?? -1056964608);
+    out.int(171, e.textAttachmentPoint ?? 1);
+    out.int(172, e.textFlowDirection ?? 1);
+  }
+  out.int(296, e.hasBlock ? 1 : 0);
+  if (e.hasBlock) {
+    out.pair(341, e.blockContentId || '0');
+    out.point(14, isSet(e.normal) ? e.normal : { x: 0, y: 0, z: 1 });
+    out.point(15, e.blockContentPosition ?? e.contentBasePosition);
+    out.point(16, e.blockContentScale ?? { x: 1, y: 1, z: 1 });
+    out.real(46, e.blockContentRotation);
+  }
+  out.point(110, e.planeOrigin);
+  out.point(111, e.planeXAxisDirection);
+  out.point(112, e.planeYAxisDirection);
+  out.int(297, e.planeNormalReversed ? 1 : 0);
+  for (const section of e.leaderSections ?? []) {
+    out.pair(302, 'LEADER{');
+    out.int(290, section.lastLeaderLinePointSet ? 1 : 0);
+    out.int(291, section.doglegVectorSet ? 1 : 0);
+    out.point(10, section.lastLeaderLinePoint);
+    out.point(11, section.doglegVector);
+    out.int(90, section.leaderBranchIndex ?? 0);
+    out.real(40, section.doglegLength);
+    for (const leaderLine of section.leaderLines ?? []) {
+      out.pair(304, 'LEADER_LINE{');
+      for (const v of leaderLine.vertices ?? [])
+        out.point(10, v);
+      out.int(91, leaderLine.leaderLineIndex ?? 0);
+      out.pair(305, '}');
+    }
+    out.pair(303, '}');
+  }
+  out.pair(301, '}');
+  out.pair(340, e.leaderStyleId || '0');
+  out.int(90, e.propertyOverrideFlag ?? 0);
+  out.int(170, e.leaderLineType ?? 1);
+  out.int(91, e.leaderLineColor ?? -1056964608);
+  out.int(171, -2);
+  out.int(290, e.landingEnabled ? 1 : 0);
+  out.int(291, e.doglegEnabled ? 1 : 0);
+  out.real(41, e.doglegLength);
+  out.real(42, e.arrowheadSize);
+  out.int(172, e.contentType ?? 2);
+  out.int(173, e.textLeftAttachmentType ?? 1);
+  out.int(95, e.textRightAttachmentType ?? 1);
+  out.int(174, e.textAngleType ?? 1);
+  out.int(175, e.textAlignmentType ?? 0);
+  out.int(92, e.textColor ?? -1056964608);
+  out.int(292, e.textFrameEnabled ? 1 : 0);
+  out.int(93, e.blockContentColor ?? -1056964608);
+  out.point(10, e.blockContentScale ?? { x: 1, y: 1, z: 1 });
+  out.real(43, e.blockContentRotation);
+  out.int(176, e.blockContentConnectionType ?? 0);
+  out.int(293, e.annotativeScaleEnabled ? 1 : 0);
+  out.int(294, e.textDirectionNegative ? 1 : 0);
+  out.int(178, e.textAlignInIPE ?? 0);
+  out.int(179, e.textAttachmentPoint ?? 1);
+}
+
+function mline(out, e) {
+  head(out, e, 'MLINE', 'AcDbMline');
+  out.text(2, e.styleName || 'STANDARD');
+  out.real(40, e.scale ?? 1);
+  out.int(70, e.justification ?? 0);
+  out.int(71, e.flags ?? 1);
+  const vertices = e.vertices ?? [];
+  out.int(72, vertices.length);
+  out.int(73, e.numberOfLines ?? 0);
+  out.point(10, e.startPoint);
+  out.point(210, isSet(e.extrusionDirection) ? e.extrusionDirection : { x: 0, y: 0, z: 1 });
+  for (const v of vertices) {
+    out.point(11, v.vertex);
+    out.point(12, v.vertexDirection);
+    out.point(13, v.miterDirection);
+    for (const l of v.lines ?? []) {
+      const params = l.segmentParams ?? [];
+      out.int(74, params.length);
+      for (const p of params)
+        out.real(41, p);
+      const fills = l.areaFillParams ?? [];
+      out.int(75, fills.length);
+      for (const f of fills)
+        out.real(42, f);
+    }
+  }
+}
+
+function tolerance(out, e) {
+  head(out, e, 'TOLERANCE', 'AcDbFcf');
+  out.text(3, e.styleName || 'STANDARD');
+  out.point(10, e.insertionPoint);
+  out.longText(1, 3, String(e.text ?? '').replace(/\n/g, '^J'));
+  extrusion(out, e.extrusionDirection);
+  out.point(11, isSet(e.xAxisDirection) ? e.xAxisDirection : { x: 1, y: 0, z: 0 });
+}
+
+function table(out, e, context) {
+  head(out, e, 'ACAD_TABLE', 'AcDbBlockReference');
+  out.text(2, context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '');
+  out.point(10, e.startPoint);
+  out.pair(100, 'AcDbTable');
+  out.int(280, 0);
+  out.point(11, isSet(e.directionVector) ? e.directionVector : { x: 1, y: 0, z: 0 });
+  out.int(90, e.tableValue ?? 0);
+  out.int(91, e.rowCount ?? 0);
+  out.int(92, e.columnCount ?? 0);
+  for (const h of e.rowHeightArr ?? [])
+    out.real(141, h);
+  for (const w of e.columnWidthArr ?? [])
+    out.real(142, w);
+}
+
+function infinite(out, e) {
+  head(out, e, e.type, e.type === 'RAY' ? 'AcDbRay' : 'AcDbXline');
+  out.point(10, e.firstPoint);
+  out.point(11, e.unitDirection);
+}
+
+function image(out, e) {
+  head(out, e, e.type, 'AcDbRasterImage');
+  out.point(10, e.position);
+  out.point(11, e.uPixel);
+  out.point(12, e.vPixel);
+  out.point(13, e.imageSize, false);
+  out.int(70, e.flags ?? 0);
+  out.int(280, e.clipping ?? 0);
+  const boundary = e.clippingBoundaryPath ?? [];
+  out.int(71, e.clippingBoundaryType ?? 1);
+  out.int(91, boundary.length);
+  for (const p of boundary)
+    out.point(14, p, false);
+  if (e.type === 'WIPEOUT')
+    out.pair(100, 'AcDbWipeout');
+}
+
+function shape(out, e) {
+  head(out, e, 'SHAPE', 'AcDbShape');
+  out.point(10, e.insertionPoint);
+  out.real(40, e.size);
+  out.text(2, e.name ?? '');
+  if (e.rotation)
+    out.real(50, deg(e.rotation));
+  out.real(41, e.xScale || 1);
+  extrusion(out, e.extrusionDirection);
+}
+
+// Solids, regions and surfaces: their modeller data stays out.
+const kModelerKinds = new Set(['3DSOLID', 'REGION', 'BODY', 'SURFACE', 'EXTRUDEDSURFACE', 'LOFTEDSURFACE',
+                               'REVOLVEDSURFACE', 'SWEPTSURFACE', 'PLANESURFACE', 'NURBSURFACE']);
+
+// Kinds that carry no geometry the reader draws: the kind and layer alone,
+// which is what the reader counts.
+function byKind(out, e, type) {
+  head(out, e, type);
+  if (kModelerKinds.has(type)) {
+    out.pair(100, 'AcDbModelerGeometry');
+    out.int(70, 1);
+  }
+  if (e.meshFlag) {
+    out.int(66, 1);
+    out.int(70, e.meshFlag);
+    seqend(out, e);
+  }
+}
+
+const kWriters = new Map([
+  ['LINE', line], ['POINT', point], ['CIRCLE', circle], ['ARC', circle], ['ELLIPSE', ellipse],
+  ['LWPOLYLINE', lwpolyline], ['POLYLINE2D', polyline], ['POLYLINE3D', polyline], ['SPLINE', spline],
+  ['TEXT', text], ['MTEXT', mtext], ['ATTDEF', attribute], ['ATTRIB', attribute], ['INSERT', insert],
+  ['DIMENSION', dimension], ['LEADER', leader], ['MULTILEADER', multileader], ['MLINE', mline],
+  ['TOLERANCE', tolerance], ['ACAD_TABLE', table], ['XLINE', infinite], ['RAY', infinite], ['IMAGE', image],
+  ['WIPEOUT', image], ['SHAPE', shape], ['HATCH', hatch],
+  ['SOLID', (out, e) => quad(out, e, 'SOLID', 'AcDbTrace')],
+  ['TRACE', (out, e) => quad(out, e, 'TRACE', 'AcDbTrace')],
+  ['3DFACE', (out, e) => quad(out, e, '3DFACE', 'AcDbFace')],
+  ['3DSOLID', (out, e) => byKind(out, e, '3DSOLID')],
+  ['RAW', (out, e) => byKind(out, e, e.dxfName)],
+]);
+
+export function writeEntity(out, entity, context) {
+  const writer = kWriters.get(entity.type);
+  if (!writer) {
+    // Paper-space viewports belong to layouts, not to the drawing.
+    if (entity.type === 'VIEWPORT')
+      return true;
+    // Kinds the database converts but this stream has no fields for
+    // (OLE frames, sections, arc-aligned text ...): by kind.
+    if (entity.type && entity.type !== 'OTHER') {
+      byKind(out, entity, entity.type);
+      return true;
+    }
+    return false;
+  }
+  writer(out, context.oldEntities && !entity.raw ? oldColour(entity, context) : entity, context);
+  return true;
+}

@@ -1,0 +1,127 @@
+// The library's raw data: fields its database drops or misreads, and the
+// entities it does not convert at all.
+
+// Sub-entities written with their owners, and the block brackets.
+const kOwned = new Set(['VERTEX_2D', 'VERTEX_3D', 'VERTEX_MESH', 'VERTEX_PFACE', 'VERTEX_PFACE_FACE', 'SEQEND',
+                        'ATTRIB', 'BLOCK', 'ENDBLK', 'VIEWPORT']);
+
+// Kinds the database leaves out whose DXF name differs from the library's.
+const kDxfNames = new Map([
+  ['POLYLINE_PFACE', 'POLYLINE'], ['POLYLINE_MESH', 'POLYLINE'], ['PROXY_ENTITY', 'ACAD_PROXY_ENTITY'],
+  ['ARCALIGNEDTEXT', 'ARCALIGNEDTEXT'], ['UNKNOWN_ENT', ''],
+]);
+
+// A DXF polyline's kind flag for the meshes the database leaves out.
+const kMeshFlags = new Map([['POLYLINE_PFACE', 64], ['POLYLINE_MESH', 16]]);
+
+export function rawValue(lib, tio, field) {
+  try {
+    const result = lib.dwg_dynapi_entity_value(tio, field);
+    return result && result.success ? result.data : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+export function rawCommonValue(lib, tio, field) {
+  try {
+    const result = lib.dwg_dynapi_common_value(tio, field);
+    return result && result.success ? result.data : undefined;
+  } catch {
+    return undefined;
+  }
+}
+
+// The raw entity record (its TIO) of a handle written as hexadecimal text.
+export function rawEntity(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    return object ? lib.dwg_object_to_entity_tio(object) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+// The library's database reads some texts of drawings before 2007 (whose
+// texts are 8-bit) as UTF-16, two bytes a character: such a text is made
+// of characters above 0xFF only. Its bytes are taken back as 8-bit text.
+export function fixText(text, legacy) {
+  if (!legacy || typeof text !== 'string' || text.length === 0)
+    return text ?? '';
+  for (const c of text)
+    if (c.charCodeAt(0) <= 0xff)
+      return text;
+  let fixed = '';
+  for (const c of text) {
+    const code = c.charCodeAt(0);
+    fixed += String.fromCharCode(code & 0xff);
+    if (code >> 8)
+      fixed += String.fromCharCode(code >> 8);
+  }
+  return fixed.replace(/\0+$/, '');
+}
+
+function handleOf(lib, object) {
+  try {
+    return lib.dwg_object_get_handle_object(object).value.toString(16).toUpperCase();
+  } catch {
+    return '';
+  }
+}
+
+// An entity the database did not convert, as a record DxfEntities writes:
+// traces with their corners; meshes, regions, bodies, lights and the rest
+// by kind (the DXF reader counts them); null for what belongs to another
+// entity. A kind the library cannot name becomes an "OTHER", which is
+// counted and not written.
+export function rawEntityRecord(lib, object) {
+  const name = lib.dwg_object_get_name(object)?.data ?? '';
+  if (kOwned.has(name))
+    return null;
+  const tio = lib.dwg_object_to_entity_tio(object);
+  const record = { handle: handleOf(lib, object), layer: layerName(lib, object), raw: true };
+  if (name === 'TRACE') {
+    const elevation = rawValue(lib, tio, 'elevation') ?? 0;
+    const corner = field => ({ ...(rawValue(lib, tio, field) ?? { x: 0, y: 0 }), z: elevation });
+    return { ...record, type: 'TRACE', corner1: corner('corner1'), corner2: corner('corner2'),
+             corner3: corner('corner3'), corner4: corner('corner4'),
+             extrusionDirection: rawValue(lib, tio, 'extrusion') };
+  }
+  const given = lib.dwg_object_get_dxfname(object);
+  const dxfName = kDxfNames.has(name) ? kDxfNames.get(name) : ((typeof given === 'string' ? given : given?.data) || name);
+  if (!dxfName)
+    return { ...record, type: 'OTHER' };
+  return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
+}
+
+export function layerName(lib, object) {
+  try {
+    const entity = lib.dwg_object_to_entity(object);
+    const ref = lib.dwg_object_entity_get_layer_object_ref(entity);
+    const layer = lib.dwg_ref_get_object(ref);
+    return rawValue(lib, lib.dwg_object_to_object_tio(layer), 'name') || '0';
+  } catch {
+    return '0';
+  }
+}
+
+// An old drawing's attribute as the database gives a newer one's: the
+// database leaves an old insert's attributes out.
+export function rawAttribute(lib, object, legacyText) {
+  const tio = lib.dwg_object_to_entity_tio(object);
+  const field = name => rawValue(lib, tio, name);
+  const elevation = field('elevation') ?? 0;
+  return {
+    type: 'ATTRIB', handle: handleOf(lib, object), layer: layerName(lib, object),
+    text: {
+      text: fixText(field('text_value') ?? '', legacyText),
+      startPoint: { ...(field('ins_pt') ?? { x: 0, y: 0 }), z: elevation },
+      endPoint: field('alignment_pt') ?? { x: 0, y: 0 },
+      elevation, textHeight: field('height') ?? 0, rotation: field('rotation') ?? 0,
+      xScale: field('x_scale') ?? 1, obliqueAngle: field('oblique_angle') ?? 0,
+      halign: field('horiz_alignment') ?? 0, valign: field('vert_alignment') ?? 0,
+    },
+    tag: fixText(field('tag') ?? '', legacyText), flags: field('flags') ?? 0,
+  };
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Reads what the DWG converter wrote (outside data: another program's
+// output, which a damaged drawing, a cut-short run or another version of
+// the converter may have made). The stream must open with the converter's
+// two comments, its format ("DZ-DWG 1") and the count of entities the
+// library could not give ("others N"), and be DXF text that the DXF reader
+// accepts (CadDxfScan checks every pair and the end marker). The drawing
+// that comes back is the DXF reader's, with those entities counted among
+// the ones left out.
+
+#include "import/CadDxfReader.h"
+#include "platform/Export.h"
+
+#include <QByteArray>
+
+namespace dz::import {
+
+// The format line the converter writes; another means another converter.
+inline constexpr char kDwgStreamFormat[] = "DZ-DWG 1";
+// More entities left out than this is no count a drawing can hold.
+inline constexpr int kMaxOtherCount = 100000000;
+
+DZ_EXPORT CadDxfReadResult ReadDwgConverterOutput(const QByteArray& bytes, const CadDxfReadOptions& options = {});
+
+} // namespace dz::import

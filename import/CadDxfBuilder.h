@@ -1,0 +1,115 @@
+#pragma once
+// Internal to the DXF reader: turns the collected entities of a DXF file
+// into the drawing: layers in table order, entities by kind, block inserts
+// expanded into paths. CadDxfBuilder.cpp holds the walk and the kinds the
+// library reports; CadDxfBuilderAnnotations.cpp the kinds of our own
+// reading (attributes, leaders, multilines, tolerances, faces, proxy
+// graphics, hatch patterns).
+//
+// An entity, or an item of an inserted block, that reaches beyond
+// CadDxfReadLimits::kMaxCoordinate is left out and counted by its type
+// name; the rest comes in.
+
+#include "import/CadDxfItems.h"
+#include "import/CadTextShaper.h"
+
+#include "geometry/geMatrix3.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cad_detail {
+
+using Paths = std::vector<std::unique_ptr<vdContour>>;
+
+// How far the path may reach from the origin along either axis: every
+// span's ends, a Bezier span's control points, an arc's centre and radius.
+// Cheap, without flattening.
+double PathReach(const vdContour& path);
+
+class Builder {
+public:
+    Builder(const DxfContent& content, const CadDxfReadOptions& options, CadDrawing& drawing)
+        : content_(content), options_(options), drawing_(drawing)
+    {
+    }
+
+    bool Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled);
+
+private:
+    bool Fail(QString reason)
+    {
+        reason_ = std::move(reason);
+        return false;
+    }
+    bool Tick();
+    bool CountWork();
+    int LayerOf(const std::string& name) { return drawing_.AddLayer(DecodeDxfText(name)); }
+    // The drawing's units, the scale into the target's and the tolerance
+    // in the file's units.
+    void ChooseUnits();
+    void CountLeftOut(const std::map<std::string, int>& entityTypes);
+    bool AddItem(const DxfItem& item);
+    // Counts an item of a kind that is not drawn (in another plane, a mesh,
+    // a kind never drawn); false for one to draw.
+    bool CountedNotDrawn(const DxfItem& item);
+    // The item's paths in the coordinates of its block (or the world).
+    bool ItemPaths(const DxfItem& item, Paths& out);
+    bool PolylinePaths(const DxfItem& item, Paths& out);
+    // Texts through the registered shaper; without one, or without a font,
+    // the text is counted as left out.
+    void TextPaths(const DxfItem& item, Paths& out);
+    void TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths& out);
+    CadTextFont FontOfStyle(const std::string& name) const;
+    // Paths made in the entity's plane, mirrored in x when its extrusion
+    // points down.
+    void MirrorIfBelow(const DxfItem& item, Paths& paths) const;
+    // An insert, a dimension or a table: its block placed by the item.
+    bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
+                Paths& out);
+    // The block's items under the transform (block coordinates from its
+    // base point); a missing block is counted as `missing` says.
+    bool ExpandBlock(const std::string& name, const geMatrix3& m, int depth, bool dimension,
+                     std::vector<std::string>& stack, Paths& out, int& missing);
+    // Adds the item's transformed paths to `out`, leaving out (and
+    // counting) what reaches beyond the limit.
+    bool AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
+                      Paths& out);
+    // True when the reach lies within kMaxCoordinate.
+    bool Within(double reach) const;
+    // The item's data before any path is made of it.
+    bool ItemWithin(const DxfItem& item) const;
+    void CountOutOfReach(const DxfItem& item) { ++drawing_.Skipped().outOfReach[item.type]; }
+    std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }
+
+    // CadDxfBuilderAnnotations.cpp.
+    // An insert's attribute texts, placed by the transform of the block
+    // that holds the insert; an attribute that reaches too far is left out
+    // whole and counted.
+    void AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out);
+    // Leaders, multileaders, multilines, tolerances and proxy graphics:
+    // their paths, blocks and texts.
+    bool AnnotationPaths(const DxfItem& item, int depth, std::vector<std::string>& stack, Paths& out);
+    // A 3D face's visible edges, or a mesh's.
+    void FacePaths(const DxfItem& item, Paths& out);
+    // A hatch's boundary paths and its pattern.
+    void HatchPaths(const DxfItem& item, Paths& out);
+    // How wide a text is at height 1 in a style (0 without a shaper).
+    double MeasureText(const QString& text, const std::string& style) const;
+
+    const DxfContent& content_;
+    const CadDxfReadOptions& options_;
+    CadDrawing& drawing_;
+    QString reason_;
+    bool cancelled_ = false;
+    long long ticks_ = 0;
+    long long expandedSegments_ = 0;
+    double scale_ = 1.0;
+    double tolerance_ = 0.001;
+    // The radius of the circle that marks a point, in the file's units.
+    double markerRadius_ = 0.5;
+    long long expansionWork_ = 0;
+};
+
+} // namespace cad_detail

@@ -1,0 +1,148 @@
+// The builder's kinds of our own reading: attributes of inserts, leaders,
+// multileaders, multilines, tolerances, proxy graphics, 3D faces and hatch
+// patterns.
+
+#include "import/CadDxfBuilder.h"
+
+#include "import/CadDxfHatchPattern.h"
+#include "import/CadDxfProxyGraphics.h"
+
+#include <variant>
+
+using namespace dz::import;
+
+namespace cad_detail {
+
+void Builder::AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out)
+{
+    for (const DxfTextRecord& attribute : insert.attributes) {
+        Paths made;
+        TextRecordPaths(attribute, false, made);
+        MirrorIfBelow(insert, made);
+        bool within = true;
+        for (auto& path : made)
+            within = within && TransformPath(*path, m, tolerance_) && Within(PathReach(*path));
+        if (!within) {
+            ++drawing_.Skipped().outOfReach["ATTRIB"];
+            continue;
+        }
+        for (auto& path : made)
+            out.push_back(std::move(path));
+    }
+}
+
+double Builder::MeasureText(const QString& text, const std::string& style) const
+{
+    CadTextShaper* shaper = GetCadTextShaper();
+    if (shaper == nullptr)
+        return 0.0;
+    const std::optional<CadShapedLine> line = shaper->Shape(text, FontOfStyle(style));
+    return line ? line->advance : 0.0;
+}
+
+bool Builder::AnnotationPaths(const DxfItem& item, int depth, std::vector<std::string>& stack, Paths& out)
+{
+    if (!item.detail)
+        return true;
+    const DxfItemDetail& detail = *item.detail;
+    const DxfTables& tables = content_.tables;
+    DxfDrawn drawn;
+    if (const auto* leader = std::get_if<DxfLeaderRecord>(&detail))
+        drawn = DrawLeader(*leader, tables, tolerance_);
+    else if (const auto* multi = std::get_if<DxfMultiLeaderRecord>(&detail))
+        drawn = DrawMultiLeader(*multi, tables, tolerance_);
+    else if (const auto* mline = std::get_if<DxfMLineRecord>(&detail))
+        drawn = DrawMLine(*mline, tables, tolerance_);
+    else if (const auto* frame = std::get_if<DxfToleranceRecord>(&detail))
+        drawn = DrawTolerance(
+            *frame, DecodeDxfText(frame->text), tables,
+            [this](const QString& text, const std::string& style) { return MeasureText(text, style); }, tolerance_);
+    else if (const auto* graphics = std::get_if<QByteArray>(&detail))
+        drawn = DrawProxyGraphics(*graphics, tolerance_);
+    Paths made = std::move(drawn.paths);
+    for (const DxfBlockPlacement& placement : drawn.blocks)
+        if (!ExpandBlock(placement.block, placement.transform, depth, false, stack, made, drawing_.Skipped().others))
+            return false;
+    for (const DxfTextPlacement& text : drawn.texts)
+        TextRecordPaths(text.record, text.multiline, made);
+    MirrorIfBelow(item, made);
+    for (auto& path : made)
+        out.push_back(std::move(path));
+    return true;
+}
+
+void Builder::FacePaths(const DxfItem& item, Paths& out)
+{
+    if (const auto* mesh = item.detail ? std::get_if<DxfMeshRecord>(item.detail.get()) : nullptr) {
+        DxfDrawn drawn;
+        for (const auto& [a, b] : mesh->edges)
+            drawn.AddPolyline({a, b}, tolerance_);
+        for (auto& path : drawn.paths)
+            out.push_back(std::move(path));
+        return;
+    }
+    const auto* face = item.detail ? std::get_if<DxfFaceRecord>(item.detail.get()) : nullptr;
+    if (face == nullptr)
+        return;
+    // Edge i runs from corner i to the next; a triangle repeats its third
+    // corner, and so has an edge of no length.
+    std::vector<gePoint2> chain;
+    std::vector<std::vector<gePoint2>> chains;
+    int first = 0;
+    while (first < 4 && (face->hiddenEdges & (1 << ((first + 3) % 4))) == 0)
+        ++first;
+    const bool allVisible = first == 4;
+    if (allVisible)
+        first = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int edge = (first + k) % 4;
+        const gePoint2& a = face->corners[edge];
+        const gePoint2& b = face->corners[(edge + 1) % 4];
+        if ((face->hiddenEdges & (1 << edge)) != 0) {
+            if (chain.size() > 1)
+                chains.push_back(std::move(chain));
+            chain.clear();
+            continue;
+        }
+        if (chain.empty())
+            chain.push_back(a);
+        if (!b.IsCoincident(chain.back(), 0.0))
+            chain.push_back(b);
+    }
+    if (chain.size() > 1)
+        chains.push_back(std::move(chain));
+    DxfDrawn drawn;
+    for (std::vector<gePoint2>& points : chains) {
+        const bool closed = allVisible && points.size() > 2 && points.back().IsCoincident(points.front(), 0.0);
+        if (closed)
+            points.pop_back();
+        drawn.AddPolyline(points, tolerance_, closed);
+    }
+    for (auto& path : drawn.paths)
+        out.push_back(std::move(path));
+}
+
+void Builder::HatchPaths(const DxfItem& item, Paths& out)
+{
+    const DxfHatchRecord& hatch = item.hatch;
+    const bool patterned = !hatch.solid && !hatch.pattern.empty();
+    Paths made;
+    std::vector<std::vector<gePoint2>> boundary;
+    for (const DxfHatchLoop& loop : hatch.loops) {
+        auto path = HatchLoopPath(loop, tolerance_);
+        if (!path)
+            continue;
+        if (patterned && LoopTakesPattern(loop, hatch.style)) {
+            boundary.emplace_back();
+            path->Flatten(boundary.back(), tolerance_);
+        }
+        made.push_back(std::move(path));
+    }
+    if (!boundary.empty() && !AppendPatternLines(hatch.pattern, boundary, tolerance_, made))
+        ++drawing_.Skipped().hatches;
+    MirrorIfBelow(item, made);
+    for (auto& path : made)
+        out.push_back(std::move(path));
+}
+
+} // namespace cad_detail

@@ -1,0 +1,59 @@
+#include "import/CadSkipped.h"
+
+#include "import/CadStrings.h"
+
+#include <set>
+
+using namespace dz::import;
+
+int CadSkipped::Total() const
+{
+    int total = threeD + texts + hatches + dimensions + others + deepInserts + xlines + rays + images + wipeouts +
+                regions + solids + surfaces + lights + proxies;
+    for (const auto& [type, count] : outOfReach)
+        total += count;
+    return total;
+}
+
+bool CadSkipped::CountNeverDrawn(const std::string& type)
+{
+    static const std::set<std::string> surfaceKinds = {"SURFACE",       "PLANESURFACE", "EXTRUDEDSURFACE",
+                                                       "LOFTEDSURFACE", "REVOLVEDSURFACE", "SWEPTSURFACE",
+                                                       "NURBSURFACE"};
+    int* count = type == "XLINE"               ? &xlines
+                 : type == "RAY"               ? &rays
+                 : type == "IMAGE"             ? &images
+                 : type == "WIPEOUT"           ? &wipeouts
+                 : type == "REGION"            ? &regions
+                 : type == "3DSOLID" || type == "BODY" ? &solids
+                 : surfaceKinds.count(type)    ? &surfaces
+                 : type == "LIGHT"             ? &lights
+                 : type == "ACAD_PROXY_ENTITY" ? &proxies
+                                               : nullptr;
+    if (count == nullptr)
+        return false;
+    ++*count;
+    return true;
+}
+
+QStringList CadSkipped::Lines() const
+{
+    namespace S = CadStrings;
+    const std::pair<int, int> lines[] = {
+        {threeD, S::kSkipped3d},        {texts, S::kSkippedTexts},       {hatches, S::kSkippedHatches},
+        {dimensions, S::kSkippedDimensions}, {xlines, S::kSkippedXlines}, {rays, S::kSkippedRays},
+        {images, S::kSkippedImages},    {wipeouts, S::kSkippedWipeouts}, {regions, S::kSkippedRegions},
+        {solids, S::kSkippedSolids},    {surfaces, S::kSkippedSurfaces}, {lights, S::kSkippedLights},
+        {proxies, S::kSkippedProxies},  {others, S::kSkippedOthers},     {deepInserts, S::kSkippedDeepInserts}};
+    QStringList out;
+    for (const auto& [count, id] : lines)
+        if (count > 0)
+            out << CadString(id, QString::number(count));
+    if (!outOfReach.empty()) {
+        QStringList kinds;
+        for (const auto& [type, count] : outOfReach)
+            kinds << QString::number(count) + QStringLiteral(" ") + QString::fromStdString(type);
+        out << CadString(S::kSkippedOutOfReach, kinds.join(QStringLiteral(", ")));
+    }
+    return out;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// What a drawing file held that the import does not take, counted by kind
+// for one message: entities in another plane or that are meshes, texts
+// without a font, hatch patterns too dense to draw, dimensions without
+// their block, kinds that are never drawn (infinite lines, pictures,
+// wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
+// graphics), entities that reach beyond the drawing's limits (by their
+// DXF type name), and blocks nested too deep.
+
+#include "platform/Export.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <string>
+
+struct DZ_EXPORT CadSkipped {
+    int threeD = 0;
+    int texts = 0;
+    int hatches = 0;
+    int dimensions = 0;
+    int others = 0;
+    // Block inserts nested too deep.
+    int deepInserts = 0;
+    int xlines = 0;
+    int rays = 0;
+    int images = 0;
+    int wipeouts = 0;
+    int regions = 0;
+    // 3DSOLID, BODY and other bodies of the modelling kernel.
+    int solids = 0;
+    int surfaces = 0;
+    int lights = 0;
+    // Proxy entities that carry no graphics.
+    int proxies = 0;
+    // Beyond the drawing's reach, by type name.
+    std::map<std::string, int> outOfReach;
+
+    int Total() const;
+    // Counts the entity of that DXF type name as one of the kinds that are
+    // never drawn; false when the name is of no such kind.
+    bool CountNeverDrawn(const std::string& type);
+    // One line per kind counted, in the order the message lists them.
+    QStringList Lines() const;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// DXF test drawings of the entity kinds drawn beyond lines, curves, texts
+// and blocks, written pair by pair by hand (no DXF library): each file
+// holds one family, with the tables and objects its entities refer to.
+// MakeDxfFixtures writes them beside the others (DxfFixtures.h).
+
+#include <QByteArray>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace dxffixtures {
+
+// reach.dxf: three lines near the origin and one that ends 2 000 000 units
+// out, a block of one near and one far line inserted twice, an XLINE and
+// a RAY.
+QByteArray Reach();
+// attributes.dxf: a block with a square and an attribute definition,
+// inserted with a visible and an invisible attribute; the same insert
+// inside another block, turned a quarter by its insert; an attribute
+// definition in the drawing.
+QByteArray Attributes();
+// leaders.dxf: a LEADER of three vertices with the closed filled arrow of
+// its dimension style, a spline LEADER without an arrow, and MULTILEADERs
+// with MTEXT content and with block content and a tick arrow block.
+QByteArray Leaders();
+// hatchpattern.dxf: a rectangle with a round island hatched by two line
+// families (continuous at 45 degrees, dashed at 0 degrees) and a solid
+// hatch of a triangle.
+QByteArray HatchPattern();
+// multilines.dxf: a multiline style with square start caps, round end caps
+// and miters; an open multiline of three vertices and a closed one.
+QByteArray MultiLines();
+// faces.dxf: a 3D face of four corners at several heights, a triangle, a
+// face with a hidden edge, a 3D polyline, and a polygon mesh of 2 x 3
+// vertices closed in its second direction.
+QByteArray Faces();
+// frames.dxf: a TOLERANCE of two rows under a dimension style, and MTEXT
+// with inline changes of height, width, font and a stacked fraction.
+QByteArray Frames();
+// helix.dxf: a HELIX (its spline data), an ARC_DIMENSION with its block,
+// and an ACAD_TABLE with its block at its insertion point.
+QByteArray HelixAndTables();
+// proxy.dxf: an ACAD_PROXY_ENTITY whose graphics draw a polyline, a
+// circle, an arc, a polygon and a text; a proxy without graphics.
+QByteArray Proxy();
+
+std::vector<std::pair<QString, QByteArray>> EntityFixtures();
+
+} // namespace dxffixtures
