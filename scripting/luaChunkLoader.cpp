@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -20,10 +21,9 @@ constexpr std::size_t kPieceBytes = 4096;
 constexpr int kReservedSlot = 5;
 
 // Compiling costs far more than copying: one step per byte.
-void ChargeCompiled(luaWorkMeter& meter, std::size_t bytes)
+std::uint64_t CompileSteps(std::size_t bytes)
 {
-    meter.Charge(1 + bytes);
-    meter.Settle();
+    return 1 + bytes;
 }
 
 struct TextPieces {
@@ -38,7 +38,10 @@ const char* NextPiece(lua_State*, void* data, std::size_t* size)
     *size = std::min(pieces.left, kPieceBytes);
     if (*size == 0)
         return nullptr;
-    ChargeCompiled(pieces.meter, *size);
+    // Charged as the pieces go: a whole piece settles at once, while a
+    // text shorter than one charge (most scripts) is compiled without a
+    // look at the clock, as before any instruction of it ran.
+    pieces.meter.Charge(CompileSteps(*size));
     const char* piece = pieces.next;
     pieces.next += *size;
     pieces.left -= *size;
@@ -61,7 +64,9 @@ const char* CallReader(lua_State* L, void* data, std::size_t* size)
         luaL_error(L, "reader function must return a string");
     lua_replace(L, kReservedSlot);
     const char* piece = lua_tolstring(L, kReservedSlot, size);
-    ChargeCompiled(meter, *size);
+    // The reader runs Lua code before the next piece: settled now.
+    meter.Charge(CompileSteps(*size));
+    meter.Settle();
     return piece;
 }
 
