@@ -339,6 +339,10 @@ function Main(source)
   pcall(table.remove, setmetatable({}, {__len = function() return 2^20 end}), 1)
   pcall(load, ('x = 1 '):rep(10000))
   pcall(string.gsub, 'xyz', '', ('%0'):rep(10000))
+  pcall(string.format, '%q %s %5.1f', ('\0a\n1'):rep(5000), ('x'):rep(5000), 1)
+  pcall(tonumber, (' '):rep(10000) .. ('1'):rep(10000))
+  pcall(tonumber, ('z'):rep(10000), 36)
+  local u = ('aB'):rep(5000):upper():lower():reverse()
   table.sort(t)
 end
 )lua"},

@@ -8,9 +8,11 @@
 
 #include "scripting/luaChunkLoader.h"
 #include "scripting/luaDebugGuards.h"
+#include "scripting/luaNumberConversion.h"
 #include "scripting/luaPatternMatching.h"
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaScriptExit.h"
+#include "scripting/luaStringCopies.h"
 #include "scripting/luaStringRepeat.h"
 #include "scripting/luaTableLibrary.h"
 #include "scripting/luaText.h"
@@ -486,6 +488,8 @@ void OpenGuardedLibraries(lua_State* L)
     lua_pop(L, 1);
     OpenPatternMatching(L);
     OpenStringRepeat(L);
+    OpenStringCopies(L);
+    OpenNumberConversion(L);
     OpenChargedTableFunctions(L);
     GuardFileHandles(L);
 
