@@ -195,6 +195,9 @@ int Format(lua_State* L)
         case 'd':
         case 'i': {
             const lua_Number n = luaL_checknumber(L, arg);
+            // Out of range, the conversion itself would be undefined; Lua's
+            // own build gives the same refusal there.
+            luaL_argcheck(L, n >= -0x1p63 && n < 0x1p63, arg, "not a number in proper range");
             // Lua's test: the number survives the conversion to within one.
             const auto ni = static_cast<long long>(n);
             const lua_Number diff = n - static_cast<lua_Number>(ni);
@@ -208,6 +211,7 @@ int Format(lua_State* L)
         case 'x':
         case 'X': {
             const lua_Number n = luaL_checknumber(L, arg);
+            luaL_argcheck(L, n > -1 && n < 0x1p64, arg, "not a non-negative number in proper range");
             const auto ni = static_cast<unsigned long long>(n);
             const lua_Number diff = n - static_cast<lua_Number>(ni);
             luaL_argcheck(L, -1 < diff && diff < 1, arg, "not a non-negative number in proper range");
