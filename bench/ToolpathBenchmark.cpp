@@ -256,11 +256,15 @@ void VCarveTextFourThreads(benchmark::State& state)
     }
 }
 
+// The text is made, and the one before it given back, with the clock
+// stopped: Clipper's side keeps its input paths and gives back only its
+// rings, as ours gives back its toolpath.
 void OursPocket(benchmark::State& state)
 {
+    std::unique_ptr<vdContourGroup> text;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<vdContourGroup> text = PocketedText(static_cast<int>(state.range(0)));
+        text = PocketedText(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         std::unique_ptr<mcCompositeToolpath> toolpath = PocketText(*text);
         if (!toolpath)
