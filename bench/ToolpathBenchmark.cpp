@@ -200,13 +200,15 @@ ClipperLib::Paths ClipperPaths(const vdContourGroup& text)
 }
 
 // The clearing offsets: from the tool's radius inwards at the stepover
-// until nothing is left.
+// until nothing is left. The paths are added once and offset at every
+// distance, as ours builds one diagram for all its offsets: adding them
+// again for each ring gives the same rings with work ours does not do.
 int ClipperPocket(const ClipperLib::Paths& paths)
 {
     int rings = 0;
+    ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
+    offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
     for (double d = 0.5 * kMillDiameter;; d += kStepoverShare * kMillDiameter) {
-        ClipperLib::ClipperOffset offset(2.0, kArcTolerance * kClipperScale);
-        offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
         ClipperLib::Paths solution;
         offset.Execute(solution, -d * kClipperScale);
         if (solution.empty())
@@ -254,11 +256,15 @@ void VCarveTextFourThreads(benchmark::State& state)
     }
 }
 
+// The text is made, and the one before it given back, with the clock
+// stopped: Clipper's side keeps its input paths and gives back only its
+// rings, as ours gives back its toolpath.
 void OursPocket(benchmark::State& state)
 {
+    std::unique_ptr<vdContourGroup> text;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<vdContourGroup> text = PocketedText(static_cast<int>(state.range(0)));
+        text = PocketedText(static_cast<int>(state.range(0)));
         state.ResumeTiming();
         std::unique_ptr<mcCompositeToolpath> toolpath = PocketText(*text);
         if (!toolpath)

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <new>
 
 using namespace dz::util;
 using namespace dz::machining;
@@ -63,18 +65,89 @@ inline int ArcRecord(std::int32_t type, const mcMovePoint& from, const mcMovePoi
 
 } // namespace
 
-mcMoveListWriter::mcMoveListWriter(std::size_t capacity) : measuring_(false), bytes_(capacity, 0) {}
+mcMoveListWriter::mcMoveListWriter(std::size_t capacity)
+    : measuring_(false), bytes_(capacity, 0)
+{
+    data_ = bytes_.data();
+    capacity_ = bytes_.size();
+}
+
+mcMoveListWriter::mcMoveListWriter(std::uint8_t* room, std::size_t capacity, SpillToMeasuring)
+    : measuring_(false), spills_(true), data_(room), capacity_(room ? capacity : 0)
+{
+}
+
+std::uint8_t* mcMoveListWriter::Spill(std::size_t count)
+{
+    if (!spills_ || overflowed_) {
+        overflowed_ = true;
+        return nullptr;
+    }
+    spilled_ = true;
+    stored_ = offset_;
+    measuring_ = true;
+    offset_ += count;
+    return nullptr;
+}
+
+namespace {
+
+// The thread's scratch room (most lists of one region fit, and are then
+// built once instead of measured and built), while no list on the thread writes into it
+// (a builder may build another list); null when it is in use or cannot be
+// had.
+class ScratchRoom {
+public:
+    ScratchRoom()
+    {
+        thread_local std::unique_ptr<std::uint8_t[]> room;
+        thread_local bool inUse = false;
+        if (inUse)
+            return;
+        if (!room)
+            room.reset(new (std::nothrow) std::uint8_t[kMoveListScratchBytes]);
+        if (!room)
+            return;
+        inUse = true;
+        inUse_ = &inUse;
+        data_ = room.get();
+    }
+    ~ScratchRoom()
+    {
+        if (inUse_)
+            *inUse_ = false;
+    }
+    ScratchRoom(const ScratchRoom&) = delete;
+    ScratchRoom& operator=(const ScratchRoom&) = delete;
+    std::uint8_t* Data() const { return data_; }
+
+private:
+    std::uint8_t* data_ = nullptr;
+    bool* inUse_ = nullptr;
+};
+
+} // namespace
 
 std::optional<mcMoveBytes> dz::machining::BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build)
 {
-    mcMoveListWriter measure;
-    if (!build(measure))
-        return std::nullopt;
-    const std::size_t size = measure.Offset();
-    if (size > static_cast<std::size_t>(INT32_MAX))
-        return std::nullopt;
-    if (size == 0)
-        return mcMoveBytes{};
+    std::size_t size = 0;
+    {
+        const ScratchRoom scratch;
+        mcMoveListWriter first(scratch.Data(), kMoveListScratchBytes, mcMoveListWriter::SpillToMeasuring{});
+        if (!build(first))
+            return std::nullopt;
+        size = first.Offset();
+        if (size > static_cast<std::size_t>(INT32_MAX))
+            return std::nullopt;
+        if (size == 0)
+            return mcMoveBytes{};
+        if (!first.Spilled()) {
+            mcMoveBytes bytes(first.Data(), first.Data() + size);
+            if (CheckMoveList(bytes))
+                return std::nullopt;
+            return bytes;
+        }
+    }
     mcMoveListWriter write(size);
     if (!build(write) || write.Overflowed() || write.Offset() != size)
         return std::nullopt;

@@ -3,11 +3,13 @@
 // record writers of the stored format (the layout is in mcMoveList.h).
 //
 // HOW TO WRITE A MOVE LIST
-// A calculation writes its list twice with the same builder: once into a
-// measuring writer (nothing is stored, only the size is summed), then into
-// a writer of exactly that size. BuildMoveList runs both passes and hands
-// back the block, or nothing when the passes disagree or the list would not
-// fit the stored int32 size:
+// A calculation hands BuildMoveList a builder that it may run more than
+// once. The first run writes into the thread's scratch room; a list that
+// fits is copied out whole and the builder ran once. A list that outgrows
+// the room turns that writer into a measuring one (nothing more is stored,
+// only the size is summed) and a second run writes into a block of exactly
+// that size. BuildMoveList hands back the block, or nothing when the runs
+// disagree or the list would not fit the stored int32 size:
 //
 //     std::optional<mcMoveBytes> moves = BuildMoveList([&](mcMoveListWriter& out) {
 //         mcMovePoint current = home;            // reset state in each pass
@@ -46,6 +48,12 @@ public:
     mcMoveListWriter() = default;
     // A writer into a block of exactly this many bytes.
     explicit mcMoveListWriter(std::size_t capacity);
+    // A writer into room the caller owns (which must outlive it), that
+    // becomes a measuring writer at the first record the room cannot hold:
+    // Offset() then sums the size of the whole list, Stored() says how
+    // much of it the room holds.
+    struct SpillToMeasuring {};
+    mcMoveListWriter(std::uint8_t* room, std::size_t capacity, SpillToMeasuring);
 
     bool IsMeasuring() const { return measuring_; }
     // Bytes written (or measured) so far.
@@ -63,32 +71,50 @@ public:
             offset_ += count;
             return nullptr;
         }
-        if (overflowed_ || count > bytes_.size() - offset_) {
-            overflowed_ = true;
-            return nullptr;
-        }
-        std::uint8_t* at = bytes_.data() + offset_;
+        if (overflowed_ || count > capacity_ - offset_)
+            return Spill(count);
+        std::uint8_t* at = data_ + offset_;
         offset_ += count;
         return at;
     }
+    // The bytes stored so far; all of them unless the writer spilled.
+    std::size_t Stored() const { return spilled_ ? stored_ : offset_; }
+    bool Spilled() const { return spilled_; }
+    const std::uint8_t* Data() const { return data_; }
     void Append(const void* data, std::size_t count)
     {
         if (std::uint8_t* at = Claim(count))
             std::memcpy(at, data, count);
     }
-    // The written block; the writer is left empty.
-    mcMoveBytes Take() { return std::move(bytes_); }
+    // The written block of a writer of its own block; the writer is left
+    // empty.
+    mcMoveBytes Take()
+    {
+        data_ = nullptr;
+        capacity_ = 0;
+        return std::move(bytes_);
+    }
 
 private:
+    // A record that does not fit: a spilling writer measures from here on,
+    // any other is marked overflowed.
+    std::uint8_t* Spill(std::size_t count);
+
     bool measuring_ = true;
     bool overflowed_ = false;
+    bool spills_ = false;
+    bool spilled_ = false;
     std::size_t offset_ = 0;
+    std::size_t stored_ = 0;
+    std::uint8_t* data_ = nullptr;
+    std::size_t capacity_ = 0;
     mcMoveBytes bytes_;
 };
 
-// The arcs one move list flattens, kept between its two passes: the
-// measuring pass keeps each arc's mid point and flattening (the chord count
-// is all it needs), the writing pass takes them back in the same order,
+// The arcs one move list flattens, kept between its runs when the first
+// one measured: the measuring pass keeps each arc's mid point and
+// flattening (the chord count is all it needs), the writing pass takes
+// them back in the same order,
 // trusts the tests that decided them and adds only what the points need.
 // An arc the writing pass meets out of that order is decided and flattened
 // afresh. One object serves one BuildMoveList.
@@ -115,10 +141,15 @@ private:
 
 namespace dz::machining {
 
-// Runs the builder into a measuring writer and then into a block of the
-// measured size. Nothing when either pass returns false, when the passes
-// differ, when the size does not fit an int32, or when the written block is
-// not a valid move list; an empty list (nothing written) comes back empty.
+// The thread's scratch room for the first run of a list: lists up to this
+// size are built in one run.
+inline constexpr std::size_t kMoveListScratchBytes = 256 * 1024;
+
+// Runs the builder into the thread's scratch room, and when the list
+// outgrows it, once more into a block of the size the first run measured.
+// Nothing when a run returns false, when the runs differ, when the size
+// does not fit an int32, or when the written block is not a valid move
+// list; an empty list (nothing written) comes back empty.
 DZ_EXPORT std::optional<mcMoveBytes> BuildMoveList(const std::function<bool(mcMoveListWriter&)>& build);
 
 // A line record of the type; 32.

@@ -1,6 +1,8 @@
 // The packed move list: the record check that guards every list a toolpath
 // takes, the walk with its options, the record writers against hand-built
-// bytes, the link move and the arc writer, and the two-pass builder.
+// bytes, the link move and the arc writer, and the builder: one run into
+// the scratch room, or a measuring and a writing run for a list that
+// outgrows it.
 
 #include "geometry/vdArcSpan.h"
 #include "machining/mcMoveListWriter.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -337,9 +340,18 @@ TEST(MoveList, ArcOrLineRecords)
     }
 }
 
+// Feed lines on the spot, enough to fill the scratch room: what a builder
+// writes after them is written by a measuring run and a writing run.
+void FillScratchRoom(const mcMovePoint& at, mcMoveListWriter& out)
+{
+    for (std::size_t i = 0; i < kMoveListScratchBytes / kLineRecordSize; ++i)
+        AddLineRecord(MoveFeed, at, at, out);
+}
+
 // Arcs kept between the passes write what arcs flattened afresh write,
 // also when the writing pass meets them in another order than the
-// measuring pass kept them.
+// measuring pass kept them. The arcs follow a filled scratch room, so
+// that the list is measured and then written.
 TEST(MoveList, KeptArcFlatteningsWriteWhatFreshOnesWrite)
 {
     const double tolerance = 0.01;
@@ -352,6 +364,7 @@ TEST(MoveList, KeptArcFlatteningsWriteWhatFreshOnesWrite)
     const auto write = [&](const std::vector<int>& order, mcArcFlattenings* kept, mcMoveListWriter& out) {
         mcMovePoint current{0, 0, 5, 0};
         AddPointRecord(MoveStartPoint, current, out);
+        FillScratchRoom(current, out);
         for (const int i : order) {
             const mcMovePoint to{float(arcs[i].End().x), float(arcs[i].End().y), -1, 0};
             const int written = kept ? AddArcOrLineRecords(arcs[i], current, to, tolerance, *kept, out)
@@ -369,8 +382,9 @@ TEST(MoveList, KeptArcFlatteningsWriteWhatFreshOnesWrite)
     const std::optional<mcMoveBytes> freshSwapped =
         BuildMoveList([&](mcMoveListWriter& out) { return write(quartersSwapped, nullptr, out); });
     ASSERT_TRUE(fresh && freshSwapped);
-    // The start point, three arc records and a feed line for the flat arc.
-    EXPECT_EQ(VisitedRecords(*fresh, true).size(), 1u + 3u + 1u);
+    // The start point, the filling, three arc records and a feed line for
+    // the flat arc.
+    EXPECT_EQ(VisitedRecords(*fresh, true).size(), 1u + kMoveListScratchBytes / kLineRecordSize + 3u + 1u);
 
     mcArcFlattenings kept;
     const std::optional<mcMoveBytes> reused =
@@ -387,11 +401,87 @@ TEST(MoveList, KeptArcFlatteningsWriteWhatFreshOnesWrite)
     EXPECT_EQ(HexDump(ToQBytes(*reordered)), HexDump(ToQBytes(*freshSwapped)));
 }
 
+// A list that fits the scratch room is built in one run, a longer one in
+// two, a list built inside a builder (the room is taken) in two as well;
+// each comes out as written.
+TEST(MoveList, BuildRunsOnceForAListThatFitsItsRoom)
+{
+    const mcMovePoint at{1, 2, 3, 0};
+    const auto expected = [&](std::size_t feeds) {
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 1, 2, 3);
+        for (std::size_t i = 0; i < feeds; ++i)
+            Rec(b, MoveFeed, 1, 2, 3, 1, 2, 3);
+        Point(b, MoveEnd, 1, 2, 3);
+        return HexDump(b);
+    };
+    const std::size_t fits = kMoveListScratchBytes / kLineRecordSize - 2;
+    const std::size_t spills = fits + 1;
+    std::optional<mcMoveBytes> inner;
+    struct Case {
+        const char* name;
+        std::size_t feeds;
+        bool nested;
+        int runs;
+    };
+    for (const Case& c : {Case{"fits", fits, false, 1}, Case{"one record more", spills, false, 2},
+                          Case{"small, inside another builder", 3, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        int runs = 0;
+        const auto list = [&](mcMoveListWriter& out) {
+            ++runs;
+            AddPointRecord(MoveStartPoint, at, out);
+            for (std::size_t i = 0; i < c.feeds; ++i)
+                AddLineRecord(MoveFeed, at, at, out);
+            AddPointRecord(MoveEnd, at, out);
+            return true;
+        };
+        std::optional<mcMoveBytes> built;
+        if (c.nested) {
+            const std::optional<mcMoveBytes> outer = BuildMoveList([&](mcMoveListWriter& out) {
+                if (!built)
+                    built = BuildMoveList(list);
+                AddPointRecord(MoveStartPoint, at, out);
+                AddPointRecord(MoveEnd, at, out);
+                return true;
+            });
+            EXPECT_TRUE(outer);
+        } else {
+            built = BuildMoveList(list);
+        }
+        ASSERT_TRUE(built);
+        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(HexDump(ToQBytes(*built)), expected(c.feeds));
+    }
+}
+
+// A writer into borrowed room measures from the first record that does not
+// fit: what it stored stays, the size sums the whole list.
+TEST(MoveList, SpillingWriterMeasuresWhatItCannotHold)
+{
+    std::uint8_t room[48] = {};
+    mcMoveListWriter out(room, sizeof room, mcMoveListWriter::SpillToMeasuring{});
+    AddPointRecord(MoveStartPoint, {1, 2, 3, 0}, out);
+    EXPECT_FALSE(out.IsMeasuring());
+    AddPointRecord(MoveEnd, {1, 2, 3, 0}, out);
+    AddPointRecord(MoveEnd, {1, 2, 3, 0}, out);
+    EXPECT_TRUE(out.Spilled());
+    EXPECT_TRUE(out.IsMeasuring());
+    EXPECT_FALSE(out.Overflowed());
+    EXPECT_EQ(out.Stored(), 32u);
+    EXPECT_EQ(out.Offset(), 96u);
+    // Nothing was written past the first record.
+    EXPECT_EQ(std::count(room + 32, room + 48, 0), 16);
+}
+
 TEST(MoveList, BuildRefusesPassesThatDisagreeOrAnInvalidList)
 {
+    // Both lists outgrow the scratch room, so that a measuring run and a
+    // writing run are made.
     int pass = 0;
     EXPECT_FALSE(BuildMoveList([&](mcMoveListWriter& out) {
         AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, out);
+        FillScratchRoom({0, 0, 0, 0}, out);
         if (pass++ == 1)
             AddPointRecord(MoveSegmentStart, {0, 0, 0, 0}, out);  // the writing pass writes more
         AddPointRecord(MoveEnd, {0, 0, 0, 0}, out);
@@ -400,6 +490,7 @@ TEST(MoveList, BuildRefusesPassesThatDisagreeOrAnInvalidList)
     pass = 0;
     EXPECT_FALSE(BuildMoveList([&](mcMoveListWriter& out) {
         AddPointRecord(MoveStartPoint, {0, 0, 0, 0}, out);
+        FillScratchRoom({0, 0, 0, 0}, out);
         if (pass++ == 0)
             AddPointRecord(MoveSegmentStart, {0, 0, 0, 0}, out);  // the writing pass writes less
         AddPointRecord(MoveEnd, {0, 0, 0, 0}, out);
