@@ -105,6 +105,9 @@ struct vdSegmentInsertionState {
     vdArray<CycleFrame> cycleFrames;
     // The new cell's point neighbours, listed before any split.
     vdArray<PointNeighbour> pointNeighbours;
+    // The segments the pass after the last insertion walks to put nodes at
+    // their end points (AddSegmentEndNodes); an entry may repeat.
+    vdArray<int> endCrossings;
 
     // The memory hints' knowledge of the next insertions, next first.
     SegmentQueryHint queryHints[kSegmentQueryLookahead];
