@@ -87,13 +87,15 @@ bool CutAtNewNode(int site, SiteKind kind, int from, int edge, BranchEnds& ends)
 // How many edges ahead of the scan for end crossings its memory hints go.
 constexpr int kEndScanLookahead = 16;
 
-// The nodes of an edge between a segment and a point: the only edges whose
-// nodes the scan reads.
+// The segment and the nodes of an edge between a segment and a point: the
+// only edges whose other records the scan reads.
 void PrefetchEndLineRecords(const VDEdge& e)
 {
-    if ((e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point) ||
-        (e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment)) {
+    const bool segmentLeft = e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point;
+    const bool segmentRight = e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment;
+    if (segmentLeft || segmentRight) {
         vdEngineContext& engine = Engine();
+        engine.segments.Prefetch(segmentLeft ? e.leftSite : e.rightSite);
         engine.nodes.Prefetch(e.startNode);
         engine.nodes.Prefetch(e.endNode);
     }
