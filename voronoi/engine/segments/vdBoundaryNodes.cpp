@@ -11,6 +11,7 @@
 #include "voronoi/engine/vdDiagram.h"
 #include "voronoi/engine/vdEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vd::engine {
@@ -81,6 +82,43 @@ bool CutAtNewNode(int site, SiteKind kind, int from, int edge, BranchEnds& ends)
     engine.nodes[added].edge = edge;
     ends = {edge, edge, added, added};
     return true;
+}
+
+// How many edges ahead of the scan for end crossings its memory hints go.
+constexpr int kEndScanLookahead = 16;
+
+// The segment and the nodes of an edge between a segment and a point: the
+// only edges whose other records the scan reads.
+void PrefetchEndLineRecords(const VDEdge& e)
+{
+    const bool segmentLeft = e.leftKind == SiteKind::Segment && e.rightKind == SiteKind::Point;
+    const bool segmentRight = e.leftKind == SiteKind::Point && e.rightKind == SiteKind::Segment;
+    if (segmentLeft || segmentRight) {
+        vdEngineContext& engine = Engine();
+        engine.segments.Prefetch(segmentLeft ? e.leftSite : e.rightSite);
+        engine.nodes.Prefetch(e.startNode);
+        engine.nodes.Prefetch(e.endNode);
+    }
+}
+
+bool IsSegment(int site, SiteKind kind)
+{
+    return kind == SiteKind::Segment && site >= 0 && site < Engine().segments.Count();
+}
+
+// An edge between segment `segment` and one of its own end points that
+// crosses the segment's line away from any zero-clearance node: it passes
+// through the end point, where the offsets' walks need a node.
+bool CrossesOwnEndLine(const VDEdge& e, int segment, int other, SiteKind otherKind)
+{
+    vdEngineContext& engine = Engine();
+    const SegmentSite& s = engine.segments[segment];
+    if (otherKind != SiteKind::Point || (other != s.start && other != s.end))
+        return false;
+    const VDNode& a = engine.nodes[e.startNode];
+    const VDNode& b = engine.nodes[e.endNode];
+    return !(a.clearance <= 0 || b.clearance <= 0 ||
+             SegmentLineDistance(s, a.x, a.y) * SegmentLineDistance(s, b.x, b.y) >= 0);
 }
 
 } // namespace
@@ -205,9 +243,48 @@ void AddEndpointNode(int edge, int segment, int point)
 void AddSegmentEndNodes()
 {
     vdEngineContext& engine = Engine();
+    vdArray<int>& crossed = engine.segmentInsertion.endCrossings;
+    crossed.Clear();
+    // One pass over the edge records in memory order finds the few segments
+    // with such an edge: walking every segment's cell to learn that most
+    // have none costs a cache miss per edge and node of the ring. A ring
+    // link that ends or turns back onto its own edge, or an edge without
+    // both nodes, sends every segment through the checked walk, which ends
+    // the computation at a broken ring.
+    bool linksSound = true;
+    const int count = engine.edges.Count();
+    for (int edge = 0; edge < count; ++edge) {
+        // The records the test below reads for an edge further on are asked
+        // for now: the scan itself runs through memory in order, its node
+        // reads do not.
+        if (edge + kEndScanLookahead < count)
+            PrefetchEndLineRecords(engine.edges[edge + kEndScanLookahead]);
+        const VDEdge& e = engine.edges[edge];
+        if (e.deleted)
+            continue;
+        for (int link : {e.startCcw, e.startCw, e.endCcw, e.endCw})
+            linksSound = linksSound && link >= 0 && link != edge;
+        if (!linksSound || e.startNode < 0 || e.endNode < 0) {
+            linksSound = false;
+            break;
+        }
+        if (IsSegment(e.leftSite, e.leftKind) && CrossesOwnEndLine(e, e.leftSite, e.rightSite, e.rightKind))
+            crossed.Append(e.leftSite);
+        if (IsSegment(e.rightSite, e.rightKind) && CrossesOwnEndLine(e, e.rightSite, e.leftSite, e.leftKind))
+            crossed.Append(e.rightSite);
+    }
+    if (!linksSound) {
+        crossed.Clear();
+        for (int segment = 0; segment < engine.segments.Count(); ++segment)
+            crossed.Append(segment);
+    }
+    // The segments in index order, each once, as the splits' records are
+    // numbered in that order.
+    std::sort(crossed.Data(), crossed.Data() + crossed.Count());
     vdArray<int>& edges = engine.segmentInsertion.cellEdges;
-    for (int segment = 0; segment < engine.segments.Count(); ++segment) {
-        if (engine.segments[segment].vdEdge < 0)
+    for (int i = 0; i < crossed.Count(); ++i) {
+        const int segment = crossed[i];
+        if ((i > 0 && crossed[i - 1] == segment) || engine.segments[segment].vdEdge < 0)
             continue;
         edges.Clear();
         // The walk is finished before a node goes in: a split changes the
@@ -216,19 +293,13 @@ void AddSegmentEndNodes()
             edges.Append(edge);
             return true;
         });
-        const SegmentSite& s = engine.segments[segment];
-        for (int i = 0; i < edges.Count(); ++i) {
-            const int edge = edges[i];
+        for (int k = 0; k < edges.Count(); ++k) {
+            const int edge = edges[k];
             const VDEdge& e = engine.edges[edge];
             const bool segmentOnLeft = e.leftSite == segment && e.leftKind == SiteKind::Segment;
             const int other = segmentOnLeft ? e.rightSite : e.leftSite;
             const SiteKind otherKind = segmentOnLeft ? e.rightKind : e.leftKind;
-            if (otherKind != SiteKind::Point || (other != s.start && other != s.end))
-                continue;
-            const VDNode& a = engine.nodes[e.startNode];
-            const VDNode& b = engine.nodes[e.endNode];
-            if (a.clearance <= 0 || b.clearance <= 0 ||
-                SegmentLineDistance(s, a.x, a.y) * SegmentLineDistance(s, b.x, b.y) >= 0)
+            if (!CrossesOwnEndLine(e, segment, other, otherKind))
                 continue;
             const PointSite& end = engine.points[other];
             const int added = AddNode(end.x, end.y, 0.0);

@@ -31,7 +31,9 @@ int AddCellEdge(int site, SiteKind kind, const BranchEnds& before, const BranchE
 void AddEndpointNode(int edge, int segment, int point);
 
 // Zero-clearance nodes at segment end points where a cell edge crosses the
-// segment's line, for the walks of offsets.
+// segment's line, for the walks of offsets. One pass over the edges finds
+// the segments with such an edge; only their cells are walked, in segment
+// order, and the nodes go in as a walk of every cell would put them.
 void AddSegmentEndNodes();
 
 } // namespace vd::engine

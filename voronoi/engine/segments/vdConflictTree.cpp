@@ -492,6 +492,7 @@ void ClearSegmentInsertionLists()
     state.closingFrames.Clear();
     state.cycleFrames.Clear();
     state.pointNeighbours.Clear();
+    state.endCrossings.Clear();
     state.cycleStart = 0;
     state.treeMayCycle = false;
     state.treeUnsearched = false;
@@ -507,6 +508,7 @@ void FreeSegmentInsertionLists()
     state.closingFrames.Release();
     state.cycleFrames.Release();
     state.pointNeighbours.Release();
+    state.endCrossings.Release();
     state.cycleStart = 0;
 }
 

@@ -59,7 +59,7 @@ struct PointNeighbour {
 
 // The number of upcoming insertions the memory hints of the segment
 // insertion look at (PrefetchSegmentQueries).
-inline constexpr int kSegmentQueryLookahead = 4;
+inline constexpr int kSegmentQueryLookahead = 8;
 
 // What the memory hints learnt of an upcoming segment, handed on to the
 // hint's next stage one insertion later.
@@ -69,7 +69,12 @@ struct SegmentQueryHint {
     int end = -1;
     int startEdge = -1;
     int endEdge = -1;
+    // The node each end point's cell walk reached `startEdge` or `endEdge`
+    // from; kRingStartHint while the edge is the cell's first.
+    int startFrom = -1;
+    int endFrom = -1;
 };
+inline constexpr int kRingStartHint = -2;
 
 struct vdSegmentInsertionState {
     // The tolerance of the current step: a node goes when its distance from
@@ -105,6 +110,9 @@ struct vdSegmentInsertionState {
     vdArray<CycleFrame> cycleFrames;
     // The new cell's point neighbours, listed before any split.
     vdArray<PointNeighbour> pointNeighbours;
+    // The segments the pass after the last insertion walks to put nodes at
+    // their end points (AddSegmentEndNodes); an entry may repeat.
+    vdArray<int> endCrossings;
 
     // The memory hints' knowledge of the next insertions, next first.
     SegmentQueryHint queryHints[kSegmentQueryLookahead];

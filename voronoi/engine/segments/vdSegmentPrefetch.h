@@ -3,8 +3,9 @@
 // order, so the cells of a segment's end points, where its insertion
 // starts, lie anywhere in the diagram's arrays. The segments inserted next
 // are known: each insertion asks for one more record of the chain that
-// leads to them (segment, end points, their edges, the nodes and next
-// edges), so that the chain is in the caches by the time it is walked.
+// leads to them (segment, end points, their edges, then one step further
+// around each end point's cell per insertion: the node reached and the
+// next edge), so that the chain is in the caches by the time it is walked.
 // Only hints: no record is changed, and stale knowledge costs no more than
 // a wasted hint.
 

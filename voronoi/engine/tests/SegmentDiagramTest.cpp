@@ -172,9 +172,10 @@ TEST(SegmentDiagram, MemoryHintsOnStaleOrBadSitesChangeNoRecord)
     vdEngineContext& engine = Engine();
     const std::vector<VDNode> nodes(engine.nodes.Data(), engine.nodes.Data() + engine.nodes.Count());
     const std::vector<VDEdge> edges(engine.edges.Data(), engine.edges.Data() + engine.edges.Count());
-    // The knowledge of an earlier diagram: edges far beyond this one's.
+    // The knowledge of an earlier diagram: edges far beyond this one's, and
+    // an edge of this one reached from a node it does not have.
     for (SegmentQueryHint& hint : engine.segmentInsertion.queryHints)
-        hint = SegmentQueryHint{0, 1 << 20, -7, 1 << 24, -3};
+        hint = SegmentQueryHint{0, 1 << 20, -7, 1 << 24, 0, -5, 1 << 22};
     const int segments = engine.segments.Count();
     const int sequences[][kSegmentQueryLookahead] = {
         {0, 1, 2, 3}, {1, 2, 3, segments}, {2, 3, segments, -1}, {-1, 1 << 30, 0, 1}, {1, 0, 1, 0}};
