@@ -3,6 +3,7 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCanvas.h"
 #include "cad/vcHandleList.h"
+#include "geometry/SmallBlockPool.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CArchive.h"
@@ -33,6 +34,16 @@ vcCadObject::vcCadObject()
 }
 
 vcCadObject::~vcCadObject() = default;
+
+void* vcCadObject::operator new(std::size_t bytes)
+{
+    return dz::geometry::TakeSmallBlock(bytes);
+}
+
+void vcCadObject::operator delete(void* object, std::size_t bytes) noexcept
+{
+    dz::geometry::GiveBackSmallBlock(object, bytes);
+}
 
 void vcCadObject::Serialize(CArchive& ar)
 {

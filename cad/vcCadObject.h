@@ -71,6 +71,11 @@ class DZ_EXPORT vcCadObject : public CObject {
 public:
     vcCadObject();
     ~vcCadObject() override;
+    // Drawing objects come from the small-block pool (the larger kinds from
+    // the C library through it): a drawing of many objects is read, copied
+    // for undo and dropped object by object.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* object, std::size_t bytes) noexcept;
     vcCadObject(const vcCadObject&) = delete;
     vcCadObject& operator=(const vcCadObject&) = delete;
 

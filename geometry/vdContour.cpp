@@ -86,6 +86,16 @@ std::unique_ptr<vdContour> vdContour::CreateCircle(double x, double y, double ra
     return ok ? std::move(contour) : nullptr;
 }
 
+void* vdContour::operator new(std::size_t bytes)
+{
+    return dz::geometry::TakeSmallBlock(bytes);
+}
+
+void vdContour::operator delete(void* contour, std::size_t bytes) noexcept
+{
+    dz::geometry::GiveBackSmallBlock(contour, bytes);
+}
+
 void vdContour::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
