@@ -15,7 +15,6 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000;
 // The largest index count an archive may reach: archives written elsewhere
 // never go beyond it, so a larger index is corrupt data.
-constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
 
 constexpr std::uint8_t kUnicodeMarkerByte = 0xFF;
 constexpr std::uint16_t kUnicodeMarkerWord = 0xFFFE;
@@ -55,12 +54,11 @@ void CArchive::Fail(ArchiveException::Cause cause, const std::string& what)
     throw ArchiveException(cause, what);
 }
 
-void CArchive::RequireLoading()
+void CArchive::RefuseLoading()
 {
     if (failed_)
         throw ArchiveException(ArchiveException::Cause::failedBefore, "archive failed before");
-    if (mode_ != load)
-        Fail(ArchiveException::Cause::readOnly, "reading from an archive that stores");
+    Fail(ArchiveException::Cause::readOnly, "reading from an archive that stores");
 }
 
 void CArchive::RequireStoring()
@@ -105,14 +103,6 @@ void CArchive::CheckCount(std::int64_t count, std::int64_t minBytesEach)
 CArchive& CArchive::operator<<(bool v)
 {
     return WriteValue(static_cast<std::uint8_t>(v ? 1 : 0));
-}
-
-CArchive& CArchive::operator>>(bool& v)
-{
-    std::uint8_t b = 0;
-    ReadValue(b);
-    v = b != 0;
-    return *this;
 }
 
 void CArchive::WriteString(const QString& text)
@@ -192,11 +182,9 @@ QString CArchive::ReadString()
     return dz::platform::DecodeCp1252(bytes);
 }
 
-std::uint32_t CArchive::NextIndex()
+void CArchive::RefuseIndex()
 {
-    if (mapCount_ >= kMaxMapCount)
-        Fail(ArchiveException::Cause::badIndex, "too many objects in one archive");
-    return mapCount_++;
+    Fail(ArchiveException::Cause::badIndex, "too many objects in one archive");
 }
 
 void CArchive::WriteIndex(std::uint32_t index, bool isClass)

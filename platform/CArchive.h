@@ -89,7 +89,13 @@ public:
     CArchive& operator<<(wchar_t) = delete;
     CArchive& operator<<(const char*) = delete;
 
-    CArchive& operator>>(bool& v);
+    CArchive& operator>>(bool& v)
+    {
+        std::uint8_t b = 0;
+        ReadValue(b);
+        v = b != 0;
+        return *this;
+    }
     CArchive& operator>>(char& v) { return ReadValue(v); }
     CArchive& operator>>(signed char& v) { return ReadValue(v); }
     CArchive& operator>>(unsigned char& v) { return ReadValue(v); }
@@ -157,20 +163,37 @@ private:
         std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
     };
 
+    // The largest index count an archive may reach: archives written
+    // elsewhere never go beyond it, so a larger index is corrupt data.
+    static constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
+
     // A thread's load array room between archives (see CArchive.cpp).
     static constexpr std::size_t kKeptLoadEntries = std::size_t{1} << 21;
     static std::vector<LoadEntry>& SpareLoadArray();
 
     void WriteThrough(const void* data, std::int64_t count);
     void ReadThrough(void* data, std::int64_t count);
-    void RequireLoading();
+    // Every record read passes these checks: inline, with only the
+    // refusals as calls.
+    void RequireLoading()
+    {
+        if (failed_ || mode_ != load)
+            RefuseLoading();
+    }
+    [[noreturn]] void RefuseLoading();
     void RequireStoring();
     [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& what);
     void WriteIndex(std::uint32_t index, bool isClass);
     void WriteClass(const CRuntimeClass* cls);
     Tag ReadTag(const CRuntimeClass* requested);
     const CRuntimeClass* ReadNewClass();
-    std::uint32_t NextIndex();
+    std::uint32_t NextIndex()
+    {
+        if (mapCount_ >= kMaxMapCount)
+            RefuseIndex();
+        return mapCount_++;
+    }
+    [[noreturn]] void RefuseIndex();
 
     CFile& file_;
     Mode mode_;
