@@ -81,8 +81,11 @@ void vdSpan::Serialize(CArchive& ar)
     if (!IsFinite(start_) || !IsFinite(end_))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdSpan::Serialize - coordinate is not a finite number");
-    RequireWithinReach(start_, "vdSpan");
-    RequireWithinReach(end_, "vdSpan");
+    // Checked here first, so that the call is made only to refuse.
+    if (!WithinDrawingReach(start_) || !WithinDrawingReach(end_)) {
+        RequireWithinReach(start_, "vdSpan");
+        RequireWithinReach(end_, "vdSpan");
+    }
 }
 
 std::unique_ptr<vdSpan> vdSpan::Clone() const
