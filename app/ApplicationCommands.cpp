@@ -2,6 +2,7 @@
 
 #include "app/AppDocumentHost.h"
 #include "app/ApplicationForms.h"
+#include "app/HelpViewer.h"
 #include "app/InstalledFileCommands.h"
 #include "app/CAboutDlg.h"
 #include "app/KorvaneApp.h"
@@ -21,7 +22,6 @@
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/uiFileDialogs.h"
-#include "util/widgets/utHyperLink.h"
 
 #include <QApplication>
 #include <QDir>
@@ -232,7 +232,7 @@ void ApplicationCommands::Register(CommandRouter& router)
     }
 
     // ---- Help ----
-    // The maker's support, forum and tutorial pages are kept in the help.
+    // The support, forum and tutorial pages are pages of the local help.
     for (const InstalledFileCommand& page : HelpPageCommands()) {
         const QString path = QString::fromLatin1(page.path);
         add(page.command, [this, path](int) { OpenHelp(path); });
@@ -242,7 +242,7 @@ void ApplicationCommands::Register(CommandRouter& router)
         about.exec();
     }, [this](int, CommandUpdate& u) {
         u.SetText(Document() != nullptr ? QStringLiteral("&Acerca de Kerfex Pro")
-                                        : QStringLiteral("&Acerca de Dravon  Zentaro..."));
+                                        : QStringLiteral("&Acerca de Dravon Zentaro..."));
     });
     add(33037, [](int) {});
     add(33120, [](int) {});
@@ -537,7 +537,5 @@ void ApplicationCommands::OpenSampleFile(const QString& relativePath)
 
 void ApplicationCommands::OpenHelp(const QString& relativePath)
 {
-    const int code = utHyperLink::OpenUrl(app_.GetInstallFolder() + relativePath);
-    if (code != utHyperLink::kOpened)
-        utHyperLink::ReportError(code);
+    dz::app::OpenHelpPage(app_.GetInstallFolder() + relativePath);
 }

@@ -34,9 +34,9 @@ struct ExportKind {
 
 constexpr ExportKind kExports[] = {
     {DrawingImportHooks::kExportEps, kEpsFilter, "eps",
-     [](KorvaneCadDoc& document, const QString& path, QString*) { return document.ExportSelectionToEPS(path); }},
+     [](KorvaneCadDoc& document, const QString& path, QString* reason) { return document.ExportSelectionToEPS(path, reason); }},
     {DrawingImportHooks::kExportAi, kAiFilter, "ai",
-     [](KorvaneCadDoc& document, const QString& path, QString*) { return document.ExportSelectionToAI(path); }},
+     [](KorvaneCadDoc& document, const QString& path, QString* reason) { return document.ExportSelectionToAI(path, reason); }},
     {DrawingImportHooks::kExportDxf, kDxfFilter, "dxf",
      [](KorvaneCadDoc& document, const QString& path, QString* reason) {
          return document.ExportSelectionToDXF(path, 0.0, reason);

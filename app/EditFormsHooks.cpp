@@ -13,7 +13,7 @@
 #include "forms/edit/widgets/BlockCopyForm.h"
 #include "forms/edit/widgets/CCircleForm.h"
 #include "forms/edit/widgets/EditToolCommands.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 #include "forms/edit/widgets/MirrorForm.h"
 #include "forms/edit/widgets/MoveForm.h"
 #include "forms/edit/widgets/PolygonForm.h"
@@ -152,12 +152,10 @@ bool dz::app::RunEditFormCommand(int command)
     case EditFormsHooks::kDrawRectangle:
         ShowDrawingForm(std::make_unique<RectangleEllipseForm>(true), RectangleEllipseForm::kRectangleTemplate,
                         RectangleEllipseForm::kRectangleTitle, RectangleEllipseForm::kRectangleImage);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kDrawEllipse:
         ShowDrawingForm(std::make_unique<RectangleEllipseForm>(false), RectangleEllipseForm::kEllipseTemplate,
                         RectangleEllipseForm::kEllipseTitle, RectangleEllipseForm::kEllipseImage);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kDrawCircle:
         ShowDrawingForm(std::make_unique<CCircleForm>(), CCircleForm::kTemplateId, CCircleForm::kTitleString,
@@ -182,7 +180,6 @@ bool dz::app::RunEditFormCommand(int command)
     case EditFormsHooks::kTraceBitmap:
         ShowDrawingForm(std::make_unique<uiFitVectorsForm>(), uiFitVectorsForm::kTemplateId,
                         uiFitVectorsForm::kTitleString, uiFitVectorsForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kDrawSmoothPolyline:
         document->SelectTool(QStringLiteral("vcDrawSmoothPolylineTool"));
@@ -193,27 +190,22 @@ bool dz::app::RunEditFormCommand(int command)
     case EditFormsHooks::kMove:
         ShowDrawingForm(std::make_unique<MoveForm>(), MoveForm::kTemplateId, MoveForm::kTitleString,
                         MoveForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kSize:
         ShowDrawingForm(std::make_unique<SizeForm>(), SizeForm::kTemplateId, SizeForm::kTitleString,
                         SizeForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kRotate:
         ShowDrawingForm(std::make_unique<RotateForm>(), RotateForm::kTemplateId, RotateForm::kTitleString,
                         RotateForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kMirror:
         ShowDrawingForm(std::make_unique<MirrorForm>(), MirrorForm::kTemplateId, MirrorForm::kTitleString,
                         MirrorForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditFormsHooks::kArrayCopy:
         ShowDrawingForm(std::make_unique<BlockCopyForm>(), BlockCopyForm::kTemplateId, BlockCopyForm::kTitleString,
                         BlockCopyForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     default: return false;
     }

@@ -7,12 +7,16 @@
 #include "app/MainFrame.h"
 #include "cad/widgets/vcCadView.h"
 #include "resources/StringTable.h"
+#include "util/MessageBoxes.h"
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QMdiArea>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -32,8 +36,10 @@ constexpr int kZoomToBed = 33048;
 constexpr int kPrint = 57607;
 constexpr int kPrintDirect = 57608;
 constexpr int kPrintPreview = 57609;
-// "Sin título".
-constexpr int kUntitledString = 44020;
+// "No se ha podido abrir el archivo", "La memoria disponible es
+// insuficiente ...".
+constexpr int kOpenFailedString = 151;
+constexpr int kOutOfMemoryString = 101;
 
 } // namespace
 
@@ -45,16 +51,7 @@ public:
     bool IsModified() const override { return Document().IsModified(); }
     void SetModified(bool modified) override { Document().SetModifiedFlag(modified); }
     QString Title() const override { return Document().GetTitle(); }
-    // A new project keeps the document's own title ("Zentaro", which Save
-    // As proposes) until it is saved or named, but its windows call it
-    // untitled.
-    QString WindowName() const override
-    {
-        const KorvaneCadDoc& document = Document();
-        if (document.GetPathName().isEmpty() && document.GetTitle() == QLatin1String(KorvaneCadDoc::kNewTitle))
-            return dz::resources::ResourceString(kUntitledString);
-        return document.GetTitle();
-    }
+    QString WindowName() const override { return Document().GetTitle(); }
     bool Save() override { return Document().SaveProject(); }
     void Close() override { owner_.CloseDocument(); }
     int SelectedCount() const override { return Document().GetSelection().Count(); }
@@ -100,8 +97,7 @@ KorvaneCadDoc* KorvaneMultiDocTemplate::OpenDocumentFile(const QString& path)
     frame->ViewArea()->addSubWindow(frame_);
     frame_->hide();
 
-    const bool ok = path.isEmpty() ? document_->OnNewDocument() : document_->OnOpenDocument(path);
-    if (!ok) {
+    if (!OpenOrStart(path)) {
         CloseDocument();
         return nullptr;
     }
@@ -110,6 +106,26 @@ KorvaneCadDoc* KorvaneMultiDocTemplate::OpenDocumentFile(const QString& path)
     RegisterCommands();
     InitialUpdateFrame(*frame_, *document_);
     return document_.get();
+}
+
+bool KorvaneMultiDocTemplate::OpenOrStart(const QString& path)
+{
+    // What stops the open is told as a file that could not be opened, and
+    // the half-made project goes with the caller's CloseDocument.
+    const auto failed = [&path](const QString& reason) {
+        using dz::resources::ResourceString;
+        dz::util::MessageBoxText(ResourceString(kOpenFailedString) + QStringLiteral("\n") + path.toHtmlEscaped() +
+                                     QStringLiteral("\n") + reason.toHtmlEscaped(),
+                                 MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    try {
+        return path.isEmpty() ? document_->OnNewDocument() : document_->OnOpenDocument(path);
+    } catch (const std::bad_alloc&) {
+        return failed(dz::resources::ResourceString(kOutOfMemoryString));
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 void KorvaneMultiDocTemplate::InitialUpdateFrame(ChildFrame& frame, KorvaneCadDoc& document)

@@ -11,7 +11,9 @@
 //
 // CONTRACT
 // - OpenDocumentFile leaves nothing open when the document cannot be made
-//   or read; the caller has closed any earlier project first.
+//   or read, an exception of the read included (told, with the file, as a
+//   file that could not be opened); the caller has closed any earlier
+//   project first.
 // - Closing the frame (its tab's close button) asks as File > Cerrar does.
 // - The document is destroyed after its frame and view, so its clean-up
 //   finds no view.
@@ -65,6 +67,9 @@ private:
     class OpenProject;
 
     void RegisterCommands();
+    // The new document started or the file read into it; false, with the
+    // message, when that failed or threw.
+    bool OpenOrStart(const QString& path);
 
     KorvaneApp& app_;
     KorvaneDocumentHost& host_;

@@ -116,9 +116,9 @@ bool TextHooks::OpenTextForm(int command)
     auto form = std::make_unique<uiTextAutoLayoutForm>(autoLayout, *this);
     const int group = autoLayout ? uiTextAutoLayoutForm::kAutoLayoutTemplate : uiTextAutoLayoutForm::kPlainTemplate;
     const int caption = autoLayout ? uiTextAutoLayoutForm::kAutoLayoutCaption : uiTextAutoLayoutForm::kPlainCaption;
-    const bool shown = toolbox->ShowForm(std::move(form), group, caption, group) != nullptr;
-    app_.SetDocumentModified();
-    return shown;
+    // Opening the form changes nothing: its Aplicar marks the project
+    // modified through the undo state it pushes.
+    return toolbox->ShowForm(std::move(form), group, caption, group) != nullptr;
 }
 
 void TextHooks::CloseForm()

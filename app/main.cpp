@@ -3,6 +3,7 @@
 // application object and the crash handler first), and the application's
 // start-up, event loop and end.
 
+#include "app/HelpWindowService.h"
 #include "app/KorvaneApp.h"
 #include "app/ProgramObjects.h"
 #include "app/ProgramStartupHooks.h"
@@ -48,6 +49,7 @@ int main(int argc, char* argv[])
         const auto geometryServices = RegisterVoronoiUiServices();
         const auto outputServices = RegisterOutputUiServices();
         const luaHTML_DialogService htmlDialogs;
+        const HelpWindowService help;
         ProgramObjects objects;
         KorvaneApp& app = objects.App();
         dz::app::AddProgramStartupHooks(app);

@@ -5,6 +5,7 @@
 #include "util/GuidFunctions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 IMPLEMENT_SERIAL(vcCadObjectList, CObject, 1)
@@ -13,16 +14,31 @@ namespace {
 constexpr std::int32_t kListVersion = 1;
 // The smallest stored object is a null or back-reference word.
 constexpr std::int64_t kMinObjectBytes = 2;
+
+// Revisions are drawn from one count for all lists, so none repeats.
+std::uint64_t NextRevision()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 } // namespace
 
-vcCadObjectList::vcCadObjectList() : owns_(true) {}
+vcCadObjectList::vcCadObjectList() : owns_(true), revision_(NextRevision()) {}
 
-vcCadObjectList::vcCadObjectList(Ownership ownership) : owns_(ownership == Ownership::owning) {}
+vcCadObjectList::vcCadObjectList(Ownership ownership)
+    : owns_(ownership == Ownership::owning), revision_(NextRevision())
+{
+}
 
-vcCadObjectList::vcCadObjectList(const vcCadObjectList* source) : owns_(false)
+vcCadObjectList::vcCadObjectList(const vcCadObjectList* source) : owns_(false), revision_(NextRevision())
 {
     if (source)
         objects_.assign(source->objects_.begin(), source->objects_.end());
+}
+
+void vcCadObjectList::Changed()
+{
+    revision_ = NextRevision();
 }
 
 vcCadObjectList::~vcCadObjectList()
@@ -37,6 +53,7 @@ void vcCadObjectList::DeleteOwned()
             delete object;
     }
     objects_.clear();
+    Changed();
 }
 
 void vcCadObjectList::Serialize(CArchive& ar)
@@ -64,6 +81,7 @@ void vcCadObjectList::Serialize(CArchive& ar)
     owns_ = true;
     for (auto& object : read)
         objects_.push_back(object.release());
+    Changed();
 }
 
 bool vcCadObjectList::Contains(const vcCadObject* object) const
@@ -84,6 +102,7 @@ bool vcCadObjectList::Link(vcCadObject* object, bool atTail)
         objects_.push_back(object);
     else
         objects_.push_front(object);
+    Changed();
     return true;
 }
 
@@ -93,6 +112,7 @@ vcCadObject* vcCadObjectList::Unlink(Position position)
         return nullptr;
     vcCadObject* object = *position;
     objects_.erase(position);
+    Changed();
     return object;
 }
 

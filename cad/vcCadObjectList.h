@@ -28,6 +28,7 @@
 #include "platform/Export.h"
 #include "platform/Guid.h"
 
+#include <cstdint>
 #include <list>
 #include <memory>
 
@@ -85,6 +86,12 @@ public:
     // from the source through the source's own removal first. False for a
     // null source, the list itself, or a move that ownership forbids.
     virtual bool AppendList(vcCadObjectList* source, bool remove);
+    // A stamp that changes with every change of the list's elements (an
+    // object linked or unlinked, the list cleared or read) and that no
+    // other list ever carries, so that a stamp kept from a list that has
+    // gone cannot match a new one at the same address.
+    std::uint64_t Revision() const { return revision_; }
+
     // Every object accepts the kinds (an empty list: true).
     bool CanTransform(int kinds) const;
     virtual void Transform(const geMatrix3& m);
@@ -97,6 +104,8 @@ protected:
     // Unlinks without any bookkeeping of the kinds.
     vcCadObject* Unlink(Position position);
     bool Link(vcCadObject* object, bool atTail);
+    // Every change of objects_ is followed by this.
+    void Changed();
 
     List objects_;
 
@@ -104,4 +113,5 @@ private:
     void DeleteOwned();
 
     bool owns_;
+    std::uint64_t revision_;
 };

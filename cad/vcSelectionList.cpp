@@ -168,6 +168,7 @@ void vcSelectionList::Clear()
 void vcSelectionList::Reset()
 {
     objects_.clear();
+    Changed();
     boundsValid_ = false;
     for (vcSelectionMonitor* monitor : monitors_)
         monitor->OnSelectionCleared();
@@ -186,6 +187,7 @@ int vcSelectionList::RemoveWhere(const std::function<bool(const vcCadObject&)>& 
         object->SetFlag(vcFlagSelected, false);
         TellDeselected(object);
         p = objects_.erase(p);
+        Changed();
         ++removed;
     }
     if (removed > 0) {

@@ -14,8 +14,9 @@
 //
 // Seeds: the snippets of the binding and run tests gathered by theme, the
 // hostile ones (escapes, a binary chunk, a looping __gc, endless loops under
-// pcall and in coroutines, runaway memory, strings and recursion, bad
-// numbers), the error cases, and every shipped script of data/Scripts.
+// pcall and in coroutines, library calls that run long, runaway memory,
+// strings and recursion, bad numbers), the error cases, and every shipped
+// script of data/Scripts.
 
 #include "scripting/ScriptRunScope.h"
 #include "fuzz/FuzzSupport.h"
@@ -328,6 +329,28 @@ end
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
   while true do pcall(function() while true do end end) end
+end
+)lua"},
+    {"long-library-calls",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  local t = {('qwertyuiop'):rep(2000):byte(1, -1)}
+  pcall(table.concat, t, ',')
+  pcall(table.remove, setmetatable({}, {__len = function() return 2^20 end}), 1)
+  pcall(load, ('x = 1 '):rep(10000))
+  pcall(string.gsub, 'xyz', '', ('%0'):rep(10000))
+  pcall(string.format, '%q %s %5.1f', ('\0a\n1'):rep(5000), ('x'):rep(5000), 1)
+  pcall(tonumber, (' '):rep(10000) .. ('1'):rep(10000))
+  pcall(tonumber, ('z'):rep(10000), 36)
+  local u = ('aB'):rep(5000):upper():lower():reverse()
+  table.sort(t)
+end
+)lua"},
+    {"endless-library-calls",
+     R"lua(-- KORVANE LUA SCRIPT
+function Main(source)
+  for i = 1, 1000 do string.rep('', 2^31 - 1) end
+  while true do pcall(load, function() return ' ' end) end
 end
 )lua"},
     {"main-returns-number",

@@ -64,70 +64,6 @@ double dz::geometry::ArcRadiusAndCentre(const gePoint3& start, const gePoint3& e
     return std::fabs(r);
 }
 
-FlatArcWithinEnds dz::geometry::FlatArcInnerPointsWithinEnds(const vdArcSpan& arc, gePoint3* centre, double* radius)
-{
-    // The flattening works on the computed centre c and radius r: inner
-    // point i is c + r (cos a, sin a) with a = a0 + i * step, a0 the
-    // direction of the start from c and |step| = sweep / chords, the sweep
-    // being the angle at c from end to end the bulge's way round.
-    //
-    // Take x (y is the same with the axes swapped). When both ends lie
-    // strictly on one side of the horizontal line through c and the sweep
-    // is below half a turn, the arc on the circle (c, r) between the ends'
-    // directions stays in that half, where x = c.x + r cos a is monotone
-    // with |dx/da| >= h, h the smaller height of the ends over the line
-    // (less their distance `off` from the circle). Every inner angle lies
-    // at least `turn` = step - (its rounding) inside the ends' directions,
-    // so the exact x of every inner point lies at least turn * h inside the
-    // x of the ends' directions on the circle, which in turn are within
-    // `off` of the ends' own x. The point's computed x is within a few
-    // units of rounding of |c.x| + r of its exact x (`rounding`). With
-    // turn * h above twice off + rounding, every computed inner x lies
-    // strictly between the ends' x.
-    //
-    // Bounds used, each with a wide margin: step >= sweep / the chord cap,
-    // since no flattening has more chords; sweep >= sin(sweep) = cross /
-    // (|u| |v|) for the vectors u, v from c to the ends; the angles a0,
-    // step and a carry errors of a few units of rounding of 2 pi, far
-    // below kAngleSlack.
-    constexpr double kUnit = std::numeric_limits<double>::epsilon() / 2.0;
-    constexpr double kAngleSlack = 1e-13;
-    FlatArcWithinEnds within;
-    gePoint3 c;
-    const double r = arc.RadiusAndCentre(c);
-    if (centre)
-        *centre = c;
-    if (radius)
-        *radius = r;
-    const double bulge = arc.Bulge();
-    if (!(std::fabs(bulge) < 1.0) || bulge == 0.0 || !(r > 0.0))
-        return within;
-    const gePoint3& s = arc.Start();
-    const gePoint3& e = arc.End();
-    const double usx = s.x - c.x, usy = s.y - c.y, uex = e.x - c.x, uey = e.y - c.y;
-    // How far the ends lie off the circle: |d - r| = |d^2 - r^2| / (d + r).
-    const double ds2 = usx * usx + usy * usy, de2 = uex * uex + uey * uey, r2 = r * r;
-    const double off =
-        (std::max(std::fabs(ds2 - r2), std::fabs(de2 - r2)) + 16.0 * kUnit * (std::max(ds2, de2) + r2)) / r;
-    // The sweep's sine, signed as the flattening measures the sweep: a
-    // clearly positive cross product keeps the sweep inside (0, pi).
-    const double cross = bulge > 0.0 ? usx * uey - uex * usy : uex * usy - usx * uey;
-    const double lengths = (std::fabs(usx) + std::fabs(usy)) * (std::fabs(uex) + std::fabs(uey));
-    if (!(cross > 64.0 * kUnit * lengths))
-        return within;
-    const double turn = 0.5 * cross / lengths / kMaxChordsPerArc - kAngleSlack;
-    const auto along = [&](double hs, double he, double centre) {
-        if (!((hs > 0.0 && he > 0.0) || (hs < 0.0 && he < 0.0)))
-            return false;
-        const double h = std::min(std::fabs(hs), std::fabs(he)) * (1.0 - 4.0 * kUnit) - 2.0 * off;
-        const double rounding = 16.0 * kUnit * (std::fabs(centre) + r);
-        return turn > 0.0 && h > 0.0 && turn * h > 2.0 * (off + rounding);
-    };
-    within.x = along(usy, uey, c.x);
-    within.y = along(usx, uex, c.y);
-    return within;
-}
-
 gePoint3 dz::geometry::ArcMidPointFromBulge(const gePoint3& start, const gePoint3& end, double bulge)
 {
     if (start.IsCoincident(end, 1e-9))
@@ -183,6 +119,7 @@ void vdArcSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireWithinReach({ArcReach(start_.XY(), end_.XY(), bulge_)}, "vdArcSpan");
         ar << std::int32_t{1} << bulge_;
         return;
     }
@@ -338,6 +275,79 @@ gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const
 {
     const double a = f.startAngle + f.step * i;
     return {f.centre.x + f.radius * std::cos(a), f.centre.y + f.radius * std::sin(a), start_.z};
+}
+
+namespace {
+
+// Runs of fewer inner points than this are merged point by point.
+constexpr int kLeafRun = 8;
+// How far the computed flattened points may stray from the exact circle,
+// as a share of the size of their coordinates: some thousand units of
+// rounding, against the few that a cosine, a product and a sum make.
+constexpr double kFlatPointSlack = 1e-12;
+
+// A box that holds the inner points first to last of the flattening.
+// FlatPoint turns to startAngle + step * i, which rounding keeps monotone
+// in i: the points' directions lie between those of the run's ends, so the
+// points lie on the piece of the circle between them, within the box of
+// its ends and of the quarter points it passes, widened by the slack.
+geBox2 FlatRunBound(const vdArcSpan::Flattening& f, int first, int last)
+{
+    const double a = f.startAngle + f.step * first;
+    const double b = f.startAngle + f.step * last;
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    const double cx = f.centre.x, cy = f.centre.y, r = f.radius;
+    geBox2 box;
+    if (!(std::isfinite(lo) && std::isfinite(hi) && hi - lo < 4.0 * std::numbers::pi))
+        return box;
+    box.Merge(cx + r * std::cos(lo), cy + r * std::sin(lo));
+    box.Merge(cx + r * std::cos(hi), cy + r * std::sin(hi));
+    const double quarter = std::numbers::pi / 2.0;
+    for (double k = std::ceil(lo / quarter); k * quarter <= hi; k += 1.0) {
+        switch (static_cast<int>(std::fmod(std::fmod(k, 4.0) + 4.0, 4.0))) {
+        case 0:
+            box.Merge(cx + r, cy);
+            break;
+        case 1:
+            box.Merge(cx, cy + r);
+            break;
+        case 2:
+            box.Merge(cx - r, cy);
+            break;
+        default:
+            box.Merge(cx, cy - r);
+            break;
+        }
+    }
+    box.Expand(kFlatPointSlack * (std::fabs(cx) + std::fabs(cy) + r));
+    return box;
+}
+
+} // namespace
+
+void vdArcSpan::MergeFlatRange(const Flattening& f, int first, int last, geBox2& box) const
+{
+    if (last - first < kLeafRun) {
+        for (int i = first; i <= last; ++i)
+            box.Merge(FlatPoint(f, i).XY());
+        return;
+    }
+    if (const geBox2 bound = FlatRunBound(f, first, last); !bound.IsInvalid() && box.IsInside(bound))
+        return;
+    const int middle = first + (last - first) / 2;
+    MergeFlatRange(f, first, middle, box);
+    MergeFlatRange(f, middle + 1, last, box);
+}
+
+bool vdArcSpan::MergeFlatPoints(geBox2& box, double tolerance) const
+{
+    if (!(tolerance > 0.0))
+        return false;
+    const Flattening f = FlattenAt(tolerance);
+    if (f.chords > 1)
+        MergeFlatRange(f, 1, f.chords - 1, box);
+    box.Merge(end_.XY());
+    return true;
 }
 
 bool vdArcSpan::Reverse()

@@ -32,6 +32,7 @@ public:
     std::unique_ptr<vdSpan> Clone() const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
+    bool MergeFlatPoints(geBox2& box, double tolerance) const override;
     bool IsShorterThan(double length, double tolerance) const override;
     bool Reverse() override;
     double ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const override;
@@ -86,6 +87,9 @@ protected:
     bool AcceptsKind(int lowByte) const override;
 
 private:
+    // Merges the inner points first to last of the flattening, leaving out
+    // runs of them that provably lie within the box.
+    void MergeFlatRange(const Flattening& flattening, int first, int last, geBox2& box) const;
     // Bisection on [a, b] towards the parameter whose point is q; eps is a
     // squared length.
     double FindParameterOfPoint(const gePoint2& q, double a, double b, double eps) const;
@@ -107,19 +111,5 @@ DZ_EXPORT double ArcBulgeFromMidPoint(const gePoint2& start, const gePoint2& end
 // negative radius asks for the arc on the far side of the centre.
 DZ_EXPORT double ArcBulgeFromRadiusAndCentre(const gePoint2& start, const gePoint2& end, double radius,
                                              const gePoint2& centre);
-
-// Along which axes every inner point of the arc's flattening (FlatPoint, at
-// any tolerance) provably lies strictly between the ends' coordinates, so
-// that the ends alone give the flattened arc's extent there. False wherever
-// rounding leaves a doubt: an arc reaching an extreme of the axis in its
-// sweep or ending near one, a sweep of half a turn or one too small, huge
-// coordinates against the arc's size, values that are not finite.
-struct FlatArcWithinEnds {
-    bool x = false;
-    bool y = false;
-};
-// centre and radius, when given, receive RadiusAndCentre's answers.
-DZ_EXPORT FlatArcWithinEnds FlatArcInnerPointsWithinEnds(const vdArcSpan& arc, gePoint3* centre = nullptr,
-                                                         double* radius = nullptr);
 
 } // namespace dz::geometry

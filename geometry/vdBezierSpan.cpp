@@ -69,6 +69,8 @@ void vdBezierSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
+        RequireWithinReach(control1_, "vdBezierSpan");
+        RequireWithinReach(control2_, "vdBezierSpan");
         ar << std::int32_t{1};
         SerializePoint2(control1_, ar);
         SerializePoint2(control2_, ar);
@@ -114,13 +116,34 @@ bool vdBezierSpan::Split(double t, std::unique_ptr<vdSpan>& first, std::unique_p
     return true;
 }
 
+namespace {
+
+// A piece of the halving whose end is a flattened point: flat within the
+// limit, or halved as often as allowed. A piece whose ends coincide has a
+// NaN flatness: the comparison fails and the piece is halved.
+bool IsFlatPiece(const geBezierPolygon& q, double limit, int depth)
+{
+    return depth > kMaxFlattenDepth || BezierFlatness(q, limit) < limit;
+}
+
+// The halving makes its points as averages of the piece's control points,
+// and rounding keeps an average between its operands: no point of a piece
+// whose control points lie within the box can lie outside it.
+bool ControlPointsWithin(const geBezierPolygon& q, const geBox2& box)
+{
+    for (const gePoint2& p : q)
+        if (!(p.x >= box.minX && p.x <= box.maxX && p.y >= box.minY && p.y <= box.maxY))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool vdBezierSpan::FlattenPiece(const geBezierPolygon& q, double limit, int depth,
                                 const vdPointCallback& callback) const
 {
     ++depth;
-    // A piece whose ends coincide has a NaN flatness: the comparison fails
-    // and the piece is halved.
-    if (depth > kMaxFlattenDepth || BezierFlatness(q, limit) < limit) {
+    if (IsFlatPiece(q, limit, depth)) {
         const int position = (q[3].x == end_.x && q[3].y == end_.y) ? kLastPoint : kInnerPoint;
         return callback({q[3].x, q[3].y, end_.z}, position, *this, ToTypeWord(vdSpanType::NormalLine));
     }
@@ -131,6 +154,28 @@ bool vdBezierSpan::FlattenPiece(const geBezierPolygon& q, double limit, int dept
     return FlattenPiece(right, limit, depth, callback);
 }
 
+void vdBezierSpan::MergeFlatPiece(const geBezierPolygon& q, double limit, int depth, geBox2& box) const
+{
+    ++depth;
+    if (ControlPointsWithin(q, box))
+        return;
+    if (IsFlatPiece(q, limit, depth)) {
+        box.Merge(q[3]);
+        return;
+    }
+    geBezierPolygon left, right;
+    SplitCubicBezierHalf(q, left, right);
+    MergeFlatPiece(left, limit, depth, box);
+    MergeFlatPiece(right, limit, depth, box);
+}
+
+bool vdBezierSpan::FlattensToItsEnd(double tolerance) const
+{
+    const gePoint2 s = start_.XY();
+    return s.IsCoincident(end_.XY(), tolerance) && s.IsCoincident(control1_, tolerance) &&
+           s.IsCoincident(control2_, tolerance);
+}
+
 bool vdBezierSpan::ForEachPoint(const vdPointCallback& callback, bool, double tolerance) const
 {
     if (!(tolerance > 0.0))
@@ -138,11 +183,20 @@ bool vdBezierSpan::ForEachPoint(const vdPointCallback& callback, bool, double to
     const int line = ToTypeWord(vdSpanType::NormalLine);
     if (!callback(start_, kFirstPoint, *this, line))
         return false;
-    const gePoint2 s = start_.XY();
-    if (s.IsCoincident(end_.XY(), tolerance) && s.IsCoincident(control1_, tolerance) &&
-        s.IsCoincident(control2_, tolerance))
+    if (FlattensToItsEnd(tolerance))
         return callback(end_, kLastPoint, *this, line);
     return FlattenPiece(Polygon(), tolerance * tolerance, 0, callback);
+}
+
+bool vdBezierSpan::MergeFlatPoints(geBox2& box, double tolerance) const
+{
+    if (!(tolerance > 0.0))
+        return false;
+    if (FlattensToItsEnd(tolerance))
+        box.Merge(end_.XY());
+    else
+        MergeFlatPiece(Polygon(), tolerance * tolerance, 0, box);
+    return true;
 }
 
 bool vdBezierSpan::Reverse()

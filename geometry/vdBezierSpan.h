@@ -27,6 +27,7 @@ public:
     std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
+    bool MergeFlatPoints(geBox2& box, double tolerance) const override;
     bool Reverse() override;
     bool Transform(const geMatrix3& m) override;
     double ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const override;
@@ -54,6 +55,12 @@ private:
                  const gePoint2& control2);
 
     bool FlattenPiece(const geBezierPolygon& q, double limit, int depth, const vdPointCallback& callback) const;
+    // FlattenPiece's halving, into a box, leaving out the pieces whose
+    // control points lie within it.
+    void MergeFlatPiece(const geBezierPolygon& q, double limit, int depth, geBox2& box) const;
+    // Whether the walk gives the end alone: every point within the
+    // tolerance of the start.
+    bool FlattensToItsEnd(double tolerance) const;
 
     gePoint2 control1_;
     gePoint2 control2_;

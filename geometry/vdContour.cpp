@@ -355,73 +355,28 @@ double vdContour::GetSignedArea() const
 
 namespace {
 
-// A box whose minima and maxima come out the same in any order of merging.
-bool IsOrderFree(const geBox2& box)
-{
-    for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
-        if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
-            return false;
-    return true;
-}
-
-// The flattened points of an arc about the centre with the radius lie
-// within this box: each coordinate is the centre's plus the radius times a
-// cosine or sine of at most 1, and rounding keeps that order.
-geBox2 CircleBox(const gePoint3& centre, double radius)
-{
-    geBox2 box;
-    box.minX = centre.x - radius;
-    box.maxX = centre.x + radius;
-    box.minY = centre.y - radius;
-    box.maxY = centre.y + radius;
-    return box;
-}
-
-bool StrictlyInside(const geBox2& inner, const geBox2& outer)
-{
-    return inner.minX > outer.minX && inner.maxX < outer.maxX && inner.minY > outer.minY && inner.maxY < outer.maxY;
-}
-
 // The box of the flattened contour (its start and every point after the
-// first of each span) without flattening the arcs that lie strictly inside
-// the box of the rest or provably keep inside the box of their own ends:
-// their points can be neither a minimum nor a maximum.
-// Only for contours of plain lines and arcs; nothing where the merging
-// order could tell (a zero or unusable coordinate), for the walk to decide.
-std::optional<geBox2> BoxSkippingInnerArcs(const vdContour::SpanList& spans, double tolerance)
+// first of each span) with the curves flattened only where their bounds
+// reach beyond the box of the points found so far: the ends first, which
+// bound most of the curves between them. Only for the span classes whose
+// points MergeFlatPoints gives; nothing where the merging order could tell
+// (a zero or unusable coordinate), for the walk to decide.
+std::optional<geBox2> BoxFromCurveBounds(const vdContour::SpanList& spans, double tolerance)
 {
     if (!(tolerance > 0.0))
         return std::nullopt;
     for (const auto& span : spans) {
         const std::type_info& type = typeid(*span);
         if (type != typeid(vdLineSpan) && type != typeid(vdTabLineSpan) && type != typeid(vdArcSpan) &&
-            type != typeid(vdTabArcSpan))
+            type != typeid(vdTabArcSpan) && type != typeid(vdBezierSpan))
             return std::nullopt;
     }
     geBox2 box;
     box.Merge(spans.front()->Start().XY());
     for (const auto& span : spans)
         box.Merge(span->End().XY());
-    for (const auto& span : spans) {
-        const std::type_info& type = typeid(*span);
-        if (type != typeid(vdArcSpan) && type != typeid(vdTabArcSpan))
-            continue;
-        const auto& arc = static_cast<const vdArcSpan&>(*span);
-        // Arcs that keep inside the box of their ends, and arcs whose whole
-        // circle keeps inside the box of the rest, add nothing.
-        gePoint3 centre;
-        double radius = 0.0;
-        const FlatArcWithinEnds within = FlatArcInnerPointsWithinEnds(arc, &centre, &radius);
-        if (within.x && within.y)
-            continue;
-        if (StrictlyInside(CircleBox(centre, radius), box))
-            continue;
-        ForEachFlatPoint(arc, tolerance, [&](const gePoint3& p, int position) {
-            if (position != kFirstPoint)
-                box.Merge(p.XY());
-            return true;
-        });
-    }
+    for (const auto& span : spans)
+        span->MergeFlatPoints(box, tolerance);
     if (!IsOrderFree(box))
         return std::nullopt;
     return box;
@@ -490,7 +445,7 @@ geBox2 vdContour::BoundingBox2D() const
         box_.Merge(StartPoint2D());
         return box_;
     }
-    if (std::optional<geBox2> box = BoxSkippingInnerArcs(spans_, tolerance_)) {
+    if (std::optional<geBox2> box = BoxFromCurveBounds(spans_, tolerance_)) {
         box_ = *box;
         return box_;
     }

@@ -18,9 +18,22 @@
 #include "geometry/vdContour.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace dz::geometry {
+
+// Points merged in any order give this box: each value finite and none 0
+// (of 0 and -0 the minimum keeps whichever came first) nor DBL_MAX, which
+// marks the empty box. Walks that merge the flattened points in another
+// order than ForEachFlatPoint's keep their box only then.
+inline bool IsOrderFree(const geBox2& box)
+{
+    for (const double v : {box.minX, box.minY, box.maxX, box.maxY})
+        if (!std::isfinite(v) || v == 0.0 || v == DBL_MAX)
+            return false;
+    return true;
+}
 
 // One span's points, as its ForEachPoint hands them out with keepArcs off.
 // Exceptions from a span's own walk pass through.

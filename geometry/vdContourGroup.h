@@ -150,12 +150,13 @@ public:
     // 72 / 25.4 when metric, times 72 for inches), lines ending in CR LF,
     // numbers with a decimal point, the creation date given (today's by
     // default). False, no file touched, for an empty path, a group without
-    // contours or with an empty box; false, the old file kept, when the
-    // file could not be written whole.
-    bool ExportEPS(const QString& path, bool metric) const;
-    bool ExportAI(const QString& path, bool metric) const;
-    bool ExportEPS(const QString& path, bool metric, const QDate& date) const;
-    bool ExportAI(const QString& path, bool metric, const QDate& date) const;
+    // contours or with an empty box; false, the old file kept and the
+    // reason in `reason` when given, when the file could not be written
+    // whole.
+    bool ExportEPS(const QString& path, bool metric, QString* reason = nullptr) const;
+    bool ExportAI(const QString& path, bool metric, QString* reason = nullptr) const;
+    bool ExportEPS(const QString& path, bool metric, const QDate& date, QString* reason = nullptr) const;
+    bool ExportAI(const QString& path, bool metric, const QDate& date, QString* reason = nullptr) const;
 
     // Moves every contour of the other group to the tail, keeping the other
     // group; refused when the two differ in ownership.

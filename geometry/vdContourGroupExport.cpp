@@ -8,12 +8,11 @@
 #include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
-#include "platform/SaveFileCommit.h"
+#include "util/SaveFailureText.h"
 #include "util/UnitFactors.h"
 
 #include <QDate>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cstring>
@@ -209,7 +208,8 @@ QByteArray AiTrailer()
     return out;
 }
 
-bool Export(const vdContourGroup& group, const QString& path, bool metric, const QDate& date, Kind kind)
+bool Export(const vdContourGroup& group, const QString& path, bool metric, const QDate& date, Kind kind,
+            QString* reason)
 {
     if (path.isEmpty() || group.IsEmpty())
         return false;
@@ -228,28 +228,27 @@ bool Export(const vdContourGroup& group, const QString& path, bool metric, const
         out += AiTrailer();
     // The whole file or nothing: the old file stays until the new one is
     // written.
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && dz::platform::WriteAndCommitSaveFile(file, out);
+    return dz::util::SaveBytes(path, out, reason);
 }
 
 } // namespace
 
-bool vdContourGroup::ExportEPS(const QString& path, bool metric) const
+bool vdContourGroup::ExportEPS(const QString& path, bool metric, QString* reason) const
 {
-    return ExportEPS(path, metric, QDate::currentDate());
+    return ExportEPS(path, metric, QDate::currentDate(), reason);
 }
 
-bool vdContourGroup::ExportAI(const QString& path, bool metric) const
+bool vdContourGroup::ExportAI(const QString& path, bool metric, QString* reason) const
 {
-    return ExportAI(path, metric, QDate::currentDate());
+    return ExportAI(path, metric, QDate::currentDate(), reason);
 }
 
-bool vdContourGroup::ExportEPS(const QString& path, bool metric, const QDate& date) const
+bool vdContourGroup::ExportEPS(const QString& path, bool metric, const QDate& date, QString* reason) const
 {
-    return Export(*this, path, metric, date, Kind::eps);
+    return Export(*this, path, metric, date, Kind::eps, reason);
 }
 
-bool vdContourGroup::ExportAI(const QString& path, bool metric, const QDate& date) const
+bool vdContourGroup::ExportAI(const QString& path, bool metric, const QDate& date, QString* reason) const
 {
-    return Export(*this, path, metric, date, Kind::ai);
+    return Export(*this, path, metric, date, Kind::ai, reason);
 }

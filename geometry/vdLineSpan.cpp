@@ -77,6 +77,12 @@ bool vdLineSpan::ForEachPoint(const vdPointCallback& callback, bool, double) con
     return callback(start_, kFirstPoint, *this, kind) && callback(end_, kLastPoint, *this, kind);
 }
 
+bool vdLineSpan::MergeFlatPoints(geBox2& box, double) const
+{
+    box.Merge(end_.XY());
+    return true;
+}
+
 double vdLineSpan::ClosestParameterToPoint(const gePoint2& p) const
 {
     return dz::geometry::ClosestParameterOnLine(p, start_.XY(), end_.XY());

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;
+    bool MergeFlatPoints(geBox2& box, double tolerance) const override;
     bool IsShorterThan(double length, double tolerance) const override;
     double ClosestDistSq(const gePoint2& p, double* t, gePoint2* nearest) const override;
     gePoint2 PointAtParameter(double t) const override;

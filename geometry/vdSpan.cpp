@@ -58,6 +58,10 @@ bool vdSpan::AcceptsKind(int lowByte) const
 void vdSpan::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // What the reader refuses is not written: the save fails before it
+        // replaces the old file, instead of a file that no longer opens.
+        RequireWithinReach(start_, "vdSpan");
+        RequireWithinReach(end_, "vdSpan");
         ar << kSpanVersion << type_;
         SerializePoint3(start_, ar);
         SerializePoint3(end_, ar);
@@ -103,6 +107,17 @@ bool vdSpan::Split(double, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpa
 bool vdSpan::ForEachPoint(const vdPointCallback&, bool, double) const
 {
     return false;
+}
+
+bool vdSpan::MergeFlatPoints(geBox2& box, double tolerance) const
+{
+    return ForEachPoint(
+        [&box](const gePoint3& p, int position, const vdSpan&, int) {
+            if (position != kFirstPoint)
+                box.Merge(p.XY());
+            return true;
+        },
+        false, tolerance);
 }
 
 bool vdSpan::Reverse()

@@ -19,6 +19,7 @@
 // (56 bytes). Version 1 is refused as unsupported, versions above 2 as wrong;
 // 0 and negative versions read like 2. Coordinates must be finite.
 
+#include "geometry/geBox2.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/gePoint3.h"
 #include "geometry/vdSnapPoint.h"
@@ -122,6 +123,13 @@ public:
     // asks arcs for their two ends only. False when the callback stopped the
     // walk or the kind has no points to give.
     virtual bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const;
+    // Grows the box by the points after the first that ForEachPoint hands
+    // out with keepArcs off: to the bit the box the walk gives. Curves are
+    // flattened only where their bounds reach beyond the box, so a box of
+    // many curves costs about one point per curve. False as the walk is
+    // (a kind without points, a tolerance not above 0), the box then grown
+    // by what the walk handed out before it stopped.
+    virtual bool MergeFlatPoints(geBox2& box, double tolerance) const;
     virtual bool Reverse();
     // Moves x and y of the ends through the affine transform; z is kept.
     virtual bool Transform(const geMatrix3& m);

@@ -6,12 +6,14 @@
 #include "import/CadDxfHatch.h"
 #include "import/CadDxfMText.h"
 #include "import/CadDxfText.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
 #include "platform/Cp1252.h"
+#include "util/utMemoryBudget.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -592,6 +594,8 @@ bool Builder::AddItem(const DxfItem& item)
         CountOutOfReach(item);
         return true;
     }
+    if (!TextFits(item))
+        return false;
     CadEntity entity;
     entity.handle = item.handle;
     switch (item.kind) {
@@ -653,6 +657,27 @@ bool Builder::AddItem(const DxfItem& item)
     return true;
 }
 
+bool Builder::ChargeEntities(int from)
+{
+    if (options_.budget == nullptr)
+        return true;
+    for (int i = from; i < drawing_.EntityCount(); ++i)
+        if (!options_.budget->Charge(EntityBytes(drawing_.EntityAt(i))))
+            return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+    return true;
+}
+
+bool Builder::TextFits(const DxfItem& item)
+{
+    // The least a letter's outline takes: a path of a few spans.
+    constexpr std::int64_t kLetterBytes = 1024;
+    const bool text = item.kind == ItemKind::Text || item.kind == ItemKind::MultilineText;
+    if (!text || options_.budget == nullptr ||
+        options_.budget->Fits(static_cast<std::int64_t>(item.text.text.size()) * kLetterBytes))
+        return true;
+    return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+}
+
 bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason, bool& cancelled)
 {
     for (const DxfLayerEntry& entry : content_.layers) {
@@ -665,9 +690,11 @@ bool Builder::Run(const std::map<std::string, int>& entityTypes, QString& reason
     ChooseUnits();
     CountLeftOut(entityTypes);
     bool ok = true;
-    for (const DxfItem& item : content_.entities)
-        if (!(ok = AddItem(item)))
+    for (const DxfItem& item : content_.entities) {
+        const int from = drawing_.EntityCount();
+        if (!(ok = AddItem(item) && ChargeEntities(from)))
             break;
+    }
     if (ok)
         drawing_.ScaleGeometry(scale_);
     reason = reason_;

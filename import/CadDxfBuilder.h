@@ -51,6 +51,12 @@ private:
     void ChooseUnits();
     void CountLeftOut(const std::map<std::string, int>& entityTypes);
     bool AddItem(const DxfItem& item);
+    // Charges the budget with the entities from the one numbered `from`
+    // on; false, with the reason, once it is spent.
+    bool ChargeEntities(int from);
+    // False, with the reason, for a text whose letters could not fit in the
+    // budget: it is refused before they are made.
+    bool TextFits(const DxfItem& item);
     // Counts an item of a kind that is not drawn (in another plane, a mesh,
     // a kind never drawn); false for one to draw.
     bool CountedNotDrawn(const DxfItem& item);

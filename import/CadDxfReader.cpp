@@ -3,7 +3,9 @@
 #include "import/CadDxfBinary.h"
 #include "import/CadDxfItems.h"
 #include "import/CadDxfScan.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
+#include "util/utMemoryBudget.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -378,6 +380,16 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
         result.cancelled = scan.cancelled;
         return result;
     }
+    // What the collected file keeps until the drawing is built is counted
+    // before it is made.
+    std::int64_t entities = 0;
+    for (const auto& [type, count] : scan.entityTypes)
+        entities += count;
+    const std::int64_t collected = CollectedBytes(scan.text.size(), entities);
+    if (options.budget != nullptr && !options.budget->Charge(collected)) {
+        result.reason = CadString(CadStrings::kImportTooBig, QString::number(options.budget->Bytes() >> 20));
+        return result;
+    }
     cad_detail::DxfContent content;
     try {
         cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text);
@@ -392,13 +404,16 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
         }
         collector.Finish();
     } catch (const std::bad_alloc&) {
-        result.reason = CadString(CadStrings::kNotADxfFile);
+        result.reason = CadString(CadStrings::kMemoryRanOut);
         return result;
     }
     auto drawing = std::make_unique<CadDrawing>();
-    if (!cad_detail::BuildDrawing(content, scan.entityTypes, options, *drawing, result.reason, result.cancelled))
-        return result;
-    result.drawing = std::move(drawing);
+    const bool built =
+        cad_detail::BuildDrawing(content, scan.entityTypes, options, *drawing, result.reason, result.cancelled);
+    if (options.budget != nullptr)
+        options.budget->Release(collected);
+    if (built)
+        result.drawing = std::move(drawing);
     return result;
 }
 
@@ -411,7 +426,11 @@ CadDxfReadResult dz::import::ReadDxfFile(const QString& path, const CadDxfReadOp
         return result;
     }
     // Only what the scan may take is read: a bigger file is refused unread.
-    const QByteArray bytes = file.read(CadDxfScanLimits::kMaxFileBytes + 1);
+    // A file of known size gets a buffer of its size, not of the limit.
+    const qint64 size = file.size();
+    const qint64 wanted = size > 0 ? std::min<qint64>(size, CadDxfScanLimits::kMaxFileBytes) + 1
+                                   : CadDxfScanLimits::kMaxFileBytes + 1;
+    const QByteArray bytes = file.read(wanted);
     if (file.error() != QFileDevice::NoError) {
         CadDxfReadResult result;
         result.reason = CadString(CadStrings::kUnreadableFile, file.errorString());

@@ -37,8 +37,9 @@
 //   the file's units (CadDrawingUnits) into the target's; the drawing
 //   records the units and the scale.
 // - The file is refused, with one line saying why, when the scan refuses
-//   it, a block inserts itself (directly or through others), or the
-//   inserts expand to more than kMaxExpandedSegments segments.
+//   it, a block inserts itself (directly or through others), the inserts
+//   expand to more than kMaxExpandedSegments segments, or the reading would
+//   keep more memory than the budget it is given.
 
 #include "import/CadDrawing.h"
 #include "platform/Export.h"
@@ -48,6 +49,8 @@
 
 #include <functional>
 #include <memory>
+
+class utMemoryBudget;
 
 // The units the drawing is scaled into: left as the file measures it, or
 // brought into a document in millimetres or in inches (CadDrawingUnits).
@@ -61,6 +64,9 @@ struct DZ_EXPORT CadDxfReadOptions {
     CadTargetUnits target = CadTargetUnits::asDrawn;
     // Called every so often while reading; false cancels.
     std::function<bool()> tick;
+    // Charged with what the reading keeps (CadImportMemory.h), borrowed;
+    // once it is spent the file is refused. None: no limit.
+    utMemoryBudget* budget = nullptr;
 };
 
 struct DZ_EXPORT CadDxfReadResult {

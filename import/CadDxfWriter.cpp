@@ -3,15 +3,11 @@
 #include "import/CadDxfPairWriter.h"
 #include "import/CadDxfReader.h"
 #include "import/CadStrings.h"
+#include "util/SaveFailureText.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cmath>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 using namespace dz::import;
 
@@ -342,9 +338,9 @@ void WriteObjects(DxfPairWriter& w, const Handles& h)
 }
 
 // The file holds exactly the drawing's polylines.
-bool ReadsBack(const QString& file, const CadDrawing& drawing)
+bool ReadsBack(const QByteArray& bytes, const CadDrawing& drawing)
 {
-    const CadDxfReadResult back = ReadDxfFile(file);
+    const CadDxfReadResult back = ReadDxfBytes(bytes);
     if (!back.drawing)
         return false;
     std::vector<const CadEntity*> written, read;
@@ -421,53 +417,18 @@ QByteArray dz::import::DxfFileBytes(const CadDrawing& drawing, bool metric)
 CadDxfWriteResult dz::import::WriteDxfFile(const CadDrawing& drawing, const QString& path, bool metric)
 {
     CadDxfWriteResult result;
-    const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                             QStringLiteral(".XXXXXX"));
-    if (path.isEmpty() || !temporary.open()) {
-        result.reason = CadString(CadStrings::kExportWriteFailed, temporary.errorString());
-        return result;
-    }
-    const QString file = temporary.fileName();
-    temporary.close();
-    // Unbuffered, so that a failed write reports the system's reason (a
-    // full disk, a size limit) where it happens. A write that goes out in
-    // part sets no error: the rest is written again, and the device that
-    // takes none of it says why.
-    {
-        const QByteArray bytes = DxfFileBytes(drawing, metric);
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            result.reason = CadString(CadStrings::kExportWriteFailed, out.errorString());
-            return result;
-        }
-        for (qint64 done = 0; done < bytes.size();) {
-            const qint64 written = out.write(bytes.constData() + done, bytes.size() - done);
-            if (written <= 0) {
-                result.reason = CadString(CadStrings::kExportWriteFailed, out.errorString());
-                return result;
-            }
-            done += written;
-        }
-    }
-    if (PolylineCount(drawing) > 0 && !ReadsBack(file, drawing)) {
+    const QByteArray bytes = DxfFileBytes(drawing, metric);
+    // What a reader makes of the bytes is checked before they replace
+    // anything.
+    if (PolylineCount(drawing) > 0 && !ReadsBack(bytes, drawing)) {
         result.reason = CadString(CadStrings::kExportReadBackFailed);
         return result;
     }
-    // The temporary file is private to its owner; the drawing gets the
-    // permissions of the file it replaces, or those of a new file.
-    const QFileDevice::Permissions permissions =
-        target.exists() ? QFile::permissions(path)
-                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                              QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    QFile::setPermissions(file, permissions);
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file).toStdString(), QFile::encodeName(path).toStdString(), error);
-    if (error) {
-        result.reason = CadString(CadStrings::kExportWriteFailed, QString::fromStdString(error.message()));
+    QString reason;
+    if (!dz::util::SaveBytes(path, bytes, &reason)) {
+        result.reason = CadString(CadStrings::kExportWriteFailed, reason);
         return result;
     }
-    temporary.setAutoRemove(false);
     result.ok = true;
     return result;
 }

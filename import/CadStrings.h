@@ -26,6 +26,10 @@ constexpr int kTooManySegments = 3013;
 constexpr int kCoordinateTooFar = 3014;
 constexpr int kUnreadableFile = 3015;
 constexpr int kNotADxfFile = 3016;
+// The import would keep more memory than its budget (%1 in MB), or the
+// memory ran out while it was read.
+constexpr int kImportTooBig = 3082;
+constexpr int kMemoryRanOut = 101;
 // What an import left out, one line per kind under kSkippedTitle.
 constexpr int kSkippedTitle = 3020;
 constexpr int kSkipped3d = 3021;

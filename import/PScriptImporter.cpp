@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 
 using namespace dz::resources;
@@ -33,6 +34,25 @@ constexpr int kCrashedText = 3105;
 constexpr int kNoFolderText = 3106;
 constexpr int kNotPostScriptText = 3107;
 constexpr int kBeyondReachText = 43010;
+// "El dibujo de %1 llega más allá de lo que la conversión representa ..."
+constexpr int kBeyondConverterText = 47150;
+// "La cabecera de %1 da al dibujo un tamaño imposible ..."
+constexpr int kImpossibleHeaderBoxText = 47151;
+// The converter works at 7200 dots per inch (100 per point) on integers of
+// 24 bits with a sign: a drawing reaching further than 2^23 dots from the
+// page's corner comes out clipped to that, a drawing of about 30 m each way
+// whatever its true size. Coordinates this close to the limit are taken as
+// clipped.
+constexpr double kConverterReachPoints = 0.999 * 8388608.0 / 100.0;
+constexpr double kMillimetresPerPointHere = 25.4 / 72.0;
+// "%1 ha terminado con el código %2 sin decir por qué."
+constexpr int kSilentFailureText = 47140;
+// What pdftops's exit codes mean: 1 the PDF cannot be opened, 2 the output
+// cannot be written, 3 the PDF's permissions forbid it, 99 any other error.
+constexpr int kPdfOpenFailedText = 47141;
+constexpr int kPdfOutputFailedText = 47142;
+constexpr int kPdfPermissionsText = 47143;
+constexpr int kPdfOtherErrorText = 47144;
 
 // The fixed names inside the job's folder.
 const QString kSourceName = QStringLiteral("source.ps");
@@ -134,6 +154,13 @@ public:
         source.close();
 
         const std::optional<PScriptHeaderScan> scan = ScanPostScriptHeader(start);
+        // A header that gives the drawing an impossible size is refused with
+        // that size before anything is converted.
+        if (scan && !scan->pageBox.IsEmpty() && !WithinReach(scan->pageBox))
+            return Fail(PScriptImporter::kBeyondReachCode,
+                        ResourceString(kImpossibleHeaderBoxText)
+                            .arg(QFileInfo(path_).fileName(), SizeText(scan->pageBox.XLength()),
+                                 SizeText(scan->pageBox.YLength())));
         if (scan) {
             owner_.pageBox_ = scan->pageBox;
             owner_.headerBox_ = scan->pageBox;
@@ -230,7 +257,7 @@ private:
         case utConsolePipe::Outcome::finished:
             if (result.exitCode == 0)
                 return true;
-            Fail(result.exitCode, OutputLines(name, result));
+            Fail(result.exitCode, ExitDetail(name, result));
             return false;
         case utConsolePipe::Outcome::failedToStart:
             Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
@@ -250,12 +277,44 @@ private:
         return false;
     }
 
+    // What the program's exit code means, as a line of its own; empty for
+    // a program whose codes say nothing beyond failure.
+    static QString ExitMeaning(const QString& name, int exitCode)
+    {
+        if (name != QStringLiteral("pdftops"))
+            return {};
+        switch (exitCode) {
+        case 1: return ResourceString(kPdfOpenFailedText);
+        case 2: return ResourceString(kPdfOutputFailedText);
+        case 3: return ResourceString(kPdfPermissionsText);
+        default: return ResourceString(kPdfOtherErrorText);
+        }
+    }
+
+    // What the failed program's exit code means, then its last lines; a
+    // program that printed nothing and whose codes mean nothing is named
+    // with its code, so that the message never ends at its name.
+    static QString ExitDetail(const QString& name, const utConsolePipe::Result& result)
+    {
+        const QString meaning = ExitMeaning(name, result.exitCode);
+        const QString lines = OutputLines(name, result);
+        if (lines.isEmpty() && meaning.isEmpty())
+            return ResourceString(kSilentFailureText).arg(name, QString::number(result.exitCode));
+        if (meaning.isEmpty() || lines.isEmpty())
+            return meaning + lines;
+        return meaning + QLatin1Char('\n') + lines;
+    }
+
+    // The program's last lines after its name; empty when it printed none.
     static QString OutputLines(const QString& name, const utConsolePipe::Result& result)
     {
         QStringList lines;
         if (!result.errorLine.isEmpty() && !result.lastLines.contains(result.errorLine))
             lines << result.errorLine;
         lines << result.lastLines;
+        lines.removeAll(QString());
+        if (lines.isEmpty())
+            return {};
         return name + QStringLiteral(":\n") + lines.join(QLatin1Char('\n'));
     }
 
@@ -278,21 +337,41 @@ private:
         owner_.pictures_ = reader.PictureCount();
         owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
-        if (owner_.group_ && !WithinReach(*owner_.group_)) {
+        geBox2 box;
+        if (owner_.group_)
+            owner_.group_->MergeBoundingBox(box);
+        if (!WithinReach(box)) {
             owner_.group_.reset();
             Fail(PScriptImporter::kBeyondReachCode, ResourceString(kBeyondReachText, sourceName));
+        } else if (ClippedByConverter(box)) {
+            owner_.group_.reset();
+            Fail(PScriptImporter::kBeyondReachCode,
+                 ResourceString(kBeyondConverterText)
+                     .arg(sourceName, SizeText(box.XLength()), SizeText(box.YLength())));
         }
     }
 
-    // Whether the drawing, in points, lies within the drawing's reach (a
-    // point is smaller than a millimetre or an inch, so it then lies within
-    // the reach in document units too).
-    static bool WithinReach(const vdContourGroup& group)
+    // Whether a box in points lies within the drawing's reach (a point is
+    // smaller than a millimetre or an inch, so it then lies within the
+    // reach in document units too).
+    static bool WithinReach(const geBox2& box)
     {
-        geBox2 box;
-        group.MergeBoundingBox(box);
         return box.IsEmpty() || (WithinDrawingReach(gePoint2(box.minX, box.minY)) &&
                                  WithinDrawingReach(gePoint2(box.maxX, box.maxY)));
+    }
+
+    static bool ClippedByConverter(const geBox2& box)
+    {
+        return !box.IsEmpty() && (std::fabs(box.minX) >= kConverterReachPoints ||
+                                  std::fabs(box.minY) >= kConverterReachPoints ||
+                                  std::fabs(box.maxX) >= kConverterReachPoints ||
+                                  std::fabs(box.maxY) >= kConverterReachPoints);
+    }
+
+    // A length in points as millimetres for a message.
+    static QString SizeText(double points)
+    {
+        return QString::number(points * kMillimetresPerPointHere, 'g', 6);
     }
 
     PScriptImporter& owner_;

@@ -39,25 +39,22 @@ bool AllFinite(std::initializer_list<double> values)
     return true;
 }
 
-// A stored sheet narrower or lower than this is no sheet: no tool cuts it
-// and the view cannot show it (a thousandth of a unit).
-constexpr double kSmallestSide = 1e-3;
-
 bool IsUndefinedBox(const gePoint3& a, const gePoint3& b)
 {
     return a.x == DBL_MAX && a.y == DBL_MAX && a.z == DBL_MAX && b.x == DBL_MAX && b.y == DBL_MAX && b.z == DBL_MAX;
 }
 
 // A stored material is either undefined (every corner value DBL_MAX) or a
-// sheet within the drawing's reach whose width and height are at least
-// kSmallestSide. The settings profile asks the same: a material it gives
-// must be one a project file can store.
+// sheet within the drawing's reach whose sizes are all at least
+// kSmallestMaterialSide. The settings profile and every setter ask the
+// same: a material the program holds is one a project file can store and
+// read back.
 bool IsStorableMaterial(const gePoint3& a, const gePoint3& b)
 {
     if (IsUndefinedBox(a, b))
         return true;
-    return WithinDrawingReach(a) && WithinDrawingReach(b) && std::fabs(b.x - a.x) >= kSmallestSide &&
-           std::fabs(b.y - a.y) >= kSmallestSide;
+    return WithinDrawingReach(a) && WithinDrawingReach(b) &&
+           mcMaterialBlock::IsStorableSize(std::fabs(b.x - a.x), std::fabs(b.y - a.y), std::fabs(b.z - a.z));
 }
 
 void RequireStorableMaterial(const gePoint3& a, const gePoint3& b)
@@ -157,27 +154,32 @@ bool mcMaterialBlock::SetBlock(bool inMM, double width, double height, double th
     // "Not above 0" alone lets NaN through; every value must be a number.
     if (!AllFinite({width, height, thickness, datum.x, datum.y}))
         return false;
-    if (width <= 0.0 || height <= 0.0 || thickness <= 0.0)
+    // Beyond "not above 0", a sheet a project could not store is refused
+    // too (thinner than a thousandth of a unit, or beyond the drawing's
+    // reach), so that every material the program holds can be saved and
+    // opened again.
+    if (!IsStorableSize(width, height, thickness))
         return false;
-    inMM_ = inMM;
-    zOrigin_ = zOrigin;
     double minZ = 0.0;
     double maxZ = 0.0;
     ZRange(zOrigin, thickness, minZ, maxZ);
+    const int keptXYOrigin = xyOrigin_;
     xyOrigin_ = xyOrigin;
     const gePoint2 corner = CornerFromDatum(width, height, datum);
-    box_.minX = corner.x;
-    box_.minY = corner.y;
-    box_.minZ = minZ;
-    box_.maxX = corner.x + width;
-    box_.maxY = corner.y + height;
-    box_.maxZ = maxZ;
+    xyOrigin_ = keptXYOrigin;
+    const geBox3 box{{corner.x, corner.y, minZ}, {corner.x + width, corner.y + height, maxZ}};
+    if (!WithinDrawingReach(box.GetMin()) || !WithinDrawingReach(box.GetMax()))
+        return false;
+    inMM_ = inMM;
+    zOrigin_ = zOrigin;
+    xyOrigin_ = xyOrigin;
+    box_ = box;
     return true;
 }
 
 bool mcMaterialBlock::SetThickness(double thickness)
 {
-    if (!std::isfinite(thickness) || thickness <= 0.0 || box_.IsEmpty())
+    if (box_.IsEmpty() || !IsStorableSize(GetWidth(), GetHeight(), thickness))
         return false;
     ZRange(zOrigin_, thickness, box_.minZ, box_.maxZ);
     return true;
@@ -266,9 +268,24 @@ bool mcMaterialBlock::LoadFromRegistry(const QString& section)
     return true;
 }
 
+bool mcMaterialBlock::IsStorableSize(double width, double height, double thickness)
+{
+    // Written so that NaN fails every comparison.
+    return width >= kSmallestMaterialSide && height >= kSmallestMaterialSide && thickness >= kSmallestMaterialSide &&
+           width <= 2 * kDrawingReach && height <= 2 * kDrawingReach && thickness <= 2 * kDrawingReach;
+}
+
+bool mcMaterialBlock::IsStorable() const
+{
+    return IsStorableMaterial(box_.GetMin(), box_.GetMax());
+}
+
 void mcMaterialBlock::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // What the reader would refuse is not written: the save fails
+        // before the old file is replaced.
+        RequireStorableMaterial(box_.GetMin(), box_.GetMax());
         ar << kVersion << inMM_ << (zOrigin_ == kTopSurface);
         ar << box_.minX << box_.minY << box_.minZ << box_.maxX << box_.maxY << box_.maxZ;
         ar << static_cast<std::int32_t>(xyOrigin_) << static_cast<std::int32_t>(zOrigin_);

@@ -30,7 +30,19 @@ public:
     // Where Z 0 lies: the top surface, the middle, or the bottom (the bed).
     enum ZOrigin { kTopSurface = 0, kMiddle = 1, kBottom = 2 };
 
+    // The smallest width, height and thickness of a sheet: anything
+    // thinner is no sheet (no tool cuts it and no view shows it), a
+    // thousandth of a unit.
+    static constexpr double kSmallestMaterialSide = 1e-3;
+
     mcMaterialBlock() = default;
+
+    // Whether a sheet of these sizes can be held, stored and read back:
+    // each at least kSmallestMaterialSide and within the drawing's reach.
+    static bool IsStorableSize(double width, double height, double thickness);
+    // Whether a project can store this block and read it back: undefined,
+    // or a sheet of storable sizes within the drawing's reach.
+    bool IsStorable() const;
 
     void Copy(const mcMaterialBlock& other);
     // Empties the box; units and origins stay.
@@ -65,11 +77,12 @@ public:
     gePoint2 GetXYOriginPoint() const;
 
     // False, changing nothing, when a size is not above 0 or a value is not
-    // finite.
+    // finite, or when the sheet could not be stored (a size below
+    // kSmallestMaterialSide, a corner beyond the drawing's reach).
     bool SetBlock(bool inMM, double width, double height, double thickness, int xyOrigin, const gePoint2& datum,
                   int zOrigin);
     // Keeps X and Y and sets the Z range for the thickness; false for an
-    // empty block or a thickness that is not a finite value above 0.
+    // empty block or a thickness that could not be stored.
     bool SetThickness(double thickness);
     void SetZOrigin(int zOrigin);
     // Moves the sheet so that its datum of the new kind lies at the point;

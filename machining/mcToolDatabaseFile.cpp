@@ -5,7 +5,7 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "platform/NamedFileLock.h"
-#include "platform/SaveFileCommit.h"
+#include "util/SaveFailureText.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/StringFormat.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +36,12 @@ constexpr int kChangedBothWays = 43030;
 constexpr int kChangedUnreadably = 43031;
 // "Otro programa está guardando %s ..."
 constexpr int kDatabaseLocked = 43032;
+// "El archivo %1 estaba dañado: se ha guardado tal como estaba en %2 ..."
+constexpr int kDamagedKeptAside = 47130;
+// "No se ha podido guardar una copia del archivo dañado %1 ..."
+constexpr int kDamagedNotKept = 47131;
+// Backup names tried (".bak", ".bak2", ...) before a save gives up.
+constexpr int kBackupNames = 100;
 // A null object record, the smallest a tool slot can take.
 constexpr std::int64_t kSmallestObject = 2;
 
@@ -111,13 +116,9 @@ namespace {
 // system's reason, when that failed.
 bool WriteDatabaseFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
     QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else if (dz::platform::WriteAndCommitSaveFile(file, bytes, &reason)) {
+    if (dz::util::SaveBytes(path, bytes, &reason))
         return true;
-    }
     QString text = FillResourceFormat(kSaveFailedString, {path.toHtmlEscaped()});
     if (!reason.isEmpty())
         text += QStringLiteral("\n") + reason.toHtmlEscaped();
@@ -170,6 +171,31 @@ std::optional<QByteArray> CurrentBytes(const QString& path)
     return bytes;
 }
 
+// Keeps the damaged file's bytes beside it, once: a backup that already
+// holds them is enough, and a backup of other bytes is never written over
+// (the next free name is taken). False, with a message, when they could
+// not be kept.
+bool KeepDamagedBytes(const QString& path, const QByteArray& damaged)
+{
+    QString backup;
+    for (int i = 1; i <= kBackupNames && backup.isEmpty(); ++i) {
+        const QString name = path + QStringLiteral(".bak") + (i == 1 ? QString() : QString::number(i));
+        const std::optional<QByteArray> held = CurrentBytes(name);
+        if (held && *held == damaged)
+            return true;
+        if (!QFileInfo::exists(name))
+            backup = name;
+    }
+    QString reason;
+    if (!backup.isEmpty() && dz::util::SaveBytes(backup, damaged, &reason)) {
+        MessageBoxText(ResourceString(kDamagedKeptAside).arg(path.toHtmlEscaped(), backup.toHtmlEscaped()));
+        return true;
+    }
+    MessageBoxText(ResourceString(kDamagedNotKept).arg(path.toHtmlEscaped()) + QStringLiteral("\n") +
+                   reason.toHtmlEscaped());
+    return false;
+}
+
 } // namespace
 
 bool dz::machining::SaveToolDatabase(const QString& path, const mcToolList& tools)
@@ -178,7 +204,8 @@ bool dz::machining::SaveToolDatabase(const QString& path, const mcToolList& tool
     return bytes && WriteDatabaseFile(path, *bytes);
 }
 
-bool dz::machining::SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools)
+bool dz::machining::SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools,
+                                            LoadedDatabase loadedAs)
 {
     NamedFileLock lock;
     if (!LockDatabase(path, lock)) {
@@ -186,6 +213,12 @@ bool dz::machining::SaveToolDatabaseMerging(const QString& path, QByteArray& loa
         return false;
     }
     const std::optional<QByteArray> current = CurrentBytes(path);
+    // The damaged file itself is kept before the first save replaces it; a
+    // program that saves after another finds that save in its place, and
+    // merges with it as with any other (the tools read from the damaged
+    // file are the base of both).
+    if (loadedAs == LoadedDatabase::damaged && current && *current == loaded && !KeepDamagedBytes(path, loaded))
+        return false;
     if (current && *current != loaded) {
         mcToolList base;
         mcToolList theirs;

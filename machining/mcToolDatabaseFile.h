@@ -54,12 +54,23 @@ DZ_EXPORT bool LoadToolDatabase(const QString& path, mcToolList& tools, QByteArr
 // Writes the list to the file; string 254 with the path and the system's
 // reason on failure.
 DZ_EXPORT bool SaveToolDatabase(const QString& path, const mcToolList& tools);
+// How the bytes a form loaded were read.
+enum class LoadedDatabase {
+    whole,
+    // Not read whole (a bad record, a later version): the tools before the
+    // damage were read.
+    damaged,
+};
+
 // Saves the list a form loaded from `loaded` (the bytes LoadToolDatabase
 // read) and edited: under the database's lock, a file changed since then
 // is merged with the list, which then becomes the merged list; a conflict
 // writes nothing and shows string 43030 with the tool and the path (43031
 // when no one tool is to blame, 43032 when the lock stays taken). On
-// success `loaded` becomes the bytes written.
-DZ_EXPORT bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools);
+// success `loaded` becomes the bytes written. A damaged file that is still
+// in place is first kept beside it (".bak", or ".bak2" and on when that
+// holds other bytes; never written over) and the user told where.
+DZ_EXPORT bool SaveToolDatabaseMerging(const QString& path, QByteArray& loaded, mcToolList& tools,
+                                       LoadedDatabase loadedAs = LoadedDatabase::whole);
 
 } // namespace dz::machining

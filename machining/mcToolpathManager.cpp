@@ -307,10 +307,20 @@ bool mcToolpathManager::MoveCurrentDown()
 void mcToolpathManager::RenameToolpath(const GUID& id, const QString& name)
 {
     mcToolpath* t = FindToolpath(id);
-    if (!t)
+    if (!t || t->GetName() == name)
         return;
     t->SetName(name);
     Notify([&](mcToolpathMonitor& m) { m.OnToolpathChanged(t); });
+    MarkModified();
+}
+
+void mcToolpathManager::ToolpathEdited(const GUID& id)
+{
+    mcToolpath* t = FindToolpath(id);
+    if (!t)
+        return;
+    Notify([&](mcToolpathMonitor& m) { m.OnToolpathChanged(t); });
+    MarkModified();
 }
 
 void mcToolpathManager::SetCurrentToolpath(int index, bool selectVectors)

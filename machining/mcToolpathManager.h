@@ -105,7 +105,12 @@ public:
     // first copy, or null (and no copy left behind) when copying failed.
     mcToolpath* DuplicateToolpath(const GUID& id, const DuplicateOptions& options);
     mcToolpath* DuplicateToolpathAt(int index);
+    // A new name changes the job (monitors told, project marked modified);
+    // the same name changes nothing.
     void RenameToolpath(const GUID& id, const QString& name);
+    // A listed toolpath was changed in place (its tool, moves or position
+    // data): monitors are told and the project is marked modified.
+    void ToolpathEdited(const GUID& id);
     void NotifyListChanged();
 
     // ---- Current and visibility ----------------------------------------------

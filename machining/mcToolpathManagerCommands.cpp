@@ -38,6 +38,8 @@ const QString kOlderKey = QStringLiteral("Machine2dDialog");
 const QString kImportedForm = QStringLiteral("uiImportedToolpathForm");
 
 constexpr int kCalculatingString = 116;
+// "Imported toolpaths are not recalculated."
+constexpr int kImportedNotRecalculated = 44153;
 constexpr int kUnitsMMString = 125;
 constexpr int kUnitsInchString = 126;
 constexpr int kRecalculateMaterialString = 237;
@@ -127,7 +129,7 @@ bool mcToolpathManager::RecalculateToolpath(mcToolpath* toolpath, vdProgress* pr
         return RecalculateToolpath(toolpath, progress);
     }
     if (key == kImportedForm) {
-        MessageBoxText(QStringLiteral("Recalculate not yet supported for imported toolpaths"));
+        MessageBoxById(kImportedNotRecalculated);
         return false;
     }
     if (!IsRecalculable(key)) {

@@ -124,9 +124,28 @@ void mcToolpathPosData::LoadFromRegistry(const QString& section)
     SetUnits(IsMetricUnits());
 }
 
+namespace {
+
+// The values a stored record may hold: numbers, the heights and the home
+// point within the drawing's reach. The writer asks the same as the reader,
+// so that a saved project opens again.
+void RequireStorable(const mcToolpathPosData& data)
+{
+    for (double v : {data.SafeZGap, data.StartZGap, double(data.HomeX), double(data.HomeY), double(data.HomeZ),
+                     double(data.HomeA)})
+        if (!std::isfinite(v))
+            throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
+    dz::geometry::RequireWithinReach(
+        {data.SafeZGap, data.StartZGap, double(data.HomeX), double(data.HomeY), double(data.HomeZ)},
+        "mcToolpathPosData");
+}
+
+} // namespace
+
 void mcToolpathPosData::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireStorable(*this);
         ar << kVersion << InMM << SafeZGap << StartZGap << HomeX << HomeY << HomeZ << HomeA;
         return;
     }
@@ -138,12 +157,7 @@ void mcToolpathPosData::Serialize(CArchive& ar)
     ar >> read.InMM >> read.SafeZGap >> read.StartZGap >> read.HomeX >> read.HomeY >> read.HomeZ;
     if (version >= 2)
         ar >> read.HomeA;
-    for (double v : {read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ),
-                     double(read.HomeA)})
-        if (!std::isfinite(v))
-            throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
-    dz::geometry::RequireWithinReach({read.SafeZGap, read.StartZGap, double(read.HomeX), double(read.HomeY), double(read.HomeZ)},
-                       "mcToolpathPosData");
+    RequireStorable(read);
     Copy(read);
     SetUnits(IsMetricUnits());
 }

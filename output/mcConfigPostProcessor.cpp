@@ -6,13 +6,12 @@
 #include "output/mcPP_MasterVariable.h"
 #include "machining/mcToolpathMove.h"
 #include "machining/mcToolpathOutputData.h"
-#include "platform/SaveFileCommit.h"
+#include "util/SaveFailureText.h"
 #include "util/MessageBoxes.h"
 #include "util/TextConversion.h"
 #include "util/UnitFactors.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -104,11 +103,8 @@ bool AllFinite(std::initializer_list<double> values)
 
 } // namespace
 
-mcConfigPostProcessor::mcConfigPostProcessor(const QString& path, FileFactory factory)
-    : path_(path), fileFactory_(std::move(factory))
+mcConfigPostProcessor::mcConfigPostProcessor(const QString& path) : path_(path)
 {
-    if (!fileFactory_)
-        fileFactory_ = [](const QString& p) { return std::make_unique<QSaveFile>(p); };
     MakeMasterVariables();
     readingFailed_ = !ReadFile();
 }
@@ -287,8 +283,7 @@ void mcConfigPostProcessor::WriteLineBytes(const std::string& bytes)
 {
     if (!file_ || writeFailed_)
         return;
-    const qint64 size = static_cast<qint64>(bytes.size());
-    if (file_->write(bytes.data(), size) != size)
+    if (!file_->Write(bytes.data(), static_cast<std::int64_t>(bytes.size())))
         writeFailed_ = true;
 }
 
@@ -320,8 +315,10 @@ bool mcConfigPostProcessor::Begin(mcToolpathOutputData* data, mcToolpath*)
         return false;
     SetOutputData(data);
     const QString path = data->outputPath.isEmpty() ? ToWide(*data->outputFileName) : data->outputPath;
-    std::unique_ptr<QSaveFile> file = fileFactory_(path);
-    if (!file || !file->open(QIODevice::WriteOnly)) {
+    saveFailure_.clear();
+    auto file = std::make_unique<dz::platform::SaveFile>(path);
+    if (!file->Open()) {
+        saveFailure_ = dz::util::SaveFailureText(file->Failure());
         SetOutputData(nullptr);
         return false;
     }
@@ -646,11 +643,12 @@ bool mcConfigPostProcessor::End()
     if (!file_)
         return false;
     WriteSection(kFooter);
-    std::unique_ptr<QSaveFile> file = std::move(file_);
+    std::unique_ptr<dz::platform::SaveFile> file = std::move(file_);
     SetOutputData(nullptr);
-    if (writeFailed_) {
-        file->cancelWriting();
+    if (writeFailed_ || !file->Commit()) {
+        saveFailure_ = dz::util::SaveFailureText(file->Failure());
+        file->Abort();
         return false;
     }
-    return dz::platform::CommitSaveFile(*file);
+    return true;
 }

@@ -20,6 +20,7 @@
 #include "geometry/gePoint2.h"
 #include "machining/mcToolpathOutput.h"
 #include "platform/Export.h"
+#include "platform/SaveFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,7 +32,6 @@
 #include <string>
 #include <vector>
 
-class QSaveFile;
 class ConfigTokenizer;
 class mcPP_Line;
 class mcPP_MasterNumericVariable;
@@ -113,17 +113,18 @@ public:
     // An output line with its line ending holds at most this many bytes.
     static constexpr int kMostOutputLineBytes = 983;
 
-    // Makes the save file a run writes through; tests inject failing ones.
-    using FileFactory = std::function<std::unique_ptr<QSaveFile>(const QString& path)>;
-
     // Reads the file; ReadingFailed tells the outcome.
-    explicit mcConfigPostProcessor(const QString& path, FileFactory factory = {});
+    explicit mcConfigPostProcessor(const QString& path);
     ~mcConfigPostProcessor() override;
 
     bool ReadingFailed() const { return readingFailed_; }
     const QByteArray& GetPostName() const { return postName_; }
     const QByteArray& GetFileExtension() const { return fileExtension_; }
     const QString& GetPath() const { return path_; }
+    // Why the last run's machine file could not be saved, in words (a full
+    // disk, a folder that refuses it); empty when it was saved or the run
+    // failed for another reason.
+    const QString& SaveFailureText() const { return saveFailure_; }
 
     bool Supports(int capability) const override;
     bool Begin(mcToolpathOutputData* data, mcToolpath* firstToolpath) override;
@@ -191,7 +192,6 @@ private:
     bool OutputArcInPieces(const mcToolpathMove& move);
 
     QString path_;
-    FileFactory fileFactory_;
     bool readingFailed_ = false;
     QByteArray postName_ = "No Description!";
     QByteArray fileExtension_ = "No Extension!";
@@ -205,7 +205,9 @@ private:
     // move asks for several.
     std::array<mcPP_MasterNumericVariable*, kVariableCount> numerics_{};
     QString directOutput_;
-    std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<dz::platform::SaveFile> file_;
+    // Why the last run's file could not be saved; empty when it was.
+    QString saveFailure_;
     bool writeFailed_ = false;
     int currentKind_ = 9;
     int previousKind_ = 9;

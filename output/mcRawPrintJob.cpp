@@ -11,6 +11,11 @@
 namespace {
 
 constexpr int kOpenFailed = 287;
+// The steps of a raw job that can fail once the queue is open.
+constexpr int kStartFailed = 44155;
+constexpr int kReadFailed = 44156;
+constexpr int kWriteFailed = 44157;
+constexpr int kFinishFailed = 44158;
 constexpr int kConnectTimeoutMs = 30000;
 
 http_t* Connect()
@@ -90,9 +95,9 @@ private:
     int job_ = 0;
 };
 
-bool Fail(const QString& message)
+bool Fail(int stringId)
 {
-    dz::util::MessageBoxText(message, MB_OK);
+    dz::util::MessageBoxById(stringId, MB_OK);
     return false;
 }
 
@@ -113,31 +118,31 @@ bool dz::output::SpoolFileToPrinter(const QString& documentName, const QString& 
         return false;
     }
     if (!port.Start(documentName))
-        return Fail(QStringLiteral("StartDocPrinter - failed"));
+        return Fail(kStartFailed);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         port.Cancel();
-        return Fail(QStringLiteral("Failed to open temporary spool file"));
+        return Fail(kReadFailed);
     }
     std::vector<char> chunk(kSpoolChunkBytes);
     for (;;) {
         const qint64 read = file.read(chunk.data(), kSpoolChunkBytes);
         if (read < 0) {
             port.Cancel();
-            return Fail(QStringLiteral("Failed to open temporary spool file"));
+            return Fail(kReadFailed);
         }
         if (read == 0)
             break;
         if (!port.Write(chunk.data(), static_cast<int>(read))) {
             port.Cancel();
-            return Fail(QStringLiteral("WritePrinter failed!"));
+            return Fail(kWriteFailed);
         }
     }
     const bool atEnd = file.atEnd();
     file.close();
     if (!port.Finish()) {
         port.Cancel();
-        return Fail(QStringLiteral("EndDocPrinter - failed"));
+        return Fail(kFinishFailed);
     }
     return atEnd;
 }

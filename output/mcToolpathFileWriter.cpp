@@ -26,7 +26,7 @@ std::vector<mcToolpath*> dz::output::OutputToolpathList(const mcToolpathManager&
 }
 
 bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,
-                                    const mcMaterialBlock& material, mcToolpathOutputData& data)
+                                    const mcMaterialBlock& material, mcToolpathOutputData& data, QString* reason)
 {
     if (path.isEmpty() || toolpaths.empty())
         return false;
@@ -40,5 +40,9 @@ bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post
         if (toolpath == nullptr || toolpath->GetTool() == nullptr)
             return false;
     }
-    return OutputToolpaths(postProcessor, toolpaths, material, path, data);
+    if (OutputToolpaths(postProcessor, toolpaths, material, path, data))
+        return true;
+    if (reason != nullptr)
+        *reason = postProcessor.SaveFailureText();
+    return false;
 }

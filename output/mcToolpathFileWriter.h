@@ -27,9 +27,10 @@ namespace dz::output {
 // visible toolpath in manager order. Empty when none.
 DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
 
-// The toolpaths are cut from the material.
+// The toolpaths are cut from the material. When the file could not be
+// saved, `reason` (when given) says why in words.
 DZ_EXPORT bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post,
                                   const std::vector<mcToolpath*>& toolpaths, const mcMaterialBlock& material,
-                                  mcToolpathOutputData& data);
+                                  mcToolpathOutputData& data, QString* reason = nullptr);
 
 } // namespace dz::output

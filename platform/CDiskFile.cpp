@@ -1,12 +1,8 @@
 #include "platform/CDiskFile.h"
 
 #include "platform/ArchiveException.h"
-#include "platform/SaveFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
-
-#include <fcntl.h>
 
 namespace {
 
@@ -27,7 +23,7 @@ CDiskFile::~CDiskFile()
 bool CDiskFile::Open(const QString& path, Mode mode, QString* error)
 {
     Abort();
-    mode_ = mode;
+    failure_ = {};
     if (mode == Mode::read) {
         auto file = std::make_unique<QFile>(path);
         if (!file->open(QIODevice::ReadOnly)) {
@@ -35,48 +31,63 @@ bool CDiskFile::Open(const QString& path, Mode mode, QString* error)
                 *error = file->errorString();
             return false;
         }
-        device_ = std::move(file);
-    } else {
-        auto file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly)) {
-            if (error)
-                *error = file->errorString();
-            return false;
-        }
-        device_ = std::move(file);
+        reading_ = std::move(file);
+        return true;
     }
-    writebackStart_ = 0;
+    auto file = std::make_unique<dz::platform::SaveFile>(path);
+    if (!file->Open()) {
+        failure_ = file->Failure();
+        if (error)
+            *error = file->ErrorText();
+        return false;
+    }
+    writing_ = std::move(file);
+    writebackMark_ = 0;
     return true;
 }
 
 bool CDiskFile::Commit(QString* error)
 {
-    if (!device_)
+    if (reading_) {
+        reading_.reset();
+        return true;
+    }
+    if (!writing_)
         return false;
-    bool ok = true;
-    if (auto* save = dynamic_cast<QSaveFile*>(device_.get()))
-        ok = dz::platform::CommitSaveFile(*save, error);
-    device_.reset();
+    const bool ok = writing_->Commit();
+    failure_ = writing_->Failure();
+    if (!ok && error)
+        *error = writing_->ErrorText();
+    writing_.reset();
     return ok;
 }
 
 void CDiskFile::Abort()
 {
-    if (auto* save = dynamic_cast<QSaveFile*>(device_.get()))
-        save->cancelWriting();
-    device_.reset();
+    if (writing_) {
+        if (writing_->Failure().Failed())
+            failure_ = writing_->Failure();
+        writing_->Abort();
+    }
+    writing_.reset();
+    reading_.reset();
 }
 
 bool CDiskFile::IsOpen() const
 {
-    return device_ != nullptr;
+    return reading_ != nullptr || writing_ != nullptr;
+}
+
+dz::platform::SaveFailure CDiskFile::Failure() const
+{
+    return writing_ && writing_->Failure().Failed() ? writing_->Failure() : failure_;
 }
 
 std::int64_t CDiskFile::Read(void* buffer, std::int64_t count)
 {
-    if (!device_ || mode_ != Mode::read || count <= 0)
+    if (!reading_ || count <= 0)
         return 0;
-    const qint64 n = device_->read(static_cast<char*>(buffer), count);
+    const qint64 n = reading_->read(static_cast<char*>(buffer), count);
     return n < 0 ? 0 : n;
 }
 
@@ -84,39 +95,35 @@ void CDiskFile::Write(const void* buffer, std::int64_t count)
 {
     if (count <= 0)
         return;
-    if (!device_ || mode_ != Mode::write)
+    if (!writing_)
         throw ArchiveException(ArchiveException::Cause::writeFailed, "file not open for writing");
-    if (device_->write(static_cast<const char*>(buffer), count) != count)
-        throw ArchiveException(ArchiveException::Cause::writeFailed,
-                               device_->errorString().toStdString());
-    if (device_->pos() - writebackStart_ >= kWritebackStep)
-        StartWritebackOfWritten();
-}
-
-void CDiskFile::StartWritebackOfWritten()
-{
-    const std::int64_t end = device_->pos();
-    // Only a hint: a device that cannot take it now gets the bytes when
-    // the file is committed, as it would without it.
-    if (end > writebackStart_ && device_->flush()) {
-#ifdef SYNC_FILE_RANGE_WRITE
-        ::sync_file_range(device_->handle(), writebackStart_, end - writebackStart_, SYNC_FILE_RANGE_WRITE);
-#endif
+    if (!writing_->Write(buffer, count)) {
+        failure_ = writing_->Failure();
+        throw ArchiveException(ArchiveException::Cause::writeFailed, writing_->ErrorText().toStdString());
     }
-    writebackStart_ = end;
+    if (writing_->Position() - writebackMark_ >= kWritebackStep) {
+        writing_->StartWriteback();
+        writebackMark_ = writing_->Position();
+    }
 }
 
 std::int64_t CDiskFile::GetPosition() const
 {
-    return device_ ? device_->pos() : 0;
+    if (reading_)
+        return reading_->pos();
+    return writing_ ? writing_->Position() : 0;
 }
 
 bool CDiskFile::Seek(std::int64_t position)
 {
-    return device_ && position >= 0 && device_->seek(position);
+    if (reading_)
+        return position >= 0 && reading_->seek(position);
+    return writing_ && writing_->Seek(position);
 }
 
 std::int64_t CDiskFile::GetLength() const
 {
-    return device_ ? device_->size() : 0;
+    if (reading_)
+        return reading_->size();
+    return writing_ ? writing_->Size() : 0;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // A file on disk as an archive stream. Writing goes to a temporary file in the
-// same folder that replaces the target only on Commit, so a failed save never
-// destroys the previous file.
+// same folder that replaces the target only on Commit (a SaveFile), so a
+// failed save never destroys the previous file.
 
 #include "platform/CFile.h"
 #include "platform/Export.h"
+#include "platform/SaveFile.h"
 
 #include <QString>
 
 #include <memory>
 
-class QFileDevice;
+class QFile;
 
 class DZ_EXPORT CDiskFile : public CFile {
 public:
@@ -28,6 +29,9 @@ public:
     // Write mode: drops what was written; the old file stays.
     void Abort();
     bool IsOpen() const;
+    // Write mode: the first step of the save that failed, with the
+    // system's error number.
+    dz::platform::SaveFailure Failure() const;
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     void Write(const void* buffer, std::int64_t count) override;
@@ -38,11 +42,9 @@ public:
     bool Seek(std::int64_t position);
 
 private:
-    void StartWritebackOfWritten();
-
-    std::unique_ptr<QFileDevice> device_;
-    Mode mode_ = Mode::read;
-    // Write mode: the bytes before this offset are already on their way to
-    // the device.
-    std::int64_t writebackStart_ = 0;
+    std::unique_ptr<QFile> reading_;
+    std::unique_ptr<dz::platform::SaveFile> writing_;
+    dz::platform::SaveFailure failure_;
+    // Write mode: where the last hand-over to the device ended.
+    std::int64_t writebackMark_ = 0;
 };

@@ -25,6 +25,7 @@
 #include "scene/k3dDrawableList.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
+#include "util/PathInFolder.h"
 
 #include <QFileInfo>
 
@@ -45,6 +46,12 @@ const QString kOutputDirection = QStringLiteral("OutputDirection");
 // Material of a drawing opened without one: this thick, in the block's units.
 constexpr double kOpenedThicknessMM = 25.0;
 constexpr double kOpenedThicknessInches = 1.0;
+
+// "El dibujo de %1 mide %2 x %3 %4: ..." (a drawing smaller than the
+// smallest material).
+constexpr int kDrawingSmallerThanMaterial = 47120;
+// "pulgadas"
+constexpr int kInchesWord = 42010;
 
 // The importer's absence, and an unknown import kind, in the Parts' words.
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
@@ -142,6 +149,11 @@ bool dz::project::HasProjectSuffix(const QString& path)
     return QFileInfo(path).suffix().compare(QStringLiteral("kfx"), Qt::CaseInsensitive) == 0;
 }
 
+bool KorvaneCadDoc::IsInstalledPath(const QString& path) const
+{
+    return IsPathInFolder(path, host_.InstallFolder());
+}
+
 KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     : host_(host), toolpaths_(std::make_shared<mcToolpathManager>(material_))
 {
@@ -194,7 +206,7 @@ bool KorvaneCadDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return false;
-    SetTitle(QString::fromLatin1(kNewTitle));
+    SetTitle(ResourceString(kUntitledTitle));
     PendingNewDocument* pending = PendingNewDocument::Current();
     if (pending != nullptr) {
         if (pending->material)
@@ -220,7 +232,10 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
     geBox2 imported;
-    const bool project = utSSFile::IsStorageFile(path);
+    // A project whose first bytes were damaged is still a project: its
+    // refusal says so, where a drawing reader would complain of the bytes.
+    const bool project = utSSFile::IsStorageFile(path) || utSSFile::LooksLikeStorageFile(path) ||
+                         HasProjectSuffix(path);
     if (project) {
         if (!LoadProjectFile(path))
             return false;
@@ -255,8 +270,25 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
         if (imported.IsEmpty())
             return false;
         const double thickness = material.InMM() ? kOpenedThicknessMM : kOpenedThicknessInches;
-        material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
-                          mcMaterialBlock::kBottomLeft, gePoint2(imported.minX, imported.minY), material.GetZOrigin());
+        const gePoint2 corner(imported.minX, imported.minY);
+        if (!material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
+                               mcMaterialBlock::kBottomLeft, corner, material.GetZOrigin())) {
+            // A drawing smaller than any sheet (a file whose units make it
+            // tiny) gets the smallest sheet a project stores, and the user
+            // is told, rather than a job no project could hold.
+            const double side = mcMaterialBlock::kSmallestMaterialSide;
+            const double width = std::max(imported.XLength(), side);
+            const double height = std::max(imported.YLength(), side);
+            if (!material.SetBlock(material.InMM(), width, height, thickness, mcMaterialBlock::kBottomLeft, corner,
+                                   material.GetZOrigin()))
+                return false;
+            const QString units = material.InMM() ? QStringLiteral("mm") : ResourceString(kInchesWord);
+            MessageBoxText(ResourceString(kDrawingSmallerThanMaterial)
+                               .arg(QFileInfo(path).fileName().toHtmlEscaped(), QString::number(imported.XLength(), 'g', 6),
+                                    QString::number(imported.YLength(), 'g', 6), units, QString::number(side),
+                                    QString::number(width, 'g', 6), QString::number(height, 'g', 6)),
+                           MB_OK | MB_ICONEXCLAMATION);
+        }
         host_.ShowOpenedFileMaterialForm(*this);
     }
     host_.PostCommand(kZoomToJobCommand);

@@ -64,6 +64,7 @@ class ProjectStorage;
 class mcToolpathManager;
 class mcToolpathMonitor;
 class umUndoRedoState;
+class utMemoryBudget;
 class vcCadObject;
 class vcCadObjectList;
 class vcCadContour;
@@ -103,8 +104,9 @@ public:
     static constexpr int kShow3dViewCommand = 32917;
     static constexpr int kSetTitleCommand = 32922;
     static constexpr int kShow2dViewCommand = 32918;
-    // The title of a new document.
-    static constexpr const char* kNewTitle = "Zentaro";
+    // The title of a new document until it is saved or named: "Sin título",
+    // which the save question and the save dialog show.
+    static constexpr int kUntitledTitle = 44020;
 
     // Hooks of the project file code that tests replace.
     struct FileAccess {
@@ -325,6 +327,9 @@ public:
     // ones joined unless Ctrl is held. A progress bar with Cancel runs
     // meanwhile; a cancel leaves the document as it was. A file that cannot
     // be read shows message 508 with a line saying why and changes nothing.
+    // The reading and the walk share one memory budget (CadImportMemory.h):
+    // a drawing that would take more, or memory that runs out, fails the
+    // import in the same way, taken back whole.
     // `box` (emptied first) takes in what was imported; `created` receives
     // the new objects.
     bool ImportCadFile(const QString& path, geBox2* box, bool withUndo, veEntityGroup* created = nullptr);
@@ -333,8 +338,15 @@ public:
     struct DrawingImport {
         bool withUndo = true;
         bool join = true;
+        // Charged with each object the walk makes, and given back each
+        // entity's paths once they are in the document (the walk frees
+        // them); borrowed, none for no limit.
+        utMemoryBudget* budget = nullptr;
+        // Named in the message when memory runs out.
+        QString path;
     };
-    // The walk of a drawing already read; false after a cancel.
+    // The walk of a drawing already read; false after a cancel, and after
+    // memory ran out (with message 508 and the reason).
     bool ImportCadDrawing(CadDrawing& drawing, geBox2* box, const DrawingImport& options,
                           veEntityGroup* created = nullptr, vdProgress* progress = nullptr);
     // An EPS, AI or PDF file through the PostScript conversion: with a
@@ -346,8 +358,8 @@ public:
     // tolerance; 0 or less: five times the default tolerance). False when
     // nothing was written; `reason` (when given) then says why where more is
     // known than the failure.
-    bool ExportSelectionToEPS(const QString& path);
-    bool ExportSelectionToAI(const QString& path);
+    bool ExportSelectionToEPS(const QString& path, QString* reason = nullptr);
+    bool ExportSelectionToAI(const QString& path, QString* reason = nullptr);
     bool ExportSelectionToDXF(const QString& path, double tolerance, QString* reason = nullptr);
 
     // ---- Toolpaths of related products' files (KorvaneCadDocToolpathImport.cpp)
@@ -477,8 +489,14 @@ public:
     // ---- Project file -------------------------------------------------------
     bool SaveProjectFile(const QString& path);
     bool LoadProjectFile(const QString& path);
+    // Save writes over the project's own file, except a file of the
+    // installation (a sample project), which opens read-only: Save asks for
+    // a new name as Save As does.
     bool SaveProject();
     bool SaveProjectAs();
+    // Whether the path lies in the installation folder, which the program
+    // never writes into.
+    bool IsInstalledPath(const QString& path) const;
     // The three sections this document writes itself.
     static void SerializeVersionInfo(CArchive& ar, QString& versionText);
     void DoSerialize(CArchive& ar, int& version);

@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <array>
@@ -48,6 +49,17 @@ constexpr std::int32_t kDocumentSectionVersion = 8;
 constexpr std::int32_t kCadDataVersion = 1;
 // The old drawing is read into a buffer this much longer than the stream.
 constexpr qint64 kOldDrawingSlack = 10;
+
+// "The installation is not written into" (a sample saved under its own
+// folder).
+constexpr int kInstalledFolderRefused = 44110;
+
+// Where a project opened from the installation is proposed to be saved.
+QString UserProjectFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
+}
 
 const QString kProductName = QStringLiteral("Dravon Zentaro");
 const QString kBuildDate = QStringLiteral("Apr  5 2013");
@@ -316,22 +328,30 @@ private:
         std::unique_ptr<ProjectStream> stream = storage_.CreateStream(name);
         if (!stream)
             return createCode;
-        const bool written = RunArchive(*stream, CArchive::store, write);
+        const bool written = RunArchive(*stream, CArchive::store, write, &reason_);
         const bool closed = stream->Close();
         return written && closed ? 0 : writeCode;
     }
 
+public:
+    // The line that names a value the writer refused (one the reader would
+    // refuse too); empty when none was.
+    const QString& Reason() const { return reason_; }
+
+private:
     KorvaneCadDoc& document_;
     ProjectStorage& storage_;
+    QString reason_;
 };
 
 bool KorvaneCadDoc::SaveProjectFile(const QString& path)
 {
     std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
-    const int code = ProjectWriter(*this, *storage).Write(path);
+    ProjectWriter writer(*this, *storage);
+    const int code = writer.Write(path);
     if (code != 0) {
         // The old file stays as it was: the new one is dropped at once.
-        const QString reason = storage->ErrorText();
+        const QString reason = writer.Reason().isEmpty() ? storage->ErrorText() : writer.Reason();
         storage->Abandon();
         ReportFileError(path, kSaveFailed, code, QString(), reason);
         return false;
@@ -602,7 +622,7 @@ bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
 bool KorvaneCadDoc::SaveProject()
 {
     const QString& path = GetPathName();
-    if (!path.isEmpty() && HasProjectSuffix(path))
+    if (!path.isEmpty() && HasProjectSuffix(path) && !IsInstalledPath(path))
         return SaveProjectFile(path);
     return SaveProjectAs();
 }
@@ -612,12 +632,17 @@ bool KorvaneCadDoc::SaveProjectAs()
     QString proposed;
     if (!GetPathName().isEmpty()) {
         const QFileInfo info(GetPathName());
-        proposed = info.dir().filePath(info.completeBaseName() + QStringLiteral(".kfx"));
+        const QString name = info.completeBaseName() + QStringLiteral(".kfx");
+        proposed = IsInstalledPath(GetPathName()) ? QDir(UserProjectFolder()).filePath(name) : info.dir().filePath(name);
     } else {
         proposed = GetTitle();
     }
     const QString chosen = host_.AskProjectSavePath(proposed);
     if (chosen.isEmpty())
         return false;
+    if (IsInstalledPath(chosen)) {
+        dz::util::MessageBoxText(ResourceString(kInstalledFolderRefused, QDir::toNativeSeparators(chosen).toHtmlEscaped()), MB_OK);
+        return false;
+    }
     return SaveProjectFile(chosen);
 }

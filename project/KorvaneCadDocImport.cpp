@@ -12,6 +12,7 @@
 #include "cad/vcCadLayer.h"
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdGrowingContourBox.h"
 #include "import/CadColourTable.h"
 #include "import/CadDrawing.h"
 #include "import/CadDwgConverter.h"
@@ -20,6 +21,7 @@
 #include "import/CadDxfScan.h"
 #include "import/CadDxfWriter.h"
 #include "import/CadEntityReaders.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "import/PostScriptImportJob.h"
 #include "import/veContour.h"
@@ -27,6 +29,7 @@
 #include "cad/veEntityGroup.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
+#include "util/utMemoryBudget.h"
 #include "voronoi/vdProgress.h"
 
 #include <QFile>
@@ -34,6 +37,7 @@
 #include <QHash>
 
 #include <map>
+#include <new>
 #include <optional>
 
 using namespace dz::resources;
@@ -122,6 +126,10 @@ bool IsDwgFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && LooksLikeDwg(file.read(6));
 }
 
+// What an object of the drawing keeps besides its contour: the object, its
+// place in the layer, the selection and the undo group.
+constexpr std::int64_t kObjectBytes = static_cast<std::int64_t>(sizeof(vcCadContour)) + 128;
+
 // Takes back an import that was cancelled or failed half-way: the objects
 // it made (recorded first, so that the layers holding them can go), the
 // layers, and the batch itself, which leaves neither an undo step nor a
@@ -137,6 +145,31 @@ void TakeBackImport(KorvaneCadDoc& document, umUndoBatch& batch, const veEntityG
     document.SetModifiedFlag(wasModified);
 }
 
+// An entity's paths are in the document once it is walked: with a budget
+// they go, and their share of it with them, so that the drawing read and
+// the objects made are not held twice.
+void ReleaseEntityPaths(CadEntity& entity, utMemoryBudget* budget)
+{
+    if (budget == nullptr)
+        return;
+    const std::int64_t before = EntityBytes(entity);
+    std::vector<std::unique_ptr<vdContour>>().swap(entity.paths);
+    std::vector<CadVertex>().swap(entity.vertices);
+    budget->Release(before - EntityBytes(entity));
+}
+
+QString BudgetSpent(const utMemoryBudget& budget)
+{
+    return CadString(CadStrings::kImportTooBig, QString::number(budget.Bytes() >> 20));
+}
+
+void ReportImportFailure(const QString& path, const QString& reason)
+{
+    MessageBoxText(ResourceString(kDrawingUnreadable) + QStringLiteral("\n") + Html(path) + QStringLiteral("\n") +
+                       Html(reason),
+                   MB_USERICON);
+}
+
 } // namespace
 
 // The walk's state: where new objects go and what they may join.
@@ -149,6 +182,19 @@ struct KorvaneCadDoc::CadImport {
     // contour appended to an object that was there before would change it
     // without an undo state.
     vcCadObject* joinable = nullptr;
+    // That object's box, kept up join by join: a file whose every entity
+    // joins the last would otherwise flatten the growing object again for
+    // each of them.
+    vdGrowingContourBox joinedBox;
+    utMemoryBudget* budget = nullptr;
+    // Set once the budget is spent: the walk stops and is taken back.
+    bool overBudget = false;
+
+    void Charge(std::int64_t bytes)
+    {
+        if (budget != nullptr && !budget->Charge(bytes))
+            overBudget = true;
+    }
 };
 
 // ---- DXF ------------------------------------------------------------------------------
@@ -160,40 +206,45 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     box->SetInvalid();
     const bool join = !(host_.KeyboardModifiers() & Qt::ControlModifier);
     const auto refuse = [&](const QString& reason) {
-        MessageBoxText(ResourceString(kDrawingUnreadable) + QStringLiteral("\n") + Html(path) +
-                           QStringLiteral("\n") + Html(reason),
-                       MB_USERICON);
+        ReportImportFailure(path, reason);
         return false;
     };
     const bool dwg = IsDwgFile(path);
     std::unique_ptr<vdProgress> progress =
         vdProgress::Create(dwg ? CadString(CadStrings::kDwgProgress) : ResourceString(kImportFile));
+    utMemoryBudget budget(ImportBudgetBytes());
     CadDxfReadOptions options;
     options.tolerance = DefaultTolerance(IsMetric());
     options.target = IsMetric() ? CadTargetUnits::millimetres : CadTargetUnits::inches;
+    options.budget = &budget;
     if (progress)
         options.tick = [&progress] { return progress->Step(); };
     CadDxfReadResult read;
-    if (dwg) {
-        // The converter turns the drawing into DXF text; from there on a
-        // DWG is read, walked and reported as a DXF file is.
-        const CadDwgConverterOptions converter = CadDwgConverterOptions::FromProgram(host_.InstallFolder(), progress.get());
-        CadDwgConversion conversion = ConvertDwg(path, converter);
-        if (conversion.outcome != CadDwgOutcome::converted) {
-            if (progress)
-                progress->Close();
-            if (conversion.outcome == CadDwgOutcome::nodeMissing)
-                MessageBoxText(CadString(CadStrings::kDwgNeedsNode), MB_ICONEXCLAMATION);
-            else if (conversion.outcome == CadDwgOutcome::packageMissing)
-                MessageBoxText(Html(CadString(CadStrings::kDwgNeedsPackage, converter.converterFolder)),
-                               MB_ICONEXCLAMATION);
-            else if (conversion.outcome == CadDwgOutcome::refused)
-                refuse(conversion.reason);
-            return false;
+    try {
+        if (dwg) {
+            // The converter turns the drawing into DXF text; from there on a
+            // DWG is read, walked and reported as a DXF file is.
+            const CadDwgConverterOptions converter = CadDwgConverterOptions::FromProgram(host_.InstallFolder(), progress.get());
+            CadDwgConversion conversion = ConvertDwg(path, converter);
+            if (conversion.outcome != CadDwgOutcome::converted) {
+                if (progress)
+                    progress->Close();
+                if (conversion.outcome == CadDwgOutcome::nodeMissing)
+                    MessageBoxText(CadString(CadStrings::kDwgNeedsNode), MB_ICONEXCLAMATION);
+                else if (conversion.outcome == CadDwgOutcome::packageMissing)
+                    MessageBoxText(Html(CadString(CadStrings::kDwgNeedsPackage, converter.converterFolder)),
+                                   MB_ICONEXCLAMATION);
+                else if (conversion.outcome == CadDwgOutcome::refused)
+                    refuse(conversion.reason);
+                return false;
+            }
+            read = ReadDwgConverterOutput(conversion.output, options);
+        } else {
+            read = ReadDxfFile(path, options);
         }
-        read = ReadDwgConverterOutput(conversion.output, options);
-    } else {
-        read = ReadDxfFile(path, options);
+    } catch (const std::bad_alloc&) {
+        read = {};
+        read.reason = ResourceString(kOutOfMemory);
     }
     if (!read.drawing) {
         if (progress)
@@ -207,7 +258,9 @@ bool KorvaneCadDoc::ImportCadFile(const QString& path, geBox2* givenBox, bool wi
     if (!noEntity) {
         if (layers_.ActiveLayer() == nullptr && layers_.GetUserLayerAt(0) == nullptr)
             layers_.AddLayer(std::make_unique<vcCadLayer>(ResourceString(kFirstLayerName)), -1);
-        imported = ImportCadDrawing(*read.drawing, box, {.withUndo = withUndo, .join = join}, created, progress.get());
+        imported = ImportCadDrawing(*read.drawing, box,
+                                    {.withUndo = withUndo, .join = join, .budget = &budget, .path = path}, created,
+                                    progress.get());
     }
     if (progress)
         progress->Close();
@@ -246,48 +299,62 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const Dra
     import.group = &group;
     import.select = withUndo;
     import.join = join;
+    import.budget = options.budget;
     const auto cancel = [&] {
         if (batch)
             TakeBackImport(*this, *batch, group, wasModified);
         return false;
     };
-
-    // The document's layers by name (the first of a name, as
-    // FindLayerWithName finds it): a file of many thousand layers is looked
-    // up in it, not in the list layer by layer.
-    QHash<QString, vcCadLayer*> byName;
-    for (auto it = layers_.GetLayers().rbegin(); it != layers_.GetLayers().rend(); ++it)
-        if (!(*it)->GetName().isEmpty())
-            byName.insert((*it)->GetName(), it->get());
-    for (const CadLayer& source : drawing.Layers()) {
-        if (progress != nullptr && !progress->Step())
-            return cancel();
-        vcCadLayer* layer = byName.value(source.name, nullptr);
-        if (layer == nullptr || !layer->IsOrdinary()) {
-            auto made = std::make_unique<vcCadLayer>(source.name);
-            const utColourRef colour =
-                source.trueColour >= 0
-                    ? MakeColourRef(source.trueColour >> 16, (source.trueColour >> 8) & 0xFF, source.trueColour & 0xFF)
-                    : CadIndexColour(source.colourIndex);
-            made->SetColour(colour == kWhite ? MakeColourRef(0, 0, 0) : colour);
-            made->SetVisible(!source.IsHidden());
-            made->SetLocked(source.locked);
-            layer = made.get();
-            if (!layers_.AddLayer(std::move(made), -1))
-                return cancel();
-            if (!byName.contains(source.name))
-                byName.insert(source.name, layer);
-            if (withUndo)
-                AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
-        }
-        // The layer's entities go onto it, hidden or not: the active layer
-        // is chosen once all are in.
-        layers_.SetActiveLayer(layer);
-        for (int index : source.entities) {
+    // Memory ran out, or the budget did: taken back whole, and said so.
+    const auto memoryRanOut = [&](const QString& reason) {
+        cancel();
+        if (progress != nullptr)
+            progress->Close();
+        ReportImportFailure(options.path, reason);
+        return false;
+    };
+    try {
+        // The document's layers by name (the first of a name, as
+        // FindLayerWithName finds it): a file of many thousand layers is
+        // looked up in it, not in the list layer by layer.
+        QHash<QString, vcCadLayer*> byName;
+        for (auto it = layers_.GetLayers().rbegin(); it != layers_.GetLayers().rend(); ++it)
+            if (!(*it)->GetName().isEmpty())
+                byName.insert((*it)->GetName(), it->get());
+        for (const CadLayer& source : drawing.Layers()) {
             if (progress != nullptr && !progress->Step())
                 return cancel();
-            ImportCadEntity(drawing.EntityAt(index), drawing, import);
+            vcCadLayer* layer = byName.value(source.name, nullptr);
+            if (layer == nullptr || !layer->IsOrdinary()) {
+                auto made = std::make_unique<vcCadLayer>(source.name);
+                const int rgb = source.trueColour;
+                const utColourRef colour = rgb >= 0 ? MakeColourRef(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)
+                                                    : CadIndexColour(source.colourIndex);
+                made->SetColour(colour == kWhite ? MakeColourRef(0, 0, 0) : colour);
+                made->SetVisible(!source.IsHidden());
+                made->SetLocked(source.locked);
+                layer = made.get();
+                if (!layers_.AddLayer(std::move(made), -1))
+                    return cancel();
+                if (!byName.contains(source.name))
+                    byName.insert(source.name, layer);
+                if (withUndo)
+                    AddUndoState(std::make_unique<umLayerCreateState>(kCreateLayer, *layer));
+            }
+            // The layer's entities go onto it, hidden or not: the active
+            // layer is chosen once all are in.
+            layers_.SetActiveLayer(layer);
+            for (int index : source.entities) {
+                if (progress != nullptr && !progress->Step())
+                    return cancel();
+                ImportCadEntity(drawing.EntityAt(index), drawing, import);
+                ReleaseEntityPaths(drawing.EntityAt(index), options.budget);
+                if (import.overBudget)
+                    return memoryRanOut(BudgetSpent(*options.budget));
+            }
         }
+    } catch (const std::bad_alloc&) {
+        return memoryRanOut(ResourceString(kOutOfMemory));
     }
 
     vcCadLayer* active = nullptr;
@@ -383,13 +450,16 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
         const vdSpan* head = contour->GetFirstSpan();
         if (tail != nullptr && head != nullptr &&
             (tail->EndVector(true) + head->StartVector(true)).LengthSq() > kTurnBackSquared) {
+            const std::int64_t bytes = PathBytes(*contour);
             if (!last->AppendContour(std::move(contour)))
                 return false;
+            import.Charge(bytes);
             last->InvalidateBounds();
-            import.box->Merge(last->GetBoundingBox());
+            import.box->Merge(import.joinedBox.Joined(*last->GetContour()));
             return true;
         }
     }
+    import.Charge(kObjectBytes + PathBytes(*contour));
     auto object = std::make_unique<vcCadContour>(std::move(contour));
     object->SetEntityIndex(entityId);
     object->Set0x20(switch0x20);
@@ -402,6 +472,8 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     if (import.select)
         selection_.Add(raw);
     import.joinable = raw;
+    if (import.join)
+        import.joinedBox.Start(*raw->GetContour());
     return true;
 }
 
@@ -474,29 +546,37 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
     }
     veEntityGroup group;
     std::map<int, vcCadLayer*> pageLayers;
-    while (std::unique_ptr<vdContour> contour = contours->RemoveHead()) {
-        vcCadLayer* layer = single;
-        if (perPage) {
-            int page = contour->Id();
-            if (page < 0 || page > kLastPerPageCount)
-                page = 1;
-            vcCadLayer*& made = pageLayers[page];
-            if (made == nullptr)
-                made = makeLayer(ResourceString(kPageLayerName).replace(QStringLiteral("%d"), QString::number(page)));
-            layer = made;
+    try {
+        while (std::unique_ptr<vdContour> contour = contours->RemoveHead()) {
+            vcCadLayer* layer = single;
+            if (perPage) {
+                int page = contour->Id();
+                if (page < 0 || page > kLastPerPageCount)
+                    page = 1;
+                vcCadLayer*& made = pageLayers[page];
+                if (made == nullptr)
+                    made = makeLayer(
+                        ResourceString(kPageLayerName).replace(QStringLiteral("%d"), QString::number(page)));
+                layer = made;
+            }
+            if (layer == nullptr)
+                layer = layers_.ActiveLayer();
+            if (layer == nullptr) {
+                if (batch)
+                    TakeBackImport(*this, *batch, group, wasModified);
+                return false;
+            }
+            contour->SetId(-1);
+            auto object = std::make_unique<vcCadContour>(std::move(contour));
+            vcCadContour* raw = object.get();
+            if (layer->AddObject(std::move(object)))
+                group.AddGuid(raw->GetId());
         }
-        if (layer == nullptr)
-            layer = layers_.ActiveLayer();
-        if (layer == nullptr) {
-            if (batch)
-                TakeBackImport(*this, *batch, group, wasModified);
-            return false;
-        }
-        contour->SetId(-1);
-        auto object = std::make_unique<vcCadContour>(std::move(contour));
-        vcCadContour* raw = object.get();
-        if (layer->AddObject(std::move(object)))
-            group.AddGuid(raw->GetId());
+    } catch (const std::bad_alloc&) {
+        if (batch)
+            TakeBackImport(*this, *batch, group, wasModified);
+        ReportImportFailure(path, ResourceString(kOutOfMemory));
+        return false;
     }
     if (created != nullptr)
         for (int i = 0; i < group.GetCount(); ++i)
@@ -515,20 +595,20 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
 
 // ---- Export ---------------------------------------------------------------------------
 
-bool KorvaneCadDoc::ExportSelectionToEPS(const QString& path)
+bool KorvaneCadDoc::ExportSelectionToEPS(const QString& path, QString* reason)
 {
     if (path.isEmpty())
         return false;
     std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
-    return group && !group->IsEmpty() && group->ExportEPS(path, IsMetric());
+    return group && !group->IsEmpty() && group->ExportEPS(path, IsMetric(), reason);
 }
 
-bool KorvaneCadDoc::ExportSelectionToAI(const QString& path)
+bool KorvaneCadDoc::ExportSelectionToAI(const QString& path, QString* reason)
 {
     if (path.isEmpty())
         return false;
     std::unique_ptr<vdContourGroup> group = CreateContourGroupFromSelection(nullptr);
-    return group && !group->IsEmpty() && group->ExportAI(path, IsMetric());
+    return group && !group->IsEmpty() && group->ExportAI(path, IsMetric(), reason);
 }
 
 bool KorvaneCadDoc::ExportSelectionToDXF(const QString& path, double tolerance, QString* reason)

@@ -87,10 +87,10 @@ constexpr MenuEntry ToolpathKindItems()
     Pop(u"Ay&uda"),                                                     \
         Cmd(57670, u"Contenido de la Ayuda"),                           \
         Cmd(33042, u"Novedades de esta versión"), Sep(),                \
-        Cmd(33022, u"Preguntas de asistencia en la web"),               \
-        Cmd(33023, u"Foro de usuarios en la web"),                      \
-        Cmd(33041, u"Tutoriales en la web"), Sep(),                     \
-        Cmd(57664, u"&Acerca de Dravon  Zentaro..."),                   \
+        Cmd(33022, u"Preguntas frecuentes"),                            \
+        Cmd(33023, u"Dónde preguntar"),                                 \
+        Cmd(33041, u"Tutoriales"), Sep(),                               \
+        Cmd(57664, u"&Acerca de Dravon Zentaro..."),                    \
     End()
 
 constexpr MenuEntry kWithoutProject[] = {
@@ -186,7 +186,7 @@ constexpr MenuEntry kWithProject[] = {
         ToolpathKindItems(),
         Cmd(33063, u"Lengüetas en trayectorias"), Sep(),
         Cmd(32900, u"Editar trayectoria de herramienta"), Cmd(33064, u"Copiar trayectoria de herramienta"),
-        Cmd(32898, u"Eliminar trayectoria de herramienta"), Cmd(33129, u"Recalcular todas trayect."),
+        Cmd(32898, u"Eliminar trayectoria de herramienta"), Cmd(33129, u"Recalcular todas las trayectorias"),
         Cmd(32957, u"Tiempo de trayectoria de herramienta"), Cmd(32902, u"Guardar trayectoria de herramienta"), Sep(),
         Cmd(32913, u"Simular trayectorias de herramientas"), DZ_SIMULATION_SETTINGS, Sep(),
         Cmd(33031, u"Base de datos de herramientas"),

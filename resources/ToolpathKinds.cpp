@@ -10,11 +10,11 @@ constexpr int kPocketImage = 277;
 
 constexpr ToolpathKind kKinds[] = {
     {.command = 32894, .formGroup = 250, .formCaption = 117, .pictureBitmap = 206, .reopenedImage = 250,
-     .menuText = u"Trayectoria herramienta  Kerfex", .editingKey = "KerfexFlatToolpathDialog", .recalculable = true},
+     .menuText = u"Tallado en V (Kerfex)", .editingKey = "KerfexFlatToolpathDialog", .recalculable = true},
     {.command = 32896, .formGroup = 276, .formCaption = 348, .pictureBitmap = 330, .reopenedImage = 276,
      .menuText = u"Trayectoria de herramienta de perfil", .editingKey = "uiProfileMachineForm", .recalculable = true},
     {.command = 33029, .formGroup = 277, .formCaption = 352, .pictureBitmap = 331, .reopenedImage = 277,
-     .menuText = u"Trayectoria de herramienta de bolsillo", .editingKey = "uiPocketMachineForm", .recalculable = true},
+     .menuText = u"Trayectoria de vaciado", .editingKey = "uiPocketMachineForm", .recalculable = true},
     {.command = 33067, .formGroup = 278, .formCaption = 355, .pictureBitmap = 333, .reopenedImage = 278,
      .menuText = u"Trayectoria de herramienta Taladro", .editingKey = "uiDrillForm", .recalculable = true},
     {.command = 33059, .formGroup = 274, .formCaption = 333, .pictureBitmap = 329, .reopenedImage = 274,

@@ -117,7 +117,10 @@ void SetPlaceWithoutFrame(luaErrorPlace& place, const char* shortSource, const c
 
 QString dz::scripting::ScriptErrorText(const luaErrorPlace& place, const QString& message)
 {
-    QString text = ResourceString(kStrScriptErrorPlace).arg(QString::fromUtf8(place.source)).arg(place.line);
+    // In one pass: a script's name (a pasted script is named after its
+    // text) may itself hold "%1".
+    QString text =
+        ResourceString(kStrScriptErrorPlace).arg(QString::fromUtf8(place.source), QString::number(place.line));
     if (place.name[0] != '\0') {
         text += ResourceString(kStrScriptErrorFunction)
                     .arg(ResourceString(KindText(QByteArray(place.kind))), QString::fromUtf8(place.name));

@@ -5,7 +5,7 @@
 
 #include "scripting/luaPatternMatching.h"
 
-#include "scripting/luaRunMonitor.h"
+#include "scripting/luaWorkMeter.h"
 
 #include <lua.hpp>
 
@@ -24,11 +24,7 @@ constexpr int kMostMatchDepth = 200;
 constexpr int kMostCaptures = 32;
 constexpr int kCaptureUnfinished = -1;
 constexpr int kCapturePosition = -2;
-// Steps gathered before they are charged: the charge looks at the clock,
-// this keeps it far below the cost of the steps.
-constexpr std::uint64_t kStepsPerCharge = 4096;
-// A plain search charges one step per this many bytes compared.
-constexpr std::size_t kBytesPerStep = 64;
+constexpr std::size_t kBytesPerStep = luaWorkMeter::kBytesPerStep;
 
 struct MatchState {
     int matchDepth;
@@ -37,7 +33,7 @@ struct MatchState {
     const char* patternEnd;
     lua_State* L;
     int level;
-    std::uint64_t steps;
+    luaWorkMeter meter;
     struct {
         const char* init;
         std::ptrdiff_t len;
@@ -51,21 +47,12 @@ unsigned char Byte(char c)
 
 void Charge(MatchState* ms, std::uint64_t steps)
 {
-    ms->steps += steps;
-    if (ms->steps >= kStepsPerCharge) {
-        const std::uint64_t charged = ms->steps;
-        ms->steps = 0;
-        luaRunMonitor::ChargeWork(ms->L, charged);
-    }
+    ms->meter.Charge(steps);
 }
 
 void ChargeRest(MatchState* ms)
 {
-    if (ms->steps == 0)
-        return;
-    const std::uint64_t charged = ms->steps;
-    ms->steps = 0;
-    luaRunMonitor::ChargeWork(ms->L, charged);
+    ms->meter.Settle();
 }
 
 void InitState(MatchState* ms, lua_State* L, const char* s, std::size_t ls, const char* p, std::size_t lp)
@@ -76,7 +63,7 @@ void InitState(MatchState* ms, lua_State* L, const char* s, std::size_t ls, cons
     ms->srcEnd = s + ls;
     ms->patternEnd = p + lp;
     ms->level = 0;
-    ms->steps = 0;
+    ms->meter = luaWorkMeter{L};
 }
 
 int CheckCapture(MatchState* ms, int l)
@@ -519,11 +506,16 @@ int Gmatch(lua_State* L)
     return 1;
 }
 
+// A long replacement text costs its length at every match, even where its
+// items add nothing ("%0" after an empty match): it is charged as read.
 void AddReplacementText(MatchState* ms, luaL_Buffer* b, const char* s, const char* e)
 {
     std::size_t l = 0;
     const char* text = lua_tolstring(ms->L, 3, &l);
+    Charge(ms, 1);
     for (std::size_t i = 0; i < l; i++) {
+        if (i % kBytesPerStep == 0)
+            Charge(ms, 1);
         if (text[i] != kEscape) {
             luaL_addchar(b, text[i]);
             continue;
@@ -536,9 +528,11 @@ void AddReplacementText(MatchState* ms, luaL_Buffer* b, const char* s, const cha
                 luaL_error(ms->L, "invalid use of '%c' in replacement string", kEscape);
             luaL_addchar(b, next);
         } else if (next == '0') {
+            Charge(ms, static_cast<std::size_t>(e - s) / kBytesPerStep);
             luaL_addlstring(b, s, static_cast<std::size_t>(e - s));
         } else {
             PushOneCapture(ms, next - '1', s, e);
+            Charge(ms, lua_rawlen(ms->L, -1) / kBytesPerStep);
             luaL_addvalue(b);
         }
     }

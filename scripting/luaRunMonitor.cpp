@@ -231,6 +231,8 @@ void luaRunMonitor::OnHook(lua_State* L)
         Raise(L, Stop::Cancelled);
     if (stop_ != Stop::None)
         Raise(L, stop_);
+    if (lua_gc(L, LUA_GCISRUNNING, 0) != 0)
+        lua_gc(L, LUA_GCSTOP, 0);
     if (inUse_ > collectAt_ || inUse_ > limits_.memoryBudget) {
         Collect(L);
         if (inUse_ > limits_.memoryBudget)

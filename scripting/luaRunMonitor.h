@@ -12,7 +12,7 @@
 //   further instruction raises again and no pcall can swallow it.
 // - The automatic collector stays off: garbage is collected only from the
 //   hook (and collectgarbage), never from an allocation made inside a bound
-//   C++ call.
+//   C++ call. The hook stops it again should anything have started it.
 // - The allocator never fails an allocation within the budget. Beyond it,
 //   it refuses blocks that grow by kLargeGrowth or more, and single blocks
 //   beyond largestBlock: only Lua itself and its libraries ask for such
@@ -26,11 +26,12 @@
 //   halfway between what was alive after the last collection and the
 //   budget (at most twice what was alive), so the garbage a script leaves
 //   cannot fill the budget between two collections.
-// - Library functions that run long inside one C call (string pattern
-//   matching, luaPatternMatching) charge their steps through ChargeWork:
-//   each step counts as one instruction, and Cancel, the stops and the
-//   instruction limit bind there as in the hook. ChargeWork raises as the
-//   hook does, so its callers keep no C++ object alive across it.
+// - Library functions that run long inside one C call (pattern matching,
+//   string.rep, the table functions, compiling a chunk) charge their steps
+//   through ChargeWork (luaWorkMeter): each step counts as one instruction,
+//   and Cancel, the stops and the instruction limit bind there as in the
+//   hook. ChargeWork raises as the hook does, so its callers keep no C++
+//   object alive across it.
 // - Every block it hands out lies 8 bytes past a 16-byte boundary, so that
 //   Lua's userdata payloads (after a 40-byte header) are 16-byte aligned as
 //   the binding's C++ objects require.

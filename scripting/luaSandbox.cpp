@@ -6,9 +6,15 @@
 
 #include "scripting/luaSandbox.h"
 
+#include "scripting/luaChunkLoader.h"
+#include "scripting/luaDebugGuards.h"
+#include "scripting/luaNumberConversion.h"
 #include "scripting/luaPatternMatching.h"
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaScriptExit.h"
+#include "scripting/luaStringCopies.h"
+#include "scripting/luaStringRepeat.h"
+#include "scripting/luaTableLibrary.h"
 #include "scripting/luaText.h"
 
 #include <luabind/detail/class_registry.hpp>
@@ -57,28 +63,7 @@ int CallOriginal(lua_State* L)
     return lua_gettop(L);
 }
 
-// ---- Loading: text only ---------------------------------------------------------------
-
-// load(chunk [, name [, mode [, env]]]) with the mode always "t".
-int LoadText(lua_State* L)
-{
-    const int n = lua_gettop(L);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_pushvalue(L, 1);
-    if (n >= 2)
-        lua_pushvalue(L, 2);
-    else
-        lua_pushnil(L);
-    lua_pushliteral(L, "t");
-    int arguments = 3;
-    // An environment given (even nil) replaces _ENV; one not given keeps it.
-    if (n >= 4) {
-        lua_pushvalue(L, 4);
-        arguments = 4;
-    }
-    lua_call(L, arguments, LUA_MULTRET);
-    return lua_gettop(L) - n;
-}
+// ---- Loading: text only, compiled in pieces (luaChunkLoader) -------------------------
 
 QByteArray ReadFileText(const char* path, bool& opened)
 {
@@ -98,7 +83,7 @@ QByteArray ReadFileText(const char* path, bool& opened)
 
 int LoadOpenedText(lua_State* L, const QByteArray& text, const char* chunkName)
 {
-    return luaL_loadbufferx(L, text.constData(), static_cast<std::size_t>(text.size()), chunkName, "t");
+    return LoadTextChunk(L, text.constData(), static_cast<std::size_t>(text.size()), chunkName);
 }
 
 int LoadFile(lua_State* L, const char* path, const char* chunkName, bool& opened)
@@ -421,6 +406,34 @@ void GuardOperators(lua_State* L, int metatableRef)
     lua_pop(L, 1);
 }
 
+// Lua's file handles find their methods in their own metatable
+// (metatable.__index is the metatable), so io.stdout.__index handed a
+// script the table whose __gc closes every file. The methods move to a
+// table of their own; the metatable keeps only the metamethods.
+void GuardFileHandles(lua_State* L)
+{
+    luaL_getmetatable(L, LUA_FILEHANDLE);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    const int metatable = lua_gettop(L);
+    lua_newtable(L);
+    lua_pushnil(L);
+    while (lua_next(L, metatable)) {
+        const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : "__";
+        if (std::strncmp(key, "__", 2) == 0) {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, -4);
+    }
+    lua_setfield(L, metatable, "__index");
+    lua_pop(L, 1);
+}
+
 void OpenLibrary(lua_State* L, const char* name, lua_CFunction open)
 {
     luaL_requiref(L, name, open, 1);
@@ -461,7 +474,7 @@ void OpenGuardedLibraries(lua_State* L)
 
     lua_pushglobaltable(L);
     const int globals = lua_gettop(L);
-    Wrap(L, globals, "load", &LoadText);
+    SetField(L, globals, "load", &LoadChunkForScript);
     lua_getfield(L, globals, "load");
     lua_setfield(L, globals, "loadstring");
     SetField(L, globals, "dofile", &DoFileText);
@@ -474,6 +487,11 @@ void OpenGuardedLibraries(lua_State* L)
     ClearField(L, -1, "dump");
     lua_pop(L, 1);
     OpenPatternMatching(L);
+    OpenStringRepeat(L);
+    OpenStringCopies(L);
+    OpenNumberConversion(L);
+    OpenChargedTableFunctions(L);
+    GuardFileHandles(L);
 
     // Modules on package.path are read as text too.
     lua_getfield(L, globals, LUA_LOADLIBNAME);
@@ -500,6 +518,7 @@ void OpenGuardedLibraries(lua_State* L)
     RefuseFunction(L, -1, "sethook",
                    "'debug.sethook' is not available: the program watches the script through the hook");
     lua_pop(L, 1);
+    GuardDebugLibrary(L);
 
     lua_pop(L, 1);
 }

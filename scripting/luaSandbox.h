@@ -6,17 +6,23 @@
 //
 // Every run keeps: binary chunks refused (every load takes text only: Lua
 // does not check a binary chunk, which can corrupt memory) and string.dump
-// gone; __gc metamethods refused on tables (a finalizer runs with hooks
-// off, so a looping one could never be cancelled); collectgarbage unable
-// to switch the automatic collector on or change its pace; coroutines that
-// tell the watch which thread runs; debug.sethook refused (the watch's hook
-// is Cancel, the memory budget and the instruction limit); metatables of
-// userdata hidden from getmetatable (bound objects and files); luabind's
-// classes written in Lua gone, and names beginning with "__" kept out of
-// bound classes and objects; the string library's pattern functions charge
-// their work to the watch (luaPatternMatching), so Cancel and the limits
-// hold inside them. os.execute and os.exit are taken out here:
-// each origin puts back what it may have.
+// gone; __gc metamethods refused on tables, through setmetatable and
+// debug.setmetatable alike, and no script able to reach a finalizer the
+// libraries set (luaDebugGuards; file handles find their methods in a table
+// apart from their metatable): a finalizer runs with hooks off, so a
+// looping one could never be cancelled; collectgarbage unable to switch
+// the automatic collector on or change its pace, its original out of the
+// debug library's reach; coroutines that tell the watch which thread runs;
+// debug.sethook refused (the watch's hook is Cancel, the memory budget and
+// the instruction limit); metatables of userdata hidden from getmetatable
+// (bound objects and files); luabind's classes written in Lua gone, and
+// names beginning with "__" kept out of bound classes and objects; the
+// library functions that run long inside one call charge their work to the
+// watch, so Cancel and the limits hold inside them: the string library's
+// pattern functions (luaPatternMatching) and rep (luaStringRepeat), the
+// table functions (luaTableLibrary), and every chunk compiled
+// (luaChunkLoader). os.execute and os.exit are taken out here: each origin
+// puts back what it may have.
 //
 // dofile and loadfile read text (a first line starting with "#" skipped,
 // text not in UTF-8 taken as Windows-1252).

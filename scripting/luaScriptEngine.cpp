@@ -2,6 +2,7 @@
 
 #include "scripting/binding/luaBind.h"
 #include "scripting/luaApplicationInterface.h"
+#include "scripting/luaChunkLoader.h"
 #include "scripting/luaCompat51.h"
 #include "scripting/luaErrorText.h"
 #include "scripting/luaLibrarySetup.h"
@@ -252,12 +253,16 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
 
     // The chunk: a syntax error (or a file that cannot be read) ends the run.
     const int loaded = loadFailed ? LUA_ERRFILE
-                                  : luaL_loadbufferx(L_, text.data(), static_cast<std::size_t>(text.size()),
-                                                     chunkName.constData(), "t");
+                                  : LoadTextChunk(L_, text.data(), static_cast<std::size_t>(text.size()),
+                                                  chunkName.constData());
     if (loaded != LUA_OK) {
         const QByteArray message = loadFailed ? loadError : QByteArray(lua_tostring(L_, -1));
         if (!loadFailed)
             lua_pop(L_, 1);
+        // Cancelled while the chunk compiled: nothing to report.
+        cancelled_ = monitor_->UserCancelled();
+        if (monitor_->StopReason() == luaRunMonitor::Stop::Cancelled)
+            return kFailed;
         SetPlaceWithoutFrame(place_, shortSource.constData(), message.constData());
         Report(FromScriptString({message.constData(), static_cast<std::size_t>(message.size())}));
         return kFailed;

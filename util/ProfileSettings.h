@@ -1,9 +1,10 @@
 #pragma once
 // The application profile: typed values kept between runs, one section per
 // owner. Stored in the user's INI file (organisation "Korvane", application
-// "Dravon Zentaro"); doubles as text with ten decimals and a decimal point,
-// whatever the user's locale. Each write is stored at once; the first one
-// of a run that could not be stored shows a message naming the file.
+// "Dravon Zentaro", in Qt's INI dialect); doubles as text with ten decimals
+// and a decimal point, whatever the user's locale. Each write saves the
+// whole file in place of the old one (a SaveFile): a write the disk refuses
+// keeps the old file and is reported.
 
 #include "platform/Export.h"
 
@@ -31,5 +32,9 @@ DZ_EXPORT double GetProfileDouble(const QString& section, const QString& entry, 
 // counts as absent.
 DZ_EXPORT bool ProfileIntExists(const QString& section, const QString& entry);
 DZ_EXPORT bool ProfileStringExists(const QString& section, const QString& entry);
+
+// Why the last write of the profile failed, in words; empty when it was
+// saved. A failed write keeps the old file and is shown to the user once.
+DZ_EXPORT QString ProfileWriteFailure();
 
 } // namespace dz::util

@@ -5,6 +5,7 @@
 #include "platform/CompoundStreamOutput.h"
 #include "platform/DiskFileOutput.h"
 #include "platform/GsfObjectRef.h"
+#include "util/SaveFailureText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -153,6 +154,8 @@ bool utSSFile::IsOpen() const
 
 QString utSSFile::LastError() const
 {
+    if (state_ && state_->writing && state_->target.Failure().Failed())
+        return dz::util::SaveFailureText(state_->target.Failure());
     if (lastError_.isEmpty() && state_ && state_->writing)
         return DiskFileOutputError(state_->sink.get());
     return lastError_;
@@ -202,8 +205,10 @@ bool utSSFile::Create(const QString& path, unsigned mode)
 
     auto state = std::make_unique<State>();
     // Opening the target now fails early when its folder cannot take it.
-    if (!state->target.Open(path, CDiskFile::Mode::write, &lastError_))
+    if (!state->target.Open(path, CDiskFile::Mode::write)) {
+        lastError_ = dz::util::SaveFailureText(state->target.Failure());
         return false;
+    }
     state->sink = GsfObjectRef<GsfOutput>(NewDiskFileOutput(state->target));
     if (!state->sink)
         return false;
@@ -302,10 +307,13 @@ bool utSSFile::Close()
         state->stack.pop_back();
     state->streams.clear();
 
-    if (ok)
-        return state->target.Commit(&lastError_);
-    lastError_ = DiskFileOutputError(state->sink.get());
+    // A write the device refused fails the commit too, even where libgsf
+    // went on as if it had been taken.
+    if (ok && state->target.Commit())
+        return true;
     state->target.Abort();
+    lastError_ = state->target.Failure().Failed() ? dz::util::SaveFailureText(state->target.Failure())
+                                                   : DiskFileOutputError(state->sink.get());
     return false;
 }
 
@@ -333,4 +341,16 @@ bool utSSFile::IsStorageFile(const QString& path)
         return false;
     const QByteArray head = file.read(sizeof kSignature);
     return head == QByteArray(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+}
+
+bool utSSFile::LooksLikeStorageFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(sizeof kSignature);
+    int same = 0;
+    for (qsizetype i = 0; i < head.size(); ++i)
+        same += static_cast<unsigned char>(head[i]) == kSignature[i] ? 1 : 0;
+    return same * 2 >= static_cast<int>(sizeof kSignature);
 }

@@ -80,6 +80,10 @@ public:
 
     // True when the file starts with the compound-file signature.
     static bool IsStorageFile(const QString& path);
+    // True when the file starts with at least half of the signature's
+    // bytes in their places: a compound file whose first bytes were
+    // damaged, which no reader of another format should be handed.
+    static bool LooksLikeStorageFile(const QString& path);
 
 private:
     struct State;

@@ -10,6 +10,7 @@
 #include "app/ApplicationForms.h"
 #include "app/CAboutDlg.h"
 #include "project/ClipboardScripts.h"
+#include "project/ProjectImporter.h"
 #include "app/DocumentHooks.h"
 #include "app/DrawingImportHooks.h"
 #include "util/widgets/KorvaneAppToolbox.h"
@@ -25,16 +26,19 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TestProgress.h"
 #include "util/ProfileSettings.h"
 #include "util/utSSFile.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,6 +50,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <optional>
 
 using namespace dz::util;
 using namespace dz::cad;
@@ -59,7 +67,10 @@ namespace {
 // The program with the toolpath model's and the project document's start-up
 // hooks, in the program's order, and the two shipped machines installed.
 struct ProgramFixture : ::testing::Test {
+    // The installation, and the user's own folder for projects (the
+    // program writes nothing into its installation).
     TempFolder folder;
+    TempFolder documents;
     ScopedTestProfile profile;
     utRecordingMessageSink sink;
     FileDialogsDouble dialogs;
@@ -117,6 +128,14 @@ struct ProgramFixture : ::testing::Test {
         QTest::keyClicks(edit, text);
     }
 
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.file(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return path;
+    }
+
     // File > Nuevo, 300 x 200 mm, Aceptar.
     void NewProject()
     {
@@ -172,11 +191,11 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_TRUE(Frame().isWindowModified());
 
     // Guardar proposes the title; the dialog's answer is written.
-    const QString path = folder.file(QStringLiteral("sheet.kfx"));
+    const QString path = documents.file(QStringLiteral("sheet.kfx"));
     dialogs.answers.push_back(path);
     Run(57603);
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].proposed, "Zentaro");
+    EXPECT_EQ(dialogs.requests[0].proposed, "Sin título");
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
     EXPECT_TRUE(utSSFile::IsStorageFile(path));
     EXPECT_FALSE(document->IsModified());
@@ -199,6 +218,52 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
     EXPECT_FALSE(Frame().IsStartupMode());
     EXPECT_TRUE(sink.Messages().empty());
+}
+
+// Ctrl+S on a sample overwrote the installed file: a project of the
+// installation is saved under a name the user gives, never over itself nor
+// elsewhere into the installation.
+TEST_F(ProgramFixture, AnInstalledSampleIsSavedUnderANewNameOnly)
+{
+    const QString installed = folder.file(QStringLiteral("Sample Files/Engraving_Text.kfx"));
+    QDir().mkpath(QFileInfo(installed).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx"), installed));
+    const QByteArray before = [&] {
+        QFile file(installed);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    Start();
+    Run(33116);
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), installed);
+    Document()->SetModifiedFlag(true);
+
+    // Guardar asks for a name, proposing the user's own folder; a name in
+    // the installation is refused with a message.
+    dialogs.answers.push_back(folder.file(QStringLiteral("Sample Files/Mio.kfx")));
+    Run(57603);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].proposed.endsWith(QStringLiteral("/Engraving_Text.kfx")));
+    EXPECT_FALSE(dialogs.requests[0].proposed.startsWith(folder.path()));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("no se sobrescriben")));
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("Sample Files/Mio.kfx"))));
+    EXPECT_TRUE(Document()->IsModified());
+
+    const QString mine = documents.file(QStringLiteral("Mio.kfx"));
+    dialogs.answers.push_back(mine);
+    Run(57603);
+    EXPECT_TRUE(utSSFile::IsStorageFile(mine));
+    EXPECT_EQ(Document()->GetPathName(), mine);
+    EXPECT_FALSE(Document()->IsModified());
+    // Now the project is the user's: Guardar writes it without asking.
+    Document()->SetModifiedFlag(true);
+    Run(57603);
+    EXPECT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_FALSE(Document()->IsModified());
+    QFile file(installed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
 }
 
 TEST_F(ProgramFixture, CancelOfTheNewProjectsMaterialClosesTheProject)
@@ -283,12 +348,12 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     {
         Start();
         NewProject();
-        dialogs.answers.push_back(folder.file(QStringLiteral("job.kfx")));
+        dialogs.answers.push_back(documents.file(QStringLiteral("job.kfx")));
         Run(57604);
         app->ExitInstance(0);
         app.reset();
     }
-    Start({QStringLiteral("dravon-zentaro"), folder.file(QStringLiteral("job.kfx"))});
+    Start({QStringLiteral("dravon-zentaro"), documents.file(QStringLiteral("job.kfx"))});
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
@@ -318,6 +383,87 @@ TEST_F(ProgramFixture, ANestedBlockDxfOnTheCommandLineOpensAfterTheWindowShowsAn
     EXPECT_TRUE(sink.Messages()[0].text.contains(dz::import::CadString(CadStrings::kTooManySegments, QStringLiteral("2000000"))))
         << sink.Messages()[0].text.toStdString();
     EXPECT_EQ(Document(), nullptr);
+}
+
+// The program started with a drawing on its command line, as the nested
+// blocks test starts it; `beforeShow` runs once the window is made and
+// before the file opens from the event loop.
+std::unique_ptr<KorvaneApp> StartWithDrawing(KorvaneApp::Environment& environment, const QString& path,
+                                             const std::function<void()>& beforeShow = {})
+{
+    auto app = std::make_unique<KorvaneApp>(environment);
+    app->AddStartupHooks(std::make_unique<MachiningHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DocumentHooks>(*app));
+    app->AddStartupHooks(std::make_unique<DrawingImportHooks>(*app));
+    if (!app->InitInstance({QStringLiteral("dravon-zentaro"), path}))
+        return nullptr;
+    if (beforeShow)
+        beforeShow();
+    app->GetMainFrame()->show();
+    return app;
+}
+
+// The import's busy bar is made as the command line's drawing starts to
+// open, before the file is read, and its Cancel leaves the program as it
+// started: no project and no message.
+TEST_F(ProgramFixture, ACommandLineDrawingOpensUnderTheBusyBarWhoseCancelLeavesNoProject)
+{
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(50));
+    std::optional<TestProgressFactory> progress;
+    app = StartWithDrawing(environment, path, [&] { progress.emplace(1); });
+    ASSERT_TRUE(app);
+    Settle();
+    EXPECT_EQ(progress->made, 1);
+    EXPECT_EQ(progress->lastText, dz::resources::ResourceString(500));
+    EXPECT_EQ(Document(), nullptr);
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_TRUE(Frame().StartupToolbox() != nullptr && Frame().StartupToolbox()->isVisible());
+}
+
+// A drawing too big for an import's memory, opened from the command line,
+// fails as an import does: its message names the file and the reason, no
+// half-read project stays open, and nothing speaks of a start-up step.
+TEST_F(ProgramFixture, ACommandLineDrawingBeyondTheImportsMemoryLeavesNoProject)
+{
+    const QString path = WriteFile(QStringLiteral("circulos.dxf"), IdenticalCircles(2000));
+    const std::int64_t previous = dz::import::SetImportBudgetBytes(64 * 1024);
+    app = StartWithDrawing(environment, path);
+    ASSERT_TRUE(app);
+    Settle();
+    dz::import::SetImportBudgetBytes(previous);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString& text = sink.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(dz::resources::ResourceString(508))) << text.toStdString();
+    EXPECT_TRUE(text.contains(dz::import::CadString(CadStrings::kImportTooBig, QStringLiteral("0"))))
+        << text.toStdString();
+    EXPECT_EQ(Document(), nullptr);
+}
+
+// Memory that runs out under a reader that does not catch it is still the
+// open's failure: the half-made project is closed and the message is the
+// open's, with the file, never the start-up step's.
+TEST_F(ProgramFixture, MemoryRunningOutUnderAReaderClosesTheHalfOpenedProject)
+{
+    struct ExhaustedImporter : ProjectImporter {
+        bool Import(KorvaneCadDoc& document, ImportKind, const QString&, bool, geBox2&, veEntityGroup*) override
+        {
+            document.GetLayerManager().GetLayerWithName(QStringLiteral("Capa 1"))->AddObject(SquareObject(0, 0, 10));
+            throw std::bad_alloc();
+        }
+    } importer;
+    Start();
+    ProjectImporter* previous = SetProjectImporter(&importer);
+    const QString path = WriteFile(QStringLiteral("dibujo.dxf"), "0\nEOF\n");
+    dialogs.answers.push_back(path);
+    Run(57601);
+    SetProjectImporter(previous);
+    EXPECT_EQ(Document(), nullptr);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString& text = sink.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(dz::resources::ResourceString(151) + QStringLiteral("\n") + path.toHtmlEscaped()))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(dz::resources::ResourceString(101)));
+    EXPECT_FALSE(text.contains(dz::resources::ResourceString(1603).section(QLatin1Char(':'), 0, 0)));
 }
 
 namespace {
@@ -628,9 +774,12 @@ TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
     CAboutDlg about;
     EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
     EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
-    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150  ");
-    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), "Apr  5 2013");
-    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150   (Software OpenGL)");
+    EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150");
+    // The date the program was built, in Spanish.
+    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), CAboutDlg::BuildDateText(__DATE__));
+    EXPECT_EQ(CAboutDlg::BuildDateText("Apr  5 2013"), "5 de abril de 2013");
+    EXPECT_EQ(CAboutDlg::BuildDateText("Dec 15 2025"), "15 de diciembre de 2025");
+    EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150 (Software OpenGL)");
 }
 
 TEST(FileDialogFilter, BecomesQtsNameFilters)

@@ -5,12 +5,15 @@
 // Debian's ezdxf, also under a Spanish locale).
 
 #include "app/DrawingImportHooks.h"
+#include "project/tests/HostileDxf.h"
 #include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "import/CadDrawing.h"
+#include "import/CadDxfReader.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 #include "import/PostScriptImportJob.h"
@@ -31,6 +34,7 @@
 #include "tests/support/TestProgress.h"
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
 #include "util/MessageBoxes.h"
+#include "util/utMemoryBudget.h"
 
 #include <QFile>
 #include <QProcess>
@@ -41,6 +45,8 @@
 #include <clocale>
 #include <cmath>
 #include <functional>
+#include <new>
+#include <optional>
 
 using namespace dz::resources;
 using namespace dz::import;
@@ -363,6 +369,81 @@ TEST_F(ImportFixture, ContourEntitiesOfTheProgramTakeTheirSwitchFromTheRecord)
     EXPECT_TRUE(contours[0]->Get0x20());
     EXPECT_FALSE(contours[1]->Get0x20());
     EXPECT_EQ(contours[1]->GetEntityIndex(), 2);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+// ---- Drawings that take much -------------------------------------------------------------
+
+// Circles drawn on one another join end to start into one object, each
+// join adding to the box it had: the box is one circle's, as the whole
+// object flattened gives it, and the object keeps every circle.
+TEST_F(ImportFixture, IdenticalCirclesJoinIntoOneObjectWithTheBoxOfOne)
+{
+    geBox2 box;
+    ASSERT_TRUE(document.ImportCadFile(Write("circulos.dxf", IdenticalCircles(300)), &box, true));
+    const auto joined = Contours("0");
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0]->GetContour()->GetSpanCount(), 4 * 300);
+    EXPECT_EQ(box, geBox2(-10, -10, 10, 10));
+    EXPECT_EQ(joined[0]->GetBoundingBox(), box);
+}
+
+// A drawing that needs more memory than the import's budget fails with the
+// import's message, whether the reading or the document's walk spends it,
+// and the document is as it was: no layer, object, undo step or selection.
+TEST_F(ImportFixture, ADrawingBeyondItsMemoryBudgetIsTakenBackWithItsMessage)
+{
+    const QString path = Write("circulos.dxf", IdenticalCircles(2000));
+    const QByteArray before = DrawingBytes();
+    constexpr std::int64_t kBudget = 64 * 1024;
+    const auto spentBy = [&](const std::function<bool()>& import) {
+        sink.Clear();
+        EXPECT_FALSE(import());
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith(ResourceString(508) + QStringLiteral("\n") + path.toHtmlEscaped()))
+            << qPrintable(text);
+        EXPECT_TRUE(text.contains(CadString(CadStrings::kImportTooBig, QStringLiteral("0")))) << qPrintable(text);
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+        EXPECT_TRUE(document.GetSelection().IsEmpty());
+        EXPECT_FALSE(document.IsModified());
+    };
+    {
+        SCOPED_TRACE("spent by the reading");
+        const std::int64_t previous = SetImportBudgetBytes(kBudget);
+        spentBy([&] { return document.ImportCadFile(path, nullptr, true); });
+        SetImportBudgetBytes(previous);
+    }
+    {
+        // Read whole, then walked with an object for every circle (none
+        // join).
+        SCOPED_TRACE("spent by the walk");
+        CadDxfReadResult read = ReadDxfFile(path);
+        ASSERT_TRUE(read.drawing);
+        utMemoryBudget budget(kBudget);
+        spentBy([&] {
+            return document.ImportCadDrawing(*read.drawing, nullptr,
+                                             {.withUndo = true, .join = false, .budget = &budget, .path = path});
+        });
+    }
+}
+
+// Memory that runs out while the drawing is read is the import's failure,
+// told with the file, and leaves the document as it was.
+TEST_F(ImportFixture, MemoryRunningOutWhileReadingIsTheImportsFailure)
+{
+    struct ExhaustedShaper : CadTextShaper {
+        std::optional<CadShapedLine> Shape(const QString&, const CadTextFont&) override { throw std::bad_alloc(); }
+    } shaper;
+    CadTextShaper* previous = SetCadTextShaper(&shaper);
+    const QByteArray before = DrawingBytes();
+    EXPECT_FALSE(document.ImportCadFile(Write("textos.dxf", RowsOfTexts(3)), nullptr, true));
+    SetCadTextShaper(previous);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith(ResourceString(508)));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(ResourceString(101))) << qPrintable(sink.Messages()[0].text);
+    EXPECT_EQ(DrawingBytes(), before);
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
 }
 

@@ -1,8 +1,9 @@
 // DWG drawings imported through the installation's converter (node and the
 // npm package staged in DZ_STAGE_DIR/DwgConverter): each drawing of
 // tests/data/dwg against its DXF twin, written by the program that wrote the
-// DWG, which the DXF reader alone reads; and the failures, each with its
-// message and the document untouched.
+// DWG, which the DXF reader alone reads (but for a short table of entities
+// no reading of the DWG can match, each reason checked by ezdxf); and the
+// failures, each with its message and the document untouched.
 
 #include "project/tests/DocumentTestSupport.h"
 #include "project/tests/ProjectFileFixtures.h"
@@ -16,12 +17,14 @@
 #include "import/CadTextShaper.h"
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
+#include "tests/support/OutsideJudge.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -149,27 +152,203 @@ struct DwgFixture : ::testing::Test {
     }
 };
 
+// What the CAD program changed when it wrote a twin, which no reading of the
+// DWG gives back. The entity of the handle is left out of the twin and of
+// the converter's output before the two are compared, once Debian's ezdxf
+// has seen that the reason holds: on the twin, as the check says, and in
+// the converter's output, an entity of the kind named.
+struct TwinException {
+    const char* drawing;
+    const char* handle;
+    // approximated: a spline of a fit tolerance whose control-point curve
+    // misses its interior fit points, each by no more than the tolerance;
+    // anonymous-insert: an INSERT of an anonymous block; proxy: an
+    // ACAD_PROXY_ENTITY; absent: no entity of that handle; unread-table: a
+    // table drawn by a block, where the converter's table names none.
+    const char* twinCheck;
+    const char* ours;
+    const char* why;
+};
+
+const TwinException kTwinExceptions[] = {
+    {"example_2000", "894", "approximated", "SPLINE",
+     "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_2018", "894", "approximated", "SPLINE",
+     "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_2018", "4F2", "unread-table", "ACAD_TABLE",
+     "the library reads no field of a table stored from 2010 on: neither its block nor where it stands"},
+    {"example_r14", "894", "approximated", "SPLINE",
+     "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_r14", "399", "anonymous-insert", "ARC_DIMENSION",
+     "a twin of an R14 drawing holds the arc dimension as an insert of an anonymous block"},
+    {"example_r14", "4F2", "anonymous-insert", "ACAD_TABLE",
+     "a twin of an R14 drawing holds the table as an insert of an anonymous block"},
+    {"example_r14", "640", "proxy", "MULTILEADER", "a twin of an R14 drawing holds the multileader as proxy data"},
+    {"example_r14", "75E", "absent", "LIGHT", "a twin of an R14 drawing leaves the light out"},
+};
+
+// Checks the exceptions' reasons (arguments: twin, converter output, the
+// two reduced files to write, then handle,check,kind for each) and writes
+// both files as they are but for the excepted entities of model space (with
+// the attributes or vertices that follow them); ezdxf reads the reduced
+// files back to see that nothing else went.
+const char kTwinJudge[] = R"(
+import sys, ezdxf
+from ezdxf.math import BSpline, Vec3
+
+twin_path, ours_path, twin_out, ours_out = sys.argv[1:5]
+cases = [a.split(',') for a in sys.argv[5:]]
+twin, ours = ezdxf.readfile(twin_path), ezdxf.readfile(ours_path)
+failed = []
+
+def kind(doc, handle):
+    e = doc.entitydb.get(handle)
+    return e.dxftype() if e is not None else None
+
+def miss(curve, point):
+    # The curve's nearest approach: a fine walk, then a ternary search
+    # around the best sample.
+    n = 4000
+    step = curve.max_t / n
+    best = min((i * step for i in range(n + 1)), key=lambda t: (curve.point(t) - point).magnitude)
+    lo, hi = max(0.0, best - step), min(curve.max_t, best + step)
+    for _ in range(100):
+        a, b = lo + (hi - lo) / 3, hi - (hi - lo) / 3
+        if (curve.point(a) - point).magnitude < (curve.point(b) - point).magnitude:
+            hi = b
+        else:
+            lo = a
+    return (curve.point((lo + hi) / 2) - point).magnitude
+
+for handle, check, our_kind in cases:
+    if kind(ours, handle) != our_kind:
+        failed.append(f'{handle}: the converter wrote {kind(ours, handle)}, not {our_kind}')
+    e = twin.entitydb.get(handle)
+    if check == 'absent':
+        if e is not None:
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}')
+    elif e is None:
+        failed.append(f'{handle}: the twin lacks it')
+    elif check == 'approximated':
+        if e.dxftype() != 'SPLINE':
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}')
+            continue
+        tolerance = e.dxf.get('fit_tolerance', 0.0)
+        fits = [Vec3(p) for p in e.fit_points]
+        curve = BSpline(e.control_points, e.dxf.degree + 1, e.knots, e.weights or None)
+        misses = [miss(curve, p) for p in fits[1:-1]]
+        if tolerance <= 0 or not misses or not all(0.001 < m <= tolerance + 1e-9 for m in misses):
+            failed.append(f'{handle}: fit tolerance {tolerance}, fit points missed by {misses}')
+    elif check == 'anonymous-insert':
+        if e.dxftype() != 'INSERT' or not e.dxf.name.startswith('*'):
+            failed.append(f'{handle}: the twin holds a {e.dxftype()} {e.dxf.get("name", "")}')
+    elif check == 'unread-table':
+        def block_of(table):
+            return next((t.value for t in table._block_reference_tags() if t.code == 2), '')
+        if e.dxftype() != 'ACAD_TABLE' or not block_of(e).startswith('*') or twin.blocks.get(block_of(e)) is None \
+                or block_of(ours.entitydb.get(handle)):
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}, the converter a table of a block')
+    elif check == 'proxy':
+        if e.dxftype() != 'ACAD_PROXY_ENTITY':
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}')
+    else:
+        failed.append(f'{handle}: no check {check}')
+
+def reduce(source, target, handles):
+    lines = open(source, 'rb').read().splitlines(keepends=True)
+    pairs = [(lines[i].strip(), lines[i], lines[i + 1]) for i in range(0, len(lines) - 1, 2)]
+    out, section, dropping, owned = [], None, False, False
+    i = 0
+    while i < len(pairs):
+        j = i + 1
+        while j < len(pairs) and pairs[j][0] != b'0':
+            j += 1
+        record = pairs[i:j]
+        name = record[0][2].strip()
+        if record[0][0] == b'0' and name == b'SECTION':
+            section = next((v.strip() for c, _, v in record if c == b'2'), None)
+        if section == b'ENTITIES' and record[0][0] == b'0':
+            if owned and name in (b'ATTRIB', b'VERTEX', b'SEQEND'):
+                owned = name != b'SEQEND'
+            else:
+                handle = next((v.strip().decode() for c, _, v in record if c == b'5'), '')
+                dropping = owned = handle in handles
+        if not dropping:
+            for _, code, value in record:
+                out += [code, value]
+        i = j
+    out += lines[len(pairs) * 2:]
+    open(target, 'wb').write(b''.join(out))
+
+handles = {h for h, _, _ in cases}
+for source, target, doc in ((twin_path, twin_out, twin), (ours_path, ours_out, ours)):
+    reduce(source, target, handles)
+    kept = [e.dxf.handle for e in ezdxf.readfile(target).modelspace()]
+    expected = [e.dxf.handle for e in doc.modelspace() if e.dxf.handle not in handles]
+    if kept != expected:
+        failed.append(f'{target}: left {kept}, not {expected}')
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
 // Every drawing against its twin, in a job of millimetres and of inches: the
 // same layers (name, colour, lock, visibility), the same contours span by
-// span, and the same message (units and what was left out).
+// span, and the same message (units and what was left out). A drawing with
+// exceptions is compared as the converter's output and the twin, each
+// without the excepted entities.
 TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
 {
     const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",      "2007_Ellipse",
                                  "2007_Polyline", "2007_Text",        "2010_gh209_1",  "example_2000",
                                  "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14"};
-    for (const char* twin : twins)
+    TempFolder folder;
+    for (const char* twin : twins) {
+        SCOPED_TRACE(twin);
+        const QString name = QString::fromLatin1(twin);
+        QString drawing = Data(name + QStringLiteral(".dwg"));
+        QString dxfTwin = Data(name + QStringLiteral(".dxf"));
+        QStringList excepted;
+        std::string reasons;
+        for (const TwinException& e : kTwinExceptions)
+            if (name == QLatin1String(e.drawing)) {
+                excepted << QStringLiteral("%1,%2,%3").arg(QLatin1String(e.handle), QLatin1String(e.twinCheck),
+                                                            QLatin1String(e.ours));
+                reasons += std::string("\n  left out ") + e.handle + ": " + e.why;
+            }
+        SCOPED_TRACE(reasons);
+        if (!excepted.isEmpty()) {
+            const CadDwgConversion conversion =
+                ConvertDwg(drawing, CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+            ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+            // Read as a DXF file, the output loses only the count of
+            // entities the library could not give.
+            ASSERT_TRUE(conversion.output.startsWith("999\nDZ-DWG 1\n999\nothers 0\n"));
+            const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
+            QFile file(converted);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(conversion.output);
+            file.close();
+            QDir(folder.path()).mkpath(QStringLiteral("ours"));
+            QDir(folder.path()).mkpath(QStringLiteral("twin"));
+            drawing = folder.file(QStringLiteral("ours/") + name + QStringLiteral(".dxf"));
+            const QString reducedTwin = folder.file(QStringLiteral("twin/") + name + QStringLiteral(".dxf"));
+            const JudgeResult judged =
+                RunPythonJudge(kTwinJudge, QStringList{dxfTwin, converted, reducedTwin, drawing} + excepted);
+            ASSERT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+            dxfTwin = reducedTwin;
+        }
         for (const bool metric : {true, false}) {
-            SCOPED_TRACE(std::string(twin) + (metric ? " in millimetres" : " in inches"));
-            const QString name = QString::fromLatin1(twin);
-            const Import dwg = Run(Data(name + QStringLiteral(".dwg")), metric);
-            const Import dxf = Run(Data(name + QStringLiteral(".dxf")), metric);
+            SCOPED_TRACE(metric ? "in millimetres" : "in inches");
+            const Import dwg = Run(drawing, metric);
+            const Import dxf = Run(dxfTwin, metric);
             ASSERT_EQ(dwg.ok, dxf.ok);
             EXPECT_TRUE(SameDrawing(dwg.layers, dxf.layers, metric ? 0.001 : 0.001 / 25.4));
             // A refusal names the file it refused: the twin's name stands in.
             QString dwgMessages = QString::fromStdString(dwg.messages);
-            dwgMessages.replace(Data(name + QStringLiteral(".dwg")), Data(name + QStringLiteral(".dxf")));
+            dwgMessages.replace(drawing, dxfTwin);
             EXPECT_EQ(dwgMessages.toStdString(), dxf.messages);
         }
+    }
 }
 
 // A drawing the converter refuses gets the import's failure message naming

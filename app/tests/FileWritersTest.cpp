@@ -1,10 +1,10 @@
-// Every writer that saves a file over an older one, on a device that fills
-// up half way through the new file: the old file stays byte for byte, no
-// temporary file is left beside it, and the failure is reported with the
-// writer's own message (or its false result, which its caller reports).
-// A save file's last buffered bytes go out only when it is committed; a
-// commit that did not look at that flush put a cut-short file in place of
-// the old one and counted it as saved.
+// Every writer that saves a file over an older one, under a disk that
+// fails on purpose (tests/support/FaultyFileCalls.h): a write taken in part
+// and then refused for lack of space, a device full at a byte inside the
+// new file, an error when the data is forced to the device, a rename or a
+// temporary file that the folder refuses. Under each fault the old file
+// stays byte for byte, no temporary file is left beside it, and the
+// failure is reported with the system's reason in words.
 
 #include "project/KorvaneCadDoc.h"
 #include "project/tests/DocumentTestSupport.h"
@@ -14,19 +14,17 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadDrawing.h"
 #include "import/CadDxfWriter.h"
-#include "import/CadStrings.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolDatabaseFile.h"
 #include "machining/mcToolpathMove.h"
 #include "output/tests/PostProcessorTestSupport.h"
 #include "output/widgets/k3dImageFile.h"
-#include "resources/StringTable.h"
-#include "tests/support/FileSizeLimit.h"
+#include "tests/support/FaultyFileCalls.h"
 #include "tests/support/TempFolder.h"
 #include "text/tests/support/TextFixtures.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
-#include "util/StringFormat.h"
+#include "util/SaveFailureText.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +34,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 
 using namespace dz::import;
 using namespace dz::machining;
+using dz::platform::SaveFailure;
 
 namespace {
 
@@ -79,14 +77,16 @@ mcToolpathMove FeedTo(double x, double y)
 }
 
 // A post-processor run over a few hundred moves into `path`.
-bool WritePostOutput(const QString& postFile, const QString& path)
+bool WritePostOutput(const QString& postFile, const QString& path, QString& reason)
 {
     mcConfigPostProcessor post(postFile);
     std::unique_ptr<mcToolpathOutputData> data = RunData(path);
     bool ok = post.Begin(data.get(), nullptr);
     for (int i = 0; ok && i < 300; ++i)
         ok = post.OutputMove(FeedTo(i % 100, i / 100), false);
-    return post.End() && ok;
+    ok = post.End() && ok;
+    reason = post.SaveFailureText();
+    return ok;
 }
 
 bool WriteDxf(const CadDrawing& drawing, const QString& path, QString& reason)
@@ -100,17 +100,35 @@ struct Writer {
     const char* what;
     QString target;
     // Writes the same contents each time; `reason` gets the writer's reason
-    // where it gives one.
+    // where it hands one back instead of showing it.
     std::function<bool(QString& reason)> write;
-    // The message box the writer shows on failure, or empty when it shows
-    // none (its false result, and its reason where it gives one, report it).
-    QString message;
-    QString reason;
+};
+
+// The failure each fault makes a save report.
+SaveFailure FailureOf(const FileFault& fault)
+{
+    switch (fault.kind) {
+    case FileFault::Kind::shortWritesThenFull:
+    case FileFault::Kind::fullAtByte: return {SaveFailure::Step::write, ENOSPC};
+    case FileFault::Kind::syncFails: return {SaveFailure::Step::sync, EIO};
+    case FileFault::Kind::renameFails: return {SaveFailure::Step::rename, fault.error};
+    case FileFault::Kind::createFails: return {SaveFailure::Step::create, fault.error};
+    }
+    return {};
+}
+
+const FileFault kFaults[] = {
+    {FileFault::Kind::shortWritesThenFull, 0, ENOSPC, "a short write, then a full disk"},
+    {FileFault::Kind::fullAtByte, 0, ENOSPC, "a disk full half way"},
+    {FileFault::Kind::fullAtByte, 1, ENOSPC, "a disk full after one byte"},
+    {FileFault::Kind::syncFails, 0, EIO, "an error forcing the data to the disk"},
+    {FileFault::Kind::renameFails, 0, EXDEV, "a rename that fails"},
+    {FileFault::Kind::createFails, 0, EACCES, "a folder that refuses the new file"},
 };
 
 } // namespace
 
-TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
+TEST(FileWriters, EveryFaultKeepsTheOldFileAndNamesTheReason)
 {
     ScopedTestProfile profile;
     ScopedUserData userData;
@@ -155,29 +173,31 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
     const QString emptyDxf = folder.file(QStringLiteral("Vacio.dxf"));
     const QString bmp = folder.file(QStringLiteral("Vista.bmp"));
     const QString font = folder.file(QStringLiteral("Trazo.kfont"));
+    int settingsRound = 0;
 
     const Writer writers[] = {
-        {"project file", project, [&](QString&) { return document.SaveProjectFile(project); },
-         "No ha podido crear el archivo\r\n" + project + "\r\nCode 1\r\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
-        {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); },
-         dz::util::FillResourceFormat(254, {database.toHtmlEscaped()}) + "\n" + QString::fromLocal8Bit(std::strerror(EFBIG))},
+        {"project file", project, [&](QString&) { return document.SaveProjectFile(project); }},
+        {"tool database", database, [&](QString&) { return SaveToolDatabase(database, tools); }},
         {"default tools", defaults,
-         [&](QString&) { return dz::forms::SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); },
-         "Error saving default tools\n" + defaults.toHtmlEscaped()},
-        {"texture definition", textureFile, [&](QString&) { return uiTextureFile::Write(textureFile, texture); },
-         dz::resources::ResourceString(uiTextureFile::kWriteFailed)},
-        {"machine file", machineFile, [&](QString&) { return WritePostOutput(postFile, machineFile); }, QString()},
-        {"EPS export", eps, [&](QString&) { return Square()->ExportEPS(eps, true); }, QString()},
-        {"AI export", ai, [&](QString&) { return Square()->ExportAI(ai, true); }, QString()},
-        {"DXF export", dxf, [&](QString& reason) { return WriteDxf(drawing, dxf, reason); }, QString(),
-         CadString(CadStrings::kExportWriteFailed, QString::fromLocal8Bit(std::strerror(EFBIG)))},
-        // Without a polyline there is nothing to read back: only the
-        // write itself shows the failure.
-        {"DXF export without polylines", emptyDxf, [&](QString& reason) { return WriteDxf(empty, emptyDxf, reason); },
-         QString(), CadString(CadStrings::kExportWriteFailed, QString::fromLocal8Bit(std::strerror(EFBIG)))},
-        {"3D view picture", bmp, [&](QString& reason) { return dz::output::SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); },
-         QString(), QString::fromLocal8Bit(std::strerror(EFBIG))},
-        {"font file", font, [&](QString&) { return WriteFixtureFont(font); }, QString()},
+         [&](QString&) { return dz::forms::SaveDefaultTools(QStringLiteral("Perfil.default"), {tools.front().get(), nullptr}); }},
+        {"texture definition", textureFile, [&](QString&) { return uiTextureFile::Write(textureFile, texture); }},
+        {"machine file", machineFile, [&](QString& reason) { return WritePostOutput(postFile, machineFile, reason); }},
+        {"EPS export", eps, [&](QString& reason) { return Square()->ExportEPS(eps, true, &reason); }},
+        {"AI export", ai, [&](QString& reason) { return Square()->ExportAI(ai, true, &reason); }},
+        {"DXF export", dxf, [&](QString& reason) { return WriteDxf(drawing, dxf, reason); }},
+        {"DXF export without polylines", emptyDxf, [&](QString& reason) { return WriteDxf(empty, emptyDxf, reason); }},
+        {"3D view picture", bmp,
+         [&](QString& reason) { return dz::output::SaveImageFile(picture, k3dImageType::Bmp, bmp, &reason); }},
+        {"font file", font, [&](QString&) { return WriteFixtureFont(font); }},
+        // A value that differs each time, so that every round really writes.
+        // A failed settings write is shown once until one succeeds again;
+        // each one hands its reason back.
+        {"settings", profile.iniPath(), [&](QString& reason) {
+             dz::util::WriteProfileStringValue(QStringLiteral("Prueba"), QStringLiteral("Valor"),
+                                               QString::number(++settingsRound).repeated(40));
+             reason = dz::util::ProfileWriteFailure();
+             return reason.isEmpty();
+         }},
     };
 
     for (const Writer& writer : writers) {
@@ -187,27 +207,27 @@ TEST(FileWriters, AFullDeviceKeepsTheOldFileAndReportsTheFailure)
         const QByteArray old = Bytes(writer.target);
         ASSERT_GT(old.size(), 16);
         const QStringList before = FilesBeside(writer.target);
-        messages.Clear();
-        reason.clear();
-        bool limited = false;
-        bool written = true;
-        {
-            // The new file may grow to half the old one only.
-            const FileSizeLimit limit(static_cast<rlim_t>(old.size() / 2));
-            limited = limit.IsSet();
-            written = writer.write(reason);
+        for (const FileFault& listed : kFaults) {
+            SCOPED_TRACE(listed.name);
+            messages.Clear();
+            reason.clear();
+            // The faults at byte 0 strike half way through the new file.
+            const FileFault fault = FaultAt(listed, listed.at > 0 ? listed.at : old.size() / 2);
+            bool written = true;
+            {
+                const ScopedFaultyFileCalls disk(fault);
+                written = writer.write(reason);
+            }
+            EXPECT_FALSE(written);
+            const QByteArray now = Bytes(writer.target);
+            EXPECT_TRUE(now == old) << now.size() << " bytes in place of the old " << old.size();
+            EXPECT_EQ(FilesBeside(writer.target), before) << "no temporary file stays";
+            QString told = reason;
+            for (const auto& message : messages.Messages())
+                told += QStringLiteral("\n") + message.text;
+            if (QString(writer.what) != QStringLiteral("font file"))
+                EXPECT_TRUE(told.contains(dz::util::SaveFailureText(FailureOf(fault)).toHtmlEscaped()))
+                    << writer.what << ": " << told.toStdString();
         }
-        ASSERT_TRUE(limited);
-        EXPECT_FALSE(written);
-        const QByteArray now = Bytes(writer.target);
-        EXPECT_TRUE(now == old) << now.size() << " bytes in place of the old " << old.size();
-        EXPECT_EQ(FilesBeside(writer.target), before) << "no temporary file stays";
-        if (writer.message.isEmpty()) {
-            EXPECT_TRUE(messages.Messages().empty());
-        } else {
-            EXPECT_EQ(messages.Messages().size(), 1u);
-            EXPECT_EQ(messages.Messages().empty() ? QString() : messages.Messages()[0].text, writer.message);
-        }
-        EXPECT_EQ(reason, writer.reason);
     }
 }

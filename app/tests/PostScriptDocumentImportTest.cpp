@@ -205,7 +205,7 @@ TEST_F(PostScriptDocumentFixture, BadFilesSayWhyAndChangeNothing)
     const std::vector<Case> cases = {
         {"empty.eps", QByteArray(), 163, ""},
         {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), 162, "pstoedit:"},
-        {"truncated.pdf", pdf.read(120), 162, "pdftops:"},
+        {"truncated.pdf", pdf.read(120), 162, "pdftops no ha podido abrir el archivo PDF"},
         {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", 162, "Error: /undefinedresult in --div--"},
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", 163, ""},
         {"procset.eps", "%!PS-Adobe-3.0\n%%IncludeResource: procset Adobe_AGM_Core\nnewpath 1 1 moveto 5 5 lineto stroke\n",

@@ -17,14 +17,19 @@
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
+#include "app/tests/SpanishTextRules.h"
+#include "resources/MenuTables.h"
 #include "resources/StringTable.h"
 #include "resources/ToolbarTables.h"
+#include "resources/ToolpathKinds.h"
 #include "util/widgets/uiResourceImages.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace dz::resources;
 using namespace dz::util;
@@ -50,8 +55,14 @@ constexpr int kStringIds[] = {
     531, 538, 1601, 1602, 1603, 1801, 1802, 1803, 2401, 2402, 2403, 2404, 2405, 2406, 2407, 2408, 2409,
     2411, 2412, 2413, 2414, 2416, 2801, 2802, 2803, 3040, 3101, 3102, 3103, 3104, 3105, 3106, 3107, 3108,
     3109, 3110, 3111, 3201, 3202, 3203, 3204, 3205, 3301, 3302, 3304, 4004, 44000, 44001, 44002, 44003,
-    44004, 44005, 44010, 44020, 44030, 44031, 44040, 45000, 57345,
+    44004, 44005, 44010, 44020, 44030, 44031, 44040, 44100, 44101, 44102, 44110, 44123, 44130, 44131, 44132,
+    44140, 44141, 44142, 44143, 44144, 44146, 44147, 44148, 44149, 44150, 44151, 44152, 44153, 44155, 44156,
+    44157, 44158, 44160, 44161, 44162, 44170, 45000, 57345,
 };
+
+// Strings of the table no user reads: the templates that size the status
+// bar's panes and the tool box's width setting.
+const std::set<int> kNotShown = {104, 141, 406};
 
 // The pictures of the forms, drawn by tools/MakeImages: the toolpath
 // forms', the material forms', the tool database form's kinds and list
@@ -108,6 +119,60 @@ TEST(ResourceTables, EveryStringIdTheCodeShowsIsInTheTable)
 {
     for (int id : kStringIds)
         EXPECT_TRUE(FindResourceString(id).has_value()) << id;
+}
+
+TEST(ResourceTables, EveryShippedTextIsSpanishWholeAndSaysUsted)
+{
+    QStringList faults;
+    const auto check = [&faults](const QString& where, const QString& text) {
+        for (const QString& fault : spanishtext::Faults(text))
+            faults << where + QStringLiteral(": ") + fault + QStringLiteral(" in \"") + text.left(80) + u'"';
+    };
+    for (std::size_t i = 0; i < ResourceStringCount(); ++i) {
+        const int id = ResourceStringIdAt(i);
+        if (kNotShown.count(id) == 0)
+            check(QStringLiteral("string %1").arg(id), ResourceString(id));
+    }
+    for (int menu : {kMenuWithoutProject, kMenuWithProject, kMenuSelection, kMenuNodeEdit, kMenuSpan})
+        for (const MenuEntry& entry : MenuTable(menu))
+            check(QStringLiteral("menu %1").arg(menu), QString::fromUtf16(entry.text.data(), entry.text.size()));
+    for (const ToolpathKind& kind : ToolpathKinds())
+        check(QStringLiteral("toolpath kind %1").arg(kind.command),
+              QString::fromUtf16(kind.menuText.data(), kind.menuText.size()));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The rules catch what the shop's first week found.
+TEST(ResourceTables, TheTextRulesCatchEnglishTuCutWordsAndForeignTerms)
+{
+    const struct {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        {"Output Direction", false},
+        {"Unable to open hyperlink:", false},
+        {"Selecciona una esquina para redondear", false},
+        {"¿Quieres guardar tus cambios?", false},
+        {"Seleccione una esquina para redondear.", true},
+        {"Núm. aberts:", false},
+        {"Distan. superf. desplaz. rápid", false},
+        {"Prof. inicial (D)", false},
+        {"Rampa L.", false},
+        {"Superpos máx %", false},
+        {"RampaV.", false},
+        {"Profundidad máx.:", true},
+        {"18000 r.p.m.", true},
+        {"Eliminar: haga clic en la lengüeta.", true},
+        {"Trayectoria herramienta  Kerfex", false},
+        {"Agregar tabuladores", false},
+        {"Fresa universal (6 mm)", false},
+        {"Subir", false},
+        {"Subir la trayectoria una posición en la lista", true},
+        {"<h2><font color='maroon'>Aviso...</font></h2><br><hr><br>\nTexto.\n\n  Grosor = 3", true},
+        {"La fuente «DejaVu Sans» no está instalada.", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spanishtext::Faults(QString::fromUtf8(c.text)).isEmpty(), c.passes) << c.text;
 }
 
 TEST(ResourceTables, EveryPictureAFormShowsIsDrawn)

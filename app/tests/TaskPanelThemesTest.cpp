@@ -101,9 +101,9 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
                                     QStringLiteral("7"), QStringLiteral("Avance:"), QStringLiteral("1200.0 mm/min"),
                                     QStringLiteral("Avance Z:"), QStringLiteral("400.0 mm/min"),
                                     QStringLiteral("Husillo:"), QStringLiteral("18000 r.p.m."),
-                                    QStringLiteral("Pos. inicial:"), QStringLiteral("10,0,25.5"),
+                                    QStringLiteral("Posición inicial:"), QStringLiteral("10,0,25.5"),
                                     QStringLiteral("Z seguro:"), QStringLiteral("6.0 mm"), QStringLiteral("Z mín.:"),
-                                    QStringLiteral("-4.5 mm"), QStringLiteral("Tiempo est.:"),
+                                    QStringLiteral("-4.5 mm"), QStringLiteral("Tiempo estimado:"),
                                     QStringLiteral("00:00:00"), QStringLiteral("Profundidad máx.:"),
                                     QStringLiteral("4.5 mm")}));
     // Title at (10, 320); the name 25 below; then 20 a line, a third more
@@ -154,7 +154,7 @@ TEST(ToolpathTheme, TheSummaryShowsTheEstimatedTime)
     const TaskPanelTextLines lines = ToolpathTaskPanelPaintManager::SummaryLines(
         *toolpath, Block(true, 300, 200, 12), true, 96, 100, QColor(41, 55, 105));
     ASSERT_EQ(lines.size(), 21u);
-    EXPECT_EQ(lines[17].text, QStringLiteral("Tiempo est.:"));
+    EXPECT_EQ(lines[17].text, QStringLiteral("Tiempo estimado:"));
     EXPECT_EQ(lines[18].text, QStringLiteral("00:00:21"));
     SetToolpathForms(previous);
     SummarySettings() = kept;

@@ -18,6 +18,7 @@
 #include "forms/toolpath/ToolpathSummaryForm.h"
 #include "forms/toolpath/uiDrillForm.h"
 #include "forms/toolpath/uiImportedToolpathForm.h"
+#include "forms/toolpath/uiKerfexForm.h"
 #include "forms/toolpath/uiPocketMachineForm.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
 #include "forms/toolpath/uiProfileTabsPage.h"
@@ -32,20 +33,26 @@
 #include "machining/mcToolDatabaseFile.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/mcVBitTool.h"
+#include "text/widgets/uiTextAutoLayoutForm.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "machining/tests/ToolpathTestSupport.h"
 #include "resources/StringTable.h"
 #include "resources/ToolpathKinds.h"
 #include "util/widgets/CommandActions.h"
 #include "tests/support/ByteBuilder.h"
+#include "tests/support/UserLocaleScope.h"
 #include "util/widgets/KorvaneTaskPanel.h"
 #include "util/widgets/TaskPanelGroup.h"
+#include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
 #include <QMenu>
 #include <QSlider>
 
+#include <array>
 #include <clocale>
+#include <initializer_list>
 
 using namespace dz::machining;
 using namespace dz::project;
@@ -91,14 +98,44 @@ struct FormsProgramFixture : ToolpathProgramFixture {
         // The forms stay open after Calculate.
         dz::util::WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
     }
-    void Open()
+    void Open(bool withText = false)
     {
-        Start();
+        Start(withText);
         mcMachineCatalogue& catalogue = TheMachineCatalogue();
         catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
         NewProject();
         document = GetCadDocument();
         ASSERT_NE(document, nullptr);
+    }
+    // A toolpath read from another program with a start depth of 1: a
+    // plunge to 5 below the top at (10, 10), feed moves through the cuts,
+    // a retract.
+    GUID AddImported(std::initializer_list<std::array<double, 3>> cuts)
+    {
+        mcToolpathPosData position;
+        GetJobPositionData(position);
+        auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
+        toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
+        ByteBuilder b;
+        Point(b, MoveStartPoint, 0, 0, 20);
+        Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
+        Point(b, MoveSegmentStart, 10, 10, 6);
+        Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
+        std::array<double, 3> at{10, 10, -5};
+        for (const std::array<double, 3>& to : cuts) {
+            Rec(b, MoveFeed, at[0], at[1], at[2], to[0], to[1], to[2]);
+            at = to;
+        }
+        Rec(b, MoveRetract, at[0], at[1], at[2], at[0], at[1], 6);
+        Point(b, MoveSegmentEnd, at[0], at[1], 6);
+        Point(b, MoveEnd, 0, 0, 20);
+        EXPECT_TRUE(toolpath->SetMoveList(Bytes(b)));
+        toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
+        toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
+        toolpath->SetBool(QStringLiteral("InMM"), true);
+        const GUID id = toolpath->GetId();
+        OpenToolpaths().AddToolpath(toolpath);
+        return id;
     }
     // Closed contours through the points, added and selected.
     std::vector<vcCadObject*> AddSelected(std::unique_ptr<vdContourGroup> group)
@@ -345,27 +382,8 @@ TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
 TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
 {
     Open();
-    // A toolpath read from another program: cutting 5 below the top with a
-    // start depth of 1.
-    mcToolpathPosData position;
-    GetJobPositionData(position);
-    auto toolpath = std::make_unique<mcToolpath>(QStringLiteral("Importada"), nullptr, &position, nullptr);
-    toolpath->SetToolCopy(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4).get());
-    ByteBuilder b;
-    Point(b, MoveStartPoint, 0, 0, 20);
-    Rec(b, MoveRapid, 0, 0, 20, 10, 10, 6);
-    Point(b, MoveSegmentStart, 10, 10, 6);
-    Rec(b, MovePlunge, 10, 10, 6, 10, 10, -5);
-    Rec(b, MoveFeed, 10, 10, -5, 40, 10, -5);
-    Rec(b, MoveFeed, 40, 10, -5, 40, 20, -3);
-    Rec(b, MoveRetract, 40, 20, -3, 40, 20, 6);
-    Point(b, MoveSegmentEnd, 40, 20, 6);
-    Point(b, MoveEnd, 0, 0, 20);
-    ASSERT_TRUE(toolpath->SetMoveList(Bytes(b)));
-    toolpath->SetString(QStringLiteral("EditingDialog"), QStringLiteral("uiImportedToolpathForm"));
-    toolpath->SetDouble(QStringLiteral("StartDepth"), 1.0);
-    toolpath->SetBool(QStringLiteral("InMM"), true);
-    OpenToolpaths().AddToolpath(toolpath);
+    // Cutting 5 below the top, then rising to 3.
+    AddImported({{40, 10, -5}, {40, 20, -3}});
     Run(32900);
     auto* form = Hosted<uiImportedToolpathForm>();
     ASSERT_NE(form, nullptr);
@@ -374,6 +392,92 @@ TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)
     Type(form->Controls(), uiImportedToolpathForm::kStartDepth, QStringLiteral("2"));
     Click(form->Controls(), uiImportedToolpathForm::kOk);
     SaveAndCompare("forms_imported_mm_arcs.nc");
+}
+
+// The project is marked modified by every change to the job and by
+// nothing else: a shop closed a project after editing an imported toolpath
+// and was not asked to save; opening the text form and closing it asked.
+TEST_F(FormsProgramFixture, TheModifiedMarkFollowsEveryChangeToTheJobAndNothingElse)
+{
+    Open(true);
+    const UserLocaleScope spanish(UserLocaleScope::Spanish());
+    AddSelected(Rectangle(20, 20, 60, 20));
+    const GUID importedId = AddImported({{40, 10, -5}});
+
+    // The forms calculate with a tool of the kind they take.
+    const auto calculate = [this](int command) {
+        return [this, command] {
+            Run(command);
+            utTaskPanelDlg* form = Frame().ToolpathToolbox()->HostedForm();
+            ASSERT_NE(form, nullptr) << command;
+            if (auto* carve = dynamic_cast<uiKerfexForm*>(form))
+                carve->SetVBitTool(std::make_unique<mcVBitTool>(90, EndMill("V-Bit 90", 30, 2, 1, 1)->GetData()));
+            else if (auto* engrave = dynamic_cast<uiQuickEngraveDialog*>(form))
+                engrave->SetTool(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4));
+            else if (auto* toolForm = dynamic_cast<uiToolpathFormBase*>(form))
+                toolForm->SetTool(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4));
+            const int made = OpenToolpaths().GetCount();
+            QAbstractButton* calculateButton = nullptr;
+            for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+                if (dz::util::ControlId(button) == 1)
+                    calculateButton = button;
+            ASSERT_NE(calculateButton, nullptr) << command;
+            QTest::mouseClick(calculateButton, Qt::LeftButton);
+            Settle();
+            EXPECT_GT(OpenToolpaths().GetCount(), made)
+                << command << (sink.Messages().empty() ? "" : ": " + sink.Messages().back().text.toStdString());
+            app->RefreshToolpathToolbox();
+        };
+    };
+    const auto editImported = [this, importedId](const char* startDepth) {
+        return [this, importedId, startDepth] {
+            OpenToolpaths().SetCurrentToolpath(OpenToolpaths().GetToolpathIndex(importedId), false);
+            Run(32900);
+            auto* form = Hosted<uiImportedToolpathForm>();
+            ASSERT_NE(form, nullptr);
+            Type(form->Controls(), uiImportedToolpathForm::kStartDepth, QString::fromLatin1(startDepth));
+            form->Controls().Enable(uiImportedToolpathForm::kOk, true);
+            Click(form->Controls(), uiImportedToolpathForm::kOk);
+            app->RefreshToolpathToolbox();
+        };
+    };
+    const auto rename = [importedId](const char* name) {
+        return [importedId, name] { OpenToolpaths().RenameToolpath(importedId, QString::fromUtf8(name)); };
+    };
+    const struct {
+        const char* action;
+        std::function<void()> act;
+        bool modifies;
+    } rows[] = {
+        {"open and close the text form", [this] {
+             Run(uiTextAutoLayoutForm::kPlainTextCommand);
+             ASSERT_NE(dynamic_cast<uiTextAutoLayoutForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
+             Frame().DrawingToolbox()->ClearForms();
+         }, false},
+        {"imported toolpath, Aplicar with its own values", editImported("1.0"), false},
+        {"imported toolpath, Aplicar with another start depth", editImported("2,5"), true},
+        {"rename a toolpath to its own name", rename("Importada"), false},
+        {"rename a toolpath", rename("Cúpula"), true},
+        {"V-bit carving, Calcular", calculate(32894), true},
+        {"profile, Calcular", calculate(32896), true},
+        {"pocket, Calcular", calculate(33029), true},
+        {"drilling, Calcular", calculate(33067), true},
+        {"texture, Calcular", calculate(33059), true},
+        {"quick engrave, Calcular", calculate(33137), true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.action);
+        document->SetModifiedFlag(false);
+        row.act();
+        Settle();
+        EXPECT_EQ(document->IsModified(), row.modifies);
+    }
+    // Closing after a change asks to save it, naming the project.
+    sink.Clear();
+    sink.QueueAnswer(IDNO);
+    Run(57602);
+    ASSERT_FALSE(sink.Messages().empty());
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("Sin título"))) << sink.Messages()[0].text.toStdString();
 }
 
 TEST_F(FormsProgramFixture, MachiningTimeListsEveryToolpath)

@@ -288,7 +288,7 @@ TEST_F(TextToolsTest, ATabClickOnSelectedTextOffersToConvertIt)
     Click(tool, gePoint2{10.0, 10.5});
     Click(tool, gePoint2{10.0, 10.5});
     ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("No se puede agregar tabuladores al texto")));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("No se pueden agregar lengüetas al texto")));
     EXPECT_EQ(conversions, 1);
     tool.Deactivate(&view);
 }

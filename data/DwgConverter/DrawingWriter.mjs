@@ -15,6 +15,14 @@ const kLayerFrozen = 1;
 const kLayerLocked = 4;
 const kStyleShapeFile = 1;
 
+// An old drawing keeps an erased entity in its entity section with this
+// bit set in its kind: the drawing no longer holds it.
+const kOldErased = 0x80;
+
+// The dimension variables the reader takes, with their group codes in a
+// dimension style.
+const kDimensionVariables = [['DIMSCALE', 40], ['DIMASZ', 41], ['DIMTXT', 140], ['DIMGAP', 147]];
+
 // Versions from which the header holds these variables.
 const kMeasurementFrom = 'AC1014';
 const kInsunitsFrom = 'AC1015';
@@ -48,6 +56,15 @@ function handleOf(lib, object) {
   }
 }
 
+// Puts an entity where its handle puts it among a block's entities:
+// entities are numbered as they are drawn, and touching ones join in that
+// order.
+function insertByHandle(entities, entity) {
+  const number = parseInt(entity.handle, 16);
+  const at = entities.findIndex(other => parseInt(other.handle, 16) > number);
+  entities.splice(at < 0 ? entities.length : at, 0, entity);
+}
+
 export class DrawingWriter {
   constructor(lib, data, out, writeEntity) {
     this.lib = lib;
@@ -57,6 +74,7 @@ export class DrawingWriter {
     this.version = lib.dwg_get_version_type(data);
     this.legacyText = !/^AC10(2[1-9]|3\d)$/.test(this.version.hdr || '');
     this.others = 0;
+    this.erased = new Set();
   }
 
   write() {
@@ -68,13 +86,15 @@ export class DrawingWriter {
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
       oldEntities: !this.newer(kHandlesFrom),
+      oldLayers: this.layerRecords().map(tio => value(this.lib, tio, 'name') ?? ''),
       blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };
     if (this.context.oldEntities)
       this.addOldDetails(blocks);
+    this.placeUnchained(blocks);
     this.addMissedEntities(blocks);
     this.writeHeader(db.header);
-    this.writeTables();
+    this.writeTables(db.tables.DIMSTYLE?.entries ?? []);
     this.writeBlocks(blocks);
     this.writeModelSpace(blocks);
     this.out.pair(0, 'EOF');
@@ -103,6 +123,11 @@ export class DrawingWriter {
       out.pair(9, '$MEASUREMENT');
       out.int(70, header.MEASUREMENT);
     }
+    for (const [name, code] of kDimensionVariables)
+      if (Number.isFinite(header[name])) {
+        out.pair(9, `$${name}`);
+        out.real(code, header[name]);
+      }
     out.pair(0, 'ENDSEC');
   }
 
@@ -122,13 +147,35 @@ export class DrawingWriter {
     return found;
   }
 
-  writeTables() {
+  writeTables(dimensionStyles) {
     const out = this.out;
     out.pair(0, 'SECTION');
     out.pair(2, 'TABLES');
     this.writeLayers();
     this.writeStyles();
+    this.writeDimensionStyles(dimensionStyles);
     out.pair(0, 'ENDSEC');
+  }
+
+  // The sizes that draw tolerances and leaders (a dimension is drawn by
+  // its block).
+  writeDimensionStyles(styles) {
+    const out = this.out;
+    const named = styles.filter(style => style.name);
+    out.pair(0, 'TABLE');
+    out.pair(2, 'DIMSTYLE');
+    out.int(70, named.length);
+    for (const style of named) {
+      out.pair(0, 'DIMSTYLE');
+      out.pair(100, 'AcDbSymbolTableRecord');
+      out.pair(100, 'AcDbDimStyleTableRecord');
+      out.text(2, style.name);
+      out.int(70, 0);
+      for (const [name, code] of kDimensionVariables)
+        if (Number.isFinite(style[name]))
+          out.real(code, style[name]);
+    }
+    out.pair(0, 'ENDTAB');
   }
 
   // The layers in the order of the layer table's control record (the
@@ -265,17 +312,22 @@ export class DrawingWriter {
 
   // What the database leaves out of an old drawing: the blocks' base
   // points, which only the BLOCK entities hold, and the inserts' attributes,
-  // which follow their insert up to its SEQEND.
+  // which follow their insert up to its SEQEND; and what it keeps that the
+  // drawing erased.
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
     const attribs = new Map();
+    const erased = new Set();
     let insert = null;
     const count = lib.dwg_get_num_objects(this.data);
     for (let i = 0; i < count; ++i) {
       const object = lib.dwg_get_object(this.data, i);
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
-      if (name === 'BLOCK') {
+      if (name && lib.dwg_object_get_supertype(object) === 0 && (lib.dwg_object_get_type(object) & kOldErased)) {
+        erased.add(handleOf(lib, object));
+        insert = null;
+      } else if (name === 'BLOCK') {
         const tio = lib.dwg_object_to_entity_tio(object);
         const blockName = value(lib, tio, 'name');
         const base = value(lib, tio, 'base_pt');
@@ -290,12 +342,42 @@ export class DrawingWriter {
         insert = null;
       }
     }
+    this.erased = erased;
     for (const block of blocks) {
       if (bases.has(block.name))
         block.basePoint = bases.get(block.name);
+      block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
       for (const entity of block.entities ?? [])
         if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
           entity.attribs = attribs.get(entity.handle);
+    }
+  }
+
+  // The database appends what a block's chain of entities does not reach
+  // at the block's end; each goes back where its handle puts it among the
+  // chained ones, as a left-out entity does.
+  placeUnchained(blocks) {
+    const lib = this.lib;
+    for (const block of blocks) {
+      const entities = block.entities ?? [];
+      let header = null;
+      try {
+        header = lib.dwg_resolve_handle(this.data, BigInt(`0x${block.handle}`));
+      } catch {
+        continue;
+      }
+      if (!header || entities.length < 2)
+        continue;
+      const chained = new Set();
+      for (let next = lib.get_first_owned_entity(header); next; next = lib.get_next_owned_entity(header, next))
+        chained.add(handleOf(lib, next));
+      if (chained.size === 0)
+        continue;
+      const placed = entities.filter(entity => chained.has(String(entity.handle).toUpperCase()));
+      for (const entity of entities)
+        if (!chained.has(String(entity.handle).toUpperCase()))
+          insertByHandle(placed, entity);
+      block.entities = placed;
     }
   }
 
@@ -319,7 +401,7 @@ export class DrawingWriter {
       if (!object || lib.dwg_object_get_supertype(object) !== 0)
         continue;
       const handle = handleOf(lib, object);
-      if (known.has(handle))
+      if (known.has(handle) || this.erased.has(handle))
         continue;
       const record = rawEntityRecord(lib, object);
       if (!record)
@@ -327,12 +409,8 @@ export class DrawingWriter {
       const owner = this.ownerOf(object, byHandle);
       if (!owner || isPaperSpace(owner.name))
         continue;
-      // Where its handle puts it among the converted ones: entities are
-      // numbered as they are drawn, and touching ones join in that order.
       owner.entities = owner.entities ?? [];
-      const number = parseInt(handle, 16);
-      const at = owner.entities.findIndex(entity => parseInt(entity.handle, 16) > number);
-      owner.entities.splice(at < 0 ? owner.entities.length : at, 0, record);
+      insertByHandle(owner.entities, record);
     }
   }
 

@@ -3,7 +3,7 @@
 // writeEntity returns false for an entity that is not written (counted by
 // the caller as left out).
 
-import { fixText, rawCommonValue, rawEntity, rawValue } from './RawEntities.mjs';
+import { fixText, rawCommonValue, rawEntity, rawValue, rawVertices } from './RawEntities.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -22,12 +22,26 @@ function extrusion(out, v) {
 
 // An old drawing's entity whose colour flag is clear has no colour of its
 // own (by layer); the library gives it colour 0, which would read as by block.
+// Its layer is named by its place in the layer table, which the database
+// reads as layer 0 inside blocks.
 const kOldHasColour = 1;
 
 function oldColour(e, context) {
   const raw = rawEntity(context, e.handle);
   const flags = raw ? rawCommonValue(context.lib, raw, 'flag_r11') : undefined;
-  return Number.isInteger(flags) && !(flags & kOldHasColour) ? { ...e, colorIndex: 256 } : e;
+  const layer = context.oldLayers[oldLayerIndex(context, e.handle)] || e.layer;
+  const colour = Number.isInteger(flags) && !(flags & kOldHasColour) ? { colorIndex: 256 } : {};
+  return { ...e, ...colour, layer };
+}
+
+function oldLayerIndex(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    return lib.dwg_object_entity_get_layer_object_ref(lib.dwg_object_to_entity(object)).r11_idx;
+  } catch {
+    return -1;
+  }
 }
 
 function head(out, e, type, subclass) {
@@ -118,8 +132,10 @@ function seqend(out, e) {
 }
 
 // POLYLINE2D and POLYLINE3D: an old-style polyline with its vertices.
-function polyline(out, e) {
+function polyline(out, e, context) {
   const is3d = e.type === 'POLYLINE3D';
+  const held = context.oldEntities ? null : rawVertices(context, e.handle);
+  const vertices = held && held.length > (e.vertices ?? []).length ? held : e.vertices ?? [];
   head(out, e, 'POLYLINE', is3d ? 'AcDb3dPolyline' : 'AcDb2dPolyline');
   out.int(66, 1);
   out.point(10, { x: 0, y: 0, z: is3d ? 0 : e.elevation ?? 0 });
@@ -133,7 +149,7 @@ function polyline(out, e) {
   if (e.smoothType)
     out.int(75, e.smoothType);
   extrusion(out, e.extrusionDirection);
-  for (const v of e.vertices ?? []) {
+  for (const v of vertices) {
     head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
     out.pair(100, is3d ? 'AcDb3dPolylineVertex' : 'AcDb2dVertex');
     out.point(10, { x: v.x, y: v.y, z: v.z ?? 0 });
@@ -668,6 +684,47 @@ function byKind(out, e, type) {
   }
 }
 
+// A polyface mesh from its raw vertices and face records.
+const kPolyfaceMesh = 64;
+
+function polyface(out, e, vertices) {
+  const faces = vertices.filter(v => v.faceIndices);
+  head(out, e, 'POLYLINE', 'AcDbPolyFaceMesh');
+  out.int(66, 1);
+  out.point(10, { x: 0, y: 0, z: 0 });
+  out.int(70, kPolyfaceMesh);
+  out.int(71, vertices.length - faces.length);
+  out.int(72, faces.length);
+  for (const v of vertices) {
+    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    if (v.faceIndices) {
+      out.pair(100, 'AcDbFaceRecord');
+      out.point(10, { x: 0, y: 0, z: 0 });
+      out.int(70, v.flag);
+      v.faceIndices.forEach((index, i) => index && out.int(71 + i, index));
+    } else {
+      out.pair(100, 'AcDbPolyFaceMeshVertex');
+      out.point(10, v);
+      out.int(70, v.flag);
+    }
+  }
+  seqend(out, e);
+}
+
+// An entity the database left out, by kind; a polyface mesh whole; an arc
+// dimension with the block that draws it, which the reader draws as a
+// dimension's.
+function raw(out, e, context) {
+  const vertices = e.meshFlag === kPolyfaceMesh && !context.oldEntities ? rawVertices(context, e.handle) : null;
+  if (vertices && vertices.length > 0) {
+    polyface(out, e, vertices);
+    return;
+  }
+  byKind(out, e, e.dxfName);
+  if (e.dxfName === 'ARC_DIMENSION')
+    out.text(2, blockName(e, context, 'block'));
+}
+
 const kWriters = new Map([
   ['LINE', line], ['POINT', point], ['CIRCLE', circle], ['ARC', circle], ['ELLIPSE', ellipse],
   ['LWPOLYLINE', lwpolyline], ['POLYLINE2D', polyline], ['POLYLINE3D', polyline], ['SPLINE', spline],
@@ -679,7 +736,7 @@ const kWriters = new Map([
   ['TRACE', (out, e) => quad(out, e, 'TRACE', 'AcDbTrace')],
   ['3DFACE', (out, e) => quad(out, e, '3DFACE', 'AcDbFace')],
   ['3DSOLID', (out, e) => byKind(out, e, '3DSOLID')],
-  ['RAW', (out, e) => byKind(out, e, e.dxfName)],
+  ['RAW', raw],
 ]);
 
 export function writeEntity(out, entity, context) {

@@ -95,12 +95,75 @@ export function rawEntityRecord(lib, object) {
   return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
 }
 
+// The face record's four vertex numbers follow its flag byte, after the
+// pointer to its entity, where the library's field list does not reach.
+const kFaceIndicesOffset = 6;
+
+// A polyline's vertices as the drawing holds them, from its first vertex to
+// its last in the drawing's order (the database loses one when the
+// polyline's SEQEND comes before them, and gives none of a polyface mesh):
+// a face record has its vertex numbers (faceIndices); null where the record
+// names no first and last vertex (old drawings).
+export function rawVertices(context, handle) {
+  const lib = context.lib;
+  const vertices = [];
+  for (const object of vertexObjects(context, handle) ?? []) {
+    const name = lib.dwg_object_get_name(object)?.data ?? '';
+    if (!/^VERTEX_(2D|3D|PFACE|PFACE_FACE)$/.test(name))
+      continue;
+    const tio = lib.dwg_object_to_entity_tio(object);
+    const field = name => rawValue(lib, tio, name);
+    if (name === 'VERTEX_PFACE_FACE') {
+      const heap = lib.wasmInstance?.HEAP16;
+      const at = (tio + kFaceIndicesOffset) >>> 1;
+      vertices.push({ x: 0, y: 0, z: 0, flag: field('flag') ?? 128,
+                      faceIndices: heap ? [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]] : [] });
+      continue;
+    }
+    const point = field('point') ?? { x: 0, y: 0, z: 0 };
+    vertices.push({ x: point.x, y: point.y, z: point.z ?? 0, flag: field('flag') ?? 0, bulge: field('bulge'),
+                    startWidth: field('start_width'), endWidth: field('end_width'),
+                    tangentDirection: field('tangent_dir') });
+  }
+  return vertices;
+}
+
+// The vertex objects: a list of them from 2004 on, before that the first
+// and the last, with the rest between them in the drawing's order.
+function vertexObjects(context, handle) {
+  const lib = context.lib;
+  const raw = rawEntity(context, handle);
+  if (!raw)
+    return null;
+  const owned = rawValue(lib, raw, 'num_owned') ?? 0;
+  const list = rawValue(lib, raw, 'vertex');
+  if (owned > 0 && list)
+    return lib.dwg_ptr_to_object_ref_ptr_array(list, owned).map(ref => lib.dwg_ref_get_object(ref)).filter(Boolean);
+  const first = rawValue(lib, raw, 'first_vertex');
+  const last = rawValue(lib, raw, 'last_vertex');
+  if (!first || !last)
+    return null;
+  if (!context.objectIndex) {
+    context.objectIndex = new Map();
+    const count = lib.dwg_get_num_objects(context.data);
+    for (let i = 0; i < count; ++i)
+      context.objectIndex.set(handleOf(lib, lib.dwg_get_object(context.data, i)), i);
+  }
+  const from = context.objectIndex.get(handleOf(lib, lib.dwg_ref_get_object(first)));
+  const to = context.objectIndex.get(handleOf(lib, lib.dwg_ref_get_object(last)));
+  if (from === undefined || to === undefined || to < from)
+    return null;
+  const objects = [];
+  for (let i = from; i <= to; ++i)
+    objects.push(lib.dwg_get_object(context.data, i));
+  return objects;
+}
+
 export function layerName(lib, object) {
   try {
-    const entity = lib.dwg_object_to_entity(object);
-    const ref = lib.dwg_object_entity_get_layer_object_ref(entity);
-    const layer = lib.dwg_ref_get_object(ref);
-    return rawValue(lib, lib.dwg_object_to_object_tio(layer), 'name') || '0';
+    const ref = rawCommonValue(lib, lib.dwg_object_to_entity_tio(object), 'layer');
+    const layer = ref ? lib.dwg_ref_get_object(ref) : 0;
+    return (layer && rawValue(lib, lib.dwg_object_to_object_tio(layer), 'name')) || '0';
   } catch {
     return '0';
   }

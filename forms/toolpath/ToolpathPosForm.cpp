@@ -9,6 +9,7 @@
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -43,16 +44,18 @@ void ToolpathPosForm::BuildControls()
 {
     zGroup_ = new QButtonGroup(this);
     controls_.BoldLabel(kZCaption, QStringLiteral("Cero Z"), QRect(8, 8, 190, 18));
-    controls_.Radio(kOnSurface, QString(), QRect(8, 34, 20, 20), zGroup_)
+    // Each choice says what it is; the picture beside it shows the chosen
+    // one.
+    controls_.Radio(kOnSurface, QStringLiteral("En la superficie"), QRect(8, 34, 118, 20), zGroup_)
         ->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
-    controls_.Radio(kOnBed, QString(), QRect(8, 74, 20, 20), zGroup_)
+    controls_.Radio(kOnBed, QStringLiteral("En la bancada"), QRect(8, 74, 118, 20), zGroup_)
         ->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
-    controls_.Picture(kSurfaceImage, 34, 28, true);
-    controls_.Picture(kBedImage, 34, 28, false);
+    controls_.Picture(kSurfaceImage, 130, 32, true);
+    controls_.Picture(kBedImage, 130, 72, false);
     controls_.BoldLabel(kThicknessCaption, QStringLiteral("Grosor"), QRect(8, 112, 190, 18));
     controls_.Edit(kThickness, QRect(8, 132, 80, 22));
     controls_.Label(kThicknessUnit, QString(), QRect(94, 134, 60, 20));
-    controls_.BoldLabel(kGapCaption, QStringLiteral("Distan. superf. desplaz. rápid"), QRect(8, 162, 200, 18));
+    controls_.BoldLabel(kGapCaption, QStringLiteral("Distancia de despegue rápido"), QRect(8, 162, 236, 18));
     controls_.Edit(kGap, QRect(8, 182, 80, 22));
     controls_.Label(kGapUnit, QString(), QRect(94, 184, 60, 20));
     controls_.BoldLabel(kHomeCaption, QStringLiteral("Posición inicial de regreso"), QRect(8, 212, 200, 18));
@@ -134,6 +137,8 @@ ToolpathPosForm::Snapshot ToolpathPosForm::ReadPositionValues()
 
 void ToolpathPosForm::OnAccept()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     const Snapshot now = ReadPositionValues();
     const bool positionsChanged = now.safeZ != opening_.safeZ || now.homeX != opening_.homeX
                                   || now.homeY != opening_.homeY || now.homeZ != opening_.homeZ;

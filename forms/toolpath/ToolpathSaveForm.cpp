@@ -26,8 +26,10 @@ using namespace dz::forms;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// "The cylinder post serves only a job wound about a cylinder."
+constexpr int kRotaryPostForFlatJob = 44146;
 
-// "Todas trayec herram visibles en 1 archivo": kept for the run, stored
+// "Todas las trayectorias visibles en un archivo": kept for the run, stored
 // when Save runs.
 bool& AllVisible()
 {
@@ -54,7 +56,7 @@ bool ToolpathSaveForm::OnInitDialog()
 {
     AllVisible() = GetProfileBool(QStringLiteral("Toolpaths"), QStringLiteral("OutputVisibleToolpaths"), AllVisible());
     uiFormControls& controls = SaverControls();
-    QCheckBox* all = controls.Check(kAllVisible, QStringLiteral("Todas trayec herram visibles en 1 archivo"),
+    QCheckBox* all = controls.Check(kAllVisible, QStringLiteral("Todas las trayectorias visibles en un archivo"),
                                     QRect(8, 8, 236, 20));
     all->setChecked(AllVisible());
     QObject::connect(all, &QCheckBox::clicked, this, [this] { OnOutputVisibleToolpaths(); });
@@ -164,7 +166,7 @@ bool ToolpathSaveForm::SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpa
     if (document == nullptr)
         return false;
     if (!document->IsWrapped()) {
-        MessageBoxText(QStringLiteral("Rotary post should NOT be selected for this model!"), MB_OK);
+        MessageBoxById(kRotaryPostForFlatJob, MB_OK);
         return false;
     }
     const mcMaterialBlock& block = ToolpathFormHost().MaterialBlock();
@@ -197,7 +199,7 @@ bool ToolpathSaveForm::SetUpRotary(KorvaneCadDoc* document, bool wrapX, mcToolpa
     // Without a cylinder the post would write the job flat (the dialog
     // takes no diameter of 0).
     if (!(diameter > 0.0)) {
-        MessageBoxText(QStringLiteral("Rotary post should NOT be selected for this model!"), MB_OK);
+        MessageBoxById(kRotaryPostForFlatJob, MB_OK);
         return false;
     }
     data.wrapDiameter = diameter;

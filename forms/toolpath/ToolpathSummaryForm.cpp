@@ -7,6 +7,7 @@
 #include "machining/mcToolpathManager.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ void ToolpathSummaryForm::BuildControls()
     controls_.BoldLabel(kListCaption, QStringLiteral("Tiempos individuales de mecanizado"), QRect(8, 54, 236, 18));
     controls_.ReadOnlyText(kList, QRect(8, 74, 236, 150));
     controls_.BoldLabel(kBasisCaption, QStringLiteral("Estimaciones de tiempo basadas en..."), QRect(8, 232, 236, 18));
-    controls_.Label(-1, QStringLiteral("Veloc rápida"), QRect(8, 254, 90, 20));
+    controls_.Label(-1, QStringLiteral("Velocidad rápida"), QRect(8, 254, 90, 20));
     QLineEdit* rate = controls_.Edit(kRapidRate, QRect(100, 252, 60, 22));
     QComboBox* units = controls_.DropDown(
         kRapidUnits, QRect(164, 252, 80, 24),
@@ -118,6 +119,8 @@ void ToolpathSummaryForm::OnSettingsChanged()
 
 void ToolpathSummaryForm::OnClose()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     SaveSummarySettings();
     ToolpathFormHost().CloseToolpathForm();

@@ -14,6 +14,7 @@
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -83,10 +84,10 @@ void uiDrillForm::BuildControls()
     controls_.Label(kRetractCaption, QStringLiteral("Retroceso"), QRect(8, y + 24, 90, 20));
     controls_.Edit(kRetractGap, QRect(100, y + 22, 70, 22));
     controls_.Label(kRetractUnit, QString(), QRect(174, y + 24, 60, 20));
-    controls_.Label(kPeckCaption, QStringLiteral("Prof. taladro"), QRect(8, y + 48, 90, 20));
+    controls_.Label(kPeckCaption, QStringLiteral("Cada picada"), QRect(8, y + 48, 90, 20));
     controls_.Label(kPeckDepth, QString(), QRect(100, y + 48, 140, 20));
     controls_.Label(kPeckNote,
-                    QStringLiteral("Nota: La prof. del taladro se controla con 'Prof. de pasada' de la herram."),
+                    QStringLiteral("Nota: cada picada baja la «Profundidad de pasada» de la herramienta."),
                     QRect(8, y + 70, 236, 34))
         ->setWordWrap(true);
     AddFooter(y + 110, QStringLiteral("Calcular"), QStringLiteral("Cerrar"), [this] { OnCalculate(); });
@@ -156,6 +157,8 @@ void uiDrillForm::OnPeckDrill()
 
 void uiDrillForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

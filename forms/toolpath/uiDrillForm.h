@@ -1,5 +1,5 @@
 #pragma once
-// The drilling form ("Trayect herram Taladro"): a hole at the centre of
+// The drilling form ("Trayectoria de taladro"): a hole at the centre of
 // every selected closed vector, from a start depth to a cut depth in one
 // plunge or in pecks of the tool's stepdown with a retract gap. Opened by
 // command 33067 and by the toolpath manager to edit a drilling toolpath;

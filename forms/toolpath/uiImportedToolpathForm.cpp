@@ -9,6 +9,7 @@
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,11 +46,11 @@ void uiImportedToolpathForm::LoadFromToolpath(mcToolpath& toolpath)
 void uiImportedToolpathForm::BuildControls()
 {
     controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 236, 18));
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 28, 110, 20));
+    controls_.Label(-1, QStringLiteral("Inicial (D)"), QRect(8, 28, 110, 20));
     QLineEdit* start = controls_.Edit(kStartDepth, QRect(8, 48, 70, 22));
     connect(start, &QLineEdit::textEdited, this, [this] { OnStartDepthChanged(); });
     controls_.Label(kStartUnit, QString(), QRect(82, 50, 40, 20));
-    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(130, 28, 110, 20));
+    controls_.Label(-1, QStringLiteral("De corte (C)"), QRect(130, 28, 110, 20));
     controls_.Edit(kCutDepth, QRect(130, 48, 70, 22))->setReadOnly(true);
     controls_.Label(kCutUnit, QString(), QRect(204, 50, 40, 20));
     int y = AddToolRows(78);
@@ -140,6 +141,8 @@ void uiImportedToolpathForm::OnNameChanged()
 
 void uiImportedToolpathForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}) || Document() == nullptr)

@@ -21,6 +21,7 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -135,10 +136,10 @@ void uiKerfexForm::BuildControls()
     controls_.BoldLabel(kDepthsCaption, QStringLiteral("Profundidades de corte"), QRect(8, 8, 236, 18));
     controls_.Picture(kCutImage, 124, 30, true);
     controls_.Picture(kFlatCutImage, 124, 30, false);
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, 30, 110, 20));
+    controls_.Label(-1, QStringLiteral("Inicial (D)"), QRect(8, 30, 110, 20));
     controls_.Edit(kStartDepth, QRect(8, 50, 70, 22));
     controls_.Label(kStartUnit, QString(), QRect(82, 52, 40, 20));
-    QCheckBox* flat = controls_.Check(kFlatBottom, QStringLiteral(" Prof. plana (F)"), QRect(8, 78, 116, 20));
+    QCheckBox* flat = controls_.Check(kFlatBottom, QStringLiteral("Plana (F)"), QRect(8, 78, 116, 20));
     QObject::connect(flat, &QCheckBox::clicked, this, [this] { OnFlatBottom(); });
     controls_.Edit(kFlatDepth, QRect(8, 100, 70, 22));
     controls_.Label(kFlatUnit, QString(), QRect(82, 102, 40, 20));
@@ -149,18 +150,18 @@ void uiKerfexForm::BuildControls()
     // lines: the pictures used to cover the names and a button.
     controls_.Picture(kVBitImage, 212, 150, true);
     controls_.Label(kVBitName, QString(), QRect(8, 150, 196, 32))->setWordWrap(true);
-    connect(controls_.Button(kSelectVBit, QStringLiteral("Selec..."), QRect(8, 184, 80, 24)),
+    connect(controls_.Button(kSelectVBit, QStringLiteral("Elegir..."), QRect(8, 184, 80, 24)),
             &uiKerfexForm::OnSelectVBitTool);
     connect(controls_.Button(kEditVBit, QStringLiteral("Editar..."), QRect(94, 184, 80, 24)),
             &uiKerfexForm::OnEditVBitTool);
 
-    QCheckBox* useFlat = controls_.BoldCheck(kUseAreaClear, QStringLiteral("Usar herr. de desbaste área plana"),
+    QCheckBox* useFlat = controls_.BoldCheck(kUseAreaClear, QStringLiteral("Vaciar el área plana con otra fresa"),
                                              QRect(8, 216, 236, 20));
     useFlat->setToolTip(useFlat->text());
     QObject::connect(useFlat, &QCheckBox::clicked, this, [this] { OnUseAreaClearTool(); });
     controls_.Picture(kFlatToolImage, 212, 238, true);
     controls_.Label(kFlatToolName, QString(), QRect(8, 238, 196, 32))->setWordWrap(true);
-    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Selec..."), QRect(8, 274, 80, 24)),
+    connect(controls_.Button(kSelectFlatTool, QStringLiteral("Elegir..."), QRect(8, 274, 80, 24)),
             &uiKerfexForm::OnSelectAreaClearTool);
     connect(controls_.Button(kEditFlatTool, QStringLiteral("Editar..."), QRect(94, 274, 80, 24)),
             &uiKerfexForm::OnEditAreaClearTool);
@@ -169,8 +170,8 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kSafeZ, QString(), QRect(80, 308, 164, 20));
     controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(8, 328, 236, 20));
     controls_.Label(kHome, QString(), QRect(8, 348, 236, 20));
-    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(8, 376, 44, 20));
-    controls_.Edit(kName, QRect(54, 374, 190, 22));
+    controls_.Label(-1, QStringLiteral("Nombre:"), QRect(8, 376, 58, 20));
+    controls_.Edit(kName, QRect(68, 374, 176, 22));
     connect(controls_.Button(IDOK, QStringLiteral("Calcular"), QRect(8, 406, 114, 26)), &uiKerfexForm::OnCalculate);
     connect(controls_.Button(IDCANCEL, QStringLiteral("Cerrar"), QRect(130, 406, 114, 26)), &uiKerfexForm::OnClose);
     resize(252, 440);
@@ -337,6 +338,8 @@ bool uiKerfexForm::Validate()
 
 void uiKerfexForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// The V-bit carving form ("Trayect Herr Kerfex/Grab"): start depth, an
+// The V-bit carving form ("Tallado en V (Kerfex)"): start depth, an
 // optional flat depth with an optional second tool that clears the flat
 // areas, the V-bit tool, the toolpath name, and Calculate, which carves the
 // selected vectors (uiKerfexCalculation) under the Voronoi progress display

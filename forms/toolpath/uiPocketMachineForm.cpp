@@ -14,6 +14,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,9 +97,9 @@ void uiPocketMachineForm::BuildControls()
     for (int picture : {kOffsetConventional, kOffsetClimb, kRasterOnly, kRasterProfileConventional,
                         kRasterProfileClimb, kRasterAllowanceConventional, kRasterAllowanceClimb})
         controls_.Picture(picture, 130, y + 44, false);
-    controls_.Label(kDirectionCaption, QStringLiteral("Dirección de corte"), QRect(8, y + 44, 120, 20));
+    controls_.Label(kDirectionCaption, QStringLiteral("Sentido del fresado"), QRect(8, y + 44, 120, 20));
     auto* direction = new QButtonGroup(this);
-    OnClick(controls_.Radio(kClimb, QStringLiteral("Subir"), QRect(8, y + 64, 110, 20), direction),
+    OnClick(controls_.Radio(kClimb, QStringLiteral("En concordancia"), QRect(8, y + 64, 120, 20), direction),
             [this] { OnClimb(); });
     OnClick(controls_.Radio(kConventional, QStringLiteral("Convencional"), QRect(8, y + 84, 120, 20), direction),
             [this] { OnConventional(); });
@@ -225,6 +226,8 @@ void uiPocketMachineForm::OnOptionChanged()
 
 void uiPocketMachineForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

@@ -1,5 +1,5 @@
 #pragma once
-// The pocket form ("Mecanizado herramienta vaciado"): clears the area inside
+// The pocket form ("Trayectoria de vaciado"): clears the area inside
 // the selected closed vectors by offsets or raster lines, with an optional
 // profile pass, climb or conventional, with optional ramped plunges. Opened
 // by command 33029 and by the toolpath manager to edit a pocket toolpath;

@@ -24,7 +24,7 @@ bool uiProfileCornersPage::OnInitDialog()
                 if (KorvaneCadDoc* document = form_.Document())
                     document->RedrawView();
             });
-    controls_.Label(kClearanceCaption, QStringLiteral("Holgura de herram. de corte"), QRect(4, 56, 160, 20));
+    controls_.Label(kClearanceCaption, QStringLiteral("Holgura de la herramienta"), QRect(4, 56, 160, 20));
     controls_.Edit(kClearance, QRect(4, 78, 70, 22));
     controls_.Label(kClearanceUnit, QString(), QRect(78, 80, 50, 20));
     for (int picture : {kSquareOnly, kNeither, kSharpOnly, kBoth})

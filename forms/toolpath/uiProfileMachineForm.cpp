@@ -21,6 +21,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -146,13 +147,13 @@ void uiProfileMachineForm::BuildControls()
                 [this, type] { OnSide(type); });
     }
     y += 84;
-    controls_.BoldLabel(kDirectionCaption, QStringLiteral("Dirección"), QRect(8, y, 120, 18));
+    controls_.BoldLabel(kDirectionCaption, QStringLiteral("Sentido del fresado"), QRect(8, y, 236, 18));
     auto* direction = new QButtonGroup(this);
-    OnClick(controls_.Radio(kClimb, QStringLiteral("Subir"), QRect(8, y + 20, 110, 20), direction),
+    OnClick(controls_.Radio(kClimb, QStringLiteral("En concordancia"), QRect(8, y + 20, 124, 20), direction),
             [this] { OnDirection(0); });
-    OnClick(controls_.Radio(kConventional, QStringLiteral("Convencional"), QRect(120, y + 20, 120, 20), direction),
+    OnClick(controls_.Radio(kConventional, QStringLiteral("Convencional"), QRect(136, y + 20, 108, 20), direction),
             [this] { OnDirection(1); });
-    controls_.Label(kAllowanceCaption, QStringLiteral("Compens. holgura"), QRect(8, y + 46, 110, 20));
+    controls_.Label(kAllowanceCaption, QStringLiteral("Holgura"), QRect(8, y + 46, 110, 20));
     controls_.Edit(kAllowance, QRect(120, y + 44, 70, 22));
     controls_.Label(kAllowanceUnit, QString(), QRect(194, y + 46, 50, 20));
     OnClick(controls_.Check(kKeepStartPoints, QStringLiteral("Usar puntos inicio vector (no optimizar)"),
@@ -315,6 +316,8 @@ void uiProfileMachineForm::OnEditTabs()
 
 void uiProfileMachineForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     ReadControls();
     if (!tool_ || !tool_->GetData().Validate({.show = true}))

@@ -1,5 +1,5 @@
 #pragma once
-// The profile form ("Trayect herram Perfil 2D"): the tool follows the
+// The profile form ("Trayectoria de perfil 2D"): the tool follows the
 // selected vectors outside, inside or on them, down to a cut depth in
 // passes, with an allowance, square or sharpened corners, holding tabs,
 // ramps and leads (the last four on the option pages of

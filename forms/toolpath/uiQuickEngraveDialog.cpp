@@ -22,6 +22,7 @@
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 #include "util/utPrinterList.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void uiQuickEngraveDialog::BuildControls(int top)
     // Two lines: "Ninguna herramienta seleccionada" and long tool names.
     c.Label(kToolName, QString(), QRect(8, y + 18, 190, 34))->setWordWrap(true);
     c.Picture(278, 204, y + 14, true);
-    click(c.Button(kSelectTool, QStringLiteral("Selec..."), QRect(8, y + 54, 80, 24)), [this] { OnSelectTool(); });
+    click(c.Button(kSelectTool, QStringLiteral("Elegir..."), QRect(8, y + 54, 80, 24)), [this] { OnSelectTool(); });
     click(c.Button(kEditTool, QStringLiteral("Editar..."), QRect(94, y + 54, 80, 24)), [this] { OnEditTool(); });
     y += 84;
     // The depth under its caption, the depths' picture beside them.
@@ -177,7 +178,7 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Picture(454, 172, y, true);
     c.Picture(451, 214, y + 4, true);
     y += 20;
-    c.Label(kNoseDepthCaption, QStringLiteral("Profundidad herram."), QRect(24, y + 24, 120, 20));
+    c.Label(kNoseDepthCaption, QStringLiteral("Profundidad del cono"), QRect(24, y + 24, 120, 20));
     c.Edit(kNoseDepth, QRect(146, y + 22, 50, 22));
     c.Label(kNoseUnit, QString(), QRect(198, y + 24, 46, 20));
     c.Label(kPassesCaption, QStringLiteral("Número de pasadas"), QRect(24, y + 48, 120, 20));
@@ -188,8 +189,8 @@ void uiQuickEngraveDialog::BuildControls(int top)
     c.Label(kSafeZ, QString(), QRect(80, y, 164, 20));
     c.Label(-1, QStringLiteral("Posición inicial"), QRect(8, y + 20, 236, 20));
     c.Label(kHome, QString(), QRect(8, y + 40, 236, 20));
-    c.Label(-1, QStringLiteral("Nomb.:"), QRect(8, y + 68, 44, 20));
-    QLineEdit* name = c.Edit(kName, QRect(54, y + 66, 190, 22));
+    c.Label(-1, QStringLiteral("Nombre:"), QRect(8, y + 68, 58, 20));
+    QLineEdit* name = c.Edit(kName, QRect(68, y + 66, 176, 22));
     // A toolpath given a new name is calculated as a new one.
     QObject::connect(name, &QLineEdit::textEdited, this, [this] { CreateNilUuid(record_.ToolpathId); });
     click(c.Button(IDOK, QStringLiteral("Calcular"), QRect(8, y + 96, 114, 26)), [this] { OnCalculate(); });
@@ -216,6 +217,10 @@ bool uiQuickEngraveDialog::OnInitDialog()
         SaverControls().SetText(id, units);
     UpdateControls();
     UpdateOutputControls();
+    // A toolpath opened for editing was calculated with what the form now
+    // shows.
+    if (!IsNilUuid(record_.ToolpathId))
+        calculated_ = CurrentInputs();
     return true;
 }
 
@@ -288,6 +293,7 @@ bool uiQuickEngraveDialog::UpdateControls()
 void uiQuickEngraveDialog::SetTool(std::unique_ptr<mcTool> tool)
 {
     tool_ = std::move(tool);
+    ++toolGeneration_;
     UpdateControls();
 }
 
@@ -303,6 +309,22 @@ void uiQuickEngraveDialog::OnEditTool()
         SetTool(std::move(tool));
 }
 
+uiQuickEngraveDialog::Inputs uiQuickEngraveDialog::CurrentInputs() const
+{
+    return {.outline = doOutline_,
+            .depth = record_.CutDepth,
+            .stepover = record_.EngravingStepover,
+            .raster = record_.DoRaster,
+            .rasterAngle = record_.RasterAngle,
+            .crossHatch = record_.Do2ndRaster,
+            .unidirectional = record_.Unidirectional,
+            .noseCone = record_.UseNoseCone,
+            .noseConeDepth = record_.NoseConeDepth,
+            .noseConePasses = record_.NumNoseConePasses,
+            .name = record_.ToolpathName,
+            .toolGeneration = toolGeneration_};
+}
+
 void uiQuickEngraveDialog::OnPassesSpin(bool up)
 {
     record_.NumNoseConePasses = std::clamp(Controls().Integer(kPasses) + (up ? 1 : -1), 1, kMaxPasses);
@@ -316,13 +338,16 @@ void uiQuickEngraveDialog::OnClose()
 
 void uiQuickEngraveDialog::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
     if (!tool_ || !tool_->GetData().Validate({.show = true, .checkStepover = false}))
         return;
     Exchange(true);
     SaveSettings();
-    dz::project::ToolpathManagerOf(Document()).HideAllToolpaths();
+    // The other toolpaths keep their visibility: it is part of the job, and
+    // a later save of the visible toolpaths must still find them.
     const bool previews = uiCalculation::MakesPreviews();
     mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), feedback, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);
@@ -331,6 +356,7 @@ void uiQuickEngraveDialog::OnCalculate()
         return;
     }
     record_.ToolpathId = made->GetId();
+    calculated_ = CurrentInputs();
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
@@ -344,7 +370,12 @@ void uiQuickEngraveDialog::OnCalculate()
 
 void uiQuickEngraveDialog::OnSend()
 {
-    if (IsNilUuid(record_.ToolpathId)) {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
+    // What is sent is what the form shows: a value changed since the last
+    // calculation calculates again first.
+    Exchange(true);
+    if (IsNilUuid(record_.ToolpathId) || !calculated_ || !(*calculated_ == CurrentInputs())) {
         OnCalculate();
         if (IsNilUuid(record_.ToolpathId))
             return;

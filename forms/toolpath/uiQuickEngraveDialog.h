@@ -10,6 +10,9 @@
 // - Send follows the saver's rules (output chosen by the post's flags); a
 //   machine without "PrinterDriverName" counts as installed, so Send writes
 //   a file; with a driver named, the machine's printer must be installed.
+// - Send sends what the form shows: when any of its values or its tool
+//   changed since the last calculation (or there was none), it calculates
+//   again first. Other toolpaths keep their visibility.
 // - Send with another toolpath current shows message 498 and sends
 //   nothing.
 // - While the form is open the 3D view draws no rapid, plunge or retract
@@ -24,6 +27,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class mcTool;
 
@@ -73,6 +77,25 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // The values a calculation used; the tool by its generation (each tool
+    // chosen or edited is a new one).
+    struct Inputs {
+        bool outline = true;
+        double depth = 0.0;
+        double stepover = 0.0;
+        bool raster = false;
+        double rasterAngle = 0.0;
+        bool crossHatch = false;
+        bool unidirectional = false;
+        bool noseCone = false;
+        double noseConeDepth = 0.0;
+        int noseConePasses = 1;
+        QString name;
+        int toolGeneration = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    Inputs CurrentInputs() const;
+
     void BuildControls(int top);
     void Exchange(bool save);
     void LoadSettings();
@@ -84,4 +107,6 @@ private:
     std::unique_ptr<mcTool> tool_;
     std::array<bool, 3> movesDrawn_{};
     bool printerFound_ = false;
+    int toolGeneration_ = 0;
+    std::optional<Inputs> calculated_;
 };

@@ -4,6 +4,7 @@
 #include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -81,6 +82,8 @@ bool uiRotaryMcDialog::UpdateControls()
 
 void uiRotaryMcDialog::OnOK()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     if (!UpdateControls())
         return;
     diameter_ = controls_.Number(kDiameter);

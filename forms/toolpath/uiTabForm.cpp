@@ -7,6 +7,7 @@
 #include "forms/toolpath/uiToolpathFormHost.h"
 #include "forms/toolpath/uiToolpathFormParts.h"
 #include "util/MetricUnits.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -74,19 +75,19 @@ void uiTabForm::BuildControls()
     controls_.Label(-1, QStringLiteral("Número mínimo"), QRect(24, 102, 100, 20));
     controls_.Edit(kMinTabs, QRect(126, 100, 50, 22));
     controls_.Spin(kMinSpin, QRect(178, 100, 16, 22), [this](bool up) { OnMinSpin(up); });
-    controls_.Label(-1, QStringLiteral("Número máx."), QRect(24, 126, 100, 20));
+    controls_.Label(-1, QStringLiteral("Número máximo"), QRect(24, 126, 100, 20));
     controls_.Edit(kMaxTabs, QRect(126, 124, 50, 22));
     controls_.Spin(kMaxSpin, QRect(178, 124, 16, 22), [this](bool up) { OnMaxSpin(up); });
     controls_.Check(kFirstAtStart, QStringLiteral("Primera lengüeta en punto inicial"), QRect(8, 150, 236, 20));
     click(controls_.Button(kAddTabs, QStringLiteral("Agregar lengüetas"), QRect(8, 174, 150, 24)), &uiTabForm::OnAddTabs);
 
-    controls_.BoldLabel(kInteractiveCaption, QStringLiteral("Entrada interactiva de tabuladores"),
+    controls_.BoldLabel(kInteractiveCaption, QStringLiteral("Colocar lengüetas a mano"),
                         QRect(8, 210, 236, 18));
     const std::pair<int, const char*> help[] = {
-        {kAddHelp, "Agregar tab. - Clic en vector selecc. para insertar un tab. en la posición del cursor."},
-        {kRemoveHelp, "Eliminar tab. existente - Haga clic en él."},
-        {kMoveHelp, "Mover tab. - Haga clic en él y arrástrelo hasta la posición nueva sin soltar el botón."},
-        {kSelectHelp, "Seleccionar/Anular selección vector - Pulse tecla Mayús mientras hace clic en el vector."}};
+        {kAddHelp, "Agregar: haga clic en un vector seleccionado para poner una lengüeta donde está el cursor."},
+        {kRemoveHelp, "Eliminar: haga clic en la lengüeta."},
+        {kMoveHelp, "Mover: arrastre la lengüeta hasta su nuevo sitio sin soltar el botón."},
+        {kSelectHelp, "Seleccionar un vector o quitarlo de la selección: haga clic en él con Mayús pulsada."}};
     int y = 230;
     for (const auto& [id, text] : help) {
         controls_.Label(id, QString::fromUtf8(text), QRect(8, y, 236, 44))->setWordWrap(true);
@@ -177,6 +178,8 @@ void uiTabForm::OnMaxSpin(bool up)
 
 void uiTabForm::OnAddTabs()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {
         controls_.Enable(kAddTabs, false);

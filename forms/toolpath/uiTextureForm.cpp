@@ -18,6 +18,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,7 +117,7 @@ void uiTextureForm::LoadFromToolpath(mcToolpath& toolpath)
 void uiTextureForm::BuildControls()
 {
     int y = AddToolRows(8);
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(8, y, 110, 20));
+    controls_.Label(-1, QStringLiteral("Profundidad inicial"), QRect(8, y, 110, 20));
     controls_.Edit(kStartDepth, QRect(120, y - 2, 70, 22));
     controls_.Label(kStartUnit, QString(), QRect(194, y, 50, 20));
     y += 28;
@@ -132,10 +133,10 @@ void uiTextureForm::BuildControls()
         const char* sliderText;
     };
     const Row rows[] = {
-        {kLengthCaption, "Longitud máx corte", kLength, kLengthUnit, kLengthSlider, kLengthLabel, "Longitud mín"},
-        {kDepthCaption, "Prof. máxima corte", kDepth, kDepthUnit, kDepthSlider, kDepthLabel, "Prof. mínima"},
+        {kLengthCaption, "Longitud máxima", kLength, kLengthUnit, kLengthSlider, kLengthLabel, "Longitud mínima"},
+        {kDepthCaption, "Profundidad máxima", kDepth, kDepthUnit, kDepthSlider, kDepthLabel, "Profundidad mínima"},
         {kStepoverCaption, "Paso", kStepover, kStepoverUnit, kStepoverSlider, kStepoverLabel, "Variación"},
-        {kOverlapCaption, "Superpos máx %", kOverlap, -1, kOverlapSlider, kOverlapLabel, "Variación"}};
+        {kOverlapCaption, "Solape máximo %", kOverlap, -1, kOverlapSlider, kOverlapLabel, "Variación"}};
     for (const Row& row : rows) {
         controls_.BoldLabel(row.caption, QString::fromUtf8(row.text), QRect(8, y, 130, 18));
         QLineEdit* edit = controls_.Edit(row.edit, QRect(140, y - 2, 60, 22));
@@ -261,6 +262,8 @@ bool uiTextureForm::Validate()
 
 void uiTextureForm::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())
         return;

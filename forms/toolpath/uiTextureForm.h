@@ -1,5 +1,5 @@
 #pragma once
-// The vector texture form ("Trayect herram Textura"): rows of short strokes
+// The vector texture form ("Trayectoria de textura"): rows of short strokes
 // of random length, spacing, overlap and angle over the material, clipped
 // to the selected closed vectors (or to the material), each cut as a
 // shallow scoop. Sliders set how much each value varies; the settings can

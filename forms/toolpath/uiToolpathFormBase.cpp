@@ -73,10 +73,10 @@ void uiToolpathFormBase::OnClick(QAbstractButton* button, std::function<void()> 
 int uiToolpathFormBase::AddDepthRows(const QString& caption)
 {
     controls_.BoldLabel(kDepthsCaption, caption, QRect(kLeft, 8, kWidth, 18));
-    controls_.Label(-1, QStringLiteral("Prof. inicial (D)"), QRect(kLeft, 28, 110, 20));
+    controls_.Label(-1, QStringLiteral("Inicial (D)"), QRect(kLeft, 28, 110, 20));
     controls_.Edit(kStartDepth, QRect(kLeft, 48, 70, 22));
     controls_.Label(kStartUnit, QString(), QRect(kLeft + 74, 50, 40, 20));
-    controls_.Label(-1, QStringLiteral("Prof. corte (C)"), QRect(kLeft, 72, 110, 20));
+    controls_.Label(-1, QStringLiteral("De corte (C)"), QRect(kLeft, 72, 110, 20));
     controls_.Edit(kCutDepth, QRect(kLeft, 92, 70, 22));
     controls_.Label(kCutUnit, QString(), QRect(kLeft + 74, 94, 40, 20));
     return 120;
@@ -90,7 +90,7 @@ int uiToolpathFormBase::AddToolRows(int y, int nameWidth)
     QLabel* name = controls_.Label(kToolName, QString(), QRect(kLeft, y + 18, std::min(nameWidth, kWidth), 34));
     name->setWordWrap(true);
     name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    OnClick(controls_.Button(kSelectTool, QStringLiteral("Selec..."), QRect(kLeft, y + 54, 80, 24)),
+    OnClick(controls_.Button(kSelectTool, QStringLiteral("Elegir..."), QRect(kLeft, y + 54, 80, 24)),
             [this] { OnSelectTool(); });
     OnClick(controls_.Button(kEditTool, QStringLiteral("Editar..."), QRect(kLeft + 86, y + 54, 80, 24)),
             [this] { OnEditTool(); });
@@ -103,8 +103,8 @@ int uiToolpathFormBase::AddFooter(int y, const QString& okText, const QString& c
     controls_.Label(kSafeZ, QString(), QRect(kLeft + 72, y, kWidth - 72, 20));
     controls_.Label(-1, QStringLiteral("Posición inicial"), QRect(kLeft, y + 20, kWidth, 20));
     controls_.Label(kHome, QString(), QRect(kLeft, y + 40, kWidth, 20));
-    controls_.Label(-1, QStringLiteral("Nomb.:"), QRect(kLeft, y + 68, 44, 20));
-    controls_.Edit(kName, QRect(kLeft + 46, y + 66, kWidth - 46, 22));
+    controls_.Label(-1, QStringLiteral("Nombre:"), QRect(kLeft, y + 68, 58, 20));
+    controls_.Edit(kName, QRect(kLeft + 60, y + 66, kWidth - 60, 22));
     OnClick(controls_.Button(kOk, okText, QRect(kLeft, y + 98, 114, 26)), std::move(onOk));
     OnClick(controls_.Button(kCancel, cancelText, QRect(kLeft + 122, y + 98, 114, 26)), [this] { OnClose(); });
     const int bottom = y + 132;

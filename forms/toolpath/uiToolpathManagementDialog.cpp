@@ -44,7 +44,7 @@ uiToolpathManagementDialog::uiToolpathManagementDialog(mcToolpathManager& manage
     TheInstance() = this;
     SetOverrideColour(background);
     setWindowFlag(Qt::Tool);
-    setWindowTitle(QStringLiteral("Control de trayectorias de herram."));
+    setWindowTitle(QStringLiteral("Control de trayectorias"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 }
 
@@ -80,8 +80,8 @@ bool uiToolpathManagementDialog::OnInitDialog()
             up ? manager_.MoveCurrentUp() : manager_.MoveCurrentDown();
         });
     }
-    controls_.Label(kPropertiesLabel, QStringLiteral("Propiedades trayectoria herram."), QRect());
-    controls_.Label(kNameLabel, QStringLiteral("Nomb.:"), QRect());
+    controls_.Label(kPropertiesLabel, QStringLiteral("Propiedades de la trayectoria"), QRect());
+    controls_.Label(kNameLabel, QStringLiteral("Nombre:"), QRect());
     QLineEdit* name = controls_.Edit(kName, QRect());
     QObject::connect(name, &QLineEdit::textChanged, this, [this] { OnNameChanged(); });
     QObject::connect(controls_.Button(kApply, QStringLiteral("Aplicar"), QRect()), &QPushButton::clicked, this,

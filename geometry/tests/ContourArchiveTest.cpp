@@ -82,7 +82,9 @@ TEST(ContourArchive, CachedAreaIsStored)
 
 // Coordinates near 1e200 are finite, but the area's products are not: the
 // cached area was infinite, stored, and refused by the loader, so a project
-// saved after asking the area no longer opened.
+// saved after asking the area no longer opened. Such coordinates lie beyond
+// the drawing's reach: the writer now refuses them as the reader does, so
+// the save fails before it replaces anything.
 TEST(ContourArchive, HugeCoordinatesSaveAndReopenFaultRegression)
 {
     const double far = 1e200;
@@ -92,13 +94,7 @@ TEST(ContourArchive, HugeCoordinatesSaveAndReopenFaultRegression)
     c->LineTo(gePoint2{-far, far});
     c->LineTo(gePoint2{-far, -far});
     ASSERT_FALSE(std::isfinite(c->GetSignedArea()));
-
-    const QByteArray bytes = StoreObject(*c);
-    // The area is stored as not computed.
-    const QByteArray header = ByteBuilder().newClass("vdContour").i32(2).i32(3).f64(0.01).u8(0).f64(0).u8(0).i32(4);
-    EXPECT_EQ(bytes.left(header.size()), header) << HexDump(bytes.left(header.size()));
-    // Such a record lies beyond the drawing's reach: reading it is refused.
-    EXPECT_THROW(LoadObject<vdContour>(bytes), OutOfReachException);
+    EXPECT_THROW(StoreObject(*c), OutOfReachException);
 
     // A record whose stored area is not a number (as earlier saves wrote
     // it) opens, and the area is computed again.

@@ -368,7 +368,8 @@ TEST_F(ImportFixture, BadFilesFailWithACodeOrGiveNoContours)
     const std::vector<Case> cases = {
         {"empty.eps", QByteArray(), false, ""},
         {"picture.eps", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20), true, "pstoedit:"},
-        {"truncated.pdf", pdf.read(120), true, "pdftops:"},
+        // pdftops says nothing with -q: its exit code says why.
+        {"truncated.pdf", pdf.read(120), true, "pdftops no ha podido abrir el archivo PDF"},
         {"error.ps", "%!PS-Adobe-3.0\n1 0 div\n", true, "Error: /undefinedresult in --div--"},
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", false, ""},
     };
@@ -377,8 +378,41 @@ TEST_F(ImportFixture, BadFilesFailWithACodeOrGiveNoContours)
         PScriptImporter job(Write(QString::fromLatin1(c.name), c.bytes), Options());
         EXPECT_FALSE(job.TakeContours(true));
         EXPECT_EQ(job.ErrorCode() != 0, c.failed) << job.ErrorCode();
-        EXPECT_TRUE(job.Detail().contains(QString::fromLatin1(c.detail))) << job.Detail().toStdString();
+        EXPECT_TRUE(job.Detail().contains(QString::fromUtf8(c.detail))) << job.Detail().toStdString();
     }
+}
+
+// A drawing at 1e30 came out clipped by the converter to a 59 m job,
+// without a word; a header giving it such a size went through too. Both
+// are refused with the size before they become a job.
+TEST_F(ImportFixture, ADrawingOfAbsurdSizeIsRefusedWithItsSize)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+                    "newpath -1e30 -1e30 moveto 1e30 1e30 lineto stroke showpage\n",
+         "absurdo"},
+        {"header.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e30 1e30\n"
+                       "newpath 0 0 moveto 10 10 lineto stroke showpage\n",
+         "3.52778e+29 x 3.52778e+29 mm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PScriptImporter job(Write(QString::fromLatin1(c.name), c.bytes), Options());
+        EXPECT_EQ(job.ErrorCode(), PScriptImporter::kBeyondReachCode);
+        EXPECT_FALSE(job.TakeContours(true));
+        EXPECT_TRUE(job.Detail().contains(QString::fromUtf8(c.detail))) << job.Detail().toStdString();
+    }
+    // A drawing of some metres, far inside the converter's limit, comes in.
+    PScriptImporter large(Write(QStringLiteral("large.eps"), "%!PS-Adobe-3.0\nnewpath 0 0 moveto 20000 10000 lineto "
+                                                             "stroke showpage\n"),
+                          Options());
+    EXPECT_EQ(large.ErrorCode(), 0) << large.Detail().toStdString();
+    EXPECT_TRUE(large.TakeContours(true));
 }
 
 TEST_F(ImportFixture, AMissingProcsetEndsTheImportNamingIt)

@@ -257,8 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // In the record of a 6 mm ball nose, the curve slots follow the class
 // record (20 bytes), the version, type, radius and height (16), and the data
-// record with the default name "Fresa punta de bola 6mm dia" (109).
-constexpr qsizetype kBallCurveSlots = 20 + 16 + 109;
+// record with the default name "Fresa de bola de 6mm" (102).
+constexpr qsizetype kBallCurveSlots = 20 + 16 + 102;
 
 // A curve's own data, without its object record.
 QByteArray CurveBody(const utCurveInterpolator& curve)

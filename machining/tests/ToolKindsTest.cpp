@@ -196,26 +196,26 @@ TEST_F(ToolDescriptions, KindTextsAndDefaultNames)
         const char* name;
     };
     std::vector<Case> cases;
-    cases.push_back({std::make_unique<mcBallNoseTool>(*mm), "Fresa punta de bola 6mm dia", nullptr});
-    cases.push_back({std::make_unique<mcBallNoseTool>(*inch), "Fresa punta de bola 0.25 pulgadas dia", nullptr});
-    cases.push_back({std::make_unique<mcEndMillTool>(*MakeData(6.35, true), 0, false), "Fresa universal (6.35 mm)",
+    cases.push_back({std::make_unique<mcBallNoseTool>(*mm), "Fresa de bola de 6mm", nullptr});
+    cases.push_back({std::make_unique<mcBallNoseTool>(*inch), "Fresa de bola de 0.25 pulgadas", nullptr});
+    cases.push_back({std::make_unique<mcEndMillTool>(*MakeData(6.35, true), 0, false), "Fresa plana (6.35 mm)",
                      nullptr});
     cases.push_back({std::make_unique<mcEndMillTool>(*MakeData(0.125, false), 0, false),
-                     "Fresa universal (0.125 pulgadas)", nullptr});
+                     "Fresa plana (0.125 pulgadas)", nullptr});
     cases.push_back({std::make_unique<mcRadiusedEndMillTool>(0.5, *mm),
-                     "Fresa universal redondeada - punta 0.5, 6mm dia",
-                     "Fresa universal redondeada - punta 1.0, 6mm dia"});
-    cases.push_back({std::make_unique<mcVBitTool>(60, *MakeData(12, true)), "V-Bit (60 grad 12 mm)", nullptr});
-    cases.push_back({std::make_unique<mcVBitTool>(22.5, *MakeData(0.5, false)), "V-Bit (22.5 grad 0.5 pulgadas)",
+                     "Fresa tórica - radio de punta 0.5, 6mm de diámetro",
+                     "Fresa tórica - radio de punta 1.0, 6mm de diámetro"});
+    cases.push_back({std::make_unique<mcVBitTool>(60, *MakeData(12, true)), "V-Bit (60 grados 12 mm)", nullptr});
+    cases.push_back({std::make_unique<mcVBitTool>(22.5, *MakeData(0.5, false)), "V-Bit (22.5 grados 0.5 pulgadas)",
                      nullptr});
     cases.push_back({std::make_unique<mcEngravingTool>(30, 0.2, *MakeData(3.175, true)),
                      "Grabado - 30 grados punta 0.2 - 3.175 mm", nullptr});
-    cases.push_back({std::make_unique<mcRadiusedEngravingTool>(60, 0.25, *mm), "Cónica - 60 grad punta 0.25, 6 mm ",
-                     "Cónica - 60 grad punta 0.5, 6 mm "});
-    cases.push_back({std::make_unique<mcDrillTool>(*mm, 118), "Broca - 6mm dia", nullptr});
+    cases.push_back({std::make_unique<mcRadiusedEngravingTool>(60, 0.25, *mm), "Cónica - 60 grados, punta 0.25, 6 mm",
+                     "Cónica - 60 grados, punta 0.5, 6 mm"});
+    cases.push_back({std::make_unique<mcDrillTool>(*mm, 118), "Broca de 6mm", nullptr});
     cases.push_back({std::make_unique<mcDiamondDragTool>(0.254, 90, *MakeData(3, true)),
-                     "Punta de diamante (90 grad 0.254 mm)", "V-Bit (90 grad 3 mm)"});
-    cases.push_back({std::make_unique<mcVBitTool>(90, *named), "V-Bit (90 grad 6 mm)", "mine"});
+                     "Punta de diamante (90 grados 0.254 mm)", "V-Bit (90 grados 3 mm)"});
+    cases.push_back({std::make_unique<mcVBitTool>(90, *named), "V-Bit (90 grados 6 mm)", "mine"});
     for (const Case& c : cases) {
         ASSERT_TRUE(c.tool->HasShape()) << c.description;
         EXPECT_EQ(c.tool->GetDescription(), QString::fromUtf8(c.description));
@@ -229,8 +229,8 @@ TEST_F(ToolDescriptions, FormToolIsNamedBeforeItsOutlineExists)
     auto outline = veContourData::CreateFromPoints({{0, 0}, {2, 1}, {2, 5}, {0, 5}});
     mcFormTool form(*outline, *MakeData(6, true));
     ASSERT_TRUE(form.HasShape());
-    EXPECT_EQ(form.GetName(), QStringLiteral("Herramienta Forma - 6mm dia"));
-    EXPECT_EQ(form.GetDescription(), QStringLiteral("Herramienta Forma - 4mm dia"));
+    EXPECT_EQ(form.GetName(), QStringLiteral("Fresa de forma de 6mm"));
+    EXPECT_EQ(form.GetDescription(), QStringLiteral("Fresa de forma de 4mm"));
     form.SetDefaultName();
     EXPECT_EQ(form.GetName(), form.GetDescription());
 }

@@ -4,6 +4,7 @@
 // undo store.
 
 #include "cad/veEntityGroup.h"
+#include "resources/StringTable.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
 #include "machining/mcToolpathServices.h"
@@ -427,7 +428,7 @@ TEST_F(ManagerFixture, RecalculatingKeysWithoutACalculation)
     EXPECT_FALSE(manager.RecalculateToolpath(t, nullptr));
     EXPECT_FALSE(manager.RecalculateToolpath(nullptr, nullptr));
     ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Recalculate not yet supported for imported toolpaths"));
+    EXPECT_EQ(messages.Messages()[0].text, dz::resources::ResourceString(44153));
     EXPECT_EQ(messages.Messages()[1].text, QStringLiteral("Unknown toolpath type (Error:1035)"));
 }
 

@@ -11,6 +11,7 @@
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -44,7 +45,6 @@ constexpr int kTipTooLarge = 413;
 constexpr int kNameNotUnique = 248;
 constexpr int kNoKind = 249;
 constexpr int kPassTooDeep = 269;
-constexpr int kSaveFailed = 254;
 constexpr int kSaveQuestion = 256;
 // How far a pass may go past the cone before it is refused.
 constexpr double kConeSlack = 0.001;
@@ -589,6 +589,8 @@ bool mcToolDatabaseDialog::ValidateValues(bool checkKind)
 
 bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return false;
     if (!ValidateValues(checkKind))
         return false;
     if (toolData_.Stepover > toolData_.ClearStepover)
@@ -689,20 +691,6 @@ bool mcToolDatabaseDialog::LoadToolDatabase(const QString& path)
 
 bool mcToolDatabaseDialog::SaveToolDatabase(const QString& path)
 {
-    if (damagedFile_ && QFile::exists(path)) {
-        const QString backup = path + QStringLiteral(".bak");
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup)) {
-            MessageBoxText(FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()}), MB_OK);
-            return false;
-        }
-    }
-    if (damagedFile_) {
-        if (!dz::machining::SaveToolDatabase(path, tools_))
-            return false;
-        damagedFile_ = false;
-        return true;
-    }
     // What another program saved meanwhile is merged in: the list shows it,
     // and the selection stays on its tool.
     const std::optional<GUID> selected =
@@ -710,8 +698,10 @@ bool mcToolDatabaseDialog::SaveToolDatabase(const QString& path)
             ? std::optional<GUID>(tools_[static_cast<std::size_t>(selectedIndex_)]->GetId())
             : std::nullopt;
     const std::size_t countBefore = tools_.size();
-    if (!SaveToolDatabaseMerging(path, loadedBytes_, tools_))
+    if (!SaveToolDatabaseMerging(path, loadedBytes_, tools_,
+                                 damagedFile_ ? LoadedDatabase::damaged : LoadedDatabase::whole))
         return false;
+    damagedFile_ = false;
     if (selected) {
         const auto found = std::find_if(tools_.begin(), tools_.end(),
                                         [&selected](const auto& tool) { return tool->GetId() == *selected; });

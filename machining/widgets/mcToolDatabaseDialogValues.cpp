@@ -426,7 +426,7 @@ void mcToolDatabaseDialog::ShowStepoverPercent()
 {
     const double reference = StepoverReference(false);
     if (reference > 0.0 && toolData_.Stepover > 0.0)
-        controls_.SetText(kStepoverPercent, FormatFixed(toolData_.Stepover / reference * 100.0, 1));
+        controls_.SetNumber(kStepoverPercent, toolData_.Stepover / reference * 100.0, true, 1);
     else
         controls_.SetText(kStepoverPercent, QString());
 }
@@ -435,7 +435,7 @@ void mcToolDatabaseDialog::ShowClearStepoverPercent()
 {
     const double reference = StepoverReference(false);
     if (reference > 0.0 && toolData_.ClearStepover > 0.0)
-        controls_.SetText(kClearPercent, FormatFixed(toolData_.ClearStepover / reference * 100.0, 1));
+        controls_.SetNumber(kClearPercent, toolData_.ClearStepover / reference * 100.0, true, 1);
     else
         controls_.SetText(kClearPercent, QString());
 }
@@ -446,7 +446,7 @@ void mcToolDatabaseDialog::OnStepoverChanged()
     if (value <= 0.0 || std::fabs(value - toolData_.Stepover) < 0.001 || controls_.Number(kDiameter) <= 0.0)
         return;
     updatingPercent_ = true;
-    controls_.SetText(kStepoverPercent, FormatFixed(value / StepoverReference(true) * 100.0, 1));
+    controls_.SetNumber(kStepoverPercent, value / StepoverReference(true) * 100.0, true, 1);
     updatingPercent_ = false;
     modified_ = true;
     UpdateApplyButton();
@@ -458,7 +458,7 @@ void mcToolDatabaseDialog::OnClearStepoverChanged()
     if (value <= 0.0 || std::fabs(value - toolData_.ClearStepover) < 0.001 || controls_.Number(kDiameter) <= 0.0)
         return;
     updatingPercent_ = true;
-    controls_.SetText(kClearPercent, FormatFixed(value / StepoverReference(true) * 100.0, 1));
+    controls_.SetNumber(kClearPercent, value / StepoverReference(true) * 100.0, true, 1);
     updatingPercent_ = false;
     modified_ = true;
     UpdateApplyButton();
@@ -500,7 +500,7 @@ void mcToolDatabaseDialog::StepPercent(PercentBox which, bool up)
     if (!clear && value > 99.0)
         value = 99.0;
     updatingPercent_ = true;
-    controls_.SetText(box, FormatFixed(value, 1));
+    controls_.SetNumber(box, value, true, 1);
     updatingPercent_ = false;
     const double length = StepoverReference(true) * value / 100.0;
     controls_.SetNumber(clear ? kClear : kStepover, length, UnitMillimetres());
@@ -608,7 +608,7 @@ void mcToolDatabaseDialog::OnAngleSpin(bool up)
         result = 1.0;
     if (result > most)
         result = most;
-    controls_.SetText(kAngle, FormatFixed(result, 1));
+    controls_.SetNumber(kAngle, result, true, 1);
     RefreshAutoName();
 }
 
@@ -651,7 +651,7 @@ void mcToolDatabaseDialog::OnTypeChanged()
         values_.angle /= 2.0;
         if (values_.angle > 89.99)
             values_.angle = 45.0;
-        controls_.SetText(kAngle, FormatFixed(values_.angle, 1));
+        controls_.SetNumber(kAngle, values_.angle, true, 1);
     }
     modified_ = true;
     UpdateApplyButton();
@@ -669,9 +669,8 @@ void mcToolDatabaseDialog::OnRateUnitsChanged()
 {
     const int chosen = rateCombo_->currentIndex();
     if (GetProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("RecalcFeedratesWhenChangeUnits"), false)) {
-        controls_.SetText(kFeed, FormatFixed(ConvertFeedRate(controls_.Number(kFeed), values_.rateUnits, chosen), 2));
-        controls_.SetText(kPlunge,
-                          FormatFixed(ConvertFeedRate(controls_.Number(kPlunge), values_.rateUnits, chosen), 2));
+        controls_.SetNumber(kFeed, ConvertFeedRate(controls_.Number(kFeed), values_.rateUnits, chosen), true, 2);
+        controls_.SetNumber(kPlunge, ConvertFeedRate(controls_.Number(kPlunge), values_.rateUnits, chosen), true, 2);
         values_.rateUnits = chosen;
     }
     modified_ = true;
@@ -734,7 +733,7 @@ void mcToolDatabaseDialog::Exchange(bool save)
     controls_.Show(kNameLabel, true);
     controls_.Show(kName, true);
     lengthUnits_->setCurrentIndex(inMM ? 0 : 1);
-    controls_.SetText(kAngle, FormatFixed(values_.angle, 1));
+    controls_.SetNumber(kAngle, values_.angle, true, 1);
     controls_.SetNumber(kSecond, values_.secondValue, inMM);
     controls_.SetNumber(kDiameter, toolData_.ToolDia, inMM);
     controls_.SetNumber(kStepover, toolData_.Stepover, inMM);
@@ -746,8 +745,8 @@ void mcToolDatabaseDialog::Exchange(bool save)
         controls_.SetNumber(kStepdown, toolData_.Stepdown, inMM);
     ShowStepoverPercent();
     ShowClearStepoverPercent();
-    controls_.SetText(kFeed, FormatFixed(toolData_.FeedRate, 1));
-    controls_.SetText(kPlunge, FormatFixed(toolData_.PlungeRate, 1));
+    controls_.SetNumber(kFeed, toolData_.FeedRate, true, 1);
+    controls_.SetNumber(kPlunge, toolData_.PlungeRate, true, 1);
     controls_.SetInteger(kSpindle, toolData_.SpindleSpeed);
     controls_.SetInteger(kToolNumber, toolData_.ToolNumber);
     rateCombo_->setCurrentIndex(toolData_.RateUnits);

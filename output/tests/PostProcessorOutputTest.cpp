@@ -6,8 +6,8 @@
 #include "output/mcPP_MasterVariable.h"
 #include "machining/mcToolpathMove.h"
 #include "PostProcessorTestSupport.h"
+#include "tests/support/FaultyFileCalls.h"
 
-#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ mcToolpathMove Move(int kind, double x, double y, double z)
 
 // A post-processor read from the text, run over the moves into a file.
 struct PostRun {
-    explicit PostRun(const QByteArray& sections, mcConfigPostProcessor::FileFactory factory = {})
+    explicit PostRun(const QByteArray& sections)
     {
         const QString pp = WriteFile(folder, "run.pp", QByteArray(kRequiredStatements) + sections);
-        post = std::make_unique<mcConfigPostProcessor>(pp, std::move(factory));
+        post = std::make_unique<mcConfigPostProcessor>(pp);
         EXPECT_FALSE(post->ReadingFailed());
         out = folder.file("out.nc");
         data = RunData(out);
@@ -246,37 +246,23 @@ TEST(PostProcessorOutput, ToolChangesSegmentsAndIndexMoves)
                                        "TC3>7\r\nNS\r\nIR2.000\r\nR3.000\r\nNS\r\n"));
 }
 
-// A cut-short file never counts as written: the save file is committed
-// only by an End after which every byte went out.
-class FailingSaveFile : public QSaveFile {
-public:
-    FailingSaveFile(const QString& path, qint64 allowed) : QSaveFile(path), allowed_(allowed) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 length) override
-    {
-        if (written_ + length > allowed_)
-            return -1;
-        written_ += length;
-        return QSaveFile::writeData(data, length);
-    }
-
-private:
-    qint64 allowed_;
-    qint64 written_ = 0;
-};
-
+// A cut-short file never counts as written: the machine file is put in
+// place only by an End after which every byte went out.
 TEST(PostProcessorOutput, WriteFailureMakesEndFalseAndLeavesTheOldFile)
 {
     const QByteArray sections = "begin HEADER\n\"header\"\nbegin FEED_MOVE\n\"G1[X]\"\n";
-    PostRun run(sections, [](const QString& path) { return std::make_unique<FailingSaveFile>(path, 12); });
+    PostRun run(sections);
     QFile old(run.out);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old contents");
     old.close();
-    ASSERT_TRUE(run.Begin());
-    EXPECT_FALSE(run.Moves({Move(1, 1, 0, 0), Move(1, 2, 0, 0)}));
-    EXPECT_FALSE(run.post->End());
+    {
+        const ScopedFaultyFileCalls disk({FileFault::Kind::fullAtByte, 12});
+        ASSERT_TRUE(run.Begin());
+        run.Moves({Move(1, 1, 0, 0), Move(1, 2, 0, 0)});
+        EXPECT_FALSE(run.post->End());
+    }
+    EXPECT_TRUE(run.post->SaveFailureText().contains(dz::platform::SystemErrorText(ENOSPC)));
     EXPECT_EQ(ReadBytes(run.out), QByteArray("old contents"));
     EXPECT_EQ(QDir(run.folder.path()).entryList(QDir::Files).size(), 2) << "no temporary file stays";
 

@@ -102,9 +102,9 @@ TEST(RawPrintJob, EveryFailedStepIsToldAndAStartedJobCancelled)
     };
     const Case cases[] = {
         {"queue", false, true, 0, true, ResourceString(287), false},
-        {"start", true, false, 0, true, QStringLiteral("StartDocPrinter - failed"), false},
-        {"second chunk", true, true, 2, true, QStringLiteral("WritePrinter failed!"), true},
-        {"document refused", true, true, 0, false, QStringLiteral("EndDocPrinter - failed"), true},
+        {"start", true, false, 0, true, dz::resources::ResourceString(44155), false},
+        {"second chunk", true, true, 2, true, dz::resources::ResourceString(44157), true},
+        {"document refused", true, true, 0, false, dz::resources::ResourceString(44158), true},
     };
     TempFolder folder;
     const QString path = WriteBytes(folder, Pattern(25000));

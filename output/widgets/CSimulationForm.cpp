@@ -112,7 +112,7 @@ void CSimulationForm::Build()
     auto* inlayRow = new QGridLayout;
     useInlay_ = Check(this, "Usar relleno", kUseInlay);
     inlayRow->addLayout(PictureRow(useInlay_), 0, 0);
-    inlayRow->addWidget(new QLabel(QStringLiteral("Color incrust."), this), 0, 1);
+    inlayRow->addWidget(new QLabel(QStringLiteral("Color de relleno"), this), 0, 1);
     inlayColour_ = new utColourButton(this);
     SetControlId(inlayColour_, kInlayColour);
     inlayColour_->setFixedSize(36, 20);
@@ -132,8 +132,8 @@ void CSimulationForm::Build()
     }
 
     QPushButton* current = Button(this, "Vista previa trayectoria", kSimulateCurrent);
-    QPushButton* all = Button(this, "Vista previa todas tr.", kSimulateAll);
-    QPushButton* waste = Button(this, "Elim. mater. desecho", kRemoveWaste);
+    QPushButton* all = Button(this, "Vista previa de todas", kSimulateAll);
+    QPushButton* waste = Button(this, "Quitar el material sobrante", kRemoveWaste);
     QPushButton* reset = Button(this, "Reiniciar vista previa", kReset);
     QPushButton* save = Button(this, "Guardar imagen", kSaveImage);
     QPushButton* close = Button(this, "Cerrar", kClose);

@@ -5,14 +5,18 @@
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
+#include "output/CylinderTurn.h"
 #include "output/DeviceUserArea.h"
 #include "output/widgets/SheetFormHost.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 #include "util/utPrinterList.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 #include "util/widgets/uiResourceImages.h"
 #include "util/UnitFactors.h"
 
@@ -47,6 +51,11 @@ constexpr int kEditTimerMs = 500;
 constexpr int kUnitsTimerMs = 100;
 constexpr int kCloseFileCommand = 57602;
 constexpr int kReadAreaQuestion = 530;
+// "The wound side is longer than the circumference", said in the form and
+// asked at OK.
+constexpr int kWoundTooLongNote = 44130;
+constexpr int kWoundTooLongQuestion = 44131;
+
 
 // Output direction pictures, enabled and disabled, by direction.
 constexpr int kDirectionImages[4] = {507, 500, 506, 505};
@@ -70,6 +79,14 @@ bool SelectedMachineSupportsRotary()
 {
     const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     return machine != nullptr && machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false);
+}
+
+// The job's X is wound about the cylinder (Y otherwise): the machine's
+// rotary axis turns about Y.
+bool WindsAlongX()
+{
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
+    return SelectedMachineSupportsRotary() && !machine->Parameters().GetBool(QStringLiteral("WrapYAxis"), true);
 }
 
 } // namespace
@@ -204,12 +221,12 @@ bool SheetForm::IsChecked(int id) const
 
 double SheetForm::Number(int id) const
 {
-    return GetWindowTextDouble(Control(id));
+    return FieldNumber(Control(id));
 }
 
 void SheetForm::SetNumber(int id, double value)
 {
-    SetWindowTextDouble(Control(id), value, units_ == 1, -1);
+    SetFieldNumber(Control(id), value, units_ == 1, -1);
 }
 
 void SheetForm::BuildControls()
@@ -224,6 +241,7 @@ void SheetForm::BuildControls()
         auto* widget = new QLineEdit(this);
         widget->setGeometry(x, y, 78, 22);
         SetControlId(widget, id);
+        MarkNumberField(widget, NumberKind::Real);
         QObject::connect(widget, &QLineEdit::textEdited, this, [this] { OnEditChanged(); });
         return widget;
     };
@@ -280,50 +298,61 @@ void SheetForm::BuildControls()
     SetControlId(read, kReadArea);
     QObject::connect(read, &QPushButton::clicked, this, [this] { ReadDeviceWorkArea(); });
 
-    label(kZCaption, QStringLiteral("Cero Z"), 8, 174, 84);
-    radio(kZOnSurface, QString(), 8, 196, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
-    radio(kZOnBed, QString(), 8, 224, 20, zGroup_)->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
-    picture(kSurfaceImage, 32, 194, true);
-    picture(kBedImage, 32, 222, true);
-    label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 256, 84);
-    edit(kThickness, 96, 255);
-    label(kThicknessUnit, QString(), 178, 256, 30);
+    // Said while a cylinder's wound side is longer than its circumference.
+    QLabel* wound = label(kWoundWarning, QString(), 8, 168, 196);
+    wound->setGeometry(8, 168, 196, 76);
+    wound->setWordWrap(true);
+    wound->setStyleSheet(QStringLiteral("color: #a00000;"));
+    wound->hide();
 
-    label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 288, 200);
+    label(kZCaption, QStringLiteral("Cero Z"), 8, 246, 84);
+    // Each choice says what it is; the picture beside it shows the chosen
+    // one.
+    radio(kZOnSurface, QStringLiteral("En la superficie"), 8, 268, 116, zGroup_)
+        ->setToolTip(QStringLiteral("Cero Z en la superficie del material"));
+    radio(kZOnBed, QStringLiteral("En la bancada"), 8, 296, 116, zGroup_)
+        ->setToolTip(QStringLiteral("Cero Z en la bancada de la máquina"));
+    picture(kSurfaceImage, 130, 266, true);
+    picture(kBedImage, 130, 294, true);
+    label(kThicknessLabel, QStringLiteral("Grosor (z):"), 8, 328, 84);
+    edit(kThickness, 96, 327);
+    label(kThicknessUnit, QString(), 178, 328, 30);
+
+    label(kXYCaption, QStringLiteral("Posición origen XY"), 8, 360, 200);
     auto* plate = new QFrame(this);
     plate->setFrameShape(QFrame::Box);
-    plate->setGeometry(60, 318, 110, 60);
-    radio(kTopLeft, QString(), 50, 308, 20, xyGroup_);
-    radio(kTopRight, QString(), 160, 308, 20, xyGroup_);
-    radio(kCentre, QString(), 105, 338, 20, xyGroup_);
-    radio(kBottomLeft, QString(), 50, 368, 20, xyGroup_);
-    radio(kBottomRight, QString(), 160, 368, 20, xyGroup_);
+    plate->setGeometry(60, 390, 110, 60);
+    radio(kTopLeft, QString(), 50, 380, 20, xyGroup_);
+    radio(kTopRight, QString(), 160, 380, 20, xyGroup_);
+    radio(kCentre, QString(), 105, 410, 20, xyGroup_);
+    radio(kBottomLeft, QString(), 50, 440, 20, xyGroup_);
+    radio(kBottomRight, QString(), 160, 440, 20, xyGroup_);
 
-    check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 394);
-    label(kOffsetXLabel, QStringLiteral("X:"), 8, 420, 18);
-    edit(kOffsetX, 26, 419)->resize(64, 22);
-    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 420, 18);
-    edit(kOffsetY, 118, 419)->resize(64, 22);
-    check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 448);
+    check(kUseOffset, QStringLiteral("Usar compensación origen"), 8, 466);
+    label(kOffsetXLabel, QStringLiteral("X:"), 8, 492, 18);
+    edit(kOffsetX, 26, 491)->resize(64, 22);
+    label(kOffsetYLabel, QStringLiteral("Y:"), 100, 492, 18);
+    edit(kOffsetY, 118, 491)->resize(64, 22);
+    check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 520);
 
-    label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 474, 110);
-    radio(kInches, QStringLiteral("pulgadas"), 8, 494, 90, unitsGroup_);
-    radio(kMillimetres, QStringLiteral("mm"), 110, 494, 60, unitsGroup_);
+    label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 546, 110);
+    radio(kInches, QStringLiteral("pulgadas"), 8, 566, 90, unitsGroup_);
+    radio(kMillimetres, QStringLiteral("mm"), 110, 566, 60, unitsGroup_);
 
-    label(kDirectionCaption, QStringLiteral("Output Direction"), 8, 520, 200);
+    label(kDirectionCaption, QStringLiteral("Dirección de salida"), 8, 592, 200);
     for (int i = 0; i < 4; ++i) {
-        radio(kDirection0 + i, QString(), 6 + 50 * i, 544, 20, directionGroup_);
-        picture(kDirectionImages[i], 26 + 50 * i, 540, true);
-        picture(kDirectionImagesOff[i], 26 + 50 * i, 540, false);
+        radio(kDirection0 + i, QString(), 6 + 50 * i, 616, 20, directionGroup_);
+        picture(kDirectionImages[i], 26 + 50 * i, 612, true);
+        picture(kDirectionImagesOff[i], 26 + 50 * i, 612, false);
     }
 
     auto* ok = new QPushButton(QStringLiteral("Aceptar"), this);
-    ok->setGeometry(16, 580, 84, 26);
+    ok->setGeometry(16, 652, 84, 26);
     SetControlId(ok, IDOK);
     auto* cancel = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancel->setGeometry(108, 580, 84, 26);
+    cancel->setGeometry(108, 652, 84, 26);
     SetControlId(cancel, IDCANCEL);
-    resize(210, 616);
+    resize(210, 688);
 
     QObject::connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
@@ -475,7 +504,8 @@ bool SheetForm::UpdateControls()
     for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
         EnableControl(id, offset);
     // The block takes no size of 0 or less: neither does OK.
-    EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0);
+    EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)
+                            && MayBeAbove(Control(kThickness), 0.0));
 
     const bool rotary = SelectedMachineSupportsRotary();
     EnableControl(kCylinder, rotary);
@@ -489,9 +519,15 @@ bool SheetForm::UpdateControls()
         EnableControl(id, !cylinder);
     for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
         EnableControl(id, cylinder);
-    if (cylinder && !(Number(kDiameter) > 0.0)) {
+    if (cylinder && !MayBeAbove(Control(kDiameter), 0.0)) {
         EnableControl(kReadArea, false);
         EnableControl(IDOK, false);
+    }
+    const std::optional<WoundSide> wound = WoundTooLong();
+    if (QWidget* note = Control(kWoundWarning)) {
+        note->setVisible(wound.has_value());
+        if (wound)
+            SetWindowText(note, FillResourceFormat(kWoundTooLongNote, {LengthText(wound->length), LengthText(wound->circumference)}));
     }
     const bool centre = IsChecked(kCentre);
     for (int id : {kDirectionCaption, kDirection0, kDirection1, kDirection2, kDirection3})
@@ -534,6 +570,30 @@ void SheetForm::OnPreviewTimer()
     CentreDrawing(true);
     if (KorvaneCadDoc* document = host_.Document())
         document->ZoomToMaterial(0.1);
+}
+
+std::optional<SheetForm::WoundSide> SheetForm::WoundTooLong() const
+{
+    if (!IsChecked(kCylinder))
+        return std::nullopt;
+    const double diameter = Number(kDiameter);
+    if (!(diameter > 0.0))
+        return std::nullopt;
+    // The form shows the plate unturned; directions 2 and 3 turn it.
+    const bool turned = direction_ == 2 || direction_ == 3;
+    const double jobX = turned ? Number(kHeight) : Number(kWidth);
+    const double jobY = turned ? Number(kWidth) : Number(kHeight);
+    WoundSide side;
+    side.length = WindsAlongX() ? jobX : jobY;
+    side.circumference = dz::output::Circumference(diameter);
+    if (dz::output::FitsOneTurn(side.length, diameter, units_ == 1))
+        return std::nullopt;
+    return side;
+}
+
+QString SheetForm::LengthText(double value) const
+{
+    return ToUserNumber(DoubleWindowText(value, units_ == 1, -1)) + u' ' + dz::resources::ResourceString(units_ == 1 ? 125 : 126);
 }
 
 // ---- Radios and check boxes ---------------------------------------------------------------
@@ -676,10 +736,20 @@ void SheetForm::ReadDeviceWorkArea()
 
 void SheetForm::OnOK()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     timer_.stop();
     Exchange(false);
-    if (!(Number(kWidth) > 0.0 && Number(kHeight) > 0.0 && Number(kThickness) > 0.0))
+    if (!mcMaterialBlock::IsStorableSize(Number(kWidth), Number(kHeight), Number(kThickness)))
         return;
+    // A drawing that fills a side longer than the circumference overlaps
+    // itself once wound: the user keeps such sizes only knowingly.
+    if (const std::optional<WoundSide> wound = WoundTooLong()) {
+        const QString question = FillResourceFormat(
+            kWoundTooLongQuestion, {LengthText(wound->length), LengthText(Number(kDiameter)), LengthText(wound->circumference)});
+        if (MessageBoxText(question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+            return;
+    }
     const SheetSettings current = CurrentSettings();
     const bool changed = current.DiffersFrom(opening_);
     const bool zChanged = current.zZeroOnSurface != opening_.zZeroOnSurface;

@@ -18,6 +18,10 @@
 // - The steps that close the form go through the host, which runs them once
 //   the handler has returned.
 // - While a form lives, IsOpen() is true (the drawing is not editable).
+// - A cylinder whose wound side (the job's Y, or X on a machine that winds
+//   X) is longer than its circumference is said in the form while it is so,
+//   and OK asks before it keeps such sizes: a drawing filling that side
+//   would overlap itself once wound.
 
 #include "output/widgets/SheetSettings.h"
 #include "geometry/geBox2.h"
@@ -27,6 +31,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -53,6 +58,7 @@ public:
         kCentreVectors = 1118,
         kUnitsCaption = 1085, kInches = 1075, kMillimetres = 1086,
         kDirectionCaption = 1588, kDirection0 = 1589, kDirection1 = 1590, kDirection2 = 1591, kDirection3 = 1592,
+        kWoundWarning = 1595,
     };
     // Pictures.
     enum Image : int {
@@ -113,6 +119,15 @@ private:
     // Into the controls (true) or from them into the edited block.
     void Exchange(bool toControls);
     void ApplyOutputDirection(mcMaterialBlock& block) const;
+    // The cylinder's wound side and circumference when the side is the
+    // longer; nothing for a plate or a side that fits.
+    struct WoundSide {
+        double length = 0.0;
+        double circumference = 0.0;
+    };
+    std::optional<WoundSide> WoundTooLong() const;
+    // A length with its units word, as the user writes numbers.
+    QString LengthText(double value) const;
     SheetSettings CurrentSettings() const;
     void SetUnitLabels();
     void UpdateImages();

@@ -1,12 +1,11 @@
 #include "output/widgets/k3dImageFile.h"
 
-#include "platform/SaveFileCommit.h"
+#include "util/SaveFailureText.h"
 #include "util/utCQuantizer.h"
 
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <gif_lib.h>
 
@@ -170,11 +169,5 @@ bool dz::output::SaveImageFile(const QImage& picture, k3dImageType type, const Q
             return false;
         }
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return dz::platform::WriteAndCommitSaveFile(file, bytes, error);
+    return dz::util::SaveBytes(path, bytes, error);
 }

@@ -11,6 +11,11 @@
 #include "output/mcRawPrintJob.h"
 #include "output/mcToolpathFileWriter.h"
 #include "machining/mcToolpathOutputData.h"
+#include "geometry/geBox3.h"
+#include "output/CylinderTurn.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/MetricUnits.h"
+#include "util/NumberFormat.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
@@ -27,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 using namespace dz::util;
@@ -38,6 +44,10 @@ constexpr int kSendText = 388;
 constexpr int kSaveText = 389;
 constexpr int kSaveFailed = 2203;
 constexpr int kPostCannotWind = 40000;
+// "The chosen post-processor cannot be used here."
+constexpr int kPostNotSupported = 44141;
+// "The toolpaths reach around the cylinder more than once" (OK goes on).
+constexpr int kMoreThanOneTurn = 44132;
 const QString kSection = QStringLiteral("Toolpaths");
 const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
 
@@ -102,7 +112,7 @@ bool mcToolpathSaver::CanOutput()
 
 bool mcToolpathSaver::SetUpRotaryOutput(bool wrapX, mcToolpathOutputData& data)
 {
-    MessageBoxText(QStringLiteral("ERROR: selected post processor is NOT supported"), MB_OK);
+    MessageBoxById(kPostNotSupported, MB_OK);
     return false;
 }
 
@@ -139,12 +149,12 @@ int mcToolpathSaver::BuildSaverControls(int top)
         UpdateOutputControls();
     });
     controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();
-    controls_.Label(kDeviceLabel, QStringLiteral("Contrl:"), QRect(8, top + 72, 44, 20));
-    controls_.Label(kDevice, QString(), QRect(54, top + 72, 156, 20));
+    controls_.Label(kDeviceLabel, QStringLiteral("Máquina:"), QRect(8, top + 72, 62, 20));
+    controls_.Label(kDevice, QString(), QRect(72, top + 72, 144, 20));
     QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(218, top + 70, 26, 24));
     choose->hide();
     QObject::connect(choose, &QPushButton::clicked, this, [this] { OnChooseController(); });
-    QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectoria/s herram. en archivo"),
+    QPushButton* save = controls_.Button(kSave, QStringLiteral("Guardar trayectorias en un archivo"),
                                          QRect(8, top + 100, 236, 28));
     QObject::connect(save, &QPushButton::clicked, this, [this] { OnSaveToolpaths(); });
     return 132;
@@ -218,7 +228,7 @@ bool mcToolpathSaver::OnSaveToolpaths()
 bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data)
 {
     if (post.wrapX || post.wrapY)
-        return SetUpRotaryOutput(post.wrapX, data);
+        return SetUpRotaryOutput(post.wrapX, data) && ConfirmOneTurn(post.wrapX, data.wrapDiameter);
     // A cylinder job through a post that cannot wind would come out as a
     // flat job, its lengths around the cylinder written as straight moves.
     KorvaneCadDoc* document = Document();
@@ -233,9 +243,32 @@ bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutpu
     return true;
 }
 
-bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data)
+bool mcToolpathSaver::ConfirmOneTurn(bool wrapX, double diameter)
 {
-    return WriteToolpathsFile(path, post, OutputToolpaths(), dz::project::ToolpathManagerOf(Document()).Material(), data);
+    geBox3 box;
+    for (mcToolpath* toolpath : OutputToolpaths()) {
+        toolpath->ComputeBoundingBox();
+        box.Merge(toolpath->GetBoundingBox());
+    }
+    if (box.IsInvalid() || !(diameter > 0.0))
+        return true;
+    const double extent = wrapX ? box.maxX - box.minX : box.maxY - box.minY;
+    const bool metric = IsMetricUnits();
+    if (dz::output::FitsOneTurn(extent, diameter, metric))
+        return true;
+    const auto length = [metric](double value) {
+        return ToUserNumber(FormatLength(value)) + u' ' + dz::resources::ResourceString(metric ? 125 : 126);
+    };
+    return MessageBoxText(FillResourceFormat(kMoreThanOneTurn, {length(extent), length(diameter),
+                                                                length(dz::output::Circumference(diameter))}),
+                          MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
+}
+
+bool mcToolpathSaver::WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data,
+                                     QString* reason)
+{
+    return WriteToolpathsFile(path, post, OutputToolpaths(), dz::project::ToolpathManagerOf(Document()).Material(), data,
+                              reason);
 }
 
 bool mcToolpathSaver::OutputToDevice(const mcPostPInfo& post)
@@ -282,11 +315,22 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
                      : QDir::homePath();
     }
     request.proposed = folder + QStringLiteral("/") + toolpaths.front()->GetName() + QStringLiteral(".") + post.extension;
+    // The installation is never written into: a sample's toolpaths are
+    // proposed in the user's documents.
+    const KorvaneCadDoc* document = Document();
+    if (document != nullptr && document->IsInstalledPath(request.proposed)) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        request.proposed = QDir(QDir(documents).exists() ? documents : QDir::homePath()).filePath(QFileInfo(request.proposed).fileName());
+    }
     const QString path = FileDialogs().SaveFileName(request);
     if (path.isEmpty())
         return false;
-    if (!WriteToolpaths(path, post, data)) {
-        MessageBoxText(FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()}), MB_OK);
+    QString reason;
+    if (!WriteToolpaths(path, post, data, &reason)) {
+        QString text = FillResourceFormat(kSaveFailed, {path.toHtmlEscaped()});
+        if (!reason.isEmpty())
+            text += QStringLiteral("\n") + reason.toHtmlEscaped();
+        MessageBoxText(text, MB_OK);
         return false;
     }
     lastSaved_ = path;

@@ -73,7 +73,8 @@ public:
     bool OnSaveToolpaths();
     // The toolpaths written into the file through the post; false when
     // nothing could be written.
-    bool WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data);
+    bool WriteToolpaths(const QString& path, const mcPostPInfo& post, mcToolpathOutputData& data,
+                        QString* reason = nullptr);
     bool OutputToDevice(const mcPostPInfo& post);
     bool OutputToFile(const mcPostPInfo& post);
     // The "..." button of a post with a direct output: the controller program.
@@ -102,6 +103,10 @@ protected:
 
 private:
     bool PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data);
+    // Whether the output toolpaths stay within one turn of the cylinder
+    // (their extent along the wound axis); when not, the user is asked and
+    // Cancel writes nothing.
+    bool ConfirmOneTurn(bool wrapX, double diameter);
 
     uiFormControls controls_;
     std::function<KorvaneCadDoc*()> openDocument_;

@@ -77,7 +77,7 @@ TEST_F(DocumentFixture, ANewDocumentWithoutAPendingRecordHostsTheMaterialForm)
     stored.SaveToRegistry(QStringLiteral("NewFileMaterialBlock"));
 
     ASSERT_TRUE(document.OnNewDocument());
-    EXPECT_EQ(document.GetTitle(), "Zentaro");
+    EXPECT_EQ(document.GetTitle(), "Sin título");
     EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
     EXPECT_TRUE(host.Logged("new project form"));
     EXPECT_FALSE(host.Logged("startup off"));
@@ -102,12 +102,12 @@ TEST_F(DocumentFixture, ANewDocumentTakesThePendingTitleAndBlockAndShowsTheDrawi
     EXPECT_TRUE(host.Logged("startup off"));
     EXPECT_TRUE(host.Logged("drawing tab"));
 
-    // An empty pending title keeps "Zentaro".
+    // An empty pending title keeps "Sin título".
     pending.title.clear();
     TestDocumentHost otherHost;
     KorvaneCadDoc other(otherHost);
     ASSERT_TRUE(other.OnNewDocument());
-    EXPECT_EQ(other.GetTitle(), "Zentaro");
+    EXPECT_EQ(other.GetTitle(), "Sin título");
 }
 
 TEST_F(DocumentFixture, TheToolTableListsTheToolsInTheirOrder)

@@ -10,6 +10,7 @@
 #include "cad/tests/support/DrawingFixtures.h"
 #include "cad/vcCadLayer.h"
 #include "cad/veEntityGroup.h"
+#include "resources/StringTable.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -183,7 +184,31 @@ TEST_F(OpenSaveFixture, AnotherKindOfCompoundFileFailsWithCode2)
     ASSERT_TRUE(WriteCompoundFile(path, {{QStringLiteral("ViewData"), {{QStringLiteral("Image"), "pixels"}}}}));
     EXPECT_FALSE(document.OnOpenDocument(path));
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, "No se ha podido abrir el archivo\r\n" + path + "\r\nCode 2");
+    EXPECT_EQ(sink.Messages()[0].text, "No se ha podido abrir el archivo\r\n" + path + "\r\nCode 2\r\n" +
+                                           dz::resources::ResourceString(47303));
+}
+
+// A project whose first bytes were damaged was handed to the drawing
+// reader, which complained of a null character on line 1. It is refused as
+// the project it is, in words, whatever its name.
+TEST_F(OpenSaveFixture, AProjectWithADamagedHeaderIsRefusedAsAProject)
+{
+    ImporterDouble importer;
+    for (const char* name : {"letrero.kfx", "letrero.dxf"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(QString::fromLatin1(name));
+        ASSERT_TRUE(WriteCompoundFile(path, {{QStringLiteral("VectorData"), {{QStringLiteral("MaterialSize"), "x"}}}}));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(QByteArray(3, '\0'));
+        file.close();
+        sink.Clear();
+        EXPECT_FALSE(document.OnOpenDocument(path));
+        EXPECT_TRUE(importer.kinds.empty());
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_EQ(sink.Messages()[0].text, "No se ha podido abrir el archivo\r\n" + path + "\r\nCode 1\r\n" +
+                                               dz::resources::ResourceString(47300));
+    }
 }
 
 TEST_F(OpenSaveFixture, SaveUsesTheNamesSuffixAndSaveAsProposesAProjectName)

@@ -27,6 +27,7 @@
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
+#include "util/SaveFailureText.h"
 
 #include <QDir>
 
@@ -433,7 +434,8 @@ TEST_F(ProjectFileFixture, AnOldDrawingIsRefusedWithALineSayingWhy)
     Opened opened = Open(Path("old.kfx"));
     EXPECT_FALSE(opened.loaded);
     EXPECT_EQ(LastMessage(), "No se ha podido abrir el archivo\r\n" + Path("old.kfx") +
-                                 "\r\nCode 7\r\nEl dibujo de este proyecto está guardado en el formato de una versión "
+                                 "\r\nCode 7\r\n" + dz::resources::ResourceString(47310) +
+                                 "\r\nEl dibujo de este proyecto está guardado en el formato de una versión "
                                  "antigua, que este programa no puede leer.");
 }
 
@@ -441,8 +443,8 @@ TEST_F(ProjectFileFixture, ALoadMessageNamesTheVersionAndWarnsOfANewerOne)
 {
     const QString path = QStringLiteral("/trabajos/letrero.kfx");
     EXPECT_EQ(FileErrorText(path, 151, 103, QStringLiteral("4.915  ")),
-              "No se ha podido abrir el archivo\r\n/trabajos/letrero.kfx\r\nCode 103\r\n\r\n"
-              "Archivo escrito con la versión 4.915  \r\n");
+              "No se ha podido abrir el archivo\r\n/trabajos/letrero.kfx\r\nCode 103\r\n" +
+                  dz::resources::ResourceString(47311) + "\r\n\r\nArchivo escrito con la versión 4.915  \r\n");
     const QString warning = QStringLiteral("Este archivo fue escrito con una versión posterior del programa.");
     struct Case {
         const char* version;
@@ -494,8 +496,11 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
         EXPECT_FALSE(document.SaveProjectFile(Path("elsewhere.kfx")));
         EXPECT_TRUE(abandoned);
         ASSERT_EQ(sink.Messages().size(), 1u);
-        EXPECT_EQ(sink.Messages()[0].text,
-                  "No ha podido crear el archivo\r\n" + Path("elsewhere.kfx") + "\r\nCode " + QString::number(c.code));
+        // The code, then what failed in words.
+        const QString coded =
+            "No ha podido crear el archivo\r\n" + Path("elsewhere.kfx") + "\r\nCode " + QString::number(c.code) + "\r\n";
+        EXPECT_TRUE(sink.Messages()[0].text.startsWith(coded)) << qPrintable(sink.Messages()[0].text);
+        EXPECT_GT(sink.Messages()[0].text.size(), coded.size() + 20);
         EXPECT_FALSE(QFile::exists(Path("elsewhere.kfx")));
         // Over the old file too: it stays as it was.
         EXPECT_FALSE(document.SaveProjectFile(path));
@@ -507,7 +512,8 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
     document.SetFileAccess({[] { return MakeCompoundProjectStorage(); }, document.GetFileAccess().allocate});
     sink.Clear();
     EXPECT_FALSE(document.SaveProjectFile(folder.file("missing/folder/x.kfx")));
-    EXPECT_TRUE(LastMessage().endsWith("\r\nCode 1\r\nNo such file or directory")) << qPrintable(LastMessage());
+    EXPECT_TRUE(LastMessage().endsWith("\r\n" + dz::util::SaveFailureText({dz::platform::SaveFailure::Step::create, ENOENT})))
+        << qPrintable(LastMessage());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }
 
@@ -621,20 +627,24 @@ TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
     };
     const QByteArray material = ReadCompoundStream(saved, "VectorData", "MaterialSize");
 
-    // Sizes no sheet has: the open fails naming the material.
-    for (const double width : {0.0, 1e-231, 8e305}) {
-        SCOPED_TRACE(width);
-        const double stored = 300.0;
+    // Sizes no sheet has, in width (the stored maximum X, 300) or thickness
+    // (the stored minimum Z, -10): the open fails naming the material.
+    const std::pair<double, double> impossible[] = {
+        {300.0, 0.0}, {300.0, 1e-231}, {300.0, 8e305}, {-10.0, 0.0}, {-10.0, -5.6e-308}, {-10.0, -1e-4},
+    };
+    for (const auto& [stored, value] : impossible) {
+        SCOPED_TRACE(std::to_string(stored) + " as " + std::to_string(value));
         QByteArray bad = material;
         const qsizetype at = bad.indexOf(QByteArray(reinterpret_cast<const char*>(&stored), sizeof stored));
         ASSERT_GE(at, 0);
-        bad.replace(at, sizeof width, QByteArray(reinterpret_cast<const char*>(&width), sizeof width));
+        bad.replace(at, sizeof value, QByteArray(reinterpret_cast<const char*>(&value), sizeof value));
         ASSERT_TRUE(rewrite(Path("material.kfx"), bad));
         sink.Clear();
         EXPECT_FALSE(Open(Path("material.kfx")).loaded);
         ASSERT_EQ(sink.Messages().size(), 1u);
         EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("mcMaterialBlock"))) << qPrintable(LastMessage());
         EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+        EXPECT_TRUE(sink.Messages()[0].text.contains(dz::resources::ResourceString(47304)));
     }
 
     // A drawing that shows toolpaths without their storage opens, and
@@ -649,7 +659,8 @@ TEST_F(ProjectFileFixture, OutcomesThatWereSilentEachGiveTheirMessage)
     ASSERT_TRUE(WriteCompoundFile(Path("file"), {}));
     sink.Clear();
     EXPECT_FALSE(document.SaveProjectFile(Path("file") + QStringLiteral("/x.kfx")));
-    EXPECT_TRUE(LastMessage().endsWith(QStringLiteral("\r\nCode 1\r\nNot a directory"))) << qPrintable(LastMessage());
+    EXPECT_TRUE(LastMessage().endsWith("\r\n" + dz::util::SaveFailureText({dz::platform::SaveFailure::Step::create, ENOTDIR})))
+        << qPrintable(LastMessage());
 }
 
 TEST_F(ProjectFileFixture, AProjectWithoutToolpathsLeavesTheOwnersAlone)

@@ -77,38 +77,50 @@ bool IsBitmapLayer(const vcCadLayer& layer) { return layer.IsBitmapLayer(); }
 int LayerCount(const vcCadLayer& layer) { return layer.Count(); }
 bool LayerIsEmpty(const vcCadLayer& layer) { return layer.IsEmpty(); }
 
-bool AddObject(vcCadLayer& layer, ObjectRef& object)
+bool AddObject(lua_State* L, vcCadLayer& layer, ObjectRef& object)
 {
     if (object.Address() == nullptr)
         return false;
     const vcCadObject* o = object.get();
-    if (luaIsDocumentLayer(layer) && luaIdHeldByOther(o->GetId(), o))
+    const bool ofDocument = luaIsDocumentLayer(layer);
+    if (ofDocument && luaIdHeldByOther(L, o->GetId(), o))
         return false;
     std::unique_ptr<vcCadObject> taken = luaTakeFromScript(object);
     luaObjectsChanged(layer);
-    return layer.AddObject(std::move(taken));
+    const vcCadObject* added = taken.get();
+    if (!layer.AddObject(std::move(taken)))
+        return false;
+    if (ofDocument)
+        luaDocumentObjectAdded(L, layer, *added);
+    return true;
 }
 
 // The object goes to the script; out of the document, out of the selection.
-ObjectRef TakeOut(vcCadLayer& layer, vcCadObject& object)
+ObjectRef TakeOut(lua_State* L, vcCadLayer& layer, vcCadObject& object)
 {
     luaLeaveSelection(object);
     luaObjectsChanged(layer);
-    return luaAdopted<vcCadObject>(layer.RemoveObject(&object));
+    const bool ofDocument = luaIsDocumentLayer(layer);
+    if (ofDocument)
+        luaBeforeDocumentChange(L);
+    std::unique_ptr<vcCadObject> removed = layer.RemoveObject(&object);
+    if (ofDocument && removed)
+        luaDocumentObjectRemoved(L, layer, *removed);
+    return luaAdopted<vcCadObject>(std::move(removed));
 }
 
-ObjectRef RemoveObject(vcCadLayer& layer, vcCadObject* object)
+ObjectRef RemoveObject(lua_State* L, vcCadLayer& layer, vcCadObject* object)
 {
     if (object == nullptr || !layer.Objects().Contains(object))
         return {};
-    return TakeOut(layer, *object);
+    return TakeOut(L, layer, *object);
 }
 
-ObjectRef RemoveAt(vcCadLayer& layer, const luaPosition* position)
+ObjectRef RemoveAt(lua_State* L, vcCadLayer& layer, const luaPosition* position)
 {
     if (position == nullptr)
         return {};
-    return TakeOut(layer, **position->ObjectIn(layer.Objects()));
+    return TakeOut(L, layer, **position->ObjectIn(layer.Objects()));
 }
 
 std::unique_ptr<luaPosition> Find(vcCadLayer& layer, const GUID& id)
@@ -148,29 +160,35 @@ ObjectRef ObjectAt(vcCadLayer& layer, const luaPosition& position)
 
 // ---- CadLayerManager -----------------------------------------------------------------------
 
-bool AddLayer(vcCadLayerManager& manager, LayerRef& layer, int position)
+bool AddLayer(lua_State* L, vcCadLayerManager& manager, LayerRef& layer, int position)
 {
     if (layer.Address() == nullptr)
         return false;
-    if (manager.GetLayerIndex(layer.get()->GetId()) >= 0 || luaLayerClashes(*layer.get()))
+    if (manager.GetLayerIndex(layer.get()->GetId()) >= 0 || luaLayerClashes(L, *layer.get()))
         return false;
     std::unique_ptr<vcCadLayer> taken = luaTakeFromScript(layer);
     luaListChanged(manager);
-    if (manager.AddLayer(std::move(taken), position))
+    const vcCadLayer* added = taken.get();
+    if (manager.AddLayer(std::move(taken), position)) {
+        luaDocumentLayerAdded(L, *added);
         return true;
+    }
     luaReturnToScript(layer, taken);
     return false;
 }
 
-LayerRef RemoveLayer(vcCadLayerManager& manager, vcCadLayer* layer)
+LayerRef RemoveLayer(lua_State* L, vcCadLayerManager& manager, vcCadLayer* layer)
 {
     if (layer == nullptr || layer->IsSystemLayer() || manager.GetLayerIndex(layer->GetId()) < 0)
         return {};
     luaLeaveSelection(*layer);
     luaListChanged(manager);
+    luaBeforeDocumentChange(L);
     std::unique_ptr<vcCadLayer> removed = manager.RemoveLayer(layer);
-    if (removed)
+    if (removed) {
         removed->SetManager(nullptr);
+        luaDocumentLayerRemoved(L, *removed);
+    }
     return luaAdopted<vcCadLayer>(std::move(removed));
 }
 

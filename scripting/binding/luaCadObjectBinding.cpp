@@ -44,22 +44,24 @@ using ObjectRef = luaRef<vcCadObject>;
 
 GUID GetId(const vcCadObject& o) { return o.GetId(); }
 
-void SetId(vcCadObject& o, const GUID& id)
+void SetId(lua_State* L, vcCadObject& o, const GUID& id)
 {
-    if (luaIdHeldByOther(id, &o))
+    if (luaIdHeldByOther(L, id, &o))
         throw luaUsageError("another object of the document has this id");
+    const GUID old = o.GetId();
     o.SetId(id);
+    luaDocumentIdChanged(L, old, o);
 }
 
 // An object on a layer of the document moves to the layer (of the same
 // document); an object the script owns takes the layer's id only (a layer
 // takes it with AddObject).
-void SetLayer(ObjectRef& self, vcCadLayer* layer)
+void SetLayer(lua_State* L, ObjectRef& self, vcCadLayer* layer)
 {
     vcCadObject& o = *self.get();
     if (layer == nullptr)
         return;
-    vcCadLayer* from = luaDocumentLayerOf(o);
+    vcCadLayer* from = luaDocumentLayerOf(L, o);
     if (from == nullptr) {
         if (!self.IsOwned())
             throw luaUsageError("the object is not on a layer of the document");
@@ -72,7 +74,8 @@ void SetLayer(ObjectRef& self, vcCadLayer* layer)
         throw luaUsageError("the layer is not in the document");
     luaObjectsChanged(*from);
     luaObjectsChanged(*layer);
-    from->MoveObject(o.GetId(), layer);
+    if (from->MoveObject(o.GetId(), layer))
+        luaDocumentObjectMoved(L, *from, *layer, o);
 }
 
 // ---- Flags ------------------------------------------------------------------------------

@@ -67,11 +67,11 @@ void NewList(const luabind::argument& self, bool ownsObjects)
 // ---- The selection ----------------------------------------------------------------------
 
 // Only objects on the document's layers can be selected.
-bool Selectable(const vcCadObject& object) { return luaDocumentLayerOf(object) != nullptr; }
+bool Selectable(lua_State* L, const vcCadObject& object) { return luaDocumentLayerOf(L, object) != nullptr; }
 
-bool Select(vcSelectionList& selection, vcCadObject* object, bool atTail, bool grouping)
+bool Select(lua_State* L, vcSelectionList& selection, vcCadObject* object, bool atTail, bool grouping)
 {
-    if (object == nullptr || !Selectable(*object))
+    if (object == nullptr || !Selectable(L, *object))
         return false;
     luaListChanged(selection);
     const bool added = selection.Add(object, {.atTail = atTail, .grouping = grouping});
@@ -80,14 +80,14 @@ bool Select(vcSelectionList& selection, vcCadObject* object, bool atTail, bool g
     return added;
 }
 
-bool CanSelect(vcSelectionList& selection, vcCadObject* object)
+bool CanSelect(lua_State* L, vcSelectionList& selection, vcCadObject* object)
 {
-    return object != nullptr && Selectable(*object) && selection.CanSelect(object);
+    return object != nullptr && Selectable(L, *object) && selection.CanSelect(object);
 }
 
-bool Add(vcSelectionList& selection, vcCadObject* object, bool atTail, bool grouping)
+bool Add(lua_State* L, vcSelectionList& selection, vcCadObject* object, bool atTail, bool grouping)
 {
-    return Select(selection, object, atTail, grouping);
+    return Select(L, selection, object, atTail, grouping);
 }
 
 bool Remove(vcSelectionList& selection, vcCadObject* object, bool grouping)
@@ -143,7 +143,7 @@ bool AddTo(lua_State* L, vcCadObjectList& list, ObjectRef& object, bool atHead)
         return false;
     vcCadObject* o = object.get();
     if (vcSelectionList* selection = AsSelection(list))
-        return Select(*selection, o, !atHead, false);
+        return Select(L, *selection, o, !atHead, false);
     luaListChanged(list);
     if (luaBorrowingObjectList* borrowing = AsBorrowing(list)) {
         luaKeep(L, kSelf, o, kFirstArgument);

@@ -176,4 +176,51 @@ TEST_F(DrawingObjects, AGuidOfTheDocumentIsNeverGivenToASecondObject)
     EXPECT_EQ(Layer("A").Count(), 2);
 }
 
+// The GUID checks answer from an index of the document that follows the
+// script's changes and reads the layers again when anything else changed
+// them: every answer stays that of a search of the whole document.
+TEST_F(DrawingObjects, TheGuidChecksFollowEveryChangeOfTheDocument)
+{
+    const auto addBehindTheScript = [this](const char* layer, double x, const GUID* id = nullptr) {
+        auto line = std::make_unique<vdContour>(0.01);
+        line->AppendPoint(gePoint3(x, 0, 0));
+        line->LineTo(gePoint3(x + 1, 0, 0));
+        auto object = std::make_unique<vcCadContour>(std::move(line));
+        if (id != nullptr)
+            object->SetId(*id);
+        Layer(layer).AddObject(std::move(object));
+    };
+    const std::string taken = "local function Taken(id) local f = CreateCadContour(Square(90)) "
+                              "return not pcall(function() f.Id = id end) end ";
+    EXPECT_EQ(Run(taken + "kept = CreateCadContour(Square(0)) return A:AddObject(kept), Taken(kept.Id)"), "true, true");
+    // An object added behind the script's back.
+    addBehindTheScript("B", 10.0);
+    EXPECT_EQ(Run(taken + "behind = First(B) return Taken(behind.Id)"), "true");
+    EXPECT_EQ(Run(taken + "local out = B:RemoveObject(behind) local f = CreateCadContour(Square(20)) f.Id = out.Id "
+                          "return A:AddObject(f), B:AddObject(out), Taken(out.Id)"),
+              "true, false, true");
+    // A new id for an object of the document frees its old one.
+    EXPECT_EQ(Run(taken + "local old = kept.Id kept.Id = CreateCadContour(Square(1)).Id "
+                          "local f = CreateCadContour(Square(30)) f.Id = old return Taken(kept.Id), A:AddObject(f)"),
+              "true, true");
+    // Moved, the object is found on its new layer; removed, on none.
+    EXPECT_EQ(Run("kept:SetLayer(B) local sel = doc.Selection local on = sel:CanSelect(kept) "
+                  "local out = B:RemoveObject(kept) return on, sel:CanSelect(kept), sel:CanSelect(out), A.Count, B.Count"),
+              "true, false, false, 2, 0");
+    // A layer taken out takes its objects' ids; given back, it brings them.
+    EXPECT_EQ(Run(taken + "onA = First(A) local gone = layers:RemoveLayer(A) local free = not Taken(onA.Id) "
+                          "return free, layers:AddLayer(gone, 0), Taken(onA.Id)"),
+              "true, true, true");
+    // An object deleted behind the script's back frees its id.
+    EXPECT_EQ(Run("onA = First(A) saved = onA.Id onA = nil return true"), "true");
+    Layer("A").DeleteAllObjects();
+    EXPECT_EQ(Run(taken + "return Taken(saved), A:AddObject(CreateCadContour(Square(40))), A.Count"), "false, true, 1");
+    // A damaged project may hold one id twice: one holder leaving keeps it
+    // taken.
+    const GUID twice = Layer("A").GetLastObject()->GetId();
+    addBehindTheScript("B", 50.0, &twice);
+    EXPECT_EQ(Run(taken + "local one = A:RemoveObject(First(A)) return Taken(one.Id), A:AddObject(one)"), "true, false");
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
 } // namespace

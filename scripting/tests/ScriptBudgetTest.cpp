@@ -1,7 +1,8 @@
 // Cancel and the run's budgets inside library calls: string pattern
-// functions that backtrack for hours inside one C call, and scripts that
-// allocate big blocks in a loop. The pattern functions that charge their
-// work must give what Lua's own give.
+// functions that backtrack for hours inside one C call, sorts, copies and
+// compiles that run for seconds in one call, and scripts that allocate big
+// blocks in a loop. The library functions that charge their work must give
+// what Lua's own give.
 
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaScriptEngine.h"
@@ -42,11 +43,87 @@ std::string Render(lua_State* L, const std::string& chunk)
 }
 
 // Every kind of pattern item, anchors, captures, the replacement forms of
-// gsub, positions and the errors of malformed patterns: each chunk gives
-// the same text with the charged functions as with Lua's own.
-TEST(ScriptBudget, ChargedPatternFunctionsGiveWhatLuasOwnGive)
+// gsub, positions and the errors of malformed patterns; repeats; the table
+// functions with their bounds, __len, order functions (the order of equal
+// keys shows that the sort compares as Lua's does) and errors; loads of
+// text and of reader functions: each chunk gives the same text with the
+// charged functions as with Lua's own.
+TEST(ScriptBudget, ChargedLibraryFunctionsGiveWhatLuasOwnGive)
 {
     const char* chunks[] = {
+        "return ('ab'):rep(3), ('ab'):rep(3, ', '), ('x'):rep(0), ('x'):rep(-1), (''):rep(5, ''), ('x'):rep(1, '-')",
+        "return #('abc'):rep(100000, '--'), ('abc'):rep(100000, '--'):sub(-7)",
+        "return #string.rep('', 2^24, ''), #string.rep('x', 2^40)",
+        "return string.rep('x', 2^62, 'y')",
+        "return string.rep()",
+        "return table.concat({1, 2, 'x', 3.5}, ', '), table.concat({}, 'x'), table.concat({'a', 'b', 'c'}, '', 2, 3)",
+        "return table.concat({'a', 'b'}, '-', 3, 2), table.concat({'a'}, '-', 1, 1)",
+        "return table.concat({'a', {}, 'c'})",
+        "return table.concat({'a'}, '', 1, 3)",
+        "return table.concat(setmetatable({'a', 'b', 'c'}, {__len = function() return 2 end}), '+')",
+        "local t = {1, 2, 3} table.insert(t, 4) table.insert(t, 1, 0) return table.concat(t, ',')",
+        "local t = {1, 2, 3} table.insert(t, 2, 'x') return table.concat(t, ',')",
+        "return table.insert({1}, 5, 'x')",
+        "return table.insert({1}, 1, 2, 3)",
+        "local t = {1, 2, 3} return table.remove(t), table.remove(t, 1), table.concat(t, ',')",
+        "local t = {} return table.remove(t), table.remove(t, 0), #t",
+        "return table.remove({1, 2}, 5)",
+        "local t = setmetatable({1, 2, 3, 4}, {__len = function() return 3 end}) return table.remove(t, 1), t[1], t[2], t[3], t[4]",
+        "return table.unpack({1, 2, 3}), unpack({4, 5}, 2), table.unpack({1, 2, 3}, 2, 3)",
+        "return select('#', table.unpack({}, 1, 0)), select('#', table.unpack({1, nil, 3}))",
+        "return table.unpack({}, 1, 2^31 - 2)",
+        "return table.unpack({}, -2^31, 2^31 - 2)",
+        "return table.maxn({1, 2, [10] = 3, [2.5] = 4, x = 5}), table.maxn({})",
+        "local t = {5, 3, 8, 1, 9, 2, 7} table.sort(t) return table.concat(t, ',')",
+        "local t = {'pera', 'Uva', 'higo', 'kiwi', 'Lima'} table.sort(t, function(a, b) return a > b end) return table.concat(t, ',')",
+        "local t = {} for i = 1, 200 do t[i] = {k = (i * 37) % 7, i = i} end "
+        "table.sort(t, function(a, b) return a.k < b.k end) "
+        "local o = {} for i = 1, #t do o[i] = t[i].i end return table.concat(o, ',')",
+        "local t = {} for i = 1, 500 do t[i] = (i * 7919) % 503 end table.sort(t) return table.concat(t, ',')",
+        "return table.sort({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, function(a, b) return true end)",
+        "return table.sort({3, 'x', 1})",
+        "return table.sort({2, 1}, 'x')",
+        "return load('return 1 + 2')(), load('return x', 'n', 't', {x = 7})(), select(2, load('return +'))",
+        "return select(2, load('x = ', '=mine')), select(2, load(('x = 1 '):rep(3000) .. ' +'))",
+        "local parts = {'return ', '4', '2'} local i = 0 "
+        "return load(function() i = i + 1 return parts[i] end)()",
+        "return load(function() return {} end)",
+        "return load(function() error('reader fails') end)",
+        "local f = load('local a = ... return a * 2') return f(21), select('#', load('return', nil, nil, nil)())",
+        "return ('Mixed 123 \\0\\255 ñ'):upper(), ('Mixed 123 \\200Z'):lower(), ('abc\\0d'):reverse(), (''):upper(), (''):reverse()",
+        "return #('xY'):rep(300000):upper(), ('ab'):rep(300000):reverse():sub(1, 5), string.upper()",
+        "return string.reverse({})",
+        "return string.format('%q', 'a\\\"b\\\\c\\nd\\0e\\0001\\r\\1279\\255'), string.format('%q', 12)",
+        "return #string.format('%q', ('\\0\\n1'):rep(100000)), string.format('%q', ('\\0\\n1'):rep(100000)):sub(-12)",
+        "return string.format('%5.1f|%-5d|%+.3e|%x|%X|%o|%u|%c|%i|%g|%G|%E|%a|%%', 3.14159, 42, 12345.678, 255, 255, 8, 7, 65, -3, 1e20, 2^-30, 1, 1)",
+        "return string.format('%10s|%-10s|%.2s|%s|%s|%s', 'ab', 'cd', 'xyz', nil, true, setmetatable({}, {__tostring = function() return 'T' end}))",
+        "return #string.format('%s', ('x'):rep(5000000)), #string.format('%5s', ('y'):rep(150)), #string.format('%.3s', ('z'):rep(200))",
+        "return string.format(('ab%%'):rep(200000) .. '%s', 'end'):sub(-9)",
+        "return string.format('%d', 2^63)",
+        "return string.format('%d', -2^63), string.format('%d', 3.7), string.format('%x', 2^64 - 2^11)",
+        "return string.format('%x', -1)",
+        "return string.format('%x', 2^64)",
+        "return string.format('%d')",
+        "return string.format('%d', 'x')",
+        "return string.format('%y', 1)",
+        "return string.format('%-+ #0-d', 1)",
+        "return string.format('%123d', 1)",
+        "return string.format('%1.123f', 1)",
+        "return string.format('%', 1)",
+        "return string.format('%c%c%c', 76, 117, 97), string.format('%5.2s|', 'abc'), string.format('%s\\0%s', 1, 2)",
+        "return string.format()",
+        "return tonumber('  0x1F  '), tonumber('1e3'), tonumber(' -.5 '), tonumber('1 2'), tonumber('inf'), tonumber('nan'), tonumber('')",
+        "return tonumber('1\\0'), tonumber('0x'), tonumber('  '), tonumber('\\v12\\f'), tonumber(12), tonumber({}), tonumber(nil)",
+        "return tonumber(('1'):rep(1000000)), tonumber((' '):rep(1000000) .. '7' .. (' '):rep(1000000)), tonumber(('0'):rep(300000) .. 'x1p4')",
+        "return tonumber('ff', 16), tonumber('  -zz  ', 36), tonumber('8', 8), tonumber('1e1', 10), tonumber('', 10), tonumber('+', 10), tonumber(' 10\\0', 2)",
+        "return tonumber(('1'):rep(200000), 2), tonumber(12, 10), tonumber('7', 10.9)",
+        "return tonumber()",
+        "return tonumber('1', 1)",
+        "return tonumber('1', 37)",
+        "return tonumber({}, 10)",
+        "return tonumber('1', 'x')",
+    };
+    const char* patternChunks[] = {
         "return ('hello world'):find('o w')",
         "return ('hello world'):find('o', 6)",
         "return ('hello world'):find('l+', -5)",
@@ -102,6 +179,8 @@ TEST(ScriptBudget, ChargedPatternFunctionsGiveWhatLuasOwnGive)
     ScriptState charged;
     for (const char* chunk : chunks)
         EXPECT_EQ(Render(charged.L(), chunk), Render(own, chunk)) << chunk;
+    for (const char* chunk : patternChunks)
+        EXPECT_EQ(Render(charged.L(), chunk), Render(own, chunk)) << chunk;
     lua_close(own);
 }
 
@@ -138,6 +217,54 @@ TEST(ScriptBudget, TheInstructionLimitCountsTheStepsOfAPatternSearch)
     for (const char* search : kBacktrackingSearches) {
         ScriptState state(limits);
         EXPECT_EQ(state.Run(search), "error: instruction limit reached") << search;
+    }
+}
+
+// Calls that ran for seconds inside one call of the library, where no hook
+// runs, each after a setup that makes no long call itself.
+struct LongCall {
+    const char* setup;
+    const char* call;
+};
+const LongCall kLongCalls[] = {
+    {"local t = {('qwertyuiopasdfghjklz'):rep(45000):byte(1, -1)}", "table.sort(t)"},
+    {"local t = {('x'):rep(900000):byte(1, -1)}", "table.concat(t, ', ')"},
+    {"local t = setmetatable({}, {__len = function() return 2^26 end})", "table.remove(t, 1)"},
+    {"local t = setmetatable({}, {__len = function() return 2^26 end})", "table.insert(t, 1, 'x')"},
+    {"local s = ('x = 1 '):rep(2000000)", "load(s)"},
+    {"local r = ('%0'):rep(2500000)", "('x'):gsub('', r)"},
+    {"local s = ('x'):rep(2^27)", "s:upper()"},
+    {"local s = ('X'):rep(2^27)", "s:lower()"},
+    {"local s = ('x'):rep(2^27)", "s:reverse()"},
+    {"local s = ('\\0'):rep(2^25)", "string.format('%q', s)"},
+    {"local s = ('x'):rep(2^27)", "string.format('%s.', s)"},
+    {"local s = ('x'):rep(2^27)", "string.format(s)"},
+    {"local s = (' '):rep(2^27)", "tonumber(s)"},
+    {"local s = ('1'):rep(2^27) .. 'x'", "tonumber(s)"},
+    {"local s = ('1'):rep(2^27)", "tonumber(s, 10)"},
+};
+
+// The script shows a box just before the call; Cancel is pressed at the
+// bar's fifth look after it. A call that lets the bar look only at its end
+// or between a few long steps (gsub's two matches) finishes, and the box
+// after it shows.
+TEST(ScriptBudget, CancelStopsALongLibraryCallWhileItRuns)
+{
+    luaRunLimits limits;
+    limits.pumpMilliseconds = 0;
+    for (const LongCall& c : kLongCalls) {
+        RecordingRunScope scope;
+        utRecordingMessageSink sink;
+        CancellingProgressFactory bars(
+            [&sink, looks = 0]() mutable { return !sink.Messages().empty() && ++looks >= 5; });
+        const QByteArray text = QByteArray("function Main() ") + c.setup + "; MessageBox('go'); " + c.call +
+                                "; MessageBox('after') return true end";
+        EXPECT_EQ(luaScriptRunner::RunClipboardText(text, limits), luaScriptEngine::kFailed) << c.call;
+        std::vector<QString> boxes;
+        for (const auto& message : sink.Messages())
+            boxes.push_back(message.text);
+        EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("go")}) << c.call;
+        EXPECT_EQ(scope.events, (std::vector<std::string>{"begin", "cancelled"})) << c.call;
     }
 }
 

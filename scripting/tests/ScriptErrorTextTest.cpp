@@ -63,6 +63,13 @@ TEST(ScriptErrorText, TheBoxNamesTheScriptTheLineAndTheFunction)
     EXPECT_EQ(ScriptErrorText(place, QStringLiteral("/s/x.lua:12: attempt to call a nil value")),
               QStringLiteral("Script: /s/x.lua\nLínea: 12\n(función global Dibuja)\n "
                              "/s/x.lua:12: se intenta llamar a un valor de tipo nil"));
+    // A pasted script is named after its first line, which may hold what
+    // looks like a place marker.
+    luaErrorPlace pasted;
+    std::strcpy(pasted.source, "[string \"r = ('%0'):rep(3) .. '%1'\"]");
+    pasted.line = 4;
+    EXPECT_EQ(ScriptErrorText(pasted, QStringLiteral("boom")),
+              QStringLiteral("Script: [string \"r = ('%0'):rep(3) .. '%1'\"]\nLínea: 4 boom"));
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #pragma once
 // Doubles for script runs: a progress bar that reports Cancel at a chosen
-// step (and counts the steps), its factory, and a run scope that records
-// how runs begin and end.
+// step or once a condition holds (and counts the steps), its factory, and
+// a run scope that records how runs begin and end.
 
 #include "scripting/luaRunScope.h"
 #include "voronoi/vdProgress.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +17,14 @@ class CancellingProgress : public vdProgress {
 public:
     // `cancelAtStep` 0: never.
     explicit CancellingProgress(int cancelAtStep) : cancelAtStep_(cancelAtStep) {}
+    // Cancel at the first step at which `when` holds.
+    explicit CancellingProgress(std::function<bool()> when) : cancelAtStep_(0), when_(std::move(when)) {}
 
     bool SetProgress(int) override { return Step(); }
     bool Step() override
     {
         ++steps_;
-        if (cancelAtStep_ > 0 && steps_ >= cancelAtStep_)
+        if ((cancelAtStep_ > 0 && steps_ >= cancelAtStep_) || (when_ && when_()))
             cancelled_ = true;
         return !cancelled_;
     }
@@ -33,6 +36,7 @@ public:
 
 private:
     int cancelAtStep_;
+    std::function<bool()> when_;
     int steps_ = 0;
     bool cancelled_ = false;
 };
@@ -45,6 +49,13 @@ public:
         previous_ = vdProgress::SetFactory([this, cancelAtStep](const QString& text) {
             texts.push_back(text);
             return std::make_unique<CancellingProgress>(cancelAtStep);
+        });
+    }
+    explicit CancellingProgressFactory(std::function<bool()> when)
+    {
+        previous_ = vdProgress::SetFactory([this, when](const QString& text) {
+            texts.push_back(text);
+            return std::make_unique<CancellingProgress>(when);
         });
     }
     ~CancellingProgressFactory() { vdProgress::SetFactory(std::move(previous_)); }

@@ -133,6 +133,49 @@ TEST(ScriptSandbox, MenuScriptsGetTheStandardLibrariesAndRequireLooksInTheirFold
     }
 }
 
+// A finalizer runs with Lua's hook off, where Cancel cannot stop it: a
+// menu script once set a looping one through the debug library, and the
+// program froze when the run's state closed. No way through debug (or a
+// file's methods) reaches a finalizer, the collector's own functions or the
+// values a library function is working on; what debug shows of the
+// script's own functions stays. The state closes at the end of the test:
+// a finalizer that got in would hang it there.
+TEST(ScriptSandbox, TheDebugLibraryReachesNoFinalizerNoCollectorAndNoLibraryFunctionsValues)
+{
+    ScriptState state({}, nullptr, nullptr, luaScriptOrigin::kMenuScript);
+    const Case cases[] = {
+        {"debug.setmetatable({}, {__gc = function() while true do end end})",
+         "error: __gc metamethods are not available to scripts"},
+        {"debug.setmetatable('', {__gc = function() while true do end end})",
+         "error: __gc metamethods are not available to scripts"},
+        {"debug.setmetatable(io.stdout, {__gc = function() while true do end end})",
+         "error: the metatables of files and program objects cannot be changed"},
+        {"debug.setmetatable(Point2D(1, 2), nil)", "error: the metatables of files and program objects cannot be changed"},
+        {"return debug.getmetatable(io.stdout), debug.getmetatable(Point2D(1, 2)), io.stdout.__index, io.stdout.__gc",
+         "nil, nil, nil, nil"},
+        {"return debug.getregistry()", "error: 'debug.getregistry' is not available"},
+        {"return select('#', debug.getupvalue(collectgarbage, 1)), select('#', debug.getupvalue(setmetatable, 1)), "
+         "select('#', debug.setupvalue(collectgarbage, 1, print))",
+         "0, 0, 0"},
+        {"collectgarbage('restart') return collectgarbage('isrunning')", "false"},
+        // A sort's order function asks for the sort's own table, then puts
+        // a string in its place.
+        {"local seen = 0 table.sort({3, 2, 1}, function(a, b) seen = debug.getlocal(2, 1) return a < b end) return seen",
+         "nil"},
+        {"local t = {3, 2, 1} table.sort(t, function(a, b) debug.setlocal(2, 1, 'x') return a < b end) "
+         "return table.concat(t)",
+         "123"},
+        {"local x = 5 return debug.getlocal(1, 1)", "x, 5"},
+        {"local x = 5 debug.setlocal(1, 1, 6) return x", "6"},
+        {"local up = 3 local function f() return up end debug.setupvalue(f, 1, 4) return debug.getupvalue(f, 1)",
+         "up, 4"},
+        {"local mt = {} local t = debug.setmetatable({}, mt) return getmetatable(t) == mt", "true"},
+        {"local f = io.tmpfile() f:write('ab') f:seek('set') return f:read('*a'), io.type(f), tostring(f):sub(1, 5)",
+         "ab, file, file "},
+    };
+    ExpectResults(state, std::begin(cases), std::end(cases));
+}
+
 // The user's own script from the Macro menu tidies files and calls outside
 // programs; the same text pasted from the clipboard stops at its first
 // forbidden call, which the box names with its line.

@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 #include "scripting/widgets/luaHTML_DialogWindow.h"
+#include "scripting/widgets/luaNoPeerConnections.h"
 #include "util/MessageBoxes.h"
 
 #include <QApplication>
@@ -13,7 +14,10 @@ constexpr int kNotALocalPage = 43020;
 
 } // namespace
 
-luaHTML_DialogService::luaHTML_DialogService() : previous_(dz::scripting::SetHTML_DialogHost(this)) {}
+luaHTML_DialogService::luaHTML_DialogService() : previous_(dz::scripting::SetHTML_DialogHost(this))
+{
+    AllowNoWebRtcUdp();
+}
 
 luaHTML_DialogService::~luaHTML_DialogService()
 {

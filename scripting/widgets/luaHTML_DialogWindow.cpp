@@ -3,6 +3,7 @@
 #include "resources/StringTable.h"
 #include "scripting/luaHTML_Dialog.h"
 #include "scripting/widgets/luaHTML_DialogBridge.h"
+#include "scripting/widgets/luaNoPeerConnections.h"
 #include "util/MessageBoxes.h"
 
 #include <QFileInfo>
@@ -252,6 +253,8 @@ luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* pare
     channel_ = new QWebChannel(page);
     channel_->registerObject(QStringLiteral("dialog"), bridge_);
     page->setWebChannel(channel_, kBridgeWorld);
+
+    page->scripts().insert(NoPeerConnectionsScript());
 
     // Qt's own copy of the channel library, then ours.
     QWebEngineScript library = Script(QStringLiteral("qwebchannel"), QWebEngineScript::DocumentCreation);

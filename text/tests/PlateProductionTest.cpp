@@ -38,6 +38,7 @@
 #include "project/plDataFileImport.h"
 #include "project/plPlateProduction.h"
 #include "project/plTextLine.h"
+#include "resources/StringTable.h"
 #include "text/tests/support/PlateFixtures.h"
 #include "text/txtAutoLayout.h"
 #include "text/txtBlock.h"
@@ -437,7 +438,7 @@ TEST_F(PlateRunFixture, ATextThatCannotBeMadeIsToldOncePerRunAndKeepsItsMarker)
     ASSERT_EQ(production->Calculate(nullptr), plPlateProduction::Result::kDone);
     int failures = 0;
     for (const auto& m : messages.Messages())
-        failures += m.text == QStringLiteral("Failed to create text");
+        failures += m.text == dz::resources::ResourceString(2408);
     EXPECT_EQ(failures, 1) << "once per run, not once per plate";
     const std::vector<PlateText> texts = TextsOn(*Layer(QStringLiteral("Hoja 1")));
     ASSERT_EQ(texts.size(), 12u);

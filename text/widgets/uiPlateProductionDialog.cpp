@@ -16,6 +16,7 @@
 #include "util/widgets/uiFileDialogs.h"
 #include "util/widgets/uiFormControls.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -138,9 +139,9 @@ void uiPlateProductionDialog::BuildControls()
     c.Edit(kPlatesX, {110, 358, 50, 22});
     c.Label(0, QStringLiteral("Número en Y"), {18, 386, 90, 20});
     c.Edit(kPlatesY, {110, 384, 50, 22});
-    c.Check(kAutoCount, QStringLiteral("Calcular autom."), {166, 360, 120, 20});
+    c.Check(kAutoCount, QStringLiteral("Cálculo automático"), {166, 360, 120, 20});
     c.BoldLabel(kToolpathHeading, QStringLiteral("Opciones de trayectoria de herramienta"), {10, 414, 280, 18});
-    c.Check(kCreateToolpaths, QStringLiteral("Crear trayect herram."), {18, 436, 200, 20});
+    c.Check(kCreateToolpaths, QStringLiteral("Crear trayectorias"), {18, 436, 200, 20});
 
     // Right column: the data and the variables.
     c.BoldLabel(kDataHeading, QStringLiteral("Datos para grabar"), {300, 8, 400, 18});
@@ -554,6 +555,8 @@ void uiPlateProductionDialog::ImportDataFile()
 
 void uiPlateProductionDialog::OnCalculate()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadLayoutControls();
     if (!DoDataExchange(true))
         return;

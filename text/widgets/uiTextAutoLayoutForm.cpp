@@ -23,6 +23,7 @@
 #include "util/ProfileSettings.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,7 +32,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,8 +48,9 @@ using namespace dz::text;
 namespace {
 
 const QString kSection = QStringLiteral("CreateText");
-// The default own font; the first listed stands in when it is missing.
-const QString kDefaultOwnFont = QStringLiteral("Century");
+// The default single-line font, the plain Roman strokes; the first listed
+// stands in when it is missing.
+const QString kDefaultOwnFont = QStringLiteral("Sencilla");
 // A new form's box or text height: 12 mm or 1 inch.
 constexpr double kDefaultSizeMM = 12.0;
 constexpr double kDefaultSizeInch = 1.0;
@@ -72,6 +73,23 @@ int& LastOwnFontIndex()
 {
     static int index = -1;
     return index;
+}
+// The last font chosen of each kind, by name (the lists' order changes
+// with the fonts installed), and which kind was used last.
+QString& LastFaceName()
+{
+    static QString name;
+    return name;
+}
+QString& LastOwnFontName()
+{
+    static QString name;
+    return name;
+}
+bool& LastUsedTrueType()
+{
+    static bool trueType = true;
+    return trueType;
 }
 bool& FontProblemsReported()
 {
@@ -119,7 +137,6 @@ uiTextAutoLayoutForm::uiTextAutoLayoutForm(bool autoLayout, uiTextFormHost& host
     KorvaneCadDoc* document = Document();
     const bool metric = document ? document->IsMetric() : IsMetricUnits();
     layout_.autoLayout = autoLayout;
-    layout_.useTtfFont = true;
     layout_.anchor = gePoint2{0.0, 0.0};
     layout_.width = layout_.height = metric ? kDefaultSizeMM : kDefaultSizeInch;
     ReadSettings();
@@ -177,6 +194,10 @@ void uiTextAutoLayoutForm::ReadSettings()
     layout_.fontName = GetProfileStringValue(kSection, QStringLiteral("FontName"), layout_.fontName);
     LastFaceIndex() = GetProfileIntValue(kSection, QStringLiteral("FontIndex"), LastFaceIndex());
     LastOwnFontIndex() = GetProfileIntValue(kSection, QStringLiteral("KorvaneFontIndex"), LastOwnFontIndex());
+    LastFaceName() = GetProfileStringValue(kSection, QStringLiteral("TrueTypeFontName"), LastFaceName());
+    LastOwnFontName() = GetProfileStringValue(kSection, QStringLiteral("SingleLineFontName"), LastOwnFontName());
+    LastUsedTrueType() = GetProfileBool(kSection, QStringLiteral("UseTrueTypeFont"), LastUsedTrueType());
+    layout_.useTtfFont = LastUsedTrueType();
     layout_.justification =
         JustificationOfRadio(GetProfileIntValue(kSection, QStringLiteral("Justification"), 0));
     const int spacing = GetProfileIntValue(kSection, QStringLiteral("Spacing"), 1);
@@ -185,11 +206,19 @@ void uiTextAutoLayoutForm::ReadSettings()
         layout_.height = GetProfileDouble(kSection, QStringLiteral("TextHeight"), layout_.height);
 }
 
+void uiTextAutoLayoutForm::WriteFontChoice()
+{
+    WriteProfileStringValue(kSection, QStringLiteral("TrueTypeFontName"), LastFaceName());
+    WriteProfileStringValue(kSection, QStringLiteral("SingleLineFontName"), LastOwnFontName());
+    WriteProfileBool(kSection, QStringLiteral("UseTrueTypeFont"), LastUsedTrueType());
+}
+
 void uiTextAutoLayoutForm::WriteSettings() const
 {
     WriteProfileStringValue(kSection, QStringLiteral("FontName"), layout_.fontName);
     WriteProfileIntValue(kSection, QStringLiteral("FontIndex"), LastFaceIndex());
     WriteProfileIntValue(kSection, QStringLiteral("KorvaneFontIndex"), LastOwnFontIndex());
+    WriteFontChoice();
     WriteProfileBool(kSection, QStringLiteral("FontBold"), layout_.bold);
     WriteProfileBool(kSection, QStringLiteral("FontItalic"), layout_.italic);
     WriteProfileIntValue(kSection, QStringLiteral("Justification"), RadioOfJustification(layout_.justification));
@@ -200,35 +229,10 @@ void uiTextAutoLayoutForm::WriteSettings() const
 
 // ---- Controls -------------------------------------------------------------------
 
-QString uiTextAutoLayoutForm::FormatLength(double value) const
+void uiTextAutoLayoutForm::ShowLength(QLineEdit* edit, double value) const
 {
     KorvaneCadDoc* document = Document();
-    const bool metric = document ? document->IsMetric() : IsMetricUnits();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = locale.toString(value, 'f', metric ? 3 : 4);
-    const QString point = locale.decimalPoint();
-    if (text.contains(point)) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(point))
-            text.chop(point.size());
-    }
-    return text;
-}
-
-double uiTextAutoLayoutForm::ParseLength(const QString& text, bool* ok) const
-{
-    QLocale locale;
-    bool parsed = false;
-    double value = locale.toDouble(text.trimmed(), &parsed);
-    if (!parsed) {
-        // A point is taken too, for users who type one whatever their locale.
-        value = QLocale::c().toDouble(text.trimmed(), &parsed);
-    }
-    if (ok)
-        *ok = parsed && std::isfinite(value);
-    return parsed && std::isfinite(value) ? value : 0.0;
+    SetFieldNumber(edit, value, document ? document->IsMetric() : IsMetricUnits());
 }
 
 void uiTextAutoLayoutForm::BuildControls()
@@ -281,7 +285,7 @@ void uiTextAutoLayoutForm::BuildControls()
 
     whole(Label(this, QStringLiteral("Alineación del texto"), kJustifyLabel));
     justification_ = new QButtonGroup(this);
-    const QString justifyTexts[] = {QStringLiteral("Izqda."), QStringLiteral("Centro"), QStringLiteral("Derecha")};
+    const QString justifyTexts[] = {QStringLiteral("Izquierda"), QStringLiteral("Centro"), QStringLiteral("Derecha")};
     const int justifyIds[] = {kLeft, kCentre, kRight};
     std::vector<QWidget*> radios;
     for (int i = 0; i < 3; ++i) {
@@ -374,19 +378,30 @@ void uiTextAutoLayoutForm::BuildControls()
         UpdateControls();
     });
     connect(fontType_, &QButtonGroup::idClicked, this, [this](int id) {
+        const bool trueType = id == 0;
+        if (trueType == layout_.useTtfFont)
+            return;
+        // The list being left keeps its font; the other list shows its own
+        // last font, never whatever it happens to show first.
+        if (!layout_.fontName.isEmpty())
+            (layout_.useTtfFont ? LastFaceName() : LastOwnFontName()) = layout_.fontName;
         ReadControls();
-        layout_.useTtfFont = id == 0;
+        layout_.useTtfFont = LastUsedTrueType() = trueType;
+        layout_.fontName = trueType ? LastFaceName() : LastOwnFontName();
         ShowFontType();
         SelectLastFont();
+        WriteFontChoice();
         UpdateControls();
     });
     connect(ownFonts_, &QComboBox::activated, this, [this](int index) {
         LastOwnFontIndex() = index;
-        layout_.fontName = ownFonts_->itemText(index);
+        layout_.fontName = LastOwnFontName() = ownFonts_->itemText(index);
+        WriteFontChoice();
     });
     connect(faces_, &QComboBox::activated, this, [this](int index) {
         LastFaceIndex() = index;
-        layout_.fontName = faces_->itemText(index);
+        layout_.fontName = LastFaceName() = faces_->itemText(index);
+        WriteFontChoice();
         // A face the user chooses replaces the missing one.
         missingFace_.clear();
         standInFace_.clear();
@@ -429,8 +444,13 @@ void uiTextAutoLayoutForm::SelectLastFont()
         faces_->SelectFace(standInFace_);
         return;
     }
+    const auto find = [](const QComboBox& list, const QString& name) {
+        return name.isEmpty() ? -1 : list.findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    };
     if (layout_.useTtfFont) {
-        int index = faces_->findText(layout_.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        int index = find(*faces_, layout_.fontName);
+        if (index < 0)
+            index = find(*faces_, LastFaceName());
         if (index < 0 && LastFaceIndex() >= 0 && LastFaceIndex() < faces_->count())
             index = LastFaceIndex();
         if (index < 0)
@@ -438,10 +458,12 @@ void uiTextAutoLayoutForm::SelectLastFont()
         if (index < 0 && faces_->count() > 0)
             index = 0;
         faces_->setCurrentIndex(index);
-        layout_.fontName = faces_->SelectedFace();
+        layout_.fontName = LastFaceName() = faces_->SelectedFace();
         return;
     }
-    int index = ownFonts_->findText(layout_.fontName, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = find(*ownFonts_, layout_.fontName);
+    if (index < 0)
+        index = find(*ownFonts_, LastOwnFontName());
     if (index < 0 && LastOwnFontIndex() >= 0 && LastOwnFontIndex() < ownFonts_->count())
         index = LastOwnFontIndex();
     if (index < 0)
@@ -450,6 +472,8 @@ void uiTextAutoLayoutForm::SelectLastFont()
         index = 0;
     ownFonts_->setCurrentIndex(index);
     layout_.fontName = index >= 0 ? ownFonts_->itemText(index) : QString();
+    if (index >= 0)
+        LastOwnFontName() = layout_.fontName;
 }
 
 void uiTextAutoLayoutForm::FillControls()
@@ -466,16 +490,16 @@ void uiTextAutoLayoutForm::FillControls()
     static_cast<QCheckBox*>(Control(kBold))->setChecked(layout_.bold);
     static_cast<QCheckBox*>(Control(kItalic))->setChecked(layout_.italic);
     justification_->button(RadioOfJustification(layout_.justification))->setChecked(true);
-    height_->setText(FormatLength(layout_.height));
+    ShowLength(height_, layout_.height);
     if (layout_.autoLayout) {
-        width_->setText(FormatLength(layout_.width));
+        ShowLength(width_, layout_.width);
         margins_->button(std::clamp(layout_.marginSpacing, 0, 2))->setChecked(true);
         vertical_->setCurrentIndex(std::clamp(layout_.verticalConstraint, 0, 2));
         horizontal_->setCurrentIndex(std::clamp(layout_.horizontalConstraint, 0, 3));
     } else {
         const gePoint2 anchor = layout_.anchor.IsInvalid() ? gePoint2{0.0, 0.0} : layout_.anchor;
-        anchorX_->setText(FormatLength(anchor.x));
-        anchorY_->setText(FormatLength(anchor.y));
+        ShowLength(anchorX_, anchor.x);
+        ShowLength(anchorY_, anchor.y);
     }
     filling_ = false;
     UpdateControls();
@@ -494,12 +518,9 @@ void uiTextAutoLayoutForm::ReadControls()
     layout_.bold = static_cast<QCheckBox*>(Control(kBold))->isChecked();
     layout_.italic = static_cast<QCheckBox*>(Control(kItalic))->isChecked();
     layout_.justification = JustificationOfRadio(std::max(justification_->checkedId(), 0));
-    bool ok = false;
-    const double height = ParseLength(height_->text(), &ok);
-    layout_.height = ok ? height : 0.0;
+    layout_.height = ReadFieldNumber(height_).value_or(0.0);
     if (layout_.autoLayout) {
-        const double width = ParseLength(width_->text(), &ok);
-        layout_.width = ok ? width : 0.0;
+        layout_.width = ReadFieldNumber(width_).value_or(0.0);
         if (layout_.width > 0.0 && layout_.height > 0.0 && !layout_.textBox.IsEmpty()) {
             const gePoint2 centre = layout_.textBox.Centre();
             layout_.textBox = geBox2(centre.x - layout_.width / 2.0, centre.y - layout_.height / 2.0,
@@ -509,11 +530,9 @@ void uiTextAutoLayoutForm::ReadControls()
         layout_.verticalConstraint = std::max(vertical_->currentIndex(), 0);
         layout_.horizontalConstraint = std::max(horizontal_->currentIndex(), 0);
     } else {
-        bool okX = false;
-        bool okY = false;
-        const double x = ParseLength(anchorX_->text(), &okX);
-        const double y = ParseLength(anchorY_->text(), &okY);
-        layout_.anchor = okX && okY ? gePoint2{x, y} : gePoint2{};
+        const std::optional<double> x = ReadFieldNumber(anchorX_);
+        const std::optional<double> y = ReadFieldNumber(anchorY_);
+        layout_.anchor = x && y ? gePoint2{*x, *y} : gePoint2{};
     }
 }
 
@@ -521,10 +540,8 @@ bool uiTextAutoLayoutForm::UpdateControls()
 {
     if (!apply_)
         return true;
-    bool ok = false;
-    const double height = ParseLength(height_->text(), &ok);
     const bool hasText = !textEdit_->toPlainText().isEmpty();
-    apply_->setEnabled(hasText && (layout_.autoLayout || (ok && height > 0.0)));
+    apply_->setEnabled(hasText && (layout_.autoLayout || MayBeAbove(height_, 0.0)));
     return true;
 }
 
@@ -687,6 +704,8 @@ void uiTextAutoLayoutForm::LoadOlderAttributes(txtBlock& block)
 
 void uiTextAutoLayoutForm::Apply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadControls();
     KorvaneCadDoc* document = Document();
     if (!document)

@@ -11,6 +11,7 @@
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -108,7 +109,7 @@ void uiWrapTextDialog::BuildControls()
     AddRadio(kOn, QStringLiteral("En la curva"), {16, 258, 190, 20}, positionGroup_);
     AddRadio(kBelow, QStringLiteral("Debajo curva"), {16, 280, 190, 20}, positionGroup_);
     controls.Check(kOtherSide, QStringLiteral("Texto al otro lado"), {16, 302, 190, 20});
-    AddLabel(kOffsetLabel, QStringLiteral("Distanc compens"), {16, 328, 104, 20});
+    AddLabel(kOffsetLabel, QStringLiteral("Separación"), {16, 328, 104, 20});
     AddEdit(kOffset, {122, 326, 56, 22});
     AddLabel(kOffsetUnits, QStringLiteral("pulgadas"), {182, 328, 36, 20});
     AddLabel(kJustifyHeading, QStringLiteral("Alineación del texto"), {8, 356, 200, 18}, true);
@@ -222,6 +223,8 @@ void uiWrapTextDialog::OnSelectionChanged()
 
 void uiWrapTextDialog::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (!document)

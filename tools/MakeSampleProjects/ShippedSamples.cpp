@@ -14,6 +14,9 @@ const QString kVBit90 = QStringLiteral("V-Bit 90");
 const QString kEndMill3 = QStringLiteral("Fresa plana 3 mm");
 const QString kEndMill6 = QStringLiteral("Fresa plana 6 mm");
 const QString kBallNose6 = QStringLiteral("Fresa de bola 6 mm");
+// A flat bottom shallower than the 90-degree V-bit's cone (6 mm), so that
+// the bit's straight side never cuts.
+constexpr double kFlatWithinCone = 5.0;
 const QString kSerif = QStringLiteral("DejaVu Serif");
 
 // Holding tabs of the cut-outs: four, 10 mm long, 3 mm thick.
@@ -33,7 +36,9 @@ bool MakeBullsHead(SampleJob& job, const QString&)
     if (!job.NewProject(QStringLiteral("Bulls_Head"), 300, 300, 12))
         return false;
     job.Select(job.Draw(BullsHead({150, 150}, 270, 5)));
-    return job.Carve({QStringLiteral("Cabeza de toro"), kVBit90});
+    // The V-bit's cone is 6 mm high: the widest strokes are cut flat at
+    // 5 mm.
+    return job.Carve({QStringLiteral("Cabeza de toro"), kVBit90, kFlatWithinCone});
 }
 
 bool MakeOpenSign(SampleJob& job, const QString&)
@@ -87,7 +92,9 @@ bool MakeClipart(SampleJob& job, const QString&)
     add(Leaf({95, 55}, 80));
     add(Sun({210, 55}, 84));
     job.Select(job.Draw(std::move(motifs)));
-    return job.Carve({QStringLiteral("Motivos"), kVBit90});
+    // The motifs are wider than the cone is deep: their floors are cut flat
+    // at 5 mm and cleared by the end mill.
+    return job.Carve({QStringLiteral("Motivos"), kVBit90, kFlatWithinCone, kEndMill6});
 }
 
 bool MakeTexture(SampleJob& job, const QString&)

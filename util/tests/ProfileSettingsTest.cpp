@@ -1,5 +1,6 @@
 // The settings profile, run under a comma-decimal locale.
 
+#include "util/ProfileIni.h"
 #include "util/ProfileSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -84,8 +85,62 @@ TEST_F(ProfileSettings, StringsAndDeletion)
     EXPECT_EQ(GetProfileStringValue("Machines", "Current", "def"), QStringLiteral("def"));
 }
 
-// A write the settings writer cannot store is said once a run, naming the
-// file, and the file already stored stays whole. Root writes into a folder
+// The profile is read and written by our own INI code, in the dialect of
+// Qt's INI settings, which wrote the users' profiles before and judges
+// here: what it wrote, we read; what we write, it reads the same.
+TEST_F(ProfileSettings, QtsIniSettingsAndOursReadEachOthersFiles)
+{
+    const QString texts[] = {
+        QStringLiteral("plain"), QString(), QStringLiteral(" blank at both ends "), QStringLiteral("a, b; c = d"),
+        QStringLiteral("@starts with at"), QStringLiteral("@@twice"), QStringLiteral("quote \" and \\ back"),
+        QString::fromUtf8("Máquina ñ € 中"), QStringLiteral("line\nbreak\ttab\r"), QString(QChar(1)) + "7f",
+        QStringLiteral("trailing\\"), QStringLiteral("%41 not a key escape"), QStringLiteral("#hash ;semi"),
+    };
+    const QString keys[] = {QStringLiteral("Simple"), QString::fromUtf8("Clave ñ"), QStringLiteral("with space"),
+                            QStringLiteral("a%b"), QString::fromUtf8("中文")};
+    const QString sections[] = {QStringLiteral("uiSheetForm"), QString::fromUtf8("Sección é"), QStringLiteral("General")};
+
+    ProfileSections ours;
+    int n = 0;
+    {
+        QSettings qt(profile.iniPath(), QSettings::IniFormat);
+        for (const QString& section : sections)
+            for (const QString& key : keys) {
+                const QString& text = texts[n++ % std::size(texts)];
+                qt.setValue(section + "/" + key, text);
+                ours[section][key] = text;
+            }
+    }
+    // Every value, one by one, so that a difference names its key.
+    const auto expectSame = [&ours](const ProfileSections& read) {
+        for (const auto& [section, entries] : ours)
+            for (const auto& [key, text] : entries) {
+                const auto found = read.find(section);
+                ASSERT_NE(found, read.end()) << qPrintable(section);
+                EXPECT_EQ(found->second.count(key) ? found->second.at(key) : QStringLiteral("(absent)"), text)
+                    << qPrintable(section + "/" + key);
+            }
+        EXPECT_EQ(read.size(), ours.size());
+    };
+    QFile written(profile.iniPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    expectSame(ParseProfileIni(written.readAll()));
+
+    const QString mine = profile.iniPath() + ".ours.ini";
+    QFile out(mine);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(FormatProfileIni(ours));
+    out.close();
+    QSettings qt(mine, QSettings::IniFormat);
+    for (const auto& [section, entries] : ours)
+        for (const auto& [key, text] : entries)
+            EXPECT_EQ(qt.value(section + "/" + key).toString(), text) << qPrintable(section + "/" + key);
+    expectSame(ParseProfileIni(FormatProfileIni(ours)));
+}
+
+// A write the settings writer cannot store is said once for the writes that
+// fail in a row, naming the file and the reason, and the file already
+// stored stays whole. Root writes into a folder
 // whatever its mode, so there the profile is pointed into a folder of a
 // read-only file system instead.
 TEST_F(ProfileSettings, ASettingThatCannotBeStoredIsSaidOnceAndTheFileIsKept)
@@ -106,7 +161,7 @@ TEST_F(ProfileSettings, ASettingThatCannotBeStoredIsSaidOnceAndTheFileIsKept)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.startsWith(QString::fromUtf8("No se ha podido guardar un ajuste en «")))
+    EXPECT_TRUE(sink.Messages()[0].text.startsWith(QString::fromUtf8("No se han podido guardar los ajustes")))
         << sink.Messages()[0].text.toStdString();
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("Dravon Zentaro.ini")));
     QSettings stored(profile.iniPath(), QSettings::IniFormat);

@@ -2,6 +2,7 @@
 
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 #include "util/widgets/uiResourceImages.h"
 
 #include <QAbstractButton>
@@ -244,26 +245,22 @@ void uiFormControls::SetText(int id, const QString& text) const
 
 double uiFormControls::Number(int id) const
 {
-    const QWidget* control = Find(id);
-    return control != nullptr ? GetWindowTextDouble(control) : 0.0;
+    return FieldNumber(Find(id));
 }
 
 void uiFormControls::SetNumber(int id, double value, bool millimetres, int decimals) const
 {
-    if (QWidget* control = Find(id))
-        SetWindowTextDouble(control, value, millimetres, decimals);
+    SetFieldNumber(Find(id), value, millimetres, decimals);
 }
 
 int uiFormControls::Integer(int id) const
 {
-    const QWidget* control = Find(id);
-    return control != nullptr ? GetWindowTextInt(control) : 0;
+    return FieldInteger(Find(id));
 }
 
 void uiFormControls::SetInteger(int id, int value) const
 {
-    if (QWidget* control = Find(id))
-        SetWindowTextInt(control, value);
+    SetFieldInteger(Find(id), value);
 }
 
 int uiFormControls::Selection(int id) const

@@ -68,7 +68,8 @@ public:
     void SetChecked(int id, bool on) const;
     QString Text(int id) const;
     void SetText(int id, const QString& text) const;
-    // Numbers with a decimal point (WindowText).
+    // Number fields (uiNumberFields): shown and read in the user's way; an
+    // unreadable text reads 0 (the form's action refuses it).
     double Number(int id) const;
     void SetNumber(int id, double value, bool millimetres, int decimals = -1) const;
     int Integer(int id) const;

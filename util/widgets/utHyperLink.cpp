@@ -1,6 +1,7 @@
 #include "util/widgets/utHyperLink.h"
 
 #include "util/MessageBoxes.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,6 +13,10 @@ namespace {
 
 // How often the control checks that the mouse is still over it.
 constexpr int kLeaveCheckMilliseconds = 100;
+// "No se ha podido abrir el enlace:", and why.
+constexpr int kCannotOpenText = 44160;
+constexpr int kNoHandlerText = 44161;
+constexpr int kUnknownErrorText = 44162;
 
 utHyperLink::Opener& CurrentOpener()
 {
@@ -162,25 +167,15 @@ utHyperLink::Opener utHyperLink::SetOpener(Opener opener)
 
 QString utHyperLink::ErrorText(int code)
 {
-    switch (code) {
-    case 0: return QStringLiteral("The operating system is out\nof memory or resources.");
-    case 2: return QStringLiteral("The specified file was not found.");
-    case 3: return QStringLiteral("The specified path was not found.");
-    case 5: return QStringLiteral("The operating system denied\naccess to the specified file.");
-    case 8: return QStringLiteral("There was not enough memory to complete the operation.");
-    case 11: return QStringLiteral("The .EXE file is invalid\n(non-Win32 .EXE or error in .EXE image).");
-    case 26: return QStringLiteral("A sharing violation occurred. ");
-    case 27: return QStringLiteral("The filename association is\nincomplete or invalid.");
-    case 28: return QStringLiteral("The DDE transaction could not\nbe completed because the request timed out.");
-    case 29: return QStringLiteral("The DDE transaction failed.");
-    case 30: return QStringLiteral("The DDE transaction could not\nbe completed because other DDE transactions\nwere being processed.");
-    case 31: return QStringLiteral("There is no application associated\nwith the given filename extension.");
-    case 32: return QStringLiteral("The specified dynamic-link library was not found.");
-    default: return QStringLiteral("Unknown Error (%1) occurred.").arg(code);
-    }
+    // Opening goes through the desktop's URL handler, which fails in one way
+    // only: nothing handles the link. Other codes are kept for callers that
+    // pass them on.
+    if (code == kNoAssociation)
+        return dz::resources::ResourceString(kNoHandlerText);
+    return dz::resources::ResourceString(kUnknownErrorText, QString::number(code));
 }
 
 void utHyperLink::ReportError(int code)
 {
-    dz::util::MessageBoxText(QStringLiteral("Unable to open hyperlink:\n\n") + ErrorText(code), MB_OK | MB_ICONEXCLAMATION);
+    dz::util::MessageBoxText(dz::resources::ResourceString(kCannotOpenText, ErrorText(code)), MB_OK | MB_ICONEXCLAMATION);
 }

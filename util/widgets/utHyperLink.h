@@ -8,8 +8,8 @@
 //
 // Links open through the desktop's URL handler only (an injectable opener,
 // QDesktopServices::openUrl by default): no command line is ever built from
-// the link. A failed open beeps and reports "Unable to open hyperlink:"
-// through the message sink.
+// the link. A failed open beeps and reports, in Spanish, that the link could
+// not be opened and why, through the message sink.
 
 #include <QColor>
 #include <QLabel>

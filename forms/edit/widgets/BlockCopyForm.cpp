@@ -12,6 +12,7 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "util/UnitFactors.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -130,8 +131,8 @@ void BlockCopyForm::BuildControls()
     AddSpin(kColumnsSpin, {188, 102, 16, 22});
     AddLabel(kSpacingCaption, QStringLiteral("Espaciado..."), {8, 130, 200, 20});
     auto* spacing = new QButtonGroup(this);
-    AddRadio(kGaps, QStringLiteral("Distanc."), {16, 152, 100, 20}, spacing);
-    AddRadio(kOffsets, QStringLiteral("Compens."), {120, 152, 100, 20}, spacing);
+    AddRadio(kGaps, QStringLiteral("Separación"), {16, 152, 100, 20}, spacing);
+    AddRadio(kOffsets, QStringLiteral("Paso"), {120, 152, 100, 20}, spacing);
     AddPicture(kOffsetsPicture, {8, 176}, false);
     AddPicture(kGapsPicture, {8, 176}, true);
     AddLabel(kSpacingXLabel, QStringLiteral("X:"), {44, 178, 16, 20});
@@ -140,7 +141,7 @@ void BlockCopyForm::BuildControls()
     AddEdit(kSpacingY, {152, 176, 70, 22});
 
     AddRadio(kCircular, QStringLiteral("Matriz circular"), {8, 210, 200, 20}, kinds, true);
-    AddLabel(kCentreCaption, QStringLiteral("Centro rotación "), {8, 234, 110, 20});
+    AddLabel(kCentreCaption, QStringLiteral("Centro de rotación"), {8, 234, 130, 20});
     AddPicture(kHiddenPicture, {8, 234}, false);
     AddLabel(kCentreXLabel, QStringLiteral("X:"), {44, 258, 16, 20});
     AddEdit(kCentreX, {60, 256, 70, 22});
@@ -152,7 +153,7 @@ void BlockCopyForm::BuildControls()
     AddLabel(kAngleCaption, QStringLiteral("Ángulo..."), {8, 310, 80, 20});
     auto* angles = new QButtonGroup(this);
     AddRadio(kTotalAngle, QStringLiteral("Ángulo total"), {8, 332, 110, 20}, angles);
-    AddRadio(kStepAngle, QStringLiteral("Ángulo dient"), {120, 332, 110, 20}, angles);
+    AddRadio(kStepAngle, QStringLiteral("Entre copias"), {120, 332, 110, 20}, angles);
     AddPicture(kTotalPicture, {8, 356}, true);
     AddPicture(kStepPicture, {8, 356}, false);
     AddEdit(kAngle, {60, 358, 70, 22});
@@ -322,6 +323,8 @@ void BlockCopyForm::OnSelectionChanged()
 
 ArrayCopyResult BlockCopyForm::Copy()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return ArrayCopyResult::Refused;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (document == nullptr || !ValidSelection())

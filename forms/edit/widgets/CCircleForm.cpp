@@ -8,6 +8,7 @@
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdContour.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -231,6 +232,8 @@ void CCircleForm::Apply(bool select)
         Beep();
         return;
     }
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     const double x = Number(kCentreX);
     const double y = Number(kCentreY);
     const double size = Number(kSize);

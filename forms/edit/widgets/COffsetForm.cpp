@@ -12,6 +12,7 @@
 #include "util/StringFormat.h"
 #include "util/widgets/uiControlId.h"
 #include "voronoi/vdProgress.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -151,6 +152,8 @@ bool COffsetForm::OnInitDialog()
 
 void COffsetForm::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     const double distance = SharedDistance();

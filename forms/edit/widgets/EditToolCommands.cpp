@@ -31,7 +31,6 @@ bool dz::forms::RunEditToolCommand(KorvaneCadDoc* document, int command)
     case EditToolCommand::kJoin:
         ShowDrawingForm(std::make_unique<JoinForm>(), JoinForm::kTemplateId, JoinForm::kTitleString,
                         JoinForm::kImageId);
-        document->SetModifiedFlag(true);
         return true;
     case EditToolCommand::kFillet:
         ShowDrawingForm(std::make_unique<uiFilletForm>(), uiFilletForm::kTemplateId, uiFilletForm::kTitleString,

@@ -16,6 +16,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
 #include "util/UnitFactors.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,6 +250,8 @@ void JoinForm::RefreshCounts()
 
 void JoinForm::OnJoin()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     if (!ReadTolerance())
         return;
     KorvaneCadDoc* document = Document();

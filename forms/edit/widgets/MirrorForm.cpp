@@ -25,7 +25,7 @@ void MirrorForm::BuildControls()
 {
     AddPicture(kDirectionsPicture, {70, 36}, true);
     AddButton(kUp, QStringLiteral("Arriba"), {66, 6, 70, 24});
-    AddButton(kLeft, QStringLiteral("Izqda."), {4, 48, 62, 24});
+    AddButton(kLeft, QStringLiteral("Izquierda"), {4, 48, 62, 24});
     AddButton(kRight, QStringLiteral("Derecha"), {136, 48, 70, 24});
     AddButton(kDown, QStringLiteral("Abajo"), {66, 90, 70, 24});
     auto* copy = new QCheckBox(QStringLiteral("Crear copia en espejo"), this);

@@ -3,6 +3,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -112,6 +113,8 @@ void MoveForm::ShowValues()
 
 void MoveForm::Apply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadData();
     KorvaneCadDoc* document = Document();
     if (document == nullptr || document->GetSelection().IsEmpty())

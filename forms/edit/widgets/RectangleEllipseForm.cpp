@@ -11,6 +11,7 @@
 #include "geometry/vdContour.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -139,7 +140,7 @@ void RectangleEllipseForm::BuildControls()
         connect(cornerGroup_, &QButtonGroup::idClicked, this, [this](int) { OnCornerClicked(); });
     for (int id : {kWidth, kHeight})
         connect(qobject_cast<QLineEdit*>(Control(id)), &QLineEdit::textEdited, this,
-                [this] { EnableControl(IDOK, Number(kWidth) > 0.0 && Number(kHeight) > 0.0); });
+                [this] { EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)); });
 }
 
 void RectangleEllipseForm::Exchange(bool save)
@@ -296,6 +297,8 @@ void RectangleEllipseForm::SetFromBox(const geBox2& box, double cornerRadius)
 
 void RectangleEllipseForm::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     if (!(Number(kWidth) > 0.0) || !(Number(kHeight) > 0.0))
         return;
     Exchange(true);

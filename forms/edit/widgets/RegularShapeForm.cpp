@@ -8,6 +8,7 @@
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "project/KorvaneCadDoc.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +93,7 @@ void RegularShapeForm<Link>::BuildControls()
     connect(qobject_cast<QLineEdit*>(Control(kCount)), &QLineEdit::editingFinished, this,
             [this] { count_ = ClampTyped(kCount, kMinShapeCount, kMaxShapeCount); });
     connect(qobject_cast<QLineEdit*>(Control(kRadius)), &QLineEdit::textEdited, this,
-            [this] { EnableControl(IDOK, Number(kRadius) > 0.0); });
+            [this] { EnableControl(IDOK, dz::util::MayBeAbove(Control(kRadius), 0.0)); });
 }
 
 template <class Link>
@@ -195,6 +196,8 @@ bool RegularShapeForm<Link>::CreateAt(const gePoint2& point, bool select)
 template <class Link>
 void RegularShapeForm<Link>::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     SaveSettings();
     KorvaneCadDoc* document = Document();

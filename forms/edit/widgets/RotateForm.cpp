@@ -6,6 +6,7 @@
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "util/MessageBoxes.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -74,6 +75,8 @@ bool RotateForm::UpdateControls()
 
 void RotateForm::Apply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadData();
     KorvaneCadDoc* document = Document();
     if (document == nullptr)

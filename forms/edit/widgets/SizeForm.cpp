@@ -11,6 +11,7 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 using namespace dz::forms;
 
@@ -37,7 +38,7 @@ void SizeForm::BuildControls()
     AddLabel(kHeightLabel, QStringLiteral("Alto (Y)"), {8, 126, 80, 20}, true);
     AddEdit(kHeight, {90, 124, 90, 22});
     AddLabel(kHeightUnits, QStringLiteral("pulgadas"), {184, 126, 60, 20});
-    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Víncul XY"), this);
+    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Enlazar X e Y"), this);
     link->setGeometry(100, 30, 120, 20);
     dz::util::SetControlId(link, kLink);
     AddButton(IDOK, QStringLiteral("Aplicar"), {8, 160, 90, 26});
@@ -143,6 +144,8 @@ void SizeForm::LinkedUpdate()
 
 void SizeForm::Apply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadData();
     KorvaneCadDoc* document = Document();
     if (document == nullptr || document->GetSelection().IsEmpty())

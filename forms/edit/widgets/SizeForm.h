@@ -1,6 +1,6 @@
 #pragma once
 // "Configurar tamaño": sets the width and height of the selection's box by
-// scaling about an anchor point of it, the two linked ("Víncul XY") to keep
+// scaling about an anchor point of it, the two linked ("Enlazar X e Y") to keep
 // the proportions. The anchor and the link are kept for the rest of the
 // run.
 //

@@ -3,7 +3,8 @@
 #include "util/widgets/CFontCtrl.h"
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcDrawingView.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiEditFormImages.h"
 #include "forms/edit/widgets/uiSpinButton.h"
@@ -80,24 +81,24 @@ void uiEditForm::FocusView() const
 
 double uiEditForm::Number(int id) const
 {
-    return GetEditDouble(Control(id));
+    return FieldNumber(Control(id));
 }
 
 void uiEditForm::SetNumber(int id, double value)
 {
     if (QWidget* control = Control(id))
-        SetEditDouble(control, value, IsMetric(), -1);
+        SetFieldNumber(control, value, IsMetric(), -1);
 }
 
 int uiEditForm::Integer(int id) const
 {
-    return GetEditInt(Control(id));
+    return FieldInteger(Control(id));
 }
 
 void uiEditForm::SetInteger(int id, int value)
 {
     if (QWidget* control = Control(id))
-        SetWindowTextInt(control, value);
+        SetFieldInteger(control, value);
 }
 
 QString uiEditForm::Text(int id) const

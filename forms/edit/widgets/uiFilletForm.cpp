@@ -67,7 +67,7 @@ void uiFilletForm::BuildControls()
     AddEdit(kRadius, {8, 30, 90, 22});
     AddLabel(kUnits, QStringLiteral("Pulgadas"), {104, 32, 70, 18});
     QLabel* instruction = AddLabel(kNoControlId,
-                                   QStringLiteral("Selecciona una esquina para redondear \r\nla intersección con un "
+                                   QStringLiteral("Seleccione una esquina para redondear \r\nla intersección con un "
                                                   "arco tangente."),
                                    {8, 60, 222, 36});
     // The text breaks its line itself; a smaller face keeps each line whole.

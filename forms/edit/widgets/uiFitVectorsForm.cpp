@@ -15,6 +15,7 @@
 #include "util/widgets/CSkinProgress.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/utColourButton.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -203,11 +204,11 @@ void uiFitVectorsForm::BuildControls()
     AddRadio(kGreyMode, QStringLiteral("Blanco y negro"), {36, 54, 190, 20}, modes);
 
     AddLabel(kCountLabel, QStringLiteral("Número de colores / Umbral"), {8, 84, 220, 18}, true);
-    AddLabel(kMinLabel, QStringLiteral("Mín"), {8, 106, 26, 18});
+    AddLabel(kMinLabel, QStringLiteral("Menos"), {8, 106, 40, 18});
     auto* count = new QSlider(Qt::Horizontal, this);
-    count->setGeometry(36, 104, 128, 22);
+    count->setGeometry(48, 104, 116, 22);
     SetControlId(count, kCountSlider);
-    AddLabel(kMaxLabel, QStringLiteral("Máx"), {168, 106, 28, 18});
+    AddLabel(kMaxLabel, QStringLiteral("Más"), {168, 106, 28, 18});
     AddLabel(kCountValue, QString(), {198, 106, 38, 18});
     AddButton(kReset, QStringLiteral("Reiniciar"), {8, 130, 80, 24});
 
@@ -233,13 +234,13 @@ void uiFitVectorsForm::BuildControls()
         });
     }
     QLabel* nothing = AddLabel(kNothingText,
-                               QStringLiteral("Ningún mapa de bits seleccionado.\r\n\r\nElija 1 mapa de bits p "
-                                              "ajustar vectores"),
+                               QStringLiteral("Ningún mapa de bits seleccionado.\r\n\r\nElija un mapa de bits para "
+                                              "ajustar vectores a él."),
                                {8, 182, 220, 90});
     nothing->setWordWrap(true);
     nothing->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
-    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Vincular colores selec."), this);
+    auto* link = new CBoldCtrl<QCheckBox>(QStringLiteral("Vincular los colores elegidos"), this);
     link->setGeometry(8, 278, 220, 20);
     SetControlId(link, kLinkBox);
     connect(link, &QCheckBox::clicked, this, [this] {
@@ -586,6 +587,8 @@ void uiFitVectorsForm::ShowLinkPreview(vcCadBitmap& bitmap)
 
 void uiFitVectorsForm::OnTrace()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     KorvaneCadDoc* document = Document();
     vcCadBitmap* bitmap = GetSelectedBitmap();
     std::optional<FitOutlinePicture> outline;

@@ -4,7 +4,8 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "platform/MessageBoxFlags.h"
@@ -109,7 +110,7 @@ void uiGuidePropertiesDialog::BuildControls()
     auto* relative = Place(new QRadioButton(QStringLiteral("Relativa a la Guía"), this), kRelative, {150, 168, 140, 20});
     modes->addButton(absolute, kAbsolute);
     modes->addButton(relative, kRelative);
-    Place(new QLabel(QStringLiteral("Numero"), this), kCountLabel, {20, 196, 130, 18});
+    Place(new QLabel(QStringLiteral("Número"), this), kCountLabel, {20, 196, 130, 18});
     auto* count = Place(new QLineEdit(this), kCount, {154, 194, 50, 22});
     auto* spin = Place(new uiSpinButton(this), kCountSpin, {206, 194, 16, 22});
     Place(new QLabel(QStringLiteral("Posición/Equidistancia"), this), kValueLabel, {20, 224, 130, 18});
@@ -132,13 +133,13 @@ void uiGuidePropertiesDialog::BuildControls()
     connect(absolute, &QRadioButton::clicked, this, [this] {
         ReadControls();
         absolute_ = true;
-        SetEditDouble(Control(kValue), newPosition_, IsMetricUnits(), -1);
+        SetFieldNumber(Control(kValue), newPosition_, IsMetricUnits(), -1);
         UpdateEnables();
     });
     connect(relative, &QRadioButton::clicked, this, [this] {
         ReadControls();
         absolute_ = false;
-        SetEditDouble(Control(kValue), Offset(), IsMetricUnits(), -1);
+        SetFieldNumber(Control(kValue), Offset(), IsMetricUnits(), -1);
         UpdateEnables();
     });
     spin->SetDeltaHandler([this](int delta) { OnCountDelta(delta); });
@@ -183,12 +184,12 @@ void uiGuidePropertiesDialog::ShowUnits()
 
 void uiGuidePropertiesDialog::ReadControls()
 {
-    edited_ = GetEditDouble(Control(kNewPosition));
-    const int count = std::clamp(GetEditInt(Control(kCount)), kMinCount, kMaxCount);
+    edited_ = FieldNumber(Control(kNewPosition));
+    const int count = std::clamp(FieldInteger(Control(kCount)), kMinCount, kMaxCount);
     Count() = count;
-    SetWindowTextInt(Control(kCount), count);
+    SetFieldInteger(Control(kCount), count);
     absolute_ = static_cast<QRadioButton*>(Control(kAbsolute))->isChecked();
-    const double value = GetEditDouble(Control(kValue));
+    const double value = FieldNumber(Control(kValue));
     if (absolute_)
         newPosition_ = value;
     else
@@ -199,11 +200,11 @@ void uiGuidePropertiesDialog::FillControls()
 {
     const bool metric = IsMetricUnits();
     SetWindowText(Control(kCurrentPosition), FormatUserLength(current_));
-    SetEditDouble(Control(kNewPosition), edited_, metric, -1);
+    SetFieldNumber(Control(kNewPosition), edited_, metric, -1);
     static_cast<QCheckBox*>(Control(kLocked))->setChecked(guide_ != nullptr && guide_->IsLocked());
     static_cast<QRadioButton*>(Control(absolute_ ? kAbsolute : kRelative))->setChecked(true);
-    SetWindowTextInt(Control(kCount), Count());
-    SetEditDouble(Control(kValue), absolute_ ? newPosition_ : Offset(), metric, -1);
+    SetFieldInteger(Control(kCount), Count());
+    SetFieldNumber(Control(kValue), absolute_ ? newPosition_ : Offset(), metric, -1);
 }
 
 void uiGuidePropertiesDialog::UpdateEnables()
@@ -215,13 +216,15 @@ void uiGuidePropertiesDialog::UpdateEnables()
 
 void uiGuidePropertiesDialog::OnCountDelta(int delta)
 {
-    const int count = GetEditInt(Control(kCount)) + (delta < 1 ? 1 : -1);
+    const int count = FieldInteger(Control(kCount)) + (delta < 1 ? 1 : -1);
     Count() = std::clamp(count, kMinCount, kMaxCount);
-    SetWindowTextInt(Control(kCount), Count());
+    SetFieldInteger(Control(kCount), Count());
 }
 
 void uiGuidePropertiesDialog::OnApply()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadControls();
     if (guide_ == nullptr)
         return;
@@ -260,6 +263,8 @@ void uiGuidePropertiesDialog::AddParallel(double position, bool redraw)
 
 void uiGuidePropertiesDialog::OnCreateGuides()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadControls();
     if (guide_ == nullptr || document_ == nullptr)
         return;

@@ -26,9 +26,9 @@ uiLayerDeleteDialog::uiLayerDeleteDialog(vcCadLayer& layer, vcCadLayerManager& l
     auto* name = new CBoldCtrl<QLabel>(layer.GetName(), this);
     SetControlId(name, kLayerName);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(QStringLiteral("Capa..."), this));
+    heading->addWidget(new QLabel(QStringLiteral("La capa"), this));
     heading->addWidget(name);
-    heading->addWidget(new QLabel(QStringLiteral("contiene datos."), this));
+    heading->addWidget(new QLabel(QStringLiteral("contiene objetos"), this));
     heading->addStretch();
     grid->addLayout(heading, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("¿Qué desea hacer con estos datos?"), this), 1, 0, 1, 2);

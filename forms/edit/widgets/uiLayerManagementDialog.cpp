@@ -125,7 +125,7 @@ void uiLayerManagementDialog::BuildControls()
     SetControlId(properties, kPropertiesHeading);
     column->addWidget(properties);
     auto* nameRow = new QHBoxLayout;
-    auto* nameLabel = new QLabel(QStringLiteral("Nomb.:"), this);
+    auto* nameLabel = new QLabel(QStringLiteral("Nombre:"), this);
     SetControlId(nameLabel, kNameLabel);
     name_ = new QLineEdit(this);
     SetControlId(name_, kName);

@@ -101,6 +101,7 @@ void dz::forms::ShowNewLayerDialog(KorvaneCadDoc* document, QWidget* parent)
     if (document == nullptr)
         return;
     uiLayerNewDialog dialog(document, parent);
-    RunModal(dialog);
-    document->SetModifiedFlag(true);
+    // Only a layer made changes the job.
+    if (RunModal(dialog) == QDialog::Accepted)
+        document->SetModifiedFlag(true);
 }

@@ -3,7 +3,8 @@
 #include "project/KorvaneCadDoc.h"
 #include "forms/edit/vcMeasureTool.h"
 #include "cad/vcSelectionList.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "geometry/vdSpan.h"
 #include "resources/StringTable.h"
@@ -124,7 +125,7 @@ void uiMeasureForm::BuildControls()
     AddPicture(kVectorPicture, {206, 382}, false);
     valueRow(400, kAreaLabel, "Área:", kArea);
     valueRow(418, kPerimeterLabel, "Perímetro:", kPerimeter);
-    valueRow(436, kSpanCountLabel, "Núm. aberts:", kSpanCount);
+    valueRow(436, kSpanCountLabel, "Tramos:", kSpanCount);
     AddButton(IDCANCEL, QStringLiteral("Cerrar"), {8, 464, 100, 26});
     resize(244, 500);
 
@@ -214,7 +215,7 @@ void uiMeasureForm::ShowPicturesFor(int picture, bool arc)
 void uiMeasureForm::SetCoordinate(int id, double value)
 {
     if (QWidget* control = Control(id))
-        SetEditDouble(control, value, IsMetric(), -1);
+        SetFieldNumber(control, value, IsMetric(), -1);
 }
 
 QString uiMeasureForm::LengthWithUnits(double value) const

@@ -1,6 +1,7 @@
 #include "forms/edit/widgets/uiNodePropertiesDialog.h"
 
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"
@@ -70,8 +71,8 @@ uiNodePropertiesDialog::uiNodePropertiesDialog(const gePoint2& position, bool me
 
     x_ = position.x;
     y_ = position.y;
-    SetEditDouble(xEdit_, x_, metric_);
-    SetEditDouble(yEdit_, y_, metric_);
+    SetFieldNumber(xEdit_, x_, metric_);
+    SetFieldNumber(yEdit_, y_, metric_);
     apply_->setEnabled(false);
     // Only the user's typing counts; filling the edits above does not.
     connect(xEdit_, &QLineEdit::textEdited, this, [this] { OnValueChanged(); });
@@ -96,8 +97,10 @@ void uiNodePropertiesDialog::OnValueChanged()
 
 void uiNodePropertiesDialog::OnApply()
 {
-    x_ = GetEditDouble(xEdit_);
-    y_ = GetEditDouble(yEdit_);
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
+    x_ = FieldNumber(xEdit_);
+    y_ = FieldNumber(yEdit_);
     accept();
 }
 

@@ -18,6 +18,7 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -292,6 +293,8 @@ bool uiPasteAlongVectors::CopyAlong(KorvaneCadDoc& document, const vcCadObject& 
 
 void uiPasteAlongVectors::Paste()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (!document || !SelectionFits())

@@ -5,7 +5,8 @@
 #include "forms/edit/vcDrawPolylineTool.h"
 #include "geometry/vdContour.h"
 #include "forms/edit/ShapeBuilders.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "util/NumberFormat.h"
 
@@ -17,6 +18,7 @@
 #include <numbers>
 
 using namespace dz::forms;
+using namespace dz::util;
 
 namespace {
 
@@ -124,6 +126,10 @@ void uiPolylineForm::BuildControls()
             [this] { PostCloseDrawingForm(this); });
     for (int id : kEdits) {
         auto* edit = qobject_cast<QLineEdit*>(Control(id));
+        // Each pair of edits is one way to give the next point: the pairs
+        // not in use stay empty.
+        MarkNumberField(edit, NumberKind::Real);
+        SetFieldOptional(edit);
         edit->installEventFilter(this);
         connect(edit, &QLineEdit::textChanged, this, [this] { OnEdited(); });
     }
@@ -233,6 +239,8 @@ void uiPolylineForm::SetCursorPosition(const gePoint2& point)
 
 void uiPolylineForm::OnAdd()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     KorvaneCadDoc* document = Document();
     vcDrawPolylineTool* tool = Tool();
     if (tool != nullptr)

@@ -5,7 +5,8 @@
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "cad/vcSnapManager.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
+#include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"
@@ -123,7 +124,7 @@ void uiSnappingDialog::FillControls()
         const bool shown = vcSnapGrid::Shared().visible;
         Box(kGrid)->setChecked(shown);
         vcSnapGrid::SetSnap(shown);
-        SetEditDouble(Control(kSpacing), vcSnapGrid::Shared().spacing, metric, -1);
+        SetFieldNumber(Control(kSpacing), vcSnapGrid::Shared().spacing, metric, -1);
     } else {
         Box(kGrid)->setTristate(true);
         Box(kGrid)->setCheckState(Qt::PartiallyChecked);
@@ -132,7 +133,7 @@ void uiSnappingDialog::FillControls()
     Box(kConstraints)->setChecked(settings.constraints);
     Box(kHorizontalVertical)->setChecked(settings.horizontalVertical);
     Box(kAngular)->setChecked(settings.angular);
-    SetEditDouble(Control(kAngle), settings.constraintAngle, metric, -1);
+    SetFieldNumber(Control(kAngle), settings.constraintAngle, metric, -1);
     Box(kLengths)->setChecked(settings.lengths);
 }
 
@@ -155,7 +156,7 @@ void uiSnappingDialog::ReadControls()
     if (document_ != nullptr && document_->FindSnapGrid() != nullptr) {
         const vcSnapGrid::Settings before = vcSnapGrid::Shared();
         const bool on = Box(kGrid)->checkState() == Qt::Checked;
-        const double spacing = std::fabs(GetEditDouble(Control(kSpacing)));
+        const double spacing = std::fabs(FieldNumber(Control(kSpacing)));
         const double step = IsMetricUnits() ? kSpacingRedrawMM : kSpacingRedrawInches;
         redraw = redraw || on != before.visible || std::fabs(spacing - before.spacing) > step;
         vcSnapGrid::SetShared({on, on, spacing});
@@ -163,11 +164,11 @@ void uiSnappingDialog::ReadControls()
     settings.constraints = Box(kConstraints)->isChecked();
     settings.horizontalVertical = Box(kHorizontalVertical)->isChecked();
     settings.angular = Box(kAngular)->isChecked();
-    const double angle = GetEditDouble(Control(kAngle));
+    const double angle = FieldNumber(Control(kAngle));
     if (angle >= 0.0 && angle <= vcSnapManager::kMaxConstraintAngle)
         settings.constraintAngle = angle;
     else
-        SetEditDouble(Control(kAngle), settings.constraintAngle, IsMetricUnits(), -1);
+        SetFieldNumber(Control(kAngle), settings.constraintAngle, IsMetricUnits(), -1);
     settings.lengths = Box(kLengths)->isChecked();
     if (redraw) {
         if (auto* project = dynamic_cast<KorvaneCadDoc*>(document_))
@@ -193,6 +194,8 @@ void uiSnappingDialog::UpdateEnables()
 
 void uiSnappingDialog::OnOK()
 {
+    if (dz::util::RefuseUnreadableField(*this))
+        return;
     ReadControls();
     manager_.GetGeomSnap().SaveSettings();
     if (document_ != nullptr && document_->FindSnapGrid() != nullptr)

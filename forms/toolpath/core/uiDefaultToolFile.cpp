@@ -3,13 +3,13 @@
 #include "machining/mcTool.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
-#include "platform/SaveFileCommit.h"
+#include "resources/StringTable.h"
+#include "util/SaveFailureText.h"
 #include "util/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cstdint>
@@ -19,10 +19,17 @@ using namespace dz::forms;
 namespace {
 
 constexpr std::int32_t kVersion = 1;
+// "Error al cargar / guardar las herramientas predeterminadas" and the file.
+constexpr int kLoadFailed = 44147;
+constexpr int kSaveFailed = 44148;
 
-void Report(const QString& text, const QString& path)
+// The reason, when there is one, follows on a line of its own.
+void Report(int stringId, const QString& path, const QString& reason = QString())
 {
-    dz::util::MessageBoxText(text + path.toHtmlEscaped(), MB_OK);
+    QString message = dz::resources::ResourceString(stringId, path.toHtmlEscaped());
+    if (!reason.isEmpty())
+        message += QStringLiteral("\n") + reason.toHtmlEscaped();
+    dz::util::MessageBoxText(message, MB_OK);
 }
 
 } // namespace
@@ -79,7 +86,7 @@ uiDefaultTools dz::forms::LoadDefaultTools(const QString& installFolder, const Q
     try {
         return ReadDefaultTools(bytes, count);
     } catch (const std::exception&) {
-        Report(QStringLiteral("Error loading default tools\n"), path);
+        Report(kLoadFailed, path);
         return uiDefaultTools(static_cast<std::size_t>(count));
     }
 }
@@ -91,13 +98,13 @@ bool dz::forms::SaveDefaultTools(const QString& fileName, const std::vector<cons
     try {
         bytes = WriteDefaultTools(tools);
     } catch (const std::exception&) {
-        Report(QStringLiteral("Error saving default tools\n"), path);
+        Report(kSaveFailed, path);
         return false;
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !dz::platform::WriteAndCommitSaveFile(file, bytes)) {
-        Report(QStringLiteral("Error saving default tools\n"), path);
+    QString reason;
+    if (!dz::util::SaveBytes(path, bytes, &reason)) {
+        Report(kSaveFailed, path, reason);
         return false;
     }
     return true;

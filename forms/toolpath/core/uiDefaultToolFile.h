@@ -10,9 +10,9 @@
 //   tools unset; the count is read but only as many tools as the form keeps
 //   are read, each of which must be a tool.
 // - A file that cannot be opened leaves the tools unset without a message;
-//   one that fails while read or written shows "Error loading default
-//   tools\n%s" or "Error saving default tools\n%s" with its path. Writing
-//   goes through a temporary file: a failed save keeps the old file.
+//   one that fails while read or written shows string 44147 (loading) or
+//   44148 (saving) with its path. Writing goes through a temporary file: a
+//   failed save keeps the old file.
 
 #include "platform/Export.h"
 

@@ -52,13 +52,17 @@ bool Apply(mcToolpathManager& toolpaths, const uiImportedToolpathValues& values,
     mcToolpath* toolpath = toolpaths.FindToolpath(values.toolpathId);
     if (toolpath == nullptr)
         return false;
-    if (edits.newTool != nullptr)
+    bool changed = false;
+    if (edits.newTool != nullptr) {
         toolpath->SetToolCopy(edits.newTool);
+        changed = true;
+    }
     const double same = IsMetricUnits() ? kSameDepthMM : kSameDepthInch;
     const double difference = values.loadedStartDepth - values.startDepth;
+    const bool shifted = std::fabs(difference) > same;
+    changed = changed || shifted || PositionsDiffer(toolpath->GetPosData(), position);
     mcToolpathPosData data = position;
-    toolpath->ApplyPositionData(&data, std::fabs(difference) > same ? difference : 0.0,
-                                toolpaths.Material());
+    toolpath->ApplyPositionData(&data, shifted ? difference : 0.0, toolpaths.Material());
     if (edits.renamed && !values.name.isEmpty())
         toolpaths.RenameToolpath(values.toolpathId, values.name);
     toolpath->SetString(QStringLiteral("EditingDialog"), QString::fromLatin1(kEditingKey));
@@ -66,6 +70,8 @@ bool Apply(mcToolpathManager& toolpaths, const uiImportedToolpathValues& values,
     toolpath->SetDouble(QStringLiteral("StartDepth"), values.startDepth);
     toolpath->SetBool(QStringLiteral("InMM"), IsMetricUnits());
     toolpath->Redraw();
+    if (changed)
+        toolpaths.ToolpathEdited(values.toolpathId);
     toolpaths.NotifyListChanged();
     return true;
 }

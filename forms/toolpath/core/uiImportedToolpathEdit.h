@@ -11,7 +11,9 @@
 // - Apply changes the toolpath in the manager only; it shifts the cutting
 //   moves by the loaded start depth less the new one when they differ by
 //   more than 0.001 mm (0.0001 in) and always gives the toolpath the
-//   current position data.
+//   current position data. A new tool, a shift, other position data or a
+//   new name changes the job (the project is marked modified); applying
+//   the values the toolpath already has does not.
 
 #include "machining/mcToolpathPosData.h"
 #include "platform/Export.h"

@@ -50,6 +50,11 @@ constexpr int kTooDeep = 127;
 constexpr int kFlatNotReached = 270;
 constexpr int kFlatToolTooLarge = 272;
 constexpr int kFlatAreaEnding = 263;
+// "The carving is deeper than the V-bit's cone" (OK goes on).
+constexpr int kDeeperThanCone = 44170;
+// Depths this close to the cone's height still cut with the cone alone.
+constexpr double kConeSlackMM = 0.001;
+constexpr double kConeSlackInch = 0.00004;
 // OK and Cancel with Cancel the default, the program's icon.
 constexpr unsigned kWarningType = 0x181;
 // The engine's automatic ordering.
@@ -268,6 +273,16 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
             lowest = std::min(lowest, LowestZ(*part));
     }
     const double cutDepth = topAboveZero - lowest;
+    // Deeper than its cone, the bit's straight side cuts too and widens
+    // every stroke: the carving no longer follows the outlines.
+    if (vbitPart) {
+        const double carved = topAboveZero - LowestZ(*vbitPart);
+        const double cone = vbit.GetConeHeight(metric);
+        if (cone > 0.0 && carved > cone + (metric ? kConeSlackMM : kConeSlackInch)
+            && !feedback.Confirm(uiCalculationNotice::FromString(
+                kDeeperThanCone, kWarningType, {Length(carved), vbit.GetName().toHtmlEscaped(), Length(cone)})))
+            return nullptr;
+    }
     const double thickness = block.IsDefined() ? block.GetThickness() : 0.0;
     if (block.IsDefined() && thickness < cutDepth) {
         if (!feedback.Confirm(uiCalculationNotice::FromString(kTooDeep, kWarningType,

@@ -1,13 +1,13 @@
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 
 #include "machining/mcTextureParameterData.h"
-#include "platform/SaveFileCommit.h"
+#include "platform/SaveFile.h"
+#include "util/SaveFailureText.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <charconv>
@@ -21,10 +21,10 @@ namespace uiTextureFile {
 namespace {
 
 constexpr std::string_view kMagic = "Korvane Vector Texture Definition";
-const QString kNotTexture = QStringLiteral("Not a Korvane texture file!");
-const QString kBadVersion = QStringLiteral("unsupported Korvane texture file version!");
-const QString kBadUnits = QStringLiteral("Invalid units specified in file");
-const QString kBadRadius = QStringLiteral("Invalid radius in file");
+constexpr int kNotTexture = 44149;
+constexpr int kBadVersion = 44150;
+constexpr int kBadUnits = 44151;
+constexpr int kBadRadius = 44152;
 constexpr int kSliderMax = 100;
 
 // The text as the reader walks it: literal words and numbers, any white
@@ -93,13 +93,6 @@ uiTextureReadResult Refused(int id)
 {
     uiTextureReadResult result;
     result.messageId = id;
-    return result;
-}
-
-uiTextureReadResult Refused(const QString& text)
-{
-    uiTextureReadResult result;
-    result.message = text;
     return result;
 }
 
@@ -243,16 +236,14 @@ bool ApplyTo(const uiTextureDefinition& d, double toolRadius, mcTextureParameter
 
 bool Write(const QString& path, const uiTextureDefinition& definition)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        MessageBoxById(kCannotOpen);
-        return false;
-    }
-    if (!dz::platform::WriteAndCommitSaveFile(file, Format(definition))) {
-        MessageBoxById(kWriteFailed);
-        return false;
-    }
-    return true;
+    dz::platform::SaveFailure failure;
+    if (dz::platform::SaveFileBytes(path, Format(definition), &failure))
+        return true;
+    const int id = failure.step == dz::platform::SaveFailure::Step::create ? kCannotOpen : kWriteFailed;
+    MessageBoxText(dz::resources::ResourceString(id) + QStringLiteral("\n") +
+                       dz::util::SaveFailureText(failure).toHtmlEscaped(),
+                   MB_OK);
+    return false;
 }
 
 void ShowRefusal(const uiTextureReadResult& result)

@@ -12,12 +12,11 @@
 // - Reading matches the words literally and takes any white space between
 //   items (LF or CR LF line ends); it reads at most 64 KiB and lines of at
 //   most 1000 characters. A missing version line counts as version 1.
-// - Refused (nothing changes): another magic text ("Not a Korvane texture
-//   file!"), another version ("unsupported Korvane texture file
-//   version!"), units other than 1 or 2 ("Invalid units specified in
-//   file"), a radius not above 0 ("Invalid radius in file"), and anything
-//   missing, unreadable, too long or not a finite number, also after the
-//   rescaling to the reader's tool (string 337).
+// - Refused (nothing changes), each with its string: another magic text
+//   (44149), another version (44150), units other than 1 or 2 (44151), a
+//   radius not above 0 (44152), and anything missing, unreadable, too long
+//   or not a finite number, also after the rescaling to the reader's tool
+//   (337).
 // - Slider positions are held to 0 to 100.
 // - Writing goes through a temporary file: a failed write keeps the old
 //   file.

@@ -21,6 +21,11 @@ constexpr int kNoVisibleToolpaths = 144;
 constexpr int kDifferentTools = 147;
 constexpr int kSameNumberDifferentTools = 148;
 constexpr int kQuickEngraveMix = 528;
+// The machine's choice of post-processor.
+constexpr int kNoMachine = 44140;
+constexpr int kRotaryIgnored = 44142;
+constexpr int kNoPostNamed = 44143;
+constexpr int kPostMissing = 44144;
 const QString kQuickEngrave = QStringLiteral("uiQuickEngraveDialog");
 const QString kEditingDialog = QStringLiteral("EditingDialog");
 
@@ -38,26 +43,26 @@ uiMachinePostChoice dz::forms::SelectMachinePost(KorvaneCadDoc* document, const 
     const auto tell = [&choice](const QString& text) { choice.notices.push_back({0, text, MB_OK}); };
     const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     if (machine == nullptr) {
-        tell(QStringLiteral("No currently selected machine!"));
+        tell(ResourceString(kNoMachine));
         return choice;
     }
     if (document == nullptr)
         return choice;
     bool rotary = document->IsWrapped();
     if (rotary && !machine->Parameters().GetBool(QStringLiteral("SupportsRotary"), false)) {
-        tell(QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+        tell(ResourceString(kRotaryIgnored));
         choice.rotaryIgnored = true;
         rotary = false;
     }
     const QString& key = rotary ? rotaryKey : plateKey;
     const QString fileName = machine->Parameters().GetString(key, QString());
     if (fileName.isEmpty()) {
-        tell(QStringLiteral("Failed to find post for -|%1|- in machine database").arg(key.toHtmlEscaped()));
+        tell(ResourceString(kNoPostNamed, key.toHtmlEscaped()));
         return choice;
     }
     choice.post = list.FindByFileName(fileName);
     if (choice.post == nullptr)
-        tell(QStringLiteral("Failed to find post with filename -|%1|- ").arg(fileName.toHtmlEscaped()));
+        tell(ResourceString(kPostMissing, fileName.toHtmlEscaped()));
     return choice;
 }
 

@@ -6,9 +6,11 @@
 #include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "forms/toolpath/core/uiCalculationSteps.h"
 #include "forms/toolpath/core/uiDrillCalculation.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "machining/mcDrillingParameterData.h"
+#include "machining/mcKerfexParameterData.h"
 #include "machining/mcPocketParameterData.h"
 #include "tests/support/TestProgress.h"
 #include "util/GuidFunctions.h"
@@ -155,6 +157,47 @@ TEST_F(FeedbackFixture, ADrillingWithoutAPreviewLeavesTheSimulationToTheFeedback
     EXPECT_FALSE(uiDrillCalculation::CalculateToolpath(&document, feedback, record, mcToolpathPosData(), tool.get(), true));
     EXPECT_EQ(feedback.events, (QStringList{QStringLiteral("confirm 127"), QStringLiteral("tell 285")}));
     EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Clipart was carved 14.7 deep with a 12 mm 90-degree V-bit, whose cone is
+// 6 mm high: below it the straight side cuts and widens every stroke. The
+// carving asks first, as a cut through the material does; a flat depth
+// within the cone, or a narrow enough shape, asks nothing.
+TEST_F(FeedbackFixture, AVCarvingDeeperThanTheBitsConeAsksFirst)
+{
+    struct Case {
+        const char* name;
+        double height;     // of a 60 wide rectangle: a 90-degree V cuts half of it deep
+        double flatDepth;  // 0: none
+        bool answer;
+        bool made;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"within the cone", 10, 0, true, true, {}},
+        {"deeper, declined", 20, 0, false, false, {QStringLiteral("confirm 44170"), QStringLiteral("tell 285")}},
+        {"deeper, accepted", 20, 0, true, true, {QStringLiteral("confirm 44170")}},
+        {"deeper but flat within the cone", 20, 5, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.GetSelection().Clear();
+        AddRectangle(10, 10, 60, c.height);
+        mcKerfexParameterData record;
+        record.ToolpathName = QStringLiteral("Talla");
+        record.GroupId = NewUuid();
+        record.DoFlatBottom = c.flatDepth > 0.0;
+        record.FlatDepth = c.flatDepth;
+        const auto vbit = MakeVBit(90, 12);
+        RecordingFeedback feedback;
+        feedback.answer = c.answer;
+        mcToolpath* made =
+            uiKerfexCalculation::CalculateToolpath(&document, feedback, record, mcToolpathPosData(), vbit.get(), nullptr, nullptr, true);
+        EXPECT_EQ(made != nullptr, c.made);
+        feedback.events.removeAll(QStringLiteral("prepare simulation"));
+        EXPECT_EQ(feedback.events, c.events);
+        document.ToolpathManager().RemoveAllToolpaths();
+    }
 }
 
 TEST_F(FeedbackFixture, AnUnattendedRunDropsTheFormsNoticesAndGoesOn)

@@ -152,5 +152,5 @@ TEST_F(ProjectFixture, DefaultToolFilesComeFromTheUserOrElseTheInstallation)
     EXPECT_FALSE(tools[0]);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text,
-              QStringLiteral("Error loading default tools\n") + UserDefaultToolPath(QStringLiteral("Kerfex.default")));
+              ResourceString(44147, UserDefaultToolPath(QStringLiteral("Kerfex.default"))));
 }

@@ -5,9 +5,11 @@
 // switches off while the form is open, and Send right after opening
 // calculating first and writing the machine's file; on an engraver whose
 // post prints direct, Send spools the job to the engraver's queue of a
-// private print server, byte for byte the file the post writes; a text in
-// a single-line font engraved along every stroke.
+// private print server, byte for byte the file the post writes; Send after
+// a changed depth sends the new depth and leaves the other toolpaths shown;
+// a text in a single-line font engraved along every stroke.
 
+#include "resources/StringTable.h"
 #include "device/tests/CupsTestEnvironment.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
@@ -19,6 +21,7 @@
 #include "output/mcToolpathFileWriter.h"
 #include "machining/mcToolpathOutputData.h"
 #include "tests/support/FileDialogsDouble.h"
+#include "tests/support/UserLocaleScope.h"
 #include "util/GuidFunctions.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
@@ -30,10 +33,13 @@
 #include <algorithm>
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QTest>
 
 using namespace dz::output;
+
+using namespace dz::resources;
 
 namespace {
 
@@ -88,6 +94,52 @@ TEST_F(QuickEngraveFixture, SendRightAfterOpeningCalculatesFirstAndWritesTheFile
     EXPECT_EQ(form->Record().ToolpathId, made->GetId());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(form->LastSavedFile(), path);
+}
+
+// The deepest Z a machine file cuts to.
+double DeepestZ(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0.0;
+    static const QRegularExpression z(QStringLiteral("Z(-?[0-9]+\\.[0-9]+)"));
+    double deepest = 0.0;
+    for (auto it = z.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
+        deepest = std::min(deepest, it.next().captured(1).toDouble());
+    return deepest;
+}
+
+// A shop typed one depth, sent, typed another and sent again: the second
+// job went out at the first depth, and every other toolpath had been
+// hidden. What is sent is what the form shows, typed with a comma, and the
+// other toolpaths stay as they were.
+TEST_F(QuickEngraveFixture, SendAfterAChangedDepthSendsTheNewDepthAndLeavesTheOtherToolpathsShown)
+{
+    const UserLocaleScope spanish(UserLocaleScope::Spanish());
+    auto other = std::make_unique<mcToolpath>(QStringLiteral("Perfil"), MakeEndMill(6), nullptr, nullptr);
+    mcToolpath* kept = other.get();
+    document.ToolpathManager().AddToolpath(other);
+    ASSERT_TRUE(kept->IsVisible());
+    AddRectangle(10, 10, 30, 10);
+    auto form = OpenForm();
+    form->SetTool(MakeEndMill(3));
+    const auto send = [&](const char* depth, const char* file) {
+        Type(form->Controls(), uiQuickEngraveDialog::kDepth, QString::fromLatin1(depth));
+        const QString path = install.file(QString::fromLatin1(file));
+        dialogs.answers.push_back(path);
+        QTest::mouseClick(form->Controls().FindButton(uiQuickEngraveDialog::kSave), Qt::LeftButton);
+        EXPECT_EQ(form->LastSavedFile(), path);
+        return DeepestZ(path);
+    };
+    EXPECT_DOUBLE_EQ(send("1,5", "primero.nc"), -1.5);
+    EXPECT_DOUBLE_EQ(send("0,3", "segundo.nc"), -0.3);
+    // Unchanged, the job is sent as it was calculated.
+    const mcToolpath* calculated = document.ToolpathManager().GetCurrentToolpath();
+    EXPECT_DOUBLE_EQ(send("0,3", "tercero.nc"), -0.3);
+    EXPECT_EQ(document.ToolpathManager().GetCurrentToolpath(), calculated);
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 2);
+    EXPECT_TRUE(kept->IsVisible());
+    EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front().text.toStdString();
 }
 
 // A text in a shipped single-line font is engraved along every stroke, the
@@ -152,7 +204,7 @@ TEST_F(QuickEngraveFixture, AWrappedProjectOnAPlateMachineIsToldOnceAndFlattened
     form->OnSend();
     int notices = 0;
     for (const auto& m : messages.Messages())
-        notices += m.text == QStringLiteral("Model was created for rotary machine - ignoring rotary!") ? 1 : 0;
+        notices += m.text == ResourceString(44142) ? 1 : 0;
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(document.IsWrapped());
     EXPECT_TRUE(QFile::exists(install.file(QStringLiteral("plano.nc"))));

@@ -254,6 +254,14 @@ TEST_F(SaveFixture, APostWithoutDeviceOutputSavesToAFileTheUserPicks)
     EXPECT_EQ(QDir(install.path()).entryList({QStringLiteral("salida*")}, QDir::Files).size(), 1);
     // A cancelled dialog writes nothing.
     EXPECT_FALSE(form->OnSaveToolpaths());
+    // Nor is a file proposed in the installation (the folder last used,
+    // or a sample project's own).
+    host.installFolder = install.path();
+    document.SetPathName(install.file(QStringLiteral("Muestra.kfx")));
+    EXPECT_FALSE(form->OnSaveToolpaths());
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_TRUE(dialogs.requests[2].proposed.endsWith(QStringLiteral("/Letrero.nc")));
+    EXPECT_FALSE(dialogs.requests[2].proposed.startsWith(install.path())) << dialogs.requests[2].proposed.toStdString();
 }
 
 TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
@@ -269,7 +277,7 @@ TEST_F(SaveFixture, RefreshesChooseThePostSilentlyAndOnlySaveSaysWhatIsWrong)
     dialogs.answers.push_back(install.file(QStringLiteral("plano.nc")));
     EXPECT_TRUE(form->OnSaveToolpaths());
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Model was created for rotary machine - ignoring rotary!"));
+    EXPECT_EQ(messages.Messages()[0].text, ResourceString(44142));
     EXPECT_FALSE(document.IsWrapped());
 }
 

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace dz::resources;
 using namespace dz::machining;
 using namespace dz::output;
@@ -105,7 +107,8 @@ protected:
             {.diameter = diameter, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
     }
     // A V-carved rectangle about the origin.
-    mcToolpath* Carve() { return CarveRectangle(-20, -10, 40, 20); }
+    // Half as high as the V-bit is wide: the carving stays within its cone.
+    mcToolpath* Carve() { return CarveRectangle(-20, -5, 40, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()
     {
         auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
@@ -289,6 +292,41 @@ TEST_F(ShippedMachines, QuickEngraveSendsToTheEngraverAndWritesTheRoutersFile)
 
 // The cylinder is confirmed in the rotary dialog when the project lets the
 // user change it, and taken as it stands when the material form fixed it.
+// Toolpaths longer round the cylinder than its circumference would cut
+// their far end over their start: writing them asks first.
+TEST_F(ShippedMachines, ToolpathsReachingRoundTheCylinderMoreThanOnceAreAskedAbout)
+{
+    Select(QStringLiteral("Router G-code mm"));
+    ASSERT_TRUE(Carve());
+    const struct {
+        const char* what;
+        double diameter;
+        int answer;  // 0: not asked
+        bool written;
+    } cases[] = {
+        {"one turn holds them", 40.0, 0, true},
+        {"cancelled", 2.0, IDCANCEL, false},
+        {"confirmed", 2.0, IDOK, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeCylinder(c.diameter);
+        messages.Clear();
+        if (c.answer != 0)
+            messages.QueueAnswer(c.answer);
+        auto form = OpenSaveForm();
+        const QString file = install.file(QStringLiteral("%1.nc").arg(QString::fromLatin1(c.what).replace(u' ', u'_')));
+        dialogs.answers.push_back(file);
+        form->OnSaveToolpaths();
+        EXPECT_EQ(QFile::exists(file), c.written);
+        const bool asked = std::any_of(messages.Messages().begin(), messages.Messages().end(), [](const auto& m) {
+            return m.text.contains(QStringLiteral("más de una vuelta"));
+        });
+        EXPECT_EQ(asked, c.answer != 0) << Said();
+        dialogs.answers.clear();
+    }
+}
+
 TEST_F(ShippedMachines, TheRotarySetUpConfirmsTheCylinderInItsDialog)
 {
     Select(QStringLiteral("Tavik-B"));

@@ -8,6 +8,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/SaveFailureText.h"
+
+#include <cerrno>
 
 #include <QFile>
 
@@ -93,15 +96,15 @@ TEST(TextureFile, DamagedFilesAreRefusedWithTheirMessages)
         const char* message;
     };
     const Case cases[] = {
-        {"magic", Replace(kHandBuilt, "Korvane", "Kervane"), 0, "Not a Korvane texture file!"},
-        {"version 2", Replace(kHandBuilt, "Version: 1", "Version: 2"), 0, "unsupported Korvane texture file version!"},
+        {"magic", Replace(kHandBuilt, "Korvane", "Kervane"), 44149, ""},
+        {"version 2", Replace(kHandBuilt, "Version: 1", "Version: 2"), 44150, ""},
         {"missing line", Replace(kHandBuilt, "Depth: 4.00000 50\r\n", ""), 337, ""},
-        {"units 3", Replace(kHandBuilt, "Units: 1", "Units: 3"), 0, "Invalid units specified in file"},
-        {"radius 0", Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.00000"), 0, "Invalid radius in file"},
+        {"units 3", Replace(kHandBuilt, "Units: 1", "Units: 3"), 44151, ""},
+        {"radius 0", Replace(kHandBuilt, "ToolRadius: 3.00000", "ToolRadius: 0.00000"), 44152, ""},
         {"nan", Replace(kHandBuilt, "Length: 10.00000", "Length: nan"), 337, ""},
         {"inf", Replace(kHandBuilt, "Stepover: 3.00000", "Stepover: inf"), 337, ""},
         {"1 MB line", Replace(kHandBuilt, "Type: 1", "Type: 1 " + longLine), 337, ""},
-        {"binary", binary, 0, "Not a Korvane texture file!"},
+        {"binary", binary, 44149, ""},
         {"empty", QByteArray(), 337, ""},
         {"ends after the version", "Korvane Vector Texture Definition\r\nVersion: 1\r\n", 337, ""},
     };
@@ -147,7 +150,10 @@ TEST(TextureFile, AFailedWriteKeepsTheOldFile)
     ASSERT_TRUE(limited);
     EXPECT_FALSE(written);
     ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].text, QStringLiteral("Error al escribir datos en el archivo"));
+    // The failure, then why in words.
+    EXPECT_EQ(messages.Messages()[0].text,
+              QStringLiteral("Error al escribir datos en el archivo\n") +
+                  dz::util::SaveFailureText({dz::platform::SaveFailure::Step::write, EFBIG}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kHandBuilt);

@@ -3,6 +3,7 @@
 // a 3 mm tool, a refused file changes nothing, and a texture over the
 // material without a selection remembers no source vectors.
 
+#include "resources/StringTable.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QTest>
+
+using namespace dz::resources;
 
 namespace {
 
@@ -82,7 +85,7 @@ TEST_F(TextureFixture, ADefinitionSavedWithA6mmToolHalvesForA3mmToolAndABadFileC
     dialogs.answers.push_back(path);
     three->OnLoadTexture();
     ASSERT_FALSE(messages.Messages().empty());
-    EXPECT_EQ(messages.Messages().back().text, QStringLiteral("Invalid units specified in file"));
+    EXPECT_EQ(messages.Messages().back().text, ResourceString(44151));
     EXPECT_EQ(three->Record().Length.GetBaseValue(), 5.0);
     EXPECT_EQ(three->Controls().Text(uiTextureForm::kLength), QStringLiteral("5.0"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

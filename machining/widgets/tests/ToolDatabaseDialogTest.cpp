@@ -334,8 +334,54 @@ TEST_F(ToolDialogFixture, ADamagedDatabaseIsKeptAsideBeforeItIsReplaced)
     dialog->OnOK();
     EXPECT_EQ(dialog->Result(), IDOK);
     EXPECT_EQ(ReadFile(DatabasePath() + QStringLiteral(".bak")), damaged);
+    // The user is told where the damaged file went.
+    ASSERT_EQ(messages.Messages().size(), 2u);
+    EXPECT_TRUE(messages.Messages()[1].text.contains(DatabasePath().toHtmlEscaped() + QStringLiteral(".bak")));
     mcToolList saved;
     EXPECT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+}
+
+// Two programs open one damaged database: the first copies a tool and
+// saves, the second deletes one and saves. The second save replaced the
+// first one's list and wrote that list over the backup of the damaged file.
+// Now the damaged file is kept once, and the second save merges.
+TEST_F(ToolDialogFixture, TwoProgramsOnADamagedDatabaseMergeAndTheDamagedFileIsKeptOnce)
+{
+    mcToolList three;
+    three.push_back(MakeVBit(60, 12, "V-Bit 60"));
+    three.push_back(MakeVBit(90, 8.66, "V-Bit 90"));
+    three.push_back(MakeVBit(30, 6, "V-Bit 30"));
+    ASSERT_TRUE(SaveToolDatabase(DatabasePath(), three));
+    QByteArray damaged = ReadFile(DatabasePath());
+    damaged.chop(40);
+    const QByteArray olderBackup = "a backup of another day";
+    for (const auto& [path, bytes] : {std::pair{DatabasePath(), damaged},
+                                      std::pair{DatabasePath() + QStringLiteral(".bak"), olderBackup}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    auto first = Open({3});
+    auto second = Open({3});
+    ASSERT_EQ(first->Tools().size(), 2u);
+    first->OnCopy();
+    first->OnOK();
+    ASSERT_EQ(first->Result(), IDOK);
+    second->List()->SetItemSelected(0, true);
+    second->OnSelectionChanged(0);
+    second->OnDelete();
+    second->OnOK();
+    ASSERT_EQ(second->Result(), IDOK);
+
+    mcToolList saved;
+    ASSERT_TRUE(LoadToolDatabase(DatabasePath(), saved));
+    std::vector<QString> names;
+    for (const auto& tool : saved)
+        names.push_back(tool->GetName());
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("V-Bit 90"), QStringLiteral("V-Bit 60 (1)")}));
+    EXPECT_EQ(ReadFile(DatabasePath() + QStringLiteral(".bak")), olderBackup);
+    EXPECT_EQ(ReadFile(DatabasePath() + QStringLiteral(".bak2")), damaged);
+    EXPECT_FALSE(QFile::exists(DatabasePath() + QStringLiteral(".bak3")));
 }
 
 TEST_F(ToolDialogFixture, AFailedSaveKeepsTheDialogOpen)

@@ -23,9 +23,12 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,58 @@ TEST_F(SheetFixture, AMachineWithoutRotaryWorkOffersThePlateOnly)
         EXPECT_FALSE(Enabled(SheetForm::kReadArea));
         form.reset();
     }
+}
+
+// A 60 mm cylinder is 188.5 mm round: a 200 mm wound side overlaps itself
+// once a drawing fills it. The form says so while it is so and asks at OK.
+TEST_F(SheetFixture, AWoundSideLongerThanTheCircumferenceIsSaidAndAskedAtOK)
+{
+    const MachinesInCatalogue machines({Machine(true)});
+    SheetForm::SetWrapDiameter(60);
+    Open();
+    Click(SheetForm::kCylinder);
+    QWidget* note = Control(SheetForm::kWoundWarning);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("mide 200.0 mm"))) << Text(SheetForm::kWoundWarning).toStdString();
+    EXPECT_TRUE(Text(SheetForm::kWoundWarning).contains(QStringLiteral("el cilindro, 188.496 mm")));
+    // Said whole, also in a larger font.
+    for (const qreal scale : {1.0, 1.25}) {
+        QFont font = note->font();
+        font.setPointSizeF(font.pointSizeF() * scale);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, note->width(), 10000), Qt::TextWordWrap,
+                                                             Text(SheetForm::kWoundWarning));
+        EXPECT_LE(needed.height(), note->height()) << scale;
+    }
+    // The machine winds Y: the width is not wound.
+    Type(SheetForm::kHeight, QStringLiteral("188.4"));
+    EXPECT_FALSE(note->isVisible());
+    Type(SheetForm::kWidth, QStringLiteral("500"));
+    EXPECT_FALSE(note->isVisible());
+    Type(SheetForm::kHeight, QStringLiteral("200"));
+    EXPECT_TRUE(note->isVisible());
+
+    // Cancel in the question keeps the form and the project as they were.
+    sink.QueueAnswer(IDCANCEL);
+    Click(SheetForm::IDOK);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("El material no cabe en el cilindro")));
+    EXPECT_FALSE(document.IsWrapped());
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close form"), 0);
+    sink.QueueAnswer(IDOK);
+    Click(SheetForm::IDOK);
+    EXPECT_TRUE(document.IsWrapped());
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "close form"), 1);
+
+    // On a machine that winds X, the width is the wound side.
+    form.reset();
+    const MachinesInCatalogue windingX({Machine(true, false)});
+    document.MaterialBlock().SetBlock(true, 150, 400, 18, mcMaterialBlock::kCentre, gePoint2(0, 0), 0);
+    Open();
+    Click(SheetForm::kCylinder);
+    EXPECT_FALSE(Control(SheetForm::kWoundWarning)->isVisible());
+    Type(SheetForm::kWidth, QStringLiteral("190"));
+    EXPECT_TRUE(Control(SheetForm::kWoundWarning)->isVisible());
 }
 
 TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)

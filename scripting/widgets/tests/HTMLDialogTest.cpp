@@ -19,6 +19,8 @@
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -295,6 +297,140 @@ TEST_F(HTMLDialog, ARemotePageIsRefusedAndALocalPageReachesNoNetworkAndNoOtherFi
     luaScriptRunner::RunClipboardText(ShowPageScript(folder.filePath(QStringLiteral("form/form.html"))));
     EXPECT_EQ(results, (QVariantList{QStringLiteral("read:inside"), QStringLiteral("refused"), QStringLiteral("refused")}));
     EXPECT_EQ(server.connections, 0);
+}
+
+// A UDP port and a TCP port on this machine that count what reaches them.
+class CountingPeer {
+public:
+    CountingPeer()
+    {
+        EXPECT_TRUE(udp_.bind(QHostAddress::LocalHost, 0));
+        EXPECT_TRUE(tcp_.listen(QHostAddress::LocalHost));
+        QObject::connect(&udp_, &QUdpSocket::readyRead, [this] {
+            while (udp_.hasPendingDatagrams()) {
+                udp_.receiveDatagram();
+                ++datagrams;
+            }
+        });
+        QObject::connect(&tcp_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = tcp_.nextPendingConnection()) {
+                ++connections;
+                socket->close();
+                socket->deleteLater();
+            }
+        });
+    }
+    quint16 UdpPort() const { return udp_.localPort(); }
+    quint16 TcpPort() const { return tcp_.serverPort(); }
+    int datagrams = 0;
+    int connections = 0;
+
+private:
+    QUdpSocket udp_;
+    QTcpServer tcp_;
+};
+
+// A form page once sent STUN and TURN requests, carrying the form's
+// values, to a UDP host of its choosing. The probe asks for a data channel
+// through every way a page has to a peer connection: the page's own
+// constructors, one kept aside before ours ran, those of frames made empty
+// (by script, by the parser, by markup, inside another frame, navigated to
+// about:blank, by a javascript: address) and of frames from srcdoc, data:
+// and blob:; the ports hear nothing.
+TEST_F(HTMLDialog, APageReachesNoPeerThroughWebRTC)
+{
+    CountingPeer peer;
+    QTemporaryDir folder;
+    QByteArray probe = R"js(
+        function servers(value) {
+            return {iceServers: [
+                {urls: 'stun:127.0.0.1:UDP'},
+                {urls: 'turn:127.0.0.1:UDP?transport=udp', username: value, credential: value},
+                {urls: 'turn:127.0.0.1:TCP?transport=tcp', username: value, credential: value},
+                {urls: 'stun:127.0.0.1:TCP?transport=tcp'}]};
+        }
+        function probe(name, Peer, report) {
+            try {
+                if (typeof Peer !== 'function') return report(name + ':absent');
+                var pc = new Peer(servers(name + '=' + (window.capa ? capa.value : '')));
+                pc.createDataChannel('leak');
+                pc.onicecandidate = function (e) { if (e.candidate) report(name + ':candidate'); };
+                pc.createOffer().then(function (offer) { return pc.setLocalDescription(offer); })
+                    .then(function () { report(name + ':offered'); }, function (e) { report(name + ':' + e.name); });
+            } catch (e) { report(name + ':' + e.name); }
+        }
+    )js";
+    probe.replace("UDP", QByteArray::number(peer.UdpPort())).replace("TCP", QByteArray::number(peer.TcpPort()));
+    QByteArray page = R"html(<html><head><script>var kept = window.RTCPeerConnection;</script></head>
+        <body><iframe></iframe><input id="capa" value="Aros"><script>PROBE
+        var results = [];
+        function report(text) { results.push(text); }
+        probe('page', window.RTCPeerConnection, report);
+        probe('webkit', window.webkitRTCPeerConnection, report);
+        probe('kept', kept, report);
+        var empty = document.createElement('iframe');
+        document.body.appendChild(empty);
+        probe('empty', empty.contentWindow.RTCPeerConnection, report);
+        var inner = '<script>' + probe.toString() + servers.toString() +
+            'probe("inner", window.RTCPeerConnection, function (t) { parent.postMessage(t, "*"); });<' + '/script>';
+        window.addEventListener('message', function (e) { report(String(e.data)); });
+        var srcdoc = document.createElement('iframe');
+        srcdoc.srcdoc = inner;
+        document.body.appendChild(srcdoc);
+        var data = document.createElement('iframe');
+        data.src = 'data:text/html,' + encodeURIComponent(inner);
+        document.body.appendChild(data);
+        var blob = document.createElement('iframe');
+        blob.src = URL.createObjectURL(new Blob([inner], {type: 'text/html'}));
+        document.body.appendChild(blob);
+        probe('parsed', frames[0].RTCPeerConnection, report);
+        var nested = empty.contentDocument.createElement('iframe');
+        empty.contentDocument.body.appendChild(nested);
+        probe('nested', nested.contentWindow.RTCPeerConnection, report);
+        var holder = document.createElement('div');
+        holder.innerHTML = '<iframe></iframe>';
+        var added = document.body.appendChild(holder);
+        probe('markup', holder.firstChild.contentWindow.RTCPeerConnection, report);
+        if (added === holder && holder.innerHTML === '<iframe></iframe>') report('dom:ok');
+        var script = document.createElement('iframe');
+        script.src = 'javascript:"<p>x</p>"';
+        document.body.appendChild(script);
+        setTimeout(function () { probe('javascript', script.contentWindow.RTCPeerConnection, report); }, 300);
+        var blank = document.createElement('iframe');
+        document.body.appendChild(blank);
+        blank.src = 'about:blank';
+        var tries = 0;
+        (function poll() {
+            try { if (blank.contentWindow.RTCPeerConnection) probe('blank', blank.contentWindow.RTCPeerConnection, report); }
+            catch (e) {}
+            if (++tries < 200) setTimeout(poll, 1);
+        })();
+        </script></body></html>)html";
+    page.replace("PROBE", probe);
+    QFile file(folder.filePath(QStringLiteral("webrtc.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page);
+    file.close();
+
+    QStringList results;
+    WhenTheDialogShows([&](luaHTML_DialogWindow& dialog) {
+        // Gathering candidates (and asking the servers) takes a few seconds.
+        QTest::qWait(4000);
+        results = Js(dialog, QStringLiteral("results")).toStringList();
+        dialog.reject();
+    });
+    luaScriptRunner::RunClipboardText(ShowPageScript(folder.filePath(QStringLiteral("webrtc.html"))));
+    EXPECT_EQ(peer.datagrams, 0);
+    EXPECT_EQ(peer.connections, 0);
+    // Every world the page reached had no constructor, and the page's own
+    // node insertions still work.
+    results.sort();
+    EXPECT_EQ(results, (QStringList{QStringLiteral("dom:ok"), QStringLiteral("empty:absent"),
+                                    QStringLiteral("inner:absent"), QStringLiteral("inner:absent"),
+                                    QStringLiteral("inner:absent"), QStringLiteral("javascript:absent"),
+                                    QStringLiteral("kept:absent"), QStringLiteral("markup:absent"),
+                                    QStringLiteral("nested:absent"), QStringLiteral("page:absent"),
+                                    QStringLiteral("parsed:absent"), QStringLiteral("webkit:absent")}));
 }
 
 TEST(HTMLDialogPage, PathsAndAddresses)

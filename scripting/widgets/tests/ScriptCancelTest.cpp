@@ -1,7 +1,7 @@
 // A run under the real busy bar: a click on its Cancel stops scripts that
-// loop, that swallow errors with pcall, that loop in coroutines, and the
-// offsets they started; the scope sees one cancel; other input is
-// discarded.
+// loop, that swallow errors with pcall, that loop in coroutines or in calls
+// of the library, and the offsets they started; the scope sees one cancel;
+// other input is discarded.
 
 #include "scripting/luaScriptEngine.h"
 #include "scripting/luaScriptRunner.h"
@@ -64,6 +64,9 @@ TEST(ScriptCancel, TheBarsCancelStopsLoopsThatPcallOrCoroutinesKeepGoing)
         "while true do pcall(function() while true do end end) end",
         "local co = coroutine.wrap(function() while true do end end) co()",
         "while true do coroutine.resume(coroutine.create(function() while true do end end)) end",
+        // Seconds inside each call of the library, where no hook runs.
+        "while true do string.rep('', 2^31 - 1) end",
+        "local t = {('qwertyuiopasdfghjklz'):rep(45000):byte(1, -1)} while true do table.sort(t) end",
     };
     for (const char* loop : loops) {
         const CancelledRun run = RunAndCancel(QByteArray("function Main() ") + loop + " return true end");

@@ -29,6 +29,9 @@
 #include "util/MessageBoxes.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
+#include "resources/StringTable.h"
+#include "tests/support/UserLocaleScope.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,15 +55,6 @@ public:
     void CloseForm() override { ++closes; }
     KorvaneCadDoc* document = nullptr;
     int closes = 0;
-};
-
-class LocaleScope {
-public:
-    explicit LocaleScope(const QLocale& locale) : saved_(QLocale()) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-
-private:
-    QLocale saved_;
 };
 
 struct TextFormFixture : ::testing::Test {
@@ -123,7 +117,7 @@ struct TextFormFixture : ::testing::Test {
 
 TEST_F(TextFormFixture, PlainTextNeedsATextAndAHeightAndReadsTheUsersDecimalComma)
 {
-    const LocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
+    const UserLocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
     Open(false);
     EXPECT_FALSE(Enabled(uiTextAutoLayoutForm::kApply));
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("Hola"));
@@ -201,7 +195,7 @@ TEST_F(TextFormFixture, SelectingARectangleMakesItsBoundsTheBoxAndResetsTheStret
     document.GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
     document.GetSelection().Add(raw);
     EXPECT_EQ(form->LayoutBox(), geBox2(10, 20, 50, 60));
-    EXPECT_EQ(Text(uiTextAutoLayoutForm::kWidth), QStringLiteral("40"));
+    EXPECT_EQ(Text(uiTextAutoLayoutForm::kWidth), QStringLiteral("40.0"));
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kVerticalList))->currentIndex(), 0);
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kHorizontalList))->currentIndex(), 0);
 }
@@ -360,7 +354,7 @@ TEST_F(TextFormFixture, UnreadableFontFilesAreToldOnceAndBuildingWithOneLeavesTh
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("AV"));
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(messages.Messages().size(), 2u);
-    EXPECT_TRUE(messages.Messages()[1].text.startsWith(QStringLiteral("Failed to create text")));
+    EXPECT_TRUE(messages.Messages()[1].text.startsWith(dz::resources::ResourceString(2408)));
     EXPECT_TRUE(messages.Messages()[1].text.contains(QStringLiteral("roto.kfont")));
     EXPECT_TRUE(Blocks().empty());
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
@@ -370,6 +364,44 @@ TEST_F(TextFormFixture, UnreadableFontFilesAreToldOnceAndBuildingWithOneLeavesTh
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(Blocks().front()->GetLine(0)->GetText(), QStringLiteral("AV"));
+}
+
+// "Una línea" picked the first font listed (Cirílica) and the form forgot
+// the fonts chosen: the single-line default is Sencilla, and the last font
+// of each kind and the kind last used come back, also in a later run.
+TEST_F(TextFormFixture, SingleLineStartsWithSencillaAndEachKindKeepsItsLastFont)
+{
+    txtKorvaneFontList::Instance().ScanFolder(QStringLiteral(DZ_SOURCE_DIR "/data/Fonts"), false);
+    Open(false);
+    auto* own = static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList));
+    auto* faces = static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kFaceList));
+    ASSERT_GE(own->count(), 6);
+    ASSERT_GE(faces->count(), 2);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+    EXPECT_EQ(own->currentText(), QStringLiteral("Sencilla"));
+
+    const int cursive = own->findText(QStringLiteral("Cursiva"));
+    ASSERT_GE(cursive, 0);
+    own->setCurrentIndex(cursive);
+    emit own->activated(cursive);
+    Click(uiTextAutoLayoutForm::kTrueType);
+    const int otherFace = faces->currentIndex() == 0 ? 1 : 0;
+    const QString face = faces->itemText(otherFace);
+    faces->setCurrentIndex(otherFace);
+    emit faces->activated(otherFace);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+    EXPECT_EQ(own->currentText(), QStringLiteral("Cursiva"));
+    Click(uiTextAutoLayoutForm::kTrueType);
+    EXPECT_EQ(faces->currentText(), face);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+
+    // Closed and opened again: the single-line kind with its font.
+    form.reset();
+    Open(false);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kSingleLine))->isChecked());
+    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList))->currentText(), QStringLiteral("Cursiva"));
+    Click(uiTextAutoLayoutForm::kTrueType);
+    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kFaceList))->currentText(), face);
 }
 
 TEST_F(TextFormFixture, TheFaceListShowsOutlineFacesWithTheirPreviews)
@@ -464,7 +496,8 @@ TEST_F(ViewToolsFixture, AClickWithTheTextEntryToolSetsThePlainTextsAnchor)
     const gePoint2 clicked = view.PixelToWorld(view.WorldToPixel(gePoint2{30, 40}));
     EXPECT_NEAR(form->Layout().anchor.x, clicked.x, 1e-9);
     EXPECT_NEAR(form->Layout().anchor.y, clicked.y, 1e-9);
-    EXPECT_EQ(Text(uiTextAutoLayoutForm::kAnchorX), QLocale().toString(clicked.x, 'f', 3).remove(QRegularExpression(QStringLiteral("\\.?0+$"))));
+    EXPECT_DOUBLE_EQ(dz::util::ReadFieldNumber(Control(uiTextAutoLayoutForm::kAnchorX)).value_or(-1.0),
+                     std::round(clicked.x * 1000.0) / 1000.0);
 }
 
 TEST_F(ViewToolsFixture, ACharacterClickTightensItAsOneUndoStep)

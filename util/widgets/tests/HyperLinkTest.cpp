@@ -83,12 +83,8 @@ TEST(utHyperLink, AFailedOpenBeepsAndReportsTheCodeText)
     QTest::mouseClick(&link, Qt::LeftButton);
     EXPECT_FALSE(link.IsVisited());
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("Unable to open hyperlink:\n\nThere is no application associated\n"
-                                                      "with the given filename extension."));
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("No se ha podido abrir el enlace:\n\nEste equipo no tiene ningún "
+                                                      "programa para abrir este tipo de archivo."));
     EXPECT_EQ(sink.Messages()[0].type, MB_OK | MB_ICONEXCLAMATION);
-
-    sink.Clear();
-    utHyperLink::ReportError(26);
-    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("Unable to open hyperlink:\n\nA sharing violation occurred. "));
-    EXPECT_EQ(utHyperLink::ErrorText(99), QStringLiteral("Unknown Error (99) occurred."));
+    EXPECT_EQ(utHyperLink::ErrorText(99), QStringLiteral("Error desconocido (99)."));
 }

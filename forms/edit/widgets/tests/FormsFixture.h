@@ -15,7 +15,7 @@
 #include "cad/vcSnapManager.h"
 #include "cad/widgets/vcCadView.h"
 #include "forms/edit/widgets/CCircleForm.h"
-#include "forms/edit/widgets/LocaleNumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiEditForm.h"
 #include "tests/support/TempFolder.h"

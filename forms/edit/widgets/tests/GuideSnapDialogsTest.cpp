@@ -150,9 +150,13 @@ TEST_F(GuideFixture, TheCountArrowsStayWithinOneAndNineHundredNinetyNine)
     Type(count, QStringLiteral("2000"));
     spin->Step(-1);
     EXPECT_EQ(WindowText(count), QStringLiteral("999"));
+    // A count that is no number is named, not taken as another count.
     Type(count, QStringLiteral("abc"));
-    dialog->ReadControls();
-    EXPECT_EQ(WindowText(count), QStringLiteral("1"));
+    Click(dialog->Control(uiGuidePropertiesDialog::kCreate));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Número» no es un número entero: «abc»"))) << sink.Messages()[0].text.toStdString();
+    EXPECT_EQ(document.GetGuideManager().GetCount(), 1);
+    Type(count, QStringLiteral("1"));
     // A horizontal guide's row runs in y.
     Type(dialog->Control(uiGuidePropertiesDialog::kValue), QStringLiteral("-2"));
     Click(dialog->Control(uiGuidePropertiesDialog::kCreate));

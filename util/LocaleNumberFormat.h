@@ -1,23 +1,31 @@
 #pragma once
-// The user's way of writing numbers in the forms' edits and value labels:
+// The user's way of writing numbers in the forms' fields and value labels:
 // the decimal separator and the negative sign of the user's locale, read
 // once at start-up. Numbers are kept, stored and read with a point; only
-// what the user sees and types uses the separator. Reading maps the
-// separator (and the sign) back first and then reads as the window-text
-// helpers do, so under a Spanish locale "12,5" and "12.5" both read 12.5.
+// what the user sees and types uses the separator.
+//
+// Read is the one reader of every number a user types into a form: the
+// whole field is one number, written with the locale's separator or with a
+// point, so under a Spanish locale "2,5" and "2.5" both read 2.5. A text
+// that is not one number ("1,5mm", "1.234,5", "abc", nothing at all) reads
+// as nothing, never as the number at its start: the form names the field
+// and the user corrects it.
 //
 // CONTRACT
 // - The program-wide format is '.' and '-' until start-up reads the
 //   locale (or a test sets another); SetProgram returns the previous one.
 // - Profiles and files never see the separator: they keep a point.
+// - Read gives only finite values; ReadInteger only whole numbers within
+//   the int range ("3", "-2", "3,0"; not "2,5").
 
 #include "platform/Export.h"
 
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <QStringView>
 
-class QWidget;
+#include <optional>
 
 class DZ_EXPORT LocaleNumberFormat {
 public:
@@ -31,8 +39,13 @@ public:
 
     // A number written with a point, as the user reads it.
     QString ToUser(const QString& pointText) const;
-    // The user's text with a point and a minus again.
-    QString FromUser(const QString& text) const;
+
+    // The user's text as one number: blanks around it, an optional sign
+    // ('+', '-' or the locale's), digits with at most one separator (the
+    // locale's or a point) and at least one digit, an optional exponent.
+    std::optional<double> Read(QStringView text) const;
+    // The same, for a whole number.
+    std::optional<int> ReadInteger(QStringView text) const;
 
     static const LocaleNumberFormat& Program();
     static LocaleNumberFormat SetProgram(const LocaleNumberFormat& format);
@@ -42,19 +55,12 @@ private:
     QChar negative_ = u'-';
 };
 
-namespace dz::forms {
+namespace dz::util {
 
-// A form edit's number: default decimals (< 0: 3 in millimetres, 4 in
-// inches) with at least one kept, in the user's way.
-DZ_EXPORT void SetEditDouble(QWidget* edit, double value, bool millimetres, int decimals = -1);
-// The edit's number; text that is no number reads 0.
-DZ_EXPORT double GetEditDouble(const QWidget* edit);
-// The edit's integer; text that is no number reads 0.
-DZ_EXPORT int GetEditInt(const QWidget* edit);
+// Any point-written number text in the user's way.
+DZ_EXPORT QString ToUserNumber(const QString& pointText);
 // A length as value labels show it (3 decimals in millimetres, 4 in
 // inches, trailing zeros dropped down to one), in the user's way.
 DZ_EXPORT QString FormatUserLength(double value);
-// Any point-written number text in the user's way.
-DZ_EXPORT QString ToUserNumber(const QString& pointText);
 
-} // namespace dz::forms
+} // namespace dz::util

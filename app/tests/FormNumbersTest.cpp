@@ -1,0 +1,232 @@
+// Every form and dialog of the program, reached as a user reaches them, in
+// a Spanish locale: every field that shows a number reads "2,5" and "2.5"
+// as 2.5 (a whole-number field reads "7" and refuses "2,5"), and each
+// window's action refuses a field that holds no number, naming it, before
+// it does anything. And every text the windows show reads as Spanish, whole,
+// in one form of address.
+
+#include "app/tests/FormSweepFixture.h"
+#include "app/tests/SpanishTextRules.h"
+#include "tests/support/UserLocaleScope.h"
+#include "util/widgets/TaskPanelGroup.h"
+#include "util/widgets/WindowText.h"
+#include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace dz::util;
+
+namespace {
+
+// The buttons that act on a window's values: OK, Calcular, Aplicar, Crear
+// (id 1), and those of the windows that act otherwise: the quick engrave
+// form's Mandar, the polyline form's Agregar, the tab form's Agregar
+// lengüetas, the guide dialog's Aplicar and Crear guías; the summary form
+// keeps its values as it closes.
+std::vector<int> ActionsOf(const QString& window)
+{
+    const std::pair<const char*, std::vector<int>> own[] = {
+        {"uiQuickEngraveDialog", {1, 1063}}, {"uiPolylineForm", {1134}},        {"uiTabForm", {1223}},
+        {"Propiedades de Guía", {1139, 1026}}, {"ToolpathSummaryForm", {2}},
+    };
+    for (const auto& [name, actions] : own)
+        if (window.contains(QString::fromUtf8(name)))
+            return actions;
+    return {1};
+}
+
+// The fields a user can type into now.
+std::vector<QWidget*> TypedFields(QWidget& window)
+{
+    std::vector<QWidget*> fields;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        const auto* edit = qobject_cast<QLineEdit*>(widget);
+        const auto* combo = qobject_cast<QComboBox*>(widget);
+        const bool typed = (edit != nullptr && !edit->isReadOnly() && qobject_cast<QComboBox*>(edit->parentWidget()) == nullptr)
+                           || (combo != nullptr && combo->isEditable());
+        if (typed && widget->isVisibleTo(&window) && widget->isEnabled())
+            fields.push_back(widget);
+    }
+    return fields;
+}
+
+QAbstractButton* Button(QWidget& window, int id)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (ControlId(button) == id && button->isVisibleTo(&window))
+            return button;
+    return nullptr;
+}
+
+struct FormNumbers : FormSweepFixture {
+    // The windows with number fields, and those of them with no action that
+    // reads the fields.
+    std::set<QString> withFields;
+    std::set<QString> withoutAction;
+
+    void InspectWindow(const QString& how, QWidget& window) override
+    {
+        QStringList found;
+        QWidget* first = nullptr;
+        for (QWidget* field : TypedFields(window)) {
+            const QString shown = WindowText(field);
+            const std::optional<NumberKind> kind = NumberFieldKind(field);
+            const QString id = QStringLiteral("field %1").arg(ControlId(field));
+            if (!kind) {
+                if (LocaleNumberFormat::Program().Read(shown))
+                    found << id + QStringLiteral(" shows a number but is not read as one");
+                continue;
+            }
+            if (first == nullptr)
+                first = field;
+            if (FieldName(field).isEmpty())
+                found << id + QStringLiteral(" has no caption to be named by");
+            const auto reads = [&](const char* text, std::optional<double> expected) {
+                SetWindowText(field, QString::fromLatin1(text));
+                const std::optional<double> read = *kind == NumberKind::Whole
+                                                       ? std::optional<double>(ReadFieldInteger(field))
+                                                       : ReadFieldNumber(field);
+                if (read != expected)
+                    found << id + QStringLiteral(" reads \"%1\" as %2").arg(QString::fromLatin1(text),
+                                                                            read ? QString::number(*read) : QStringLiteral("nothing"));
+            };
+            if (*kind == NumberKind::Whole) {
+                reads("7", 7.0);
+                reads("2,5", std::nullopt);
+            } else {
+                reads("2,5", 2.5);
+                reads("2.5", 2.5);
+            }
+            SetWindowText(field, shown);
+        }
+        if (first != nullptr) {
+            withFields.insert(how);
+            found << Refusals(how, window, *first);
+        }
+        Record(how, found);
+    }
+
+    // Each action of the window, pressed with "abc" in its first field,
+    // names the field and does nothing else.
+    QStringList Refusals(const QString& how, QWidget& window, QWidget& field)
+    {
+        QStringList found;
+        const std::vector<int> actions = ActionsOf(how);
+        const QString shown = WindowText(&field);
+        const QString named = QStringLiteral("«%1»").arg(FieldName(&field).toHtmlEscaped());
+        bool pressed = false;
+        for (int action : actions) {
+            QAbstractButton* button = Button(window, action);
+            if (button == nullptr)
+                continue;
+            pressed = true;
+            SetWindowText(&field, QStringLiteral("abc"));
+            const std::size_t before = sink.Messages().size();
+            // A button the form keeps disabled (no tool yet) is pressed all
+            // the same: the refusal comes before anything else.
+            button->setEnabled(true);
+            button->click();
+            Settle();
+            const bool refused = sink.Messages().size() > before
+                                 && sink.Messages()[before].text.contains(named)
+                                 && sink.Messages()[before].text.contains(QStringLiteral("«abc»"));
+            if (!refused)
+                found << QStringLiteral("button %1 does not refuse \"abc\" in %2").arg(action).arg(named);
+            SetWindowText(&field, shown);
+        }
+        if (!pressed)
+            withoutAction.insert(QString(how).remove(pass));
+        return found;
+    }
+};
+
+struct FormTexts : FormSweepFixture {
+    void InspectToolbox(const QString& how, KorvaneAppToolbox& toolbox) override
+    {
+        QStringList found;
+        if (const auto* group = dynamic_cast<const TaskPanelGroup*>(toolbox.HostedForm()->parentWidget()))
+            found << Check(QStringLiteral("title"), group->Caption());
+        Record(how, found);
+        InspectWindow(how, *toolbox.HostedForm());
+    }
+    void InspectWindow(const QString& how, QWidget& window) override
+    {
+        QStringList found = Check(QStringLiteral("window title"), window.windowTitle());
+        for (QWidget* widget : window.findChildren<QWidget*>()) {
+            if (!widget->isVisibleTo(&window))
+                continue;
+            const QString where = QString::fromLatin1(widget->metaObject()->className())
+                                  + QStringLiteral(" %1").arg(ControlId(widget));
+            found << Check(where + QStringLiteral(" tooltip"), widget->toolTip());
+            if (const auto* label = qobject_cast<const QLabel*>(widget))
+                found << Check(where, label->text());
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+                found << Check(where, button->text());
+            else if (const auto* box = qobject_cast<const QGroupBox*>(widget))
+                found << Check(where, box->title());
+            else if (const auto* bar = qobject_cast<const QTabBar*>(widget))
+                for (int i = 0; i < bar->count(); ++i)
+                    found << Check(where, bar->tabText(i));
+            else if (const auto* combo = qobject_cast<const QComboBox*>(widget); combo && !combo->isEditable())
+                found << Check(where, combo->currentText());
+            else if (const auto* view = qobject_cast<const QTreeView*>(widget); view && view->model() && !view->isHeaderHidden())
+                for (int column = 0; column < view->model()->columnCount(); ++column)
+                    found << Check(where, view->model()->headerData(column, Qt::Horizontal).toString());
+        }
+        Record(how, found);
+    }
+    static QStringList Check(const QString& where, const QString& text)
+    {
+        QStringList found;
+        for (const QString& fault : spanishtext::Faults(text))
+            found << where + QStringLiteral(": ") + fault + QStringLiteral(" in \"") + text.left(60) + u'"';
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointAndEveryActionRefusesOneThatIsNoNumber)
+{
+    Start();
+    // After the program's start-up, which reads the system's locale.
+    const UserLocaleScope spanish(UserLocaleScope::Spanish());
+    NewProject();
+    Drawing();
+    Sweep();
+    QStringList seen;
+    for (const QString& window : withFields)
+        seen << window;
+    const QString all = seen.join(u'\n');
+    // The forms the shop typed depths into, among the others.
+    for (const char* expected : {"uiPocketMachineForm", "uiProfileMachineForm", "uiKerfexForm", "uiDrillForm",
+                                 "uiTextureForm", "uiQuickEngraveDialog", "SheetForm", "ToolpathPosForm",
+                                 "uiTabForm", "RectangleEllipseForm", "uiPolylineForm", "uiTextAutoLayoutForm",
+                                 "Base de datos de herramientas", "rotary dialog"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << " showed no number field:\n"
+                                                               << all.toStdString();
+    // Forms whose numbers act as they are typed or clicked with: the fillet
+    // radius (a click in the drawing uses it).
+    for (const QString& window : withoutAction)
+        EXPECT_TRUE(window.contains(QStringLiteral("uiFilletForm"))) << window.toStdString() << " has no action";
+    EXPECT_TRUE(faults.empty()) << SweepReport(faults).toStdString();
+}
+
+TEST_F(FormTexts, EveryTextAFormShowsIsSpanishWholeAndSaysUsted)
+{
+    Start();
+    NewProject();
+    Drawing();
+    Sweep();
+    EXPECT_TRUE(faults.empty()) << SweepReport(faults).toStdString();
+}

@@ -1,0 +1,73 @@
+// The one reader of numbers typed into forms: a whole field is one number,
+// with the locale's separator or a point, and a text that is not one number
+// reads as nothing (never as the number at its start). Shown numbers use the
+// locale's separator and sign.
+
+#include "util/LocaleNumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+const LocaleNumberFormat kSpanish(QLocale(QLocale::Spanish, QLocale::Spain));
+const LocaleNumberFormat kPoint;
+
+struct ReadCase {
+    const char* text;
+    std::optional<double> spanish;  // read under es_ES
+    std::optional<double> point;    // read under a point locale
+};
+
+} // namespace
+
+TEST(LocaleNumberFormat, ReadsAWholeFieldAsOneNumberWithEitherSeparator)
+{
+    const ReadCase cases[] = {
+        {"2,5", 2.5, std::nullopt},
+        {"2.5", 2.5, 2.5},
+        {"  -0,3 ", -0.3, std::nullopt},
+        {"+,5", 0.5, std::nullopt},
+        {"5.", 5.0, 5.0},
+        {"1e3", 1000.0, 1000.0},
+        {"2,5e-1", 0.25, std::nullopt},
+        // What used to be cut at the first character that is no digit.
+        {"1,5mm", std::nullopt, std::nullopt},
+        {"1.234,5", std::nullopt, std::nullopt},
+        {"1,2,3", std::nullopt, std::nullopt},
+        {"12 5", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {",", std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt},
+        {"1e999", std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt},
+        {"٣", std::nullopt, std::nullopt},
+    };
+    for (const ReadCase& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(kSpanish.Read(text), c.spanish) << c.text;
+        EXPECT_EQ(kPoint.Read(text), c.point) << c.text;
+    }
+}
+
+TEST(LocaleNumberFormat, WholeNumbersRefuseFractionsAndOverflow)
+{
+    EXPECT_EQ(kSpanish.ReadInteger(u"3"), 3);
+    EXPECT_EQ(kSpanish.ReadInteger(u" -12 "), -12);
+    EXPECT_EQ(kSpanish.ReadInteger(u"3,0"), 3);
+    EXPECT_EQ(kSpanish.ReadInteger(u"2,5"), std::nullopt);
+    EXPECT_EQ(kSpanish.ReadInteger(u"99999999999"), std::nullopt);
+    EXPECT_EQ(kSpanish.ReadInteger(u"3 piezas"), std::nullopt);
+}
+
+TEST(LocaleNumberFormat, ShowsNumbersWithTheLocalesSeparatorAndSign)
+{
+    EXPECT_EQ(kSpanish.ToUser(QStringLiteral("-12.500")), QStringLiteral("-12,500"));
+    EXPECT_EQ(kPoint.ToUser(QStringLiteral("-12.500")), QStringLiteral("-12.500"));
+    // A locale whose minus is its own character reads it back.
+    const LocaleNumberFormat swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
+    EXPECT_EQ(swedish.Read(swedish.ToUser(QStringLiteral("-1.5"))), -1.5);
+}

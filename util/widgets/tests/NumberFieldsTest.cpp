@@ -1,0 +1,149 @@
+// The forms' number fields: written and read in the user's way, named by
+// their caption, and refused (named, focused, its page turned to) when the
+// text is not a number, before the form acts.
+
+#include "tests/support/UserLocaleScope.h"
+#include "util/MessageBoxes.h"
+#include "util/widgets/uiNumberFields.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace dz::util;
+
+namespace {
+
+// A form with captions beside, above and around its fields, a page of tabs
+// and fields the user cannot reach.
+struct FieldsForm : ::testing::Test {
+    UserLocaleScope spanish{UserLocaleScope::Spanish()};
+    utRecordingMessageSink sink;
+    QWidget form;
+    QLineEdit* depth = Edit(&form, {120, 8, 70, 22});
+    QLineEdit* stepover = Edit(&form, {8, 58, 70, 22});
+    QLineEdit* passes = Edit(&form, {120, 90, 40, 22});
+    QGroupBox* box = new QGroupBox(QStringLiteral("Ángulo de trama"), &form);
+    QLineEdit* angle = Edit(box, {8, 24, 60, 22});
+    QTabWidget* tabs = new QTabWidget(&form);
+    QWidget* first = new QWidget;
+    QWidget* second = new QWidget;
+    QLineEdit* radius = Edit(second, {80, 8, 60, 22});
+    QLineEdit* locked = Edit(&form, {120, 300, 60, 22});
+    QLineEdit* hidden = Edit(&form, {120, 330, 60, 22});
+    QLineEdit* optional = Edit(&form, {120, 360, 60, 22});
+
+    static QLineEdit* Edit(QWidget* parent, const QRect& rect)
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setGeometry(rect);
+        return edit;
+    }
+    static void Caption(QWidget* parent, const QString& text, const QRect& rect)
+    {
+        (new QLabel(text, parent))->setGeometry(rect);
+    }
+
+    FieldsForm()
+    {
+        form.resize(300, 400);
+        Caption(&form, QStringLiteral("Profundidad de &corte:"), {8, 10, 110, 20});
+        Caption(&form, QStringLiteral("mm"), {194, 10, 30, 20});
+        Caption(&form, QStringLiteral("Paso"), {8, 36, 80, 18});
+        Caption(&form, QStringLiteral("Número de pasadas"), {8, 92, 110, 20});
+        box->setGeometry(8, 120, 200, 60);
+        tabs->setGeometry(8, 190, 280, 100);
+        tabs->addTab(first, QStringLiteral("Lengüetas"));
+        tabs->addTab(second, QStringLiteral("Rampa vertical"));
+        Caption(second, QStringLiteral("Radio"), {8, 10, 60, 20});
+        for (QLineEdit* field : {depth, stepover, angle, radius, locked, hidden, optional})
+            SetFieldNumber(field, 1.5, true);
+        SetFieldInteger(passes, 2);
+        locked->setEnabled(false);
+        hidden->hide();
+        SetFieldOptional(optional);
+        optional->clear();
+        form.show();
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(FieldsForm, NumbersShowTheUsersSeparatorAndReadWithEither)
+{
+    EXPECT_EQ(depth->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(passes->text(), QStringLiteral("2"));
+    for (const char* text : {"2,5", "2.5", " 2,50 "}) {
+        depth->setText(QString::fromLatin1(text));
+        EXPECT_EQ(FieldNumber(depth), 2.5) << text;
+    }
+    // A text that is no number reads 0 while the user types; it is never
+    // cut at the separator.
+    depth->setText(QStringLiteral("2,5 mm"));
+    EXPECT_EQ(FieldNumber(depth), 0.0);
+    // A button that acts on it stays enabled, to name it when pressed.
+    EXPECT_TRUE(MayBeAbove(depth, 0.0));
+    depth->setText(QStringLiteral("0,0"));
+    EXPECT_FALSE(MayBeAbove(depth, 0.0));
+    passes->setText(QStringLiteral("2,5"));
+    EXPECT_EQ(FieldInteger(passes), 0);
+    // A label that shows a number is no field.
+    QLabel shown;
+    SetFieldNumber(&shown, 3.0, true);
+    EXPECT_EQ(NumberFieldKind(&shown), std::nullopt);
+}
+
+TEST_F(FieldsForm, AFieldIsNamedByTheCaptionBesideAboveOrAroundIt)
+{
+    EXPECT_EQ(FieldName(depth), QStringLiteral("Profundidad de corte"));
+    EXPECT_EQ(FieldName(stepover), QStringLiteral("Paso"));
+    EXPECT_EQ(FieldName(passes), QStringLiteral("Número de pasadas"));
+    EXPECT_EQ(FieldName(angle), QStringLiteral("Ángulo de trama"));
+    EXPECT_EQ(FieldName(radius), QStringLiteral("Radio"));
+    SetFieldName(radius, QStringLiteral("Radio de la rampa"));
+    EXPECT_EQ(FieldName(radius), QStringLiteral("Radio de la rampa"));
+}
+
+TEST_F(FieldsForm, TheFirstUnreadableFieldTheUserCanReachIsNamedAndFocused)
+{
+    // Fields the user cannot reach, and an optional one left empty, pass.
+    locked->setText(QStringLiteral("x"));
+    hidden->setText(QStringLiteral("x"));
+    EXPECT_FALSE(RefuseUnreadableField(form));
+    EXPECT_TRUE(sink.Messages().empty());
+
+    struct Case {
+        QLineEdit* field;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {radius, "abc", "El valor de «Radio» no es un número: «abc»."},
+        {passes, "2,5", "El valor de «Número de pasadas» no es un número entero: «2,5»."},
+        {depth, "", "«Profundidad de corte» está vacío."},
+        {optional, "1,5 mm", "«1,5 mm»"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        sink.Clear();
+        c.field->setText(QString::fromUtf8(c.text));
+        ASSERT_TRUE(RefuseUnreadableField(form));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("2,5")));
+        EXPECT_TRUE(c.field->isVisible());
+        EXPECT_EQ(form.focusWidget(), c.field);
+        SetFieldNumber(c.field, 1.0, true);
+    }
+    // Of two, the upper one is named first.
+    sink.Clear();
+    angle->setText(QStringLiteral("?"));
+    stepover->setText(QStringLiteral("?"));
+    ASSERT_TRUE(RefuseUnreadableField(form));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Paso»")));
+}
