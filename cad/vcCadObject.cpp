@@ -35,6 +35,8 @@ vcCadObject::vcCadObject()
     dz::util::CreateUuid(id_);
 }
 
+vcCadObject::vcCadObject(ArchiveRecordTag) : id_{} {}
+
 vcCadObject::~vcCadObject() = default;
 
 void* vcCadObject::operator new(std::size_t bytes)

@@ -70,6 +70,8 @@ class DZ_EXPORT vcCadObject : public CObject {
     DECLARE_SERIAL(vcCadObject)
 public:
     vcCadObject();
+    // For a record about to be read: the identity comes from the record.
+    explicit vcCadObject(ArchiveRecordTag);
     ~vcCadObject() override;
     // Drawing objects come from the small-block pool (the larger kinds from
     // the C library through it): a drawing of many objects is read, copied

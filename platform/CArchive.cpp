@@ -253,10 +253,8 @@ const CRuntimeClass* CArchive::ReadNewClass()
     return cls;
 }
 
-CArchive::Tag CArchive::ReadTag(const CRuntimeClass* requested)
+CArchive::Tag CArchive::ReadTagAfter(std::uint16_t word, const CRuntimeClass* requested)
 {
-    std::uint16_t word = 0;
-    *this >> word;
     std::uint32_t tag = 0;
     if (word == kBigObjectTag)
         *this >> tag;
@@ -278,6 +276,10 @@ CArchive::Tag CArchive::ReadTag(const CRuntimeClass* requested)
     if (requested != nullptr && !cls->IsDerivedFrom(requested))
         Fail(ArchiveException::Cause::badClass,
              std::string("stored ") + cls->className + " where " + requested->className + " was expected");
+    // A class entry never changes once made, so the same word asked as the
+    // same kind gives this answer again.
+    if (word != kNewClassTag && word != kBigObjectTag)
+        knownClasses_[word % kKnownClassSlots] = {word, requested, cls};
     return Tag{cls, 0};
 }
 

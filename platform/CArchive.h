@@ -65,6 +65,14 @@ public:
         ReadThrough(data, count);
     }
 
+    // Reads count bytes only where the stream has them at hand, and says so;
+    // otherwise reads nothing, for the caller to read field by field (with
+    // each field's own refusal where the bytes run out).
+    bool ReadIfAtHand(void* data, std::int64_t count)
+    {
+        return mode_ == load && !failed_ && file_.TakeFromWindow(data, count);
+    }
+
     // Throws ArchiveException(badLength) unless count is non-negative and
     // count items of at least minBytesEach bytes can still follow.
     void CheckCount(std::int64_t count, std::int64_t minBytesEach);
@@ -185,7 +193,20 @@ private:
     [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& what);
     void WriteIndex(std::uint32_t index, bool isClass);
     void WriteClass(const CRuntimeClass* cls);
-    Tag ReadTag(const CRuntimeClass* requested);
+    // A drawing repeats a few class words (an object, its outline, its
+    // spans), each asked for as the same kind: a word met before with the
+    // same kind is answered from a small table, without looking the class
+    // up or checking its kind again.
+    Tag ReadTag(const CRuntimeClass* requested)
+    {
+        std::uint16_t word = 0;
+        Read(&word, sizeof word);
+        const KnownClass& known = knownClasses_[word % kKnownClassSlots];
+        if (known.word == word && known.requested == requested && known.cls != nullptr)
+            return Tag{known.cls, 0};
+        return ReadTagAfter(word, requested);
+    }
+    Tag ReadTagAfter(std::uint16_t word, const CRuntimeClass* requested);
     const CRuntimeClass* ReadNewClass();
     std::uint32_t NextIndex()
     {
@@ -206,6 +227,15 @@ private:
     std::vector<StoredClass> storedClasses_;
     std::size_t lastClass_ = 0;
     std::vector<LoadEntry> loadArray_;
+    // Class words read before, the kind each was asked as and its class
+    // (see ReadTag).
+    struct KnownClass {
+        std::uint16_t word = 0;
+        const CRuntimeClass* requested = nullptr;
+        const CRuntimeClass* cls = nullptr;
+    };
+    static constexpr std::size_t kKnownClassSlots = 16;
+    KnownClass knownClasses_[kKnownClassSlots];
 };
 
 // Wide-text limits of the stored forms.
