@@ -89,13 +89,8 @@ void CArchive::ReadThrough(void* data, std::int64_t count)
         Fail(ArchiveException::Cause::endOfFile, "unexpected end of stored data");
 }
 
-void CArchive::CheckCount(std::int64_t count, std::int64_t minBytesEach)
+void CArchive::CheckCountAgainstStream(std::int64_t count, std::int64_t minBytesEach)
 {
-    // Counts whose items fit the bytes the stream has at hand pass without
-    // asking the stream where it stands.
-    if (const CFile::Window* window = file_.ReadWindow(); window != nullptr && mode_ == load && count >= 0
-        && minBytesEach > 0 && count <= (window->end - window->next) / minBytesEach)
-        return;
     if (count < 0 || (minBytesEach > 0 && count > BytesRemaining() / minBytesEach))
         Fail(ArchiveException::Cause::badLength, "stored count larger than the data");
 }

@@ -75,7 +75,16 @@ public:
 
     // Throws ArchiveException(badLength) unless count is non-negative and
     // count items of at least minBytesEach bytes can still follow.
-    void CheckCount(std::int64_t count, std::int64_t minBytesEach);
+    // Counts whose items fit the bytes the stream has at hand pass inline,
+    // without asking the stream where it stands.
+    void CheckCount(std::int64_t count, std::int64_t minBytesEach)
+    {
+        const CFile::Window* window = file_.ReadWindow();
+        if (window != nullptr && mode_ == load && count >= 0 && minBytesEach > 0 && count <= kMaxInlineCount
+            && minBytesEach <= kMaxInlineCount && count * minBytesEach <= window->end - window->next)
+            return;
+        CheckCountAgainstStream(count, minBytesEach);
+    }
 
     CArchive& operator<<(bool v);
     CArchive& operator<<(char v) { return WriteValue(v); }
@@ -179,6 +188,10 @@ private:
     static constexpr std::size_t kKeptLoadEntries = std::size_t{1} << 21;
     static std::vector<LoadEntry>& SpareLoadArray();
 
+    // Inline count checks take counts and sizes up to this (their product
+    // cannot overflow); larger ones are checked by the stream.
+    static constexpr std::int64_t kMaxInlineCount = std::int64_t{1} << 31;
+    void CheckCountAgainstStream(std::int64_t count, std::int64_t minBytesEach);
     void WriteThrough(const void* data, std::int64_t count);
     void ReadThrough(void* data, std::int64_t count);
     // Every record read passes these checks: inline, with only the
