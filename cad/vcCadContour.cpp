@@ -7,7 +7,9 @@
 #include "geometry/vdContour.h"
 #include "platform/CArchive.h"
 
-IMPLEMENT_SERIAL(vcCadContour, vcCadObject, 1)
+// Drawings are mostly contours: reading one generates no identity only to
+// overwrite it.
+IMPLEMENT_SERIAL_FOR_RECORDS(vcCadContour, vcCadObject, 1)
 
 bool vcCadContour::s_showTabs = false;
 bool vcCadContour::s_showStartPoints = false;
@@ -28,6 +30,8 @@ constexpr utColourRef kStartMarkerFill = MakeColourRef(0, 220, 0);
 } // namespace
 
 vcCadContour::vcCadContour() = default;
+
+vcCadContour::vcCadContour(ArchiveRecordTag tag) : vcCadObject(tag) {}
 
 vcCadContour::vcCadContour(std::unique_ptr<vdContour> contour) : contour_(std::move(contour)) {}
 

@@ -46,6 +46,7 @@ public:
     static bool s_showStartPoints;
 
     vcCadContour();
+    explicit vcCadContour(ArchiveRecordTag tag);
     explicit vcCadContour(std::unique_ptr<vdContour> contour);
     ~vcCadContour() override;
 

@@ -3,13 +3,16 @@
 #include "cad/vcCadLayer.h"
 #include "cad/vcCanvas.h"
 #include "cad/vcHandleList.h"
+#include "geometry/SmallBlockPool.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CArchive.h"
 #include "util/GuidFunctions.h"
 #include "util/utParameterList.h"
 
+#include <array>
 #include <atomic>
+#include <cstring>
 
 IMPLEMENT_SERIAL(vcCadObject, CObject, 1)
 
@@ -32,7 +35,19 @@ vcCadObject::vcCadObject()
     dz::util::CreateUuid(id_);
 }
 
+vcCadObject::vcCadObject(ArchiveRecordTag) : id_{} {}
+
 vcCadObject::~vcCadObject() = default;
+
+void* vcCadObject::operator new(std::size_t bytes)
+{
+    return dz::geometry::TakeSmallBlock(bytes);
+}
+
+void vcCadObject::operator delete(void* object, std::size_t bytes) noexcept
+{
+    dz::geometry::GiveBackSmallBlock(object, bytes);
+}
 
 void vcCadObject::Serialize(CArchive& ar)
 {
@@ -46,11 +61,26 @@ void vcCadObject::Serialize(CArchive& ar)
     ar >> version;
     if (version < 1 || version > kObjectVersion)
         throw StringException("vcCadObject::Serialize - wrong version");
-    ar >> id_ >> layerId_ >> reserved_[0] >> reserved_[1] >> reserved_[2] >> flags_ >> modificationCount_;
+    if (version >= kFirstVersionWithEntityIndex) {
+        // The fixed fields as one block: a drawing reads one per object.
+        std::array<std::uint8_t, 2 * sizeof(GUID) + 6 * sizeof(std::int32_t)> packed;
+        ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
+        const std::uint8_t* at = packed.data();
+        const auto take = [&at](auto& field) {
+            std::memcpy(&field, at, sizeof field);
+            at += sizeof field;
+        };
+        take(id_);
+        take(layerId_);
+        take(reserved_);
+        take(flags_);
+        take(modificationCount_);
+        take(entityIndex_);
+    } else {
+        ar >> id_ >> layerId_ >> reserved_[0] >> reserved_[1] >> reserved_[2] >> flags_ >> modificationCount_;
+    }
     // The selected bit belongs to the selection list, never to stored data.
     flags_ &= ~vcFlagSelected;
-    if (version >= kFirstVersionWithEntityIndex)
-        ar >> entityIndex_;
     if (version >= kFirstVersionWithAttributes)
         attributes_ = ar.ReadOwned<utParameterList>();
     SetBounds(geBox2());

@@ -70,7 +70,14 @@ class DZ_EXPORT vcCadObject : public CObject {
     DECLARE_SERIAL(vcCadObject)
 public:
     vcCadObject();
+    // For a record about to be read: the identity comes from the record.
+    explicit vcCadObject(ArchiveRecordTag);
     ~vcCadObject() override;
+    // Drawing objects come from the small-block pool (the larger kinds from
+    // the C library through it): a drawing of many objects is read, copied
+    // for undo and dropped object by object.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* object, std::size_t bytes) noexcept;
     vcCadObject(const vcCadObject&) = delete;
     vcCadObject& operator=(const vcCadObject&) = delete;
 

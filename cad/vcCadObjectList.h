@@ -23,6 +23,7 @@
 // dropped.
 
 #include "geometry/geMatrix3.h"
+#include "geometry/SmallBlockPool.h"
 #include "platform/CObject.h"
 #include "platform/Export.h"
 #include "platform/Guid.h"
@@ -36,7 +37,9 @@ class vcCadObject;
 class DZ_EXPORT vcCadObjectList : public CObject {
     DECLARE_SERIAL(vcCadObjectList)
 public:
-    using List = std::list<vcCadObject*>;
+    // The nodes come from the small-block pool, as the objects do: a
+    // drawing read or dropped links or unlinks one per object.
+    using List = std::list<vcCadObject*, dz::geometry::SmallBlockAllocator<vcCadObject*>>;
     using Position = List::iterator;
     using ConstPosition = List::const_iterator;
     enum class Ownership { borrowing, owning };

@@ -100,12 +100,13 @@ public:
     ThreadLists& operator=(const ThreadLists&) = delete;
     ~ThreadLists();
 
-    void* Take(std::size_t sizeClass)
+    // A block of the current list, or null when it is empty.
+    void* TakeHeld(std::size_t sizeClass)
     {
         Batch& list = classes_[sizeClass].current;
-        if (list.head == nullptr && !Refill(sizeClass))
-            return Cut(sizeClass);
         FreeBlock* block = list.head;
+        if (block == nullptr)
+            return nullptr;
         list.head = block->next;
         --list.count;
         // The next take reads the new head's link, and its caller writes an
@@ -113,6 +114,13 @@ public:
         // asked for now the head loads while this block's object is built.
         __builtin_prefetch(list.head, 1);
         return block;
+    }
+
+    void* Take(std::size_t sizeClass)
+    {
+        if (classes_[sizeClass].current.head == nullptr && !Refill(sizeClass))
+            return Cut(sizeClass);
+        return TakeHeld(sizeClass);
     }
 
     void GiveBack(void* memory, std::size_t sizeClass) noexcept
@@ -234,11 +242,12 @@ constexpr bool kPooled = false;
 constexpr bool kPooled = true;
 #endif
 
-void* TakeSmallBlock(std::size_t bytes)
+namespace {
+
+// Every take that the thread's current list cannot answer: kept apart, so
+// that the common take saves and restores no registers for it.
+[[gnu::noinline]] void* TakeFromElsewhere(std::size_t sizeClass)
 {
-    if (!kPooled || bytes > kLargestSmallBlock)
-        return ::operator new(bytes);
-    const std::size_t sizeClass = SizeClassOf(bytes);
     if (ThreadLists* lists = Lists())
         return lists->Take(sizeClass);
     Batch batch;
@@ -250,6 +259,19 @@ void* TakeSmallBlock(std::size_t bytes)
         return block;
     }
     return ::operator new(BlockBytes(sizeClass));
+}
+
+} // namespace
+
+void* TakeSmallBlock(std::size_t bytes)
+{
+    if (!kPooled || bytes > kLargestSmallBlock)
+        return ::operator new(bytes);
+    const std::size_t sizeClass = SizeClassOf(bytes);
+    if (ThreadLists* lists = tLists)
+        if (void* block = lists->TakeHeld(sizeClass))
+            return block;
+    return TakeFromElsewhere(sizeClass);
 }
 
 void GiveBackSmallBlock(void* block, std::size_t bytes) noexcept

@@ -1,6 +1,7 @@
 #pragma once
-// Memory for the many small objects a path is made of: its spans and the
-// list nodes that hold them. A text of a thousand characters places some
+// Memory for the many small objects a path is made of: its spans, the
+// list nodes that hold them and the contours themselves (and, above this
+// folder, the drawing objects that carry contours). A text of a thousand characters places some
 // thirty thousand spans, and a calculation makes and drops many more; taken
 // one by one from the C library, their allocation and above all their
 // freeing (which merges neighbouring free chunks again and again) cost more
@@ -33,7 +34,7 @@
 
 namespace dz::geometry {
 
-inline constexpr std::size_t kLargestSmallBlock = 128;
+inline constexpr std::size_t kLargestSmallBlock = 256;
 
 DZ_EXPORT void* TakeSmallBlock(std::size_t bytes);
 DZ_EXPORT void GiveBackSmallBlock(void* block, std::size_t bytes) noexcept;

@@ -12,6 +12,8 @@
 #include "util/MetricUnits.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <typeinfo>
@@ -86,6 +88,16 @@ std::unique_ptr<vdContour> vdContour::CreateCircle(double x, double y, double ra
     return ok ? std::move(contour) : nullptr;
 }
 
+void* vdContour::operator new(std::size_t bytes)
+{
+    return dz::geometry::TakeSmallBlock(bytes);
+}
+
+void vdContour::operator delete(void* contour, std::size_t bytes) noexcept
+{
+    dz::geometry::GiveBackSmallBlock(contour, bytes);
+}
+
 void vdContour::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -101,8 +113,16 @@ void vdContour::Serialize(CArchive& ar)
         return;
     }
     const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kContourVersion, "vdContour::Serialize");
+    // The fixed fields as one block: a drawing reads one per object.
+    std::array<std::uint8_t, 2 * sizeof(std::int32_t) + 2 * sizeof(double) + 2> packed;
+    ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
     std::int32_t id = 0, count = 0;
-    ar >> id >> tolerance_ >> areaValid_ >> signedArea_ >> open_ >> count;
+    std::memcpy(&id, packed.data(), sizeof id);
+    std::memcpy(&tolerance_, packed.data() + 4, sizeof tolerance_);
+    areaValid_ = packed[12] != 0;
+    std::memcpy(&signedArea_, packed.data() + 13, sizeof signedArea_);
+    open_ = packed[21] != 0;
+    std::memcpy(&count, packed.data() + 22, sizeof count);
     id_ = id;
     if (!std::isfinite(tolerance_))
         throw ArchiveException(ArchiveException::Cause::badValue,

@@ -64,6 +64,10 @@ public:
     // (inches) by the document's units.
     explicit vdContour(double tolerance);
     ~vdContour() override;
+    // Contours come from the small-block pool, as their spans do: a drawing
+    // read or dropped makes or frees one per object.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* contour, std::size_t bytes) noexcept;
     vdContour(const vdContour&) = delete;
     vdContour& operator=(const vdContour&) = delete;
 

@@ -4,11 +4,15 @@
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 IMPLEMENT_SERIAL(vdLineSpan, vdSpan, 1)
 
 namespace {
+constexpr std::int32_t kLineVersion = 1;
 // Below this squared length a direction has no meaning; (1, 0) stands in.
 constexpr double kZeroDirectionSq = 1e-19;
 }
@@ -30,12 +34,26 @@ bool vdLineSpan::AcceptsKind(int lowByte) const
 
 void vdLineSpan::Serialize(CArchive& ar)
 {
-    vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << std::int32_t{1};
+        vdSpan::Serialize(ar);
+        ar << kLineVersion;
         return;
     }
-    dz::platform::ReadVersion(ar, 1, 1, "vdLineSpan::Serialize");
+    // Lines are most of a drawing: the span's version and fields and the
+    // line's own version as one block where the stream has it at hand.
+    std::array<std::uint8_t, 2 * sizeof(std::int32_t) + kStoredFieldBytes> record;
+    if (!ar.ReadIfAtHand(record.data(), static_cast<std::int64_t>(record.size()))) {
+        vdSpan::Serialize(ar);
+        dz::platform::ReadVersion(ar, kLineVersion, kLineVersion, "vdLineSpan::Serialize");
+        return;
+    }
+    std::int32_t version = 0;
+    std::memcpy(&version, record.data(), sizeof version);
+    CheckStoredVersion(version);
+    TakeStoredFields(record.data() + sizeof version);
+    std::memcpy(&version, record.data() + sizeof version + kStoredFieldBytes, sizeof version);
+    if (version != kLineVersion)
+        dz::platform::RefuseVersion("vdLineSpan::Serialize");
 }
 
 std::unique_ptr<vdSpan> vdLineSpan::Clone() const

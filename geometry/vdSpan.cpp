@@ -67,16 +67,29 @@ void vdSpan::Serialize(CArchive& ar)
         SerializePoint3(end_, ar);
         return;
     }
-    const std::int32_t version = dz::platform::ReadVersion(ar, kAnyOlderVersion, kSpanVersion, "vdSpan::Serialize");
+    std::int32_t version = 0;
+    ar >> version;
+    CheckStoredVersion(version);
+    std::array<std::uint8_t, kStoredFieldBytes> fields;
+    ar.Read(fields.data(), static_cast<std::int64_t>(fields.size()));
+    TakeStoredFields(fields.data());
+}
+
+void vdSpan::CheckStoredVersion(std::int32_t version)
+{
+    if (version > kSpanVersion)
+        dz::platform::RefuseVersion("vdSpan::Serialize");
     if (version == 1)
         throw StringException("vdSpan::Serialize - unsupported version");
+}
+
+void vdSpan::TakeStoredFields(const std::uint8_t* fields)
+{
     // The type word and both ends, packed, as one block: spans are most of
     // what a drawing reads.
-    std::array<std::uint8_t, sizeof type_ + 6 * sizeof(double)> packed;
-    ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
     double ends[6];
-    std::memcpy(&type_, packed.data(), sizeof type_);
-    std::memcpy(ends, packed.data() + sizeof type_, sizeof ends);
+    std::memcpy(&type_, fields, sizeof type_);
+    std::memcpy(ends, fields + sizeof type_, sizeof ends);
     start_ = {ends[0], ends[1], ends[2]};
     end_ = {ends[3], ends[4], ends[5]};
     if (!AcceptsKind(type_ & 0xFF))
@@ -85,8 +98,11 @@ void vdSpan::Serialize(CArchive& ar)
     if (!IsFinite(start_) || !IsFinite(end_))
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdSpan::Serialize - coordinate is not a finite number");
-    RequireWithinReach(start_, "vdSpan");
-    RequireWithinReach(end_, "vdSpan");
+    // Checked here first, so that the call is made only to refuse.
+    if (!WithinDrawingReach(start_) || !WithinDrawingReach(end_)) {
+        RequireWithinReach(start_, "vdSpan");
+        RequireWithinReach(end_, "vdSpan");
+    }
 }
 
 std::unique_ptr<vdSpan> vdSpan::Clone() const

@@ -206,6 +206,13 @@ protected:
     // Whether a stored kind (low byte) belongs to this class.
     virtual bool AcceptsKind(int lowByte) const;
 
+    // This class's record after its version word: the type word and both
+    // ends. A derived reader may take the version, these bytes and its own
+    // in one block; these check what Serialize checks, in the same order.
+    static constexpr std::int64_t kStoredFieldBytes = sizeof(std::int32_t) + 6 * sizeof(double);
+    static void CheckStoredVersion(std::int32_t version);
+    void TakeStoredFields(const std::uint8_t* fields);
+
     std::int32_t type_ = -1;
     gePoint3 start_;
     gePoint3 end_;

@@ -8,12 +8,11 @@
 // Stored-file readers and callers compare these texts, so a class keeps the
 // text it has, even where it names another class.
 
+#include "platform/CArchive.h"
 #include "platform/Export.h"
 
 #include <cstdint>
 #include <limits>
-
-class CArchive;
 
 // The oldest version of a record that accepts every older one (and reads
 // what its oldest layout holds).
@@ -24,6 +23,17 @@ namespace dz::platform {
 // Reads the version and returns it when it lies in [oldest, newest]; outside
 // that range it throws StringException "<where> - wrong version" (for
 // example "vdContour::Serialize - wrong version").
-DZ_EXPORT std::int32_t ReadVersion(CArchive& ar, std::int32_t oldest, std::int32_t newest, const char* where);
+// Every record read passes here, most of them spans: the check is inline and
+// only the refusal is a call.
+[[noreturn]] DZ_EXPORT void RefuseVersion(const char* where);
+
+inline std::int32_t ReadVersion(CArchive& ar, std::int32_t oldest, std::int32_t newest, const char* where)
+{
+    std::int32_t version = 0;
+    ar >> version;
+    if (version < oldest || version > newest)
+        RefuseVersion(where);
+    return version;
+}
 
 } // namespace dz::platform

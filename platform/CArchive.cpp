@@ -15,7 +15,6 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000;
 // The largest index count an archive may reach: archives written elsewhere
 // never go beyond it, so a larger index is corrupt data.
-constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
 
 constexpr std::uint8_t kUnicodeMarkerByte = 0xFF;
 constexpr std::uint16_t kUnicodeMarkerWord = 0xFFFE;
@@ -55,12 +54,11 @@ void CArchive::Fail(ArchiveException::Cause cause, const std::string& what)
     throw ArchiveException(cause, what);
 }
 
-void CArchive::RequireLoading()
+void CArchive::RefuseLoading()
 {
     if (failed_)
         throw ArchiveException(ArchiveException::Cause::failedBefore, "archive failed before");
-    if (mode_ != load)
-        Fail(ArchiveException::Cause::readOnly, "reading from an archive that stores");
+    Fail(ArchiveException::Cause::readOnly, "reading from an archive that stores");
 }
 
 void CArchive::RequireStoring()
@@ -91,7 +89,7 @@ void CArchive::ReadThrough(void* data, std::int64_t count)
         Fail(ArchiveException::Cause::endOfFile, "unexpected end of stored data");
 }
 
-void CArchive::CheckCount(std::int64_t count, std::int64_t minBytesEach)
+void CArchive::CheckCountAgainstStream(std::int64_t count, std::int64_t minBytesEach)
 {
     if (count < 0 || (minBytesEach > 0 && count > BytesRemaining() / minBytesEach))
         Fail(ArchiveException::Cause::badLength, "stored count larger than the data");
@@ -100,14 +98,6 @@ void CArchive::CheckCount(std::int64_t count, std::int64_t minBytesEach)
 CArchive& CArchive::operator<<(bool v)
 {
     return WriteValue(static_cast<std::uint8_t>(v ? 1 : 0));
-}
-
-CArchive& CArchive::operator>>(bool& v)
-{
-    std::uint8_t b = 0;
-    ReadValue(b);
-    v = b != 0;
-    return *this;
 }
 
 void CArchive::WriteString(const QString& text)
@@ -187,11 +177,9 @@ QString CArchive::ReadString()
     return dz::platform::DecodeCp1252(bytes);
 }
 
-std::uint32_t CArchive::NextIndex()
+void CArchive::RefuseIndex()
 {
-    if (mapCount_ >= kMaxMapCount)
-        Fail(ArchiveException::Cause::badIndex, "too many objects in one archive");
-    return mapCount_++;
+    Fail(ArchiveException::Cause::badIndex, "too many objects in one archive");
 }
 
 void CArchive::WriteIndex(std::uint32_t index, bool isClass)
@@ -260,10 +248,8 @@ const CRuntimeClass* CArchive::ReadNewClass()
     return cls;
 }
 
-CArchive::Tag CArchive::ReadTag(const CRuntimeClass* requested)
+CArchive::Tag CArchive::ReadTagAfter(std::uint16_t word, const CRuntimeClass* requested)
 {
-    std::uint16_t word = 0;
-    *this >> word;
     std::uint32_t tag = 0;
     if (word == kBigObjectTag)
         *this >> tag;
@@ -285,6 +271,10 @@ CArchive::Tag CArchive::ReadTag(const CRuntimeClass* requested)
     if (requested != nullptr && !cls->IsDerivedFrom(requested))
         Fail(ArchiveException::Cause::badClass,
              std::string("stored ") + cls->className + " where " + requested->className + " was expected");
+    // A class entry never changes once made, so the same word asked as the
+    // same kind gives this answer again.
+    if (word != kNewClassTag && word != kBigObjectTag)
+        knownClasses_[word % kKnownClassSlots] = {word, requested, cls};
     return Tag{cls, 0};
 }
 

@@ -65,9 +65,26 @@ public:
         ReadThrough(data, count);
     }
 
+    // Reads count bytes only where the stream has them at hand, and says so;
+    // otherwise reads nothing, for the caller to read field by field (with
+    // each field's own refusal where the bytes run out).
+    bool ReadIfAtHand(void* data, std::int64_t count)
+    {
+        return mode_ == load && !failed_ && file_.TakeFromWindow(data, count);
+    }
+
     // Throws ArchiveException(badLength) unless count is non-negative and
     // count items of at least minBytesEach bytes can still follow.
-    void CheckCount(std::int64_t count, std::int64_t minBytesEach);
+    // Counts whose items fit the bytes the stream has at hand pass inline,
+    // without asking the stream where it stands.
+    void CheckCount(std::int64_t count, std::int64_t minBytesEach)
+    {
+        const CFile::Window* window = file_.ReadWindow();
+        if (window != nullptr && mode_ == load && count >= 0 && minBytesEach > 0 && count <= kMaxInlineCount
+            && minBytesEach <= kMaxInlineCount && count * minBytesEach <= window->end - window->next)
+            return;
+        CheckCountAgainstStream(count, minBytesEach);
+    }
 
     CArchive& operator<<(bool v);
     CArchive& operator<<(char v) { return WriteValue(v); }
@@ -89,7 +106,13 @@ public:
     CArchive& operator<<(wchar_t) = delete;
     CArchive& operator<<(const char*) = delete;
 
-    CArchive& operator>>(bool& v);
+    CArchive& operator>>(bool& v)
+    {
+        std::uint8_t b = 0;
+        ReadValue(b);
+        v = b != 0;
+        return *this;
+    }
     CArchive& operator>>(char& v) { return ReadValue(v); }
     CArchive& operator>>(signed char& v) { return ReadValue(v); }
     CArchive& operator>>(unsigned char& v) { return ReadValue(v); }
@@ -157,20 +180,54 @@ private:
         std::uint32_t objectIndex = 0;       // otherwise: 0 null, else object
     };
 
+    // The largest index count an archive may reach: archives written
+    // elsewhere never go beyond it, so a larger index is corrupt data.
+    static constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
+
     // A thread's load array room between archives (see CArchive.cpp).
     static constexpr std::size_t kKeptLoadEntries = std::size_t{1} << 21;
     static std::vector<LoadEntry>& SpareLoadArray();
 
+    // Inline count checks take counts and sizes up to this (their product
+    // cannot overflow); larger ones are checked by the stream.
+    static constexpr std::int64_t kMaxInlineCount = std::int64_t{1} << 31;
+    void CheckCountAgainstStream(std::int64_t count, std::int64_t minBytesEach);
     void WriteThrough(const void* data, std::int64_t count);
     void ReadThrough(void* data, std::int64_t count);
-    void RequireLoading();
+    // Every record read passes these checks: inline, with only the
+    // refusals as calls.
+    void RequireLoading()
+    {
+        if (failed_ || mode_ != load)
+            RefuseLoading();
+    }
+    [[noreturn]] void RefuseLoading();
     void RequireStoring();
     [[noreturn]] void Fail(ArchiveException::Cause cause, const std::string& what);
     void WriteIndex(std::uint32_t index, bool isClass);
     void WriteClass(const CRuntimeClass* cls);
-    Tag ReadTag(const CRuntimeClass* requested);
+    // A drawing repeats a few class words (an object, its outline, its
+    // spans), each asked for as the same kind: a word met before with the
+    // same kind is answered from a small table, without looking the class
+    // up or checking its kind again.
+    Tag ReadTag(const CRuntimeClass* requested)
+    {
+        std::uint16_t word = 0;
+        Read(&word, sizeof word);
+        const KnownClass& known = knownClasses_[word % kKnownClassSlots];
+        if (known.word == word && known.requested == requested && known.cls != nullptr)
+            return Tag{known.cls, 0};
+        return ReadTagAfter(word, requested);
+    }
+    Tag ReadTagAfter(std::uint16_t word, const CRuntimeClass* requested);
     const CRuntimeClass* ReadNewClass();
-    std::uint32_t NextIndex();
+    std::uint32_t NextIndex()
+    {
+        if (mapCount_ >= kMaxMapCount)
+            RefuseIndex();
+        return mapCount_++;
+    }
+    [[noreturn]] void RefuseIndex();
 
     CFile& file_;
     Mode mode_;
@@ -183,6 +240,15 @@ private:
     std::vector<StoredClass> storedClasses_;
     std::size_t lastClass_ = 0;
     std::vector<LoadEntry> loadArray_;
+    // Class words read before, the kind each was asked as and its class
+    // (see ReadTag).
+    struct KnownClass {
+        std::uint16_t word = 0;
+        const CRuntimeClass* requested = nullptr;
+        const CRuntimeClass* cls = nullptr;
+    };
+    static constexpr std::size_t kKnownClassSlots = 16;
+    KnownClass knownClasses_[kKnownClassSlots];
 };
 
 // Wide-text limits of the stored forms.

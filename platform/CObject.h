@@ -84,7 +84,21 @@ struct DZ_EXPORT ClassRegistrar {
     const CRuntimeClass* ClassName::GetRuntimeClass() const { return GetThisClass(); }
 
 #define IMPLEMENT_SERIAL(ClassName, BaseClassName, wSchema)                   \
-    CObject* ClassName::CreateObject() { return new ClassName; }              \
+    IMPLEMENT_SERIAL_MADE_AS(ClassName, BaseClassName, wSchema, new ClassName)
+
+// The tag of a constructor that makes an object only for an archive to read
+// its record into: it may leave unset what every record sets (an identity
+// generated only to be overwritten, say). Such a class is registered with
+// IMPLEMENT_SERIAL_FOR_RECORDS.
+struct ArchiveRecordTag {
+    explicit ArchiveRecordTag() = default;
+};
+
+#define IMPLEMENT_SERIAL_FOR_RECORDS(ClassName, BaseClassName, wSchema)       \
+    IMPLEMENT_SERIAL_MADE_AS(ClassName, BaseClassName, wSchema, new ClassName(ArchiveRecordTag{}))
+
+#define IMPLEMENT_SERIAL_MADE_AS(ClassName, BaseClassName, wSchema, making)   \
+    CObject* ClassName::CreateObject() { return making; }                     \
     const CRuntimeClass* ClassName::GetThisClass() {                          \
         static const CRuntimeClass cls{#ClassName, wSchema,                   \
                                        RUNTIME_CLASS(BaseClassName),          \

@@ -255,6 +255,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"wrongKind", ByteBuilder().newClass("tsUnrelated").u16(0).u16(0), Cause::badClass},
         RefusedCase{"wrongKindInside", ByteBuilder().newClass("tsPair").newClass("tsUnrelated").u16(0),
                     Cause::badClass},
+        // The class word of tsValue, met and accepted as a child, then met
+        // where a tsPair is asked for: a word answered before is checked
+        // again when asked as another kind.
+        RefusedCase{"knownClassWordAskedAsAnotherKind",
+                    ByteBuilder().newClass("tsPair").newClass("tsValue").i32(1).u16(0x8003).i32(2).u16(0x8003).i32(9),
+                    Cause::badClass},
         RefusedCase{"abstractBase", ByteBuilder().newClass("CObject"), Cause::badClass},
         RefusedCase{"truncatedClassRecord", ByteBuilder().u16(0xFFFF).u16(1).u16(6).ascii("tsP"), Cause::endOfFile},
         RefusedCase{"truncatedObject", ByteBuilder().newClass("tsPair").newClass("tsValue").u16(1), Cause::endOfFile},
