@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -159,6 +160,23 @@ void AddLengthModifier(char* form, const char* modifier)
     form[l + lm] = '\0';
 }
 
+// An integer item: a number beyond the type's range is refused before it is
+// converted (the conversion itself would be undefined; Lua's own build gives
+// the same refusal), then Lua's own test that it survives the conversion to
+// within one.
+template <class Integer>
+int FormatInteger(lua_State* L, int arg, char* form, char* buff, const char* refusal)
+{
+    const lua_Number n = luaL_checknumber(L, arg);
+    const bool inRange = std::is_signed_v<Integer> ? n >= -0x1p63 && n < 0x1p63 : n > -1 && n < 0x1p64;
+    luaL_argcheck(L, inRange, arg, refusal);
+    const auto ni = static_cast<Integer>(n);
+    const lua_Number diff = n - static_cast<lua_Number>(ni);
+    luaL_argcheck(L, -1 < diff && diff < 1, arg, refusal);
+    AddLengthModifier(form, "ll");
+    return std::snprintf(buff, kMostItem, form, ni);
+}
+
 int Format(lua_State* L)
 {
     const int top = lua_gettop(L);
@@ -193,32 +211,15 @@ int Format(lua_State* L)
             nb = std::snprintf(buff, kMostItem, form, luaL_checkint(L, arg));
             break;
         case 'd':
-        case 'i': {
-            const lua_Number n = luaL_checknumber(L, arg);
-            // Out of range, the conversion itself would be undefined; Lua's
-            // own build gives the same refusal there.
-            luaL_argcheck(L, n >= -0x1p63 && n < 0x1p63, arg, "not a number in proper range");
-            // Lua's test: the number survives the conversion to within one.
-            const auto ni = static_cast<long long>(n);
-            const lua_Number diff = n - static_cast<lua_Number>(ni);
-            luaL_argcheck(L, -1 < diff && diff < 1, arg, "not a number in proper range");
-            AddLengthModifier(form, "ll");
-            nb = std::snprintf(buff, kMostItem, form, ni);
+        case 'i':
+            nb = FormatInteger<long long>(L, arg, form, buff, "not a number in proper range");
             break;
-        }
         case 'o':
         case 'u':
         case 'x':
-        case 'X': {
-            const lua_Number n = luaL_checknumber(L, arg);
-            luaL_argcheck(L, n > -1 && n < 0x1p64, arg, "not a non-negative number in proper range");
-            const auto ni = static_cast<unsigned long long>(n);
-            const lua_Number diff = n - static_cast<lua_Number>(ni);
-            luaL_argcheck(L, -1 < diff && diff < 1, arg, "not a non-negative number in proper range");
-            AddLengthModifier(form, "ll");
-            nb = std::snprintf(buff, kMostItem, form, ni);
+        case 'X':
+            nb = FormatInteger<unsigned long long>(L, arg, form, buff, "not a non-negative number in proper range");
             break;
-        }
         case 'e':
         case 'E':
         case 'f':
