@@ -13,8 +13,6 @@ constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
 constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000;
-// The largest index count an archive may reach: archives written elsewhere
-// never go beyond it, so a larger index is corrupt data.
 
 constexpr std::uint8_t kUnicodeMarkerByte = 0xFF;
 constexpr std::uint16_t kUnicodeMarkerWord = 0xFFFE;
