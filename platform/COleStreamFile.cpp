@@ -11,7 +11,7 @@
 namespace {
 
 // Each refill doubles the block up to this (see kFirstBlockBytes).
-constexpr std::int64_t kLargestBlockBytes = 1024 * 1024;
+constexpr std::int64_t kLargestBlockBytes = 256 * 1024;
 // The room for blocks kept between the streams a thread reads: a large
 // project opened again would otherwise fill pages the system gives anew.
 constexpr std::size_t kKeptBlockBytes = 2 * kLargestBlockBytes;
