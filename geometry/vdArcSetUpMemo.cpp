@@ -6,8 +6,8 @@ DZ_EXPORT thread_local constinit OpenArcSetUpMemo tOpenArcSetUps __attribute__((
 
 namespace {
 
-// Plain data, nothing to tear down: the table lives as long as its thread.
-// Scope numbers only grow, so a slot kept in one scope never matches a
+// The table lives as long as its thread (the points' table with it). Scope
+// numbers only grow, so a slot kept in one scope never matches a
 // later one.
 thread_local ArcSetUpMemo tArcSetUps;
 thread_local std::uint64_t tLastScope = 0;

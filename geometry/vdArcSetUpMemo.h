@@ -4,8 +4,10 @@
 // runs. A pocket sets the same arcs up several times (for its area, the move
 // list's measuring and writing passes, the last two on copies of the spans),
 // and the set-up (a square root, divisions, two arc tangents and an arc
-// cosine) costs several times what finding it here costs. Spans themselves
-// keep no caches.
+// cosine) costs several times what finding it here costs. The inner points
+// of short flattenings walked whole are kept too: the area's walk and the
+// move list's writing walk the same points, each a cosine and a sine.
+// Spans themselves keep no caches.
 //
 // CONTRACT
 // - The memo answers only while an ArcSetUpScope is open on the thread, and
@@ -18,6 +20,10 @@
 //   only for the exact bits of its key, so what it gives is, bit for bit,
 //   what the computation gives.
 // - Direct-mapped: an arc set up later in the same slot takes its place.
+// - Kept inner points answer only for a flattening whose centre, radius,
+//   start angle, step and chord count have the bits of the one they were
+//   made for: all that the points are made from (their z is the asking
+//   arc's). The table for them is made on the first points kept.
 // - Each thread has its own table and scopes: no locks, nothing shared.
 
 #include "geometry/gePoint3.h"
@@ -25,6 +31,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 
 namespace dz::geometry {
 
@@ -72,21 +79,43 @@ struct ArcSetUp {
     }
 };
 
+// The inner points of one flattening: x and y of points 1 .. count.
+struct KeptFlatPoints {
+    static constexpr int kMaxPoints = 16;
+    // The bits of the flattening's centre x and y, radius, start angle and
+    // step; with count, what the points are made from.
+    ArcSetUpKey of;
+    int count = 0;  // 0: none kept
+    double xy[2 * kMaxPoints] = {};
+};
+
 class ArcSetUpMemo {
 public:
     static constexpr int kSlotBits = 8;
 
     // The slot where k's set-up is kept (it may hold another arc's).
-    ArcSetUp& SlotFor(const ArcSetUpKey& k)
+    ArcSetUp& SlotFor(const ArcSetUpKey& k) { return slots_[Index(k)]; }
+
+    // Where the inner points of the flattening `of` are kept (they may be
+    // another flattening's, or none).
+    KeptFlatPoints& PointsFor(const ArcSetUpKey& of)
+    {
+        if (!points_)
+            points_ = std::make_unique<KeptFlatPoints[]>(std::size_t{1} << kSlotBits);
+        return points_[Index(of)];
+    }
+
+private:
+    static std::uint64_t Index(const ArcSetUpKey& k)
     {
         const std::uint64_t* b = k.bits;
         const std::uint64_t h = b[0] ^ std::rotl(b[1], 13) ^ std::rotl(b[2], 26) ^ std::rotl(b[3], 39) ^
                                 std::rotl(b[4], 52);
-        return slots_[(h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)];
+        return (h * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits);
     }
 
-private:
     ArcSetUp slots_[1 << kSlotBits];
+    std::unique_ptr<KeptFlatPoints[]> points_;
 };
 
 // The thread's open memo: the table and the number of the outermost open

@@ -277,6 +277,32 @@ gePoint3 vdArcSpan::FlatPoint(const Flattening& f, int i) const
     return {f.centre.x + f.radius * std::cos(a), f.centre.y + f.radius * std::sin(a), start_.z};
 }
 
+void vdArcSpan::InnerFlatPoints(const Flattening& f, int first, int count, gePoint3* out) const
+{
+    const OpenArcSetUpMemo open = tOpenArcSetUps;
+    if (open.memo && first == 1 && count == f.chords - 1 && count <= KeptFlatPoints::kMaxPoints) {
+        const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+        const ArcSetUpKey of{
+            {bits(f.centre.x), bits(f.centre.y), bits(f.radius), bits(f.startAngle), bits(f.step)}};
+        KeptFlatPoints& kept = open.memo->PointsFor(of);
+        if (kept.count == count && kept.of == of) {
+            for (int k = 0; k < count; ++k)
+                out[k] = {kept.xy[2 * k], kept.xy[2 * k + 1], start_.z};
+            return;
+        }
+        for (int k = 0; k < count; ++k) {
+            out[k] = FlatPoint(f, first + k);
+            kept.xy[2 * k] = out[k].x;
+            kept.xy[2 * k + 1] = out[k].y;
+        }
+        kept.of = of;
+        kept.count = count;
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        out[k] = FlatPoint(f, first + k);
+}
+
 namespace {
 
 // Runs of fewer inner points than this are merged point by point.

@@ -78,6 +78,11 @@ public:
     // The inner point i (0 < i < chords) of a flattening made without
     // countOnly; the start's z.
     gePoint3 FlatPoint(const Flattening& flattening, int i) const;
+    // Inner points first .. first + count - 1 of a flattening made without
+    // countOnly, into out: FlatPoint's points, bit for bit. While a set-up
+    // memo is open (vdArcSetUpMemo.h), all of a short flattening's inner
+    // points asked at once are kept, and asked again they come from there.
+    void InnerFlatPoints(const Flattening& flattening, int first, int count, gePoint3* out) const;
     double SagittaLength() const;
     bool IsInSweep(const gePoint2& p, const gePoint2& centre) const;
     gePoint3 PointAtParameter3D(double t) const;

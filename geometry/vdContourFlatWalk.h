@@ -55,8 +55,7 @@ bool ForEachFlatPoint(const vdSpan& span, double tolerance, Visit&& visit)
         gePoint3 batch[kBatch];
         for (int i = 1; i < f.chords;) {
             const int n = std::min(kBatch, f.chords - i);
-            for (int k = 0; k < n; ++k)
-                batch[k] = arc.FlatPoint(f, i + k);
+            arc.InnerFlatPoints(f, i, n, batch);
             for (int k = 0; k < n; ++k)
                 if (!visit(batch[k], kInnerPoint))
                     return false;

@@ -6,6 +6,7 @@
 #include "machining/mcToolpathPosData.h"
 #include "util/MetricUnits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -242,12 +243,23 @@ int AddFlattenedArc(const vdArcSpan& span, const mcMovePoint& from, const mcMove
         return written;
     }
     mcMovePoint previous = from;
-    for (int i = 1; i <= n; ++i) {
-        const gePoint3 q = i < n ? span.FlatPoint(f, i) : span.End();
+    const auto feedTo = [&](const gePoint3& q) {
         const mcMovePoint p{static_cast<float>(q.x), static_cast<float>(q.y), from.z, from.a};
         written += AddLineRecord(MoveFeed, previous, p, out);
         previous = p;
+    };
+    // The inner points a batch at a time: a short arc's all at once, which
+    // the area's walk of the same arc may have kept.
+    constexpr int kBatch = 32;
+    gePoint3 batch[kBatch];
+    for (int i = 1; i < n;) {
+        const int count = std::min(kBatch, n - i);
+        span.InnerFlatPoints(f, i, count, batch);
+        for (int k = 0; k < count; ++k)
+            feedTo(batch[k]);
+        i += count;
     }
+    feedTo(span.End());
     return written;
 }
 

@@ -10,8 +10,17 @@
 
 namespace {
 
-// Reads shorter than this are served from a block of this size.
-constexpr std::int64_t kBlockBytes = 64 * 1024;
+// Each refill doubles the block up to this (see kFirstBlockBytes).
+constexpr std::int64_t kLargestBlockBytes = 256 * 1024;
+// The room for blocks kept between the streams a thread reads: a large
+// project opened again would otherwise fill pages the system gives anew.
+constexpr std::size_t kKeptBlockBytes = 2 * kLargestBlockBytes;
+
+std::vector<std::uint8_t>& SpareBlock()
+{
+    thread_local std::vector<std::uint8_t> spare;
+    return spare;
+}
 
 } // namespace
 
@@ -33,8 +42,14 @@ bool COleStreamFile::Close()
         g_object_unref(input_);
         input_ = nullptr;
     }
+    // The room goes back as it is: its bytes are never read before they
+    // are written.
+    std::vector<std::uint8_t>& spare = SpareBlock();
+    if (block_.size() > spare.size() && block_.size() <= kKeptBlockBytes)
+        spare.swap(block_);
     block_.clear();
     block_.shrink_to_fit();
+    blockBytes_ = kFirstBlockBytes;
     ahead_ = Window{};
     return ok;
 }
@@ -43,6 +58,7 @@ void COleStreamFile::AttachInput(GsfInput* input)
 {
     Close();
     input_ = input;
+    block_.swap(SpareBlock());
     LendReadWindow(&ahead_);
 }
 
@@ -65,7 +81,7 @@ std::int64_t COleStreamFile::Read(void* buffer, std::int64_t count)
     const std::int64_t held = Held();
     if (n > held) {
         const std::int64_t needed = n - held;
-        const std::int64_t ahead = std::min<std::int64_t>(kBlockBytes, gsf_input_remaining(input_));
+        const std::int64_t ahead = std::min<std::int64_t>(blockBytes_, gsf_input_remaining(input_));
         // A block may reach a damaged sector the record itself does not:
         // then the record's own bytes are read alone, as a large record's
         // are. A damaged sector chain gives no bytes; the archive then
@@ -87,14 +103,15 @@ std::int64_t COleStreamFile::Read(void* buffer, std::int64_t count)
 bool COleStreamFile::ReadAhead(std::int64_t count)
 {
     // The bytes still held move to the front and the new ones follow. The
-    // block is made once with room for two blocks, so that refills neither
-    // move nor clear memory; a large read that leaves many bytes held may
-    // need more.
+    // block is made with room for two blocks, so that refills of the same
+    // size neither move nor clear memory; a large read that leaves many
+    // bytes held may need more.
     const auto held = static_cast<std::size_t>(Held());
     const std::size_t at = held > 0 ? static_cast<std::size_t>(ahead_.next - block_.data()) : 0;
     const std::size_t needed = held + static_cast<std::size_t>(count);
     if (block_.size() < needed)
-        block_.resize(std::max(needed, static_cast<std::size_t>(2 * kBlockBytes)));
+        block_.resize(std::max(needed, static_cast<std::size_t>(2 * blockBytes_)));
+    blockBytes_ = std::min(2 * blockBytes_, kLargestBlockBytes);
     if (held > 0)
         std::memmove(block_.data(), block_.data() + at, held);
     ahead_ = Window{block_.data(), block_.data() + held};

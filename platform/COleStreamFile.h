@@ -56,5 +56,12 @@ private:
     std::shared_ptr<CompoundStreamOutput> output_;
     // Bytes read ahead: [ahead_.next, ahead_.end) inside block_ come next.
     std::vector<std::uint8_t> block_;
+    // Reads shorter than the block are served from it. The first block is
+    // small, so that a short stream takes little memory; each refill
+    // doubles it (up to a limit), so that a long stream costs few calls
+    // into the compound file, each of them a call into the system.
+    static constexpr std::int64_t kFirstBlockBytes = 64 * 1024;
+    // The bytes the next read ahead asks for.
+    std::int64_t blockBytes_ = kFirstBlockBytes;
     Window ahead_;
 };

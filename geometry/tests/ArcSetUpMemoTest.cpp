@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace dz::geometry;
 
@@ -153,6 +154,76 @@ TEST(ArcSetUpMemo, OnlyTheOpenScopeAnswers)
     EXPECT_EQ(BitsOf(Unscoped(arc, 0.01)), BitsOf(fresh));
     const ArcSetUpScope next;
     EXPECT_EQ(BitsOf(arc.FlattenAt(0.01)), BitsOf(fresh));
+}
+
+// Inner points asked whole are kept and asked again come from the keep:
+// each time FlatPoint's bits, with the asking arc's z; a flattening that
+// differs in any field the points are made from gets its own points.
+TEST(ArcSetUpMemo, KeptInnerPointsGiveTheFreshBits)
+{
+    const auto pointBits = [](const gePoint3& p) {
+        return std::array<std::uint64_t, 3>{std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y),
+                                            std::bit_cast<std::uint64_t>(p.z)};
+    };
+    const auto expectFlatPoints = [&](const vdArcSpan& arc, const vdArcSpan::Flattening& f, int first, int count) {
+        std::vector<gePoint3> out(static_cast<std::size_t>(count));
+        arc.InnerFlatPoints(f, first, count, out.data());
+        for (int k = 0; k < count; ++k)
+            EXPECT_EQ(pointBits(out[static_cast<std::size_t>(k)]), pointBits(arc.FlatPoint(f, first + k))) << k;
+    };
+    using Change = void (*)(vdArcSpan::Flattening&);
+    const Change changes[] = {
+        [](vdArcSpan::Flattening& f) { f.centre.x = std::nextafter(f.centre.x, 1e9); },
+        [](vdArcSpan::Flattening& f) { f.centre.y = std::nextafter(f.centre.y, 1e9); },
+        [](vdArcSpan::Flattening& f) { f.radius = std::nextafter(f.radius, 1e9); },
+        [](vdArcSpan::Flattening& f) { f.startAngle = std::nextafter(f.startAngle, 1e9); },
+        [](vdArcSpan::Flattening& f) { f.step = std::nextafter(f.step, 1e9); },
+        [](vdArcSpan::Flattening& f) { --f.chords; },
+    };
+    for (const vdArcSpan& arc : kArcs) {
+        for (double tolerance : {0.01, 0.1, 1e-4}) {
+            SCOPED_TRACE(testing::Message() << "bulge " << arc.Bulge() << " tolerance " << tolerance);
+            const ArcSetUpScope scope;
+            const vdArcSpan::Flattening f = arc.FlattenAt(tolerance);
+            const int inner = f.chords - 1;
+            if (inner < 1)
+                continue;
+            for (int pass = 0; pass < 2; ++pass)
+                expectFlatPoints(arc, f, 1, inner);
+            if (inner > 2)
+                expectFlatPoints(arc, f, 2, inner - 1);
+            for (const Change change : changes) {
+                vdArcSpan::Flattening other = f;
+                change(other);
+                expectFlatPoints(arc, other, 1, other.chords - 1);
+                expectFlatPoints(arc, f, 1, inner);
+            }
+            const gePoint3 s = arc.Start();
+            const vdArcSpan raised({s.x, s.y, s.z + 2.5}, arc.End(), arc.Bulge());
+            expectFlatPoints(raised, f, 1, inner);
+        }
+    }
+}
+
+// The points asked again are the kept ones: spoilt in the keep, they come
+// back spoilt.
+TEST(ArcSetUpMemo, InnerPointsAskedAgainComeFromTheKeep)
+{
+    const vdArcSpan arc({0, 0, 0}, {2, 0, 0}, 0.2);
+    const ArcSetUpScope scope;
+    const vdArcSpan::Flattening f = arc.FlattenAt(0.01);
+    const int inner = f.chords - 1;
+    ASSERT_GE(inner, 1);
+    ASSERT_LE(inner, KeptFlatPoints::kMaxPoints);
+    std::vector<gePoint3> out(static_cast<std::size_t>(inner));
+    arc.InnerFlatPoints(f, 1, inner, out.data());
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    KeptFlatPoints& kept = tOpenArcSetUps.memo->PointsFor(
+        {{bits(f.centre.x), bits(f.centre.y), bits(f.radius), bits(f.startAngle), bits(f.step)}});
+    ASSERT_EQ(kept.count, inner);
+    kept.xy[0] = 12345.0;
+    arc.InnerFlatPoints(f, 1, inner, out.data());
+    EXPECT_EQ(out[0].x, 12345.0);
 }
 
 } // namespace

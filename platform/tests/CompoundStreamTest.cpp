@@ -1,7 +1,8 @@
 // The written side of compound-file streams: bytes gathered into blocks
 // reach libgsf whole and in order, a hand-over libgsf refuses fails the
 // stream, and the output over the file being saved keeps every byte where
-// it was written.
+// it was written. The read side: reads of every size, served from blocks
+// that grow as the stream goes on, give the stream's bytes in order.
 
 #include "platform/ArchiveException.h"
 #include "platform/CDiskFile.h"
@@ -11,6 +12,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
+#include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 
@@ -75,6 +77,35 @@ TEST(CompoundStream, WritesOfEverySizeArriveInOrder)
     EXPECT_TRUE(memory.stream.Close());
     EXPECT_EQ(gsf_output_size(memory.output), expected.size());
     EXPECT_EQ(MemoryBytes(memory.output), expected);
+}
+
+// Two streams one after the other on the thread, the second taking the
+// room the first left: each gives its own bytes, whatever the sizes asked.
+TEST(CompoundStream, ReadsOfEverySizeGiveTheBytesInOrder)
+{
+    const qsizetype sizes[] = {1, 7, 65535, 3, 65536, 200000, 2, 1 << 20, 13, 70000, 300000, 1, 524288, 9};
+    qsizetype total = 0;
+    for (const qsizetype size : sizes)
+        total += size;
+    for (int seed : {5, 11}) {
+        SCOPED_TRACE(seed);
+        const QByteArray bytes = Pattern(total + seed, seed);
+        COleStreamFile stream;
+        stream.AttachInput(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.constData()), bytes.size(), FALSE));
+        qsizetype at = 0;
+        for (const qsizetype size : sizes) {
+            QByteArray part(size, '\0');
+            ASSERT_EQ(stream.Read(part.data(), size), size);
+            EXPECT_EQ(part, bytes.mid(at, size)) << "at " << at;
+            at += size;
+            EXPECT_EQ(stream.GetPosition(), at);
+        }
+        QByteArray rest(64, '\0');
+        EXPECT_EQ(stream.Read(rest.data(), rest.size()), seed);
+        EXPECT_EQ(rest.left(seed), bytes.right(seed));
+        EXPECT_EQ(stream.Read(rest.data(), rest.size()), 0);
+        EXPECT_TRUE(stream.Close());
+    }
 }
 
 TEST(CompoundStream, RefusedHandOverFailsTheStream)
