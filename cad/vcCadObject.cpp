@@ -7,12 +7,12 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CArchive.h"
+#include "platform/PackedFields.h"
 #include "util/GuidFunctions.h"
 #include "util/utParameterList.h"
 
 #include <array>
 #include <atomic>
-#include <cstring>
 
 IMPLEMENT_SERIAL(vcCadObject, CObject, 1)
 
@@ -65,17 +65,13 @@ void vcCadObject::Serialize(CArchive& ar)
         // The fixed fields as one block: a drawing reads one per object.
         std::array<std::uint8_t, 2 * sizeof(GUID) + 6 * sizeof(std::int32_t)> packed;
         ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
-        const std::uint8_t* at = packed.data();
-        const auto take = [&at](auto& field) {
-            std::memcpy(&field, at, sizeof field);
-            at += sizeof field;
-        };
-        take(id_);
-        take(layerId_);
-        take(reserved_);
-        take(flags_);
-        take(modificationCount_);
-        take(entityIndex_);
+        dz::platform::PackedFields fields(packed.data());
+        fields.Take(id_);
+        fields.Take(layerId_);
+        fields.Take(reserved_);
+        fields.Take(flags_);
+        fields.Take(modificationCount_);
+        fields.Take(entityIndex_);
     } else {
         ar >> id_ >> layerId_ >> reserved_[0] >> reserved_[1] >> reserved_[2] >> flags_ >> modificationCount_;
     }

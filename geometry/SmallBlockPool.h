@@ -1,11 +1,11 @@
 #pragma once
 // Memory for the many small objects a path is made of: its spans, the
 // list nodes that hold them and the contours themselves (and, above this
-// folder, the drawing objects that carry contours). A text of a thousand characters places some
-// thirty thousand spans, and a calculation makes and drops many more; taken
-// one by one from the C library, their allocation and above all their
-// freeing (which merges neighbouring free chunks again and again) cost more
-// than the geometry itself.
+// folder, the drawing objects that carry contours). A text of a thousand
+// characters places some thirty thousand spans, and a calculation makes
+// and drops many more; taken one by one from the C library, their
+// allocation and above all their freeing (which merges neighbouring free
+// chunks again and again) cost more than the geometry itself.
 //
 // CONTRACT
 // - TakeSmallBlock(bytes) answers memory for one object of `bytes` bytes,

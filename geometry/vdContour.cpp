@@ -9,11 +9,11 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
+#include "platform/PackedFields.h"
 #include "util/MetricUnits.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <new>
 #include <optional>
 #include <typeinfo>
@@ -117,12 +117,13 @@ void vdContour::Serialize(CArchive& ar)
     std::array<std::uint8_t, 2 * sizeof(std::int32_t) + 2 * sizeof(double) + 2> packed;
     ar.Read(packed.data(), static_cast<std::int64_t>(packed.size()));
     std::int32_t id = 0, count = 0;
-    std::memcpy(&id, packed.data(), sizeof id);
-    std::memcpy(&tolerance_, packed.data() + 4, sizeof tolerance_);
-    areaValid_ = packed[12] != 0;
-    std::memcpy(&signedArea_, packed.data() + 13, sizeof signedArea_);
-    open_ = packed[21] != 0;
-    std::memcpy(&count, packed.data() + 22, sizeof count);
+    dz::platform::PackedFields fields(packed.data());
+    fields.Take(id);
+    fields.Take(tolerance_);
+    fields.Take(areaValid_);
+    fields.Take(signedArea_);
+    fields.Take(open_);
+    fields.Take(count);
     id_ = id;
     if (!std::isfinite(tolerance_))
         throw ArchiveException(ArchiveException::Cause::badValue,

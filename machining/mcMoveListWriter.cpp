@@ -94,9 +94,9 @@ std::uint8_t* mcMoveListWriter::Spill(std::size_t count)
 namespace {
 
 // The thread's scratch room (most lists of one region fit, and are then
-// built once instead of measured and built), while no list on the thread writes into it
-// (a builder may build another list); null when it is in use or cannot be
-// had.
+// built once instead of measured and built), while no other list on the
+// thread writes into it (a builder may build another list); null when it
+// is in use or cannot be had.
 class ScratchRoom {
 public:
     ScratchRoom()

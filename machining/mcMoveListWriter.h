@@ -114,8 +114,8 @@ private:
 // The arcs one move list flattens, kept between its runs when the first
 // one measured: the measuring pass keeps each arc's mid point and
 // flattening (the chord count is all it needs), the writing pass takes
-// them back in the same order,
-// trusts the tests that decided them and adds only what the points need.
+// them back in the same order, trusts the tests that decided them and adds
+// only what the points need.
 // An arc the writing pass meets out of that order is decided and flattened
 // afresh. One object serves one BuildMoveList.
 class DZ_EXPORT mcArcFlattenings {
