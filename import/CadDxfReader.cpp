@@ -208,13 +208,14 @@ public:
         item.side = 1;
         item.spline.degree = static_cast<int>(data.degree);
         item.spline.closed = (data.flags & 1) != 0;
-        // The library gives a missing tangent as the zero vector.
+        // The library gives a missing tangent as the zero vector; each end's
+        // tangent stands on its own.
         const geVector2 start{data.tangentStartX, data.tangentStartY};
         const geVector2 end{data.tangentEndX, data.tangentEndY};
-        if (!(start == geVector2{0.0, 0.0}) && !(end == geVector2{0.0, 0.0})) {
+        if (!(start == geVector2{0.0, 0.0}))
             item.spline.startTangent = start;
+        if (!(end == geVector2{0.0, 0.0}))
             item.spline.endTangent = end;
-        }
         pending_ = std::move(item);
     }
 
@@ -385,14 +386,14 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     std::int64_t entities = 0;
     for (const auto& [type, count] : scan.entityTypes)
         entities += count;
-    const std::int64_t collected = CollectedBytes(scan.text.size(), entities);
+    const std::int64_t collected = CollectedBytes(scan.text.size() + scan.longValueBytes, entities);
     if (options.budget != nullptr && !options.budget->Charge(collected)) {
         result.reason = CadString(CadStrings::kImportTooBig, QString::number(options.budget->Bytes() >> 20));
         return result;
     }
     cad_detail::DxfContent content;
     try {
-        cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text);
+        cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text, scan.longValues);
         content.styles = records.styles;
         content.tables = records.tables;
         std::istringstream stream(scan.text.toStdString());
@@ -412,8 +413,10 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
         cad_detail::BuildDrawing(content, scan.entityTypes, options, *drawing, result.reason, result.cancelled);
     if (options.budget != nullptr)
         options.budget->Release(collected);
-    if (built)
+    if (built) {
+        drawing->Skipped().paperSpace += scan.paperSpace;
         result.drawing = std::move(drawing);
+    }
     return result;
 }
 

@@ -71,6 +71,10 @@ CadSplineData ParseSpline(const DxfPairs& pairs)
     geVector2 start{0.0, 0.0}, end{0.0, 0.0};
     bool weighted = false;
     for (const DxfPair& p : pairs) {
+        // A helix's own fields (its axis, radius and turns) follow its
+        // spline under the same codes.
+        if (p.code == 100 && PairTrimmed(p.value) == "AcDbHelix")
+            break;
         switch (p.code) {
         case 70: s.closed = (PairInteger(p.value) & 1) != 0; break;
         case 71: s.degree = static_cast<int>(PairInteger(p.value, 3)); break;
@@ -90,10 +94,11 @@ CadSplineData ParseSpline(const DxfPairs& pairs)
     if (!weighted || s.weights.size() != s.controlPoints.size() ||
         std::all_of(s.weights.begin(), s.weights.end(), [](double w) { return w == 1.0; }))
         s.weights.clear();
-    if (!(start == geVector2{0.0, 0.0}) && !(end == geVector2{0.0, 0.0})) {
+    // Each end's tangent stands on its own; a zero vector is none.
+    if (!(start == geVector2{0.0, 0.0}))
         s.startTangent = start;
+    if (!(end == geVector2{0.0, 0.0}))
         s.endTangent = end;
-    }
     return s;
 }
 
@@ -392,7 +397,7 @@ int DxfRecords::RecordReportedAt(qsizetype position) const
     return static_cast<int>(after - headerEnds.begin()) - 2;
 }
 
-DxfRecords ReadDxfRecords(const QByteArray& text)
+DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues)
 {
     DxfRecords records;
     RecordReader reader(records);
@@ -434,6 +439,11 @@ DxfRecords ReadDxfRecords(const QByteArray& text)
             records.headerEnds.push_back(static_cast<qsizetype>(all.size() - rest.size()));
             records.handles.push_back(0);
             continue;
+        }
+        if (!longValues.empty()) {
+            const auto whole = longValues.find(static_cast<qsizetype>(value.data() - all.data()));
+            if (whole != longValues.end())
+                value = std::string_view(whole->second.constData(), static_cast<std::size_t>(whole->second.size()));
         }
         pairs.push_back({code, value});
     }

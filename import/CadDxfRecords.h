@@ -67,6 +67,8 @@ struct DxfRecords {
     }
 };
 
-DxfRecords ReadDxfRecords(const QByteArray& text);
+// `longValues`: whole values of the lines the scan shortened, by where the
+// shortened value line starts in the text.
+DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues = {});
 
 } // namespace cad_detail

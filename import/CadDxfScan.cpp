@@ -2,11 +2,15 @@
 
 #include "import/CadStrings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 using namespace dz::import;
@@ -100,6 +104,39 @@ constexpr CountedArray kCountedArrays[] = {
 };
 constexpr int kArrayCount = static_cast<int>(std::size(kCountedArrays));
 
+// Sections whose records are no drawing entities: no embedded parts are
+// taken out of them.
+bool HoldsEntities(std::string_view section)
+{
+    return section != "HEADER" && section != "CLASSES" && section != "TABLES" && section != "OBJECTS";
+}
+
+// The records that go on an old-style polyline or an insert, to its SEQEND.
+bool SequencePart(std::string_view name)
+{
+    return name == "VERTEX" || name == "ATTRIB" || name == "SEQEND";
+}
+
+std::string UpperTrimmed(std::string_view s)
+{
+    std::string out(Trim(s));
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The longest start of a text value that fits the library's line, cut
+// where a character starts.
+std::string_view ShortenedText(std::string_view value)
+{
+    std::size_t keep = static_cast<std::size_t>(CadDxfScanLimits::kLibraryLineBytes) - 1;
+    if (value.size() <= keep)
+        return value;
+    while (keep > 0 && (static_cast<unsigned char>(value[keep]) & 0xC0) == 0x80)
+        --keep;
+    return value.substr(0, keep);
+}
+
 class Scanner {
 public:
     Scanner(const QByteArray& bytes, const std::function<bool()>& tick) : bytes_(bytes), tick_(tick) {}
@@ -116,8 +153,16 @@ private:
     // The next line without its end; false at the end of the bytes.
     bool NextLine(std::string_view& line);
     bool CheckValue(int code, std::string_view value);
-    void StartEntity(std::string_view name);
-    bool EndEntity();
+    void TakeFacts(int code, std::string_view value);
+    void StartEntity(std::string_view name, qsizetype at);
+    bool EndEntity(qsizetype at);
+    void DropEntity(qsizetype to);
+    void ShortenPair(int code, std::string_view value, qsizetype from);
+
+    // The text handed on is the file's bytes until something is left out or
+    // shortened; from then on it is written in `out_`, up to `copied_`.
+    void CopyUpTo(qsizetype at);
+    void Cut(qsizetype from, qsizetype to);
 
     const QByteArray& bytes_;
     const std::function<bool()>& tick_;
@@ -134,6 +179,25 @@ private:
     long long countLines_[kArrayCount] = {};
     long long items_[kArrayCount] = {};
     bool inOldPolyline_ = false;
+
+    bool rewriting_ = false;
+    QByteArray out_;
+    qsizetype copied_ = 0;
+    // Where the current entity starts, in the bytes and in the text handed on.
+    qsizetype entityStart_ = 0;
+    qsizetype entityMark_ = 0;
+    // Where its embedded part starts; -1 without one.
+    qsizetype embeddedFrom_ = -1;
+    bool inReactors_ = false;
+    bool ownerSeen_ = false;
+    bool paperSpace_ = false;
+    // Inside the VERTEX, ATTRIB and SEQEND records of an entity left out.
+    bool droppingSequence_ = false;
+    bool pushedPolyline_ = false;
+    bool counted_ = false;
+    // A block record's name and handle, and the handles of paper-space ones.
+    std::string recordName_, recordHandle_;
+    std::set<std::string> paperSpaceOwners_;
 };
 
 bool Scanner::NextLine(std::string_view& line)
@@ -148,9 +212,6 @@ bool Scanner::NextLine(std::string_view& line)
     position_ += static_cast<qsizetype>(length) + (found ? 1 : 0);
     ++lineNumber_;
     line = std::string_view(start, length);
-    if (line.size() > static_cast<std::size_t>(CadDxfScanLimits::kMaxLineBytes))
-        return Fail(CadString(CadStrings::kLineTooLong, QString::number(lineNumber_),
-                              QString::number(CadDxfScanLimits::kMaxLineBytes)));
     if (std::memchr(line.data(), '\0', line.size()) != nullptr)
         return Fail(CadString(CadStrings::kNulByte, QString::number(lineNumber_)));
     if (!line.empty() && line.back() == '\r')
@@ -158,28 +219,83 @@ bool Scanner::NextLine(std::string_view& line)
     return true;
 }
 
-void Scanner::StartEntity(std::string_view name)
+void Scanner::CopyUpTo(qsizetype at)
+{
+    if (!rewriting_) {
+        rewriting_ = true;
+        out_.reserve(bytes_.size());
+    }
+    if (at > copied_)
+        out_.append(bytes_.constData() + copied_, at - copied_);
+    copied_ = std::max(copied_, at);
+}
+
+void Scanner::Cut(qsizetype from, qsizetype to)
+{
+    CopyUpTo(from);
+    copied_ = to;
+}
+
+void Scanner::StartEntity(std::string_view name, qsizetype at)
 {
     entity_.assign(name);
+    entityStart_ = at;
+    entityMark_ = (rewriting_ ? out_.size() : copied_) + (at - copied_);
+    embeddedFrom_ = -1;
+    inReactors_ = false;
+    ownerSeen_ = false;
+    paperSpace_ = false;
+    pushedPolyline_ = false;
+    recordName_.clear();
+    recordHandle_.clear();
     for (int i = 0; i < kArrayCount; ++i) {
         counts_[i] = -1;
         items_[i] = 0;
     }
+    counted_ = false;
+    if (!SequencePart(name))
+        droppingSequence_ = false;
+    if (droppingSequence_)
+        return;
     if (name == "LWPOLYLINE" || name == "POLYLINE") {
         CadDxfPolylineFacts facts;
         facts.lightweight = name == "LWPOLYLINE";
         result_.polylines.push_back(std::move(facts));
+        pushedPolyline_ = true;
         inOldPolyline_ = name == "POLYLINE";
     } else if (name == "VERTEX" && inOldPolyline_) {
         result_.polylines.back().vertexFlags.push_back(0);
     } else if (name != "VERTEX") {
         inOldPolyline_ = false;
     }
-    if (section_ == "ENTITIES")
+    if (section_ == "ENTITIES") {
         ++result_.entityTypes[entity_];
+        counted_ = true;
+    }
 }
 
-bool Scanner::EndEntity()
+void Scanner::DropEntity(qsizetype to)
+{
+    if (counted_) {
+        const auto counted = result_.entityTypes.find(entity_);
+        if (counted != result_.entityTypes.end() && --counted->second == 0)
+            result_.entityTypes.erase(counted);
+    }
+    if (pushedPolyline_) {
+        result_.polylines.pop_back();
+        inOldPolyline_ = false;
+    }
+    // What was written of it goes too.
+    CopyUpTo(to);
+    out_.truncate(entityMark_);
+    copied_ = to;
+    for (auto it = result_.longValues.lower_bound(entityMark_); it != result_.longValues.end();) {
+        result_.longValueBytes -= it->second.size();
+        it = result_.longValues.erase(it);
+    }
+}
+
+bool Scanner::EndEntity(qsizetype at)
 {
     for (int i = 0; i < kArrayCount; ++i) {
         if (kCountedArrays[i].entity != entity_)
@@ -189,6 +305,18 @@ bool Scanner::EndEntity()
             return Fail(CadString(CadStrings::kCountTooSmall, QString::fromStdString(entity_),
                                   QString::number(counts_[i] < 0 ? lineNumber_ : countLines_[i]),
                                   QString::number(declared), QString::number(items_[i])));
+    }
+    if (entity_ == "BLOCK_RECORD" && UpperTrimmed(recordName_).rfind("*PAPER_SPACE", 0) == 0)
+        paperSpaceOwners_.insert(UpperTrimmed(recordHandle_));
+    if (droppingSequence_) {
+        DropEntity(at);
+    } else if (paperSpace_ && section_ == "ENTITIES" && !SequencePart(entity_)) {
+        if (entity_ != "VIEWPORT")
+            ++result_.paperSpace;
+        droppingSequence_ = entity_ == "POLYLINE" || entity_ == "INSERT";
+        DropEntity(at);
+    } else if (embeddedFrom_ >= 0) {
+        Cut(embeddedFrom_, at);
     }
     entity_.clear();
     return true;
@@ -209,7 +337,8 @@ bool Scanner::CheckValue(int code, std::string_view value)
             return Fail(CadString(CadStrings::kNotANumber, QString::number(lineNumber_), Quoted(value)));
         integer = *parsed;
     }
-    if (entity_.empty())
+    // What an embedded part holds is not the entity's.
+    if (entity_.empty() || embeddedFrom_ >= 0)
         return true;
     for (int i = 0; i < kArrayCount; ++i) {
         const CountedArray& array = kCountedArrays[i];
@@ -229,9 +358,50 @@ bool Scanner::CheckValue(int code, std::string_view value)
         counts_[i] = integer;
         countLines_[i] = lineNumber_;
     }
-    if (code == 70 && entity_ == "VERTEX" && inOldPolyline_)
+    if (code == 70 && entity_ == "VERTEX" && inOldPolyline_ && !droppingSequence_)
         result_.polylines.back().vertexFlags.back() = static_cast<int>(integer);
     return true;
+}
+
+// The entity's space, its owner and a block record's name and handle.
+void Scanner::TakeFacts(int code, std::string_view value)
+{
+    if (entity_.empty() || embeddedFrom_ >= 0)
+        return;
+    if (code == 102) {
+        const std::string_view v = Trim(value);
+        inReactors_ = !v.empty() && v.front() == '{';
+    } else if (code == 67) {
+        paperSpace_ = paperSpace_ || ParseInteger(value).value_or(0) != 0;
+    } else if (code == 330 && !inReactors_ && !ownerSeen_) {
+        ownerSeen_ = true;
+        paperSpace_ = paperSpace_ || paperSpaceOwners_.count(UpperTrimmed(value)) > 0;
+    } else if (entity_ == "BLOCK_RECORD" && code == 2) {
+        recordName_.assign(value);
+    } else if (entity_ == "BLOCK_RECORD" && code == 5) {
+        recordHandle_.assign(value);
+    }
+}
+
+// A pair with a line longer than the library's buffer, from `from` to the
+// current position, handed on shortened.
+void Scanner::ShortenPair(int code, std::string_view value, qsizetype from)
+{
+    Cut(from, position_);
+    out_ += QByteArray::number(code);
+    out_ += '\n';
+    if (KindOfCode(code) == ValueKind::text) {
+        const std::string_view shortened = ShortenedText(value);
+        QByteArray whole(value.data(), static_cast<qsizetype>(value.size()));
+        result_.longValueBytes += whole.size();
+        result_.longValues[out_.size()] = std::move(whole);
+        out_.append(shortened.data(), static_cast<qsizetype>(shortened.size()));
+    } else {
+        // A number that passed its check is short without its blanks.
+        const std::string_view number = Trim(value);
+        out_.append(number.data(), static_cast<qsizetype>(number.size()));
+    }
+    out_ += '\n';
 }
 
 CadDxfScanResult Scanner::Run()
@@ -249,17 +419,20 @@ CadDxfScanResult Scanner::Run()
     if (bytes_.startsWith("\xEF\xBB\xBF"))
         position_ = 3;
 
+    constexpr auto kLongest = static_cast<qsizetype>(CadDxfScanLimits::kLibraryLineBytes);
     std::string_view codeLine, value;
     while (true) {
         if (tick_ && lineNumber_ % kTickLines == 0 && !tick_()) {
             result_.cancelled = true;
             return Fail(QString()), result_;
         }
+        const qsizetype pairStart = position_;
         if (!NextLine(codeLine)) {
             if (result_.reason.isEmpty())
                 Fail(CadString(CadStrings::kTruncated));
             return result_;
         }
+        const qsizetype valueStart = position_;
         const std::optional<long long> code = ParseInteger(codeLine);
         if (!code || *code < 0 || *code > kLargestGroupCode)
             return Fail(CadString(CadStrings::kBadGroupCode, QString::number(lineNumber_), Quoted(codeLine))),
@@ -269,12 +442,18 @@ CadDxfScanResult Scanner::Run()
                 Fail(CadString(CadStrings::kTruncated));
             return result_;
         }
+        const bool tooLong = valueStart - pairStart > kLongest + 1 || position_ - valueStart > kLongest + 1;
         if (*code == 0) {
             const std::string_view name = Trim(value);
-            if (!entity_.empty() && !EndEntity())
+            if (!entity_.empty() && !EndEntity(pairStart))
                 return result_;
             if (name == "EOF") {
-                result_.text = bytes_.left(position_);
+                if (rewriting_) {
+                    CopyUpTo(position_);
+                    result_.text = std::move(out_);
+                } else {
+                    result_.text = bytes_.left(position_);
+                }
                 result_.ok = true;
                 return result_;
             }
@@ -285,16 +464,27 @@ CadDxfScanResult Scanner::Run()
             // The library reads an entity's data wherever the entity
             // stands, whatever the section is called: so are its counts
             // checked.
-            StartEntity(name);
+            StartEntity(name, pairStart);
+            if (tooLong)
+                ShortenPair(0, value, pairStart);
             continue;
         }
         if (*code == 2 && awaitingSectionName_) {
             awaitingSectionName_ = false;
             section_.assign(Trim(value));
+            if (tooLong)
+                ShortenPair(2, value, pairStart);
             continue;
         }
         if (!CheckValue(static_cast<int>(*code), value))
             return result_;
+        TakeFacts(static_cast<int>(*code), value);
+        if (*code == 101 && !entity_.empty() && embeddedFrom_ < 0 && HoldsEntities(section_)) {
+            embeddedFrom_ = pairStart;
+            continue;
+        }
+        if (tooLong && embeddedFrom_ < 0 && !droppingSequence_)
+            ShortenPair(static_cast<int>(*code), value, pairStart);
     }
 }
 

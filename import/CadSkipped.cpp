@@ -9,7 +9,7 @@ using namespace dz::import;
 int CadSkipped::Total() const
 {
     int total = threeD + texts + hatches + dimensions + others + deepInserts + xlines + rays + images + wipeouts +
-                regions + solids + surfaces + lights + proxies;
+                regions + solids + surfaces + lights + proxies + paperSpace;
     for (const auto& [type, count] : outOfReach)
         total += count;
     return total;
@@ -44,7 +44,7 @@ QStringList CadSkipped::Lines() const
         {dimensions, S::kSkippedDimensions}, {xlines, S::kSkippedXlines}, {rays, S::kSkippedRays},
         {images, S::kSkippedImages},    {wipeouts, S::kSkippedWipeouts}, {regions, S::kSkippedRegions},
         {solids, S::kSkippedSolids},    {surfaces, S::kSkippedSurfaces}, {lights, S::kSkippedLights},
-        {proxies, S::kSkippedProxies},  {others, S::kSkippedOthers},     {deepInserts, S::kSkippedDeepInserts}};
+        {proxies, S::kSkippedProxies},  {paperSpace, S::kSkippedPaperSpace}, {others, S::kSkippedOthers},     {deepInserts, S::kSkippedDeepInserts}};
     QStringList out;
     for (const auto& [count, id] : lines)
         if (count > 0)

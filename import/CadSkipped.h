@@ -4,7 +4,7 @@
 // without a font, hatch patterns too dense to draw, dimensions without
 // their block, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
-// graphics), entities that reach beyond the drawing's limits (by their
+// graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
 // DXF type name), and blocks nested too deep.
 
 #include "platform/Export.h"
@@ -34,6 +34,8 @@ struct DZ_EXPORT CadSkipped {
     int lights = 0;
     // Proxy entities that carry no graphics.
     int proxies = 0;
+    // Entities of a layout (paper space), not of the model.
+    int paperSpace = 0;
     // Beyond the drawing's reach, by type name.
     std::map<std::string, int> outOfReach;
 

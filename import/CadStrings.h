@@ -14,7 +14,6 @@ constexpr int kEmptyFile = 3001;
 constexpr int kBinaryDxf = 3002;
 constexpr int kDwgFile = 3003;
 constexpr int kTruncated = 3004;
-constexpr int kLineTooLong = 3005;
 constexpr int kBadGroupCode = 3006;
 constexpr int kNotANumber = 3007;
 constexpr int kCountBeyondFile = 3008;
@@ -47,6 +46,7 @@ constexpr int kSkippedSolids = 3065;
 constexpr int kSkippedSurfaces = 3066;
 constexpr int kSkippedLights = 3067;
 constexpr int kSkippedProxies = 3068;
+constexpr int kSkippedPaperSpace = 3028;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
 // Reading a DWG drawing through the converter.

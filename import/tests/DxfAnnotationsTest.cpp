@@ -212,6 +212,39 @@ TEST(DxfAnnotations, MultilineTextWrapsAtItsWidthAndHangsFromItsAttachmentPoint)
     const double pitch = 5 * 5.0 / 3.0 * 1.2;
     const double height = 5 + 2 * pitch;
     ExpectBox(Box(block), -4, -height / 2, 3, height / 2);
+
+    // Two words fit the width of 22 (20 wide), a third does not: each line
+    // takes as many words as fit, no more and no fewer.
+    const CadDxfReadResult pairs = ReadDxfBytes(
+        Entities("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n41\n22\n71\n5\n44\n1.2\n1\naa bb cc dd\n"));
+    ASSERT_TRUE(pairs.drawing) << qPrintable(pairs.reason);
+    ASSERT_EQ(pairs.drawing->EntityCount(), 1);
+    EXPECT_EQ(pairs.drawing->EntityAt(0).paths.size(), 8u);
+    const double twoLines = 5 + pitch;
+    ExpectBox(Box(pairs.drawing->EntityAt(0)), -10, -twoLines / 2, 9, twoLines / 2);
+}
+
+// Newer CAD programs follow an MTEXT with its "Embedded Object" part,
+// which gives column and frame data under the codes of the text's own
+// position, height and attachment: the text stays where its own fields put
+// it (its bottom left corner at 5, 7).
+TEST(DxfAnnotations, AMultilineTextsEmbeddedPartLeavesItWhereItsOwnFieldsPutIt)
+{
+    BoxShaper shaper;
+    const QByteArray own = "0\nMTEXT\n8\n0\n100\nAcDbEntity\n100\nAcDbMText\n10\n5\n20\n7\n30\n0\n40\n2\n41\n0\n"
+                           "71\n7\n72\n5\n1\nab\n73\n1\n44\n1\n";
+    const QByteArray embedded = "101\nEmbedded Object\n70\n1\n10\n1\n20\n0\n30\n0\n11\n500\n21\n-300\n31\n0\n"
+                                "40\n40\n41\n0\n42\n3\n43\n2\n71\n2\n72\n1\n44\n1\n45\n1\n73\n0\n74\n0\n46\n0\n";
+    const CadDxfReadResult alone = ReadDxfBytes(Entities(own));
+    const CadDxfReadResult followed = ReadDxfBytes(Entities(own + embedded));
+    ASSERT_TRUE(alone.drawing) << qPrintable(alone.reason);
+    ASSERT_TRUE(followed.drawing) << qPrintable(followed.reason);
+    ASSERT_EQ(followed.drawing->EntityCount(), 1);
+    const geBox2 box = Box(followed.drawing->EntityAt(0));
+    const geBox2 expected = Box(alone.drawing->EntityAt(0));
+    ExpectBox(box, expected.minX, expected.minY, expected.maxX, expected.maxY);
+    EXPECT_NEAR(box.minX, 5, 1e-9);
+    EXPECT_NEAR(box.maxX, 5 + 2 * (BoxShaper::kAdvance + 0.6), 1e-9);
 }
 
 double PolygonArea(const std::vector<gePoint2>& points)

@@ -157,6 +157,44 @@ TEST(DxfEntityKinds, WhatReachesTooFarIsLeftOutAndCountedTheRestComesIn)
     EXPECT_EQ(read.drawing->Skipped().outOfReach.at("LINE"), 1);
 }
 
+// Reach is measured in the document's units and to the farthest point an
+// entity draws: a check that forgot the unit scale, a curve's radius or an
+// annotation's paths would draw these or leave them out uncounted.
+TEST(DxfEntityKinds, ReachCountsUnitsRadiiAndAnnotations)
+{
+    BoxShaper shaper;
+    struct Row {
+        const char* name;
+        QByteArray header;
+        QByteArray far;
+        const char* type;
+    };
+    const QByteArray inches = "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n1\n0\nENDSEC\n";
+    const Row rows[] = {
+        {"a line of 50000 inches read into millimetres", inches, "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n50000\n21\n0\n", "LINE"},
+        {"a circle whose radius reaches", {}, "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n2000000\n", "CIRCLE"},
+        {"an arc whose radius reaches", {}, "0\nARC\n8\n0\n10\n999000\n20\n0\n40\n5000\n50\n0\n51\n90\n", "ARC"},
+        {"a far text", {}, "0\nTEXT\n8\n0\n10\n2000000\n20\n0\n40\n2.5\n1\nlejos\n", "TEXT"},
+        {"a far multiline text", {}, "0\nMTEXT\n8\n0\n10\n0\n20\n-2000000\n40\n2.5\n1\nlejos\n", "MTEXT"},
+        {"a far leader", {},
+         "0\nLEADER\n8\n0\n100\nAcDbLeader\n71\n0\n72\n0\n76\n2\n10\n2000000\n20\n0\n10\n2000010\n20\n5\n",
+         "LEADER"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CadDxfReadOptions options;
+        options.target = CadTargetUnits::millimetres;
+        const CadDxfReadResult read = ReadDxfBytes(row.header + "0\nSECTION\n2\nENTITIES\n" + row.far +
+                                                       "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDSEC\n0\nEOF\n",
+                                                   options);
+        ASSERT_TRUE(read.drawing) << qPrintable(read.reason);
+        EXPECT_EQ(read.drawing->EntityCount(), 1);
+        CadSkipped expected;
+        expected.outOfReach = {{row.type, 1}};
+        EXPECT_EQ(read.drawing->Skipped().Lines(), expected.Lines());
+    }
+}
+
 // Each entity's box against ezdxf's rendering of it.
 TEST(DxfEntityKinds, AnnotationsFacesHelicesTablesAndProxiesHaveEzdxfsBoxes)
 {

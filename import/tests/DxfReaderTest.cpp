@@ -7,6 +7,7 @@
 #include "import/CadDxfScan.h"
 #include "import/CadEntityReaders.h"
 #include "import/CadStrings.h"
+#include "import/tests/EzdxfBoxes.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/SpanChecks.h"
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
@@ -318,7 +319,6 @@ std::vector<BadFile> BadFiles()
     const QByteArray dwg("AC1015\0\0\0\0\0\x01", 12);
     QByteArray nul = Entities("0\nLINE\n8\n0\n10\n1\n20\n1\n11\n2\n21\n2\n");
     nul[nul.indexOf("11\n") + 3] = '\0';
-    const QByteArray longLine = Entities("0\nTEXT\n8\n0\n1\n" + QByteArray(1024, 'A') + "\n");
     const QByteArray hugePolyline = Entities("0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n1\n20\n2\n");
     const QByteArray hugeKnots = Entities("0\nSPLINE\n8\n0\n71\n3\n72\n2000000000\n73\n4\n");
     const QByteArray hugeControls = Entities("0\nSPLINE\n8\n0\n71\n3\n73\n2000000000\n");
@@ -347,7 +347,6 @@ std::vector<BadFile> BadFiles()
         {"truncated before its end marker", truncated, CadString(T::kTruncated)},
         {"truncated inside a pair", dxffixtures::Bulges().left(201), CadString(T::kTruncated)},
         {"NUL byte", nul, CadString(T::kNulByte, Line(nul, QByteArray("\0", 1)))},
-        {"line too long", longLine, CadString(T::kLineTooLong, Line(longLine, QByteArray(1024, 'A')), "1023")},
         {"huge LWPOLYLINE count", hugePolyline, CadString(T::kCountBeyondFile, Line(hugePolyline, "2000000000"), "2000000000")},
         {"huge SPLINE knot count", hugeKnots, CadString(T::kCountBeyondFile, Line(hugeKnots, "2000000000"), "2000000000")},
         {"huge SPLINE control count", hugeControls,
@@ -396,13 +395,28 @@ TEST(DxfReader, AHugeVertexCountIsRefusedBeforeTheLibraryAllocates)
     EXPECT_TRUE(ScanDxf(fits).ok);
 }
 
-// A line longer than the library's buffer made it read for ever.
-TEST(DxfReader, ALineLongerThanTheLibrarysBufferIsRefusedNotLoopedOn)
+// A line longer than the library's buffer made it read for ever, and then
+// refused the whole file: CAD programs write texts of 2049 characters and
+// longer data lines. Each value comes whole to what reads it.
+TEST(DxfReader, LinesLongerThanTheLibrarysBufferAreReadWhole)
 {
-    const QByteArray fits = Entities("0\nTEXT\n8\n0\n1\n" + QByteArray(1022, 'A') + "\r\n");
-    EXPECT_TRUE(ReadDxfBytes(fits).drawing);
-    const QByteArray over = Entities("0\nTEXT\n8\n0\n1\n" + QByteArray(1023, 'A') + "\r\n");
-    EXPECT_FALSE(ReadDxfBytes(over).drawing);
+    LetterBoxes shaper;
+    const QByteArray objects = "0\nSECTION\n2\nOBJECTS\n0\nXRECORD\n5\n300\n1\n" + QByteArray(2006, 'x') + "\n0\nENDSEC\n";
+    // Two-byte letters, so that a cut at the buffer's end would fall
+    // inside one.
+    const QByteArray wide = QString(1500, QChar(0x00F1)).toUtf8();
+    const QByteArray file = "0\nSECTION\n2\nENTITIES\n"
+                            "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n1\n1\n" + wide + "\r\n"
+                            "0\nMTEXT\n8\n0\n10\n0\n20\n50\n40\n1\n3\n" + QByteArray(3000, 'a') + "\n1\nbb\n"
+                            "0\nLINE\n8\n0\n10\n" + QByteArray(1100, ' ') + "5\n20\n-10\n11\n9\n21\n-10\n"
+                            "0\nENDSEC\n" + objects + "0\nEOF\n";
+    const CadDxfReadResult read = ReadDxfBytes(file);
+    ASSERT_TRUE(read.drawing) << qPrintable(read.reason);
+    ASSERT_EQ(read.drawing->EntityCount(), 3);
+    EXPECT_EQ(read.drawing->EntityAt(0).paths.size(), 1500u);
+    EXPECT_EQ(read.drawing->EntityAt(1).paths.size(), 3002u);
+    ASSERT_EQ(read.drawing->EntityAt(2).paths.size(), 1u);
+    EXPECT_TRUE(read.drawing->EntityAt(2).paths[0]->StartPoint2D().IsCoincident({5, -10}, 1e-12));
 }
 
 // The drawing comes in at its true size: the file's $INSUNITS (or

@@ -23,6 +23,31 @@ std::optional<CadShapedLine> NoLetters::Shape(const QString&, const CadTextFont&
     return CadShapedLine();
 }
 
+LetterBoxes::LetterBoxes() : previous_(SetCadTextShaper(this)) {}
+
+LetterBoxes::~LetterBoxes()
+{
+    SetCadTextShaper(previous_);
+}
+
+std::optional<CadShapedLine> LetterBoxes::Shape(const QString& text, const CadTextFont&)
+{
+    CadShapedLine line;
+    for (const QChar c : text) {
+        if (c != u' ') {
+            auto box = std::make_unique<vdContour>(-1, 0.001);
+            box->AddLine2D({line.advance, 0}, {line.advance + 0.6, 0}, 1);
+            box->LineTo(line.advance + 0.6, 1);
+            box->LineTo(line.advance, 1);
+            box->LineTo(line.advance, 0);
+            line.outlines.push_back(std::move(box));
+        }
+        line.advance += 0.8;
+    }
+    line.descent = 0.25;
+    return line;
+}
+
 std::map<std::uint64_t, geBox2> EzdxfBoxes(const QString& path)
 {
     const JudgeResult judged = RunPythonJudge(R"(

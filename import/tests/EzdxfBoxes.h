@@ -23,6 +23,18 @@ private:
     CadTextShaper* previous_;
 };
 
+// Lays out every letter as a 0.6 x 1 box on the baseline, the pen moving
+// 0.8 a letter, while it lives: texts are placed without a font.
+class LetterBoxes : public CadTextShaper {
+public:
+    LetterBoxes();
+    ~LetterBoxes() override;
+    std::optional<CadShapedLine> Shape(const QString& text, const CadTextFont&) override;
+
+private:
+    CadTextShaper* previous_;
+};
+
 // ezdxf's box of each entity of the model space, by handle: its parts
 // without texts (and without the definition points of dimensions), a
 // point grown by the half millimetre of the circle that marks it. Arcs,
