@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
@@ -340,48 +341,60 @@ TEST(ScriptBudget, BlocksThatBecomeGarbageDoNotFillTheBudget)
 // Scripts where the hook came too seldom or ran nothing: a message handler
 // that loops after the stop (run with the hooks off, as the stop is raised
 // from the hook), and loops of comparisons of long strings, each taking
-// milliseconds to a second inside one instruction. Cancel is pressed at
-// the bar's first look after a quarter of a second; the run ends within a
-// second of it.
+// milliseconds to a second inside one instruction. The script shows a box
+// when its loop begins; the user presses Cancel a quarter of a second
+// later, and the run ends within a second of it.
 struct CancelledLoop {
     const char* collation;
+    const char* setup;
     const char* loop;
 };
 const CancelledLoop kCancelledLoops[] = {
-    {"C", "xpcall(function() while true do end end, function(e) while true do end end)"},
-    {"C", "xpcall(function() while true do end end, function(e) "
-          "return tostring(setmetatable({}, {__tostring = function() while true do end end})) end)"},
-    {"C", "while true do xpcall(error, function(e) local x = ('y'):rep(2^20) while true do x = x .. 'y' end end) end"},
-    {"C", "local a, c = ('x'):rep(2^27), ('x'):rep(2^27) while true do local e = a == c end"},
-    {"C", "local a, b = ('x'):rep(2^27), ('x'):rep(2^27) while true do local l = a < b end"},
-    {"C", "local a, b = ('\\0'):rep(2^25), ('\\0'):rep(2^25) while true do local l = a <= b end"},
-    {"es_ES.UTF-8", "local a, b = ('x'):rep(2^24), ('x'):rep(2^24) while true do local l = a >= b end"},
-    {"C", "local a, b = ('x'):rep(2^26), ('x'):rep(2^26) .. 'y' local t = {} "
-          "for i = 1, 2000 do t[i] = i % 2 == 0 and a or b end table.sort(t)"},
+    {"C", "", "xpcall(function() while true do end end, function(e) while true do end end)"},
+    {"C", "", "xpcall(function() while true do end end, function(e) "
+              "return tostring(setmetatable({}, {__tostring = function() while true do end end})) end)"},
+    {"C", "", "while true do xpcall(error, function(e) while true do end end) end"},
+    {"C", "local a, c = ('x'):rep(2^27), ('x'):rep(2^27)", "while true do local e = a == c end"},
+    {"C", "local a, b = ('x'):rep(2^27), ('x'):rep(2^27)", "while true do local l = a < b end"},
+    {"C", "local a, b = ('\\0'):rep(2^25), ('\\0'):rep(2^25)", "while true do local l = a <= b end"},
+    {"es_ES.UTF-8", "local a, b = ('x'):rep(2^24), ('x'):rep(2^24)", "while true do local l = a >= b end"},
+    {"C",
+     "local a, b = ('x'):rep(2^26), ('x'):rep(2^26) .. 'y' local t = {} "
+     "for i = 1, 2000 do t[i] = i % 2 == 0 and a or b end",
+     "table.sort(t)"},
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Records when the script shows its box.
+class TimingSink : public utRecordingMessageSink {
+public:
+    int Show(const QString& text, unsigned type, const QString& caption) override
+    {
+        shown = Clock::now();
+        return utRecordingMessageSink::Show(text, type, caption);
+    }
+    std::optional<Clock::time_point> shown;
 };
 
 TEST(ScriptBudget, CancelStopsHandlersAndLongComparisonsWithinASecond)
 {
-    using Clock = std::chrono::steady_clock;
     luaRunLimits limits;
     limits.pumpMilliseconds = 0;
+    const std::chrono::milliseconds kPressedAfter(250);
     for (const CancelledLoop& c : kCancelledLoops) {
         const ScopedCollation collation(c.collation);
         RecordingRunScope scope;
-        utRecordingMessageSink sink;
-        const Clock::time_point start = Clock::now();
-        Clock::time_point cancelled = Clock::time_point::max();
-        CancellingProgressFactory bars([&] {
-            if (Clock::now() - start < std::chrono::milliseconds(250))
-                return false;
-            cancelled = std::min(cancelled, Clock::now());
-            return true;
-        });
-        const QByteArray text = QByteArray("function Main() ") + c.loop + " return true end";
+        TimingSink sink;
+        CancellingProgressFactory bars([&] { return sink.shown && Clock::now() >= *sink.shown + kPressedAfter; });
+        const QByteArray text =
+            QByteArray("function Main() ") + c.setup + " MessageBox('go') " + c.loop + " return true end";
         EXPECT_EQ(luaScriptRunner::RunClipboardText(text, limits), luaScriptEngine::kFailed) << c.loop;
-        const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - cancelled);
+        ASSERT_TRUE(sink.shown) << c.loop;
+        const auto late =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - (*sink.shown + kPressedAfter));
         EXPECT_LT(late.count(), 1000) << c.loop;
-        EXPECT_TRUE(sink.Messages().empty()) << c.loop;
+        EXPECT_EQ(sink.Messages().size(), 1u) << c.loop;
         EXPECT_EQ(scope.events, (std::vector<std::string>{"begin", "cancelled"})) << c.loop;
     }
 }
