@@ -12,6 +12,13 @@ QString dz::scripting::FormPagePolicy()
                           "font-src file: data:; "
                           "media-src file: data: blob:; "
                           "connect-src file:; "
+                          // Named although 'none' is the default: workers
+                          // would otherwise fall back to script-src.
+                          "worker-src 'none'; "
+                          "child-src 'none'; "
+                          "frame-src 'none'; "
+                          "object-src 'none'; "
+                          "manifest-src 'none'; "
                           "form-action 'none'; "
                           "base-uri 'none'");
 }

@@ -467,6 +467,12 @@ TEST_F(HTMLDialog, APageStartsNoWorkerAndReachesNoNetwork)
             w.port.onmessage = heard('shared');
             w.port.start();
         });
+        attempt('workerfile', function () { new Worker('worker.js').onmessage = heard('workerfile'); });
+        attempt('sharedfile', function () {
+            var w = new SharedWorker('worker.js');
+            w.port.onmessage = heard('sharedfile');
+            w.port.start();
+        });
         attempt('sharedblob', function () {
             var w = new SharedWorker(blobAddress());
             w.port.onmessage = heard('sharedblob');
@@ -523,8 +529,8 @@ TEST_F(HTMLDialog, APageStartsNoWorkerAndReachesNoNetwork)
                                 QStringLiteral("websocket"), QStringLiteral("fetch")})
         EXPECT_NE(results.value(name).toString(), QStringLiteral("reached")) << name.toStdString();
     // Workers are refused outright, not started and then starved.
-    for (const QString& name : {QStringLiteral("worker"), QStringLiteral("workerblob"), QStringLiteral("shared"),
-                                QStringLiteral("sharedblob")})
+    for (const QString& name : {QStringLiteral("worker"), QStringLiteral("workerblob"), QStringLiteral("workerfile"),
+                                QStringLiteral("shared"), QStringLiteral("sharedblob"), QStringLiteral("sharedfile")})
         EXPECT_EQ(results.value(name).toString(), QStringLiteral("refused")) << name.toStdString();
     EXPECT_EQ(results.value(QStringLiteral("inside")).toString(), QStringLiteral("read:inside"));
 }
