@@ -64,6 +64,33 @@ int SetMetatable(lua_State* L)
     return 1;
 }
 
+// The user value of a program object holds what the binding keeps for it;
+// one changed or taken away crashes the binding at the object's next use.
+int UserValue(lua_State* L, bool get)
+{
+    if (lua_type(L, 1) == LUA_TUSERDATA)
+        return luaL_error(L, "the user values of files and program objects are not available to scripts");
+    if (get) {
+        lua_pushnil(L);
+        return 1;
+    }
+    // Lua's own errors for anything else.
+    if (lua_type(L, 1) == LUA_TLIGHTUSERDATA)
+        return luaL_argerror(L, 1, "full userdata expected, got light userdata");
+    luaL_checktype(L, 1, LUA_TUSERDATA);
+    return 0;
+}
+
+int GetUserValue(lua_State* L)
+{
+    return UserValue(L, true);
+}
+
+int SetUserValue(lua_State* L)
+{
+    return UserValue(L, false);
+}
+
 int GetRegistry(lua_State* L)
 {
     return luaL_error(L, "'debug.getregistry' is not available: the registry holds the program's own objects");
@@ -160,7 +187,8 @@ void GuardDebugLibrary(lua_State* L)
     const luaL_Reg functions[] = {{"getmetatable", &GetMetatable}, {"setmetatable", &SetMetatable},
                                   {"getregistry", &GetRegistry},   {"getupvalue", &GetUpvalue},
                                   {"setupvalue", &SetUpvalue},     {"getlocal", &GetLocal},
-                                  {"setlocal", &SetLocal},         {nullptr, nullptr}};
+                                  {"setlocal", &SetLocal},         {"getuservalue", &GetUserValue},
+                                  {"setuservalue", &SetUserValue}, {nullptr, nullptr}};
     luaL_setfuncs(L, functions, 0);
     lua_pop(L, 1);
 }

@@ -11,6 +11,8 @@
 //   table's that already has __gc (one the libraries made);
 // - debug.getmetatable shows no userdata's metatable, as getmetatable;
 // - debug.getregistry is refused;
+// - debug.getuservalue and debug.setuservalue refuse every userdata (files
+//   and bound objects: the binding keeps its own table there);
 // - debug.getupvalue and debug.setupvalue see no upvalues of C functions;
 // - debug.getlocal and debug.setlocal see no values of C functions'
 //   stack levels.

@@ -66,6 +66,8 @@ const Rule kRules[] = {
     {"'(.*)' is not available to clipboard scripts", kStrScriptNotForClipboard, "r"},
     {"'debug\\.sethook' is not available: the program watches the script through the hook", kStrScriptNoSethook, ""},
     {"__gc metamethods are not available to scripts", kStrScriptNoGc, ""},
+    {"the user values of files and program objects are not available to scripts", kStrScriptNoUserValue, ""},
+    {"strings longer than 16 MB cannot be compared in alphabetical order", kStrScriptCollateTooLong, ""},
     {"'(.*)' is reserved for the binding", kStrScriptReservedName, "r"},
     {"No such operator defined", kStrScriptNoOperator, ""},
     {"No matching overload found, candidates:(.*)", kStrScriptNoOverload, "r"},

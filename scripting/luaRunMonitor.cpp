@@ -48,7 +48,24 @@ std::size_t BlockShift()
     return shift;
 }
 
+thread_local luaRunMonitor* t_activeRun = nullptr;
+
 } // namespace
+
+luaRunMonitor* luaRunMonitor::Active()
+{
+    return t_activeRun;
+}
+
+luaRunMonitor::ActiveRun::ActiveRun(luaRunMonitor& monitor) : previous_(t_activeRun)
+{
+    t_activeRun = &monitor;
+}
+
+luaRunMonitor::ActiveRun::~ActiveRun()
+{
+    t_activeRun = previous_;
+}
 
 luaRunMonitor::luaRunMonitor(const luaRunLimits& limits, utProgressBar* progress)
     : limits_(limits), progress_(progress), collectAt_(kFirstCollection),
@@ -193,6 +210,13 @@ void luaRunMonitor::ChargeWork(lua_State* L, std::uint64_t steps)
     luaRunMonitor& monitor = Of(L);
     monitor.executed_ += steps;
     monitor.RaiseAnyStop(L);
+}
+
+void luaRunMonitor::NoteWork(std::uint64_t steps)
+{
+    executed_ += steps;
+    if (main_)
+        ArmRunningThread();
 }
 
 void luaRunMonitor::RaiseAnyStop(lua_State* L)

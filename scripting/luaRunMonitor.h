@@ -32,6 +32,13 @@
 //   and Cancel, the stops and the instruction limit bind there as in the
 //   hook. ChargeWork raises as the hook does, so its callers keep no C++
 //   object alive across it.
+// - Lua's own string comparisons (luaStringComparisons) report their
+//   bytes to the monitor of the active run (ActiveRun): inside the
+//   script's own code they charge them as ChargeWork does; called from a
+//   C function they only arm the hook, so the next instruction looks.
+// - Once a stop holds (StopHolds), no script function runs as a message
+//   handler: the hook raises the stop with the hooks off, and a handler
+//   called from there could loop where nothing stops it.
 // - Every block it hands out lies 8 bytes past a 16-byte boundary, so that
 //   Lua's userdata payloads (after a 40-byte header) are 16-byte aligned as
 //   the binding's C++ objects require.
@@ -66,6 +73,26 @@ public:
     // Steps of work done inside one library call of the running script
     // (see the contract); raises the stop when there is one.
     static void ChargeWork(lua_State* L, std::uint64_t steps);
+    // Work done by Lua's own code where no Lua error may be raised: counted
+    // against the instruction limit, and the hook armed for the running
+    // thread's next instruction, where the stops bind.
+    void NoteWork(std::uint64_t steps);
+
+    // The run this thread executes a script for (while an ActiveRun of it
+    // lives), or nullptr.
+    static luaRunMonitor* Active();
+    class ActiveRun {
+    public:
+        explicit ActiveRun(luaRunMonitor& monitor);
+        ~ActiveRun();
+        ActiveRun(const ActiveRun&) = delete;
+        ActiveRun& operator=(const ActiveRun&) = delete;
+
+    private:
+        luaRunMonitor* previous_;
+    };
+    // The thread that runs now: the main one, or the coroutine last resumed.
+    lua_State* RunningThread() const;
 
     // The coroutine replacements report which thread runs.
     void Resuming(lua_State* thread);
@@ -73,6 +100,8 @@ public:
 
     Stop StopReason() const { return stop_; }
     bool Stopped() const { return stop_ != Stop::None; }
+    // A stop holds or the state is closing: every further instruction raises.
+    bool StopHolds() const { return stop_ != Stop::None || closing_; }
     // Stops the script (every next instruction raises) before the state
     // closes, so that nothing run while closing can hang.
     void StopForClose();
@@ -101,7 +130,6 @@ private:
     void Collect(lua_State* L);
     [[noreturn]] void Raise(lua_State* L, Stop stop);
     void ArmRunningThread();
-    lua_State* RunningThread() const;
 
     luaRunLimits limits_;
     utProgressBar* progress_;

@@ -12,6 +12,7 @@
 #include "scripting/luaPatternMatching.h"
 #include "scripting/luaRunMonitor.h"
 #include "scripting/luaScriptExit.h"
+#include "scripting/luaStringComparisons.h"
 #include "scripting/luaStringCopies.h"
 #include "scripting/luaStringRepeat.h"
 #include "scripting/luaTableLibrary.h"
@@ -251,6 +252,33 @@ int CollectGarbage(lua_State* L)
     return 1;
 }
 
+// ---- Message handlers: none of the script's once a stop holds -----------------------------
+
+// The stop is raised from the hook, where Lua runs the message handler
+// with the hooks off: a script's handler that loops there could never be
+// stopped. Once a stop holds, the error passes the handler by.
+int StopPassingHandler(lua_State* L)
+{
+    if (luaRunMonitor::Of(L).StopHolds())
+        return 1;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+// xpcall(f, handler, ...) with a handler function wrapped as above; any
+// other handler runs no code (Lua reports "error in error handling").
+int GuardedXpcall(lua_State* L)
+{
+    if (lua_isfunction(L, 2)) {
+        lua_pushvalue(L, 2);
+        lua_pushcclosure(L, &StopPassingHandler, 1);
+        lua_replace(L, 2);
+    }
+    return CallOriginal(L);
+}
+
 // ---- Coroutines: the monitor must know which thread runs ----------------------------------
 
 // Resumes `co` with `arguments` values from L; the number of results moved
@@ -482,6 +510,8 @@ void OpenGuardedLibraries(lua_State* L)
     Wrap(L, globals, "getmetatable", &GetMetatable);
     Wrap(L, globals, "setmetatable", &SetMetatable);
     Wrap(L, globals, "collectgarbage", &CollectGarbage);
+    Wrap(L, globals, "xpcall", &GuardedXpcall);
+    WatchStringComparisons();
 
     lua_getfield(L, globals, LUA_STRLIBNAME);
     ClearField(L, -1, "dump");

@@ -14,7 +14,10 @@
 // the automatic collector on or change its pace, its original out of the
 // debug library's reach; coroutines that tell the watch which thread runs;
 // debug.sethook refused (the watch's hook is Cancel, the memory budget and
-// the instruction limit); metatables of userdata hidden from getmetatable
+// the instruction limit); no message handler of xpcall run once a stop
+// holds (the hook raises the stop with the hooks off, where a looping
+// handler could never be stopped); Lua's own string comparisons charged
+// (luaStringComparisons); metatables of userdata hidden from getmetatable
 // (bound objects and files); luabind's classes written in Lua gone, and
 // names beginning with "__" kept out of bound classes and objects; the
 // library functions that run long inside one call charge their work to the

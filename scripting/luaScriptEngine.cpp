@@ -245,6 +245,7 @@ QString luaScriptEngine::Run(QByteArrayView text, const QByteArray& chunkName, c
 {
     luabind::set_pcall_callback(&ScriptErrorHandler);
     const LocaleKeeper locale;
+    const luaRunMonitor::ActiveRun active(*monitor_);
     reported_ = false;
     lua_settop(L_, 0);
     const QByteArray shortSource = ShortSource(L_, chunkName);

@@ -1,9 +1,11 @@
 #include "scripting/luaTableLibrary.h"
 
+#include "scripting/luaStringComparisons.h"
 #include "scripting/luaWorkMeter.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -148,11 +150,25 @@ void Set2(lua_State* L, int i, int j)
     lua_rawseti(L, 1, j);
 }
 
+// Two strings compare by their bytes up to the shorter's end, in the
+// language order (luaStringComparisons) for as long as Lua's own allows.
+void ChargeStringComparison(lua_State* L, int a, int b, luaWorkMeter& meter)
+{
+    if (lua_type(L, a) != LUA_TSTRING || lua_type(L, b) != LUA_TSTRING)
+        return;
+    const std::size_t shorter = std::min(lua_rawlen(L, a), lua_rawlen(L, b));
+    if (RefusesToCollate(shorter))
+        luaL_error(L, "%s", kCollateRefusal);
+    meter.ChargeBytes(shorter);
+}
+
 bool Less(lua_State* L, int a, int b, luaWorkMeter& meter)
 {
     meter.Charge(1);
-    if (lua_isnil(L, 2))
+    if (lua_isnil(L, 2)) {
+        ChargeStringComparison(L, a, b, meter);
         return lua_compare(L, a, b, LUA_OPLT) != 0;
+    }
     lua_pushvalue(L, 2);
     lua_pushvalue(L, a - 1);  // -1 for the function pushed
     lua_pushvalue(L, b - 2);  // -2 for the function and a

@@ -7,7 +7,9 @@
 // neither Cancel nor the instruction limit able to stop it. These follow
 // Lua 5.2's table library step for step (the same results, the same order
 // of comparisons and the same messages) and charge every element moved,
-// read or compared.
+// read or compared; two strings compared charge their bytes, and sort
+// refuses, as the script's own < does, strings too long to compare in the
+// language order (luaStringComparisons).
 //
 // CONTRACT
 // - Only for states made by luaRunMonitor::NewState.

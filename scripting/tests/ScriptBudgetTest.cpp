@@ -15,9 +15,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <clocale>
+#include <optional>
 #include <string>
 
 namespace {
+
+// The language order strings compare in, while it lives.
+class ScopedCollation {
+public:
+    explicit ScopedCollation(const char* name) : saved_(std::setlocale(LC_COLLATE, nullptr))
+    {
+        EXPECT_NE(std::setlocale(LC_COLLATE, name), nullptr) << name << " missing";
+    }
+    ~ScopedCollation() { std::setlocale(LC_COLLATE, saved_.c_str()); }
+    ScopedCollation(const ScopedCollation&) = delete;
+    ScopedCollation& operator=(const ScopedCollation&) = delete;
+
+private:
+    std::string saved_;
+};
 
 // Runs the chunk in the state; its results (or "error: " and the message)
 // as text. The chunk's name is "=t" in every state, so that messages agree.
@@ -122,6 +140,18 @@ TEST(ScriptBudget, ChargedLibraryFunctionsGiveWhatLuasOwnGive)
         "return tonumber('1', 37)",
         "return tonumber({}, 10)",
         "return tonumber('1', 'x')",
+        "return tonumber('INF'), tonumber('NAN'), tonumber('-Inf'), tonumber(' nAn '), tonumber('0x1P4'), tonumber('1E2')",
+    };
+    // Compared in the Spanish language order (strcoll) where Lua's own
+    // compares so: case, accents and zero bytes.
+    const char* comparisonChunks[] = {
+        "return 'a' < 'B', 'B' < 'a', 'a' < 'b', 'Z' < 'a', 'n' < '\\195\\177', '\\195\\177' < 'o', 'a' <= 'a', 'b' <= 'a'",
+        "return 'a\\0b' < 'a\\0c', 'a\\0' < 'a', 'a' < 'a\\0', 'a\\0\\0' <= 'a\\0', ('\\0'):rep(5000) < ('\\0'):rep(5001)",
+        "local a, b = ('x'):rep(100000), ('x'):rep(100000) return a == b, a < b, a <= b, a .. 'y' > b, a == b .. ''",
+        "local t = {'pera', 'Uva', '\\195\\161ngel', 'higo', 'b\\0a', 'b', 'B', 'Lima', 'lima', 'zeta'} "
+        "table.sort(t) return table.concat(t, ',')",
+        "local t = {} for i = 1, 300 do t[i] = ('k'):rep(70) .. ((i * 7919) % 503) end table.sort(t) "
+        "return t[1], t[150], t[300]",
     };
     const char* patternChunks[] = {
         "return ('hello world'):find('o w')",
@@ -181,6 +211,14 @@ TEST(ScriptBudget, ChargedLibraryFunctionsGiveWhatLuasOwnGive)
         EXPECT_EQ(Render(charged.L(), chunk), Render(own, chunk)) << chunk;
     for (const char* chunk : patternChunks)
         EXPECT_EQ(Render(charged.L(), chunk), Render(own, chunk)) << chunk;
+    {
+        const ScopedCollation spanish("es_ES.UTF-8");
+        for (const char* chunk : comparisonChunks) {
+            const std::string expected = Render(own, chunk);
+            const luaRunMonitor::ActiveRun active(luaRunMonitor::Of(charged.L()));
+            EXPECT_EQ(Render(charged.L(), chunk), expected) << chunk;
+        }
+    }
     lua_close(own);
 }
 
@@ -298,6 +336,128 @@ TEST(ScriptBudget, BlocksThatBecomeGarbageDoNotFillTheBudget)
     limits.memoryBudget = std::size_t{256} << 20;
     ScriptState state(limits, nullptr, nullptr, luaScriptOrigin::kMenuScript);
     EXPECT_EQ(state.Run("local s for i = 1, 16 do s = ('x'):rep(16 * 2^20) end return #s"), "16777216");
+}
+
+// Scripts where the hook came too seldom or ran nothing: a message handler
+// that loops after the stop (run with the hooks off, as the stop is raised
+// from the hook), and loops of comparisons of long strings, each taking
+// milliseconds to a second inside one instruction. The script shows a box
+// when its loop begins; the user presses Cancel a quarter of a second
+// later, and the run ends within a second of it.
+struct CancelledLoop {
+    const char* collation;
+    const char* setup;
+    const char* loop;
+};
+const CancelledLoop kCancelledLoops[] = {
+    {"C", "", "xpcall(function() while true do end end, function(e) while true do end end)"},
+    {"C", "", "xpcall(function() while true do end end, function(e) "
+              "return tostring(setmetatable({}, {__tostring = function() while true do end end})) end)"},
+    {"C", "", "while true do xpcall(error, function(e) while true do end end) end"},
+    {"C", "local a, c = ('x'):rep(2^27), ('x'):rep(2^27)", "while true do local e = a == c end"},
+    {"C", "local a, b = ('x'):rep(2^27), ('x'):rep(2^27)", "while true do local l = a < b end"},
+    {"C", "local a, b = ('\\0'):rep(2^25), ('\\0'):rep(2^25)", "while true do local l = a <= b end"},
+    {"es_ES.UTF-8", "local a, b = ('x'):rep(2^24), ('x'):rep(2^24)", "while true do local l = a >= b end"},
+    {"C",
+     "local a, b = ('x'):rep(2^26), ('x'):rep(2^26) .. 'y' local t = {} "
+     "for i = 1, 2000 do t[i] = i % 2 == 0 and a or b end",
+     "table.sort(t)"},
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Records when the script shows its box.
+class TimingSink : public utRecordingMessageSink {
+public:
+    int Show(const QString& text, unsigned type, const QString& caption) override
+    {
+        shown = Clock::now();
+        return utRecordingMessageSink::Show(text, type, caption);
+    }
+    std::optional<Clock::time_point> shown;
+};
+
+TEST(ScriptBudget, CancelStopsHandlersAndLongComparisonsWithinASecond)
+{
+    luaRunLimits limits;
+    limits.pumpMilliseconds = 0;
+    const std::chrono::milliseconds kPressedAfter(250);
+    for (const CancelledLoop& c : kCancelledLoops) {
+        const ScopedCollation collation(c.collation);
+        RecordingRunScope scope;
+        TimingSink sink;
+        CancellingProgressFactory bars([&] { return sink.shown && Clock::now() >= *sink.shown + kPressedAfter; });
+        const QByteArray text =
+            QByteArray("function Main() ") + c.setup + " MessageBox('go') " + c.loop + " return true end";
+        EXPECT_EQ(luaScriptRunner::RunClipboardText(text, limits), luaScriptEngine::kFailed) << c.loop;
+        ASSERT_TRUE(sink.shown) << c.loop;
+        const auto late =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - (*sink.shown + kPressedAfter));
+        EXPECT_LT(late.count(), 1000) << c.loop;
+        EXPECT_EQ(sink.Messages().size(), 1u) << c.loop;
+        EXPECT_EQ(scope.events, (std::vector<std::string>{"begin", "cancelled"})) << c.loop;
+    }
+}
+
+// The instruction limit and the memory stop hold as Cancel does.
+TEST(ScriptBudget, AMessageHandlerRunsNoCodeOnceAStopHolds)
+{
+    luaRunLimits counted;
+    counted.instructionLimit = 1000000;
+    luaRunLimits small;
+    small.memoryBudget = std::size_t{64} << 20;
+    struct Row {
+        luaRunLimits limits;
+        const char* script;
+        const char* stop;
+    };
+    const Row rows[] = {
+        {counted, "return xpcall(function() while true do end end, function(e) while true do end end)",
+         "error: instruction limit reached"},
+        // Small blocks pass the budget, and the hook raises the stop.
+        {small, "return xpcall(function() local l while true do l = {l} end end, function(e) while true do end end)",
+         "error: not enough memory"},
+    };
+    for (const Row& row : rows) {
+        ScriptState state(row.limits);
+        EXPECT_EQ(state.Run(row.script), row.stop) << row.script;
+    }
+    // Before any stop a handler runs as Lua's does.
+    ScriptState state;
+    EXPECT_EQ(state.Run("return xpcall(error, function(e) return 'handled ' .. tostring(e) end, 'x')"),
+              "false, handled x");
+    EXPECT_EQ(state.Run("return xpcall(error, 7, 'x')"), "false, error in error handling");
+}
+
+// Comparisons in a language order of strings over 16 MB take longer than
+// the user waits for Cancel: they are refused, by < as by sort, with the
+// message in Spanish. In byte order every length compares.
+TEST(ScriptBudget, LongStringsAreComparedInByteOrderAndRefusedInALanguageOrder)
+{
+    struct Row {
+        const char* collation;
+        const char* script;
+        const char* box;
+    };
+    const Row rows[] = {
+        {"es_ES.UTF-8", "MessageBox(tostring(('x'):rep(2^24) < ('x'):rep(2^24) .. 'y'))", "true"},
+        {"es_ES.UTF-8", "MessageBox(tostring(('x'):rep(2^24 + 1) < ('x'):rep(2^24 + 1)))",
+         "no se pueden comparar por orden alfabético cadenas de más de 16 MB"},
+        {"es_ES.UTF-8", "table.sort({('x'):rep(2^24 + 1), ('y'):rep(2^24 + 1)})",
+         "no se pueden comparar por orden alfabético cadenas de más de 16 MB"},
+        {"es_ES.UTF-8", "MessageBox(tostring(('x'):rep(2^25) == ('x'):rep(2^25)))", "true"},
+        {"C", "local t = {('y'):rep(2^25), ('x'):rep(2^25)} table.sort(t) "
+              "MessageBox(tostring(t[1] < t[2]) .. t[1]:sub(1, 1) .. tostring(t[1] <= ('x'):rep(2^25)))",
+         "truextrue"},
+    };
+    for (const Row& row : rows) {
+        const ScopedCollation collation(row.collation);
+        utRecordingMessageSink sink;
+        luaScriptRunner::RunClipboardText(QByteArray("function Main() ") + row.script + " return true end");
+        ASSERT_EQ(sink.Messages().size(), 1u) << row.script;
+        EXPECT_TRUE(sink.Messages()[0].text.endsWith(QString::fromUtf8(row.box)))
+            << row.script << ": " << sink.Messages()[0].text.toStdString();
+    }
 }
 
 } // namespace

@@ -39,6 +39,8 @@ TEST(ScriptErrorText, KnownMessagesAreTranslatedAndTheirPositionsAndNamesKept)
          "«io.open» no está disponible en los scripts pegados del portapapeles"},
         {"", "tolerance is not a finite number", "«tolerance» no es un número finito"},
         {"", "not enough memory", "memoria insuficiente"},
+        {"", "the user values of files and program objects are not available to scripts",
+         "los valores de usuario de los archivos y de los objetos del programa no están disponibles para los scripts"},
         // A quoted name that looks like a placeholder stays as it is.
         {"", "attempt to index field '%2' (a nil value)", "se intenta indexar el campo «%2», que es de tipo nil"},
         // A script's own words are not the program's to translate.

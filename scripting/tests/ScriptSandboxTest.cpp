@@ -170,6 +170,18 @@ TEST(ScriptSandbox, TheDebugLibraryReachesNoFinalizerNoCollectorAndNoLibraryFunc
         {"local up = 3 local function f() return up end debug.setupvalue(f, 1, 4) return debug.getupvalue(f, 1)",
          "up, 4"},
         {"local mt = {} local t = debug.setmetatable({}, mt) return getmetatable(t) == mt", "true"},
+        // The binding keeps its own table in an object's user value: one
+        // taken away crashed the program at the object's next use.
+        {"debug.setuservalue(CadDocument(), nil)",
+         "error: the user values of files and program objects are not available to scripts"},
+        {"debug.setuservalue(Point2D(1, 2), {})",
+         "error: the user values of files and program objects are not available to scripts"},
+        {"return debug.getuservalue(CadDocument())",
+         "error: the user values of files and program objects are not available to scripts"},
+        {"return debug.getuservalue(io.stdout)",
+         "error: the user values of files and program objects are not available to scripts"},
+        {"return CadDocument().Unknown, debug.getuservalue({}), debug.getuservalue(1)", "nil, nil, nil"},
+        {"debug.setuservalue({}, {})", "error: bad argument #1 to 'setuservalue' (userdata expected, got table)"},
         {"local f = io.tmpfile() f:write('ab') f:seek('set') return f:read('*a'), io.type(f), tostring(f):sub(1, 5)",
          "ab, file, file "},
     };

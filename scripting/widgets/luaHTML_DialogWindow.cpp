@@ -2,10 +2,12 @@
 
 #include "resources/StringTable.h"
 #include "scripting/luaHTML_Dialog.h"
+#include "scripting/widgets/luaFormPagePolicy.h"
 #include "scripting/widgets/luaHTML_DialogBridge.h"
 #include "scripting/widgets/luaNoPeerConnections.h"
 #include "util/MessageBoxes.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -116,21 +118,44 @@ private:
 };
 
 // A page that opens no other window and goes nowhere its folder does not
-// hold.
+// hold. The page itself is shown once, with its policy (luaFormPagePolicy):
+// any later document in the window (a link followed, a form sent, the
+// address changed) would come without it, so the window keeps the page it
+// showed first; moving within it (to an anchor) stays allowed.
 class DialogPage : public QWebEnginePage {
 public:
-    DialogPage(const QString& folder, QObject* parent) : QWebEnginePage(parent), folder_(folder) {}
+    DialogPage(const QString& folder, const QUrl& page, QObject* parent)
+        : QWebEnginePage(parent), folder_(folder), page_(page)
+    {
+    }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
     {
-        return luaHTML_DialogWindow::MayLoad(url, folder_);
+        if (!isMainFrame)
+            return luaHTML_DialogWindow::MayLoad(url, folder_);
+        if (!shown_) {
+            shown_ = true;
+            return true;
+        }
+        return url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == page_.adjusted(QUrl::RemoveFragment);
     }
 
 private:
     QString folder_;
+    QUrl page_;
+    bool shown_ = false;
 };
+
+// The page's text with its policy; empty when the file cannot be read.
+QString PolicedPage(const QUrl& url)
+{
+    QFile file(url.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return dz::scripting::WithFormPagePolicy(dz::scripting::DecodeFormPage(file.readAll()));
+}
 
 // The canonical folder of a local page; empty when it has none.
 QString PageFolder(const QUrl& url)
@@ -240,7 +265,7 @@ luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* pare
     const QString folder = PageFolder(url);
     view_ = new QWebEngineView(this);
     view_->setAcceptDrops(false);
-    auto* page = new DialogPage(folder, view_);
+    auto* page = new DialogPage(folder, url, view_);
     page->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     interceptor_ = new FolderInterceptor(folder, page);
@@ -266,10 +291,11 @@ luaHTML_DialogWindow::luaHTML_DialogWindow(luaHTML_Dialog& dialog, QWidget* pare
 
     resize(dialog.Width(), dialog.Height());
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) { OnLoadFinished(ok); });
+    // The page's folder is its base: its own files load as before.
     if (folder.isEmpty())
         view_->setHtml(QString());
     else
-        view_->load(url);
+        view_->setHtml(PolicedPage(url), url);
 }
 
 luaHTML_DialogWindow::~luaHTML_DialogWindow() = default;

@@ -1,7 +1,8 @@
 // A run under the real busy bar: a click on its Cancel stops scripts that
-// loop, that swallow errors with pcall, that loop in coroutines or in calls
-// of the library, and the offsets they started; the scope sees one cancel;
-// other input is discarded.
+// loop, that swallow errors with pcall, that loop in coroutines, in calls
+// of the library, in a message handler or in comparisons of long strings,
+// and the offsets they started; the scope sees one cancel; other input is
+// discarded.
 
 #include "scripting/luaScriptEngine.h"
 #include "scripting/luaScriptRunner.h"
@@ -67,6 +68,9 @@ TEST(ScriptCancel, TheBarsCancelStopsLoopsThatPcallOrCoroutinesKeepGoing)
         // Seconds inside each call of the library, where no hook runs.
         "while true do string.rep('', 2^31 - 1) end",
         "local t = {('qwertyuiopasdfghjklz'):rep(45000):byte(1, -1)} while true do table.sort(t) end",
+        // A message handler that loops after the stop, and long comparisons.
+        "xpcall(function() while true do end end, function(e) while true do end end)",
+        "local a, c = ('x'):rep(2^27), ('x'):rep(2^27) while true do local e = a == c end",
     };
     for (const char* loop : loops) {
         const CancelledRun run = RunAndCancel(QByteArray("function Main() ") + loop + " return true end");
