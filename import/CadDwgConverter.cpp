@@ -39,7 +39,7 @@ const QString kOutputName = QStringLiteral("drawing.dxf");
 
 // The private folders' names in the temporary folder: a killed run's are
 // found by it at the next start.
-const QString kWorkFolderPrefix = QStringLiteral("dravon-zentaro-dwg");
+const QString kWorkFolderPrefix = QString::fromLatin1(dz::import::kDwgWorkFolderPrefix);
 
 // A copy of the drawing moves this much between two looks at Cancel and
 // the clock: a few milliseconds of disk work.

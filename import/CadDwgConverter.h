@@ -63,6 +63,10 @@ struct DZ_EXPORT CadDwgConversion {
 
 namespace dz::import {
 
+// The name of the private folders of DWG conversions in the temporary
+// folder, before "-XXXXXX".
+inline constexpr char kDwgWorkFolderPrefix[] = "dravon-zentaro-dwg";
+
 // The converter's script and the package it loads, inside its folder.
 DZ_EXPORT QString DwgConverterScript(const QString& converterFolder);
 DZ_EXPORT QString DwgConverterPackage(const QString& converterFolder);
