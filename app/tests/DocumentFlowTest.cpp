@@ -386,6 +386,7 @@ TEST_F(ProgramFixture, WhatAKilledSaveAndAKilledDwgImportLeftIsGoneAfterTheNextS
         const dz::platform::WorkFolder conversion(QStringLiteral("dravon-zentaro-dwg"));
         if (conversion.IsValid())
             QFile::link(project, conversion.Path() + QStringLiteral("/drawing.dwg"));
+        KillThisProcess();
     });
     const auto hidden = QDir::Files | QDir::Hidden;
     ASSERT_EQ(QDir(documents.path()).entryList(hidden).size(), 2) << "the killed save left its temporary";

@@ -40,6 +40,7 @@ void KillASaveOf(const QString& target, const QString& journal)
         SaveFile file(target);
         if (file.Open())
             file.Write(QByteArray(2 << 20, 'k'));
+        KillThisProcess();
     });
 }
 
@@ -92,6 +93,7 @@ TEST(Leftovers, AKilledRunsWorkFolderIsRemovedAndARunningOneKept)
         dz::platform::WorkFolder work(prefix, parent.path());
         if (work.IsValid())
             QFile::link(QStringLiteral("/etc/hostname"), work.Path() + QStringLiteral("/drawing.dwg"));
+        KillThisProcess();
     });
     ASSERT_EQ(Hidden(parent.path()).size(), 1) << "the killed run left its folder";
     const QString otherPrefix = parent.file("otra-cosa-abcdef");

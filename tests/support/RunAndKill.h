@@ -1,7 +1,8 @@
 #pragma once
 // A run of the program killed in the middle of its work, as a user's
-// kill -9: the work runs in a child process that gets SIGKILL as soon as
-// it is done, so that nothing of its own clean-up runs.
+// kill -9: the work runs in a child process and ends by calling
+// KillThisProcess() while its objects still live, so that none of their
+// clean-up runs.
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+[[noreturn]] inline void KillThisProcess()
+{
+    ::raise(SIGKILL);
+    ::_exit(1);
+}
+
 inline void RunAndKill(const std::function<void()>& work)
 {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         work();
-        ::raise(SIGKILL);
-        ::_exit(1);
+        KillThisProcess();
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
