@@ -16,6 +16,7 @@
 #include "import/CadCurves.h"
 #include "import/CadDrawing.h"
 #include "import/CadDxfPairs.h"
+#include "platform/Export.h"
 
 #include <cstdint>
 #include <functional>
@@ -92,8 +93,8 @@ using HatchWorkCheck = std::function<bool(std::int64_t bytes)>;
 
 // The loop's closed contour; null when it makes no path or the check
 // stopped it.
-std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
-                                         const HatchWorkCheck& check = {});
+DZ_EXPORT std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
+                                                   const HatchWorkCheck& check = {});
 
 // Whether the pattern fills the loop under the hatch's style.
 bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style);
