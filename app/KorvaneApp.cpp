@@ -8,8 +8,11 @@
 #include "app/utMainWndPlacement.h"
 #include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
+#include "import/CadDwgConverter.h"
+#include "platform/SaveLeftovers.h"
 #include "util/CrashHandler.h"
 #include "util/CrashReports.h"
+#include "util/FileKindRefusal.h"
 #include "util/MessageBoxes.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
@@ -117,6 +120,8 @@ KorvaneApp::~KorvaneApp()
 {
     ExitInstance(0);
     SetMetricUnitsSource(std::move(previousUnitsSource_));
+    if (previousSaveJournal_)
+        dz::platform::SetSaveJournalFolder(*previousSaveJournal_);
     if (CurrentApp() == this)
         CurrentApp() = nullptr;
 }
@@ -194,6 +199,7 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     const QString programFolder =
         environment_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : environment_.programFolder;
     installFolder_ = dz::app::InstallFolderOf(programFolder);
+    RemoveWhatAKilledRunLeft();
 
     hooks_.Run("InitViewSettings", [](StartupHooks& h) { h.InitViewSettings(); });
     defaults_.Load();
@@ -287,6 +293,23 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     OfferPendingCrashReports(crashFolder, environment_.crashReportName);
     OpenCommandLineFile();
     return true;
+}
+
+void KorvaneApp::RemoveWhatAKilledRunLeft()
+{
+    QString journal = environment_.saveJournalFolder;
+    if (journal.isEmpty()) {
+        const QString crashFolder = DefaultCrashReportFolder();
+        if (!crashFolder.isEmpty())
+            journal = QFileInfo(crashFolder).path() + QStringLiteral("/saving");
+    }
+    const QString previous = dz::platform::SetSaveJournalFolder(journal);
+    if (!previousSaveJournal_)
+        previousSaveJournal_ = previous;
+    // The temporary files of the saves a killed run was writing, and the
+    // private folders of its DWG conversions.
+    dz::platform::RemoveLeftSavesInJournal();
+    dz::import::RemoveLeftDwgFolders();
 }
 
 bool KorvaneApp::ProcessCommandLine(const QStringList& arguments)
@@ -518,6 +541,10 @@ bool KorvaneApp::CloseProjectPrompt(bool close)
 
 bool KorvaneApp::OpenDocumentFile(const QString& path)
 {
+    // Refused before the open project is offered for closing: a named pipe
+    // or a device dropped on the window leaves it alone.
+    if (dz::util::ReportFileKindRefusal(path))
+        return false;
     if (!CloseProjectPrompt(true))
         return false;
     const bool opened = hooks_.OpenFile(path);

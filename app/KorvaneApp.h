@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class MainFrame;
 class ShellDocument;
@@ -53,6 +54,10 @@ public:
         // Where crash reports of earlier runs wait; empty for the default.
         QString crashReportFolder;
         QString crashReportName = QStringLiteral("KerfexPro");
+        // Where saves in progress are listed, so that the next start removes
+        // the temporary files of those a killed run was writing; empty for
+        // the default, beside the crash reports.
+        QString saveJournalFolder;
         // How the main window is first shown (1 normal; -1 not restored).
         int showCommand = 1;
         int splashCloseDelayMilliseconds = 500;
@@ -163,6 +168,8 @@ private:
     // event loop: its import's progress bar, with Cancel, is then there to
     // see, and the window is drawn while it runs.
     void OpenCommandLineFile();
+    // Sets the save journal and removes what a killed run left behind.
+    void RemoveWhatAKilledRunLeft();
     void RegisterCommands();
     void WaitWithSplash(int milliseconds) const;
 
@@ -171,6 +178,8 @@ private:
     CommandRouter router_;
     std::vector<CommandRouter::Registration> registrations_;
     QString installFolder_;
+    // The save journal in force before this application set its own.
+    std::optional<QString> previousSaveJournal_;
     QString commandLineFile_;
     QString unitsMM_;
     QString unitsInch_;

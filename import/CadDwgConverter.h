@@ -6,12 +6,17 @@
 // that CadDwgOutputReader checks and the DXF reader reads.
 //
 // CONTRACT
-// - The drawing is copied into a private temporary folder under a fixed
-//   name, the converter writes its output there, and the folder is gone
-//   when ConvertDwg returns: no path of the user's reaches a command line.
+// - The drawing is put into a private temporary folder under a fixed name
+//   (a link to it, or where the folder takes no link a copy made in steps
+//   under the progress bar's Cancel and the time limit), the converter
+//   writes its output there, and the folder is gone when ConvertDwg
+//   returns: no path of the user's reaches a command line. A killed run's
+//   folder ("dravon-zentaro-dwg-XXXXXX") is removed by RemoveLeftDwgFolders
+//   at the next start.
 // - The converter runs through utConsolePipe (an argument list, its own
 //   process group, the folder as its temporary folder) with a time limit
-//   ("DwgTimeLimit" of "Settings", seconds) and a limit on its JavaScript
+//   ("DwgTimeLimit" of "Settings", seconds, counted from before the
+//   drawing is placed) and a limit on its JavaScript
 //   heap (node's --max-old-space-size, "DwgMemoryLimit", megabytes); the
 //   same limit bounds its whole resident memory, the library's WebAssembly
 //   memory included, which the heap limit does not reach. It stops on the
@@ -20,7 +25,8 @@
 //   packageMissing when the installation lacks node or the npm package (the
 //   message names what to install); refused with one line for the user
 //   (a damaged, cut short or unsupported drawing, a time-out, a crash);
-//   cancelled.
+//   cancelled. A full temporary folder, the converter's included, is told
+//   as such.
 
 #include "platform/Export.h"
 
@@ -57,9 +63,15 @@ struct DZ_EXPORT CadDwgConversion {
 
 namespace dz::import {
 
+// The name of the private folders of DWG conversions in the temporary
+// folder, before "-XXXXXX".
+inline constexpr char kDwgWorkFolderPrefix[] = "dravon-zentaro-dwg";
+
 // The converter's script and the package it loads, inside its folder.
 DZ_EXPORT QString DwgConverterScript(const QString& converterFolder);
 DZ_EXPORT QString DwgConverterPackage(const QString& converterFolder);
 DZ_EXPORT CadDwgConversion ConvertDwg(const QString& path, const CadDwgConverterOptions& options);
+// Removes the private folders that killed runs left; how many.
+DZ_EXPORT int RemoveLeftDwgFolders();
 
 } // namespace dz::import

@@ -376,8 +376,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         TextPaths(item, out);
         return true;
     case ItemKind::Hatch:
-        HatchPaths(item, out);
-        return true;
+        return HatchPaths(item, out);
     case ItemKind::Face:
     case ItemKind::Mesh:
         FacePaths(item, out);

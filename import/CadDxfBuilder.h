@@ -99,8 +99,9 @@ private:
     bool AnnotationPaths(const DxfItem& item, int depth, std::vector<std::string>& stack, Paths& out);
     // A 3D face's visible edges, or a mesh's.
     void FacePaths(const DxfItem& item, Paths& out);
-    // A hatch's boundary paths and its pattern.
-    void HatchPaths(const DxfItem& item, Paths& out);
+    // A hatch's boundary paths and its pattern; false, with the reason or
+    // the cancel, when Cancel or the memory budget stopped it.
+    bool HatchPaths(const DxfItem& item, Paths& out);
     // How wide a text is at height 1 in a style (0 without a shaper).
     double MeasureText(const QString& text, const std::string& style) const;
 

@@ -6,6 +6,8 @@
 
 #include "import/CadDxfHatchPattern.h"
 #include "import/CadDxfProxyGraphics.h"
+#include "import/CadStrings.h"
+#include "util/utMemoryBudget.h"
 
 #include <variant>
 
@@ -122,14 +124,41 @@ void Builder::FacePaths(const DxfItem& item, Paths& out)
         out.push_back(std::move(path));
 }
 
-void Builder::HatchPaths(const DxfItem& item, Paths& out)
+bool Builder::HatchPaths(const DxfItem& item, Paths& out)
 {
     const DxfHatchRecord& hatch = item.hatch;
     const bool patterned = !hatch.solid && !hatch.pattern.empty();
+    // A hatch's paths are charged as they grow and given back when they are
+    // made: the entity is charged whole with the others (ChargeEntities).
+    std::int64_t charged = 0;
+    bool stopped = false;
+    const auto check = [&](std::int64_t bytes) {
+        if (!Tick()) {
+            stopped = true;
+            return false;
+        }
+        charged += bytes;
+        if (options_.budget != nullptr && !options_.budget->Charge(bytes)) {
+            stopped = true;
+            return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+        }
+        return true;
+    };
+    struct GiveBack {
+        utMemoryBudget* budget;
+        const std::int64_t& bytes;
+        ~GiveBack()
+        {
+            if (budget != nullptr)
+                budget->Release(bytes);
+        }
+    } giveBack{options_.budget, charged};
     Paths made;
     std::vector<std::vector<gePoint2>> boundary;
     for (const DxfHatchLoop& loop : hatch.loops) {
-        auto path = HatchLoopPath(loop, tolerance_);
+        auto path = HatchLoopPath(loop, tolerance_, check);
+        if (stopped)
+            return false;
         if (!path)
             continue;
         if (patterned && LoopTakesPattern(loop, hatch.style)) {
@@ -143,6 +172,7 @@ void Builder::HatchPaths(const DxfItem& item, Paths& out)
     MirrorIfBelow(item, made);
     for (auto& path : made)
         out.push_back(std::move(path));
+    return true;
 }
 
 } // namespace cad_detail

@@ -2,6 +2,7 @@
 
 #include "geometry/vdContour.h"
 #include "import/CadCurves.h"
+#include "import/CadImportMemory.h"
 
 #include <cmath>
 
@@ -298,11 +299,15 @@ private:
 };
 } // namespace
 
-std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance)
+std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance, const HatchWorkCheck& check)
 {
+    const auto goOn = [&check](std::int64_t bytes) { return !check || check(bytes); };
     auto path = std::make_unique<vdContour>(-1, tolerance);
     if (loop.polyline) {
         const std::vector<CadVertex>& v = loop.vertices;
+        // A span for each vertex at most, charged before any is made.
+        if (!goOn(dz::import::PathBytes(*path) + static_cast<std::int64_t>(v.size()) * dz::import::SpanBytes()))
+            return nullptr;
         for (std::size_t k = 0; k < v.size(); ++k) {
             const CadVertex& a = v[k];
             const CadVertex& b = v[(k + 1) % v.size()];
@@ -314,10 +319,17 @@ std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolera
                 return nullptr;
         }
     } else {
-        for (const DxfHatchEdge& edge : loop.edges)
-            if (auto piece = EdgePiece(edge, tolerance); piece && !piece->IsEmpty())
-                if (!Join(*path, std::move(piece), tolerance))
-                    return nullptr;
+        for (const DxfHatchEdge& edge : loop.edges) {
+            auto piece = EdgePiece(edge, tolerance);
+            if (!piece || piece->IsEmpty())
+                continue;
+            // The piece's spans and a bridging line are copied into the
+            // path: charged first.
+            if (!goOn(dz::import::PathBytes(*piece) + dz::import::SpanBytes()))
+                return nullptr;
+            if (!Join(*path, std::move(piece), tolerance))
+                return nullptr;
+        }
     }
     if (path->IsEmpty() || path->IsSinglePoint())
         return nullptr;

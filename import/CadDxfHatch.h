@@ -16,7 +16,10 @@
 #include "import/CadCurves.h"
 #include "import/CadDrawing.h"
 #include "import/CadDxfPairs.h"
+#include "platform/Export.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,8 +85,16 @@ struct DxfHatchRecord {
 
 DxfHatchRecord ParseHatch(const DxfPairs& pairs);
 
-// The loop's closed contour; null when it makes no path.
-std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance);
+// Asked as a loop's path grows, with the bytes the next part adds, before
+// they are taken; false stops the path. A hatch of hundreds of thousands of
+// edges is one entity whose work takes seconds: the reader looks at Cancel
+// and charges its memory budget here, inside it.
+using HatchWorkCheck = std::function<bool(std::int64_t bytes)>;
+
+// The loop's closed contour; null when it makes no path or the check
+// stopped it.
+DZ_EXPORT std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
+                                                   const HatchWorkCheck& check = {});
 
 // Whether the pattern fills the loop under the hatch's style.
 bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style);

@@ -41,6 +41,11 @@ std::int64_t dz::import::PathBytes(const vdContour& path)
            static_cast<std::int64_t>(path.GetSpanCount()) * kSpanBytes;
 }
 
+std::int64_t dz::import::SpanBytes()
+{
+    return kSpanBytes;
+}
+
 std::int64_t dz::import::EntityBytes(const CadEntity& entity)
 {
     std::int64_t bytes = static_cast<std::int64_t>(sizeof(CadEntity)) + kBlockOverhead;

@@ -34,6 +34,8 @@ inline constexpr std::int64_t kImportBudgetBytes = std::int64_t{3} << 30;
 DZ_EXPORT std::int64_t CollectedBytes(std::int64_t textBytes, std::int64_t entities);
 // One path with its spans.
 DZ_EXPORT std::int64_t PathBytes(const vdContour& path);
+// One span of a path.
+DZ_EXPORT std::int64_t SpanBytes();
 // An entity of the drawing with its vertices, data and paths.
 DZ_EXPORT std::int64_t EntityBytes(const CadEntity& entity);
 DZ_EXPORT std::int64_t ImportBudgetBytes();

@@ -62,6 +62,10 @@ constexpr int kDwgConverterFailed = 3078;
 constexpr int kDwgOutputUnreadable = 3079;
 constexpr int kDwgMemoryLimit = 3080;
 constexpr int kDwgNoFolder = 3106;
+constexpr int kDwgTemporaryFull = 3130;
+constexpr int kDwgConverterTemporaryFull = 3131;
+constexpr int kDwgTemporaryNotWritten = 3132;
+constexpr int kDwgNotRead = 3133;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

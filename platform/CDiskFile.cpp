@@ -1,8 +1,13 @@
 #include "platform/CDiskFile.h"
 
 #include "platform/ArchiveException.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
+
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +30,17 @@ bool CDiskFile::Open(const QString& path, Mode mode, QString* error)
     Abort();
     failure_ = {};
     if (mode == Mode::read) {
+        // Only a regular file is read: a named pipe's open would wait for
+        // a writer, a device's reading might never end.
+        const int fd = dz::platform::OpenRegularFile(QFile::encodeName(path));
+        if (fd < 0) {
+            if (error)
+                *error = dz::platform::SystemErrorText(errno);
+            return false;
+        }
         auto file = std::make_unique<QFile>(path);
-        if (!file->open(QIODevice::ReadOnly)) {
+        if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             if (error)
                 *error = file->errorString();
             return false;

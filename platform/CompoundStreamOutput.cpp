@@ -5,6 +5,7 @@
 #include <gsf/gsf-output.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,8 +15,8 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 
 } // namespace
 
-CompoundStreamOutput::CompoundStreamOutput(GsfOutput* output)
-    : output_(output), block_(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes))
+CompoundStreamOutput::CompoundStreamOutput(GsfOutput* output, FailureProbe sinkFailed)
+    : output_(output), sinkFailed_(std::move(sinkFailed)), block_(std::make_unique_for_overwrite<std::uint8_t[]>(kBlockBytes))
 {
     window_ = CFile::Window{block_.get(), block_.get() + kBlockBytes};
 }
@@ -45,7 +46,7 @@ void CompoundStreamOutput::Write(const void* data, std::int64_t count)
         window_.next += size;
         return;
     }
-    if (!gsf_output_write(output_, size, static_cast<const guint8*>(data)))
+    if (!gsf_output_write(output_, size, static_cast<const guint8*>(data)) || SinkFailed())
         throw ArchiveException(ArchiveException::Cause::writeFailed, "compound-file stream refused the bytes");
 }
 
@@ -55,7 +56,7 @@ bool CompoundStreamOutput::Flush()
     if (pending == 0)
         return true;
     window_.next = block_.get();
-    return !gsf_output_is_closed(output_) && gsf_output_write(output_, pending, block_.get());
+    return !gsf_output_is_closed(output_) && gsf_output_write(output_, pending, block_.get()) && !SinkFailed();
 }
 
 bool CompoundStreamOutput::Close()

@@ -8,8 +8,11 @@
 //
 // CONTRACT
 // - Write keeps bytes or throws ArchiveException(writeFailed) when the
-//   stream has ended or libgsf refuses bytes it is handed; the bytes of a
-//   failed hand-over are dropped.
+//   stream has ended, libgsf refuses bytes it is handed or the file below
+//   has failed (the sink's failure probe, asked at every hand-over: libgsf
+//   itself answers a stream's writes as taken whatever its file did); the
+//   bytes of a failed hand-over are dropped. So a save onto a full disk
+//   stops at the first block the disk refused, not at the close.
 // - Close hands over what is gathered and ends the libgsf stream; false
 //   when either failed. Discard ends it without handing anything over.
 //   Both may be called again and then do nothing.
@@ -23,14 +26,19 @@
 #include "platform/Export.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct _GsfOutput;
 
 class DZ_EXPORT CompoundStreamOutput {
 public:
-    // Takes over the reference it is given.
-    explicit CompoundStreamOutput(_GsfOutput* output);
+    // True once the file the stream goes into can no longer be written.
+    using FailureProbe = std::function<bool()>;
+
+    // Takes over the reference it is given; the probe, when given, is asked
+    // only while the stream is open.
+    explicit CompoundStreamOutput(_GsfOutput* output, FailureProbe sinkFailed = {});
     ~CompoundStreamOutput();
     CompoundStreamOutput(const CompoundStreamOutput&) = delete;
     CompoundStreamOutput& operator=(const CompoundStreamOutput&) = delete;
@@ -52,7 +60,10 @@ private:
         return window_.next == nullptr ? 0 : static_cast<std::size_t>(window_.next - block_.get());
     }
 
+    bool SinkFailed() const { return sinkFailed_ && sinkFailed_(); }
+
     _GsfOutput* output_ = nullptr;
+    FailureProbe sinkFailed_;
     // Gathered bytes are [block_, window_.next); window_.end ends the block.
     std::unique_ptr<std::uint8_t[]> block_;
     CFile::Window window_;

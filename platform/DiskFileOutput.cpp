@@ -37,17 +37,25 @@ void KeepError(DiskOutput* self, const char* reason)
 gboolean DiskWrite(GsfOutput* output, size_t count, const guint8* data)
 {
     DiskOutput* self = AsDisk(output);
+    // A write the file refused is still answered as taken, and so is every
+    // write after it: the save has failed already (the file keeps why, and
+    // its commit fails), and the compound file must still be able to end.
+    // libgsf's streams go on from offsets of their own whatever their
+    // writes answer; a refused write would leave this output's offset
+    // behind theirs, and the close would then lay out a block table for a
+    // file billions of blocks long, which never ends.
+    if (self->error != nullptr)
+        return TRUE;
     // libgsf moves its offset itself and seeks only to write the header
     // last: the file follows it when the two differ.
     try {
         if (self->file->GetPosition() != output->cur_offset && !self->file->Seek(output->cur_offset)) {
             KeepError(self, "cannot seek in the file being saved");
-            return FALSE;
+            return TRUE;
         }
         self->file->Write(data, static_cast<std::int64_t>(count));
     } catch (const std::exception& e) {
         KeepError(self, e.what());
-        return FALSE;
     }
     return TRUE;
 }
@@ -107,6 +115,11 @@ GsfOutput* dz::platform::NewDiskFileOutput(CDiskFile& file)
     if (output)
         AsDisk(output)->file = &file;
     return output;
+}
+
+bool dz::platform::DiskFileOutputFailed(GsfOutput* output)
+{
+    return AsDisk(output)->error != nullptr;
 }
 
 QString dz::platform::DiskFileOutputError(GsfOutput* output)

@@ -9,8 +9,11 @@
 //   in the gap once bytes are written after it.
 // - The disk file must outlive the output; the output never commits or
 //   aborts it.
-// - A write the disk file refuses fails the libgsf call; DiskFileOutputError
-//   then tells why, as the system said it.
+// - A write the disk file refuses is answered as taken, and so is every
+//   write after it, each dropped: libgsf keeps its offsets moving and its
+//   close ends, whatever the disk did. DiskFileOutputFailed then says the
+//   file failed (the disk file's commit fails too), and DiskFileOutputError
+//   tells why, as the system said it.
 
 #include "platform/Export.h"
 
@@ -24,7 +27,9 @@ namespace dz::platform {
 // A new output with one reference for the caller; null when libgsf cannot
 // make it.
 DZ_EXPORT _GsfOutput* NewDiskFileOutput(CDiskFile& file);
-// Why the last write failed; empty when none did.
+// Whether a write failed: the save cannot succeed any more.
+DZ_EXPORT bool DiskFileOutputFailed(_GsfOutput* output);
+// Why the first write failed; empty when none did.
 DZ_EXPORT QString DiskFileOutputError(_GsfOutput* output);
 
 } // namespace dz::platform

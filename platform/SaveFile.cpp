@@ -1,13 +1,14 @@
 #include "platform/SaveFile.h"
 
 #include "platform/FileCalls.h"
+#include "platform/SaveLeftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,16 +25,6 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kNameTries = 64;
 // A new file gets these permissions, less the process's umask.
 constexpr mode_t kNewFileMode = 0666;
-
-QByteArray TemporaryName(const QByteArray& target)
-{
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray name = target.left(slash + 1) + '.' + target.mid(slash + 1) + '.';
-    for (int i = 0; i < 6; ++i)
-        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-    return name;
-}
 
 // The file a save replaces: a symbolic link's target, else the path.
 QString ResolvedTarget(const QString& path)
@@ -89,9 +80,11 @@ bool SaveFile::Open()
     const bool replaces = ::stat(target_.constData(), &old) == 0;
     if (replaces && S_ISDIR(old.st_mode))
         return Fail(SaveFailure::Step::create, EISDIR);
+    // What a killed save of this file left goes first.
+    RemoveLeftSavesOf(target_);
     FileCalls& calls = CurrentFileCalls();
     for (int i = 0; i < kNameTries && fd_ < 0; ++i) {
-        temporary_ = TemporaryName(target_);
+        temporary_ = SaveTemporaryName(target_);
         fd_ = calls.CreateExclusive(temporary_, replaces ? (old.st_mode & 07777) | S_IWUSR : kNewFileMode);
         if (fd_ < 0 && errno != EEXIST)
             break;
@@ -101,6 +94,13 @@ bool SaveFile::Open()
         temporary_.clear();
         return Fail(SaveFailure::Step::create, error);
     }
+    // The lock says that a save is writing the file: a later save, or the
+    // next start, removes it only once the lock is free.
+    // A second descriptor of the same open file keeps the lock from the
+    // close of the written one to the rename.
+    if (LockSaveTemporary(fd_))
+        lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    journalEntry_ = AddSaveJournalEntry(temporary_);
     // The umask may have taken bits the old file had.
     if (replaces)
         ::fchmod(fd_, old.st_mode & 07777);
@@ -200,6 +200,7 @@ bool SaveFile::Commit()
     if (calls.Rename(temporary_, target_) != 0)
         return Fail(SaveFailure::Step::rename, errno);
     temporary_.clear();
+    ReleaseLock();
     SyncFolderOf(target_);
     return true;
 }
@@ -214,7 +215,15 @@ void SaveFile::Abort()
         CurrentFileCalls().Remove(temporary_);
         temporary_.clear();
     }
+    ReleaseLock();
     buffer_.clear();
+}
+
+void SaveFile::ReleaseLock()
+{
+    RemoveSaveJournalEntry(std::exchange(journalEntry_, QByteArray()));
+    if (lockFd_ >= 0)
+        ::close(std::exchange(lockFd_, -1));
 }
 
 bool SaveFile::Fail(SaveFailure::Step step, int error)

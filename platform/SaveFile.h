@@ -14,7 +14,9 @@
 //   return false.
 // - Killed at any moment, the save leaves the old file or the whole new
 //   one (the rename is one step; the new file reaches the device first).
-//   A killed save may leave its temporary file, named ".<name>.XXXXXX".
+//   A killed save may leave its temporary file, named ".<name>.XXXXXX.saving";
+//   the next save of the same file, or the next start through the save
+//   journal, removes it (SaveLeftovers.h).
 // - A save dropped (Abort, or destruction without Commit) removes its
 //   temporary file and leaves the old file as it was.
 // - The new file takes the old file's permissions, or the usual ones of a
@@ -77,10 +79,16 @@ public:
 private:
     bool Flush();
     bool Fail(SaveFailure::Step step, int error);
+    // Ends the journal entry and the lock that marks the temporary as
+    // being written.
+    void ReleaseLock();
 
     QString path_;
     QByteArray target_;
     QByteArray temporary_;
+    // This save's entry in the save journal; empty when it has none.
+    QByteArray journalEntry_;
+    int lockFd_ = -1;
     int fd_ = -1;
     // Bytes waiting in memory, to be written at bufferStart_.
     std::vector<char> buffer_;

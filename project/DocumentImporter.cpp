@@ -2,6 +2,7 @@
 
 #include "project/ImportFormats.h"
 #include "resources/StringTable.h"
+#include "util/FileKindRefusal.h"
 #include "util/MessageBoxes.h"
 
 #include <new>
@@ -20,6 +21,8 @@ bool DocumentImporter::Import(KorvaneCadDoc& document, ImportKind kind, const QS
 {
     const ImportFormat* format = dz::project::FindImportFormat(kind);
     if (format == nullptr)
+        return false;
+    if (dz::util::ReportFileKindRefusal(path))
         return false;
     // The readers take back what they made when memory runs out; one that
     // could not still fails here as an import, with the file named.

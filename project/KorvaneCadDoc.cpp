@@ -23,6 +23,7 @@
 #include "machining/mcToolpathMonitor.h"
 #include "resources/StringTable.h"
 #include "scene/k3dDrawableList.h"
+#include "util/FileKindRefusal.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
 #include "util/PathInFolder.h"
@@ -230,6 +231,8 @@ bool KorvaneCadDoc::OnNewDocument()
 bool KorvaneCadDoc::OnOpenDocument(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    if (dz::util::ReportFileKindRefusal(path))
         return false;
     geBox2 imported;
     // A project whose first bytes were damaged is still a project: its

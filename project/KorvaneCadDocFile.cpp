@@ -348,12 +348,14 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
 {
     std::unique_ptr<ProjectStorage> storage = fileAccess_.makeStorage();
     ProjectWriter writer(*this, *storage);
+    const PreviousFile previous = QFileInfo::exists(path) ? PreviousFile::kept : PreviousFile::none;
     const int code = writer.Write(path);
     if (code != 0) {
-        // The old file stays as it was: the new one is dropped at once.
+        // The old file, if any, stays as it was: the new one is dropped at
+        // once.
         const QString reason = writer.Reason().isEmpty() ? storage->ErrorText() : writer.Reason();
         storage->Abandon();
-        ReportFileError(path, kSaveFailed, code, QString(), reason);
+        ReportFileError(path, kSaveFailed, code, QString(), reason, previous);
         return false;
     }
     SetPathName(path);

@@ -4,10 +4,13 @@
 #include "import/CadDxfBinary.h"
 #include "import/CadDxfScan.h"
 #include "import/CadStrings.h"
+#include "platform/SaveFile.h"
+#include "platform/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+
+#include <cerrno>
 
 using namespace dz::import;
 
@@ -45,15 +48,21 @@ CadDxfReadResult ReadDwgBytes(const QByteArray& bytes, const CadDxfReadOptions& 
                               const CadDwgConverterOptions& converter)
 {
     // The converter takes a file; the stream's bytes become one in a folder
-    // only this user can read, removed on return.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return Refused(folder.errorString());
-    QFile file(QDir(folder.path()).filePath(QStringLiteral("drawing.dwg")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return Refused(file.errorString());
-    file.close();
-    const CadDwgConversion conversion = ConvertDwg(file.fileName(), converter);
+    // only this user can read, removed on return (and at the next start
+    // when this run is killed first).
+    const dz::platform::WorkFolder folder(QString::fromLatin1(kDwgWorkFolderPrefix));
+    const QString temporary = QDir::toNativeSeparators(QDir::tempPath());
+    const auto full = [](int error) { return error == ENOSPC || error == EDQUOT; };
+    if (!folder.IsValid())
+        return Refused(full(folder.Error()) ? CadString(CadStrings::kDwgTemporaryFull, temporary)
+                                            : CadString(CadStrings::kDwgNoFolder));
+    const QString drawing = QDir(folder.Path()).filePath(QStringLiteral("drawing.dwg"));
+    dz::platform::SaveFailure failure;
+    if (!dz::platform::SaveFileBytes(drawing, bytes, &failure))
+        return Refused(full(failure.error) ? CadString(CadStrings::kDwgTemporaryFull, temporary)
+                                           : CadString(CadStrings::kDwgTemporaryNotWritten, temporary,
+                                                       dz::platform::SystemErrorText(failure.error)));
+    const CadDwgConversion conversion = ConvertDwg(drawing, converter);
     switch (conversion.outcome) {
     case CadDwgOutcome::converted:
         return ReadDwgConverterOutput(conversion.output, options);

@@ -18,6 +18,9 @@ constexpr int kWrittenWithVersion = 277;
 constexpr int kWrittenByNewerVersion = 278;
 constexpr int kSaveFailed = 150;
 constexpr int kOpenFailed = 151;
+// The file could not be made whole, and there was no file before it.
+constexpr int kNewFileNotSaved = 47210;
+constexpr int kCannotCreateFile = 1;
 
 // What each code of a failed save or open means, in words: the string id
 // of its sentence.
@@ -47,8 +50,10 @@ QString SentenceOf(const CodeSentence (&table)[N], int code)
     return {};
 }
 
-QString CodeSentenceOf(int stringId, int code)
+QString CodeSentenceOf(int stringId, int code, dz::project::PreviousFile previous)
 {
+    if (stringId == kSaveFailed && code == kCannotCreateFile && previous == dz::project::PreviousFile::none)
+        return ResourceString(kNewFileNotSaved);
     if (stringId == kSaveFailed)
         return SentenceOf(kSaveSentences, code);
     if (stringId == kOpenFailed)
@@ -71,12 +76,12 @@ bool dz::project::IsNewerVersionText(const QString& versionText)
 }
 
 QString dz::project::FileErrorText(const QString& path, int stringId, int code, const QString& versionText,
-                      const QString& reason)
+                                  const QString& reason, PreviousFile previous)
 {
     QString text = FindResourceString(stringId).value_or(QString());
     text += QStringLiteral("\r\n") + path.toHtmlEscaped();
     text += QStringLiteral("\r\nCode %1").arg(code);
-    if (const QString sentence = CodeSentenceOf(stringId, code); !sentence.isEmpty())
+    if (const QString sentence = CodeSentenceOf(stringId, code, previous); !sentence.isEmpty())
         text += QStringLiteral("\r\n") + sentence;
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n") + reason;
@@ -89,7 +94,8 @@ QString dz::project::FileErrorText(const QString& path, int stringId, int code, 
     return text;
 }
 
-void dz::project::ReportFileError(const QString& path, int stringId, int code, const QString& versionText, const QString& reason)
+void dz::project::ReportFileError(const QString& path, int stringId, int code, const QString& versionText,
+                                  const QString& reason, PreviousFile previous)
 {
-    MessageBoxText(dz::project::FileErrorText(path, stringId, code, versionText, reason), MB_OK);
+    MessageBoxText(dz::project::FileErrorText(path, stringId, code, versionText, reason, previous), MB_OK);
 }

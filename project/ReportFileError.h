@@ -16,13 +16,17 @@ namespace dz::project {
 // above 4, or 4 with the second above 915 (both compared as unsigned).
 DZ_EXPORT bool IsNewerVersionText(const QString& versionText);
 
+// Whether a failed save had a file to keep: the message of a new file does
+// not promise an old one.
+enum class PreviousFile { kept, none };
+
 // The message text; the path and version text are escaped for the rich-text
 // message box.
 DZ_EXPORT QString FileErrorText(const QString& path, int stringId, int code, const QString& versionText,
-                                const QString& reason = QString());
+                                const QString& reason = QString(), PreviousFile previous = PreviousFile::kept);
 
 // Shows FileErrorText with an OK button.
 DZ_EXPORT void ReportFileError(const QString& path, int stringId, int code, const QString& versionText,
-                               const QString& reason = QString());
+                               const QString& reason = QString(), PreviousFile previous = PreviousFile::kept);
 
 } // namespace dz::project

@@ -5,10 +5,13 @@
 #include "platform/CompoundStreamOutput.h"
 #include "platform/DiskFileOutput.h"
 #include "platform/GsfObjectRef.h"
+#include "platform/RegularFile.h"
 #include "util/SaveFailureText.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -18,6 +21,7 @@
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
 
+#include <cstdio>
 #include <exception>
 #include <vector>
 
@@ -173,13 +177,24 @@ bool utSSFile::Open(const QString& path, unsigned mode)
         return false;
     InitialiseGsf();
 
-    GError* error = nullptr;
-    GsfObjectRef<GsfInput> source(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
-    if (error)
-        g_error_free(error);
-    if (!source)
+    // Only a regular file is read, opened so that a named pipe cannot make
+    // the open wait; libgsf then reads the same open file.
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = OpenRegularFile(name);
+    if (fd < 0)
         return false;
-    error = nullptr;
+    std::FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    // The input closes the stream when it goes.
+    GsfObjectRef<GsfInput> source(gsf_input_stdio_new_FILE(name.constData(), stream, FALSE));
+    if (!source) {
+        std::fclose(stream);
+        return false;
+    }
+    GError* error = nullptr;
     GsfObjectRef<GsfInfile> root(gsf_infile_msole_new(source.get(), &error));
     if (error)
         g_error_free(error);
@@ -278,7 +293,10 @@ bool utSSFile::CreateStream(const QString& name, COleStreamFile& stream, unsigne
         return false;
     GsfOutput* output = child.get();
     g_object_ref(output);
-    auto shared = std::make_shared<CompoundStreamOutput>(output);
+    // The stream stops taking bytes once the disk refused one, wherever
+    // libgsf had put them.
+    auto shared = std::make_shared<CompoundStreamOutput>(
+        output, [sink = state_->sink.get()] { return DiskFileOutputFailed(sink); });
     stream.AttachOutput(shared);
     state_->streams.push_back(std::move(shared));
     return true;
@@ -334,21 +352,31 @@ void utSSFile::Abandon()
     state->target.Abort();
 }
 
+namespace {
+
+// The first bytes of a regular file; empty for anything else, which is
+// never opened in a way that could wait (a named pipe).
+QByteArray Head(const QString& path)
+{
+    const int fd = OpenRegularFile(QFile::encodeName(path));
+    if (fd < 0)
+        return {};
+    char bytes[sizeof kSignature] = {};
+    const ssize_t got = ::pread(fd, bytes, sizeof bytes, 0);
+    ::close(fd);
+    return got > 0 ? QByteArray(bytes, got) : QByteArray();
+}
+
+} // namespace
+
 bool utSSFile::IsStorageFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(sizeof kSignature);
-    return head == QByteArray(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
+    return Head(path) == QByteArray(reinterpret_cast<const char*>(kSignature), sizeof kSignature);
 }
 
 bool utSSFile::LooksLikeStorageFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(sizeof kSignature);
+    const QByteArray head = Head(path);
     int same = 0;
     for (qsizetype i = 0; i < head.size(); ++i)
         same += static_cast<unsigned char>(head[i]) == kSignature[i] ? 1 : 0;

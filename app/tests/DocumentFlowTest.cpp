@@ -32,7 +32,11 @@
 #include "machining/mcToolpathServices.h"
 #include "output/widgets/SheetForm.h"
 #include "tests/support/FileDialogsDouble.h"
+#include "platform/SaveFile.h"
+#include "platform/SaveLeftovers.h"
+#include "platform/WorkFolder.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RunAndKill.h"
 #include "tests/support/TestProgress.h"
 #include "util/ProfileSettings.h"
 #include "util/utSSFile.h"
@@ -42,6 +46,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,6 +362,46 @@ TEST_F(ProgramFixture, AFileOnTheCommandLineOpens)
     Settle();
     ASSERT_NE(Document(), nullptr);
     EXPECT_EQ(Document()->GetTitle(), "job");
+}
+
+// A run killed (kill -9) while it saved a project and converted a DWG
+// drawing leaves the save's temporary file beside the project and the
+// conversion's private folder (with its link to the drawing) in the
+// temporary folder; the next start removes both.
+TEST_F(ProgramFixture, WhatAKilledSaveAndAKilledDwgImportLeftIsGoneAfterTheNextStart)
+{
+    const QString journal = folder.file(QStringLiteral("diario"));
+    environment.saveJournalFolder = journal;
+    const QString project = documents.file(QStringLiteral("job.kfx"));
+    ASSERT_TRUE(dz::platform::SaveFileBytes(project, "antes"));
+    const auto conversions = [] {
+        return QDir(QDir::tempPath()).entryList({QStringLiteral("dravon-zentaro-dwg-*")}, QDir::Dirs | QDir::Hidden);
+    };
+    const QStringList before = conversions();
+    RunAndKill([&] {
+        dz::platform::SetSaveJournalFolder(journal);
+        dz::platform::SaveFile save(project);
+        if (save.Open())
+            save.Write(QByteArray(8 << 20, 'k'));
+        const dz::platform::WorkFolder conversion(QStringLiteral("dravon-zentaro-dwg"));
+        if (conversion.IsValid())
+            QFile::link(project, conversion.Path() + QStringLiteral("/drawing.dwg"));
+        KillThisProcess();
+    });
+    const auto hidden = QDir::Files | QDir::Hidden;
+    ASSERT_EQ(QDir(documents.path()).entryList(hidden).size(), 2) << "the killed save left its temporary";
+    QStringList left = conversions();
+    for (const QString& name : before)
+        left.removeAll(name);
+    ASSERT_EQ(left.size(), 1) << "the killed conversion left its folder";
+
+    Start();
+    EXPECT_EQ(QDir(documents.path()).entryList(hidden), QStringList{QStringLiteral("job.kfx")});
+    EXPECT_FALSE(conversions().contains(left.front()));
+    EXPECT_TRUE(QDir(journal).entryList(QDir::Files | QDir::System | QDir::Hidden).isEmpty());
+    QFile kept(project);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("antes"));
 }
 
 // A hostile drawing on the command line was read before the main window

@@ -42,7 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -427,6 +431,54 @@ TEST_F(ImportFixture, ADrawingBeyondItsMemoryBudgetIsTakenBackWithItsMessage)
                                              {.withUndo = true, .join = false, .budget = &budget, .path = path});
         });
     }
+}
+
+// Under an address-space limit (ulimit -v) only a little above what the
+// program already maps, the import's budget follows the limit: a drawing
+// that would need more gets the "too big" message before its memory is
+// taken, not a failed allocation.
+TEST_F(ImportFixture, UnderAnAddressSpaceLimitABigDrawingIsTooBigNotOutOfMemory)
+{
+    QByteArray text = "0\nSECTION\n2\nENTITIES\n";
+    constexpr int kLines = 1200000;
+    text.reserve(kLines * 64);
+    for (int i = 0; i < kLines; ++i)
+        text += "0\nLINE\n8\n0\n10\n" + QByteArray::number(i % 1000) + "\n20\n" + QByteArray::number(i / 1000) +
+                "\n11\n" + QByteArray::number(i % 1000 + 0.5) + "\n21\n" + QByteArray::number(i / 1000 + 0.5) + "\n";
+    text += "0\nENDSEC\n0\nEOF\n";
+    const QString path = Write("lineas.dxf", text);
+    text = QByteArray();
+
+    // Room for the file's bytes and a little work, far from what reading
+    // and walking all of it would take.
+    constexpr std::int64_t kRoom = std::int64_t{384} << 20;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    ASSERT_NE(statm, nullptr);
+    long long pages = 0;
+    ASSERT_EQ(std::fscanf(statm, "%lld", &pages), 1);
+    std::fclose(statm);
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &previous), 0);
+    const rlim_t wanted = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + kRoom);
+    if (previous.rlim_max != RLIM_INFINITY && previous.rlim_max < wanted)
+        GTEST_SKIP() << "the address-space limit is already lower than the test's";
+    const rlimit limited{wanted, previous.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &limited), 0);
+    struct Restore {
+        rlimit limit;
+        ~Restore() { ::setrlimit(RLIMIT_AS, &limit); }
+    } restore{previous};
+
+    EXPECT_LT(ImportBudgetBytes(), kRoom);
+    sink.Clear();
+    const QByteArray before = DrawingBytes();
+    EXPECT_FALSE(document.ImportCadFile(path, nullptr, true));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const QString& told = sink.Messages()[0].text;
+    EXPECT_TRUE(told.contains(ResourceString(CadStrings::kImportTooBig).section(QStringLiteral("%1"), 0, 0)))
+        << qPrintable(told);
+    EXPECT_FALSE(told.contains(ResourceString(101))) << qPrintable(told);
+    EXPECT_EQ(DrawingBytes(), before);
 }
 
 // Memory that runs out while the drawing is read is the import's failure,

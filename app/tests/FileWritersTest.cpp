@@ -7,6 +7,9 @@
 // failure is reported with the system's reason in words.
 
 #include "project/KorvaneCadDoc.h"
+#include "cad/tests/support/DrawingFixtures.h"
+#include "cad/vcCadLayer.h"
+#include "resources/StringTable.h"
 #include "project/tests/DocumentTestSupport.h"
 #include "forms/toolpath/core/uiDefaultToolFile.h"
 #include "forms/toolpath/core/uiTextureDefinitionFile.h"
@@ -27,6 +30,7 @@
 #include "util/SaveFailureText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -229,5 +233,76 @@ TEST(FileWriters, EveryFaultKeepsTheOldFileAndNamesTheReason)
                 EXPECT_TRUE(told.contains(dz::util::SaveFailureText(FailureOf(fault)).toHtmlEscaped()))
                     << writer.what << ": " << told.toStdString();
         }
+    }
+}
+
+// A project of a megabyte under a disk that is full at every 64 KB step of
+// the new file (at its first byte, then 64 KB in, 128 KB in, ...). Large
+// projects once never came back from such a save: the compound file's
+// close laid out a block table for a file billions of blocks long. Each
+// save now returns at once with the disk-full message, the old file whole
+// and nothing left beside it. A new file's message promises no old one.
+TEST(FileWriters, AMegabyteProjectOnADiskFullAtEveryStepReturnsWithItsMessage)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    TempFolder folder;
+    TestDocumentHost host;
+    KorvaneCadDoc document{host};
+    document.MaterialBlock().SetBlock(true, 300, 200, 18, 0, gePoint2(0, 0), 0);
+    auto owned = std::make_unique<vcCadLayer>(QStringLiteral("Capa 1"));
+    vcCadLayer* layer = owned.get();
+    ASSERT_TRUE(document.GetLayerManager().AddLayer(std::move(owned), -1));
+    const QString project = folder.file(QStringLiteral("Grande.kfx"));
+    constexpr qint64 kProjectBytes = qint64{1} << 20;
+    for (int i = 0; QFileInfo(project).size() < kProjectBytes; ++i) {
+        for (int k = 0; k < 1000; ++k)
+            layer->AddObject(SquareObject(k % 50 * 5, (i * 7 + k / 50) % 40 * 5, 4));
+        ASSERT_TRUE(document.SaveProjectFile(project));
+    }
+    const QByteArray old = Bytes(project);
+    const QStringList before = FilesBeside(project);
+    const QString diskFull = dz::util::SaveFailureText({SaveFailure::Step::write, ENOSPC});
+    constexpr qint64 kStep = 64 * 1024;
+    // Far above a save of this size, far below a save that spins.
+    constexpr qint64 kMostMilliseconds = 20000;
+
+    for (qint64 at = 0; at < old.size(); at += kStep) {
+        SCOPED_TRACE(at);
+        messages.Clear();
+        QElapsedTimer clock;
+        clock.start();
+        bool saved = true;
+        {
+            const ScopedFaultyFileCalls disk(FileFault{FileFault::Kind::fullAtByte, at, ENOSPC, "full"});
+            saved = document.SaveProjectFile(project);
+        }
+        EXPECT_LT(clock.elapsed(), kMostMilliseconds);
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_TRUE(messages.Messages()[0].text.contains(diskFull)) << messages.Messages()[0].text.toStdString();
+        EXPECT_TRUE(Bytes(project) == old);
+        EXPECT_EQ(FilesBeside(project), before) << "no temporary file stays";
+    }
+
+    // A new file: nothing was there before, and the message says so. The
+    // disk full in the file's last bytes fails the file's completion, whose
+    // sentence spoke of an old file.
+    const QString fresh = folder.file(QStringLiteral("Nuevo.kfx"));
+    for (const qint64 at : {qint64{0}, old.size() - 100}) {
+        SCOPED_TRACE(at);
+        messages.Clear();
+        {
+            const ScopedFaultyFileCalls disk(FileFault{FileFault::Kind::fullAtByte, at, ENOSPC, "full"});
+            EXPECT_FALSE(document.SaveProjectFile(fresh));
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh));
+        EXPECT_EQ(FilesBeside(project), before);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const QString& told = messages.Messages()[0].text;
+        EXPECT_TRUE(told.contains(diskFull)) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("archivo anterior sigue"))) << told.toStdString();
+        if (at > 0)
+            EXPECT_TRUE(told.contains(dz::resources::ResourceString(47210))) << told.toStdString();
     }
 }

@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace dz::resources;
 
 namespace {
@@ -103,6 +105,12 @@ std::vector<BadFile> BadFiles()
          {ResourceString(503)}},
         {"huge-relief.k3m", [hugeRelief](const QString& path) { return tf::WriteK3m(path, hugeRelief); },
          {notImported, Reason(3058)}},
+        // Neither is opened: a pipe's open would wait for a writer for ever,
+        // the device would give bytes without end.
+        {"pipe.dwg", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         {ResourceString(151), ResourceString(47401)}},
+        {"device.dxf", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         {ResourceString(151), ResourceString(47402)}},
     };
 }
 

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr unsigned kOpenFile = STGM_READ | STGM_SHARE_EXCLUSIVE;                     // 0x10
@@ -204,6 +206,24 @@ TEST(SSFile, FileThatIsNotACompoundFileIsRefused)
     EXPECT_TRUE(file.GetPath().isEmpty());
     EXPECT_FALSE(file.Open(shortFile, kOpenFile));
     EXPECT_FALSE(file.Open(folder.file("Absent.kfx"), kOpenFile));
+}
+
+// A named pipe (with no writer, whose plain open waits for ever) and a
+// device are refused at once, whatever their name says.
+TEST(SSFile, APipeOrADeviceIsNeverReadAsAFile)
+{
+    TempFolder folder;
+    const QString pipe = folder.file("Tuberia.kfx");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = folder.file("Dispositivo.kfx");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& path : {pipe, device}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_FALSE(utSSFile::IsStorageFile(path));
+        EXPECT_FALSE(utSSFile::LooksLikeStorageFile(path));
+        utSSFile file;
+        EXPECT_FALSE(file.Open(path, kOpenFile));
+    }
 }
 
 // A compound file whose directory is damaged: libgsf refuses it (or drops

@@ -1,0 +1,21 @@
+#pragma once
+// Why a path the user gave is not opened: it names neither a regular file
+// nor a folder but a named pipe, a device or a socket, whose reading could
+// wait for ever or never end. The reason names the kind, in words for the
+// user.
+
+#include "platform/Export.h"
+
+#include <QString>
+
+namespace dz::util {
+
+// Empty for a regular file, a folder, or a path that names nothing (whose
+// open fails with its own message).
+DZ_EXPORT QString FileKindRefusal(const QString& path);
+
+// Tells the user, through the message sink, that the file was not opened
+// and why, when FileKindRefusal has a reason; true when it had one.
+DZ_EXPORT bool ReportFileKindRefusal(const QString& path);
+
+} // namespace dz::util
