@@ -8,7 +8,9 @@
 //
 // The drawing is example_2000.dwg of tests/data/dwg, imported into an inch
 // job (in millimetres one of its entities lies beyond the job's reach and
-// the import refuses it). The converter is the build's staged one.
+// the import refuses it). The converter is the build's staged one; without
+// node or its npm package nothing is timed, and the benchmark says so and
+// what is missing.
 
 #include "project/HeadlessDocumentHost.h"
 #include "project/KorvaneCadDoc.h"
@@ -21,7 +23,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,6 +41,21 @@ class StagedHost : public HeadlessDocumentHost {
 public:
     QString InstallFolder() override { return QStringLiteral(DZ_STAGE_DIR "/"); }
 };
+
+// Why the converter cannot run here; empty when it can.
+std::string MissingConverter()
+{
+    const CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
+    if (options.nodeProgram.isEmpty())
+        return "node is not installed (scripts/install-deps.sh installs it)";
+    if (!QFileInfo::exists(dz::import::DwgConverterScript(options.converterFolder)))
+        return "the staged converter has no script at " + dz::import::DwgConverterScript(options.converterFolder).toStdString();
+    if (!QFileInfo::exists(dz::import::DwgConverterPackage(options.converterFolder)))
+        return "the converter's npm package is missing at " +
+               dz::import::DwgConverterPackage(options.converterFolder).toStdString() +
+               " (scripts/install-deps.sh installs it into data/DwgConverter, which the build stages)";
+    return {};
+}
 
 void OursImport(benchmark::State& state)
 {
@@ -74,6 +93,10 @@ BENCHMARK(ConverterAlone)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (const std::string missing = MissingConverter(); !missing.empty()) {
+        std::printf("example_2000.dwg: import / converter alone did not run: %s\n", missing.c_str());
+        return 0;
+    }
     // The two sides alternate unless the command line says otherwise.
     std::vector<char*> arguments(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";

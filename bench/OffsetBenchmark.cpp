@@ -3,6 +3,11 @@
 // arc tolerance: single offsets and ten repeated offsets at a stepover.
 // Prints the times and the ratios (this code / Clipper) at the end, single
 // offsets against their limit of 1.5 x Clipper.
+// Then single offsets of a line of 1000 serif characters against Clipper
+// offsetting it glyph by glyph, limit 2.5 x: on a whole line Clipper's time
+// grows about as the square of its length (its sweep meets every glyph's
+// edges at once), which would flatter any rival, while glyph by glyph it
+// gives the same areas in linear time.
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -15,7 +20,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,38 +42,55 @@ constexpr double kInward = -0.3;
 constexpr double kStepover = 0.08;
 constexpr int kPasses = 10;
 constexpr double kSingleOffsetLimit = 1.5;
+constexpr int kSerifCharacters = 1000;
+// The serif letters' widest (M, W) overlap the next one at 18 mm.
+constexpr double kSerifAdvance = 22.0;
+constexpr double kGlyphByGlyphLimit = 2.5;
 
 struct Text {
     std::unique_ptr<vdContourGroup> group;
-    ClipperLib::Paths paths;
+    ClipperLib::Paths paths;            // every glyph's, in one list
+    std::vector<ClipperLib::Paths> glyphs; // each glyph's own
 };
+
+Text MakeText(int characters, LetterFont font, double advance)
+{
+    Text t;
+    t.group = std::make_unique<vdContourGroup>();
+    const std::vector<char>& letters = CommittedLetters(font);
+    for (int i = 0; i < characters; ++i) {
+        const LetterOutline outline = LoadLetterOutline(letters[static_cast<std::size_t>(i) % letters.size()], font);
+        ClipperLib::Paths glyph;
+        for (const LetterContour& points : outline.contours) {
+            auto c = std::make_unique<vdContour>(-1, 0.001);
+            ClipperLib::Path path;
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const LetterPoint& a = points[k];
+                const LetterPoint& b = points[(k + 1) % points.size()];
+                const gePoint2 p{a.x * kScale + i * advance, a.y * kScale};
+                const gePoint2 q{b.x * kScale + i * advance, b.y * kScale};
+                c->AddLine2D(p, q, 1);
+                path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
+                                static_cast<ClipperLib::cInt>(std::llround(p.y * kClipperScale))});
+            }
+            t.group->AddTail(std::move(c));
+            t.paths.push_back(path);
+            glyph.push_back(std::move(path));
+        }
+        t.glyphs.push_back(std::move(glyph));
+    }
+    return t;
+}
 
 const Text& FiftyCharacters()
 {
-    static const Text text = [] {
-        Text t;
-        t.group = std::make_unique<vdContourGroup>();
-        const std::vector<char>& letters = CommittedLetters();
-        for (int i = 0; i < kCharacters; ++i) {
-            const LetterOutline outline = LoadLetterOutline(letters[static_cast<std::size_t>(i) % letters.size()]);
-            for (const LetterContour& points : outline.contours) {
-                auto c = std::make_unique<vdContour>(-1, 0.001);
-                ClipperLib::Path path;
-                for (std::size_t k = 0; k < points.size(); ++k) {
-                    const LetterPoint& a = points[k];
-                    const LetterPoint& b = points[(k + 1) % points.size()];
-                    const gePoint2 p{a.x * kScale + i * kAdvance, a.y * kScale};
-                    const gePoint2 q{b.x * kScale + i * kAdvance, b.y * kScale};
-                    c->AddLine2D(p, q, 1);
-                    path.push_back({static_cast<ClipperLib::cInt>(std::llround(p.x * kClipperScale)),
-                                    static_cast<ClipperLib::cInt>(std::llround(p.y * kClipperScale))});
-                }
-                t.group->AddTail(std::move(c));
-                t.paths.push_back(std::move(path));
-            }
-        }
-        return t;
-    }();
+    static const Text text = MakeText(kCharacters, LetterFont::Sans, kAdvance);
+    return text;
+}
+
+const Text& SerifLine()
+{
+    static const Text text = MakeText(kSerifCharacters, LetterFont::Serif, kSerifAdvance);
     return text;
 }
 
@@ -79,9 +103,8 @@ ClipperLib::Paths ClipperOffset(const ClipperLib::Paths& paths, double distance)
     return solution;
 }
 
-void OursSingle(benchmark::State& state, double distance)
+void OursSingle(benchmark::State& state, const Text& text, double distance)
 {
-    const Text& text = FiftyCharacters();
     for (auto _ : state) {
         std::unique_ptr<vdContourGroup> result = text.group->Offset(distance, 0, 1, true);
         if (!result)
@@ -95,6 +118,20 @@ void ClipperSingle(benchmark::State& state, double distance)
     const Text& text = FiftyCharacters();
     for (auto _ : state) {
         ClipperLib::Paths result = ClipperOffset(text.paths, distance);
+        benchmark::DoNotOptimize(result.data());
+    }
+}
+
+// Every glyph offset alone; the rings gathered as one answer.
+void ClipperGlyphByGlyph(benchmark::State& state, double distance)
+{
+    const Text& text = SerifLine();
+    for (auto _ : state) {
+        ClipperLib::Paths result;
+        for (const ClipperLib::Paths& glyph : text.glyphs) {
+            ClipperLib::Paths rings = ClipperOffset(glyph, distance);
+            result.insert(result.end(), std::make_move_iterator(rings.begin()), std::make_move_iterator(rings.end()));
+        }
         benchmark::DoNotOptimize(result.data());
     }
 }
@@ -120,10 +157,14 @@ void ClipperRepeated(benchmark::State& state)
         }
 }
 
-void OursOutward(benchmark::State& state) { OursSingle(state, kOutward); }
+void OursOutward(benchmark::State& state) { OursSingle(state, FiftyCharacters(), kOutward); }
 void ClipperOutward(benchmark::State& state) { ClipperSingle(state, kOutward); }
-void OursInward(benchmark::State& state) { OursSingle(state, kInward); }
+void OursInward(benchmark::State& state) { OursSingle(state, FiftyCharacters(), kInward); }
 void ClipperInward(benchmark::State& state) { ClipperSingle(state, kInward); }
+void OursSerifLineOutward(benchmark::State& state) { OursSingle(state, SerifLine(), kOutward); }
+void ClipperSerifLineOutward(benchmark::State& state) { ClipperGlyphByGlyph(state, kOutward); }
+void OursSerifLineInward(benchmark::State& state) { OursSingle(state, SerifLine(), kInward); }
+void ClipperSerifLineInward(benchmark::State& state) { ClipperGlyphByGlyph(state, kInward); }
 
 BENCHMARK(OursOutward)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperOutward)->Unit(benchmark::kMillisecond);
@@ -131,6 +172,10 @@ BENCHMARK(OursInward)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperInward)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursRepeated)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperRepeated)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursSerifLineOutward)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperSerifLineOutward)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursSerifLineInward)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperSerifLineInward)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -140,5 +185,7 @@ int main(int argc, char** argv)
                            [](const std::string& name) { return SplitByPrefix(name, "Ours", "Clipper"); });
     reporter.SetLimit("Outward", kSingleOffsetLimit);
     reporter.SetLimit("Inward", kSingleOffsetLimit);
+    reporter.SetLimit("SerifLineOutward", kGlyphByGlyphLimit);
+    reporter.SetLimit("SerifLineInward", kGlyphByGlyphLimit);
     return RunWithRatios(argc, argv, reporter);
 }

@@ -47,6 +47,13 @@ public:
         return found == ours_.end() ? 0.0 : found->second;
     }
 
+    // Their median time of the key so far (milliseconds); 0 when none ran.
+    double TheirsTime(const std::string& key) const
+    {
+        const auto found = theirs_.find(key);
+        return found == theirs_.end() ? 0.0 : found->second;
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
@@ -56,8 +63,13 @@ public:
             const std::optional<Side> side = classify_(run.run_name.str());
             if (!side)
                 continue;
-            if (!ours_.contains(side->key) && !theirs_.contains(side->key))
+            if (!ours_.contains(side->key) && !theirs_.contains(side->key) && !failed_.contains(side->key))
                 keys_.push_back(side->key);
+            // A run that stopped with an error has no time to divide.
+            if (run.error_occurred) {
+                failed_.emplace(side->key, run.error_message);
+                continue;
+            }
             (side->ours ? ours_ : theirs_)[side->key] = run.GetAdjustedRealTime();
             if (side->ours && fixedTheirs_.contains(side->key))
                 theirs_[side->key] = fixedTheirs_[side->key];
@@ -75,6 +87,10 @@ public:
         std::printf("\n%-*s %*s %*s %8s %8s\n", keyWidth, keyHeading_.c_str(), oursWidth, oursHeading_.c_str(),
                     theirsWidth, theirsHeading_.c_str(), "ratio", "limit");
         for (const std::string& key : keys_) {
+            if (const auto failed = failed_.find(key); failed != failed_.end()) {
+                std::printf("%-*s did not run: %s\n", keyWidth, key.c_str(), failed->second.c_str());
+                continue;
+            }
             const auto ours = ours_.find(key);
             const auto theirs = theirs_.find(key);
             if (ours == ours_.end() || theirs == theirs_.end())
@@ -98,6 +114,7 @@ private:
     std::map<std::string, double> theirs_;
     std::map<std::string, double> limits_;
     std::map<std::string, double> fixedTheirs_;
+    std::map<std::string, std::string> failed_; // the first error of each key
 };
 
 // A console reporter that keeps each run's time by name (the median's when

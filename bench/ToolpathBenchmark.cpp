@@ -11,13 +11,17 @@
 //   serif letters is timed against its limit of 0.25 s.
 //   The time is printed beside that of FreeCAD CAM's V-carve of the same
 //   line, measured on this machine (the program itself cannot run here).
-// - An offset pocket of the same text, and of its first letter alone, at a
-//   stepover of 0.1 x the tool's diameter against Clipper's repeated offsets
-//   at the same distances (ratio: this code / Clipper).
+// - An offset pocket of the same text, of its first letter alone, and of
+//   the letter "O" at an em of 10 mm, at a stepover of 0.1 x the tool's
+//   diameter against Clipper's repeated offsets at the same distances,
+//   glyph by glyph (ratio: this code / Clipper, limit 1). Clipper offsets
+//   each glyph alone, as ours pockets each region alone: offset as one
+//   set of paths, a line costs Clipper more than its glyphs do.
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourGroupList.h"
+#include "geometry/geMatrix3.h"
 #include "geometry/vdContourTree.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcCompositeToolpath.h"
@@ -46,6 +50,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,6 +69,12 @@ constexpr double kVCarveTarget = 150.0;
 constexpr double kSerifLimit = 0.25;
 constexpr int kSerifTimings = 5;
 constexpr double kSerifAdvance = 22.0;
+// The committed outlines have 2048 units to the em, the fixtures' text
+// 0.01 mm to the unit.
+constexpr double kFixtureEm = 20.48;
+constexpr double kSmallEm = 10.0;
+// The pocketed texts (the benchmark's argument).
+enum Pocketed { kTextLine = 0, kFirstLetter = 1, kSmallO = 2 };
 
 std::unique_ptr<mcToolData> CutterData(double diameter, double stepdown, double stepover)
 {
@@ -99,10 +110,28 @@ std::unique_ptr<vdContourGroup> Text()
     return FixtureText(FixtureLetters(kCharacters));
 }
 
-// The pocketed texts: the whole line, or its first letter.
 std::unique_ptr<vdContourGroup> PocketedText(int which)
 {
-    return FixtureText(FixtureLetters(which == 0 ? kCharacters : 1));
+    if (which == kSmallO) {
+        std::unique_ptr<vdContourGroup> o = FixtureText("O");
+        o->Transform(dz::geometry::ScalingMatrix2D(geVector2{kSmallEm / kFixtureEm, kSmallEm / kFixtureEm}));
+        return o;
+    }
+    return FixtureText(FixtureLetters(which == kTextLine ? kCharacters : 1));
+}
+
+// The letters of a pocketed text, one text each (where they stand makes
+// no difference to an offset of one alone).
+std::vector<std::unique_ptr<vdContourGroup>> PocketedGlyphs(int which)
+{
+    std::vector<std::unique_ptr<vdContourGroup>> glyphs;
+    if (which != kTextLine) {
+        glyphs.push_back(PocketedText(which));
+        return glyphs;
+    }
+    for (char letter : FixtureLetters(kCharacters))
+        glyphs.push_back(FixtureText(std::string(1, letter)));
+    return glyphs;
 }
 
 // The serif letters set 22 mm apart: at the fixtures' usual 18 mm their
@@ -275,18 +304,26 @@ void OursPocket(benchmark::State& state)
 
 void ClipperPocket(benchmark::State& state)
 {
-    const ClipperLib::Paths paths = ClipperPaths(*PocketedText(static_cast<int>(state.range(0))));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ClipperPocket(paths));
+    std::vector<ClipperLib::Paths> glyphs;
+    for (const auto& glyph : PocketedGlyphs(static_cast<int>(state.range(0))))
+        glyphs.push_back(ClipperPaths(*glyph));
+    for (auto _ : state) {
+        int rings = 0;
+        for (const ClipperLib::Paths& paths : glyphs)
+            rings += ClipperPocket(paths);
+        benchmark::DoNotOptimize(rings);
+    }
 }
 
 BENCHMARK(VCarveText)->Name("Ours/VCarveText")->Unit(benchmark::kMillisecond);
 BENCHMARK(VCarveSerifText)->Name("Ours/VCarveSerifText")->Unit(benchmark::kMillisecond);
 BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OursPocket)->Name("Ours/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/text")->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(OursPocket)->Name("Ours/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/glyph")->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/text")->Arg(kTextLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/text")->Arg(kTextLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/glyph")->Arg(kFirstLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/glyph")->Arg(kFirstLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(OursPocket)->Name("Ours/Pocket/O")->Arg(kSmallO)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/O")->Arg(kSmallO)->Unit(benchmark::kMillisecond);
 
 void PrintCarveQuality()
 {
@@ -353,6 +390,7 @@ int main(int argc, char** argv)
     reporter.SetLimit("VCarveText", kVCarveTarget / kFreeCadVCarve);
     reporter.SetLimit("Pocket/text", 1.0);
     reporter.SetLimit("Pocket/glyph", 1.0);
+    reporter.SetLimit("Pocket/O", 1.0);
     const int result = RunWithRatios(argc, argv, reporter);
     if (const double carve = reporter.OursTime("VCarveText"); carve > 0.0)
         std::printf("V-carve of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",

@@ -89,8 +89,9 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter("points", "engine (ms)", "Boost (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "EnginePoints/", "BoostPoints/"); });
-    // The engine may take at most half as long again as Boost on 10^5
-    // random points.
+    // The engine may take at most half as long again as Boost on 10^5 and
+    // 10^6 random points.
     reporter.SetLimit("100000", 1.5);
+    reporter.SetLimit("1000000", 1.5);
     return RunWithRatios(argc, argv, reporter);
 }

@@ -1,6 +1,9 @@
 // The engine's segment diagram against Boost.Polygon's on the same integer
 // input in one run: random non-crossing segments and tiled letter outlines,
-// 10^3 to 10^5 segments. The ratio is printed per input and size.
+// 10^4 to 10^6 segments. The ratio is printed per input and size, with its
+// limit of 1.5 at 10^5 and 10^6, and then each side's growth per decade
+// (the time at ten times the segments over the time before): ours is to
+// grow at most 1.15 times as fast as Boost's, which grows as n log n.
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
@@ -14,6 +17,7 @@
 #include <boost/polygon/segment_data.hpp>
 #include <boost/polygon/voronoi.hpp>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -142,17 +146,50 @@ void BoostSegments(benchmark::State& state) { RunBoost(state, false); }
 void EngineLetters(benchmark::State& state) { RunEngine(state, true); }
 void BoostLetters(benchmark::State& state) { RunBoost(state, true); }
 
+constexpr int kSmallest = 10000;
+constexpr int kLargest = 1000000;
+constexpr double kRatioLimit = 1.5;
+constexpr double kGrowthLimit = 1.15;
+constexpr std::array<const char*, 2> kInputs{"Segments", "Letters"};
+
+std::string Key(const char* input, int size)
+{
+    return std::string(input) + "/" + std::to_string(size);
+}
+
+// Each side's growth over every decade both sides ran, against the limit.
+void PrintGrowth(const RatioReporter& reporter)
+{
+    std::printf("\n%-24s %12s %12s %8s %8s\n", "input/decade", "engine", "Boost", "ratio", "limit");
+    for (const char* input : kInputs)
+        for (int size = kSmallest; size < kLargest; size *= 10) {
+            const std::string from = Key(input, size), to = Key(input, size * 10);
+            const double ours = reporter.OursTime(to) / reporter.OursTime(from);
+            const double theirs = reporter.TheirsTime(to) / reporter.TheirsTime(from);
+            if (!std::isfinite(ours) || !std::isfinite(theirs) || !(theirs > 0.0))
+                continue;
+            const double ratio = ours / theirs;
+            std::printf("%-24s %11.2fx %11.2fx %8.2f %8.2f %s\n", (from + "->" + std::to_string(size * 10)).c_str(),
+                        ours, theirs, ratio, kGrowthLimit, ratio <= kGrowthLimit ? "MET" : "MISSED");
+        }
+}
+
 } // namespace
 
-BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
+BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The key is the input and the size, e.g. "Letters/1000".
+    // The key is the input and the size, e.g. "Letters/10000".
     RatioReporter reporter("input/size", "engine (ms)", "Boost (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "Engine", "Boost"); });
-    return RunWithRatios(argc, argv, reporter);
+    for (const char* input : kInputs)
+        for (int size = 10 * kSmallest; size <= kLargest; size *= 10)
+            reporter.SetLimit(Key(input, size), kRatioLimit);
+    const int result = RunWithRatios(argc, argv, reporter);
+    PrintGrowth(reporter);
+    return result;
 }

@@ -8,6 +8,7 @@
 
 #include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
+#include "geometry/vdContourClusters.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdContourRejoiner.h"
 #include "geometry/vdContourTree.h"
@@ -100,12 +101,21 @@ bool EndsAt(const gePoint2& p, const gePoint2& target, const gePoint2& sourceEnd
 
 } // namespace
 
-std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, double stepover, int passes,
-                                                             const vdOffsetOptions& options, const vdToolProfile* tool,
-                                                             vdProgress* progress)
+namespace {
+
+// One cluster's offsets: nothing when the offset leaves nothing, failed
+// when anything failed (a cancel included).
+struct ClusterOffset {
+    std::unique_ptr<vdContourGroup> offsets;
+    bool failed = false;
+};
+
+ClusterOffset Failed() { return {nullptr, true}; }
+
+// `tolerance` is the whole group's working tolerance.
+ClusterOffset OffsetCluster(vdContourGroup& source, double distance, double stepover, int passes, double tolerance,
+                            const vdOffsetOptions& options, const vdToolProfile* tool, vdProgress* progress)
 {
-    if (IsEmpty())
-        return nullptr;
     const bool keepArcs = options.keepArcs;
     const bool keepPoints = options.keepPoints;
     bool matchSources = options.matchSources;
@@ -113,22 +123,21 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
     if (stepover > 0.0)
         matchSources = false;
     const bool metric = IsMetricUnits();
-    const double tolerance = WorkingTolerance(*this, metric);
 
-    std::unique_ptr<vdContourGroup> copy = Clone();
+    std::unique_ptr<vdContourGroup> copy = source.Clone();
     if (!copy || copy->IsEmpty())
-        return nullptr;
+        return Failed();
     if (distance == 0.0) {
         if (!Orient(*copy, tolerance, progress))
-            return nullptr;
-        return copy;
+            return Failed();
+        return {std::move(copy)};
     }
     if (distance > 0.0) {
         try {
             if (!AddFrame(*copy, distance))
-                return nullptr;
+                return Failed();
         } catch (const std::bad_alloc&) {
-            return nullptr;
+            return Failed();
         }
         // Outward offsets are never repeated.
         stepover = 0.0;
@@ -144,14 +153,14 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
         diagram.Build(copy.get(), {.metric = metric, .keepArcs = keepArcs, .walks = walks}, progress);
         copy.reset();
         if (diagram.failed)
-            return nullptr;
+            return Failed();
         vdOffsetCreator creator(metric, tolerance);
         if (stepover <= 0.0) {
             result = creator.CreateOffset(std::fabs(distance), keepPoints, diagram, tool);
             if (distance > 0.0 && result && !result->IsEmpty()) {
                 result->DeleteLargest();
                 if (!result->IsEmpty() && !Orient(*result, tolerance, progress))
-                    return nullptr;
+                    return Failed();
             }
         } else {
             result = creator.CreateOffsets({.first = std::fabs(distance), .stepover = stepover, .passes = passes},
@@ -159,12 +168,66 @@ std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, do
         }
     }
     if (!result || result->IsEmpty())
-        return nullptr;
+        return {};
     if (!keepPoints)
         result->SetZHeight(0.0);
-    if (matchSources && !MatchOffsetsToSources(result.get(), distance, progress))
+    if (matchSources && !source.MatchOffsetsToSources(result.get(), distance, progress))
+        return Failed();
+    return {std::move(result)};
+}
+
+// How far from its box an offset of a contour looks: an outward offset
+// as far as its distance (two offsets farther apart than twice that never
+// meet); an inward one as far as its deepest ring, and never farther than
+// half the box's shorter side, since every point inside the contour lies
+// at most that far from it. The working tolerance closes the offsets'
+// rings, so it is added to be sure.
+double OffsetReach(const vdContour& contour, double distance, double stepover, int passes, double tolerance)
+{
+    if (distance > 0.0)
+        return distance + tolerance;
+    double deepest = -distance;
+    if (stepover > 0.0)
+        deepest = passes > 0 ? deepest + stepover * (passes - 1) : HUGE_VAL;
+    return std::min(deepest, 0.5 * contour.BoundingBox2D().MinLength()) + tolerance;
+}
+
+} // namespace
+
+std::unique_ptr<vdContourGroup> vdContourGroup::OffsetClosed(double distance, double stepover, int passes,
+                                                             const vdOffsetOptions& options, const vdToolProfile* tool,
+                                                             vdProgress* progress)
+{
+    if (IsEmpty())
         return nullptr;
-    return result;
+    // Glyphs of a text, parts on a sheet: contours whose offsets cannot
+    // meet are offset cluster by cluster, so that each costs what its own
+    // contours cost, whatever else the group holds.
+    const double tolerance = WorkingTolerance(*this, IsMetricUnits());
+    const double step = distance > 0.0 ? 0.0 : stepover;
+    std::vector<std::vector<vdContour*>> clusters =
+        distance == 0.0 ? std::vector<std::vector<vdContour*>>{}
+                        : dz::geometry::ClustersApart(*this, [&](const vdContour& c) {
+                              return OffsetReach(c, distance, step, passes, tolerance);
+                          });
+    if (clusters.size() <= 1) {
+        ClusterOffset whole = OffsetCluster(*this, distance, stepover, passes, tolerance, options, tool, progress);
+        return whole.failed ? nullptr : std::move(whole.offsets);
+    }
+    auto answer = std::make_unique<vdContourGroup>();
+    for (const std::vector<vdContour*>& cluster : clusters) {
+        std::unique_ptr<vdContourGroup> part = CreateBorrowing();
+        for (vdContour* c : cluster)
+            part->BorrowTail(c);
+        ClusterOffset offset = OffsetCluster(*part, distance, stepover, passes, tolerance, options, tool, progress);
+        if (offset.failed)
+            return nullptr;
+        if (offset.offsets)
+            answer->AppendGroup(std::move(offset.offsets));
+    }
+    if (answer->IsEmpty())
+        return nullptr;
+    return answer;
 }
 
 std::unique_ptr<vdContourGroup> vdContourGroup::Offset(double distance, double stepover, int passes, bool keepArcs)

@@ -1,6 +1,7 @@
 // Offsetting contour groups: the post-processing on hand-made groups, then
 // whole offsets through the Voronoi diagram, checked against Clipper.
 
+#include "geometry/geMatrix3.h"
 #include "geometry/tests/ClipperOffsetArea.h"
 #include "geometry/tests/ContourTestHelpers.h"
 #include "geometry/vdContourGroup.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -478,6 +480,78 @@ TEST(ContourGroupOffsetEndToEnd, LetterOutlinesAgreeWithClipperInArea)
         for (double distance : {0.5, 2.0, -0.2, -0.5})
             ExpectAreaLikeClipper(*group, distance);
     }
+}
+
+// Shapes whose offsets cannot meet are offset one by one: the split must
+// still let outward offsets within twice their distance fuse, and keep
+// what an inward offset of one sees.
+TEST(ContourGroupOffsetEndToEnd, ShapesFuseExactlyWhenTheyComeWithinTwiceTheDistance)
+{
+    struct Case {
+        double distance;
+        int contours;
+    };
+    // Two squares 1 apart.
+    for (const Case k : {Case{0.49, 2}, Case{0.51, 1}, Case{-0.5, 2}}) {
+        SCOPED_TRACE(k.distance);
+        vdContourGroup group;
+        group.AddTail(Square(0, 0, 10));
+        group.AddTail(Square(11, 0, 10));
+        std::unique_ptr<vdContourGroup> offset = group.Offset(k.distance, 0, 1, true);
+        ASSERT_TRUE(offset);
+        EXPECT_EQ(offset->Count(), k.contours);
+        ExpectAreaLikeClipper(group, k.distance);
+    }
+}
+
+TEST(ContourGroupOffsetEndToEnd, LettersNearAndApartAgreeWithClipperInArea)
+{
+    // The sans letters side by side, from far apart to closer than twice
+    // the outward distance.
+    for (const double gap : {30.0, 1.5, 0.3}) {
+        SCOPED_TRACE(gap);
+        vdContourGroup group;
+        double left = 0.0;
+        for (char letter : CommittedLetters()) {
+            std::unique_ptr<vdContourGroup> glyph = LetterGroup(letter, 0.01);
+            const geBox2 box = glyph->BoundingBox2D();
+            glyph->Transform(dz::geometry::TranslationMatrix2D({left - box.minX, 0.0}));
+            left += box.XLength() + gap;
+            group.AppendGroup(std::move(glyph));
+        }
+        for (double distance : {1.0, -0.3})
+            ExpectAreaLikeClipper(group, distance);
+    }
+}
+
+// Offsets until nothing is left reach as deep as a letter goes: each
+// letter's rings are still those it has alone.
+TEST(ContourGroupOffsetEndToEnd, RepeatedOffsetsOfLettersSetApartAreThoseOfEachAlone)
+{
+    const auto areas = [](const vdContourGroup* group) {
+        std::vector<double> a;
+        if (group)
+            for (const vdContour* c : *group)
+                a.push_back(ExactSignedArea(*c));
+        std::sort(a.begin(), a.end());
+        return a;
+    };
+    vdContourGroup line;
+    std::vector<double> alone;
+    double left = 0.0;
+    for (char letter : {'O', 'B'}) {
+        std::unique_ptr<vdContourGroup> glyph = LetterGroup(letter, 0.01);
+        glyph->Transform(dz::geometry::TranslationMatrix2D({left, 0.0}));
+        left += 25.0;
+        const std::vector<double> own = areas(glyph->Offset(-0.5, 0.5, 0, true).get());
+        alone.insert(alone.end(), own.begin(), own.end());
+        line.AppendGroup(std::move(glyph));
+    }
+    std::sort(alone.begin(), alone.end());
+    const std::vector<double> together = areas(line.Offset(-0.5, 0.5, 0, true).get());
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i)
+        EXPECT_NEAR(together[i], alone[i], 1e-6 * std::max(1.0, std::fabs(alone[i])));
 }
 
 TEST(ContourGroupOffsetEndToEnd, ACircleKeptAsAnArcOffsetsToConcentricArcs)

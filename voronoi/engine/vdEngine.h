@@ -75,9 +75,12 @@ struct vdEngineContext {
     int segmentsRemoved = 0;
     int arcsRemoved = 0;
 
-    // Random insertion order: the site indices still to insert.
+    // Random insertion order: the site indices still to insert. A large
+    // phase draws them in a spatial order fixed at its start
+    // (vdInsertionOrder.h), kept back to front: the next site is the last.
     vdArray<int> insertionOrder;
     int insertionRemaining = 0;
+    std::uint8_t insertionSpatial = 0;
     // The C run-time sequence, private to the engine; seeded with 0 at
     // every new computation.
     CRunTimeRandom random{0};

@@ -51,6 +51,7 @@ void FreeEngine()
     engine.arcs.Release();
     engine.insertionOrder.Release();
     engine.insertionRemaining = 0;
+    engine.insertionSpatial = 0;
     FreeDiagram();
     FreeInsertionLists();
     FreeEdgeData();

@@ -1,6 +1,9 @@
 #include "voronoi/engine/sites/vdInsertionOrder.h"
 
+#include "voronoi/engine/sites/vdSpatialOrder.h"
 #include "voronoi/engine/vdEngine.h"
+
+#include <algorithm>
 
 namespace vd::engine {
 
@@ -27,6 +30,12 @@ int StartInsertionOrder(SiteKind kind)
     for (int i = first; i <= last; ++i)
         engine.insertionOrder.Append(i);
     engine.insertionRemaining = engine.insertionOrder.Count();
+    engine.insertionSpatial = engine.insertionRemaining >= kSpatialOrderFrom && kind != SiteKind::Arc ? 1 : 0;
+    if (engine.insertionSpatial) {
+        ArrangeSpatially(engine.insertionOrder, kind, engine.random);
+        // Drawn from the back.
+        std::reverse(engine.insertionOrder.Data(), engine.insertionOrder.Data() + engine.insertionRemaining);
+    }
     return engine.insertionRemaining;
 }
 
@@ -35,6 +44,8 @@ int NextInsertionSite()
     vdEngineContext& engine = Engine();
     if (engine.insertionRemaining <= 0)
         VoronoiIndexFault(0, 0);
+    if (engine.insertionSpatial)
+        return engine.insertionOrder[--engine.insertionRemaining];
     const int position = engine.random.Next() % engine.insertionRemaining;
     const int site = engine.insertionOrder[position];
     --engine.insertionRemaining;
@@ -52,6 +63,11 @@ int PeekInsertionSites(int* sites, int count)
         count = remaining;
     if (count < 0)
         count = 0;
+    if (engine.insertionSpatial) {
+        for (int k = 0; k < count; ++k)
+            sites[k] = engine.insertionOrder[remaining - 1 - k];
+        return count;
+    }
     // Each draw moves the last site still in the order into the drawn
     // place: those moves are kept here instead of in the order.
     int movedTo[kMostPeekedSites];

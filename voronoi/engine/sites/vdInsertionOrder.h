@@ -1,7 +1,11 @@
 #pragma once
 // The random order in which the sites of one phase are inserted: the C
 // run-time sequence, seeded with 0 at every new computation, so that an
-// input is always inserted in the same order on its first run.
+// input is always inserted in the same order on its first run. A phase of
+// kSpatialOrderFrom sites or more is drawn in a random order that keeps
+// neighbours together (vdSpatialOrder.h), fixed when the phase starts; a
+// smaller diagram stays in the caches whatever the order, and keeps the
+// one draw at a time it was always built with.
 
 #include "voronoi/engine/vdRecords.h"
 
@@ -11,6 +15,7 @@ namespace vd::engine {
 // numPoints - 3; all segments; all arcs) and returns their number. Any
 // other kind leaves the order untouched.
 int StartInsertionOrder(SiteKind kind);
+inline constexpr int kSpatialOrderFrom = 4096;
 // Draws the next site; the order must not be exhausted.
 int NextInsertionSite();
 // The most draws PeekInsertionSites looks ahead.

@@ -19,6 +19,7 @@ void ResetEngine()
     engine.arcs.Clear();
     engine.insertionOrder.Clear();
     engine.insertionRemaining = 0;
+    engine.insertionSpatial = 0;
     engine.scale = 1.0;
     engine.shiftX = 0.0;
     engine.shiftY = 0.0;

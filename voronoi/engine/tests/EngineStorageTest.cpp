@@ -245,11 +245,16 @@ TEST(EngineInsertionOrder, IsTheSameForEveryNewComputation)
 
 // The point insertion asks the memory for the sites it will draw next:
 // a peek that foretold them wrongly would only cost time, so compare it
-// with the draws themselves, down to the last sites of the order.
-TEST(EngineInsertionOrder, PeekingForetellsTheNextDrawsWithoutDrawing)
+// with the draws themselves, down to the last sites of the order, drawn at
+// random and in the spatial order of a large phase.
+class PeekedOrder : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(EngineInsertionOrder, PeekedOrder, ::testing::Values(60, kSpatialOrderFrom + 40));
+
+TEST_P(PeekedOrder, PeekingForetellsTheNextDrawsWithoutDrawing)
 {
     FreshEngine();
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < GetParam(); ++i)
         AddPoint(i, i * i % 23);
     PointSite corner;
     Engine().points.Append(corner);

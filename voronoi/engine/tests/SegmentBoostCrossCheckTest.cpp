@@ -6,6 +6,7 @@
 #include "voronoi/engine/tests/DiagramChecker.h"
 
 #include "util/CRunTimeRandom.h"
+#include "voronoi/engine/sites/vdInsertionOrder.h"
 #include "voronoi/engine/sites/vdSites.h"
 #include "voronoi/engine/tests/EngineTestContext.h"
 #include "voronoi/engine/vdEngine.h"
@@ -105,6 +106,65 @@ bool Interior(const Polygon& polygon, const XY& p, double margin)
     return Inside(polygon, p.x, p.y) && DistanceToBoundary(polygon, p.x, p.y) > margin;
 }
 
+// The engine's nodes of degree three and more strictly inside the polygon
+// sit where Boost's vertices do, and the engine's diagram is sound.
+void ExpectInteriorNodesLikeBoost(const Polygon& polygon)
+{
+    const double size = 100000;
+    const double tolerance = 1e-8 * size;
+    const double margin = 1e-6 * size;
+
+    ResetEngineContext();
+    ResetEngine();
+    SetFarDistance();
+    const int first = AddPoint(polygon[0].x, polygon[0].y);
+    int previous = first;
+    for (std::size_t i = 1; i < polygon.size(); ++i)
+        AddChainedSegment(previous, polygon[i].x, polygon[i].y);
+    AddClosingSegment(previous, first);
+    ComputeVoronoi(vdComputeOptions{});
+    const DiagramCheckResult check = CheckDiagram();
+    ASSERT_TRUE(check.Ok()) << check.Summary();
+
+    const vdEngineContext& engine = Engine();
+    std::vector<XY> ours;
+    for (int n = 0; n < engine.nodes.Count(); ++n) {
+        const VDNode& node = engine.nodes[n];
+        if (node.status == NodeStatus::Freed || node.edge < 0 || node.degreeTwo)
+            continue;
+        const XY p{node.x / engine.scale + engine.shiftX, node.y / engine.scale + engine.shiftY};
+        if (Interior(polygon, p, margin))
+            ours.push_back(p);
+    }
+
+    using BoostSegment = boost::polygon::segment_data<int>;
+    using BoostPoint = boost::polygon::point_data<int>;
+    std::vector<BoostSegment> segments;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const XY& a = polygon[i];
+        const XY& b = polygon[(i + 1) % polygon.size()];
+        segments.emplace_back(BoostPoint(static_cast<int>(a.x), static_cast<int>(a.y)),
+                              BoostPoint(static_cast<int>(b.x), static_cast<int>(b.y)));
+    }
+    boost::polygon::voronoi_diagram<double> diagram;
+    boost::polygon::construct_voronoi(segments.begin(), segments.end(), &diagram);
+    std::vector<XY> theirs;
+    for (const auto& vertex : diagram.vertices()) {
+        const XY p{vertex.x(), vertex.y()};
+        if (Interior(polygon, p, margin))
+            theirs.push_back(p);
+    }
+
+    ours = MergeCoincident(ours, tolerance);
+    theirs = MergeCoincident(theirs, tolerance);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_EQ(ours.size(), theirs.size());
+    for (const XY& p : ours)
+        EXPECT_TRUE(HasNear(theirs, p, tolerance)) << "engine node " << p.x << " " << p.y;
+    for (const XY& p : theirs)
+        EXPECT_TRUE(HasNear(ours, p, tolerance)) << "Boost vertex " << p.x << " " << p.y;
+}
+
 } // namespace
 
 TEST(SegmentBoostCrossCheck, NodesInsideRandomPolygonsMatchBoostVertices)
@@ -112,59 +172,13 @@ TEST(SegmentBoostCrossCheck, NodesInsideRandomPolygonsMatchBoostVertices)
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         CRunTimeRandom random(seed);
-        const Polygon polygon = RandomStarPolygon(random, 50000, 50000, 10 + static_cast<int>(seed * 3), 40000);
-        const double size = 100000;
-        const double tolerance = 1e-8 * size;
-        const double margin = 1e-6 * size;
-
-        ResetEngineContext();
-        ResetEngine();
-        SetFarDistance();
-        const int first = AddPoint(polygon[0].x, polygon[0].y);
-        int previous = first;
-        for (std::size_t i = 1; i < polygon.size(); ++i)
-            AddChainedSegment(previous, polygon[i].x, polygon[i].y);
-        AddClosingSegment(previous, first);
-        ComputeVoronoi(vdComputeOptions{});
-        const DiagramCheckResult check = CheckDiagram();
-        ASSERT_TRUE(check.Ok()) << check.Summary();
-
-        const vdEngineContext& engine = Engine();
-        std::vector<XY> ours;
-        for (int n = 0; n < engine.nodes.Count(); ++n) {
-            const VDNode& node = engine.nodes[n];
-            if (node.status == NodeStatus::Freed || node.edge < 0 || node.degreeTwo)
-                continue;
-            const XY p{node.x / engine.scale + engine.shiftX, node.y / engine.scale + engine.shiftY};
-            if (Interior(polygon, p, margin))
-                ours.push_back(p);
-        }
-
-        using BoostSegment = boost::polygon::segment_data<int>;
-        using BoostPoint = boost::polygon::point_data<int>;
-        std::vector<BoostSegment> segments;
-        for (std::size_t i = 0; i < polygon.size(); ++i) {
-            const XY& a = polygon[i];
-            const XY& b = polygon[(i + 1) % polygon.size()];
-            segments.emplace_back(BoostPoint(static_cast<int>(a.x), static_cast<int>(a.y)),
-                                  BoostPoint(static_cast<int>(b.x), static_cast<int>(b.y)));
-        }
-        boost::polygon::voronoi_diagram<double> diagram;
-        boost::polygon::construct_voronoi(segments.begin(), segments.end(), &diagram);
-        std::vector<XY> theirs;
-        for (const auto& vertex : diagram.vertices()) {
-            const XY p{vertex.x(), vertex.y()};
-            if (Interior(polygon, p, margin))
-                theirs.push_back(p);
-        }
-
-        ours = MergeCoincident(ours, tolerance);
-        theirs = MergeCoincident(theirs, tolerance);
-        ASSERT_FALSE(theirs.empty());
-        EXPECT_EQ(ours.size(), theirs.size());
-        for (const XY& p : ours)
-            EXPECT_TRUE(HasNear(theirs, p, tolerance)) << "engine node " << p.x << " " << p.y;
-        for (const XY& p : theirs)
-            EXPECT_TRUE(HasNear(ours, p, tolerance)) << "Boost vertex " << p.x << " " << p.y;
+        ExpectInteriorNodesLikeBoost(RandomStarPolygon(random, 50000, 50000, 10 + static_cast<int>(seed * 3), 40000));
     }
+}
+
+// Enough segments for the spatial insertion order of a large phase.
+TEST(SegmentBoostCrossCheck, ALargePolygonInsertedInSpatialOrderMatchesBoost)
+{
+    CRunTimeRandom random(7);
+    ExpectInteriorNodesLikeBoost(RandomStarPolygon(random, 50000, 50000, kSpatialOrderFrom + 100, 40000));
 }
