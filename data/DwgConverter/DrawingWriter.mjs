@@ -39,6 +39,13 @@ function isPaperSpace(name) {
   return /^\*paper_space/i.test(name);
 }
 
+// The layout the drawing shows: its entities go to the entities section
+// marked as paper space, as a CAD program writes them; the other layouts'
+// stay out.
+function isActivePaperSpace(name) {
+  return /^\*paper_space$/i.test(name);
+}
+
 function value(lib, tio, field) {
   try {
     const result = lib.dwg_dynapi_entity_value(tio, field);
@@ -302,6 +309,10 @@ export class DrawingWriter {
       if (isModelSpace(block.name))
         for (const entity of block.entities ?? [])
           this.entity(entity);
+    for (const block of blocks)
+      if (isActivePaperSpace(block.name))
+        for (const entity of block.entities ?? [])
+          this.entity({ ...entity, paperSpace: true });
     out.pair(0, 'ENDSEC');
   }
 
@@ -407,7 +418,7 @@ export class DrawingWriter {
       if (!record)
         continue;
       const owner = this.ownerOf(object, byHandle);
-      if (!owner || isPaperSpace(owner.name))
+      if (!owner || (isPaperSpace(owner.name) && !isActivePaperSpace(owner.name)))
         continue;
       owner.entities = owner.entities ?? [];
       insertByHandle(owner.entities, record);

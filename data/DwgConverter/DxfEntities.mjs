@@ -49,6 +49,8 @@ function head(out, e, type, subclass) {
   if (e.handle)
     out.pair(5, e.handle);
   out.pair(100, 'AcDbEntity');
+  if (e.paperSpace)
+    out.int(67, 1);
   out.text(8, e.layer || '0');
   if (Number.isInteger(e.colorIndex) && e.colorIndex >= 0 && e.colorIndex !== 256)
     out.int(62, e.colorIndex);
@@ -125,10 +127,14 @@ function lwpolyline(out, e) {
   extrusion(out, e.extrusionDirection);
 }
 
+// What a polyline's vertices and an insert's attributes take from their
+// owner: its layer and its space.
+function ownedBy(e) {
+  return { layer: e.layer, paperSpace: e.paperSpace };
+}
+
 function seqend(out, e) {
-  out.pair(0, 'SEQEND');
-  out.pair(100, 'AcDbEntity');
-  out.text(8, e.layer || '0');
+  head(out, ownedBy(e), 'SEQEND');
 }
 
 // POLYLINE2D and POLYLINE3D: an old-style polyline with its vertices.
@@ -150,7 +156,7 @@ function polyline(out, e, context) {
     out.int(75, e.smoothType);
   extrusion(out, e.extrusionDirection);
   for (const v of vertices) {
-    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
     out.pair(100, is3d ? 'AcDb3dPolylineVertex' : 'AcDb2dVertex');
     out.point(10, { x: v.x, y: v.y, z: v.z ?? 0 });
     if (v.startWidth)
@@ -325,7 +331,8 @@ function insert(out, e, context) {
   extrusion(out, e.extrusionDirection);
   if (attribs.length > 0) {
     for (const attrib of attribs)
-      attribute(out, context.oldEntities ? oldColour(attrib, context) : attrib, context);
+      attribute(out, { ...(context.oldEntities ? oldColour(attrib, context) : attrib), paperSpace: e.paperSpace },
+                context);
     seqend(out, e);
   }
 }
@@ -696,7 +703,7 @@ function polyface(out, e, vertices) {
   out.int(71, vertices.length - faces.length);
   out.int(72, faces.length);
   for (const v of vertices) {
-    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
     if (v.faceIndices) {
       out.pair(100, 'AcDbFaceRecord');
       out.point(10, { x: 0, y: 0, z: 0 });
@@ -711,18 +718,99 @@ function polyface(out, e, vertices) {
   seqend(out, e);
 }
 
-// An entity the database left out, by kind; a polyface mesh whole; an arc
-// dimension with the block that draws it, which the reader draws as a
-// dimension's.
+// A polygon mesh of M by N vertices from its raw record and vertices.
+const kPolygonMesh = 16;
+const kMeshVertex = 64;
+
+function polygonMesh(out, e, context, vertices) {
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(context.lib, raw, name) : undefined);
+  head(out, e, 'POLYLINE', 'AcDbPolygonMesh');
+  out.int(66, 1);
+  out.point(10, { x: 0, y: 0, z: 0 });
+  out.int(70, (field('flag') ?? 0) | kPolygonMesh);
+  out.int(71, field('num_m_verts') ?? 0);
+  out.int(72, field('num_n_verts') ?? 0);
+  out.int(73, field('m_density') ?? 0);
+  out.int(74, field('n_density') ?? 0);
+  out.int(75, field('curve_type') ?? 0);
+  for (const v of vertices) {
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
+    out.pair(100, 'AcDbPolygonMeshVertex');
+    out.point(10, v);
+    out.int(70, kMeshVertex);
+  }
+  seqend(out, e);
+}
+
+// A helix as a CAD program writes it: its spline (control points and
+// knots), then the axis, start point, radius, turns and handedness.
+function helix(out, e, context) {
+  const lib = context.lib;
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(lib, raw, name) : undefined);
+  const knotCount = field('num_knots') ?? 0;
+  const controlCount = field('num_ctrl_pts') ?? 0;
+  const knots = knotCount > 0 ? lib.dwg_ptr_to_double_array(field('knots'), knotCount) : [];
+  const controls = controlCount > 0 ? lib.dwg_ptr_to_point4d_array(field('ctrl_pts'), controlCount) : [];
+  head(out, e, 'HELIX', 'AcDbSpline');
+  out.point(210, isSet(field('extrusion')) ? field('extrusion') : { x: 0, y: 0, z: 1 });
+  out.int(70, field('flag') ?? 0);
+  out.int(71, field('degree') ?? 3);
+  out.int(72, knots.length);
+  out.int(73, controls.length);
+  out.int(74, 0);
+  out.real(42, field('knot_tol') ?? 1e-10);
+  out.real(43, field('ctrl_tol') ?? 1e-10);
+  for (const k of knots)
+    out.real(40, k);
+  if (field('weighted'))
+    for (const p of controls)
+      out.real(41, p.w ?? 1);
+  for (const p of controls)
+    out.point(10, p);
+  out.pair(100, 'AcDbHelix');
+  out.int(90, field('major_version') ?? 31);
+  out.int(91, field('maint_version') ?? 8);
+  out.point(10, field('axis_base_pt'));
+  out.point(11, field('start_pt'));
+  out.point(12, isSet(field('axis_vector')) ? field('axis_vector') : { x: 0, y: 0, z: 1 });
+  out.real(40, field('radius'));
+  out.real(41, field('turns'));
+  out.real(42, field('turn_height'));
+  out.int(290, field('handedness') ? 1 : 0);
+  out.int(280, field('constraint_type') ?? 0);
+}
+
+// An entity the database left out, by kind; a polyface or polygon mesh
+// whole; a helix; an arc dimension with the block that draws it, which the
+// reader draws as a dimension's.
 function raw(out, e, context) {
-  const vertices = e.meshFlag === kPolyfaceMesh && !context.oldEntities ? rawVertices(context, e.handle) : null;
-  if (vertices && vertices.length > 0) {
-    polyface(out, e, vertices);
+  const meshVertices = e.meshFlag && !context.oldEntities ? rawVertices(context, e.handle) : null;
+  if (meshVertices && meshVertices.length > 0) {
+    if (e.meshFlag === kPolyfaceMesh)
+      polyface(out, e, meshVertices);
+    else
+      polygonMesh(out, e, context, meshVertices);
+    return;
+  }
+  if (e.dxfName === 'HELIX') {
+    helix(out, e, context);
     return;
   }
   byKind(out, e, e.dxfName);
   if (e.dxfName === 'ARC_DIMENSION')
     out.text(2, blockName(e, context, 'block'));
+}
+
+// A paper-space viewport: its frame, which the reader counts with the
+// other paper-space entities.
+function viewport(out, e) {
+  head(out, e, 'VIEWPORT', 'AcDbViewport');
+  out.point(10, e.viewportCenter);
+  out.real(40, e.width);
+  out.real(41, e.height);
+  out.int(69, e.viewportId ?? 0);
 }
 
 const kWriters = new Map([
@@ -736,15 +824,12 @@ const kWriters = new Map([
   ['TRACE', (out, e) => quad(out, e, 'TRACE', 'AcDbTrace')],
   ['3DFACE', (out, e) => quad(out, e, '3DFACE', 'AcDbFace')],
   ['3DSOLID', (out, e) => byKind(out, e, '3DSOLID')],
-  ['RAW', raw],
+  ['RAW', raw], ['VIEWPORT', viewport],
 ]);
 
 export function writeEntity(out, entity, context) {
   const writer = kWriters.get(entity.type);
   if (!writer) {
-    // Paper-space viewports belong to layouts, not to the drawing.
-    if (entity.type === 'VIEWPORT')
-      return true;
     // Kinds the database converts but this stream has no fields for
     // (OLE frames, sections, arc-aligned text ...): by kind.
     if (entity.type && entity.type !== 'OTHER') {

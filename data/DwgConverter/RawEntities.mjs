@@ -109,7 +109,7 @@ export function rawVertices(context, handle) {
   const vertices = [];
   for (const object of vertexObjects(context, handle) ?? []) {
     const name = lib.dwg_object_get_name(object)?.data ?? '';
-    if (!/^VERTEX_(2D|3D|PFACE|PFACE_FACE)$/.test(name))
+    if (!/^VERTEX_(2D|3D|MESH|PFACE|PFACE_FACE)$/.test(name))
       continue;
     const tio = lib.dwg_object_to_entity_tio(object);
     const field = name => rawValue(lib, tio, name);
