@@ -3,7 +3,7 @@
 // writeEntity returns false for an entity that is not written (counted by
 // the caller as left out).
 
-import { fixText, rawCommonValue, rawEntity, rawValue, rawVertices } from './RawEntities.mjs';
+import { fixText, proxyGraphics, rawCommonValue, rawEntity, rawValue, rawVertices } from './RawEntities.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -803,6 +803,20 @@ function raw(out, e, context) {
     out.text(2, blockName(e, context, 'block'));
 }
 
+// Another program's entity as its proxy graphics, which is all a CAD
+// program without that program knows of it.
+const kProxyEntityClass = 498;
+const kMostBinaryBytes = 127;
+
+function proxy(out, e, graphics) {
+  head(out, e, 'ACAD_PROXY_ENTITY', 'AcDbProxyEntity');
+  out.int(90, kProxyEntityClass);
+  out.int(92, graphics.length);
+  for (let at = 0; at < graphics.length; at += kMostBinaryBytes)
+    out.pair(310, Buffer.from(graphics.subarray(at, at + kMostBinaryBytes)).toString('hex').toUpperCase());
+  out.int(93, 0);
+}
+
 // A paper-space viewport: its frame, which the reader counts with the
 // other paper-space entities.
 function viewport(out, e) {
@@ -829,6 +843,13 @@ const kWriters = new Map([
 
 export function writeEntity(out, entity, context) {
   const writer = kWriters.get(entity.type);
+  if (!writer || entity.type === 'RAW') {
+    const graphics = entity.handle ? proxyGraphics(context, entity.handle) : null;
+    if (graphics) {
+      proxy(out, { ...entity, type: 'ACAD_PROXY_ENTITY' }, graphics);
+      return true;
+    }
+  }
   if (!writer) {
     // Kinds the database converts but this stream has no fields for
     // (OLE frames, sections, arc-aligned text ...): by kind.

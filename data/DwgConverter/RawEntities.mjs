@@ -95,6 +95,29 @@ export function rawEntityRecord(lib, object) {
   return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
 }
 
+// The library's fixed type of an entity whose kind another program added.
+const kUnknownEntity = 65534;
+
+// The drawing that another program's entity carries of itself (its proxy
+// graphics), which a CAD program without that program draws, and writes to
+// DXF as a proxy entity: null for the DWG format's own kinds, and where
+// the bytes are not a graphics stream (its first word is its size).
+export function proxyGraphics(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    if (!object || lib.dwg_object_get_fixedtype(object) !== kUnknownEntity)
+      return null;
+    const bytes = lib.dwg_entity_get_preview(object);
+    if (!bytes || bytes.length < 8)
+      return null;
+    const size = (bytes[0] | (bytes[1] << 8) | (bytes[2] << 16)) + bytes[3] * 0x1000000;
+    return size === bytes.length ? Uint8Array.from(bytes) : null;
+  } catch {
+    return null;
+  }
+}
+
 // The face record's four vertex numbers follow its flag byte, after the
 // pointer to its entity, where the library's field list does not reach.
 const kFaceIndicesOffset = 6;
