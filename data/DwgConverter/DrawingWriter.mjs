@@ -9,7 +9,7 @@
 // or by kind (regions, bodies, lights ...), or counted when even their kind
 // is unknown.
 
-import { rawAttribute, rawEntityRecord } from './RawEntities.mjs';
+import { oldEntityStream, rawAttribute, rawEntityRecord, rawVertex } from './RawEntities.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
@@ -322,22 +322,26 @@ export class DrawingWriter {
   }
 
   // What the database leaves out of an old drawing: the blocks' base
-  // points, which only the BLOCK entities hold, and the inserts' attributes,
-  // which follow their insert up to its SEQEND; and what it keeps that the
-  // drawing erased.
+  // points, which only the BLOCK entities hold, the inserts' attributes and
+  // the polylines' vertices, which follow their owner up to its SEQEND; and
+  // what it keeps that the drawing erased. The entities go in the order the
+  // drawing holds them (the database puts those its entity section jumps to
+  // last).
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
     const attribs = new Map();
+    const vertices = new Map();
     const erased = new Set();
+    const position = new Map();
     let insert = null;
-    const count = lib.dwg_get_num_objects(this.data);
-    for (let i = 0; i < count; ++i) {
-      const object = lib.dwg_get_object(this.data, i);
+    let polyline = null;
+    for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
+      position.set(handleOf(lib, object), position.size);
       if (name && lib.dwg_object_get_supertype(object) === 0 && (lib.dwg_object_get_type(object) & kOldErased)) {
         erased.add(handleOf(lib, object));
-        insert = null;
+        insert = polyline = null;
       } else if (name === 'BLOCK') {
         const tio = lib.dwg_object_to_entity_tio(object);
         const blockName = value(lib, tio, 'name');
@@ -349,15 +353,23 @@ export class DrawingWriter {
         attribs.set(handleOf(lib, object), insert);
       } else if (name === 'ATTRIB' && insert) {
         insert.push(rawAttribute(lib, object, this.legacyText));
-      } else {
-        insert = null;
+      } else if (/^POLYLINE_(2D|3D)$/.test(name)) {
+        polyline = [];
+        vertices.set(handleOf(lib, object), polyline);
+      } else if (/^VERTEX_(2D|3D)$/.test(name) && polyline) {
+        polyline.push(rawVertex(lib, object));
+      } else if (name !== 'JUMP') {
+        insert = polyline = null;
       }
     }
     this.erased = erased;
+    this.context.oldVertices = vertices;
+    const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
     for (const block of blocks) {
       if (bases.has(block.name))
         block.basePoint = bases.get(block.name);
       block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
+      block.entities.sort((a, b) => placeOf(a) - placeOf(b));
       for (const entity of block.entities ?? [])
         if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
           entity.attribs = attribs.get(entity.handle);

@@ -140,7 +140,8 @@ function seqend(out, e) {
 // POLYLINE2D and POLYLINE3D: an old-style polyline with its vertices.
 function polyline(out, e, context) {
   const is3d = e.type === 'POLYLINE3D';
-  const held = context.oldEntities ? null : rawVertices(context, e.handle);
+  const handle = String(e.handle).toUpperCase();
+  const held = context.oldEntities ? context.oldVertices?.get(handle) : rawVertices(context, e.handle);
   const vertices = held && held.length > (e.vertices ?? []).length ? held : e.vertices ?? [];
   head(out, e, 'POLYLINE', is3d ? 'AcDb3dPolyline' : 'AcDb2dPolyline');
   out.int(66, 1);

@@ -2,8 +2,9 @@
 // entities it does not convert at all.
 
 // Sub-entities written with their owners, and the block brackets.
+// A jump of an old drawing only links its sections.
 const kOwned = new Set(['VERTEX_2D', 'VERTEX_3D', 'VERTEX_MESH', 'VERTEX_PFACE', 'VERTEX_PFACE_FACE', 'SEQEND',
-                        'ATTRIB', 'BLOCK', 'ENDBLK', 'VIEWPORT']);
+                        'ATTRIB', 'BLOCK', 'ENDBLK', 'VIEWPORT', 'JUMP']);
 
 // Kinds the database leaves out whose DXF name differs from the library's.
 const kDxfNames = new Map([
@@ -143,12 +144,70 @@ export function rawVertices(context, handle) {
                       faceIndices: heap ? [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]] : [] });
       continue;
     }
-    const point = field('point') ?? { x: 0, y: 0, z: 0 };
-    vertices.push({ x: point.x, y: point.y, z: point.z ?? 0, flag: field('flag') ?? 0, bulge: field('bulge'),
-                    startWidth: field('start_width'), endWidth: field('end_width'),
-                    tangentDirection: field('tangent_dir') });
+    vertices.push(rawVertex(lib, object));
   }
   return vertices;
+}
+
+// One vertex of a polyline or mesh from its raw record.
+export function rawVertex(lib, object) {
+  const tio = lib.dwg_object_to_entity_tio(object);
+  const field = name => rawValue(lib, tio, name);
+  const point = field('point') ?? { x: 0, y: 0, z: 0 };
+  return { x: point.x, y: point.y, z: point.z ?? 0, flag: field('flag') ?? 0, bulge: field('bulge'),
+           startWidth: field('start_width'), endWidth: field('end_width'), tangentDirection: field('tangent_dir') };
+}
+
+// An old drawing's entities in the order the drawing holds them. Its
+// entity section may jump into its extra section (a jump whose address has
+// the top bit set) and back; the library reads both sections straight
+// through, so the extra section's entities, each run ending with the jump
+// back, go where the jump into them stands. Returns the objects.
+const kJumpToExtras = 0x80000000;
+
+export function oldEntityStream(lib, data) {
+  const objects = [];
+  const count = lib.dwg_get_num_objects(data);
+  for (let i = 0; i < count; ++i)
+    objects.push(lib.dwg_get_object(data, i));
+  const nameOf = object => lib.dwg_object_get_name(object)?.data ?? '';
+  const jumpOf = object => rawValue(lib, lib.dwg_object_to_entity_tio(object), 'jump_address_raw') ?? 0;
+  // The extra section's runs: what precedes each jump back, up to the end
+  // of a block, a jump or a table record.
+  const runs = [];
+  const inRun = new Set();
+  for (let i = 0; i < objects.length; ++i) {
+    if (nameOf(objects[i]) !== 'JUMP' || jumpOf(objects[i]) >= kJumpToExtras)
+      continue;
+    let from = i;
+    while (from > 0 && lib.dwg_object_get_supertype(objects[from - 1]) === 0 &&
+           !['ENDBLK', 'JUMP'].includes(nameOf(objects[from - 1])))
+      --from;
+    if (from === i || !runs.every(run => run.at(-1) < from))
+      continue;
+    const run = [];
+    for (let j = from; j <= i; ++j) {
+      run.push(j);
+      inRun.add(j);
+    }
+    runs.push(run);
+  }
+  // A run before the block section is the entity section's own.
+  const firstBlock = objects.findIndex(object => nameOf(object) === 'BLOCK');
+  const extras = runs.filter(run => firstBlock >= 0 && run[0] > firstBlock);
+  for (const run of runs)
+    if (!extras.includes(run))
+      run.forEach(j => inRun.delete(j));
+  const stream = [];
+  for (let i = 0; i < objects.length; ++i) {
+    if (inRun.has(i))
+      continue;
+    stream.push(objects[i]);
+    if (nameOf(objects[i]) === 'JUMP' && jumpOf(objects[i]) >= kJumpToExtras && extras.length > 0)
+      for (const j of extras.shift())
+        stream.push(objects[j]);
+  }
+  return stream;
 }
 
 // The vertex objects: a list of them from 2004 on, before that the first
