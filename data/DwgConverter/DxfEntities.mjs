@@ -3,7 +3,8 @@
 // writeEntity returns false for an entity that is not written (counted by
 // the caller as left out).
 
-import { fixText, proxyGraphics, rawCommonValue, rawEntity, rawValue, rawVertices } from './RawEntities.mjs';
+import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
+  from './RawEntities.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -623,13 +624,27 @@ function tolerance(out, e) {
   out.point(11, isSet(e.xAxisDirection) ? e.xAxisDirection : { x: 1, y: 0, z: 0 });
 }
 
+// A table is drawn by its anonymous block. The library reads no field of a
+// table stored from 2010 on: its block is then the one that lists it among
+// its inserts, and its place the one its proxy graphics draw it at.
 function table(out, e, context) {
+  let block = context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '';
+  let point = e.startPoint;
+  let direction = e.directionVector;
+  if (!block) {
+    block = context.blockNames.get(blockInserting(context, e.handle)) ?? '';
+    const placed = block ? proxyPlacement(context, e.handle) : null;
+    if (placed)
+      ({ point, direction } = placed);
+    else
+      block = '';
+  }
   head(out, e, 'ACAD_TABLE', 'AcDbBlockReference');
-  out.text(2, context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '');
-  out.point(10, e.startPoint);
+  out.text(2, block);
+  out.point(10, point);
   out.pair(100, 'AcDbTable');
   out.int(280, 0);
-  out.point(11, isSet(e.directionVector) ? e.directionVector : { x: 1, y: 0, z: 0 });
+  out.point(11, isSet(direction) ? direction : { x: 1, y: 0, z: 0 });
   out.int(90, e.tableValue ?? 0);
   out.int(91, e.rowCount ?? 0);
   out.int(92, e.columnCount ?? 0);

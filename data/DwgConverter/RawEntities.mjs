@@ -119,6 +119,59 @@ export function proxyGraphics(context, handle) {
   }
 }
 
+// The handle of the block whose record lists the entity among its inserts
+// (from 2004 on): how a table whose fields the library cannot read names
+// its block.
+export function blockInserting(context, handle) {
+  const lib = context.lib;
+  if (!context.insertedBy) {
+    context.insertedBy = new Map();
+    const count = lib.dwg_get_num_objects(context.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(context.data, i);
+      if (!object || lib.dwg_object_get_name(object)?.data !== 'BLOCK_HEADER')
+        continue;
+      const tio = lib.dwg_object_to_object_tio(object);
+      const inserts = rawValue(lib, tio, 'num_inserts') ?? 0;
+      const list = rawValue(lib, tio, 'inserts');
+      if (!(inserts > 0) || !list)
+        continue;
+      const block = handleOf(lib, object);
+      for (const ref of lib.dwg_ptr_to_object_ref_ptr_array(list, inserts)) {
+        const insert = lib.dwg_ref_get_object(ref);
+        if (insert)
+          context.insertedBy.set(handleOf(lib, insert), block);
+      }
+    }
+  }
+  return context.insertedBy.get(String(handle).toUpperCase()) ?? '';
+}
+
+// Where an entity's proxy graphics put it: their first command, when it
+// pushes a model transform (a 4 x 4 matrix by rows), gives its origin and
+// x direction. A table draws itself so; null where the graphics do not.
+const kPushModelTransform = 29;
+
+export function proxyPlacement(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    const bytes = object ? lib.dwg_entity_get_preview(object) : null;
+    if (!bytes || bytes.length < 8 + 8 + 16 * 8)
+      return null;
+    const view = new DataView(Uint8Array.from(bytes).buffer);
+    if (view.getInt32(0, true) !== bytes.length || view.getInt32(12, true) !== kPushModelTransform ||
+        view.getInt32(8, true) < 8 + 16 * 8)
+      return null;
+    const m = Array.from({ length: 16 }, (_, i) => view.getFloat64(16 + 8 * i, true));
+    if (!m.every(Number.isFinite))
+      return null;
+    return { point: { x: m[3], y: m[7], z: m[11] }, direction: { x: m[0], y: m[4], z: m[8] } };
+  } catch {
+    return null;
+  }
+}
+
 // The face record's four vertex numbers follow its flag byte, after the
 // pointer to its entity, where the library's field list does not reach.
 const kFaceIndicesOffset = 6;
