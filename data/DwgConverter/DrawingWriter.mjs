@@ -72,6 +72,22 @@ function insertByHandle(entities, entity) {
   entities.splice(at < 0 ? entities.length : at, 0, entity);
 }
 
+// An old drawing names each of its anonymous blocks by its kind alone
+// ("*D" for every dimension's); a CAD program tells them apart by their
+// place in the block table, which it appends, as a dimension names its
+// block by that place.
+function numberAnonymousBlocks(blocks) {
+  let place = 0;
+  for (const block of blocks) {
+    if (!block.name || isModelSpace(block.name) || isPaperSpace(block.name))
+      continue;
+    block.storedName = block.name;
+    if (/^\*[A-Z]$/i.test(block.name))
+      block.name += String(place);
+    ++place;
+  }
+}
+
 export class DrawingWriter {
   constructor(lib, data, out, writeEntity) {
     this.lib = lib;
@@ -87,12 +103,15 @@ export class DrawingWriter {
   write() {
     const db = this.lib.convert(this.data);
     const blocks = db.tables.BLOCK_RECORD.entries;
+    const oldEntities = !this.newer(kHandlesFrom);
+    if (oldEntities)
+      numberAnonymousBlocks(blocks);
     this.context = {
       lib: this.lib,
       data: this.data,
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
-      oldEntities: !this.newer(kHandlesFrom),
+      oldEntities,
       oldLayers: this.layerRecords().map(tio => value(this.lib, tio, 'name') ?? ''),
       blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };
@@ -366,8 +385,9 @@ export class DrawingWriter {
     this.context.oldVertices = vertices;
     const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
     for (const block of blocks) {
-      if (bases.has(block.name))
-        block.basePoint = bases.get(block.name);
+      const stored = block.storedName ?? block.name;
+      if (bases.has(stored))
+        block.basePoint = bases.get(stored);
       block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
       block.entities.sort((a, b) => placeOf(a) - placeOf(b));
       for (const entity of block.entities ?? [])
