@@ -30,6 +30,10 @@ const kInsunitsFrom = 'AC1015';
 // is stored only when a flag bit says so, and blocks are named by their
 // place in the block table.
 const kHandlesFrom = 'AC1012';
+// From this version the library reads a leader's fields after its vertices
+// from the wrong place: its box height and width hold the annotation's
+// offset, its flags the bits of a coordinate.
+const kLeaderFieldsMovedFrom = 'AC1021';
 
 function isModelSpace(name) {
   return /^\*model_space$/i.test(name);
@@ -72,6 +76,18 @@ function insertByHandle(entities, entity) {
   entities.splice(at < 0 ? entities.length : at, 0, entity);
 }
 
+// Each dimension style's arrow size and scale by its name in capitals, and
+// the header's under "" (what a leader's hookline is as long as).
+function dimensionStyleSizes(db) {
+  const header = db.header ?? {};
+  const sizes = new Map([['', { arrowSize: header.DIMASZ, scale: header.DIMSCALE }]]);
+  for (const style of db.tables.DIMSTYLE?.entries ?? [])
+    if (style.name)
+      sizes.set(style.name.toUpperCase(), { arrowSize: style.DIMASZ ?? header.DIMASZ,
+                                            scale: style.DIMSCALE ?? header.DIMSCALE });
+  return sizes;
+}
+
 // An old drawing names each of its anonymous blocks by its kind alone
 // ("*D" for every dimension's); a CAD program tells them apart by their
 // place in the block table, which it appends, as a dimension names its
@@ -112,6 +128,8 @@ export class DrawingWriter {
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
       oldEntities,
+      leaderFlagsRead: !this.newer(kLeaderFieldsMovedFrom),
+      dimensionStyles: dimensionStyleSizes(db),
       oldLayers: this.layerRecords().map(tio => value(this.lib, tio, 'name') ?? ''),
       blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };

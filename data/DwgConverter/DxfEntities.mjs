@@ -483,17 +483,69 @@ function hatch(out, e) {
     out.point(10, s, false);
 }
 
-function leader(out, e) {
+// The name of the dimension style a raw record refers to.
+function rawStyleName(context, raw) {
+  const lib = context.lib;
+  try {
+    const ref = rawValue(lib, raw, 'dimstyle');
+    const style = ref ? lib.dwg_ref_get_object(ref) : 0;
+    return (style && rawValue(lib, lib.dwg_object_to_object_tio(style), 'name')) || '';
+  } catch {
+    return '';
+  }
+}
+
+// Leaders' annotation kinds that a hookline joins: a text, a tolerance and
+// a block.
+const kHookedAnnotations = new Set([0, 1, 2]);
+
+// A leader that ends in an annotation along a slant reaches it by a
+// hookline along the annotation's horizontal, as long as an arrowhead, from
+// the side the leader comes from; the drawing stores no vertex for it.
+// The hookline's start as the vertex before the last, or null.
+function hooklineVertex(e, field, vertices, context, styleName) {
+  if (vertices.length < 2 || !kHookedAnnotations.has(field('annot_type')))
+    return null;
+  const h = isSet(e.horizontalDirection) ? e.horizontalDirection : { x: 1, y: 0, z: 0 };
+  const length = Math.hypot(h.x, h.y);
+  const last = vertices[vertices.length - 1];
+  const before = vertices[vertices.length - 2];
+  const d = { x: before.x - last.x, y: before.y - last.y };
+  const along = (d.x * h.x + d.y * h.y) / length;
+  const across = (d.y * h.x - d.x * h.y) / length;
+  const hooked = context.leaderFlagsRead ? field('hookline_on') === 1 : Math.abs(across) > 1e-9 * Math.hypot(d.x, d.y);
+  if (!hooked)
+    return null;
+  const sizes = context.dimensionStyles.get(styleName.toUpperCase()) ?? context.dimensionStyles.get('') ?? {};
+  const size = (sizes.arrowSize ?? 0) * (sizes.scale || 1);
+  if (!(size > 0))
+    return null;
+  const side = along < 0 ? -1 : 1;
+  return { x: last.x + (side * size * h.x) / length, y: last.y + (side * size * h.y) / length, z: last.z ?? 0,
+           side };
+}
+
+// The arrowhead switch: the raw record's bit, where the library reads it
+// from its place; the database's reading otherwise.
+function leader(out, e, context) {
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(context.lib, raw, name) : undefined);
+  const styleName = e.styleName || (raw && rawStyleName(context, raw)) || 'STANDARD';
+  const rawArrow = field('arrowhead_on');
+  const arrow = context.leaderFlagsRead && Number.isInteger(rawArrow) ? rawArrow !== 0 : e.isArrowheadEnabled;
+  const vertices = [...(e.vertices ?? [])];
+  const hook = hooklineVertex(e, field, vertices, context, styleName);
+  if (hook)
+    vertices.splice(vertices.length - 1, 0, hook);
   head(out, e, 'LEADER', 'AcDbLeader');
-  out.text(3, e.styleName || 'STANDARD');
-  out.int(71, e.isArrowheadEnabled ? 1 : 0);
+  out.text(3, styleName);
+  out.int(71, arrow ? 1 : 0);
   out.int(72, e.isSpline ? 1 : 0);
   out.int(73, e.leaderCreationFlag ?? 3);
-  out.int(74, e.isHooklineSameDirection ? 1 : 0);
-  out.int(75, e.isHooklineExists ? 1 : 0);
+  out.int(74, hook ? (hook.side > 0 ? 1 : 0) : e.isHooklineSameDirection ? 1 : 0);
+  out.int(75, hook ? 1 : 0);
   out.real(40, e.textHeight);
   out.real(41, e.textWidth);
-  const vertices = e.vertices ?? [];
   out.int(76, vertices.length);
   for (const v of vertices)
     out.point(10, v);
