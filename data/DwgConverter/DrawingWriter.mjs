@@ -1,5 +1,6 @@
 // Writes one drawing read by the library as DXF: header units, the layer
-// and text style tables, the blocks and the model space's entities.
+// and text style tables, the blocks, the model space's entities and those
+// of the layout the drawing shows, marked as paper space.
 //
 // Layers and styles come from the library's raw table records (its database
 // misreads the layers' lock switch and drops true colours). The blocks and
