@@ -360,9 +360,9 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
 }
 
 // A helix comes in as its spline seen from above: each helix drawing (the
-// same widening helix of three turns saved by three versions, two with different
-// control points) gives one open contour of curve spans, from the same
-// start to the same end in all three.
+// same widening helix of three turns saved by three versions, the newest
+// with other control points) gives one open contour of curve spans, from
+// the same start to the same end in all three.
 TEST_F(DwgFixture, AHelixImportsAsItsSplineSeenFromAbove)
 {
     std::vector<ContourRecord> helices;
