@@ -163,8 +163,9 @@ struct TwinException {
     // approximated: a spline of a fit tolerance whose control-point curve
     // misses its interior fit points, each by no more than the tolerance;
     // anonymous-insert: an INSERT of an anonymous block; proxy: an
-    // ACAD_PROXY_ENTITY; absent: no entity of that handle; unread-table: a
-    // table drawn by a block, where the converter's table names none.
+    // ACAD_PROXY_ENTITY; absent: no entity of that handle; arrow-off: a
+    // LEADER with its arrowhead off, where the converter's has it on, the
+    // same vertices and for its box width the twin's annotation offset.
     const char* twinCheck;
     const char* ours;
     const char* why;
@@ -175,8 +176,6 @@ const TwinException kTwinExceptions[] = {
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_2018", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
-    {"example_2018", "4F2", "unread-table", "ACAD_TABLE",
-     "the library reads no field of a table stored from 2010 on: neither its block nor where it stands"},
     {"example_r14", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_r14", "399", "anonymous-insert", "ARC_DIMENSION",
@@ -185,6 +184,10 @@ const TwinException kTwinExceptions[] = {
      "a twin of an R14 drawing holds the table as an insert of an anonymous block"},
     {"example_r14", "640", "proxy", "MULTILEADER", "a twin of an R14 drawing holds the multileader as proxy data"},
     {"example_r14", "75E", "absent", "LIGHT", "a twin of an R14 drawing leaves the light out"},
+    {"r14_Leader", "732", "proxy", "MULTILEADER", "a twin of an R14 drawing holds the multileader as proxy data"},
+    {"2010_Leader", "72E", "arrow-off", "LEADER",
+     "from 2007 on the library reads a leader's fields after its vertices from the wrong place (its box size "
+     "holds the annotation's offset), so the arrowhead switch is not known"},
 };
 
 // Checks the exceptions' reasons (arguments: twin, converter output, the
@@ -242,12 +245,15 @@ for handle, check, our_kind in cases:
     elif check == 'anonymous-insert':
         if e.dxftype() != 'INSERT' or not e.dxf.name.startswith('*'):
             failed.append(f'{handle}: the twin holds a {e.dxftype()} {e.dxf.get("name", "")}')
-    elif check == 'unread-table':
-        def block_of(table):
-            return next((t.value for t in table._block_reference_tags() if t.code == 2), '')
-        if e.dxftype() != 'ACAD_TABLE' or not block_of(e).startswith('*') or twin.blocks.get(block_of(e)) is None \
-                or block_of(ours.entitydb.get(handle)):
-            failed.append(f'{handle}: the twin holds a {e.dxftype()}, the converter a table of a block')
+    elif check == 'arrow-off':
+        # The library's box width is the twin's annotation offset: it read
+        # the fields after the vertices from the wrong place.
+        mine = ours.entitydb.get(handle)
+        if e.dxftype() != 'LEADER' or e.dxf.get('has_arrowhead', 1) != 0 or mine is None \
+                or mine.dxf.get('has_arrowhead', 1) != 1 or len(e.vertices) != len(mine.vertices) \
+                or any((Vec3(a) - Vec3(b)).magnitude > 1e-9 for a, b in zip(e.vertices, mine.vertices)) \
+                or abs(mine.dxf.text_width - e.dxf.leader_offset_annotation_placement.y) > 1e-9:
+            failed.append(f'{handle}: the twin holds a {e.dxftype()}, not the same leader with its arrowhead off')
     elif check == 'proxy':
         if e.dxftype() != 'ACAD_PROXY_ENTITY':
             failed.append(f'{handle}: the twin holds a {e.dxftype()}')
@@ -298,9 +304,11 @@ sys.exit(1 if failed else 0)
 // without the excepted entities.
 TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
 {
-    const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",      "2007_Ellipse",
-                                 "2007_Polyline", "2007_Text",        "2010_gh209_1",  "example_2000",
-                                 "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14"};
+    const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",        "2007_Ellipse",
+                                 "2007_Polyline", "2007_Text",        "2010_gh209_1",    "example_2000",
+                                 "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14",
+                                 "2000_TS1",      "r10_entities",     "r2.6_dim",        "2004_Leader",
+                                 "r14_Leader",    "2010_Leader",      "2013_gh109_1"};
     TempFolder folder;
     for (const char* twin : twins) {
         SCOPED_TRACE(twin);
@@ -349,6 +357,39 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             EXPECT_EQ(dwgMessages.toStdString(), dxf.messages);
         }
     }
+}
+
+// A helix comes in as its spline seen from above: each helix drawing (the
+// same widening helix of three turns saved by three versions, the newest
+// with other control points) gives one open contour of curve spans, from
+// the same start to the same end in all three. Off until the DXF reader
+// draws a HELIX (it counts one among the other kinds today).
+TEST_F(DwgFixture, AHelixImportsAsItsSplineSeenFromAbove)
+{
+    std::vector<ContourRecord> helices;
+    for (const char* name : {"2000_Helix", "2010_Helix", "2018_Helix"}) {
+        SCOPED_TRACE(name);
+        const Import run = Run(Data(QString::fromLatin1(name) + QStringLiteral(".dwg")), true);
+        ASSERT_TRUE(run.ok) << run.messages;
+        std::vector<ContourRecord> contours;
+        for (const LayerRecord& layer : run.layers)
+            contours.insert(contours.end(), layer.contours.begin(), layer.contours.end());
+        ASSERT_EQ(contours.size(), 1u);
+        const ContourRecord& helix = contours.front();
+        EXPECT_FALSE(helix.closed);
+        ASSERT_GT(helix.spans.size(), 4u);
+        for (const SpanRecord& span : helix.spans)
+            EXPECT_EQ(span.type, static_cast<int>(vdSpanType::Bezier));
+        helices.push_back(helix);
+    }
+    const auto apart = [](const gePoint2& a, const gePoint2& b) { return std::sqrt(DistBetweenPointsSq(a, b)); };
+    const ContourRecord& first = helices.front();
+    for (const ContourRecord& helix : helices) {
+        EXPECT_LT(apart(helix.spans.front().start, first.spans.front().start), 0.001);
+        EXPECT_LT(apart(helix.spans.back().end, first.spans.back().end), 0.001);
+    }
+    // The helix widens as it turns: it ends well away from where it starts.
+    EXPECT_GT(apart(first.spans.back().end, first.spans.front().start), 1.0);
 }
 
 // A drawing the converter refuses gets the import's failure message naming

@@ -1,5 +1,6 @@
 // Writes one drawing read by the library as DXF: header units, the layer
-// and text style tables, the blocks and the model space's entities.
+// and text style tables, the blocks, the model space's entities and those
+// of the layout the drawing shows, marked as paper space.
 //
 // Layers and styles come from the library's raw table records (its database
 // misreads the layers' lock switch and drops true colours). The blocks and
@@ -9,7 +10,7 @@
 // or by kind (regions, bodies, lights ...), or counted when even their kind
 // is unknown.
 
-import { rawAttribute, rawEntityRecord } from './RawEntities.mjs';
+import { oldEntityStream, rawAttribute, rawEntityRecord, rawVertex } from './RawEntities.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
@@ -30,6 +31,10 @@ const kInsunitsFrom = 'AC1015';
 // is stored only when a flag bit says so, and blocks are named by their
 // place in the block table.
 const kHandlesFrom = 'AC1012';
+// From this version the library reads a leader's fields after its vertices
+// from the wrong place: its box height and width hold the annotation's
+// offset, its flags the bits of a coordinate.
+const kLeaderFieldsMovedFrom = 'AC1021';
 
 function isModelSpace(name) {
   return /^\*model_space$/i.test(name);
@@ -37,6 +42,13 @@ function isModelSpace(name) {
 
 function isPaperSpace(name) {
   return /^\*paper_space/i.test(name);
+}
+
+// The layout the drawing shows: its entities go to the entities section
+// marked as paper space, as a CAD program writes them; the other layouts'
+// stay out.
+function isActivePaperSpace(name) {
+  return /^\*paper_space$/i.test(name);
 }
 
 function value(lib, tio, field) {
@@ -65,6 +77,34 @@ function insertByHandle(entities, entity) {
   entities.splice(at < 0 ? entities.length : at, 0, entity);
 }
 
+// Each dimension style's arrow size and scale by its name in capitals, and
+// the header's under "" (what a leader's hookline is as long as).
+function dimensionStyleSizes(db) {
+  const header = db.header ?? {};
+  const sizes = new Map([['', { arrowSize: header.DIMASZ, scale: header.DIMSCALE }]]);
+  for (const style of db.tables.DIMSTYLE?.entries ?? [])
+    if (style.name)
+      sizes.set(style.name.toUpperCase(), { arrowSize: style.DIMASZ ?? header.DIMASZ,
+                                            scale: style.DIMSCALE ?? header.DIMSCALE });
+  return sizes;
+}
+
+// An old drawing names each of its anonymous blocks by its kind alone
+// ("*D" for every dimension's); a CAD program tells them apart by their
+// place in the block table, which it appends, as a dimension names its
+// block by that place.
+function numberAnonymousBlocks(blocks) {
+  let place = 0;
+  for (const block of blocks) {
+    if (!block.name || isModelSpace(block.name) || isPaperSpace(block.name))
+      continue;
+    block.storedName = block.name;
+    if (/^\*[A-Z]$/i.test(block.name))
+      block.name += String(place);
+    ++place;
+  }
+}
+
 export class DrawingWriter {
   constructor(lib, data, out, writeEntity) {
     this.lib = lib;
@@ -80,12 +120,17 @@ export class DrawingWriter {
   write() {
     const db = this.lib.convert(this.data);
     const blocks = db.tables.BLOCK_RECORD.entries;
+    const oldEntities = !this.newer(kHandlesFrom);
+    if (oldEntities)
+      numberAnonymousBlocks(blocks);
     this.context = {
       lib: this.lib,
       data: this.data,
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
-      oldEntities: !this.newer(kHandlesFrom),
+      oldEntities,
+      leaderFlagsRead: !this.newer(kLeaderFieldsMovedFrom),
+      dimensionStyles: dimensionStyleSizes(db),
       oldLayers: this.layerRecords().map(tio => value(this.lib, tio, 'name') ?? ''),
       blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
     };
@@ -302,6 +347,10 @@ export class DrawingWriter {
       if (isModelSpace(block.name))
         for (const entity of block.entities ?? [])
           this.entity(entity);
+    for (const block of blocks)
+      if (isActivePaperSpace(block.name))
+        for (const entity of block.entities ?? [])
+          this.entity({ ...entity, paperSpace: true });
     out.pair(0, 'ENDSEC');
   }
 
@@ -311,22 +360,26 @@ export class DrawingWriter {
   }
 
   // What the database leaves out of an old drawing: the blocks' base
-  // points, which only the BLOCK entities hold, and the inserts' attributes,
-  // which follow their insert up to its SEQEND; and what it keeps that the
-  // drawing erased.
+  // points, which only the BLOCK entities hold, the inserts' attributes and
+  // the polylines' vertices, which follow their owner up to its SEQEND; and
+  // what it keeps that the drawing erased. The entities go in the order the
+  // drawing holds them (the database puts those its entity section jumps to
+  // last).
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
     const attribs = new Map();
+    const vertices = new Map();
     const erased = new Set();
+    const position = new Map();
     let insert = null;
-    const count = lib.dwg_get_num_objects(this.data);
-    for (let i = 0; i < count; ++i) {
-      const object = lib.dwg_get_object(this.data, i);
+    let polyline = null;
+    for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
+      position.set(handleOf(lib, object), position.size);
       if (name && lib.dwg_object_get_supertype(object) === 0 && (lib.dwg_object_get_type(object) & kOldErased)) {
         erased.add(handleOf(lib, object));
-        insert = null;
+        insert = polyline = null;
       } else if (name === 'BLOCK') {
         const tio = lib.dwg_object_to_entity_tio(object);
         const blockName = value(lib, tio, 'name');
@@ -338,15 +391,24 @@ export class DrawingWriter {
         attribs.set(handleOf(lib, object), insert);
       } else if (name === 'ATTRIB' && insert) {
         insert.push(rawAttribute(lib, object, this.legacyText));
-      } else {
-        insert = null;
+      } else if (/^POLYLINE_(2D|3D)$/.test(name)) {
+        polyline = [];
+        vertices.set(handleOf(lib, object), polyline);
+      } else if (/^VERTEX_(2D|3D)$/.test(name) && polyline) {
+        polyline.push(rawVertex(lib, object));
+      } else if (name !== 'JUMP') {
+        insert = polyline = null;
       }
     }
     this.erased = erased;
+    this.context.oldVertices = vertices;
+    const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
     for (const block of blocks) {
-      if (bases.has(block.name))
-        block.basePoint = bases.get(block.name);
+      const stored = block.storedName ?? block.name;
+      if (bases.has(stored))
+        block.basePoint = bases.get(stored);
       block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
+      block.entities.sort((a, b) => placeOf(a) - placeOf(b));
       for (const entity of block.entities ?? [])
         if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
           entity.attribs = attribs.get(entity.handle);
@@ -407,7 +469,7 @@ export class DrawingWriter {
       if (!record)
         continue;
       const owner = this.ownerOf(object, byHandle);
-      if (!owner || isPaperSpace(owner.name))
+      if (!owner || (isPaperSpace(owner.name) && !isActivePaperSpace(owner.name)))
         continue;
       owner.entities = owner.entities ?? [];
       insertByHandle(owner.entities, record);

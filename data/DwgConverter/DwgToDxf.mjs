@@ -1,6 +1,7 @@
 // Turns a DWG drawing into the DXF text stream that the program's DXF
 // reader reads, so that a DWG is imported exactly as a DXF is: its units,
-// layers, text styles, blocks and the entities of its model space.
+// layers, text styles, blocks and the entities of its model space (and of
+// its paper space, marked so, which the reader counts and leaves out).
 //
 //     node DwgToDxf.mjs DRAWING.dwg OUTPUT.dxf
 //

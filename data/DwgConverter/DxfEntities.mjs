@@ -3,7 +3,8 @@
 // writeEntity returns false for an entity that is not written (counted by
 // the caller as left out).
 
-import { fixText, rawCommonValue, rawEntity, rawValue, rawVertices } from './RawEntities.mjs';
+import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
+  from './RawEntities.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -49,6 +50,8 @@ function head(out, e, type, subclass) {
   if (e.handle)
     out.pair(5, e.handle);
   out.pair(100, 'AcDbEntity');
+  if (e.paperSpace)
+    out.int(67, 1);
   out.text(8, e.layer || '0');
   if (Number.isInteger(e.colorIndex) && e.colorIndex >= 0 && e.colorIndex !== 256)
     out.int(62, e.colorIndex);
@@ -125,16 +128,21 @@ function lwpolyline(out, e) {
   extrusion(out, e.extrusionDirection);
 }
 
+// What a polyline's vertices and an insert's attributes take from their
+// owner: its layer and its space.
+function ownedBy(e) {
+  return { layer: e.layer, paperSpace: e.paperSpace };
+}
+
 function seqend(out, e) {
-  out.pair(0, 'SEQEND');
-  out.pair(100, 'AcDbEntity');
-  out.text(8, e.layer || '0');
+  head(out, ownedBy(e), 'SEQEND');
 }
 
 // POLYLINE2D and POLYLINE3D: an old-style polyline with its vertices.
 function polyline(out, e, context) {
   const is3d = e.type === 'POLYLINE3D';
-  const held = context.oldEntities ? null : rawVertices(context, e.handle);
+  const handle = String(e.handle).toUpperCase();
+  const held = context.oldEntities ? context.oldVertices?.get(handle) : rawVertices(context, e.handle);
   const vertices = held && held.length > (e.vertices ?? []).length ? held : e.vertices ?? [];
   head(out, e, 'POLYLINE', is3d ? 'AcDb3dPolyline' : 'AcDb2dPolyline');
   out.int(66, 1);
@@ -150,7 +158,7 @@ function polyline(out, e, context) {
     out.int(75, e.smoothType);
   extrusion(out, e.extrusionDirection);
   for (const v of vertices) {
-    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
     out.pair(100, is3d ? 'AcDb3dPolylineVertex' : 'AcDb2dVertex');
     out.point(10, { x: v.x, y: v.y, z: v.z ?? 0 });
     if (v.startWidth)
@@ -325,7 +333,8 @@ function insert(out, e, context) {
   extrusion(out, e.extrusionDirection);
   if (attribs.length > 0) {
     for (const attrib of attribs)
-      attribute(out, context.oldEntities ? oldColour(attrib, context) : attrib, context);
+      attribute(out, { ...(context.oldEntities ? oldColour(attrib, context) : attrib), paperSpace: e.paperSpace },
+                context);
     seqend(out, e);
   }
 }
@@ -474,17 +483,69 @@ function hatch(out, e) {
     out.point(10, s, false);
 }
 
-function leader(out, e) {
+// The name of the dimension style a raw record refers to.
+function rawStyleName(context, raw) {
+  const lib = context.lib;
+  try {
+    const ref = rawValue(lib, raw, 'dimstyle');
+    const style = ref ? lib.dwg_ref_get_object(ref) : 0;
+    return (style && rawValue(lib, lib.dwg_object_to_object_tio(style), 'name')) || '';
+  } catch {
+    return '';
+  }
+}
+
+// Leaders' annotation kinds that a hookline joins: a text, a tolerance and
+// a block.
+const kHookedAnnotations = new Set([0, 1, 2]);
+
+// A leader that ends in an annotation along a slant reaches it by a
+// hookline along the annotation's horizontal, as long as an arrowhead, from
+// the side the leader comes from; the drawing stores no vertex for it.
+// The hookline's start as the vertex before the last, or null.
+function hooklineVertex(e, field, vertices, context, styleName) {
+  if (vertices.length < 2 || !kHookedAnnotations.has(field('annot_type')))
+    return null;
+  const h = isSet(e.horizontalDirection) ? e.horizontalDirection : { x: 1, y: 0, z: 0 };
+  const length = Math.hypot(h.x, h.y);
+  const last = vertices[vertices.length - 1];
+  const before = vertices[vertices.length - 2];
+  const d = { x: before.x - last.x, y: before.y - last.y };
+  const along = (d.x * h.x + d.y * h.y) / length;
+  const across = (d.y * h.x - d.x * h.y) / length;
+  const hooked = context.leaderFlagsRead ? field('hookline_on') === 1 : Math.abs(across) > 1e-9 * Math.hypot(d.x, d.y);
+  if (!hooked)
+    return null;
+  const sizes = context.dimensionStyles.get(styleName.toUpperCase()) ?? context.dimensionStyles.get('') ?? {};
+  const size = (sizes.arrowSize ?? 0) * (sizes.scale || 1);
+  if (!(size > 0))
+    return null;
+  const side = along < 0 ? -1 : 1;
+  return { x: last.x + (side * size * h.x) / length, y: last.y + (side * size * h.y) / length, z: last.z ?? 0,
+           side };
+}
+
+// The arrowhead switch: the raw record's bit, where the library reads it
+// from its place; the database's reading otherwise.
+function leader(out, e, context) {
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(context.lib, raw, name) : undefined);
+  const styleName = e.styleName || (raw && rawStyleName(context, raw)) || 'STANDARD';
+  const rawArrow = field('arrowhead_on');
+  const arrow = context.leaderFlagsRead && Number.isInteger(rawArrow) ? rawArrow !== 0 : e.isArrowheadEnabled;
+  const vertices = [...(e.vertices ?? [])];
+  const hook = hooklineVertex(e, field, vertices, context, styleName);
+  if (hook)
+    vertices.splice(vertices.length - 1, 0, hook);
   head(out, e, 'LEADER', 'AcDbLeader');
-  out.text(3, e.styleName || 'STANDARD');
-  out.int(71, e.isArrowheadEnabled ? 1 : 0);
+  out.text(3, styleName);
+  out.int(71, arrow ? 1 : 0);
   out.int(72, e.isSpline ? 1 : 0);
   out.int(73, e.leaderCreationFlag ?? 3);
-  out.int(74, e.isHooklineSameDirection ? 1 : 0);
-  out.int(75, e.isHooklineExists ? 1 : 0);
+  out.int(74, hook ? (hook.side > 0 ? 1 : 0) : e.isHooklineSameDirection ? 1 : 0);
+  out.int(75, hook ? 1 : 0);
   out.real(40, e.textHeight);
   out.real(41, e.textWidth);
-  const vertices = e.vertices ?? [];
   out.int(76, vertices.length);
   for (const v of vertices)
     out.point(10, v);
@@ -615,13 +676,27 @@ function tolerance(out, e) {
   out.point(11, isSet(e.xAxisDirection) ? e.xAxisDirection : { x: 1, y: 0, z: 0 });
 }
 
+// A table is drawn by its anonymous block. The library reads no field of a
+// table stored from 2010 on: its block is then the one that lists it among
+// its inserts, and its place the one its proxy graphics draw it at.
 function table(out, e, context) {
+  let block = context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '';
+  let point = e.startPoint;
+  let direction = e.directionVector;
+  if (!block) {
+    block = context.blockNames.get(blockInserting(context, e.handle)) ?? '';
+    const placed = block ? proxyPlacement(context, e.handle) : null;
+    if (placed)
+      ({ point, direction } = placed);
+    else
+      block = '';
+  }
   head(out, e, 'ACAD_TABLE', 'AcDbBlockReference');
-  out.text(2, context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '');
-  out.point(10, e.startPoint);
+  out.text(2, block);
+  out.point(10, point);
   out.pair(100, 'AcDbTable');
   out.int(280, 0);
-  out.point(11, isSet(e.directionVector) ? e.directionVector : { x: 1, y: 0, z: 0 });
+  out.point(11, isSet(direction) ? direction : { x: 1, y: 0, z: 0 });
   out.int(90, e.tableValue ?? 0);
   out.int(91, e.rowCount ?? 0);
   out.int(92, e.columnCount ?? 0);
@@ -696,7 +771,7 @@ function polyface(out, e, vertices) {
   out.int(71, vertices.length - faces.length);
   out.int(72, faces.length);
   for (const v of vertices) {
-    head(out, { layer: e.layer }, 'VERTEX', 'AcDbVertex');
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
     if (v.faceIndices) {
       out.pair(100, 'AcDbFaceRecord');
       out.point(10, { x: 0, y: 0, z: 0 });
@@ -711,18 +786,113 @@ function polyface(out, e, vertices) {
   seqend(out, e);
 }
 
-// An entity the database left out, by kind; a polyface mesh whole; an arc
-// dimension with the block that draws it, which the reader draws as a
-// dimension's.
+// A polygon mesh of M by N vertices from its raw record and vertices.
+const kPolygonMesh = 16;
+const kMeshVertex = 64;
+
+function polygonMesh(out, e, context, vertices) {
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(context.lib, raw, name) : undefined);
+  head(out, e, 'POLYLINE', 'AcDbPolygonMesh');
+  out.int(66, 1);
+  out.point(10, { x: 0, y: 0, z: 0 });
+  out.int(70, (field('flag') ?? 0) | kPolygonMesh);
+  out.int(71, field('num_m_verts') ?? 0);
+  out.int(72, field('num_n_verts') ?? 0);
+  out.int(73, field('m_density') ?? 0);
+  out.int(74, field('n_density') ?? 0);
+  out.int(75, field('curve_type') ?? 0);
+  for (const v of vertices) {
+    head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
+    out.pair(100, 'AcDbPolygonMeshVertex');
+    out.point(10, v);
+    out.int(70, kMeshVertex);
+  }
+  seqend(out, e);
+}
+
+// A helix as a CAD program writes it: its spline (control points and
+// knots), then the axis, start point, radius, turns and handedness.
+function helix(out, e, context) {
+  const lib = context.lib;
+  const raw = rawEntity(context, e.handle);
+  const field = name => (raw ? rawValue(lib, raw, name) : undefined);
+  const knotCount = field('num_knots') ?? 0;
+  const controlCount = field('num_ctrl_pts') ?? 0;
+  const knots = knotCount > 0 ? lib.dwg_ptr_to_double_array(field('knots'), knotCount) : [];
+  const controls = controlCount > 0 ? lib.dwg_ptr_to_point4d_array(field('ctrl_pts'), controlCount) : [];
+  head(out, e, 'HELIX', 'AcDbSpline');
+  out.point(210, isSet(field('extrusion')) ? field('extrusion') : { x: 0, y: 0, z: 1 });
+  out.int(70, field('flag') ?? 0);
+  out.int(71, field('degree') ?? 3);
+  out.int(72, knots.length);
+  out.int(73, controls.length);
+  out.int(74, 0);
+  out.real(42, field('knot_tol') ?? 1e-10);
+  out.real(43, field('ctrl_tol') ?? 1e-10);
+  for (const k of knots)
+    out.real(40, k);
+  if (field('weighted'))
+    for (const p of controls)
+      out.real(41, p.w ?? 1);
+  for (const p of controls)
+    out.point(10, p);
+  out.pair(100, 'AcDbHelix');
+  out.int(90, field('major_version') ?? 31);
+  out.int(91, field('maint_version') ?? 8);
+  out.point(10, field('axis_base_pt'));
+  out.point(11, field('start_pt'));
+  out.point(12, isSet(field('axis_vector')) ? field('axis_vector') : { x: 0, y: 0, z: 1 });
+  out.real(40, field('radius'));
+  out.real(41, field('turns'));
+  out.real(42, field('turn_height'));
+  out.int(290, field('handedness') ? 1 : 0);
+  out.int(280, field('constraint_type') ?? 0);
+}
+
+// An entity the database left out, by kind; a polyface or polygon mesh
+// whole; a helix; an arc dimension with the block that draws it, which the
+// reader draws as a dimension's.
 function raw(out, e, context) {
-  const vertices = e.meshFlag === kPolyfaceMesh && !context.oldEntities ? rawVertices(context, e.handle) : null;
-  if (vertices && vertices.length > 0) {
-    polyface(out, e, vertices);
+  const meshVertices = e.meshFlag && !context.oldEntities ? rawVertices(context, e.handle) : null;
+  if (meshVertices && meshVertices.length > 0) {
+    if (e.meshFlag === kPolyfaceMesh)
+      polyface(out, e, meshVertices);
+    else
+      polygonMesh(out, e, context, meshVertices);
+    return;
+  }
+  if (e.dxfName === 'HELIX') {
+    helix(out, e, context);
     return;
   }
   byKind(out, e, e.dxfName);
   if (e.dxfName === 'ARC_DIMENSION')
     out.text(2, blockName(e, context, 'block'));
+}
+
+// Another program's entity as its proxy graphics, which is all a CAD
+// program without that program knows of it.
+const kProxyEntityClass = 498;
+const kMostBinaryBytes = 127;
+
+function proxy(out, e, graphics) {
+  head(out, e, 'ACAD_PROXY_ENTITY', 'AcDbProxyEntity');
+  out.int(90, kProxyEntityClass);
+  out.int(92, graphics.length);
+  for (let at = 0; at < graphics.length; at += kMostBinaryBytes)
+    out.pair(310, Buffer.from(graphics.subarray(at, at + kMostBinaryBytes)).toString('hex').toUpperCase());
+  out.int(93, 0);
+}
+
+// A paper-space viewport: its frame, which the reader counts with the
+// other paper-space entities.
+function viewport(out, e) {
+  head(out, e, 'VIEWPORT', 'AcDbViewport');
+  out.point(10, e.viewportCenter);
+  out.real(40, e.width);
+  out.real(41, e.height);
+  out.int(69, e.viewportId ?? 0);
 }
 
 const kWriters = new Map([
@@ -736,15 +906,19 @@ const kWriters = new Map([
   ['TRACE', (out, e) => quad(out, e, 'TRACE', 'AcDbTrace')],
   ['3DFACE', (out, e) => quad(out, e, '3DFACE', 'AcDbFace')],
   ['3DSOLID', (out, e) => byKind(out, e, '3DSOLID')],
-  ['RAW', raw],
+  ['RAW', raw], ['VIEWPORT', viewport],
 ]);
 
 export function writeEntity(out, entity, context) {
   const writer = kWriters.get(entity.type);
-  if (!writer) {
-    // Paper-space viewports belong to layouts, not to the drawing.
-    if (entity.type === 'VIEWPORT')
+  if (!writer || entity.type === 'RAW') {
+    const graphics = entity.handle ? proxyGraphics(context, entity.handle) : null;
+    if (graphics) {
+      proxy(out, { ...entity, type: 'ACAD_PROXY_ENTITY' }, graphics);
       return true;
+    }
+  }
+  if (!writer) {
     // Kinds the database converts but this stream has no fields for
     // (OLE frames, sections, arc-aligned text ...): by kind.
     if (entity.type && entity.type !== 'OTHER') {

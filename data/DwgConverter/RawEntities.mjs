@@ -2,8 +2,9 @@
 // entities it does not convert at all.
 
 // Sub-entities written with their owners, and the block brackets.
+// A jump of an old drawing only links its sections.
 const kOwned = new Set(['VERTEX_2D', 'VERTEX_3D', 'VERTEX_MESH', 'VERTEX_PFACE', 'VERTEX_PFACE_FACE', 'SEQEND',
-                        'ATTRIB', 'BLOCK', 'ENDBLK', 'VIEWPORT']);
+                        'ATTRIB', 'BLOCK', 'ENDBLK', 'VIEWPORT', 'JUMP']);
 
 // Kinds the database leaves out whose DXF name differs from the library's.
 const kDxfNames = new Map([
@@ -95,6 +96,82 @@ export function rawEntityRecord(lib, object) {
   return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
 }
 
+// The library's fixed type of an entity whose kind another program added.
+const kUnknownEntity = 65534;
+
+// The drawing that another program's entity carries of itself (its proxy
+// graphics), which a CAD program without that program draws, and writes to
+// DXF as a proxy entity: null for the DWG format's own kinds, and where
+// the bytes are not a graphics stream (its first word is its size).
+export function proxyGraphics(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    if (!object || lib.dwg_object_get_fixedtype(object) !== kUnknownEntity)
+      return null;
+    const bytes = lib.dwg_entity_get_preview(object);
+    if (!bytes || bytes.length < 8)
+      return null;
+    const size = (bytes[0] | (bytes[1] << 8) | (bytes[2] << 16)) + bytes[3] * 0x1000000;
+    return size === bytes.length ? Uint8Array.from(bytes) : null;
+  } catch {
+    return null;
+  }
+}
+
+// The handle of the block whose record lists the entity among its inserts
+// (from 2004 on): how a table whose fields the library cannot read names
+// its block.
+export function blockInserting(context, handle) {
+  const lib = context.lib;
+  if (!context.insertedBy) {
+    context.insertedBy = new Map();
+    const count = lib.dwg_get_num_objects(context.data);
+    for (let i = 0; i < count; ++i) {
+      const object = lib.dwg_get_object(context.data, i);
+      if (!object || lib.dwg_object_get_name(object)?.data !== 'BLOCK_HEADER')
+        continue;
+      const tio = lib.dwg_object_to_object_tio(object);
+      const inserts = rawValue(lib, tio, 'num_inserts') ?? 0;
+      const list = rawValue(lib, tio, 'inserts');
+      if (!(inserts > 0) || !list)
+        continue;
+      const block = handleOf(lib, object);
+      for (const ref of lib.dwg_ptr_to_object_ref_ptr_array(list, inserts)) {
+        const insert = lib.dwg_ref_get_object(ref);
+        if (insert)
+          context.insertedBy.set(handleOf(lib, insert), block);
+      }
+    }
+  }
+  return context.insertedBy.get(String(handle).toUpperCase()) ?? '';
+}
+
+// Where an entity's proxy graphics put it: their first command, when it
+// pushes a model transform (a 4 x 4 matrix by rows), gives its origin and
+// x direction. A table draws itself so; null where the graphics do not.
+const kPushModelTransform = 29;
+
+export function proxyPlacement(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    const bytes = object ? lib.dwg_entity_get_preview(object) : null;
+    if (!bytes || bytes.length < 8 + 8 + 16 * 8)
+      return null;
+    const view = new DataView(Uint8Array.from(bytes).buffer);
+    if (view.getInt32(0, true) !== bytes.length || view.getInt32(12, true) !== kPushModelTransform ||
+        view.getInt32(8, true) < 8 + 16 * 8)
+      return null;
+    const m = Array.from({ length: 16 }, (_, i) => view.getFloat64(16 + 8 * i, true));
+    if (!m.every(Number.isFinite))
+      return null;
+    return { point: { x: m[3], y: m[7], z: m[11] }, direction: { x: m[0], y: m[4], z: m[8] } };
+  } catch {
+    return null;
+  }
+}
+
 // The face record's four vertex numbers follow its flag byte, after the
 // pointer to its entity, where the library's field list does not reach.
 const kFaceIndicesOffset = 6;
@@ -109,7 +186,7 @@ export function rawVertices(context, handle) {
   const vertices = [];
   for (const object of vertexObjects(context, handle) ?? []) {
     const name = lib.dwg_object_get_name(object)?.data ?? '';
-    if (!/^VERTEX_(2D|3D|PFACE|PFACE_FACE)$/.test(name))
+    if (!/^VERTEX_(2D|3D|MESH|PFACE|PFACE_FACE)$/.test(name))
       continue;
     const tio = lib.dwg_object_to_entity_tio(object);
     const field = name => rawValue(lib, tio, name);
@@ -120,12 +197,70 @@ export function rawVertices(context, handle) {
                       faceIndices: heap ? [heap[at], heap[at + 1], heap[at + 2], heap[at + 3]] : [] });
       continue;
     }
-    const point = field('point') ?? { x: 0, y: 0, z: 0 };
-    vertices.push({ x: point.x, y: point.y, z: point.z ?? 0, flag: field('flag') ?? 0, bulge: field('bulge'),
-                    startWidth: field('start_width'), endWidth: field('end_width'),
-                    tangentDirection: field('tangent_dir') });
+    vertices.push(rawVertex(lib, object));
   }
   return vertices;
+}
+
+// One vertex of a polyline or mesh from its raw record.
+export function rawVertex(lib, object) {
+  const tio = lib.dwg_object_to_entity_tio(object);
+  const field = name => rawValue(lib, tio, name);
+  const point = field('point') ?? { x: 0, y: 0, z: 0 };
+  return { x: point.x, y: point.y, z: point.z ?? 0, flag: field('flag') ?? 0, bulge: field('bulge'),
+           startWidth: field('start_width'), endWidth: field('end_width'), tangentDirection: field('tangent_dir') };
+}
+
+// An old drawing's entities in the order the drawing holds them. Its
+// entity section may jump into its extra section (a jump whose address has
+// the top bit set) and back; the library reads both sections straight
+// through, so the extra section's entities, each run ending with the jump
+// back, go where the jump into them stands. Returns the objects.
+const kJumpToExtras = 0x80000000;
+
+export function oldEntityStream(lib, data) {
+  const objects = [];
+  const count = lib.dwg_get_num_objects(data);
+  for (let i = 0; i < count; ++i)
+    objects.push(lib.dwg_get_object(data, i));
+  const nameOf = object => lib.dwg_object_get_name(object)?.data ?? '';
+  const jumpOf = object => rawValue(lib, lib.dwg_object_to_entity_tio(object), 'jump_address_raw') ?? 0;
+  // The extra section's runs: what precedes each jump back, up to the end
+  // of a block, a jump or a table record.
+  const runs = [];
+  const inRun = new Set();
+  for (let i = 0; i < objects.length; ++i) {
+    if (nameOf(objects[i]) !== 'JUMP' || jumpOf(objects[i]) >= kJumpToExtras)
+      continue;
+    let from = i;
+    while (from > 0 && lib.dwg_object_get_supertype(objects[from - 1]) === 0 &&
+           !['ENDBLK', 'JUMP'].includes(nameOf(objects[from - 1])))
+      --from;
+    if (from === i || !runs.every(run => run.at(-1) < from))
+      continue;
+    const run = [];
+    for (let j = from; j <= i; ++j) {
+      run.push(j);
+      inRun.add(j);
+    }
+    runs.push(run);
+  }
+  // A run before the block section is the entity section's own.
+  const firstBlock = objects.findIndex(object => nameOf(object) === 'BLOCK');
+  const extras = runs.filter(run => firstBlock >= 0 && run[0] > firstBlock);
+  for (const run of runs)
+    if (!extras.includes(run))
+      run.forEach(j => inRun.delete(j));
+  const stream = [];
+  for (let i = 0; i < objects.length; ++i) {
+    if (inRun.has(i))
+      continue;
+    stream.push(objects[i]);
+    if (nameOf(objects[i]) === 'JUMP' && jumpOf(objects[i]) >= kJumpToExtras && extras.length > 0)
+      for (const j of extras.shift())
+        stream.push(objects[j]);
+  }
+  return stream;
 }
 
 // The vertex objects: a list of them from 2004 on, before that the first
