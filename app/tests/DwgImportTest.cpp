@@ -362,8 +362,7 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
 // A helix comes in as its spline seen from above: each helix drawing (the
 // same widening helix of three turns saved by three versions, the newest
 // with other control points) gives one open contour of curve spans, from
-// the same start to the same end in all three. Off until the DXF reader
-// draws a HELIX (it counts one among the other kinds today).
+// the same start to the same end in all three.
 TEST_F(DwgFixture, AHelixImportsAsItsSplineSeenFromAbove)
 {
     std::vector<ContourRecord> helices;
