@@ -204,7 +204,8 @@ int OnCadSelCodepage(CadHandle, int)
 int OnCEntGetName(CadHandle drawing, CadHandle entity)
 {
     const veCustomEntity* prototype = Prototype(drawing, entity);
-    const QByteArray name = prototype != nullptr ? prototype->GetName().toLatin1() : QByteArray("UNKNOWN CUSTOM ENTITY");
+    const QByteArray name =
+        prototype != nullptr ? prototype->GetName().toLatin1() : QByteArray("UNKNOWN CUSTOM ENTITY");
     CadEngine().SetReturnStr(name.constData());
     return 1;
 }

@@ -13,6 +13,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 
@@ -256,7 +258,8 @@ TEST(KorvaneAppStartup, TheDrawingEngineIsSetUpAtStartAndReleasedAtExit)
     EXPECT_TRUE(registry.FindEntity(veCustomEntityRegistry::kLinearContour));
     const auto has = [&](veHandlerList list, const void* context) {
         const auto& entries = registry.Handlers(list);
-        return std::any_of(entries.begin(), entries.end(), [&](const veHandlerEntry& e) { return e.context == context; });
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const veHandlerEntry& e) { return e.context == context; });
     };
     // The application's entity-change handler, and the main frame's three.
     EXPECT_TRUE(has(veHandlerList::entChange, fixture.app.get()));
@@ -268,6 +271,24 @@ TEST(KorvaneAppStartup, TheDrawingEngineIsSetUpAtStartAndReleasedAtExit)
     ASSERT_TRUE(engine.mouseMove);
     engine.mouseMove(1, 0, 0, 10, 10, 12.5, -3.25, 0.0);
     EXPECT_EQ(frame->PaneText(1), QStringLiteral("X:12.5000 Y:-3.2500 "));
+    // The axes through the origin are drawn under the drawing, at the
+    // origin's window position, when the paint flag is 0.
+    ASSERT_TRUE(engine.paint);
+    const auto greyInRow = [&](int flag) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setClipRect(0, 0, 100, 100);
+            engine.paint(1, &painter, flag);
+        }
+        int grey = 0;
+        for (int x = 0; x < 100; ++x)
+            grey += image.pixelColor(x, 50) == QColor(200, 200, 200) ? 1 : 0;
+        return grey;
+    };
+    EXPECT_GT(greyInRow(0), 20);
+    EXPECT_EQ(greyInRow(1), 0);
 
     fixture.app->ExitInstance(0);
     EXPECT_FALSE(dz::import::IsCadEngineLoaded());

@@ -122,8 +122,8 @@ TEST_F(EngineFixture, AMouseMoveHandlerAnsweringFalseStopsBeforeTheWindowGetsThe
 TEST_F(EngineFixture, ARightClickOnNothingRebuildsTheContextMenu)
 {
     EXPECT_EQ(engine.mouseDown(1, 0x2, 0, 5, 5, 0.0, 0.0, 0.0), 1);
-    const QStringList menu = {"MenuClear(3)",           "MenuAdd(3,Alcance del zoom,102)", "MenuAdd(3,Ventana de zoom,106)",
-                              "MenuAdd(3,-,0)",         "MenuAdd(3,Deshacer,301)",         "MenuAdd(3,Rehacer,302)",
+    const QStringList menu = {"MenuClear(3)",   "MenuAdd(3,Alcance del zoom,102)", "MenuAdd(3,Ventana de zoom,106)",
+                              "MenuAdd(3,-,0)", "MenuAdd(3,Deshacer,301)",         "MenuAdd(3,Rehacer,302)",
                               "SetReturnInt(0)"};
     EXPECT_EQ(engine.calls, menu);
 
