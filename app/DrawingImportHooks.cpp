@@ -2,7 +2,6 @@
 
 #include "app/KorvaneApp.h"
 #include "project/KorvaneCadDoc.h"
-#include "import/veCustomEntityRegistry.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiFileDialogs.h"
@@ -65,11 +64,6 @@ void DrawingImportHooks::Unregister()
     registered_ = false;
     if (GetProjectImporter() == &importer_)
         SetProjectImporter(previousImporter_);
-}
-
-void DrawingImportHooks::StartDrawingEngine()
-{
-    dz::import::RegisterCustomEntityPrototypes(dz::import::TheCustomEntityRegistry());
 }
 
 void DrawingImportHooks::RegisterCommands(CommandRouter& router)

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing import and export part of the program: the importer that
 // opens and imports DXF, EPS, AI and PDF drawings and the related
-// products' toolpath files; the custom entity prototypes registered at the
-// drawing-engine step of start-up; the export commands 33088 (EPS), 33106
+// products' toolpath files (the custom entity prototypes they read are
+// registered with the drawing engine, CadEngineSetUp); the export commands 33088 (EPS), 33106
 // (AI) and 33089 (DXF) of the selection, and command 33043, which imports
 // toolpaths from ".imx", ".k3m" and ".k3d" files.
 
@@ -26,8 +26,6 @@ public:
     explicit DrawingImportHooks(KorvaneApp& app);
     ~DrawingImportHooks() override;
 
-    // Nothing is loaded: the prototypes are registered, which cannot fail.
-    void StartDrawingEngine() override;
     void RegisterCommands(CommandRouter& router) override;
     void Shutdown() override;
 

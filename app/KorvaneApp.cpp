@@ -1,6 +1,7 @@
 #include "app/KorvaneApp.h"
 
 #include "app/CMySplashWnd.h"
+#include "app/CadEngineSetUp.h"
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
@@ -227,6 +228,11 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     if (convertFonts)
         hooks_.Run("ConvertPostScriptFonts", [this](StartupHooks& h) { h.ConvertPostScriptFonts(installFolder_); });
     PumpSplash();
+    if (!dz::app::StartCadEngine(*this)) {
+        MessageBoxText(QStringLiteral("Failed To Load CAD dll"), MB_OK);
+        splash_.CloseSplashDefault();
+        return false;
+    }
     hooks_.Run("StartDrawingEngine", [](StartupHooks& h) { h.StartDrawingEngine(); });
     hooks_.Run("InitReliefLighting", [](StartupHooks& h) { h.InitReliefLighting(); });
     recentFiles_.Load();
@@ -362,6 +368,7 @@ int KorvaneApp::ExitInstance(int exitCode)
     if (started)
         hooks_.Run("Shutdown", [](StartupHooks& h) { h.Shutdown(); });
     splash_.CloseSplashDefault();
+    dz::app::StopCadEngine(*this);
     machineProperties_.reset();
     if (shellRegistered_) {
         SetApplicationShell(previousShell_);

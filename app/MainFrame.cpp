@@ -131,6 +131,7 @@ MainFrame::MainFrame(KorvaneApp& app, const Options& options)
 
     toolboxWidth_ = ToolboxWidthFromString(options.toolboxWidthText);
     CreatePanes();
+    AddEngineHandlers();
     SetPaneText(1, QStringLiteral(" "));
     SetPaneText(2, QStringLiteral(" "));
 
@@ -142,6 +143,7 @@ MainFrame::MainFrame(KorvaneApp& app, const Options& options)
 MainFrame::~MainFrame()
 {
     utSubclassWnd::NotifyWindowDestroying(this);
+    RemoveEngineHandlers();
     registrations_.clear();
     SetApplicationShell(previousShell_);
 }

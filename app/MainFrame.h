@@ -32,6 +32,7 @@ class ModalFocusReturn;
 class KorvaneCadDoc;
 class ShellDocument;
 class KorvaneAppToolbox;
+struct veCadEvent;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -177,6 +178,15 @@ private:
     // painters of its own.
     void InstallToolboxPainter(int paneId);
     void SetPaneText(int pane, const QString& text);
+    // The frame's handlers of the drawing engine's window events
+    // (MainFrameEngineHandlers.cpp): the cursor's model position in pane 1,
+    // the origin's axes and the material's outline drawn under the drawing,
+    // and the selection status after a selection.
+    void AddEngineHandlers();
+    void RemoveEngineHandlers();
+    static bool OnEngineMouseMove(void* frame, const veCadEvent& event);
+    static bool OnEnginePaint(void* frame, const veCadEvent& event);
+    static bool OnEngineEntSelect(void* frame, const veCadEvent& event);
 
     KorvaneApp& app_;
     std::unique_ptr<CommandActions> actions_;

@@ -6,7 +6,6 @@
 #include "util/MessageBoxes.h"
 #include "util/widgets/CSkinProgress.h"
 
-#include <cmath>
 
 using namespace dz::resources;
 using namespace dz::import;
@@ -20,7 +19,7 @@ constexpr double kAllMissing = 100.0;
 
 PostScriptHooks::Installation PostScriptHooks::Installed()
 {
-    return Installation{DefaultPSFontFolder(), [](bool converter) {
+    return Installation{PSFontInstallOptions::FromProgram(), [](bool converter) {
                             return FindPostScriptProgram(converter ? PostScriptProgram::converter
                                                                    : PostScriptProgram::ghostscript);
                         }};
@@ -44,7 +43,7 @@ double PostScriptHooks::MissingPostScriptFontPercent(const QString&)
 {
     if (installation_.findProgram(true).isEmpty() || installation_.findProgram(false).isEmpty())
         return kAllMissing;
-    return GetMissingPSFontPercent(installation_.fontFolder);
+    return GetMissingPSFontPercent(installation_.fonts.fontFolder);
 }
 
 void PostScriptHooks::ConvertPostScriptFonts(const QString&)
@@ -53,10 +52,9 @@ void PostScriptHooks::ConvertPostScriptFonts(const QString&)
     for (const auto& [converter, name] : {std::pair{true, "pstoedit"}, std::pair{false, "Ghostscript"}})
         if (installation_.findProgram(converter).isEmpty())
             lines << ResourceString(kMissingProgramLine, QString::fromLatin1(name));
-    const double percent = GetMissingPSFontPercent(installation_.fontFolder);
-    if (percent > 0.0) {
-        const int missing = static_cast<int>(std::lround(percent * kStandardFontCount / 100.0));
-        lines << ResourceString(kMissingFontsLine, QString::number(missing));
-    }
-    dz::util::MessageBoxText(ResourceString(kMissingMessage, lines.join(QLatin1Char('\n'))), MB_ICONEXCLAMATION);
+    // Whatever the fonts' making gives, it says nothing.
+    InstallPSFonts(installation_.fonts);
+    if (!lines.isEmpty())
+        dz::util::MessageBoxText(ResourceString(kMissingMessage, lines.join(QLatin1Char('\n'))),
+                                 MB_ICONEXCLAMATION);
 }

@@ -27,3 +27,11 @@ void dz::import::CadSetAutoSelRect(int flag)
     if (CadEngineBinding* binding = Binding())
         binding->SetAutoSelRect(flag);
 }
+
+CadEngineBinding& dz::import::CadEngine()
+{
+    // Every entry of the base class is the missing entry's answer.
+    static CadEngineBinding absent;
+    CadEngineBinding* binding = Binding();
+    return binding != nullptr ? *binding : absent;
+}

@@ -6,27 +6,30 @@
 
 const std::array<PSStandardFont, kStandardFontCount>& dz::import::StandardPSFonts()
 {
+    // Liberation Mono, Sans and Serif share the widths of Courier,
+    // Helvetica and Times; OpenSymbol holds the Symbol font's glyphs.
     static const std::array<PSStandardFont, kStandardFontCount> fonts{{
-        {"Courier", "NimbusMonoPS-Regular.t1"},
-        {"Courier-Bold", "NimbusMonoPS-Bold.t1"},
-        {"Courier-Italic", "NimbusMonoPS-Italic.t1"},
-        {"Courier-BoldItalic", "NimbusMonoPS-BoldItalic.t1"},
-        {"Helvetica", "NimbusSans-Regular.t1"},
-        {"Helvetica-Oblique", "NimbusSans-Italic.t1"},
-        {"Helvetica-Bold", "NimbusSans-Bold.t1"},
-        {"Helvetica-BoldOblique", "NimbusSans-BoldItalic.t1"},
-        {"Times-Roman", "NimbusRoman-Regular.t1"},
-        {"Times-Bold", "NimbusRoman-Bold.t1"},
-        {"Times-Italic", "NimbusRoman-Italic.t1"},
-        {"Times-BoldItalic", "NimbusRoman-BoldItalic.t1"},
-        {"Symbol", "StandardSymbolsPS.t1"},
+        {"courier", "LiberationMono-Regular.ttf", "Courier", "Courier"},
+        {"courier-bold", "LiberationMono-Bold.ttf", "Courier-Bold", "Courier"},
+        {"courier-italic", "LiberationMono-Italic.ttf", "Courier-Italic", "Courier"},
+        {"courier-bolditalic", "LiberationMono-BoldItalic.ttf", "Courier-BoldItalic", "Courier"},
+        {"helvetica", "LiberationSans-Regular.ttf", "Helvetica", "Helvetica"},
+        {"helvetica-oblique", "LiberationSans-Italic.ttf", "Helvetica-Oblique", "Helvetica"},
+        {"helvetica-bold", "LiberationSans-Bold.ttf", "Helvetica-Bold", "Helvetica"},
+        {"helvetica-boldoblique", "LiberationSans-BoldItalic.ttf", "Helvetica-BoldOblique", "Helvetica"},
+        {"times-roman", "LiberationSerif-Regular.ttf", "Times-Roman", "Times"},
+        {"times-bold", "LiberationSerif-Bold.ttf", "Times-Bold", "Times"},
+        {"times-italic", "LiberationSerif-Italic.ttf", "Times-Italic", "Times"},
+        {"times-bolditalic", "LiberationSerif-BoldItalic.ttf", "Times-BoldItalic", "Times"},
+        {"symbol", "opens___.ttf", "Symbol", "Symbol"},
     }};
     return fonts;
 }
 
-QString dz::import::DefaultPSFontFolder()
+QString dz::import::ProgramPSFontFolder()
 {
-    return QStringLiteral("/usr/share/fonts/type1/urw-base35");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : QDir(data).filePath(QStringLiteral("PSFonts"));
 }
 
 double dz::import::GetMissingPSFontPercent(const QString& fontFolder)

@@ -1,10 +1,10 @@
 #pragma once
 // What the PostScript import needs installed: the converter (pstoedit),
-// the interpreter (Ghostscript) and the interpreter's thirteen standard
-// fonts (Courier, Helvetica and Times in four styles each, and Symbol),
-// which Debian ships as the URW base-35 Type 1 fonts. Nothing is converted
-// or registered here: the packages bring everything, so start-up only
-// counts what is missing and names the packages.
+// the interpreter (Ghostscript) and the thirteen standard fonts (Courier,
+// Helvetica and Times in four styles each, and Symbol). The program makes
+// its own copies of the fonts from metric-compatible TrueType fonts into
+// its PostScript font folder (PScriptFontInstall), a folder the user can
+// write; the import registers that folder with the interpreter.
 
 #include "platform/Export.h"
 
@@ -24,8 +24,10 @@ DZ_EXPORT QString FindPostScriptProgram(PostScriptProgram program);
 } // namespace dz::import
 
 struct DZ_EXPORT PSStandardFont {
+    const char* fileName;        // "helvetica-bold", the file in the font folder
+    const char* trueTypeFile;    // "LiberationSans-Bold.ttf", what it is made from
     const char* postScriptName;  // "Helvetica-Bold"
-    const char* fileName;        // the URW font file that stands for it
+    const char* familyName;      // "Helvetica"
 };
 
 inline constexpr int kStandardFontCount = 13;
@@ -33,11 +35,12 @@ namespace dz::import {
 
 DZ_EXPORT const std::array<PSStandardFont, kStandardFontCount>& StandardPSFonts();
 
-// Where the interpreter's standard fonts are installed.
-DZ_EXPORT QString DefaultPSFontFolder();
+// The program's PostScript font folder: "PSFonts" in the user's data
+// location (the installation stays read-only).
+DZ_EXPORT QString ProgramPSFontFolder();
 
 // The percentage (0 to 100) of the thirteen fonts whose files are missing
-// from the folder.
+// from the folder; 100 for no folder.
 DZ_EXPORT double GetMissingPSFontPercent(const QString& fontFolder);
 
 } // namespace dz::import

@@ -5,6 +5,7 @@
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "import/PScriptFontCheck.h"
+#include "import/PScriptFontInstall.h"
 #include "import/PScriptHeader.h"
 #include "import/PScriptOutputReader.h"
 #include "import/utConsolePipe.h"
@@ -59,6 +60,7 @@ const QString kSourceName = QStringLiteral("source.ps");
 const QString kPdfName = QStringLiteral("source.pdf");
 const QString kInputName = QStringLiteral("input.ps");
 const QString kOutputName = QStringLiteral("output.ps");
+const QString kFontLinkName = QStringLiteral("psfonts");
 
 // A PDF names itself within its first 1024 bytes.
 constexpr qsizetype kPdfHeaderWindow = 1024;
@@ -128,6 +130,7 @@ PScriptImportOptions PScriptImportOptions::FromProgram(const QString& installFol
     options.converterProgram = FindPostScriptProgram(PostScriptProgram::converter);
     options.ghostscriptProgram = FindPostScriptProgram(PostScriptProgram::ghostscript);
     options.pdfProgram = FindPostScriptProgram(PostScriptProgram::pdfRewriter);
+    options.psFontFolder = ProgramPSFontFolder();
     options.timeLimitSeconds = dz::util::GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
                                                   PScriptImporter::kDefaultTimeLimitSeconds);
     options.progress = progress;
@@ -185,13 +188,27 @@ public:
 
         if (!RunProgram(options_.converterProgram, QStringLiteral("pstoedit"),
                         {QStringLiteral("-q"), QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("ps"),
-                         QStringLiteral("-psarg"), QStringLiteral("-r7200"), input, kOutputName}))
+                         QStringLiteral("-psarg"), InterpreterArguments(), input, kOutputName}))
             return;
         ReadOutput();
     }
 
 private:
     QString Path(const QString& name) const { return QDir(folder_.path()).filePath(name); }
+
+    // The interpreter's resolution and, when the program's font folder has
+    // a font map, that folder first on its search and font paths, through
+    // a link in the job's folder (the interpreter runs there).
+    QString InterpreterArguments() const
+    {
+        QString arguments = QStringLiteral("-r7200");
+        if (options_.psFontFolder.isEmpty() ||
+            !QFileInfo(QDir(options_.psFontFolder).filePath(QLatin1String(kFontmapName))).isFile())
+            return arguments;
+        if (!QFile::link(QDir(options_.psFontFolder).absolutePath(), Path(kFontLinkName)))
+            return arguments;
+        return arguments + QStringLiteral(" -I") + kFontLinkName + QStringLiteral(" -sFONTPATH=") + kFontLinkName;
+    }
 
     void Fail(int code, const QString& detail)
     {

@@ -36,6 +36,9 @@
 //   opaque) instead of becoming one picture (Ghostscript's rewriting turns
 //   a transparent shape into a picture, or without transparency into
 //   strips a tenth of a point high).
+// - The interpreter finds the program's PostScript fonts through a link in
+//   the job's folder, so that the folder's path (which may hold blanks)
+//   never reaches a command line.
 
 #include "geometry/geBox2.h"
 #include "import/PostScriptImportJob.h"
@@ -56,6 +59,10 @@ struct DZ_EXPORT PScriptImportOptions {
     QString converterProgram;
     QString ghostscriptProgram;
     QString pdfProgram;
+    // The program's PostScript font folder; when it holds a font map, the
+    // interpreter looks there first for fonts. Empty: the interpreter's own
+    // fonts only.
+    QString psFontFolder;
     // For the whole job, both programs together.
     int timeLimitSeconds = 120;
     // Borrowed; may be null (nothing can cancel then).

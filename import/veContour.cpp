@@ -1,5 +1,6 @@
 #include "import/veContour.h"
 
+#include "import/veCommandProcedures.h"
 #include "import/vuPointFunctions.h"
 
 #include <algorithm>
@@ -17,6 +18,16 @@ veContour::veContour(int typeId, const QString& name, const QString& shortName, 
 {
     if (auto empty = veContourData::InitEmpty())
         SetPrototypeData(empty->StoredBytes());
+}
+
+CadCommandProc veContour::GetCommandProc() const
+{
+    return &IgnoreCommand;
+}
+
+CadDragProc veContour::GetDragProc() const
+{
+    return &IgnoreDrag;
 }
 
 std::unique_ptr<veContourData> veContour::Record() const

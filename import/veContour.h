@@ -30,6 +30,10 @@ public:
     void Rotate(const gePoint3& base, double angle) override;
     void Scale(const gePoint3& base, double factorX, double factorY, double factorZ) override;
     void Mirror(const gePoint3& a, const gePoint3& b) override;
+    // A contour cannot be drawn on the engine's command line: its command
+    // and its rubber band do nothing.
+    CadCommandProc GetCommandProc() const override;
+    CadDragProc GetDragProc() const override;
     // A click on a contour entity is taken as handled.
     bool OnMouseDown(const gePoint3& point) override { return true; }
 

@@ -32,6 +32,30 @@ bool veCustomEntity::LoadData(CadDrawing& drawing, CadEntity& entity)
     std::memcpy(data_.data(), source.constData(), static_cast<std::size_t>(source.size()));
     drawing_ = &drawing;
     entity_ = &entity;
+    engineEntity_ = 0;
+    return true;
+}
+
+bool veCustomEntity::LoadData(CadHandle, CadHandle entity)
+{
+    CadEngineBinding& engine = dz::import::CadEngine();
+    const int size = engine.CustomGetSize(entity);
+    entity_ = nullptr;
+    engineEntity_ = entity;
+    if (size < kHeaderSize) {
+        data_.clear();
+        return false;
+    }
+    // The block held is reused when it has the size of the new data.
+    if (data_.size() != size)
+        data_ = QByteArray(size, '\0');
+    engine.CustomGetData(entity, data_.data());
+    std::int32_t stored = 0;
+    std::memcpy(&stored, data_.constData(), 4);
+    if (stored != size) {
+        data_.clear();
+        return false;
+    }
     return true;
 }
 
@@ -39,6 +63,7 @@ void veCustomEntity::SetDrawing(CadDrawing* drawing)
 {
     drawing_ = drawing;
     entity_ = nullptr;
+    engineEntity_ = 0;
 }
 
 QByteArray veCustomEntity::NewBlock(int size)

@@ -18,6 +18,7 @@
 //   (except the filled state, which the drawing keeps with the entity).
 
 #include "geometry/gePoint3.h"
+#include "import/CadEngineBinding.h"
 #include "platform/Export.h"
 
 #include <QByteArray>
@@ -62,11 +63,19 @@ public:
     // Takes a copy of the entity's custom data; false (no data held) when
     // the entity holds none or its block breaks the contract above.
     virtual bool LoadData(CadDrawing& drawing, CadEntity& entity);
+    // The same from an engine entity (CadEngine): a held block of the size
+    // the engine gives is reused, one of another size replaced. The entity
+    // is remembered for the state the engine keeps with it (filled).
+    bool LoadData(CadHandle drawing, CadHandle entity);
     // Forgets the entity whose data was loaded.
     virtual void SetDrawing(CadDrawing* drawing);
     // Run after each change of an entity.
     virtual void DataChanged() {}
     virtual int GetReserved() const { return 0; }
+    // The command that draws a new entity of this type on the engine's
+    // command line, and its rubber band; null for none.
+    virtual CadCommandProc GetCommandProc() const { return nullptr; }
+    virtual CadDragProc GetDragProc() const { return nullptr; }
     virtual const QString& GetName() const { return name_; }
     virtual std::vector<veCustomProperty> GetProps() const { return {}; }
     // The echoed value of a property taken; nothing for a property not
@@ -86,11 +95,21 @@ public:
     // The outline as a chain of points; empty when the type draws nothing.
     virtual std::vector<gePoint3> Display() const { return {}; }
     virtual bool OnMouseDown(const gePoint3& point) { return false; }
+    // The engine's paint event while the entity is the one selected.
+    virtual void OnPaint(CadHandle drawing, void* device, int flag) {}
+    // The cursor moved while the entity is the one selected; true when
+    // the entity took the event.
+    virtual bool OnMouseMove(int keys, int pixelX, int pixelY, const gePoint3& point, bool underCursor)
+    {
+        return false;
+    }
 
 protected:
     QByteArray& MutableData() { return data_; }
     void SetPrototypeData(QByteArray data) { prototypeData_ = std::move(data); }
     CadEntity* Entity() const { return entity_; }
+    // The engine entity whose data was loaded; 0 for none.
+    CadHandle EngineEntity() const { return engineEntity_; }
     // A new block of that size with the common header made (flags bit 0,
     // a new GUID) and the rest zero.
     static QByteArray NewBlock(int size);
@@ -104,4 +123,5 @@ private:
     QByteArray prototypeData_;
     CadDrawing* drawing_ = nullptr;
     CadEntity* entity_ = nullptr;
+    CadHandle engineEntity_ = 0;
 };

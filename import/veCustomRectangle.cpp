@@ -1,6 +1,7 @@
 #include "import/veCustomRectangle.h"
 
 #include "import/CadDrawing.h"
+#include "import/veCommandProcedures.h"
 #include "import/vuPointFunctions.h"
 
 #include <charconv>
@@ -75,7 +76,7 @@ void veCustomRectangle::SetCentre(const gePoint3& centre)
 std::vector<veCustomProperty> veCustomRectangle::GetProps() const
 {
     const gePoint3 c = Centre();
-    const bool filled = Entity() != nullptr && Entity()->filled;
+    const bool filled = Entity() != nullptr ? Entity()->filled : CadEngine().EntityGetFilled(EngineEntity()) != 0;
     return {{0, QStringLiteral("Geometry"), QStringLiteral("Bezier"), 4},
             {1, QStringLiteral("Center X"), vuNumToStr(c.x, 5), 1},
             {2, QStringLiteral("Center Y"), vuNumToStr(c.y, 5), 1},
@@ -100,8 +101,11 @@ std::optional<QString> veCustomRectangle::PutProp(int id, const QString& text)
         return vuNumToStr(degrees, 3);
     }
     if (id == 7) {
+        const bool filled = text != QStringLiteral("0");
         if (Entity() != nullptr)
-            Entity()->filled = text != QStringLiteral("0");
+            Entity()->filled = filled;
+        else if (EngineEntity() != 0)
+            CadEngine().EntityPutFilled(EngineEntity(), filled ? 1 : 0);
         return text;
     }
     return std::nullopt;
@@ -202,6 +206,31 @@ std::vector<gePoint3> veCustomRectangle::Display() const
     for (int i = 0; i < 5; ++i)
         outline.push_back(vuRotatePoint(corners[i % 4], c, Rotation()));
     return outline;
+}
+
+CadCommandProc veCustomRectangle::GetCommandProc() const
+{
+    return &RectangleCommand;
+}
+
+CadDragProc veCustomRectangle::GetDragProc() const
+{
+    return &RectangleDragProc;
+}
+
+CadCommandProc veCustomCAD_CMD::GetCommandProc() const
+{
+    return &CommandLoop;
+}
+
+CadCommandProc veCustomDrawEntity::GetCommandProc() const
+{
+    return &DrawEntityCommand;
+}
+
+CadDragProc veCustomDrawEntity::GetDragProc() const
+{
+    return &IgnoreDrag;
 }
 
 veCustomCAD_CMD::veCustomCAD_CMD(int typeId, const QString& name, const QString& shortName, int cursorId)

@@ -34,6 +34,9 @@ public:
     void Scale(const gePoint3& base, double factorX, double factorY, double factorZ) override;
     void Mirror(const gePoint3& a, const gePoint3& b) override;
     std::vector<gePoint3> Display() const override;
+    // RectangleCommand and RectangleDragProc.
+    CadCommandProc GetCommandProc() const override;
+    CadDragProc GetDragProc() const override;
 
 private:
     double Field(int offset) const;
@@ -42,15 +45,20 @@ private:
 };
 
 // The "Command" (11003) and "CUSTOM_DRAW" (11004) types: command entries of
-// a CAD window's command line, which the program never opens. Their
+// a CAD window's command line (the program opens none of its own). Their
 // prototype data is the common header alone; they have no data of their
 // own.
 class DZ_EXPORT veCustomCAD_CMD : public veCustomEntity {
 public:
     veCustomCAD_CMD(int typeId, const QString& name, const QString& shortName, int cursorId);
+    // CommandLoop.
+    CadCommandProc GetCommandProc() const override;
 };
 
 class DZ_EXPORT veCustomDrawEntity : public veCustomEntity {
 public:
     veCustomDrawEntity(int typeId, const QString& name, const QString& shortName, int cursorId);
+    // DrawEntityCommand, with no rubber band.
+    CadCommandProc GetCommandProc() const override;
+    CadDragProc GetDragProc() const override;
 };

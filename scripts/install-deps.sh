@@ -53,6 +53,10 @@ PACKAGES=(
   # PDF pages, transparent shapes included, as PostScript vectors); the
   # tracing benchmark's reference tracer (linked into the benchmark only)
   pstoedit poppler-utils libpotrace-dev
+  # the standard PostScript fonts the program makes for that import: the
+  # font converter and the TrueType fonts they are made from (Liberation
+  # for Courier, Helvetica and Times; OpenSymbol for Symbol)
+  fontforge-nox fonts-liberation2 fonts-opensymbol
   # Qt's own texts (standard buttons, file dialogs) in Spanish: Debian packages
   # Qt's translations for Qt 5 only, whose qtbase catalogue Qt 6 shares
   qttranslations5-l10n

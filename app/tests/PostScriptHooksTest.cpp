@@ -19,37 +19,60 @@ namespace {
 
 PostScriptHooks::Installation With(const QString& fonts, bool converter, bool ghostscript)
 {
-    return {fonts, [converter, ghostscript](bool wanted) {
+    dz::import::PSFontInstallOptions options = dz::import::PSFontInstallOptions::FromProgram();
+    options.fontFolder = fonts;
+    // No font is made unless a test asks for it.
+    options.converterProgram.clear();
+    return {options, [converter, ghostscript](bool wanted) {
                 return (wanted ? converter : ghostscript) ? QStringLiteral("/usr/bin/program") : QString();
             }};
+}
+
+void TouchFonts(const TempFolder& folder, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder.file(QString::fromLatin1(StandardPSFonts()[static_cast<std::size_t>(i)].fileName)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
 }
 
 TEST(PostScriptHooks, MissingProgramsCountAsAllFontsMissing)
 {
     TempFolder empty;
-    const QString installed = DefaultPSFontFolder();
-    EXPECT_EQ(PostScriptHooks(With(installed, true, true)).MissingPostScriptFontPercent(QString()), 0.0);
-    EXPECT_EQ(PostScriptHooks(With(installed, false, true)).MissingPostScriptFontPercent(QString()), 100.0);
-    EXPECT_EQ(PostScriptHooks(With(installed, true, false)).MissingPostScriptFontPercent(QString()), 100.0);
+    TempFolder full;
+    TouchFonts(full, kStandardFontCount);
+    EXPECT_EQ(PostScriptHooks(With(full.path(), true, true)).MissingPostScriptFontPercent(QString()), 0.0);
+    EXPECT_EQ(PostScriptHooks(With(full.path(), false, true)).MissingPostScriptFontPercent(QString()), 100.0);
+    EXPECT_EQ(PostScriptHooks(With(full.path(), true, false)).MissingPostScriptFontPercent(QString()), 100.0);
     EXPECT_EQ(PostScriptHooks(With(empty.path(), true, true)).MissingPostScriptFontPercent(QString()), 100.0);
 }
 
-TEST(PostScriptHooks, OneMessageNamesWhatIsMissingAndThePackages)
+TEST(PostScriptHooks, OneMessageNamesTheMissingProgramsAndThePackages)
 {
     TempFolder fonts;
-    // Six of the thirteen fonts are there.
-    for (int i = 0; i < 6; ++i) {
-        QFile file(fonts.file(QString::fromLatin1(StandardPSFonts()[static_cast<std::size_t>(i)].fileName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    TouchFonts(fonts, 6);
     utRecordingMessageSink sink;
     PostScriptHooks(With(fonts.path(), false, true)).ConvertPostScriptFonts(QString());
     ASSERT_EQ(sink.Messages().size(), 1u);
     const QString& text = sink.Messages()[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("Falta el programa pstoedit.")));
     EXPECT_FALSE(text.contains(QStringLiteral("Ghostscript.")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Faltan 7 de las 13 fuentes")));
     EXPECT_TRUE(text.contains(QStringLiteral("sudo apt-get install pstoedit ghostscript fonts-urw-base35")));
+}
+
+TEST(PostScriptHooks, TheMissingFontsAreMadeWithoutAWord)
+{
+    TempFolder fonts;
+    TouchFonts(fonts, 12);
+    PostScriptHooks::Installation installation = With(fonts.path(), true, true);
+    installation.fonts.converterProgram = dz::import::PSFontInstallOptions::FromProgram().converterProgram;
+    ASSERT_FALSE(installation.fonts.converterProgram.isEmpty()) << "fontforge-nox (scripts/install-deps.sh)";
+    utRecordingMessageSink sink;
+    PostScriptHooks(installation).ConvertPostScriptFonts(QString());
+    EXPECT_TRUE(sink.Messages().empty());
+    // The symbol font, the one missing, is made.
+    EXPECT_EQ(GetMissingPSFontPercent(fonts.path()), 0.0);
+    EXPECT_TRUE(QFile::exists(fonts.file(QStringLiteral("Fontmap"))));
 }
 
 TEST(PostScriptHooks, TheDocumentsImportRunsTheConverterUnderTheBusyBar)

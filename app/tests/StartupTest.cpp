@@ -6,11 +6,17 @@
 #include "AppTestSupport.h"
 
 #include "app/MainFrame.h"
+#include "import/CadEngineStartup.h"
+#include "import/tests/RecordingCadEngine.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +242,68 @@ TEST(KorvaneAppStartup, TheInstallationFolderIsAlwaysTheAbsoluteParentOfTheProgr
     EXPECT_EQ(InstallFolderOf(QStringLiteral("bin")), QDir::current().absolutePath() + QStringLiteral("/"));
     EXPECT_EQ(InstallFolderOf(QStringLiteral("stage/bin")),
               QDir::current().absoluteFilePath(QStringLiteral("stage")) + QStringLiteral("/"));
+}
+
+TEST(KorvaneAppStartup, TheDrawingEngineIsSetUpAtStartAndReleasedAtExit)
+{
+    RecordingCadEngine engine;
+    AppFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    EXPECT_TRUE(dz::import::IsCadEngineLoaded());
+    ASSERT_FALSE(engine.calls.isEmpty());
+    EXPECT_EQ(engine.calls.front(), QStringLiteral("SetString(1,Kerfex Pro)"));
+    EXPECT_TRUE(engine.calls.contains(QStringLiteral("MenuClear(3)")));
+    veCustomEntityRegistry& registry = dz::import::TheCustomEntityRegistry();
+    EXPECT_EQ(dz::import::InstalledCustomEntityRegistry(), &registry);
+    EXPECT_TRUE(registry.FindEntity(veCustomEntityRegistry::kLinearContour));
+    const auto has = [&](veHandlerList list, const void* context) {
+        const auto& entries = registry.Handlers(list);
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const veHandlerEntry& e) { return e.context == context; });
+    };
+    // The application's entity-change handler, and the main frame's three.
+    EXPECT_TRUE(has(veHandlerList::entChange, fixture.app.get()));
+    MainFrame* frame = fixture.app->GetMainFrame();
+    EXPECT_TRUE(has(veHandlerList::mouseMove, frame));
+    EXPECT_TRUE(has(veHandlerList::paint, frame));
+    EXPECT_TRUE(has(veHandlerList::entSelect, frame));
+    // The cursor's model position goes to the status bar.
+    ASSERT_TRUE(engine.mouseMove);
+    engine.mouseMove(1, 0, 0, 10, 10, 12.5, -3.25, 0.0);
+    EXPECT_EQ(frame->PaneText(1), QStringLiteral("X:12.5000 Y:-3.2500 "));
+    // The axes through the origin are drawn under the drawing, at the
+    // origin's window position, when the paint flag is 0.
+    ASSERT_TRUE(engine.paint);
+    const auto greyInRow = [&](int flag) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setClipRect(0, 0, 100, 100);
+            engine.paint(1, &painter, flag);
+        }
+        int grey = 0;
+        for (int x = 0; x < 100; ++x)
+            grey += image.pixelColor(x, 50) == QColor(200, 200, 200) ? 1 : 0;
+        return grey;
+    };
+    EXPECT_GT(greyInRow(0), 20);
+    EXPECT_EQ(greyInRow(1), 0);
+
+    fixture.app->ExitInstance(0);
+    EXPECT_FALSE(dz::import::IsCadEngineLoaded());
+    EXPECT_EQ(dz::import::GetCadEngineBinding(), nullptr);
+    EXPECT_FALSE(has(veHandlerList::entChange, fixture.app.get()));
+    EXPECT_FALSE(has(veHandlerList::mouseMove, frame));
+}
+
+TEST(KorvaneAppStartup, AnEngineThatCannotBeMadeReadyEndsStartUp)
+{
+    RecordingCadEngine engine;
+    engine.opens = false;
+    AppFixture fixture;
+    EXPECT_FALSE(fixture.Start());
+    ASSERT_EQ(fixture.sink.Messages().size(), 1u);
+    EXPECT_EQ(fixture.sink.Messages()[0].text, QStringLiteral("Failed To Load CAD dll"));
+    EXPECT_TRUE(engine.calls.isEmpty());
 }

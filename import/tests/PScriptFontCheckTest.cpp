@@ -1,4 +1,4 @@
-// The count of the interpreter's standard fonts that are missing.
+// The count of the standard fonts missing from a font folder.
 
 #include "import/PScriptFontCheck.h"
 
@@ -35,10 +35,12 @@ TEST(PScriptFontCheck, PercentOfTheThirteenFontsMissing)
     EXPECT_EQ(GetMissingPSFontPercent(folder.path()), 0.0);
 }
 
-TEST(PScriptFontCheck, TheInstalledFontsAreAllThere)
+TEST(PScriptFontCheck, TheProgramsFontFolderIsTheUsersOwn)
 {
-    // scripts/install-deps.sh installs fonts-urw-base35.
-    EXPECT_EQ(GetMissingPSFontPercent(DefaultPSFontFolder()), 0.0);
+    const ScopedUserData data;
+    const QString folder = ProgramPSFontFolder();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/PSFonts")));
+    EXPECT_TRUE(folder.startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))));
 }
 
 } // namespace
