@@ -1,4 +1,4 @@
-// The material form, offscreen through QTest: the Part's edge cases (the
+// The material form, offscreen through QTest: its edge cases (the
 // cylinder's forced choices, the turned output, machines without rotary
 // work, units with and without scaling, Cancel of a new project), OK with
 // the project, the live preview, the engraving area through a stand-in
