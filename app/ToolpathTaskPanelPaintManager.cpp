@@ -6,6 +6,7 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
+#include "util/LocaleNumberFormat.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ScaleColour.h"
@@ -76,8 +77,10 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     int y = std::max(kTop * dpi / kBaseDpi, groupsBottom + L);
     const int decimals = metric ? 3 : 4;
     const QString units = ResourceString(metric ? 125 : 126);
-    const auto length = [&](double v) { return FormatDouble(v, 3, decimals, 1) + QStringLiteral(" ") + units; };
-    const auto whole = [&](double v) { return FormatDouble(v, 3, decimals, 0); };
+    // Read-outs in the user's numbers.
+    const auto number = [&](double v, int kept) { return FormatDouble(v, 3, decimals, kept); };
+    const auto length = [&](double v) { return ToUserNumber(number(v, 1)) + QStringLiteral(" ") + units; };
+    const auto whole = [&](double v) { return ToUserNumber(number(v, 0)); };
     const mcToolData& data = tool->GetData();
     const QString rateUnits = data.GetRateUnitsText();
     TaskPanelTextLines lines;
@@ -92,15 +95,16 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     y += L;
     row(kToolNumber, whole(data.ToolNumber), colour);
     y += L;
-    row(kFeed, FormatDouble(data.FeedRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    row(kFeed, ToUserNumber(number(data.FeedRate, 1)) + QStringLiteral(" ") + rateUnits, colour);
     y += L;
-    row(kPlunge, FormatDouble(data.PlungeRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    row(kPlunge, ToUserNumber(number(data.PlungeRate, 1)) + QStringLiteral(" ") + rateUnits, colour);
     y += L;
     row(kSpindle, whole(data.SpindleSpeed) + QStringLiteral(" ") + ResourceString(kRpm), colour);
     y += L + L / 3;
     const mcToolpathPosData& position = toolpath.GetPosData();
-    row(kHome, whole(position.HomeX) + QStringLiteral(",") + whole(position.HomeY) + QStringLiteral(",") +
-                   whole(position.HomeZ),
+    // With a comma separator, "0,0,25,5" would not say where one number
+    // ends: the user's list separator parts them.
+    row(kHome, JoinUserNumbers({number(position.HomeX, 0), number(position.HomeY, 0), number(position.HomeZ, 0)}),
         colour);
     y += L;
     row(kSafeZ, length(std::fabs(position.GetSafeZ(block))), colour);

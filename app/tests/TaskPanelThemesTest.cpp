@@ -24,6 +24,7 @@
 #include "util/MetricUnits.h"
 #include "util/ScaleColour.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "tests/support/UserLocaleScope.h"
 
 #include <QImage>
 #include <QPainter>
@@ -101,7 +102,7 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
                                     QStringLiteral("7"), QStringLiteral("Avance:"), QStringLiteral("1200.0 mm/min"),
                                     QStringLiteral("Avance Z:"), QStringLiteral("400.0 mm/min"),
                                     QStringLiteral("Husillo:"), QStringLiteral("18000 r.p.m."),
-                                    QStringLiteral("Posición inicial:"), QStringLiteral("10,0,25.5"),
+                                    QStringLiteral("Posición inicial:"), QStringLiteral("10, 0, 25.5"),
                                     QStringLiteral("Z seguro:"), QStringLiteral("6.0 mm"), QStringLiteral("Z mín.:"),
                                     QStringLiteral("-4.5 mm"), QStringLiteral("Tiempo estimado:"),
                                     QStringLiteral("00:00:00"), QStringLiteral("Profundidad máx.:"),
@@ -120,6 +121,19 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
         EXPECT_EQ(lines[i].colour, ink) << i;
     EXPECT_EQ(lines.back().colour, QColor(150, 50, 50));
     EXPECT_EQ(lines[lines.size() - 2].colour, QColor(150, 50, 50));
+
+    // In Spanish every value shows a comma, and semicolons part the home
+    // point's numbers.
+    {
+        const UserLocaleScope spanish(UserLocaleScope::Spanish());
+        const TaskPanelTextLines shown = ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink);
+        ASSERT_EQ(shown.size(), lines.size());
+        const std::pair<std::size_t, const char*> values[] = {{6, "1200,0 mm/min"}, {8, "400,0 mm/min"},
+                                                              {12, "10; 0; 25,5"},  {14, "6,0 mm"},
+                                                              {16, "-4,5 mm"},      {20, "4,5 mm"}};
+        for (const auto& [line, text] : values)
+            EXPECT_EQ(shown[line].text, QString::fromUtf8(text)) << line;
+    }
 
     // Inches: four decimals; at 192 dots per inch every distance doubles.
     const UnitsScope inches(false);
@@ -187,6 +201,11 @@ TEST(ModelSizeTheme, DimensionsOnlyOnAPanelTallEnough)
                                                   QStringLiteral("Ancho       (X): 300.0 mm"),
                                                   QStringLiteral("Alto        (Y): 200.0 mm"),
                                                   QStringLiteral("Profundidad (Z): 12.5 mm")}));
+    {
+        const UserLocaleScope spanish(UserLocaleScope::Spanish());
+        EXPECT_EQ(ModelSizeTaskPanelPaintManager::DimensionLines(block, true, 650, 96, 560, ink)[3].text,
+                  QStringLiteral("Profundidad (Z): 12,5 mm"));
+    }
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].position, QPoint(10, 560));
     EXPECT_EQ(lines[1].position, QPoint(20, 580));

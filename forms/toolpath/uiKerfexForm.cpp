@@ -22,6 +22,7 @@
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -216,10 +217,10 @@ void uiKerfexForm::Exchange(bool save)
         controls_.SetText(kFlatDepth, ResourceString(kNone));
     const QString units = ResourceString(metric ? 125 : 126);
     const double safeZ = posData_.GetSafeZ(uiCalculation::JobMaterial(Document()));
-    controls_.SetText(kSafeZ, FormatDouble(safeZ, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + units);
-    controls_.SetText(kHome, QStringLiteral("X:%1 Y:%2 Z:%3")
-                                 .arg(FormatFixed(posData_.HomeX, 2), FormatFixed(posData_.HomeY, 2),
-                                      FormatFixed(posData_.HomeZ, 2)));
+    controls_.SetText(kSafeZ, ToUserNumber(FormatDouble(safeZ, 0, metric ? 3 : 4, 1)) + QStringLiteral(" ") + units);
+    controls_.SetText(kHome, ToUserNumber(QStringLiteral("X:%1 Y:%2 Z:%3")
+                                              .arg(FormatFixed(posData_.HomeX, 2), FormatFixed(posData_.HomeY, 2),
+                                                   FormatFixed(posData_.HomeZ, 2))));
     controls_.SetText(kName, record_.ToolpathName);
 }
 
@@ -331,7 +332,7 @@ bool uiKerfexForm::Validate()
     }
     if (vbit_ && flat_ && vbit_->GetAngle() > 0.0 && flat_->GetAngle() > vbit_->GetAngle())
         MessageBoxText(FillPrintfFormat(ResourceString(kFlatToolWider),
-                                        {FormatFixed(flat_->GetAngle(), 1), FormatFixed(vbit_->GetAngle(), 1)}),
+                                        {FormatUserFixed(flat_->GetAngle(), 1), FormatUserFixed(vbit_->GetAngle(), 1)}),
                        MB_USERICON);
     return true;
 }

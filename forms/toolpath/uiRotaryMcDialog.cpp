@@ -5,6 +5,7 @@
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -76,7 +77,7 @@ bool uiRotaryMcDialog::UpdateControls()
     }
     controls_.Enable(IDOK, true);
     controls_.SetText(kAngleText, dz::util::FillPrintfFormat(ResourceString(kWrapText),
-                                                   {dz::util::FormatFixed(wrappedLength_ / circumference * 360.0, 1)}));
+                                                   {dz::util::FormatUserFixed(wrappedLength_ / circumference * 360.0, 1)}));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +56,7 @@ double SpreadShare(int p)
 QString LengthText(double value)
 {
     const bool metric = IsMetricUnits();
-    return FormatDouble(value, 0, metric ? 3 : 4, 1) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
+    return ToUserNumber(FormatDouble(value, 0, metric ? 3 : 4, 1)) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -618,8 +619,8 @@ bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
     if (cone > 0.0 && pass - cone > kConeSlack) {
         const QString units = ResourceString(inMM ? 125 : 126);
         MessageBoxText(ResourceString(kInvalidHeader)
-                           + FillResourceFormat(kPassTooDeep, {FormatDouble(pass, 0, inMM ? 3 : 4, 1), units,
-                                                               FormatDouble(cone, 0, inMM ? 3 : 4, 1), units}),
+                           + FillResourceFormat(kPassTooDeep, {ToUserNumber(FormatDouble(pass, 0, inMM ? 3 : 4, 1)), units,
+                                                               ToUserNumber(FormatDouble(cone, 0, inMM ? 3 : 4, 1)), units}),
                        MB_USERICON);
         return false;
     }
