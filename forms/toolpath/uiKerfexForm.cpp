@@ -142,7 +142,8 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kStartUnit, QString(), QRect(82, 52, 40, 20));
     QCheckBox* flat = controls_.Check(kFlatBottom, QStringLiteral("Plana (F)"), QRect(8, 78, 116, 20));
     QObject::connect(flat, &QCheckBox::clicked, this, [this] { OnFlatBottom(); });
-    controls_.Edit(kFlatDepth, QRect(8, 100, 70, 22));
+    // Its caption is the check box above it, which names no field.
+    SetFieldName(controls_.Edit(kFlatDepth, QRect(8, 100, 70, 22)), QStringLiteral("Profundidad plana"));
     controls_.Label(kFlatUnit, QString(), QRect(82, 102, 40, 20));
     controls_.Label(kFlatLabel, QStringLiteral("Profundidad plana"), QRect(8, 126, 120, 20))->hide();
 

@@ -215,16 +215,20 @@ void uiTextureForm::Exchange(bool save)
 void uiTextureForm::UpdateSliderLabel(int slider)
 {
     const int p = controls_.Selection(slider);
+    // A field that holds no number gives its slider no value to show.
+    const auto share = [this](int field, double part, const QString& sign = QString()) {
+        const std::optional<double> value = ReadFieldNumber(controls_.Find(field));
+        return value ? sign + LengthText(*value * part) : QString();
+    };
     switch (slider) {
     case kLengthSlider:
-        controls_.SetText(kLengthLabel, LengthText(controls_.Number(kLength) * MinimumShare(p)));
+        controls_.SetText(kLengthLabel, share(kLength, MinimumShare(p)));
         break;
     case kDepthSlider:
-        controls_.SetText(kDepthLabel, LengthText(controls_.Number(kDepth) * MinimumShare(p)));
+        controls_.SetText(kDepthLabel, share(kDepth, MinimumShare(p)));
         break;
     case kStepoverSlider:
-        controls_.SetText(kStepoverLabel,
-                          QStringLiteral("±") + LengthText(controls_.Number(kStepover) * SpreadShare(p)));
+        controls_.SetText(kStepoverLabel, share(kStepover, SpreadShare(p), QStringLiteral("±")));
         break;
     case kOverlapSlider:
         controls_.SetText(kOverlapLabel, QStringLiteral("%1 %").arg(p));
@@ -244,8 +248,11 @@ bool uiTextureForm::UpdateControls()
     if (controls_.Find(kLength) == nullptr)
         return false;
     const bool hasTool = ShowTool(controls_, tool_.get());
-    const bool valid = controls_.Number(kLength) > 0.0 && controls_.Number(kDepth) > 0.0 &&
-                       controls_.Number(kStepover) > 0.0 && controls_.Number(kOverlap) <= kMostOverlapPercent;
+    // A field that holds no number leaves the buttons on: pressed, they name
+    // it to the user.
+    const auto positive = [this](int field) { return MayBeAbove(controls_.Find(field), 0.0); };
+    const bool valid = positive(kLength) && positive(kDepth) && positive(kStepover)
+                       && controls_.Number(kOverlap) <= kMostOverlapPercent;
     controls_.Enable(kOk, hasTool && valid);
     controls_.Enable(kSaveTexture, hasTool && valid);
     controls_.Enable(kLoadTexture, hasTool);
@@ -335,7 +342,7 @@ bool uiTextureForm::ReadTextureDefinition(const QString& path)
 
 void uiTextureForm::OnSaveTexture()
 {
-    if (!tool_)
+    if (!tool_ || dz::util::RefuseUnreadableField(*this))
         return;
     const QString path = FileDialogs().SaveFileName(TextureFileRequest());
     if (!path.isEmpty() && WriteTextureDefinition(path))
