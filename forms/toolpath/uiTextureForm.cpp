@@ -145,10 +145,12 @@ void uiTextureForm::BuildControls()
         if (row.unit >= 0)
             controls_.Label(row.unit, QString(), QRect(204, y, 40, 20));
         controls_.Label(-1, QString::fromUtf8(row.sliderText), QRect(16, y + 24, 80, 20));
-        QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 80, 20), 0, 100);
+        QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 64, 20), 0, 100);
         const int id = row.slider;
         connect(slider, &QSlider::valueChanged, this, [this, id] { OnSliderMoved(id); });
-        controls_.Label(row.label, QString(), QRect(178, y + 24, 66, 20));
+        // Wide enough for the values the slider gives ("±12,375 mm"): they
+        // change after the form has made room for its texts.
+        controls_.Label(row.label, QString(), QRect(164, y + 24, 80, 20));
         y += 50;
     }
     controls_.BoldLabel(kAngleCaption, QStringLiteral("Ángulo"), QRect(8, y, 130, 18));
