@@ -438,6 +438,21 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     EXPECT_TRUE(form->DeviceName().isEmpty());
 }
 
+// A Tavik-A without its print queue: after the printer not found, the
+// message says how to make the queue, for this model.
+TEST_F(RawJobFixture, WithoutAQueueTheMessageSaysHowToMakeIt)
+{
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
+    EXPECT_TRUE(form->DeviceCheckFailed());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString model = QStringLiteral("Tavik-A");
+    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}) + QStringLiteral("\n\n")
+                                               + FillResourceFormat(539, {model, model, model}));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("sudo lpadmin -p Tavik-A -E")));
+}
+
 // The form opened with a post that writes files; choosing the engraver's
 // direct post in its list checks the engraver then, so the job reaches the
 // queue (or the missing engraver is said) instead of a file.

@@ -14,6 +14,7 @@
 #include "device/tests/CupsTestEnvironment.h"
 #include "output/widgets/SheetForm.h"
 #include "output/widgets/SheetFormHost.h"
+#include "resources/StringTable.h"
 #include "tests/support/PrivateCupsServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -465,11 +466,12 @@ TEST_F(AreaFixture, EveryFailedStepIsReportedAndTheFormStaysAsItWas)
         const char* library;  // null: no library in Exec
         const char* failing;
         const char* message;
+        bool noEngraver = false;  // the reason the user can act on follows
     };
     const Case cases[] = {
         {nullptr, nullptr, "No se ha encontrado el controlador de la máquina Tavik-B"},
         {TEST_TAVIK_NO_AREA, nullptr, "No se ha encontrado el punto de entrada para GetUserArea"},
-        {TEST_TAVIK_FULL, "Open", "Error al llamar a Open"},
+        {TEST_TAVIK_FULL, "Open", "Error al llamar a Open", true},
         {TEST_TAVIK_FULL, "GetUserArea", "Error al llamar a GetUserArea"},
         {TEST_TAVIK_FULL, "Close", "Error al llamar a Close"},
     };
@@ -487,6 +489,7 @@ TEST_F(AreaFixture, EveryFailedStepIsReportedAndTheFormStaysAsItWas)
         sink.QueueAnswer(IDOK);
         form->ReadDeviceWorkArea();
         EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message))) << LastMessage().toStdString();
+        EXPECT_EQ(LastMessage().endsWith(QStringLiteral("\n\n") + dz::resources::ResourceString(538)), c.noEngraver);
         EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
     }
 }
