@@ -3,10 +3,11 @@
 # and UndefinedBehaviorSanitizer (in build-fuzz) and runs each one for a
 # given time on its committed seeds, at most a given number at a time.
 #
-#   scripts/fuzz.sh [-t SECONDS] [-j TARGETS] [TARGET...]
+#   scripts/fuzz.sh [-t SECONDS] [-j TARGETS] [-b] [TARGET...]
 #
 #   -t  seconds per target (default 300)
 #   -j  targets run at the same time (default 2)
+#   -b  build the targets and stop (CI keeps the clang build compiling)
 #   TARGET  names as in fuzz/CMakeLists.txt (default: every target)
 #
 # A finding is a crash, a sanitizer report, a leak, an input that runs over
@@ -30,11 +31,13 @@ cd "$top"
 
 seconds=300
 parallel=2
-while getopts "t:j:" option; do
+build_only=0
+while getopts "t:j:b" option; do
   case "$option" in
     t) seconds="$OPTARG" ;;
     j) parallel="$OPTARG" ;;
-    *) sed -n '2,20p' "$0"; exit 2 ;;
+    b) build_only=1 ;;
+    *) sed -n '2,21p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -48,6 +51,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDZ_FUZZ=ON -DDZ_SANITIZE=OFF -DDZ_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_all
+if [ "$build_only" -eq 1 ]; then
+  exit 0
+fi
 
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
