@@ -45,6 +45,26 @@ constexpr int kLineLeft = 20;
 constexpr int kValueGap = 12;
 constexpr double kTextShade = 0.5;
 
+// The text in lines no wider than `width`, broken between words (a word
+// wider than that keeps a line of its own).
+QStringList WrapWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 int ScreenDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -68,7 +88,8 @@ int ToolpathTaskPanelPaintManager::ValueOffset(const QFontMetrics& metrics)
 
 TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block,
                                                                bool metric, int dpi, int valueOffset,
-                                                               const QColor& colour, int groupsBottom)
+                                                               const QColor& colour, int groupsBottom,
+                                                               const QFontMetrics* metrics, int panelWidth)
 {
     const mcTool* tool = toolpath.GetTool();
     if (tool == nullptr)
@@ -91,8 +112,14 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     lines.push_back({ResourceString(kTitle), QPoint(kTitleLeft, y), colour});
     lines.push_back({toolpath.GetName(), QPoint(kLineLeft, y + L + 5), colour});
     y += 2 * L + 10;
-    lines.push_back({ResourceString(kTool) + QStringLiteral(" ") + tool->GetName(), QPoint(kLineLeft, y), colour});
-    y += L;
+    const QString toolText = ResourceString(kTool) + QStringLiteral(" ") + tool->GetName();
+    const int toolWidth = panelWidth - kLineLeft - kTitleLeft;
+    const QStringList toolLines =
+        metrics != nullptr && toolWidth > 0 ? WrapWords(toolText, *metrics, toolWidth) : QStringList{toolText};
+    for (const QString& part : toolLines) {
+        lines.push_back({part, QPoint(kLineLeft, y), colour});
+        y += L;
+    }
     row(kToolNumber, whole(data.ToolNumber), colour);
     y += L;
     row(kFeed, ToUserNumber(number(data.FeedRate, 1)) + QStringLiteral(" ") + rateUnits, colour);
@@ -131,9 +158,10 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
         MakeColourRef(Colours().backgroundRight.red(), Colours().backgroundRight.green(), Colours().backgroundRight.blue());
     const utColourRef shade = ScaleColour(right, kTextShade, true);
     const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
+    const QFontMetrics metrics = painter.fontMetrics();
     const TaskPanelTextLines lines = SummaryLines(*current, manager.Material(), IsMetricUnits(), ScreenDpi(),
-                                                  ValueOffset(painter.fontMetrics()), colour,
-                                                  groupsBottom_ ? groupsBottom_() : 0);
+                                                  ValueOffset(metrics), colour, groupsBottom_ ? groupsBottom_() : 0,
+                                                  &metrics, area.width());
     for (const TaskPanelTextLine& line : lines) {
         painter.setPen(line.colour);
         painter.drawText(QRect(line.position, QSize(area.width(), painter.fontMetrics().height())),

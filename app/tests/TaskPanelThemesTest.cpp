@@ -26,6 +26,8 @@
 #include "util/widgets/utTaskPanelDlg.h"
 #include "tests/support/UserLocaleScope.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -44,9 +46,9 @@ mcMaterialBlock Block(bool metric, double w, double h, double t)
 }
 
 // A toolpath down to -4.5 with tool 7 at 1200 / 400 mm/min, 18000 rpm.
-std::unique_ptr<mcToolpath> Summarised(bool metric)
+std::unique_ptr<mcToolpath> Summarised(bool metric, const char* toolName = "Fresa 6")
 {
-    std::unique_ptr<mcToolData> data = MakeData(6, metric, "Fresa 6");
+    std::unique_ptr<mcToolData> data = MakeData(6, metric, toolName);
     data->ToolNumber = 7;
     data->FeedRate = 1200;
     data->PlungeRate = 400;
@@ -152,6 +154,35 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
         ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 372);
     EXPECT_EQ(below[0].position, QPoint(10, 392));
     EXPECT_EQ(below[1].position, QPoint(20, 417));
+}
+
+// The summary cut a long tool name at the panel's edge ("Herramienta: Fresa
+// de forma cuarto de ca"): the name goes on over the next lines, broken
+// between words, and the rows below move down.
+TEST(ToolpathTheme, ALongToolNameGoesOnOverTheNextLines)
+{
+    const mcMaterialBlock block = Block(true, 300, 200, 12);
+    auto toolpath = Summarised(true, "Fresa de forma cuarto de caña R3");
+    const QColor ink(41, 55, 105);
+    const QFontMetrics metrics{QFont()};
+    // Room for the label and two words; the text starts 20 in, 10 kept free.
+    const int panel = metrics.horizontalAdvance(QStringLiteral("Herramienta: Fresa de")) + 30;
+    const TaskPanelTextLines one = ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink);
+    const TaskPanelTextLines wrapped =
+        ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 0, &metrics, panel);
+    ASSERT_GT(wrapped.size(), one.size());
+    const std::size_t extra = wrapped.size() - one.size();
+    QStringList parts;
+    for (std::size_t i = 2; i <= 2 + extra; ++i) {
+        parts << wrapped[i].text;
+        EXPECT_LE(metrics.horizontalAdvance(wrapped[i].text), panel - 30) << wrapped[i].text.toStdString();
+        EXPECT_EQ(wrapped[i].position, QPoint(20, one[2].position.y() + 20 * static_cast<int>(i - 2)));
+    }
+    EXPECT_EQ(parts.join(u' '), one[2].text);
+    EXPECT_EQ(wrapped.back().position, one.back().position + QPoint(0, 20 * static_cast<int>(extra)));
+    // A panel wide enough keeps the one line.
+    EXPECT_EQ(ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 0, &metrics, 2000).size(),
+              one.size());
 }
 
 // The time estimate's hand-built moves (50 rapid, 6 plunge, 160 feed, 11
