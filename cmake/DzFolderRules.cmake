@@ -57,6 +57,6 @@ function(dz_add_folder_rules_test)
   add_test(NAME SourceWords.ReferencesAreFound
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${words_dir} -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourceWords.cmake)
   set_tests_properties(SourceWords.ReferencesAreFound PROPERTIES LABELS rules
-    PASS_REGULAR_EXPRESSION "numbered.h: [^\n]*\n  tests/referred.cpp: "
+    PASS_REGULAR_EXPRESSION "numbered.h: [^\n]*\n +tests/referred.cpp: "
     FAIL_REGULAR_EXPRESSION "alike.cpp|notes.md")
 endfunction()

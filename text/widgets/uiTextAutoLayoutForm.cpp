@@ -358,6 +358,9 @@ void uiTextAutoLayoutForm::BuildControls()
         // The other list shows the entry last chosen in it, never whatever it
         // happens to show first.
         ReadControls();
+        // The radio has already turned: the record's font is the one of the
+        // list being left, which names no entry of the other list.
+        layout_.fontName = trueType ? ownFonts_->currentText() : faces_->SelectedFace();
         layout_.useTtfFont = trueType;
         ShowFontType();
         SelectLastFont();

@@ -137,7 +137,7 @@ TEST_F(TextureFixture, ADepthThatIsNoNumberIsNamedAndTheSliderValuesReadInSpanis
     EXPECT_TRUE(c.IsEnabled(uiTextureForm::kOk));
     EXPECT_TRUE(c.IsEnabled(uiTextureForm::kSaveTexture));
     EXPECT_EQ(c.Text(uiTextureForm::kDepthLabel), QString());
-    for (int button : {uiTextureForm::kOk, uiTextureForm::kSaveTexture}) {
+    for (const int button : {int{uiTextureForm::kOk}, int{uiTextureForm::kSaveTexture}}) {
         messages.Clear();
         QTest::mouseClick(c.FindButton(button), Qt::LeftButton);
         ASSERT_EQ(messages.Messages().size(), 1u) << button;

@@ -516,9 +516,11 @@ TEST_F(AreaFixture, TheRealLibraryFindsTheQueueButNoEngraverBehindIt)
     Open();
     sink.QueueAnswer(IDOK);
     form->ReadDeviceWorkArea();
-    // The queue's device is a network socket, not the engraver's USB port.
-    EXPECT_EQ(LastMessage(), "Error al llamar a Open\nCompruebe que el software de la máquina se ha instalado "
-                             "correctamente");
+    // The queue's device is a network socket, not the engraver's USB port:
+    // the failed call, then what the user can do about it.
+    EXPECT_EQ(LastMessage(), QStringLiteral("Error al llamar a Open\nCompruebe que el software de la máquina se ha "
+                                            "instalado correctamente\n\n")
+                                 + dz::resources::ResourceString(538));
     EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
 }
 

@@ -406,14 +406,16 @@ TEST_F(TextFormFixture, SingleLineStartsWithSencillaEachListKeepsItsLastEntryAnd
     Click(uiTextAutoLayoutForm::kSingleLine);
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList))->currentText(), QStringLiteral("Cursiva"));
 
-    // Applied in the single-line font: the next form still opens with the
-    // faces, and the settings hold the last entry of each list.
+    // Applied in the single-line font: the settings hold the last entry of
+    // each list, and with the new text no longer selected the next form
+    // still opens with the faces.
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("Abierto"));
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(Blocks().size(), 1u);
     EXPECT_EQ(GetProfileIntValue(QStringLiteral("CreateText"), QStringLiteral("FontIndex"), -1), otherFace);
     EXPECT_EQ(GetProfileIntValue(QStringLiteral("CreateText"), QStringLiteral("KorvaneFontIndex"), -1), cursive);
     form.reset();
+    document.ClearSelection();
     Open(false);
     EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kTrueType))->isChecked());
 }
