@@ -6,6 +6,7 @@
 // number with a point. And every text the windows show reads as Spanish,
 // whole, in one form of address.
 
+#include "app/CAboutDlg.h"
 #include "app/tests/FormSweepFixture.h"
 #include "app/tests/SpanishTextRules.h"
 #include "tests/support/UserLocaleScope.h"
@@ -79,7 +80,7 @@ struct FormNumbers : FormSweepFixture {
 
     void InspectWindow(const QString& how, QWidget& window) override
     {
-        QStringList found = PointReadOuts(window);
+        QStringList found = PointReadOuts(how, window);
         std::vector<QWidget*> numberFields;
         for (QWidget* field : TypedFields(window)) {
             const QString shown = WindowText(field);
@@ -118,12 +119,16 @@ struct FormNumbers : FormSweepFixture {
         Record(how, found);
     }
 
-    // Labels that show a number with a point where the user writes a comma.
-    static QStringList PointReadOuts(QWidget& window)
+    // Labels that show a number with a point where the user writes a comma
+    // (the About box's version number is a name, not a quantity).
+    static QStringList PointReadOuts(const QString& how, QWidget& window)
     {
         static const QRegularExpression pointNumber(QStringLiteral("\\d\\.\\d"));
+        const bool about = how.contains(QStringLiteral("Acerca de"));
         QStringList found;
         for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (about && ControlId(label) == CAboutDlg::kVersion)
+                continue;
             if (label->isVisibleTo(&window) && label->text().contains(pointNumber))
                 found << QStringLiteral("label %1 shows \"%2\"").arg(ControlId(label)).arg(label->text());
         }

@@ -68,6 +68,12 @@ bool uiRotaryMcDialog::OnInitDialog()
 
 bool uiRotaryMcDialog::UpdateControls()
 {
+    // A diameter that is no number leaves OK on: pressed, it names the field.
+    if (!dz::util::ReadFieldNumber(controls_.Find(kDiameter))) {
+        controls_.Enable(IDOK, true);
+        controls_.SetText(kAngleText, QString());
+        return false;
+    }
     const double d = controls_.Number(kDiameter);
     const double circumference = d * kPi;
     if (!(d > 0.0) || kMostWrap * wrappedLength_ > circumference) {

@@ -505,16 +505,20 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
     struct Case {
         const char* diameter;
         bool ok;
+        bool okEnabled;  // a text that is no number leaves OK on, to be named
         const char* text;
     };
-    const Case cases[] = {{"31.83", true, "El modelo se alinea 360.0 grados en el cilindro"},
-                          {"31.5", false, ""}, {"", false, ""}, {"-5", false, ""}};
+    const Case cases[] = {{"31.83", true, true, "El modelo se alinea 360.0 grados en el cilindro"},
+                          {"31.5", false, false, ""},
+                          {"-5", false, false, ""},
+                          {"", false, true, ""},
+                          {"abc", false, true, ""}};
     for (const Case& c : cases) {
         uiRotaryMcDialog dialog({.diameter = 31.83, .wrappedLength = 100.0});
         ASSERT_TRUE(dialog.Create(nullptr));
         SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
         EXPECT_EQ(dialog.UpdateControls(), c.ok) << c.diameter;
-        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.ok) << c.diameter;
+        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.okEnabled) << c.diameter;
         EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text)) << c.diameter;
     }
     uiRotaryMcDialog dialog({.wrapX = false, .diameter = 40.0, .wrappedLength = 100.0, .zOnSurface = false});
