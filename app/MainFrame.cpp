@@ -22,6 +22,7 @@
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/uiResourceImages.h"
 #include "util/widgets/utSubclassWnd.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -740,20 +741,22 @@ void MainFrame::UpdateSelectionStatus()
         SetPaneText(2, QString());
         return;
     }
-    // asprintf formats with a decimal point whatever the user's locale.
-    SetPaneText(2, QString::asprintf("W:%.3f   H:%.3f  S:%d ", box.maxX - box.minX, box.maxY - box.minY, count));
+    // asprintf writes a point whatever the locale: the pane shows the
+    // user's separator.
+    SetPaneText(2, ToUserNumber(QString::asprintf("W:%.3f   H:%.3f  S:%d ", box.maxX - box.minX, box.maxY - box.minY,
+                                                  count)));
 }
 
 void MainFrame::ShowCursorPosition(bool show, double x, double y)
 {
-    SetPaneText(1, show ? QString::asprintf("X:%8.4f Y:%8.4f ", x, y) : QStringLiteral(" "));
+    SetPaneText(1, show ? ToUserNumber(QString::asprintf("X:%8.4f Y:%8.4f ", x, y)) : QStringLiteral(" "));
 }
 
 void MainFrame::ShowCursorPosition3d(bool show, double x, double y, double z)
 {
     if (show) {
         SetPaneText(1, QStringLiteral(" "));
-        SetPaneText(2, QString::asprintf("X:%8.4f Y:%8.4f Z:%8.4f", x, y, z));
+        SetPaneText(2, ToUserNumber(QString::asprintf("X:%8.4f Y:%8.4f Z:%8.4f", x, y, z)));
     } else {
         SetPaneText(2, QStringLiteral(" "));
     }

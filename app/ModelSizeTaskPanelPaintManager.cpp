@@ -3,6 +3,7 @@
 #include "util/widgets/TaskPanelGroup.h"
 #include "machining/mcMaterialBlock.h"
 #include "resources/StringTable.h"
+#include "util/LocaleNumberFormat.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ScaleColour.h"
@@ -88,7 +89,7 @@ TaskPanelTextLines ModelSizeTaskPanelPaintManager::DimensionLines(const mcMateri
     TaskPanelTextLines lines;
     lines.push_back({ResourceString(kTitle), QPoint(g, height - 9 * g), colour});
     for (int i = 0; i < 3; ++i) {
-        const QString value = FormatDouble(sizes[i], 3, metric ? 3 : 4, 1);
+        const QString value = ToUserNumber(FormatDouble(sizes[i], 3, metric ? 3 : 4, 1));
         lines.push_back({labels[i].leftJustified(longest + 1) + axes[i] + value + QStringLiteral(" ") + units,
                          QPoint(2 * g, height - (7 - 2 * i) * g), colour});
     }

@@ -6,6 +6,7 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "resources/StringTable.h"
+#include "util/LocaleNumberFormat.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/ScaleColour.h"
@@ -44,6 +45,26 @@ constexpr int kLineLeft = 20;
 constexpr int kValueGap = 12;
 constexpr double kTextShade = 0.5;
 
+// The text in lines no wider than `width`, broken between words (a word
+// wider than that keeps a line of its own).
+QStringList WrapWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 int ScreenDpi()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -67,7 +88,8 @@ int ToolpathTaskPanelPaintManager::ValueOffset(const QFontMetrics& metrics)
 
 TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block,
                                                                bool metric, int dpi, int valueOffset,
-                                                               const QColor& colour, int groupsBottom)
+                                                               const QColor& colour, int groupsBottom,
+                                                               const QFontMetrics* metrics, int panelWidth)
 {
     const mcTool* tool = toolpath.GetTool();
     if (tool == nullptr)
@@ -76,8 +98,10 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     int y = std::max(kTop * dpi / kBaseDpi, groupsBottom + L);
     const int decimals = metric ? 3 : 4;
     const QString units = ResourceString(metric ? 125 : 126);
-    const auto length = [&](double v) { return FormatDouble(v, 3, decimals, 1) + QStringLiteral(" ") + units; };
-    const auto whole = [&](double v) { return FormatDouble(v, 3, decimals, 0); };
+    // Read-outs in the user's numbers.
+    const auto number = [&](double v, int kept) { return FormatDouble(v, 3, decimals, kept); };
+    const auto length = [&](double v) { return ToUserNumber(number(v, 1)) + QStringLiteral(" ") + units; };
+    const auto whole = [&](double v) { return ToUserNumber(number(v, 0)); };
     const mcToolData& data = tool->GetData();
     const QString rateUnits = data.GetRateUnitsText();
     TaskPanelTextLines lines;
@@ -88,19 +112,26 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
     lines.push_back({ResourceString(kTitle), QPoint(kTitleLeft, y), colour});
     lines.push_back({toolpath.GetName(), QPoint(kLineLeft, y + L + 5), colour});
     y += 2 * L + 10;
-    lines.push_back({ResourceString(kTool) + QStringLiteral(" ") + tool->GetName(), QPoint(kLineLeft, y), colour});
-    y += L;
+    const QString toolText = ResourceString(kTool) + QStringLiteral(" ") + tool->GetName();
+    const int toolWidth = panelWidth - kLineLeft - kTitleLeft;
+    const QStringList toolLines =
+        metrics != nullptr && toolWidth > 0 ? WrapWords(toolText, *metrics, toolWidth) : QStringList{toolText};
+    for (const QString& part : toolLines) {
+        lines.push_back({part, QPoint(kLineLeft, y), colour});
+        y += L;
+    }
     row(kToolNumber, whole(data.ToolNumber), colour);
     y += L;
-    row(kFeed, FormatDouble(data.FeedRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    row(kFeed, ToUserNumber(number(data.FeedRate, 1)) + QStringLiteral(" ") + rateUnits, colour);
     y += L;
-    row(kPlunge, FormatDouble(data.PlungeRate, 3, decimals, 1) + QStringLiteral(" ") + rateUnits, colour);
+    row(kPlunge, ToUserNumber(number(data.PlungeRate, 1)) + QStringLiteral(" ") + rateUnits, colour);
     y += L;
     row(kSpindle, whole(data.SpindleSpeed) + QStringLiteral(" ") + ResourceString(kRpm), colour);
     y += L + L / 3;
     const mcToolpathPosData& position = toolpath.GetPosData();
-    row(kHome, whole(position.HomeX) + QStringLiteral(",") + whole(position.HomeY) + QStringLiteral(",") +
-                   whole(position.HomeZ),
+    // With a comma separator, "0,0,25,5" would not say where one number
+    // ends: the user's list separator parts them.
+    row(kHome, JoinUserNumbers({number(position.HomeX, 0), number(position.HomeY, 0), number(position.HomeZ, 0)}),
         colour);
     y += L;
     row(kSafeZ, length(std::fabs(position.GetSafeZ(block))), colour);
@@ -127,9 +158,10 @@ void ToolpathTaskPanelPaintManager::PaintBackground(QPainter& painter, const QRe
         MakeColourRef(Colours().backgroundRight.red(), Colours().backgroundRight.green(), Colours().backgroundRight.blue());
     const utColourRef shade = ScaleColour(right, kTextShade, true);
     const QColor colour(RedOf(shade), GreenOf(shade), BlueOf(shade));
+    const QFontMetrics metrics = painter.fontMetrics();
     const TaskPanelTextLines lines = SummaryLines(*current, manager.Material(), IsMetricUnits(), ScreenDpi(),
-                                                  ValueOffset(painter.fontMetrics()), colour,
-                                                  groupsBottom_ ? groupsBottom_() : 0);
+                                                  ValueOffset(metrics), colour, groupsBottom_ ? groupsBottom_() : 0,
+                                                  &metrics, area.width());
     for (const TaskPanelTextLine& line : lines) {
         painter.setPen(line.colour);
         painter.drawText(QRect(line.position, QSize(area.width(), painter.fontMetrics().height())),

@@ -31,8 +31,12 @@ public:
     // the name are not hidden) with a line height of 20 scaled alike;
     // values stand `valueOffset` right of their labels. Nothing for a
     // toolpath without a tool.
+    // With a font's metrics and the panel's width, a tool name too long
+    // for one line goes on over the next ones, broken between words, and
+    // the rows below move down.
     static TaskPanelTextLines SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block, bool metric, int dpi,
-                                           int valueOffset, const QColor& colour, int groupsBottom = 0);
+                                           int valueOffset, const QColor& colour, int groupsBottom = 0,
+                                           const QFontMetrics* metrics = nullptr, int panelWidth = 0);
     // The value column's offset for a font: the widest label plus 12.
     static int ValueOffset(const QFontMetrics& metrics);
 

@@ -9,7 +9,7 @@
 //   run computes the regions' diagrams and carvings on four threads (each
 //   diagram owns its engine context). The same carving of a line of the
 //   serif letters is timed against its limit of 0.25 s.
-//   The time is printed beside that of FreeCAD CAM's V-carve of the same
+//   The time is printed beside that of FreeCAD CAM's V-bit carving of the same
 //   line, measured on this machine (the program itself cannot run here).
 // - An offset pocket of the same text, of its first letter alone, and of
 //   the letter "O" at an em of 10 mm, at a stepover of 0.1 x the tool's
@@ -61,10 +61,10 @@ constexpr double kStepoverShare = 0.1;
 constexpr double kClipperScale = 1e5;
 constexpr double kArcTolerance = 0.01;
 constexpr int kThreads = 4;
-// FreeCAD CAM's V-carve of the same 50-character line on this machine, in
+// FreeCAD CAM's V-bit carving of the same 50-character line on this machine, in
 // milliseconds (median of 5), and the time ours is to stay below.
-constexpr double kFreeCadVCarve = 5600.0;
-constexpr double kVCarveTarget = 150.0;
+constexpr double kFreeCadVBitCarving = 5600.0;
+constexpr double kKerfexTarget = 150.0;
 // The serif line's carving must take less than this (seconds).
 constexpr double kSerifLimit = 0.25;
 constexpr int kSerifTimings = 5;
@@ -246,7 +246,7 @@ int ClipperPocket(const ClipperLib::Paths& paths)
     }
 }
 
-void VCarveText(benchmark::State& state)
+void KerfexText(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -259,7 +259,7 @@ void VCarveText(benchmark::State& state)
     }
 }
 
-void VCarveSerifText(benchmark::State& state)
+void KerfexSerifText(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -272,7 +272,7 @@ void VCarveSerifText(benchmark::State& state)
     }
 }
 
-void VCarveTextFourThreads(benchmark::State& state)
+void KerfexTextFourThreads(benchmark::State& state)
 {
     for (auto _ : state) {
         state.PauseTiming();
@@ -315,9 +315,9 @@ void ClipperPocket(benchmark::State& state)
     }
 }
 
-BENCHMARK(VCarveText)->Name("Ours/VCarveText")->Unit(benchmark::kMillisecond);
-BENCHMARK(VCarveSerifText)->Name("Ours/VCarveSerifText")->Unit(benchmark::kMillisecond);
-BENCHMARK(VCarveTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KerfexText)->Name("Ours/KerfexText")->Unit(benchmark::kMillisecond);
+BENCHMARK(KerfexSerifText)->Name("Ours/KerfexSerifText")->Unit(benchmark::kMillisecond);
+BENCHMARK(KerfexTextFourThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OursPocket)->Name("Ours/Pocket/text")->Arg(kTextLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(ClipperPocket)->Name("Clipper/Pocket/text")->Arg(kTextLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursPocket)->Name("Ours/Pocket/glyph")->Arg(kFirstLetter)->Unit(benchmark::kMillisecond);
@@ -342,7 +342,7 @@ void PrintCarveQuality()
     }
     const CarveReport report = checker.Check(*one);
     const CarveReport threadedReport = checker.Check(*threaded);
-    std::printf("\nV-carve of %d characters, %d vertices, %d-degree V-bit: %d cut points, %.2f %% within 0.01 mm of "
+    std::printf("\nKerfex carving of %d characters, %d vertices, %d-degree V-bit: %d cut points, %.2f %% within 0.01 mm of "
                 "the exact depth (worst %.5f mm), %d deeper, farthest outside %.6f mm; on %d threads: %d points, "
                 "%.2f %% within 0.01 mm\n",
                 kCharacters, vertices, static_cast<int>(kVBitAngle), report.points, 100.0 * report.ExactShare(),
@@ -365,7 +365,7 @@ void PrintCarveQuality()
     }
     if (serif) {
         const MoveReport serifAlong = CarveChecker(*SerifText(), slope, 0.0).CheckAlongMoves(*serif);
-        std::printf("V-carve of %d serif characters: %.0f ms (limit %.0f ms: %s); along its %d moves %d deeper, %d "
+        std::printf("Kerfex carving of %d serif characters: %.0f ms (limit %.0f ms: %s); along its %d moves %d deeper, %d "
                     "past the outline (worst %.4f and %.4f mm)\n",
                     kCharacters, best * 1000.0, kSerifLimit * 1000.0, best < kSerifLimit ? "MET" : "MISSED",
                     serifAlong.Walked(), serifAlong.deeper, serifAlong.past, serifAlong.worstDeeper,
@@ -386,15 +386,15 @@ int main(int argc, char** argv)
     RatioReporter reporter("run", "ours (ms)", "Clipper, FreeCAD (ms)", [](const std::string& name) {
         return SplitByPrefix(WithoutArguments(name), "Ours/", "Clipper/");
     });
-    reporter.SetFixedTheirs("VCarveText", kFreeCadVCarve);
-    reporter.SetLimit("VCarveText", kVCarveTarget / kFreeCadVCarve);
+    reporter.SetFixedTheirs("KerfexText", kFreeCadVBitCarving);
+    reporter.SetLimit("KerfexText", kKerfexTarget / kFreeCadVBitCarving);
     reporter.SetLimit("Pocket/text", 1.0);
     reporter.SetLimit("Pocket/glyph", 1.0);
     reporter.SetLimit("Pocket/O", 1.0);
     const int result = RunWithRatios(argc, argv, reporter);
-    if (const double carve = reporter.OursTime("VCarveText"); carve > 0.0)
-        std::printf("V-carve of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",
-                    kCharacters, carve, kVCarveTarget, carve < kVCarveTarget ? "MET" : "MISSED", kFreeCadVCarve);
+    if (const double carve = reporter.OursTime("KerfexText"); carve > 0.0)
+        std::printf("Kerfex carving of the %d-character line: %.1f ms (below %.0f ms: %s; FreeCAD CAM: %.0f ms)\n",
+                    kCharacters, carve, kKerfexTarget, carve < kKerfexTarget ? "MET" : "MISSED", kFreeCadVBitCarving);
     PrintCarveQuality();
     return result;
 }

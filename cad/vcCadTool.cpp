@@ -4,6 +4,7 @@
 #include "cad/vcDrawingView.h"
 #include "cad/vcSnapManager.h"
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <cmath>
 
@@ -101,7 +102,7 @@ void vcCadTool::ShowCursorTip(vcDrawingView* view, const vcPixel& pixel, const g
     const vcSnapManager* snap = dz::cad::TheSnapManager();
     if (view == nullptr || snap == nullptr || !snap->GetSettings().cursorText || world.IsInvalid())
         return;
-    const QString text = QStringLiteral("X:%1\nY:%2").arg(FormatLength(world.x), FormatLength(world.y));
+    const QString text = QStringLiteral("X:%1\nY:%2").arg(dz::util::FormatUserLength(world.x), dz::util::FormatUserLength(world.y));
     ShowTipText(view, text, pixel.x + kTipOffsetX, pixel.y + kTipOffsetY, true);
 }
 

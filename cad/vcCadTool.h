@@ -74,7 +74,7 @@ public:
     vcCadTool(const vcCadTool&) = delete;
     vcCadTool& operator=(const vcCadTool&) = delete;
 
-    // The slots, in the order the Parts give them. The base does nothing,
+    // The slots, in the order a tool meets them. The base does nothing,
     // answers true from Activate and shows the cursor's world point from
     // OnMouseMove.
     virtual bool Activate(vcDrawingView* view);

@@ -17,8 +17,8 @@
 //   order of spans the working copy is dropped (IsInvalid) and the tool
 //   rebuilds the list.
 // - Every command that changes the contour records one undo step on the
-//   owner (a modify state made before the change, batches where the Parts
-//   put several states); a command that cannot be made changes nothing and
+//   owner (a modify state made before the change, batches where one
+//   command changes several states); a command that cannot be made changes nothing and
 //   records nothing.
 //
 // IMPLEMENTATION DETAILS

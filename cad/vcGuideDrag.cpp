@@ -7,6 +7,7 @@
 #include "cad/vcSnapManager.h"
 #include "util/GuidFunctions.h"
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <cstdlib>
 
@@ -117,9 +118,9 @@ void vcGuideDrag::Drag(const gePoint2& world, const vcPixel& pixel, vcDrawingVie
         QString text;
         if (relative) {
             const double offset = moving - startMoving;
-            text = (offset > 0.0 ? QStringLiteral("+") : QString()) + FormatLength(offset);
+            text = (offset > 0.0 ? QStringLiteral("+") : QString()) + dz::util::FormatUserLength(offset);
         } else {
-            text = FormatLength(moving);
+            text = dz::util::FormatUserLength(moving);
         }
         const int x = pixel.x + kTipOffset + (vertical ? kTipAlongAxis : 0);
         const int y = pixel.y + kTipOffset + (vertical ? 0 : kTipAlongAxis);

@@ -1,6 +1,7 @@
 #include "cad/vcRulerMetrics.h"
 
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <cmath>
 
@@ -84,7 +85,7 @@ QString dz::cad::RulerLabel(double value, double majorSpacing)
     // A value that rounds to zero is shown without a sign.
     if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0.0;
-    return dz::util::FormatFixed(value, decimals);
+    return dz::util::FormatUserFixed(value, decimals);
 }
 
 std::vector<vcRulerTick> dz::cad::RulerTicks(const vcRulerMetrics& metrics)

@@ -24,7 +24,7 @@ const QString kSection = QStringLiteral("vcSnapGrid");
 
 vcSnapGrid::Settings& SharedSettings()
 {
-    // The grid's settings are the program's, as the Parts make them.
+    // The grid's settings are the program's, shared by every view.
     static vcSnapGrid::Settings settings;
     return settings;
 }

@@ -39,4 +39,24 @@ function(dz_add_folder_rules_test)
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckFolderIncludes.cmake)
   set_tests_properties(FolderRules.ATableWithACycleIsRefused PROPERTIES LABELS rules
     PASS_REGULAR_EXPRESSION "mid reaches itself")
+
+  # No code, test or build file points at a text outside the program.
+  add_test(NAME SourceWords.SayWhatTheCodeDoes
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DBINARY_DIR=${CMAKE_BINARY_DIR}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourceWords.cmake)
+  set_tests_properties(SourceWords.SayWhatTheCodeDoes PROPERTIES LABELS rules)
+  # The checker itself finds such words in a small tree (the words are put
+  # together here so that this file holds none), and leaves alike words be.
+  set(words_dir ${CMAKE_BINARY_DIR}/source-words-check)
+  file(REMOVE_RECURSE ${words_dir})
+  set(p "Par")
+  file(WRITE ${words_dir}/numbered.h "// As ${p}t 4.133 says.\n")
+  file(WRITE ${words_dir}/tests/referred.cpp "int a;  // the ${p}ts' order\n")
+  file(WRITE ${words_dir}/alike.cpp "// the ${p}tial sums of Parte 2\n")
+  file(WRITE ${words_dir}/notes.md "The ${p}t 2.114 of the notes.\n")
+  add_test(NAME SourceWords.ReferencesAreFound
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${words_dir} -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourceWords.cmake)
+  set_tests_properties(SourceWords.ReferencesAreFound PROPERTIES LABELS rules
+    PASS_REGULAR_EXPRESSION "numbered.h: [^\n]*\n +tests/referred.cpp: "
+    FAIL_REGULAR_EXPRESSION "alike.cpp|notes.md")
 endfunction()

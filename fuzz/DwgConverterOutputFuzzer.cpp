@@ -18,6 +18,30 @@
 
 using namespace dz::import;
 
+namespace {
+
+// The converter's opening lines as the reader splits them: each up to its
+// "\n" without a "\r" before it, however long (a first line of "999"
+// and blanks is still the comment's code).
+QList<QByteArray> OpeningLines(const QByteArray& bytes, int count)
+{
+    QList<QByteArray> lines;
+    qsizetype at = 0;
+    while (lines.size() < count) {
+        const qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            break;
+        QByteArray line = bytes.mid(at, end - at);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << line;
+        at = end + 1;
+    }
+    return lines;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes = InputBytes(data, size);
@@ -27,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FuzzFailure("a refusal without its reason");
         return 0;
     }
-    const QList<QByteArray> head = bytes.left(64).split('\n');
-    if (head.size() < 4 || head[1].trimmed() != kDwgStreamFormat)
+    const QList<QByteArray> head = OpeningLines(bytes, 4);
+    if (head.size() < 4 || head[1] != kDwgStreamFormat)
         FuzzFailure("a stream read without the converter's format line");
-    if (read.drawing->Skipped().others < head[3].trimmed().mid(7).toInt())
+    if (read.drawing->Skipped().others < head[3].mid(7).toInt())
         FuzzFailure("the converter's count of entities left out was lost");
     ReadCadEntities(*read.drawing);
     return 0;

@@ -188,7 +188,8 @@ DxfDrawn DrawTolerance(const DxfToleranceRecord& t, const QString& text, const D
             }
             // The symbol's unit box, centred in its advance.
             const double left = u + (kSymbolAdvance - 1.0) * h / 2;
-            const auto place = [&](const gePoint2& p) { return at(left + p.x * h, origin.y + p.y * h); };
+            const double bottom = origin.y;  // a lambda may not capture a structured binding in clang 14
+            const auto place = [&](const gePoint2& p) { return at(left + p.x * h, bottom + p.y * h); };
             for (const SymbolStroke& stroke : SymbolStrokes(run.text[0])) {
                 if (stroke.radius > 0.0) {
                     const gePoint2 c = place(stroke.points[0]);

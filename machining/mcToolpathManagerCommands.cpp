@@ -21,6 +21,7 @@
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <algorithm>
 #include <exception>
@@ -79,7 +80,7 @@ QString UnitsWord()
 
 QString DepthText(double value)
 {
-    return FormatDouble(value, 1, 3, 1);
+    return ToUserNumber(FormatDouble(value, 1, 3, 1));
 }
 
 } // namespace

@@ -18,6 +18,8 @@ using GetUserAreaFn = int (*)(std::int32_t* values);
 constexpr int kLibraryMissing = 521;
 constexpr int kEntryMissing = 522;
 constexpr int kCallFailed = 523;
+// No engraver answered: switch it on, connect it.
+constexpr int kDeviceNotFound = 538;
 
 const QString kModelName = QStringLiteral("Tavik-B");
 const QString kDriverName = QStringLiteral("Dravon Tavik-B");
@@ -64,8 +66,14 @@ std::optional<DeviceUserArea> dz::output::ReadDeviceUserArea(const QString& libr
         library.unload();
         return std::optional<DeviceUserArea>();
     };
-    if (!open(printer.toLocal8Bit().constData()))
-        return fail("Open");
+    if (!open(printer.toLocal8Bit().constData())) {
+        // What the user can do about it follows the failed call.
+        dz::util::MessageBoxText(dz::resources::ResourceString(kCallFailed, QStringLiteral("Open")) + QStringLiteral("\n\n")
+                                     + dz::resources::ResourceString(kDeviceNotFound),
+                                 MB_OK);
+        library.unload();
+        return std::nullopt;
+    }
     std::int32_t values[4] = {0, 0, 0, 0};
     if (!userArea(values)) {
         close();

@@ -54,7 +54,7 @@ constexpr int kDrawingSmallerThanMaterial = 47120;
 // "pulgadas"
 constexpr int kInchesWord = 42010;
 
-// The importer's absence, and an unknown import kind, in the Parts' words.
+// The importer's absence, and an unknown import kind, as the user reads them.
 const QString kFormatNotImplemented = QStringLiteral("Format Not Implemented");
 
 bool AllocateBuffer(QByteArray& buffer, qint64 size)

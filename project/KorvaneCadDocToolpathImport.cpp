@@ -28,6 +28,7 @@
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
 #include "util/UnitFactors.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -260,8 +261,8 @@ bool KorvaneCadDoc::MaterialMatches(const mcMaterialBlock& file)
         if (file.InMM() != job.InMM())
             thickness *= file.InMM() ? kInchPerMm : kMmPerInch;
         if (std::fabs(thickness - job.GetThickness()) > kSameThickness) {
-            MessageBoxText(CadString(kThicknessDiffers, QString::number(thickness, 'f', 3),
-                                     QString::number(job.GetThickness(), 'f', 3)),
+            MessageBoxText(CadString(kThicknessDiffers, FormatUserFixed(thickness, 3),
+                                     FormatUserFixed(job.GetThickness(), 3)),
                            MB_USERICON);
             return false;
         }

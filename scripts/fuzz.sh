@@ -3,10 +3,11 @@
 # and UndefinedBehaviorSanitizer (in build-fuzz) and runs each one for a
 # given time on its committed seeds, at most a given number at a time.
 #
-#   scripts/fuzz.sh [-t SECONDS] [-j TARGETS] [TARGET...]
+#   scripts/fuzz.sh [-t SECONDS] [-j TARGETS] [-b] [TARGET...]
 #
 #   -t  seconds per target (default 300)
 #   -j  targets run at the same time (default 2)
+#   -b  build the targets and stop (CI keeps the clang build compiling)
 #   TARGET  names as in fuzz/CMakeLists.txt (default: every target)
 #
 # A finding is a crash, a sanitizer report, a leak, an input that runs over
@@ -30,11 +31,13 @@ cd "$top"
 
 seconds=300
 parallel=2
-while getopts "t:j:" option; do
+build_only=0
+while getopts "t:j:b" option; do
   case "$option" in
     t) seconds="$OPTARG" ;;
     j) parallel="$OPTARG" ;;
-    *) sed -n '2,20p' "$0"; exit 2 ;;
+    b) build_only=1 ;;
+    *) sed -n '2,21p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -48,6 +51,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDZ_FUZZ=ON -DDZ_SANITIZE=OFF -DDZ_BUILD_TESTS=OFF
 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_all
+if [ "$build_only" -eq 1 ]; then
+  exit 0
+fi
 
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
@@ -63,9 +69,22 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
 
-# The full unwinder on malloc lets the libgsf leak suppression match: the
-# fast one stops its stacks inside glib.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1:fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1"
+# The targets that open compound files through libgsf: only the full
+# unwinder on malloc lets its leak suppression match (the fast one stops
+# its stacks inside glib). It slows every allocation tenfold, so the other
+# targets keep the fast one.
+compound_readers=" CompoundFile ProjectFile K3mFile ImxFile K3dFile "
+# Runs a target's program with the sanitizer options it needs.
+run_fuzz_program() {
+  local target="$1"
+  shift
+  if [[ "$compound_readers" == *" $target "* ]]; then
+    ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" "$@"
+  else
+    "$@"
+  fi
+}
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan-suppressions.txt:print_suppressions=0"
 
@@ -74,10 +93,10 @@ now_ms() { date +%s%3N; }
 
 # The fastest of three runs of the program on the file, in ms.
 run_ms() {
-  local program="$1" input="$2" best="" start took i
+  local target="$1" program="$2" input="$3" best="" start took i
   for i in 1 2 3; do
     start="$(now_ms)"
-    "$program" "$input" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 >/dev/null 2>&1 || true
+    run_fuzz_program "$target" "$program" "$input" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 >/dev/null 2>&1 || true
     took=$(( $(now_ms) - start ))
     if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best="$took"; fi
   done
@@ -93,10 +112,10 @@ check_seeds() {
   local empty="$build/logs/$target.empty"
   : >"$empty"
   local base seed took
-  base="$(run_ms "$program" "$empty")"
+  base="$(run_ms "$target" "$program" "$empty")"
   for seed in "fuzz/corpus/$target"/*; do
     [ -f "$seed" ] || continue
-    took=$(( $(run_ms "$program" "$seed") - base ))
+    took=$(( $(run_ms "$target" "$program" "$seed") - base ))
     if [ "$took" -ge 100 ]; then
       echo "$(basename "$seed") ${took} ms" >>"$slow"
     fi
@@ -129,7 +148,7 @@ run_target() {
   local deadline=$(( $(date +%s) + seconds ))
   local left
   while left=$(( deadline - $(date +%s) )); [ "$left" -gt 0 ]; do
-    "$program" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
+    run_fuzz_program "$target" "$program" "$corpus" "fuzz/corpus/$target" "${dictionary[@]}" \
       -max_total_time="$left" -timeout=10 -malloc_limit_mb=256 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix="$findings/" >>"$log" 2>&1 || true
   done

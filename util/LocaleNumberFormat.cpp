@@ -131,6 +131,20 @@ QString dz::util::ToUserNumber(const QString& pointText)
     return LocaleNumberFormat::Program().ToUser(pointText);
 }
 
+QString dz::util::JoinUserNumbers(const QStringList& pointTexts)
+{
+    const LocaleNumberFormat& format = LocaleNumberFormat::Program();
+    QStringList shown;
+    for (const QString& text : pointTexts)
+        shown << format.ToUser(text);
+    return shown.join(QString(format.ListSeparator()) + u' ');
+}
+
+QString dz::util::FormatUserFixed(double value, int decimals)
+{
+    return ToUserNumber(FormatFixed(value, decimals));
+}
+
 QString dz::util::FormatUserLength(double value)
 {
     return ToUserNumber(FormatLength(value));

@@ -23,6 +23,7 @@
 #include <QChar>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -36,6 +37,9 @@ public:
 
     QChar DecimalSeparator() const { return decimal_; }
     QChar NegativeSign() const { return negative_; }
+    // What parts a list of numbers: a semicolon where the decimal separator
+    // is a comma ("0; 0; 25,5"), else a comma.
+    QChar ListSeparator() const { return decimal_ == u',' ? u';' : u','; }
 
     // A number written with a point, as the user reads it.
     QString ToUser(const QString& pointText) const;
@@ -59,6 +63,11 @@ namespace dz::util {
 
 // Any point-written number text in the user's way.
 DZ_EXPORT QString ToUserNumber(const QString& pointText);
+// Point-written numbers in the user's way, each after the first preceded
+// by the user's list separator and a blank.
+DZ_EXPORT QString JoinUserNumbers(const QStringList& pointTexts);
+// Fixed notation with the given decimals, in the user's way.
+DZ_EXPORT QString FormatUserFixed(double value, int decimals);
 // A length as value labels show it (3 decimals in millimetres, 4 in
 // inches, trailing zeros dropped down to one), in the user's way.
 DZ_EXPORT QString FormatUserLength(double value);

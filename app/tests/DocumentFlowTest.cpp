@@ -831,8 +831,8 @@ TEST(FileDialogFilter, BecomesQtsNameFilters)
 {
     EXPECT_EQ(QtFileFilter(QStringLiteral("Archivos de Dravon Zentaro (*.kfx)|*.kfx||")),
               "Archivos de Dravon Zentaro (*.kfx)");
-    EXPECT_EQ(QtFileFilter(QStringLiteral("Todos (*.kfx;*.dxf)|*.kfx;*.dxf|DXF Files (*.dxf)|*.dxf||")),
-              "Todos (*.kfx *.dxf);;DXF Files (*.dxf)");
+    EXPECT_EQ(QtFileFilter(QStringLiteral("Todos (*.kfx;*.dxf)|*.kfx;*.dxf|Dibujos DXF (*.dxf)|*.dxf||")),
+              "Todos (*.kfx *.dxf);;Dibujos DXF (*.dxf)");
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // Every form and dialog of the program, reached as a user reaches them, in
 // a Spanish locale: every field that shows a number reads "2,5" and "2.5"
-// as 2.5 (a whole-number field reads "7" and refuses "2,5"), and each
-// window's action refuses a field that holds no number, naming it, before
-// it does anything. And every text the windows show reads as Spanish, whole,
-// in one form of address.
+// as 2.5 (a whole-number field reads "7" and refuses "2,5"), each window's
+// action refuses every field that holds no number, naming it, before it
+// does anything (never greying itself instead), and no label shows a
+// number with a point. And every text the windows show reads as Spanish,
+// whole, in one form of address.
 
+#include "app/CAboutDlg.h"
 #include "app/tests/FormSweepFixture.h"
 #include "app/tests/SpanishTextRules.h"
 #include "tests/support/UserLocaleScope.h"
+#include "util/ProfileSettings.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "util/widgets/WindowText.h"
 #include "util/widgets/uiControlId.h"
@@ -19,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTreeView>
 
@@ -76,8 +80,8 @@ struct FormNumbers : FormSweepFixture {
 
     void InspectWindow(const QString& how, QWidget& window) override
     {
-        QStringList found;
-        QWidget* first = nullptr;
+        QStringList found = PointReadOuts(how, window);
+        std::vector<QWidget*> numberFields;
         for (QWidget* field : TypedFields(window)) {
             const QString shown = WindowText(field);
             const std::optional<NumberKind> kind = NumberFieldKind(field);
@@ -87,8 +91,7 @@ struct FormNumbers : FormSweepFixture {
                     found << id + QStringLiteral(" shows a number but is not read as one");
                 continue;
             }
-            if (first == nullptr)
-                first = field;
+            numberFields.push_back(field);
             if (FieldName(field).isEmpty())
                 found << id + QStringLiteral(" has no caption to be named by");
             const auto reads = [&](const char* text, std::optional<double> expected) {
@@ -109,40 +112,67 @@ struct FormNumbers : FormSweepFixture {
             }
             SetWindowText(field, shown);
         }
-        if (first != nullptr) {
+        if (!numberFields.empty()) {
             withFields.insert(how);
-            found << Refusals(how, window, *first);
+            found << Refusals(how, window, numberFields);
         }
         Record(how, found);
     }
 
-    // Each action of the window, pressed with "abc" in its first field,
-    // names the field and does nothing else.
-    QStringList Refusals(const QString& how, QWidget& window, QWidget& field)
+    // Labels that show a number with a point where the user writes a comma
+    // (the About box's version number is a name, not a quantity).
+    static QStringList PointReadOuts(const QString& how, QWidget& window)
+    {
+        static const QRegularExpression pointNumber(QStringLiteral("\\d\\.\\d"));
+        const bool about = how.contains(QStringLiteral("Acerca de"));
+        QStringList found;
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            if (about && ControlId(label) == CAboutDlg::kVersion)
+                continue;
+            if (label->isVisibleTo(&window) && label->text().contains(pointNumber))
+                found << QStringLiteral("label %1 shows \"%2\"").arg(ControlId(label)).arg(label->text());
+        }
+        return found;
+    }
+
+    // Each action of the window, pressed with "abc" in any one of its
+    // number fields, names that field and does nothing else; typing "abc"
+    // does not grey the action (the user could not learn what is wrong).
+    QStringList Refusals(const QString& how, QWidget& window, const std::vector<QWidget*>& fields)
     {
         QStringList found;
         const std::vector<int> actions = ActionsOf(how);
-        const QString shown = WindowText(&field);
-        const QString named = QStringLiteral("«%1»").arg(FieldName(&field).toHtmlEscaped());
         bool pressed = false;
         for (int action : actions) {
             QAbstractButton* button = Button(window, action);
             if (button == nullptr)
                 continue;
             pressed = true;
-            SetWindowText(&field, QStringLiteral("abc"));
-            const std::size_t before = sink.Messages().size();
-            // A button the form keeps disabled (no tool yet) is pressed all
-            // the same: the refusal comes before anything else.
-            button->setEnabled(true);
-            button->click();
-            Settle();
-            const bool refused = sink.Messages().size() > before
-                                 && sink.Messages()[before].text.contains(named)
-                                 && sink.Messages()[before].text.contains(QStringLiteral("«abc»"));
-            if (!refused)
-                found << QStringLiteral("button %1 does not refuse \"abc\" in %2").arg(action).arg(named);
-            SetWindowText(&field, shown);
+            for (QWidget* field : fields) {
+                if (!field->isEnabled() || !field->isVisibleTo(&window))
+                    continue;
+                const QString shown = WindowText(field);
+                const QString named = QStringLiteral("«%1»").arg(FieldName(field).toHtmlEscaped());
+                const bool enabled = button->isEnabled();
+                SetWindowText(field, QStringLiteral("abc"));
+                Settle();
+                if (enabled && !button->isEnabled())
+                    found << QStringLiteral("\"abc\" in %1 greys button %2").arg(named).arg(action);
+                const std::size_t before = sink.Messages().size();
+                // A button the form keeps disabled (no tool yet) is pressed
+                // all the same: the refusal comes before anything else.
+                button->setEnabled(true);
+                button->click();
+                Settle();
+                const bool refused = sink.Messages().size() > before
+                                     && sink.Messages()[before].text.contains(named)
+                                     && sink.Messages()[before].text.contains(QStringLiteral("«abc»"));
+                if (!refused)
+                    found << QStringLiteral("button %1 does not refuse \"abc\" in %2").arg(action).arg(named);
+                SetWindowText(field, shown);
+                Settle();
+                button->setEnabled(enabled);
+            }
         }
         if (!pressed)
             withoutAction.insert(QString(how).remove(pass));
@@ -201,6 +231,9 @@ TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointAndEveryActionRefusesOneThatIs
     Start();
     // After the program's start-up, which reads the system's locale.
     const UserLocaleScope spanish(UserLocaleScope::Spanish());
+    // The V-bit carving form with its flat depth, as a shop that carves to a
+    // flat bottom opens it.
+    WriteProfileBool(QStringLiteral("uiKerfexForm"), QStringLiteral("DoFlatBottom"), true);
     NewProject();
     Drawing();
     Sweep();

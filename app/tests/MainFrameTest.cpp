@@ -11,6 +11,7 @@
 #include "util/widgets/TaskPanelGroup.h"
 #include "util/ProfileSettings.h"
 #include "util/tests/SpanishLocale.h"
+#include "tests/support/UserLocaleScope.h"
 #include "util/widgets/uiCommandEvent.h"
 
 #include <QAction>
@@ -227,25 +228,28 @@ TEST(MainFrame, MenuImagesAreGreyExceptTheTransparentColour)
 
 class MainFrameSpanish : public SpanishLocale {};
 
-TEST_F(MainFrameSpanish, StatusTextsKeepADecimalPoint)
+// Under a comma-decimal C locale and a Spanish user, the read-outs show
+// the user's comma (and never what the C library would make of them).
+TEST_F(MainFrameSpanish, StatusTextsShowTheUsersSeparator)
 {
+    const UserLocaleScope spanish(UserLocaleScope::Spanish());
     AppFixture fixture;
     DocumentDouble document;
     fixture.configure = [&](RecordingHooks& h) { h.document = &document; };
     ASSERT_TRUE(fixture.Start());
     MainFrame& frame = *fixture.app->GetMainFrame();
     frame.ShowCursorPosition(true, 1.5, -2.25);
-    EXPECT_EQ(frame.PaneText(1), QStringLiteral("X:  1.5000 Y: -2.2500 "));
+    EXPECT_EQ(frame.PaneText(1), QStringLiteral("X:  1,5000 Y: -2,2500 "));
     frame.ShowCursorPosition(false, 0, 0);
     EXPECT_EQ(frame.PaneText(1), QStringLiteral(" "));
     frame.ShowCursorPosition3d(true, 1, 2, -0.125);
     EXPECT_EQ(frame.PaneText(1), QStringLiteral(" "));
-    EXPECT_EQ(frame.PaneText(2), QStringLiteral("X:  1.0000 Y:  2.0000 Z: -0.1250"));
+    EXPECT_EQ(frame.PaneText(2), QStringLiteral("X:  1,0000 Y:  2,0000 Z: -0,1250"));
 
     document.selected = 2;
     document.selection = geBox2(1, 1, 11, 6.5);
     fixture.app->UpdateSelectionStatus();
-    EXPECT_EQ(frame.PaneText(2), QStringLiteral("W:10.000   H:5.500  S:2 "));
+    EXPECT_EQ(frame.PaneText(2), QStringLiteral("W:10,000   H:5,500  S:2 "));
     // A selection whose box is empty (a point marker) shows nothing.
     document.selection = geBox2();
     fixture.app->UpdateSelectionStatus();

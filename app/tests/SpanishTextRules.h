@@ -59,7 +59,7 @@ inline QStringList Faults(const QString& shown)
         QStringLiteral("with"), QStringLiteral("for"), QStringLiteral("from"), QStringLiteral("is"),
         QStringLiteral("are"), QStringLiteral("was"), QStringLiteral("not"), QStringLiteral("this"),
         QStringLiteral("that"), QStringLiteral("failed"), QStringLiteral("unable"), QStringLiteral("open"),
-        QStringLiteral("file"), QStringLiteral("select"), QStringLiteral("selected"), QStringLiteral("output"),
+        QStringLiteral("file"), QStringLiteral("files"), QStringLiteral("select"), QStringLiteral("selected"), QStringLiteral("output"),
         QStringLiteral("direction"), QStringLiteral("please"), QStringLiteral("cannot"), QStringLiteral("found"),
         QStringLiteral("warning"), QStringLiteral("tool"), QStringLiteral("toolpath"), QStringLiteral("save"),
         QStringLiteral("load"), QStringLiteral("current"), QStringLiteral("machine"), QStringLiteral("processor"),

@@ -24,7 +24,10 @@
 #include "util/MetricUnits.h"
 #include "util/ScaleColour.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "tests/support/UserLocaleScope.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
@@ -43,9 +46,9 @@ mcMaterialBlock Block(bool metric, double w, double h, double t)
 }
 
 // A toolpath down to -4.5 with tool 7 at 1200 / 400 mm/min, 18000 rpm.
-std::unique_ptr<mcToolpath> Summarised(bool metric)
+std::unique_ptr<mcToolpath> Summarised(bool metric, const char* toolName = "Fresa 6")
 {
-    std::unique_ptr<mcToolData> data = MakeData(6, metric, "Fresa 6");
+    std::unique_ptr<mcToolData> data = MakeData(6, metric, toolName);
     data->ToolNumber = 7;
     data->FeedRate = 1200;
     data->PlungeRate = 400;
@@ -101,7 +104,7 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
                                     QStringLiteral("7"), QStringLiteral("Avance:"), QStringLiteral("1200.0 mm/min"),
                                     QStringLiteral("Avance Z:"), QStringLiteral("400.0 mm/min"),
                                     QStringLiteral("Husillo:"), QStringLiteral("18000 r.p.m."),
-                                    QStringLiteral("Posición inicial:"), QStringLiteral("10,0,25.5"),
+                                    QStringLiteral("Posición inicial:"), QStringLiteral("10, 0, 25.5"),
                                     QStringLiteral("Z seguro:"), QStringLiteral("6.0 mm"), QStringLiteral("Z mín.:"),
                                     QStringLiteral("-4.5 mm"), QStringLiteral("Tiempo estimado:"),
                                     QStringLiteral("00:00:00"), QStringLiteral("Profundidad máx.:"),
@@ -121,6 +124,19 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
     EXPECT_EQ(lines.back().colour, QColor(150, 50, 50));
     EXPECT_EQ(lines[lines.size() - 2].colour, QColor(150, 50, 50));
 
+    // In Spanish every value shows a comma, and semicolons part the home
+    // point's numbers.
+    {
+        const UserLocaleScope spanish(UserLocaleScope::Spanish());
+        const TaskPanelTextLines shown = ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink);
+        ASSERT_EQ(shown.size(), lines.size());
+        const std::pair<std::size_t, const char*> values[] = {{6, "1200,0 mm/min"}, {8, "400,0 mm/min"},
+                                                              {12, "10; 0; 25,5"},  {14, "6,0 mm"},
+                                                              {16, "-4,5 mm"},      {20, "4,5 mm"}};
+        for (const auto& [line, text] : values)
+            EXPECT_EQ(shown[line].text, QString::fromUtf8(text)) << line;
+    }
+
     // Inches: four decimals; at 192 dots per inch every distance doubles.
     const UnitsScope inches(false);
     auto inch = Summarised(false);
@@ -138,6 +154,35 @@ TEST(ToolpathTheme, TheSummaryInMillimetresAndInches)
         ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 372);
     EXPECT_EQ(below[0].position, QPoint(10, 392));
     EXPECT_EQ(below[1].position, QPoint(20, 417));
+}
+
+// The summary cut a long tool name at the panel's edge ("Herramienta: Fresa
+// de forma cuarto de ca"): the name goes on over the next lines, broken
+// between words, and the rows below move down.
+TEST(ToolpathTheme, ALongToolNameGoesOnOverTheNextLines)
+{
+    const mcMaterialBlock block = Block(true, 300, 200, 12);
+    auto toolpath = Summarised(true, "Fresa de forma cuarto de caña R3");
+    const QColor ink(41, 55, 105);
+    const QFontMetrics metrics{QFont()};
+    // Room for the label and two words; the text starts 20 in, 10 kept free.
+    const int panel = metrics.horizontalAdvance(QStringLiteral("Herramienta: Fresa de")) + 30;
+    const TaskPanelTextLines one = ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink);
+    const TaskPanelTextLines wrapped =
+        ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 0, &metrics, panel);
+    ASSERT_GT(wrapped.size(), one.size());
+    const std::size_t extra = wrapped.size() - one.size();
+    QStringList parts;
+    for (std::size_t i = 2; i <= 2 + extra; ++i) {
+        parts << wrapped[i].text;
+        EXPECT_LE(metrics.horizontalAdvance(wrapped[i].text), panel - 30) << wrapped[i].text.toStdString();
+        EXPECT_EQ(wrapped[i].position, QPoint(20, one[2].position.y() + 20 * static_cast<int>(i - 2)));
+    }
+    EXPECT_EQ(parts.join(u' '), one[2].text);
+    EXPECT_EQ(wrapped.back().position, one.back().position + QPoint(0, 20 * static_cast<int>(extra)));
+    // A panel wide enough keeps the one line.
+    EXPECT_EQ(ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 0, &metrics, 2000).size(),
+              one.size());
 }
 
 // The time estimate's hand-built moves (50 rapid, 6 plunge, 160 feed, 11
@@ -187,6 +232,11 @@ TEST(ModelSizeTheme, DimensionsOnlyOnAPanelTallEnough)
                                                   QStringLiteral("Ancho       (X): 300.0 mm"),
                                                   QStringLiteral("Alto        (Y): 200.0 mm"),
                                                   QStringLiteral("Profundidad (Z): 12.5 mm")}));
+    {
+        const UserLocaleScope spanish(UserLocaleScope::Spanish());
+        EXPECT_EQ(ModelSizeTaskPanelPaintManager::DimensionLines(block, true, 650, 96, 560, ink)[3].text,
+                  QStringLiteral("Profundidad (Z): 12,5 mm"));
+    }
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].position, QPoint(10, 560));
     EXPECT_EQ(lines[1].position, QPoint(20, 580));

@@ -12,6 +12,7 @@
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <cmath>
 #include <numbers>
@@ -331,7 +332,7 @@ void vcDrawPolylineTool::ShowSegmentTip(vcDrawingView* view, const vcPixel& pixe
     const double length = d.Length();
     const double direction = std::atan2(d.y, d.x) * kDegreesPerRadian;
     const double shown = snap->GetSettings().angles0To90 ? FoldTo0To90(direction) : direction;
-    const QString text = QStringLiteral("L:%1\nA:%2").arg(FormatLength(length), FormatFixed(shown, 1));
+    const QString text = QStringLiteral("L:%1\nA:%2").arg(dz::util::FormatUserLength(length), dz::util::FormatUserFixed(shown, 1));
     const bool leftwards = direction > 90.0 || direction < -90.0;
     ShowTipText(view, text, leftwards ? pixel.x - kTipOffsetX : pixel.x + kTipOffsetX, pixel.y + kTipOffsetY,
                 !leftwards);

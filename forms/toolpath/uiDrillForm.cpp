@@ -15,6 +15,7 @@
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -134,8 +135,8 @@ void uiDrillForm::UpdatePeckDepthLabel()
         return;
     }
     const bool metric = IsMetricUnits();
-    controls_.SetText(kPeckDepth, FormatDouble(tool_->GetStepdown(metric), 0, metric ? 3 : 4, metric ? 3 : 4) +
-                                      QStringLiteral(" ") + UnitsWord());
+    controls_.SetText(kPeckDepth, ToUserNumber(FormatDouble(tool_->GetStepdown(metric), 0, metric ? 3 : 4, metric ? 3 : 4))
+                                      + QStringLiteral(" ") + UnitsWord());
 }
 
 bool uiDrillForm::UpdateControls()

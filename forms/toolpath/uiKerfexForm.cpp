@@ -22,6 +22,7 @@
 #include "util/StringFormat.h"
 #include "voronoi/vdProgress.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -141,7 +142,8 @@ void uiKerfexForm::BuildControls()
     controls_.Label(kStartUnit, QString(), QRect(82, 52, 40, 20));
     QCheckBox* flat = controls_.Check(kFlatBottom, QStringLiteral("Plana (F)"), QRect(8, 78, 116, 20));
     QObject::connect(flat, &QCheckBox::clicked, this, [this] { OnFlatBottom(); });
-    controls_.Edit(kFlatDepth, QRect(8, 100, 70, 22));
+    // Its caption is the check box above it, which names no field.
+    SetFieldName(controls_.Edit(kFlatDepth, QRect(8, 100, 70, 22)), QStringLiteral("Profundidad plana"));
     controls_.Label(kFlatUnit, QString(), QRect(82, 102, 40, 20));
     controls_.Label(kFlatLabel, QStringLiteral("Profundidad plana"), QRect(8, 126, 120, 20))->hide();
 
@@ -216,10 +218,10 @@ void uiKerfexForm::Exchange(bool save)
         controls_.SetText(kFlatDepth, ResourceString(kNone));
     const QString units = ResourceString(metric ? 125 : 126);
     const double safeZ = posData_.GetSafeZ(uiCalculation::JobMaterial(Document()));
-    controls_.SetText(kSafeZ, FormatDouble(safeZ, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + units);
-    controls_.SetText(kHome, QStringLiteral("X:%1 Y:%2 Z:%3")
-                                 .arg(FormatFixed(posData_.HomeX, 2), FormatFixed(posData_.HomeY, 2),
-                                      FormatFixed(posData_.HomeZ, 2)));
+    controls_.SetText(kSafeZ, ToUserNumber(FormatDouble(safeZ, 0, metric ? 3 : 4, 1)) + QStringLiteral(" ") + units);
+    controls_.SetText(kHome, ToUserNumber(QStringLiteral("X:%1 Y:%2 Z:%3")
+                                              .arg(FormatFixed(posData_.HomeX, 2), FormatFixed(posData_.HomeY, 2),
+                                                   FormatFixed(posData_.HomeZ, 2))));
     controls_.SetText(kName, record_.ToolpathName);
 }
 
@@ -331,7 +333,7 @@ bool uiKerfexForm::Validate()
     }
     if (vbit_ && flat_ && vbit_->GetAngle() > 0.0 && flat_->GetAngle() > vbit_->GetAngle())
         MessageBoxText(FillPrintfFormat(ResourceString(kFlatToolWider),
-                                        {FormatFixed(flat_->GetAngle(), 1), FormatFixed(vbit_->GetAngle(), 1)}),
+                                        {FormatUserFixed(flat_->GetAngle(), 1), FormatUserFixed(vbit_->GetAngle(), 1)}),
                        MB_USERICON);
     return true;
 }

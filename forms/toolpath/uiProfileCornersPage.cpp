@@ -6,6 +6,7 @@
 #include "machining/mcTool.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QCheckBox>
 
@@ -80,7 +81,7 @@ bool uiProfileCornersPage::UpdateControls()
         const double radius = tool->GetRadius(metric);
         const double value = tool->GetRadiusAtDepth(static_cast<float>(depth), metric) - tool->GetFlatRadius(metric);
         if (value <= radius)
-            text = FormatLength(value);
+            text = FormatUserLength(value);
     }
     controls_.SetText(kClearance, text);
     return true;

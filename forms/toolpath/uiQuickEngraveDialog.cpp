@@ -346,8 +346,9 @@ void uiQuickEngraveDialog::OnCalculate()
         return;
     Exchange(true);
     SaveSettings();
-    // The other toolpaths keep their visibility: it is part of the job, and
-    // a later save of the visible toolpaths must still find them.
+    // The engraving is shown alone; the send takes the current toolpath,
+    // never the visible ones, so hiding the others changes nothing sent.
+    dz::project::ToolpathManagerOf(Document()).HideAllToolpaths();
     const bool previews = uiCalculation::MakesPreviews();
     mcToolpath* made = uiQuickEngraveCalculation::CalculateToolpath(Document(), feedback, doOutline_, record_, posData_, tool_.get(),
                                                                     nullptr, previews);

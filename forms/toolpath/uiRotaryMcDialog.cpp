@@ -5,6 +5,7 @@
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -67,6 +68,12 @@ bool uiRotaryMcDialog::OnInitDialog()
 
 bool uiRotaryMcDialog::UpdateControls()
 {
+    // A diameter that is no number leaves OK on: pressed, it names the field.
+    if (!dz::util::ReadFieldNumber(controls_.Find(kDiameter))) {
+        controls_.Enable(IDOK, true);
+        controls_.SetText(kAngleText, QString());
+        return false;
+    }
     const double d = controls_.Number(kDiameter);
     const double circumference = d * kPi;
     if (!(d > 0.0) || kMostWrap * wrappedLength_ > circumference) {
@@ -76,7 +83,7 @@ bool uiRotaryMcDialog::UpdateControls()
     }
     controls_.Enable(IDOK, true);
     controls_.SetText(kAngleText, dz::util::FillPrintfFormat(ResourceString(kWrapText),
-                                                   {dz::util::FormatFixed(wrappedLength_ / circumference * 360.0, 1)}));
+                                                   {dz::util::FormatUserFixed(wrappedLength_ / circumference * 360.0, 1)}));
     return true;
 }
 

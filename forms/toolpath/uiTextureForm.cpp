@@ -19,6 +19,7 @@
 #include "util/widgets/uiFileDialogs.h"
 #include "voronoi/vdProgress.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,7 +56,7 @@ double SpreadShare(int p)
 QString LengthText(double value)
 {
     const bool metric = IsMetricUnits();
-    return FormatDouble(value, 0, metric ? 3 : 4, 1) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
+    return ToUserNumber(FormatDouble(value, 0, metric ? 3 : 4, 1)) + (metric ? QStringLiteral(" mm") : QStringLiteral("\""));
 }
 
 } // namespace
@@ -144,10 +145,12 @@ void uiTextureForm::BuildControls()
         if (row.unit >= 0)
             controls_.Label(row.unit, QString(), QRect(204, y, 40, 20));
         controls_.Label(-1, QString::fromUtf8(row.sliderText), QRect(16, y + 24, 80, 20));
-        QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 80, 20), 0, 100);
+        QSlider* slider = controls_.Slider(row.slider, QRect(96, y + 24, 64, 20), 0, 100);
         const int id = row.slider;
         connect(slider, &QSlider::valueChanged, this, [this, id] { OnSliderMoved(id); });
-        controls_.Label(row.label, QString(), QRect(178, y + 24, 66, 20));
+        // Wide enough for the values the slider gives ("±12,375 mm"): they
+        // change after the form has made room for its texts.
+        controls_.Label(row.label, QString(), QRect(164, y + 24, 80, 20));
         y += 50;
     }
     controls_.BoldLabel(kAngleCaption, QStringLiteral("Ángulo"), QRect(8, y, 130, 18));
@@ -214,16 +217,20 @@ void uiTextureForm::Exchange(bool save)
 void uiTextureForm::UpdateSliderLabel(int slider)
 {
     const int p = controls_.Selection(slider);
+    // A field that holds no number gives its slider no value to show.
+    const auto share = [this](int field, double part, const QString& sign = QString()) {
+        const std::optional<double> value = ReadFieldNumber(controls_.Find(field));
+        return value ? sign + LengthText(*value * part) : QString();
+    };
     switch (slider) {
     case kLengthSlider:
-        controls_.SetText(kLengthLabel, LengthText(controls_.Number(kLength) * MinimumShare(p)));
+        controls_.SetText(kLengthLabel, share(kLength, MinimumShare(p)));
         break;
     case kDepthSlider:
-        controls_.SetText(kDepthLabel, LengthText(controls_.Number(kDepth) * MinimumShare(p)));
+        controls_.SetText(kDepthLabel, share(kDepth, MinimumShare(p)));
         break;
     case kStepoverSlider:
-        controls_.SetText(kStepoverLabel,
-                          QStringLiteral("±") + LengthText(controls_.Number(kStepover) * SpreadShare(p)));
+        controls_.SetText(kStepoverLabel, share(kStepover, SpreadShare(p), QStringLiteral("±")));
         break;
     case kOverlapSlider:
         controls_.SetText(kOverlapLabel, QStringLiteral("%1 %").arg(p));
@@ -243,8 +250,11 @@ bool uiTextureForm::UpdateControls()
     if (controls_.Find(kLength) == nullptr)
         return false;
     const bool hasTool = ShowTool(controls_, tool_.get());
-    const bool valid = controls_.Number(kLength) > 0.0 && controls_.Number(kDepth) > 0.0 &&
-                       controls_.Number(kStepover) > 0.0 && controls_.Number(kOverlap) <= kMostOverlapPercent;
+    // A field that holds no number leaves the buttons on: pressed, they name
+    // it to the user.
+    const auto positive = [this](int field) { return MayBeAbove(controls_.Find(field), 0.0); };
+    const bool valid = positive(kLength) && positive(kDepth) && positive(kStepover)
+                       && controls_.Number(kOverlap) <= kMostOverlapPercent;
     controls_.Enable(kOk, hasTool && valid);
     controls_.Enable(kSaveTexture, hasTool && valid);
     controls_.Enable(kLoadTexture, hasTool);
@@ -334,7 +344,7 @@ bool uiTextureForm::ReadTextureDefinition(const QString& path)
 
 void uiTextureForm::OnSaveTexture()
 {
-    if (!tool_)
+    if (!tool_ || dz::util::RefuseUnreadableField(*this))
         return;
     const QString path = FileDialogs().SaveFileName(TextureFileRequest());
     if (!path.isEmpty() && WriteTextureDefinition(path))

@@ -12,6 +12,7 @@
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/LocaleNumberFormat.h"
 
 using namespace dz::resources;
 using namespace dz::util;
@@ -33,14 +34,15 @@ QString UnitsWord()
 
 QString SafeZText(const mcToolpathPosData& position, const mcMaterialBlock& material)
 {
-    return FormatDouble(position.GetSafeZ(material), 1, IsMetricUnits() ? 3 : 4, 1) + QStringLiteral(" ") + UnitsWord();
+    return ToUserNumber(FormatDouble(position.GetSafeZ(material), 1, IsMetricUnits() ? 3 : 4, 1)) + QStringLiteral(" ")
+           + UnitsWord();
 }
 
 QString HomeText(const mcToolpathPosData& position)
 {
-    return QStringLiteral("X:%1 Y:%2 Z:%3")
-        .arg(FormatDouble(position.HomeX, 4, 2, 2), FormatDouble(position.HomeY, 4, 2, 2),
-             FormatDouble(position.HomeZ, 4, 2, 2));
+    return ToUserNumber(QStringLiteral("X:%1 Y:%2 Z:%3")
+                            .arg(FormatDouble(position.HomeX, 4, 2, 2), FormatDouble(position.HomeY, 4, 2, 2),
+                                 FormatDouble(position.HomeZ, 4, 2, 2)));
 }
 
 void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& position, const mcMaterialBlock& material)

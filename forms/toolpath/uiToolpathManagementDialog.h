@@ -66,6 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void FitNames();
     void FillList();
     void LayoutControls();
 

@@ -304,7 +304,7 @@ TEST_F(ManagerFixture, DuplicatingAGroupAndAnImportedToolpath)
     EXPECT_EQ(manager.GetToolpath(4)->GetGroupId(), first->GetGroupId());
 
     auto imported = Named(QStringLiteral("I"));
-    imported->SetString(QStringLiteral("ImportedToolpath"), QStringLiteral("x.crv"));
+    imported->SetString(QStringLiteral("ImportedToolpath"), QStringLiteral("x.k3m"));
     auto members = std::make_unique<veEntityGroup>();
     members->AddGuid(CountingGuids::Guid(0xC00));
     imported->SetEntityGroup(std::move(members));

@@ -12,6 +12,7 @@
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,6 +39,12 @@ constexpr int kEditTitle = 259;
 constexpr int kDescriptionColumn = 247;
 // The name column at least fills the list.
 constexpr int kNameColumnWidth = 190;
+// The list is this much wider than the names' column of the dialog
+// template, and the tool's data stand that much further right: the shipped
+// tools' names ("Fresa de forma cuarto de caña R3") show whole.
+constexpr int kListWidening = 64;
+// Where the tool's data begin, left of the widening.
+constexpr int kDataLeft = 212;
 constexpr int kInvalidHeader = 230;
 constexpr int kAngleMessage = 232;
 constexpr int kFlatTooLarge = 252;
@@ -158,7 +165,7 @@ void mcToolDatabaseDialog::BuildControls()
 
     controls_.BoldLabel(kListCaption, QStringLiteral("Lista de herramientas"), QRect(8, 8, 196, 18));
     list_ = new CListCtrlEx(this);
-    list_->setGeometry(8, 28, 196, 350);
+    list_->setGeometry(8, 28, 196 + kListWidening, 350);
     SetControlId(list_, kList);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHeaderHidden(true);
@@ -252,7 +259,12 @@ void mcToolDatabaseDialog::BuildControls()
     QPushButton* ok = button(IDOK, QStringLiteral("Aceptar"), QRect(464, 424, 84, 26), [this] { OnOK(); });
     ok->setDefault(true);
     button(IDCANCEL, QStringLiteral("Cancelar"), QRect(552, 424, 84, 26), [this] { OnCancel(); });
-    resize(646, 458);
+    // The tool's data move right by the widening of the list.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child != list_ && child->x() >= kDataLeft)
+            child->move(child->x() + kListWidening, child->y());
+    }
+    resize(646 + kListWidening, 458);
 
     QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (refreshing_)
@@ -323,7 +335,7 @@ bool mcToolDatabaseDialog::OnInitDialog()
 void mcToolDatabaseDialog::LayoutForEditMode()
 {
     // The value side moves to the dialog's left edge.
-    const int dx = 212 - 5;
+    const int dx = kDataLeft + kListWidening - 5;
     for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
         const int id = ControlId(child);
         if (id == kList || id == kListCaption || id == kNew || id == kCopy || id == kDelete || id == kMoveSpin)
@@ -618,8 +630,8 @@ bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
     if (cone > 0.0 && pass - cone > kConeSlack) {
         const QString units = ResourceString(inMM ? 125 : 126);
         MessageBoxText(ResourceString(kInvalidHeader)
-                           + FillResourceFormat(kPassTooDeep, {FormatDouble(pass, 0, inMM ? 3 : 4, 1), units,
-                                                               FormatDouble(cone, 0, inMM ? 3 : 4, 1), units}),
+                           + FillResourceFormat(kPassTooDeep, {ToUserNumber(FormatDouble(pass, 0, inMM ? 3 : 4, 1)), units,
+                                                               ToUserNumber(FormatDouble(cone, 0, inMM ? 3 : 4, 1)), units}),
                        MB_USERICON);
         return false;
     }

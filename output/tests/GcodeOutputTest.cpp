@@ -247,7 +247,7 @@ TEST(GcodeOutput, HandWrittenFilesForProfileDrillingAndCarving)
         double depth;
     } cases[] = {{profile.get(), "profile_tabs_mm.nc", "profile_tabs_inch.nc", 6},
                  {drilling.get(), "drilling_mm.nc", "drilling_inch.nc", 6},
-                 {carving.get(), "vcarve_rectangle_mm.nc", "vcarve_rectangle_inch.nc", 5}};
+                 {carving.get(), "kerfex_rectangle_mm.nc", "kerfex_rectangle_inch.nc", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mm);
         for (const auto& [pp, fixture] : {std::pair{"GCode_mm.pp", c.mm}, std::pair{"GCode_mm_arcs.pp", c.mm},

@@ -87,11 +87,17 @@ void mcToolpathSaver::CheckMachineDevice()
     if (deviceDriver_.isEmpty())
         return;
     const utPrinterList printers;
-    printers.FindPrinterByDriver(deviceDriver_, deviceName_);
+    const bool queued = printers.FindPrinterByDriver(deviceDriver_, deviceName_);
     bool missing = false;
     if (!CheckDevice(machine->GetName(), deviceName_, installFolder_, &missing)) {
+        QString text = FillResourceFormat(kNoPrinterForMachine, {deviceDriver_.toHtmlEscaped()});
+        // Without a queue the user is told how to make one.
+        if (!queued) {
+            const QString model = deviceDriver_.section(u' ', -1).toHtmlEscaped();
+            text += QStringLiteral("\n\n") + FillResourceFormat(kHowToMakeTheQueue, {model, model, model});
+        }
         if (!missing)
-            MessageBoxText(FillResourceFormat(kNoPrinterForMachine, {deviceDriver_.toHtmlEscaped()}), MB_USERICON);
+            MessageBoxText(text, MB_USERICON);
         deviceName_.clear();
         deviceCheckFailed_ = true;
     }

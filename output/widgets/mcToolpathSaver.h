@@ -45,6 +45,9 @@ public:
     };
     static constexpr int kSpoolFailed = 286;
     static constexpr int kNoPrinterForMachine = 532;
+    // How to make the engraver's print queue, said after 532 when there is
+    // none: the model, three times.
+    static constexpr int kHowToMakeTheQueue = 539;
 
     // The raw jobs' print server port (tests install their own).
     using PortFactory = std::function<std::unique_ptr<mcRawJobPort>()>;

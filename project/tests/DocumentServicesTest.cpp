@@ -121,7 +121,7 @@ TEST_F(ServicesFixture, AddedContoursAreOneUndoStepAndMarkTheDocument)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(created.size(), 3u);
     EXPECT_EQ(Active().Count(), 3);
-    EXPECT_TRUE(document.IsModified());  // mended: the Part left it unmarked
+    EXPECT_TRUE(document.IsModified());  // mended: creating vectors once left it unmarked
     EXPECT_EQ(document.UndoMenuState().text, "Deshacer Crear vector/es");
     document.OnEditUndo();
     EXPECT_EQ(Active().Count(), 0);

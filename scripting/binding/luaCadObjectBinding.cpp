@@ -6,7 +6,7 @@
 // constructor give the script new objects, which a layer takes with
 // AddObject; objects read from the document stay the document's.
 //
-// Besides the Part's members, CadObject offers the ParameterList members on
+// Besides its own members, CadObject offers the ParameterList members on
 // the object's own attributes (what the object stores with the project).
 //
 // Mended faults: SetLayer moves an object that lies on a layer of the

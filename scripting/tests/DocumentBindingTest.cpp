@@ -222,7 +222,8 @@ TEST(DocumentScriptsWithoutDocument, MembersAnswerEmptyAndCreateNewDocumentMakes
     EXPECT_EQ(material.GetZOrigin(), mcMaterialBlock::kBottom);
     EXPECT_EQ(documents.Doc().GetTitle(), QStringLiteral("Placa"));
 
-    // The corners at the origin, in the Part's order, and a box elsewhere.
+    // A box with a corner at the origin takes that corner as its origin;
+    // a box away from the origin takes its bottom left.
     struct Case {
         const char* box;
         int kind;

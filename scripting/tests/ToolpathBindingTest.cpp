@@ -1,5 +1,5 @@
 // The script's tools, position data and toolpaths on a real document and
-// the program's toolpath manager: the Part's edge cases, the tool database
+// the program's toolpath manager: their edge cases, the tool database
 // form through the document host, and the faults mended (values that are
 // not numbers are refused; the preview of a toolpath never added goes with
 // it).

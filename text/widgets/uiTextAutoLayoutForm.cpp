@@ -74,23 +74,6 @@ int& LastOwnFontIndex()
     static int index = -1;
     return index;
 }
-// The last font chosen of each kind, by name (the lists' order changes
-// with the fonts installed), and which kind was used last.
-QString& LastFaceName()
-{
-    static QString name;
-    return name;
-}
-QString& LastOwnFontName()
-{
-    static QString name;
-    return name;
-}
-bool& LastUsedTrueType()
-{
-    static bool trueType = true;
-    return trueType;
-}
 bool& FontProblemsReported()
 {
     static bool reported = false;
@@ -194,10 +177,9 @@ void uiTextAutoLayoutForm::ReadSettings()
     layout_.fontName = GetProfileStringValue(kSection, QStringLiteral("FontName"), layout_.fontName);
     LastFaceIndex() = GetProfileIntValue(kSection, QStringLiteral("FontIndex"), LastFaceIndex());
     LastOwnFontIndex() = GetProfileIntValue(kSection, QStringLiteral("KorvaneFontIndex"), LastOwnFontIndex());
-    LastFaceName() = GetProfileStringValue(kSection, QStringLiteral("TrueTypeFontName"), LastFaceName());
-    LastOwnFontName() = GetProfileStringValue(kSection, QStringLiteral("SingleLineFontName"), LastOwnFontName());
-    LastUsedTrueType() = GetProfileBool(kSection, QStringLiteral("UseTrueTypeFont"), LastUsedTrueType());
-    layout_.useTtfFont = LastUsedTrueType();
+    // The form starts with the installed faces; each list then shows the
+    // entry last chosen in it.
+    layout_.useTtfFont = true;
     layout_.justification =
         JustificationOfRadio(GetProfileIntValue(kSection, QStringLiteral("Justification"), 0));
     const int spacing = GetProfileIntValue(kSection, QStringLiteral("Spacing"), 1);
@@ -206,19 +188,11 @@ void uiTextAutoLayoutForm::ReadSettings()
         layout_.height = GetProfileDouble(kSection, QStringLiteral("TextHeight"), layout_.height);
 }
 
-void uiTextAutoLayoutForm::WriteFontChoice()
-{
-    WriteProfileStringValue(kSection, QStringLiteral("TrueTypeFontName"), LastFaceName());
-    WriteProfileStringValue(kSection, QStringLiteral("SingleLineFontName"), LastOwnFontName());
-    WriteProfileBool(kSection, QStringLiteral("UseTrueTypeFont"), LastUsedTrueType());
-}
-
 void uiTextAutoLayoutForm::WriteSettings() const
 {
     WriteProfileStringValue(kSection, QStringLiteral("FontName"), layout_.fontName);
     WriteProfileIntValue(kSection, QStringLiteral("FontIndex"), LastFaceIndex());
     WriteProfileIntValue(kSection, QStringLiteral("KorvaneFontIndex"), LastOwnFontIndex());
-    WriteFontChoice();
     WriteProfileBool(kSection, QStringLiteral("FontBold"), layout_.bold);
     WriteProfileBool(kSection, QStringLiteral("FontItalic"), layout_.italic);
     WriteProfileIntValue(kSection, QStringLiteral("Justification"), RadioOfJustification(layout_.justification));
@@ -381,27 +355,24 @@ void uiTextAutoLayoutForm::BuildControls()
         const bool trueType = id == 0;
         if (trueType == layout_.useTtfFont)
             return;
-        // The list being left keeps its font; the other list shows its own
-        // last font, never whatever it happens to show first.
-        if (!layout_.fontName.isEmpty())
-            (layout_.useTtfFont ? LastFaceName() : LastOwnFontName()) = layout_.fontName;
+        // The other list shows the entry last chosen in it, never whatever it
+        // happens to show first.
         ReadControls();
-        layout_.useTtfFont = LastUsedTrueType() = trueType;
-        layout_.fontName = trueType ? LastFaceName() : LastOwnFontName();
+        // The radio has already turned: the record's font is the one of the
+        // list being left, which names no entry of the other list.
+        layout_.fontName = trueType ? ownFonts_->currentText() : faces_->SelectedFace();
+        layout_.useTtfFont = trueType;
         ShowFontType();
         SelectLastFont();
-        WriteFontChoice();
         UpdateControls();
     });
     connect(ownFonts_, &QComboBox::activated, this, [this](int index) {
         LastOwnFontIndex() = index;
-        layout_.fontName = LastOwnFontName() = ownFonts_->itemText(index);
-        WriteFontChoice();
+        layout_.fontName = ownFonts_->itemText(index);
     });
     connect(faces_, &QComboBox::activated, this, [this](int index) {
         LastFaceIndex() = index;
-        layout_.fontName = LastFaceName() = faces_->itemText(index);
-        WriteFontChoice();
+        layout_.fontName = faces_->itemText(index);
         // A face the user chooses replaces the missing one.
         missingFace_.clear();
         standInFace_.clear();
@@ -449,8 +420,6 @@ void uiTextAutoLayoutForm::SelectLastFont()
     };
     if (layout_.useTtfFont) {
         int index = find(*faces_, layout_.fontName);
-        if (index < 0)
-            index = find(*faces_, LastFaceName());
         if (index < 0 && LastFaceIndex() >= 0 && LastFaceIndex() < faces_->count())
             index = LastFaceIndex();
         if (index < 0)
@@ -458,12 +427,10 @@ void uiTextAutoLayoutForm::SelectLastFont()
         if (index < 0 && faces_->count() > 0)
             index = 0;
         faces_->setCurrentIndex(index);
-        layout_.fontName = LastFaceName() = faces_->SelectedFace();
+        layout_.fontName = faces_->SelectedFace();
         return;
     }
     int index = find(*ownFonts_, layout_.fontName);
-    if (index < 0)
-        index = find(*ownFonts_, LastOwnFontName());
     if (index < 0 && LastOwnFontIndex() >= 0 && LastOwnFontIndex() < ownFonts_->count())
         index = LastOwnFontIndex();
     if (index < 0)
@@ -472,8 +439,6 @@ void uiTextAutoLayoutForm::SelectLastFont()
         index = 0;
     ownFonts_->setCurrentIndex(index);
     layout_.fontName = index >= 0 ? ownFonts_->itemText(index) : QString();
-    if (index >= 0)
-        LastOwnFontName() = layout_.fontName;
 }
 
 void uiTextAutoLayoutForm::FillControls()

@@ -134,8 +134,6 @@ private:
     // Finds the stand-in when the record's face is not installed, and says
     // so once.
     void NoteMissingFace();
-    // The last font of each kind and the kind used last, into the profile.
-    static void WriteFontChoice();
     // A length into its edit in the document's units, as the user writes it.
     void ShowLength(QLineEdit* edit, double value) const;
     KorvaneCadDoc* Document() const;

@@ -103,7 +103,7 @@ const mcTool* SampleJob::Tool(const QString& name) const
     return nullptr;
 }
 
-bool SampleJob::Carve(const VCarve& carve)
+bool SampleJob::Carve(const Kerfex& carve)
 {
     const mcTool* vbit = Tool(carve.vbit);
     const mcTool* flat = carve.flatTool.isEmpty() ? nullptr : Tool(carve.flatTool);

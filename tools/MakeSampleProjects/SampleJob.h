@@ -34,13 +34,13 @@ public:
 
     // The toolpaths, each false when nothing was made. Tools by their names
     // in the shipped tool database.
-    struct VCarve {
+    struct Kerfex {
         QString name;
         QString vbit;
         double flatDepth = 0.0;  // a flat bottom at that depth when above 0
         QString flatTool;        // clears the flat areas when given
     };
-    bool Carve(const VCarve& carve);
+    bool Carve(const Kerfex& carve);
     struct Profile {
         QString name;
         QString tool;

@@ -71,3 +71,17 @@ TEST(LocaleNumberFormat, ShowsNumbersWithTheLocalesSeparatorAndSign)
     const LocaleNumberFormat swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
     EXPECT_EQ(swedish.Read(swedish.ToUser(QStringLiteral("-1.5"))), -1.5);
 }
+
+// "0,0,25,5" could be read as two, three or four numbers: under a comma
+// separator a list of numbers is parted by semicolons.
+TEST(LocaleNumberFormat, ListsOfNumbersStayReadableWithACommaSeparator)
+{
+    EXPECT_EQ(kSpanish.ListSeparator(), u';');
+    EXPECT_EQ(kPoint.ListSeparator(), u',');
+    const QStringList home = {QStringLiteral("0"), QStringLiteral("-1.5"), QStringLiteral("25.5")};
+    const LocaleNumberFormat saved = LocaleNumberFormat::SetProgram(kSpanish);
+    EXPECT_EQ(dz::util::JoinUserNumbers(home), QStringLiteral("0; -1,5; 25,5"));
+    LocaleNumberFormat::SetProgram(kPoint);
+    EXPECT_EQ(dz::util::JoinUserNumbers(home), QStringLiteral("0, -1.5, 25.5"));
+    LocaleNumberFormat::SetProgram(saved);
+}

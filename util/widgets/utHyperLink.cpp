@@ -15,8 +15,17 @@ namespace {
 constexpr int kLeaveCheckMilliseconds = 100;
 // "No se ha podido abrir el enlace:", and why.
 constexpr int kCannotOpenText = 44160;
-constexpr int kNoHandlerText = 44161;
 constexpr int kUnknownErrorText = 44162;
+
+// The text of each result code an open can fail with.
+struct CodeText {
+    int code;
+    int textId;
+};
+constexpr CodeText kCodeTexts[] = {
+    {0, 44180},  {2, 44181},  {3, 44182},  {5, 44183},  {8, 44184},  {11, 44185}, {26, 44186},
+    {27, 44187}, {28, 44188}, {29, 44189}, {30, 44190}, {31, 44161}, {32, 44191},
+};
 
 utHyperLink::Opener& CurrentOpener()
 {
@@ -167,11 +176,13 @@ utHyperLink::Opener utHyperLink::SetOpener(Opener opener)
 
 QString utHyperLink::ErrorText(int code)
 {
-    // Opening goes through the desktop's URL handler, which fails in one way
-    // only: nothing handles the link. Other codes are kept for callers that
-    // pass them on.
-    if (code == kNoAssociation)
-        return dz::resources::ResourceString(kNoHandlerText);
+    // Opening through the desktop's URL handler fails only with
+    // kNoAssociation; the other codes keep their own texts for callers that
+    // pass on a result of their own.
+    for (const CodeText& known : kCodeTexts) {
+        if (known.code == code)
+            return dz::resources::ResourceString(known.textId);
+    }
     return dz::resources::ResourceString(kUnknownErrorText, QString::number(code));
 }
 

@@ -16,6 +16,7 @@
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/utColourButton.h"
 #include "util/widgets/uiNumberFields.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -377,7 +378,7 @@ void uiFitVectorsForm::SetUpCountSlider()
     } else {
         slider->setRange(kLeastThreshold, kMostThreshold);
         slider->setValue(static_cast<int>(std::lround(v.threshold * 100)));
-        SetText(kCountValue, QString::asprintf("%1.2f", v.threshold));
+        SetText(kCountValue, dz::util::FormatUserFixed(v.threshold, 2));
     }
     sliderReady_ = ready;
 }
@@ -501,7 +502,7 @@ bool uiFitVectorsForm::UpdateControls()
         SetText(kCountValue, QString::number(v.numColours));
     } else {
         v.threshold = std::clamp(position / 100.0, 0.01, 0.99);
-        SetText(kCountValue, QString::asprintf("%1.2f", v.threshold));
+        SetText(kCountValue, dz::util::FormatUserFixed(v.threshold, 2));
     }
 
     const auto showColourControls = [this](bool on, int count) {

@@ -16,6 +16,7 @@
 #include "util/NumberFormat.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 using namespace dz::resources;
 using namespace dz::util;
@@ -91,7 +92,7 @@ uiCalculationNotice DroppedVectorsNotice(int open, int duplicates, int remaining
 
 uiCalculationNotice CutThroughQuestion(double thickness, double depth)
 {
-    return uiCalculationNotice::FromString(kCutThrough, kWarningType, {FormatFixed(thickness, 3), FormatFixed(depth, 3)});
+    return uiCalculationNotice::FromString(kCutThrough, kWarningType, {FormatUserFixed(thickness, 3), FormatUserFixed(depth, 3)});
 }
 
 const mcMaterialBlock& JobMaterial(const KorvaneCadDoc* document)
@@ -133,7 +134,7 @@ mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> t
 QString LengthWithUnits(double value)
 {
     const bool metric = IsMetricUnits();
-    return FormatDouble(value, 0, metric ? 3 : 4, 1) + QStringLiteral(" ") + dz::resources::ResourceString(metric ? 125 : 126);
+    return FormatUserLength(value) + QStringLiteral(" ") + dz::resources::ResourceString(metric ? 125 : 126);
 }
 
 double DuplicateTolerance()

@@ -32,6 +32,7 @@
 #include "util/UnitFactors.h"
 #include "voronoi/VoronoiDiagram.h"
 #include "voronoi/vdProgress.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -69,8 +70,7 @@ const QString kInMM = QStringLiteral("InMM");
 
 QString Length(double value)
 {
-    return FormatDouble(value, 0, IsMetricUnits() ? 3 : 4, 1) + QStringLiteral(" ")
-           + ResourceString(IsMetricUnits() ? 125 : 126);
+    return FormatUserLength(value) + QStringLiteral(" ") + ResourceString(IsMetricUnits() ? 125 : 126);
 }
 
 void SetToolpathKeys(mcToolpath& part, const mcKerfexParameterData& record, const char* type)
@@ -286,7 +286,7 @@ mcToolpath* uiKerfexCalculation::CreateKerfexToolpath(KorvaneCadDoc* document, u
     const double thickness = block.IsDefined() ? block.GetThickness() : 0.0;
     if (block.IsDefined() && thickness < cutDepth) {
         if (!feedback.Confirm(uiCalculationNotice::FromString(kTooDeep, kWarningType,
-                                                              {FormatFixed(thickness, 3), FormatFixed(cutDepth, 3)})))
+                                                              {FormatUserFixed(thickness, 3), FormatUserFixed(cutDepth, 3)})))
             return nullptr;
     }
 

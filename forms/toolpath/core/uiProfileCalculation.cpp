@@ -22,6 +22,7 @@
 #include "util/MetricUnits.h"
 #include "util/StringFormat.h"
 #include "util/NumberFormat.h"
+#include "util/LocaleNumberFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -279,7 +280,7 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
         const double depth =
             tool->GetDepthAtRadius(static_cast<float>(kSharpenRadiusShare * tool->GetRadius(metric)), metric);
         feedback.Tell(uiCalculationNotice::FromString(kTooDeepToSharpen, MB_USERICON,
-                                                      {FormatFixed(depth, 3), dz::resources::ResourceString(metric ? 125 : 126)}));
+                                                      {FormatUserFixed(depth, 3), dz::resources::ResourceString(metric ? 125 : 126)}));
         return nullptr;
     }
     if (tool->GetType() != mcToolType::DiamondDrag) {

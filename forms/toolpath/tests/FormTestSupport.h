@@ -174,7 +174,7 @@ protected:
         contour->AddLine2D({x, y + h}, {x, y}, 1);
         return Add(std::move(contour), select);
     }
-    // A selected rectangle V-carved with a 90-degree V-bit into the toolpath
+    // A selected rectangle carved by Kerfex with a 90-degree V-bit into the toolpath
     // "Letrero": a toolpath with moves to write.
     mcToolpath* CarveRectangle(double x, double y, double w, double h)
     {

@@ -1,5 +1,5 @@
 // The machining-time estimate: the seconds of a length at a rate in each
-// unit, the Part's cases (scaling, inches, rapids unscaled, the
+// unit, its edge cases (scaling, inches, rapids unscaled, the
 // truncations, a rapid rate of 0, feet per minute), a hand-built list of
 // moves, and times that do not fit an int.
 

@@ -110,10 +110,10 @@ double DeepestZ(const QString& path)
 }
 
 // A shop typed one depth, sent, typed another and sent again: the second
-// job went out at the first depth, and every other toolpath had been
-// hidden. What is sent is what the form shows, typed with a comma, and the
-// other toolpaths stay as they were.
-TEST_F(QuickEngraveFixture, SendAfterAChangedDepthSendsTheNewDepthAndLeavesTheOtherToolpathsShown)
+// job went out at the first depth. What is sent is what the form shows,
+// typed with a comma; the calculation shows the engraving alone, the other
+// toolpaths hidden but kept.
+TEST_F(QuickEngraveFixture, SendAfterAChangedDepthSendsTheNewDepthWithTheOtherToolpathsHidden)
 {
     const UserLocaleScope spanish(UserLocaleScope::Spanish());
     auto other = std::make_unique<mcToolpath>(QStringLiteral("Perfil"), MakeEndMill(6), nullptr, nullptr);
@@ -138,7 +138,8 @@ TEST_F(QuickEngraveFixture, SendAfterAChangedDepthSendsTheNewDepthAndLeavesTheOt
     EXPECT_DOUBLE_EQ(send("0,3", "tercero.nc"), -0.3);
     EXPECT_EQ(document.ToolpathManager().GetCurrentToolpath(), calculated);
     EXPECT_EQ(document.ToolpathManager().GetCount(), 2);
-    EXPECT_TRUE(kept->IsVisible());
+    EXPECT_FALSE(kept->IsVisible());
+    EXPECT_TRUE(document.ToolpathManager().GetCurrentToolpath()->IsVisible());
     EXPECT_TRUE(messages.Messages().empty()) << messages.Messages().front().text.toStdString();
 }
 

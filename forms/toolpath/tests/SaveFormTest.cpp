@@ -438,6 +438,21 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     EXPECT_TRUE(form->DeviceName().isEmpty());
 }
 
+// A Tavik-A without its print queue: after the printer not found, the
+// message says how to make the queue, for this model.
+TEST_F(RawJobFixture, WithoutAQueueTheMessageSaysHowToMakeIt)
+{
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
+    EXPECT_TRUE(form->DeviceCheckFailed());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString model = QStringLiteral("Tavik-A");
+    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}) + QStringLiteral("\n\n")
+                                               + FillResourceFormat(539, {model, model, model}));
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("sudo lpadmin -p Tavik-A -E")));
+}
+
 // The form opened with a post that writes files; choosing the engraver's
 // direct post in its list checks the engraver then, so the job reaches the
 // queue (or the missing engraver is said) instead of a file.
@@ -490,16 +505,20 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
     struct Case {
         const char* diameter;
         bool ok;
+        bool okEnabled;  // a text that is no number leaves OK on, to be named
         const char* text;
     };
-    const Case cases[] = {{"31.83", true, "El modelo se alinea 360.0 grados en el cilindro"},
-                          {"31.5", false, ""}, {"", false, ""}, {"-5", false, ""}};
+    const Case cases[] = {{"31.83", true, true, "El modelo se alinea 360.0 grados en el cilindro"},
+                          {"31.5", false, false, ""},
+                          {"-5", false, false, ""},
+                          {"", false, true, ""},
+                          {"abc", false, true, ""}};
     for (const Case& c : cases) {
         uiRotaryMcDialog dialog({.diameter = 31.83, .wrappedLength = 100.0});
         ASSERT_TRUE(dialog.Create(nullptr));
         SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
         EXPECT_EQ(dialog.UpdateControls(), c.ok) << c.diameter;
-        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.ok) << c.diameter;
+        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.okEnabled) << c.diameter;
         EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text)) << c.diameter;
     }
     uiRotaryMcDialog dialog({.wrapX = false, .diameter = 40.0, .wrappedLength = 100.0, .zOnSurface = false});

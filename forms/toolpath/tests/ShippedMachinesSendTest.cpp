@@ -106,7 +106,7 @@ protected:
         document.SetWrapParameters(
             {.diameter = diameter, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
     }
-    // A V-carved rectangle about the origin.
+    // A rectangle about the origin carved by Kerfex.
     // Half as high as the V-bit is wide: the carving stays within its cone.
     mcToolpath* Carve() { return CarveRectangle(-20, -5, 40, 10); }
     std::unique_ptr<ToolpathSaveForm> OpenSaveForm()

@@ -1,7 +1,8 @@
 // The vector texture form: an overlap of 150 % disables Calculate and is
 // read as 99 %, a definition saved with a 6 mm tool halves its lengths for
-// a 3 mm tool, a refused file changes nothing, and a texture over the
-// material without a selection remembers no source vectors.
+// a 3 mm tool, a refused file changes nothing, a texture over the material
+// without a selection remembers no source vectors, and a field that holds
+// no number is named while the slider values read in the user's numbers.
 
 #include "resources/StringTable.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
@@ -12,8 +13,11 @@
 #include "machining/mcTextureParameterData.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "util/ProfileSettings.h"
+#include "tests/support/UserLocaleScope.h"
+#include "util/widgets/uiTextRoom.h"
 
 #include <QLineEdit>
+#include <QSlider>
 #include <QAbstractButton>
 #include <QTest>
 
@@ -111,4 +115,35 @@ TEST_F(TextureFixture, WithNothingSelectedTheMaterialIsTexturedWithoutSourceVect
     EXPECT_GE(box.minX, -1.5);
     EXPECT_LE(box.maxX, 301.5);
     EXPECT_GE(box.minZ, -1.0 - 1e-6);
+}
+
+// A shop typed "abc" as the depth: the buttons greyed without a word and
+// the slider showed "Profundidad mínima 0.0 mm"; the stepover's "±0.875 mm"
+// was cut to "±0.875 mn". Calcular and Guardar now name the field, and the
+// slider values show the user's comma, whole in their labels.
+TEST_F(TextureFixture, ADepthThatIsNoNumberIsNamedAndTheSliderValuesReadInSpanish)
+{
+    const UserLocaleScope spanish(UserLocaleScope::Spanish());
+    auto form = OpenForm(6);
+    form->show();
+    const uiFormControls& c = form->Controls();
+    Type(c, uiTextureForm::kStepover, QStringLiteral("1,75"));
+    static_cast<QSlider*>(c.Find(uiTextureForm::kStepoverSlider))->setValue(100);
+    EXPECT_EQ(c.Text(uiTextureForm::kStepoverLabel), QStringLiteral("±0,875 mm"));
+    const QWidget* spread = c.Find(uiTextureForm::kStepoverLabel);
+    EXPECT_GE(spread->width(), dz::util::TextWidthNeeded(*spread));
+
+    Type(c, uiTextureForm::kDepth, QStringLiteral("abc"));
+    EXPECT_TRUE(c.IsEnabled(uiTextureForm::kOk));
+    EXPECT_TRUE(c.IsEnabled(uiTextureForm::kSaveTexture));
+    EXPECT_EQ(c.Text(uiTextureForm::kDepthLabel), QString());
+    for (const int button : {int{uiTextureForm::kOk}, int{uiTextureForm::kSaveTexture}}) {
+        messages.Clear();
+        QTest::mouseClick(c.FindButton(button), Qt::LeftButton);
+        ASSERT_EQ(messages.Messages().size(), 1u) << button;
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("«Profundidad máxima»"))) << button;
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("«abc»"))) << button;
+    }
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
+    EXPECT_TRUE(dialogs.requests.empty()) << "Guardar asked for a file";
 }

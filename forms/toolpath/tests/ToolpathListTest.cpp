@@ -225,3 +225,26 @@ TEST_F(ListFixture, RenamingRefusesNamesInUseWithoutRegardToCase)
     EXPECT_EQ(dialog.width(), uiToolpathManagementDialog::kMinimumWidth);
     EXPECT_EQ(dialog.height(), uiToolpathManagementDialog::kMinimumHeight);
 }
+
+// The floating window showed "Vaciado com...": its names' column was fitted
+// when it opened, not to a toolpath added or renamed later.
+TEST_F(ListFixture, TheManagementDialogShowsANameAddedOrRenamedLaterWhole)
+{
+    uiToolpathManagementDialog dialog(document.ToolpathManager(), Qt::lightGray);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.show();
+    auto* list = dialog.findChild<CToolListCtrlEx*>();
+    ASSERT_NE(list, nullptr);
+    const auto whole = [list](const QString& name) {
+        return list->columnWidth(0) > list->fontMetrics().horizontalAdvance(name);
+    };
+    const QString added = QStringLiteral("Vaciado compensado con fresa plana de 6 mm");
+    ASSERT_FALSE(whole(added)) << "the name must be wider than the list";
+    AddToolpath(added);
+    EXPECT_TRUE(whole(added));
+    const QString renamed = added + QStringLiteral(" y su acabado con la fresa de bola");
+    SetWindowText(dialog.Controls().Find(uiToolpathManagementDialog::kName), renamed);
+    dialog.OnApplyName();
+    ASSERT_EQ(document.ToolpathManager().GetCurrentToolpath()->GetName(), renamed);
+    EXPECT_TRUE(whole(renamed));
+}

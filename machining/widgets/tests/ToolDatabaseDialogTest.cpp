@@ -22,6 +22,7 @@
 #include "util/StringFormat.h"
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
 
 #include <QComboBox>
@@ -284,6 +285,23 @@ TEST_F(ToolDialogFixture, EachToolShowsTheIconOfItsKind)
             << "kind " << kind;
     }
     EXPECT_EQ(kinds.size(), 9u);
+}
+
+// The shipped tools' names were cut in the list ("Grabador 30 grados punta
+// 0", "Fresa de forma cuarto de ca"): the list is wide enough to show each
+// whole without scrolling, and the tool's data stay inside the dialog.
+TEST_F(ToolDialogFixture, TheShippedToolsNamesShowWhole)
+{
+    ASSERT_TRUE(SaveToolDatabase(DatabasePath(), MakeShippedTools()));
+    auto dialog = Open({0, 1, 2, 3, 4, 5, 6, 8, 9});
+    dialog->show();
+    CListCtrlEx* list = dialog->List();
+    ASSERT_GT(list->GetItemCount(), 0);
+    EXPECT_LE(list->columnWidth(0), list->viewport()->width());
+    for (QWidget* child : dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            EXPECT_LE(child->geometry().right(), dialog->width()) << ControlId(child);
+    }
 }
 
 TEST_F(ToolDialogFixture, CancelAfterApplyKeepsTheFile)

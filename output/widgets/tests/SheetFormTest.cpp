@@ -1,4 +1,4 @@
-// The material form, offscreen through QTest: the Part's edge cases (the
+// The material form, offscreen through QTest: its edge cases (the
 // cylinder's forced choices, the turned output, machines without rotary
 // work, units with and without scaling, Cancel of a new project), OK with
 // the project, the live preview, the engraving area through a stand-in
@@ -14,6 +14,7 @@
 #include "device/tests/CupsTestEnvironment.h"
 #include "output/widgets/SheetForm.h"
 #include "output/widgets/SheetFormHost.h"
+#include "resources/StringTable.h"
 #include "tests/support/PrivateCupsServer.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
@@ -465,11 +466,12 @@ TEST_F(AreaFixture, EveryFailedStepIsReportedAndTheFormStaysAsItWas)
         const char* library;  // null: no library in Exec
         const char* failing;
         const char* message;
+        bool noEngraver = false;  // the reason the user can act on follows
     };
     const Case cases[] = {
         {nullptr, nullptr, "No se ha encontrado el controlador de la máquina Tavik-B"},
         {TEST_TAVIK_NO_AREA, nullptr, "No se ha encontrado el punto de entrada para GetUserArea"},
-        {TEST_TAVIK_FULL, "Open", "Error al llamar a Open"},
+        {TEST_TAVIK_FULL, "Open", "Error al llamar a Open", true},
         {TEST_TAVIK_FULL, "GetUserArea", "Error al llamar a GetUserArea"},
         {TEST_TAVIK_FULL, "Close", "Error al llamar a Close"},
     };
@@ -487,6 +489,7 @@ TEST_F(AreaFixture, EveryFailedStepIsReportedAndTheFormStaysAsItWas)
         sink.QueueAnswer(IDOK);
         form->ReadDeviceWorkArea();
         EXPECT_TRUE(LastMessage().startsWith(QString::fromUtf8(c.message))) << LastMessage().toStdString();
+        EXPECT_EQ(LastMessage().endsWith(QStringLiteral("\n\n") + dz::resources::ResourceString(538)), c.noEngraver);
         EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
     }
 }
@@ -513,9 +516,11 @@ TEST_F(AreaFixture, TheRealLibraryFindsTheQueueButNoEngraverBehindIt)
     Open();
     sink.QueueAnswer(IDOK);
     form->ReadDeviceWorkArea();
-    // The queue's device is a network socket, not the engraver's USB port.
-    EXPECT_EQ(LastMessage(), "Error al llamar a Open\nCompruebe que el software de la máquina se ha instalado "
-                             "correctamente");
+    // The queue's device is a network socket, not the engraver's USB port:
+    // the failed call, then what the user can do about it.
+    EXPECT_EQ(LastMessage(), QStringLiteral("Error al llamar a Open\nCompruebe que el software de la máquina se ha "
+                                            "instalado correctamente\n\n")
+                                 + dz::resources::ResourceString(538));
     EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
 }
 

@@ -27,6 +27,7 @@
 #include "text/widgets/uiTextFormHost.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
+#include "util/ProfileSettings.h"
 #include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
 #include "resources/StringTable.h"
@@ -367,9 +368,10 @@ TEST_F(TextFormFixture, UnreadableFontFilesAreToldOnceAndBuildingWithOneLeavesTh
 }
 
 // "Una línea" picked the first font listed (Cirílica) and the form forgot
-// the fonts chosen: the single-line default is Sencilla, and the last font
-// of each kind and the kind last used come back, also in a later run.
-TEST_F(TextFormFixture, SingleLineStartsWithSencillaAndEachKindKeepsItsLastFont)
+// the fonts chosen: the single-line default is Sencilla and each list shows
+// the entry last chosen in it; the form always opens with the installed
+// faces, and Apply keeps both lists' entries for a later run.
+TEST_F(TextFormFixture, SingleLineStartsWithSencillaEachListKeepsItsLastEntryAndTheFormOpensWithFaces)
 {
     txtKorvaneFontList::Instance().ScanFolder(QStringLiteral(DZ_SOURCE_DIR "/data/Fonts"), false);
     Open(false);
@@ -395,13 +397,27 @@ TEST_F(TextFormFixture, SingleLineStartsWithSencillaAndEachKindKeepsItsLastFont)
     EXPECT_EQ(faces->currentText(), face);
     Click(uiTextAutoLayoutForm::kSingleLine);
 
-    // Closed and opened again: the single-line kind with its font.
+    // Closed with the single-line kind and opened again: the installed
+    // faces, with the face chosen; the other list keeps its font.
     form.reset();
     Open(false);
-    EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kSingleLine))->isChecked());
-    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList))->currentText(), QStringLiteral("Cursiva"));
-    Click(uiTextAutoLayoutForm::kTrueType);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kTrueType))->isChecked());
     EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kFaceList))->currentText(), face);
+    Click(uiTextAutoLayoutForm::kSingleLine);
+    EXPECT_EQ(static_cast<QComboBox*>(Control(uiTextAutoLayoutForm::kOwnFontList))->currentText(), QStringLiteral("Cursiva"));
+
+    // Applied in the single-line font: the settings hold the last entry of
+    // each list, and with the new text no longer selected the next form
+    // still opens with the faces.
+    Type(uiTextAutoLayoutForm::kText, QStringLiteral("Abierto"));
+    Click(uiTextAutoLayoutForm::kApply);
+    ASSERT_EQ(Blocks().size(), 1u);
+    EXPECT_EQ(GetProfileIntValue(QStringLiteral("CreateText"), QStringLiteral("FontIndex"), -1), otherFace);
+    EXPECT_EQ(GetProfileIntValue(QStringLiteral("CreateText"), QStringLiteral("KorvaneFontIndex"), -1), cursive);
+    form.reset();
+    document.ClearSelection();
+    Open(false);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(Control(uiTextAutoLayoutForm::kTrueType))->isChecked());
 }
 
 TEST_F(TextFormFixture, TheFaceListShowsOutlineFacesWithTheirPreviews)

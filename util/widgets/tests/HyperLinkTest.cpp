@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 // Opens nothing; records what it was asked and answers as told.
@@ -83,8 +85,32 @@ TEST(utHyperLink, AFailedOpenBeepsAndReportsTheCodeText)
     QTest::mouseClick(&link, Qt::LeftButton);
     EXPECT_FALSE(link.IsVisited());
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("No se ha podido abrir el enlace:\n\nEste equipo no tiene ningún "
-                                                      "programa para abrir este tipo de archivo."));
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("No se ha podido abrir el enlace:\n\nNo hay ningún programa "
+                                                      "asociado\na la extensión de este archivo."));
     EXPECT_EQ(sink.Messages()[0].type, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(utHyperLink::ErrorText(99), QStringLiteral("Error desconocido (99)."));
+}
+
+TEST(utHyperLink, EachFailureCodeHasItsOwnText)
+{
+    // A sharing violation, its text whole with the blank it ends with.
+    utRecordingMessageSink sink;
+    utHyperLink::ReportError(26);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              QStringLiteral("No se ha podido abrir el enlace:\n\nSe ha producido una infracción de uso compartido. "));
+
+    // Every known code reads differently from the others and from an
+    // unknown code, which names the code.
+    std::set<QString> texts;
+    for (int code : {0, 2, 3, 5, 8, 11, 26, 27, 28, 29, 30, 31, 32}) {
+        const QString text = utHyperLink::ErrorText(code);
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Se ha producido un error desconocido"))) << code;
+        EXPECT_TRUE(texts.insert(text).second) << code;
+    }
+    EXPECT_EQ(texts.size(), 13u);
+    for (int code : {1, 4, 33, -1})
+        EXPECT_EQ(utHyperLink::ErrorText(code), QStringLiteral("Se ha producido un error desconocido (%1).").arg(code));
+    EXPECT_EQ(utHyperLink::ErrorText(2), QStringLiteral("No se encuentra el archivo indicado."));
+    EXPECT_EQ(utHyperLink::ErrorText(30), QStringLiteral("La transacción DDE no se ha podido completar\nporque se "
+                                                         "estaban procesando\notras transacciones DDE."));
 }
