@@ -1,5 +1,6 @@
 #include "import/CadDxfScan.h"
 
+#include "import/CadDxfPairs.h"
 #include "import/CadStrings.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 using namespace dz::import;
+using cad_detail::PairName;
 
 namespace {
 
@@ -117,13 +119,6 @@ bool SequencePart(std::string_view name)
     return name == "VERTEX" || name == "ATTRIB" || name == "SEQEND";
 }
 
-std::string UpperTrimmed(std::string_view s)
-{
-    std::string out(Trim(s));
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // The longest start of a text value that fits the library's line, cut
 // where a character starts.
@@ -306,8 +301,8 @@ bool Scanner::EndEntity(qsizetype at)
                                   QString::number(counts_[i] < 0 ? lineNumber_ : countLines_[i]),
                                   QString::number(declared), QString::number(items_[i])));
     }
-    if (entity_ == "BLOCK_RECORD" && UpperTrimmed(recordName_).rfind("*PAPER_SPACE", 0) == 0)
-        paperSpaceOwners_.insert(UpperTrimmed(recordHandle_));
+    if (entity_ == "BLOCK_RECORD" && PairName(recordName_).rfind("*PAPER_SPACE", 0) == 0)
+        paperSpaceOwners_.insert(PairName(recordHandle_));
     if (droppingSequence_) {
         DropEntity(at);
     } else if (paperSpace_ && section_ == "ENTITIES" && !SequencePart(entity_)) {
@@ -375,7 +370,7 @@ void Scanner::TakeFacts(int code, std::string_view value)
         paperSpace_ = paperSpace_ || ParseInteger(value).value_or(0) != 0;
     } else if (code == 330 && !inReactors_ && !ownerSeen_) {
         ownerSeen_ = true;
-        paperSpace_ = paperSpace_ || paperSpaceOwners_.count(UpperTrimmed(value)) > 0;
+        paperSpace_ = paperSpace_ || paperSpaceOwners_.count(PairName(value)) > 0;
     } else if (entity_ == "BLOCK_RECORD" && code == 2) {
         recordName_.assign(value);
     } else if (entity_ == "BLOCK_RECORD" && code == 5) {

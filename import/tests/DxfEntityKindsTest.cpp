@@ -54,35 +54,17 @@ void ExpectBox(const geBox2& box, const geBox2& expected, double tolerance = 1e-
     EXPECT_NEAR(box.maxY, expected.maxY, tolerance);
 }
 
-// Every letter a 0.6 x 1 box on the baseline; the pen moves 0.8 a letter.
-class BoxShaper : public CadTextShaper {
+// Every letter a 0.6 x 1 box on the baseline; the pen moves 0.8 a letter;
+// each line asked for is kept.
+class BoxShaper : public LetterBoxes {
 public:
-    BoxShaper() : previous_(SetCadTextShaper(this)) {}
-    ~BoxShaper() override { SetCadTextShaper(previous_); }
-
     std::optional<CadShapedLine> Shape(const QString& text, const CadTextFont& font) override
     {
         requests.push_back({text, font});
-        CadShapedLine line;
-        for (const QChar c : text) {
-            if (c != u' ') {
-                auto box = std::make_unique<vdContour>(-1, 0.001);
-                box->AddLine2D({line.advance, 0}, {line.advance + 0.6, 0}, 1);
-                box->LineTo(line.advance + 0.6, 1);
-                box->LineTo(line.advance, 1);
-                box->LineTo(line.advance, 0);
-                line.outlines.push_back(std::move(box));
-            }
-            line.advance += 0.8;
-        }
-        line.descent = 0.25;
-        return line;
+        return LetterBoxes::Shape(text, font);
     }
 
     std::vector<std::pair<QString, CadTextFont>> requests;
-
-private:
-    CadTextShaper* previous_;
 };
 
 using Segment = std::pair<gePoint2, gePoint2>;
