@@ -16,7 +16,10 @@
 // hostile ones (escapes, a binary chunk, a looping __gc, endless loops under
 // pcall and in coroutines, library calls that run long, runaway memory,
 // strings and recursion, bad numbers), the error cases, and every shipped
-// script of data/Scripts.
+// script of data/Scripts. Each seed must run within 100 ms of an empty
+// input, so the hostile ones reach their limit quickly: memory in large
+// blocks, recursion through metamethods and protected calls (a plain Lua
+// recursion fills Lua's whole stack first, which the run tests cover).
 
 #include "scripting/ScriptRunScope.h"
 #include "fuzz/FuzzSupport.h"
@@ -249,7 +252,10 @@ end
     {"coroutine-loop",
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
-  while true do coroutine.resume(coroutine.create(function() while true do coroutine.yield() end end)) end
+  local co = coroutine.wrap(function() while true do coroutine.yield() end end)
+  for i = 1, 1000 do co() end
+  coroutine.resume(coroutine.create(function() while true do end end))
+  while true do end
 end
 )lua"},
     {"dangling",
@@ -361,7 +367,7 @@ function Main(source) return 1 end
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
   local t = {}
-  for i = 1, 1e9 do t[i] = {i, tostring(i)} end
+  for i = 1, 1e9 do t[i] = string.rep(tostring(i), 1 << 20) end
 end
 )lua"},
     {"numbers",
@@ -409,8 +415,9 @@ end
 )lua"},
     {"recursion",
      R"lua(-- KORVANE LUA SCRIPT
-local function f(n) return 1 + f(n + 1) end
-function Main(source) return f(1) end
+local deep = setmetatable({}, {__index = function(t, k) return t[k + 1] end})
+local function f(n) return pcall(f, n + 1) end
+function Main(source) f(1) return deep[1] end
 )lua"},
     {"spans",
      R"lua(-- KORVANE LUA SCRIPT
