@@ -52,6 +52,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -820,8 +821,13 @@ TEST(AboutBox, ShowsTheProductLineVersionAndBuildDate)
     EXPECT_EQ(about.Control(CAboutDlg::kProductLine)->text(), "Dravon Zentaro - Unicode");
     EXPECT_TRUE(about.Control(CAboutDlg::kProductLine)->font().bold());
     EXPECT_EQ(about.Control(CAboutDlg::kVersion)->text(), "2.150");
-    // The date the program was built, in Spanish.
-    EXPECT_EQ(about.Control(CAboutDlg::kBuildDate)->text(), CAboutDlg::BuildDateText(__DATE__));
+    // The date the program was built, in Spanish. An incremental build may
+    // have compiled the dialog on another day than this test.
+    const QRegularExpression spanishDate(
+        QStringLiteral("^[1-9][0-9]? de (enero|febrero|marzo|abril|mayo|junio|julio|agosto|septiembre|octubre|"
+                       "noviembre|diciembre) de 20[0-9]{2}$"));
+    EXPECT_TRUE(spanishDate.match(about.Control(CAboutDlg::kBuildDate)->text()).hasMatch())
+        << about.Control(CAboutDlg::kBuildDate)->text().toStdString();
     EXPECT_EQ(CAboutDlg::BuildDateText("Apr  5 2013"), "5 de abril de 2013");
     EXPECT_EQ(CAboutDlg::BuildDateText("Dec 15 2025"), "15 de diciembre de 2025");
     EXPECT_EQ(CAboutDlg::VersionText(QStringLiteral(" (Software OpenGL)")), "2.150 (Software OpenGL)");
