@@ -19,6 +19,8 @@ const kSystemPageHeaderSize = 20;
 const kCompressed = 2;
 const kSectionNameSize = 64;
 const kObjectsSection = 'AcDb:AcDbObjects';
+// Pages decompress to 0x7400 bytes; a map asking for far more is damaged.
+const kLargestPage = 0x100000;
 
 function u32(bytes, at) {
   if (at < 0 || at + 4 > bytes.length)
@@ -197,7 +199,7 @@ function objectsSection(bytes) {
       sectionPages.push({ number: u32(map, at), size: u32(map, at + 4), offset: u64(map, at + 8) });
     if (name !== kObjectsSection)
       continue;
-    if (encrypted === 1)
+    if (encrypted === 1 || pageSize > kLargestPage || size > pageCount * pageSize)
       return null;
     const section = new Uint8Array(size);
     for (const page of sectionPages) {
