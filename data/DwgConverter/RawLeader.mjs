@@ -1,17 +1,21 @@
 // A leader's fields after its vertices, read from the drawing's own bits.
-// The library reads them from the wrong place from 2010 on (it leaves out
-// the end point's projection there, so its box size holds that point and
-// its flags the bits of a coordinate); its vertices, read before the slip,
-// are right and show where in the object the fields start.
+// The library reads them from the wrong place from 2010 on: there the
+// drawing keeps the end point's projection and no longer stores a box
+// size, while the library skips the one and reads the other, so its box
+// size holds that point and its flags the bits of a coordinate. Its
+// vertices, read before the slip, are right and show where in the object
+// the fields start.
 //
 // The object's bits are found by the address and size the library keeps
 // in its object record; the vertex list (the annotation and path kinds,
 // the count, the points) is looked for in them, and must be found exactly
 // once. Then, in the drawing's order: origin, extrusion, x direction,
 // offset to the block's insertion point, the end point's projection (from
-// R14 on), the dimension gap (R13 and R14), box height and width, hookline
-// on the x direction, arrowhead on, arrowhead type, and from R2000 on the
-// hookline switch.
+// R14 on), the dimension gap (R13 and R14), box height and width (before
+// 2010), hookline on the x direction, arrowhead on, and from R2000 on the
+// arrowhead type and two switches. From 2010 on the object's data ends
+// there but for one bit (whether it holds texts): a reading that does not
+// end so is not taken.
 
 import { DwgBits, modularChar, modularShort } from './DwgBits.mjs';
 import { objectBytes, versionOf } from './DwgObjectBytes.mjs';
@@ -23,6 +27,8 @@ const kRecordAddressWord = 1;
 // How far before its address an object's size may stand: its modular
 // short and, from 2010 on, its handle stream's size.
 const kMostBytesBeforeData = 8;
+// The bit that ends an object's data from 2007 on.
+const kTextsFlagBits = 1;
 
 function bitsOf(version) {
   return {
@@ -30,7 +36,7 @@ function bitsOf(version) {
     dimensionGap: version <= 'AC1014',
     handleStreamSize: version >= 'AC1024',
     boxSize: version < 'AC1024',
-    hooklineSwitch: version >= 'AC1015',
+    trailingFields: version >= 'AC1015',
   };
 }
 
@@ -106,11 +112,13 @@ function fieldsAfter(bits, layout) {
   }
   fields.hooklineOnXDirection = bits.b();
   fields.arrowheadOn = bits.b();
-  if (layout.hooklineSwitch) {
-    fields.arrowheadType = bits.bs();
-    fields.hooklineOn = bits.b();
+  if (layout.trailingFields) {
+    bits.bs();
+    bits.b();
     bits.b();
   }
+  if (layout.handleStreamSize && bits.end - bits.at !== kTextsFlagBits)
+    return null;
   return fields;
 }
 
