@@ -163,9 +163,7 @@ struct TwinException {
     // approximated: a spline of a fit tolerance whose control-point curve
     // misses its interior fit points, each by no more than the tolerance;
     // anonymous-insert: an INSERT of an anonymous block; proxy: an
-    // ACAD_PROXY_ENTITY; absent: no entity of that handle; arrow-off: a
-    // LEADER with its arrowhead off, where the converter's has it on, the
-    // same vertices and for its box width the twin's annotation offset.
+    // ACAD_PROXY_ENTITY; absent: no entity of that handle.
     const char* twinCheck;
     const char* ours;
     const char* why;
@@ -185,9 +183,6 @@ const TwinException kTwinExceptions[] = {
     {"example_r14", "640", "proxy", "MULTILEADER", "a twin of an R14 drawing holds the multileader as proxy data"},
     {"example_r14", "75E", "absent", "LIGHT", "a twin of an R14 drawing leaves the light out"},
     {"r14_Leader", "732", "proxy", "MULTILEADER", "a twin of an R14 drawing holds the multileader as proxy data"},
-    {"2010_Leader", "72E", "arrow-off", "LEADER",
-     "from 2007 on the library reads a leader's fields after its vertices from the wrong place (its box size "
-     "holds the annotation's offset), so the arrowhead switch is not known"},
 };
 
 // Checks the exceptions' reasons (arguments: twin, converter output, the
@@ -245,15 +240,6 @@ for handle, check, our_kind in cases:
     elif check == 'anonymous-insert':
         if e.dxftype() != 'INSERT' or not e.dxf.name.startswith('*'):
             failed.append(f'{handle}: the twin holds a {e.dxftype()} {e.dxf.get("name", "")}')
-    elif check == 'arrow-off':
-        # The library's box width is the twin's annotation offset: it read
-        # the fields after the vertices from the wrong place.
-        mine = ours.entitydb.get(handle)
-        if e.dxftype() != 'LEADER' or e.dxf.get('has_arrowhead', 1) != 0 or mine is None \
-                or mine.dxf.get('has_arrowhead', 1) != 1 or len(e.vertices) != len(mine.vertices) \
-                or any((Vec3(a) - Vec3(b)).magnitude > 1e-9 for a, b in zip(e.vertices, mine.vertices)) \
-                or abs(mine.dxf.text_width - e.dxf.leader_offset_annotation_placement.y) > 1e-9:
-            failed.append(f'{handle}: the twin holds a {e.dxftype()}, not the same leader with its arrowhead off')
     elif check == 'proxy':
         if e.dxftype() != 'ACAD_PROXY_ENTITY':
             failed.append(f'{handle}: the twin holds a {e.dxftype()}')
@@ -356,6 +342,58 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             dwgMessages.replace(drawing, dxfTwin);
             EXPECT_EQ(dwgMessages.toStdString(), dxf.messages);
         }
+    }
+}
+
+// Each LEADER of the converter's output against its twin's: the arrowhead
+// switch, the hookline's side, the x direction, the block and annotation
+// offsets, and the box height where the drawing stores one (before 2010)
+// and the twin writes one.
+// The box width is left out: a CAD program measures the annotation again
+// when it writes, so the twins of one leader differ in it.
+const char kLeaderJudge[] = R"(
+import sys, ezdxf
+from ezdxf.math import Vec3
+
+twin, ours = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+fields = (('has_arrowhead', 1), ('hookline_direction', 1), ('horizontal_direction', Vec3(1, 0, 0)),
+          ('leader_offset_block_ref', Vec3()), ('leader_offset_annotation_placement', Vec3()))
+failed, seen = [], 0
+for e in (x for x in twin.entitydb.values() if x.dxftype() == 'LEADER'):
+    seen += 1
+    mine = ours.entitydb.get(e.dxf.handle)
+    if mine is None or mine.dxftype() != 'LEADER':
+        failed.append(f'{e.dxf.handle}: no leader written')
+        continue
+    stored = mine.dxf.hasattr('text_height') and e.dxf.hasattr('text_height')
+    checked = list(fields) + ([('text_height', None)] if stored else [])
+    for name, default in checked:
+        a, b = e.dxf.get(name, default), mine.dxf.get(name, default)
+        if (Vec3(a) - Vec3(b)).magnitude > 1e-9 if isinstance(a, Vec3) else a != b:
+            failed.append(f'{e.dxf.handle} {name}: twin {a}, converter {b}')
+if seen == 0:
+    failed.append('the twin holds no leader')
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
+TEST_F(DwgFixture, EachLeaderCarriesItsTwinsFields)
+{
+    TempFolder folder;
+    for (const char* name : {"r14_Leader", "2000_TS1", "2004_Leader", "2010_Leader"}) {
+        SCOPED_TRACE(name);
+        const QString twin = QString::fromLatin1(name);
+        const CadDwgConversion conversion = ConvertDwg(Data(twin + QStringLiteral(".dwg")),
+                                                       CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+        ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+        const QString converted = folder.file(twin + QStringLiteral("-converted.dxf"));
+        QFile file(converted);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(conversion.output);
+        file.close();
+        const JudgeResult judged =
+            RunPythonJudge(kLeaderJudge, QStringList{Data(twin + QStringLiteral(".dxf")), converted});
+        EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
     }
 }
 

@@ -33,7 +33,8 @@ const kInsunitsFrom = 'AC1015';
 const kHandlesFrom = 'AC1012';
 // From this version the library reads a leader's fields after its vertices
 // from the wrong place: its box height and width hold the annotation's
-// offset, its flags the bits of a coordinate.
+// offset, its flags the bits of a coordinate. They are read from the
+// drawing's bits where its layout is known (RawLeader.mjs).
 const kLeaderFieldsMovedFrom = 'AC1021';
 
 function isModelSpace(name) {
@@ -106,8 +107,10 @@ function numberAnonymousBlocks(blocks) {
 }
 
 export class DrawingWriter {
-  constructor(lib, data, out, writeEntity) {
+  // fileBytes: the DWG file as read, for the fields read from its own bits.
+  constructor(lib, data, out, writeEntity, fileBytes = null) {
     this.lib = lib;
+    this.fileBytes = fileBytes;
     this.data = data;
     this.out = out;
     this.writeEntity = writeEntity;
@@ -126,6 +129,7 @@ export class DrawingWriter {
     this.context = {
       lib: this.lib,
       data: this.data,
+      fileBytes: this.fileBytes,
       legacyText: this.legacyText,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
       oldEntities,

@@ -76,7 +76,7 @@ async function main() {
   const lib = await loadLibrary();
   const data = readDrawing(lib, bytes);
   const out = new DxfOut();
-  new DrawingWriter(lib, data, out, writeEntity).write();
+  new DrawingWriter(lib, data, out, writeEntity, bytes).write();
   try {
     writeFileSync(output, out.toString());
   } catch (error) {

@@ -5,6 +5,7 @@
 
 import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
   from './RawEntities.mjs';
+import { rawLeader } from './RawLeader.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -525,14 +526,19 @@ function hooklineVertex(e, field, vertices, context, styleName) {
            side };
 }
 
-// The arrowhead switch: the raw record's bit, where the library reads it
-// from its place; the database's reading otherwise.
+// The arrowhead switch and the fields after the vertices: the drawing's
+// own bits where they can be read; else the raw record's bit, where the
+// library reads it from its place, and the database's reading otherwise.
+// A box size is written only where the drawing stores one (before 2010;
+// from then on it is the annotation's, which the CAD program measures).
 function leader(out, e, context) {
   const raw = rawEntity(context, e.handle);
   const field = name => (raw ? rawValue(context.lib, raw, name) : undefined);
+  const bits = rawLeader(context, e.handle);
   const styleName = e.styleName || (raw && rawStyleName(context, raw)) || 'STANDARD';
   const rawArrow = field('arrowhead_on');
-  const arrow = context.leaderFlagsRead && Number.isInteger(rawArrow) ? rawArrow !== 0 : e.isArrowheadEnabled;
+  const arrow = bits ? bits.arrowheadOn !== 0
+                     : context.leaderFlagsRead && Number.isInteger(rawArrow) ? rawArrow !== 0 : e.isArrowheadEnabled;
   const vertices = [...(e.vertices ?? [])];
   const hook = hooklineVertex(e, field, vertices, context, styleName);
   if (hook)
@@ -542,17 +548,21 @@ function leader(out, e, context) {
   out.int(71, arrow ? 1 : 0);
   out.int(72, e.isSpline ? 1 : 0);
   out.int(73, e.leaderCreationFlag ?? 3);
-  out.int(74, hook ? (hook.side > 0 ? 1 : 0) : e.isHooklineSameDirection ? 1 : 0);
+  const hooklineSide = bits ? bits.hooklineOnXDirection : e.isHooklineSameDirection ? 1 : 0;
+  out.int(74, hook ? (hook.side > 0 ? 1 : 0) : hooklineSide);
   out.int(75, hook ? 1 : 0);
-  out.real(40, e.textHeight);
-  out.real(41, e.textWidth);
+  if (!bits || Number.isFinite(bits.boxHeight)) {
+    out.real(40, bits ? bits.boxHeight : e.textHeight);
+    out.real(41, bits ? bits.boxWidth : e.textWidth);
+  }
   out.int(76, vertices.length);
   for (const v of vertices)
     out.point(10, v);
   out.point(210, isSet(e.normal) ? e.normal : { x: 0, y: 0, z: 1 });
-  out.point(211, isSet(e.horizontalDirection) ? e.horizontalDirection : { x: 1, y: 0, z: 0 });
-  out.point(212, e.offsetFromBlock ?? {});
-  out.point(213, e.offsetFromAnnotation ?? {});
+  const direction = bits ? bits.xDirection : e.horizontalDirection;
+  out.point(211, isSet(direction) ? direction : { x: 1, y: 0, z: 0 });
+  out.point(212, (bits ? bits.blockOffset : e.offsetFromBlock) ?? {});
+  out.point(213, (bits ? bits.annotationOffset : e.offsetFromAnnotation) ?? {});
 }
 
 function multileader(out, e, context) {

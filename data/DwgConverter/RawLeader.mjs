@@ -1,0 +1,175 @@
+// A leader's fields after its vertices, read from the drawing's own bits.
+// The library reads them from the wrong place from 2010 on: there the
+// drawing keeps the end point's projection and no longer stores a box
+// size, while the library skips the one and reads the other, so its box
+// size holds that point and its flags the bits of a coordinate. Its
+// vertices, read before the slip, are right and show where in the object
+// the fields start.
+//
+// The object's bits are found by the address and size the library keeps
+// in its object record; the vertex list (the annotation and path kinds,
+// the count, the points) is looked for in them, and must be found exactly
+// once. Then, in the drawing's order: origin, extrusion, x direction,
+// offset to the block's insertion point, the end point's projection (from
+// R14 on), the dimension gap (R13 and R14), box height and width (before
+// 2010), hookline on the x direction, arrowhead on, and from R2000 on the
+// arrowhead type and two switches. From 2010 on the object's data ends
+// there but for one bit (whether it holds texts): a reading that does not
+// end so is not taken.
+
+import { DwgBits, modularChar, modularShort } from './DwgBits.mjs';
+import { objectBytes, versionOf } from './DwgObjectBytes.mjs';
+
+// The library's object record begins with the object's size in bytes and
+// its address among the object bytes (32-bit words in WebAssembly).
+const kRecordSizeWord = 0;
+const kRecordAddressWord = 1;
+// How far before its address an object's size may stand: its modular
+// short and, from 2010 on, its handle stream's size.
+const kMostBytesBeforeData = 8;
+// The bit that ends an object's data from 2007 on.
+const kTextsFlagBits = 1;
+
+function bitsOf(version) {
+  return {
+    endProjection: version >= 'AC1014',
+    dimensionGap: version <= 'AC1014',
+    handleStreamSize: version >= 'AC1024',
+    boxSize: version < 'AC1024',
+    trailingFields: version >= 'AC1015',
+  };
+}
+
+// Where the object's data bits lie: from its address, up to its handles
+// from 2010 on (their size follows the object's own), else to its end.
+function objectSpan(bytes, address, size, layout) {
+  for (let start = Math.max(0, address - kMostBytesBeforeData); start <= address; ++start) {
+    const length = modularShort(bytes, start);
+    if (!length || length.value !== size)
+      continue;
+    let dataAt = length.next;
+    let handleBits = 0;
+    if (layout.handleStreamSize) {
+      const handles = modularChar(bytes, dataAt);
+      if (!handles)
+        continue;
+      dataAt = handles.next;
+      handleBits = handles.value;
+    }
+    if (dataAt !== address && start !== address)
+      continue;
+    const from = dataAt;
+    const to = from * 8 + size * 8 - handleBits;
+    if (to > bytes.length * 8 || handleBits > size * 8)
+      continue;
+    return { from: from * 8, to };
+  }
+  return null;
+}
+
+function sameNumber(a, b) {
+  return Object.is(a, b) || a === b;
+}
+
+function samePoint(bits, point) {
+  return sameNumber(bits.bd(), point.x) && sameNumber(bits.bd(), point.y) && sameNumber(bits.bd(), point.z ?? 0);
+}
+
+// The bit just after the vertex list, where it is found once; else -1.
+function afterVertices(bytes, span, known) {
+  let found = -1;
+  for (let at = span.from; at < span.to; ++at) {
+    const bits = new DwgBits(bytes, at, span.to);
+    try {
+      bits.b();
+      if (bits.bs() !== known.annotationType || bits.bs() !== known.pathType || bits.bl() !== known.points.length)
+        continue;
+      if (!known.points.every(point => samePoint(bits, point)))
+        continue;
+    } catch {
+      continue;
+    }
+    if (found >= 0)
+      return -1;
+    found = bits.at;
+  }
+  return found;
+}
+
+function fieldsAfter(bits, layout) {
+  const fields = {
+    origin: bits.point3(),
+    extrusion: bits.point3(),
+    xDirection: bits.point3(),
+    blockOffset: bits.point3(),
+  };
+  fields.annotationOffset = layout.endProjection ? bits.point3() : { x: 0, y: 0, z: 0 };
+  if (layout.dimensionGap)
+    bits.bd();
+  if (layout.boxSize) {
+    fields.boxHeight = bits.bd();
+    fields.boxWidth = bits.bd();
+  }
+  fields.hooklineOnXDirection = bits.b();
+  fields.arrowheadOn = bits.b();
+  if (layout.trailingFields) {
+    bits.bs();
+    bits.b();
+    bits.b();
+  }
+  if (layout.handleStreamSize && bits.end - bits.at !== kTextsFlagBits)
+    return null;
+  return fields;
+}
+
+// The drawing's object bytes, read once for all its leaders.
+function drawingObjects(context) {
+  if (context.objectBytes === undefined)
+    context.objectBytes = context.fileBytes ? objectBytes(context.fileBytes) : null;
+  return context.objectBytes;
+}
+
+// The fields, or null where the drawing's layout is not one read here or
+// the vertices the library gives are not found once in the object's bits.
+// known: { pathType, annotationType, points } as the library read them.
+export function rawLeaderFields(context, object, known) {
+  const bytes = drawingObjects(context);
+  const heap = context.lib.wasmInstance?.HEAPU32;
+  if (!bytes || !heap || !object || !known.points?.length)
+    return null;
+  const layout = bitsOf(versionOf(context.fileBytes));
+  const size = heap[(object >>> 2) + kRecordSizeWord];
+  const address = heap[(object >>> 2) + kRecordAddressWord];
+  const span = objectSpan(bytes, address, size, layout);
+  if (!span)
+    return null;
+  const from = afterVertices(bytes, span, known);
+  if (from < 0)
+    return null;
+  try {
+    return fieldsAfter(new DwgBits(bytes, from, span.to), layout);
+  } catch {
+    return null;
+  }
+}
+
+// The fields of the leader of a handle written as hexadecimal text, or null.
+export function rawLeader(context, handle) {
+  const lib = context.lib;
+  try {
+    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
+    const tio = object ? lib.dwg_object_to_entity_tio(object) : 0;
+    if (!tio)
+      return null;
+    const field = name => {
+      const result = lib.dwg_dynapi_entity_value(tio, name);
+      return result && result.success ? result.data : undefined;
+    };
+    const count = field('num_points') ?? 0;
+    const list = field('points');
+    const points = count > 0 && list ? lib.dwg_ptr_to_point3d_array(list, count) : [];
+    return rawLeaderFields(context, object, { annotationType: field('annot_type'), pathType: field('path_type'), points });
+  } catch {
+    return null;
+  }
+}
