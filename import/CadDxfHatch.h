@@ -83,13 +83,18 @@ struct DxfHatchRecord {
     std::vector<DxfPatternLine> pattern;
 };
 
-DxfHatchRecord ParseHatch(const DxfPairs& pairs);
-
-// Asked as a loop's path grows, with the bytes the next part adds, before
-// they are taken; false stops the path. A hatch of hundreds of thousands of
-// edges is one entity whose work takes seconds: the reader looks at Cancel
-// and charges its memory budget here, inside it.
+// Asked as a hatch's work goes on, with the bytes the next part adds,
+// before they are taken (0: only asked); false stops the work. A hatch of
+// hundreds of thousands of edges is one entity whose reading and paths
+// take seconds: the reader looks at Cancel and charges its memory budget
+// here, inside it.
 using HatchWorkCheck = std::function<bool(std::int64_t bytes)>;
+
+// The check is asked before a boundary path's edges or vertices are taken,
+// for as many as the path declares and its pairs can hold, and once every
+// kHatchEdgesPerCheck edges; once it says no the record stops where it is.
+constexpr int kHatchEdgesPerCheck = 1 << 12;
+DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check = {});
 
 // The loop's closed contour; null when it makes no path or the check
 // stopped it.
