@@ -369,6 +369,42 @@ std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolera
     return path;
 }
 
+std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance)
+{
+    if (loop.polyline)
+        return static_cast<std::int64_t>(loop.vertices.size());
+    // A Bezier span of a circle's arc of angle a strays from it by about
+    // a^6 / 55296 of its radius (the maximum the arc pieces are held to).
+    constexpr double kBezierErrorFactor = 55296.0;
+    constexpr int kMaxPieces = 4096;
+    std::int64_t spans = 0;
+    for (const DxfHatchEdge& e : loop.edges) {
+        switch (e.kind) {
+        case DxfHatchEdgeKind::line:
+            spans += 1;
+            break;
+        case DxfHatchEdgeKind::arc:
+            spans += 2;
+            break;
+        case DxfHatchEdgeKind::ellipse: {
+            const double major = std::hypot(e.b.x, e.b.y);
+            const double reach = major * (1.0 + std::fabs(e.ratio));
+            const double sweep = SweepDegrees(e.startDegrees, e.endDegrees) * kPi / 180.0;
+            double pieces = std::ceil(sweep / (kPi / 2) - 1e-9);
+            if (reach > 0.0 && tolerance > 0.0)
+                pieces = std::max(pieces, std::ceil(sweep / std::pow(kBezierErrorFactor * tolerance / reach, 1.0 / 6.0) - 1e-9));
+            spans += static_cast<std::int64_t>(std::clamp(pieces, 1.0, static_cast<double>(kMaxPieces)));
+            break;
+        }
+        case DxfHatchEdgeKind::spline:
+            spans += static_cast<std::int64_t>(std::max<std::size_t>(
+                1, std::max(e.spline.controlPoints.size(), e.spline.fitPoints.size())));
+            break;
+        }
+    }
+    return spans;
+}
+
 DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check)
 {
     return HatchParser(pairs, check).Parse();

@@ -101,6 +101,11 @@ DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check = {
 DZ_EXPORT std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
                                                    const HatchWorkCheck& check = {});
 
+// About how many spans the loop's path will have, found from its edges
+// without making them (no bridging lines counted): what its path will take
+// can be asked of the budget before any of it is made.
+DZ_EXPORT std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance);
+
 // Whether the pattern fills the loop under the hatch's style.
 bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style);
 
