@@ -42,7 +42,11 @@ DxfLibraryStream::pos_type DxfLibraryStream::seekoff(off_type offset, std::ios_b
     // Only the place is asked for (tellg); the library never moves.
     if (offset != 0 || direction != std::ios_base::cur || (which & std::ios_base::in) == 0)
         return pos_type(off_type(-1));
-    return pos_type(off_type(gptr() - text_.constData()));
+    // At a hidden range the next byte comes from its end.
+    qsizetype at = gptr() - text_.constData();
+    for (std::size_t next = nextHidden_; gptr() == egptr() && next < hidden_.size() && hidden_[next].first <= at; ++next)
+        at = std::max(at, hidden_[next].second);
+    return pos_type(off_type(at));
 }
 
 } // namespace cad_detail

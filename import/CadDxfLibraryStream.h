@@ -7,6 +7,8 @@
 // so that its reports still name their records. The tick is asked before
 // each window; once it says no the library meets the end of the text.
 
+#include "platform/Export.h"
+
 #include <QByteArray>
 
 #include <functional>
@@ -19,7 +21,7 @@ namespace cad_detail {
 // [from, to) in bytes of the text, in order, not overlapping.
 using DxfTextRanges = std::vector<std::pair<qsizetype, qsizetype>>;
 
-class DxfLibraryStream : public std::streambuf {
+class DZ_EXPORT DxfLibraryStream : public std::streambuf {
 public:
     static constexpr qsizetype kWindowBytes = 64 * 1024;
 

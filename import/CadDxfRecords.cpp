@@ -447,7 +447,7 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
             }
         reader.Add(type, pairs, seq);
     };
-    int lines = 0;
+    int pairCount = 0;
     // Where the hidden part of the current hatch began (-1: none yet; -2:
     // it has ended).
     qsizetype hideFrom = -1;
@@ -457,7 +457,7 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
         hideFrom = -2;
     };
     while (nextLine(codeLine) && nextLine(value)) {
-        if (++lines % DxfRecordsWork::kLinesPerTick == 0 && !reader.Ask(0))
+        if (++pairCount % DxfRecordsWork::kPairsPerTick == 0 && !reader.Ask(0))
             return records;
         const int code = static_cast<int>(PairInteger(codeLine, -1));
         if (type == "HATCH") {

@@ -20,7 +20,7 @@
 //   section of any name, and so do we); an entity between BLOCK and ENDBLK
 //   belongs to that block.
 // - Counts in the file bound no loop beyond the pairs that are there.
-// - The reading looks at its tick every kLinesPerTick lines and every
+// - The reading looks at its tick every kPairsPerTick pairs and every
 //   kEdgesPerTick edges of a hatch, and charges its budget with a hatch's
 //   edges and vertices before it takes them (from the counts the record
 //   declares, as far as its pairs go); a tick that says no, or a spent
@@ -28,6 +28,7 @@
 
 #include "import/CadDxfItem.h"
 #include "import/CadDxfLibraryStream.h"
+#include "platform/Export.h"
 #include "import/CadDxfTables.h"
 
 #include <QByteArray>
@@ -94,13 +95,13 @@ struct DxfRecordsWork {
     std::function<bool()> tick;
     // Borrowed; none: no limit.
     utMemoryBudget* budget = nullptr;
-    static constexpr int kLinesPerTick = 1 << 16;
+    static constexpr int kPairsPerTick = 1 << 16;
     static constexpr int kEdgesPerTick = 1 << 12;
 };
 
 // `longValues`: whole values of the lines the scan shortened, by where the
 // shortened value line starts in the text.
-DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues = {},
-                          const DxfRecordsWork& work = {});
+DZ_EXPORT DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues = {},
+                                    const DxfRecordsWork& work = {});
 
 } // namespace cad_detail
