@@ -410,7 +410,7 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     cad_detail::DxfContent content;
     try {
         cad_detail::DxfRecords records =
-            cad_detail::ReadDxfRecords(scan.text, scan.longValues, {options.tick, options.budget});
+            cad_detail::ReadDxfRecords(scan.text, scan.longValues, {options.tick, options.budget, scan.mostRecordPairs});
         charged += records.chargedBytes;
         if (records.stopped != cad_detail::DxfRecords::Stop::none) {
             result.cancelled = records.stopped == cad_detail::DxfRecords::Stop::cancelled;

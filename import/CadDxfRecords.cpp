@@ -1,6 +1,7 @@
 #include "import/CadDxfRecords.h"
 
 #include "import/CadDxfProxyGraphics.h"
+#include "import/CadDxfScan.h"
 #include "util/utMemoryBudget.h"
 
 #include <algorithm>
@@ -435,6 +436,8 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
     };
     std::string type;
     DxfPairs pairs;
+    pairs.reserve(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(work.mostRecordPairs, 0, text.size() / CadDxfScanLimits::kMinPairBytes)));
     int seq = -1;
     std::string_view codeLine, value;
     const auto finish = [&] {

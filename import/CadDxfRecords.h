@@ -95,6 +95,10 @@ struct DxfRecordsWork {
     std::function<bool()> tick;
     // Borrowed; none: no limit.
     utMemoryBudget* budget = nullptr;
+    // The most pairs one record has (the scan's count), so that the
+    // largest record's pairs are not moved as they grow: moving hundreds of
+    // megabytes takes a while with no tick.
+    std::int64_t mostRecordPairs = 0;
     static constexpr int kPairsPerTick = 1 << 16;
     static constexpr int kEdgesPerTick = 1 << 12;
 };

@@ -154,6 +154,9 @@ TEST(HugeHatch, TheRecordsReadingTicksAndChargesTheEdgesBeforeTakingThem)
 {
     constexpr int kEdges = 40000;
     const QByteArray text = HatchDxf(kEdges, true);
+    // The scan finds the largest record's pairs, so that room for them is
+    // taken once.
+    EXPECT_EQ(ScanDxf(text).mostRecordPairs, Hatch(kEdges).count('\n') / 2);
     int ticks = 0;
     DxfRecordsWork work;
     work.tick = [&] { return ++ticks > 0; };
