@@ -6,6 +6,7 @@
 
 #include "import/CadDxfHatchPattern.h"
 #include "import/CadDxfProxyGraphics.h"
+#include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "util/utMemoryBudget.h"
 
@@ -128,6 +129,16 @@ bool Builder::HatchPaths(const DxfItem& item, Paths& out)
 {
     const DxfHatchRecord& hatch = item.hatch;
     const bool patterned = !hatch.solid && !hatch.pattern.empty();
+    // A hatch whose paths could not fit is refused before any is made:
+    // the paths of hundreds of thousands of edges take seconds to find
+    // out otherwise.
+    if (options_.budget != nullptr) {
+        std::int64_t spans = 0;
+        for (const DxfHatchLoop& loop : hatch.loops)
+            spans += HatchLoopSpans(loop, tolerance_);
+        if (!options_.budget->Fits(spans * dz::import::SpanBytes()))
+            return Fail(CadString(CadStrings::kImportTooBig, QString::number(options_.budget->Bytes() >> 20)));
+    }
     // A hatch's paths are charged as they grow and given back when they are
     // made: the entity is charged whole with the others (ChargeEntities).
     std::int64_t charged = 0;

@@ -4,6 +4,7 @@
 #include "import/CadCurves.h"
 #include "import/CadImportMemory.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cad_detail {
@@ -127,7 +128,7 @@ void Close(vdContour& path, double tolerance)
 // its pattern.
 class HatchParser {
 public:
-    explicit HatchParser(const DxfPairs& pairs) : at_(pairs) {}
+    HatchParser(const DxfPairs& pairs, const HatchWorkCheck& check) : pairs_(pairs), at_(pairs), check_(check) {}
 
     DxfHatchRecord Parse()
     {
@@ -175,6 +176,9 @@ private:
         at_.Integer(73, closed);  // a boundary path is closed whatever it says
         if (!at_.Integer(93, count))
             return false;
+        // Two pairs a vertex at the least.
+        if (!Reserve(loop.vertices, count, 2))
+            return false;
         for (long long i = 0; i < count; ++i) {
             CadVertex v;
             gePoint2 p;
@@ -194,7 +198,12 @@ private:
         long long count = 0;
         if (!at_.Integer(93, count))
             return false;
+        // A line edge, the shortest, is five pairs.
+        if (!Reserve(loop.edges, count, 5))
+            return false;
         for (long long i = 0; i < count; ++i) {
+            if ((i + 1) % kHatchEdgesPerCheck == 0 && !Ask(0))
+                return false;
             long long type = 0;
             DxfHatchEdge edge;
             bool ok = at_.Integer(72, type);
@@ -295,7 +304,30 @@ private:
         }
     }
 
+    bool Ask(std::int64_t bytes)
+    {
+        if (stopped_ || (check_ && !check_(bytes)))
+            stopped_ = true;
+        return !stopped_;
+    }
+
+    // Room for the items the path declares, as far as the pairs left can
+    // hold them at `pairsEach`, asked for before it is taken.
+    template <class Item>
+    bool Reserve(std::vector<Item>& items, long long declared, long long pairsEach)
+    {
+        const long long left = static_cast<long long>(pairs_.size()) - static_cast<long long>(at_.Position());
+        const long long count = std::clamp<long long>(declared, 0, std::max<long long>(left, 0) / pairsEach);
+        if (!Ask(count * static_cast<std::int64_t>(sizeof(Item))))
+            return false;
+        items.reserve(static_cast<std::size_t>(count));
+        return true;
+    }
+
+    const DxfPairs& pairs_;
     DxfPairCursor at_;
+    const HatchWorkCheck& check_;
+    bool stopped_ = false;
 };
 } // namespace
 
@@ -337,9 +369,45 @@ std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolera
     return path;
 }
 
-DxfHatchRecord ParseHatch(const DxfPairs& pairs)
+std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance)
 {
-    return HatchParser(pairs).Parse();
+    if (loop.polyline)
+        return static_cast<std::int64_t>(loop.vertices.size());
+    // A Bezier span of a circle's arc of angle a strays from it by about
+    // a^6 / 55296 of its radius (the maximum the arc pieces are held to).
+    constexpr double kBezierErrorFactor = 55296.0;
+    constexpr int kMaxPieces = 4096;
+    std::int64_t spans = 0;
+    for (const DxfHatchEdge& e : loop.edges) {
+        switch (e.kind) {
+        case DxfHatchEdgeKind::line:
+            spans += 1;
+            break;
+        case DxfHatchEdgeKind::arc:
+            spans += 2;
+            break;
+        case DxfHatchEdgeKind::ellipse: {
+            const double major = std::hypot(e.b.x, e.b.y);
+            const double reach = major * (1.0 + std::fabs(e.ratio));
+            const double sweep = SweepDegrees(e.startDegrees, e.endDegrees) * kPi / 180.0;
+            double pieces = std::ceil(sweep / (kPi / 2) - 1e-9);
+            if (reach > 0.0 && tolerance > 0.0)
+                pieces = std::max(pieces, std::ceil(sweep / std::pow(kBezierErrorFactor * tolerance / reach, 1.0 / 6.0) - 1e-9));
+            spans += static_cast<std::int64_t>(std::clamp(pieces, 1.0, static_cast<double>(kMaxPieces)));
+            break;
+        }
+        case DxfHatchEdgeKind::spline:
+            spans += static_cast<std::int64_t>(std::max<std::size_t>(
+                1, std::max(e.spline.controlPoints.size(), e.spline.fitPoints.size())));
+            break;
+        }
+    }
+    return spans;
+}
+
+DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check)
+{
+    return HatchParser(pairs, check).Parse();
 }
 
 bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style)

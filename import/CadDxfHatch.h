@@ -83,18 +83,28 @@ struct DxfHatchRecord {
     std::vector<DxfPatternLine> pattern;
 };
 
-DxfHatchRecord ParseHatch(const DxfPairs& pairs);
-
-// Asked as a loop's path grows, with the bytes the next part adds, before
-// they are taken; false stops the path. A hatch of hundreds of thousands of
-// edges is one entity whose work takes seconds: the reader looks at Cancel
-// and charges its memory budget here, inside it.
+// Asked as a hatch's work goes on, with the bytes the next part adds,
+// before they are taken (0: only asked); false stops the work. A hatch of
+// hundreds of thousands of edges is one entity whose reading and paths
+// take seconds: the reader looks at Cancel and charges its memory budget
+// here, inside it.
 using HatchWorkCheck = std::function<bool(std::int64_t bytes)>;
+
+// The check is asked before a boundary path's edges or vertices are taken,
+// for as many as the path declares and its pairs can hold, and once every
+// kHatchEdgesPerCheck edges; once it says no the record stops where it is.
+constexpr int kHatchEdgesPerCheck = 1 << 12;
+DxfHatchRecord ParseHatch(const DxfPairs& pairs, const HatchWorkCheck& check = {});
 
 // The loop's closed contour; null when it makes no path or the check
 // stopped it.
 DZ_EXPORT std::unique_ptr<vdContour> HatchLoopPath(const DxfHatchLoop& loop, double tolerance,
                                                    const HatchWorkCheck& check = {});
+
+// About how many spans the loop's path will have, found from its edges
+// without making them (no bridging lines counted): what its path will take
+// can be asked of the budget before any of it is made.
+DZ_EXPORT std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance);
 
 // Whether the pattern fills the loop under the hatch's style.
 bool LoopTakesPattern(const DxfHatchLoop& loop, DxfHatchStyle style);

@@ -42,6 +42,7 @@ public:
     int Code() const { return AtEnd() ? -1 : pairs_[at_].code; }
     std::string_view Value() const { return AtEnd() ? std::string_view() : pairs_[at_].value; }
     void Skip() { ++at_; }
+    std::size_t Position() const { return at_; }
     // Moves to the next pair of the code; false (at the end) when none is left.
     bool SeekCode(int code);
 

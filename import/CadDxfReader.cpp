@@ -2,6 +2,7 @@
 
 #include "import/CadDxfBinary.h"
 #include "import/CadDxfItems.h"
+#include "import/CadDxfLibraryStream.h"
 #include "import/CadDxfScan.h"
 #include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
@@ -17,7 +18,7 @@
 #include <cmath>
 #include <new>
 #include <optional>
-#include <sstream>
+#include <istream>
 
 using namespace dz::import;
 
@@ -387,19 +388,48 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     for (const auto& [type, count] : scan.entityTypes)
         entities += count;
     const std::int64_t collected = CollectedBytes(scan.text.size() + scan.longValueBytes, entities);
+    const auto tooBig = [&] {
+        return CadString(CadStrings::kImportTooBig, QString::number(options.budget->Bytes() >> 20));
+    };
     if (options.budget != nullptr && !options.budget->Charge(collected)) {
-        result.reason = CadString(CadStrings::kImportTooBig, QString::number(options.budget->Bytes() >> 20));
+        result.reason = tooBig();
         return result;
     }
+    // What the reading charged is given back however it ends: the drawing
+    // charged its own.
+    std::int64_t charged = collected;
+    struct GiveBack {
+        utMemoryBudget* budget;
+        const std::int64_t& bytes;
+        ~GiveBack()
+        {
+            if (budget != nullptr)
+                budget->Release(bytes);
+        }
+    } giveBack{options.budget, charged};
     cad_detail::DxfContent content;
     try {
-        cad_detail::DxfRecords records = cad_detail::ReadDxfRecords(scan.text, scan.longValues);
+        cad_detail::DxfRecords records =
+            cad_detail::ReadDxfRecords(scan.text, scan.longValues, {options.tick, options.budget, scan.mostRecordPairs});
+        charged += records.chargedBytes;
+        if (records.stopped != cad_detail::DxfRecords::Stop::none) {
+            result.cancelled = records.stopped == cad_detail::DxfRecords::Stop::cancelled;
+            if (!result.cancelled)
+                result.reason = tooBig();
+            return result;
+        }
         content.styles = records.styles;
         content.tables = records.tables;
-        std::istringstream stream(scan.text.toStdString());
+        cad_detail::DxfLibraryStream text(scan.text, records.libraryHidden, options.tick);
+        std::istream stream(&text);
         cad_detail::Collector collector(content, scan.polylines, records, stream, scan.text.size());
         DL_Dxf dxf;
-        if (!dxf.in(stream, &collector)) {
+        const bool read = dxf.in(stream, &collector);
+        if (text.Cancelled()) {
+            result.cancelled = true;
+            return result;
+        }
+        if (!read) {
             result.reason = CadString(CadStrings::kNotADxfFile);
             return result;
         }
@@ -411,8 +441,6 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     auto drawing = std::make_unique<CadDrawing>();
     const bool built =
         cad_detail::BuildDrawing(content, scan.entityTypes, options, *drawing, result.reason, result.cancelled);
-    if (options.budget != nullptr)
-        options.budget->Release(collected);
     if (built) {
         drawing->Skipped().paperSpace += scan.paperSpace;
         result.drawing = std::move(drawing);

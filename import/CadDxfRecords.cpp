@@ -1,6 +1,8 @@
 #include "import/CadDxfRecords.h"
 
 #include "import/CadDxfProxyGraphics.h"
+#include "import/CadDxfScan.h"
+#include "util/utMemoryBudget.h"
 
 #include <algorithm>
 #include <array>
@@ -183,7 +185,24 @@ DxfMeshRecord MeshEdges(const MeshReading& m)
 
 class RecordReader {
 public:
-    explicit RecordReader(DxfRecords& records) : records_(records) {}
+    RecordReader(DxfRecords& records, const DxfRecordsWork& work) : records_(records), work_(work) {}
+
+    // Asks the tick, or the budget for the bytes; false once either said no.
+    bool Ask(std::int64_t bytes)
+    {
+        if (records_.stopped != DxfRecords::Stop::none)
+            return false;
+        if (bytes == 0) {
+            if (work_.tick && !work_.tick())
+                records_.stopped = DxfRecords::Stop::cancelled;
+        } else if (work_.budget != nullptr) {
+            if (work_.budget->Charge(bytes))
+                records_.chargedBytes += bytes;
+            else
+                records_.stopped = DxfRecords::Stop::overBudget;
+        }
+        return records_.stopped == DxfRecords::Stop::none;
+    }
 
     void Add(const std::string& type, const DxfPairs& pairs, int seq);
 
@@ -195,6 +214,7 @@ private:
     bool OwnEntity(const std::string& type, const DxfPairs& pairs, int seq);
 
     DxfRecords& records_;
+    const DxfRecordsWork& work_;
     std::string block_;
     int lastInsert_ = -1;
     std::optional<MeshReading> mesh_;
@@ -373,7 +393,7 @@ void RecordReader::Add(const std::string& type, const DxfPairs& pairs, int seq)
     } else if (type == "MTEXT") {
         records_.texts[seq] = ParseTextRecord(pairs, DxfTextKind::multiline);
     } else if (type == "HATCH") {
-        records_.hatches[seq] = ParseHatch(pairs);
+        records_.hatches[seq] = ParseHatch(pairs, [this](std::int64_t bytes) { return Ask(bytes); });
     } else if (type == "DIMENSION") {
         records_.dimensionBlocks[seq] = FirstText(pairs, 2);
     } else if (type == "INSERT") {
@@ -397,10 +417,11 @@ int DxfRecords::RecordReportedAt(qsizetype position) const
     return static_cast<int>(after - headerEnds.begin()) - 2;
 }
 
-DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues)
+DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues,
+                          const DxfRecordsWork& work)
 {
     DxfRecords records;
-    RecordReader reader(records);
+    RecordReader reader(records, work);
     std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
     std::string_view rest = all;
     if (rest.substr(0, 3) == "\xEF\xBB\xBF")
@@ -415,6 +436,8 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
     };
     std::string type;
     DxfPairs pairs;
+    pairs.reserve(static_cast<std::size_t>(
+        std::clamp<std::int64_t>(work.mostRecordPairs, 0, text.size() / CadDxfScanLimits::kMinPairBytes)));
     int seq = -1;
     std::string_view codeLine, value;
     const auto finish = [&] {
@@ -427,10 +450,30 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
             }
         reader.Add(type, pairs, seq);
     };
+    int pairCount = 0;
+    // Where the hidden part of the current hatch began (-1: none yet; -2:
+    // it has ended).
+    qsizetype hideFrom = -1;
+    const auto offsetOf = [&](std::string_view line) { return static_cast<qsizetype>(line.data() - all.data()); };
+    const auto endHidden = [&](std::string_view line) {
+        records.libraryHidden.emplace_back(hideFrom, offsetOf(line));
+        hideFrom = -2;
+    };
     while (nextLine(codeLine) && nextLine(value)) {
+        if (++pairCount % DxfRecordsWork::kPairsPerTick == 0 && !reader.Ask(0))
+            return records;
         const int code = static_cast<int>(PairInteger(codeLine, -1));
+        if (type == "HATCH") {
+            if (hideFrom >= 0 && (code == 0 || code == 8 || code == 210 || code == 220 || code == 230))
+                endHidden(codeLine);
+            else if (code == 91 && hideFrom == -1)
+                hideFrom = offsetOf(codeLine);
+        }
         if (code == 0) {
+            hideFrom = -1;
             finish();
+            if (records.stopped != DxfRecords::Stop::none)
+                return records;
             // As the library tells records apart: the exact name, only the
             // line end taken off.
             type = PairText(value);
@@ -447,6 +490,8 @@ DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByt
         }
         pairs.push_back({code, value});
     }
+    if (type == "HATCH" && hideFrom >= 0)
+        records.libraryHidden.emplace_back(hideFrom, static_cast<qsizetype>(all.size()));
     finish();
     return records;
 }

@@ -20,17 +20,29 @@
 //   section of any name, and so do we); an entity between BLOCK and ENDBLK
 //   belongs to that block.
 // - Counts in the file bound no loop beyond the pairs that are there.
+// - The reading looks at its tick every kPairsPerTick pairs and every
+//   kEdgesPerTick edges of a hatch, and charges its budget with a hatch's
+//   edges and vertices before it takes them (from the counts the record
+//   declares, as far as its pairs go); a tick that says no, or a spent
+//   budget, stops it with `stopped` set.
 
 #include "import/CadDxfItem.h"
+#include "import/CadDxfLibraryStream.h"
+#include "platform/Export.h"
 #include "import/CadDxfTables.h"
 
 #include <QByteArray>
+
+#include <cstdint>
+#include <functional>
 
 #include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class utMemoryBudget;
 
 namespace cad_detail {
 
@@ -57,6 +69,17 @@ struct DxfRecords {
     std::vector<DxfOwnItem> own;
     // The polylines that are meshes, drawn from our own reading of them.
     std::set<int> meshes;
+    // What the DXF library need not read: a hatch's boundary paths and
+    // pattern (from its loop count on), which our own reading takes whole;
+    // the pairs the library reports an entity with (layer, extrusion) stay.
+    DxfTextRanges libraryHidden;
+    // What the reading charged to its budget; the reader gives it back
+    // once the drawing is built.
+    std::int64_t chargedBytes = 0;
+    // Why the reading stopped before the end: its tick said no, or its
+    // budget was spent.
+    enum class Stop { none, cancelled, overBudget };
+    Stop stopped = Stop::none;
 
     // The record the library reports while its stream stands at the
     // position; -1 before the first.
@@ -67,8 +90,22 @@ struct DxfRecords {
     }
 };
 
+struct DxfRecordsWork {
+    // Called every so often; false cancels.
+    std::function<bool()> tick;
+    // Borrowed; none: no limit.
+    utMemoryBudget* budget = nullptr;
+    // The most pairs one record has (the scan's count), so that the
+    // largest record's pairs are not moved as they grow: moving hundreds of
+    // megabytes takes a while with no tick.
+    std::int64_t mostRecordPairs = 0;
+    static constexpr int kPairsPerTick = 1 << 16;
+    static constexpr int kEdgesPerTick = 1 << 12;
+};
+
 // `longValues`: whole values of the lines the scan shortened, by where the
 // shortened value line starts in the text.
-DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues = {});
+DZ_EXPORT DxfRecords ReadDxfRecords(const QByteArray& text, const std::map<qsizetype, QByteArray>& longValues = {},
+                                    const DxfRecordsWork& work = {});
 
 } // namespace cad_detail

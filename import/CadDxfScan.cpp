@@ -164,6 +164,8 @@ private:
     CadDxfScanResult result_;
     qsizetype position_ = 0;
     long long lineNumber_ = 0;
+    // Pairs of the record being scanned, its "0" pair among them.
+    std::int64_t recordPairs_ = 0;
 
     std::string section_;
     std::string entity_;
@@ -438,7 +440,10 @@ CadDxfScanResult Scanner::Run()
             return result_;
         }
         const bool tooLong = valueStart - pairStart > kLongest + 1 || position_ - valueStart > kLongest + 1;
+        ++recordPairs_;
         if (*code == 0) {
+            result_.mostRecordPairs = std::max(result_.mostRecordPairs, recordPairs_);
+            recordPairs_ = 0;
             const std::string_view name = Trim(value);
             if (!entity_.empty() && !EndEntity(pairStart))
                 return result_;

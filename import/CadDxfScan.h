@@ -34,6 +34,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -60,6 +61,9 @@ struct DZ_EXPORT CadDxfScanResult {
     // starts in `text`; and the bytes they hold together.
     std::map<qsizetype, QByteArray> longValues;
     qsizetype longValueBytes = 0;
+    // The most pairs one record has (its "0" pair and those the scan
+    // leaves out counted): room for any record's pairs is taken at once.
+    std::int64_t mostRecordPairs = 0;
     // Drawing entities left out as paper space (viewports not counted).
     int paperSpace = 0;
     // The user cancelled.

@@ -82,7 +82,7 @@ std::unique_ptr<veContourData> dz::import::ReadCadArc(const CadEntity& entity)
 }
 
 std::unique_ptr<veContourData> dz::import::ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,
-                                                 int* vertexOffset)
+                                                 int* vertexOffset, const veContourData::WorkCheck& goOn)
 {
     const int count = static_cast<int>(entity.paths.size());
     if (pathCount != nullptr)
@@ -95,7 +95,7 @@ std::unique_ptr<veContourData> dz::import::ReadCadEntityPath(const CadEntity& en
     const vdContour* path = entity.paths[static_cast<std::size_t>(pathIndex)].get();
     if (path == nullptr || path->GetSpanCount() < 1)
         return nullptr;
-    auto data = veContourData::CreateFromContour(path);
+    auto data = veContourData::CreateFromContour(path, goOn);
     if (data == nullptr)
         return nullptr;
     if (vertexOffset != nullptr)

@@ -14,7 +14,8 @@
 //   spans). `pathCount` receives how many paths there are. For a path
 //   after the first, `vertexOffset` must be given: it says where this
 //   path's points begin and is moved past them, so that the paths can be
-//   read one after another.
+//   read one after another. `goOn` is asked as the record is made
+//   (veContourData::WorkCheck); when it says no the answer is null.
 
 #include "import/CadDrawing.h"
 #include "import/veContourData.h"
@@ -27,6 +28,7 @@ namespace dz::import {
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadPolyline(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,
-                                                           int* vertexOffset);
+                                                           int* vertexOffset,
+                                                           const veContourData::WorkCheck& goOn = {});
 
 } // namespace dz::import

@@ -16,9 +16,11 @@ constexpr std::int64_t kBlockOverhead = 16;
 constexpr std::int64_t kSpanBytes =
     static_cast<std::int64_t>(sizeof(vdBezierSpan) + 3 * sizeof(void*)) + 2 * kBlockOverhead;
 
-// The file's text is held as bytes, as the scan's checked text, as the
-// library's string and in its stream at once; the values collected from it
-// (doubles of a few characters each, strings) take about as much again.
+// The file's text is held as bytes and as the scan's checked text (the
+// library reads the latter in place); a record's pairs as our own readers
+// take them are some 24 bytes for every few characters of it, up to three
+// times its text; the values collected from it (doubles of a few
+// characters each, strings) take about as much as the text again.
 constexpr std::int64_t kTextCopies = 5;
 
 std::int64_t& BudgetSetting()

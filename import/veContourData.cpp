@@ -158,13 +158,24 @@ void veContourData::Reset()
     WriteInt(VertexOffset(0) + 48, kOpenEnd);
 }
 
-std::unique_ptr<veContourData> veContourData::Create(int n, double startX, double startY, double z)
+std::unique_ptr<veContourData> veContourData::Create(int n, double startX, double startY, double z,
+                                                     const WorkCheck& goOn)
 {
     if (n < 0 || n > kMaxSegments)
         return nullptr;
     const int size = kMadeSize + kVertexSize * n;
     try {
-        std::unique_ptr<veContourData> data(new veContourData(std::vector<char>(size)));
+        // Zeroed a piece at a time: the first touch of hundreds of
+        // megabytes takes the system most of a second.
+        constexpr int kPieceBytes = kSegmentsPerCheck * kVertexSize;
+        std::vector<char> block;
+        block.reserve(static_cast<std::size_t>(size));
+        while (static_cast<int>(block.size()) < size) {
+            if (!block.empty() && goOn && !goOn())
+                return nullptr;
+            block.resize(std::min<std::size_t>(static_cast<std::size_t>(size), block.size() + kPieceBytes));
+        }
+        std::unique_ptr<veContourData> data(new veContourData(std::move(block)));
         data->Reset();
         data->WriteInt(0, size);
         data->WriteInt(24, n);
@@ -619,16 +630,18 @@ void dz::import::SerializeContourData(CArchive& ar, std::unique_ptr<veContourDat
         throw ArchiveException(ArchiveException::Cause::badValue, error.toStdString());
 }
 
-std::unique_ptr<veContourData> veContourData::CreateFromContour(const vdContour* contour)
+std::unique_ptr<veContourData> veContourData::CreateFromContour(const vdContour* contour, const WorkCheck& goOn)
 {
     if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
         return nullptr;
     const gePoint3 start = contour->StartPoint3D();
-    auto data = Create(contour->GetSpanCount(), start.x, start.y, start.z);
+    auto data = Create(contour->GetSpanCount(), start.x, start.y, start.z, goOn);
     if (!data)
         return nullptr;
     int i = 0;
     for (const auto& span : contour->Spans()) {
+        if (goOn && (i + 1) % kSegmentsPerCheck == 0 && !goOn())
+            return nullptr;
         const gePoint3 s = span->Start();
         if (span->Type() == ToTypeWord(vdSpanType::Arc))
             data->SetArc(i, s.x, s.y, static_cast<const vdArcSpan&>(*span).Bulge());
@@ -644,13 +657,15 @@ std::unique_ptr<veContourData> veContourData::CreateFromContour(const vdContour*
     return data;
 }
 
-std::unique_ptr<vdContour> veContourData::ToContour(double tolerance) const
+std::unique_ptr<vdContour> veContourData::ToContour(double tolerance, const WorkCheck& goOn) const
 {
     if (!(tolerance > 0.0))
         return nullptr;
     auto contour = std::make_unique<vdContour>(-1, tolerance);
     const int n = SegmentCount();
     for (int i = 0; i < n; ++i) {
+        if (goOn && (i + 1) % kSegmentsPerCheck == 0 && !goOn())
+            return nullptr;
         const gePoint2 s = VertexPoint(i), e = VertexPoint(i + 1);
         bool ok;
         switch (VertexKind(i)) {

@@ -54,11 +54,18 @@ public:
     // inside it, 2 for its last; the segment index; whether an arc was kept
     // whole. Returns false to stop.
     using PointCallback = std::function<bool(const gePoint2& point, int code, int segment, bool arcKept)>;
+    // Asked every kSegmentsPerCheck segments while a record is made from a
+    // contour or a contour from a record: a path of millions of spans takes
+    // seconds either way. False stops the work, which then gives null.
+    using WorkCheck = std::function<bool()>;
+    static constexpr int kSegmentsPerCheck = 1 << 14;
 
     // A zero-filled record of N segments (216 + 56·N bytes) with the start
     // point, N and z set; the caller fills the segments and the end record.
-    // Null when N is negative or the block cannot be had.
-    static std::unique_ptr<veContourData> Create(int n, double startX, double startY, double z);
+    // Null when N is negative, the block cannot be had or `goOn` said no
+    // while it was zeroed.
+    static std::unique_ptr<veContourData> Create(int n, double startX, double startY, double z,
+                                                 const WorkCheck& goOn = {});
     // The empty record: 160 bytes, N = 0, end record open and unset.
     static std::unique_ptr<veContourData> InitEmpty();
     // Lines through the points; closed when the first and last coincide
@@ -69,7 +76,7 @@ public:
     // One record per span (arcs with their bulge, Bezier spans with their
     // control points, every other kind a line), the end closed when the
     // contour is; null for a null, empty or single point contour.
-    static std::unique_ptr<veContourData> CreateFromContour(const vdContour* contour);
+    static std::unique_ptr<veContourData> CreateFromContour(const vdContour* contour, const WorkCheck& goOn = {});
     // Takes a stored record after checking it against its bytes: null (with
     // the reason in error, when given) for a malformed record.
     static std::unique_ptr<veContourData> FromBytes(const QByteArray& bytes, QString* error = nullptr);
@@ -137,7 +144,7 @@ public:
     void Scale(double factor);
     // A contour (id -1, the given tolerance) of one span per segment; null
     // for a tolerance of 0 or less or a segment of another kind.
-    std::unique_ptr<vdContour> ToContour(double tolerance) const;
+    std::unique_ptr<vdContour> ToContour(double tolerance, const WorkCheck& goOn = {}) const;
     // A record of lines (and arcs kept whole unless flattenArcs is set);
     // null for a tolerance of 0 or less, an empty record, no points or more
     // points than a walk may hand out.

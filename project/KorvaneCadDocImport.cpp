@@ -189,6 +189,21 @@ struct KorvaneCadDoc::CadImport {
     utMemoryBudget* budget = nullptr;
     // Set once the budget is spent: the walk stops and is taken back.
     bool overBudget = false;
+    // Asked inside an entity's work too: one entity of millions of spans
+    // takes seconds to become an object. Set once Cancel is pressed.
+    vdProgress* progress = nullptr;
+    bool cancelled = false;
+
+    bool GoOn()
+    {
+        if (!cancelled && progress != nullptr && !progress->Step())
+            cancelled = true;
+        return !cancelled;
+    }
+    veContourData::WorkCheck Check()
+    {
+        return [this] { return GoOn(); };
+    }
 
     void Charge(std::int64_t bytes)
     {
@@ -300,6 +315,7 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const Dra
     import.select = withUndo;
     import.join = join;
     import.budget = options.budget;
+    import.progress = progress;
     const auto cancel = [&] {
         if (batch)
             TakeBackImport(*this, *batch, group, wasModified);
@@ -349,6 +365,8 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const Dra
                     return cancel();
                 ImportCadEntity(drawing.EntityAt(index), drawing, import);
                 ReleaseEntityPaths(drawing.EntityAt(index), options.budget);
+                if (import.cancelled)
+                    return cancel();
                 if (import.overBudget)
                     return memoryRanOut(BudgetSpent(*options.budget));
             }
@@ -418,11 +436,23 @@ bool KorvaneCadDoc::ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadI
     int count = 0;
     int offset = 0;
     for (int i = 0; i == 0 || i < count; ++i) {
-        std::unique_ptr<veContourData> record = ReadCadEntityPath(entity, i, i == 0 ? &count : nullptr, &offset);
+        std::unique_ptr<veContourData> record =
+            ReadCadEntityPath(entity, i, i == 0 ? &count : nullptr, &offset, import.Check());
+        if (import.cancelled)
+            return false;
+        // Under a budget the entity's paths go once imported: this one can
+        // go as soon as its record holds it, so that a path of millions of
+        // spans is not held three times over while it becomes an object.
+        if (import.budget != nullptr && i < static_cast<int>(entity.paths.size()) && entity.paths[i]) {
+            import.budget->Release(PathBytes(*entity.paths[i]));
+            entity.paths[i].reset();
+        }
         if (!record)
             continue;
         record->SetEntityHandle(entity.id);
         ImportEngineContour(std::move(record), entity.id, false, import);
+        if (import.cancelled)
+            return false;
     }
     return true;
 }
@@ -433,8 +463,13 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     vcCadLayer* layer = layers_.ActiveLayer();
     if (!record || layer == nullptr)
         return false;
-    std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()));
+    std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()), import.Check());
     if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
+        return false;
+    // A contour of millions of spans takes a while for each step below
+    // (its box, the joined box): Cancel is looked at between them.
+    const bool large = contour->GetSpanCount() >= veContourData::kSegmentsPerCheck;
+    if (large && !import.GoOn())
         return false;
     // A record flagged closed whose ends lie within the closing gap is one
     // closed contour, not an open one a hair short of closing.
@@ -466,9 +501,11 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     vcCadContour* raw = object.get();
     if (!layer->AddObject(std::move(object)))
         return false;
-    import.box->Merge(raw->GetBoundingBox());
     if (import.group != nullptr)
         import.group->AddGuid(raw->GetId());
+    import.box->Merge(raw->GetBoundingBox());
+    if (large && !import.GoOn())
+        return false;
     if (import.select)
         selection_.Add(raw);
     import.joinable = raw;

@@ -35,6 +35,7 @@
 #include "tools/MakeDxfFixtures/DxfFixtures.h"
 #include "util/MessageBoxes.h"
 #include "util/utMemoryBudget.h"
+#include "voronoi/vdProgress.h"
 
 #include <QFile>
 #include <QProcess>
@@ -45,6 +46,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cmath>
@@ -479,6 +481,78 @@ TEST_F(ImportFixture, UnderAnAddressSpaceLimitABigDrawingIsTooBigNotOutOfMemory)
         << qPrintable(told);
     EXPECT_FALSE(told.contains(ResourceString(101))) << qPrintable(told);
     EXPECT_EQ(DrawingBytes(), before);
+}
+
+// A progress bar whose Cancel is pressed at a given step; it notes when.
+struct CancelAtStep : vdProgress {
+    using Clock = std::chrono::steady_clock;
+    explicit CancelAtStep(int at) : at(at) {}
+    bool SetProgress(int) override { return Step(); }
+    bool Step() override
+    {
+        ++steps;
+        if (IsCancelled() && !pressed)
+            pressed = Clock::now();
+        return !IsCancelled();
+    }
+    bool IsCancelled() override { return at > 0 && steps >= at; }
+    bool SetStatusText(const QString&, bool) override { return false; }
+    void Close() override {}
+    int at;
+    int steps = 0;
+    std::optional<Clock::time_point> pressed;
+};
+
+// One hatch of many thousand edges is one entity whose path of hundreds
+// of thousands of spans becomes a record and an object in the walk: Cancel
+// pressed at any step of it stops the walk within a second, and takes the
+// import back whole. Under the budget the entity's path is let go as soon
+// as its record holds it, and what the walk charged is the object's.
+TEST_F(ImportFixture, CancelInTheWalkOfAHugeHatchStopsWithinASecond)
+{
+    const QString path = Write("trama.dxf", HatchOfEllipseEdges(20000, 1000.0));
+    const QByteArray before = DrawingBytes();
+    const auto walk = [&](CancelAtStep& progress, utMemoryBudget& budget) {
+        CadDxfReadOptions options;
+        options.budget = &budget;
+        CadDxfReadResult read = ReadDxfFile(path, options);
+        EXPECT_TRUE(read.drawing);
+        if (!read.drawing)
+            return false;
+        EXPECT_EQ(read.drawing->EntityCount(), 1);
+        return document.ImportCadDrawing(*read.drawing, nullptr,
+                                         {.withUndo = true, .join = true, .budget = &budget, .path = path}, nullptr,
+                                         &progress);
+    };
+    int steps = 0;
+    {
+        // Walked whole: the steps it takes, one object of the whole path.
+        CancelAtStep progress(0);
+        utMemoryBudget budget(kImportBudgetBytes);
+        ASSERT_TRUE(walk(progress, budget));
+        steps = progress.steps;
+        const auto made = Contours("0");
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_GT(made[0]->GetContour()->GetSpanCount(), 20000 * 8);
+        EXPECT_GT(steps, made[0]->GetContour()->GetSpanCount() / veContourData::kSegmentsPerCheck);
+        // The object's path, and the entity it came from without its path.
+        const std::int64_t object = PathBytes(*made[0]->GetContour());
+        EXPECT_GE(budget.Charged(), object);
+        EXPECT_LT(budget.Charged(), object + 4096);
+        document.OnEditUndo();
+        EXPECT_EQ(DrawingBytes(), before);
+    }
+    for (int at : {3, steps / 3, steps / 2, steps - 1, steps}) {
+        SCOPED_TRACE(at);
+        CancelAtStep progress(at);
+        utMemoryBudget budget(kImportBudgetBytes);
+        EXPECT_FALSE(walk(progress, budget));
+        const auto end = CancelAtStep::Clock::now();
+        ASSERT_TRUE(progress.pressed);
+        EXPECT_LT(std::chrono::duration<double>(end - *progress.pressed).count(), 1.0);
+        EXPECT_EQ(DrawingBytes(), before);
+        EXPECT_TRUE(document.GetSelection().IsEmpty());
+    }
 }
 
 // Memory that runs out while the drawing is read is the import's failure,
