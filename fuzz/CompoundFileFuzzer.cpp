@@ -123,9 +123,11 @@ std::vector<FuzzSeed> FuzzSeeds()
                      })});
     seeds.push_back({"seed-empty", WriteSeed([](utSSFile&) {})});
     seeds.push_back({"seed-large-stream", WriteSeed([&](utSSFile& file) {
+                         // Seven tools' records: just past the limit (each
+                         // object more makes every input slower).
                          std::vector<const CObject*> many;
-                         for (const auto& tool : tools)
-                             many.push_back(tool.get());
+                         for (std::size_t i = 0; i < 7; ++i)
+                             many.push_back(tools[i].get());
                          WriteObjects(file, QStringLiteral("Contents"), many);
                      })});
     return seeds;

@@ -18,8 +18,10 @@
 // strings and recursion, bad numbers), the error cases, and every shipped
 // script of data/Scripts. Each seed must run within 100 ms of an empty
 // input, so the hostile ones reach their limit quickly: memory in large
-// blocks, recursion through metamethods and protected calls (a plain Lua
-// recursion fills Lua's whole stack first, which the run tests cover).
+// blocks, strings refused in one step past the largest block, recursion
+// through metamethods and protected calls (a plain Lua recursion fills
+// Lua's whole stack first, which the run tests cover), offsets that keep
+// arcs on straight sides only (arcs turn into many sites).
 
 #include "scripting/ScriptRunScope.h"
 #include "fuzz/FuzzSupport.h"
@@ -321,7 +323,10 @@ function Main(source)
   local g = ContourGroup(true)
   g:AddTail(CreateCircle(0, 0, 10, 0.01, 0))
   g:AddHead(CreateCircle(30, 0, 5, 0.01, 0))
-  local o = g:Offset(-1, 0.5, 3, true)
+  local square = Contour(0.01)
+  square:AppendPoint(0, 0) square:LineTo(10, 0) square:LineTo(10, 10) square:LineTo(0, 10) square:LineTo(0, 0)
+  local h = ContourGroup(true) h:AddTail(square)
+  local o = h:Offset(-1, 0.5, 3, true)
   local out = g:Offset(2, 0, 1, false)
   g:Transform(TranslationMatrix2D(Vector2D(1, 1))) g:Reverse() g:SetZHeight(1) g:OffsetInZ(1)
   g:MakeOffsetsSquare(10, true, 1, 0)
@@ -340,9 +345,9 @@ end
     {"long-library-calls",
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
-  local t = {('qwertyuiop'):rep(2000):byte(1, -1)}
+  local t = {('qwertyuiop'):rep(1000):byte(1, -1)}
   pcall(table.concat, t, ',')
-  pcall(table.remove, setmetatable({}, {__len = function() return 2^20 end}), 1)
+  pcall(table.remove, setmetatable({}, {__len = function() return 2^16 end}), 1)
   pcall(load, ('x = 1 '):rep(10000))
   pcall(string.gsub, 'xyz', '', ('%0'):rep(10000))
   pcall(string.format, '%q %s %5.1f', ('\0a\n1'):rep(5000), ('x'):rep(5000), 1)
@@ -440,7 +445,9 @@ end
 function Main(source)
   local a = #string.rep("x", 2^40)
   local ok = pcall(string.rep, "x", 2^31 - 1)
-  local s = "x" while true do s = s .. s end
+  local s = "x" while #s < 2^20 do s = s .. s end
+  pcall(string.rep, s, 16)
+  while true do s = s .. s .. s .. s .. s .. s .. s .. s .. s end
 end
 )lua"},
     {"syntax-error",
