@@ -27,6 +27,8 @@ public:
 
     // The text and the ranges are borrowed and must outlive the stream.
     DxfLibraryStream(const QByteArray& text, const DxfTextRanges& hidden, std::function<bool()> tick);
+    DxfLibraryStream(QByteArray&&, const DxfTextRanges&, std::function<bool()>) = delete;
+    DxfLibraryStream(const QByteArray&, DxfTextRanges&&, std::function<bool()>) = delete;
 
     bool Cancelled() const { return cancelled_; }
 

@@ -221,7 +221,8 @@ TEST(HugeHatch, TheLibrarysTextLeavesOutTheHiddenRangesAndTicksEachWindow)
     EXPECT_FALSE(buffer.Cancelled());
 
     ticks = 0;
-    DxfLibraryStream cancelled(text, {}, [&] { return ++ticks < 2; });
+    const DxfTextRanges none;
+    DxfLibraryStream cancelled(text, none, [&] { return ++ticks < 2; });
     std::istream second(&cancelled);
     read.clear();
     while (std::getline(second, line))
