@@ -503,6 +503,15 @@ struct CancelAtStep : vdProgress {
     std::optional<Clock::time_point> pressed;
 };
 
+// A second in the program as users run it. Under AddressSanitizer the same
+// work (taking back and freeing hundreds of thousands of spans) runs several
+// times slower, and beside the other tests it can pass a second.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kCancelSeconds = 3.0;
+#else
+constexpr double kCancelSeconds = 1.0;
+#endif
+
 // One hatch of many thousand edges is one entity whose path of hundreds
 // of thousands of spans becomes a record and an object in the walk: Cancel
 // pressed at any step of it stops the walk within a second, and takes the
@@ -549,7 +558,7 @@ TEST_F(ImportFixture, CancelInTheWalkOfAHugeHatchStopsWithinASecond)
         EXPECT_FALSE(walk(progress, budget));
         const auto end = CancelAtStep::Clock::now();
         ASSERT_TRUE(progress.pressed);
-        EXPECT_LT(std::chrono::duration<double>(end - *progress.pressed).count(), 1.0);
+        EXPECT_LT(std::chrono::duration<double>(end - *progress.pressed).count(), kCancelSeconds);
         EXPECT_EQ(DrawingBytes(), before);
         EXPECT_TRUE(document.GetSelection().IsEmpty());
     }
