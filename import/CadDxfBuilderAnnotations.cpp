@@ -155,15 +155,7 @@ bool Builder::HatchPaths(const DxfItem& item, Paths& out)
         }
         return true;
     };
-    struct GiveBack {
-        utMemoryBudget* budget;
-        const std::int64_t& bytes;
-        ~GiveBack()
-        {
-            if (budget != nullptr)
-                budget->Release(bytes);
-        }
-    } giveBack{options_.budget, charged};
+    const utBudgetGiveBack giveBack(options_.budget, charged);
     Paths made;
     std::vector<std::vector<gePoint2>> boundary;
     for (const DxfHatchLoop& loop : hatch.loops) {

@@ -398,15 +398,7 @@ CadDxfReadResult dz::import::ReadDxfBytes(const QByteArray& bytes, const CadDxfR
     // What the reading charged is given back however it ends: the drawing
     // charged its own.
     std::int64_t charged = collected;
-    struct GiveBack {
-        utMemoryBudget* budget;
-        const std::int64_t& bytes;
-        ~GiveBack()
-        {
-            if (budget != nullptr)
-                budget->Release(bytes);
-        }
-    } giveBack{options.budget, charged};
+    const utBudgetGiveBack giveBack(options.budget, charged);
     cad_detail::DxfContent content;
     try {
         cad_detail::DxfRecords records =

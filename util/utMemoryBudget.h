@@ -39,6 +39,25 @@ private:
     bool spent_ = false;
 };
 
+// Gives back, when the scope ends however it ends, the running count of
+// bytes a piece of work charged (read at the end, so the work may go on
+// adding to it). A null budget gives back nothing.
+class utBudgetGiveBack {
+public:
+    utBudgetGiveBack(utMemoryBudget* budget, const std::int64_t& charged) : budget_(budget), charged_(charged) {}
+    ~utBudgetGiveBack()
+    {
+        if (budget_ != nullptr)
+            budget_->Release(charged_);
+    }
+    utBudgetGiveBack(const utBudgetGiveBack&) = delete;
+    utBudgetGiveBack& operator=(const utBudgetGiveBack&) = delete;
+
+private:
+    utMemoryBudget* budget_;
+    const std::int64_t& charged_;
+};
+
 namespace dz::util {
 
 // How much more this process may allocate before the system refuses: the
