@@ -33,12 +33,20 @@ export function rawCommonValue(lib, tio, field) {
   }
 }
 
+// The library's object record of a handle written as hexadecimal text, or 0.
+export function rawObject(context, handle) {
+  try {
+    return context.lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`)) || 0;
+  } catch {
+    return 0;
+  }
+}
+
 // The raw entity record (its TIO) of a handle written as hexadecimal text.
 export function rawEntity(context, handle) {
-  const lib = context.lib;
   try {
-    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
-    return object ? lib.dwg_object_to_entity_tio(object) : 0;
+    const object = rawObject(context, handle);
+    return object ? context.lib.dwg_object_to_entity_tio(object) : 0;
   } catch {
     return 0;
   }

@@ -19,6 +19,7 @@
 
 import { DwgBits, modularChar, modularShort } from './DwgBits.mjs';
 import { objectBytes, versionOf } from './DwgObjectBytes.mjs';
+import { rawEntity, rawObject, rawValue } from './RawEntities.mjs';
 
 // The library's object record begins with the object's size in bytes and
 // its address among the object bytes (32-bit words in WebAssembly).
@@ -157,14 +158,11 @@ export function rawLeaderFields(context, object, known) {
 export function rawLeader(context, handle) {
   const lib = context.lib;
   try {
-    const object = lib.dwg_resolve_handle(context.data, BigInt(`0x${handle}`));
-    const tio = object ? lib.dwg_object_to_entity_tio(object) : 0;
-    if (!tio)
+    const object = rawObject(context, handle);
+    const tio = rawEntity(context, handle);
+    if (!object || !tio)
       return null;
-    const field = name => {
-      const result = lib.dwg_dynapi_entity_value(tio, name);
-      return result && result.success ? result.data : undefined;
-    };
+    const field = name => rawValue(lib, tio, name);
     const count = field('num_points') ?? 0;
     const list = field('points');
     const points = count > 0 && list ? lib.dwg_ptr_to_point3d_array(list, count) : [];
