@@ -4,6 +4,9 @@
 // limit of 1.5 at 10^5 and 10^6, and then each side's growth per decade
 // (the time at ten times the segments over the time before): ours is to
 // grow at most 1.15 times as fast as Boost's, which grows as n log n.
+// A growth is the quotient of two single runs, so one run slowed by the
+// machine moves it by as much: every size runs three times, each of ours
+// beside Boost's, and the medians are compared.
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
@@ -150,6 +153,7 @@ constexpr int kSmallest = 10000;
 constexpr int kLargest = 1000000;
 constexpr double kRatioLimit = 1.5;
 constexpr double kGrowthLimit = 1.15;
+constexpr int kRepetitions = 3;
 constexpr std::array<const char*, 2> kInputs{"Segments", "Letters"};
 
 std::string Key(const char* input, int size)
@@ -189,7 +193,8 @@ int main(int argc, char** argv)
     for (const char* input : kInputs)
         for (int size = 10 * kSmallest; size <= kLargest; size *= 10)
             reporter.SetLimit(Key(input, size), kRatioLimit);
-    const int result = RunWithRatios(argc, argv, reporter);
+    std::vector<char*> args = WithAlternatedRepetitions(argc, argv, kRepetitions);
+    const int result = RunWithRatios(static_cast<int>(args.size()), args.data(), reporter);
     PrintGrowth(reporter);
     return result;
 }
