@@ -4,9 +4,9 @@
 // limit of 1.5 at 10^5 and 10^6, and then each side's growth per decade
 // (the time at ten times the segments over the time before): ours is to
 // grow at most 1.15 times as fast as Boost's, which grows as n log n.
-// A growth is the quotient of two single runs, so one run slowed by the
-// machine moves it by as much: every size runs three times, each of ours
-// beside Boost's, and the medians are compared.
+// A growth divides one time by another, so a single run slowed by the
+// machine would move it by as much: every size runs three times, each of
+// ours beside Boost's, and the growths and ratios use the medians.
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
