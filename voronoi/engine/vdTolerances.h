@@ -102,6 +102,11 @@ inline constexpr double kCandidateTolerances[] = {1e-11, 1e-10, 1e-9, 1e-8, 1e-7
 inline constexpr double kZeroCoefficient = 1e-50;
 // A discriminant down to this is a rounding error of a double root.
 inline constexpr double kZeroDiscriminant = 1e-100;
+// Two chords of a circle through three points whose directions differ by
+// less than this sine are parallel: the points lie on one line within the
+// rounding of their unit directions (a few 1e-16), and the circle's radius
+// would exceed 5e12 chord lengths.
+inline constexpr double kParallelChords = 1e-13;
 // A reduced entry this small makes a 2-by-2 solution ill-conditioned.
 inline constexpr double kIllConditioned = 1e-7;
 // Clearance range and edge span slack when a solver accepts a node.

@@ -2,6 +2,7 @@
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
+#include "voronoi/engine/vdLength.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +17,9 @@ struct Row {
     double a, b, c;
 };
 
-Row Bisector(double px, double py, double qx, double qy, double length)
+// The bisector of PQ from its unit direction (ux, uy).
+Row Bisector(double px, double py, double qx, double qy, double ux, double uy)
 {
-    const double ux = (qx - px) / length;
-    const double uy = (qy - py) / length;
     return Row{ux, uy, ux * 0.5 * (px + qx) + uy * 0.5 * (py + qy)};
 }
 
@@ -37,7 +37,9 @@ bool Solve(const Row (&rows)[3], int i, int j, double& x, double& y)
     const double factor = second.a / first.a;
     const double b = second.b - factor * first.b;
     const double c = second.c - factor * first.c;
-    if (std::fabs(b) <= 1e-50)
+    // first.a * b is the cross product of the two unit directions, the
+    // sine of the angle between them.
+    if (std::fabs(first.a * b) <= kParallelChords)
         return false;
     y = c / b;
     x = (first.c - first.b * y) / first.a;
@@ -49,9 +51,9 @@ bool Solve(const Row (&rows)[3], int i, int j, double& x, double& y)
 bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double cx, double cy, double& centreX,
                               double& centreY, double& squaredRadius)
 {
-    const double ab = std::hypot(bx - ax, by - ay);
-    const double bc = std::hypot(cx - bx, cy - by);
-    const double ca = std::hypot(ax - cx, ay - cy);
+    const double ab = Length(bx - ax, by - ay);
+    const double bc = Length(cx - bx, cy - by);
+    const double ca = Length(ax - cx, ay - cy);
     auto shortSide = [&](double px, double py, double qx, double qy, double rx, double ry) {
         centreX = (px + qx) / 4 + rx / 2;
         centreY = (py + qy) / 4 + ry / 2;
@@ -71,7 +73,8 @@ bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double
     const double m12 = std::fabs(u1x * u2x + u1y * u2y);
     const double m23 = std::fabs(u2x * u3x + u2y * u3y);
     const double m31 = std::fabs(u3x * u1x + u3y * u1y);
-    const Row rows[3] = {Bisector(ax, ay, bx, by, ab), Bisector(bx, by, cx, cy, bc), Bisector(cx, cy, ax, ay, ca)};
+    const Row rows[3] = {Bisector(ax, ay, bx, by, u1x, u1y), Bisector(bx, by, cx, cy, u2x, u2y),
+                         Bisector(cx, cy, ax, ay, u3x, u3y)};
     // AB and CA when AB and BC are the nearest to perpendicular, else AB and
     // BC when BC and CA are, else BC and CA.
     const bool abAndCa = (m12 <= m23) & (m12 <= m31);
@@ -121,7 +124,7 @@ bool NodeOfThreePoints(int i, int j, int k, double& centreX, double& centreY, do
     if (a == b || a == c) {
         centreX = 0.5 * (pc.x + pb.x);
         centreY = 0.5 * (pc.y + pb.y);
-        const double half = 0.5 * std::hypot(pb.x - pc.x, pb.y - pc.y);
+        const double half = 0.5 * Length(pb.x - pc.x, pb.y - pc.y);
         squaredRadius = half * half;
         return true;
     }

@@ -122,10 +122,10 @@ TEST(GlyphDiagramFingerprint, DiagramsOfLetterOutlinesKeepEveryRecord)
         const char* fingerprint;
     };
     const Case cases[] = {
-        {"sans", LetterFont::Sans, Outlines::Closed, "10deecf3d6f493a6"},
-        {"serif", LetterFont::Serif, Outlines::Closed, "a967f1f51aaaa8b2"},
-        {"bold", LetterFont::Bold, Outlines::Closed, "1d7954afc3bc9704"},
-        {"sans, open outlines", LetterFont::Sans, Outlines::Open, "58bc457cb9ccb80d"},
+        {"sans", LetterFont::Sans, Outlines::Closed, "0f9b29514a867973"},
+        {"serif", LetterFont::Serif, Outlines::Closed, "b4d369c896da5167"},
+        {"bold", LetterFont::Bold, Outlines::Closed, "56fee11cad64d944"},
+        {"sans, open outlines", LetterFont::Sans, Outlines::Open, "77af360bac287502"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

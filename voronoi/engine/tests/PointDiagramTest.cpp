@@ -201,4 +201,50 @@ TEST(PointDiagram, AHundredThousandRandomPointsStayValid)
     EXPECT_EQ(check.faces, 100004 + 1);
 }
 
+// Three points on one slanted line, the middle one placed by rounded
+// arithmetic: the bisectors of their chords are parallel only within
+// rounding, and their "meeting point" lies anywhere far off. In every
+// order the circle counts as undefined and the stand-in centre lies among
+// the points, while a triangle thin but real still has its circle.
+TEST(CircleThroughThreePoints, PointsOnOneLineWithinRoundingHaveNoCircle)
+{
+    struct Line {
+        double ax, ay, cx, cy;
+    };
+    const Line lines[] = {{0.1, 0.2, 0.7, 0.9}, {0.31, 0.77, 0.93, 0.11}, {0.0, 0.0, 0.3, 1.0}, {0.05, 0.6, 0.95, 0.61}};
+    const double shares[] = {0.25, 1.0 / 3.0, 0.5, 0.7, 0.9};
+    for (const Line& line : lines)
+        for (double t : shares) {
+            const double bx = line.ax + t * (line.cx - line.ax);
+            const double by = line.ay + t * (line.cy - line.ay);
+            const double x[3] = {line.ax, bx, line.cx};
+            const double y[3] = {line.ay, by, line.cy};
+            const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+            for (const auto& o : orders) {
+                SCOPED_TRACE(testing::Message() << "line from (" << line.ax << ", " << line.ay << "), share " << t
+                                                << ", order " << o[0] << o[1] << o[2]);
+                double centreX = 0.0, centreY = 0.0, r2 = 0.0;
+                EXPECT_FALSE(CircleThroughThreePoints(x[o[0]], y[o[0]], x[o[1]], y[o[1]], x[o[2]], y[o[2]], centreX,
+                                                      centreY, r2));
+                EXPECT_LE(std::fabs(centreX), 1.0);
+                EXPECT_LE(std::fabs(centreY), 1.0);
+            }
+        }
+
+    // The middle point 2e-9 off the line (the chords' directions differ by
+    // a sine of 1e-8): a circle of radius 1e7, found in every order.
+    const double h = 0.400000002 - 0.4;
+    const double x[3] = {0.1, 0.3, 0.5};
+    const double y[3] = {0.4, 0.4 + h, 0.4};
+    const double centreY = 0.4 + (h * h - 0.04) / (2 * h);
+    for (const int first : {0, 1, 2}) {
+        const int second = (first + 1) % 3, third = (first + 2) % 3;
+        double cx = 0.0, cy = 0.0, r2 = 0.0;
+        ASSERT_TRUE(CircleThroughThreePoints(x[first], y[first], x[second], y[second], x[third], y[third], cx, cy, r2));
+        EXPECT_NEAR(cx, 0.3, 1e-9);
+        EXPECT_NEAR(cy, centreY, 1e-6 * std::fabs(centreY));
+        EXPECT_NEAR(std::sqrt(r2), std::fabs(centreY - 0.4), 1e-6 * std::fabs(centreY));
+    }
+}
+
 } // namespace
