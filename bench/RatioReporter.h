@@ -2,8 +2,9 @@
 
 // A console reporter that, after the usual output, prints a table of our
 // times against the matching times of a comparison library and the ratio
-// (ours / theirs). With --benchmark_repetitions only the medians are paired:
-// the other aggregates (mean, deviation, variation) are no times to divide.
+// (ours / theirs). With --benchmark_repetitions only the medians are paired
+// (or the aggregate PairAggregate names): the other aggregates (mean,
+// deviation, variation) are no times to divide.
 // A key may carry the largest ratio it is meant to reach (the table then
 // says whether it does), and a comparison that cannot run here may be given
 // as a figure measured elsewhere.
@@ -36,18 +37,20 @@ public:
     {
     }
 
+    // The aggregate of repeated runs that is paired instead of the median.
+    void PairAggregate(std::string name) { aggregate_ = std::move(name); }
     // The largest ratio the key is meant to reach.
     void SetLimit(const std::string& key, double maxRatio) { limits_[key] = maxRatio; }
     // Their time for the key, measured outside this program (milliseconds).
     void SetFixedTheirs(const std::string& key, double milliseconds) { fixedTheirs_[key] = milliseconds; }
-    // Our median time of the key so far (milliseconds); 0 when none ran.
+    // Our paired time of the key so far (milliseconds); 0 when none ran.
     double OursTime(const std::string& key) const
     {
         const auto found = ours_.find(key);
         return found == ours_.end() ? 0.0 : found->second;
     }
 
-    // Their median time of the key so far (milliseconds); 0 when none ran.
+    // Their paired time of the key so far (milliseconds); 0 when none ran.
     double TheirsTime(const std::string& key) const
     {
         const auto found = theirs_.find(key);
@@ -58,7 +61,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != aggregate_)
                 continue;
             const std::optional<Side> side = classify_(run.run_name.str());
             if (!side)
@@ -109,6 +112,7 @@ private:
     std::string oursHeading_;
     std::string theirsHeading_;
     Classify classify_;
+    std::string aggregate_ = "median";
     std::vector<std::string> keys_; // in the order the runs came
     std::map<std::string, double> ours_;
     std::map<std::string, double> theirs_;

@@ -4,9 +4,13 @@
 // limit of 1.5 at 10^5 and 10^6, and then each side's growth per decade
 // (the time at ten times the segments over the time before): ours is to
 // grow at most 1.15 times as fast as Boost's, which grows as n log n.
-// A growth divides one time by another, so a single run slowed by the
-// machine would move it by as much: every size runs three times, each of
-// ours beside Boost's, and the growths and ratios use the medians.
+// A growth divides one time by another, so a run slowed by the machine
+// would move it by as much: every size runs three times, each of ours
+// beside Boost's, and the growths and ratios use each side's fastest run.
+// The machine only ever slows a run (another process, memory taken back
+// and faulted in again; two of three runs of one size were seen 15-40%
+// slower than the third), so the fastest is the one it disturbed least,
+// where a median still moves when two runs are slowed.
 
 #include "tests/support/LetterOutlines.h"
 #include "util/CRunTimeRandom.h"
@@ -20,6 +24,7 @@
 #include <boost/polygon/segment_data.hpp>
 #include <boost/polygon/voronoi.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -180,16 +185,28 @@ void PrintGrowth(const RatioReporter& reporter)
 
 } // namespace
 
-BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
-BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond);
+double Fastest(const std::vector<double>& times)
+{
+    return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
+}
+
+constexpr const char* kPairedAggregate = "fastest";
+
+BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(kPairedAggregate, Fastest);
+BENCHMARK(BoostSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(kPairedAggregate, Fastest);
+BENCHMARK(EngineLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(kPairedAggregate, Fastest);
+BENCHMARK(BoostLetters)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics(kPairedAggregate, Fastest);
 
 int main(int argc, char** argv)
 {
     // The key is the input and the size, e.g. "Letters/10000".
     RatioReporter reporter("input/size", "engine (ms)", "Boost (ms)",
                            [](const std::string& name) { return SplitByPrefix(name, "Engine", "Boost"); });
+    reporter.PairAggregate(kPairedAggregate);
     for (const char* input : kInputs)
         for (int size = 10 * kSmallest; size <= kLargest; size *= 10)
             reporter.SetLimit(Key(input, size), kRatioLimit);
