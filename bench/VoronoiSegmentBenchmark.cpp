@@ -183,14 +183,15 @@ void PrintGrowth(const RatioReporter& reporter)
         }
 }
 
-} // namespace
-
+// The aggregate the tables pair: each side's fastest run of a size.
 double Fastest(const std::vector<double>& times)
 {
     return times.empty() ? 0.0 : *std::min_element(times.begin(), times.end());
 }
 
 constexpr const char* kPairedAggregate = "fastest";
+
+} // namespace
 
 BENCHMARK(EngineSegments)->RangeMultiplier(10)->Range(kSmallest, kLargest)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics(kPairedAggregate, Fastest);
