@@ -19,7 +19,7 @@
 
 import { DwgBits, modularChar, modularShort } from './DwgBits.mjs';
 import { objectBytes, versionOf } from './DwgObjectBytes.mjs';
-import { rawEntity, rawObject, rawValue } from './RawEntities.mjs';
+import { rawObject, rawValue } from './RawEntities.mjs';
 
 // The library's object record begins with the object's size in bytes and
 // its address among the object bytes (32-bit words in WebAssembly).
@@ -159,8 +159,8 @@ export function rawLeader(context, handle) {
   const lib = context.lib;
   try {
     const object = rawObject(context, handle);
-    const tio = rawEntity(context, handle);
-    if (!object || !tio)
+    const tio = object ? lib.dwg_object_to_entity_tio(object) : 0;
+    if (!tio)
       return null;
     const field = name => rawValue(lib, tio, name);
     const count = field('num_points') ?? 0;

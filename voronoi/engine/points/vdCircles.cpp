@@ -2,7 +2,6 @@
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
-#include "voronoi/engine/vdLength.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,15 @@
 namespace vd::engine {
 
 namespace {
+
+// Sites lie in or near the unit square, where a squared length neither
+// overflows nor, at the lengths the engine tells apart from zero,
+// underflows: the plain square root is as exact as hypot's care and
+// several times cheaper, and every new node of a point takes three.
+double Length(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // The perpendicular bisector of PQ as a row u·X = u·(P + Q)/2 with u the
 // unit direction of PQ.
