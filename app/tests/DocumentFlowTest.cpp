@@ -48,6 +48,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -375,30 +376,35 @@ TEST_F(ProgramFixture, WhatAKilledSaveAndAKilledDwgImportLeftIsGoneAfterTheNextS
     environment.saveJournalFolder = journal;
     const QString project = documents.file(QStringLiteral("job.kfx"));
     ASSERT_TRUE(dz::platform::SaveFileBytes(project, "antes"));
-    const auto conversions = [] {
-        return QDir(QDir::tempPath()).entryList({QStringLiteral("dravon-zentaro-dwg-*")}, QDir::Dirs | QDir::Hidden);
-    };
-    const QStringList before = conversions();
+    // Other tests import drawings at the same time, in the same temporary
+    // folder, and their starts clear leftovers too: the killed process
+    // names its own conversion folder once it holds the link.
+    const QString conversionNote = folder.file(QStringLiteral("conversion"));
     RunAndKill([&] {
         dz::platform::SetSaveJournalFolder(journal);
         dz::platform::SaveFile save(project);
         if (save.Open())
             save.Write(QByteArray(8 << 20, 'k'));
         const dz::platform::WorkFolder conversion(QStringLiteral("dravon-zentaro-dwg"));
-        if (conversion.IsValid())
+        if (conversion.IsValid()) {
             QFile::link(project, conversion.Path() + QStringLiteral("/drawing.dwg"));
+            QFile note(conversionNote);
+            if (note.open(QIODevice::WriteOnly))
+                note.write(conversion.Path().toUtf8());
+            note.close();
+        }
         KillThisProcess();
     });
     const auto hidden = QDir::Files | QDir::Hidden;
     ASSERT_EQ(QDir(documents.path()).entryList(hidden).size(), 2) << "the killed save left its temporary";
-    QStringList left = conversions();
-    for (const QString& name : before)
-        left.removeAll(name);
-    ASSERT_EQ(left.size(), 1) << "the killed conversion left its folder";
+    QFile note(conversionNote);
+    ASSERT_TRUE(note.open(QIODevice::ReadOnly));
+    const QString left = QString::fromUtf8(note.readAll());
+    ASSERT_TRUE(left.contains(QStringLiteral("dravon-zentaro-dwg"))) << "the killed conversion made no folder";
 
     Start();
     EXPECT_EQ(QDir(documents.path()).entryList(hidden), QStringList{QStringLiteral("job.kfx")});
-    EXPECT_FALSE(conversions().contains(left.front()));
+    EXPECT_FALSE(QFileInfo::exists(left));
     EXPECT_TRUE(QDir(journal).entryList(QDir::Files | QDir::System | QDir::Hidden).isEmpty());
     QFile kept(project);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
