@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,17 +32,25 @@ struct Keyed {
     int point;
 };
 
-// Input points by x, then y.
-std::vector<Keyed> SortedInputPoints()
+// Input points by x, then y: all of them, or the given ones.
+std::vector<Keyed> SortedInputPoints(const std::vector<int>* only)
 {
     const vdEngineContext& engine = Engine();
     std::vector<Keyed> sorted;
-    const int end = engine.points.Count() - 2;
-    sorted.reserve(static_cast<std::size_t>(std::max(0, end - 2)));
-    for (int i = 2; i < end; ++i) {
+    const auto add = [&](int i) {
         const PointSite& p = engine.points[i];
         if (!p.duplicate)
             sorted.push_back({p.x, p.y, i});
+    };
+    if (only) {
+        sorted.reserve(only->size());
+        for (const int i : *only)
+            add(i);
+    } else {
+        const int end = engine.points.Count() - 2;
+        sorted.reserve(static_cast<std::size_t>(std::max(0, end - 2)));
+        for (int i = 2; i < end; ++i)
+            add(i);
     }
     std::sort(sorted.begin(), sorted.end(),
               [](const Keyed& a, const Keyed& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
@@ -59,22 +68,113 @@ void MarkFine(int point)
     Engine().points[point].fine = 1;
 }
 
+// The sorted points in columns kFineFeature wide. A column is a run of the
+// x-ordered list; its points are kept once more ordered by y, so that the
+// points near one are found without passing all the points of its strip:
+// in a dense drawing, or along a vertical line, a strip that narrow still
+// holds points from top to bottom that are nowhere near.
+class NearColumns {
+public:
+    // Positions in the list: the engine counts its points in an int.
+    using Index = std::uint32_t;
+
+    explicit NearColumns(const std::vector<Keyed>& sorted) : sorted_(sorted)
+    {
+        const std::size_t n = sorted.size();
+        runOf_.resize(n);
+        byY_.resize(n);
+        double column = 0.0;
+        for (std::size_t k = 0; k < n; ++k) {
+            // Division and rounding down keep the x order: a column is one
+            // run of the list.
+            const double c = std::floor(sorted[k].x / kFineFeature);
+            if (k == 0 || c != column) {
+                runs_.push_back({Index(k), Index(k)});
+                column = c;
+            }
+            runs_.back().end = Index(k + 1);
+            runOf_[k] = Index(runs_.size() - 1);
+            byY_[k] = {sorted[k].y, Index(k)};
+        }
+        for (const Run& run : runs_)
+            if (run.end - run.begin > 1)
+                std::sort(byY_.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                          byY_.begin() + static_cast<std::ptrdiff_t>(run.end), [](const ByY& a, const ByY& b) {
+                              return a.y < b.y || (a.y == b.y && a.index < b.index);
+                          });
+    }
+
+    // Collects into `near`, in list order, the j > i of point i's strip
+    // (closer than kFineFeature in x) that lie within twice that in y: every
+    // point of the strip that can be within kFineFeature of it, with room
+    // for the rounding of the distances.
+    void Collect(std::size_t i, std::vector<Index>& near) const
+    {
+        near.clear();
+        const Keyed& p = sorted_[i];
+        const double below = p.y - 2 * kFineFeature;
+        const double above = p.y + 2 * kFineFeature;
+        for (std::size_t r = runOf_[i]; r < runs_.size(); ++r) {
+            const Run& run = runs_[r];
+            if (r != runOf_[i] && !(sorted_[run.begin].x - p.x < kFineFeature))
+                break;
+            const auto first = byY_.begin() + static_cast<std::ptrdiff_t>(run.begin);
+            const auto last = byY_.begin() + static_cast<std::ptrdiff_t>(run.end);
+            for (auto it = std::partition_point(first, last, [&](const ByY& e) { return !(e.y > below); });
+                 it != last && it->y < above; ++it)
+                if (it->index > i && sorted_[it->index].x - p.x < kFineFeature)
+                    near.push_back(it->index);
+        }
+        std::sort(near.begin(), near.end());
+    }
+
+private:
+    struct Run {
+        Index begin;
+        Index end;
+    };
+    struct ByY {
+        double y;
+        Index index;
+    };
+
+    const std::vector<Keyed>& sorted_;
+    std::vector<Run> runs_;
+    std::vector<Index> runOf_;
+    std::vector<ByY> byY_;
+};
+
+// Strips up to this many points long are passed point by point; past it
+// the points near one are looked up in columns.
+constexpr std::size_t kShortStrip = 16;
+
 // One round of merging: every point not yet taken opens a cluster of the
 // points within the tolerance of it; each cluster moves to its centre.
-RoundCounts MergeRound()
+// Looks at all input points, or at `only`; `clustered` gets the points of
+// every cluster of two or more.
+RoundCounts MergeRound(const std::vector<int>* only, std::vector<int>& clustered)
 {
     vdEngineContext& engine = Engine();
-    const std::vector<Keyed> sorted = SortedInputPoints();
+    clustered.clear();
+    const std::vector<Keyed> sorted = SortedInputPoints(only);
     const std::size_t n = sorted.size();
+    std::optional<NearColumns> columns;
     std::vector<char> taken(n, 0);
+    std::vector<NearColumns::Index> near;
     std::vector<std::size_t> members;
     RoundCounts counts;
+    // The end of point i's strip: the first point after it that is
+    // kFineFeature or more to its right.
+    std::size_t stripEnd = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        stripEnd = std::max(stripEnd, i + 1);
+        while (stripEnd < n && sorted[stripEnd].x - sorted[i].x < kFineFeature)
+            ++stripEnd;
         if (taken[i])
             continue;
         members.clear();
         members.push_back(i);
-        for (std::size_t j = i + 1; j < n && sorted[j].x - sorted[i].x < kFineFeature; ++j) {
+        const auto consider = [&](std::size_t j) {
             const double dx = sorted[j].x - sorted[i].x, dy = sorted[j].y - sorted[i].y;
             const double d = dx * dx + dy * dy;
             if (d >= kToleranceSq) {
@@ -83,18 +183,30 @@ RoundCounts MergeRound()
                     MarkFine(sorted[i].point);
                     MarkFine(sorted[j].point);
                 }
-                continue;
+                return;
             }
             if (!taken[j]) {
                 taken[j] = 1;
                 members.push_back(j);
             }
+        };
+        if (stripEnd - i - 1 <= kShortStrip) {
+            for (std::size_t j = i + 1; j < stripEnd; ++j)
+                consider(j);
+        } else {
+            if (!columns)
+                columns.emplace(sorted);
+            columns->Collect(i, near);
+            for (const std::size_t j : near)
+                consider(j);
         }
         if (members.size() < 2)
             continue;
         counts.joined += static_cast<int>(members.size()) - 1;
-        for (const std::size_t m : members)
+        for (const std::size_t m : members) {
             MarkFine(sorted[m].point);
+            clustered.push_back(sorted[m].point);
+        }
         double cx = 0.0, cy = 0.0;
         for (const std::size_t m : members) {
             cx += sorted[m].x;
@@ -112,6 +224,47 @@ RoundCounts MergeRound()
         }
     }
     return counts;
+}
+
+// A round after the first looks only where the last one made clusters:
+// elsewhere every pair of points was measured at the same positions and
+// left apart, so looking there again changes nothing. The points within
+// kFineFeature of a clustered point (twice that, for the rounding) are the
+// ones the next round could join or mark; they are looked at in the same
+// order as among all points, so the round comes out the same. Null when the
+// clusters were too many for the search to pay: the round looks at all.
+constexpr std::size_t kMostClusteredShare = 8;
+
+std::optional<std::vector<int>> PointsNearClustered(const std::vector<int>& clustered)
+{
+    struct Spot {
+        double x;
+        double y;
+    };
+    const vdEngineContext& engine = Engine();
+    const int end = engine.points.Count() - 2;
+    if (clustered.size() * kMostClusteredShare > static_cast<std::size_t>(std::max(0, end - 2)))
+        return std::nullopt;
+    std::vector<Spot> around;
+    around.reserve(clustered.size());
+    for (const int i : clustered)
+        around.push_back({engine.points[i].x, engine.points[i].y});
+    std::sort(around.begin(), around.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
+    constexpr double reach = 2 * kFineFeature;
+    std::vector<int> near;
+    for (int i = 2; i < end; ++i) {
+        const PointSite& p = engine.points[i];
+        if (p.duplicate)
+            continue;
+        auto it = std::partition_point(around.begin(), around.end(),
+                                       [&](const Spot& c) { return !(c.x > p.x - reach); });
+        for (; it != around.end() && it->x < p.x + reach; ++it)
+            if (std::fabs(it->y - p.y) < reach) {
+                near.push_back(i);
+                break;
+            }
+    }
+    return near;
 }
 
 // The input points bucketed by position (compressed rows: the points of
@@ -254,14 +407,17 @@ vdCleaningCounts CleanInput()
     vdCleaningCounts counts;
     if (engine.points.Count() < 6) // the corner slots and at most one point
         return counts;
+    std::vector<int> clustered;
+    std::optional<std::vector<int>> only;
     for (int round = 0; round < kMergeRounds; ++round) {
-        const RoundCounts merged = MergeRound();
+        const RoundCounts merged = MergeRound(only ? &*only : nullptr, clustered);
         if (round == 0) {
             counts.pointsMerged = merged.joined;
             counts.fineFeatures = merged.fine;
         }
         if (merged.moved == 0)
             break;
+        only = PointsNearClustered(clustered);
     }
     counts.segmentsSplit = SplitAtNearPoints(counts.fineFeatures);
     if (counts.pointsMerged > 0 || counts.segmentsSplit > 0)
