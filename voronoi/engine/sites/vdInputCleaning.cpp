@@ -226,47 +226,6 @@ RoundCounts MergeRound(const std::vector<int>* only, std::vector<int>& clustered
     return counts;
 }
 
-// A round after the first looks only where the last one made clusters:
-// elsewhere every pair of points was measured at the same positions and
-// left apart, so looking there again changes nothing. The points within
-// kFineFeature of a clustered point (twice that, for the rounding) are the
-// ones the next round could join or mark; they are looked at in the same
-// order as among all points, so the round comes out the same. Null when the
-// clusters were too many for the search to pay: the round looks at all.
-constexpr std::size_t kMostClusteredShare = 8;
-
-std::optional<std::vector<int>> PointsNearClustered(const std::vector<int>& clustered)
-{
-    struct Spot {
-        double x;
-        double y;
-    };
-    const vdEngineContext& engine = Engine();
-    const int end = engine.points.Count() - 2;
-    if (clustered.size() * kMostClusteredShare > static_cast<std::size_t>(std::max(0, end - 2)))
-        return std::nullopt;
-    std::vector<Spot> around;
-    around.reserve(clustered.size());
-    for (const int i : clustered)
-        around.push_back({engine.points[i].x, engine.points[i].y});
-    std::sort(around.begin(), around.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
-    constexpr double reach = 2 * kFineFeature;
-    std::vector<int> near;
-    for (int i = 2; i < end; ++i) {
-        const PointSite& p = engine.points[i];
-        if (p.duplicate)
-            continue;
-        auto it = std::partition_point(around.begin(), around.end(),
-                                       [&](const Spot& c) { return !(c.x > p.x - reach); });
-        for (; it != around.end() && it->x < p.x + reach; ++it)
-            if (std::fabs(it->y - p.y) < reach) {
-                near.push_back(i);
-                break;
-            }
-    }
-    return near;
-}
-
 // The input points bucketed by position (compressed rows: the points of
 // cell k are items[first[k] .. first[k + 1])).
 class PointBuckets {
@@ -332,6 +291,36 @@ private:
     std::vector<int> first_;
     std::vector<int> items_;
 };
+
+// A round after the first looks only where the last one made clusters:
+// elsewhere every pair of points was measured at the same positions and
+// left apart, so looking there again changes nothing. The points within
+// kFineFeature of a clustered point (twice that, for the rounding) are the
+// ones the next round could join or mark; they are looked at in the same
+// order as among all points, so the round comes out the same. Null when the
+// clusters were too many for the search to pay: the round looks at all.
+constexpr std::size_t kMostClusteredShare = 8;
+
+std::optional<std::vector<int>> PointsNearClustered(const std::vector<int>& clustered)
+{
+    const vdEngineContext& engine = Engine();
+    const int inputPoints = std::max(0, engine.points.Count() - 4);
+    if (clustered.size() * kMostClusteredShare > static_cast<std::size_t>(inputPoints))
+        return std::nullopt;
+    const PointBuckets buckets;
+    constexpr double reach = 2 * kFineFeature;
+    std::vector<int> near;
+    for (const int i : clustered) {
+        const PointSite& c = engine.points[i];
+        buckets.ForEachNear(c.x - reach, c.y - reach, c.x + reach, c.y + reach, [&](int point) {
+            if (!engine.points[point].duplicate)
+                near.push_back(point);
+        });
+    }
+    std::sort(near.begin(), near.end());
+    near.erase(std::unique(near.begin(), near.end()), near.end());
+    return near;
+}
 
 // Splits every segment at the input points that lie within the tolerance
 // of its inside. Returns how many segments were split; `fine` is set when a
