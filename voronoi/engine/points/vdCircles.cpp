@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdCircles.h"
+#include "voronoi/engine/vdLength.h"
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/vdEngine.h"
@@ -9,15 +10,6 @@
 namespace vd::engine {
 
 namespace {
-
-// Sites lie in or near the unit square, where a squared length neither
-// overflows nor, at the lengths the engine tells apart from zero,
-// underflows: the plain square root is as exact as hypot's care and
-// several times cheaper, and every new node of a point takes three.
-double Length(double dx, double dy)
-{
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // The perpendicular bisector of PQ as a row u·X = u·(P + Q)/2 with u the
 // unit direction of PQ.
@@ -54,11 +46,60 @@ bool Solve(const Row (&rows)[3], int i, int j, double& x, double& y)
     return true;
 }
 
+// The circumcentre in closed form, with one division, when the three
+// points are clearly off one line: every pair of chords then meets at a
+// sine well above kParallelChords, and the bisector elimination below
+// could not fail. It is taken relative to the corner opposite the longest
+// side: the two sides from there are the shortest, and a short side is
+// the exact difference of close coordinates, while the long sides from a
+// far corner would cancel in the cross product. False otherwise.
+bool WellShapedCircle(const double (&x)[3], const double (&y)[3], double& centreX, double& centreY,
+                      double& squaredRadius)
+{
+    // side[i] is the squared length of the side opposite corner i.
+    double side[3];
+    for (int i = 0; i < 3; ++i) {
+        const double dx = x[(i + 2) % 3] - x[(i + 1) % 3];
+        const double dy = y[(i + 2) % 3] - y[(i + 1) % 3];
+        side[i] = dx * dx + dy * dy;
+    }
+    if (!(side[0] > kCoincidentSq && side[1] > kCoincidentSq && side[2] > kCoincidentSq))
+        return false;
+    // Which side is longest changes from one circle to the next: chosen as
+    // an index, not by branches the processor would often guess wrong.
+    const bool first = (side[0] >= side[1]) & (side[0] >= side[2]);
+    const bool second = !first & (side[1] >= side[2]);
+    const int o = first ? 0 : (second ? 1 : 2);
+    static constexpr int kNext[3] = {1, 2, 0};
+    const int p = kNext[o];
+    const int q = kNext[p];
+    const double ux = x[p] - x[o], uy = y[p] - y[o];
+    const double vx = x[q] - x[o], vy = y[q] - y[o];
+    const double up = side[q];
+    const double vq = side[p];
+    // The cross product is the same for every pair of sides: the sine
+    // between two is its size over their lengths' product, the smallest
+    // sine that over the two longest.
+    const double cross = ux * vy - uy * vx;
+    constexpr double margin = 4 * kParallelChords * kParallelChords;
+    if (!(cross * cross > margin * side[o] * std::max(up, vq)))
+        return false;
+    const double half = 0.5 / cross;
+    const double dx = (vy * up - uy * vq) * half;
+    const double dy = (ux * vq - vx * up) * half;
+    centreX = x[o] + dx;
+    centreY = y[o] + dy;
+    squaredRadius = dx * dx + dy * dy;
+    return true;
+}
+
 } // namespace
 
 bool CircleThroughThreePoints(double ax, double ay, double bx, double by, double cx, double cy, double& centreX,
                               double& centreY, double& squaredRadius)
 {
+    if (WellShapedCircle({ax, bx, cx}, {ay, by, cy}, centreX, centreY, squaredRadius))
+        return true;
     const double ab = Length(bx - ax, by - ay);
     const double bc = Length(cx - bx, cy - by);
     const double ca = Length(ax - cx, ay - cy);

@@ -1,4 +1,5 @@
 #include "voronoi/engine/points/vdPointDiagram.h"
+#include "voronoi/engine/vdLength.h"
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
@@ -592,7 +593,7 @@ void AddMidpointNodes()
         };
         if (side(edge.startNode) > 0 && side(edge.endNode) < 0) {
             const int node =
-                AddNode(0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), 0.5 * std::hypot(P.x - Q.x, P.y - Q.y));
+                AddNode(0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), 0.5 * Length(P.x - Q.x, P.y - Q.y));
             SplitEdge(e, node, false);
         }
     }

@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdInputCleaning.h"
+#include "voronoi/engine/vdLength.h"
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/diagnostics/vdDiagnostics.h"
@@ -340,7 +341,7 @@ int SplitAtNearPoints(bool& fine)
         const PointSite a = engine.points[segment.start];
         const PointSite b = engine.points[segment.end];
         const double dx = b.x - a.x, dy = b.y - a.y;
-        const double length = std::hypot(dx, dy);
+        const double length = Length(dx, dy);
         if (!(length > kInputTolerance))
             continue;
         cuts.clear();

@@ -1,4 +1,5 @@
 #include "voronoi/engine/sites/vdSitePreparation.h"
+#include "voronoi/engine/vdLength.h"
 #include "voronoi/engine/vdTolerances.h"
 
 #include "voronoi/engine/sites/vdSiteEdits.h"
@@ -102,7 +103,7 @@ void PrepareSegments()
         SegmentSite& segment = engine.segments[i];
         const PointSite& s = engine.points[segment.start];
         const PointSite& e = engine.points[segment.end];
-        const double length = std::hypot(e.x - s.x, e.y - s.y);
+        const double length = Length(e.x - s.x, e.y - s.y);
         if (length <= kCoincident) {
             if (s.x != e.x || s.y != e.y)
                 MergePoints(segment.start, segment.end);
@@ -204,11 +205,11 @@ double ArcBulge(double startX, double startY, double endX, double endY, double c
     if (orientation != 1 && orientation != -1)
         return 0.0;
     const double chordX = endX - startX, chordY = endY - startY;
-    const double chord = std::hypot(chordX, chordY);
+    const double chord = Length(chordX, chordY);
     if (chord <= kCoincident)
         return 0.0;
     const double mx = 0.5 * (startX + endX), my = 0.5 * (startY + endY);
-    const double d = std::hypot(centreX - mx, centreY - my);
+    const double d = Length(centreX - mx, centreY - my);
     const double minor = 2.0 * (radius - d) / chord;
     const double side = Cross(chordX, chordY, centreX - mx, centreY - my);
     // The arc on the far side of the chord from the centre is the minor one.

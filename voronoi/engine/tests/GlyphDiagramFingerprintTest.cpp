@@ -122,10 +122,10 @@ TEST(GlyphDiagramFingerprint, DiagramsOfLetterOutlinesKeepEveryRecord)
         const char* fingerprint;
     };
     const Case cases[] = {
-        {"sans", LetterFont::Sans, Outlines::Closed, "0f9b29514a867973"},
-        {"serif", LetterFont::Serif, Outlines::Closed, "b4d369c896da5167"},
-        {"bold", LetterFont::Bold, Outlines::Closed, "56fee11cad64d944"},
-        {"sans, open outlines", LetterFont::Sans, Outlines::Open, "77af360bac287502"},
+        {"sans", LetterFont::Sans, Outlines::Closed, "59f97cd33c7e8029"},
+        {"serif", LetterFont::Serif, Outlines::Closed, "6716443ba4b943e9"},
+        {"bold", LetterFont::Bold, Outlines::Closed, "d8d75b602a6aa30d"},
+        {"sans, open outlines", LetterFont::Sans, Outlines::Open, "ccec996bbaebf2c4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

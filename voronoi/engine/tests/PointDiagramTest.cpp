@@ -247,4 +247,33 @@ TEST(CircleThroughThreePoints, PointsOnOneLineWithinRoundingHaveNoCircle)
     }
 }
 
+// Two points a hair apart (twin vertices of a drawing) and a third far
+// off: in every order the centre is as far from the far point as from the
+// twins, within rounding. Solved from the far point, the two long chords
+// nearly cancel in their cross product, and the far point came out off
+// the circle by up to 2e-7 of the radius.
+TEST(CircleThroughThreePoints, TwinPointsAndAFarOneGetTheirCircleInEveryOrder)
+{
+    struct Triangle {
+        double x[3], y[3];
+    };
+    const Triangle triangles[] = {
+        {{-1.01, 0.5000327, 0.5000339}, {2.01, 0.50000327, 0.50000339}},
+        {{-1.01, 0.50004110000000002, 0.50004350000000009}, {2.0099999999999998, 0.50000411, 0.50000434999999999}},
+        {{0.1, 0.7300000001, 0.73}, {0.9, 0.2, 0.2000000003}},
+    };
+    const int orders[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const Triangle& t : triangles)
+        for (const auto& o : orders) {
+            SCOPED_TRACE(testing::Message() << "far point (" << t.x[0] << ", " << t.y[0] << "), order " << o[0] << o[1]
+                                            << o[2]);
+            double cx = 0.0, cy = 0.0, r2 = 0.0;
+            ASSERT_TRUE(CircleThroughThreePoints(t.x[o[0]], t.y[o[0]], t.x[o[1]], t.y[o[1]], t.x[o[2]], t.y[o[2]], cx,
+                                                 cy, r2));
+            const double radius = std::sqrt(r2);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(std::hypot(t.x[i] - cx, t.y[i] - cy), radius, 1e-14 * radius) << "point " << i;
+        }
+}
+
 } // namespace
