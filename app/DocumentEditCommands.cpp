@@ -108,8 +108,10 @@ void dz::app::RegisterDocumentEditCommands(CommandRouter& router, KorvaneCadDoc&
     const std::pair<int, CentreAxes> centring[] = {
         {kCentreSelection, CentreAxes::both}, {kCentreOnMaterial, CentreAxes::both},
         {kCentreX, CentreAxes::x}, {kCentreY, CentreAxes::y}};
-    for (const auto& [id, axes] : centring)
+    for (const auto& [id, which] : centring) {
+        const CentreAxes axes = which;
         add(id, [doc, axes](int) { doc->CentreSelectionOnMaterial(axes); }, withMaterial);
+    }
     const std::pair<int, int> aligning[] = {
         {kAlignCentre, KorvaneCadDoc::kAlignCentres}, {kAlignLeft, KorvaneCadDoc::kAlignLeft},
         {kAlignRight, KorvaneCadDoc::kAlignRight}, {kAlignTop, KorvaneCadDoc::kAlignTop},

@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QByteArray> head = OpeningLines(bytes, 4);
     if (head.size() < 4 || head[1] != kDwgStreamFormat)
         FuzzFailure("a stream read without the converter's format line");
-    if (read.drawing->Skipped().others < head[3].mid(7).toInt())
+    const auto& others = read.drawing->Skipped().others;
+    const auto unknown = others.find({});
+    if ((unknown == others.end() ? 0 : unknown->second) < head[3].mid(7).toInt())
         FuzzFailure("the converter's count of entities left out was lost");
     ReadCadEntities(*read.drawing);
     return 0;

@@ -53,6 +53,6 @@ CadDxfReadResult dz::import::ReadDwgConverterOutput(const QByteArray& bytes, con
 
     CadDxfReadResult read = ReadDxfBytes(bytes.mid(at), options);
     if (read.drawing)
-        read.drawing->Skipped().others += others;
+        read.drawing->Skipped().CountOther({}, others);
     return read;
 }

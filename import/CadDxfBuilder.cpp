@@ -217,7 +217,7 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
         else if (threeD.count(name))
             skipped.threeD += count;
         else
-            skipped.others += count;
+            skipped.CountOther(name, count);
     }
 }
 
@@ -355,7 +355,7 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
         if (auto path = SplineToContour(item.spline, tolerance_))
             out.push_back(std::move(path));
         else
-            ++drawing_.Skipped().others;
+            drawing_.Skipped().CountOther(item.type);
         return true;
     case ItemKind::Ellipse:
         if (auto path = EllipseToContour(item.p1, item.major, item.ratio, item.startAngle, item.endAngle,
@@ -466,7 +466,10 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     if (!CountWork())
         return false;
     const auto found = content_.blocks.find(Upper(insert.block));
-    int& missing = insert.kind == ItemKind::Dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others;
+    // An insert of a missing block is named by its kind among the others;
+    // the map keeps a kind that stays at 0, which the message leaves out.
+    int& missing = insert.kind == ItemKind::Dimension ? drawing_.Skipped().dimensions
+                                                       : drawing_.Skipped().others[insert.type];
     if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
         ++missing;
         return true;
@@ -537,7 +540,7 @@ bool Builder::CountedNotDrawn(const DxfItem& item)
     if (item.kind != ItemKind::Counted)
         return false;
     if (!drawing_.Skipped().CountNeverDrawn(item.type))
-        ++drawing_.Skipped().others;
+        drawing_.Skipped().CountOther(item.type);
     return true;
 }
 

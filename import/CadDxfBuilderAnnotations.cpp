@@ -64,7 +64,8 @@ bool Builder::AnnotationPaths(const DxfItem& item, int depth, std::vector<std::s
         drawn = DrawProxyGraphics(*graphics, tolerance_);
     Paths made = std::move(drawn.paths);
     for (const DxfBlockPlacement& placement : drawn.blocks)
-        if (!ExpandBlock(placement.block, placement.transform, depth, false, stack, made, drawing_.Skipped().others))
+        if (!ExpandBlock(placement.block, placement.transform, depth, false, stack, made,
+                         drawing_.Skipped().others[item.type]))
             return false;
     for (const DxfTextPlacement& text : drawn.texts)
         TextRecordPaths(text.record, text.multiline, made);

@@ -8,11 +8,19 @@ using namespace dz::import;
 
 int CadSkipped::Total() const
 {
-    int total = threeD + texts + hatches + dimensions + others + deepInserts + xlines + rays + images + wipeouts +
-                regions + solids + surfaces + lights + proxies + paperSpace;
+    int total = threeD + texts + hatches + dimensions + deepInserts + xlines + rays + images + wipeouts + regions +
+                solids + surfaces + lights + proxies + paperSpace;
+    for (const auto& [type, count] : others)
+        total += count;
     for (const auto& [type, count] : outOfReach)
         total += count;
     return total;
+}
+
+void CadSkipped::CountOther(const std::string& type, int count)
+{
+    if (count > 0)
+        others[type] += count;
 }
 
 bool CadSkipped::CountNeverDrawn(const std::string& type)
@@ -44,11 +52,23 @@ QStringList CadSkipped::Lines() const
         {dimensions, S::kSkippedDimensions}, {xlines, S::kSkippedXlines}, {rays, S::kSkippedRays},
         {images, S::kSkippedImages},    {wipeouts, S::kSkippedWipeouts}, {regions, S::kSkippedRegions},
         {solids, S::kSkippedSolids},    {surfaces, S::kSkippedSurfaces}, {lights, S::kSkippedLights},
-        {proxies, S::kSkippedProxies},  {paperSpace, S::kSkippedPaperSpace}, {others, S::kSkippedOthers},     {deepInserts, S::kSkippedDeepInserts}};
+        {proxies, S::kSkippedProxies},  {paperSpace, S::kSkippedPaperSpace}};
     QStringList out;
     for (const auto& [count, id] : lines)
         if (count > 0)
             out << CadString(id, QString::number(count));
+    // The other kinds are named, so that the user can tell what was left out.
+    QStringList otherKinds;
+    int otherCount = 0;
+    for (const auto& [type, count] : others)
+        if (count > 0) {
+            otherKinds << (type.empty() ? CadString(S::kSkippedUnknownKind) : QString::fromStdString(type));
+            otherCount += count;
+        }
+    if (otherCount > 0)
+        out << CadString(S::kSkippedOthers, otherKinds.join(QStringLiteral(", ")), QString::number(otherCount));
+    if (deepInserts > 0)
+        out << CadString(S::kSkippedDeepInserts, QString::number(deepInserts));
     if (!outOfReach.empty()) {
         QStringList kinds;
         for (const auto& [type, count] : outOfReach)

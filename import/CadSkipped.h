@@ -20,7 +20,11 @@ struct DZ_EXPORT CadSkipped {
     int texts = 0;
     int hatches = 0;
     int dimensions = 0;
-    int others = 0;
+    // Entities of kinds the import does not take, by DXF type name, so that
+    // the message can say what they were: unknown kinds, inserts of missing
+    // blocks, splines that cannot be drawn; an empty name for entities whose
+    // kind is not known at all.
+    std::map<std::string, int> others;
     // Block inserts nested too deep.
     int deepInserts = 0;
     int xlines = 0;
@@ -40,6 +44,7 @@ struct DZ_EXPORT CadSkipped {
     std::map<std::string, int> outOfReach;
 
     int Total() const;
+    void CountOther(const std::string& type, int count = 1);
     // Counts the entity of that DXF type name as one of the kinds that are
     // never drawn; false when the name is of no such kind.
     bool CountNeverDrawn(const std::string& type);

@@ -35,7 +35,11 @@ constexpr int kSkipped3d = 3021;
 constexpr int kSkippedTexts = 3022;
 constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
+// %1: the kinds' type names, %2: how many entities they were.
 constexpr int kSkippedOthers = 3026;
+// The name given among them to the DWG entities that the converter could
+// not give at all, whose kind is not known.
+constexpr int kSkippedUnknownKind = 3029;
 constexpr int kSkippedDeepInserts = 3027;
 constexpr int kSkippedXlines = 3060;
 constexpr int kSkippedRays = 3061;

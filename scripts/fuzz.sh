@@ -7,7 +7,8 @@
 #
 #   -t  seconds per target (default 300)
 #   -j  targets run at the same time (default 2)
-#   -b  build the targets and stop (CI keeps the clang build compiling)
+#   -b  build the targets and the rest of the program, and stop (CI keeps the
+#       whole program compiling with clang, as a user may build it)
 #   TARGET  names as in fuzz/CMakeLists.txt (default: every target)
 #
 # A finding is a crash, a sanitizer report, a leak, an input that runs over
@@ -50,10 +51,13 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDZ_FUZZ=ON -DDZ_SANITIZE=OFF -DDZ_BUILD_TESTS=OFF
-cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_all
 if [ "$build_only" -eq 1 ]; then
+  # Everything the build makes: the fuzz targets, the program, its
+  # libraries and the engraver tools.
+  cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
   exit 0
 fi
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target fuzz_all
 
 targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then

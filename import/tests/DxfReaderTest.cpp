@@ -245,7 +245,7 @@ TEST(DxfReader, KindsWithoutAPathAreLeftOutAndCounted)
                              "0\nIMAGE\n8\n0\n0\nWIPEOUT\n8\n0\n0\nREGION\n8\n0\n"
                              "0\n3DSOLID\n8\n0\n0\nBODY\n8\n0\n0\nEXTRUDEDSURFACE\n8\n0\n0\nLIGHT\n8\n0\n"
                              "0\nACAD_PROXY_ENTITY\n8\n0\n90\n498\n"
-                             "0\nSHAPE\n8\n0\n"
+                             "0\nSHAPE\n8\n0\n0\nOLE2FRAME\n8\n0\n0\nOLE2FRAME\n8\n0\n"
                              "0\nENDSEC\n0\nEOF\n";
     CadDxfReadResult result = ReadDxfBytes(mixed);
     ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
@@ -253,9 +253,13 @@ TEST(DxfReader, KindsWithoutAPathAreLeftOutAndCounted)
     expected.dimensions = 1;  // its block is missing
     expected.threeD = 1;      // the tilted arc
     expected.xlines = 1, expected.rays = 2, expected.images = 1, expected.wipeouts = 1, expected.regions = 1;
-    expected.solids = 2, expected.surfaces = 1, expected.lights = 1, expected.proxies = 1, expected.others = 1;
+    expected.solids = 2, expected.surfaces = 1, expected.lights = 1, expected.proxies = 1;
+    expected.others = {{"OLE2FRAME", 2}, {"SHAPE", 1}};
     EXPECT_EQ(result.drawing->Skipped().Lines(), expected.Lines());
-    EXPECT_EQ(result.drawing->Skipped().Total(), 14);
+    EXPECT_EQ(result.drawing->Skipped().Total(), 16);
+    // The kinds that have no line of their own are named in theirs.
+    EXPECT_TRUE(result.drawing->Skipped().Lines().contains(
+        QStringLiteral("elementos de otros tipos (OLE2FRAME, SHAPE): 3")));
     EXPECT_EQ(result.drawing->EntityCount(), 0);
 }
 

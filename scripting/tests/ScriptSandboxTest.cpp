@@ -115,7 +115,8 @@ TEST(ScriptSandbox, MenuScriptsGetTheStandardLibrariesAndRequireLooksInTheirFold
     const Case cases[] = {
         {"type(io.popen) .. type(os.execute) .. type(os.exit) .. type(debug.getinfo) .. type(package.loadlib)",
          "functionfunctionfunctionfunctionfunction"},
-        {"debug.getinfo(1, 'S').short_src == folder .. '/main.lua'", "true"},
+        // short_src is cut to Lua's 60 characters; source keeps the whole path.
+        {"debug.getinfo(1, 'S').source == '@' .. folder .. '/main.lua'", "true"},
         {"require('near') .. require('shared')", "nearshared"},
         {"select(2, pcall(require, '..outside'))", "module '..outside' not found:"},
         {"select(2, pcall(require, 'socket.nonexistent'))", "module 'socket.nonexistent' not found:"},
