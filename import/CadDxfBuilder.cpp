@@ -411,8 +411,12 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
 void Builder::TextPaths(const DxfItem& item, Paths& out)
 {
     Paths made;
-    TextRecordPaths(item.text, item.kind == ItemKind::MultilineText, made);
-    MirrorIfBelow(item, made);
+    const bool multiline = item.kind == ItemKind::MultilineText;
+    TextRecordPaths(item.text, multiline, made);
+    // A one-line text stands in its own plane; an MTEXT is laid out where
+    // its world position and frame put it.
+    if (!multiline)
+        MirrorIfBelow(item, made);
     for (auto& path : made)
         out.push_back(std::move(path));
 }
@@ -480,9 +484,11 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
         return Fail(CadString(CadStrings::kTooManySegments, QString::number(CadDxfReadLimits::kMaxExpandedSegments)));
     // The block is moved to its base point, scaled, placed in its array,
     // turned and put at the insertion point, all in the insert's own
-    // coordinates; a mirrored extrusion mirrors the whole.
+    // coordinates; a mirrored extrusion mirrors the whole. A dimension's
+    // block is drawn in world coordinates: its extrusion places only the
+    // dimension's own points, which are not drawn.
     geMatrix3 placement = outer;
-    if (insert.side < 0)
+    if (insert.side < 0 && insert.kind != ItemKind::Dimension)
         placement = placement * ScalingMatrix2D(geVector2{-1.0, 1.0});
     placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) *
                 RotationMatrix2D(gePoint2(0.0, 0.0), insert.rotation);

@@ -64,7 +64,8 @@ private:
     bool ItemPaths(const DxfItem& item, Paths& out);
     bool PolylinePaths(const DxfItem& item, Paths& out);
     // Texts through the registered shaper; without one, or without a font,
-    // the text is counted as left out.
+    // the text is counted as left out. A TEXT (or attribute) is laid out in
+    // its own plane, an MTEXT in its frame (MTextFrame).
     void TextPaths(const DxfItem& item, Paths& out);
     void TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths& out);
     CadTextFont FontOfStyle(const std::string& name) const;

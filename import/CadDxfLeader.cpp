@@ -65,6 +65,7 @@ DxfMultiLeaderRecord ParseMultiLeader(const DxfPairs& pairs)
 {
     DxfMultiLeaderRecord m;
     m.text.attachment = 1;
+    m.text.direction = {1.0, 0.0};
     Section section = Section::entity;
     double arrowSize = -1.0;
     gePoint2 point{0.0, 0.0};
@@ -120,6 +121,7 @@ DxfMultiLeaderRecord ParseMultiLeader(const DxfPairs& pairs)
             case 290: m.hasText = PairInteger(v) != 0; break;
             case 304: m.text.text = PairText(v); break;
             case 340: m.textStyle = PairHandle(v); break;
+            case 31: m.text.extrusionDown = PairReal(v, 1.0) < 0.0; break;
             case 12: m.text.insertion.x = PairReal(v); break;
             case 22: m.text.insertion.y = PairReal(v); break;
             case 13: m.text.direction.x = PairReal(v); break;

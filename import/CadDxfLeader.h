@@ -13,9 +13,9 @@
 // leader's dogleg direction for its length (when the landing and the
 // dogleg are on), an arrowhead at each line's first vertex (the arrow
 // block named, else the closed filled arrow) at the context's arrow size,
-// and its content: the MTEXT at its text location, direction, height and
-// width, or the block at its location, scale and rotation. A leader line
-// type of 0 draws no lines and no arrowheads.
+// and its content: the MTEXT at its text location, direction, normal,
+// height and width, or the block at its location, scale and rotation. A
+// leader line type of 0 draws no lines and no arrowheads.
 
 #include "import/CadCurves.h"
 #include "import/CadDxfDrawn.h"

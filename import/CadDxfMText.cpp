@@ -368,11 +368,7 @@ bool Layout::Run(const std::vector<MTextParagraph>& paragraphs, std::vector<std:
     const int column = (attachment - 1) % 3;  // left, centre, right
     const int row = (attachment - 1) / 3;     // top, middle, bottom
     const double shift = row == 0 ? 0.0 : row == 1 ? total / 2 : total;
-    const double rotation = record_.direction.LengthSq() > 0.0
-                                ? std::atan2(record_.direction.y, record_.direction.x) * 180.0 / kPi
-                                : record_.rotationDegrees;
-    const geMatrix3 place = TranslationMatrix2D(record_.insertion - gePoint2(0.0, 0.0)) *
-                            RotationMatrix2D(gePoint2(0.0, 0.0), rotation);
+    const geMatrix3 place = MTextFrame(record_);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         Line& line = lines_[i];
         double x = column == 0 ? 0.0 : column == 1 ? -line.width / 2 : -line.width;
@@ -385,6 +381,24 @@ bool Layout::Run(const std::vector<MTextParagraph>& paragraphs, std::vector<std:
 }
 
 } // namespace
+
+geMatrix3 MTextFrame(const DxfTextRecord& record)
+{
+    const double up = record.extrusionDown ? -1.0 : 1.0;
+    geVector2 x = record.direction;
+    if (!(x.LengthSq() > 0.0) || !std::isfinite(x.LengthSq())) {
+        // The rotation turns the x axis of the entity's own plane, which the
+        // arbitrary-axis rule points along -x when the extrusion points
+        // down.
+        const double radians = record.rotationDegrees * kPi / 180.0;
+        x = {up * std::cos(radians), std::sin(radians)};
+    }
+    x.Normalize();
+    // y = extrusion x x: a quarter turn from x, counter-clockwise seen from
+    // above the plane, clockwise when the extrusion points down.
+    const geVector2 y{-up * x.y, up * x.x};
+    return geMatrix3({x.x, y.x, record.insertion.x}, {x.y, y.y, record.insertion.y}, {0.0, 0.0, 1.0});
+}
 
 std::vector<MTextParagraph> ParseMText(const QString& raw, const MTextFormat& base)
 {

@@ -18,8 +18,9 @@
 // when it is 0); a line's baseline lies 5/3 of its tallest piece's height,
 // times the spacing factor, below the one before, the first one its height
 // below the top; the attachment point's column aligns each line, its row
-// places the block, and the x direction (or the rotation) turns it.
+// places the block, and the block stands in the MTEXT's frame (MTextFrame).
 
+#include "geometry/geMatrix3.h"
 #include "import/CadDxfRecords.h"
 #include "import/CadTextShaper.h"
 
@@ -51,8 +52,17 @@ using MTextParagraph = std::vector<MTextPiece>;
 
 std::vector<MTextParagraph> ParseMText(const QString& raw, const MTextFormat& base);
 
-// The outlines in the entity's plane; false (nothing added) when the
-// shaper gives nothing for a font.
+// Where an MTEXT's layout stands in the drawing's plane: the frame whose
+// origin is the insertion point and whose x axis is the direction, both in
+// world coordinates (or, without a direction, the rotation turning the x
+// axis of the entity's own plane), and whose y axis is the extrusion
+// crossed with x. Projected onto the plane, text whose extrusion points
+// down reads mirrored where it stands, not across x = 0 as an entity of
+// its own plane would.
+geMatrix3 MTextFrame(const DxfTextRecord& record);
+
+// The outlines in the drawing's plane (in MTextFrame); false (nothing
+// added) when the shaper gives nothing for a font.
 bool LayoutMText(const DxfTextRecord& record, const QString& raw, const CadTextFont& font, CadTextShaper& shaper,
                  double tolerance, std::vector<std::unique_ptr<vdContour>>& out);
 

@@ -9,6 +9,7 @@ DxfTextRecord ParseTextRecord(const DxfPairs& pairs, DxfTextKind kind)
     DxfTextRecord r;
     std::string chunks;
     std::string tag;
+    bool rotated = false;
     for (const DxfPair& p : pairs) {
         switch (p.code) {
         case 1: r.text = chunks + PairText(p.value); break;
@@ -37,7 +38,14 @@ DxfTextRecord ParseTextRecord(const DxfPairs& pairs, DxfTextKind kind)
                 r.widthFactor = PairReal(p.value, 1.0);
             break;
         case 44: r.lineSpacing = PairReal(p.value, 1.0); break;
-        case 50: r.rotationDegrees = PairReal(p.value); break;
+        case 50:
+            r.rotationDegrees = PairReal(p.value);
+            rotated = true;
+            break;
+        case 230:
+            if (multiline)
+                r.extrusionDown = PairReal(p.value, 1.0) < 0.0;
+            break;
         case 51: r.obliqueDegrees = PairReal(p.value); break;
         case 70:
             if (attribute)
@@ -67,6 +75,11 @@ DxfTextRecord ParseTextRecord(const DxfPairs& pairs, DxfTextKind kind)
     }
     if (r.text.empty())
         r.text = chunks;
+    // With neither a direction nor a rotation an MTEXT runs along world x,
+    // whichever way its extrusion points (a rotation turns the x axis of
+    // its own plane, which points along -x when the extrusion points down).
+    if (multiline && !rotated && !(r.direction.LengthSq() > 0.0))
+        r.direction = {1.0, 0.0};
     // A definition outside a block shows its tag.
     if (kind == DxfTextKind::attributeDefinition)
         r.text = tag;

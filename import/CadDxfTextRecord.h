@@ -33,12 +33,15 @@ struct DxfTextRecord {
     int horizontal = 0;
     int vertical = 0;
     // MTEXT: the reference width (0: no wrapping), the attachment point
-    // (1 top left to 9 bottom right), the x axis direction (zero when the
-    // rotation stands instead) and the line spacing factor.
+    // (1 top left to 9 bottom right), the x axis direction in world
+    // coordinates (zero when the rotation stands instead; world x when the
+    // file gives neither), the line spacing factor, and whether its
+    // extrusion points down (against z).
     double width = 0.0;
     int attachment = 1;
     geVector2 direction{0.0, 0.0};
     double lineSpacing = 1.0;
+    bool extrusionDown = false;
     // ATTRIB and ATTDEF: not shown (flag 1).
     bool invisible = false;
 };

@@ -213,15 +213,29 @@ TEST(DxfAnnotations, MultilineTextWrapsAtItsWidthAndHangsFromItsAttachmentPoint)
     const double height = 5 + 2 * pitch;
     ExpectBox(Box(block), -4, -height / 2, 3, height / 2);
 
-    // Two words fit the width of 22 (20 wide), a third does not: each line
-    // takes as many words as fit, no more and no fewer.
-    const CadDxfReadResult pairs = ReadDxfBytes(
-        Entities("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n41\n22\n71\n5\n44\n1.2\n1\naa bb cc dd\n"));
-    ASSERT_TRUE(pairs.drawing) << qPrintable(pairs.reason);
-    ASSERT_EQ(pairs.drawing->EntityCount(), 1);
-    EXPECT_EQ(pairs.drawing->EntityAt(0).paths.size(), 8u);
+    // Four words in two lines: each line takes as many words as fit, no
+    // more and no fewer. Two words are 20 wide, 24 with the space after
+    // them, three 32.
+    struct Case {
+        const char* name;
+        QByteArray width;
+        double halfWidest;  // the first line, centred
+    };
+    const Case cases[] = {
+        {"two words fit, a third does not", "22", 10},
+        {"the space after two words fits, a third word does not", "25", 10},
+        {"three words fit", "33", 16},
+    };
     const double twoLines = 5 + pitch;
-    ExpectBox(Box(pairs.drawing->EntityAt(0)), -10, -twoLines / 2, 9, twoLines / 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CadDxfReadResult wrapped = ReadDxfBytes(
+            Entities("0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n41\n" + c.width + "\n71\n5\n44\n1.2\n1\naa bb cc dd\n"));
+        ASSERT_TRUE(wrapped.drawing) << qPrintable(wrapped.reason);
+        ASSERT_EQ(wrapped.drawing->EntityCount(), 1);
+        EXPECT_EQ(wrapped.drawing->EntityAt(0).paths.size(), 8u);
+        ExpectBox(Box(wrapped.drawing->EntityAt(0)), -c.halfWidest, -twoLines / 2, c.halfWidest - 1, twoLines / 2);
+    }
 }
 
 // Newer CAD programs follow an MTEXT with its "Embedded Object" part,
