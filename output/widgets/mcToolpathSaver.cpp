@@ -51,6 +51,17 @@ constexpr int kMoreThanOneTurn = 44132;
 const QString kSection = QStringLiteral("Toolpaths");
 const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
 
+// A word for a POSIX shell: in single quotes, inside which nothing is
+// special, a single quote itself closing the quotes, escaped, and opening
+// them again. The no-queue message's line is pasted into a terminal as it
+// stands, whatever the installation's folder is called.
+QString QuoteForShell(const QString& word)
+{
+    QString quoted = word;
+    quoted.replace(u'\'', QStringLiteral("'\\''"));
+    return u'\'' + quoted + u'\'';
+}
+
 mcToolpathSaver::PortFactory& Ports()
 {
     static mcToolpathSaver::PortFactory factory;
@@ -91,10 +102,14 @@ void mcToolpathSaver::CheckMachineDevice()
     bool missing = false;
     if (!CheckDevice(machine->GetName(), deviceName_, installFolder_, &missing)) {
         QString text = FillResourceFormat(kNoPrinterForMachine, {deviceDriver_.toHtmlEscaped()});
-        // Without a queue the user is told how to make one.
+        // Without a queue the user is told how to make one, with the
+        // installation's own queue description.
         if (!queued) {
-            const QString model = deviceDriver_.section(u' ', -1).toHtmlEscaped();
-            text += QStringLiteral("\n\n") + FillResourceFormat(kHowToMakeTheQueue, {model, model, model});
+            const QString model = deviceDriver_.section(u' ', -1);
+            const QString description = installFolder_ + QStringLiteral("Printers/") + model + QStringLiteral(".ppd");
+            text += QStringLiteral("\n\n")
+                    + FillResourceFormat(kHowToMakeTheQueue, {model.toHtmlEscaped(), model.toHtmlEscaped(),
+                                                              QuoteForShell(description).toHtmlEscaped()});
         }
         if (!missing)
             MessageBoxText(text, MB_USERICON);

@@ -46,7 +46,8 @@ public:
     static constexpr int kSpoolFailed = 286;
     static constexpr int kNoPrinterForMachine = 532;
     // How to make the engraver's print queue, said after 532 when there is
-    // none: the model, three times.
+    // none: the model twice, then the queue description's path quoted for
+    // the shell.
     static constexpr int kHowToMakeTheQueue = 539;
 
     // The raw jobs' print server port (tests install their own).

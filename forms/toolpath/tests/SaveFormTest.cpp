@@ -23,12 +23,15 @@
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiMessageBoxSink.h"
 #include "util/widgets/uiRichTextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -438,19 +441,73 @@ TEST_F(RawJobFixture, AnotherEngraverOnTheQueueFailsTheCheck)
     EXPECT_TRUE(form->DeviceName().isEmpty());
 }
 
+namespace {
+
+// The words a shell makes of a line pasted into it, "sudo" standing in for
+// itself; empty when the shell refuses the line.
+QStringList ShellWordsOfSudoLine(const QString& line)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("--noprofile"), QStringLiteral("-c"),
+                                         QStringLiteral("sudo() { printf '%s\\0' \"$@\"; }\n") + line});
+    if (!shell.waitForFinished(10000) || shell.exitStatus() != QProcess::NormalExit || shell.exitCode() != 0)
+        return {};
+    QStringList words = QString::fromUtf8(shell.readAllStandardOutput()).split(QChar(0));
+    words.removeLast();
+    return words;
+}
+
+// The message's line as the user sees it in the box, to copy.
+QString ShownLineStartingWith(const QString& message, const QString& start)
+{
+    QTextDocument shown;
+    shown.setHtml(uiMessageBoxSink::RichText(message));
+    QString text = shown.toPlainText();
+    text.replace(QChar::LineSeparator, u'\n').replace(QChar::ParagraphSeparator, u'\n').replace(QChar::Nbsp, u' ');
+    for (const QString& line : text.split(u'\n')) {
+        if (line.startsWith(start))
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
 // A Tavik-A without its print queue: after the printer not found, the
-// message says how to make the queue, for this model.
-TEST_F(RawJobFixture, WithoutAQueueTheMessageSaysHowToMakeIt)
+// message gives the line that makes the queue, for this model, with the
+// installation's queue description by its full path. Pasted into a shell
+// as it stands, the path is one word, whatever the installation's folder is
+// called.
+TEST_F(RawJobFixture, WithoutAQueueTheMessageGivesTheLineThatMakesIt)
 {
     DZ_START_CUPS_OR_SKIP(server);
     device::test::DefaultCupsServer defaultServer(server.SocketPath());
-    auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), install.path() + QStringLiteral("/"));
-    EXPECT_TRUE(form->DeviceCheckFailed());
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    const QString model = QStringLiteral("Tavik-A");
-    EXPECT_EQ(messages.Messages()[0].text, FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}) + QStringLiteral("\n\n")
-                                               + FillResourceFormat(539, {model, model, model}));
-    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("sudo lpadmin -p Tavik-A -E")));
+    struct Case {
+        QString installation;
+        bool staged;  // the build's staged installation, which holds the description
+    };
+    const Case cases[] = {{QStringLiteral(DZ_STAGE_DIR "/"), true},
+                          {install.path() + QStringLiteral("/Dravon Zentaro/"), false},
+                          {install.path() + QStringLiteral("/l'atelier d'Ana/"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installation.toStdString());
+        messages.Clear();
+        auto form = std::make_unique<ToolpathSaveForm>(OpenDocument(), document.ToolpathManager(), c.installation);
+        EXPECT_TRUE(form->DeviceCheckFailed());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const QString& text = messages.Messages()[0].text;
+        EXPECT_TRUE(text.startsWith(FillResourceFormat(532, {QStringLiteral("Dravon Tavik-A")}) + QStringLiteral("\n\n")));
+        EXPECT_FALSE(text.contains(QStringLiteral("README")));
+        const QString line = ShownLineStartingWith(text, QStringLiteral("sudo lpadmin "));
+        const QStringList words = ShellWordsOfSudoLine(line);
+        const QStringList expected = {QStringLiteral("lpadmin"), QStringLiteral("-p"), QStringLiteral("Tavik-A"),
+                                      QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("dirección"),
+                                      QStringLiteral("-P"), c.installation + QStringLiteral("Printers/Tavik-A.ppd")};
+        // One word a line, so that a failure shows where the shell split.
+        EXPECT_EQ(words.join(u'\n').toStdString(), expected.join(u'\n').toStdString()) << line.toStdString();
+        if (c.staged && !words.isEmpty())
+            EXPECT_TRUE(QFileInfo(words.last()).isFile()) << words.last().toStdString();
+    }
 }
 
 // The form opened with a post that writes files; choosing the engraver's
