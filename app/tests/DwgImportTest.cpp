@@ -124,6 +124,10 @@ std::vector<LayerRecord> Record(KorvaneCadDoc& document)
                            << "layer " << name << " contour " << c << " span " << s << ": type " << p.type << " against "
                            << q.type << ", ends " << far << " apart";
             }
+            // Curves between the same ends may still bend otherwise.
+            if (std::fabs(x.length - y.length) > tolerance)
+                return ::testing::AssertionFailure() << "layer " << name << " contour " << c << ": " << x.length
+                                                     << " long against " << y.length;
         }
     }
     return ::testing::AssertionSuccess();
@@ -315,7 +319,8 @@ const char* const kTwins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",  
 
 // Every drawing against its twin, in a job of millimetres and of inches: the
 // same layers (name, colour, lock, visibility), the same contours span by
-// span, and the same message (units and what was left out). A drawing with
+// span and of the same lengths, and the same message (units and what was
+// left out). A drawing with
 // exceptions is compared as the converter's output and the twin, each
 // without the excepted entities.
 TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
@@ -485,6 +490,50 @@ TEST_F(DwgFixture, AStyleNamedByItsFamilyKeepsItsOutlineFont)
     EXPECT_FALSE(lost.contours == expected.contours &&
                  std::fabs(lost.length - expected.length) <= expected.length * kSameLengthShare)
         << "the families make no difference: " << lost.contours << " contours";
+}
+
+// Each SPLINE of a twin that holds fit points as well as its curve, against
+// the converter's: the same knots and control points, which the drawing
+// does not hold but a CAD program makes from the fit points and the end
+// tangents. A spline of a fit tolerance only passes near its fit points,
+// by a curve the converter does not make (kTwinExceptions).
+const char kSplineJudge[] = R"(
+import sys, ezdxf
+from ezdxf.math import Vec3
+
+twin, ours = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+failed, seen = [], 0
+for e in (x for x in twin.entitydb.values() if x.dxftype() == 'SPLINE'):
+    if not len(e.fit_points) or not len(e.control_points) or e.dxf.get('fit_tolerance', 0.0) > 1e-9:
+        continue
+    seen += 1
+    mine = ours.entitydb.get(e.dxf.handle)
+    if mine is None or mine.dxftype() != 'SPLINE':
+        failed.append(f'{e.dxf.handle}: no spline written')
+        continue
+    knots, points = list(mine.knots), [Vec3(p) for p in mine.control_points]
+    if len(knots) != len(e.knots) or any(abs(a - b) > 1e-9 for a, b in zip(knots, e.knots)):
+        failed.append(f'{e.dxf.handle} knots: twin {list(e.knots)}, converter {knots}')
+    if len(points) != len(e.control_points) or any((a - Vec3(b)).magnitude > 1e-9 for a, b in zip(points, e.control_points)):
+        failed.append(f'{e.dxf.handle} control points: twin {list(e.control_points)}, converter {points}')
+if seen == 0:
+    failed.append('the twin holds no spline by fit points')
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
+// 2000_TS1's spline has no end tangents (its ends do not bend), those of
+// the example drawings have both.
+TEST_F(DwgFixture, EachFitSplineCarriesItsTwinsCurve)
+{
+    TempFolder folder;
+    for (const char* name : {"2000_TS1", "example_2000", "example_2018", "example_r14"}) {
+        SCOPED_TRACE(name);
+        const QString twin = QString::fromLatin1(name);
+        const JudgeResult judged =
+            RunPythonJudge(kSplineJudge, QStringList{Data(twin + QStringLiteral(".dxf")), Converted(twin, folder)});
+        EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+    }
 }
 
 // Each LEADER of the converter's output against its twin's: the arrowhead
