@@ -3,7 +3,10 @@
 // tests/data/dwg against its DXF twin, written by the program that wrote the
 // DWG, which the DXF reader alone reads (but for a short table of entities
 // no reading of the DWG can match, each reason checked by ezdxf); and the
-// failures, each with its message and the document untouched.
+// failures, each with its message and the document untouched. Texts are laid
+// out as the program lays them out: the engine's shaper over the installed
+// fonts and the program's own single-line fonts, so that a text style that
+// loses its font draws other letters than its twin's.
 
 #include "project/tests/DocumentTestSupport.h"
 #include "project/tests/ProjectFileFixtures.h"
@@ -17,6 +20,7 @@
 #include "import/CadTextShaper.h"
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
+#include "text/txtKorvaneFontList.h"
 #include "tests/support/OutsideJudge.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -47,7 +51,8 @@ QString StageFolder()
 }
 
 // What an import left in a document: per layer its switches and colour,
-// and its contours as span lists (kind and ends), in drawing order.
+// and its contours as span lists (kind and ends) with their lengths, in
+// drawing order.
 struct SpanRecord {
     int type = 0;
     gePoint2 start, end;
@@ -55,6 +60,7 @@ struct SpanRecord {
 struct ContourRecord {
     std::vector<SpanRecord> spans;
     bool closed = false;
+    double length = 0.0;
 };
 struct LayerRecord {
     QString name;
@@ -77,6 +83,7 @@ std::vector<LayerRecord> Record(KorvaneCadDoc& document)
                 continue;
             ContourRecord c;
             c.closed = contour->IsClosed();
+            c.length = contour->Length();
             for (const auto& span : contour->Spans())
                 c.spans.push_back({span->Type(), span->Start().XY(), span->End().XY()});
             record.contours.push_back(std::move(c));
@@ -117,6 +124,10 @@ std::vector<LayerRecord> Record(KorvaneCadDoc& document)
                            << "layer " << name << " contour " << c << " span " << s << ": type " << p.type << " against "
                            << q.type << ", ends " << far << " apart";
             }
+            // Curves between the same ends may still bend otherwise.
+            if (std::fabs(x.length - y.length) > tolerance)
+                return ::testing::AssertionFailure() << "layer " << name << " contour " << c << ": " << x.length
+                                                     << " long against " << y.length;
         }
     }
     return ::testing::AssertionSuccess();
@@ -126,6 +137,8 @@ struct DwgFixture : ::testing::Test {
     ScopedTestProfile profile;
     txtCadTextShaper shaper;
     CadTextShaper* previousShaper = SetCadTextShaper(&shaper);
+    // The own fonts the program finds in its installation at start-up.
+    DwgFixture() { txtKorvaneFontList::Instance().ScanFolder(StageFolder() + QStringLiteral("/Fonts"), false); }
     ~DwgFixture() override { SetCadTextShaper(previousShaper); }
 
     struct Import {
@@ -133,6 +146,20 @@ struct DwgFixture : ::testing::Test {
         std::vector<LayerRecord> layers;
         std::string messages;
     };
+
+    // The converter's output for a drawing of tests/data/dwg, written into
+    // the folder as NAME-converted.dxf.
+    QString Converted(const QString& name, const TempFolder& folder)
+    {
+        const CadDwgConversion conversion = ConvertDwg(Data(name + QStringLiteral(".dwg")),
+                                                       CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
+        EXPECT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
+        const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
+        QFile file(converted);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(conversion.output);
+        return converted;
+    }
 
     // The file imported into a new job of the given units.
     Import Run(const QString& path, bool metric, const QString& installFolder = StageFolder())
@@ -283,20 +310,23 @@ print('\n'.join(failed))
 sys.exit(1 if failed else 0)
 )";
 
+// The drawings of tests/data/dwg that have a twin.
+const char* const kTwins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",        "2007_Ellipse",
+                              "2007_Polyline", "2007_Text",        "2010_gh209_1",    "example_2000",
+                              "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14",
+                              "2000_TS1",      "r10_entities",     "r2.6_dim",        "2004_Leader",
+                              "r14_Leader",    "2010_Leader",      "2013_gh109_1"};
+
 // Every drawing against its twin, in a job of millimetres and of inches: the
 // same layers (name, colour, lock, visibility), the same contours span by
-// span, and the same message (units and what was left out). A drawing with
+// span and of the same lengths, and the same message (units and what was
+// left out). A drawing with
 // exceptions is compared as the converter's output and the twin, each
 // without the excepted entities.
 TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
 {
-    const char* const twins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",        "2007_Ellipse",
-                                 "2007_Polyline", "2007_Text",        "2010_gh209_1",    "example_2000",
-                                 "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14",
-                                 "2000_TS1",      "r10_entities",     "r2.6_dim",        "2004_Leader",
-                                 "r14_Leader",    "2010_Leader",      "2013_gh109_1"};
     TempFolder folder;
-    for (const char* twin : twins) {
+    for (const char* twin : kTwins) {
         SCOPED_TRACE(twin);
         const QString name = QString::fromLatin1(twin);
         QString drawing = Data(name + QStringLiteral(".dwg"));
@@ -345,6 +375,167 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
     }
 }
 
+// Each named text style of the converter's output against its twin's: the
+// family and flags of the CAD program's extended data (1000 and 1071 under
+// "ACAD"), which name the font of a style whose font file is empty
+// (arguments: twin and converter output, pair after pair). Prints how many
+// of the twins' styles name a family.
+const char kStyleJudge[] = R"(
+import sys, ezdxf
+
+def families(path):
+    found = {}
+    for style in ezdxf.readfile(path).styles:
+        if style.dxf.name:
+            data = style.get_xdata('ACAD') if style.has_xdata('ACAD') else []
+            found[style.dxf.name.upper()] = [(code, value) for code, value in data if code in (1000, 1071)]
+    return found
+
+failed, named = [], 0
+for twin_path, ours_path in zip(sys.argv[1::2], sys.argv[2::2]):
+    twin, ours = families(twin_path), families(ours_path)
+    named += sum(1 for data in twin.values() if data)
+    for name in sorted(set(twin) | set(ours)):
+        if twin.get(name) != ours.get(name):
+            failed.append(f'{twin_path} {name}: twin {twin.get(name)}, converter {ours.get(name)}')
+print('\n'.join(failed))
+print(f'families {named}')
+sys.exit(1 if failed else 0)
+)";
+
+TEST_F(DwgFixture, EachStyleNamesItsTwinsFontFamily)
+{
+    TempFolder folder;
+    QStringList pairs;
+    for (const char* twin : kTwins) {
+        SCOPED_TRACE(twin);
+        const QString name = QString::fromLatin1(twin);
+        pairs << Data(name + QStringLiteral(".dxf")) << Converted(name, folder);
+    }
+    const JudgeResult judged = RunPythonJudge(kStyleJudge, pairs);
+    EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+    // The twins of 2007 and later, and the leaders', name their fonts so.
+    const qsizetype at = judged.output.indexOf(QStringLiteral("families "));
+    ASSERT_GE(at, 0);
+    EXPECT_GT(judged.output.mid(at + 9).trimmed().toInt(), 0) << judged.Transcript().toStdString();
+}
+
+// A DXF text with its text styles' "ACAD" extended data left out, each STYLE
+// record's run from its 1001 up to the next run or record.
+QByteArray WithoutStyleFamilies(const QByteArray& dxf)
+{
+    const QList<QByteArray> lines = dxf.split('\n');
+    QByteArray kept;
+    bool inStyle = false;
+    bool dropping = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+        const QByteArray code = lines[i].trimmed();
+        const QByteArray value = lines[i + 1].trimmed();
+        if (code == "0")
+            inStyle = value == "STYLE";
+        if (code == "0" || code == "1001")
+            dropping = inStyle && code == "1001" && value == "ACAD";
+        if (!dropping)
+            kept += lines[i] + '\n' + lines[i + 1] + '\n';
+    }
+    return kept;
+}
+
+// Two imports of one drawing give the same total length to a millionth: the
+// span ends agree to 0.001 mm (SameDrawing), and letters lost to another
+// font change the total by percents.
+constexpr double kSameLengthShare = 1e-6;
+
+struct Totals {
+    std::size_t contours = 0;
+    double length = 0.0;
+};
+
+Totals TotalsOf(const std::vector<LayerRecord>& layers)
+{
+    Totals totals;
+    for (const LayerRecord& layer : layers)
+        for (const ContourRecord& contour : layer.contours) {
+            ++totals.contours;
+            totals.length += contour.length;
+        }
+    return totals;
+}
+
+// Texts whose style names its font by family alone (font file empty, the
+// family in the style's extended data): 2013_gh109_1's dimension texts and
+// its two "900" come in that font's outline letters, as many contours of
+// the same length as its twin gives. Its twin without the styles' families
+// draws them in the single-line font, which the totals tell apart.
+TEST_F(DwgFixture, AStyleNamedByItsFamilyKeepsItsOutlineFont)
+{
+    TempFolder folder;
+    QFile twin(Data(QStringLiteral("2013_gh109_1.dxf")));
+    ASSERT_TRUE(twin.open(QIODevice::ReadOnly));
+    const QString withoutFamilies = folder.file(QStringLiteral("sin-familias.dxf"));
+    QFile stripped(withoutFamilies);
+    ASSERT_TRUE(stripped.open(QIODevice::WriteOnly));
+    stripped.write(WithoutStyleFamilies(twin.readAll()));
+    stripped.close();
+
+    const Import dwg = Run(Data(QStringLiteral("2013_gh109_1.dwg")), true);
+    const Import dxf = Run(Data(QStringLiteral("2013_gh109_1.dxf")), true);
+    const Import singleLine = Run(withoutFamilies, true);
+    ASSERT_TRUE(dwg.ok && dxf.ok && singleLine.ok) << dwg.messages << dxf.messages << singleLine.messages;
+    const Totals ours = TotalsOf(dwg.layers);
+    const Totals expected = TotalsOf(dxf.layers);
+    const Totals lost = TotalsOf(singleLine.layers);
+    EXPECT_EQ(ours.contours, expected.contours);
+    EXPECT_NEAR(ours.length, expected.length, expected.length * kSameLengthShare);
+    EXPECT_FALSE(lost.contours == expected.contours &&
+                 std::fabs(lost.length - expected.length) <= expected.length * kSameLengthShare)
+        << "the families make no difference: " << lost.contours << " contours";
+}
+
+// Each SPLINE of a twin that holds fit points as well as its curve, against
+// the converter's: the same knots and control points, which the drawing
+// does not hold but a CAD program makes from the fit points and the end
+// tangents. A spline of a fit tolerance only passes near its fit points,
+// by a curve the converter does not make (kTwinExceptions).
+const char kSplineJudge[] = R"(
+import sys, ezdxf
+from ezdxf.math import Vec3
+
+twin, ours = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+failed, seen = [], 0
+for e in (x for x in twin.entitydb.values() if x.dxftype() == 'SPLINE'):
+    if not len(e.fit_points) or not len(e.control_points) or e.dxf.get('fit_tolerance', 0.0) > 1e-9:
+        continue
+    seen += 1
+    mine = ours.entitydb.get(e.dxf.handle)
+    if mine is None or mine.dxftype() != 'SPLINE':
+        failed.append(f'{e.dxf.handle}: no spline written')
+        continue
+    knots, points = list(mine.knots), [Vec3(p) for p in mine.control_points]
+    if len(knots) != len(e.knots) or any(abs(a - b) > 1e-9 for a, b in zip(knots, e.knots)):
+        failed.append(f'{e.dxf.handle} knots: twin {list(e.knots)}, converter {knots}')
+    if len(points) != len(e.control_points) or any((a - Vec3(b)).magnitude > 1e-9 for a, b in zip(points, e.control_points)):
+        failed.append(f'{e.dxf.handle} control points: twin {list(e.control_points)}, converter {points}')
+if seen == 0:
+    failed.append('the twin holds no spline by fit points')
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
+// 2000_TS1's spline has no end tangents (its ends do not bend), those of
+// the example drawings have both.
+TEST_F(DwgFixture, EachFitSplineCarriesItsTwinsCurve)
+{
+    TempFolder folder;
+    for (const char* name : {"2000_TS1", "example_2000", "example_2018", "example_r14"}) {
+        SCOPED_TRACE(name);
+        const QString twin = QString::fromLatin1(name);
+        const JudgeResult judged =
+            RunPythonJudge(kSplineJudge, QStringList{Data(twin + QStringLiteral(".dxf")), Converted(twin, folder)});
+        EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+    }
+}
+
 // Each LEADER of the converter's output against its twin's: the arrowhead
 // switch, the hookline's side, the x direction, the block and annotation
 // offsets, and the box height where the drawing stores one (before 2010)
@@ -383,14 +574,7 @@ TEST_F(DwgFixture, EachLeaderCarriesItsTwinsFields)
     for (const char* name : {"r14_Leader", "2000_TS1", "2004_Leader", "2010_Leader"}) {
         SCOPED_TRACE(name);
         const QString twin = QString::fromLatin1(name);
-        const CadDwgConversion conversion = ConvertDwg(Data(twin + QStringLiteral(".dwg")),
-                                                       CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
-        ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
-        const QString converted = folder.file(twin + QStringLiteral("-converted.dxf"));
-        QFile file(converted);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(conversion.output);
-        file.close();
+        const QString converted = Converted(twin, folder);
         const JudgeResult judged =
             RunPythonJudge(kLeaderJudge, QStringList{Data(twin + QStringLiteral(".dxf")), converted});
         EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();

@@ -3,18 +3,23 @@
 // of the layout the drawing shows, marked as paper space.
 //
 // Layers and styles come from the library's raw table records (its database
-// misreads the layers' lock switch and drops true colours). The blocks and
-// entities come from its database, which walks each block's ownership chain;
-// the entities it does not convert are found in a second pass over the raw
-// objects and written from their raw fields where they carry lines (traces)
-// or by kind (regions, bodies, lights ...), or counted when even their kind
-// is unknown.
+// misreads the layers' lock switch and drops true colours), each style with
+// the font family and flags of its extended data (RawExtendedData.mjs). The
+// blocks and entities come from its database, which walks each block's
+// ownership chain; the entities it does not convert are found in a second
+// pass over the raw objects and written from their raw fields where they
+// carry lines (traces) or by kind (regions, bodies, lights ...), or counted
+// when even their kind is unknown.
 
+import { rawExtendedData } from './RawExtendedData.mjs';
 import { oldEntityStream, rawAttribute, rawEntityRecord, rawVertex } from './RawEntities.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
 const kStyleShapeFile = 1;
+// The CAD program's own extended data: on a text style, the family and
+// flags of a font the style names by family alone (its font file empty).
+const kOwnApplication = 'ACAD';
 
 // An old drawing keeps an erased entity in its entity section with this
 // bit set in its kind: the drawing no longer holds it.
@@ -108,9 +113,12 @@ function numberAnonymousBlocks(blocks) {
 
 export class DrawingWriter {
   // fileBytes: the DWG file as read, for the fields read from its own bits.
-  constructor(lib, data, out, writeEntity, fileBytes = null) {
+  // encodingOf: the text encoding of a DWG code page's number, for 8-bit
+  // strings that name their code page.
+  constructor(lib, data, out, writeEntity, fileBytes = null, encodingOf = null) {
     this.lib = lib;
     this.fileBytes = fileBytes;
+    this.encodingOf = encodingOf;
     this.data = data;
     this.out = out;
     this.writeEntity = writeEntity;
@@ -131,6 +139,7 @@ export class DrawingWriter {
       data: this.data,
       fileBytes: this.fileBytes,
       legacyText: this.legacyText,
+      encodingOf: this.encodingOf,
       blockNames: new Map(blocks.map(block => [String(block.handle).toUpperCase(), block.name])),
       oldEntities,
       leaderFlagsRead: !this.newer(kLeaderFieldsMovedFrom),
@@ -314,8 +323,34 @@ export class DrawingWriter {
       out.int(71, value(lib, tio, 'generation') ?? 0);
       out.text(3, value(lib, tio, 'font_file') ?? '');
       out.text(4, value(lib, tio, 'bigfont_file') ?? '');
+      this.writeOwnExtendedData(tio);
     }
     out.pair(0, 'ENDTAB');
+  }
+
+  // The record's runs of the CAD program's extended data, where a DXF
+  // record ends. A handle item is left out: its DXF form names the object
+  // the handle points at, and the reader takes only a style's family and
+  // flags.
+  writeOwnExtendedData(tio) {
+    const out = this.out;
+    for (const run of rawExtendedData(this.context, tio)) {
+      if (run.application.toUpperCase() !== kOwnApplication)
+        continue;
+      out.text(1001, run.application);
+      for (const { code, value: item } of run.items) {
+        if (code === 1000 || code === 1002)
+          out.text(code, item);
+        else if (code === 1004)
+          out.pair(code, Array.from(item, byte => byte.toString(16).padStart(2, '0').toUpperCase()).join(''));
+        else if (code >= 1010 && code <= 1013)
+          out.point(code, item);
+        else if (code >= 1040 && code <= 1042)
+          out.real(code, item);
+        else if (code === 1070 || code === 1071)
+          out.int(code, item);
+      }
+    }
   }
 
   writeBlocks(blocks) {

@@ -42,7 +42,7 @@ async function loadLibrary() {
   try {
     const module = await import('@mlightcad/libredwg-web');
     const wasm = join(here, 'node_modules', '@mlightcad', 'libredwg-web', 'wasm') + '/';
-    return await module.LibreDwg.create(wasm);
+    return { lib: await module.LibreDwg.create(wasm), encodingOf: module.dwgCodePageToEncoding };
   } catch (error) {
     fail(5, `@mlightcad/libredwg-web: ${error.message}`);
   }
@@ -73,10 +73,10 @@ async function main() {
   const refusal = checkOldHeader(bytes);
   if (refusal)
     fail(4, refusal);
-  const lib = await loadLibrary();
+  const { lib, encodingOf } = await loadLibrary();
   const data = readDrawing(lib, bytes);
   const out = new DxfOut();
-  new DrawingWriter(lib, data, out, writeEntity, bytes).write();
+  new DrawingWriter(lib, data, out, writeEntity, bytes, encodingOf).write();
   try {
     writeFileSync(output, out.toString());
   } catch (error) {

@@ -6,6 +6,7 @@
 import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
   from './RawEntities.mjs';
 import { rawLeader } from './RawLeader.mjs';
+import { splineThroughFitPoints } from './SplineThroughFitPoints.mjs';
 
 const kDegrees = 180 / Math.PI;
 
@@ -175,13 +176,29 @@ function polyline(out, e, context) {
   seqend(out, e);
 }
 
+// A spline's closed and periodic switches: a curve through fit points that
+// closes is not one made here.
+const kSplineClosedOrPeriodic = 3;
+const kFitSplineDegree = 3;
+
 function spline(out, e, context) {
   head(out, e, 'SPLINE', 'AcDbSpline');
   const raw = rawEntity(context, e.handle);
   const flag = (raw && rawValue(context.lib, raw, 'flag')) ?? e.flag ?? 0;
-  const knots = e.knots ?? [];
-  const controls = e.controlPoints ?? [];
+  let knots = e.knots ?? [];
+  let controls = e.controlPoints ?? [];
   const fits = e.fitPoints ?? [];
+  // A spline the drawing holds by fit points alone goes out with the curve
+  // a CAD program writes for it, which the reader draws as it is.
+  if (controls.length === 0 && fits.length >= 2 && (e.degree ?? kFitSplineDegree) === kFitSplineDegree &&
+      !(flag & kSplineClosedOrPeriodic)) {
+    const curve = splineThroughFitPoints(fits, isSet(e.startTangent) ? e.startTangent : null,
+                                         isSet(e.endTangent) ? e.endTangent : null);
+    if (curve) {
+      knots = curve.knots;
+      controls = curve.controlPoints;
+    }
+  }
   out.int(70, flag);
   out.int(71, e.degree ?? 3);
   out.int(72, knots.length);
