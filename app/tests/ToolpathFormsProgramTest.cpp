@@ -47,6 +47,7 @@
 #include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 
@@ -377,6 +378,51 @@ TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
     const QByteArray expected = ReadFile(Fixture("forms_quick_engrave_mm_arcs.nc"));
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(ReadFile(path), expected) << ReadFile(path).toStdString();
+}
+
+// A long tool name picked with "Elegir..." in a form made for a shorter one
+// was cut at its top and bottom: its label kept the height it was given
+// when the form was made. It wraps to three lines here, in a form opened
+// new and in one opened to edit the toolpath.
+TEST_F(FormsProgramFixture, AToolNamePickedLaterIsShownWholeInANewOrAnEditedQuickEngraveForm)
+{
+    const QString longName =
+        QStringLiteral("Fresa plana de 1 mm para rótulos de latón, aluminio anodizado y metacrilato");
+    mcToolList tools;
+    tools.push_back(EndMill("Fresa plana 3 mm", 3, 2, 1.2, 4));
+    tools.push_back(EndMill("", 1, 0.2, 0.4, 5));
+    tools.back()->SetName(longName);
+    ASSERT_TRUE(SaveToolDatabase(folder.path() + QStringLiteral("/ToolDatabase/tools.tool_db"), tools));
+    Open();
+    AddSelected(Rectangle(20, 20, 30, 10));
+    for (const char* way : {"new", "editing"}) {
+        SCOPED_TRACE(way);
+        uiQuickEngraveDialog* form = nullptr;
+        if (std::string(way) == "new") {
+            form = OpenWithTool<uiQuickEngraveDialog>(33137, "Fresa plana 3 mm");
+            ASSERT_NE(form, nullptr);
+            Click(form->Controls(), uiQuickEngraveDialog::IDOK);
+            ASSERT_EQ(OpenToolpaths().GetCount(), 1);
+        } else {
+            Run(32900);
+            form = Hosted<uiQuickEngraveDialog>();
+            ASSERT_NE(form, nullptr);
+        }
+        const uiFormControls& controls = form->Controls();
+        auto* label = static_cast<QLabel*>(controls.Find(uiQuickEngraveDialog::kToolName));
+        ASSERT_EQ(label->text(), QStringLiteral("Fresa plana 3 mm"));
+        PickInToolDatabase(controls.FindButton(uiQuickEngraveDialog::kSelectTool), longName);
+        Settle();
+        ASSERT_EQ(label->text(), longName);
+        ASSERT_GT(label->heightForWidth(label->width()), 2 * label->fontMetrics().lineSpacing());
+        EXPECT_LE(label->heightForWidth(label->width()), label->height());
+        // What was below the label moved down, and the tool box's group
+        // holds the grown form whole.
+        EXPECT_GT(controls.Find(uiQuickEngraveDialog::kSelectTool)->y(), label->geometry().bottom());
+        EXPECT_LT(controls.Find(mcToolpathSaver::kSave)->geometry().bottom(), form->height());
+        EXPECT_TRUE(form->parentWidget()->rect().contains(form->geometry()))
+            << form->geometry().bottom() << " in a group " << form->parentWidget()->height() << " high";
+    }
 }
 
 TEST_F(FormsProgramFixture, ImportedToolpathLoweredByOne)

@@ -29,6 +29,29 @@ CToolListCtrlEx::CToolListCtrlEx(mcToolpathManager& manager, QWidget* parent) : 
     SetExtendedStyle(0, kListCheckBoxes | kListSubItemImages);
     SetImageList(KindIcons());
     SetSubItemTooltips(true);
+    QAbstractItemModel* rows = model();
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        QObject::connect(rows, signal, this, [this] { FitNames(); });
+    QObject::connect(rows, &QAbstractItemModel::modelReset, this, [this] { FitNames(); });
+    QObject::connect(rows, &QAbstractItemModel::dataChanged, this,
+                     [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                         if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::DecorationRole))
+                             FitNames();
+                     });
+}
+
+void CToolListCtrlEx::resizeEvent(QResizeEvent* event)
+{
+    CListCtrlEx::resizeEvent(event);
+    // Also the viewport's resizes (a scroll bar shown or hidden) come here.
+    FitNames();
+}
+
+void CToolListCtrlEx::FitNames()
+{
+    // Measured against the viewport as it is now: a list laid out while
+    // hidden learns its size only when shown, and fits again then.
+    FitColumnToTexts(0, viewport()->width());
 }
 
 QString CToolListCtrlEx::GetSubItemTip(int item, int column) const

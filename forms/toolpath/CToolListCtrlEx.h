@@ -4,6 +4,11 @@
 // the toolpath's name, an icon of its tool's kind and a check box for its
 // visibility; a row's tip names its tool. uiToolpathRows fills it and turns
 // the user's changes into the manager's operations.
+//
+// CONTRACT
+// - A name is never cut short: the names' column fills the list, or is as
+//   wide as the longest name needs and the list scrolls sideways to its
+//   end, whenever rows or names change and whenever the list is resized.
 
 #include "platform/Export.h"
 #include "util/widgets/CListCtrlEx.h"
@@ -20,7 +25,12 @@ public:
     // The name of the row's toolpath's tool.
     QString GetSubItemTip(int item, int column) const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void FitNames();
+
     mcToolpathManager& manager_;
 };
 

@@ -100,15 +100,7 @@ void uiImportedToolpathForm::Exchange(bool save)
 
 bool uiImportedToolpathForm::UpdateControls()
 {
-    const bool hasTool = tool_ != nullptr;
-    if (hasTool) {
-        controls_.SetText(kToolName, tool_->GetName());
-        controls_.Enable(kToolName, true);
-        controls_.Enable(kEditTool, true);
-    } else {
-        ShowTool(controls_, nullptr);
-        controls_.Enable(kEditTool, false);
-    }
+    const bool hasTool = ShowTool(controls_, tool_.get());
     controls_.Enable(kOk, (toolChanged_ && hasTool) || startEdited_ || nameEdited_ || positionDiffers_);
     return hasTool;
 }

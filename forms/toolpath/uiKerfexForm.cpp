@@ -8,6 +8,7 @@
 #include "forms/toolpath/core/uiToolpathViews.h"
 #include "forms/toolpath/uiToolCommands.h"
 #include "forms/toolpath/uiToolpathFormHost.h"
+#include "forms/toolpath/uiToolpathFormParts.h"
 #include "forms/toolpath/uiFormCalculationFeedback.h"
 #include "machining/mcJobPositionData.h"
 #include "machining/mcTool.h"
@@ -41,7 +42,6 @@ const QString kFlatBottomKey = QStringLiteral("DoFlatBottom");
 const QString kAreaClearKey = QStringLiteral("UseAreaClearTool");
 const QString kMaterialSection = QStringLiteral("Material");
 constexpr int kCalculating = 116;
-constexpr int kNoTool = 258;
 constexpr int kNotUsingFlatTool = 257;
 constexpr int kNone = 261;
 constexpr int kFlatDepthNotAboveZero = 262;
@@ -232,31 +232,14 @@ bool uiKerfexForm::UpdateControls()
     SetImageState(kCutImage, flatBottom ? 0 : 1, true);
     for (int id : {kFlatLabel, kFlatDepth, kFlatUnit, kUseAreaClear})
         controls_.Enable(id, flatBottom);
-    bool calculate = vbit_ != nullptr;
-    if (vbit_) {
-        controls_.SetText(kVBitName, vbit_->GetName());
-        controls_.Enable(kVBitName, true);
-        controls_.Enable(kEditVBit, true);
-    } else {
-        controls_.SetText(kVBitName, ResourceString(kNoTool));
-        controls_.Enable(kVBitName, false);
-        controls_.Enable(kSelectVBit, true);
-        controls_.Enable(kEditVBit, false);
-    }
+    bool calculate = uiToolpathForm::ShowTool(controls_, vbit_.get(), kVBitName, kSelectVBit, kEditVBit);
     if (flatBottom && record_.UseAreaClearTool) {
         controls_.Enable(kSelectFlatTool, true);
-        if (flat_) {
-            controls_.SetText(kFlatToolName, flat_->GetName());
-            controls_.Enable(kFlatToolName, true);
-            controls_.Enable(kEditFlatTool, true);
-        } else {
-            controls_.SetText(kFlatToolName, ResourceString(kNoTool));
-            controls_.Enable(kFlatToolName, false);
-            controls_.Enable(kEditFlatTool, false);
+        if (!uiToolpathForm::ShowTool(controls_, flat_.get(), kFlatToolName, kSelectFlatTool, kEditFlatTool))
             calculate = false;
-        }
     } else {
         controls_.SetText(kFlatToolName, ResourceString(kNotUsingFlatTool));
+        uiToolpathForm::FitToolName(controls_, kFlatToolName);
         controls_.Enable(kFlatToolName, false);
         controls_.Enable(kSelectFlatTool, false);
         controls_.Enable(kEditFlatTool, false);

@@ -12,6 +12,7 @@
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/widgets/utTaskPanelDlg.h"
 #include "util/LocaleNumberFormat.h"
 
 using namespace dz::resources;
@@ -51,19 +52,24 @@ void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& posit
     controls.SetText(kHome, HomeText(position));
 }
 
+void FitToolName(const uiFormControls& controls, int nameId)
+{
+    // The label was given room for the name it had when the form was made;
+    // a longer name chosen later may wrap to more lines than that.
+    const QWidget* label = controls.Find(nameId);
+    if (auto* form = label != nullptr ? dynamic_cast<utTaskPanelDlg*>(label->parentWidget()) : nullptr)
+        form->MakeRoomForTexts();
+}
+
 bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId, int selectId, int editId)
 {
-    if (tool != nullptr) {
-        controls.SetText(nameId, tool->GetName());
-        controls.Enable(nameId, true);
-        controls.Enable(editId, true);
-        return true;
-    }
-    controls.SetText(nameId, ResourceString(kNoTool));
-    controls.Enable(nameId, false);
-    controls.Enable(selectId, true);
-    controls.Enable(editId, false);
-    return false;
+    controls.SetText(nameId, tool != nullptr ? tool->GetName() : ResourceString(kNoTool));
+    FitToolName(controls, nameId);
+    controls.Enable(nameId, tool != nullptr);
+    controls.Enable(editId, tool != nullptr);
+    if (tool == nullptr)
+        controls.Enable(selectId, true);
+    return tool != nullptr;
 }
 
 std::unique_ptr<mcTool> LoadDefaultTool(const char* fileName)

@@ -105,7 +105,6 @@ void uiToolpathManagementDialog::LayoutControls()
     const int h = height();
     if (list_ != nullptr)
         list_->setGeometry(kMargin, 30, w - 2 * kMargin - 30, h - 30 - kBottomBlock);
-    FitNames();
     const auto place = [this](int id, int x, int y, int width, int height) {
         if (QWidget* control = controls_.Find(id))
             control->setGeometry(x, y, width, height);
@@ -150,15 +149,6 @@ void uiToolpathManagementDialog::OnCancel()
     hide();
 }
 
-void uiToolpathManagementDialog::FitNames()
-{
-    // The names' column fills the list, or more when a name is longer (the
-    // list then scrolls sideways): a name is never cut short, also when a
-    // toolpath is added or renamed while the window is open.
-    if (list_ != nullptr)
-        list_->FitColumnToTexts(0, list_->viewport()->width());
-}
-
 void uiToolpathManagementDialog::FillList()
 {
     if (!rows_)
@@ -167,7 +157,6 @@ void uiToolpathManagementDialog::FillList()
     if (rows_->Fill() == 0)
         list_->clearSelection();
     busy_ = false;
-    FitNames();
     UpdateNameControls();
     UpdateMoveButtons();
     UpdateShowHideAllCheck();
@@ -177,7 +166,6 @@ void uiToolpathManagementDialog::OnToolpathChanged(mcToolpath* toolpath)
 {
     if (!rows_ || !rows_->RewriteRow(toolpath))
         return;
-    FitNames();
     UpdateShowHideAllCheck();
     UpdateNameControls();
 }

@@ -66,7 +66,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FitNames();
     void FillList();
     void LayoutControls();
 

@@ -27,8 +27,6 @@ constexpr int kImageRole = Qt::UserRole + 2;
 // is inset by 2 pixels on each side, the others by 6.
 constexpr int kFirstColumnTextPadding = 4;
 constexpr int kOtherColumnTextPadding = 12;
-// Between a cell's image and its text.
-constexpr int kIconSpacing = 4;
 
 // Shading: parts at or above this stay light and get darker instead.
 constexpr int kLightPart = 241;
@@ -43,12 +41,13 @@ class CListCtrlEx::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(CListCtrlEx& list) : QStyledItemDelegate(&list), list_(list) {}
 
+    // The option the view paints the cell with: its decoration size, elide
+    // mode and alignment as well as the cell's own data.
     QStyleOptionViewItem Option(const QModelIndex& index) const
     {
         QStyleOptionViewItem option;
-        option.initFrom(list_.viewport());
+        list_.initViewItemOption(&option);
         option.rect = list_.visualRect(index);
-        option.font = list_.font();
         initStyleOption(&option, index);
         return option;
     }
@@ -198,19 +197,14 @@ int CListCtrlEx::GetColumnWidth(int column) const
 
 void CListCtrlEx::FitColumnToTexts(int column, int minimumWidth)
 {
-    if (!ValidColumn(column) || model() == nullptr)
+    if (!ValidColumn(column))
         return;
-    const QFontMetrics metrics(font());
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    const int icon = iconSize().isValid() ? iconSize().width()
-                                          : style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const int padding = column == 0 ? kFirstColumnTextPadding : kOtherColumnTextPadding;
+    // The style's own measure of each cell (its check box, image and text
+    // with the margins it paints them with), so that no text is elided.
     int widest = minimumWidth;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const QModelIndex index = model()->index(row, column);
-        const bool decorated = !model()->data(index, Qt::DecorationRole).isNull();
-        widest = std::max(widest, metrics.horizontalAdvance(model()->data(index, Qt::DisplayRole).toString()) + margins
-                                      + padding + (decorated ? icon + kIconSpacing : 0));
+    for (int item = 0; item < GetItemCount(); ++item) {
+        const QModelIndex index = Index(item, column);
+        widest = std::max(widest, delegate_->sizeHint(delegate_->Option(index), index).width());
     }
     SetColumnWidth(column, widest);
 }

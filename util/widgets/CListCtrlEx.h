@@ -70,9 +70,9 @@ public:
     int GetColumnWidth(int column) const;
     // A hidden column keeps the width for when it is shown again.
     bool SetColumnWidth(int column, int width);
-    // Widens the column to its longest text (with its icon and the item's
-    // margins), to at least the given width; the list then scrolls
-    // sideways. Every row counts, shown or not.
+    // Sets the column to the width its widest cell needs to show its text
+    // whole (with its check box, icon and margins), at least the given
+    // width; the list then scrolls sideways. Every row counts, shown or not.
     void FitColumnToTexts(int column, int minimumWidth);
     // For each logical position, the logical column there.
     std::vector<int> GetColumnOrderArray() const;

@@ -10,7 +10,10 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QPainter>
+
+#include <algorithm>
 
 utTaskPanelDlg::utTaskPanelDlg(QWidget* parent, int templateId) : QWidget(parent), templateId_(templateId)
 {
@@ -27,8 +30,21 @@ bool utTaskPanelDlg::Create(QWidget* parent)
     created_ = true;
     if (!OnInitDialog())
         return false;
+    initialised_ = true;
+    MakeRoomForTexts();
+    WatchKeys(this);
+    return true;
+}
+
+void utTaskPanelDlg::MakeRoomForTexts()
+{
+    // Before its controls are built the form has nothing to give room to;
+    // Create gives it once they are.
+    if (!initialised_)
+        return;
     // Texts longer than the template allowed for (another font, a larger
-    // one) take the room beside them rather than lose their ends.
+    // one, a text set later) take the room beside them rather than lose
+    // their ends.
     uiTextRoomMoves moves;
     moves.column = [this](int x, int dx) {
         for (Image& image : images_)
@@ -40,9 +56,19 @@ bool utTaskPanelDlg::Create(QWidget* parent)
             if (image.rect.top() >= y)
                 image.rect.translate(0, dy);
     };
+    const QSize before = size();
     dz::util::GiveTextsRoom(*this, moves);
-    WatchKeys(this);
-    return true;
+    // A form that its host's layout places (in a tool box group) would be
+    // given its old size back: the layout learns the grown size as the
+    // form's least.
+    const QWidget* host = parentWidget();
+    if (host != nullptr && host->layout() != nullptr && host->layout()->indexOf(this) >= 0) {
+        if (height() > before.height())
+            setMinimumHeight(std::max(minimumHeight(), height()));
+        if (width() > before.width())
+            setMinimumWidth(std::max(minimumWidth(), width()));
+    }
+    update();
 }
 
 int utTaskPanelDlg::DoModal()

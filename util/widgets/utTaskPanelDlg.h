@@ -58,6 +58,11 @@ public:
     // Re-enables and refills the controls after a change of selection, units
     // or values.
     virtual bool UpdateControls() { return true; }
+    // Gives the controls' texts the room they need (uiTextRoom), moving the
+    // images with the controls; Create does it once the controls are built,
+    // a form calls it again after setting a text that may need more room (a
+    // word-wrapped label that now takes more lines). Nothing before that.
+    void MakeRoomForTexts();
 
     // A form with a template of its own run as a modal dialog: shown
     // application-modal until EndDialog; returns the result EndDialog set
@@ -132,6 +137,7 @@ private:
 
     int templateId_;
     bool created_ = false;
+    bool initialised_ = false;
     utTaskPanelItem* panelItem_ = nullptr;
     std::optional<QColor> overrideColour_;
     bool skipBackground_ = false;

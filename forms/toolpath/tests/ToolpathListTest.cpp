@@ -17,6 +17,8 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QItemSelectionModel>
 
 #include <functional>
@@ -46,6 +48,33 @@ protected:
     static Qt::CheckState Check(const uiFormControls& controls, int id)
     {
         return static_cast<QCheckBox*>(controls.Find(id))->checkState();
+    }
+    // Whether the row's name is shown whole: its cell is as wide as the
+    // view's own measure of the column (check box, icon, text and their
+    // margins) and as the name beside a check box and an icon, and the
+    // sideways scroll reaches the cell's end.
+    static ::testing::AssertionResult ShowsWhole(CListCtrlEx& list, int row)
+    {
+        QCoreApplication::processEvents();
+        const QModelIndex index = list.model()->index(row, 0);
+        const QString name = index.data().toString();
+        const QStyle* style = list.style();
+        const int beside = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &list) +
+                           style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &list);
+        QScrollBar* scroll = list.horizontalScrollBar();
+        scroll->setValue(scroll->maximum());
+        const QRect cell = list.visualRect(index);
+        scroll->setValue(0);
+        auto failure = ::testing::AssertionFailure() << name.toStdString() << ": ";
+        const int needed = static_cast<const QAbstractItemView&>(list).sizeHintForColumn(0);
+        if (cell.width() < needed)
+            return failure << "the cell is " << cell.width() << " wide, the view needs " << needed;
+        if (cell.width() < list.fontMetrics().horizontalAdvance(name) + beside)
+            return failure << "the cell is " << cell.width() << " wide, the text " << list.fontMetrics().horizontalAdvance(name);
+        if (cell.right() >= list.viewport()->width())
+            return failure << "scrolled to the end, the cell ends at " << cell.right() << " past the viewport's "
+                           << list.viewport()->width();
+        return ::testing::AssertionSuccess();
     }
 };
 
@@ -235,16 +264,32 @@ TEST_F(ListFixture, TheManagementDialogShowsANameAddedOrRenamedLaterWhole)
     dialog.show();
     auto* list = dialog.findChild<CToolListCtrlEx*>();
     ASSERT_NE(list, nullptr);
-    const auto whole = [list](const QString& name) {
-        return list->columnWidth(0) > list->fontMetrics().horizontalAdvance(name);
-    };
     const QString added = QStringLiteral("Vaciado compensado con fresa plana de 6 mm");
-    ASSERT_FALSE(whole(added)) << "the name must be wider than the list";
+    ASSERT_GT(list->fontMetrics().horizontalAdvance(added), list->viewport()->width())
+        << "the name must be wider than the list";
     AddToolpath(added);
-    EXPECT_TRUE(whole(added));
+    EXPECT_TRUE(ShowsWhole(*list, 0));
     const QString renamed = added + QStringLiteral(" y su acabado con la fresa de bola");
     SetWindowText(dialog.Controls().Find(uiToolpathManagementDialog::kName), renamed);
     dialog.OnApplyName();
     ASSERT_EQ(document.ToolpathManager().GetCurrentToolpath()->GetName(), renamed);
-    EXPECT_TRUE(whole(renamed));
+    EXPECT_TRUE(ShowsWhole(*list, 0));
+}
+
+// "Grabado rá..." in a list wide enough for it, and a long name still
+// ending in "..." at the end of the sideways scroll: the names' column was
+// fitted to the list before the list had its size and without the room of
+// the row's check box, and the panel's column had a fixed width.
+TEST_F(ListFixture, BothListsShowEveryNameWholeAsTheyOpen)
+{
+    AddToolpath(QStringLiteral("Grabado rápido 1"));
+    AddToolpath(QStringLiteral("Grabado rápido con fresa de grabar de 30 grados y punta de 0,2 mm"), true, 0);
+    auto panel = Panel();
+    uiToolpathManagementDialog dialog(document.ToolpathManager(), Qt::lightGray);
+    ASSERT_TRUE(dialog.Create(nullptr));
+    dialog.show();
+    for (CToolListCtrlEx* list : {panel->List(), dialog.List()}) {
+        for (int row = 0; row < 2; ++row)
+            EXPECT_TRUE(ShowsWhole(*list, row)) << (list == panel->List() ? "panel" : "dialog");
+    }
 }
