@@ -40,8 +40,14 @@ TEST(ConsolePipe, TheChildRunsInTheJobFolderWithAFixedEnvironment)
     qputenv("GS", "/bin/false");
     qputenv("GS_OPTIONS", "-dNOSAFER");
     qputenv("GS_LIB", "/elsewhere");
-    const auto result = Shell(QStringLiteral("echo \"$TMPDIR|$TMP|$TEMP|$LC_ALL|${GS-none}|${GS_OPTIONS-none}|"
-                                             "${GS_LIB-none}|$(pwd)\"; read line; echo \"input:$line\"; exit 3"),
+    // The folder on a line of its own, and T, M and E for each temporary
+    // variable that names it: a line with the folder three times more
+    // would run past the pipe's cut of long lines when the folder's path is long.
+    const auto result = Shell(QStringLiteral("p=$(pwd); echo \"$p\"; "
+                                             "echo \"$([ \"$TMPDIR\" = \"$p\" ] && printf T)"
+                                             "$([ \"$TMP\" = \"$p\" ] && printf M)$([ \"$TEMP\" = \"$p\" ] && printf E)"
+                                             "|$LC_ALL|${GS-none}|${GS_OPTIONS-none}|${GS_LIB-none}\"; "
+                                             "read line; echo \"input:$line\"; exit 3"),
                               folder);
     qunsetenv("GS");
     qunsetenv("GS_OPTIONS");
@@ -49,8 +55,8 @@ TEST(ConsolePipe, TheChildRunsInTheJobFolderWithAFixedEnvironment)
     ASSERT_EQ(result.outcome, utConsolePipe::Outcome::finished);
     EXPECT_EQ(result.exitCode, 3);
     const QString path = QDir(folder.path()).canonicalPath();
-    EXPECT_EQ(result.lastLines, QStringList({path + "|" + path + "|" + path + "|C|none|none|none|" + path,
-                                              QStringLiteral("input:")}));
+    EXPECT_EQ(result.lastLines,
+              QStringList({path, QStringLiteral("TME|C|none|none|none"), QStringLiteral("input:")}));
     EXPECT_GT(result.processGroup, 1);
 }
 

@@ -142,6 +142,20 @@ public:
     }
 };
 
+// The box's first line names the script as Lua's short source does: the
+// whole path, or "..." and the path's end when the path is longer than
+// Lua's 60 characters (a long temporary folder, a user's own scripts).
+bool NamesTheScript(const QString& firstLine, const QString& path)
+{
+    const QString shown = firstLine.mid(QStringLiteral("Script: ").size());
+    if (!firstLine.startsWith(QStringLiteral("Script: ")))
+        return false;
+    if (shown == path)
+        return true;
+    return shown.startsWith(QStringLiteral("...")) && shown.size() > 3 + QStringLiteral("test.lua").size() &&
+           path.endsWith(shown.mid(3));
+}
+
 TEST(ScriptRun, EveryErrorShowsOneBoxWithTheScriptAndTheLine)
 {
     const struct {
@@ -169,7 +183,7 @@ TEST(ScriptRun, EveryErrorShowsOneBoxWithTheScriptAndTheLine)
         EXPECT_EQ(run.status, luaScriptEngine::kFailed) << c.script;
         ASSERT_EQ(run.boxes.size(), 1u) << c.script;
         const QString box = run.boxes.front();
-        EXPECT_TRUE(box.startsWith(QStringLiteral("Script: ") + run.path + QStringLiteral("\n"))) << box.toStdString();
+        EXPECT_TRUE(NamesTheScript(box.section(u'\n', 0, 0), run.path)) << box.toStdString();
         EXPECT_TRUE(box.contains(QString::fromUtf8(c.line))) << box.toStdString();
         EXPECT_TRUE(box.contains(QString::fromUtf8(c.says))) << box.toStdString();
     }
