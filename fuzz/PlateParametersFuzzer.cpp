@@ -81,8 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!txtVariable::DigitsInRange(v->GetDigits()) || !txtVariable::DecimalsInRange(v->GetDecimals()))
             FuzzFailure("a record set digits or decimals out of range");
         const QString record = plPlateProduction::FieldDataRecord(*v);
+        if (!plPlateProduction::FieldRecordHoldsName(v->GetName())) {
+            if (!record.isEmpty())
+                FuzzFailure("a record was written for a name no record holds");
+            continue;
+        }
         const auto back = plPlateProduction::ParseFieldRecord(record.chopped(1));
-        if (!v->GetName().contains(QLatin1Char('|')) && (!back || !SameRecord(*back, *v)))
+        if (!back || !SameRecord(*back, *v))
             FuzzFailure("a variable's record does not read back");
     }
     return 0;

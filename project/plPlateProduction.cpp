@@ -36,8 +36,11 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <string>
 
 using namespace dz::resources;
 using namespace dz::util;
@@ -87,6 +90,16 @@ QString FixedFive(double value)
     return text;
 }
 
+// A number the float cannot hold, read as sscanf reads it: infinite above
+// the range, zero or a denormal below it. The text is a decimal number
+// without sign, so that the C locale reads all of it.
+float BeyondFloatRange(const char* first, const char* last)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(first, last);
+    return strtof_l(text.c_str(), nullptr, cLocale);
+}
+
 // A scanner of "%d|" and "%f|" fields as sscanf reads them: white space,
 // a sign, the number, then the bar.
 class FieldScanner {
@@ -131,7 +144,11 @@ public:
         }
         float value = 0.0f;
         const auto result = std::from_chars(first, last, value, std::chars_format::general);
-        if (result.ptr == first || result.ec != std::errc())
+        if (result.ptr == first)
+            return std::nullopt;
+        if (result.ec == std::errc::result_out_of_range)
+            value = BeyondFloatRange(first, result.ptr);
+        else if (result.ec != std::errc())
             return std::nullopt;
         at_ = static_cast<qsizetype>(result.ptr - text_.constData());
         return negative ? -static_cast<double>(value) : static_cast<double>(value);
@@ -785,15 +802,20 @@ void plPlateProduction::FillPlateObjects(vcCadObjectList& list, int row)
 
 // ---- Stored state -------------------------------------------------------------------
 
+bool plPlateProduction::FieldRecordHoldsName(const QString& name)
+{
+    return !name.contains(QLatin1Char('|')) && !name.contains(QLatin1Char('\n'));
+}
+
 QString plPlateProduction::FieldDataRecord(const txtVariable& variable)
 {
+    if (!FieldRecordHoldsName(variable.GetName()))
+        return QString();
+    // One pass: a name holding "%1" must not take the place of a field.
     return QStringLiteral("1|%1|%2|%3|%4|%5|%6|%7|\n")
-        .arg(variable.GetName())
-        .arg(variable.GetColumn())
-        .arg(variable.GetKind())
-        .arg(variable.GetDigits())
-        .arg(variable.GetDecimals())
-        .arg(FixedFive(variable.GetStartValue()), FixedFive(variable.GetIncrement()));
+        .arg(variable.GetName(), QString::number(variable.GetColumn()), QString::number(variable.GetKind()),
+             QString::number(variable.GetDigits()), QString::number(variable.GetDecimals()),
+             FixedFive(variable.GetStartValue()), FixedFive(variable.GetIncrement()));
 }
 
 QString plPlateProduction::FieldData() const
@@ -812,6 +834,8 @@ std::optional<plPlateProduction::FieldRecord> plPlateProduction::ParseFieldRecor
         return std::nullopt;
     FieldRecord result;
     result.name = record.mid(first + 1, second - first - 1);
+    if (!FieldRecordHoldsName(result.name))
+        return std::nullopt;
     FieldScanner scan(record.mid(second + 1));
     std::optional<int> column = scan.Int();
     if (!column || !scan.Bar())

@@ -111,6 +111,11 @@ public:
     // "_ppd_FieldData": one record per variable, "1|name|column|kind|digits|
     // decimals|start|increment|" and a line feed, numbers with a decimal
     // point whatever the locale.
+    // Whether a record holds the name: one with a bar or a line feed would
+    // read back as another name or split its record, so the writer stores
+    // no record for it and the reader takes none.
+    static bool FieldRecordHoldsName(const QString& name);
+    // The variable's record; empty for a name no record holds.
     static QString FieldDataRecord(const txtVariable& variable);
     QString FieldData() const;
     struct FieldRecord {
@@ -123,7 +128,10 @@ public:
         double increment = 0.0;
     };
     // A record (without its line feed) that yields all six values with
-    // digits and decimals within their limits; nothing otherwise.
+    // digits and decimals within their limits and a name a record holds;
+    // nothing otherwise. The start value and increment are read as floats,
+    // as sscanf reads them: beyond a float's range they are infinite (or
+    // zero), so that every value the writer writes reads back.
     static std::optional<FieldRecord> ParseFieldRecord(const QString& record);
     // Applies each record to the first variable of its name.
     static void ApplyFieldData(txtVariableList& variables, const QString& data);

@@ -78,7 +78,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allo
 # unwinder on malloc lets its leak suppression match (the fast one stops
 # its stacks inside glib). It slows every allocation tenfold, so the other
 # targets keep the fast one.
-compound_readers=" CompoundFile ProjectFile K3mFile ImxFile K3dFile "
+compound_readers=" CompoundFile ProjectFile K3mFile ImxFile K3dFile KorvaneFont "
 # Runs a target's program with the sanitizer options it needs.
 run_fuzz_program() {
   local target="$1"

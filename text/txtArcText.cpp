@@ -1,7 +1,6 @@
 #include "text/txtArcText.h"
 
 #include "geometry/geBox2.h"
-#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "platform/ArchiveVersion.h"
@@ -10,6 +9,7 @@
 #include "text/txtBaseCurve.h"
 #include "text/txtBlock.h"
 #include "text/txtLine.h"
+#include "text/txtStoredValues.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,10 +52,10 @@ gePoint2 Midpoint(const gePoint2& a, const gePoint2& b)
     return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
 }
 
-void RequireFinite(double value)
+dz::text::StoredValuesFault CheckValues(double radius, double reserved, const gePoint2& centre,
+                                        const gePoint2& reference)
 {
-    if (!std::isfinite(value))
-        throw ArchiveException(ArchiveException::Cause::badValue, "txtArcText: a stored value is not a number");
+    return dz::text::CheckStoredValues({radius, centre.x, centre.y, reference.x, reference.y}, {reserved});
 }
 
 // The circle through three points; nothing when they lie in a line.
@@ -127,6 +127,7 @@ txtArcText::~txtArcText() = default;
 void txtArcText::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        dz::text::RequireStoredValues(CheckValues(radius_, reserved_, centre_, reference_), "txtArcText");
         ar << std::int32_t{1} << radius_ << reserved_ << static_cast<std::uint8_t>(below_ ? 1 : 0) << centre_.x
            << centre_.y << reference_.x << reference_.y;
         return;
@@ -138,16 +139,14 @@ void txtArcText::Serialize(CArchive& ar)
     ar >> values[0] >> values[1] >> below;
     for (double& value : points)
         ar >> value;
-    for (double value : values)
-        RequireFinite(value);
-    for (double value : points)
-        RequireFinite(value);
-    dz::geometry::RequireWithinReach({values[0], points[0], points[1], points[2], points[3]}, "txtArcText");
+    const gePoint2 centre{points[0], points[1]};
+    const gePoint2 reference{points[2], points[3]};
+    dz::text::RequireStoredValues(CheckValues(values[0], values[1], centre, reference), "txtArcText");
     radius_ = values[0];
     reserved_ = values[1];
     below_ = below != 0;
-    centre_ = {points[0], points[1]};
-    reference_ = {points[2], points[3]};
+    centre_ = centre;
+    reference_ = reference;
     invalid_ = false;
     cachedLineHeight_ = -1.0;
 }
@@ -158,6 +157,11 @@ std::unique_ptr<txtArcText> txtArcText::Copy() const
     if (copy)
         copy->invalid_ = invalid_;
     return copy;
+}
+
+bool txtArcText::HasStorableValues() const
+{
+    return CheckValues(radius_, reserved_, centre_, reference_) == dz::text::StoredValuesFault::kNone;
 }
 
 void txtArcText::SetBlock(txtBlock* block)

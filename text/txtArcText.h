@@ -58,6 +58,9 @@ public:
     void SetBlock(txtBlock* block);
     bool IsInvalid() const { return invalid_; }
     double Radius() const { return radius_; }
+    // The rule the writer and reader share: radius, centre and reference
+    // point within the drawing's reach, every value finite.
+    bool HasStorableValues() const;
     const gePoint2& Centre() const { return centre_; }
     const gePoint2& Reference() const { return reference_; }
     bool IsBelow() const { return below_; }

@@ -206,9 +206,9 @@ std::unique_ptr<txtBlock> txtAutoLayout::CreateTextBlock(const QString& text, tx
         }
         block->ScaleToHeightAt(height, anchor, justification);
     }
-    // Sizes out of range (a damaged font, an absurd height) overflow when
-    // the text is scaled: such a text could not be stored and read back.
-    if (!block->HasSizesInRange()) {
+    // Sizes out of range (a damaged font, an absurd height): such a text
+    // could not be stored and read back.
+    if (!block->IsStorable()) {
         Fail(report, ResourceString(kStrTextSizeOutOfRange));
         return nullptr;
     }

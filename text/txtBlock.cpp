@@ -2,7 +2,6 @@
 
 #include "cad/vcCadObjectList.h"
 #include "geometry/geArchive.h"
-#include "geometry/geDrawingReach.h"
 #include "geometry/vdContour.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
@@ -13,10 +12,10 @@
 #include "text/txtChar.h"
 #include "text/txtFont.h"
 #include "text/txtLine.h"
+#include "text/txtStoredValues.h"
 #include "text/txtWord.h"
 
 #include <algorithm>
-#include <cmath>
 #include <unordered_set>
 
 using namespace dz::geometry;
@@ -30,24 +29,18 @@ constexpr int kSmallestObjectBytes = 2;
 // A new line lies this many font heights under the one before.
 constexpr double kNewLineSpacing = 1.5;
 
-// The matrix places the text: its scales and its move stay within the
-// drawing's reach (its inverse, of a tiny scale, may not).
-void RequireMatrixWithinReach(const geMatrix3& m)
+// The rule the block's writer and reader share for its matrix, which
+// places the text: the matrix and its inverse finite, the matrix's scales
+// and move within the drawing's reach (the inverse, of a tiny scale, may
+// lie beyond it). A block without matrix stores it unread.
+dz::text::StoredValuesFault CheckMatrix(bool hasMatrix, const geMatrix3& m, const geMatrix3& inverse)
 {
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c)
-            RequireWithinReach({m.At(r, c)}, "txtBlock");
-}
-
-bool IsFinite(const geMatrix3& m)
-{
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) {
-            if (!std::isfinite(m.At(r, c)))
-                return false;
-        }
-    }
-    return true;
+    if (!hasMatrix)
+        return dz::text::StoredValuesFault::kNone;
+    return dz::text::CheckStoredValues(
+        {m.At(0, 0), m.At(0, 1), m.At(0, 2), m.At(1, 0), m.At(1, 1), m.At(1, 2)},
+        {m.At(2, 0), m.At(2, 1), m.At(2, 2), inverse.At(0, 0), inverse.At(0, 1), inverse.At(0, 2), inverse.At(1, 0),
+         inverse.At(1, 1), inverse.At(1, 2), inverse.At(2, 0), inverse.At(2, 1), inverse.At(2, 2)});
 }
 
 // The code point at i of the text (a surrogate pair as one code), and the
@@ -87,6 +80,10 @@ txtBlock::~txtBlock() = default;
 
 void txtBlock::Serialize(CArchive& ar)
 {
+    // What the reader refuses is not written: the save fails instead of
+    // leaving a file that no longer opens.
+    if (ar.IsStoring())
+        dz::text::RequireStoredValues(CheckMatrix(hasMatrix_, matrix_, inverse_), "txtBlock");
     vcCadObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar << kBlockVersion << static_cast<std::int32_t>(lines_.size());
@@ -123,10 +120,7 @@ void txtBlock::Serialize(CArchive& ar)
     geMatrix3 inverse;
     SerializeMatrixBlock(matrix, ar);
     SerializeMatrixBlock(inverse, ar);
-    if (hasMatrix != 0 && (!IsFinite(matrix) || !IsFinite(inverse)))
-        throw ArchiveException(ArchiveException::Cause::badValue, "txtBlock: the stored matrix is not a number");
-    if (hasMatrix != 0)
-        RequireMatrixWithinReach(matrix);
+    dz::text::RequireStoredValues(CheckMatrix(hasMatrix != 0, matrix, inverse), "txtBlock");
     std::unique_ptr<txtArcText> arc = ar.ReadOwned<txtArcText>();
     std::uint8_t vertical = 0;
     std::uint8_t onCurve = 0;
@@ -176,6 +170,10 @@ txtLine* txtBlock::AddLine(txtFont& font)
     auto line = std::make_unique<txtLine>();
     line->SetFontDescriptor(font.GetDescriptor());
     line->SetLineOffset(lines_.empty() ? 0.0 : kNewLineSpacing * font.GetHeight());
+    // A font of an absurd height (a damaged one) puts the line where no
+    // line is stored.
+    if (!line->HasStorableValues())
+        return nullptr;
     txtLine* raw = line.get();
     AdoptLine(std::move(line));
     return raw;
@@ -237,34 +235,28 @@ bool txtBlock::AllLinesBlank() const
     return std::all_of(lines_.begin(), lines_.end(), [](const auto& line) { return line->IsBlank(); });
 }
 
-bool txtBlock::HasSizesInRange() const
+bool txtBlock::IsStorable() const
 {
-    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= txtChar::kLargestSize; };
     // Characters share outlines: each outline is checked once.
     std::unordered_set<const vdContourGroup*> checked;
     for (const auto& line : lines_) {
-        if (!finite(line->LineOffset()) || !finite(line->ScaleX()) || !finite(line->ScaleY()) ||
-            !finite(line->SpacingScale()) || !finite(line->WordSpacingScale()))
+        if (!line->HasStorableValues())
             return false;
         for (const auto& word : line->GetWords()) {
             for (const auto& character : word->Characters()) {
-                if (!character->HasOwnSizesInRange())
+                if (!character->HasStorableValues())
                     return false;
                 const vdContourGroup* outline = character->Outline();
-                if (outline && checked.insert(outline).second && !txtChar::HasOutlineSizesInRange(*outline))
+                if (outline && checked.insert(outline).second && !txtChar::IsStorableOutline(*outline))
                     return false;
             }
         }
     }
-    if (baseCurve_) {
-        if (!finite(baseCurve_->TotalLength()))
-            return false;
-        for (const gePoint2& p : baseCurve_->Points()) {
-            if (!finite(p.x) || !finite(p.y))
-                return false;
-        }
-    }
-    return !hasMatrix_ || IsFinite(matrix_);
+    if (baseCurve_ && !dz::text::WriterStores(*baseCurve_))
+        return false;
+    if (arcText_ && !arcText_->HasStorableValues())
+        return false;
+    return CheckMatrix(hasMatrix_, matrix_, inverse_) == dz::text::StoredValuesFault::kNone;
 }
 
 double txtBlock::GetMaxLineWidth() const

@@ -91,17 +91,19 @@ public:
     // the text after that break (CR LF counts as one), nothing at the end.
     std::optional<QString> AddTextLine(const QString& text, txtFont& font, std::vector<int>* leftOut = nullptr);
     // An empty line 1.5 font heights under the last; the first line (offset
-    // 0) only when the block has a base curve with a contour.
+    // 0) only when the block has a base curve with a contour. None when the
+    // line's offset could not be stored.
     txtLine* AddLine(txtFont& font);
     int GetLineCount() const { return static_cast<int>(lines_.size()); }
     txtLine* GetLine(int index) const;
     const Lines& GetLines() const { return lines_; }
     int IndexOf(const txtLine* line) const;
     bool AllLinesBlank() const;
-    // Whether every character's sizes are in range (txtChar::
-    // HasSizesInRange), and so are the lines' and the base curve's; the
-    // matrix is finite.
-    bool HasSizesInRange() const;
+    // Whether the block stores and reads back: every record it holds
+    // (lines, characters and their outlines, base curve, arc text, matrix)
+    // keeps the rule its writer and reader share. A text scaled out of
+    // range (a damaged font, an absurd height) is not.
+    bool IsStorable() const;
     double GetMaxLineWidth() const;
     // One new block per line holding a word; null when there is none.
     std::unique_ptr<vcCadObjectList> SplitIntoLines();

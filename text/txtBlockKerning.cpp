@@ -128,9 +128,8 @@ bool txtBlock::ApplyKerning(const txtKerningHit& hit, bool decrease, double char
     double extra = target->ExtraSpacing() + (decrease ? -characterFactor * advance : characterFactor * advance);
     if (advance + extra < kSmallestAdvanceShare * advance)
         extra = (kSmallestAdvanceShare - 1.0) * advance;
-    if (extra == target->ExtraSpacing())
+    if (extra == target->ExtraSpacing() || !target->SetExtraSpacing(extra))
         return false;
-    target->SetExtraSpacing(extra);
     if (!decrease)
         FitBaseCurve(lineIndex);
     InvalidateBounds();

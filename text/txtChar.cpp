@@ -1,14 +1,13 @@
 #include "text/txtChar.h"
 
-#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
-#include "geometry/vdArcSpan.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "text/txtArchiveCopy.h"
 #include "text/txtFontDescriptor.h"
+#include "text/txtStoredValues.h"
 
 #include <cmath>
 #include <iterator>
@@ -23,10 +22,12 @@ namespace {
 // The flattening that measures a new character's glyph box.
 constexpr double kCentringTolerance = 0.001;
 
-void RequireFinite(double value)
+// The record's one rule, for its writer, its reader and IsStorable.
+dz::text::StoredValuesFault CheckValues(double advance, double centreOffset, double extraSpacing, double glyphWidth,
+                                        double scaleX, double scaleY, double spacingScale)
 {
-    if (!std::isfinite(value))
-        throw ArchiveException(ArchiveException::Cause::badValue, "txtChar: a stored value is not a number");
+    return dz::text::CheckStoredValues({advance, centreOffset, extraSpacing, glyphWidth},
+                                       {scaleX, scaleY, spacingScale});
 }
 
 // Whether any span of the outline leaves the plane z = 0.
@@ -122,6 +123,11 @@ std::unique_ptr<txtChar> txtChar::FromCentred(int code, const QString& fontDescr
 void txtChar::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // What the reader refuses is not written: the save fails instead
+        // of leaving a file that no longer opens.
+        dz::text::RequireStoredValues(CheckValues(advance_, centreOffset_, extraSpacing_, glyphWidth_, scaleX_,
+                                                  scaleY_, spacingScale_),
+                                      "txtChar");
         // The archive writes an object it has written before as a
         // reference to it: a shared outline is written from a copy the
         // character keeps, so that each character stores its own.
@@ -139,23 +145,19 @@ void txtChar::Serialize(CArchive& ar)
     QString descriptor;
     double advance = 0.0;
     ar >> code >> descriptor >> advance;
-    RequireFinite(advance);
     std::unique_ptr<vdContourGroup> outline = ar.ReadOwned<vdContourGroup>();
     double values[5] = {};
-    for (double& value : values) {
+    for (double& value : values)
         ar >> value;
-        RequireFinite(value);
-    }
     double glyphWidth = 2.0 * values[0];
-    if (version >= 2) {
+    if (version >= 2)
         ar >> glyphWidth;
-        RequireFinite(glyphWidth);
-    }
     if (version >= 3) {
         double unused = 0.0;
         ar >> unused;
     }
-    RequireWithinReach({advance, values[0], values[1], glyphWidth}, "txtChar");
+    dz::text::RequireStoredValues(
+        CheckValues(advance, values[0], values[1], glyphWidth, values[2], values[3], values[4]), "txtChar");
     if (outline && HasHeights(*outline))
         outline->SetZHeight(0.0);
     code_ = code;
@@ -176,40 +178,29 @@ std::unique_ptr<txtChar> txtChar::Copy() const
     return txt::detail::CopyThroughArchive(*this);
 }
 
-bool txtChar::HasSizesInRange() const
+bool txtChar::SetExtraSpacing(double value)
 {
-    return HasOwnSizesInRange() && (!outline_ || HasOutlineSizesInRange(*outline_));
-}
-
-bool txtChar::HasOwnSizesInRange() const
-{
-    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; };
-    return finite(advance_) && finite(extraSpacing_) && finite(centreOffset_) && finite(glyphWidth_) &&
-           finite(scaleX_) && finite(scaleY_) && finite(spacingScale_);
-}
-
-bool txtChar::HasOutlineSizesInRange(const vdContourGroup& outline)
-{
-    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= kLargestSize; };
-    const auto point = [&finite](const gePoint3& p) { return finite(p.x) && finite(p.y) && finite(p.z); };
-    for (const vdContour* contour : outline) {
-        for (const auto& span : contour->Spans()) {
-            if (!point(span->Start()) || !point(span->End()))
-                return false;
-            if (span->IsBezierType()) {
-                for (int i = 0; i < span->NumberOfControlPoints(); ++i) {
-                    const gePoint2 control = span->GetControlPointPosition(i);
-                    if (!finite(control.x) || !finite(control.y))
-                        return false;
-                }
-            } else if (span->IsArcType()) {
-                const auto* arc = dynamic_cast<const vdArcSpan*>(span.get());
-                if (arc && !std::isfinite(arc->Bulge()))
-                    return false;
-            }
-        }
-    }
+    if (CheckValues(advance_, centreOffset_, value, glyphWidth_, scaleX_, scaleY_, spacingScale_) !=
+        dz::text::StoredValuesFault::kNone)
+        return false;
+    extraSpacing_ = value;
     return true;
+}
+
+bool txtChar::IsStorable() const
+{
+    return HasStorableValues() && (!outline_ || IsStorableOutline(*outline_));
+}
+
+bool txtChar::HasStorableValues() const
+{
+    return CheckValues(advance_, centreOffset_, extraSpacing_, glyphWidth_, scaleX_, scaleY_, spacingScale_) ==
+           dz::text::StoredValuesFault::kNone;
+}
+
+bool txtChar::IsStorableOutline(const vdContourGroup& outline)
+{
+    return dz::text::WriterStores(outline);
 }
 
 bool txtChar::HasContours() const

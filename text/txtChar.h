@@ -80,27 +80,23 @@ public:
     double GlyphWidth() const { return glyphWidth_; }
     double Advance() const { return advance_; }
     double ExtraSpacing() const { return extraSpacing_; }
-    void SetExtraSpacing(double value) { extraSpacing_ = value; }
+    // False, changing nothing, for a spacing the character cannot store.
+    bool SetExtraSpacing(double value);
     double ScaleX() const { return scaleX_; }
     double ScaleY() const { return scaleY_; }
     double SpacingScale() const { return spacingScale_; }
     const vdContourGroup* Outline() const { return outline_.get(); }
     // Whether the outline holds at least one contour.
     bool HasContours() const;
-    // The largest size a text keeps, in drawing units: far beyond any
-    // material, and small enough that the last bit of a coordinate stays
-    // below a contour's tolerance.
-    static constexpr double kLargestSize = 1e12;
-    // Whether every stored size of the character (its outline's points and
-    // controls, its advance, spacing and scales) is finite and at most
-    // kLargestSize, and its bulges are finite: sizes out of range overflow
-    // when a text is scaled, and such a text could not be stored and read
-    // back as it was.
-    bool HasSizesInRange() const;
-    // The same checks in two halves, for walks that check a shared outline
-    // once: the character's own sizes, and an outline's.
-    bool HasOwnSizesInRange() const;
-    static bool HasOutlineSizesInRange(const vdContourGroup& outline);
+    // Whether the character stores and reads back: its own values (the
+    // rule its writer and reader share: advance, centre offset, extra
+    // spacing and glyph width within the drawing's reach, scales finite)
+    // and its outline (which its own writer judges). A character out of
+    // range, from a damaged font or an absurd size, is not made.
+    bool IsStorable() const;
+    // The two halves, for walks that check a shared outline once.
+    bool HasStorableValues() const;
+    static bool IsStorableOutline(const vdContourGroup& outline);
 
     // advance + extraSpacing.
     double GetAdvance() const { return advance_ + extraSpacing_; }

@@ -78,7 +78,8 @@ protected:
     virtual bool HasKerning() const;
     virtual double KerningAmount(int first, int second) const;
     // Gives previous the kerning of (previous, next) when both carry the
-    // same descriptor and the font kerns, the amount multiplied by factor.
+    // same descriptor and the font kerns, the amount multiplied by factor;
+    // a spacing the character cannot store (a damaged font's) is left out.
     void KernWithPrevious(txtChar* previous, const txtChar& next, double factor) const;
 
     bool loadFailed_ = false;

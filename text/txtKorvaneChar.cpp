@@ -52,8 +52,8 @@ std::unique_ptr<txtChar> txtKorvaneChar::MakeChar(double scale, const QString& d
     }
     auto character = std::make_unique<txtChar>(code_, descriptor, std::move(outline), scale * advance_);
     // A glyph whose sizes are out of range at the font's scale cannot be
-    // made.
-    if (!character->HasSizesInRange())
+    // made: the character could not be stored.
+    if (!character->IsStorable())
         return nullptr;
     return character;
 }

@@ -1,15 +1,14 @@
 #include "text/txtLine.h"
 
-#include "geometry/geDrawingReach.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "text/txtArchiveCopy.h"
 #include "text/txtChar.h"
 #include "text/txtFontDescriptor.h"
+#include "text/txtStoredValues.h"
 #include "text/txtWord.h"
 
 #include <algorithm>
-#include <cmath>
 
 IMPLEMENT_SERIAL(txtLine, CObject, 1)
 
@@ -17,10 +16,9 @@ namespace {
 
 constexpr int kSmallestObjectBytes = 2;
 
-void RequireFinite(double value)
+dz::text::StoredValuesFault CheckValues(double offset, const double scales[4])
 {
-    if (!std::isfinite(value))
-        throw ArchiveException(ArchiveException::Cause::badValue, "txtLine: a stored value is not a number");
+    return dz::text::CheckStoredValues({offset}, {scales[0], scales[1], scales[2], scales[3]});
 }
 
 // The descriptor's text height; 0 when it gives none.
@@ -40,6 +38,8 @@ txtLine::~txtLine() = default;
 void txtLine::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        const double scales[4] = {scaleX_, scaleY_, spacingScale_, wordSpacingScale_};
+        dz::text::RequireStoredValues(CheckValues(lineOffset_, scales), "txtLine");
         ar << std::int32_t{1} << static_cast<std::int32_t>(words_.size());
         for (const auto& word : words_)
             ar.WriteObject(word.get());
@@ -59,12 +59,9 @@ void txtLine::Serialize(CArchive& ar)
     QString descriptor;
     double scales[4] = {};
     ar >> offset >> descriptor;
-    RequireFinite(offset);
-    dz::geometry::RequireWithinReach({offset}, "txtLine");
-    for (double& scale : scales) {
+    for (double& scale : scales)
         ar >> scale;
-        RequireFinite(scale);
-    }
+    dz::text::RequireStoredValues(CheckValues(offset, scales), "txtLine");
     words_ = std::move(words);
     lineOffset_ = offset;
     fontDescriptor_ = descriptor;
@@ -77,6 +74,12 @@ void txtLine::Serialize(CArchive& ar)
 std::unique_ptr<txtLine> txtLine::Copy() const
 {
     return txt::detail::CopyThroughArchive(*this);
+}
+
+bool txtLine::HasStorableValues() const
+{
+    const double scales[4] = {scaleX_, scaleY_, spacingScale_, wordSpacingScale_};
+    return CheckValues(lineOffset_, scales) == dz::text::StoredValuesFault::kNone;
 }
 
 bool txtLine::AddChar(std::unique_ptr<txtChar> character)

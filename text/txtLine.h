@@ -45,6 +45,10 @@ public:
     double ScaleY() const { return scaleY_; }
     double SpacingScale() const { return spacingScale_; }
     double WordSpacingScale() const { return wordSpacingScale_; }
+    // The rule the line's writer and reader share: its offset within the
+    // drawing's reach, its scales finite (its words are records of their
+    // own).
+    bool HasStorableValues() const;
 
     // Appends the character to the last word, or starts a new word with it
     // when it is of the other kind; refuses (false, deleted) a character

@@ -53,6 +53,7 @@
 
 #include <climits>
 #include <clocale>
+#include <limits>
 
 using namespace dz::machining;
 using namespace dz::output;
@@ -654,6 +655,51 @@ TEST(PlateFieldData, RecordsRoundTripUnderASpanishLocaleAndBadRecordsAreIgnored)
         EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QString::fromLatin1(bad))) << bad;
     EXPECT_TRUE(plPlateProduction::ParseFieldRecord(QStringLiteral("7|N| 2|1|0|3| 1.5|+2")));
     EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|2 |1|0|3|1|1|")));
+}
+
+// What the record writer writes reads back: a name holding "%1" once took
+// the place of the fields after it, and a value beyond a float's range was
+// written but refused on reading (sscanf reads it as infinite). A name no
+// record holds is neither written nor read.
+TEST(PlateFieldData, WhatTheWriterWritesReadsBack)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double start;
+        double increment;
+        double readStart;
+        double readIncrement;
+    };
+    for (const Case& c : {Case{"%1", 1.0, 1.0, 1.0, 1.0}, Case{"a%0b%2%9", 2.0, 0.5, 2.0, 0.5},
+                          Case{"100%", -1e39, 1e300, -kInfinity, kInfinity}, Case{"Inf", kInfinity, 0.0, kInfinity, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        txtVariable v(QString::fromUtf8(c.name), GUID{}, {}, {}, txtVariable::kCounter);
+        v.SetColumn(7);
+        v.SetDigits(3);
+        v.SetDecimals(2);
+        v.SetCounter(c.start, c.increment);
+        const QString record = plPlateProduction::FieldDataRecord(v);
+        const auto parsed = plPlateProduction::ParseFieldRecord(record.chopped(1));
+        ASSERT_TRUE(parsed) << record.toStdString();
+        EXPECT_EQ(parsed->name, v.GetName());
+        EXPECT_EQ(parsed->column, 7);
+        EXPECT_EQ(parsed->kind, txtVariable::kCounter);
+        EXPECT_EQ(parsed->digits, 3);
+        EXPECT_EQ(parsed->decimals, 2);
+        EXPECT_EQ(parsed->startValue, c.readStart);
+        EXPECT_EQ(parsed->increment, c.readIncrement);
+    }
+    const auto tiny = plPlateProduction::ParseFieldRecord(QStringLiteral("1|N|0|0|0|0|1e-50|-1e-50|"));
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->startValue, 0.0);
+    EXPECT_EQ(tiny->increment, 0.0);
+
+    for (const char* name : {"a|b", "a\nb", "|"}) {
+        txtVariable v(QString::fromUtf8(name), GUID{}, {}, {}, txtVariable::kText);
+        EXPECT_EQ(plPlateProduction::FieldDataRecord(v), QString()) << name;
+    }
+    EXPECT_FALSE(plPlateProduction::ParseFieldRecord(QStringLiteral("1|a\nb|0|0|0|0|1|1|")));
 }
 
 // A plate field of 19 digits or more overflowed the scanner's 64-bit sum:

@@ -7,6 +7,7 @@
 #include "text/txtBlock.h"
 #include "text/txtChar.h"
 #include "text/txtConstraints.h"
+#include "text/txtKerningPairs.h"
 #include "text/txtKorvaneChar.h"
 #include "text/txtKorvaneFont.h"
 #include "text/txtLine.h"
@@ -14,6 +15,7 @@
 #include "text/txtWord.h"
 
 #include "cad/tests/support/DrawingFixtures.h"
+#include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CMemFile.h"
@@ -23,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -390,6 +395,97 @@ TEST(TextArchive, WrongVersionsThrowTheirTexts)
             EXPECT_EQ(e.text(), QString::fromLatin1(c.expected));
         }
     }
+}
+
+// Each text record's writer refuses what its reader refuses (a length
+// beyond the drawing's reach, a value that is not a number), so that a save
+// fails instead of leaving a file that no longer opens; the record says so
+// beforehand, and a value at the reach itself is stored and read back.
+TEST(TextArchive, WritersRefuseWhatTheirReadersRefuse)
+{
+    const auto character = [](double scale) {
+        auto c = std::make_unique<txtChar>('x', QStringLiteral("3,1X,,"), std::make_unique<vdContourGroup>(), 1.0);
+        c->Scale(scale, 1.0, 1.0, 1.0, 1.0);
+        return c;
+    };
+    const auto line = [](double offset, double scale) {
+        auto l = std::make_unique<txtLine>();
+        l->SetLineOffset(offset);
+        l->Scale(scale, 1.0, 1.0, 1.0, 1.0);
+        return l;
+    };
+    const auto block = [](double move) {
+        BoxFont font;
+        auto b = std::make_unique<txtBlock>(QStringLiteral("a"), font, gePoint2{0, 0}, geVector2{1, 0}, false);
+        b->Transform(dz::geometry::TranslationMatrix2D(geVector2{move, 0.0}));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::unique_ptr<CObject> object;
+        bool storable;
+    };
+    Case cases[] = {
+        {"character at the reach", character(1e6), true},
+        {"character beyond the reach", character(1e6 * (1.0 + 1e-15)), false},
+        {"character of infinite size", character(std::numeric_limits<double>::infinity()), false},
+        {"line at the reach", line(-1e6, 1.0), true},
+        {"line beyond the reach", line(-1.5e6, 1.0), false},
+        {"line of a scale that is not a number", line(0.0, std::nan("")), false},
+        {"block moved to the reach", block(1e6), true},
+        {"block moved beyond the reach", block(1.5e6), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool storable = false;
+        if (const auto* ch = dynamic_cast<const txtChar*>(c.object.get()))
+            storable = ch->IsStorable();
+        else if (const auto* l = dynamic_cast<const txtLine*>(c.object.get()))
+            storable = l->HasStorableValues();
+        else
+            storable = dynamic_cast<const txtBlock&>(*c.object).IsStorable();
+        EXPECT_EQ(storable, c.storable);
+        if (!c.storable) {
+            EXPECT_THROW(StoreObject(*c.object), ArchiveException);
+            continue;
+        }
+        const QByteArray stored = StoreObject(*c.object);
+        CMemFile file(stored);
+        CArchive ar(file, CArchive::load);
+        EXPECT_EQ(StoreObject(*ar.ReadOwnedObject(c.object->GetRuntimeClass())), stored);
+    }
+}
+
+// A damaged font's sizes beyond the drawing's reach make no part of a text:
+// such a kerning is left out, a glyph whose outline reaches that far at the
+// font's scale is not made, and such a height starts no second line; the
+// text stores and reads back.
+TEST(TextArchive, AFontBeyondTheReachMakesOnlyAStorableText)
+{
+    TempFolder folder;
+    txtKorvaneFontDesign design = FixtureFontDesign(QStringLiteral("Trazo"));
+    design.height = 1e75;
+    design.scale = 2.0;
+    design.kerning = std::make_unique<txtKerningPairs>(
+        std::vector<txtKerningPairs::Pair>{{static_cast<std::uint16_t>('A'), static_cast<std::uint16_t>('V'),
+                                            INT32_MIN}},
+        1.0);
+    auto wide = std::make_unique<vdContourGroup>();
+    wide->AddTail(OpenContour({{0.0, 0.0}, {0.5, 6e5}}));
+    design.glyphs['W'] = std::make_unique<txtKorvaneChar>('W', 1.0, std::move(wide));
+    const QString path = folder.file(QStringLiteral("ancha.kfont"));
+    ASSERT_TRUE(txtKorvaneFont::Write(path, design));
+    txtKorvaneFont font(path, 10.0, true);
+    ASSERT_FALSE(font.LoadFailed()) << font.LoadError().toStdString();
+
+    std::vector<int> leftOut;
+    const txtBlock block(QStringLiteral("AVW\nA"), font, gePoint2{0, 0}, geVector2{1, 0}, false, &leftOut);
+    EXPECT_EQ(Words(block), (std::vector<std::vector<QString>>{{QStringLiteral("AV")}}));
+    EXPECT_EQ(leftOut, std::vector<int>{'W'});
+    EXPECT_EQ(block.GetLine(0)->Characters()[0]->ExtraSpacing(), 0.0);
+    EXPECT_TRUE(block.IsStorable());
+    const QByteArray stored = StoreObject(block);
+    EXPECT_EQ(StoreObject(*LoadObject<txtBlock>(stored)), stored);
 }
 
 TEST(TextArchive, CountsLargerThanTheBytesLeftAreRefused)

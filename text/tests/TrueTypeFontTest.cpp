@@ -551,7 +551,8 @@ TEST(TrueTypeFont, CharactersShareTheirGlyphsOutlineYetScaleAndStoreAsTheirOwn)
     EXPECT_EQ(StoreObject(*read), stored);
 }
 
-// A text whose sizes would overflow cannot be made: it could not be stored.
+// A text whose sizes would overflow, or lie beyond the drawing's reach,
+// cannot be made: it could not be stored. "Hola" is about 2.5 heights wide.
 TEST(TrueTypeFont, AHeightBeyondWhatCanBeStoredMakesNoText)
 {
     const PrivateFontConfig fonts({DejaVuSansFile()});
@@ -559,13 +560,16 @@ TEST(TrueTypeFont, AHeightBeyondWhatCanBeStoredMakesNoText)
     layout.fontName = kDejaVuSans;
     layout.anchor = gePoint2{0.0, 0.0};
     txtBuildReport report;
-    for (double height : {1e308, 1e12}) {
+    for (double height : {1e308, 1e12, 1e6}) {
         layout.height = height;
         EXPECT_EQ(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr) << height;
         EXPECT_EQ(report.error, dz::resources::ResourceString(kStrTextSizeOutOfRange)) << height;
     }
-    layout.height = 1e6;
-    EXPECT_NE(layout.CreateTextBlock(QStringLiteral("Hola"), &report), nullptr);
+    layout.height = 1e5;
+    const std::unique_ptr<txtBlock> block = layout.CreateTextBlock(QStringLiteral("Hola"), &report);
+    ASSERT_NE(block, nullptr);
+    const QByteArray stored = StoreObject(*block);
+    EXPECT_EQ(StoreObject(*LoadObject<txtBlock>(stored)), stored);
 }
 
 TEST(TrueTypeFont, BadFontFilesAreReportedNamingTheFile)

@@ -1,0 +1,49 @@
+#include "text/txtStoredValues.h"
+
+#include "geometry/geDrawingReach.h"
+#include "platform/ArchiveException.h"
+#include "platform/CArchive.h"
+#include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+
+dz::text::StoredValuesFault dz::text::CheckStoredValues(std::initializer_list<double> lengths,
+                                                        std::initializer_list<double> factors)
+{
+    for (const auto values : {lengths, factors})
+        for (double value : values)
+            if (!std::isfinite(value))
+                return StoredValuesFault::kNotANumber;
+    for (double value : lengths)
+        if (!WithinDrawingReach(value))
+            return StoredValuesFault::kBeyondReach;
+    return StoredValuesFault::kNone;
+}
+
+void dz::text::RequireStoredValues(StoredValuesFault fault, const char* className)
+{
+    switch (fault) {
+    case StoredValuesFault::kNone:
+        return;
+    case StoredValuesFault::kNotANumber:
+        throw ArchiveException(ArchiveException::Cause::badValue,
+                               std::string(className) + ": a stored value is not a number");
+    case StoredValuesFault::kBeyondReach:
+        throw OutOfReachException(className);
+    }
+}
+
+bool dz::text::WriterStores(const CObject& object)
+{
+    try {
+        CMemFile out;
+        CArchive ar(out, CArchive::store);
+        ar.WriteObject(&object);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
