@@ -1,7 +1,8 @@
 // Fuzz target: a stored toolpath record of any kind (plain, contour group,
 // composite), as a project file or a toolpath undo snapshot holds it. A
 // record read must store and read back to the same bytes; then the
-// toolpath is used as the program uses one.
+// toolpath is used and edited as the program does, and what the edits
+// leave must either be refused by the writer or read back.
 //
 // Seeds: a contour-group toolpath, a composite holding a child and a nested
 // composite, a plain rotary toolpath.
@@ -18,6 +19,7 @@
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 
+#include <cstdio>
 #include <exception>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -37,6 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExerciseToolpath(*toolpath);
     } catch (const std::exception&) {
         // An edit refused by an exception the program reports.
+    }
+    QByteArray edited;
+    try {
+        edited = StoreObjectBytes(*toolpath);
+    } catch (const std::exception&) {
+        return 0;  // a save the program reports as failed
+    }
+    try {
+        LoadObjectBytes(edited, toolpath->GetRuntimeClass());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "reading the edited toolpath back: %s\n", e.what());
+        FuzzFailure("an edited toolpath was stored but cannot be read back");
     }
     return 0;
 }

@@ -15,9 +15,8 @@ namespace {
 
 void dz::geometry::RequireWithinReach(std::initializer_list<double> values, const char* className)
 {
-    for (double value : values)
-        if (!WithinDrawingReach(value))
-            Refuse(className);
+    if (!AllWithinDrawingReach(values))
+        Refuse(className);
 }
 
 void dz::geometry::RequireWithinReach(const gePoint2& p, const char* className)

@@ -34,6 +34,16 @@ inline bool WithinDrawingReach(const gePoint3& p)
     return WithinDrawingReach(p.x) && WithinDrawingReach(p.y) && WithinDrawingReach(p.z);
 }
 
+// For a record's one check of what it may store, asked alike by its reader
+// and its writer.
+inline bool AllWithinDrawingReach(std::initializer_list<double> values)
+{
+    for (double value : values)
+        if (!WithinDrawingReach(value))
+            return false;
+    return true;
+}
+
 namespace dz::geometry {
 
 // For readers of stored data: throws OutOfReachException of the class

@@ -626,10 +626,33 @@ float rlfRelief::CellWalk(int x0, int y0, float z0, int x1, int y1, float z1, in
     const int sx = x1 >= x0 ? 1 : -1;
     const int sy = y1 >= y0 ? 1 : -1;
     const float dz = (z1 - z0) / static_cast<float>(n - 1);
-    long long error = steep ? 2 * l - m : 2 * m - l;
-    long long x = x0, y = y0;
-    float z = z0;
-    for (long long i = 0; i < n; ++i) {
+
+    // Only the steps whose coordinate along the major axis lies in the grid
+    // can meet a cell. The walk starts at the first of them, in the state
+    // the steps before would have left, and ends after the last, so a ray
+    // whose ends lie far outside the grid (a stored cell size tiny beside
+    // the relief's box) takes no more steps than the grid is long.
+    const long long major = steep ? m : l;
+    const long long minor = steep ? l : m;
+    const long long majorStart = steep ? y0 : x0;
+    const long long majorCells = steep ? rows_ : cols_;
+    const bool majorRises = (steep ? sy : sx) > 0;
+    const long long first = std::max(majorRises ? -majorStart : majorStart - (majorCells - 1), 0LL);
+    const long long last = std::min(majorRises ? majorCells - 1 - majorStart : majorStart, n - 1);
+    if (first > last)
+        return kNoHeight;
+    // Bresenham's error after i steps is 2 minor (i + 1) - major - 2 major k
+    // with k the minor steps taken, and it stays in (2 minor - 2 major,
+    // 2 minor]; that fixes k. The products outgrow 64 bits for the longest
+    // walks.
+    const auto minorSteps = static_cast<long long>(
+        (static_cast<__int128>(2 * minor) * first + major - 1) / (2 * major));
+    long long error = static_cast<long long>(static_cast<__int128>(2 * minor) * (first + 1) - major -
+                                             static_cast<__int128>(2 * major) * minorSteps);
+    long long x = x0 + static_cast<long long>(sx) * (steep ? minorSteps : first);
+    long long y = y0 + static_cast<long long>(sy) * (steep ? first : minorSteps);
+    float z = first == 0 ? z0 : z0 + dz * static_cast<float>(first);
+    for (long long i = first; i <= last; ++i) {
         if (x >= 0 && y >= 0 && x < cols_ && y < rows_) {
             const float h = GetHeight(static_cast<int>(x), static_cast<int>(y));
             if (!IsNoData(h) && h >= z)

@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::int32_t kVersion = 2;
 
+// The heights a stored drilling toolpath may hold, asked alike by saving
+// and loading: numbers within the drawing's reach.
+void RequireStorableHeights(double startZ, double peckStep, double retractZ)
+{
+    dz::geometry::RequireWithinReach({startZ, peckStep, retractZ}, "mcDrillingToolpath");
+}
+
 } // namespace
 
 mcDrillingToolpath::mcDrillingToolpath() = default;
@@ -93,6 +100,8 @@ bool mcDrillingToolpath::AddPeckMoves(mcMovePoint& current, const mcMovePoint& h
 
 void mcDrillingToolpath::Serialize(CArchive& ar)
 {
+    if (ar.IsStoring())
+        RequireStorableHeights(startZ_, peckStep_, retractZ_);
     mcToolpath::Serialize(ar);
     if (ar.IsStoring()) {
         ar << kVersion << startZ_ << peckStep_ << retractZ_;
@@ -105,7 +114,7 @@ void mcDrillingToolpath::Serialize(CArchive& ar)
     ar >> startZ >> peckStep;
     if (version == 2)
         ar >> retractZ;
-    dz::geometry::RequireWithinReach({startZ, peckStep, retractZ}, "mcDrillingToolpath");
+    RequireStorableHeights(startZ, peckStep, retractZ);
     startZ_ = startZ;
     peckStep_ = peckStep;
     if (version == 2)

@@ -13,6 +13,8 @@
 // - A hole that would take more than kMaxPecks pecks (a peck step tiny
 //   beside the depth), or a height that is not a finite number, leaves the
 //   whole toolpath without moves.
+// - Saving and loading refuse heights that are not numbers within the
+//   drawing's reach.
 //
 // IMPLEMENTATION DETAILS
 // Stored form: the mcToolpath record, then int32 version 2, startZ and

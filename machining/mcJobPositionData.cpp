@@ -45,7 +45,7 @@ void dz::machining::ValidateJobPositionData(const mcMaterialBlock& material)
         data.SafeZGap = data.StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
         changed = true;
     }
-    const double required = gap + material.GetTopZ();
+    const double required = mcToolpathPosData::LowestHomeZ(material, gap);
     if (data.HomeZ < required) {
         MessageBoxById(kHomeBelowSafeMessage);
         data.HomeZ = static_cast<float>(required);

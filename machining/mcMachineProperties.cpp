@@ -15,6 +15,16 @@ namespace {
 
 constexpr std::int32_t kVersion = 1;
 
+// The lengths a stored record may hold, asked alike by saving and loading:
+// numbers within the drawing's reach.
+void RequireStorableLengths(double width, double height, double originX, double originY)
+{
+    for (double v : {width, height, originX, originY})
+        if (!std::isfinite(v))
+            throw ArchiveException(ArchiveException::Cause::badValue, "mcMachineProperties: a length is not finite");
+    dz::geometry::RequireWithinReach({width, height, originX, originY}, "mcMachineProperties");
+}
+
 } // namespace
 
 mcMachineProperties::mcMachineProperties() : name_(QStringLiteral("Default"))
@@ -44,6 +54,7 @@ geBox2 mcMachineProperties::GetBedBox() const
 void mcMachineProperties::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireStorableLengths(width_, height_, originX_, originY_);
         ar << kVersion << name_ << inMM_ << width_ << height_ << colour_ << showBed_ << shadow_ << originX_
            << originY_;
         return;
@@ -62,10 +73,7 @@ void mcMachineProperties::Serialize(CArchive& ar)
     double originX = 0.0;
     double originY = 0.0;
     ar >> name >> inMM >> width >> height >> colour >> showBed >> shadow >> originX >> originY;
-    for (double v : {width, height, originX, originY})
-        if (!std::isfinite(v))
-            throw ArchiveException(ArchiveException::Cause::badValue, "mcMachineProperties: a length is not finite");
-    dz::geometry::RequireWithinReach({width, height, originX, originY}, "mcMachineProperties");
+    RequireStorableLengths(width, height, originX, originY);
     name_ = name;
     inMM_ = inMM;
     width_ = width;

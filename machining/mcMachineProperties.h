@@ -7,7 +7,8 @@
 // CONTRACT
 // - Lengths are in millimetres when InMM is set, else in inches; GetBedBox
 //   converts them into the document's units.
-// - A stored record must carry version 1 and finite lengths.
+// - A stored record must carry version 1 and finite lengths within the
+//   drawing's reach; saving refuses a record with others.
 
 #include "geometry/geBox2.h"
 #include "platform/CObject.h"

@@ -37,6 +37,18 @@ constexpr int kMaxHelixSteps = 4096;
 
 constexpr mcMovePoint kUnsetPoint{};
 
+// The moves a stored toolpath may hold: a valid list with every point
+// within the drawing's reach. Saving asks the same as loading, so that an
+// edit that carried moves beyond the reach fails the save rather than
+// writing a project that no longer opens.
+void RequireStorableMoves(const mcMoveBytes& moves)
+{
+    if (CheckMoveList(moves))
+        throw StringException("mcToolpath::Serialize - invalid move list");
+    if (!MoveListWithinReach(moves.data(), moves.size()))
+        throw OutOfReachException("mcToolpath");
+}
+
 float Distance3D(const mcMovePoint& a, const mcMovePoint& b)
 {
     const float dx = a.x - b.x;
@@ -312,6 +324,7 @@ bool mcToolpath::Simulate(rlfRelief* relief, k3dGraphicsView* view, mcToolpathOu
 void mcToolpath::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        RequireStorableMoves(moves_);
         ar << kVersion << id_ << name_;
         ar.WriteObject(tool_.get());
         posData_.Serialize(ar);
@@ -349,10 +362,7 @@ void mcToolpath::Serialize(CArchive& ar)
     }
     if (size > 0)
         ar.Read(moves.data(), size);
-    if (CheckMoveList(moves))
-        throw StringException("mcToolpath::Serialize - invalid move list");
-    if (!MoveListWithinReach(moves.data(), moves.size()))
-        throw OutOfReachException("mcToolpath");
+    RequireStorableMoves(moves);
     moves_ = std::move(moves);
     ClearCaches();
     if (version >= 2)

@@ -11,6 +11,9 @@
 // - The move list is either absent (IsEmpty) or a block that passed
 //   CheckMoveList: SetMoveList and loading refuse anything else, leaving
 //   the toolpath as it was. Edits keep it valid.
+// - Saving and loading hold the moves to one rule: a valid list with every
+//   point within the drawing's reach. An edit may carry moves beyond it;
+//   saving such a toolpath throws OutOfReachException.
 // - Every operation that changes coordinates empties the cached box and
 //   statistics; the machining time is recomputed only on request.
 // - The toolpath owns its tool, its entity group and its move list.

@@ -4,9 +4,11 @@
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcToolData.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,13 +26,13 @@ constexpr double kRepairedGapMM = 5.0;
 constexpr double kRepairedGapInch = 0.2;
 
 // A length times the unit factor; a length too large for the other unit
-// becomes the largest value of its sign, so that a record read in one unit
-// never holds a value the reader refuses once converted.
+// becomes the largest value of its sign rather than infinity (a value that
+// is not a number stays one).
 template <class T>
 T Converted(T value, float factor)
 {
     const T converted = value * factor;
-    if (std::isfinite(converted))
+    if (!std::isinf(converted))
         return converted;
     return std::copysign(std::numeric_limits<T>::max(), value);
 }
@@ -58,6 +60,13 @@ double mcToolpathPosData::GetStartZ(const mcMaterialBlock& material) const
     return material.ZAboveTop(StartZGap);
 }
 
+double mcToolpathPosData::LowestHomeZ(const mcMaterialBlock& material, double gap)
+{
+    // A gap and a material top each within the drawing's reach may add up
+    // beyond it; the raised home must stay one a project can store.
+    return std::min(material.GetTopZ() + gap, kDrawingReach);
+}
+
 void mcToolpathPosData::SetUnits(bool inMM)
 {
     if (inMM == InMM)
@@ -77,7 +86,7 @@ void mcToolpathPosData::CheckHeights(const mcMaterialBlock& material)
         SafeZGap = StartZGap = IsMetricUnits() ? kRepairedGapMM : kRepairedGapInch;
         return;
     }
-    const double lowest = material.GetTopZ() + SafeZGap;
+    const double lowest = LowestHomeZ(material, SafeZGap);
     if (HomeZ < lowest)
         HomeZ = static_cast<float>(lowest);
 }
@@ -114,30 +123,40 @@ void mcToolpathPosData::LoadFromRegistry(const QString& section)
         const double v = GetProfileDouble(section, QString::fromLatin1(key), current);
         return std::isfinite(v) ? v : current;
     };
-    InMM = GetProfileBool(section, QStringLiteral("InMM"), InMM);
-    SafeZGap = read("SafeZGap", SafeZGap);
-    StartZGap = read("StartZGap", StartZGap);
-    HomeX = static_cast<float>(read("HomeX", HomeX));
-    HomeY = static_cast<float>(read("HomeY", HomeY));
-    HomeZ = static_cast<float>(read("HomeZ", HomeZ));
-    HomeA = static_cast<float>(read("HomeA", HomeA));
-    SetUnits(IsMetricUnits());
+    mcToolpathPosData loaded(*this);
+    loaded.InMM = GetProfileBool(section, QStringLiteral("InMM"), InMM);
+    loaded.SafeZGap = read("SafeZGap", SafeZGap);
+    loaded.StartZGap = read("StartZGap", StartZGap);
+    loaded.HomeX = static_cast<float>(read("HomeX", HomeX));
+    loaded.HomeY = static_cast<float>(read("HomeY", HomeY));
+    loaded.HomeZ = static_cast<float>(read("HomeZ", HomeZ));
+    loaded.HomeA = static_cast<float>(read("HomeA", HomeA));
+    loaded.SetUnits(IsMetricUnits());
+    // New toolpaths take this record: one no project could store is not
+    // taken.
+    if (loaded.IsStorable())
+        Copy(loaded);
+}
+
+bool mcToolpathPosData::IsStorable() const
+{
+    // Written so that NaN fails: WithinDrawingReach refuses it.
+    return std::isfinite(HomeA) && AllWithinDrawingReach({SafeZGap, StartZGap, HomeX, HomeY, HomeZ});
 }
 
 namespace {
 
-// The values a stored record may hold: numbers, the heights and the home
-// point within the drawing's reach. The writer asks the same as the reader,
-// so that a saved project opens again.
+// Throws for a record IsStorable refuses, saying whether a value is no
+// number or lies beyond the reach.
 void RequireStorable(const mcToolpathPosData& data)
 {
+    if (data.IsStorable())
+        return;
     for (double v : {data.SafeZGap, data.StartZGap, double(data.HomeX), double(data.HomeY), double(data.HomeZ),
                      double(data.HomeA)})
         if (!std::isfinite(v))
             throw ArchiveException(ArchiveException::Cause::badValue, "mcToolpathPosData: value is not a number");
-    dz::geometry::RequireWithinReach(
-        {data.SafeZGap, data.StartZGap, double(data.HomeX), double(data.HomeY), double(data.HomeZ)},
-        "mcToolpathPosData");
+    throw OutOfReachException("mcToolpathPosData");
 }
 
 } // namespace
@@ -157,7 +176,8 @@ void mcToolpathPosData::Serialize(CArchive& ar)
     ar >> read.InMM >> read.SafeZGap >> read.StartZGap >> read.HomeX >> read.HomeY >> read.HomeZ;
     if (version >= 2)
         ar >> read.HomeA;
+    // Checked as it will be stored again: in the document's units.
+    read.SetUnits(IsMetricUnits());
     RequireStorable(read);
     Copy(read);
-    SetUnits(IsMetricUnits());
 }

@@ -9,7 +9,11 @@
 //   angle in degrees and never converted. Reading converts to the document
 //   units; a length too large for the new unit becomes the largest finite
 //   value of its sign.
-// - A stored record must carry finite values.
+// - What is stored and what is read are held to one rule, IsStorable: the
+//   writer refuses a record that breaks it, and the reader refuses a
+//   record that breaks it once converted to the document's units, which is
+//   how it will be stored again. A record read always saves, and a record
+//   saved always reads back.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 2: int32 version, byte InMM, float64 SafeZGap,
@@ -44,14 +48,21 @@ public:
     // Converts the lengths when the units differ (factor 25.4 or
     // 0.03937007874, taken as a float), then takes the units.
     void SetUnits(bool inMM);
-    // Gaps not above 0 become 5 mm (0.2 in); otherwise a home Z below the
-    // material's top plus the safe gap is raised to it.
+    // The lowest home Z over the material for a safe gap: the material's
+    // top plus the gap, at most the drawing's reach.
+    static double LowestHomeZ(const mcMaterialBlock& material, double gap);
+    // Gaps not above 0 become 5 mm (0.2 in); otherwise a home Z below
+    // LowestHomeZ is raised to it.
     void CheckHeights(const mcMaterialBlock& material);
     bool IsEqual(const mcToolpathPosData& other, double tolerance) const;
+    // Whether a project may store the record as it is: every value a
+    // number, the gaps and the home point within the drawing's reach.
+    bool IsStorable() const;
 
     void SaveToRegistry(const QString& section) const;
     // Reads the keys with the current values as defaults, then converts to
-    // the document units.
+    // the document units; a record that, converted, is not storable leaves
+    // the current one as it was.
     void LoadFromRegistry(const QString& section);
 
     void Serialize(CArchive& ar) override;

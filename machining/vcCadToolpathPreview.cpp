@@ -165,8 +165,23 @@ void vcCadToolpathPreview::SetFillSwitch(bool on)
     g_fillSwitch = on;
 }
 
+namespace {
+
+// The tool diameter a stored preview may hold, asked alike by saving and
+// loading: a number within the drawing's reach.
+void RequireStorableDiameter(double diameter)
+{
+    if (!std::isfinite(diameter))
+        throw ArchiveException(ArchiveException::Cause::badValue, "vcCadToolpathPreview: tool diameter");
+    dz::geometry::RequireWithinReach({diameter}, "vcCadToolpathPreview");
+}
+
+} // namespace
+
 void vcCadToolpathPreview::Serialize(CArchive& ar)
 {
+    if (ar.IsStoring())
+        RequireStorableDiameter(toolDiameter_);
     vcCadObject::Serialize(ar);
     if (ar.IsStoring()) {
         ar << kVersion << toolpathId_;
@@ -188,9 +203,7 @@ void vcCadToolpathPreview::Serialize(CArchive& ar)
     std::int32_t kind = kLines;
     if (version >= kFirstVersionWithDiameter) {
         ar >> diameter >> inMM >> showStart;
-        if (!std::isfinite(diameter))
-            throw ArchiveException(ArchiveException::Cause::badValue, "vcCadToolpathPreview: tool diameter");
-        dz::geometry::RequireWithinReach({diameter}, "vcCadToolpathPreview");
+        RequireStorableDiameter(diameter);
     }
     if (version >= kFirstVersionWithTabs)
         ar >> hasTabs;

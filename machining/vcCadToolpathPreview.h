@@ -15,6 +15,8 @@
 //   diameter), 1 a band of varying width, 2 hole circles, 3 lines only.
 // - Arrows are spaced 60 pixels along each path; only those inside the
 //   view's visible box are drawn, counted with integers, so any zoom ends.
+// - The tool diameter is a number within the drawing's reach: loading
+//   refuses any other, and so does saving.
 //
 // IMPLEMENTATION DETAILS
 // Stored after the vcCadObject record, version 4: int32 version, GUID (16),

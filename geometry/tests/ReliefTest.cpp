@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -124,6 +128,89 @@ TEST(Relief, CellWalkFindsTheFirstCellReachingTheRay)
     // A diagonal ray that starts outside the grid still walks into it.
     EXPECT_EQ(relief.CellWalk(-5, 0, -1.0f, 19, 12, -1.0f, hx, hy, nullptr), 0.0f);
     EXPECT_EQ(hx, 0);
+}
+
+// Every step of a Bresenham line from one cell to the other, inside the
+// grid or not: the cells the walk must look at, in its order.
+using Cell = std::pair<long long, long long>;
+
+std::vector<Cell> LineCells(long long x0, long long y0, long long x1, long long y1)
+{
+    const long long l = std::llabs(x1 - x0);
+    const long long m = std::llabs(y1 - y0);
+    const bool steep = l < m;
+    const long long sx = x1 >= x0 ? 1 : -1;
+    const long long sy = y1 >= y0 ? 1 : -1;
+    long long error = steep ? 2 * l - m : 2 * m - l;
+    std::vector<Cell> cells;
+    for (long long x = x0, y = y0, i = 0; i <= std::max(l, m); ++i) {
+        cells.emplace_back(x, y);
+        if (error > 0) {
+            (steep ? x : y) += steep ? sx : sy;
+            error -= 2 * (steep ? m : l);
+        }
+        (steep ? y : x) += steep ? sy : sx;
+        error += 2 * (steep ? l : m);
+    }
+    return cells;
+}
+
+// A walk from far outside the grid starts where its line enters the grid
+// rather than stepping through every cell before it: it must meet the cell
+// the whole line meets first.
+TEST(Relief, CellWalkFromFarOutsideMeetsTheFirstCellOfItsLine)
+{
+    rlfRelief relief(7, 5, 7, 5);
+    relief.Fill(0.0f, true);
+    relief.SetCell(2, 1, 1.0f);
+    relief.SetCell(4, 3, 1.0f);
+    relief.SetCell(6, 0, 1.0f);
+    relief.SetCell(0, 4, 1.0f);
+    relief.SetCell(3, 2, 1.0f);
+    // A level ray at 0.5 meets only the raised cells.
+    const auto firstRaised = [&](long long x0, long long y0, long long x1, long long y1) {
+        for (const auto& [x, y] : LineCells(x0, y0, x1, y1))
+            if (x >= 0 && y >= 0 && x < 7 && y < 5 && relief.GetHeight(int(x), int(y)) >= 0.5f)
+                return Cell{x, y};
+        return Cell{-1, -1};
+    };
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int span) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8) % (2 * span + 1) - span;
+    };
+    int hits = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        // Lines about a point of the grid, their ends up to 400 cells away.
+        const int px = 3 + next(3), py = 2 + next(2);
+        const int x0 = px + next(400), y0 = py + next(400);
+        const int x1 = 2 * px - x0 + next(2), y1 = 2 * py - y0 + next(2);
+        int hx = -1, hy = -1;
+        const float h = relief.CellWalk(x0, y0, 0.5f, x1, y1, 0.5f, hx, hy, nullptr);
+        const auto expected = firstRaised(x0, y0, x1, y1);
+        if (expected.first < 0) {
+            EXPECT_TRUE(rlfRelief::IsNoData(h)) << x0 << " " << y0 << " " << x1 << " " << y1;
+            continue;
+        }
+        ++hits;
+        EXPECT_EQ(h, 1.0f);
+        EXPECT_EQ(Cell(hx, hy), expected) << x0 << " " << y0 << " " << x1 << " " << y1;
+    }
+    EXPECT_GT(hits, 500);
+    // Ends a billion cells away on either side: the walk crosses the grid
+    // along row 2 and meets the cell (3, 2) without a billion steps.
+    int hx = -1, hy = -1;
+    EXPECT_EQ(relief.CellWalk(-(1 << 30), 2, 0.5f, 1 << 30, 2, 0.5f, hx, hy, nullptr), 1.0f);
+    EXPECT_EQ(hx, 3);
+    EXPECT_EQ(hy, 2);
+    // Lines millions of cells long, through the grid at a slant.
+    for (const auto& [x0, y0, x1, y1] : {std::array{-5000000, -2999998, 5000006, 3000002},
+                                         std::array{4000005, 5000004, -3999995, -4999996}}) {
+        const auto expected = firstRaised(x0, y0, x1, y1);
+        ASSERT_GE(expected.first, 0);
+        EXPECT_EQ(relief.CellWalk(x0, y0, 0.5f, x1, y1, 0.5f, hx, hy, nullptr), 1.0f);
+        EXPECT_EQ(Cell(hx, hy), expected);
+    }
 }
 
 TEST(Relief, CellWalkOfASingleCell)

@@ -8,6 +8,7 @@
 #include "cad/veEntityGroup.h"
 #include "platform/ArchiveException.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "ToolpathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,21 @@ TEST(Drilling, TooManyPecksOrNonFiniteDepthsGiveNoMoves)
     EXPECT_TRUE(Drill(material.Block(), {{5, 5, -10}}, 0.0, 1e-6)->IsEmpty()) << "ten million pecks";
     EXPECT_TRUE(Drill(material.Block(), {{5, 5, -10}}, NAN, 3.0)->IsEmpty());
     EXPECT_FALSE(Drill(material.Block(), {{5, 5, -10}}, 0.0, 1e-5)->IsEmpty()) << "a million pecks are drilled";
+}
+
+// Loading refuses heights that are no numbers or lie beyond the drawing's
+// reach: saving refuses the same, so that no project is written that does
+// not open.
+TEST(Drilling, HeightsLoadingWouldRefuseAreNotSaved)
+{
+    TestMaterial material;
+    const struct {
+        double startZ, peck, retractZ;
+    } cases[] = {{NAN, 3.0, 2.0}, {0.0, 2e6, 2.0}, {0.0, 3.0, -2e6}};
+    for (const auto& c : cases) {
+        auto drill = Drill(material.Block(), {{5, 5, -10}}, c.startZ, c.peck, c.retractZ);
+        EXPECT_THROW(StoreObject(*drill), OutOfReachException) << c.startZ << " " << c.peck << " " << c.retractZ;
+    }
 }
 
 TEST(Drilling, StoredRecordIsTheToolpathThenVersionTwoAndThreeHeights)

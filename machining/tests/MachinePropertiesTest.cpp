@@ -4,6 +4,7 @@
 #include "machining/mcMachineProperties.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "util/MetricUnits.h"
@@ -100,6 +101,15 @@ TEST(MachinePropertiesArchive, WritesVersionOneByteForByte)
     EXPECT_TRUE(read->GetShadow());
     EXPECT_EQ(read->GetOriginX(), 1.5);
     EXPECT_EQ(read->GetOriginY(), 2.5);
+}
+
+// A bed beyond the drawing's reach is refused when read, and so when
+// saved: no project is written that does not open.
+TEST(MachinePropertiesArchive, LengthsBeyondTheReachAreNeitherReadNorSaved)
+{
+    EXPECT_THROW(LoadObject<mcMachineProperties>(Record(1, true, 2e6, 1, 0, 0)), OutOfReachException);
+    EXPECT_THROW(StoreObject(mcMachineProperties("Bed", 2e6, 1, true, 0)), OutOfReachException);
+    EXPECT_NO_THROW(StoreObject(mcMachineProperties("Bed", 1e6, 1e6, true, 0)));
 }
 
 TEST(MachinePropertiesArchive, RefusesOtherVersionsTruncatedRecordsAndLengthsThatAreNoNumbers)

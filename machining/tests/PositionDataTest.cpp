@@ -88,6 +88,109 @@ TEST(PositionData, HugeValuesStayFiniteInTheOtherUnitFaultRegression)
     EXPECT_EQ(HexDump(Stored([&](CArchive& ar) { again.Serialize(ar); })), HexDump(stored));
 }
 
+// A record read in inches into a millimetre document is stored again in
+// millimetres: the reader checked the inch values, the writer refused the
+// converted ones, and a project that opened could not be saved. Each value
+// is now checked as it will be stored.
+TEST(PositionData, RecordReadInInchesIsCheckedInTheUnitsItWillBeStoredInFaultRegression)
+{
+    UnitsScope millimetres(true);
+    // 39,370 in is 999,998 mm, just inside the reach; 40,000 in is beyond.
+    const auto record = [](int field, float value) {
+        double gaps[2] = {6, 6};
+        float home[3] = {0, 0, 20};
+        if (field < 2)
+            gaps[field] = value;
+        else
+            home[field - 2] = value;
+        ByteBuilder b;
+        b.i32(2).u8(0).f64(gaps[0]).f64(gaps[1]).f32(home[0]).f32(home[1]).f32(home[2]).f32(0);
+        return b;
+    };
+    for (int field = 0; field < 5; ++field) {
+        SCOPED_TRACE(field);
+        for (float sign : {1.0f, -1.0f}) {
+            mcToolpathPosData read;
+            FromBytes(record(field, sign * 39370.0f), [&](CArchive& ar) { read.Serialize(ar); });
+            EXPECT_TRUE(read.InMM);
+            EXPECT_TRUE(read.IsStorable());
+            const QByteArray stored = Stored([&](CArchive& ar) { read.Serialize(ar); });
+            mcToolpathPosData again;
+            FromBytes(stored, [&](CArchive& ar) { again.Serialize(ar); });
+            EXPECT_EQ(HexDump(Stored([&](CArchive& ar) { again.Serialize(ar); })), HexDump(stored));
+
+            mcToolpathPosData kept;
+            EXPECT_THROW(FromBytes(record(field, sign * 40000.0f), [&](CArchive& ar) { kept.Serialize(ar); }),
+                         OutOfReachException);
+            EXPECT_TRUE(kept.IsEqual(mcToolpathPosData{}, 0.0)) << "a refused record changed nothing";
+        }
+    }
+    // The other way the values shrink: a millimetre record at the reach
+    // reads into an inch document.
+    UnitsScope inches(false);
+    ByteBuilder metric;
+    metric.i32(2).u8(1).f64(1e6).f64(-1e6).f32(1e6f).f32(-1e6f).f32(1e6f).f32(0);
+    mcToolpathPosData read;
+    FromBytes(metric, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_FALSE(read.InMM);
+    EXPECT_NO_THROW(Stored([&](CArchive& ar) { read.Serialize(ar); }));
+}
+
+// The profile's record is the one new toolpaths take: one beyond the reach
+// once converted would give toolpaths no project can store.
+TEST(PositionData, ProfileRecordBeyondTheReachOnceConvertedIsNotTaken)
+{
+    ScopedTestProfile profile;
+    UnitsScope millimetres(true);
+    const QString section = QStringLiteral("Posicion");
+    mcToolpathPosData inches;
+    inches.InMM = false;
+    inches.SafeZGap = 0.25;
+    inches.HomeX = 39000;
+    inches.SaveToRegistry(section);
+    mcToolpathPosData taken;
+    taken.LoadFromRegistry(section);
+    EXPECT_TRUE(taken.InMM);
+    EXPECT_NEAR(taken.SafeZGap, 6.35, 1e-6);
+    EXPECT_FLOAT_EQ(taken.HomeX, 990600.0f);
+
+    inches.HomeX = 40000;
+    inches.SaveToRegistry(section);
+    mcToolpathPosData kept;
+    kept.HomeZ = 33;
+    kept.LoadFromRegistry(section);
+    EXPECT_EQ(kept.SafeZGap, 6.0);
+    EXPECT_EQ(kept.HomeX, 0.0f);
+    EXPECT_EQ(kept.HomeZ, 33.0f);
+    EXPECT_TRUE(kept.InMM);
+}
+
+// A gap and a material top within the reach may add up beyond it: the home
+// is raised no further than the reach, so the record still saves.
+TEST(PositionData, HomeRaisedAboveTheMaterialStopsAtTheReach)
+{
+    ScopedTestProfile profile;
+    TestMaterial material(999000, mcMaterialBlock::kBottom);  // top at 999,000
+    mcToolpathPosData data;
+    data.SafeZGap = data.StartZGap = 5000;
+    data.CheckHeights(material.Block());
+    EXPECT_EQ(data.HomeZ, 1e6f);
+    EXPECT_TRUE(data.IsStorable());
+    EXPECT_NO_THROW(Stored([&](CArchive& ar) { data.Serialize(ar); }));
+
+    utRecordingMessageSink messages;
+    JobPositionData() = mcToolpathPosData{};
+    JobPositionData().SafeZGap = 5000;
+    ValidateJobPositionData(material.Block());
+    EXPECT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(JobPositionData().HomeZ, 1e6f);
+    EXPECT_TRUE(JobPositionData().IsStorable());
+    messages.Clear();
+    ValidateJobPositionData(material.Block());  // at the reach: nothing to repair again
+    EXPECT_TRUE(messages.Messages().empty());
+    JobPositionData() = mcToolpathPosData{};
+}
+
 TEST(PositionData, CheckHeights)
 {
     {

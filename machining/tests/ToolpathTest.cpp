@@ -7,6 +7,7 @@
 #include "scene/k3dDrawableList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "ToolpathTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,20 @@ TEST(ToolpathRecord, OlderVersionsKeepTheConstructionValues)
     EXPECT_TRUE(v3->GetSourceFlag());
     EXPECT_EQ(v3->GetGroupId(), CountingGuids::Guid(0x300));
     EXPECT_TRUE(v3->GetVisibleFlag());
+}
+
+// An edit may carry the moves beyond the drawing's reach, where loading
+// refuses them: saving refuses them too rather than writing a project that
+// no longer opens.
+TEST(ToolpathRecord, MovesAnEditCarriedBeyondTheReachAreNotSaved)
+{
+    mcToolpath toolpath;
+    ASSERT_TRUE(toolpath.SetMoveList(Bytes(StartAndEnd(8e5f))));
+    const QByteArray within = StoreObject(toolpath);
+    toolpath.Scale(2);
+    EXPECT_THROW(StoreObject(toolpath), OutOfReachException);
+    toolpath.Scale(0.5);
+    EXPECT_EQ(HexDump(StoreObject(toolpath)), HexDump(within));
 }
 
 TEST(ToolpathRecord, BadRecordsAreRefused)
