@@ -73,6 +73,9 @@ void uiMessageBoxSink::Prepare(QMessageBox& box, const QString& text, unsigned t
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::RichText);
     box.setText(RichText(text));
+    // A message may hold a command or a path to paste elsewhere (the
+    // engraver queue's lpadmin line): its text can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
     box.setIcon(IconOf(type));
     const ButtonSet set = ButtonsOf(type);
     QMessageBox::StandardButtons buttons;

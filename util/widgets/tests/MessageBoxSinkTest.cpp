@@ -7,6 +7,7 @@
 #include "tests/support/TestShell.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -87,6 +88,24 @@ TEST(uiMessageBoxSink, RichTextKeepsLineBreaksAndMarkup)
     uiMessageBoxSink::Prepare(box, "Línea 1\n<b>Línea</b> 2", MB_OK, "Dravon Zentaro");
     EXPECT_EQ(box.text(), QStringLiteral("<div style=\"white-space: pre-wrap\">Línea 1\n<b>Línea</b> 2</div>"));
     EXPECT_TRUE(Qt::mightBeRichText(box.text()));
+}
+
+// A command in a message is pasted into a terminal: selected, its line
+// gives the command as written, not the markup that shows it.
+TEST(uiMessageBoxSink, TheTextCanBeSelectedAndCopiedAsItReads)
+{
+    QMessageBox box;
+    const QString line = QStringLiteral("sudo lpadmin -p Tavik-A -P '/opt/l'\\''atelier/Printers/Tavik-A.ppd'");
+    uiMessageBoxSink::Prepare(box, QStringLiteral("Cree la cola:\n\n") + line.toHtmlEscaped(), MB_OK, "Dravon Zentaro");
+    // Shown, as the sink shows it: the box sets its text's flags again then.
+    box.show();
+    QApplication::processEvents();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    const QString shown = QStringLiteral("Cree la cola:\n\n") + line;
+    label->setSelection(static_cast<int>(shown.indexOf(QStringLiteral("sudo"))), static_cast<int>(line.size()));
+    EXPECT_EQ(label->selectedText(), line);
 }
 
 TEST(uiMessageBoxSink, ButtonsDefaultsAndAnswersFollowTheType)
