@@ -25,7 +25,7 @@
 
 #include <memory>
 
-class geBox2;
+struct geBox2;
 class txtBlock;
 
 class DZ_EXPORT txtArcText : public CObject {

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class geBox2;
+struct geBox2;
 
 struct DZ_EXPORT txtConstraintValue {
     double value = 0.0;
