@@ -161,6 +161,19 @@ struct DwgFixture : ::testing::Test {
         return converted;
     }
 
+    // Runs the ezdxf judge on each drawing's twin and the converter's output.
+    void ExpectTwinsJudgeAgrees(const char* judge, std::initializer_list<const char*> names)
+    {
+        TempFolder folder;
+        for (const char* name : names) {
+            SCOPED_TRACE(name);
+            const QString twin = QString::fromLatin1(name);
+            const JudgeResult judged =
+                RunPythonJudge(judge, QStringList{Data(twin + QStringLiteral(".dxf")), Converted(twin, folder)});
+            EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+        }
+    }
+
     // The file imported into a new job of the given units.
     Import Run(const QString& path, bool metric, const QString& installFolder = StageFolder())
     {
@@ -526,14 +539,7 @@ sys.exit(1 if failed else 0)
 // the example drawings have both.
 TEST_F(DwgFixture, EachFitSplineCarriesItsTwinsCurve)
 {
-    TempFolder folder;
-    for (const char* name : {"2000_TS1", "example_2000", "example_2018", "example_r14"}) {
-        SCOPED_TRACE(name);
-        const QString twin = QString::fromLatin1(name);
-        const JudgeResult judged =
-            RunPythonJudge(kSplineJudge, QStringList{Data(twin + QStringLiteral(".dxf")), Converted(twin, folder)});
-        EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
-    }
+    ExpectTwinsJudgeAgrees(kSplineJudge, {"2000_TS1", "example_2000", "example_2018", "example_r14"});
 }
 
 // Each LEADER of the converter's output against its twin's: the arrowhead
@@ -570,15 +576,7 @@ sys.exit(1 if failed else 0)
 
 TEST_F(DwgFixture, EachLeaderCarriesItsTwinsFields)
 {
-    TempFolder folder;
-    for (const char* name : {"r14_Leader", "2000_TS1", "2004_Leader", "2010_Leader"}) {
-        SCOPED_TRACE(name);
-        const QString twin = QString::fromLatin1(name);
-        const QString converted = Converted(twin, folder);
-        const JudgeResult judged =
-            RunPythonJudge(kLeaderJudge, QStringList{Data(twin + QStringLiteral(".dxf")), converted});
-        EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
-    }
+    ExpectTwinsJudgeAgrees(kLeaderJudge, {"r14_Leader", "2000_TS1", "2004_Leader", "2010_Leader"});
 }
 
 // A helix comes in as its spline seen from above: each helix drawing (the
