@@ -361,7 +361,8 @@ end
      R"lua(-- KORVANE LUA SCRIPT
 function Main(source)
   for i = 1, 1000 do string.rep('', 2^31 - 1) end
-  while true do pcall(load, function() return ' ' end) end
+  local piece = (' '):rep(4096)
+  while true do pcall(load, function() return piece end) end
 end
 )lua"},
     {"main-returns-number",
