@@ -97,7 +97,7 @@ QByteArray MultiLeader(int handle, int attachment, bool down)
            "170\n0\n171\n1\n172\n2\n290\n1\n291\n1\n41\n1\n42\n0.18\n173\n1\n";
 }
 
-enum class Holder { none, insert, downInsert, dimension, multiLeader };
+enum class Holder { none, insert, downInsert, mirroredInsert, nestedInsert, dimension, multiLeader };
 
 struct Case {
     const char* name;
@@ -136,6 +136,9 @@ TEST(DxfMTextFrame, LettersStandInEzdxfsFrameOfEachMText)
         {"down, in an insert turned by 30 degrees", 1, QByteArray(kAlongX) + kDown, Holder::insert},
         {"down, rotation only, in an insert turned by 30 degrees", 5, QByteArray(kRotated) + kDown, Holder::insert},
         {"up, in a turned insert whose extrusion points down", 9, kAlongX, Holder::downInsert},
+        {"down, in a turned insert mirrored by its x scale", 5, QByteArray(kRotated) + kDown, Holder::mirroredInsert},
+        {"down, in a turned insert nested in a mirrored one", 9, QByteArray(kAlongY) + kDown,
+         Holder::nestedInsert},
         {"down, in the block of a dimension whose extrusion points down", 1, QByteArray(kAlongX) + kDown,
          Holder::dimension},
         {"a multileader's text, normal down, top left", 1, kDown, Holder::multiLeader},
@@ -153,10 +156,21 @@ TEST(DxfMTextFrame, LettersStandInEzdxfsFrameOfEachMText)
             break;
         case Holder::insert:
         case Holder::downInsert:
+        case Holder::mirroredInsert:
             blocks += Block(block, "10\n1\n20\n2\n30\n0\n", held);
             entities += "0\nINSERT\n5\n" + QByteArray::number(handle, 16) +
                         "\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\n" + block +
-                        "\n10\n100\n20\n0\n30\n0\n50\n30\n" + (c.holder == Holder::downInsert ? kDown : "");
+                        "\n10\n100\n20\n0\n30\n0\n" + (c.holder == Holder::mirroredInsert ? "41\n-1\n" : "") +
+                        "50\n30\n" + (c.holder == Holder::downInsert ? kDown : "");
+            break;
+        case Holder::nestedInsert:
+            blocks += Block(block, "10\n1\n20\n2\n30\n0\n", held);
+            blocks += Block("N" + block, "10\n-3\n20\n4\n30\n0\n",
+                            "0\nINSERT\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\n" + block +
+                                "\n10\n5\n20\n-7\n30\n0\n50\n75\n");
+            entities += "0\nINSERT\n5\n" + QByteArray::number(handle, 16) +
+                        "\n100\nAcDbEntity\n8\n0\n100\nAcDbBlockReference\n2\nN" + block +
+                        "\n10\n-40\n20\n20\n30\n0\n42\n-1\n50\n200\n";
             break;
         case Holder::dimension:
             blocks += Block("*D" + block, "10\n0\n20\n0\n30\n0\n", held);
