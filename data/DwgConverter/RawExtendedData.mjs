@@ -15,6 +15,8 @@
 // byte, the bytes); a point (three doubles); a double; a 16-bit or 32-bit
 // integer. A run whose items do not fill its size exactly is not taken.
 
+import { rawCommonValue, rawObject, rawValue } from './RawEntities.mjs';
+
 // The library's record of one run (WebAssembly, 32-bit pointers): the
 // run's size in bytes, the application's handle (its value a 64-bit word),
 // and a pointer to the run's bytes. The runs follow one another; an entry
@@ -96,23 +98,14 @@ function decode8Bit(bytes, encoding) {
 
 function applicationName(context, handleValue) {
   const lib = context.lib;
+  const object = rawObject(context, handleValue.toString(16));
   try {
-    const object = lib.dwg_resolve_handle(context.data, BigInt(handleValue));
     if (!object || lib.dwg_object_get_name(object)?.data !== 'APPID')
       return '';
-    const result = lib.dwg_dynapi_entity_value(lib.dwg_object_to_object_tio(object), 'name');
-    return result && result.success && typeof result.data === 'string' ? result.data : '';
+    const name = rawValue(lib, lib.dwg_object_to_object_tio(object), 'name');
+    return typeof name === 'string' ? name : '';
   } catch {
     return '';
-  }
-}
-
-function commonValue(lib, tio, field) {
-  try {
-    const result = lib.dwg_dynapi_common_value(tio, field);
-    return result && result.success ? result.data : undefined;
-  } catch {
-    return undefined;
   }
 }
 
@@ -123,8 +116,8 @@ function commonValue(lib, tio, field) {
 export function rawExtendedData(context, tio) {
   const lib = context.lib;
   const heap = lib.wasmInstance?.HEAPU8;
-  const count = commonValue(lib, tio, 'num_eed');
-  const list = commonValue(lib, tio, 'eed');
+  const count = rawCommonValue(lib, tio, 'num_eed');
+  const list = rawCommonValue(lib, tio, 'eed');
   if (!heap || !(count > 0) || count > kMostEntries || !list || list + count * kEntryBytes > heap.length)
     return [];
   const view = new DataView(heap.buffer);
