@@ -119,7 +119,6 @@ void vdArcSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
-        RequireWithinReach({ArcReach(start_.XY(), end_.XY(), bulge_)}, "vdArcSpan");
         ar << std::int32_t{1} << bulge_;
         return;
     }
@@ -129,6 +128,11 @@ void vdArcSpan::Serialize(CArchive& ar)
         throw ArchiveException(ArchiveException::Cause::badValue,
                                "vdArcSpan::Serialize - bulge is not a finite number");
     RequireWithinReach({ArcReach(start_.XY(), end_.XY(), bulge_)}, "vdArcSpan");
+}
+
+bool vdArcSpan::IsWithinDrawingReach() const
+{
+    return vdSpan::IsWithinDrawingReach() && WithinDrawingReach(ArcReach(start_.XY(), end_.XY(), bulge_));
 }
 
 std::unique_ptr<vdSpan> vdArcSpan::Clone() const

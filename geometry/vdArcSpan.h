@@ -29,6 +29,7 @@ public:
               std::int32_t typeWord = ToTypeWord(vdSpanType::Arc));
 
     void Serialize(CArchive& ar) override;
+    bool IsWithinDrawingReach() const override;
     std::unique_ptr<vdSpan> Clone() const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;
     bool ForEachPoint(const vdPointCallback& callback, bool keepArcs, double tolerance) const override;

@@ -69,8 +69,6 @@ void vdBezierSpan::Serialize(CArchive& ar)
 {
     vdSpan::Serialize(ar);
     if (ar.IsStoring()) {
-        RequireWithinReach(control1_, "vdBezierSpan");
-        RequireWithinReach(control2_, "vdBezierSpan");
         ar << std::int32_t{1};
         SerializePoint2(control1_, ar);
         SerializePoint2(control2_, ar);
@@ -82,6 +80,11 @@ void vdBezierSpan::Serialize(CArchive& ar)
     RequireWithinReach(control1_, "vdBezierSpan");
     RequireWithinReach(control2_, "vdBezierSpan");
     NormaliseControlPoints();
+}
+
+bool vdBezierSpan::IsWithinDrawingReach() const
+{
+    return vdSpan::IsWithinDrawingReach() && WithinDrawingReach(control1_) && WithinDrawingReach(control2_);
 }
 
 std::unique_ptr<vdSpan> vdBezierSpan::Clone() const

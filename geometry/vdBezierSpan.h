@@ -23,6 +23,7 @@ public:
     vdBezierSpan(const gePoint3& start, const gePoint3& end, const gePoint2& control1, const gePoint2& control2);
 
     void Serialize(CArchive& ar) override;
+    bool IsWithinDrawingReach() const override;
     std::unique_ptr<vdSpan> Clone() const override;
     std::unique_ptr<vdSpan> TransformedClone(const geMatrix3& m) const override;
     bool Split(double t, std::unique_ptr<vdSpan>& first, std::unique_ptr<vdSpan>& second) const override;

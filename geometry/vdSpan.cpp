@@ -5,6 +5,7 @@
 #include "geometry/SmallBlockPool.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 
 #include <array>
 #include <cstdint>
@@ -60,8 +61,8 @@ void vdSpan::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         // What the reader refuses is not written: the save fails before it
         // replaces the old file, instead of a file that no longer opens.
-        RequireWithinReach(start_, "vdSpan");
-        RequireWithinReach(end_, "vdSpan");
+        if (!IsWithinDrawingReach())
+            throw OutOfReachException(GetRuntimeClass()->className);
         ar << kSpanVersion << type_;
         SerializePoint3(start_, ar);
         SerializePoint3(end_, ar);
@@ -73,6 +74,11 @@ void vdSpan::Serialize(CArchive& ar)
     std::array<std::uint8_t, kStoredFieldBytes> fields;
     ar.Read(fields.data(), static_cast<std::int64_t>(fields.size()));
     TakeStoredFields(fields.data());
+}
+
+bool vdSpan::IsWithinDrawingReach() const
+{
+    return WithinDrawingReach(start_) && WithinDrawingReach(end_);
 }
 
 void vdSpan::CheckStoredVersion(std::int32_t version)

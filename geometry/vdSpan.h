@@ -108,6 +108,10 @@ public:
     static void operator delete(void* span, std::size_t bytes) noexcept;
 
     void Serialize(CArchive& ar) override;
+    // Whether the span's record may hold it: its ends, and the points its
+    // kind adds, within the drawing's reach. The writer refuses a span that
+    // is not, as the reader refuses one.
+    virtual bool IsWithinDrawingReach() const;
 
     // A new span of the same kind and geometry, or null (a span of no kind).
     virtual std::unique_ptr<vdSpan> Clone() const;

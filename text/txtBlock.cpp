@@ -252,7 +252,7 @@ bool txtBlock::IsStorable() const
             }
         }
     }
-    if (baseCurve_ && !dz::text::WriterStores(*baseCurve_))
+    if (baseCurve_ && baseCurve_->Contour() && !dz::text::SpansWithinDrawingReach(*baseCurve_->Contour()))
         return false;
     if (arcText_ && !arcText_->HasStorableValues())
         return false;

@@ -9,6 +9,7 @@
 #include "text/txtFontDescriptor.h"
 #include "text/txtStoredValues.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -200,7 +201,8 @@ bool txtChar::HasStorableValues() const
 
 bool txtChar::IsStorableOutline(const vdContourGroup& outline)
 {
-    return dz::text::WriterStores(outline);
+    return std::all_of(outline.begin(), outline.end(),
+                       [](const vdContour* contour) { return dz::text::SpansWithinDrawingReach(*contour); });
 }
 
 bool txtChar::HasContours() const

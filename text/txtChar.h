@@ -91,8 +91,9 @@ public:
     // Whether the character stores and reads back: its own values (the
     // rule its writer and reader share: advance, centre offset, extra
     // spacing and glyph width within the drawing's reach, scales finite)
-    // and its outline (which its own writer judges). A character out of
-    // range, from a damaged font or an absurd size, is not made.
+    // and its outline (its spans within the drawing's reach, as their
+    // writers hold them). A character out of range, from a damaged font or
+    // an absurd size, is not made.
     bool IsStorable() const;
     // The two halves, for walks that check a shared outline once.
     bool HasStorableValues() const;

@@ -1,13 +1,12 @@
 #include "text/txtStoredValues.h"
 
 #include "geometry/geDrawingReach.h"
+#include "geometry/vdContour.h"
 #include "platform/ArchiveException.h"
-#include "platform/CArchive.h"
-#include "platform/CMemFile.h"
 #include "platform/OutOfReachException.h"
 
+#include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 dz::text::StoredValuesFault dz::text::CheckStoredValues(std::initializer_list<double> lengths,
@@ -36,14 +35,8 @@ void dz::text::RequireStoredValues(StoredValuesFault fault, const char* classNam
     }
 }
 
-bool dz::text::WriterStores(const CObject& object)
+bool dz::text::SpansWithinDrawingReach(const vdContour& contour)
 {
-    try {
-        CMemFile out;
-        CArchive ar(out, CArchive::store);
-        ar.WriteObject(&object);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const auto& spans = contour.Spans();
+    return std::all_of(spans.begin(), spans.end(), [](const auto& span) { return span->IsWithinDrawingReach(); });
 }

@@ -4,14 +4,14 @@
 // one its writer stores, and what its writer stores its reader takes back.
 // A record's values are lengths (coordinates, advances, offsets, radii),
 // finite and within the drawing's reach, and factors (scales), finite.
-// Outlines and curves are judged by their own writers: their spans decide
-// what lies within the reach, for writing and reading alike.
+// Outlines and curves are judged by their spans' own rule
+// (vdSpan::IsWithinDrawingReach).
 
 #include "platform/Export.h"
 
 #include <initializer_list>
 
-class CObject;
+class vdContour;
 
 namespace dz::text {
 
@@ -25,7 +25,8 @@ DZ_EXPORT StoredValuesFault CheckStoredValues(std::initializer_list<double> leng
 // for a value that is not a number, an OutOfReachException of the class
 // for a length beyond the reach; nothing for none.
 DZ_EXPORT void RequireStoredValues(StoredValuesFault fault, const char* className);
-// Whether the object's own writer stores it.
-DZ_EXPORT bool WriterStores(const CObject& object);
+// Whether the contour's record holds it: of its records, only its spans'
+// writers refuse a value.
+DZ_EXPORT bool SpansWithinDrawingReach(const vdContour& contour);
 
 } // namespace dz::text

@@ -7,6 +7,7 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/ByteBuilder.h"
 #include "tests/support/QtPrinters.h"
@@ -92,6 +93,39 @@ TEST(SpanArchive, LineArcAndBezierForms)
     onEnd.newClass("vdBezierSpan");
     BaseBlock(onEnd, 2, 6, {0, 0, 0}, {1, 0, 0}).i32(1).f64(0).f64(1).f64(1).f64(0);
     EXPECT_EQ(LoadObject<vdBezierSpan>(onEnd)->Control2(), gePoint2(0.99, 0));
+}
+
+// What a span's record may hold is one rule, asked by its writer and by
+// whoever makes spans that must be saved: its ends, an arc's sweep and a
+// curve's controls within the drawing's reach (a million units).
+TEST(SpanArchive, WhatLiesBeyondTheReachIsNeitherStorableNorStored)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<vdSpan> span;
+        bool storable;
+    };
+    Case cases[] = {
+        {"line within", std::make_unique<vdLineSpan>(gePoint3{-9e5, 0, 0}, gePoint3{9e5, 1, 0}), true},
+        {"line end beyond", std::make_unique<vdLineSpan>(gePoint3{0, 0, 0}, gePoint3{0, 0, 2e6}), false},
+        {"half circle within", std::make_unique<vdArcSpan>(gePoint3{-9e5, 0, 0}, gePoint3{9e5, 0, 0}, 1.0), true},
+        {"half circle whose sweep leaves the reach between ends within",
+         std::make_unique<vdArcSpan>(gePoint3{-9e5, 5e5, 0}, gePoint3{9e5, 5e5, 0}, -1.0), false},
+        {"curve within", std::make_unique<vdBezierSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, 0}, gePoint2{0, 9e5},
+                                                         gePoint2{1, -9e5}),
+         true},
+        {"curve control beyond", std::make_unique<vdBezierSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, 0},
+                                                                 gePoint2{0, 2e6}, gePoint2{1, 1}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.span->IsWithinDrawingReach(), c.storable);
+        if (c.storable)
+            EXPECT_NO_THROW(StoreObject(*c.span));
+        else
+            EXPECT_THROW(StoreObject(*c.span), OutOfReachException);
+    }
 }
 
 TEST(SpanArchive, VersionErrorsRaiseTheirTexts)
