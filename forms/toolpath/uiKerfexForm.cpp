@@ -238,8 +238,7 @@ bool uiKerfexForm::UpdateControls()
         if (!uiToolpathForm::ShowTool(controls_, flat_.get(), kFlatToolName, kSelectFlatTool, kEditFlatTool))
             calculate = false;
     } else {
-        controls_.SetText(kFlatToolName, ResourceString(kNotUsingFlatTool));
-        uiToolpathForm::FitToolName(controls_, kFlatToolName);
+        uiToolpathForm::SetToolName(controls_, kFlatToolName, ResourceString(kNotUsingFlatTool));
         controls_.Enable(kFlatToolName, false);
         controls_.Enable(kSelectFlatTool, false);
         controls_.Enable(kEditFlatTool, false);

@@ -52,8 +52,13 @@ void ShowPosition(const uiFormControls& controls, const mcToolpathPosData& posit
     controls.SetText(kHome, HomeText(position));
 }
 
-void FitToolName(const uiFormControls& controls, int nameId)
+void SetToolName(const uiFormControls& controls, int nameId, const QString& text)
 {
+    // Forms show their tool on every refresh: the same text needs no new
+    // room.
+    if (controls.Text(nameId) == text)
+        return;
+    controls.SetText(nameId, text);
     // The label was given room for the name it had when the form was made;
     // a longer name chosen later may wrap to more lines than that.
     const QWidget* label = controls.Find(nameId);
@@ -63,8 +68,7 @@ void FitToolName(const uiFormControls& controls, int nameId)
 
 bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId, int selectId, int editId)
 {
-    controls.SetText(nameId, tool != nullptr ? tool->GetName() : ResourceString(kNoTool));
-    FitToolName(controls, nameId);
+    SetToolName(controls, nameId, tool != nullptr ? tool->GetName() : ResourceString(kNoTool));
     controls.Enable(nameId, tool != nullptr);
     controls.Enable(editId, tool != nullptr);
     if (tool == nullptr)

@@ -39,13 +39,13 @@ DZ_EXPORT void ShowPosition(const uiFormControls& controls, const mcToolpathPosD
                             const mcMaterialBlock& material);
 // The tool's name in the label with the label and Edit enabled, or string
 // 258 with both disabled and Select enabled; whether a tool is set. The
-// label grows to the lines the text wraps to (FitToolName).
+// label grows to the lines the text wraps to (SetToolName).
 DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int nameId = kToolName,
                         int selectId = kSelectTool, int editId = kEditTool);
-// After the text of a word-wrapped tool name label changed: the label grows
-// down to the lines the text takes and what lies below it moves down, the
-// form with it (see utTaskPanelDlg::MakeRoomForTexts).
-DZ_EXPORT void FitToolName(const uiFormControls& controls, int nameId);
+// Sets the text of a word-wrapped tool name label; when it changed, the
+// label grows down to the lines the text takes and what lies below it moves
+// down, the form with it (see utTaskPanelDlg::MakeRoomForTexts).
+DZ_EXPORT void SetToolName(const uiFormControls& controls, int nameId, const QString& text);
 
 // The form's one default tool (the user's file, else the installation's);
 // null when there is none.
