@@ -5,6 +5,15 @@ if(DZ_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# The start of the emulator of a test program that needs a real X server
+# (Qt WebEngine, OpenGL): one without a screen, Mesa's software renderer,
+# the X platform; each program adds its own variables. A session bus is
+# named that cannot be reached: with none named, Qt's accessibility bridge
+# has the bus library fork the test to start one, and a fork of a process
+# with Chromium's and the sanitizer's threads can hang in the child (seen
+# once in a run of the whole suite).
+set(DZ_XVFB_EMULATOR "xvfb-run;-a;-s;-screen 0 1280x1024x24;env;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus;LIBGL_ALWAYS_SOFTWARE=1;QT_QPA_PLATFORM=xcb")
+
 # dz_add_test_program(<folder> SOURCES ... [LIBRARIES ...])
 function(dz_add_test_program folder)
   if(NOT DZ_BUILD_TESTS)
