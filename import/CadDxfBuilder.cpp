@@ -199,6 +199,7 @@ void Builder::CountLeftOut(const std::map<std::string, int>& entityTypes)
         "LINE",      "ARC",         "CIRCLE",     "LWPOLYLINE",      "POLYLINE",  "VERTEX",  "SEQEND",
         "SPLINE",    "ELLIPSE",     "INSERT",     "ATTRIB",          "ATTDEF",    "VIEWPORT", "TEXT",
         "MTEXT",     "HATCH",       "POINT",      "SOLID",           "TRACE",     "DIMENSION", "ARC_DIMENSION",
+        "LARGE_RADIAL_DIMENSION", "3DLINE",
         "LEADER",    "MULTILEADER", "MLEADER",    "MLINE",           "TOLERANCE", "ACAD_TABLE", "3DFACE",
         "HELIX",     "ACAD_PROXY_ENTITY", "XLINE", "RAY",            "IMAGE",     "WIPEOUT", "REGION",
         "3DSOLID",   "BODY",        "SURFACE",    "PLANESURFACE",    "EXTRUDEDSURFACE", "LOFTEDSURFACE",
@@ -416,7 +417,7 @@ void Builder::TextPaths(const DxfItem& item, Paths& out)
     // A one-line text stands in its own plane; an MTEXT is laid out where
     // its world position and frame put it.
     if (!multiline)
-        MirrorIfBelow(item, made);
+        MirrorIfBelow(item.side, made);
     for (auto& path : made)
         out.push_back(std::move(path));
 }
@@ -453,9 +454,9 @@ CadTextFont Builder::FontOfStyle(const std::string& name) const
     return font;
 }
 
-void Builder::MirrorIfBelow(const DxfItem& item, Paths& paths) const
+void Builder::MirrorIfBelow(Side side, Paths& paths) const
 {
-    if (item.side >= 0)
+    if (side >= 0)
         return;
     for (auto& path : paths)
         TransformPath(*path, ScalingMatrix2D(geVector2{-1.0, 1.0}), tolerance_);
@@ -469,15 +470,20 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     // segment to count.
     if (!CountWork())
         return false;
-    const auto found = content_.blocks.find(Upper(insert.block));
-    // An insert of a missing block is named by its kind among the others;
-    // the map keeps a kind that stays at 0, which the message leaves out.
-    int& missing = insert.kind == ItemKind::Dimension ? drawing_.Skipped().dimensions
-                                                       : drawing_.Skipped().others[insert.type];
-    if (found == content_.blocks.end() || insert.scaleX == 0.0 || insert.scaleY == 0.0) {
-        ++missing;
+    const BlockHolder holder = insert.kind == ItemKind::Dimension ? BlockHolder::dimension
+                               : insert.kind == ItemKind::Table   ? BlockHolder::table
+                                                                  : BlockHolder::insert;
+    if (content_.blocks.find(Upper(insert.block)) == content_.blocks.end()) {
+        CountMissingBlock(insert.block, holder);
         return true;
     }
+    // An insert scaled to nothing draws nothing: counted by its kind.
+    if (insert.scaleX == 0.0 || insert.scaleY == 0.0) {
+        ++(holder == BlockHolder::dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others[insert.type]);
+        return true;
+    }
+    if (insert.directionReplaced)
+        ++drawing_.Skipped().tableDirections;
     const int columns = std::max(insert.columns, 1);
     const int rows = std::max(insert.rows, 1);
     if (static_cast<long long>(columns) * rows > CadDxfReadLimits::kMaxExpandedSegments)
@@ -493,25 +499,32 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) *
                 RotationMatrix2D(gePoint2(0.0, 0.0), insert.rotation);
     const geMatrix3 shape = ScalingMatrix2D(geVector2{insert.scaleX, insert.scaleY});
-    const bool dimension = insert.kind == ItemKind::Dimension || insert.kind == ItemKind::Table;
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const geMatrix3 m = placement *
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
-            if (!ExpandBlock(insert.block, m, depth, dimension, stack, out, missing))
+            if (!ExpandBlock(insert.block, m, depth, holder, stack, out))
                 return false;
         }
     return true;
 }
 
-bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int depth, bool dimension,
-                          std::vector<std::string>& stack, Paths& out, int& missing)
+void Builder::CountMissingBlock(const std::string& name, BlockHolder holder)
+{
+    if (holder == BlockHolder::dimension)
+        ++drawing_.Skipped().dimensions;
+    else
+        ++drawing_.Skipped().missingBlocks[DecodeDxfText(name)];
+}
+
+bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int depth, BlockHolder holder,
+                          std::vector<std::string>& stack, Paths& out)
 {
     const std::string name = Upper(blockName);
     const auto found = content_.blocks.find(name);
     if (found == content_.blocks.end()) {
-        ++missing;
+        CountMissingBlock(blockName, holder);
         return true;
     }
     for (const std::string& open : stack)
@@ -523,12 +536,13 @@ bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int 
     }
     const DxfBlock& block = found->second;
     const geMatrix3 fromBase = m * TranslationMatrix2D(geVector2{-block.base.x, -block.base.y});
+    const bool definitionPoints = holder == BlockHolder::dimension || holder == BlockHolder::table;
     stack.push_back(name);
     for (const DxfItem& item : block.items) {
         if (!Tick() || !CountWork())
             return false;
         // A dimension's definition points are not drawn.
-        if (dimension && Upper(item.layer) == kDefinitionPointsLayer)
+        if (definitionPoints && Upper(item.layer) == kDefinitionPointsLayer)
             continue;
         if (!AddBlockItem(item, fromBase, depth, stack, out))
             return false;
@@ -553,8 +567,12 @@ bool Builder::CountedNotDrawn(const DxfItem& item)
 bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
                            Paths& out)
 {
-    if (CountedNotDrawn(item))
+    if (CountedNotDrawn(item)) {
+        // An insert in another plane still has attributes in theirs.
+        if (item.kind == ItemKind::Insert)
+            AttributePaths(item, m, out);
         return true;
+    }
     Paths paths;
     if (item.kind == ItemKind::Insert || item.kind == ItemKind::Dimension || item.kind == ItemKind::Table) {
         if (!Expand(item, m, depth + 1, stack, out))
@@ -596,8 +614,18 @@ bool Builder::AddItem(const DxfItem& item)
 {
     if (!Tick())
         return false;
-    if (CountedNotDrawn(item))
+    if (CountedNotDrawn(item)) {
+        // An insert in another plane still has attributes in theirs.
+        if (item.kind == ItemKind::Insert && !item.attributes.empty()) {
+            CadEntity entity;
+            entity.handle = item.handle;
+            entity.type = CadEntityType::Path;
+            AttributePaths(item, IdentityMatrix2D(), entity.paths);
+            if (!entity.paths.empty())
+                drawing_.AddEntity(LayerOf(item.layer), std::move(entity));
+        }
         return true;
+    }
     if (!ItemWithin(item)) {
         CountOutOfReach(item);
         return true;

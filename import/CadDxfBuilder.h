@@ -69,16 +69,21 @@ private:
     void TextPaths(const DxfItem& item, Paths& out);
     void TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths& out);
     CadTextFont FontOfStyle(const std::string& name) const;
-    // Paths made in the entity's plane, mirrored in x when its extrusion
+    // Paths made in an entity's plane, mirrored in x when its extrusion
     // points down.
-    void MirrorIfBelow(const DxfItem& item, Paths& paths) const;
+    void MirrorIfBelow(Side side, Paths& paths) const;
     // An insert, a dimension or a table: its block placed by the item.
     bool Expand(const DxfItem& insert, const geMatrix3& outer, int depth, std::vector<std::string>& stack,
                 Paths& out);
+    // What holds a block: a dimension's or a table's block leaves out its
+    // definition points; a dimension without its block is counted with
+    // the dimensions, any other holder's missing block by its name.
+    enum class BlockHolder { insert, table, dimension, annotation };
     // The block's items under the transform (block coordinates from its
-    // base point); a missing block is counted as `missing` says.
-    bool ExpandBlock(const std::string& name, const geMatrix3& m, int depth, bool dimension,
-                     std::vector<std::string>& stack, Paths& out, int& missing);
+    // base point).
+    bool ExpandBlock(const std::string& name, const geMatrix3& m, int depth, BlockHolder holder,
+                     std::vector<std::string>& stack, Paths& out);
+    void CountMissingBlock(const std::string& name, BlockHolder holder);
     // Adds the item's transformed paths to `out`, leaving out (and
     // counting) what reaches beyond the limit.
     bool AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
@@ -91,9 +96,10 @@ private:
     std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }
 
     // CadDxfBuilderAnnotations.cpp.
-    // An insert's attribute texts, placed by the transform of the block
-    // that holds the insert; an attribute that reaches too far is left out
-    // whole and counted.
+    // An insert's attribute texts, each in its own plane (whatever the
+    // insert's), placed by the transform of the block that holds the
+    // insert; an attribute that reaches too far is left out whole and
+    // counted, one in another plane is counted as such.
     void AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out);
     // Leaders, multileaders, multilines, tolerances and proxy graphics:
     // their paths, blocks and texts.

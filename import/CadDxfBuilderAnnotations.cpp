@@ -19,9 +19,13 @@ namespace cad_detail {
 void Builder::AttributePaths(const DxfItem& insert, const geMatrix3& m, Paths& out)
 {
     for (const DxfTextRecord& attribute : insert.attributes) {
+        if (attribute.side == 0) {
+            ++drawing_.Skipped().threeD;
+            continue;
+        }
         Paths made;
         TextRecordPaths(attribute, false, made);
-        MirrorIfBelow(insert, made);
+        MirrorIfBelow(attribute.side, made);
         bool within = true;
         for (auto& path : made)
             within = within && TransformPath(*path, m, tolerance_) && Within(PathReach(*path));
@@ -64,12 +68,11 @@ bool Builder::AnnotationPaths(const DxfItem& item, int depth, std::vector<std::s
         drawn = DrawProxyGraphics(*graphics, tolerance_);
     Paths made = std::move(drawn.paths);
     for (const DxfBlockPlacement& placement : drawn.blocks)
-        if (!ExpandBlock(placement.block, placement.transform, depth, false, stack, made,
-                         drawing_.Skipped().others[item.type]))
+        if (!ExpandBlock(placement.block, placement.transform, depth, BlockHolder::annotation, stack, made))
             return false;
     for (const DxfTextPlacement& text : drawn.texts)
         TextRecordPaths(text.record, text.multiline, made);
-    MirrorIfBelow(item, made);
+    MirrorIfBelow(item.side, made);
     for (auto& path : made)
         out.push_back(std::move(path));
     return true;
@@ -173,7 +176,7 @@ bool Builder::HatchPaths(const DxfItem& item, Paths& out)
     }
     if (!boundary.empty() && !AppendPatternLines(hatch.pattern, boundary, tolerance_, made))
         ++drawing_.Skipped().hatches;
-    MirrorIfBelow(item, made);
+    MirrorIfBelow(item.side, made);
     for (auto& path : made)
         out.push_back(std::move(path));
     return true;

@@ -98,6 +98,9 @@ struct DxfItem {
     double rotation = 0.0;
     int columns = 1;
     int rows = 1;
+    // A table whose direction is not a unit vector in the plane: drawn
+    // along x instead, and counted.
+    bool directionReplaced = false;
     double columnSpacing = 0.0;
     double rowSpacing = 0.0;
     // An insert's attributes, in its own coordinates as the file gives

@@ -13,12 +13,15 @@
 // - Entities come in file order on their layers: LWPOLYLINE and 2D POLYLINE
 //   as polylines (a curve- or spline-fitted one through its fitted
 //   vertices as a path), ARC and CIRCLE as arcs, and as path entities:
-//   LINE, SPLINE, HELIX, ELLIPSE, INSERT (with its visible attributes),
+//   LINE and the old 3DLINE, SPLINE, HELIX, ELLIPSE, INSERT (with its
+//   visible attributes, each in its own plane),
 //   TEXT, MTEXT and ATTDEF (letter outlines through the registered
 //   CadTextShaper: CadDxfText, CadDxfMText), HATCH (boundary paths and
 //   pattern lines: CadDxfHatch, CadDxfHatchPattern), POINT (a small
-//   circle), SOLID and TRACE (their outline), DIMENSION, ARC_DIMENSION and
-//   ACAD_TABLE (their block, without definition points), LEADER and
+//   circle), SOLID and TRACE (their outline), DIMENSION, ARC_DIMENSION,
+//   LARGE_RADIAL_DIMENSION and ACAD_TABLE (their block, without definition
+//   points; a table along its direction where that is a unit vector in the
+//   plane, else along x, counted), LEADER and
 //   MULTILEADER (CadDxfLeader), MLINE (CadDxfMLine), TOLERANCE
 //   (CadDxfTolerance), 3DFACE, 3D POLYLINE and polyface and polygon mesh
 //   POLYLINEs (edges projected onto the plane) and ACAD_PROXY_ENTITY (its graphics, CadDxfProxyGraphics). An
@@ -27,7 +30,8 @@
 //   arcs under a similarity.
 // - An entity whose extrusion is (0, 0, -1) is mirrored in x; any other
 //   extrusion than (0, 0, 1), MESH entities, texts without a shaper, dimensions
-//   without their block and the kinds never drawn (XLINE, RAY, IMAGE,
+//   without their block, inserts of missing blocks (by the block's name)
+//   and the kinds never drawn (XLINE, RAY, IMAGE,
 //   WIPEOUT, REGION, bodies, surfaces, LIGHT, proxies without graphics)
 //   are left out and counted by kind (CadDrawing::Skipped).
 // - An entity reaching further than kMaxCoordinate from the origin (in the

@@ -34,7 +34,8 @@ const char* Literal(std::string_view type)
     static const std::set<std::string, std::less<>> names = [] {
         std::set<std::string, std::less<>> all(CountedKinds().begin(), CountedKinds().end());
         for (const char* n : {"LEADER", "MULTILEADER", "MLEADER", "MLINE", "TOLERANCE", "ACAD_TABLE", "ARC_DIMENSION",
-                              "3DFACE", "HELIX", "ATTDEF", "ACAD_PROXY_ENTITY", "POLYLINE"})
+                              "LARGE_RADIAL_DIMENSION", "3DFACE", "HELIX", "ATTDEF", "ACAD_PROXY_ENTITY", "POLYLINE",
+                              "3DLINE", "INSERT"})
             all.insert(n);
         return all;
     }();
@@ -56,6 +57,30 @@ Side SideOf(const DxfPairs& pairs)
     if (std::fabs(x) < kAxisTolerance && std::fabs(y) < kAxisTolerance && z != 0.0)
         return z > 0.0 ? 1 : -1;
     return 0;
+}
+
+// A direction as files store it: a unit vector, rounded to the digits the
+// file keeps, with no part across the plane.
+bool IsPlaneDirection(const gePoint3& v)
+{
+    constexpr double kDirectionTolerance = 1e-6;
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::fabs(v.z) <= kDirectionTolerance &&
+           std::fabs(std::hypot(v.x, v.y) - 1.0) <= kDirectionTolerance;
+}
+
+// The point of the code (x), code + 10 (y) and code + 20 (z), each part
+// the first the record gives, else the fallback's.
+gePoint3 FirstPoint(const DxfPairs& pairs, int code, gePoint3 point = {0.0, 0.0, 0.0})
+{
+    bool seen[3] = {false, false, false};
+    double* parts[3] = {&point.x, &point.y, &point.z};
+    for (const DxfPair& p : pairs)
+        for (int k = 0; k < 3; ++k)
+            if (p.code == code + 10 * k && !seen[k]) {
+                *parts[k] = PairReal(p.value);
+                seen[k] = true;
+            }
+    return point;
 }
 
 std::string FirstText(const DxfPairs& pairs, int code)
@@ -314,26 +339,29 @@ bool RecordReader::OwnEntity(const std::string& type, const DxfPairs& pairs, int
         item.side = 1;
         item.detail = Detail(ParseTolerance(pairs, tables));
         AddOwn(ItemKind::Tolerance, type, pairs, seq, std::move(item));
-    } else if (type == "ARC_DIMENSION") {
+    } else if (type == "ARC_DIMENSION" || type == "LARGE_RADIAL_DIMENSION") {
         // Its block is drawn in world coordinates, like a dimension's.
         item.side = 1;
         item.block = FirstText(pairs, 2);
         AddOwn(ItemKind::Dimension, type, pairs, seq, std::move(item));
+    } else if (type == "3DLINE") {
+        // The old drawings' line in space: in world coordinates, drawn
+        // projected onto the plane as a line.
+        item.side = 1;
+        item.p1 = FirstPoint(pairs, 10).XY();
+        item.p2 = FirstPoint(pairs, 11).XY();
+        AddOwn(ItemKind::Line, type, pairs, seq, std::move(item));
     } else if (type == "ACAD_TABLE") {
         // Its block stands at the insertion point, along the direction.
         item.block = FirstText(pairs, 2);
-        geVector2 direction{1.0, 0.0};
-        for (const DxfPair& p : pairs) {
-            if (p.code == 10)
-                item.p1.x = PairReal(p.value);
-            else if (p.code == 20)
-                item.p1.y = PairReal(p.value);
-            else if (p.code == 11)
-                direction.x = PairReal(p.value);
-            else if (p.code == 21)
-                direction.y = PairReal(p.value);
-        }
-        item.rotation = std::atan2(direction.y, direction.x) * 180.0 / 3.14159265358979323846;
+        item.p1 = FirstPoint(pairs, 10).XY();
+        const gePoint3 direction = FirstPoint(pairs, 11, {1.0, 0.0, 0.0});
+        // Anything but a unit vector in the plane would turn the table
+        // by an angle the drawing never meant.
+        if (IsPlaneDirection(direction))
+            item.rotation = std::atan2(direction.y, direction.x) * 180.0 / 3.14159265358979323846;
+        else
+            item.directionReplaced = true;
         AddOwn(ItemKind::Table, type, pairs, seq, std::move(item));
     } else if (type == "3DFACE") {
         item.side = 1;
@@ -398,8 +426,13 @@ void RecordReader::Add(const std::string& type, const DxfPairs& pairs, int seq)
         records_.dimensionBlocks[seq] = FirstText(pairs, 2);
     } else if (type == "INSERT") {
         lastInsert_ = seq;
+        // The library drops an insert that names no block: it is counted
+        // as an insert of a block without a name.
+        if (FirstText(pairs, 2).empty())
+            AddOwn(ItemKind::Insert, type, pairs, seq, DxfItem{});
     } else if (type == "ATTRIB") {
         DxfTextRecord attribute = ParseTextRecord(pairs, DxfTextKind::attribute);
+        attribute.side = SideOf(pairs);
         if (lastInsert_ >= 0 && !attribute.invisible)
             records_.attributes[lastInsert_].push_back(std::move(attribute));
     } else {

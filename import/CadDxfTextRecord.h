@@ -44,6 +44,10 @@ struct DxfTextRecord {
     bool extrusionDown = false;
     // ATTRIB and ATTDEF: not shown (flag 1).
     bool invisible = false;
+    // An insert's ATTRIB: the side its own extrusion points to (+1 along z,
+    // -1 against it, 0 another plane). Its point lies in its own plane, not
+    // in its insert's.
+    int side = 1;
 };
 
 enum class DxfTextKind { text, multiline, attribute, attributeDefinition };

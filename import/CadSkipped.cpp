@@ -12,6 +12,9 @@ int CadSkipped::Total() const
                 solids + surfaces + lights + proxies + paperSpace;
     for (const auto& [type, count] : others)
         total += count;
+    for (const auto& [name, count] : missingBlocks)
+        total += count;
+    total += tableDirections;
     for (const auto& [type, count] : outOfReach)
         total += count;
     return total;
@@ -67,6 +70,16 @@ QStringList CadSkipped::Lines() const
         }
     if (otherCount > 0)
         out << CadString(S::kSkippedOthers, otherKinds.join(QStringLiteral(", ")), QString::number(otherCount));
+    QStringList blockNames;
+    int insertCount = 0;
+    for (const auto& [name, count] : missingBlocks) {
+        blockNames << (name.isEmpty() ? CadString(S::kSkippedUnnamedBlock) : name);
+        insertCount += count;
+    }
+    if (insertCount > 0)
+        out << CadString(S::kSkippedMissingBlocks, blockNames.join(QStringLiteral(", ")), QString::number(insertCount));
+    if (tableDirections > 0)
+        out << CadString(S::kSkippedTableDirections, QString::number(tableDirections));
     if (deepInserts > 0)
         out << CadString(S::kSkippedDeepInserts, QString::number(deepInserts));
     if (!outOfReach.empty()) {

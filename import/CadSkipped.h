@@ -2,7 +2,8 @@
 // What a drawing file held that the import does not take, counted by kind
 // for one message: entities in another plane or that are meshes, texts
 // without a font, hatch patterns too dense to draw, dimensions without
-// their block, kinds that are never drawn (infinite lines, pictures,
+// their block, inserts of missing blocks (by name), tables drawn along x
+// for want of a direction, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
 // graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
 // DXF type name), and blocks nested too deep.
@@ -21,10 +22,16 @@ struct DZ_EXPORT CadSkipped {
     int hatches = 0;
     int dimensions = 0;
     // Entities of kinds the import does not take, by DXF type name, so that
-    // the message can say what they were: unknown kinds, inserts of missing
-    // blocks, splines that cannot be drawn; an empty name for entities whose
-    // kind is not known at all.
+    // the message can say what they were: unknown kinds, inserts scaled to
+    // nothing, splines that cannot be drawn; an empty name for entities
+    // whose kind is not known at all.
     std::map<std::string, int> others;
+    // Inserts, tables and leaders' blocks that the drawing does not hold,
+    // by the block's name.
+    std::map<QString, int> missingBlocks;
+    // Tables whose direction is not a unit vector in the plane, drawn along
+    // x instead.
+    int tableDirections = 0;
     // Block inserts nested too deep.
     int deepInserts = 0;
     int xlines = 0;

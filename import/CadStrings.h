@@ -51,6 +51,12 @@ constexpr int kSkippedSurfaces = 3066;
 constexpr int kSkippedLights = 3067;
 constexpr int kSkippedProxies = 3068;
 constexpr int kSkippedPaperSpace = 3028;
+// %1: the names of the blocks the drawing does not hold, %2: how many
+// inserts named them; a block without a name is called so.
+constexpr int kSkippedMissingBlocks = 3085;
+constexpr int kSkippedUnnamedBlock = 3086;
+// Tables drawn along x for want of a direction (%1 how many).
+constexpr int kSkippedTableDirections = 3084;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
 // Reading a DWG drawing through the converter.

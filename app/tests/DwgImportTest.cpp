@@ -51,11 +51,15 @@ QString StageFolder()
 }
 
 // What an import left in a document: per layer its switches and colour,
-// and its contours as span lists (kind and ends) with their lengths, in
-// drawing order.
+// and its contours as span lists (kind, ends and points along the span)
+// with their lengths, in drawing order.
+constexpr double kSpanSamples[] = {0.25, 0.5, 0.75};
 struct SpanRecord {
     int type = 0;
-    gePoint2 start, end;
+    // The start, the points at the samples' parameters, the end: point by
+    // point, a turned or bent span stands apart from its twin even where
+    // its ends and length agree.
+    std::vector<gePoint2> points;
 };
 struct ContourRecord {
     std::vector<SpanRecord> spans;
@@ -84,8 +88,13 @@ std::vector<LayerRecord> Record(KorvaneCadDoc& document)
             ContourRecord c;
             c.closed = contour->IsClosed();
             c.length = contour->Length();
-            for (const auto& span : contour->Spans())
-                c.spans.push_back({span->Type(), span->Start().XY(), span->End().XY()});
+            for (const auto& span : contour->Spans()) {
+                SpanRecord s{span->Type(), {span->Start().XY()}};
+                for (const double t : kSpanSamples)
+                    s.points.push_back(span->PointAtParameter(t));
+                s.points.push_back(span->End().XY());
+                c.spans.push_back(std::move(s));
+            }
             record.contours.push_back(std::move(c));
         }
         layers.push_back(std::move(record));
@@ -117,12 +126,13 @@ std::vector<LayerRecord> Record(KorvaneCadDoc& document)
             for (std::size_t s = 0; s < x.spans.size(); ++s) {
                 const SpanRecord& p = x.spans[s];
                 const SpanRecord& q = y.spans[s];
-                const double far = std::max({std::fabs(p.start.x - q.start.x), std::fabs(p.start.y - q.start.y),
-                                             std::fabs(p.end.x - q.end.x), std::fabs(p.end.y - q.end.y)});
+                double far = 0.0;
+                for (std::size_t k = 0; k < p.points.size(); ++k)
+                    far = std::max(far, (p.points[k] - q.points[k]).Length());
                 if (p.type != q.type || far > tolerance)
                     return ::testing::AssertionFailure()
                            << "layer " << name << " contour " << c << " span " << s << ": type " << p.type << " against "
-                           << q.type << ", ends " << far << " apart";
+                           << q.type << ", points " << far << " apart";
             }
             // Curves between the same ends may still bend otherwise.
             if (std::fabs(x.length - y.length) > tolerance)
@@ -213,6 +223,8 @@ const TwinException kTwinExceptions[] = {
     {"example_2000", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_2018", "894", "approximated", "SPLINE",
+     "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_2004", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_r14", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
@@ -328,7 +340,7 @@ const char* const kTwins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",  
                               "2007_Polyline", "2007_Text",        "2010_gh209_1",    "example_2000",
                               "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14",
                               "2000_TS1",      "r10_entities",     "r2.6_dim",        "2004_Leader",
-                              "r14_Leader",    "2010_Leader",      "2013_gh109_1"};
+                              "r14_Leader",    "2010_Leader",      "2013_gh109_1",    "example_2004"};
 
 // Every drawing against its twin, in a job of millimetres and of inches: the
 // same layers (name, colour, lock, visibility), the same contours span by
@@ -539,7 +551,7 @@ sys.exit(1 if failed else 0)
 // the example drawings have both.
 TEST_F(DwgFixture, EachFitSplineCarriesItsTwinsCurve)
 {
-    ExpectTwinsJudgeAgrees(kSplineJudge, {"2000_TS1", "example_2000", "example_2018", "example_r14"});
+    ExpectTwinsJudgeAgrees(kSplineJudge, {"2000_TS1", "example_2000", "example_2004", "example_2018", "example_r14"});
 }
 
 // Each LEADER of the converter's output against its twin's: the arrowhead
@@ -604,11 +616,11 @@ TEST_F(DwgFixture, AHelixImportsAsItsSplineSeenFromAbove)
     const auto apart = [](const gePoint2& a, const gePoint2& b) { return std::sqrt(DistBetweenPointsSq(a, b)); };
     const ContourRecord& first = helices.front();
     for (const ContourRecord& helix : helices) {
-        EXPECT_LT(apart(helix.spans.front().start, first.spans.front().start), 0.001);
-        EXPECT_LT(apart(helix.spans.back().end, first.spans.back().end), 0.001);
+        EXPECT_LT(apart(helix.spans.front().points.front(), first.spans.front().points.front()), 0.001);
+        EXPECT_LT(apart(helix.spans.back().points.back(), first.spans.back().points.back()), 0.001);
     }
     // The helix widens as it turns: it ends well away from where it starts.
-    EXPECT_GT(apart(first.spans.back().end, first.spans.front().start), 1.0);
+    EXPECT_GT(apart(first.spans.back().points.back(), first.spans.front().points.front()), 1.0);
 }
 
 // A drawing the converter refuses gets the import's failure message naming

@@ -76,10 +76,11 @@ function handleOf(lib, object) {
 
 // Puts an entity where its handle puts it among a block's entities:
 // entities are numbered as they are drawn, and touching ones join in that
-// order.
-function insertByHandle(entities, entity) {
-  const number = parseInt(entity.handle, 16);
-  const at = entities.findIndex(other => parseInt(other.handle, 16) > number);
+// order. An old drawing's order is its entity stream's (placeOf), which
+// its handles do not follow where the stream jumps.
+function insertByHandle(entities, entity, placeOf = other => parseInt(other.handle, 16)) {
+  const place = placeOf(entity);
+  const at = entities.findIndex(other => placeOf(other) > place);
   entities.splice(at < 0 ? entities.length : at, 0, entity);
 }
 
@@ -126,6 +127,8 @@ export class DrawingWriter {
     this.legacyText = !/^AC10(2[1-9]|3\d)$/.test(this.version.hdr || '');
     this.others = 0;
     this.erased = new Set();
+    // An old drawing's entity's place in its entity stream (addOldDetails).
+    this.oldPlaceOf = undefined;
   }
 
   write() {
@@ -442,6 +445,7 @@ export class DrawingWriter {
     this.erased = erased;
     this.context.oldVertices = vertices;
     const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
+    this.oldPlaceOf = placeOf;
     for (const block of blocks) {
       const stored = block.storedName ?? block.name;
       if (bases.has(stored))
@@ -511,7 +515,7 @@ export class DrawingWriter {
       if (!owner || (isPaperSpace(owner.name) && !isActivePaperSpace(owner.name)))
         continue;
       owner.entities = owner.entities ?? [];
-      insertByHandle(owner.entities, record);
+      insertByHandle(owner.entities, record, this.oldPlaceOf);
     }
   }
 

@@ -6,6 +6,7 @@
 import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
   from './RawEntities.mjs';
 import { rawLeader } from './RawLeader.mjs';
+import { isPlaneDirection, rawTable } from './RawTable.mjs';
 import { splineThroughFitPoints } from './SplineThroughFitPoints.mjs';
 
 const kDegrees = 180 / Math.PI;
@@ -705,10 +706,14 @@ function tolerance(out, e) {
 
 // A table is drawn by its anonymous block. The library reads no field of a
 // table stored from 2010 on: its block is then the one that lists it among
-// its inserts, and its place the one its proxy graphics draw it at.
+// its inserts, and its place the one its proxy graphics draw it at. Before
+// that, where the library's direction cannot be one, its fields after the
+// insertion point slipped, and are read from the drawing's bits
+// (RawTable.mjs).
 function table(out, e, context) {
   let block = context.blockNames.get(String(e.blockRecordHandle ?? '').toUpperCase()) ?? '';
   let point = e.startPoint;
+  let fields = e;
   let direction = e.directionVector;
   if (!block) {
     block = context.blockNames.get(blockInserting(context, e.handle)) ?? '';
@@ -717,6 +722,10 @@ function table(out, e, context) {
       ({ point, direction } = placed);
     else
       block = '';
+  } else if (!isPlaneDirection(direction)) {
+    const bits = rawTable(context, e.handle);
+    if (bits)
+      ({ direction } = fields = bits);
   }
   head(out, e, 'ACAD_TABLE', 'AcDbBlockReference');
   out.text(2, block);
@@ -724,12 +733,12 @@ function table(out, e, context) {
   out.pair(100, 'AcDbTable');
   out.int(280, 0);
   out.point(11, isSet(direction) ? direction : { x: 1, y: 0, z: 0 });
-  out.int(90, e.tableValue ?? 0);
-  out.int(91, e.rowCount ?? 0);
-  out.int(92, e.columnCount ?? 0);
-  for (const h of e.rowHeightArr ?? [])
+  out.int(90, fields.tableValue ?? 0);
+  out.int(91, fields.rowCount ?? 0);
+  out.int(92, fields.columnCount ?? 0);
+  for (const h of fields.rowHeightArr ?? [])
     out.real(141, h);
-  for (const w of e.columnWidthArr ?? [])
+  for (const w of fields.columnWidthArr ?? [])
     out.real(142, w);
 }
 
@@ -880,6 +889,9 @@ function helix(out, e, context) {
 // An entity the database left out, by kind; a polyface or polygon mesh
 // whole; a helix; an arc dimension with the block that draws it, which the
 // reader draws as a dimension's.
+// Dimensions the database leaves out, drawn by their blocks as the others.
+const kDimensionKinds = new Set(['ARC_DIMENSION', 'LARGE_RADIAL_DIMENSION']);
+
 function raw(out, e, context) {
   const meshVertices = e.meshFlag && !context.oldEntities ? rawVertices(context, e.handle) : null;
   if (meshVertices && meshVertices.length > 0) {
@@ -894,7 +906,7 @@ function raw(out, e, context) {
     return;
   }
   byKind(out, e, e.dxfName);
-  if (e.dxfName === 'ARC_DIMENSION')
+  if (kDimensionKinds.has(e.dxfName))
     out.text(2, blockName(e, context, 'block'));
 }
 
@@ -922,6 +934,9 @@ function viewport(out, e) {
   out.int(69, e.viewportId ?? 0);
 }
 
+// The database's names that are not the DXF names of their kinds.
+const kDxfNames = new Map([['SECTION', 'SECTIONOBJECT']]);
+
 const kWriters = new Map([
   ['LINE', line], ['POINT', point], ['CIRCLE', circle], ['ARC', circle], ['ELLIPSE', ellipse],
   ['LWPOLYLINE', lwpolyline], ['POLYLINE2D', polyline], ['POLYLINE3D', polyline], ['SPLINE', spline],
@@ -947,9 +962,10 @@ export function writeEntity(out, entity, context) {
   }
   if (!writer) {
     // Kinds the database converts but this stream has no fields for
-    // (OLE frames, sections, arc-aligned text ...): by kind.
+    // (OLE frames, sections, arc-aligned text ...): by kind, under their
+    // DXF names.
     if (entity.type && entity.type !== 'OTHER') {
-      byKind(out, entity, entity.type);
+      byKind(out, entity, kDxfNames.get(entity.type) ?? entity.type);
       return true;
     }
     return false;

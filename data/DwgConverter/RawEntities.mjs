@@ -12,6 +12,32 @@ const kDxfNames = new Map([
   ['ARCALIGNEDTEXT', 'ARCALIGNEDTEXT'], ['UNKNOWN_ENT', ''],
 ]);
 
+// The library's fixed type of an entity whose kind another program added.
+const kUnknownEntity = 65534;
+
+// The kinds the library knows that are entities, by its names. The rest of
+// what it knows are objects (a layout's print settings, a section's
+// settings), which some drawings' class tables mark as entities; they are
+// not written. A kind the library does not know is an entity where the
+// drawing says so (the library then gives it the unknown entity's type).
+const kEntityKinds = new Set([
+  'TEXT', 'ATTRIB', 'ATTDEF', 'BLOCK', 'ENDBLK', 'SEQEND', 'INSERT', 'MINSERT', 'VERTEX_2D', 'VERTEX_3D',
+  'VERTEX_MESH', 'VERTEX_PFACE', 'VERTEX_PFACE_FACE', 'POLYLINE_2D', 'POLYLINE_3D', 'ARC', 'CIRCLE', 'LINE',
+  'DIMENSION_ORDINATE', 'DIMENSION_LINEAR', 'DIMENSION_ALIGNED', 'DIMENSION_ANG3PT', 'DIMENSION_ANG2LN',
+  'DIMENSION_RADIUS', 'DIMENSION_DIAMETER', 'POINT', '3DFACE', 'POLYLINE_PFACE', 'POLYLINE_MESH', 'SOLID', 'TRACE',
+  'SHAPE', 'VIEWPORT', 'ELLIPSE', 'SPLINE', 'REGION', '3DSOLID', 'BODY', 'RAY', 'XLINE', 'OLEFRAME', 'MTEXT',
+  'LEADER', 'TOLERANCE', 'MLINE', 'OLE2FRAME', 'LWPOLYLINE', 'HATCH', 'PROXY_ENTITY', 'UNKNOWN_ENT',
+  'ALIGNMENTPARAMETERENTITY', 'ARCALIGNEDTEXT', 'ARC_DIMENSION', 'BASEPOINTPARAMETERENTITY', 'CAMERA',
+  'DGNUNDERLAY', 'DWFUNDERLAY', 'EXTRUDEDSURFACE', 'FLIPACTIONENTITY', 'FLIPGRIPENTITY', 'FLIPPARAMETERENTITY',
+  'GEOPOSITIONMARKER', 'HELIX', 'IMAGE', 'LARGE_RADIAL_DIMENSION', 'LIGHT', 'LINEARGRIPENTITY',
+  'LINEARPARAMETERENTITY', 'LOFTEDSURFACE', 'MESH', 'MOVEACTIONENTITY', 'MPOLYGON', 'MULTILEADER',
+  'NAVISWORKSMODEL', 'NURBSURFACE', 'PDFUNDERLAY', 'PLANESURFACE', 'POINTCLOUD', 'POINTCLOUDEX',
+  'POINTPARAMETERENTITY', 'POLARGRIPENTITY', 'REVOLVEDSURFACE', 'ROTATEACTIONENTITY', 'ROTATIONGRIPENTITY',
+  'ROTATIONPARAMETERENTITY', 'RTEXT', 'SCALEACTIONENTITY', 'SECTIONOBJECT', 'STRETCHACTIONENTITY', 'SWEPTSURFACE',
+  'TABLE', 'VISIBILITYGRIPENTITY', 'VISIBILITYPARAMETERENTITY', 'WIPEOUT', 'XYGRIPENTITY', 'XYPARAMETERENTITY',
+  '3DLINE', 'REPEAT', 'ENDREP', 'JUMP', 'LOAD',
+]);
+
 // A DXF polyline's kind flag for the meshes the database leaves out.
 const kMeshFlags = new Map([['POLYLINE_PFACE', 64], ['POLYLINE_MESH', 16]]);
 
@@ -80,16 +106,19 @@ function handleOf(lib, object) {
 }
 
 // An entity the database did not convert, as a record DxfEntities writes:
-// traces with their corners; meshes, regions, bodies, lights and the rest
+// traces with their corners; old lines in space as lines; meshes, regions, bodies, lights and the rest
 // by kind (the DXF reader counts them); null for what belongs to another
 // entity. A kind the library cannot name becomes an "OTHER", which is
 // counted and not written.
 export function rawEntityRecord(lib, object) {
   const name = lib.dwg_object_get_name(object)?.data ?? '';
-  if (kOwned.has(name))
+  if (kOwned.has(name) || !(kEntityKinds.has(name) || lib.dwg_object_get_fixedtype(object) === kUnknownEntity))
     return null;
   const tio = lib.dwg_object_to_entity_tio(object);
   const record = { handle: handleOf(lib, object), layer: layerName(lib, object), raw: true };
+  // The old drawings' line in space: a line, in world coordinates.
+  if (name === '3DLINE')
+    return { ...record, type: 'LINE', startPoint: rawValue(lib, tio, 'start'), endPoint: rawValue(lib, tio, 'end') };
   if (name === 'TRACE') {
     const elevation = rawValue(lib, tio, 'elevation') ?? 0;
     const corner = field => ({ ...(rawValue(lib, tio, field) ?? { x: 0, y: 0 }), z: elevation });
@@ -103,9 +132,6 @@ export function rawEntityRecord(lib, object) {
     return { ...record, type: 'OTHER' };
   return { ...record, type: 'RAW', dxfName, meshFlag: kMeshFlags.get(name) ?? 0 };
 }
-
-// The library's fixed type of an entity whose kind another program added.
-const kUnknownEntity = 65534;
 
 // The drawing that another program's entity carries of itself (its proxy
 // graphics), which a CAD program without that program draws, and writes to
@@ -327,6 +353,7 @@ export function rawAttribute(lib, object, legacyText) {
       elevation, textHeight: field('height') ?? 0, rotation: field('rotation') ?? 0,
       xScale: field('x_scale') ?? 1, obliqueAngle: field('oblique_angle') ?? 0,
       halign: field('horiz_alignment') ?? 0, valign: field('vert_alignment') ?? 0,
+      extrusionDirection: field('extrusion'),
     },
     tag: fixText(field('tag') ?? '', legacyText), flags: field('flags') ?? 0,
   };

@@ -17,17 +17,10 @@
 // there but for one bit (whether it holds texts): a reading that does not
 // end so is not taken.
 
-import { DwgBits, modularChar, modularShort } from './DwgBits.mjs';
-import { objectBytes, versionOf } from './DwgObjectBytes.mjs';
+import { DwgBits } from './DwgBits.mjs';
+import { drawingVersion, objectSpan, samePoint } from './RawObjectSpan.mjs';
 import { rawObject, rawValue } from './RawEntities.mjs';
 
-// The library's object record begins with the object's size in bytes and
-// its address among the object bytes (32-bit words in WebAssembly).
-const kRecordSizeWord = 0;
-const kRecordAddressWord = 1;
-// How far before its address an object's size may stand: its modular
-// short and, from 2010 on, its handle stream's size.
-const kMostBytesBeforeData = 8;
 // The bit that ends an object's data from 2007 on.
 const kTextsFlagBits = 1;
 
@@ -39,41 +32,6 @@ function bitsOf(version) {
     boxSize: version < 'AC1024',
     trailingFields: version >= 'AC1015',
   };
-}
-
-// Where the object's data bits lie: from its address, up to its handles
-// from 2010 on (their size follows the object's own), else to its end.
-function objectSpan(bytes, address, size, layout) {
-  for (let start = Math.max(0, address - kMostBytesBeforeData); start <= address; ++start) {
-    const length = modularShort(bytes, start);
-    if (!length || length.value !== size)
-      continue;
-    let dataAt = length.next;
-    let handleBits = 0;
-    if (layout.handleStreamSize) {
-      const handles = modularChar(bytes, dataAt);
-      if (!handles)
-        continue;
-      dataAt = handles.next;
-      handleBits = handles.value;
-    }
-    if (dataAt !== address && start !== address)
-      continue;
-    const from = dataAt;
-    const to = from * 8 + size * 8 - handleBits;
-    if (to > bytes.length * 8 || handleBits > size * 8)
-      continue;
-    return { from: from * 8, to };
-  }
-  return null;
-}
-
-function sameNumber(a, b) {
-  return Object.is(a, b) || a === b;
-}
-
-function samePoint(bits, point) {
-  return sameNumber(bits.bd(), point.x) && sameNumber(bits.bd(), point.y) && sameNumber(bits.bd(), point.z ?? 0);
 }
 
 // The bit just after the vertex list, where it is found once; else -1.
@@ -123,32 +81,20 @@ function fieldsAfter(bits, layout) {
   return fields;
 }
 
-// The drawing's object bytes, read once for all its leaders.
-function drawingObjects(context) {
-  if (context.objectBytes === undefined)
-    context.objectBytes = context.fileBytes ? objectBytes(context.fileBytes) : null;
-  return context.objectBytes;
-}
-
 // The fields, or null where the drawing's layout is not one read here or
 // the vertices the library gives are not found once in the object's bits.
 // known: { pathType, annotationType, points } as the library read them.
 export function rawLeaderFields(context, object, known) {
-  const bytes = drawingObjects(context);
-  const heap = context.lib.wasmInstance?.HEAPU32;
-  if (!bytes || !heap || !object || !known.points?.length)
+  if (!known.points?.length)
     return null;
-  const layout = bitsOf(versionOf(context.fileBytes));
-  const size = heap[(object >>> 2) + kRecordSizeWord];
-  const address = heap[(object >>> 2) + kRecordAddressWord];
-  const span = objectSpan(bytes, address, size, layout);
+  const span = objectSpan(context, object);
   if (!span)
     return null;
-  const from = afterVertices(bytes, span, known);
+  const from = afterVertices(span.bytes, span, known);
   if (from < 0)
     return null;
   try {
-    return fieldsAfter(new DwgBits(bytes, from, span.to), layout);
+    return fieldsAfter(new DwgBits(span.bytes, from, span.to), bitsOf(drawingVersion(context)));
   } catch {
     return null;
   }

@@ -310,6 +310,31 @@ TEST(DxfEntityKinds, AttributesAreDrawnWhereTheFileAndTheirBlocksPlaceThem)
     EXPECT_FALSE(hidden);
 }
 
+// The attribute stands mirrored in its own plane, whatever its insert's;
+// the table without a direction stands along x; the old line in space and
+// the jogged dimension come in; the message names the missing block.
+TEST(DxfEntityKinds, PlanesAndOldKindsComeInWithTheirMessage)
+{
+    BoxShaper shaper;
+    auto drawing = Read("planes.dxf");
+    ASSERT_TRUE(drawing);
+    const CadEntity* labelled = ByHandle(*drawing, 0x100);
+    ASSERT_TRUE(labelled);
+    ASSERT_EQ(labelled->paths.size(), 3u);
+    geBox2 letters;
+    letters.Merge(labelled->paths[1]->BoundingBox2D());
+    letters.Merge(labelled->paths[2]->BoundingBox2D());
+    ExpectBox(letters, {102 - 5 * (0.8 + 0.6), 2, 102, 7});
+    const CadEntity* table = ByHandle(*drawing, 0x103);
+    ASSERT_TRUE(table);
+    ExpectBox(EntityBox(*table), {100, 50, 130, 50});
+    for (const std::uint64_t handle : {0x104, 0x105})
+        EXPECT_TRUE(ByHandle(*drawing, handle)) << handle;
+    EXPECT_EQ(drawing->Skipped().Lines(),
+              QStringList({QStringLiteral("inserciones de bloques que el dibujo no tiene (FALTA): 1"),
+                           QStringLiteral("tablas sin una dirección válida, dibujadas a lo largo del eje X: 1")}));
+}
+
 TEST(DxfEntityKinds, AToleranceFrameBoxesItsFieldsRowByRow)
 {
     BoxShaper shaper;

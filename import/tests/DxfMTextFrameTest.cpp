@@ -7,11 +7,10 @@
 
 #include "import/CadDxfReader.h"
 #include "import/tests/EzdxfBoxes.h"
-#include "tests/support/OutsideJudge.h"
+#include "import/tests/EzdxfTextFrames.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +21,9 @@ using namespace dz::import;
 
 namespace {
 
-struct Frame {
-    gePoint2 origin;
-    geVector2 x, y;
-};
-
 // ezdxf's frame (projected onto the plane) of every MTEXT the model space
 // draws, by the handle of the entity that draws it.
-std::map<std::uint64_t, std::vector<Frame>> EzdxfFrames(const QString& path)
-{
-    const JudgeResult judged = RunPythonJudge(R"(
+constexpr char kFrameJudge[] = R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 def mtexts(e):
@@ -44,19 +36,7 @@ for e in doc.modelspace():
     for m in mtexts(e):
         u = m.ucs()
         print('frame', e.dxf.handle, u.origin.x, u.origin.y, u.ux.x, u.ux.y, u.uy.x, u.uy.y)
-)",
-                                              {path});
-    EXPECT_TRUE(judged.Ok()) << qPrintable(judged.Transcript());
-    std::map<std::uint64_t, std::vector<Frame>> frames;
-    for (const QString& line : judged.output.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(u' ');
-        if (f.size() != 8 || f[0] != QStringLiteral("frame"))
-            continue;
-        const auto at = [&](int i) { return f[i].toDouble(); };
-        frames[f[1].toULongLong(nullptr, 16)].push_back({{at(2), at(3)}, {at(4), at(5)}, {at(6), at(7)}});
-    }
-    return frames;
-}
+)";
 
 // The codes of the cases' MTEXT "AB", 2 high at (30, 10): whichever way a
 // frame were mirrored through x = 0 or about its origin, the letters would
@@ -186,45 +166,24 @@ TEST(DxfMTextFrame, LettersStandInEzdxfsFrameOfEachMText)
         byHandle[static_cast<std::uint64_t>(handle++)] = &c;
     }
     TempFolder folder;
-    const QString path = folder.file(QStringLiteral("frames.dxf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nBLOCKS\n" + blocks +
-               "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n");
-    file.close();
-
-    const std::map<std::uint64_t, std::vector<Frame>> frames = EzdxfFrames(path);
+    const QString path = WriteDrawing(folder.path(), blocks, entities);
     LetterBoxes letters;
     const CadDxfReadResult read = ReadDxfFile(path);
     ASSERT_TRUE(read.drawing) << qPrintable(read.reason);
     ASSERT_EQ(read.drawing->EntityCount(), static_cast<int>(std::size(cases)));
-    for (int i = 0; i < read.drawing->EntityCount(); ++i) {
-        const CadEntity& entity = read.drawing->EntityAt(i);
-        const Case& c = *byHandle.at(entity.handle);
+    const auto placed = LettersInTheirFrames(*read.drawing, EzdxfTextFrames(kFrameJudge, path));
+    for (const auto& [entityHandle, measured] : placed) {
+        const Case& c = *byHandle.at(entityHandle);
         SCOPED_TRACE(c.name);
-        const auto found = frames.find(entity.handle);
-        ASSERT_TRUE(found != frames.end() && found->second.size() == 1);
-        const Frame& frame = found->second.front();
-        // Each letter's box in the frame; the whole text's.
-        ASSERT_EQ(entity.paths.size(), 2u);
-        std::vector<geBox2> local;
-        geBox2 all;
-        for (const auto& letter : entity.paths) {
-            std::vector<gePoint2> points;
-            letter->Flatten(points, 0.001);
-            geBox2 box;
-            for (const gePoint2& p : points)
-                box.Merge(gePoint2((p - frame.origin).Dot(frame.x), (p - frame.origin).Dot(frame.y)));
-            local.push_back(box);
-            all.Merge(box);
-        }
+        ASSERT_EQ(measured.letters.size(), 2u);
+        const geBox2& all = measured.all;
         const geBox2 expected = ExpectedBox(c.attachment);
         EXPECT_NEAR(all.minX, expected.minX, 1e-6);
         EXPECT_NEAR(all.minY, expected.minY, 1e-6);
         EXPECT_NEAR(all.maxX, expected.maxX, 1e-6);
         EXPECT_NEAR(all.maxY, expected.maxY, 1e-6);
         // The first letter stands first along the frame's x axis.
-        EXPECT_LT(local.front().maxX, local.back().minX);
+        EXPECT_LT(measured.letters.front().maxX, measured.letters.back().minX);
     }
 }
 

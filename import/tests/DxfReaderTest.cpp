@@ -263,6 +263,77 @@ TEST(DxfReader, KindsWithoutAPathAreLeftOutAndCounted)
     EXPECT_EQ(result.drawing->EntityCount(), 0);
 }
 
+// A table's block turns by the table's direction only where that is a unit
+// vector in the plane; any other stands along x and is counted. Inserts of
+// blocks the drawing lacks are named by the block.
+TEST(DxfReader, ATableTurnsOnlyByADirectionAndAMissingBlockIsNamed)
+{
+    const auto table = [](int x, const QByteArray& block, const QByteArray& direction) {
+        return "0\nACAD_TABLE\n8\n0\n100\nAcDbBlockReference\n2\n" + block + "\n10\n" + QByteArray::number(x) +
+               "\n20\n0\n30\n0\n100\nAcDbTable\n11\n" + direction + "\n90\n22\n91\n1\n92\n1\n";
+    };
+    const QByteArray file =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*T1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n" +
+        table(100, "*T1", "0\n21\n1\n31\n0") +
+        // What a converter once wrote for a table it misread.
+        table(200, "*T1", "-2.0000000000091607\n21\n1.0\n31\n8.658207398223617e-304") +
+        table(300, "*T1", "0.6\n21\n0.8\n31\n0.5") + table(400, "*T9", "1\n21\n0\n31\n0") +
+        "0\nINSERT\n8\n0\n2\nFALTA\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nFALTA\n10\n0\n20\n0\n"
+        "0\nINSERT\n8\n0\n2\n\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n";
+    const CadDxfReadResult result = ReadDxfBytes(file);
+    ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
+    const CadDrawing& drawing = *result.drawing;
+    ASSERT_EQ(drawing.EntityCount(), 3);
+    const gePoint2 ends[][2] = {{{100, 0}, {100, 10}}, {{200, 0}, {210, 0}}, {{300, 0}, {310, 0}}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CadEntity& entity = drawing.EntityAt(i);
+        ASSERT_EQ(entity.paths.size(), 1u);
+        const auto& span = *entity.paths.front()->Spans().front();
+        EXPECT_LT((span.Start().XY() - ends[i][0]).Length(), 1e-9);
+        EXPECT_LT((span.End().XY() - ends[i][1]).Length(), 1e-9);
+    }
+    CadSkipped expected;
+    expected.tableDirections = 2;
+    expected.missingBlocks = {{QStringLiteral("*T9"), 1}, {QStringLiteral("FALTA"), 2}, {QString(), 1}};
+    EXPECT_EQ(drawing.Skipped().Lines(), expected.Lines());
+    EXPECT_EQ(drawing.Skipped().Total(), 6);
+    EXPECT_TRUE(drawing.Skipped().Lines().contains(
+        QStringLiteral("inserciones de bloques que el dibujo no tiene (sin nombre, *T9, FALTA): 4")));
+    EXPECT_TRUE(drawing.Skipped().Lines().contains(
+        QStringLiteral("tablas sin una dirección válida, dibujadas a lo largo del eje X: 2")));
+}
+
+// The old 3DLINE is a line in space, drawn projected; a jogged radius
+// dimension draws its block, as the other dimensions do.
+TEST(DxfReader, AnOldLineInSpaceAndAJoggedRadiusDimensionAreDrawn)
+{
+    const QByteArray file =
+        "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+        "0\nLINE\n8\n0\n10\n1\n20\n2\n11\n3\n21\n4\n0\nPOINT\n8\nDEFPOINTS\n10\n9\n20\n9\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\n3DLINE\n8\n0\n10\n5\n20\n9\n30\n0\n11\n6\n21\n10\n31\n1\n"
+        "0\nLARGE_RADIAL_DIMENSION\n8\n0\n100\nAcDbEntity\n100\nAcDbDimension\n2\n*D1\n10\n0\n20\n0\n30\n0\n"
+        "0\nENDSEC\n0\nEOF\n";
+    const CadDxfReadResult result = ReadDxfBytes(file);
+    ASSERT_TRUE(result.drawing) << qPrintable(result.reason);
+    const CadDrawing& drawing = *result.drawing;
+    EXPECT_EQ(drawing.Skipped().Total(), 0) << qPrintable(drawing.Skipped().Lines().join(u'\n'));
+    ASSERT_EQ(drawing.EntityCount(), 2);
+    const gePoint2 ends[][2] = {{{5, 9}, {6, 10}}, {{1, 2}, {3, 4}}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CadEntity& entity = drawing.EntityAt(i);
+        ASSERT_EQ(entity.paths.size(), 1u);
+        ASSERT_EQ(entity.paths.front()->GetSpanCount(), 1);
+        const auto& span = *entity.paths.front()->Spans().front();
+        EXPECT_LT((span.Start().XY() - ends[i][0]).Length(), 1e-9);
+        EXPECT_LT((span.End().XY() - ends[i][1]).Length(), 1e-9);
+    }
+}
+
 TEST(DxfReader, ASplineFittedPolylineRunsThroughItsFittedVerticesOnly)
 {
     const QByteArray file = "0\nSECTION\n2\nENTITIES\n"

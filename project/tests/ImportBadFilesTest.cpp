@@ -79,7 +79,7 @@ std::vector<BadFile> BadFiles()
         {"no-entities.dxf", Bytes("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), {nothing}},
         {"missing-block.dxf",
          Bytes("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNINGUNO\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
-         {nothing, QStringLiteral("elementos de otros tipos (INSERT): 1")}},
+         {nothing, QStringLiteral("inserciones de bloques que el dibujo no tiene (NINGUNO): 1")}},
         {"nested-blocks.dxf", Bytes(NestedBlocksEndingInAMissingOne()),
          {unreadable, Reason(c::kTooManySegments)}},
         {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},

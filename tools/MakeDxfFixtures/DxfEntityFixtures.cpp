@@ -372,6 +372,34 @@ QByteArray Proxy()
     return f.End();
 }
 
+QByteArray PlanesAndOldKinds()
+{
+    Frame f;
+    f.Start({{"ETQ", "80"}, {"*T1", "90"}, {"*D1", "A0"}});
+    f.Block("ETQ", "81");
+    f.Line("82", "0.0", "0.0", "20.0", "0.0");
+    f.EndBlock("83");
+    f.Block("*T1", "91");
+    f.Line("92", "0.0", "0.0", "30.0", "0.0");
+    f.EndBlock("93");
+    f.Block("*D1", "A1");
+    f.Line("A2", "0.0", "0.0", "8.0", "6.0");
+    f.EndBlock("A3");
+    f.Entities();
+    f.Entity("INSERT", "100", "AcDbBlockReference")(66, "1")(2, "ETQ")(10, "100.0")(20, "0.0")(30, "0.0")(50, "30.0");
+    f.Entity("ATTRIB", "101", "AcDbText")(10, "-102.0")(20, "2.0")(30, "0.0")(40, "5.0")(1, "AB")(210, "0.0")(
+        220, "0.0")(230, "-1.0")(100, "AcDbAttribute")(2, "VALOR")(70, "0");
+    f.p(0, "SEQEND")(5, "102")(100, "AcDbEntity")(8, "0");
+    f.Entity("ACAD_TABLE", "103", "AcDbBlockReference")(2, "*T1")(10, "100.0")(20, "50.0")(30, "0.0")(
+        100, "AcDbTable")(280, "0")(11, "-2.0000000000091607")(21, "1.0")(31, "8.658207398223617e-304")(90, "22")(
+        91, "1")(92, "1")(141, "8.0")(142, "30.0");
+    f.Entity("3DLINE", "104", "AcDbLine")(10, "5.0")(20, "9.0")(30, "0.0")(11, "6.0")(21, "10.0")(31, "1.0");
+    f.Entity("LARGE_RADIAL_DIMENSION", "105", "AcDbDimension")(2, "*D1")(10, "0.0")(20, "0.0")(30, "0.0")(
+        70, "9")(100, "AcDbRadialDimensionLarge");
+    f.Entity("INSERT", "106", "AcDbBlockReference")(2, "FALTA")(10, "0.0")(20, "0.0")(30, "0.0");
+    return f.End();
+}
+
 std::vector<std::pair<QString, QByteArray>> EntityFixtures()
 {
     return {{QStringLiteral("reach.dxf"), Reach()},
@@ -382,6 +410,7 @@ std::vector<std::pair<QString, QByteArray>> EntityFixtures()
             {QStringLiteral("faces.dxf"), Faces()},
             {QStringLiteral("frames.dxf"), Frames()},
             {QStringLiteral("helix.dxf"), HelixAndTables()},
+            {QStringLiteral("planes.dxf"), PlanesAndOldKinds()},
             {QStringLiteral("proxy.dxf"), Proxy()}};
 }
 

@@ -42,6 +42,10 @@ QByteArray Frames();
 // helix.dxf: a HELIX (its spline data), an ARC_DIMENSION with its block,
 // and an ACAD_TABLE with its block at its insertion point.
 QByteArray HelixAndTables();
+// planes.dxf: an insert pointing up whose attribute points down, a table
+// whose direction is no unit vector, an old 3DLINE, a jogged radius
+// dimension with its block, and an insert of a block the file lacks.
+QByteArray PlanesAndOldKinds();
 // proxy.dxf: an ACAD_PROXY_ENTITY whose graphics draw a polyline, a
 // circle, an arc, a polygon and a text; a proxy without graphics.
 QByteArray Proxy();
