@@ -427,11 +427,14 @@ void Builder::TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths
     CadTextShaper* shaper = GetCadTextShaper();
     const CadTextFont font = FontOfStyle(record.style);
     const QString raw = DecodeDxfText(record.text);
+    std::vector<char32_t> missing;
     const bool laid = shaper != nullptr &&
-                      (multiline ? LayoutMText(record, raw, font, *shaper, tolerance_, out)
-                                 : LayoutDxfText(record, PercentCodes(raw), font, *shaper, tolerance_, out));
+                      (multiline ? LayoutMText(record, raw, font, *shaper, tolerance_, out, missing)
+                                 : LayoutDxfText(record, PercentCodes(raw), font, *shaper, tolerance_, out, missing));
     if (!laid)
         ++drawing_.Skipped().texts;
+    else
+        drawing_.Skipped().CountMissingCharacters(missing);
 }
 
 CadTextFont Builder::FontOfStyle(const std::string& name) const

@@ -227,8 +227,8 @@ struct Shaped {
 
 class Layout {
 public:
-    Layout(const DxfTextRecord& record, CadTextShaper& shaper, double tolerance)
-        : record_(record), shaper_(shaper), tolerance_(tolerance)
+    Layout(const DxfTextRecord& record, CadTextShaper& shaper, double tolerance, std::vector<char32_t>& missing)
+        : record_(record), shaper_(shaper), tolerance_(tolerance), missing_(missing)
     {
     }
 
@@ -249,6 +249,7 @@ private:
     const DxfTextRecord& record_;
     CadTextShaper& shaper_;
     double tolerance_;
+    std::vector<char32_t>& missing_;
     std::vector<Shaped> shaped_;
     std::vector<Line> lines_;
     bool failed_ = false;
@@ -260,6 +261,7 @@ bool Layout::Measure(const MTextPiece& piece, Shaped& shaped)
     shaped.line = shaper_.Shape(piece.text, f.font);
     if (!shaped.line)
         return false;
+    missing_.insert(missing_.end(), shaped.line->missing.begin(), shaped.line->missing.end());
     if (piece.kind != MTextPiece::Kind::stack) {
         shaped.width = shaped.line->advance * f.height * f.widthFactor;
         return true;
@@ -267,6 +269,7 @@ bool Layout::Measure(const MTextPiece& piece, Shaped& shaped)
     shaped.lower = shaper_.Shape(piece.lower, f.font);
     if (!shaped.lower)
         return false;
+    missing_.insert(missing_.end(), shaped.lower->missing.begin(), shaped.lower->missing.end());
     shaped.width = std::max(shaped.line->advance, shaped.lower->advance) * kStackScale * f.height * f.widthFactor;
     return true;
 }
@@ -406,7 +409,7 @@ std::vector<MTextParagraph> ParseMText(const QString& raw, const MTextFormat& ba
 }
 
 bool LayoutMText(const DxfTextRecord& record, const QString& raw, const CadTextFont& font, CadTextShaper& shaper,
-                 double tolerance, std::vector<std::unique_ptr<vdContour>>& out)
+                 double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing)
 {
     if (!(record.height > 0.0))
         return true;
@@ -420,7 +423,7 @@ bool LayoutMText(const DxfTextRecord& record, const QString& raw, const CadTextF
             any = any || piece.kind != MTextPiece::Kind::space;
     if (!any)
         return true;
-    Layout layout(record, shaper, tolerance);
+    Layout layout(record, shaper, tolerance, missing);
     std::vector<std::unique_ptr<vdContour>> made;
     if (!layout.Run(paragraphs, made))
         return false;

@@ -62,8 +62,9 @@ std::vector<MTextParagraph> ParseMText(const QString& raw, const MTextFormat& ba
 geMatrix3 MTextFrame(const DxfTextRecord& record);
 
 // The outlines in the drawing's plane (in MTextFrame); false (nothing
-// added) when the shaper gives nothing for a font.
+// added) when the shaper gives nothing for a font. The characters no font
+// could draw are added to `missing`.
 bool LayoutMText(const DxfTextRecord& record, const QString& raw, const CadTextFont& font, CadTextShaper& shaper,
-                 double tolerance, std::vector<std::unique_ptr<vdContour>>& out);
+                 double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing);
 
 } // namespace cad_detail

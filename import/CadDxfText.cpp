@@ -29,11 +29,12 @@ double Angle(const geVector2& v)
 }
 
 bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& font, CadTextShaper& shaper,
-                double tolerance, std::vector<std::unique_ptr<vdContour>>& out)
+                double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing)
 {
     std::optional<CadShapedLine> line = shaper.Shape(text, font);
     if (!line)
         return false;
+    missing.insert(missing.end(), line->missing.begin(), line->missing.end());
     double height = r.height;
     double widthFactor = r.widthFactor;
     double rotation = r.rotationDegrees;
@@ -128,11 +129,11 @@ bool AddTransformed(CadShapedLine& line, const geMatrix3& m, double tolerance,
 }
 
 bool LayoutDxfText(const DxfTextRecord& record, const QString& text, const CadTextFont& font, CadTextShaper& shaper,
-                   double tolerance, std::vector<std::unique_ptr<vdContour>>& out)
+                   double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing)
 {
     if (!(record.height > 0.0) || text.trimmed().isEmpty())
         return true;
-    return LayoutLine(record, text, font, shaper, tolerance, out);
+    return LayoutLine(record, text, font, shaper, tolerance, out, missing);
 }
 
 } // namespace cad_detail

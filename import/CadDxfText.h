@@ -27,9 +27,10 @@ namespace cad_detail {
 QString PercentCodes(const QString& text);
 
 // The outlines, in the entity's own plane; false (nothing added) when the
-// shaper gives nothing for the font.
+// shaper gives nothing for the font. The characters no font could draw are
+// added to `missing`.
 bool LayoutDxfText(const DxfTextRecord& record, const QString& text, const CadTextFont& font, CadTextShaper& shaper,
-                   double tolerance, std::vector<std::unique_ptr<vdContour>>& out);
+                   double tolerance, std::vector<std::unique_ptr<vdContour>>& out, std::vector<char32_t>& missing);
 
 // The shear that slants letters by the tangent of their oblique angle.
 geMatrix3 ShearMatrix(double tangent);

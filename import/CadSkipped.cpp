@@ -17,6 +17,8 @@ int CadSkipped::Total() const
     total += tableDirections;
     for (const auto& [type, count] : outOfReach)
         total += count;
+    for (const auto& [character, count] : missingCharacters)
+        total += count;
     return total;
 }
 
@@ -45,6 +47,12 @@ bool CadSkipped::CountNeverDrawn(const std::string& type)
         return false;
     ++*count;
     return true;
+}
+
+void CadSkipped::CountMissingCharacters(const std::vector<char32_t>& characters)
+{
+    for (const char32_t character : characters)
+        ++missingCharacters[character];
 }
 
 QStringList CadSkipped::Lines() const
@@ -88,5 +96,15 @@ QStringList CadSkipped::Lines() const
             kinds << QString::number(count) + QStringLiteral(" ") + QString::fromStdString(type);
         out << CadString(S::kSkippedOutOfReach, kinds.join(QStringLiteral(", ")));
     }
+    // Named by their code points: no installed font can show them in the
+    // message either.
+    QStringList characters;
+    int missing = 0;
+    for (const auto& [character, count] : missingCharacters) {
+        characters << QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+        missing += count;
+    }
+    if (missing > 0)
+        out << CadString(S::kSkippedCharacters, characters.join(QStringLiteral(", ")), QString::number(missing));
     return out;
 }

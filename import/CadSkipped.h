@@ -6,7 +6,8 @@
 // for want of a direction, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
 // graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
-// DXF type name), and blocks nested too deep.
+// DXF type name), and blocks nested too deep; and the characters of its
+// texts that no installed font can draw.
 
 #include "platform/Export.h"
 
@@ -15,6 +16,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 struct DZ_EXPORT CadSkipped {
     int threeD = 0;
@@ -49,12 +51,16 @@ struct DZ_EXPORT CadSkipped {
     int paperSpace = 0;
     // Beyond the drawing's reach, by type name.
     std::map<std::string, int> outOfReach;
+    // Characters of the drawn texts that no installed font has: how often
+    // each stood in them (once for each insert of a block that holds it).
+    std::map<char32_t, int> missingCharacters;
 
     int Total() const;
     void CountOther(const std::string& type, int count = 1);
     // Counts the entity of that DXF type name as one of the kinds that are
     // never drawn; false when the name is of no such kind.
     bool CountNeverDrawn(const std::string& type);
+    void CountMissingCharacters(const std::vector<char32_t>& characters);
     // One line per kind counted, in the order the message lists them.
     QStringList Lines() const;
 };

@@ -59,6 +59,9 @@ constexpr int kSkippedUnnamedBlock = 3086;
 constexpr int kSkippedTableDirections = 3084;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
+// %1: the characters of texts no installed font has ("U+E000, U+E001"),
+// %2: how many times they stood in the drawn texts.
+constexpr int kSkippedCharacters = 3083;
 // Reading a DWG drawing through the converter.
 constexpr int kDwgProgress = 3070;
 constexpr int kDwgNeedsNode = 3071;

@@ -12,6 +12,10 @@
 //   (positive), both in the same units.
 // - A font the shaper cannot find is replaced by its usual one; nothing
 //   comes back only when no font can be had at all.
+// - A character the font lacks is drawn from another font that has it,
+//   at the same cap height, where the shaper finds one; the characters it
+//   cannot draw at all come back in `missing`. Characters that draw
+//   nothing by nature (spaces, line breaks, controls) are never missing.
 
 #include "geometry/vdContour.h"
 #include "platform/Export.h"
@@ -39,6 +43,9 @@ struct DZ_EXPORT CadShapedLine {
     std::vector<std::unique_ptr<vdContour>> outlines;
     double advance = 0.0;
     double descent = 0.0;
+    // The characters no font could draw, in text order, each time the text
+    // holds one; they take no room on the line.
+    std::vector<char32_t> missing;
 };
 
 class DZ_EXPORT CadTextShaper {

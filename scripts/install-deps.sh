@@ -38,6 +38,9 @@ PACKAGES=(
   desktop-file-utils shared-mime-info
   # a font for widget tests under the offscreen platform
   fonts-dejavu-core
+  # Chinese, Japanese and Korean characters, drawn from it when a text's own
+  # font lacks them (drawing imports, the text tests)
+  fonts-wqy-microhei
   # an X server without a screen, to start the program where no display is
   xvfb xauth
   # driving that program by hand for a trial: clicks and keys, window grabs

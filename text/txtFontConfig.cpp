@@ -22,12 +22,35 @@ namespace {
 
 // The face a new text starts in when it is installed.
 constexpr char kUsualDefaultFamily[] = "Times New Roman";
+// What a character is looked for in when no family is given: the
+// single-line fonts' strokes are closest to a sans-serif face.
+constexpr char kCharacterFallbackFamily[] = "sans-serif";
 
 FcConfig*& ConfigSlot()
 {
     static FcConfig* config = nullptr;
     return config;
 }
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+// The outline faces of the configuration, best first for the request they
+// were sorted for (kept for FcFontRenderPrepare).
+struct SortedFaces {
+    Pattern request;
+    FcFontSet* faces = nullptr;
+    SortedFaces() = default;
+    SortedFaces(const SortedFaces&) = delete;
+    SortedFaces& operator=(const SortedFaces&) = delete;
+    ~SortedFaces()
+    {
+        if (faces)
+            FcFontSetDestroy(faces);
+    }
+};
 
 // The faces found so far in the configuration lookups use: every text
 // block asks for its face, and fontconfig's matching costs far more than
@@ -36,6 +59,9 @@ FcConfig*& ConfigSlot()
 struct FaceCache {
     std::mutex mutex;
     std::map<std::tuple<QString, bool, bool>, txtFaceMatch> faces;
+    // fontconfig's order of the faces for a family, weight and slant, in
+    // which a character a text's face lacks is looked for.
+    std::map<std::tuple<QString, bool, bool>, std::shared_ptr<const SortedFaces>> sorted;
 };
 
 FaceCache& Faces()
@@ -49,17 +75,13 @@ void ForgetFaces()
     FaceCache& cache = Faces();
     const std::lock_guard<std::mutex> lock(cache.mutex);
     cache.faces.clear();
+    cache.sorted.clear();
 }
 
 FcConfig* Config()
 {
     return ConfigSlot() ? ConfigSlot() : FcConfigGetCurrent();
 }
-
-struct PatternDeleter {
-    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
 
 const FcChar8* Utf8(const QByteArray& bytes)
 {
@@ -110,12 +132,10 @@ QString FamilyOf(FcPattern* pattern)
 
 enum class MatchRule { kThatFamily, kAnyFamily };
 
-// fontconfig's best outline face for the family, weight and slant; with
-// kThatFamily only a face of the family itself counts. The face's family is
-// the one asked for, or the match's own family.
-std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool italic, MatchRule rule)
+// The request for a family in a weight and slant, completed by the
+// configuration's rules and fontconfig's defaults.
+Pattern Request(FcConfig* config, const QString& family, bool bold, bool italic)
 {
-    FcConfig* config = Config();
     const QByteArray name = family.toUtf8();
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, Utf8(name));
@@ -125,30 +145,31 @@ std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool ita
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(config, pattern.get(), &result));
-    if (!match || !IsOutlineFormat(match.get()))
-        return std::nullopt;
-    if (rule == MatchRule::kThatFamily && !HasFamily(match.get(), family))
-        return std::nullopt;
+    return pattern;
+}
+
+// The face a prepared match names, under the family given; nothing for a
+// face that is no outline face or has no file.
+std::optional<txtFaceMatch> FaceOf(FcPattern* match, const QString& family, bool bold, bool italic)
+{
     FcBool outline = FcTrue;
-    FcPatternGetBool(match.get(), FC_OUTLINE, 0, &outline);
+    FcPatternGetBool(match, FC_OUTLINE, 0, &outline);
     FcChar8* file = nullptr;
-    if (!outline || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+    if (!outline || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
         return std::nullopt;
     txtFaceMatch face;
-    face.family = rule == MatchRule::kThatFamily ? family : FamilyOf(match.get());
+    face.family = family;
     if (face.family.isEmpty() || face.family.startsWith(u'@'))
         return std::nullopt;
     face.file = QString::fromUtf8(reinterpret_cast<const char*>(file));
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
+    FcPatternGetInteger(match, FC_INDEX, 0, &face.index);
     face.weight = bold ? 700 : 400;
     face.italic = italic;
     FcBool embolden = FcFalse;
-    if (FcPatternGetBool(match.get(), FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
+    if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch)
         face.embolden = embolden != FcFalse;
     FcMatrix* matrix = nullptr;
-    if (FcPatternGetMatrix(match.get(), FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
+    if (FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch && matrix) {
         face.hasMatrix = !(matrix->xx == 1.0 && matrix->xy == 0.0 && matrix->yx == 0.0 && matrix->yy == 1.0);
         face.xx = matrix->xx;
         face.xy = matrix->xy;
@@ -156,6 +177,52 @@ std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool ita
         face.yy = matrix->yy;
     }
     return face;
+}
+
+// fontconfig's best outline face for the family, weight and slant; with
+// kThatFamily only a face of the family itself counts. The face's family is
+// the one asked for, or the match's own family.
+std::optional<txtFaceMatch> MatchFace(const QString& family, bool bold, bool italic, MatchRule rule)
+{
+    FcConfig* config = Config();
+    Pattern pattern = Request(config, family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern.get(), &result));
+    if (!match || !IsOutlineFormat(match.get()))
+        return std::nullopt;
+    if (rule == MatchRule::kThatFamily && !HasFamily(match.get(), family))
+        return std::nullopt;
+    return FaceOf(match.get(), rule == MatchRule::kThatFamily ? family : FamilyOf(match.get()), bold, italic);
+}
+
+// Sorted once per family, weight and slant: the order does not depend on
+// the character, and sorting every face of the machine costs far more than
+// walking the sorted list.
+std::shared_ptr<const SortedFaces> SortFaces(FcConfig* config, const QString& family, bool bold, bool italic)
+{
+    FaceCache& cache = Faces();
+    const auto key = std::make_tuple(family, bold, italic);
+    {
+        const std::lock_guard<std::mutex> lock(cache.mutex);
+        const auto found = cache.sorted.find(key);
+        if (found != cache.sorted.end())
+            return found->second;
+    }
+    auto sorted = std::make_shared<SortedFaces>();
+    sorted->request = Request(config, family, bold, italic);
+    FcResult result = FcResultNoMatch;
+    // Untrimmed: trimming drops a face whose characters the faces before it
+    // cover, bitmap faces among them, which draw nothing here.
+    sorted->faces = FcFontSort(config, sorted->request.get(), FcFalse, nullptr, &result);
+    const std::lock_guard<std::mutex> lock(cache.mutex);
+    return cache.sorted.emplace(key, std::move(sorted)).first->second;
+}
+
+bool HasCharacter(FcPattern* face, char32_t character)
+{
+    FcCharSet* characters = nullptr;
+    return FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) == FcResultMatch &&
+           FcCharSetHasChar(characters, static_cast<FcChar32>(character));
 }
 
 } // namespace
@@ -220,6 +287,27 @@ std::optional<txtFaceMatch> dz::text::FindSubstituteFace(const QString& family, 
     if (family.isEmpty())
         return std::nullopt;
     return MatchFace(family, bold, italic, MatchRule::kAnyFamily);
+}
+
+std::optional<txtFaceMatch> dz::text::FindFaceForCharacter(char32_t character, const QString& family, bool bold,
+                                                          bool italic)
+{
+    FcConfig* config = Config();
+    const QString wanted = family.isEmpty() ? QString::fromLatin1(kCharacterFallbackFamily) : family;
+    const std::shared_ptr<const SortedFaces> sorted = SortFaces(config, wanted, bold, italic);
+    if (!sorted->faces)
+        return std::nullopt;
+    for (int i = 0; i < sorted->faces->nfont; ++i) {
+        FcPattern* face = sorted->faces->fonts[i];
+        if (!IsOutlineFormat(face) || !HasCharacter(face, character))
+            continue;
+        Pattern prepared(FcFontRenderPrepare(config, sorted->request.get(), face));
+        if (!prepared)
+            continue;
+        if (std::optional<txtFaceMatch> match = FaceOf(prepared.get(), FamilyOf(prepared.get()), bold, italic))
+            return match;
+    }
+    return std::nullopt;
 }
 
 QStringList dz::text::ListOutlineFamilies()

@@ -12,7 +12,8 @@
 // - Lookups use the configuration set with SetTextFontConfig, or
 //   fontconfig's current one; tests install a private configuration that
 //   holds only their fonts.
-// - Faces found are remembered until SetTextFontConfig or AddTextFontFile
+// - Faces found, and fontconfig's order of the faces a character is looked
+//   for in, are remembered until SetTextFontConfig or AddTextFontFile
 //   changes the configuration; a family not found is looked up anew.
 
 #include "platform/Export.h"
@@ -65,6 +66,14 @@ DZ_EXPORT std::optional<QString> FindFamilyOfFontFile(const QString& fileName);
 // the match carries); nothing for an empty name or when no outline face is
 // installed at all. For a family that is not installed: what stands in.
 DZ_EXPORT std::optional<txtFaceMatch> FindSubstituteFace(const QString& family, bool bold, bool italic);
+
+// The installed outline face that draws a character a text's own face
+// lacks: of the faces whose coverage (FC_CHARSET) holds the character, the
+// first in fontconfig's order for the family, weight and slant (an empty
+// family: a sans-serif face); nothing when no installed outline face has
+// it. The family of the match is the face's own.
+DZ_EXPORT std::optional<txtFaceMatch> FindFaceForCharacter(char32_t character, const QString& family, bool bold,
+                                                          bool italic);
 
 // The families of the installed outline faces, sorted without regard to
 // case, each once; names beginning with "@" are left out.

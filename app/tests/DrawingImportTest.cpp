@@ -25,6 +25,7 @@
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
+#include "text/tests/support/TextFixtures.h"
 #include "text/txtKorvaneFontList.h"
 #include "tests/support/FileDialogsDouble.h"
 #include "tests/support/OutsideJudge.h"
@@ -221,6 +222,47 @@ TEST_F(ImportFixture, AnInchSignBringsItsTextsAsOutlinesAndItsHatchAsVectors)
     // One message: the units, nothing left out.
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, CadString(CadStrings::kUnitsFromInsUnits, CadString(CadStrings::kUnitInches)));
+}
+
+// A character that no installed face has is left out of its text and named
+// in the message by its code, with how often the drawn texts held it; a
+// drawing whose texts hold nothing else brings nothing and says both.
+TEST_F(ImportFixture, CharactersNoInstalledFontHasAreNamedInTheMessage)
+{
+    PrivateFontConfig fonts{{DejaVuSansFile()}};
+    struct Registered : txtCadTextShaper {
+        CadTextShaper* previous = SetCadTextShaper(this);
+        ~Registered() override { SetCadTextShaper(previous); }
+    } shaper;
+    const auto text = [](const char* y, const QByteArray& value) {
+        return "0\nTEXT\n8\n0\n10\n0\n20\n" + QByteArray(y) + "\n40\n5\n1\n" + value + "\n";
+    };
+    const QByteArray privateUse = "\xEE\x80\x80";            // U+E000
+    const QByteArray farPrivateUse = "\xF3\xB0\x80\x80";    // U+F0000
+    struct Case {
+        const char* file;
+        QByteArray entities;
+        bool imported;
+        QString line;
+    };
+    const Case cases[] = {
+        {"letras.dxf", text("0", "A" + privateUse + "B" + privateUse) + text("10", farPrivateUse), true,
+         CadString(CadStrings::kSkippedCharacters, QStringLiteral("U+E000, U+F0000"), QStringLiteral("3"))},
+        {"ninguna.dxf", text("0", privateUse + " " + privateUse), false,
+         CadString(CadStrings::kSkippedCharacters, QStringLiteral("U+E000"), QStringLiteral("2"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.Clear();
+        const QString path = Write(c.file, "0\nSECTION\n2\nENTITIES\n" + c.entities + "0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(document.ImportCadFile(path, nullptr, true), c.imported);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& told = sink.Messages()[0].text;
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle) + QStringLiteral("\n") +
+                                  c.line))
+            << told.toStdString();
+        EXPECT_EQ(told.startsWith(ResourceString(43040, path)), !c.imported) << told.toStdString();
+    }
 }
 
 TEST_F(ImportFixture, TouchingEntitiesJoinUnlessCtrlIsHeldOrTheyTurnStraightBack)
