@@ -234,8 +234,8 @@ TEST_F(ImportFixture, CharactersNoInstalledFontHasAreNamedInTheMessage)
         CadTextShaper* previous = SetCadTextShaper(this);
         ~Registered() override { SetCadTextShaper(previous); }
     } shaper;
-    const auto text = [](const char* y, const QByteArray& value) {
-        return "0\nTEXT\n8\n0\n10\n0\n20\n" + QByteArray(y) + "\n40\n5\n1\n" + value + "\n";
+    const auto text = [](const char* kind, const char* y, const QByteArray& value) {
+        return "0\n" + QByteArray(kind) + "\n8\n0\n10\n0\n20\n" + QByteArray(y) + "\n40\n5\n1\n" + value + "\n";
     };
     const QByteArray privateUse = "\xEE\x80\x80";            // U+E000
     const QByteArray farPrivateUse = "\xF3\xB0\x80\x80";    // U+F0000
@@ -246,9 +246,10 @@ TEST_F(ImportFixture, CharactersNoInstalledFontHasAreNamedInTheMessage)
         QString line;
     };
     const Case cases[] = {
-        {"letras.dxf", text("0", "A" + privateUse + "B" + privateUse) + text("10", farPrivateUse), true,
+        {"letras.dxf", text("TEXT", "0", "A" + privateUse + "B" + privateUse) + text("MTEXT", "10", "C" + farPrivateUse),
+         true,
          CadString(CadStrings::kSkippedCharacters, QStringLiteral("U+E000, U+F0000"), QStringLiteral("3"))},
-        {"ninguna.dxf", text("0", privateUse + " " + privateUse), false,
+        {"ninguna.dxf", text("TEXT", "0", privateUse + " " + privateUse), false,
          CadString(CadStrings::kSkippedCharacters, QStringLiteral("U+E000"), QStringLiteral("2"))},
     };
     for (const Case& c : cases) {
