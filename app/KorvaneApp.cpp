@@ -10,6 +10,7 @@
 #include "output/widgets/SheetForm.h"
 #include "resources/StringTable.h"
 #include "import/CadDwgConverter.h"
+#include "platform/RegularFile.h"
 #include "platform/SaveLeftovers.h"
 #include "util/CrashHandler.h"
 #include "util/CrashReports.h"
@@ -60,6 +61,8 @@ constexpr int kUnitsWordMM = 125;
 constexpr int kUnitsWordInch = 126;
 constexpr int kSaveQuestion = 152;
 constexpr int kCommandLineError = 1602;
+// "No se encuentra el archivo..."
+constexpr int kCommandLineFileMissing = 3400;
 
 // Commands the application answers itself.
 constexpr int kShowToolpathTab = 32915;
@@ -339,6 +342,13 @@ void KorvaneApp::OpenCommandLineFile()
         return;
     QTimer::singleShot(0, mainFrame_.get(), [this] {
         const QString path = std::exchange(commandLineFile_, QString());
+        // A name that leads to no file (mistyped, or moved since) is said
+        // as Archivo > Abrir says it of a file it cannot open; the program
+        // then goes on without a document.
+        if (dz::platform::KindOfFile(path) == dz::platform::FileKind::missing) {
+            dz::util::ReportFileNotOpened(path, ResourceString(kCommandLineFileMissing));
+            return;
+        }
         OpenDocumentFile(path);
     });
 }

@@ -166,7 +166,8 @@ private:
     bool ProcessCommandLine(const QStringList& arguments);
     // Opens the command line's file once the main window shows, from the
     // event loop: its import's progress bar, with Cancel, is then there to
-    // see, and the window is drawn while it runs.
+    // see, and the window is drawn while it runs. A file that is not there
+    // is named in a message, and no document opens.
     void OpenCommandLineFile();
     // Sets the save journal and removes what a killed run left behind.
     void RemoveWhatAKilledRunLeft();

@@ -12,6 +12,7 @@
 #include "util/ScaleColour.h"
 
 #include <QFontMetrics>
+#include <QTextBoundaryFinder>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -45,20 +46,43 @@ constexpr int kLineLeft = 20;
 constexpr int kValueGap = 12;
 constexpr double kTextShade = 0.5;
 
-// The text in lines no wider than `width`, broken between words (a word
-// wider than that keeps a line of its own).
+// The word in pieces no wider than `width`, broken between its letters
+// (never inside one: an accent stays with its letter); the last piece is
+// what remains.
+QStringList BreakWord(const QString& word, const QFontMetrics& metrics, int width)
+{
+    QStringList pieces;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, word);
+    int start = 0;
+    int end = 0;
+    for (int next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+        if (end > start && metrics.horizontalAdvance(word.mid(start, next - start)) > width) {
+            pieces << word.mid(start, end - start);
+            start = end;
+        }
+        end = next;
+    }
+    pieces << word.mid(start);
+    return pieces;
+}
+
+// The text in lines no wider than `width`, broken between words; a word
+// wider than a line goes on over the next lines, broken between letters.
 QStringList WrapWords(const QString& text, const QFontMetrics& metrics, int width)
 {
     QStringList lines;
     QString line;
     for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
         const QString longer = line.isEmpty() ? word : line + u' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
-            lines << line;
-            line = word;
-        } else {
+        if (metrics.horizontalAdvance(longer) <= width) {
             line = longer;
+            continue;
         }
+        if (!line.isEmpty())
+            lines << line;
+        QStringList pieces = BreakWord(word, metrics, width);
+        line = pieces.takeLast();
+        lines << pieces;
     }
     if (!line.isEmpty() || lines.isEmpty())
         lines << line;
@@ -109,14 +133,19 @@ TaskPanelTextLines ToolpathTaskPanelPaintManager::SummaryLines(mcToolpath& toolp
         lines.push_back({ResourceString(label), QPoint(kLineLeft, y), c});
         lines.push_back({value, QPoint(kLineLeft + valueOffset, y), c});
     };
+    // Names too long for the panel go on over the next lines.
+    const int textWidth = panelWidth - kLineLeft - kTitleLeft;
+    const auto wrapped = [&](const QString& text) {
+        return metrics != nullptr && textWidth > 0 ? WrapWords(text, *metrics, textWidth) : QStringList{text};
+    };
     lines.push_back({ResourceString(kTitle), QPoint(kTitleLeft, y), colour});
-    lines.push_back({toolpath.GetName(), QPoint(kLineLeft, y + L + 5), colour});
-    y += 2 * L + 10;
-    const QString toolText = ResourceString(kTool) + QStringLiteral(" ") + tool->GetName();
-    const int toolWidth = panelWidth - kLineLeft - kTitleLeft;
-    const QStringList toolLines =
-        metrics != nullptr && toolWidth > 0 ? WrapWords(toolText, *metrics, toolWidth) : QStringList{toolText};
-    for (const QString& part : toolLines) {
+    y += L + 5;
+    for (const QString& part : wrapped(toolpath.GetName())) {
+        lines.push_back({part, QPoint(kLineLeft, y), colour});
+        y += L;
+    }
+    y += 5;
+    for (const QString& part : wrapped(ResourceString(kTool) + QStringLiteral(" ") + tool->GetName())) {
         lines.push_back({part, QPoint(kLineLeft, y), colour});
         y += L;
     }

@@ -31,9 +31,10 @@ public:
     // the name are not hidden) with a line height of 20 scaled alike;
     // values stand `valueOffset` right of their labels. Nothing for a
     // toolpath without a tool.
-    // With a font's metrics and the panel's width, a tool name too long
-    // for one line goes on over the next ones, broken between words, and
-    // the rows below move down.
+    // With a font's metrics and the panel's width, a toolpath or tool name
+    // too long for one line goes on over the next ones, broken between
+    // words (a word longer than a line between its letters), and the rows
+    // below move down.
     static TaskPanelTextLines SummaryLines(mcToolpath& toolpath, const mcMaterialBlock& block, bool metric, int dpi,
                                            int valueOffset, const QColor& colour, int groupsBottom = 0,
                                            const QFontMetrics* metrics = nullptr, int panelWidth = 0);

@@ -453,6 +453,8 @@ public:
         bool userCanChange = true;
     };
     void SetWrapParameters(const WrapParameters& wrap);
+    // The job lies flat again: no wrap axis, and "PlateOrCylinder" says
+    // plate.
     void ClearWrapParameters();
 
     // ---- Holding tabs ---------------------------------------------------------

@@ -48,6 +48,8 @@ const QString kWrapInMM = QStringLiteral("WrapInMM");
 const QString kWrapZOnSurface = QStringLiteral("WrapZOnSurface");
 const QString kWrapUserCanChange = QStringLiteral("WrapUserCanChangeParameters");
 const QString kOutputDirection = QStringLiteral("OutputDirection");
+// What the material form last set the job to be: 0 a plate, 1 a cylinder.
+const QString kPlateOrCylinder = QStringLiteral("PlateOrCylinder");
 
 std::unique_ptr<vdContourGroup> NewOwningGroup()
 {
@@ -356,7 +358,7 @@ bool KorvaneCadDoc::GetWrapParameters(double* diameter, bool* zOnSurface, bool* 
 void KorvaneCadDoc::SetWrapParameters(const WrapParameters& wrap)
 {
     if (!(wrap.diameter > 0.0)) {
-        SetInt(kWrapAxis, 0);
+        ClearWrapParameters();
         return;
     }
     SetInt(kWrapAxis, wrap.axisIsX ? 1 : 2);
@@ -369,6 +371,10 @@ void KorvaneCadDoc::SetWrapParameters(const WrapParameters& wrap)
 void KorvaneCadDoc::ClearWrapParameters()
 {
     SetInt(kWrapAxis, 0);
+    // An unwrapped job is a plate wherever it was unwrapped (a machine
+    // without a rotary axis, the output of such a machine, the material
+    // form): the project must not keep saying cylinder.
+    SetInt(kPlateOrCylinder, 0);
 }
 
 // ---- Holding tabs ------------------------------------------------------------------------

@@ -46,9 +46,14 @@ bool dz::util::ReportFileKindRefusal(const QString& path)
     const QString reason = FileKindRefusal(path);
     if (reason.isEmpty())
         return false;
+    ReportFileNotOpened(path, reason);
+    return true;
+}
+
+void dz::util::ReportFileNotOpened(const QString& path, const QString& reason)
+{
     using dz::resources::ResourceString;
     MessageBoxText(ResourceString(kOpenFailed) + QStringLiteral("\r\n") + path.toHtmlEscaped() + QStringLiteral("\r\n") +
                        reason.toHtmlEscaped(),
                    MB_OK | MB_ICONEXCLAMATION);
-    return true;
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,23 @@ std::vector<QWidget*> TypedFields(QWidget& window)
             fields.push_back(widget);
     }
     return fields;
+}
+
+// The text typed over the field's own, key by key as a user types it, so
+// that the form's handlers of typing run.
+void TypeOver(QWidget* field, const QString& text)
+{
+    auto* combo = qobject_cast<QComboBox*>(field);
+    QLineEdit* edit = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
+    if (edit == nullptr) {
+        SetWindowText(field, text);
+        return;
+    }
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
 }
 
 QAbstractButton* Button(QWidget& window, int id)
@@ -154,7 +172,7 @@ struct FormNumbers : FormSweepFixture {
                 const QString shown = WindowText(field);
                 const QString named = QStringLiteral("«%1»").arg(FieldName(field).toHtmlEscaped());
                 const bool enabled = button->isEnabled();
-                SetWindowText(field, QStringLiteral("abc"));
+                TypeOver(field, QStringLiteral("abc"));
                 Settle();
                 if (enabled && !button->isEnabled())
                     found << QStringLiteral("\"abc\" in %1 greys button %2").arg(named).arg(action);
@@ -169,7 +187,7 @@ struct FormNumbers : FormSweepFixture {
                                      && sink.Messages()[before].text.contains(QStringLiteral("«abc»"));
                 if (!refused)
                     found << QStringLiteral("button %1 does not refuse \"abc\" in %2").arg(action).arg(named);
-                SetWindowText(field, shown);
+                TypeOver(field, shown);
                 Settle();
                 button->setEnabled(enabled);
             }

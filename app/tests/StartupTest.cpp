@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "import/CadEngineStartup.h"
 #include "import/tests/RecordingCadEngine.h"
+#include "resources/StringTable.h"
 #include "util/MetricUnits.h"
 #include "util/ProfileSettings.h"
 
@@ -22,6 +23,7 @@
 
 using namespace dz::util;
 using namespace dz::app;
+using dz::resources::ResourceString;
 
 namespace {
 
@@ -40,6 +42,7 @@ TEST(KorvaneAppStartup, RunsTheHooksInStepOrderWithTheInstallationFolder)
     AppFixture fixture;
     fixture.configure = [](RecordingHooks& h) { h.opens = true; };
     const QString project = fixture.folder.file(QStringLiteral("Letrero.kfx"));
+    Touch(project);
     ASSERT_TRUE(fixture.Start({QStringLiteral("dravon-zentaro"), project}));
     Steps expected = {"InitViewSettings", "InitMachineCatalogue", "ScanScripts",
                       "MissingPostScriptFontPercent", "StartDrawingEngine", "InitReliefLighting",
@@ -230,6 +233,26 @@ TEST(KorvaneAppStartup, AnUnknownCommandLineOptionEndsStartUpWithAMessage)
     EXPECT_FALSE(fixture.Start({QStringLiteral("dravon-zentaro"), QStringLiteral("--nuevo")}));
     ASSERT_EQ(fixture.sink.Messages().size(), 1u);
     EXPECT_TRUE(fixture.sink.Messages()[0].text.contains(QStringLiteral("nuevo")));
+}
+
+// A file named on the command line that was not there was passed over in
+// silence, leaving only the start page: it is named in the message
+// Archivo > Abrir gives a file it cannot open, and the program starts
+// without a document.
+TEST(KorvaneAppStartup, AMissingCommandLineFileIsNamedAndNothingOpens)
+{
+    AppFixture fixture;
+    fixture.configure = [](RecordingHooks& h) { h.opens = true; };
+    const QString missing = fixture.folder.file(QStringLiteral("Letrero <viejo>.kfx"));
+    ASSERT_TRUE(fixture.Start({QStringLiteral("dravon-zentaro"), missing}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fixture.hooks->openedPath.isEmpty());
+    ASSERT_EQ(fixture.sink.Messages().size(), 1u);
+    const QString& text = fixture.sink.Messages()[0].text;
+    EXPECT_TRUE(text.startsWith(ResourceString(151))) << text.toStdString();
+    EXPECT_TRUE(text.contains(missing.toHtmlEscaped())) << text.toStdString();
+    EXPECT_TRUE(text.contains(ResourceString(3400))) << text.toStdString();
+    EXPECT_TRUE(fixture.app->RecentFiles().Entries()[0].isEmpty());
 }
 
 // A program path without separators left the installation folder empty,

@@ -185,6 +185,40 @@ TEST(ToolpathTheme, ALongToolNameGoesOnOverTheNextLines)
               one.size());
 }
 
+// The summary ran a long toolpath name off the panel's edge: the name goes
+// on over the next lines, between words, and a word longer than a line
+// between its letters; the tool and the rows below move down.
+TEST(ToolpathTheme, ALongToolpathNameIsShownWholeOverTheNextLines)
+{
+    const mcMaterialBlock block = Block(true, 300, 200, 12);
+    auto toolpath = Summarised(true);
+    const QString name = QString::fromUtf8("Perfil exterior de la tapa_del_cajón_grande_de_roble_macizo");
+    toolpath->SetName(name);
+    const QColor ink(41, 55, 105);
+    const QFontMetrics metrics{QFont()};
+    // Room for the tool's line, not for the name's long word.
+    const int panel = metrics.horizontalAdvance(QStringLiteral("Herramienta: Fresa 6")) + 30;
+    ASSERT_GT(metrics.horizontalAdvance(QStringLiteral("tapa_del_cajón_grande_de_roble_macizo")), panel - 30);
+    const TaskPanelTextLines one = ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink);
+    const TaskPanelTextLines wrapped =
+        ToolpathTaskPanelPaintManager::SummaryLines(*toolpath, block, true, 96, 100, ink, 0, &metrics, panel);
+    ASSERT_GT(wrapped.size(), one.size());
+    const std::size_t extra = wrapped.size() - one.size();
+    QString shown;
+    for (std::size_t i = 1; i <= 1 + extra; ++i) {
+        shown += wrapped[i].text;
+        EXPECT_LE(metrics.horizontalAdvance(wrapped[i].text), panel - 30) << wrapped[i].text.toStdString();
+        EXPECT_EQ(wrapped[i].position, QPoint(20, one[1].position.y() + 20 * static_cast<int>(i - 1)));
+    }
+    // Whole: every letter shown once, in order (a break between words
+    // drops only its blank).
+    EXPECT_EQ(shown.remove(u' '), QString(name).remove(u' '));
+    // The first line ends between words.
+    EXPECT_TRUE(name.startsWith(wrapped[1].text + u' ')) << wrapped[1].text.toStdString();
+    EXPECT_EQ(wrapped[2 + extra].text, one[2].text);
+    EXPECT_EQ(wrapped.back().position, one.back().position + QPoint(0, 20 * static_cast<int>(extra)));
+}
+
 // The time estimate's hand-built moves (50 rapid, 6 plunge, 160 feed, 11
 // retract at 1000 and 300 mm/min, rapids at 100 mm/s, factor 2): the panel
 // shows the 21 seconds the summary form lists.

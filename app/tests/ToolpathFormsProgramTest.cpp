@@ -556,6 +556,60 @@ TEST_F(FormsProgramFixture, OneMaterialFormAtATime)
     EXPECT_FALSE(SheetForm::IsOpen());
 }
 
+// Wrapped on the router, unwrapped by Tavik-A (message 529), then Tavik-B
+// chosen: Tamaño material opened on Cilindro with the old diameter, though
+// the job was a plate, and Aceptar after a change of thickness wrapped it
+// again.
+TEST_F(FormsProgramFixture, AJobAMachineSwitchUnwrappedStaysAPlateInTheMaterialForm)
+{
+    Open();
+    const auto material = [this]() -> SheetForm* {
+        Run(32937);
+        return dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+    };
+    const auto type = [](SheetForm& form, int id, const char* text) {
+        auto* edit = static_cast<QLineEdit*>(form.Control(id));
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+    };
+    const auto choose = [this](const char* machine) {
+        QMenu* machines = Frame().FindMenu(QStringLiteral("&Máquinas"));
+        ASSERT_NE(machines, nullptr);
+        for (QAction* action : machines->actions())
+            if (action->text() == QString::fromUtf8(machine))
+                action->trigger();
+        Settle();
+        ASSERT_EQ(TheMachineCatalogue().GetSelectedMachineName(), QString::fromUtf8(machine));
+    };
+    SheetForm* form = material();
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::kCylinder), Qt::LeftButton);
+    type(*form, SheetForm::kDiameter, "40");
+    type(*form, SheetForm::kHeight, "100");
+    QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    ASSERT_TRUE(document->IsWrapped());
+
+    sink.Clear();
+    choose("Tavik-A");
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(529));
+    EXPECT_FALSE(document->IsWrapped());
+    EXPECT_EQ(document->GetInt(QStringLiteral("PlateOrCylinder"), -1), 0);
+    choose("Tavik-B");
+
+    form = material();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(static_cast<QAbstractButton*>(form->Control(SheetForm::kPlate))->isChecked());
+    EXPECT_FALSE(static_cast<QAbstractButton*>(form->Control(SheetForm::kCylinder))->isChecked());
+    type(*form, SheetForm::kThickness, "15");
+    QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(document->IsWrapped());
+    EXPECT_EQ(document->GetInt(QStringLiteral("PlateOrCylinder"), -1), 0);
+    EXPECT_DOUBLE_EQ(document->MaterialBlock().GetThickness(), 15);
+}
+
 // Every toolpath kind of the table reaches each place that offers or
 // reopens it: its item in the toolpath menu, its button in the machining
 // group, the form its command hosts under the kind's group and caption, and

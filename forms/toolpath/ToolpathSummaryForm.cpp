@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include <cstdint>
+#include <optional>
 
 using namespace dz::util;
 using namespace dz::forms;
@@ -80,7 +81,11 @@ void ToolpathSummaryForm::Exchange(bool save)
                 list->setPlainText(QStringLiteral(" "));
         }
     }
-    controls_.Enable(IDCANCEL, s.rapidRate > 0.0 && s.scaleFactor >= 1.0);
+    // A text that is no number leaves Close enabled: pressed, it names the
+    // field, where a greyed button would not say what is wrong.
+    const std::optional<double> rate = ReadFieldNumber(controls_.Find(kRapidRate));
+    const std::optional<double> factor = ReadFieldNumber(controls_.Find(kScaleFactor));
+    controls_.Enable(IDCANCEL, (!rate || *rate > 0.0) && (!factor || *factor >= 1.0));
 }
 
 void ToolpathSummaryForm::FillSummary()

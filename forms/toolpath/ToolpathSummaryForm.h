@@ -9,8 +9,9 @@
 //   was opened for).
 // - The form edits the program-wide values directly, so the toolpath tool
 //   box's summary follows them before Close stores them.
-// - Close is enabled only while the rapid rate is above 0 and the factor at
-//   least 1.
+// - Close is disabled while the rapid rate is 0 or less or the factor
+//   below 1; a field that is no number leaves it enabled, and Close names
+//   the field.
 // - The total is summed in 64 bits and shown no larger than INT_MAX
 //   seconds.
 

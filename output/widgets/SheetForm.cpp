@@ -145,13 +145,20 @@ SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHo
     mode_ = GetProfileIntValue(kSection, kPlateOrCylinder, 0) == 1 ? 1 : 0;
     if (KorvaneCadDoc* document = host_.Document()) {
         SharedDiameter() = document->GetDouble(kWrapDiameter, SharedDiameter());
-        if (document->Has(kPlateOrCylinder, utp_Int)) {
-            mode_ = document->GetInt(kPlateOrCylinder, 0) == 1 ? 1 : 0;
+        if (options_.newProject) {
+            // A job still being made starts from the user's last choice.
+            if (mode_ == 1) {
+                xyOrigin_ = mcMaterialBlock::kCentre;
+                edited_.SetXYOrigin(mcMaterialBlock::kCentre, gePoint2(0.0, 0.0));
+            }
+        } else {
+            // A job that exists opens on what it is. Neither the profile nor
+            // the project's "PlateOrCylinder" is trusted for that: a project
+            // unwrapped by an earlier version kept saying cylinder, and one
+            // without the key is flat unless it is wrapped.
+            mode_ = document->IsWrapped() ? 1 : 0;
             if (mode_ == 1)
                 xyOrigin_ = mcMaterialBlock::kCentre;
-        } else if (mode_ == 1) {
-            xyOrigin_ = mcMaterialBlock::kCentre;
-            edited_.SetXYOrigin(mcMaterialBlock::kCentre, gePoint2(0.0, 0.0));
         }
         direction_ = document->GetInt(kOutputDirection, 0);
     } else {

@@ -18,6 +18,9 @@
 // - The steps that close the form go through the host, which runs them once
 //   the handler has returned.
 // - While a form lives, IsOpen() is true (the drawing is not editable).
+// - On an existing job the form opens on what the job is: Cilindro exactly
+//   when the project is wrapped. A new project's form opens on the user's
+//   last choice. OK wraps the job only when Cilindro is ticked.
 // - A cylinder whose wound side (the job's Y, or X on a machine that winds
 //   X) is longer than its circumference is said in the form while it is so,
 //   and OK asks before it keeps such sizes: a drawing filling that side

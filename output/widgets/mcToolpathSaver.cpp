@@ -43,6 +43,8 @@ namespace {
 constexpr int kSendText = 388;
 constexpr int kSaveText = 389;
 constexpr int kSaveFailed = 2203;
+// "No print queue found" after "Máquina:".
+constexpr int kNoQueueFound = 3402;
 constexpr int kPostCannotWind = 40000;
 // "The chosen post-processor cannot be used here."
 constexpr int kPostNotSupported = 44141;
@@ -89,6 +91,7 @@ void mcToolpathSaver::CheckMachineDevice()
     deviceName_.clear();
     deviceDriver_.clear();
     deviceCheckFailed_ = false;
+    queueMissing_ = false;
     const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
     const mcPostPInfo* post = GetSelectedPost(false);
     if (machine == nullptr || post == nullptr || !post->printDirect)
@@ -99,6 +102,7 @@ void mcToolpathSaver::CheckMachineDevice()
         return;
     const utPrinterList printers;
     const bool queued = printers.FindPrinterByDriver(deviceDriver_, deviceName_);
+    queueMissing_ = !queued;
     bool missing = false;
     if (!CheckDevice(machine->GetName(), deviceName_, installFolder_, &missing)) {
         QString text = FillResourceFormat(kNoPrinterForMachine, {deviceDriver_.toHtmlEscaped()});
@@ -171,7 +175,9 @@ int mcToolpathSaver::BuildSaverControls(int top)
     });
     controls_.Check(kDeviceOutput, QStringLiteral("Salida directa a la máquina"), QRect(8, top + 48, 236, 20))->hide();
     controls_.Label(kDeviceLabel, QStringLiteral("Máquina:"), QRect(8, top + 72, 62, 20));
-    controls_.Label(kDevice, QString(), QRect(72, top + 72, 144, 20));
+    // A long text (no queue found) takes a second line rather than
+    // widening the form.
+    controls_.Label(kDevice, QString(), QRect(72, top + 72, 144, 20))->setWordWrap(true);
     QPushButton* choose = controls_.Button(kChooseDevice, QStringLiteral("..."), QRect(218, top + 70, 26, 24));
     choose->hide();
     QObject::connect(choose, &QPushButton::clicked, this, [this] { OnChooseController(); });
@@ -224,6 +230,8 @@ void mcToolpathSaver::UpdateOutputControls()
     controls_.Enable(kDevice, toDevice);
     if (post != nullptr && !GoesToPrinter(*post) && post->directOutput)
         controls_.SetText(kDevice, post->directOutputText.section(u'|', 0, 0));
+    else if (post != nullptr && GoesToPrinter(*post) && queueMissing_)
+        controls_.SetText(kDevice, dz::resources::ResourceString(kNoQueueFound));
     else
         controls_.SetText(kDevice, deviceName_);
     controls_.Enable(kSave, CanOutput());

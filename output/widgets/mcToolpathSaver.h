@@ -16,6 +16,8 @@
 // - The device check runs only for a post that prints direct on a machine
 //   that names a printer driver; when it fails the panel's
 //   DeviceCheckFailed() is set (the save command then shows no form).
+//   Without a print queue for the driver the device text says that none
+//   was found.
 // - Every file is written through a temporary file and renamed when whole;
 //   a failed spool shows string 286 and reports no success.
 // - The subclasses choose the post (GetSelectedPost); with interactive off
@@ -118,5 +120,8 @@ private:
     QString deviceName_;
     QString deviceDriver_;
     bool deviceCheckFailed_ = false;
+    // The machine names a printer driver but no print queue has it: the
+    // device text says so.
+    bool queueMissing_ = false;
     QString lastSaved_;
 };

@@ -283,8 +283,12 @@ TEST_F(ServicesFixture, WrapParametersConvertUnitsAndFallBackOnTheMaterialWidth)
     EXPECT_FALSE(document.IsWrapped());
     document.SetWrapParameters({.diameter = 40, .zOnSurface = true, .axisIsX = false, .userCanChange = true});
     EXPECT_TRUE(document.IsWrapped());
+    // Unwrapped, the job is a plate: the material form's "PlateOrCylinder"
+    // stayed 1 and the next OK wrapped the job again.
+    document.SetInt(QStringLiteral("PlateOrCylinder"), 1);
     document.ClearWrapParameters();
     EXPECT_FALSE(document.IsWrapped());
+    EXPECT_EQ(document.GetInt(QStringLiteral("PlateOrCylinder"), -1), 0);
 }
 
 TEST_F(ServicesFixture, TabsArePlacedOnContoursAndCopiedToToolpathContours)

@@ -28,6 +28,7 @@ const char* const kOptionalProperty = "dzOptionalField";
 constexpr int kNotANumber = 44100;
 constexpr int kNotAWholeNumber = 44101;
 constexpr int kEmptyField = 44102;
+constexpr int kNotAboveZero = 3401;
 
 // Pixels a caption may stand off its field's row or overlap its edge.
 constexpr int kRowSlack = 4;
@@ -124,11 +125,25 @@ void TurnToPage(QWidget& field)
     }
 }
 
+// A number to give as an example of what the field takes.
+QString ExampleNumber(const QWidget& field)
+{
+    return NumberFieldKind(&field) == NumberKind::Whole ? QStringLiteral("3")
+                                                         : LocaleNumberFormat::Program().ToUser(QStringLiteral("2.5"));
+}
+
+// The refused field takes the focus, its text selected to be typed over.
+void ReturnToField(QWidget& field)
+{
+    field.setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(&field))
+        edit->selectAll();
+}
+
 void ShowRefusal(const QWidget& field)
 {
-    const LocaleNumberFormat& format = LocaleNumberFormat::Program();
     const bool whole = NumberFieldKind(&field) == NumberKind::Whole;
-    const QString example = whole ? QStringLiteral("3") : format.ToUser(QStringLiteral("2.5"));
+    const QString example = ExampleNumber(field);
     const QString name = FieldName(&field).toHtmlEscaped();
     const QString text = WindowText(&field).trimmed();
     if (text.isEmpty())
@@ -264,8 +279,19 @@ bool dz::util::RefuseUnreadableField(const QWidget& window)
         return false;
     TurnToPage(*field);
     ShowRefusal(*field);
-    field->setFocus(Qt::OtherFocusReason);
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        edit->selectAll();
+    ReturnToField(*field);
+    return true;
+}
+
+bool dz::util::RefuseFieldNotAboveZero(QWidget& field)
+{
+    const std::optional<double> value = ReadFieldNumber(&field);
+    if (!value || *value > 0.0)
+        return false;
+    TurnToPage(field);
+    MessageBoxText(FillResourceFormat(kNotAboveZero, {FieldName(&field).toHtmlEscaped(),
+                                                      WindowText(&field).trimmed().toHtmlEscaped(), ExampleNumber(field)}),
+                   MB_OK | MB_ICONEXCLAMATION);
+    ReturnToField(field);
     return true;
 }

@@ -73,5 +73,10 @@ DZ_EXPORT QWidget* FirstUnreadableField(const QWidget& window);
 // When a field does not read: the message naming it and its text, the
 // focus on it with the text selected, and true: the caller stops.
 DZ_EXPORT bool RefuseUnreadableField(const QWidget& window);
+// For a field that must hold a size: when it reads as a number of 0 or
+// less, the message naming it and its text, the focus on it with the text
+// selected, and true: the caller stops. A text that does not read is left
+// to RefuseUnreadableField.
+DZ_EXPORT bool RefuseFieldNotAboveZero(QWidget& field);
 
 } // namespace dz::util

@@ -140,9 +140,11 @@ void CCircleForm::WriteSize()
         SetNumber(kSize, UseDiameter() ? 2.0 * radius_ : radius_);
     else
         SetText(kSize, QString());
-    // The first letter of the chosen radio's text and a colon.
+    // The first letter of the chosen radio's text and a colon; messages
+    // name the field by the whole word.
     const QString text = Text(UseDiameter() ? kDiameter : kRadius);
     SetText(kSizeLabel, text.left(1) + QStringLiteral(":"));
+    SetFieldName(Control(kSize), text);
 }
 
 bool CCircleForm::OnInitDialog()
@@ -234,13 +236,11 @@ void CCircleForm::Apply(bool select)
     }
     if (dz::util::RefuseUnreadableField(*this))
         return;
+    if (dz::util::RefuseFieldNotAboveZero(*Control(kSize)))
+        return;
     const double x = Number(kCentreX);
     const double y = Number(kCentreY);
     const double size = Number(kSize);
-    if (!(size > 0.0)) {
-        Beep();
-        return;
-    }
     centreX_ = x;
     centreY_ = y;
     radius_ = UseDiameter() ? size / 2.0 : size;
@@ -306,8 +306,10 @@ bool CCircleForm::UpdateControls()
         return true;
     for (int id : {kCentreX, kCentreY, kRadius, kDiameter, kSizeLabel, kSize, kCentreHeading, kUnits})
         EnableControl(id, true);
+    // Crear stays enabled whatever the size field holds: pressed, it names
+    // the field and says what is wrong, where a greyed button would not.
     geBox2 box;
-    SetApplyButton({.editing = GetSelectedCircle(box), .enabled = radius_ > 0.0});
+    SetApplyButton({.editing = GetSelectedCircle(box), .enabled = true});
     return true;
 }
 

@@ -12,6 +12,9 @@
 //   step; a new circle is one undo step on the active layer.
 // - The values stay for the next apply; they are remembered in the profile
 //   section "uiCircleForm" after each new circle.
+// - An empty field beeps. A size that is no number, or is 0 or less, does
+//   not grey Crear: applying names the field ("Radio" or "Diámetro") and
+//   says what is wrong.
 
 #include "cad/vcDrawingFormLink.h"
 #include "cad/vcSelectionMonitor.h"

@@ -306,6 +306,7 @@ TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
     ASSERT_FALSE(form->DeviceCheckFailed())
         << (messages.Messages().empty() ? "" : messages.Messages()[0].text.toStdString());
     EXPECT_EQ(form->DeviceName(), QStringLiteral("TavikA"));
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kDevice), QStringLiteral("TavikA"));
     form->SetTool(MakeEndMill(3));
     Type(form->Controls(), uiQuickEngraveDialog::kDepth, QStringLiteral("0.2"));
     ASSERT_TRUE(form->Controls().IsEnabled(uiQuickEngraveDialog::kSave));
@@ -322,4 +323,16 @@ TEST_F(QuickEngraveRawJobFixture, SendSpoolsTheJobToTheEngraversQueue)
     QFile expected(path);
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     EXPECT_EQ(received, expected.readAll());
+}
+
+// With no queue for the engraver's driver the form said "Máquina:" and
+// nothing after it: it says that no queue was found.
+TEST_F(QuickEngraveRawJobFixture, WithoutTheEngraversQueueTheMachineLineSaysNoneWasFound)
+{
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    auto form = OpenForm();
+    EXPECT_TRUE(form->DeviceCheckFailed());
+    EXPECT_TRUE(form->Controls().Find(mcToolpathSaver::kDeviceLabel)->isVisibleTo(form.get()));
+    EXPECT_EQ(form->Controls().Text(mcToolpathSaver::kDevice), ResourceString(3402));
 }

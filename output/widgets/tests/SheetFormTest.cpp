@@ -77,9 +77,10 @@ struct SheetFixture : ::testing::Test {
     }
     ~SheetFixture() override { SheetForm::SetWrapDiameter(savedDiameter); }
 
+    // On the fixture's project, or on the material of the one the host names.
     SheetForm& Open(SheetForm::Options options = {})
     {
-        form = std::make_unique<SheetForm>(&document.MaterialBlock(), options, host);
+        form = std::make_unique<SheetForm>(&host.document->MaterialBlock(), options, host);
         EXPECT_TRUE(form->Create(nullptr));
         form->show();
         return *form;
@@ -221,6 +222,56 @@ TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)
     Type(SheetForm::kDiameter, QStringLiteral("0"));
     EXPECT_FALSE(Enabled(SheetForm::IDOK));
     EXPECT_FALSE(Enabled(SheetForm::kReadArea));
+}
+
+// The form took Cilindro from the profile or from the project's
+// "PlateOrCylinder" rather than from the job: a flat project without the
+// key, or one whose wrap a machine without a rotary axis had cleared while
+// the key stayed 1, opened on Cilindro with the last diameter, and OK
+// wrapped it again.
+TEST_F(SheetFixture, TheFormOpensOnWhatTheJobIsAndOkKeepsAPlateFlat)
+{
+    const MachinesInCatalogue machines({Machine(true)});
+    const QString key = QStringLiteral("PlateOrCylinder");
+    struct Case {
+        const char* job;
+        int stored;  // -1: the project has no "PlateOrCylinder"
+        bool wrapped;
+        bool newProject;
+        bool cylinder;
+    };
+    for (const Case c : {Case{"flat, no key", -1, false, false, false}, Case{"flat, key left at 1", 1, false, false, false},
+                         Case{"wrapped, key 0", 0, true, false, true},
+                         Case{"new project: the last choice", -1, false, true, true}}) {
+        SCOPED_TRACE(c.job);
+        form.reset();
+        KorvaneCadDoc job(docHost);
+        job.MaterialBlock().SetBlock(true, 300, 100, 18, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+        if (c.wrapped)
+            job.SetWrapParameters({.diameter = 40, .zOnSurface = true, .axisIsX = false, .userCanChange = false});
+        if (c.stored >= 0)
+            job.SetInt(key, c.stored);
+        host.document = &job;
+        SheetForm::SetWrapDiameter(40);
+        // The last choice in the form was the cylinder (an OK of a case
+        // before writes the plate).
+        WriteProfileIntValue(QStringLiteral("uiSheetForm"), key, 1);
+        Open(c.newProject ? SheetForm::Options::ForNewProject() : SheetForm::Options::ForMaterialSize());
+        EXPECT_EQ(Checked(SheetForm::kCylinder), c.cylinder);
+        EXPECT_EQ(Checked(SheetForm::kPlate), !c.cylinder);
+        EXPECT_EQ(Text(SheetForm::kDiameter).trimmed().isEmpty(), !c.cylinder);
+        if (!c.cylinder) {
+            // A change of thickness alone leaves the plate a plate.
+            Type(SheetForm::kThickness, QStringLiteral("20"));
+            Click(SheetForm::IDOK);
+            EXPECT_FALSE(job.IsWrapped());
+            EXPECT_EQ(job.GetInt(key, -1), 0);
+            EXPECT_EQ(job.MaterialBlock().GetXYOrigin(), mcMaterialBlock::kBottomLeft);
+            EXPECT_DOUBLE_EQ(job.MaterialBlock().GetThickness(), 20);
+        }
+        form.reset();
+        host.document = &document;
+    }
 }
 
 TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)

@@ -137,13 +137,47 @@ TEST_F(ShapeFormsFixture, TheCircleFormsDiameterAndItsProfile)
     EXPECT_EQ(TextOf(form, CCircleForm::kSizeLabel), QStringLiteral("R:"));
     EXPECT_EQ(form->Radius(), 5.0);
 
-    // An empty edit or a size of 0 beeps and makes nothing.
-    Type(form->Control(CCircleForm::kSize), QStringLiteral("0"));
-    form->Apply(false);
+    // An empty edit beeps and makes nothing.
     Type(form->Control(CCircleForm::kCentreX), QString());
     form->Apply(false);
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Layer().Count(), 1);
+}
+
+// Typing "1,5mm", "abc" or "-5" into the size greyed Crear, so that the
+// user never learnt what was wrong, where the centre's fields and the
+// rectangle form's name the field: the size keeps Crear enabled, and
+// pressing it names the field by its radio's word and shows the text.
+TEST_F(ShapeFormsFixture, AWrongSizeIsNamedAsTheOtherFieldsAreAndNothingIsMade)
+{
+    CCircleForm* form = OpenCircle();
+    ASSERT_NE(form, nullptr);
+    struct Case {
+        const char* typed;
+        bool diameter;
+        int message;  // 44100 no number, 3401 not above zero
+    };
+    for (const Case c : {Case{"1,5mm", false, 44100}, Case{"abc", false, 44100}, Case{"-5", false, 3401},
+                         Case{"0", true, 3401}}) {
+        SCOPED_TRACE(c.typed);
+        Click(form->Control(c.diameter ? CCircleForm::kDiameter : CCircleForm::kRadius));
+        Type(form->Control(CCircleForm::kSize), QString::fromLatin1(c.typed));
+        Settle();
+        ASSERT_TRUE(form->Control(uiEditForm::IDOK)->isEnabled());
+        sink.Clear();
+        Click(form->Control(uiEditForm::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        const QString name = c.diameter ? QStringLiteral("«Diámetro»") : QStringLiteral("«Radio»");
+        EXPECT_TRUE(text.contains(name)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'«' + QString::fromLatin1(c.typed) + u'»')) << text.toStdString();
+        // The same words as the other fields' refusals.
+        const QString heading = dz::resources::ResourceString(c.message).section(QStringLiteral("<br>"), 0, 0);
+        EXPECT_TRUE(text.startsWith(heading)) << text.toStdString();
+        EXPECT_EQ(Layer().Count(), 0);
+        EXPECT_TRUE(form->Control(CCircleForm::kSize)->hasFocus());
+    }
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ShapeFormsFixture, ASelectedCircleIsReplacedKeepingItsGuidAndLayerInOneStep)
