@@ -62,7 +62,7 @@ constexpr int kUnitsWordInch = 126;
 constexpr int kSaveQuestion = 152;
 constexpr int kCommandLineError = 1602;
 // "No se encuentra el archivo..."
-constexpr int kCommandLineFileMissing = 3400;
+constexpr int kFileMissing = 3400;
 
 // Commands the application answers itself.
 constexpr int kShowToolpathTab = 32915;
@@ -341,15 +341,7 @@ void KorvaneApp::OpenCommandLineFile()
     if (commandLineFile_.isEmpty() || !mainFrame_)
         return;
     QTimer::singleShot(0, mainFrame_.get(), [this] {
-        const QString path = std::exchange(commandLineFile_, QString());
-        // A name that leads to no file (mistyped, or moved since) is said
-        // as Archivo > Abrir says it of a file it cannot open; the program
-        // then goes on without a document.
-        if (dz::platform::KindOfFile(path) == dz::platform::FileKind::missing) {
-            dz::util::ReportFileNotOpened(path, ResourceString(kCommandLineFileMissing));
-            return;
-        }
-        OpenDocumentFile(path);
+        OpenDocumentFile(std::exchange(commandLineFile_, QString()));
     });
 }
 
@@ -562,6 +554,13 @@ bool KorvaneApp::OpenDocumentFile(const QString& path)
     // or a device dropped on the window leaves it alone.
     if (dz::util::ReportFileKindRefusal(path))
         return false;
+    // A name that leads to no file (mistyped on the command line, or a
+    // recent file moved since) is said as Archivo > Abrir says it of a file
+    // it cannot open; the open project stays.
+    if (dz::platform::KindOfFile(path) == dz::platform::FileKind::missing) {
+        dz::util::ReportFileNotOpened(path, ResourceString(kFileMissing));
+        return false;
+    }
     if (!CloseProjectPrompt(true))
         return false;
     const bool opened = hooks_.OpenFile(path);

@@ -19,6 +19,7 @@
 #include "app/MachiningHooks.h"
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
+#include "app/RecentFileList.h"
 #include "project/tests/HostileDxf.h"
 #include "project/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
@@ -225,6 +226,16 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_DOUBLE_EQ(app->GetMaterialBlock().GetWidth(), 300);
     EXPECT_FALSE(Frame().IsStartupMode());
     EXPECT_TRUE(sink.Messages().empty());
+
+    // A recent file that is gone is said, leaves the list and leaves the
+    // open project be.
+    Run(57602);
+    ASSERT_TRUE(QFile::remove(path));
+    Run(RecentFileList::kFirstCommand);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(path.toHtmlEscaped()));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(dz::resources::ResourceString(3400)));
+    EXPECT_NE(app->RecentFiles().Entries()[0], path);
 }
 
 // Ctrl+S on a sample overwrote the installed file: a project of the
