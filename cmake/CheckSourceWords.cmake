@@ -1,7 +1,8 @@
 # Refuses words in the code, tests, build files and scripts that send the
 # reader to a text outside the program instead of saying what the code
 # does: the word Part (capital P) followed by a number, and that word or its
-# plural after "the" used as a reference. Markdown files are left out.
+# plural after "the" used as a reference, also run together in a test's
+# name. Markdown files are left out.
 # cmake -DSOURCE_DIR=<tree> [-DBINARY_DIR=<build tree>] -P CheckSourceWords.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -15,7 +16,8 @@ if(BINARY_DIR)
 endif()
 # With a capital P only; a longer word (Partial) or the Spanish Parte with
 # a number is no such reference.
-set(pattern "Parts? [0-9]|[Tt]he Parts?([^A-Za-z]|$)")
+# The part of a shape (KeepsThePartInside) is no such reference either.
+set(pattern "Parts? [0-9]|[Tt]he Parts?([^A-Za-z]|$)|ThePart(s)?(Says|Asks|Cases|Lists)")
 set(faults "")
 set(checked 0)
 foreach(file IN LISTS files)

@@ -46,7 +46,7 @@ TEST(BindingRegistry, AnEngineIsBoundAtMostOnce)
     EXPECT_EQ(bound.RunScriptText(""), QStringLiteral("ERROR: invalid Lua command"));
 }
 
-TEST(BindingRegistry, BaseItemsBehaveAsThePartSays)
+TEST(BindingRegistry, BaseItemsAnswerAsScriptsExpect)
 {
     ScriptState state;
     utRecordingMessageSink sink;

@@ -11,7 +11,7 @@ const std::string kMake =
     "local function Make(tolerance) local c = Contour(tolerance or 0.01) "
     "c:AppendPoint(0, 0) c:LineTo(1, 0) c:LineTo(1, 1) return c end ";
 
-TEST(ContourBinding, BuildersAndQueriesBehaveAsThePartSays)
+TEST(ContourBinding, BuildersAndQueriesAnswerAsScriptsExpect)
 {
     ScriptState state;
     ExpectSnippets(state, {

@@ -40,7 +40,7 @@ struct DrawingObjects : ::testing::Test {
     std::string Run(const std::string& snippet) { return state.Run(kSetup + snippet); }
 };
 
-TEST_F(DrawingObjects, MembersOfTheObjectsBehaveAsThePartSays)
+TEST_F(DrawingObjects, MembersOfTheObjectsAnswerAsScriptsExpect)
 {
     ExpectSnippets(state, {
         {kSetup + "local o = CreateCadContour(Square(0)) return A:AddObject(o), A.Count, o.IsSelected, o.IsVisible, "

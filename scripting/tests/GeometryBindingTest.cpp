@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(GeometryBinding, ValuesBehaveAsThePartSays)
+TEST(GeometryBinding, ValuesAnswerAsScriptsExpect)
 {
     ScriptState state;
     ExpectSnippets(state, {

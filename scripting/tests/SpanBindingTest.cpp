@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(SpanBinding, SpansBehaveAsThePartSays)
+TEST(SpanBinding, SpansAnswerAsScriptsExpect)
 {
     ScriptState state;
     ExpectSnippets(state, {

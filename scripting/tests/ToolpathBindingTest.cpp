@@ -49,7 +49,7 @@ struct ToolpathScripts : ::testing::Test {
     }
 };
 
-TEST_F(ToolpathScripts, ToolsBehaveAsThePartSays)
+TEST_F(ToolpathScripts, ToolsAnswerAsScriptsExpect)
 {
     ExpectSnippets(state, {
         {"local t = Tool('x', 42) local u = Tool() local v = Tool(nil, Tool.VBit) "

@@ -56,7 +56,7 @@ TEST(MachiningTime, SecondsOfALengthByTheRateUnits)
     EXPECT_NEAR(MoveTimeSeconds(500, true, 12, 5), MoveTimeSeconds(500, true, 3657.6, 1), 1e-9);
 }
 
-TEST(MachiningTime, ThePartsCases)
+TEST(MachiningTime, SummaryTimesOfWorkedCases)
 {
     SettingsScope scope;
     ToolpathSummarySettings& s = SummarySettings();
