@@ -9,6 +9,7 @@
 #include "geometry/vdTabLineSpan.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
+#include "platform/OutOfReachException.h"
 #include "platform/PackedFields.h"
 #include "util/MetricUnits.h"
 
@@ -167,6 +168,11 @@ void vdContour::JoinStoredSpans()
         const gePoint3 m{mid(end.x, start.x), mid(end.y, start.y), mid(end.z, start.z)};
         (*span)->SetEndPoint3D(m);
         (*next)->SetStartPoint3D(m);
+        // Moved ends can carry an arc beyond the reach (a large bulge over a
+        // longer chord): refused here, since the writer would refuse it.
+        for (const vdSpan* moved : {span->get(), next->get()})
+            if (!moved->IsWithinDrawingReach())
+                throw OutOfReachException(moved->GetRuntimeClass()->className);
         areaValid_ = false;
         signedArea_ = 0.0;
     }

@@ -129,6 +129,16 @@ TEST(ContourArchive, StoredSpansThatDoNotMeetAreJoinedAtTheirMidpointFaultRegres
     EXPECT_THROW(LoadObject<vdContour>(TwoLines(0.01, false, 0, {0, 0, 0}, {1.5e308, 0, 0}, {1.7e308, 0, 0}, {0, 1, 0})),
                  OutOfReachException);
 
+    // An arc of a large bulge within the reach as stored, whose joint
+    // doubles its chord, would reach beyond it: the record is refused, as
+    // the writer would refuse the joined arc.
+    ByteBuilder bulging;
+    bulging.newClass("vdContour").i32(2).i32(-1).f64(0.01).u8(0).f64(0).u8(0).i32(2);
+    Base(bulging.newClass("vdLineSpan"), 1, {-2, 0, 0}, {-1, 0, 0}).i32(1);
+    Base(bulging.newClass("vdArcSpan"), 0, {1, 0, 0}, {2, 0, 0}).i32(1).f64(1.5e6);
+    bulging.raw(QByteArray(16, '\0'));
+    EXPECT_THROW(LoadObject<vdContour>(bulging), OutOfReachException);
+
     // With a tolerance of 0 no joint is within it, but ends that are equal
     // meet: the stored area stays, and the record reads back as stored.
     const QByteArray exact = TwoLines(0, true, 0.5, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0});
