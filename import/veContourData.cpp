@@ -577,7 +577,9 @@ std::unique_ptr<veContourData> veContourData::Flatten(bool flattenArcs, double t
             return true;
         },
         tolerance, keepArcs);
-    if (end == WalkEnd::overBudget || count == 0 || count > kMaxSegments)
+    // A walk stopped by a segment of no known kind would hand the last
+    // segment kept the record's far end, a shape the record never held.
+    if (end != WalkEnd::complete || count == 0 || count > kMaxSegments)
         return nullptr;
     auto out = Create(static_cast<int>(count), first.x, first.y, Z());
     if (!out)

@@ -146,8 +146,8 @@ public:
     // for a tolerance of 0 or less or a segment of another kind.
     std::unique_ptr<vdContour> ToContour(double tolerance, const WorkCheck& goOn = {}) const;
     // A record of lines (and arcs kept whole unless flattenArcs is set);
-    // null for a tolerance of 0 or less, an empty record, no points or more
-    // points than a walk may hand out.
+    // null for a tolerance of 0 or less, an empty record, a segment of
+    // another kind, no points or more points than a walk may hand out.
     std::unique_ptr<veContourData> Flatten(bool flattenArcs, double tolerance) const;
 
 private:

@@ -215,6 +215,17 @@ TEST_F(ContourData, BezierWalkFlattenAndPoints)
         EXPECT_EQ(allLines->VertexKind(i), veContourData::kLine);
     EXPECT_FALSE(data->Flatten(true, 0));
     EXPECT_FALSE(veContourData::InitEmpty()->Flatten(true, 0.1));
+    // A segment of no known kind (a damaged record) after the arc: the arc
+    // was kept and given the record's end, a bulge over a chord it never
+    // had. Nothing is made instead, as ToContour makes nothing.
+    auto damaged = veContourData::Create(3, 0, 0, 0);
+    damaged->SetLine(0, 0, 0);
+    damaged->SetArc(1, 1, 0, 0.5);
+    damaged->SetLine(2, 2, 0);
+    damaged->SetEnd(40, 30, false);
+    damaged->SetVertexKind(2, 12);
+    EXPECT_FALSE(damaged->Flatten(false, 0.01));
+    EXPECT_FALSE(damaged->Flatten(true, 0.01));
 
     std::vector<gePoint2> points;
     ASSERT_TRUE(data->GetPoints(points, 0.01));
