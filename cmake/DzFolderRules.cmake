@@ -52,11 +52,12 @@ function(dz_add_folder_rules_test)
   set(p "Par")
   file(WRITE ${words_dir}/numbered.h "// As ${p}t 4.133 says.\n")
   file(WRITE ${words_dir}/tests/referred.cpp "int a;  // the ${p}ts' order\n")
-  file(WRITE ${words_dir}/alike.cpp "// the ${p}tial sums of Parte 2\n")
+  file(WRITE ${words_dir}/joined.cpp "TEST(Spans, BehaveAsThe${p}tSays)\n")
+  file(WRITE ${words_dir}/alike.cpp "// the ${p}tial sums of Parte 2\nTEST(Clip, KeepsThe${p}tInside)\n")
   file(WRITE ${words_dir}/notes.md "The ${p}t 2.114 of the notes.\n")
   add_test(NAME SourceWords.ReferencesAreFound
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${words_dir} -P ${CMAKE_SOURCE_DIR}/cmake/CheckSourceWords.cmake)
   set_tests_properties(SourceWords.ReferencesAreFound PROPERTIES LABELS rules
-    PASS_REGULAR_EXPRESSION "numbered.h: [^\n]*\n +tests/referred.cpp: "
+    PASS_REGULAR_EXPRESSION "joined.cpp: [^\n]*\n +numbered.h: [^\n]*\n +tests/referred.cpp: "
     FAIL_REGULAR_EXPRESSION "alike.cpp|notes.md")
 endfunction()
