@@ -560,6 +560,12 @@ bool Builder::CountedNotDrawn(const DxfItem& item)
         ++drawing_.Skipped().threeD;
         return true;
     }
+    // A circle or arc of no radius draws nothing; it is named, so that a
+    // file of nothing else is not refused without a word.
+    if ((item.kind == ItemKind::Circle || item.kind == ItemKind::Arc) && !(item.radius > 0.0)) {
+        ++drawing_.Skipped().nonPositiveRadii;
+        return true;
+    }
     if (item.kind != ItemKind::Counted)
         return false;
     if (!drawing_.Skipped().CountNeverDrawn(item.type))

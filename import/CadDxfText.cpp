@@ -50,6 +50,10 @@ bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& 
             height = span.Length() / (width * widthFactor);
         else
             widthFactor = span.Length() / (width * height);
+        // Laid out about the middle of the span, so that a backwards text
+        // is mirrored within its two points instead of away from them.
+        anchor = r.insertion + span * 0.5;
+        dx = -width / 2;
     } else {
         if (r.hasAlignment && !(r.horizontal == left && r.vertical == baseline))
             anchor = r.alignment;
@@ -69,7 +73,7 @@ bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& 
     const double oblique = std::clamp(r.obliqueDegrees, -kLargestObliqueDegrees, kLargestObliqueDegrees);
     geMatrix3 m = TranslationMatrix2D(anchor - gePoint2(0.0, 0.0)) * RotationMatrix2D(gePoint2(0.0, 0.0), rotation);
     // The mirrors of the generation flags act about the text's own
-    // position.
+    // position: its justification point, or the middle of its span.
     m = m * ScalingMatrix2D(geVector2{(r.generation & kBackwards) ? -1.0 : 1.0,
                                       (r.generation & kUpsideDown) ? -1.0 : 1.0});
     m = m * ScalingMatrix2D(geVector2{height * widthFactor, height}) * ShearMatrix(std::tan(oblique * kPi / 180.0)) *

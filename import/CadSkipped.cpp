@@ -14,7 +14,7 @@ int CadSkipped::Total() const
         total += count;
     for (const auto& [name, count] : missingBlocks)
         total += count;
-    total += tableDirections;
+    total += tableDirections + nonPositiveRadii;
     for (const auto& [type, count] : outOfReach)
         total += count;
     for (const auto& [character, count] : missingCharacters)
@@ -88,6 +88,8 @@ QStringList CadSkipped::Lines() const
         out << CadString(S::kSkippedMissingBlocks, blockNames.join(QStringLiteral(", ")), QString::number(insertCount));
     if (tableDirections > 0)
         out << CadString(S::kSkippedTableDirections, QString::number(tableDirections));
+    if (nonPositiveRadii > 0)
+        out << CadString(S::kSkippedNonPositiveRadii, QString::number(nonPositiveRadii));
     if (deepInserts > 0)
         out << CadString(S::kSkippedDeepInserts, QString::number(deepInserts));
     if (!outOfReach.empty()) {

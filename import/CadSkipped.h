@@ -3,7 +3,7 @@
 // for one message: entities in another plane or that are meshes, texts
 // without a font, hatch patterns too dense to draw, dimensions without
 // their block, inserts of missing blocks (by name), tables drawn along x
-// for want of a direction, kinds that are never drawn (infinite lines, pictures,
+// for want of a direction, circles and arcs of no radius, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
 // graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
 // DXF type name), and blocks nested too deep; and the characters of its
@@ -36,6 +36,8 @@ struct DZ_EXPORT CadSkipped {
     int tableDirections = 0;
     // Block inserts nested too deep.
     int deepInserts = 0;
+    // Circles and arcs of a radius of 0 or less, which draw nothing.
+    int nonPositiveRadii = 0;
     int xlines = 0;
     int rays = 0;
     int images = 0;

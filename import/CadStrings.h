@@ -57,6 +57,8 @@ constexpr int kSkippedMissingBlocks = 3085;
 constexpr int kSkippedUnnamedBlock = 3086;
 // Tables drawn along x for want of a direction (%1 how many).
 constexpr int kSkippedTableDirections = 3084;
+// Circles and arcs of a radius of 0 or less.
+constexpr int kSkippedNonPositiveRadii = 3087;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
 // %1: the characters of texts no installed font has ("U+E000, U+E001"),

@@ -266,6 +266,49 @@ TEST_F(ImportFixture, CharactersNoInstalledFontHasAreNamedInTheMessage)
     }
 }
 
+// Circles and arcs of a radius of 0 or less draw nothing and are counted by
+// their kind, in model space and in an inserted block; a file of nothing
+// else says why it brought nothing.
+TEST_F(ImportFixture, CirclesAndArcsOfNoRadiusAreNamedInTheMessage)
+{
+    const auto circle = [](const char* radius) {
+        return "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n" + QByteArray(radius) + "\n";
+    };
+    const auto arc = [](const char* radius) {
+        return "0\nARC\n8\n0\n10\n5\n20\n5\n40\n" + QByteArray(radius) + "\n50\n0\n51\n90\n";
+    };
+    const QByteArray line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n";
+    const QByteArray block = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n" + arc("-2") +
+                             "0\nENDBLK\n8\n0\n0\nENDSEC\n";
+    const QByteArray insert = "0\nINSERT\n8\n0\n2\nB\n10\n20\n20\n0\n";
+    struct Case {
+        const char* file;
+        QByteArray blocks, entities;
+        bool imported;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"solos.dxf", {}, circle("0") + circle("-1"), false, "2"},
+        {"con_linea.dxf", {}, line + arc("0") + circle("3"), true, "1"},
+        {"en_bloque.dxf", block, line + insert + insert, true, "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        sink.Clear();
+        const QString path =
+            Write(c.file, c.blocks + "0\nSECTION\n2\nENTITIES\n" + c.entities + "0\nENDSEC\n0\nEOF\n");
+        EXPECT_EQ(document.ImportCadFile(path, nullptr, true), c.imported);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& told = sink.Messages()[0].text;
+        EXPECT_TRUE(told.endsWith(QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle) + QStringLiteral("\n") +
+                                  CadString(CadStrings::kSkippedNonPositiveRadii, QString::fromUtf8(c.count))))
+            << told.toStdString();
+        EXPECT_EQ(told.startsWith(ResourceString(43040, path)), !c.imported) << told.toStdString();
+    }
+    EXPECT_EQ(CadString(CadStrings::kSkippedNonPositiveRadii, QStringLiteral("2")),
+              QStringLiteral("círculos o arcos de radio nulo o negativo: 2"));
+}
+
 TEST_F(ImportFixture, TouchingEntitiesJoinUnlessCtrlIsHeldOrTheyTurnStraightBack)
 {
     const QByteArray lines = "0\nSECTION\n2\nENTITIES\n"
