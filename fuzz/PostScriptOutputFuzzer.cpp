@@ -1,10 +1,10 @@
 // Fuzz target: the reader of the PostScript converter's "ps" output. Every
 // contour read is finite, carries a page number from 1 and is neither empty
-// nor a lone point.
+// nor a lone point; no count is below zero.
 //
 // Seeds: samples of the converter's output (tools/MakePostScriptFixtures):
-// two pages, a filled path stroked again, letter outlines and a line the
-// reader refuses.
+// two pages, a filled path stroked again, letter outlines, a line the
+// reader refuses, and pictures left out and passed on.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in.open(QIODevice::ReadOnly);
     PScriptOutputReader reader;
     reader.Read(in);
-    if (reader.PageCount() < 0)
-        FuzzFailure("a page count below zero");
+    if (reader.PageCount() < 0 || reader.PictureCount() < 0)
+        FuzzFailure("a page or picture count below zero");
     const std::unique_ptr<vdContourGroup> group = reader.TakeContours();
     if (!group)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "import/PScriptPictureLine.h"
 
 #include <QIODevice>
 
@@ -13,9 +14,8 @@ namespace {
 
 using Tokens = std::vector<std::string_view>;
 
-// The converter's comment in place of a picture it does not draw.
-constexpr char kPictureWarning[] = "%Warning:";
-constexpr char kPictureWord[] = "image";
+// The converter's remarks: never a record.
+constexpr char kWarning[] = "%Warning:";
 
 Tokens Split(const QByteArray& line)
 {
@@ -104,12 +104,11 @@ bool PScriptOutputReader::Read(QIODevice& in)
 
 bool PScriptOutputReader::ReadLine(const QByteArray& line)
 {
-    // The converter writes no pictures: it leaves a warning comment in
-    // their place, one per picture.
-    if (line.startsWith(kPictureWarning) && line.contains(kPictureWord)) {
-        ++pictures_;
+    // Pictures are not imported, but the lines that stand for one are
+    // counted so that the import can say what it left out.
+    pictures_ += dz::import::PicturesOnLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    if (line.startsWith(kWarning))
         return true;
-    }
     const Tokens tokens = Split(line);
     if (tokens.empty())
         return true;

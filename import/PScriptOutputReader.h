@@ -27,8 +27,13 @@
 //   before a failure are kept.
 // - Two elements or more make a contour; a contour that is empty or a
 //   single point is dropped.
-// - The converter draws no pictures: for each it writes a comment line
-//   "%Warning: ..." that speaks of the image; those lines are counted.
+// - The converter draws no pictures into the paths. A picture it passes on
+//   keeps its operand form (the operator image, imagemask or colorimage on
+//   a line of its own, its data after it as hex lines); for one it cannot
+//   pass on (the dictionary form, a colorimage with a source per colour)
+//   it writes a comment line "%Warning: ..." naming the operator. Each such
+//   operator and each such warning counts one picture (PScriptPictureLine
+//   says which lines do); "%Warning:" lines are never records.
 // - "w setlinewidth" sets the width of the paths stroked after it (1 at
 //   the start), which the ink box takes in.
 
@@ -76,7 +81,7 @@ public:
     std::unique_ptr<vdContourGroup> TakeContours();
     const geBox2& PageBox() const { return pageBox_; }
     int PageCount() const;
-    // The pictures the converter left out (see the contract).
+    // The pictures met (see the contract): none of them is imported.
     int PictureCount() const { return pictures_; }
     // What the contours made cover when drawn: their boxes, a stroked
     // path's grown by half its line width (empty when none).

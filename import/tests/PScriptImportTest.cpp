@@ -1,9 +1,10 @@
 // The whole PostScript import through the real converter and interpreter:
 // the committed drawings (tests/data/postscript, made by
 // tools/MakePostScriptFixtures) come back as the spans written here by
-// hand, within 0.001 pt; a looping file or a cancel ends the programs'
-// whole group; PostScript cannot write outside the job's folder; any file
-// name imports; bad files fail with a code or give no contours.
+// hand, within 0.001 pt, and their pictures are counted; a looping file or
+// a cancel ends the programs' whole group; PostScript cannot write outside
+// the job's folder; any file name imports; bad files fail with a code or
+// give no contours.
 
 #include "import/PScriptImporter.h"
 
@@ -208,6 +209,46 @@ TEST_F(ImportFixture, ATransparentPageKeepsItsVectorsInPlaceAndItsPictureIsCount
         EXPECT_EQ(contours[i]->IsClosed(), expected[i].closed);
         EXPECT_EQ(contours[i]->ContainsBeziers(), expected[i].curves);
     }
+}
+
+// Pictures drawn with image (five operands), imagemask or colorimage came
+// in without a word, while the dictionary form was counted. Each drawing
+// holds a filled triangle beside its pictures: every picture the converter
+// draws is counted, as often as it draws it, and the triangle still comes
+// in.
+TEST_F(ImportFixture, PicturesOfEveryOperatorAreCountedAndTheVectorsBesideThemComeIn)
+{
+    const HandContour triangle{1, {10, 10}, {Line(60, 10), Line(60, 40), Line(10, 10)}};
+    const auto square = [](double x, double y) {
+        return HandContour{1, {x, y}, {Line(x + 40, y), Line(x + 40, y + 40), Line(x, y + 40), Line(x, y)}};
+    };
+    struct Case {
+        const char* file;
+        int pictures;
+        std::vector<HandContour> contours;
+    };
+    const std::vector<Case> cases = {
+        {"image-gray.eps", 1, {triangle}},
+        {"image-dict.eps", 1, {triangle}},
+        {"imagemask.eps", 1, {triangle}},
+        {"colorimage.eps", 1, {triangle}},
+        {"colorimage-sources.eps", 1, {triangle}},
+        {"form-twice.eps", 2, {triangle}},
+        // The converter draws the mask cell of the uncoloured pattern once,
+        // however many shapes it fills, and a coloured pattern's picture
+        // cell not at all; the filled shapes come in.
+        {"pattern.eps", 1, {triangle, square(80, 80), square(140, 80), square(80, 140)}},
+        {"picture-writings.eps", 6, {triangle}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PScriptImporter job(Fixture(c.file), Options());
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        EXPECT_EQ(job.PictureCount(), c.pictures);
+        const std::unique_ptr<vdContourGroup> group = job.TakeContours(false);
+        ExpectContours(group.get(), c.contours);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
 }
 
 // What the drawing covers lands on the bounding box's corner, then points

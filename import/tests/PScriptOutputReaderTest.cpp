@@ -19,6 +19,7 @@ struct Read {
     std::unique_ptr<vdContourGroup> group;
     int pages = 0;
     geBox2 box;
+    int pictures = 0;
     std::optional<PScriptOutputReader::Failure> failure;
 };
 
@@ -33,6 +34,7 @@ Read ReadText(const QByteArray& text, const geBox2& pageBox = geBox2())
     result.group = reader.TakeContours();
     result.pages = reader.PageCount();
     result.box = reader.PageBox();
+    result.pictures = reader.PictureCount();
     result.failure = reader.Failed();
     return result;
 }
@@ -185,6 +187,72 @@ TEST(PScriptOutputReader, PicturesTheConverterLeftOutAreCounted)
     const auto contours = reader.TakeContours();
     ASSERT_TRUE(contours);
     EXPECT_EQ(contours->Count(), 1);
+}
+
+// Pictures drawn with image (five operands), imagemask or colorimage went
+// uncounted: the converter passes them on in that form rather than as a
+// warning. Each picture counts once, however it reaches the output, and
+// the words of strings, comments, procedures and data never count.
+TEST(PScriptOutputReader, EveryPictureLineCountsOnceAndNothingElseCounts)
+{
+    const QByteArray operands = "gsave\n 2\n 2\n 8\n[  20.0 0.0 0.0 20.0 50.0 50.0]  concat [ 1 0 0 1 0 0 ] \n"
+                                "{ currentfile imagestring readhexstring pop }\n";
+    const QByteArray gray = operands + "image\n00FF\n80C0\ngrestore\n";
+    const QByteArray dictionaryWarning = "%Warning: Level 2 version of image and imagemask not supported for this "
+                                         "backend (due to lack of support for bitmaps on intermediate files)\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int pictures;
+    };
+    const std::vector<Case> cases = {
+        {"image with its operands one a line and its data after it", gray, 1},
+        {"imagemask, its polarity in place of the bits",
+         "gsave\n 8\n 2\n true\n[  5.0 0.0 0.0 20.0 50.0 50.0]  concat [ 1 0 0 1 0 0 ] \n"
+         "{ currentfile imagestring readhexstring pop }\nimagemask\nA55A\ngrestore\n",
+         1},
+        {"colorimage from one source", operands + " false\n 3\ncolorimage\nFF000000FF00\ngrestore\n", 1},
+        {"the dictionary form's warning, which names image and imagemask", dictionaryWarning, 1},
+        {"a colorimage with a source per colour",
+         "%Warning: colorimage with more than one datasrc not supported for this backend due to lack of support "
+         "for images on raster files\n",
+         1},
+        {"a picture drawn twice, and a warning beside a picture", gray + gray + dictionaryWarning, 3},
+        {"the operator after its procedure on one line, or before a comment",
+         "2 2 8 [1 0 0 1 0 0] { currentfile imagestring readhexstring pop } image\n"
+         "{ currentfile imagestring readhexstring pop } bind\nimagemask % the mask\n",
+         2},
+        {"the prolog's string and the data procedure alone",
+         "/imagestring 1 string def\n{ currentfile imagestring readhexstring pop }\n", 0},
+        {"words in strings", "(image) p2esetcolorname\n(a (nested\\) image) imagemask) pop\n<696D616765> pop\n"
+                             "<~image~> pop << /image 1 >> pop\n", 0},
+        {"comments that are not a picture",
+         "% image\n%%Title: flattened PostScript generated from file: image.eps\n"
+         "%Warning: some other remark on images\n%Warning: imagestring\ngrestore %} image\n"
+         "%Warning: a remark, never a record, even when it ends in fill\n",
+         0},
+        {"procedure bodies and literal names", "/picture { image } def\n/image load pop\n//colorimage pop\n", 0},
+        {"data lines", "00FF\nA55A\nFF000000FF00\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadText(c.text);
+        ASSERT_TRUE(read.ok);
+        EXPECT_EQ(read.pictures, c.pictures);
+    }
+}
+
+TEST(PScriptOutputReader, APictureBetweenPathsLeavesThemAsTheyAre)
+{
+    const Read read = ReadText("% strokedpath\n 0 0 moveto\n 4 0 lineto\nstroke\n"
+                               "gsave\n 2\n 1\n 8\n[  4.0 0.0 0.0 4.0 0.0 0.0]  concat [ 1 0 0 1 0 0 ] \n"
+                               "{ currentfile imagestring readhexstring pop }\n false\n 3\ncolorimage\n"
+                               "FF000000FF00\ngrestore\n"
+                               "% filledpath\n 0 0 moveto\n 4 0 lineto\n 4 4 lineto\n closepath\nfill\nshowpage\n");
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.pictures, 1);
+    EXPECT_EQ(Count(read), 2);
+    EXPECT_EQ(read.pages, 1);
 }
 
 TEST(PScriptOutputReader, PageSizeFillsOnlyAnEmptyBox)

@@ -15,6 +15,19 @@
 //                      do), both with a box that holds the strokes
 //   transparent.pdf    a page with two half-transparent shapes, two plain
 //                      ones and a small picture
+//   image-gray.eps,    a filled triangle beside one picture: image with
+//   image-dict.eps,    five operands, image with a dictionary, imagemask,
+//   imagemask.eps,     colorimage from one source and from a source per
+//   colorimage.eps,    colour
+//   colorimage-sources.eps
+//   form-twice.eps     the triangle and a form holding a picture, painted
+//                      twice
+//   pattern.eps        the triangle, two squares filled with a pattern
+//                      whose cell is a mask and one with a pattern whose
+//                      cell is a picture
+//   picture-writings.eps  the triangle and six pictures written as other
+//                      programs write them (procedures over several lines,
+//                      bind, binary, hex and ASCII85 data, readstring)
 //
 // Usage: MakePostScriptFixtures <output folder>
 //

@@ -184,6 +184,66 @@ std::string ExportedAi()
     return Lines(lines, "\r\n");
 }
 
+// A drawing of pictures beside a filled triangle from (10, 10), the vector
+// the import keeps; the box's corner is the triangle's, so nothing moves.
+std::string PictureEps(const std::vector<std::string>& body)
+{
+    std::vector<std::string> lines = {"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 10 10 200 200", "%%EndComments",
+                                      "newpath 10 10 moveto 60 10 lineto 60 40 lineto closepath fill"};
+    lines.insert(lines.end(), body.begin(), body.end());
+    lines.push_back("showpage");
+    lines.push_back("%%EOF");
+    return Lines(lines, "\n");
+}
+
+// The same operators written as other programs write them: a procedure
+// over several lines, bound, its operands one a line and its data after
+// the call; binary data read with readstring; ASCII85 data through a
+// filter, as the data source itself and read by a procedure; a mask whose
+// data is a string; a CMYK picture whose hex data runs over lines.
+std::string PictureWritingsEps()
+{
+    // Four bytes of binary data, among them a line end, a "%" and a "(".
+    const std::string binary("\x00\n%(", 4);
+    return PictureEps({"/row 2 string def",
+                       "/drawpicture {",
+                       "  gsave 80 80 translate 20 20 scale",
+                       "  2",
+                       "  2 8",
+                       "  [2 0 0 2 0 0]",
+                       "  { currentfile row",
+                       "    readhexstring pop }",
+                       "  image",
+                       "  grestore",
+                       "} bind def",
+                       "drawpicture",
+                       "00ff",
+                       "80c0",
+                       "gsave 110 80 translate 20 20 scale",
+                       "/bytes 4 string def",
+                       "2 2 8 [2 0 0 2 0 0] { currentfile bytes readstring pop } image",
+                       binary,
+                       "grestore",
+                       "gsave 140 80 translate 20 20 scale",
+                       "2 2 8 [2 0 0 2 0 0] currentfile /ASCII85Decode filter image",
+                       "!<7Sb~>",
+                       "grestore",
+                       "/decoded currentfile /ASCII85Decode filter def",
+                       "gsave 170 80 translate 20 20 scale",
+                       "2 2 8 [2 0 0 2 0 0] { decoded bytes readstring pop } image",
+                       "!<7Sb~>",
+                       "grestore",
+                       "gsave 80 140 translate 20 20 scale",
+                       "8 2 false [8 0 0 2 0 0] <a55a> imagemask",
+                       "grestore",
+                       "gsave 110 140 translate 20 10 scale",
+                       "/cmyk 8 string def",
+                       "2 1 8 [2 0 0 1 0 0] { currentfile cmyk readhexstring pop } false 4 colorimage",
+                       "ff000000",
+                       "00ff0000",
+                       "grestore"});
+}
+
 } // namespace
 
 std::vector<PostScriptFixture> PostScriptFixtures()
@@ -215,6 +275,44 @@ std::vector<PostScriptFixture> PostScriptFixtures()
               "0 0 0 RG 1 w 140 10 m 180 10 l 180 40 l S\n20 60 m 40 90 l 60 60 l h S\n"
               "q 30 0 0 20 150 60 cm BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID ff000000ff000000ffffff00> EI Q"},
              "/ExtGState << /Half << /ca 0.5 /CA 0.5 >> >>")},
+        {"image-gray.eps", PictureEps({"gsave 80 80 translate 40 40 scale", "/row 2 string def",
+                                       "2 2 8 [2 0 0 2 0 0] { currentfile row readhexstring pop } image", "00ff80c0",
+                                       "grestore"})},
+        {"image-dict.eps",
+         PictureEps({"gsave 80 80 translate 40 40 scale", "/DeviceGray setcolorspace",
+                     "<< /ImageType 1 /Width 2 /Height 2 /BitsPerComponent 8 /ImageMatrix [2 0 0 2 0 0]",
+                     "   /Decode [0 1] /DataSource currentfile /ASCIIHexDecode filter >> image", "00ff80c0>",
+                     "grestore"})},
+        {"imagemask.eps", PictureEps({"gsave 80 80 translate 40 40 scale 0 0 1 setrgbcolor",
+                                      "8 2 true [8 0 0 2 0 0] { <a55a> } imagemask", "grestore"})},
+        {"colorimage.eps",
+         PictureEps({"gsave 80 80 translate 40 20 scale", "/rgb 6 string def",
+                     "2 1 8 [2 0 0 1 0 0] { currentfile rgb readhexstring pop } false 3 colorimage", "ff000000ff00",
+                     "grestore"})},
+        {"colorimage-sources.eps",
+         PictureEps({"gsave 80 80 translate 40 20 scale",
+                     "2 1 8 [2 0 0 1 0 0] { <ff00> } { <00ff> } { <0000> } true 3 colorimage", "grestore"})},
+        // One picture in a form painted at two places.
+        {"form-twice.eps",
+         PictureEps({"/Picture << /FormType 1 /BBox [0 0 1 1] /Matrix [1 0 0 1 0 0]",
+                     "  /PaintProc { pop 2 2 8 [2 0 0 2 0 0] { <00ff80c0> } image } >> def",
+                     "gsave 80 80 translate 40 40 scale Picture execform grestore",
+                     "gsave 140 80 translate 40 40 scale Picture execform grestore"})},
+        // An uncoloured pattern whose cell is a mask fills two squares; a
+        // coloured pattern whose cell is a picture fills a third.
+        {"pattern.eps",
+         PictureEps({"/Dots << /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10",
+                     "  /PaintProc { pop 10 10 scale 8 2 true [8 0 0 2 0 0] { <a55a> } imagemask } >>",
+                     "  matrix makepattern def",
+                     "/Tiles << /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10",
+                     "  /PaintProc { pop 10 10 scale 2 2 8 [2 0 0 2 0 0] { <00ff80c0> } image } >>",
+                     "  matrix makepattern def",
+                     "[/Pattern /DeviceGray] setcolorspace 0 Dots setcolor",
+                     "newpath 80 80 moveto 120 80 lineto 120 120 lineto 80 120 lineto closepath fill",
+                     "newpath 140 80 moveto 180 80 lineto 180 120 lineto 140 120 lineto closepath fill",
+                     "/Pattern setcolorspace Tiles setcolor",
+                     "newpath 80 140 moveto 120 140 lineto 120 180 lineto 80 180 lineto closepath fill"})},
+        {"picture-writings.eps", PictureWritingsEps()},
     };
 }
 
@@ -242,5 +340,15 @@ std::vector<PostScriptFixture> ConverterOutputSamples()
                               "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\nstroke\n"
                               "%Warning: Level 2 version of image and imagemask not supported for this backend\n"
                               "showpage\n"},
+        {"passed-on-pictures",
+         prolog + "% filledpath\n 612 792 setPageSize\nnewpath\n 10.0 10.0 moveto\n 60.0 10.0 lineto\n"
+                  " 60.0 40.0 lineto\n closepath\nfill\ngsave %{\n" + style +
+                  "gsave\n 2\n 2\n 8\n[  20.0 0.0 0.0 20.0 80.0 80.0]  concat [ 1 0 0 1 0 0 ] \n"
+                  "{ currentfile imagestring readhexstring pop }\nimage\n00FF\n80C0\ngrestore\ngrestore %}\n"
+                  "gsave\n 8\n 2\n true\n[  5.0 0.0 0.0 20.0 80.0 80.0]  concat [ 1 0 0 1 0 0 ] \n"
+                  "{ currentfile imagestring readhexstring pop }\nimagemask\nA55A\ngrestore\n"
+                  "gsave\n 2\n 1\n 8\n[  20.0 0.0 0.0 20.0 80.0 80.0]  concat [ 1 0 0 1 0 0 ] \n"
+                  "{ currentfile imagestring readhexstring pop }\n false\n 3\ncolorimage\nFF000000FF00\n"
+                  "grestore\n showpage\n%%Trailer\n"},
     };
 }

@@ -14,10 +14,11 @@ struct PostScriptFixture {
 };
 
 // curve.eps, dos-curve.eps, filled.eps, helvetica.eps, two-pages.ps,
-// three-pages.pdf, exported.eps, exported.ai and transparent.pdf (see
-// MakePostScriptFixtures).
+// three-pages.pdf, exported.eps, exported.ai, transparent.pdf and the
+// drawings of pictures (see MakePostScriptFixtures).
 std::vector<PostScriptFixture> PostScriptFixtures();
 // Output of the converter's "ps" driver as the reader takes it: two pages,
-// a filled path stroked again, letter outlines, and a line the reader
-// refuses.
+// a filled path stroked again, letter outlines, a line the reader refuses,
+// the warnings that stand for pictures and the pictures the converter
+// passes on (image, imagemask, colorimage).
 std::vector<PostScriptFixture> ConverterOutputSamples();
