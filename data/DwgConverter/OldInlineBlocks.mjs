@@ -24,7 +24,8 @@ export class OldInlineBlocks {
   value(object, field, common = false) {
     try {
       const tio = this.lib.dwg_object_to_entity_tio(object);
-      const result = common ? this.lib.dwg_dynapi_common_value(tio, field) : this.lib.dwg_dynapi_entity_value(tio, field);
+      const result = common ? this.lib.dwg_dynapi_common_value(tio, field)
+                            : this.lib.dwg_dynapi_entity_value(tio, field);
       return result && result.success ? result.data : undefined;
     } catch {
       return undefined;
