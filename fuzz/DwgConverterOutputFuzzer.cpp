@@ -1,8 +1,9 @@
 // Fuzz target: the reader of the DWG converter's output (its two opening
 // comments, then DXF text). Rules no sanitizer sees: a stream is read only
 // under the converter's format line; the entities the converter could not
-// give, as its count says, are among those the drawing left out; every
-// entity read converts to contours or is refused.
+// give, as its count says, are among those the drawing left out; an insert
+// naming no block is the conversion's failure, never a block the drawing
+// lacks; every entity read converts to contours or is refused.
 //
 // Seeds: the converter's output for the small drawings of tests/data/dwg,
 // written by running it (node and its package, staged with the build).
@@ -58,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto unknown = others.find({});
     if ((unknown == others.end() ? 0 : unknown->second) < head[3].mid(7).toInt())
         FuzzFailure("the converter's count of entities left out was lost");
+    if (read.drawing->Skipped().missingBlocks.count(QString()) != 0)
+        FuzzFailure("an insert naming no block blamed on the drawing");
     ReadCadEntities(*read.drawing);
     return 0;
 }
@@ -66,7 +69,7 @@ std::vector<FuzzSeed> FuzzSeeds()
 {
     const char* const drawings[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",       "2007_Ellipse",
                                     "2007_Polyline", "2007_Text",        "2010_gh209_1",   "r2.10_entities",
-                                    "r11_entities-2d"};
+                                    "r11_entities-2d", "r1.4_entities"};
     CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
     options.timeLimitSeconds = CadDwgConverterOptions::kDefaultTimeLimitSeconds;
     options.memoryLimitMegabytes = CadDwgConverterOptions::kDefaultMemoryLimitMegabytes;

@@ -52,7 +52,14 @@ CadDxfReadResult dz::import::ReadDwgConverterOutput(const QByteArray& bytes, con
         return Damaged();
 
     CadDxfReadResult read = ReadDxfBytes(bytes.mid(at), options);
-    if (read.drawing)
-        read.drawing->Skipped().CountOther({}, others);
+    if (read.drawing) {
+        CadSkipped& skipped = read.drawing->Skipped();
+        skipped.CountOther({}, others);
+        const auto unnamed = skipped.missingBlocks.find(QString());
+        if (unnamed != skipped.missingBlocks.end()) {
+            skipped.unreadBlocks += unnamed->second;
+            skipped.missingBlocks.erase(unnamed);
+        }
+    }
     return read;
 }

@@ -6,7 +6,9 @@
 // library could not give ("others N"), and be DXF text that the DXF reader
 // accepts (CadDxfScan checks every pair and the end marker). The drawing
 // that comes back is the DXF reader's, with those entities counted among
-// the ones left out.
+// the ones left out. A block of a DWG drawing always has a name: an insert
+// that names none is one whose block the conversion could not read, and is
+// counted as such, not as an insert of a block the drawing lacks.
 
 #include "import/CadDxfReader.h"
 #include "platform/Export.h"

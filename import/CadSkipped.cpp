@@ -14,7 +14,7 @@ int CadSkipped::Total() const
         total += count;
     for (const auto& [name, count] : missingBlocks)
         total += count;
-    total += tableDirections + nonPositiveRadii;
+    total += unreadBlocks + tableDirections + nonPositiveRadii;
     for (const auto& [type, count] : outOfReach)
         total += count;
     for (const auto& [character, count] : missingCharacters)
@@ -86,6 +86,8 @@ QStringList CadSkipped::Lines() const
     }
     if (insertCount > 0)
         out << CadString(S::kSkippedMissingBlocks, blockNames.join(QStringLiteral(", ")), QString::number(insertCount));
+    if (unreadBlocks > 0)
+        out << CadString(S::kSkippedUnreadBlocks, QString::number(unreadBlocks));
     if (tableDirections > 0)
         out << CadString(S::kSkippedTableDirections, QString::number(tableDirections));
     if (nonPositiveRadii > 0)

@@ -2,8 +2,9 @@
 // What a drawing file held that the import does not take, counted by kind
 // for one message: entities in another plane or that are meshes, texts
 // without a font, hatch patterns too dense to draw, dimensions without
-// their block, inserts of missing blocks (by name), tables drawn along x
-// for want of a direction, circles and arcs of no radius, kinds that are never drawn (infinite lines, pictures,
+// their block, inserts of missing blocks (by name), inserts whose block a
+// conversion could not read, tables drawn along x for want of a direction,
+// circles and arcs of no radius, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
 // graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
 // DXF type name), and blocks nested too deep; and the characters of its
@@ -31,6 +32,9 @@ struct DZ_EXPORT CadSkipped {
     // Inserts, tables and leaders' blocks that the drawing does not hold,
     // by the block's name.
     std::map<QString, int> missingBlocks;
+    // Inserts of a converted DWG drawing whose block the conversion could
+    // not read: not the drawing's fault, so not among missingBlocks.
+    int unreadBlocks = 0;
     // Tables whose direction is not a unit vector in the plane, drawn along
     // x instead.
     int tableDirections = 0;

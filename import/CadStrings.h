@@ -55,6 +55,9 @@ constexpr int kSkippedPaperSpace = 3028;
 // inserts named them; a block without a name is called so.
 constexpr int kSkippedMissingBlocks = 3085;
 constexpr int kSkippedUnnamedBlock = 3086;
+// %1: how many inserts of a converted DWG drawing name a block that the
+// conversion could not read (the drawing may well hold it).
+constexpr int kSkippedUnreadBlocks = 3088;
 // Tables drawn along x for want of a direction (%1 how many).
 constexpr int kSkippedTableDirections = 3084;
 // Circles and arcs of a radius of 0 or less.

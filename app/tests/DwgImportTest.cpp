@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <tuple>
 
 using namespace dz::import;
@@ -621,6 +623,135 @@ TEST_F(DwgFixture, AHelixImportsAsItsSplineSeenFromAbove)
     }
     // The helix widens as it turns: it ends well away from where it starts.
     EXPECT_GT(apart(first.spans.back().points.back(), first.spans.front().points.front()), 1.0);
+}
+
+// How many contours of the import run from a to b (either way) as one
+// straight span.
+int LinesBetween(const std::vector<LayerRecord>& layers, const gePoint2& a, const gePoint2& b)
+{
+    constexpr double kSamePoint = 1e-9;
+    const auto near = [](const gePoint2& p, const gePoint2& q) { return (p - q).Length() <= kSamePoint; };
+    int count = 0;
+    for (const LayerRecord& layer : layers)
+        for (const ContourRecord& contour : layer.contours) {
+            if (contour.spans.size() != 1 || contour.spans.front().type != static_cast<int>(vdSpanType::NormalLine))
+                continue;
+            const gePoint2& start = contour.spans.front().points.front();
+            const gePoint2& end = contour.spans.front().points.back();
+            if ((near(start, a) && near(end, b)) || (near(start, b) && near(end, a)))
+                ++count;
+        }
+    return count;
+}
+
+// Where an insert at `at`, scaled by `scale` and turned by `degrees`, puts a
+// point of its block whose base point is `base`.
+gePoint2 Placed(const gePoint2& point, const gePoint2& base, const gePoint2& at, double scale, double degrees)
+{
+    const double turn = degrees * std::acos(-1.0) / 180.0;
+    const double x = (point.x - base.x) * scale;
+    const double y = (point.y - base.y) * scale;
+    return {at.x + x * std::cos(turn) - y * std::sin(turn), at.y + x * std::sin(turn) + y * std::cos(turn)};
+}
+
+// Whether the import's message says that the drawing lacks a block.
+bool BlamesTheDrawingForABlock(const std::string& messages)
+{
+    const QString line = CadString(CadStrings::kSkippedMissingBlocks, QString(), QString());
+    return messages.find(line.left(line.indexOf(QStringLiteral(" ("))).toStdString()) != std::string::npos;
+}
+
+// An R1.4 drawing defines BLOCK1 among its entities (BLOCK, a line from
+// (6, 1) to (7, 2) about the base point (6, 1), ENDBLK) and inserts it once
+// at (6, 1), scaled 0.5 and turned 30 degrees, storing no z scale. The
+// line is drawn there once, and not also where the block defines it.
+TEST_F(DwgFixture, AnOldDrawingsInlineBlockIsDrawnByItsInsertOnly)
+{
+    const Import run = Run(Data(QStringLiteral("r1.4_entities.dwg")), true);
+    ASSERT_TRUE(run.ok) << run.messages;
+    const gePoint2 base(6, 1);
+    const gePoint2 end = Placed(gePoint2(7, 2), base, gePoint2(6, 1), 0.5, 30);
+    EXPECT_EQ(LinesBetween(run.layers, gePoint2(6, 1), end), 1) << run.messages;
+    EXPECT_EQ(LinesBetween(run.layers, gePoint2(6, 1), gePoint2(7, 2)), 0);
+    EXPECT_FALSE(BlamesTheDrawingForABlock(run.messages)) << run.messages;
+}
+
+// An R11 insert names its block by its place in the block table and stores
+// only the scales it has (the library reads one it lacks as 0). Its
+// record in r11_entities-2d (BLOCK1, whose line runs from (0, 0) to (1, 1),
+// inserted at (6, 1), scaled 0.5, turned 30 degrees), rewritten: without
+// scales (rotation and extrusion in their bytes) it draws its block at
+// scale 1; naming a place beyond the three-block table, it draws nothing,
+// and the message says the conversion could not read its block, not that
+// the drawing lacks one.
+TEST_F(DwgFixture, AnOldInsertsBlockAndScaleComeFromItsRecord)
+{
+    QFile source(Data(QStringLiteral("r11_entities-2d.dwg")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray drawing = source.readAll();
+    // The record: kind 14, flags (elevation), size 68, layer, option bits
+    // (x, y, rotation, z), elevation, block place, point, x and y scales,
+    // rotation, z scale, check word.
+    constexpr qsizetype kRecord = 2139;
+    constexpr qsizetype kRecordSize = 68;
+    constexpr qsizetype kOptions = kRecord + 6;
+    constexpr qsizetype kBlockPlace = kRecord + 16;
+    constexpr qsizetype kAfterPoint = kRecord + 34;
+    ASSERT_EQ(drawing.mid(kRecord, 8), QByteArray("\x0e\x04\x44\x00\x00\x00\x0f\x00", 8));
+    const auto withCheckWord = [](QByteArray bytes) {
+        // CRC-16 (polynomial 0xA001, reflected) from 0xC0C1 over the record.
+        quint16 crc = 0xC0C1;
+        for (qsizetype i = kRecord; i < kRecord + kRecordSize - 2; ++i) {
+            crc ^= static_cast<quint8>(bytes[i]);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 1) ? static_cast<quint16>((crc >> 1) ^ 0xA001) : static_cast<quint16>(crc >> 1);
+        }
+        bytes[kRecord + kRecordSize - 2] = static_cast<char>(crc & 0xff);
+        bytes[kRecord + kRecordSize - 1] = static_cast<char>(crc >> 8);
+        return bytes;
+    };
+    const auto doubles = [](std::initializer_list<double> values) {
+        QByteArray bytes;
+        for (const double value : values) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 8; ++i)
+                bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
+        }
+        return bytes;
+    };
+    ASSERT_EQ(withCheckWord(drawing), drawing);
+    QByteArray unscaled = drawing;
+    unscaled.replace(kOptions, 2, QByteArray("\x04\x01", 2));
+    unscaled.replace(kAfterPoint, 32, doubles({30 * std::acos(-1.0) / 180.0, 0, 0, 1}));
+    QByteArray beyondTable = drawing;
+    beyondTable.replace(kBlockPlace, 2, QByteArray("\x03\x00", 2));
+
+    const std::string unread = CadString(CadStrings::kSkippedUnreadBlocks, QStringLiteral("1")).toStdString();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        double scale;  // 0: the block is not drawn
+    };
+    const Case cases[] = {{"no scales stored", withCheckWord(unscaled), 1.0},
+                          {"a place beyond the block table", withCheckWord(beyondTable), 0.0}};
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(folder.file(QString::fromLatin1(c.name) + QStringLiteral(".dwg")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const Import run = Run(file.fileName(), true);
+        ASSERT_TRUE(run.ok) << run.messages;
+        const gePoint2 at(6, 1);
+        for (const double scale : {0.5, 1.0})
+            EXPECT_EQ(LinesBetween(run.layers, at, Placed(gePoint2(1, 1), gePoint2(0, 0), at, scale, 30)),
+                      scale == c.scale ? 1 : 0)
+                << "scale " << scale;
+        EXPECT_EQ(run.messages.find(unread) != std::string::npos, c.scale == 0.0) << run.messages;
+        EXPECT_FALSE(BlamesTheDrawingForABlock(run.messages)) << run.messages;
+    }
 }
 
 // A drawing the converter refuses gets the import's failure message naming

@@ -13,6 +13,8 @@
 
 import { rawExtendedData } from './RawExtendedData.mjs';
 import { oldEntityStream, rawAttribute, rawEntityRecord, rawVertex } from './RawEntities.mjs';
+import { OldInlineBlocks } from './OldInlineBlocks.mjs';
+import { OldInsertReader, withOldInsertFields } from './OldInserts.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
@@ -403,10 +405,12 @@ export class DrawingWriter {
 
   // What the database leaves out of an old drawing: the blocks' base
   // points, which only the BLOCK entities hold, the inserts' attributes and
-  // the polylines' vertices, which follow their owner up to its SEQEND; and
-  // what it keeps that the drawing erased. The entities go in the order the
-  // drawing holds them (the database puts those its entity section jumps to
-  // last).
+  // the polylines' vertices, which follow their owner up to its SEQEND, the
+  // blocks defined among the entities (OldInlineBlocks.mjs), and the
+  // inserts' blocks and scales as their records hold them (OldInserts.mjs);
+  // and what it keeps that the drawing erased. The entities go in the order
+  // the drawing holds them (the database puts those its entity section
+  // jumps to last).
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
@@ -414,13 +418,20 @@ export class DrawingWriter {
     const vertices = new Map();
     const erased = new Set();
     const position = new Map();
+    const inlineBlocks = new OldInlineBlocks(lib);
+    const insertReader = new OldInsertReader(lib, this.data, this.fileBytes, handleOf);
+    const insertFields = new Map();
     let insert = null;
     let polyline = null;
     for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
-      position.set(handleOf(lib, object), position.size);
-      if (name && lib.dwg_object_get_supertype(object) === 0 && (lib.dwg_object_get_type(object) & kOldErased)) {
-        erased.add(handleOf(lib, object));
+      const handle = handleOf(lib, object);
+      position.set(handle, position.size);
+      const isErased = name && lib.dwg_object_get_supertype(object) === 0 &&
+                       (lib.dwg_object_get_type(object) & kOldErased) !== 0;
+      inlineBlocks.see(object, isErased ? '' : name, handle);
+      if (isErased) {
+        erased.add(handle);
         insert = polyline = null;
       } else if (name === 'BLOCK') {
         const tio = lib.dwg_object_to_entity_tio(object);
@@ -430,7 +441,8 @@ export class DrawingWriter {
           bases.set(blockName, { x: base.x, y: base.y, z: base.z ?? 0 });
       } else if (name === 'INSERT') {
         insert = [];
-        attribs.set(handleOf(lib, object), insert);
+        attribs.set(handle, insert);
+        insertFields.set(handle, insertReader.read(object));
       } else if (name === 'ATTRIB' && insert) {
         insert.push(rawAttribute(lib, object, this.legacyText));
       } else if (/^POLYLINE_(2D|3D)$/.test(name)) {
@@ -443,7 +455,9 @@ export class DrawingWriter {
       }
     }
     this.erased = erased;
+    this.inlineOwnerOf = inlineBlocks.ownerOf;
     this.context.oldVertices = vertices;
+    inlineBlocks.apply(blocks);
     const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
     this.oldPlaceOf = placeOf;
     for (const block of blocks) {
@@ -452,7 +466,9 @@ export class DrawingWriter {
         block.basePoint = bases.get(stored);
       block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
       block.entities.sort((a, b) => placeOf(a) - placeOf(b));
-      for (const entity of block.entities ?? [])
+      block.entities = block.entities.map(entity => entity.type !== 'INSERT' ? entity :
+        withOldInsertFields(entity, insertFields.get(String(entity.handle).toUpperCase()), this.context.blockNames));
+      for (const entity of block.entities)
         if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
           entity.attribs = attribs.get(entity.handle);
     }
@@ -521,6 +537,9 @@ export class DrawingWriter {
 
   ownerOf(object, byHandle) {
     const lib = this.lib;
+    const inline = this.inlineOwnerOf?.get(handleOf(lib, object));
+    if (inline)
+      return inline;
     try {
       const entity = lib.dwg_object_to_entity(object);
       const owner = lib.dwg_object_entity_get_ownerhandle_object(entity);

@@ -9,6 +9,9 @@
 // WebAssembly build of the LibreDWG library. Its database gives most
 // entities; a field it drops or misreads is taken from the library's raw
 // data. An entity the library cannot give at all is counted, not written.
+// An insert whose block cannot be read is written naming no block (its
+// attributes still stand); a DWG drawing's blocks all have names, so the
+// program counts such an insert as the conversion's failure.
 //
 // The output is UTF-8 DXF text with AC1015 group codes. It opens with two
 // comments that the program checks: the stream's format and the number of
