@@ -4,8 +4,8 @@
 //
 // Seeds: one record of every registered class (the kernel's geometry,
 // parameters and tools; the model library's material block, machine
-// record, drawing model and toolpath model), and one file holding every
-// object twice, the second time as back-references. Writing the seeds fails
+// record, drawing model and toolpath model), and files of four of them
+// each, every object twice, the second time as back-references. Writing the seeds fails
 // while a registered class has no sample, so that a class added later
 // cannot stay out of the corpus.
 
@@ -20,6 +20,7 @@
 #include "platform/ClassRegistry.h"
 #include "util/utParameter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -29,6 +30,9 @@ namespace {
 // Objects read from one input at most: enough to reach back-references,
 // few enough to keep a run short.
 constexpr int kMostObjects = 32;
+// Objects of one seed that holds each of them twice.
+constexpr std::size_t kObjectsTwiceInASeed = 4;
+static_assert(2 * kObjectsTwiceInASeed <= kMostObjects);
 
 void RequireEveryRegisteredClass(const std::vector<const CObject*>& objects)
 {
@@ -71,15 +75,21 @@ std::vector<FuzzSeed> FuzzSeeds()
         all.push_back(object.get());
     RequireEveryRegisteredClass(all);
     std::vector<FuzzSeed> seeds = ObjectSeeds(all);
-    // Every object twice in one archive: the second time as back-references.
-    CMemFile file;
-    {
-        CArchive ar(file, CArchive::store);
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const CObject* object : all)
-                ar.WriteObject(object);
+    // Every object twice in an archive of a few classes, the second time as
+    // back-references: each archive small enough that a run reads all of it
+    // and stays short (reading a tool flattens its shape, which is slow
+    // under coverage).
+    for (std::size_t first = 0; first < all.size(); first += kObjectsTwiceInASeed) {
+        const std::size_t end = std::min(all.size(), first + kObjectsTwiceInASeed);
+        CMemFile file;
+        {
+            CArchive ar(file, CArchive::store);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (std::size_t i = first; i < end; ++i)
+                    ar.WriteObject(all[i]);
+            }
         }
+        seeds.push_back({"seed-objects-twice-" + std::to_string(first / kObjectsTwiceInASeed + 1), file.Data()});
     }
-    seeds.push_back({"seed-all-objects", file.Data()});
     return seeds;
 }

@@ -19,8 +19,11 @@
 # every test run replays it. Only what this run found is counted. New
 # inputs that reach new code gather in build-fuzz/corpus/<Target>/ (not
 # committed). Before fuzzing, each target runs its committed seeds one by
-# one: a seed that takes 100 ms or more beyond the program's start is
-# reported as slow (seeds must leave the fuzzer its time). The script ends
+# one: a seed that takes longer beyond the program's start than the start
+# itself (the time of an empty input), and at least 100 ms, is reported as
+# slow (seeds must leave the fuzzer its time). The start measures the
+# machine: a slower one starts the program more slowly too, and a seed that
+# does real harm takes many times that. The script ends
 # with a table of executions, slow seeds and findings per target and fails
 # when anything was found.
 #
@@ -108,20 +111,22 @@ run_ms() {
 }
 
 # Runs each committed seed on its own and writes the names of those that
-# take 100 ms or more beyond the program's start (the time of an empty
-# input), with their times, to the target's slow list.
+# take longer beyond the program's start than the start itself (the time
+# of an empty input), and 100 ms or more, with their times and the bound,
+# to the target's slow list.
 check_seeds() {
   local target="$1" program="$2" slow="$3"
   : >"$slow"
   local empty="$build/logs/$target.empty"
   : >"$empty"
-  local base seed took
+  local base bound seed took
   base="$(run_ms "$target" "$program" "$empty")"
+  bound=$(( base > 100 ? base : 100 ))
   for seed in "fuzz/corpus/$target"/*; do
     [ -f "$seed" ] || continue
     took=$(( $(run_ms "$target" "$program" "$seed") - base ))
-    if [ "$took" -ge 100 ]; then
-      echo "$(basename "$seed") ${took} ms" >>"$slow"
+    if [ "$took" -ge "$bound" ]; then
+      echo "$(basename "$seed") ${took} ms beyond the start (${base} ms; bound ${bound} ms)" >>"$slow"
     fi
   done
 }
