@@ -228,6 +228,8 @@ const TwinException kTwinExceptions[] = {
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_2004", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
+    {"example_2007", "894", "approximated", "SPLINE",
+     "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_r14", "894", "approximated", "SPLINE",
      "fit tolerance 1.0: the CAD program wrote a curve near the fit points, no curve through them"},
     {"example_r14", "399", "anonymous-insert", "ARC_DIMENSION",
@@ -342,7 +344,8 @@ const char* const kTwins[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",  
                               "2007_Polyline", "2007_Text",        "2010_gh209_1",    "example_2000",
                               "example_2018",  "r2.10_entities",   "r11_entities-2d", "example_r14",
                               "2000_TS1",      "r10_entities",     "r2.6_dim",        "2004_Leader",
-                              "r14_Leader",    "2010_Leader",      "2013_gh109_1",    "example_2004"};
+                              "r14_Leader",    "2010_Leader",      "2013_gh109_1",    "example_2004",
+                              "example_2007"};
 
 // Every drawing against its twin, in a job of millimetres and of inches: the
 // same layers (name, colour, lock, visibility), the same contours span by
@@ -553,7 +556,8 @@ sys.exit(1 if failed else 0)
 // the example drawings have both.
 TEST_F(DwgFixture, EachFitSplineCarriesItsTwinsCurve)
 {
-    ExpectTwinsJudgeAgrees(kSplineJudge, {"2000_TS1", "example_2000", "example_2004", "example_2018", "example_r14"});
+    ExpectTwinsJudgeAgrees(kSplineJudge,
+                           {"2000_TS1", "example_2000", "example_2004", "example_2007", "example_2018", "example_r14"});
 }
 
 // Each LEADER of the converter's output against its twin's: the arrowhead
@@ -591,6 +595,55 @@ sys.exit(1 if failed else 0)
 TEST_F(DwgFixture, EachLeaderCarriesItsTwinsFields)
 {
     ExpectTwinsJudgeAgrees(kLeaderJudge, {"r14_Leader", "2000_TS1", "2004_Leader", "2010_Leader"});
+}
+
+// Each ACAD_TABLE of the converter's output against its twin's: the
+// insertion point, the direction, the row and column counts, each row's
+// height and each column's width. In the 2004 and 2007 drawings the
+// library reads every field after the insertion point one field late, so
+// that only a reading of the drawing's own bits gives the twin's values.
+const char kTableJudge[] = R"(
+import sys, ezdxf
+from ezdxf.math import Vec3
+
+def tables(path):
+    found = {}
+    for e in ezdxf.readfile(path).entitydb.values():
+        if e.dxftype() != 'ACAD_TABLE':
+            continue
+        def first(subclass, code):
+            return next((t.value for t in e.xtags.get_subclass(subclass) if t.code == code), None)
+        def every(code):
+            return [t.value for t in e.xtags.get_subclass('AcDbTable') if t.code == code]
+        rows, columns = first('AcDbTable', 91), first('AcDbTable', 92)
+        found[e.dxf.handle] = {
+            'insertion': Vec3(first('AcDbBlockReference', 10)), 'direction': Vec3(first('AcDbTable', 11)),
+            'rows': rows, 'columns': columns, 'heights': every(141)[:rows], 'widths': every(142)[:columns]}
+    return found
+
+def same(a, b):
+    if isinstance(a, Vec3):
+        return (a - b).magnitude <= 1e-9
+    if isinstance(a, list):
+        return len(a) == len(b) and all(abs(x - y) <= 1e-9 for x, y in zip(a, b))
+    return a == b
+
+twin, ours = tables(sys.argv[1]), tables(sys.argv[2])
+failed = [] if twin else ['the twin holds no table']
+for handle, fields in twin.items():
+    mine = ours.get(handle)
+    if mine is None:
+        failed.append(f'{handle}: no table written')
+        continue
+    failed += [f'{handle} {name}: twin {value}, converter {mine[name]}' for name, value in fields.items()
+               if not same(value, mine[name])]
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
+TEST_F(DwgFixture, EachTableCarriesItsTwinsFields)
+{
+    ExpectTwinsJudgeAgrees(kTableJudge, {"2000_TS1", "example_2000", "example_2004", "example_2007"});
 }
 
 // A helix comes in as its spline seen from above: each helix drawing (the
@@ -771,6 +824,27 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     const QByteArray whole = source.readAll();
     QFile r11(Data(QStringLiteral("r11_entities-2d.dwg")));
     ASSERT_TRUE(r11.open(QIODevice::ReadOnly));
+    // A 2007 drawing cut short, or whose page map points past its end, the
+    // library reads as an empty drawing: the converter refuses it. The page
+    // map of example_2007 opens with a literal run whose second byte, at
+    // 0x494 in the file, is the high byte of its first page's size (0x400):
+    // 0x7f makes that page 0x7f00 long, so that the pages after it lie
+    // past the end. The file header's block from 0x80 on holds its bytes
+    // three apart, so that its compressed length (165) has its second byte
+    // at 0xcb: 0x20 there makes it longer than the block, which the
+    // library refuses.
+    QFile drawing2007(Data(QStringLiteral("example_2007.dwg")));
+    ASSERT_TRUE(drawing2007.open(QIODevice::ReadOnly));
+    const QByteArray whole2007 = drawing2007.readAll();
+    constexpr qsizetype kFirstPageSizeHighByte = 0x494;
+    constexpr qsizetype kHeaderLengthSecondByte = 0xcb;
+    ASSERT_EQ(whole2007.at(kFirstPageSizeHighByte), '\x04');
+    ASSERT_EQ(whole2007.at(kHeaderLengthSecondByte), '\x00');
+    const auto patched = [&](qsizetype at, char byte) {
+        QByteArray bytes = whole2007;
+        bytes[at] = byte;
+        return bytes;
+    };
     QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
     const QString unreadable = dz::resources::ResourceString(508);
@@ -784,6 +858,13 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     const Case cases[] = {
         {write("cut.dwg", whole.left(40000)), StageFolder(), CadString(T::kDwgLibraryRefused, QStringLiteral("2048"))},
         {write("cut-r11.dwg", r11.readAll().left(5000)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("cut-2007.dwg", whole2007.left(400000)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("cut-2007-header.dwg", whole2007.left(1000)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("cut-2007-end.dwg", whole2007.chopped(1)), StageFolder(), CadString(T::kDwgCutShort)},
+        {write("pages-past-the-end-2007.dwg", patched(kFirstPageSizeHighByte, '\x7f')), StageFolder(),
+         CadString(T::kDwgCutShort)},
+        {write("header-too-long-2007.dwg", patched(kHeaderLengthSecondByte, '\x20')), StageFolder(),
+         CadString(T::kDwgLibraryRefused, QStringLiteral("1024"))},
         {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,
@@ -800,6 +881,15 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         else
             EXPECT_EQ(run.messages, (c.message + QStringLiteral("\n")).toStdString());
     }
+
+    // A page map that places its pages wrongly inside the file is no cut:
+    // the library reads it as an empty drawing, and the import says that
+    // nothing came in.
+    const QString misplaced = write("pages-misplaced-2007.dwg", patched(kFirstPageSizeHighByte, '\x03'));
+    const Import empty = Run(misplaced, true);
+    EXPECT_FALSE(empty.ok);
+    EXPECT_EQ(empty.layers.size(), 0u);
+    EXPECT_EQ(empty.messages, (dz::resources::ResourceString(43040, misplaced) + QStringLiteral("\n")).toStdString());
 
     // A resident-memory limit the converter passes (the library's memory
     // lies outside node's heap limit) stops it with a message naming the

@@ -2,13 +2,26 @@
 // library's refusal, are keys that the program words for the user:
 // "not-dwg", "cut-short" and "library CODE" (the library's error bits).
 
+import { layoutExtent2007 } from './Dwg2007Sections.mjs';
+
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
+
+const kVersion2007 = 'AC1021';
 
 function magicOf(bytes) {
   let text = '';
   for (let i = 0; i < Math.min(bytes.length, 6); ++i)
     text += String.fromCharCode(bytes[i]);
   return text;
+}
+
+// Where the header or the page map cannot be decoded, the library decides.
+function check2007Extent(bytes) {
+  try {
+    return layoutExtent2007(bytes) > bytes.length ? 'cut-short' : null;
+  } catch {
+    return null;
+  }
 }
 
 function uint32(bytes, at) {
@@ -18,13 +31,18 @@ function uint32(bytes, at) {
 // A drawing of the versions before R13 names where its entity, block and
 // extra sections end; the library reads a file cut short inside them without
 // end, so such a file is refused here. Newer versions carry their own
-// section map, which the library checks. Returns why, or null.
-export function checkOldHeader(bytes) {
+// section map, which the library checks; but a 2007 drawing shorter than
+// its header and page map say the library reads as an empty drawing with
+// an error it does not count as a refusal, so that one is refused here
+// too. Returns why, or null.
+export function checkHeader(bytes) {
   if (bytes.length < 6)
     return 'not-dwg';
   const magic = magicOf(bytes);
   if (!magic.startsWith('AC') && !magic.startsWith('MC'))
     return 'not-dwg';
+  if (magic === kVersion2007)
+    return check2007Extent(bytes);
   if (!kOldVersions.some(version => magic.startsWith(version)))
     return null;
   if (bytes.length < 0x2c)

@@ -1,10 +1,13 @@
 // The bytes that hold a drawing's objects, where an object's address
-// points: the file itself up to R2000; from 2004 on (except 2007, whose
-// pages are laid out otherwise) the objects section, put together from its
-// compressed pages. Null where the file cannot be laid out so.
+// points: the file itself up to R2000; from 2004 on the objects section,
+// put together from its compressed pages (2007's own layout in
+// Dwg2007Sections.mjs). Null where the file cannot be laid out so.
+
+import { objectsSection2007 } from './Dwg2007Sections.mjs';
 
 const kPlainVersions = new Set(['AC1012', 'AC1014', 'AC1015']);
 const kPagedVersions = new Set(['AC1018', 'AC1024', 'AC1027', 'AC1032']);
+const kVersion2007 = 'AC1021';
 
 const kEncryptedHeaderAt = 0x80;
 const kEncryptedHeaderSize = 0x6c;
@@ -232,6 +235,8 @@ export function objectBytes(file) {
       return file;
     if (kPagedVersions.has(version))
       return objectsSection(file);
+    if (version === kVersion2007)
+      return objectsSection2007(file);
   } catch {
     // A file the library read but this layout does not fit.
   }

@@ -29,7 +29,7 @@ import { fileURLToPath } from 'node:url';
 import { DrawingWriter } from './DrawingWriter.mjs';
 import { writeEntity } from './DxfEntities.mjs';
 import { DxfOut } from './DxfOut.mjs';
-import { checkOldHeader } from './DwgChecks.mjs';
+import { checkHeader } from './DwgChecks.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -73,7 +73,7 @@ async function main() {
   } catch (error) {
     fail(3, error.message);
   }
-  const refusal = checkOldHeader(bytes);
+  const refusal = checkHeader(bytes);
   if (refusal)
     fail(4, refusal);
   const { lib, encodingOf } = await loadLibrary();

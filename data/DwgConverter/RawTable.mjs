@@ -5,7 +5,8 @@
 // back as (-2, 1, 1e-303) and its row and column counts as nonsense.
 //
 // The table's insertion point, which the library reads before the slip, is
-// looked for in the object's bits and must be found exactly once. Then, in
+// looked for in the object's bits and must be found exactly once (in 2007
+// the bits of its data alone, without the strings that follow them). Then, in
 // the drawing's order: the scale (R13 and R14 three doubles; from R2000 a
 // two-bit code and as many doubles as it asks for), rotation, extrusion,
 // whether it has attributes, from 2004 on their count where it has, the
