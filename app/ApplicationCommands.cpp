@@ -140,7 +140,7 @@ void ApplicationCommands::Register(CommandRouter& router)
                 return;
             // A file that is gone leaves the list.
             if (!app_.OpenDocumentFile(path) && !QFileInfo::exists(path))
-                app_.RecentFiles().Remove(index);
+                app_.RemoveRecentFile(index);
         },
         [this](int id, CommandUpdate& u) {
             u.Enable(!app_.RecentFiles().Entries()[static_cast<std::size_t>(id - RecentFileList::kFirstCommand)].isEmpty());

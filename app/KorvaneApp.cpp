@@ -570,6 +570,16 @@ bool KorvaneApp::OpenDocumentFile(const QString& path)
     return opened;
 }
 
+void KorvaneApp::RemoveRecentFile(int index)
+{
+    recentFiles_.Remove(index);
+    // The links stand for entries by their place: left as they were, the
+    // gone file's link would stay (greyed when it was the last entry) and
+    // each link after it would open the file after its own.
+    if (mainFrame_)
+        mainFrame_->FillRecentFilesGroup();
+}
+
 bool KorvaneApp::SaveAllModified()
 {
     if (!HasCadDocument())

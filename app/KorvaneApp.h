@@ -118,6 +118,8 @@ public:
     void SetDocumentModified();
     AppDefaults& Defaults() { return defaults_; }
     RecentFileList& RecentFiles() { return recentFiles_; }
+    // The entry leaves the list and the start-up tool box's links.
+    void RemoveRecentFile(int index);
     int SplashBitmapId() const { return splashBitmapId_; }
     static QString ReadProfileString(const QString& section, const QString& key, const QString& defaultValue);
 

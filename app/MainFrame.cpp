@@ -619,7 +619,13 @@ void MainFrame::FillStartupToolbox()
     toolbox->AddGroup(128, kStartupTasksGroup, &tasks, kToolboxIconSize, 161);
     const std::vector<int> none;
     toolbox->AddGroup(221, kRecentFilesGroup, &none, kToolboxIconSize, 161);
-    const KorvaneAppToolboxGroup* recent = toolbox->FindGroup(kRecentFilesGroup);
+    FillRecentFilesGroup();
+}
+
+void MainFrame::FillRecentFilesGroup()
+{
+    KorvaneAppToolbox* toolbox = StartupToolbox();
+    const KorvaneAppToolboxGroup* recent = toolbox != nullptr ? toolbox->FindGroup(kRecentFilesGroup) : nullptr;
     if (recent == nullptr)
         return;
     recent->group->RemoveItems();

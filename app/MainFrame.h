@@ -112,6 +112,9 @@ public:
     void RenewToolpathListPanel(KorvaneCadDoc* document);
     void DropToolpathListPanel();
     void FillStartupToolbox();
+    // The start-up tool box's recent files made again from the list: a link
+    // per file, or the words for none.
+    void FillRecentFilesGroup();
     void RedrawDrawingToolbox();
     void RedrawToolpathToolbox();
 

@@ -10,6 +10,7 @@
 #include "import/PScriptOutputReader.h"
 #include "import/utConsolePipe.h"
 #include "resources/StringTable.h"
+#include "util/LocaleNumberFormat.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 
@@ -385,10 +386,11 @@ private:
                                   std::fabs(box.maxY) >= kConverterReachPoints);
     }
 
-    // A length in points as millimetres for a message.
+    // A length in points as millimetres for a message, as the read-outs
+    // write millimetres.
     static QString SizeText(double points)
     {
-        return QString::number(points * kMillimetresPerPointHere, 'g', 6);
+        return dz::util::FormatUserSize(points * kMillimetresPerPointHere, true);
     }
 
     PScriptImporter& owner_;

@@ -24,6 +24,7 @@
 #include "resources/StringTable.h"
 #include "scene/k3dDrawableList.h"
 #include "util/FileKindRefusal.h"
+#include "util/LocaleNumberFormat.h"
 #include "util/MessageBoxes.h"
 #include "util/utSSFile.h"
 #include "util/PathInFolder.h"
@@ -285,11 +286,12 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
             if (!material.SetBlock(material.InMM(), width, height, thickness, mcMaterialBlock::kBottomLeft, corner,
                                    material.GetZOrigin()))
                 return false;
-            const QString units = material.InMM() ? QStringLiteral("mm") : ResourceString(kInchesWord);
+            const bool mm = material.InMM();
+            const QString units = mm ? QStringLiteral("mm") : ResourceString(kInchesWord);
+            const auto size = [mm](double value) { return dz::util::FormatUserSize(value, mm); };
             MessageBoxText(ResourceString(kDrawingSmallerThanMaterial)
-                               .arg(QFileInfo(path).fileName().toHtmlEscaped(), QString::number(imported.XLength(), 'g', 6),
-                                    QString::number(imported.YLength(), 'g', 6), units, QString::number(side),
-                                    QString::number(width, 'g', 6), QString::number(height, 'g', 6)),
+                               .arg(QFileInfo(path).fileName().toHtmlEscaped(), size(imported.XLength()),
+                                    size(imported.YLength()), units, size(side), size(width), size(height)),
                            MB_OK | MB_ICONEXCLAMATION);
         }
         host_.ShowOpenedFileMaterialForm(*this);

@@ -149,3 +149,17 @@ QString dz::util::FormatUserLength(double value)
 {
     return ToUserNumber(FormatLength(value));
 }
+
+QString dz::util::FormatUserSize(double value, bool millimetres)
+{
+    // Beyond this the labels' fixed notation shows 0 (FormatDouble).
+    constexpr double kLargestFixedSize = 1e15;
+    // The most decimals a tiny size is given: past them it is 0 indeed.
+    constexpr int kMostSizeDecimals = 15;
+    if (!std::isfinite(value) || std::fabs(value) >= kLargestFixedSize)
+        return ToUserNumber(QString::number(value, 'g', 6));
+    int decimals = millimetres ? 3 : 4;
+    while (value != 0.0 && decimals < kMostSizeDecimals && std::fabs(value) < std::pow(10.0, -decimals))
+        ++decimals;
+    return ToUserNumber(FormatDouble(value, 0, decimals, 1));
+}

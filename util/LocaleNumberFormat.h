@@ -71,5 +71,12 @@ DZ_EXPORT QString FormatUserFixed(double value, int decimals);
 // A length as value labels show it (3 decimals in millimetres, 4 in
 // inches, trailing zeros dropped down to one), in the user's way.
 DZ_EXPORT QString FormatUserLength(double value);
+// A size in a message, as value labels show a length in those units (3
+// decimals in millimetres, 4 in inches, trailing zeros dropped down to
+// one), in the user's way. A size smaller than those decimals' last digit
+// gets decimals down to its first significant digit (0,0009 mm, not 0,001
+// beside a smallest side of 0,001), and one too large for any label (a
+// "tamaño imposible") is written with an exponent: no size reads as 0.
+DZ_EXPORT QString FormatUserSize(double value, bool millimetres);
 
 } // namespace dz::util

@@ -20,6 +20,8 @@
 #include "app/MainFrame.h"
 #include "app/ProgramObjects.h"
 #include "app/RecentFileList.h"
+#include "app/ToolboxContents.h"
+#include "util/widgets/TaskPanelGroup.h"
 #include "project/tests/HostileDxf.h"
 #include "project/tests/ServiceDoubles.h"
 #include "cad/tests/support/DrawingFixtures.h"
@@ -56,6 +58,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,47 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     EXPECT_TRUE(sink.Messages()[0].text.contains(path.toHtmlEscaped()));
     EXPECT_TRUE(sink.Messages()[0].text.contains(dz::resources::ResourceString(3400)));
     EXPECT_NE(app->RecentFiles().Entries()[0], path);
+}
+
+// A recent project that is gone left the list but not the start page: its
+// link stayed, greyed and dead, until a project was opened and closed, and
+// the link of the file after it opened the one after that. The start page
+// drops it with the list, link by link down to the words for none.
+TEST_F(ProgramFixture, AGoneRecentFileLeavesTheStartPageAsItLeavesTheList)
+{
+    const QString gone = documents.file(QStringLiteral("placa.kfx"));
+    const QString second = documents.file(QStringLiteral("letrero.kfx"));
+    WriteProfileStringValue(QStringLiteral("Recent File List"), QStringLiteral("File1"), gone);
+    WriteProfileStringValue(QStringLiteral("Recent File List"), QStringLiteral("File2"), second);
+    Start();
+    ASSERT_TRUE(Frame().IsStartupMode());
+    const TaskPanelGroup& recent = *Frame().StartupToolbox()->FindGroup(kRecentFilesGroup)->group;
+    const auto link = [&recent](int index) { return qobject_cast<QToolButton*>(recent.ItemWidget(index)); };
+    ASSERT_EQ(recent.ItemCommands(), (std::vector<int>{RecentFileList::kFirstCommand, RecentFileList::kFirstCommand + 1}));
+
+    link(0)->click();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(gone.toHtmlEscaped()));
+    EXPECT_EQ(app->RecentFiles().Entries()[0], second);
+    ASSERT_EQ(recent.ItemCommands(), std::vector<int>{RecentFileList::kFirstCommand});
+    ASSERT_NE(link(0), nullptr);
+    EXPECT_EQ(link(0)->text(), QStringLiteral("letrero.kfx"));
+    EXPECT_EQ(link(0)->toolTip(), second);
+    EXPECT_TRUE(link(0)->isEnabled());
+
+    // The second is gone too: its link names it, and the start page is left
+    // with the words for no recent files.
+    sink.Clear();
+    link(0)->click();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(second.toHtmlEscaped()));
+    EXPECT_TRUE(app->RecentFiles().IsEmpty());
+    ASSERT_EQ(recent.ItemCount(), 1);
+    auto* none = qobject_cast<QLabel*>(recent.ItemWidget(0));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), dz::resources::ResourceString(kNoRecentFilesString));
 }
 
 // Ctrl+S on a sample overwrote the installed file: a project of the

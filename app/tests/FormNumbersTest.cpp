@@ -2,13 +2,23 @@
 // a Spanish locale: every field that shows a number reads "2,5" and "2.5"
 // as 2.5 (a whole-number field reads "7" and refuses "2,5"), each window's
 // action refuses every field that holds no number, naming it, before it
-// does anything (never greying itself instead), and no label shows a
-// number with a point. And every text the windows show reads as Spanish,
-// whole, in one form of address.
+// does anything, no button greys while a field holds no number, 0 or a
+// negative number (a greyed button never says what is wrong), and no label
+// shows a number with a point. And every text the windows show reads as
+// Spanish, whole, in one form of address.
 
 #include "app/CAboutDlg.h"
 #include "app/tests/FormSweepFixture.h"
 #include "app/tests/SpanishTextRules.h"
+#include "forms/toolpath/core/uiDefaultToolFile.h"
+#include "forms/toolpath/core/uiDrillCalculation.h"
+#include "forms/toolpath/core/uiKerfexCalculation.h"
+#include "forms/toolpath/core/uiPocketCalculation.h"
+#include "forms/toolpath/core/uiProfileCalculation.h"
+#include "forms/toolpath/core/uiQuickEngraveCalculation.h"
+#include "forms/toolpath/core/uiTextureCalculation.h"
+#include "machining/mcEndMillTool.h"
+#include "machining/mcVBitTool.h"
 #include "tests/support/UserLocaleScope.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/TaskPanelGroup.h"
@@ -22,14 +32,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
 using namespace dz::util;
+using namespace dz::forms;
 
 namespace {
 
@@ -96,6 +109,28 @@ struct FormNumbers : FormSweepFixture {
     std::set<QString> withFields;
     std::set<QString> withoutAction;
 
+    // A shop that has calculated before: each toolpath form opens with its
+    // tool, so that its Calcular is on and could be seen to grey.
+    static void GiveToolpathFormsTheirTools()
+    {
+        mcToolData data;
+        data.ToolInMM = true;
+        data.ToolDia = 3;
+        data.Stepdown = 1;
+        data.Stepover = 1.2;
+        data.FeedRate = 1000;
+        data.PlungeRate = 300;
+        data.SetName(QByteArray("Fresa plana 3 mm"));
+        const mcEndMillTool endMill(data, 20.0, false);
+        data.SetName(QByteArray("V 90"));
+        const mcVBitTool vbit(90, data);
+        for (const char* file : {uiPocketCalculation::kDefaultToolFile, uiProfileCalculation::kDefaultToolFile,
+                                 uiDrillCalculation::kDefaultToolFile, uiTextureCalculation::kDefaultToolFile,
+                                 uiQuickEngraveCalculation::kDefaultToolFile})
+            ASSERT_TRUE(SaveDefaultTools(QString::fromLatin1(file), {&endMill}));
+        ASSERT_TRUE(SaveDefaultTools(QString::fromLatin1(uiKerfexCalculation::kDefaultToolFile), {&vbit, &endMill}));
+    }
+
     void InspectWindow(const QString& how, QWidget& window) override
     {
         QStringList found = PointReadOuts(how, window);
@@ -153,12 +188,49 @@ struct FormNumbers : FormSweepFixture {
         return found;
     }
 
+    // Typing any of these into any one number field greys no push button
+    // of the window: a value the form cannot take is named when the button
+    // is pressed, and one it may take (a depth offset of 0, an angle of -5)
+    // is acted on, but a greyed button says nothing of why.
+    static QStringList Greyings(QWidget& window, const std::vector<QWidget*>& fields)
+    {
+        static const char* const kTyped[] = {"abc", "0", "-5"};
+        QStringList found;
+        for (QWidget* field : fields) {
+            if (!field->isEnabled() || !field->isVisibleTo(&window))
+                continue;
+            const QString shown = WindowText(field);
+            const QString named = QStringLiteral("«%1»").arg(FieldName(field).toHtmlEscaped());
+            for (const char* typed : kTyped) {
+                std::vector<QAbstractButton*> enabled;
+                for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+                    if (IsPushButton(*button) && button->isEnabled() && button->isVisibleTo(&window))
+                        enabled.push_back(button);
+                TypeOver(field, QString::fromLatin1(typed));
+                Settle();
+                for (QAbstractButton* button : enabled)
+                    if (!button->isEnabled())
+                        found << QStringLiteral("\"%1\" in %2 greys button %3 \"%4\"")
+                                     .arg(QString::fromLatin1(typed), named)
+                                     .arg(ControlId(button))
+                                     .arg(button->text());
+                TypeOver(field, shown);
+                Settle();
+            }
+        }
+        return found;
+    }
+
+    static bool IsPushButton(const QAbstractButton& button)
+    {
+        return qobject_cast<const QPushButton*>(&button) != nullptr || qobject_cast<const QToolButton*>(&button) != nullptr;
+    }
+
     // Each action of the window, pressed with "abc" in any one of its
-    // number fields, names that field and does nothing else; typing "abc"
-    // does not grey the action (the user could not learn what is wrong).
+    // number fields, names that field and does nothing else.
     QStringList Refusals(const QString& how, QWidget& window, const std::vector<QWidget*>& fields)
     {
-        QStringList found;
+        QStringList found = Greyings(window, fields);
         const std::vector<int> actions = ActionsOf(how);
         bool pressed = false;
         for (int action : actions) {
@@ -174,8 +246,6 @@ struct FormNumbers : FormSweepFixture {
                 const bool enabled = button->isEnabled();
                 TypeOver(field, QStringLiteral("abc"));
                 Settle();
-                if (enabled && !button->isEnabled())
-                    found << QStringLiteral("\"abc\" in %1 greys button %2").arg(named).arg(action);
                 const std::size_t before = sink.Messages().size();
                 // A button the form keeps disabled (no tool yet) is pressed
                 // all the same: the refusal comes before anything else.
@@ -244,7 +314,7 @@ struct FormTexts : FormSweepFixture {
 
 } // namespace
 
-TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointAndEveryActionRefusesOneThatIsNoNumber)
+TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointEveryActionNamesANonNumberAndNoValueGreysAButton)
 {
     Start();
     // After the program's start-up, which reads the system's locale.
@@ -252,6 +322,7 @@ TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointAndEveryActionRefusesOneThatIs
     // The V-bit carving form with its flat depth, as a shop that carves to a
     // flat bottom opens it.
     WriteProfileBool(QStringLiteral("uiKerfexForm"), QStringLiteral("DoFlatBottom"), true);
+    GiveToolpathFormsTheirTools();
     NewProject();
     Drawing();
     Sweep();
@@ -263,7 +334,8 @@ TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointAndEveryActionRefusesOneThatIs
     for (const char* expected : {"uiPocketMachineForm", "uiProfileMachineForm", "uiKerfexForm", "uiDrillForm",
                                  "uiTextureForm", "uiQuickEngraveDialog", "SheetForm", "ToolpathPosForm",
                                  "uiTabForm", "RectangleEllipseForm", "uiPolylineForm", "uiTextAutoLayoutForm",
-                                 "Base de datos de herramientas", "rotary dialog"})
+                                 "Base de datos de herramientas", "rotary dialog", "SizeForm", "BlockCopyForm",
+                                 "ToolpathSummaryForm", "PolygonForm", "StarForm"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << " showed no number field:\n"
                                                                << all.toStdString();
     // Forms whose numbers act as they are typed or clicked with: the fillet

@@ -113,6 +113,8 @@ struct FormSweepFixture : ::testing::Test {
     std::map<QString, QStringList> faults;
     std::set<QString> checked;
     QString pass;
+    // The rectangle Drawing() adds, selected again before each command.
+    GUID squareId{};
 
     // A form hosted in a tool box (the default looks at the form alone) and
     // a window (a form or a dialog), with how the sweep reached it.
@@ -253,9 +255,21 @@ struct FormSweepFixture : ::testing::Test {
         square->GetContour()->LineTo(gePoint2{20, 70});
         square->GetContour()->LineTo(gePoint2{20, 20});
         vcCadObject* raw = square.get();
+        squareId = raw->GetId();
         document->GetLayerManager().GetActiveLayer()->AddObject(std::move(square));
+        SelectSquare();
+    }
+
+    // The rectangle alone selected, when a command before has not taken it
+    // away (the forms of other shapes empty the selection as they open).
+    void SelectSquare()
+    {
+        KorvaneCadDoc* document = GetCadDocument();
+        vcCadObject* object = document != nullptr ? document->GetLayerManager().FindObjectById(squareId) : nullptr;
+        if (object == nullptr)
+            return;
         document->GetSelection().Clear();
-        document->GetSelection().Add(raw);
+        document->GetSelection().Add(object);
         Settle();
     }
 
@@ -287,6 +301,7 @@ struct FormSweepFixture : ::testing::Test {
             KorvaneCadDoc* document = GetCadDocument();
             if (document == nullptr)
                 return;
+            SelectSquare();
             Run(command);
             app->RefreshToolpathToolbox();
             if (KorvaneAppToolbox* drawing = Frame().DrawingToolbox()) {

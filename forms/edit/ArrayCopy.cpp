@@ -18,9 +18,6 @@ using namespace dz::forms;
 
 namespace {
 
-// A circular array's angle below this turns nothing.
-constexpr double kMinArrayAngle = 0.001;
-
 bool UsableBox(const geBox2& box)
 {
     return !box.IsEmpty();

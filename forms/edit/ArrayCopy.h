@@ -26,6 +26,8 @@ class vcDrawingDocument;
 
 // The most items one array makes (the selection is the first).
 inline constexpr std::int64_t kMaxArrayItems = 10000;
+// A circular array's angle nearer 0 than this (degrees) makes no copies.
+inline constexpr double kMinArrayAngle = 0.001;
 
 struct DZ_EXPORT RectangularArray {
     int rows = 2;

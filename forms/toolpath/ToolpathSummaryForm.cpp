@@ -20,6 +20,15 @@
 using namespace dz::util;
 using namespace dz::forms;
 
+namespace {
+
+// What the summary shows for a time while a field is no number.
+const QString kUnknownTime = QStringLiteral("--:--:--");
+// The factor may lengthen the estimate, never shorten it.
+constexpr double kSmallestScaleFactor = 1.0;
+
+} // namespace
+
 ToolpathSummaryForm::ToolpathSummaryForm(std::function<KorvaneCadDoc*()> openDocument)
     : openDocument_(std::move(openDocument)), controls_(*this)
 {
@@ -65,8 +74,12 @@ void ToolpathSummaryForm::Exchange(bool save)
 {
     ToolpathSummarySettings& s = SummarySettings();
     if (save) {
-        s.rapidRate = controls_.Number(kRapidRate);
-        s.scaleFactor = controls_.Number(kScaleFactor);
+        // A field that is no number gives nothing: the value it last read
+        // stays, where 0 would change every time the tool box shows.
+        if (const std::optional<double> rate = ReadFieldNumber(controls_.Find(kRapidRate)))
+            s.rapidRate = *rate;
+        if (const std::optional<double> factor = ReadFieldNumber(controls_.Find(kScaleFactor)))
+            s.scaleFactor = *factor;
         s.rapidUnits = controls_.Selection(kRapidUnits);
     } else {
         controls_.SetNumber(kRapidRate, s.rapidRate, IsMetricUnits(), 1);
@@ -81,26 +94,27 @@ void ToolpathSummaryForm::Exchange(bool save)
                 list->setPlainText(QStringLiteral(" "));
         }
     }
-    // A text that is no number leaves Close enabled: pressed, it names the
-    // field, where a greyed button would not say what is wrong.
-    const std::optional<double> rate = ReadFieldNumber(controls_.Find(kRapidRate));
-    const std::optional<double> factor = ReadFieldNumber(controls_.Find(kScaleFactor));
-    controls_.Enable(IDCANCEL, (!rate || *rate > 0.0) && (!factor || *factor >= 1.0));
 }
 
 void ToolpathSummaryForm::FillSummary()
 {
     mcToolpathManager& manager = dz::project::ToolpathManagerOf(openDocument_());
+    // A time from what could be read of a field that is no number would be
+    // a wrong time: none is shown until every field reads.
+    const bool known = FirstUnreadableField(*this) == nullptr;
     QString text;
     std::int64_t total = 0;
     for (int i = 0; i < manager.GetCount(); ++i) {
         mcToolpath* toolpath = manager.GetToolpath(i);
-        const int seconds = toolpath->GetMachiningTime(true);
-        total += seconds;
-        text += toolpath->GetName() + QStringLiteral("\r\n      ") + FormatSecondsHMS(seconds) +
-                QStringLiteral("\r\n");
+        QString time = kUnknownTime;
+        if (known) {
+            const int seconds = toolpath->GetMachiningTime(true);
+            total += seconds;
+            time = FormatSecondsHMS(seconds);
+        }
+        text += toolpath->GetName() + QStringLiteral("\r\n      ") + time + QStringLiteral("\r\n");
     }
-    controls_.SetText(kTotal, FormatSecondsHMS(CapSeconds(total)));
+    controls_.SetText(kTotal, known ? FormatSecondsHMS(CapSeconds(total)) : kUnknownTime);
     listText_ = text;
     if (auto* list = qobject_cast<QPlainTextEdit*>(controls_.Find(kList)))
         list->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
@@ -124,7 +138,8 @@ void ToolpathSummaryForm::OnSettingsChanged()
 
 void ToolpathSummaryForm::OnClose()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseUnreadableField(*this) || RefuseFieldNotAboveZero(*controls_.Find(kRapidRate))
+        || RefuseFieldBelow(*controls_.Find(kScaleFactor), kSmallestScaleFactor))
         return;
     Exchange(true);
     SaveSummarySettings();

@@ -9,9 +9,11 @@
 //   was opened for).
 // - The form edits the program-wide values directly, so the toolpath tool
 //   box's summary follows them before Close stores them.
-// - Close is disabled while the rapid rate is 0 or less or the factor
-//   below 1; a field that is no number leaves it enabled, and Close names
-//   the field.
+// - Close stays enabled: a field that is no number, a rapid rate of 0 or
+//   less or a factor below 1 is named when it is pressed, with its text,
+//   and the form stays open. While a field is no number the times and the
+//   total show "--:--:--" and the program-wide values keep what the field
+//   last read.
 // - The total is summed in 64 bits and shown no larger than INT_MAX
 //   seconds.
 

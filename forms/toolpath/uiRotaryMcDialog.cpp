@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 using namespace dz::resources;
 
 namespace {
@@ -66,22 +68,21 @@ bool uiRotaryMcDialog::OnInitDialog()
     return true;
 }
 
+double uiRotaryMcDialog::SmallestDiameter() const
+{
+    return kMostWrap * wrappedLength_ / kPi;
+}
+
 bool uiRotaryMcDialog::UpdateControls()
 {
-    // A diameter that is no number leaves OK on: pressed, it names the field.
-    if (!dz::util::ReadFieldNumber(controls_.Find(kDiameter))) {
-        controls_.Enable(IDOK, true);
+    // OK stays on whatever the diameter holds: pressed, it names the field
+    // and says what is wrong, where a greyed button would not.
+    const std::optional<double> d = dz::util::ReadFieldNumber(controls_.Find(kDiameter));
+    if (!d || !(*d > 0.0) || *d < SmallestDiameter()) {
         controls_.SetText(kAngleText, QString());
         return false;
     }
-    const double d = controls_.Number(kDiameter);
-    const double circumference = d * kPi;
-    if (!(d > 0.0) || kMostWrap * wrappedLength_ > circumference) {
-        controls_.Enable(IDOK, false);
-        controls_.SetText(kAngleText, QString());
-        return false;
-    }
-    controls_.Enable(IDOK, true);
+    const double circumference = *d * kPi;
     controls_.SetText(kAngleText, dz::util::FillPrintfFormat(ResourceString(kWrapText),
                                                    {dz::util::FormatUserFixed(wrappedLength_ / circumference * 360.0, 1)}));
     return true;
@@ -89,7 +90,9 @@ bool uiRotaryMcDialog::UpdateControls()
 
 void uiRotaryMcDialog::OnOK()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    QWidget& diameter = *controls_.Find(kDiameter);
+    if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(diameter)
+        || dz::util::RefuseFieldBelow(diameter, SmallestDiameter()))
         return;
     if (!UpdateControls())
         return;

@@ -1,10 +1,11 @@
 #pragma once
 // "Mecanizado rotatorio": the modal dialog in which the user confirms the
 // cylinder a wrapping post-processor wraps the job around: its diameter and
-// whether Z zero lies on the cylinder's surface or on its axis. OK is
-// enabled only for a diameter above 0 whose circumference takes the wrapped
-// length (99 % of it, about 363.6 degrees at most); the text beside it
-// tells how many degrees the job wraps.
+// whether Z zero lies on the cylinder's surface or on its axis. The
+// diameter must be above 0 and its circumference take the wrapped length
+// (99 % of it, about 363.6 degrees at most): OK stays enabled and names a
+// diameter that is no number or falls short, with the least it takes; the
+// text beside it tells how many degrees the job wraps.
 
 #include "platform/Export.h"
 #include "util/widgets/uiFormControls.h"
@@ -35,7 +36,7 @@ public:
 
     explicit uiRotaryMcDialog(const Setup& setup);
 
-    // Reads the controls: true when OK may be pressed.
+    // Reads the controls: true when the diameter takes the job.
     bool UpdateControls() override;
     void OnOK();
     void OnCancel();
@@ -48,6 +49,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // The least diameter whose circumference takes the wrapped length.
+    double SmallestDiameter() const;
+
     uiFormControls controls_;
     bool wrapX_;
     double diameter_;

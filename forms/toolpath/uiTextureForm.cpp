@@ -250,17 +250,28 @@ bool uiTextureForm::UpdateControls()
     if (controls_.Find(kLength) == nullptr)
         return false;
     const bool hasTool = ShowTool(controls_, tool_.get());
-    // A field that holds no number leaves the buttons on: pressed, they name
-    // it to the user.
-    const auto positive = [this](int field) { return MayBeAbove(controls_.Find(field), 0.0); };
+    const auto positive = [this](int field) { return controls_.Number(field) > 0.0; };
     const bool valid = positive(kLength) && positive(kDepth) && positive(kStepover)
                        && controls_.Number(kOverlap) <= kMostOverlapPercent;
-    controls_.Enable(kOk, hasTool && valid);
-    controls_.Enable(kSaveTexture, hasTool && valid);
+    // The buttons that act on the values stay on whatever the values hold:
+    // pressed, they name a value they cannot take, where a greyed button
+    // would not say what is wrong.
+    controls_.Enable(kOk, hasTool);
+    controls_.Enable(kSaveTexture, hasTool);
     controls_.Enable(kLoadTexture, hasTool);
     for (int slider : {kLengthSlider, kDepthSlider, kStepoverSlider, kOverlapSlider})
         UpdateSliderLabel(slider);
     return hasTool && valid;
+}
+
+bool uiTextureForm::RefuseValues()
+{
+    if (RefuseUnreadableField(*this))
+        return true;
+    for (int id : {kLength, kDepth, kStepover})
+        if (RefuseFieldNotAboveZero(*controls_.Find(id)))
+            return true;
+    return RefuseFieldAbove(*controls_.Find(kOverlap), kMostOverlapPercent);
 }
 
 bool uiTextureForm::Validate()
@@ -272,7 +283,7 @@ bool uiTextureForm::Validate()
 
 void uiTextureForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseValues())
         return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())
@@ -344,7 +355,7 @@ bool uiTextureForm::ReadTextureDefinition(const QString& path)
 
 void uiTextureForm::OnSaveTexture()
 {
-    if (!tool_ || dz::util::RefuseUnreadableField(*this))
+    if (!tool_ || RefuseValues())
         return;
     const QString path = FileDialogs().SaveFileName(TextureFileRequest());
     if (!path.isEmpty() && WriteTextureDefinition(path))

@@ -9,8 +9,9 @@
 //
 // CONTRACT
 // - Calculate and "Guardar..." need a tool and valid values: length, depth
-//   and stepover above 0 and an overlap of at most 99 %; the overlap read
-//   is limited to 99 %.
+//   and stepover above 0 and an overlap of at most 99 %. With a tool they
+//   stay enabled, and pressed they name a value that is no number or
+//   breaks its limit, with its text, and do nothing else.
 // - A definition read from a file is rescaled to the form's tool; a refused
 //   file changes nothing.
 
@@ -47,6 +48,9 @@ public:
     // Reads the controls; whether the values and the tool allow a
     // calculation.
     bool Validate();
+    // Names the first value Calculate and "Guardar..." cannot take; true
+    // when one was named.
+    bool RefuseValues();
     bool WriteTextureDefinition(const QString& path);
     bool ReadTextureDefinition(const QString& path);
 

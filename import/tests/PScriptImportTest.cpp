@@ -13,6 +13,7 @@
 #include "import/PScriptFontCheck.h"
 #include "import/tests/ProcessGroupProbe.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserLocaleScope.h"
 #include "util/MessageBoxes.h"
 #include "util/utProgressBar.h"
 
@@ -447,6 +448,14 @@ TEST_F(ImportFixture, ADrawingOfAbsurdSizeIsRefusedWithItsSize)
         EXPECT_EQ(job.ErrorCode(), PScriptImporter::kBeyondReachCode);
         EXPECT_FALSE(job.TakeContours(true));
         EXPECT_TRUE(job.Detail().contains(QString::fromUtf8(c.detail))) << job.Detail().toStdString();
+    }
+    {
+        // The size is written in the user's way, as the read-outs write it.
+        const UserLocaleScope spanish(UserLocaleScope::Spanish());
+        PScriptImporter job(Write(QStringLiteral("cabecera.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e30 5e6\n"
+                                                                 "newpath 0 0 moveto 10 10 lineto stroke showpage\n"),
+                            Options());
+        EXPECT_TRUE(job.Detail().contains(QStringLiteral("(3,52778e+29 x 1763888,889 mm,"))) << job.Detail().toStdString();
     }
     // A drawing of some metres, far inside the converter's limit, comes in.
     PScriptImporter large(Write(QStringLiteral("large.eps"), "%!PS-Adobe-3.0\nnewpath 0 0 moveto 20000 10000 lineto "

@@ -2,6 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "project/ProjectSimulation.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpathManager.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace dz::util;
 using namespace dz::geometry;
@@ -510,9 +512,9 @@ bool SheetForm::UpdateControls()
     }
     for (int id : {kOffsetXLabel, kOffsetX, kOffsetYLabel, kOffsetY})
         EnableControl(id, offset);
-    // The block takes no size of 0 or less: neither does OK.
-    EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)
-                            && MayBeAbove(Control(kThickness), 0.0));
+    // OK stays enabled whatever the sizes hold: pressed, it names a size the
+    // block cannot take, where a greyed button would not say what is wrong.
+    EnableControl(IDOK, true);
 
     const bool rotary = SelectedMachineSupportsRotary();
     EnableControl(kCylinder, rotary);
@@ -526,10 +528,6 @@ bool SheetForm::UpdateControls()
         EnableControl(id, !cylinder);
     for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
         EnableControl(id, cylinder);
-    if (cylinder && !MayBeAbove(Control(kDiameter), 0.0)) {
-        EnableControl(kReadArea, false);
-        EnableControl(IDOK, false);
-    }
     const std::optional<WoundSide> wound = WoundTooLong();
     if (QWidget* note = Control(kWoundWarning)) {
         note->setVisible(wound.has_value());
@@ -707,8 +705,32 @@ void SheetForm::CentreDrawing(bool useCheckBox)
 
 // ---- The engraving area ---------------------------------------------------------------------
 
+bool SheetForm::RefuseSizes()
+{
+    if (dz::util::RefuseUnreadableField(*this))
+        return true;
+    // In reading order; the diameter only where it is used.
+    std::vector<int> sizes = {kWidth, kHeight};
+    if (IsChecked(kCylinder))
+        sizes.push_back(kDiameter);
+    sizes.push_back(kThickness);
+    for (int id : sizes) {
+        QWidget& field = *Control(id);
+        if (RefuseFieldNotAboveZero(field))
+            return true;
+        if (id != kDiameter && RefuseFieldOutside(field, mcMaterialBlock::kSmallestMaterialSide, kDrawingReach))
+            return true;
+    }
+    return false;
+}
+
 void SheetForm::ReadDeviceWorkArea()
 {
+    // A cylinder's height comes from its diameter: it must be right. The
+    // width and height are what the reading fills in.
+    if (IsChecked(kCylinder)
+        && (RefuseFieldNotANumber(*Control(kDiameter)) || RefuseFieldNotAboveZero(*Control(kDiameter))))
+        return;
     if (MessageBoxById(kReadAreaQuestion, MB_OKCANCEL) != IDOK)
         return;
     const Qt::KeyboardModifiers held = host_.KeyboardModifiers();
@@ -743,7 +765,7 @@ void SheetForm::ReadDeviceWorkArea()
 
 void SheetForm::OnOK()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseSizes())
         return;
     timer_.stop();
     Exchange(false);

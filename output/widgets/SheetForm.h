@@ -12,9 +12,12 @@
 //
 // CONTRACT
 // - Controls carry their template ids (uiControlId); tests find them so.
-// - OK is enabled only while width, height and thickness are above 0; Cancel
-//   (when the form may cancel) puts block, units and drawing back as they
-//   were.
+// - OK stays enabled: a width, height, thickness or (for a cylinder)
+//   diameter that is no number, is 0 or less, or is a size the block cannot
+//   hold (below 0,001 or beyond the drawing's reach) is named when it is
+//   pressed, with its text, and nothing is applied; a cylinder's engraving
+//   area is read only with its diameter right. Cancel (when the form may cancel)
+//   puts block, units and drawing back as they were.
 // - The steps that close the form go through the host, which runs them once
 //   the handler has returned.
 // - While a form lives, IsOpen() is true (the drawing is not editable).
@@ -129,6 +132,9 @@ private:
         double circumference = 0.0;
     };
     std::optional<WoundSide> WoundTooLong() const;
+    // Names the first size field the block cannot take, as OK finds it;
+    // true when one was named.
+    bool RefuseSizes();
     // A length with its units word, as the user writes numbers.
     QString LengthText(double value) const;
     SheetSettings CurrentSettings() const;

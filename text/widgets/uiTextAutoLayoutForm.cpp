@@ -505,8 +505,9 @@ bool uiTextAutoLayoutForm::UpdateControls()
 {
     if (!apply_)
         return true;
-    const bool hasText = !textEdit_->toPlainText().isEmpty();
-    apply_->setEnabled(hasText && (layout_.autoLayout || MayBeAbove(height_, 0.0)));
+    // Whatever the height holds: pressed, Aplicar names a height it cannot
+    // take, where a greyed button would not say what is wrong.
+    apply_->setEnabled(!textEdit_->toPlainText().isEmpty());
     return true;
 }
 
@@ -670,6 +671,9 @@ void uiTextAutoLayoutForm::LoadOlderAttributes(txtBlock& block)
 void uiTextAutoLayoutForm::Apply()
 {
     if (dz::util::RefuseUnreadableField(*this))
+        return;
+    // The height of a text placed at a point is its letters' height.
+    if (!layout_.autoLayout && RefuseFieldNotAboveZero(*height_))
         return;
     ReadControls();
     KorvaneCadDoc* document = Document();

@@ -3,6 +3,7 @@
 #include "resources/StringTable.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/MessageBoxes.h"
+#include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
 
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 using namespace dz::util;
 
@@ -29,6 +32,17 @@ constexpr int kNotANumber = 44100;
 constexpr int kNotAWholeNumber = 44101;
 constexpr int kEmptyField = 44102;
 constexpr int kNotAboveZero = 3401;
+constexpr int kBelowMinimum = 3403;
+constexpr int kOutsideLimits = 3404;
+constexpr int kAboveMaximum = 3405;
+constexpr int kZero = 3406;
+// Decimals a limit is written with at most (trailing zeros dropped), as
+// many as a length field shows in millimetres.
+constexpr int kLimitDecimals = 3;
+// Scale of a limit's last decimal, and what a limit may stand above a
+// multiple of it and still be taken as that multiple (binary fractions).
+constexpr double kLimitScale = 1000.0;
+constexpr double kLimitSlack = 1e-9;
 
 // Pixels a caption may stand off its field's row or overlap its edge.
 constexpr int kRowSlack = 4;
@@ -138,6 +152,30 @@ void ReturnToField(QWidget& field)
     field.setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(&field))
         edit->selectAll();
+}
+
+// A limit as the user writes numbers, with no needless zeros ("1",
+// "0,001"), rounded away from the values refused (a least value up, a
+// greatest down) so that the number the message gives is taken.
+QString LimitText(double limit, bool least)
+{
+    const double scaled = limit * kLimitScale;
+    const double rounded = (least ? std::ceil(scaled - kLimitSlack) : std::floor(scaled + kLimitSlack)) / kLimitScale;
+    return ToUserNumber(FormatDouble(rounded, 0, kLimitDecimals, 0));
+}
+
+// The message of a field whose number the form cannot take: the field's
+// name, the limits it broke, its text, then what the message says after
+// the text; then the focus back on the field.
+void RefuseValue(QWidget& field, int message, const std::vector<QString>& limits, const std::vector<QString>& after)
+{
+    std::vector<QString> values{FieldName(&field).toHtmlEscaped()};
+    values.insert(values.end(), limits.begin(), limits.end());
+    values.push_back(WindowText(&field).trimmed().toHtmlEscaped());
+    values.insert(values.end(), after.begin(), after.end());
+    TurnToPage(field);
+    MessageBoxText(FillResourceFormat(message, values), MB_OK | MB_ICONEXCLAMATION);
+    ReturnToField(field);
 }
 
 void ShowRefusal(const QWidget& field)
@@ -288,10 +326,56 @@ bool dz::util::RefuseFieldNotAboveZero(QWidget& field)
     const std::optional<double> value = ReadFieldNumber(&field);
     if (!value || *value > 0.0)
         return false;
+    RefuseValue(field, kNotAboveZero, {}, {ExampleNumber(field)});
+    return true;
+}
+
+bool dz::util::RefuseFieldBelow(QWidget& field, double minimum)
+{
+    const std::optional<double> value = ReadFieldNumber(&field);
+    if (!value || *value >= minimum)
+        return false;
+    RefuseValue(field, kBelowMinimum, {LimitText(minimum, true)}, {LimitText(minimum, true)});
+    return true;
+}
+
+bool dz::util::RefuseFieldAbove(QWidget& field, double maximum)
+{
+    const std::optional<double> value = ReadFieldNumber(&field);
+    if (!value || *value <= maximum)
+        return false;
+    RefuseValue(field, kAboveMaximum, {LimitText(maximum, false)}, {LimitText(maximum, false)});
+    return true;
+}
+
+bool dz::util::RefuseFieldZero(QWidget& field, double nearest)
+{
+    const std::optional<double> value = ReadFieldNumber(&field);
+    if (!value || (*value != 0.0 && std::fabs(*value) >= nearest))
+        return false;
+    RefuseValue(field, kZero, {}, {ExampleNumber(field)});
+    return true;
+}
+
+bool dz::util::RefuseFieldNotANumber(QWidget& field)
+{
+    const bool reads = NumberFieldKind(&field) == NumberKind::Whole ? ReadFieldInteger(&field).has_value()
+                                                                    : ReadFieldNumber(&field).has_value();
+    if (reads)
+        return false;
     TurnToPage(field);
-    MessageBoxText(FillResourceFormat(kNotAboveZero, {FieldName(&field).toHtmlEscaped(),
-                                                      WindowText(&field).trimmed().toHtmlEscaped(), ExampleNumber(field)}),
-                   MB_OK | MB_ICONEXCLAMATION);
+    ShowRefusal(field);
     ReturnToField(field);
+    return true;
+}
+
+bool dz::util::RefuseFieldOutside(QWidget& field, double minimum, double maximum)
+{
+    const std::optional<double> value = ReadFieldNumber(&field);
+    if (!value || (*value >= minimum && *value <= maximum))
+        return false;
+    const QString least = LimitText(minimum, true);
+    const QString greatest = LimitText(maximum, false);
+    RefuseValue(field, kOutsideLimits, {least, greatest}, {least, greatest});
     return true;
 }

@@ -78,5 +78,19 @@ DZ_EXPORT bool RefuseUnreadableField(const QWidget& window);
 // selected, and true: the caller stops. A text that does not read is left
 // to RefuseUnreadableField.
 DZ_EXPORT bool RefuseFieldNotAboveZero(QWidget& field);
+// The same for a field that reads below `minimum`, above `maximum`, or
+// outside `minimum` to `maximum`: the message gives the limits, to three
+// decimals rounded into the range (a least value up), so that the number
+// it gives is taken.
+DZ_EXPORT bool RefuseFieldBelow(QWidget& field, double minimum);
+DZ_EXPORT bool RefuseFieldAbove(QWidget& field, double maximum);
+DZ_EXPORT bool RefuseFieldOutside(QWidget& field, double minimum, double maximum);
+// The same for a field whose number may not be 0 (nor nearer 0 than
+// `nearest`, as 0 to the calculation that uses it).
+DZ_EXPORT bool RefuseFieldZero(QWidget& field, double nearest = 0.0);
+// For one field the form needs now, optional or not (the way of giving a
+// value the user chose, the one value a button uses): when it is empty or
+// does not read as its kind of number, the message naming it.
+DZ_EXPORT bool RefuseFieldNotANumber(QWidget& field);
 
 } // namespace dz::util

@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 using namespace dz::util;
 using namespace dz::forms;
@@ -202,22 +203,26 @@ void BlockCopyForm::Exchange(bool save)
     exchanging_ = true;
     if (save) {
         values_.rectangular = IsChecked(kRectangular);
-        // Counts below their minimum are put right in the edit at once.
-        const auto count = [this](int id, int minimum) {
-            const int value = Integer(id);
-            if (value < minimum) {
+        // Counts below their minimum are put right in the edit at once; a
+        // text that is no count stays as typed, for Copiar to name, and the
+        // count stays what it was.
+        const auto count = [this](int id, int minimum, int kept) {
+            const std::optional<int> value = dz::util::ReadFieldInteger(Control(id));
+            if (!value)
+                return kept;
+            if (*value < minimum) {
                 SetInteger(id, minimum);
                 return minimum;
             }
-            return value;
+            return *value;
         };
-        r.rows = count(kRows, kMinRows);
-        r.columns = count(kColumns, kMinRows);
+        r.rows = count(kRows, kMinRows, r.rows);
+        r.columns = count(kColumns, kMinRows, r.columns);
         r.gaps = IsChecked(kGaps);
         r.spacingX = Number(kSpacingX);
         r.spacingY = Number(kSpacingY);
         c.centre = gePoint2(Number(kCentreX), Number(kCentreY));
-        c.items = count(kItems, kMinItems);
+        c.items = count(kItems, kMinItems, c.items);
         c.totalAngle = IsChecked(kTotalAngle);
         c.angle = Number(kAngle);
         c.rotate = IsChecked(kRotate);
@@ -285,7 +290,24 @@ void BlockCopyForm::UpdateControlsFor(bool valid)
     SetImageState(kMovedPicture, IsChecked(kRotate) ? 0 : 1, true);
     SetImageState(kTotalPicture, IsChecked(kTotalAngle) ? 1 : 0, true);
     SetImageState(kStepPicture, IsChecked(kTotalAngle) ? 0 : 1, true);
-    EnableControl(IDOK, CanCopy());
+    // Copiar waits for a selection alone: pressed, it names a value it
+    // cannot take, where a greyed button would not say what is wrong.
+    EnableControl(IDOK, valid);
+}
+
+bool BlockCopyForm::RefuseValues()
+{
+    if (values_.rectangular) {
+        const RectangularArray& r = values_.rectangularArray;
+        // One row of one column copies nothing.
+        if (r.rows < 2 && RefuseFieldBelow(*Control(kColumns), 2))
+            return true;
+        // Offsets of 0 put every copy of a row or column on the one before.
+        if (!r.gaps && r.columns > 1 && RefuseFieldZero(*Control(kSpacingX)))
+            return true;
+        return !r.gaps && r.rows > 1 && RefuseFieldZero(*Control(kSpacingY));
+    }
+    return RefuseFieldZero(*Control(kAngle), kMinArrayAngle);
 }
 
 void BlockCopyForm::OnValueChanged()
@@ -337,7 +359,7 @@ ArrayCopyResult BlockCopyForm::Copy()
         MessageBoxText(dz::resources::ResourceString(kTooManyItems).arg(items).arg(kMaxArrayItems), 0x80);
         return ArrayCopyResult::Refused;
     }
-    if (!CanCopy())
+    if (RefuseValues() || !CanCopy())
         return ArrayCopyResult::Refused;
     const std::vector<geMatrix3> matrices = values_.rectangular
                                                 ? RectangularArrayMatrices(box, values_.rectangularArray)

@@ -7,7 +7,11 @@
 //
 // CONTRACT
 // - Counts are corrected on the spot (rows and columns at least 1, items
-//   at least 2); an array of more than kMaxArrayItems items is refused.
+//   at least 2); a text that is no count is left for Copiar to name.
+// - Copiar waits for a selection alone. Pressed, it names a value it cannot
+//   take (no number, a single item, an offset of 0 between copies, an
+//   angle of 0), with its text, and refuses an array of more than
+//   kMaxArrayItems items; nothing is copied.
 // - A long array shows a progress bar; Cancel leaves the drawing as it was.
 // - The clipboard is never touched.
 
@@ -53,6 +57,9 @@ public:
     // "Copiar"; the result of the array (Refused when nothing was made).
     ArrayCopyResult Copy();
     bool CanCopy() const;
+    // Names the first value of the chosen array that Copiar cannot take;
+    // true when one was named.
+    bool RefuseValues();
     const Values& GetValues() const { return values_; }
     bool IsCopying() const { return copying_; }
 

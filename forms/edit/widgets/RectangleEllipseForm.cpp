@@ -14,7 +14,6 @@
 #include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -138,9 +137,6 @@ void RectangleEllipseForm::BuildControls()
     connect(anchorGroup_, &QButtonGroup::idClicked, this, [this](int) { OnAnchorClicked(); });
     if (cornerGroup_ != nullptr)
         connect(cornerGroup_, &QButtonGroup::idClicked, this, [this](int) { OnCornerClicked(); });
-    for (int id : {kWidth, kHeight})
-        connect(qobject_cast<QLineEdit*>(Control(id)), &QLineEdit::textEdited, this,
-                [this] { EnableControl(IDOK, MayBeAbove(Control(kWidth), 0.0) && MayBeAbove(Control(kHeight), 0.0)); });
 }
 
 void RectangleEllipseForm::Exchange(bool save)
@@ -299,7 +295,7 @@ void RectangleEllipseForm::OnApply()
 {
     if (dz::util::RefuseUnreadableField(*this))
         return;
-    if (!(Number(kWidth) > 0.0) || !(Number(kHeight) > 0.0))
+    if (dz::util::RefuseFieldNotAboveZero(*Control(kWidth)) || dz::util::RefuseFieldNotAboveZero(*Control(kHeight)))
         return;
     Exchange(true);
     Exchange(false);
@@ -400,7 +396,9 @@ bool RectangleEllipseForm::UpdateControls()
         SetImageState(kOutwardPicture, cornerType_ == 1 ? 1 : 0, true);
         SetImageState(kInwardPicture, cornerType_ == 2 ? 1 : 0, true);
     }
+    // Crear stays enabled whatever the sizes hold: pressed, it names the
+    // field and says what is wrong, where a greyed button would not.
     geBox2 box;
-    SetApplyButton({.editing = GetSelectedShape(box, nullptr), .enabled = width_ > 0.0 && height_ > 0.0});
+    SetApplyButton({.editing = GetSelectedShape(box, nullptr), .enabled = true});
     return true;
 }

@@ -7,7 +7,9 @@
 // ellipse tool is current while it is open and feeds it.
 //
 // CONTRACT
-// - Apply is enabled only while width and height are above 0.
+// - Apply stays enabled: a width or height that is no number, or is 0 or
+//   less, is named when it is pressed ("Ancho (X)", "Alto (Y)"), with its
+//   text, and nothing is made.
 // - A replacement keeps the old shape's GUID and layer and is one undo
 //   step; a new shape is one undo step on the active layer, not selected.
 // - The values are remembered in "CreateRectangle" or "CreateEllipse"

@@ -92,8 +92,6 @@ void RegularShapeForm<Link>::BuildControls()
     // once the user has finished typing it.
     connect(qobject_cast<QLineEdit*>(Control(kCount)), &QLineEdit::editingFinished, this,
             [this] { count_ = ClampTyped(kCount, kMinShapeCount, kMaxShapeCount); });
-    connect(qobject_cast<QLineEdit*>(Control(kRadius)), &QLineEdit::textEdited, this,
-            [this] { EnableControl(IDOK, dz::util::MayBeAbove(Control(kRadius), 0.0)); });
 }
 
 template <class Link>
@@ -196,7 +194,7 @@ bool RegularShapeForm<Link>::CreateAt(const gePoint2& point, bool select)
 template <class Link>
 void RegularShapeForm<Link>::OnApply()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(*Control(kRadius)))
         return;
     Exchange(true);
     SaveSettings();
@@ -258,7 +256,9 @@ bool RegularShapeForm<Link>::UpdateControls()
 {
     if (Control(IDOK) == nullptr)
         return true;
-    SetApplyButton({.editing = SelectedValues().has_value(), .enabled = Number(kRadius) > 0.0});
+    // Crear stays enabled whatever the radius holds: pressed, it names the
+    // field and says what is wrong, where a greyed button would not.
+    SetApplyButton({.editing = SelectedValues().has_value(), .enabled = true});
     return true;
 }
 

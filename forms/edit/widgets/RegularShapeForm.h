@@ -8,7 +8,8 @@
 // CONTRACT
 // - The count stays within kMinShapeCount to kMaxShapeCount: the spin
 //   button stops there and a typed count is brought within it.
-// - Apply is enabled only while the radius is above 0.
+// - Apply stays enabled: a radius that is no number, or is 0 or less, is
+//   named when it is pressed, with its text, and nothing is made.
 // - The values are remembered in the form's section at every apply.
 
 #include "cad/vcDrawingFormLink.h"

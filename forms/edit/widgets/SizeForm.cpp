@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 #include "util/widgets/CFontCtrl.h"
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiNumberFields.h"
@@ -112,16 +114,12 @@ void SizeForm::ShowValues()
 void SizeForm::OnEdited(bool width)
 {
     const double otherCurrent = width ? currentHeight_ : currentWidth_;
-    const double ownCurrent = width ? currentWidth_ : currentHeight_;
     if (updating_ || otherCurrent == 0.0)
         return;
-    const double value = Number(width ? kWidth : kHeight);
-    if (value <= 0.0) {
-        if (ownCurrent != 0.0)
-            EnableControl(IDOK, false);
+    // A value that is no number, or is 0 or less, leaves Aplicar enabled:
+    // pressed, it names the field. The other edit does not follow it.
+    if (!(Number(width ? kWidth : kHeight) > 0.0))
         return;
-    }
-    EnableControl(IDOK, true);
     widthLast_ = width;
     if (IsChecked(kLink))
         LinkedUpdate();
@@ -146,6 +144,11 @@ void SizeForm::Apply()
 {
     if (dz::util::RefuseUnreadableField(*this))
         return;
+    // A dimension the selection does not have (a line's) cannot be scaled
+    // and is not read: only the others must be above 0.
+    for (const auto& [id, current] : {std::pair{kWidth, currentWidth_}, std::pair{kHeight, currentHeight_}})
+        if (current != 0.0 && dz::util::RefuseFieldNotAboveZero(*Control(id)))
+            return;
     ReadData();
     KorvaneCadDoc* document = Document();
     if (document == nullptr || document->GetSelection().IsEmpty())

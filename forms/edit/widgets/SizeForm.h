@@ -5,8 +5,9 @@
 // run.
 //
 // CONTRACT
-// - A typed value that is not positive greys "Aplicar" (while the
-//   selection's dimension is not 0); applying ignores it.
+// - "Aplicar" stays enabled: a typed value that is no number, or is 0 or
+//   less (while the selection's dimension is not 0), is named when it is
+//   pressed, with its text, and nothing is scaled.
 // - The linked edit follows a typed value in proportion; when the typed
 //   dimension of the selection is 0 the ratio is undefined and the other
 //   edit stays as it is.

@@ -8,6 +8,7 @@
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "util/MessageBoxes.h"
 #include "util/NumberFormat.h"
 
 #include <QEvent>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 using namespace dz::forms;
 using namespace dz::util;
@@ -27,6 +29,8 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 constexpr double kMostDegrees = 360.0;
 // The cursor counts as on the last point within this distance.
 constexpr double kOnLastPoint = 0.0001;
+// "The new point falls on the last one."
+constexpr int kSamePointAgain = 3407;
 
 constexpr int kEdits[] = {uiPolylineForm::kX, uiPolylineForm::kY, uiPolylineForm::kAngle, uiPolylineForm::kLength,
                           uiPolylineForm::kDx, uiPolylineForm::kDy};
@@ -237,9 +241,32 @@ void uiPolylineForm::SetCursorPosition(const gePoint2& point)
     UpdateControls();
 }
 
+void uiPolylineForm::RefuseLastPointAgain(int field)
+{
+    MessageBoxById(kSamePointAgain, MB_OK | MB_ICONEXCLAMATION);
+    if (auto* edit = qobject_cast<QLineEdit*>(Control(field))) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
+}
+
+bool uiPolylineForm::RefuseModeValues()
+{
+    if (RefuseUnreadableField(*this))
+        return true;
+    // The pair of the way chosen is needed, empty or not.
+    for (const auto& [mode, first, second] : {std::tuple{kAbsolute, kX, kY}, std::tuple{kAngleLength, kAngle, kLength},
+                                              std::tuple{kOffset, kDx, kDy}})
+        if (mode == mode_ && (RefuseFieldNotANumber(*Control(first)) || RefuseFieldNotANumber(*Control(second))))
+            return true;
+    if (mode_ == kAngleLength)
+        return RefuseFieldOutside(*Control(kAngle), -kMostDegrees, kMostDegrees) || RefuseFieldZero(*Control(kLength));
+    return false;
+}
+
 void uiPolylineForm::OnAdd()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseModeValues())
         return;
     KorvaneCadDoc* document = Document();
     vcDrawPolylineTool* tool = Tool();
@@ -254,18 +281,24 @@ void uiPolylineForm::OnAdd()
     switch (mode_) {
     case kAbsolute:
         point = gePoint2(x_, y_);
-        if (!last.IsInvalid() && (point - last).LengthSq() < tol * tol)
+        if (!last.IsInvalid() && (point - last).LengthSq() < tol * tol) {
+            RefuseLastPointAgain(kX);
             return;
+        }
         break;
     case kAngleLength:
-        if (last.IsInvalid() || length_ == 0.0 || angle_ < -kMostDegrees || angle_ > kMostDegrees)
+        if (last.IsInvalid())
             return;
         point = gePoint2(last.x + length_ * std::cos(angle_ * kRadiansPerDegree),
                          last.y + length_ * std::sin(angle_ * kRadiansPerDegree));
         break;
     case kOffset:
-        if (last.IsInvalid() || (dx_ == 0.0 && dy_ == 0.0))
+        if (last.IsInvalid())
             return;
+        if (dx_ == 0.0 && dy_ == 0.0) {
+            RefuseLastPointAgain(kDx);
+            return;
+        }
         point = gePoint2(last.x + dx_, last.y + dy_);
         break;
     default: return;
@@ -320,15 +353,10 @@ bool uiPolylineForm::UpdateControls()
     for (int id : {kAngle, kLength, kDx, kDy})
         EnableControl(id, hasLast);
 
-    const double tol = ShapeChangeTolerance();
-    bool canAdd = false;
-    switch (mode_) {
-    case kAbsolute: canAdd = !hasLast || !((gePoint2(x_, y_) - last).LengthSq() < tol * tol); break;
-    case kAngleLength: canAdd = hasLast && length_ != 0.0 && angle_ >= -kMostDegrees && angle_ <= kMostDegrees; break;
-    case kOffset: canAdd = hasLast && !(dx_ == 0.0 && dy_ == 0.0); break;
-    default: break;
-    }
-    EnableControl(kAdd, canAdd);
+    // Agregar waits for a way of giving the point (and a last point for the
+    // ways relative to it), not for the values: pressed, it names a value
+    // it cannot take, where a greyed button would not say what is wrong.
+    EnableControl(kAdd, mode_ == kAbsolute || ((mode_ == kAngleLength || mode_ == kOffset) && hasLast));
     const vcCadPolyline* polyline = tool->Polyline();
     const bool inProgress = polyline != nullptr && !polyline->IsEmpty();
     EnableControl(kFinish, inProgress && !polyline->IsPoint());

@@ -11,6 +11,11 @@
 // - Closing the form keeps a path of at least one span that is in progress
 //   (one undo step).
 // - The cursor labels use the user's decimal separator.
+// - Agregar is enabled once a way of giving the point is chosen (with a
+//   last point for the relative ways). Pressed, it names a value it cannot
+//   take (no number, an empty field of the way chosen, an angle beyond
+//   +-360, a length of 0) or says that the point falls on the last one, and
+//   adds nothing.
 
 #include "cad/vcDrawingFormLink.h"
 #include "forms/edit/widgets/uiEditForm.h"
@@ -57,6 +62,11 @@ private:
     // The polyline tool when it is the current tool.
     vcDrawPolylineTool* Tool() const;
     gePoint2 LastPoint() const;
+    // Names a value of the way chosen that Agregar cannot take; true when
+    // one was named.
+    bool RefuseModeValues();
+    // Says that the new point falls on the last one; the focus on `field`.
+    void RefuseLastPointAgain(int field);
 
     int mode_ = kNoMode;
     double x_ = 0.0;

@@ -20,6 +20,7 @@
 #include "machining/mcToolpathOutputData.h"
 #include "resources/StringTable.h"
 #include "tests/support/FileDialogsDouble.h"
+#include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
@@ -557,26 +558,44 @@ TEST_F(SaveFixture, AMachineWithoutAPrinterDriverWritesFilesWithoutACheck)
     EXPECT_TRUE(QFile::exists(install.file(QStringLiteral("router.nc"))));
 }
 
+// A diameter of 0, -5 or one too small for the job greyed OK without a
+// word: OK stays on, and pressed it names the diameter, its text and, for
+// one too small, the least that takes the job (rounded up, so that it is
+// taken).
 TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
 {
+    utRecordingMessageSink sink;
     struct Case {
         const char* diameter;
         bool ok;
-        bool okEnabled;  // a text that is no number leaves OK on, to be named
+        const char* said;  // nothing: OK takes it
         const char* text;
     };
-    const Case cases[] = {{"31.83", true, true, "El modelo se alinea 360.0 grados en el cilindro"},
-                          {"31.5", false, false, ""},
-                          {"-5", false, false, ""},
-                          {"", false, true, ""},
-                          {"abc", false, true, ""}};
+    const Case cases[] = {{"31.83", true, nullptr, "El modelo se alinea 360.0 grados en el cilindro"},
+                          {"31.513", true, nullptr, "El modelo se alinea 363.6 grados en el cilindro"},
+                          {"31.5", false, "tiene que ser como mínimo 31.513: «31.5»", ""},
+                          {"-5", false, "tiene que ser mayor que cero: «-5»", ""},
+                          {"", false, "está vacío", ""},
+                          {"abc", false, "no es un número: «abc»", ""}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.diameter);
         uiRotaryMcDialog dialog({.diameter = 31.83, .wrappedLength = 100.0});
         ASSERT_TRUE(dialog.Create(nullptr));
         SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
-        EXPECT_EQ(dialog.UpdateControls(), c.ok) << c.diameter;
-        EXPECT_EQ(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK), c.okEnabled) << c.diameter;
-        EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text)) << c.diameter;
+        EXPECT_EQ(dialog.UpdateControls(), c.ok);
+        EXPECT_TRUE(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK));
+        EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text));
+        sink.Clear();
+        dialog.OnOK();
+        if (c.said == nullptr) {
+            EXPECT_TRUE(sink.Messages().empty());
+            EXPECT_DOUBLE_EQ(dialog.Diameter(), QString::fromLatin1(c.diameter).toDouble());
+            continue;
+        }
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Diámetro del cilindro (d)»")));
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+        EXPECT_DOUBLE_EQ(dialog.Diameter(), 31.83);
     }
     uiRotaryMcDialog dialog({.wrapX = false, .diameter = 40.0, .wrappedLength = 100.0, .zOnSurface = false});
     ASSERT_TRUE(dialog.Create(nullptr));

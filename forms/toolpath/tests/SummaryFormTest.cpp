@@ -1,6 +1,7 @@
 // The machining-time summary form: each toolpath with its time and the
-// total, every edit recomputing at once, Close disabled for a rapid rate
-// of 0 (times then use 50 mm/s), and Close storing the values.
+// total, every edit recomputing at once (a rapid rate of 0 times rapids at
+// 50 mm/s), no time while a field is no number, Close naming a field it
+// cannot take, and Close storing the values.
 
 #include "forms/toolpath/ToolpathSummaryForm.h"
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
@@ -73,14 +74,12 @@ TEST_F(SummaryFixture, EveryToolpathWithItsTimeAndTheTotal)
     Type(form.Controls(), ToolpathSummaryForm::kScaleFactor, QStringLiteral("1"));
     EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:20"));
 
-    // A rapid rate of 0: Close disabled, rapids and retracts at 50 mm/s.
+    // A rapid rate of 0: rapids and retracts at 50 mm/s.
     Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("0"));
-    EXPECT_FALSE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
     // (9.6 + 1.2 + 0.22) -> 11, + 1.0.
     EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:24"));
 
     Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("250"));
-    EXPECT_TRUE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
     QTest::mouseClick(form.Controls().FindButton(ToolpathSummaryForm::IDCANCEL), Qt::LeftButton);
     EXPECT_EQ(formHost.closes, 1);
     EXPECT_EQ(GetProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 0), 250.0);
@@ -93,4 +92,55 @@ TEST_F(SummaryFixture, WithoutToolpathsTheListIsBlank)
     ASSERT_TRUE(form.Create(nullptr));
     EXPECT_EQ(form.TotalText(), QStringLiteral(" "));
     EXPECT_EQ(form.ListText(), QStringLiteral(" "));
+}
+
+// "abc" in Velocidad rápida showed 00:01:40 where the time was 00:01:38 (a
+// time from what could be read), and a rate of 0 greyed Cerrar without a
+// word: no time is shown while a field is no number, and Cerrar stays
+// enabled, names a field it cannot take with its text, and leaves the form
+// open.
+TEST_F(SummaryFixture, NoTimeForAFieldThatIsNoNumberAndCloseNamesAWrongField)
+{
+    WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 100);
+    WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("ScaleFactor"), 2);
+    AddToolpath(QStringLiteral("Perfil 1"));
+    ToolpathSummaryForm form(OpenDocument());
+    ASSERT_TRUE(form.Create(nullptr));
+    const QString shown = form.ListText();
+    ASSERT_EQ(form.TotalText(), QStringLiteral("00:00:21"));
+
+    struct Case {
+        int field;
+        const char* typed;
+        bool timed;
+        const char* said;
+    };
+    for (const Case c : {Case{ToolpathSummaryForm::kRapidRate, "abc", false, "El valor de «Velocidad rápida» no es un número: «abc»."},
+                         Case{ToolpathSummaryForm::kScaleFactor, "2x", false, "«Factor escala»"},
+                         Case{ToolpathSummaryForm::kRapidRate, "0", true, "El valor de «Velocidad rápida» tiene que ser mayor que cero: «0»."},
+                         Case{ToolpathSummaryForm::kRapidRate, "-5", true, "«-5»"},
+                         Case{ToolpathSummaryForm::kScaleFactor, "0.5", true, "El valor de «Factor escala» tiene que ser como mínimo 1: «0.5»."}}) {
+        SCOPED_TRACE(c.typed);
+        Type(form.Controls(), c.field, QString::fromLatin1(c.typed));
+        if (c.timed) {
+            EXPECT_NE(form.TotalText(), QStringLiteral("--:--:--"));
+        } else {
+            EXPECT_EQ(form.TotalText(), QStringLiteral("--:--:--"));
+            EXPECT_EQ(form.ListText(), QStringLiteral("Perfil 1\r\n      --:--:--\r\n"));
+            // The tool box's time keeps what the field last read.
+            EXPECT_EQ(dz::forms::SummarySettings().rapidRate, 100.0);
+            EXPECT_EQ(dz::forms::SummarySettings().scaleFactor, 2.0);
+        }
+        ASSERT_TRUE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
+        messages.Clear();
+        QTest::mouseClick(form.Controls().FindButton(ToolpathSummaryForm::IDCANCEL), Qt::LeftButton);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QString::fromUtf8(c.said)))
+            << messages.Messages()[0].text.toStdString();
+        EXPECT_EQ(formHost.closes, 0);
+        EXPECT_EQ(GetProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 0), 100.0);
+        Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("100"));
+        Type(form.Controls(), ToolpathSummaryForm::kScaleFactor, QStringLiteral("2"));
+        EXPECT_EQ(form.ListText(), shown);
+    }
 }

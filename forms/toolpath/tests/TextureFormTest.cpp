@@ -1,5 +1,5 @@
-// The vector texture form: an overlap of 150 % disables Calculate and is
-// read as 99 %, a definition saved with a 6 mm tool halves its lengths for
+// The vector texture form: an overlap of 150 %, a depth of 0 or a stepover
+// of -5 is named by Calculate and Guardar (the overlap read as 99 %), a definition saved with a 6 mm tool halves its lengths for
 // a 3 mm tool, a refused file changes nothing, a texture over the material
 // without a selection remembers no source vectors, and a field that holds
 // no number is named while the slider values read in the user's numbers.
@@ -45,14 +45,44 @@ protected:
 
 } // namespace
 
-TEST_F(TextureFixture, AnOverlapOf150PercentIsRefusedAndReadAs99)
+// An overlap of 150 %, a depth of 0 or a stepover of -5 greyed Calcular
+// and Guardar without a word: both stay on, name the field, its text and
+// the limit it breaks, and do nothing else.
+TEST_F(TextureFixture, AValueTheTextureCannotTakeIsNamedByCalculateAndSave)
 {
     auto form = OpenForm(6);
-    EXPECT_TRUE(form->Controls().IsEnabled(uiTextureForm::kOk));
+    const uiFormControls& c = form->Controls();
+    struct Case {
+        int field;
+        const char* typed;
+        const char* said;
+    };
+    for (const Case k : {Case{uiTextureForm::kOverlap, "150", "El valor de «Solape máximo %» tiene que ser como máximo 99: «150»."},
+                         Case{uiTextureForm::kDepth, "0", "El valor de «Profundidad máxima» tiene que ser mayor que cero: «0»."},
+                         Case{uiTextureForm::kStepover, "-5", "El valor de «Paso» tiene que ser mayor que cero: «-5»."}}) {
+        SCOPED_TRACE(k.typed);
+        const QString shown = c.Text(k.field);
+        Type(c, k.field, QString::fromLatin1(k.typed));
+        for (const int button : {int{uiTextureForm::kOk}, int{uiTextureForm::kSaveTexture}}) {
+            ASSERT_TRUE(c.IsEnabled(button));
+            messages.Clear();
+            QTest::mouseClick(c.FindButton(button), Qt::LeftButton);
+            ASSERT_EQ(messages.Messages().size(), 1u) << button;
+            EXPECT_TRUE(messages.Messages()[0].text.contains(QString::fromUtf8(k.said)))
+                << messages.Messages()[0].text.toStdString();
+        }
+        EXPECT_TRUE(c.IsEnabled(uiTextureForm::kLoadTexture));
+        EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
+        EXPECT_TRUE(dialogs.requests.empty()) << "Guardar asked for a file";
+        Type(c, k.field, shown);
+    }
+}
+
+// The overlap read from the edit is limited to 99 %.
+TEST_F(TextureFixture, AnOverlapOf150PercentIsReadAs99)
+{
+    auto form = OpenForm(6);
     Type(form->Controls(), uiTextureForm::kOverlap, QStringLiteral("150"));
-    EXPECT_FALSE(form->Controls().IsEnabled(uiTextureForm::kOk));
-    EXPECT_FALSE(form->Controls().IsEnabled(uiTextureForm::kSaveTexture));
-    EXPECT_TRUE(form->Controls().IsEnabled(uiTextureForm::kLoadTexture));
     EXPECT_TRUE(form->Validate());
     EXPECT_EQ(form->Record().Overlap.GetBaseValue(), 0.99);
     EXPECT_EQ(form->Controls().Text(uiTextureForm::kOverlap), QStringLiteral("99"));

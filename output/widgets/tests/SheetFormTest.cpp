@@ -3,7 +3,7 @@
 // work, units with and without scaling, Cancel of a new project), OK with
 // the project, the live preview, the engraving area through a stand-in
 // library and a private print server, and the faults mended (OK with a size
-// of 0; a second scaling on OK; the library found by search path).
+// of 0, now named; a second scaling on OK; the library found by search path).
 
 #include "project/tests/DocumentTestSupport.h"
 #include "project/tests/ServiceDoubles.h"
@@ -216,12 +216,6 @@ TEST_F(SheetFixture, ChoosingTheCylinderForcesZOnTheSurfaceAndTheCentre)
     EXPECT_FALSE(canChange);
     EXPECT_EQ(document.GetInt(QStringLiteral("PlateOrCylinder"), 0), 1);
     EXPECT_EQ(GetProfileDouble(QStringLiteral("uiSheetForm"), QStringLiteral("WrapDiameter"), 0), 50);
-
-    // A diameter of 0 stops OK.
-    Open();
-    Type(SheetForm::kDiameter, QStringLiteral("0"));
-    EXPECT_FALSE(Enabled(SheetForm::IDOK));
-    EXPECT_FALSE(Enabled(SheetForm::kReadArea));
 }
 
 // The form took Cilindro from the profile or from the project's
@@ -296,23 +290,48 @@ TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)
     EXPECT_FALSE(Enabled(SheetForm::kDirection1));
 }
 
-TEST_F(SheetFixture, OkNeedsAWidthHeightAndThicknessAboveZero)
+// A size of 0 or less, or one the block cannot hold, greyed Aceptar (or,
+// beyond the reach, made it do nothing) without a word; a cylinder's
+// diameter of 0 greyed Aceptar and the engraving area's button too. Both
+// stay on, name the field, its text and what it must be, and change
+// nothing.
+TEST_F(SheetFixture, OkNamesASizeTheMaterialCannotTake)
 {
-    Open();
+    const MachinesInCatalogue machines({Machine(true)});
+    SheetForm::SetWrapDiameter(50);
     struct Case {
         int id;
         const char* text;
+        bool cylinder;
+        const char* said;
     };
-    for (const Case c : {Case{SheetForm::kHeight, "0"}, Case{SheetForm::kThickness, "0"}, Case{SheetForm::kWidth, "-3"}}) {
-        SCOPED_TRACE(c.id);
-        const QString before = Text(c.id);
+    for (const Case c : {Case{SheetForm::kHeight, "0", false, "El valor de «Alto (y)» tiene que ser mayor que cero: «0»."},
+                         Case{SheetForm::kThickness, "0", false, "«Grosor (z)»"},
+                         Case{SheetForm::kWidth, "-3", false, "«Ancho (x)»"},
+                         Case{SheetForm::kThickness, "0.0005", false,
+                              "El valor de «Grosor (z)» tiene que estar entre 0.001 y 1000000: «0.0005»."},
+                         Case{SheetForm::kWidth, "2000000", false, "«2000000»"},
+                         Case{SheetForm::kDiameter, "0", true, "El valor de «Diámetro (d)» tiene que ser mayor que cero: «0»."}}) {
+        SCOPED_TRACE(c.text);
+        host.log.clear();
+        Open();
+        if (c.cylinder)
+            Click(SheetForm::kCylinder);
         Type(c.id, QString::fromLatin1(c.text));
-        EXPECT_FALSE(Enabled(SheetForm::IDOK));
-        form->OnOK();
+        const std::vector<int> buttons = c.cylinder ? std::vector<int>{SheetForm::IDOK, SheetForm::kReadArea}
+                                                    : std::vector<int>{SheetForm::IDOK};
+        for (int button : buttons) {
+            ASSERT_TRUE(Enabled(button)) << button;
+            sink.Clear();
+            Click(button);
+            ASSERT_EQ(sink.Messages().size(), 1u) << button;
+            EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+            EXPECT_EQ(form->focusWidget(), Control(c.id));
+        }
         EXPECT_TRUE(host.log.empty());
         EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 200);
-        Type(c.id, before);
-        EXPECT_TRUE(Enabled(SheetForm::IDOK));
+        EXPECT_FALSE(document.IsWrapped());
+        form.reset();
     }
 }
 

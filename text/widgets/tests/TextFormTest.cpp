@@ -116,16 +116,26 @@ struct TextFormFixture : ::testing::Test {
     }
 };
 
+// A height of 0 greyed Aplicar without a word: Aplicar waits for a text
+// alone, and names a height of 0 or less, with its text, making nothing.
 TEST_F(TextFormFixture, PlainTextNeedsATextAndAHeightAndReadsTheUsersDecimalComma)
 {
     const UserLocaleScope spanish(QLocale(QLocale::Spanish, QLocale::Spain));
     Open(false);
     EXPECT_FALSE(Enabled(uiTextAutoLayoutForm::kApply));
     Type(uiTextAutoLayoutForm::kText, QStringLiteral("Hola"));
-    Type(uiTextAutoLayoutForm::kHeight, QStringLiteral("0"));
-    EXPECT_FALSE(Enabled(uiTextAutoLayoutForm::kApply));
+    for (const char* height : {"0", "-5"}) {
+        Type(uiTextAutoLayoutForm::kHeight, QString::fromLatin1(height));
+        ASSERT_TRUE(Enabled(uiTextAutoLayoutForm::kApply)) << height;
+        messages.Clear();
+        Click(uiTextAutoLayoutForm::kApply);
+        ASSERT_EQ(messages.Messages().size(), 1u) << height;
+        EXPECT_TRUE(messages.Messages()[0].text.contains(u'«' + QString::fromLatin1(height) + u'»'))
+            << messages.Messages()[0].text.toStdString();
+        EXPECT_TRUE(messages.Messages()[0].text.contains(dz::util::FieldName(Control(uiTextAutoLayoutForm::kHeight))));
+        EXPECT_TRUE(Blocks().empty());
+    }
     Type(uiTextAutoLayoutForm::kHeight, QStringLiteral("12,5"));
-    EXPECT_TRUE(Enabled(uiTextAutoLayoutForm::kApply));
     Type(uiTextAutoLayoutForm::kAnchorX, QStringLiteral("10,25"));
     Click(uiTextAutoLayoutForm::kApply);
     ASSERT_EQ(Blocks().size(), 1u);

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace dz::util;
 
 namespace {
@@ -146,4 +148,54 @@ TEST_F(FieldsForm, TheFirstUnreadableFieldTheUserCanReachIsNamedAndFocused)
     stepover->setText(QStringLiteral("?"));
     ASSERT_TRUE(RefuseUnreadableField(form));
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Paso»")));
+}
+
+// A number the form cannot take is named with its field, its text and the
+// limits it broke; a number within them, and a text that is no number
+// (left to RefuseUnreadableField), pass; a field needed now is named when
+// it is empty or no number. The refused field, on a page not
+// shown, is turned to and focused.
+TEST_F(FieldsForm, ANumberBeyondItsFieldsLimitsIsNamedWithTheLimits)
+{
+    struct Case {
+        const char* text;
+        std::function<bool(QWidget&)> refuse;
+        const char* said;  // nothing: no refusal
+    };
+    const Case cases[] = {
+        {"0", RefuseFieldNotAboveZero, "El valor de «Radio» tiene que ser mayor que cero: «0»."},
+        {"-2,5", RefuseFieldNotAboveZero, "«-2,5»"},
+        {"0,001", RefuseFieldNotAboveZero, nullptr},
+        {"0,5", [](QWidget& f) { return RefuseFieldBelow(f, 1.0); }, "El valor de «Radio» tiene que ser como mínimo 1: «0,5»."},
+        {"1", [](QWidget& f) { return RefuseFieldBelow(f, 1.0); }, nullptr},
+        {"0,0005", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); },
+         "El valor de «Radio» tiene que estar entre 0,001 y 1000000: «0,0005»."},
+        {"1000000,5", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); }, "«1000000,5»"},
+        {"1000000", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); }, nullptr},
+        {"abc", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6) || RefuseFieldNotAboveZero(f); }, nullptr},
+        {"0", [](QWidget& f) { return RefuseFieldZero(f); }, "El valor de «Radio» no puede ser cero: «0»."},
+        {"0,0005", [](QWidget& f) { return RefuseFieldZero(f, 0.001); }, "«0,0005»"},
+        {"-0,001", [](QWidget& f) { return RefuseFieldZero(f, 0.001); }, nullptr},
+        {"400", [](QWidget& f) { return RefuseFieldAbove(f, 99); }, "tiene que ser como máximo 99: «400»."},
+        // The field the form needs now, though optional: empty or no number.
+        {"", RefuseFieldNotANumber, "«Radio» está vacío."},
+        {"abc", RefuseFieldNotANumber, "El valor de «Radio» no es un número: «abc»."},
+        {"1,5", RefuseFieldNotANumber, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        sink.Clear();
+        tabs->setCurrentWidget(first);
+        depth->setFocus();
+        radius->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(c.refuse(*radius), c.said != nullptr);
+        if (c.said == nullptr) {
+            EXPECT_TRUE(sink.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+        EXPECT_EQ(tabs->currentWidget(), second);
+        EXPECT_EQ(form.focusWidget(), radius);
+    }
 }

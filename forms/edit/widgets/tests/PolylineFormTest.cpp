@@ -8,6 +8,7 @@
 #include "forms/edit/vcDrawPolylineTool.h"
 #include "forms/edit/widgets/uiPolylineForm.h"
 #include "geometry/vdContour.h"
+#include "resources/StringTable.h"
 #include "tests/support/QtPrinters.h"
 
 using namespace dz::util;
@@ -55,8 +56,6 @@ TEST_F(PolylineFormFixture, AbsoluteThenOffsetsAddTheirPoints)
     Enter(uiPolylineForm::kX, QStringLiteral("0"), uiPolylineForm::kY, QStringLiteral("0"));
     EXPECT_EQ(form->GetMode(), uiPolylineForm::kAbsolute);
     Click(form->Control(uiPolylineForm::kAdd));
-    // Typing the last point again keeps Agregar disabled.
-    EXPECT_FALSE(Enabled(uiPolylineForm::kAdd));
     Enter(uiPolylineForm::kDx, QStringLiteral("10"), uiPolylineForm::kDy, QStringLiteral("0"));
     EXPECT_EQ(form->GetMode(), uiPolylineForm::kOffset);
     for (int i = 0; i < 3; ++i)
@@ -77,8 +76,47 @@ TEST_F(PolylineFormFixture, AngleAndLengthFromTheLastPoint)
     EXPECT_NEAR(nodes[1].x, 0, 1e-9);
     EXPECT_NEAR(nodes[1].y, 5, 1e-9);
     EXPECT_NEAR(nodes[2].y, 10, 1e-9);
-    Type(form->Control(uiPolylineForm::kAngle), QStringLiteral("400"));
-    EXPECT_FALSE(Enabled(uiPolylineForm::kAdd));
+}
+
+// The last point typed again, an offset of 0 and 0, an angle of 400 or a
+// length of 0 greyed Agregar without a word: it stays on, and pressed it
+// names the value (or says that the point falls on the last one) and adds
+// nothing.
+TEST_F(PolylineFormFixture, AgregarNamesAPointItCannotAdd)
+{
+    Enter(uiPolylineForm::kX, QStringLiteral("0"), uiPolylineForm::kY, QStringLiteral("0"));
+    Click(form->Control(uiPolylineForm::kAdd));
+    struct Case {
+        int first;
+        const char* a;
+        int second;
+        const char* b;
+        const char* said;
+        int focused;
+    };
+    const QString samePoint = dz::resources::ResourceString(3407);
+    for (const Case c : {Case{uiPolylineForm::kX, "0", uiPolylineForm::kY, "0", nullptr, uiPolylineForm::kX},
+                         Case{uiPolylineForm::kDx, "0", uiPolylineForm::kDy, "0", nullptr, uiPolylineForm::kDx},
+                         Case{uiPolylineForm::kAngle, "400", uiPolylineForm::kLength, "5",
+                              "tiene que estar entre -360 y 360: «400»", uiPolylineForm::kAngle},
+                         Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "0", "no puede ser cero: «0»",
+                              uiPolylineForm::kLength},
+                         Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "", "está vacío",
+                              uiPolylineForm::kLength}}) {
+        SCOPED_TRACE(c.a);
+        Enter(c.first, QString::fromLatin1(c.a), c.second, QString::fromLatin1(c.b));
+        ASSERT_TRUE(Enabled(uiPolylineForm::kAdd));
+        sink.Clear();
+        Click(form->Control(uiPolylineForm::kAdd));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        if (c.said == nullptr)
+            EXPECT_EQ(text, samePoint);
+        else
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+        EXPECT_TRUE(form->Control(c.focused)->hasFocus());
+        EXPECT_EQ(Nodes(), std::vector<gePoint2>{gePoint2(0, 0)});
+    }
 }
 
 TEST_F(PolylineFormFixture, FinishUndoAndTheCursorLabels)

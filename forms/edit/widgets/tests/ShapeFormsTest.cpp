@@ -260,10 +260,46 @@ TEST_F(ShapeFormsFixture, TheRectangleFormsWorkedExamples)
     Type(form->Control(RectangleEllipseForm::kCornerRadius), QStringLiteral("15"));
     Click(form->Control(uiEditForm::IDOK));
     EXPECT_EQ(Layer().GetLastObject()->GetContour()->GetSpanCount(), 4);
+}
 
-    // A width of 0 disables Crear.
-    Type(form->Control(RectangleEllipseForm::kWidth), QStringLiteral("0"));
-    EXPECT_FALSE(form->Control(uiEditForm::IDOK)->isEnabled());
+// A width of "-5" or "0" greyed Crear, so that the user never learnt what
+// was wrong: Crear stays enabled, and pressing it names the field and its
+// text and makes nothing, in the rectangle form and the ellipse form alike.
+TEST_F(ShapeFormsFixture, TheRectangleAndEllipseFormsNameAWrongSizeInsteadOfGreyingCrear)
+{
+    struct Case {
+        bool rectangle;
+        int field;
+        const char* name;
+        const char* typed;
+        int message;  // 44100 no number, 3401 not above zero
+    };
+    for (const Case c : {Case{true, RectangleEllipseForm::kWidth, "Ancho (X)", "-5", 3401},
+                         Case{true, RectangleEllipseForm::kWidth, "Ancho (X)", "0", 3401},
+                         Case{true, RectangleEllipseForm::kHeight, "Alto (Y)", "2,5cm", 44100},
+                         Case{false, RectangleEllipseForm::kHeight, "Alto (Y)", "-0.5", 3401}}) {
+        SCOPED_TRACE(c.typed);
+        RectangleEllipseForm* form = OpenRectangleOrEllipse(c.rectangle);
+        ASSERT_NE(form, nullptr);
+        Type(form->Control(c.field), QString::fromLatin1(c.typed));
+        Settle();
+        ASSERT_TRUE(form->Control(uiEditForm::IDOK)->isEnabled());
+        sink.Clear();
+        Click(form->Control(uiEditForm::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        EXPECT_TRUE(text.contains(u'«' + QString::fromUtf8(c.name) + u'»')) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'«' + QString::fromLatin1(c.typed) + u'»')) << text.toStdString();
+        const QString heading = dz::resources::ResourceString(c.message).section(QStringLiteral("<br>"), 0, 0);
+        EXPECT_TRUE(text.startsWith(heading)) << text.toStdString();
+        EXPECT_EQ(Layer().Count(), 0);
+        EXPECT_TRUE(form->Control(c.field)->hasFocus());
+        // A size above zero in the same field is made.
+        Type(form->Control(c.field), QStringLiteral("7"));
+        Click(form->Control(uiEditForm::IDOK));
+        EXPECT_EQ(Layer().Count(), 1);
+        Layer().DeleteAllObjects();
+    }
 }
 
 TEST_F(ShapeFormsFixture, TheEllipseFormsDefaultAndCentredExamples)

@@ -24,6 +24,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace dz::util;
@@ -182,11 +183,46 @@ TEST_F(TransformFormsFixture, TheSizeFormLinksAndScalesAboutTheAnchor)
     Click(form->Control(uiEditForm::IDOK));
     ExpectBox(SelectionBox(), {10, -10, 50, 30});
     EXPECT_EQ(NewestUndoText(), 305);
-    // Zero greys "Aplicar"; a positive value brings it back.
-    Type(form->Control(SizeForm::kWidth), QStringLiteral("0"));
-    EXPECT_FALSE(Enabled(form, uiEditForm::IDOK));
-    Type(form->Control(SizeForm::kWidth), QStringLiteral("8"));
-    EXPECT_TRUE(Enabled(form, uiEditForm::IDOK));
+}
+
+// Typing "0", "-5" or "abc" into a size greyed "Aplicar", so that the user
+// never learnt what was wrong: "Aplicar" stays enabled, names the field and
+// its text and scales nothing; the other edit does not follow the value.
+TEST_F(TransformFormsFixture, TheSizeFormNamesASizeItCannotTakeInsteadOfGreyingAplicar)
+{
+    Select(square);
+    SizeForm* form = OpenForm<SizeForm>();
+    ASSERT_TRUE(form);
+    struct Case {
+        int field;
+        const char* name;
+        const char* typed;
+    };
+    for (const Case c : {Case{SizeForm::kWidth, "Ancho (X)", "0"}, Case{SizeForm::kHeight, "Alto (Y)", "-5"},
+                         Case{SizeForm::kWidth, "Ancho (X)", "abc"}}) {
+        SCOPED_TRACE(c.typed);
+        Type(form->Control(c.field), QString::fromLatin1(c.typed));
+        ASSERT_TRUE(Enabled(form, uiEditForm::IDOK));
+        EXPECT_EQ(TextOf(form, c.field == SizeForm::kWidth ? SizeForm::kHeight : SizeForm::kWidth), "20.0");
+        sink.Clear();
+        Click(form->Control(uiEditForm::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        EXPECT_TRUE(text.contains(u'«' + QString::fromUtf8(c.name) + u'»')) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'«' + QString::fromLatin1(c.typed) + u'»')) << text.toStdString();
+        ExpectBox(SelectionBox(), {10, 10, 30, 30});
+        EXPECT_EQ(UndoCount(), 0);
+        Type(form->Control(c.field), QStringLiteral("20.0"));
+    }
+    // A vertical line has no width to scale: its 0 is not refused.
+    vcCadObject* line = Add(std::make_unique<vcCadContour>(OpenContour({{50, 0}, {50, 10}})));
+    Select(line);
+    Settle();
+    sink.Clear();
+    Type(form->Control(SizeForm::kHeight), QStringLiteral("30"));
+    Click(form->Control(uiEditForm::IDOK));
+    EXPECT_TRUE(sink.Messages().empty());
+    ExpectBox(SelectionBox(), {50, -10, 50, 20});
 }
 
 // The linked update divided by the selection's width of 0 when a width was
@@ -272,20 +308,18 @@ TEST_F(TransformFormsFixture, TheArrayFormsCountsAndCircularArray)
 {
     Select(square);
     BlockCopyForm* form = OpenForm<BlockCopyForm>();
-    // 1 x 1 greys "Copiar"; 0 becomes 1 at once; the spin stops at 1.
+    // 0 becomes 1 at once; the spin stops at 1.
     Type(form->Control(BlockCopyForm::kRows), QStringLiteral("1"));
-    Type(form->Control(BlockCopyForm::kColumns), QStringLiteral("1"));
-    EXPECT_FALSE(Enabled(form, uiEditForm::IDOK));
     Type(form->Control(BlockCopyForm::kRows), QStringLiteral("0"));
     EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "1");
     static_cast<uiSpinButton*>(form->Control(BlockCopyForm::kRowsSpin))->Step(1);
     EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "1");
     static_cast<uiSpinButton*>(form->Control(BlockCopyForm::kRowsSpin))->Step(-1);
     EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "2");
-    // Too many items are refused.
+    // Too many items are refused with a message, Copiar left on.
     Type(form->Control(BlockCopyForm::kRows), QStringLiteral("1000"));
     Type(form->Control(BlockCopyForm::kColumns), QStringLiteral("1000"));
-    EXPECT_FALSE(Enabled(form, uiEditForm::IDOK));
+    EXPECT_TRUE(Enabled(form, uiEditForm::IDOK));
     EXPECT_EQ(form->Copy(), ArrayCopyResult::Refused);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(UndoCount(), 0);
@@ -302,6 +336,53 @@ TEST_F(TransformFormsFixture, TheArrayFormsCountsAndCircularArray)
     ExpectBox(boxes[1], {10, -30, 30, -10}, "-90");
     ExpectBox(boxes[2], {-30, -30, -10, -10}, "-180");
     ExpectBox(boxes[3], {-30, 10, -10, 30}, "-270");
+}
+
+// One row of one column, offsets of 0 and an angle of 0 greyed Copiar
+// without a word, and a count typed as "abc" or "2,5" became 1 under the
+// user's fingers: Copiar stays on and names the field, its text and what
+// it must be; nothing is copied.
+TEST_F(TransformFormsFixture, TheArrayFormNamesAValueItCannotCopyWith)
+{
+    Select(square);
+    BlockCopyForm* form = OpenForm<BlockCopyForm>();
+    const auto type = [form](int id, const char* text) { Type(form->Control(id), QString::fromLatin1(text)); };
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a count that is no number", [&] { type(BlockCopyForm::kColumns, "2,5"); },
+         "El valor de «Columnas (X)» no es un número entero: «2,5»."},
+        {"one row of one column", [&] { type(BlockCopyForm::kRows, "1"); type(BlockCopyForm::kColumns, "1"); },
+         "El valor de «Columnas (X)» tiene que ser como mínimo 2: «1»."},
+        {"offsets of 0", [&] {
+             type(BlockCopyForm::kColumns, "3");
+             Click(form->Control(BlockCopyForm::kOffsets));
+             type(BlockCopyForm::kSpacingX, "0");
+         }, "no puede ser cero: «0»."},
+        {"an angle of 0", [&] {
+             Click(form->Control(BlockCopyForm::kCircular));
+             type(BlockCopyForm::kAngle, "0");
+         }, "no puede ser cero: «0»."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Settle();
+        ASSERT_TRUE(Enabled(form, uiEditForm::IDOK));
+        sink.Clear();
+        Click(form->Control(uiEditForm::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+        EXPECT_EQ(UndoCount(), 0);
+    }
+    // A typed count that is no number stays as typed, for the user to see
+    // what was named.
+    Click(form->Control(BlockCopyForm::kRectangular));
+    Type(form->Control(BlockCopyForm::kColumns), QStringLiteral("abc"));
+    EXPECT_EQ(TextOf(form, BlockCopyForm::kColumns), "abc");
 }
 
 TEST_F(TransformFormsFixture, SpacingsOfAMillimetreFormShowInInches)
