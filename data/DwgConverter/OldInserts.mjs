@@ -83,7 +83,8 @@ function skip(bits, count) {
 }
 
 // The insert's fields from its record at `address`, `size` bytes long, or
-// null where the bytes there are no insert record of that size.
+// null where the bytes there are no insert record of that size, or one
+// whose fields do not end where the record does.
 export function readOldInsert(bytes, version, address, size) {
   const layout = kRecordLayouts.get(version);
   if (!layout || !(address >= 0) || size < kRecordHeaderBytes || address + size > bytes.length)
@@ -124,6 +125,10 @@ export function readOldInsert(bytes, version, address, size) {
     insert.rowSpacing = has(kHasRowSpacing) ? bits.rd() : 0;
     if (has(kHasExtrusion))
       insert.extrusionDirection = { x: bits.rd(), y: bits.rd(), z: bits.rd() };
+    // The fields fill the record exactly; a record laid out otherwise than
+    // read here is not taken, so that a misread never moves an insert.
+    if (bits.at !== bits.end)
+      return null;
     const direction = insert.extrusionDirection ?? { x: 0, y: 0, z: 1 };
     const numbers = [insert.insertionPoint.x, insert.insertionPoint.y, elevation, insert.xScale, insert.yScale,
                      insert.zScale, insert.rotation, insert.columnSpacing, insert.rowSpacing, direction.x,

@@ -124,7 +124,9 @@ struct Case {
 
 // "ABC" 2 high at (30, 10), with the second point at (42, 15) (aligned and
 // fitted texts, and every other justification but left on the baseline,
-// stand on it), under each mirroring and justification.
+// stand on it), under each mirroring and justification; and an aligned or
+// fitted one running back to the left of its first point, as a drawing
+// mirrored about an upright line leaves it.
 std::vector<Case> Cases()
 {
     const std::pair<const char*, int> mirrors[] = {{"backwards", 2}, {"upside down", 4}, {"both", 6}};
@@ -140,7 +142,12 @@ std::vector<Case> Cases()
         for (const auto& [justification, codes] : justifications)
             for (const bool turned : {false, true})
                 cases.push_back({QStringLiteral("%1, %2%3").arg(mirror, justification, turned ? ", turned" : ""),
-                                 "71\n" + QByteArray::number(flags) + "\n" + codes + (turned ? "50\n30\n" : "")});
+                                 "11\n42\n21\n15\n31\n0\n71\n" + QByteArray::number(flags) + "\n" + codes +
+                                     (turned ? "50\n30\n" : "")});
+    for (const auto& [mirror, flags] : mirrors)
+        for (const auto& [justification, codes] : {std::pair{"aligned", "72\n3\n"}, std::pair{"fit", "72\n5\n"}})
+            cases.push_back({QStringLiteral("%1, %2, running left").arg(mirror, justification),
+                             "11\n18\n21\n5\n31\n0\n71\n" + QByteArray::number(flags) + "\n" + codes});
     return cases;
 }
 
@@ -153,7 +160,7 @@ TEST(DxfTextPlacement, MirroredTextsStandWhereEzdxfPutsThem)
     std::uint64_t handle = 0x100;
     for (const Case& c : cases) {
         entities += "0\nTEXT\n5\n" + QByteArray::number(handle, 16) +
-                    "\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n30\n20\n10\n30\n0\n11\n42\n21\n15\n31\n0\n40\n2\n1\n"
+                    "\n100\nAcDbEntity\n8\n0\n100\nAcDbText\n10\n30\n20\n10\n30\n0\n40\n2\n1\n"
                     "ABC\n" + c.codes + "100\nAcDbText\n";
         byHandle[handle++] = &c;
     }
