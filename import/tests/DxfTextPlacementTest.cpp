@@ -80,6 +80,7 @@ for t in doc.modelspace().query('TEXT'):
     first = TextLine.transform_2d([Vec2(cell / 2, (fm.bottom + fm.cap_top) / 2)], at,
                                   (_shift_x(line.width, halign), _shift_y(fm, valign)), angle,
                                   (-1 if t.is_backward else 1, -1 if t.is_upside_down else 1))[0]
+    first = t.ocs().to_wcs(first)
     print('text', t.dxf.handle, box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y, first.x, first.y)
 )";
 
@@ -126,7 +127,8 @@ struct Case {
 // fitted texts, and every other justification but left on the baseline,
 // stand on it), under each mirroring and justification; and an aligned or
 // fitted one running back to the left of its first point, as a drawing
-// mirrored about an upright line leaves it.
+// mirrored about an upright line leaves it; and each again in the plane
+// seen from below (extrusion -z), as some programs mirror a text.
 std::vector<Case> Cases()
 {
     const std::pair<const char*, int> mirrors[] = {{"backwards", 2}, {"upside down", 4}, {"both", 6}};
@@ -148,6 +150,11 @@ std::vector<Case> Cases()
         for (const auto& [justification, codes] : {std::pair{"aligned", "72\n3\n"}, std::pair{"fit", "72\n5\n"}})
             cases.push_back({QStringLiteral("%1, %2, running left").arg(mirror, justification),
                              "11\n18\n21\n5\n31\n0\n71\n" + QByteArray::number(flags) + "\n" + codes});
+    for (const auto& [mirror, flags] : mirrors)
+        for (const auto& [justification, codes] : justifications)
+            cases.push_back({QStringLiteral("%1, %2, seen from below").arg(mirror, justification),
+                             "11\n42\n21\n15\n31\n0\n71\n" + QByteArray::number(flags) + "\n" + codes +
+                                 "210\n0\n220\n0\n230\n-1\n"});
     return cases;
 }
 
