@@ -76,7 +76,8 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   trap 'rm -rf "$TMPDIR"' EXIT
 fi
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1"
+# intercept_tls_get_addr=0: see scripts/test.sh (the leak check's tracer dying at exit).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_may_return_null=1:intercept_tls_get_addr=0"
 # The targets that open compound files through libgsf: only the full
 # unwinder on malloc lets its leak suppression match (the fast one stops
 # its stacks inside glib). It slows every allocation tenfold, so the other
