@@ -7,8 +7,10 @@
 //
 // Seeds: the committed fixtures (UTF-8 with a byte-order mark and
 // Windows-1252), and the bad files the import must survive: empty, binary,
-// 250 lines (past the limit on pieces each input would take a fifth of a
-// second; the import tests cover it), one line of 5000 characters.
+// 100 lines (past the limit on pieces each input would take a fifth of a
+// second; 250 lines took two thirds of the program's start beyond it,
+// which a busy machine pushed over the slow bound; the import tests cover
+// the limit), one line of 5000 characters.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
@@ -88,9 +90,9 @@ std::vector<FuzzSeed> FuzzSeeds()
     seeds.push_back({"seed-empty", QByteArray()});
     seeds.push_back({"seed-binary", QByteArray("PK\x03\x04\x14\0\0\0\x08\0Ana;1\r\n", 17)});
     QByteArray many;
-    for (int i = 1; i <= 250; ++i)
+    for (int i = 1; i <= 100; ++i)
         many += "fila " + QByteArray::number(i) + ",campo\n";
-    seeds.push_back({"seed-250-lines", many});
+    seeds.push_back({"seed-100-lines", many});
     seeds.push_back({"seed-long-line", QByteArray(5000, 'x') + "\r\nfin\r\n"});
     return seeds;
 }
