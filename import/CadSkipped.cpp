@@ -14,7 +14,10 @@ int CadSkipped::Total() const
         total += count;
     for (const auto& [name, count] : missingBlocks)
         total += count;
-    total += unreadBlocks + tableDirections + nonPositiveRadii;
+    total += unreadBlocks + tableDirections + nonPositiveRadii + tinyRadii + emptySweeps + unsizedTexts + zeroLength +
+             damagedRecords + unreadDimensionBlocks + nonFiniteContours;
+    for (const auto& [path, count] : externalReferences)
+        total += count;
     for (const auto& [type, count] : outOfReach)
         total += count;
     for (const auto& [character, count] : missingCharacters)
@@ -92,6 +95,25 @@ QStringList CadSkipped::Lines() const
         out << CadString(S::kSkippedTableDirections, QString::number(tableDirections));
     if (nonPositiveRadii > 0)
         out << CadString(S::kSkippedNonPositiveRadii, QString::number(nonPositiveRadii));
+    const std::pair<int, int> small[] = {{tinyRadii, S::kSkippedTinyRadii},
+                                         {emptySweeps, S::kSkippedEmptySweeps},
+                                         {unsizedTexts, S::kSkippedUnsizedTexts},
+                                         {zeroLength, S::kSkippedZeroLength},
+                                         {damagedRecords, S::kSkippedDamagedRecords},
+                                         {unreadDimensionBlocks, S::kSkippedUnreadDimensionBlocks},
+                                         {nonFiniteContours, S::kSkippedNonFiniteContours}};
+    for (const auto& [count, id] : small)
+        if (count > 0)
+            out << CadString(id, QString::number(count));
+    QStringList drawings;
+    int referenceCount = 0;
+    for (const auto& [path, count] : externalReferences) {
+        drawings << (path.isEmpty() ? CadString(S::kSkippedUnnamedBlock) : path);
+        referenceCount += count;
+    }
+    if (referenceCount > 0)
+        out << CadString(S::kSkippedExternalReferences, drawings.join(QStringLiteral(", ")),
+                         QString::number(referenceCount));
     if (deepInserts > 0)
         out << CadString(S::kSkippedDeepInserts, QString::number(deepInserts));
     if (!outOfReach.empty()) {

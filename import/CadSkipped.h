@@ -4,7 +4,10 @@
 // without a font, hatch patterns too dense to draw, dimensions without
 // their block, inserts of missing blocks (by name), inserts whose block a
 // conversion could not read, tables drawn along x for want of a direction,
-// circles and arcs of no radius, kinds that are never drawn (infinite lines, pictures,
+// circles and arcs of no radius or too small to draw, arcs of no sweep,
+// texts of no height, lines and polylines of no length, inserts of external
+// references (by the drawing they point to), damaged records of a converted
+// drawing, contours with a point that is no finite number, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
 // graphics), entities of a layout's paper space, entities that reach beyond the drawing's limits (by their
 // DXF type name), and blocks nested too deep; and the characters of its
@@ -42,6 +45,29 @@ struct DZ_EXPORT CadSkipped {
     int deepInserts = 0;
     // Circles and arcs of a radius of 0 or less, which draw nothing.
     int nonPositiveRadii = 0;
+    // Circles and arcs whose radius is above 0 but too small to draw.
+    int tinyRadii = 0;
+    // Arcs whose sweep, once their angles are reduced to one turn, is too
+    // small to draw.
+    int emptySweeps = 0;
+    // Texts (TEXT, ATTRIB, MTEXT) of a height of 0, below 0 or too small to
+    // draw.
+    int unsizedTexts = 0;
+    // Lines and polylines of no length, which draw nothing.
+    int zeroLength = 0;
+    // Inserts of blocks that are external references, by the drawing they
+    // point to.
+    std::map<QString, int> externalReferences;
+    // Records of a converted DWG drawing that are damaged (a field that is
+    // no finite number, a failed check word, fields that do not fill the
+    // record): left out rather than drawn from a guess.
+    int damagedRecords = 0;
+    // Dimensions of a converted DWG drawing whose block the conversion
+    // could not read.
+    int unreadDimensionBlocks = 0;
+    // Contours with a point that is not a finite number, left out where the
+    // import hands its contours to the drawing.
+    int nonFiniteContours = 0;
     int xlines = 0;
     int rays = 0;
     int images = 0;

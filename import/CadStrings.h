@@ -62,6 +62,20 @@ constexpr int kSkippedUnreadBlocks = 3088;
 constexpr int kSkippedTableDirections = 3084;
 // Circles and arcs of a radius of 0 or less.
 constexpr int kSkippedNonPositiveRadii = 3087;
+// Circles and arcs too small to draw, arcs of no sweep, texts of no height,
+// lines and polylines of no length (%1 how many of each).
+constexpr int kSkippedTinyRadii = 3092;
+constexpr int kSkippedEmptySweeps = 3093;
+constexpr int kSkippedUnsizedTexts = 3091;
+constexpr int kSkippedZeroLength = 3094;
+// %1: the drawings the external references point to, %2: how many inserts.
+constexpr int kSkippedExternalReferences = 3095;
+// Contours with a point that is no finite number (%1 how many).
+constexpr int kSkippedNonFiniteContours = 3096;
+// Damaged records of a converted DWG drawing, and dimensions whose block
+// the conversion could not read (%1 how many).
+constexpr int kSkippedDamagedRecords = 3089;
+constexpr int kSkippedUnreadDimensionBlocks = 3090;
 // %1: the counts by type name ("4 LINE, 1 TEXT").
 constexpr int kSkippedOutOfReach = 3069;
 // %1: the characters of texts no installed font has ("U+E000, U+E001"),
