@@ -27,10 +27,11 @@ PostScriptHooks::Installation PostScriptHooks::Installed()
 
 PostScriptHooks::PostScriptHooks(Installation installation) : installation_(std::move(installation))
 {
-    previous_ = PostScriptImportJob::SetFactory([](const QString& path, const QString& installFolder) {
+    previous_ = PostScriptImportJob::SetFactory([](const PostScriptImportJob::Request& request) {
         CSkinProgress progress(ResourceString(kProgressText), true, SkinBusyOptions{});
-        return std::unique_ptr<PostScriptImportJob>(
-            std::make_unique<PScriptImporter>(path, PScriptImportOptions::FromProgram(installFolder, &progress)));
+        PScriptImportOptions options = PScriptImportOptions::FromProgram(request.installFolder, &progress);
+        options.metric = request.metric;
+        return std::unique_ptr<PostScriptImportJob>(std::make_unique<PScriptImporter>(request.path, options));
     });
 }
 

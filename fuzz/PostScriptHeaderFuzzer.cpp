@@ -4,7 +4,8 @@
 // and ends with the rest of the source.
 //
 // Seeds: the PostScript import's test drawings (tools/MakePostScriptFixtures),
-// among them an Illustrator file that names four procsets and a DOS EPS.
+// among them an Illustrator file that names four procsets, a DOS EPS and
+// the drawings of bitmap fonts and of names.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"

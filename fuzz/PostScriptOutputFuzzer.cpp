@@ -4,7 +4,8 @@
 //
 // Seeds: samples of the converter's output (tools/MakePostScriptFixtures):
 // two pages, a filled path stroked again, letter outlines, a line the
-// reader refuses, and pictures left out and passed on.
+// reader refuses, names holding the words of pictures and paths, and
+// pictures left out and passed on.
 
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"

@@ -4,6 +4,8 @@
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "import/CadDwgConverter.h"
+#include "import/PScriptBitmapText.h"
 #include "import/PScriptFontCheck.h"
 #include "import/PScriptFontInstall.h"
 #include "import/PScriptHeader.h"
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -36,17 +39,26 @@ constexpr int kCrashedText = 3105;
 constexpr int kNoFolderText = 3106;
 constexpr int kNotPostScriptText = 3107;
 constexpr int kBeyondReachText = 43010;
+// "La conversión se ha detenido: necesita más memoria de la permitida ..."
+constexpr int kMemoryLimitText = 3112;
 // "El dibujo de %1 llega más allá de lo que la conversión representa ..."
 constexpr int kBeyondConverterText = 47150;
 // "La cabecera de %1 da al dibujo un tamaño imposible ..."
-constexpr int kImpossibleHeaderBoxText = 47151;
+constexpr int kImpossibleHeaderBoxText = 47153;
+// "pulgadas"
+constexpr int kInchesWord = 42010;
+
+static_assert(PScriptImporter::kDefaultMemoryLimitMegabytes == CadDwgConverterOptions::kDefaultMemoryLimitMegabytes,
+              "the two conversions of outside drawings have one default memory limit");
+
+// How the interpreter says that it could not get the memory it asked for.
+const QString kInterpreterOutOfMemory = QStringLiteral("/VMerror");
 // The converter works at 7200 dots per inch (100 per point) on integers of
 // 24 bits with a sign: a drawing reaching further than 2^23 dots from the
 // page's corner comes out clipped to that, a drawing of about 30 m each way
 // whatever its true size. Coordinates this close to the limit are taken as
 // clipped.
 constexpr double kConverterReachPoints = 0.999 * 8388608.0 / 100.0;
-constexpr double kMillimetresPerPointHere = 25.4 / 72.0;
 // "%1 ha terminado con el código %2 sin decir por qué."
 constexpr int kSilentFailureText = 47140;
 // What pdftops's exit codes mean: 1 the PDF cannot be opened, 2 the output
@@ -62,6 +74,7 @@ const QString kPdfName = QStringLiteral("source.pdf");
 const QString kInputName = QStringLiteral("input.ps");
 const QString kOutputName = QStringLiteral("output.ps");
 const QString kFontLinkName = QStringLiteral("psfonts");
+const QString kBitmapTextPrologName = QStringLiteral("bitmap-text.ps");
 
 // A PDF names itself within its first 1024 bytes.
 constexpr qsizetype kPdfHeaderWindow = 1024;
@@ -134,6 +147,8 @@ PScriptImportOptions PScriptImportOptions::FromProgram(const QString& installFol
     options.psFontFolder = ProgramPSFontFolder();
     options.timeLimitSeconds = dz::util::GetProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptTimeLimit"),
                                                   PScriptImporter::kDefaultTimeLimitSeconds);
+    options.memoryLimitMegabytes = dz::util::GetProfileIntValue(
+        QStringLiteral("Settings"), QStringLiteral("PostScriptMemoryLimit"), PScriptImporter::kDefaultMemoryLimitMegabytes);
     options.progress = progress;
     return options;
 }
@@ -164,7 +179,7 @@ public:
             return Fail(PScriptImporter::kBeyondReachCode,
                         ResourceString(kImpossibleHeaderBoxText)
                             .arg(QFileInfo(path_).fileName(), SizeText(scan->pageBox.XLength()),
-                                 SizeText(scan->pageBox.YLength())));
+                                 SizeText(scan->pageBox.YLength()), UnitText()));
         if (scan) {
             owner_.pageBox_ = scan->pageBox;
             owner_.headerBox_ = scan->pageBox;
@@ -187,9 +202,12 @@ public:
                 return;
         }
 
+        if (!WriteBitmapTextProlog())
+            return Fail(kNoFolderCode, ResourceString(kNoFolderText));
         if (!RunProgram(options_.converterProgram, QStringLiteral("pstoedit"),
                         {QStringLiteral("-q"), QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("ps"),
-                         QStringLiteral("-psarg"), InterpreterArguments(), input, kOutputName}))
+                         QStringLiteral("-include"), kBitmapTextPrologName, QStringLiteral("-psarg"),
+                         InterpreterArguments(), input, kOutputName}))
             return;
         ReadOutput();
     }
@@ -209,6 +227,15 @@ private:
         if (!QFile::link(QDir(options_.psFontFolder).absolutePath(), Path(kFontLinkName)))
             return arguments;
         return arguments + QStringLiteral(" -I") + kFontLinkName + QStringLiteral(" -sFONTPATH=") + kFontLinkName;
+    }
+
+    // The interpreter's prolog that counts text in bitmap fonts, in the
+    // job's folder under a fixed name.
+    bool WriteBitmapTextProlog() const
+    {
+        QFile prolog(Path(kBitmapTextPrologName));
+        const QByteArray text = BitmapTextProlog();
+        return prolog.open(QIODevice::WriteOnly) && prolog.write(text) == text.size() && prolog.flush();
     }
 
     void Fail(int code, const QString& detail)
@@ -268,21 +295,39 @@ private:
             Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
             return false;
         }
+        // Every process of the job maps at most the limit, and all of them
+        // together keep at most the limit resident.
+        const qint64 memoryBytes = qint64{std::max(1, options_.memoryLimitMegabytes)} * 1024 * 1024;
+        utConsolePipe::Options pipe;
+        pipe.mostResidentBytes = memoryBytes;
+        pipe.mostAddressSpaceBytes = memoryBytes;
+        pipe.reportPrefix = kBitmapTextReportPrefix;
+        pipe.onReport = [this](const QByteArray& report) {
+            const int characters = dz::import::BitmapTextCharacters(report).value_or(0);
+            owner_.bitmapTextCharacters_ += std::min(characters, INT_MAX - owner_.bitmapTextCharacters_);
+        };
         const utConsolePipe::Result result =
-            utConsolePipe::Run(program, arguments, folder_.path(), deadline_, options_.progress);
+            utConsolePipe::Run(program, arguments, folder_.path(), deadline_, options_.progress, pipe);
         owner_.lastProcessGroup_ = result.processGroup;
         switch (result.outcome) {
         case utConsolePipe::Outcome::finished:
             if (result.exitCode == 0)
                 return true;
-            Fail(result.exitCode, ExitDetail(name, result));
+            // The address-space limit makes the interpreter's allocations
+            // fail: it says so as running out of memory.
+            if (RanOutOfMemory(result))
+                Fail(kMemoryLimitCode, MemoryLimitDetail());
+            else
+                Fail(result.exitCode, ExitDetail(name, result));
             return false;
         case utConsolePipe::Outcome::failedToStart:
             Fail(kNotInstalledCode, ResourceString(kNotInstalledText, name));
             return false;
         case utConsolePipe::Outcome::crashed:
-        case utConsolePipe::Outcome::memoryExceeded:  // no bound is set here
             Fail(kCrashedCode, ResourceString(kCrashedText, name) + QLatin1Char('\n') + OutputLines(name, result));
+            return false;
+        case utConsolePipe::Outcome::memoryExceeded:
+            Fail(kMemoryLimitCode, MemoryLimitDetail());
             return false;
         case utConsolePipe::Outcome::timedOut:
             Fail(kTimeLimitCode, ResourceString(kTimeLimitText).replace(QStringLiteral("%d"),
@@ -293,6 +338,21 @@ private:
             return false;
         }
         return false;
+    }
+
+    static bool RanOutOfMemory(const utConsolePipe::Result& result)
+    {
+        if (result.errorLine.contains(kInterpreterOutOfMemory))
+            return true;
+        for (const QString& line : result.lastLines)
+            if (line.startsWith(QLatin1String("Error:")) && line.contains(kInterpreterOutOfMemory))
+                return true;
+        return false;
+    }
+
+    QString MemoryLimitDetail() const
+    {
+        return ResourceString(kMemoryLimitText).arg(options_.memoryLimitMegabytes);
     }
 
     // What the program's exit code means, as a line of its own; empty for
@@ -365,7 +425,7 @@ private:
             owner_.group_.reset();
             Fail(PScriptImporter::kBeyondReachCode,
                  ResourceString(kBeyondConverterText)
-                     .arg(sourceName, SizeText(box.XLength()), SizeText(box.YLength())));
+                     .arg(sourceName, SizeText(box.XLength()), SizeText(box.YLength()), UnitText()));
         }
     }
 
@@ -386,11 +446,18 @@ private:
                                   std::fabs(box.maxY) >= kConverterReachPoints);
     }
 
-    // A length in points as millimetres for a message, as the read-outs
-    // write millimetres.
-    static QString SizeText(double points)
+    // A length in points in the job's units for a message, as the read-outs
+    // write lengths in them.
+    QString SizeText(double points) const
     {
-        return dz::util::FormatUserSize(points * kMillimetresPerPointHere, true);
+        return dz::util::FormatUserSize(points * (options_.metric ? PScriptImporter::kMillimetresPerPoint
+                                                                  : PScriptImporter::kInchesPerPoint),
+                                        options_.metric);
+    }
+
+    QString UnitText() const
+    {
+        return options_.metric ? QStringLiteral("mm") : ResourceString(kInchesWord);
     }
 
     PScriptImporter& owner_;

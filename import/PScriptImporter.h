@@ -13,11 +13,16 @@
 //   reaches a command line or a PostScript string, so any file name
 //   imports. The folder is gone when the constructor returns.
 // - The programs run with a time limit (the options; the program takes
-//   "PostScriptTimeLimit" of "Settings", 120 s by default) and stop on the
-//   progress bar's Cancel; the process group goes with them.
+//   "PostScriptTimeLimit" of "Settings", 120 s by default) and a memory
+//   limit ("PostScriptMemoryLimit", megabytes, 2048 by default as the DWG
+//   conversion's): each process of the job (pdftops, the converter, the
+//   interpreter it starts) may map no more, and all of them together may
+//   keep no more resident. Past the memory limit, at the time limit and on
+//   the progress bar's Cancel the job stops; none of its processes is left
+//   when the constructor returns.
 // - ImportState: 0 when the conversion ran (contours or none), 1 when the
 //   converter's output could not be opened, 3 when a program failed, did
-//   not start, ran out of time or was cancelled. ErrorCode (the job
+//   not start, ran out of time or memory or was cancelled. ErrorCode (the job
 //   interface's) is then the program's exit code or one of the negative
 //   codes below; Detail says what happened in the user's words.
 // - A header that names a procset the installation lacks ends the import
@@ -36,6 +41,10 @@
 //   opaque) instead of becoming one picture (Ghostscript's rewriting turns
 //   a transparent shape into a picture, or without transparency into
 //   strips a tenth of a point high).
+// - Text in bitmap fonts is counted by the interpreter (PScriptBitmapText)
+//   and left out, as pictures are.
+// - Sizes in Detail are written in the options' units, as the read-outs
+//   write lengths (3 decimals in millimetres, 4 in inches).
 // - The interpreter finds the program's PostScript fonts through a link in
 //   the job's folder, so that the folder's path (which may hold blanks)
 //   never reaches a command line.
@@ -65,10 +74,13 @@ struct DZ_EXPORT PScriptImportOptions {
     QString psFontFolder;
     // For the whole job, both programs together.
     int timeLimitSeconds = 120;
+    int memoryLimitMegabytes = 2048;
+    // The units of the job the drawing goes into, for sizes in messages.
+    bool metric = true;
     // Borrowed; may be null (nothing can cancel then).
     utProgressBar* progress = nullptr;
 
-    // The installed programs and the profile's time limit.
+    // The installed programs and the profile's time and memory limits.
     static PScriptImportOptions FromProgram(const QString& installFolder, utProgressBar* progress);
 };
 
@@ -84,9 +96,12 @@ public:
     static constexpr int kUnreadableCode = -6;
     // The drawing reaches beyond the drawing's reach: nothing is imported.
     static constexpr int kBeyondReachCode = -7;
+    // A program of the job needed more memory than the limit.
+    static constexpr int kMemoryLimitCode = -8;
 
-    // The profile entry of the time limit and its default.
+    // The defaults of the profile's limits.
     static constexpr int kDefaultTimeLimitSeconds = 120;
+    static constexpr int kDefaultMemoryLimitMegabytes = 2048;
 
     PScriptImporter(const QString& path, const PScriptImportOptions& options);
     ~PScriptImporter() override;
@@ -96,6 +111,7 @@ public:
     int PageCount() const override { return pageNumber_; }
     QString Detail() const override { return detail_; }
     int PictureCount() const override { return pictures_; }
+    int BitmapTextCharacters() const override { return bitmapTextCharacters_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -114,6 +130,7 @@ private:
     int errorCode_ = 0;
     int pageNumber_ = 0;
     int pictures_ = 0;
+    int bitmapTextCharacters_ = 0;
     QString detail_;
     geBox2 pageBox_;
     // The header's bounding box: the box the drawing is placed on.

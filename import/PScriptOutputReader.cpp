@@ -104,9 +104,13 @@ bool PScriptOutputReader::Read(QIODevice& in)
 
 bool PScriptOutputReader::ReadLine(const QByteArray& line)
 {
+    const std::string_view text(line.constData(), static_cast<std::size_t>(line.size()));
+    // A colour's or a font's name is only text, whatever words it holds.
+    if (names_.Take(text))
+        return true;
     // Pictures are not imported, but the lines that stand for one are
     // counted so that the import can say what it left out.
-    pictures_ += dz::import::PicturesOnLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    pictures_ += dz::import::PicturesOnLine(text);
     if (line.startsWith(kWarning))
         return true;
     const Tokens tokens = Split(line);

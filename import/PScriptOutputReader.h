@@ -34,10 +34,13 @@
 //   it writes a comment line "%Warning: ..." naming the operator. Each such
 //   operator and each such warning counts one picture (PScriptPictureLine
 //   says which lines do); "%Warning:" lines are never records.
+// - The name of a colour or a font (PScriptNameLines says which lines hold
+//   one) is neither a record nor a picture, whatever words it holds.
 // - "w setlinewidth" sets the width of the paths stroked after it (1 at
 //   the start), which the ink box takes in.
 
 #include "geometry/geBox2.h"
+#include "import/PScriptNameLines.h"
 #include "platform/Export.h"
 
 #include <QByteArray>
@@ -105,6 +108,7 @@ private:
     void MergeInk(const geBox2& box, double reach);
 
     geBox2 pageBox_;
+    dz::import::PScriptNameLines names_;
     std::unique_ptr<vdContourGroup> group_;
     std::optional<Failure> failure_;
     int pagesEnded_ = 0;

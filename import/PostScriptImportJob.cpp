@@ -26,7 +26,7 @@ bool PostScriptImportJob::IsAvailable()
     return static_cast<bool>(TheFactory());
 }
 
-std::unique_ptr<PostScriptImportJob> PostScriptImportJob::Run(const QString& path, const QString& installFolder)
+std::unique_ptr<PostScriptImportJob> PostScriptImportJob::Run(const Request& request)
 {
-    return TheFactory() ? TheFactory()(path, installFolder) : nullptr;
+    return TheFactory() ? TheFactory()(request) : nullptr;
 }

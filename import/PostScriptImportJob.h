@@ -8,15 +8,20 @@
 // CONTRACT
 // - The factory runs the conversion while it makes the job (with a busy
 //   bar and Cancel of its own); the job then holds the result.
-// - ErrorCode is 0 on success; any other value is the converter's code.
+// - ErrorCode is 0 on success; a value above 0 is a program's exit code,
+//   one below 0 the job's own (a time limit, a cancel, a refusal), which
+//   says nothing to a user: Detail says what happened.
 // - TakeContours hands over the contours in document units, each
 //   contour's id its page number (from 1); a second call gives none.
 // - PictureCount says how many pictures (embedded images) the drawing held;
-//   the conversion brings in vectors only.
+//   the conversion brings in vectors only. BitmapTextCharacters counts the
+//   characters of text set in bitmap fonts (letters drawn as pictures),
+//   which bring no vectors either.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
 //   missing from the installation). Empty when there is nothing to add.
+//   Sizes in it are written in the request's units.
 
 #include "platform/Export.h"
 
@@ -29,7 +34,13 @@ class vdContourGroup;
 
 class DZ_EXPORT PostScriptImportJob {
 public:
-    using Factory = std::function<std::unique_ptr<PostScriptImportJob>(const QString& path, const QString& installFolder)>;
+    struct Request {
+        QString path;
+        QString installFolder;
+        // The units of the job the drawing goes into.
+        bool metric = true;
+    };
+    using Factory = std::function<std::unique_ptr<PostScriptImportJob>(const Request& request)>;
 
     virtual ~PostScriptImportJob();
 
@@ -40,10 +51,12 @@ public:
     virtual QString Detail() const { return QString(); }
     // Pictures in the file that the conversion left out.
     virtual int PictureCount() const { return 0; }
+    // Characters of text in bitmap fonts, which the conversion left out.
+    virtual int BitmapTextCharacters() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);
     static bool IsAvailable();
     // The job of the registered factory; null without one.
-    static std::unique_ptr<PostScriptImportJob> Run(const QString& path, const QString& installFolder);
+    static std::unique_ptr<PostScriptImportJob> Run(const Request& request);
 };

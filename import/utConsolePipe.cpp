@@ -6,8 +6,12 @@
 #include <QProcessEnvironment>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 
+#include <dirent.h>
 #include <fcntl.h>
 
 #include <signal.h>
@@ -25,11 +29,15 @@ constexpr int kReapMilliseconds = 5000;
 constexpr qint64 kCpuSlackSeconds = 5;
 // A line that never ends is cut at this many bytes.
 constexpr qsizetype kMostPendingBytes = 4096;
+// How often a killed group is looked at until the last of it has gone.
+constexpr unsigned kGoneLookMicroseconds = 5000;
 
 // Collects the program's output as lines and keeps only what a message
-// needs: the last few lines and the first interpreter error.
+// needs: the last few lines and the first interpreter error. Report lines
+// go to the caller instead.
 class OutputTail {
 public:
+    explicit OutputTail(const utConsolePipe::Options& options) : options_(options) {}
     void Add(const QByteArray& bytes)
     {
         for (char c : bytes) {
@@ -49,6 +57,12 @@ public:
 private:
     void EndLine()
     {
+        if (!options_.reportPrefix.isEmpty() && pending_.startsWith(options_.reportPrefix)) {
+            if (options_.onReport)
+                options_.onReport(pending_.mid(options_.reportPrefix.size()));
+            pending_.clear();
+            return;
+        }
         const QString line = QString::fromLocal8Bit(pending_).trimmed().left(utConsolePipe::kMostLineChars);
         pending_.clear();
         if (line.isEmpty())
@@ -60,6 +74,7 @@ private:
             lines_.pop_front();
     }
 
+    const utConsolePipe::Options& options_;
     QByteArray pending_;
     std::deque<QString> lines_;
     QString errorLine_;
@@ -85,24 +100,90 @@ rlim_t CpuSecondsFor(const QDeadlineTimer& deadline)
     return static_cast<rlim_t>(std::max<qint64>(deadline.remainingTime(), 0) / 1000 + kCpuSlackSeconds);
 }
 
-// The resident memory of a running process in bytes (0 when /proc cannot
-// tell: the process has just ended).
-qint64 ResidentBytes(qint64 pid)
+// What /proc says of one process: its group, its state letter and its
+// resident pages; nothing when it has gone meanwhile.
+struct ProcessState {
+    qint64 group = 0;
+    char state = 0;
+    qint64 residentPages = 0;
+};
+
+bool ReadProcessState(const char* pid, ProcessState& out)
 {
-    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/statm";
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%s/stat", pid);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return 0;
-    char text[128] = {};
+        return false;
+    char text[1024];
     const ssize_t got = ::read(fd, text, sizeof(text) - 1);
     ::close(fd);
     if (got <= 0)
-        return 0;
-    // "size resident shared ...", in pages.
-    const QList<QByteArray> fields = QByteArray(text, got).split(' ');
-    if (fields.size() < 2)
-        return 0;
-    return fields[1].toLongLong() * static_cast<qint64>(::sysconf(_SC_PAGESIZE));
+        return false;
+    text[got] = '\0';
+    // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt
+    // majflt cmajflt utime stime cutime cstime priority nice threads
+    // itrealvalue starttime vsize rss ...": the name may hold blanks and
+    // parentheses, so the fields are counted from its last ')'.
+    const char* p = std::strrchr(text, ')');
+    if (p == nullptr)
+        return false;
+    constexpr int kFieldsRead = 21;
+    long long fields[kFieldsRead] = {};
+    p += 2;
+    out.state = *p;
+    for (int i = 0; i < kFieldsRead; ++i) {
+        p = std::strchr(p, ' ');
+        if (p == nullptr)
+            return false;
+        fields[i] = std::strtoll(++p, nullptr, 10);
+    }
+    // fields[0] is ppid, [1] pgrp, ..., [20] rss.
+    out.group = fields[1];
+    out.residentPages = fields[20];
+    return true;
+}
+
+// Calls `visit` with the state of every process of the group that has not
+// ended (zombies left out).
+template <typename Visit>
+void ForEachLiveProcess(qint64 group, Visit visit)
+{
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr)
+        return;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        ProcessState state;
+        if (ReadProcessState(entry->d_name, state) && state.group == group && state.state != 'Z' &&
+            state.state != 'X')
+            visit(state);
+    }
+    ::closedir(proc);
+}
+
+// The resident memory of the group's live processes together, in bytes.
+qint64 GroupResidentBytes(qint64 group)
+{
+    qint64 pages = 0;
+    ForEachLiveProcess(group, [&pages](const ProcessState& state) { pages += state.residentPages; });
+    return pages * static_cast<qint64>(::sysconf(_SC_PAGESIZE));
+}
+
+bool GroupHasLiveProcess(qint64 group)
+{
+    bool live = false;
+    ForEachLiveProcess(group, [&live](const ProcessState&) { live = true; });
+    return live;
+}
+
+// Waits until the group has no live process, or the time is up.
+void WaitUntilGroupHasGone(qint64 group, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (group > 1 && GroupHasLiveProcess(group) && !deadline.hasExpired())
+        ::usleep(kGoneLookMicroseconds);
 }
 
 void KillGroup(qint64 group)
@@ -117,6 +198,15 @@ void KillGroup(qint64 group)
 utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringList& arguments, const QString& folder,
                                          const QDeadlineTimer& deadline, utProgressBar* progress,
                                          qint64 mostResidentBytes)
+{
+    Options options;
+    options.mostResidentBytes = mostResidentBytes;
+    return Run(program, arguments, folder, deadline, progress, options);
+}
+
+utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringList& arguments, const QString& folder,
+                                         const QDeadlineTimer& deadline, utProgressBar* progress,
+                                         const Options& options)
 {
     Result result;
     if (program.isEmpty())
@@ -135,12 +225,19 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
     // on, an endless PostScript loop for ever. So every process of the job
     // also gets a processor-time limit of the deadline and a little more
     // (inherited by the interpreter; a job that the deadline lets finish
-    // never reaches it), and the converter dies with us.
+    // never reaches it), and the converter dies with us. An address-space
+    // bound binds every process of the job the same way.
     const rlim_t cpuSeconds = CpuSecondsFor(deadline);
-    process.setChildProcessModifier([cpuSeconds] {
+    const rlim_t addressBytes =
+        options.mostAddressSpaceBytes > 0 ? static_cast<rlim_t>(options.mostAddressSpaceBytes) : RLIM_INFINITY;
+    process.setChildProcessModifier([cpuSeconds, addressBytes] {
         ::setsid();
         const rlimit limit{cpuSeconds, cpuSeconds};
         ::setrlimit(RLIMIT_CPU, &limit);
+        if (addressBytes != RLIM_INFINITY) {
+            const rlimit space{addressBytes, addressBytes};
+            ::setrlimit(RLIMIT_AS, &space);
+        }
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     });
 
@@ -152,7 +249,7 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
     }
     result.processGroup = process.processId();
 
-    OutputTail tail;
+    OutputTail tail(options);
     Outcome stopped = Outcome::finished;
     while (process.state() != QProcess::NotRunning) {
         if (process.waitForFinished(kPollMilliseconds))
@@ -166,7 +263,7 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
             stopped = Outcome::timedOut;
             break;
         }
-        if (mostResidentBytes > 0 && ResidentBytes(result.processGroup) > mostResidentBytes) {
+        if (options.mostResidentBytes > 0 && GroupResidentBytes(result.processGroup) > options.mostResidentBytes) {
             stopped = Outcome::memoryExceeded;
             break;
         }
@@ -176,6 +273,7 @@ utConsolePipe::Result utConsolePipe::Run(const QString& program, const QStringLi
     KillGroup(result.processGroup);
     if (process.state() != QProcess::NotRunning)
         process.waitForFinished(kReapMilliseconds);
+    WaitUntilGroupHasGone(result.processGroup, kReapMilliseconds);
     tail.Add(process.readAll());
     tail.Finish(result);
 

@@ -11,6 +11,10 @@
 //   regard to case; no suffix is in two rows; every kind has one row.
 // - A reader returns false when nothing was imported, having told the user
 //   why.
+// - Files named ".ps" have a row whose reader refuses them with the advice
+//   to save the drawing as ".eps", for Abrir and Importar alike; the drawing
+//   reader tells a PostScript or PDF file given to it by another name what
+//   it is rather than failing on it as a DXF drawing.
 
 #include "platform/Export.h"
 #include "project/ProjectImporter.h"
@@ -38,11 +42,16 @@ struct ImportInto {
 
 enum class ImportContent { Drawing, Toolpaths };
 
+// Whether a file of the format names the units of its lengths (a drawing
+// in PostScript points has none to get wrong).
+enum class ImportUnits { Named, None };
+
 struct ImportFormat {
     // Unused places stay empty.
     std::array<std::u16string_view, 4> suffixes;
     ImportKind kind;
     ImportContent content;
+    ImportUnits units;
     bool (*read)(KorvaneCadDoc& document, const QString& path, const ImportInto& into);
 };
 

@@ -52,6 +52,8 @@ constexpr double kOpenedThicknessInches = 1.0;
 // "El dibujo de %1 mide %2 x %3 %4: ..." (a drawing smaller than the
 // smallest material).
 constexpr int kDrawingSmallerThanMaterial = 47120;
+// "Compruebe las unidades del archivo: quizá no son las que dice."
+constexpr int kCheckFileUnits = 47152;
 // "pulgadas"
 constexpr int kInchesWord = 42010;
 
@@ -236,6 +238,9 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
     if (dz::util::ReportFileKindRefusal(path))
         return false;
     geBox2 imported;
+    // Whether the drawing read names its units (a project has no drawing
+    // file).
+    ImportUnits drawingUnits = ImportUnits::None;
     // A project whose first bytes were damaged is still a project: its
     // refusal says so, where a drawing reader would complain of the bytes.
     const bool project = utSSFile::IsStorageFile(path) || utSSFile::LooksLikeStorageFile(path) ||
@@ -257,6 +262,8 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
         }
         if (!importer->Import(*this, kind, path, false, imported, nullptr))
             return false;
+        if (const ImportFormat* read = FindImportFormat(kind))
+            drawingUnits = read->units;
     }
     host_.SetStartupMode(false);
     host_.ShowDrawingTab();
@@ -275,24 +282,28 @@ bool KorvaneCadDoc::OnOpenDocument(const QString& path)
             return false;
         const double thickness = material.InMM() ? kOpenedThicknessMM : kOpenedThicknessInches;
         const gePoint2 corner(imported.minX, imported.minY);
-        if (!material.SetBlock(material.InMM(), imported.XLength(), imported.YLength(), thickness,
-                               mcMaterialBlock::kBottomLeft, corner, material.GetZOrigin())) {
-            // A drawing smaller than any sheet (a file whose units make it
-            // tiny) gets the smallest sheet a project stores, and the user
-            // is told, rather than a job no project could hold.
-            const double side = mcMaterialBlock::kSmallestMaterialSide;
-            const double width = std::max(imported.XLength(), side);
-            const double height = std::max(imported.YLength(), side);
-            if (!material.SetBlock(material.InMM(), width, height, thickness, mcMaterialBlock::kBottomLeft, corner,
-                                   material.GetZOrigin()))
-                return false;
+        // A side below the smallest a project stores (a line's height, or
+        // both sides of a drawing whose units make it tiny) gets that
+        // smallest side, rather than a job no project could hold.
+        const double side = mcMaterialBlock::kSmallestMaterialSide;
+        const double width = std::max(imported.XLength(), side);
+        const double height = std::max(imported.YLength(), side);
+        if (!material.SetBlock(material.InMM(), width, height, thickness, mcMaterialBlock::kBottomLeft, corner,
+                               material.GetZOrigin()))
+            return false;
+        // A drawing is as large as its larger side: only one whose larger
+        // side falls short is smaller than the smallest material, and the
+        // user is told, with a word on the file's units where it names them.
+        if (std::max(imported.XLength(), imported.YLength()) < side) {
             const bool mm = material.InMM();
             const QString units = mm ? QStringLiteral("mm") : ResourceString(kInchesWord);
             const auto size = [mm](double value) { return dz::util::FormatUserSize(value, mm); };
-            MessageBoxText(ResourceString(kDrawingSmallerThanMaterial)
+            QString text = ResourceString(kDrawingSmallerThanMaterial)
                                .arg(QFileInfo(path).fileName().toHtmlEscaped(), size(imported.XLength()),
-                                    size(imported.YLength()), units, size(side), size(width), size(height)),
-                           MB_OK | MB_ICONEXCLAMATION);
+                                    size(imported.YLength()), units, size(side), size(width), size(height));
+            if (drawingUnits == ImportUnits::Named)
+                text += QStringLiteral(" ") + ResourceString(kCheckFileUnits);
+            MessageBoxText(text, MB_OK | MB_ICONEXCLAMATION);
         }
         host_.ShowOpenedFileMaterialForm(*this);
     }

@@ -26,6 +26,8 @@
 #include "import/PostScriptImportJob.h"
 #include "import/veContour.h"
 #include "import/veCustomEntityRegistry.h"
+#include "geometry/vdContourFinite.h"
+#include "project/PostScriptImportMessages.h"
 #include "cad/veEntityGroup.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -49,7 +51,6 @@ namespace {
 // String-table ids.
 constexpr int kOutOfMemory = 101;
 constexpr int kNoVectorSelected = 102;
-constexpr int kConverterError = 162;
 constexpr int kNoVectorsImported = 163;
 constexpr int kImportLayerName = 469;
 constexpr int kCreateLayer = 457;
@@ -57,7 +58,6 @@ constexpr int kImportFile = 500;
 constexpr int kDrawingUnreadable = 508;
 constexpr int kPageLayerName = 531;
 constexpr int kConverterMissing = 3040;
-constexpr int kPicturesLeftOut = 42040;
 // "El archivo no contiene nada que se pueda importar ..."
 constexpr int kNothingToImport = 43040;
 
@@ -521,28 +521,38 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
 {
     if (box != nullptr)
         box->SetInvalid();
-    std::unique_ptr<PostScriptImportJob> job = PostScriptImportJob::Run(path, host_.InstallFolder());
+    std::unique_ptr<PostScriptImportJob> job = PostScriptImportJob::Run({path, host_.InstallFolder(), IsMetric()});
     if (!job) {
         MessageBoxText(ResourceString(kConverterMissing), MB_USERICON);
         return false;
     }
-    // The job's detail (the converter's last lines, the time limit or the
-    // cancel that stopped it, a procset the installation lacks) goes under
-    // the message.
-    const QString detail = job->Detail().toHtmlEscaped();
     if (job->ErrorCode() != 0) {
-        QString text = ResourceString(kConverterError).replace(QStringLiteral("%d"), QString::number(job->ErrorCode()));
-        if (!detail.isEmpty())
-            text += QStringLiteral("\n\n") + detail;
-        MessageBoxText(text, MB_OK);
+        MessageBoxText(dz::project::PostScriptFailureText(*job), MB_OK);
         return false;
     }
-    std::unique_ptr<vdContourGroup> contours = job->TakeContours(IsMetric());
-    if (!contours || contours->IsEmpty()) {
-        if (detail.isEmpty())
-            MessageBoxById(kNoVectorsImported, MB_USERICON);
-        else
-            MessageBoxText(ResourceString(kNoVectorsImported) + QStringLiteral("\n") + detail, MB_USERICON);
+    // A contour with a point that is no finite number never reaches the
+    // drawing: it is left out and counted.
+    dz::project::PostScriptLeftOut leftOut{job->PictureCount(), job->BitmapTextCharacters(), 0};
+    std::unique_ptr<vdContourGroup> contours = std::make_unique<vdContourGroup>();
+    if (std::unique_ptr<vdContourGroup> taken = job->TakeContours(IsMetric())) {
+        while (std::unique_ptr<vdContour> contour = taken->RemoveHead()) {
+            if (dz::geometry::HasOnlyFinitePoints(*contour))
+                contours->AddTail(std::move(contour));
+            else
+                ++leftOut.nonFiniteContours;
+        }
+    }
+    const QString leftOutText = dz::project::PostScriptLeftOutText(leftOut);
+    if (contours->IsEmpty()) {
+        // The job's detail (a procset the installation lacks, say) goes
+        // under the message, then what the file held that brought no
+        // vector.
+        QString text = ResourceString(kNoVectorsImported);
+        if (const QString detail = job->Detail(); !detail.isEmpty())
+            text += QStringLiteral("\n") + detail.toHtmlEscaped();
+        if (!leftOutText.isEmpty())
+            text += QStringLiteral("\n\n") + leftOutText;
+        MessageBoxText(text, MB_USERICON);
         return false;
     }
     geBox2 bounds;
@@ -622,11 +632,10 @@ bool KorvaneCadDoc::ImportPostScriptFile(const QString& path, const QString* lay
         AddUndoState(std::make_unique<umVectorCreateState>(kImportFile, group));
     batch.reset();
     RedrawView();
-    // The conversion brings vectors only: pictures are named, not lost
-    // without a word.
-    if (const int pictures = job->PictureCount(); pictures > 0)
-        MessageBoxText(ResourceString(kPicturesLeftOut).replace(QStringLiteral("%1"), QString::number(pictures)),
-                       MB_USERICON);
+    // The conversion brings vectors only: what it left out is named, not
+    // lost without a word.
+    if (!leftOutText.isEmpty())
+        MessageBoxText(leftOutText, MB_USERICON);
     return true;
 }
 

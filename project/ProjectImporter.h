@@ -25,7 +25,8 @@ class KorvaneCadDoc;
 class veEntityGroup;
 struct geBox2;
 
-enum class ImportKind { PostScript, Cad, Imx, K3m, K3d };
+// PsDocument: files named ".ps", which are refused.
+enum class ImportKind { PostScript, Cad, Imx, K3m, K3d, PsDocument };
 
 class DZ_EXPORT ProjectImporter {
 public:

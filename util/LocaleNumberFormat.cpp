@@ -158,8 +158,13 @@ QString dz::util::FormatUserSize(double value, bool millimetres)
     constexpr int kMostSizeDecimals = 15;
     if (!std::isfinite(value) || std::fabs(value) >= kLargestFixedSize)
         return ToUserNumber(QString::number(value, 'g', 6));
+    // A size that unit factors leave a hair below a power of ten (100
+    // angstroms come out as 9.999...e-6 mm) is that power: it needs no
+    // further decimal, which would only show as a trailing zero.
+    constexpr double kBelowPowerOfTen = 1.0 - 1e-9;
     int decimals = millimetres ? 3 : 4;
-    while (value != 0.0 && decimals < kMostSizeDecimals && std::fabs(value) < std::pow(10.0, -decimals))
+    while (value != 0.0 && decimals < kMostSizeDecimals &&
+           std::fabs(value) < std::pow(10.0, -decimals) * kBelowPowerOfTen)
         ++decimals;
-    return ToUserNumber(FormatDouble(value, 0, decimals, 1));
+    return ToUserNumber(FormatDouble(value, 0, decimals, decimals));
 }

@@ -71,9 +71,9 @@ DZ_EXPORT QString FormatUserFixed(double value, int decimals);
 // A length as value labels show it (3 decimals in millimetres, 4 in
 // inches, trailing zeros dropped down to one), in the user's way.
 DZ_EXPORT QString FormatUserLength(double value);
-// A size in a message, as value labels show a length in those units (3
-// decimals in millimetres, 4 in inches, trailing zeros dropped down to
-// one), in the user's way. A size smaller than those decimals' last digit
+// A size in a message, as the read-outs write a length in those units (3
+// decimals in millimetres, 4 in inches, all of them: "50000,000", "0,000"),
+// in the user's way. A size smaller than those decimals' last digit
 // gets decimals down to its first significant digit (0,0009 mm, not 0,001
 // beside a smallest side of 0,001), and one too large for any label (a
 // "tamaño imposible") is written with an exponent: no size reads as 0.

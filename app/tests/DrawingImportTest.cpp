@@ -694,7 +694,7 @@ private:
 
 struct JobFactory {
     explicit JobFactory(int error, std::vector<int> pages)
-        : previous(PostScriptImportJob::SetFactory([error, pages](const QString&, const QString&) {
+        : previous(PostScriptImportJob::SetFactory([error, pages](const PostScriptImportJob::Request&) {
               return std::make_unique<JobDouble>(error, pages);
           }))
     {

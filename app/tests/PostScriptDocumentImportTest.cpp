@@ -14,6 +14,7 @@
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
 #include "import/PScriptFontCheck.h"
+#include "import/PostScriptImportJob.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace dz::resources;
 
@@ -122,7 +124,86 @@ TEST_F(PostScriptDocumentFixture, APdfWithATransparentShapeBringsItsVectorsAndNa
     EXPECT_NEAR(box.maxX, 180 * mm, 0.01);
     EXPECT_NEAR(box.maxY, 90 * mm, 0.01);
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, ResourceString(42040).replace(QStringLiteral("%1"), QStringLiteral("1")));
+    EXPECT_EQ(sink.Messages()[0].text, ResourceString(3020) + QStringLiteral("\nimágenes: 1\n\n") + ResourceString(42040));
+}
+
+// Text in bitmap fonts left no trace: it is named beside the pictures, in
+// one message with the vectors imported; colours and fonts whose names
+// hold "image" are no pictures, and a drawing of vectors alone says nothing.
+TEST_F(PostScriptDocumentFixture, WhatCameInAsNoVectorIsNamedInOneMessage)
+{
+    const QString base = QStringLiteral("mapa");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("bitmap-font.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - mapa"), 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) +
+                  QStringLiteral("\nimágenes: 1\ntexto en fuentes de mapa de bits, cuyas letras son imágenes: 9 "
+                                 "caracteres\n\n") +
+                  ResourceString(42040));
+    sink.Clear();
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("names.eps"), &base, nullptr, nullptr));
+    EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
+}
+
+// A conversion whose contours have a point that is no finite number.
+class NonFiniteJob : public PostScriptImportJob {
+public:
+    explicit NonFiniteJob(int finite) : finite_(finite) {}
+    int ErrorCode() const override { return 0; }
+    int PageCount() const override { return 1; }
+    std::unique_ptr<vdContour> Line(const gePoint2& end) const
+    {
+        auto line = std::make_unique<vdContour>(1, 0.001);
+        line->AddLine2D({1, 1}, end, 1);
+        return line;
+    }
+    std::unique_ptr<vdContourGroup> TakeContours(bool) override
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        auto group = std::make_unique<vdContourGroup>();
+        group->AddTail(Line({nan, 5}));
+        for (int i = 0; i < finite_; ++i)
+            group->AddTail(Line({5, 5 + i}));
+        auto curve = std::make_unique<vdContour>(1, 0.001);
+        curve->AddBezier2D({0, 0}, {std::numeric_limits<double>::infinity(), 0}, {3, 1}, {6, 1});
+        group->AddTail(std::move(curve));
+        return group;
+    }
+
+private:
+    int finite_;
+};
+
+// A contour with a point that is no finite number reached the drawing
+// (its box, every view and toolpath of it nonsense). It is left out and
+// counted; a file of nothing else imports nothing and says why.
+TEST_F(PostScriptDocumentFixture, AContourWithAPointThatIsNoNumberNeverReachesTheDrawing)
+{
+    const QString base = QStringLiteral("nan");
+    const QString line = ResourceString(3096).arg(2);
+    for (const int finite : {1, 0}) {
+        SCOPED_TRACE(finite);
+        const PostScriptImportJob::Factory previous = PostScriptImportJob::SetFactory(
+            [finite](const PostScriptImportJob::Request&) { return std::make_unique<NonFiniteJob>(finite); });
+        sink.Clear();
+        geBox2 box;
+        const QByteArray before = DrawingBytes();
+        const bool imported = document.ImportPostScriptFile(QStringLiteral("nan.eps"), &base, &box, nullptr);
+        PostScriptImportJob::SetFactory(previous);
+        EXPECT_EQ(imported, finite > 0);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(ResourceString(3020) + QStringLiteral("\n") + line))
+            << qPrintable(sink.Messages()[0].text);
+        if (finite > 0) {
+            EXPECT_EQ(Count("Importar - nan"), 1);
+            EXPECT_TRUE(std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.maxY));
+            EXPECT_DOUBLE_EQ(box.maxX, 5);
+        } else {
+            EXPECT_TRUE(sink.Messages()[0].text.startsWith(ResourceString(163)));
+            EXPECT_EQ(DrawingBytes(), before);
+        }
+    }
 }
 
 TEST_F(PostScriptDocumentFixture, TheProgramsEpsAndAiExportsReimportToTheirContours)
@@ -196,10 +277,14 @@ TEST_F(PostScriptDocumentFixture, BadFilesSayWhyAndChangeNothing)
 {
     QFile pdf(Fixture("three-pages.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    QFile picture(Fixture("picture-only.eps"));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    QFile bomb(Fixture("memory-bomb.eps"));
+    ASSERT_TRUE(bomb.open(QIODevice::ReadOnly));
     struct Case {
         const char* name;
         QByteArray bytes;
-        int message;        // 162 or 163
+        int message;        // 162, 163 or 3113 (the job's own codes are not shown)
         const char* detail; // a text the message holds
     };
     const std::vector<Case> cases = {
@@ -210,17 +295,26 @@ TEST_F(PostScriptDocumentFixture, BadFilesSayWhyAndChangeNothing)
         {"novectors.ps", "%!PS-Adobe-3.0\n/Helvetica findfont 10 scalefont pop showpage\n", 163, ""},
         {"procset.eps", "%!PS-Adobe-3.0\n%%IncludeResource: procset Adobe_AGM_Core\nnewpath 1 1 moveto 5 5 lineto stroke\n",
          163, "«Adobe_AGM_Core»"},
+        // A picture alone said only that there were no paths.
+        {"picture-only.eps", picture.readAll(), 163, "\n\nAlgunos elementos del dibujo no se han importado:\nimágenes: 1"},
+        {"memory-bomb.eps", bomb.readAll(), 3113, "memoria de la permitida, 256 MB"},
+        // The converter's limit, in the job's millimetres, and no code.
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\nnewpath -1e30 -1e30 moveto 1e30 1e30 lineto "
+                    "stroke showpage\n",
+         3113, " mm): su tamaño es absurdo"},
     };
     const QByteArray before = DrawingBytes();
     const QString base = QStringLiteral("malo");
+    dz::util::WriteProfileIntValue(QStringLiteral("Settings"), QStringLiteral("PostScriptMemoryLimit"), 256);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sink.Clear();
         EXPECT_FALSE(document.ImportPostScriptFile(Write(c.name, c.bytes), &base, nullptr, nullptr));
         ASSERT_EQ(sink.Messages().size(), 1u);
         const QString& text = sink.Messages()[0].text;
-        const QString opening = ResourceString(c.message).left(30);
-        EXPECT_TRUE(text.startsWith(opening)) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(ResourceString(c.message).section(QLatin1Char('%'), 0, 0).trimmed()))
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Código de error")), c.message == 162) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.detail).toHtmlEscaped())) << text.toStdString();
         EXPECT_EQ(DrawingBytes(), before);
         EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);

@@ -84,8 +84,8 @@ TEST(PostScriptHooks, TheDocumentsImportRunsTheConverterUnderTheBusyBar)
         ASSERT_TRUE(PostScriptImportJob::IsAvailable());
         if (FindPostScriptProgram(PostScriptProgram::converter).isEmpty())
             GTEST_SKIP() << "pstoedit is not installed (scripts/install-deps.sh)";
-        const auto job = PostScriptImportJob::Run(QStringLiteral(DZ_SOURCE_DIR "/tests/data/postscript/curve.eps"),
-                                                  QStringLiteral(DZ_SOURCE_DIR "/data/"));
+        const auto job = PostScriptImportJob::Run({QStringLiteral(DZ_SOURCE_DIR "/tests/data/postscript/curve.eps"),
+                                                   QStringLiteral(DZ_SOURCE_DIR "/data/")});
         ASSERT_TRUE(job);
         EXPECT_EQ(job->ErrorCode(), 0) << job->Detail().toStdString();
         const auto contours = job->TakeContours(true);

@@ -81,8 +81,11 @@ TEST(ConsolePipe, ACancelKillsTheWholeGroup)
     EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
 }
 
-// The resident-memory bound stops a program whose memory grows past it,
-// group and all, and leaves one that stays below it alone.
+// The resident-memory bound stops a job whose memory grows past it, group
+// and all, and leaves one that stays below it alone. It counted the
+// program alone: an interpreter the program started (the converter's
+// Ghostscript) grew without bound. The job's processes count together, and
+// none of them is left when Run returns.
 TEST(ConsolePipe, AResidentMemoryBoundKillsTheGroupOnlyPastIt)
 {
     constexpr qint64 kBound = 64 * 1024 * 1024;
@@ -92,6 +95,7 @@ TEST(ConsolePipe, AResidentMemoryBoundKillsTheGroupOnlyPastIt)
     };
     const Case cases[] = {
         {"sleep 60 & x=a; while :; do x=\"$x$x\"; done", utConsolePipe::Outcome::memoryExceeded},
+        {"sh -c 'x=a; while :; do x=\"$x$x\"; done' & wait", utConsolePipe::Outcome::memoryExceeded},
         {"x=a; for i in 1 2 3 4 5 6 7 8 9 10; do x=\"$x$x\"; done; sleep 1", utConsolePipe::Outcome::finished},
     };
     for (const Case& c : cases) {
@@ -100,8 +104,40 @@ TEST(ConsolePipe, AResidentMemoryBoundKillsTheGroupOnlyPastIt)
         const auto result = utConsolePipe::Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
                                                folder.path(), QDeadlineTimer(20000), nullptr, kBound);
         EXPECT_EQ(result.outcome, c.outcome);
-        EXPECT_EQ(GroupLeftAfterASecond(result.processGroup), 0);
+        EXPECT_EQ(LiveProcessesInGroup(result.processGroup), 0);
     }
+}
+
+// An address-space bound is set in the program before it runs, so every
+// process it starts carries it too.
+TEST(ConsolePipe, AnAddressSpaceBoundBindsEveryProcessOfTheJob)
+{
+    TempFolder folder;
+    utConsolePipe::Options options;
+    options.mostAddressSpaceBytes = qint64{300} * 1024 * 1024;
+    const auto result = utConsolePipe::Run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sh -c 'ulimit -v'")},
+                                           folder.path(), QDeadlineTimer(20000), nullptr, options);
+    ASSERT_EQ(result.outcome, utConsolePipe::Outcome::finished);
+    EXPECT_EQ(result.lastLines, QStringList{QStringLiteral("307200")});
+}
+
+// The program's reports reach the caller, whole and in order, however its
+// output is cut into reads; they are not among the lines kept for a
+// message.
+TEST(ConsolePipe, ReportLinesGoToTheCallerAndOnlyThere)
+{
+    TempFolder folder;
+    QList<QByteArray> reports;
+    utConsolePipe::Options options;
+    options.reportPrefix = "dz-report ";
+    options.onReport = [&reports](const QByteArray& report) { reports << report; };
+    const auto result = utConsolePipe::Run(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"), QStringLiteral("printf 'dz-report 3\\nother\\ndz-rep'; sleep 0.2; printf 'ort 4\\n x dz-report 5\\n'")},
+        folder.path(), QDeadlineTimer(20000), nullptr, options);
+    ASSERT_EQ(result.outcome, utConsolePipe::Outcome::finished);
+    EXPECT_EQ(reports, (QList<QByteArray>{"3", "4"}));
+    EXPECT_EQ(result.lastLines, (QStringList{QStringLiteral("other"), QStringLiteral("x dz-report 5")}));
 }
 
 // The group kill needs the program alive: killed while an endless

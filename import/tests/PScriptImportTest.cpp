@@ -432,19 +432,25 @@ TEST_F(ImportFixture, ADrawingOfAbsurdSizeIsRefusedWithItsSize)
     struct Case {
         const char* name;
         QByteArray bytes;
+        bool metric;  // the job's units, which the sizes are written in
         const char* detail;
     };
+    const QByteArray far = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+                           "newpath -1e30 -1e30 moveto 1e30 1e30 lineto stroke showpage\n";
+    const QByteArray header = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e30 1e30\n"
+                              "newpath 0 0 moveto 10 10 lineto stroke showpage\n";
     const Case cases[] = {
-        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
-                    "newpath -1e30 -1e30 moveto 1e30 1e30 lineto stroke showpage\n",
-         "absurdo"},
-        {"header.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e30 1e30\n"
-                       "newpath 0 0 moveto 10 10 lineto stroke showpage\n",
-         "3.52778e+29 x 3.52778e+29 mm"},
+        {"far.eps", far, true, "absurdo"},
+        // The converter's clipped size, in the job's units.
+        {"far.eps", far, false, "2329.8917 x 2329.8917 pulgadas)"},
+        {"header.eps", header, true, "3.52778e+29 x 3.52778e+29 mm"},
+        {"header.eps", header, false, "1.38889e+28 x 1.38889e+28 pulgadas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PScriptImporter job(Write(QString::fromLatin1(c.name), c.bytes), Options());
+        PScriptImportOptions options = Options();
+        options.metric = c.metric;
+        PScriptImporter job(Write(QString::fromLatin1(c.name), c.bytes), options);
         EXPECT_EQ(job.ErrorCode(), PScriptImporter::kBeyondReachCode);
         EXPECT_FALSE(job.TakeContours(true));
         EXPECT_TRUE(job.Detail().contains(QString::fromUtf8(c.detail))) << job.Detail().toStdString();
@@ -463,6 +469,54 @@ TEST_F(ImportFixture, ADrawingOfAbsurdSizeIsRefusedWithItsSize)
                           Options());
     EXPECT_EQ(large.ErrorCode(), 0) << large.Detail().toStdString();
     EXPECT_TRUE(large.TakeContours(true));
+}
+
+// A file of a few bytes took the interpreter to 2.6 GB: the job had a time
+// limit only. Past its memory limit the job stops and says so, and none of
+// its processes is left when it returns.
+TEST_F(ImportFixture, AFileThatAsksForTooMuchMemoryStopsAtTheLimitWithNothingOfItsGroupLeft)
+{
+    PScriptImportOptions options = Options();
+    options.memoryLimitMegabytes = 256;
+    PScriptImporter job(Fixture("memory-bomb.eps"), options);
+    EXPECT_EQ(job.ImportState(), 3);
+    EXPECT_EQ(job.ErrorCode(), PScriptImporter::kMemoryLimitCode) << job.Detail().toStdString();
+    EXPECT_TRUE(job.Detail().contains(QStringLiteral("memoria de la permitida, 256 MB («PostScriptMemoryLimit»")))
+        << job.Detail().toStdString();
+    EXPECT_FALSE(job.TakeContours(true));
+    ASSERT_GT(job.LastProcessGroup(), 1);
+    EXPECT_EQ(LiveProcessesInGroup(job.LastProcessGroup()), 0);
+}
+
+// Text in a font whose letters are bitmaps (dvips's, a PDF's font of type
+// 3) left no trace: no contour, no count, no message. Its characters are
+// counted, apart from pictures, however it was shown. A colour or a font
+// whose name holds "image" counted as a picture; it is none.
+TEST_F(ImportFixture, BitmapTextIsCountedApartFromPicturesAndNamesAreNoPictures)
+{
+    struct Case {
+        const char* file;
+        int characters;
+        int pictures;
+        int contours;
+    };
+    const Case cases[] = {
+        {"bitmap-font.eps", 9, 1, 1},
+        {"bitmap-font.pdf", 4, 0, 1},
+        // Two lines and "Hi": H, the i's stem and its dot.
+        {"names.eps", 0, 0, 5},
+        {"helvetica.eps", 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PScriptImporter job(Fixture(c.file), Options());
+        EXPECT_EQ(job.ErrorCode(), 0) << job.Detail().toStdString();
+        EXPECT_EQ(job.BitmapTextCharacters(), c.characters);
+        EXPECT_EQ(job.PictureCount(), c.pictures);
+        const auto group = job.TakeContours(true);
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->Count(), c.contours);
+    }
 }
 
 TEST_F(ImportFixture, AMissingProcsetEndsTheImportNamingIt)

@@ -242,6 +242,40 @@ TEST(PScriptOutputReader, EveryPictureLineCountsOnceAndNothingElseCounts)
     }
 }
 
+// The converter writes the names of colours and fonts unescaped: a colour
+// named "x) image (" counted as a picture, and a name over several lines
+// read its lines as pictures and records (a lineto in a colour's name
+// failed the reading). A name's procedure, at its end, says what its lines
+// are: text, whatever words they hold.
+TEST(PScriptOutputReader, NamesOfColoursAndFontsAreNeitherPicturesNorRecords)
+{
+    const QByteArray path = "newpath\n 10.0 10.0 moveto\n 100.0 10.0 lineto\nstroke\n";
+    const QByteArray picture = "gsave\n 8\n 2\n true\n[  5.0 0.0 0.0 20.0 50.0 50.0]  concat [ 1 0 0 1 0 0 ] \n"
+                               "{ currentfile imagestring readhexstring pop }\nimagemask\nA55A\ngrestore\n";
+    struct Case {
+        const char* name;
+        QByteArray text;
+        int pictures;
+    };
+    const std::vector<Case> cases = {
+        {"a colour's name on its line", "% strokedpath\n(x) image () p2esetcolorname\n" + path, 0},
+        {"a font's name", "(f) imagemask () cvn /Helvetica pstoedit.newfont\n% strokedpath\n" + path, 0},
+        {"a name over lines, one a lineto, inside the path",
+         "% strokedpath\n(a\nimagemask\n 50.0 50.0 lineto\ncolorimage) p2esetcolorname \r\n" + path, 0},
+        {"a font's name over lines", "(f\nimage\n) cvn /Courier pstoedit.newfont\n% strokedpath\n" + path, 0},
+        {"a picture after a name", "(image) p2esetcolorname\n" + picture + "% strokedpath\n" + path, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = ReadText(c.text);
+        ASSERT_TRUE(read.ok) << read.failure->text.toStdString();
+        EXPECT_EQ(read.pictures, c.pictures);
+        const auto contours = Contours(read);
+        ASSERT_EQ(contours.size(), 1u);
+        EXPECT_EQ(Points(*contours[0]), (std::vector<gePoint2>{{10, 10}, {100, 10}}));
+    }
+}
+
 TEST(PScriptOutputReader, APictureBetweenPathsLeavesThemAsTheyAre)
 {
     const Read read = ReadText("% strokedpath\n 0 0 moveto\n 4 0 lineto\nstroke\n"

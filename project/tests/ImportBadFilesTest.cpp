@@ -59,6 +59,27 @@ QString Reason(int id)
     return ResourceString(id).section(QStringLiteral("%"), 0, 0).toHtmlEscaped();
 }
 
+// The refusal of a file of the PostScript family: the file is not opened,
+// and why.
+QStringList PsRefusal(int reason)
+{
+    return {ResourceString(151), ResourceString(reason).toHtmlEscaped()};
+}
+
+// Files named ".ps" are not taken, whatever the case of the name, nor read
+// as DXF; PostScript and PDF files named as drawings say what they are
+// rather than failing as damaged DXF drawings.
+std::vector<BadFile> PostScriptFamilyFiles()
+{
+    return {
+        {"drawing.ps", Bytes("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"), PsRefusal(3114)},
+        {"drawing.PS", Bytes("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), PsRefusal(3114)},
+        {"postscript.dxf", Bytes("%!PS-Adobe-3.0 EPSF-3.0\n"), PsRefusal(3115)},
+        {"dos-eps.dwg", Bytes(QByteArray("\xC5\xD0\xD3\xC6\x1e\0\0\0", 8)), PsRefusal(3115)},
+        {"document.dxf", Bytes("%PDF-1.4\n"), PsRefusal(3116)},
+    };
+}
+
 std::vector<BadFile> BadFiles()
 {
     namespace c = CadStrings;
@@ -75,7 +96,7 @@ std::vector<BadFile> BadFiles()
     hugeRelief.reliefData = false;
     const QString notImported = ResourceString(376).section(QStringLiteral("%"), 0, 0);
     const QString nothing = ResourceString(43040).section(QStringLiteral(":"), 0, 0).mid(2);
-    return {
+    std::vector<BadFile> files = {
         {"no-entities.dxf", Bytes("0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n"), {nothing}},
         {"missing-block.dxf",
          Bytes("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNINGUNO\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
@@ -112,6 +133,9 @@ std::vector<BadFile> BadFiles()
         {"device.dxf", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
          {ResourceString(151), ResourceString(47402)}},
     };
+    for (BadFile& file : PostScriptFamilyFiles())
+        files.push_back(std::move(file));
+    return files;
 }
 
 TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
@@ -153,6 +177,32 @@ TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
         EXPECT_FALSE(document.IsModified());
         EXPECT_TRUE(host.posted.empty());
     }
+}
+
+// Archivo > Abrir goes the same way: a ".ps" file, or a PostScript file
+// under a drawing's name, is refused with its reason, not read as DXF, and
+// no project opens.
+TEST(ImportBadFiles, OpenedAsAProjectThePostScriptFamilyIsRefusedToo)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TempFolder folder;
+    DocumentImporter importer;
+    ProjectImporter* previous = dz::project::SetProjectImporter(&importer);
+    for (const BadFile& bad : PostScriptFamilyFiles()) {
+        SCOPED_TRACE(bad.name);
+        const QString path = folder.file(QString::fromLatin1(bad.name));
+        ASSERT_TRUE(bad.write(path));
+        TestDocumentHost host;
+        KorvaneCadDoc document(host);
+        sink.Clear();
+        EXPECT_FALSE(document.OnOpenDocument(path));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        for (const QString& line : bad.lines)
+            EXPECT_TRUE(sink.Messages()[0].text.contains(line)) << qPrintable(sink.Messages()[0].text);
+        EXPECT_FALSE(document.MaterialBlock().IsDefined());
+    }
+    dz::project::SetProjectImporter(previous);
 }
 
 } // namespace

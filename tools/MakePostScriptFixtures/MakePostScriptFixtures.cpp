@@ -28,6 +28,16 @@
 //   picture-writings.eps  the triangle and six pictures written as other
 //                      programs write them (procedures over several lines,
 //                      bind, binary, hex and ASCII85 data, readstring)
+//   picture-only.eps   one picture and nothing else
+//   bitmap-font.eps,   text in a font of type 3 whose letters are bitmaps
+//   bitmap-font.pdf    (imagemask; dvips's way in the EPS: nine characters
+//                      by four show operators, and a picture beside them;
+//                      four characters in the PDF), and a line
+//   names.eps          two lines and a text in colours and a font whose
+//                      names hold the words of pictures and paths, one of
+//                      them over several lines
+//   memory-bomb.eps    a few bytes that ask for 2.6 GB of strings, and a
+//                      line
 //
 // Usage: MakePostScriptFixtures <output folder>
 //

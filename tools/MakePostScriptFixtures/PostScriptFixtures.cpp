@@ -54,9 +54,17 @@ std::string DosEps()
     return bytes + postscript + preview;
 }
 
+// A PDF object that is a stream of the given content.
+std::string Stream(const std::string& content)
+{
+    return "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+}
+
 // A PDF of pages with one content stream each and the resources given,
+// and the objects `more` after the pages' (numbered from 3 + 2 x pages),
 // offsets counted here.
-std::string Pdf(const std::vector<std::string>& contents, const std::string& resources = "")
+std::string Pdf(const std::vector<std::string>& contents, const std::string& resources = "",
+                const std::vector<std::string>& more = {})
 {
     std::vector<std::string> objects;
     std::string kids;
@@ -68,9 +76,9 @@ std::string Pdf(const std::vector<std::string>& contents, const std::string& res
     for (int i = 0; i < pages; ++i) {
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << " + (resources.empty() ? "" : resources + " ") + ">> /Contents " +
                           std::to_string(4 + 2 * i) + " 0 R >>");
-        objects.push_back("<< /Length " + std::to_string(contents[i].size()) + " >>\nstream\n" + contents[i] +
-                          "\nendstream");
+        objects.push_back(Stream(contents[i]));
     }
+    objects.insert(objects.end(), more.begin(), more.end());
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -244,6 +252,65 @@ std::string PictureWritingsEps()
                        "grestore"});
 }
 
+// A font of type 3 whose letters A and B are bitmaps drawn with
+// imagemask, each inside a save and restore of its glyph procedure as
+// dvips writes its bitmap fonts; nine characters of text shown in it by
+// show, ashow, xyshow and glyphshow; a picture drawn while the font is set
+// (a picture, not text); and a line, the one vector.
+std::string BitmapFontEps()
+{
+    return Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 10 10 200 100", "%%EndComments",
+                  "/BitFont 8 dict def",
+                  "BitFont begin",
+                  "/FontType 3 def /FontMatrix [1 0 0 1 0 0] def /FontBBox [0 0 1 1] def",
+                  "/Encoding 256 array def 0 1 255 { Encoding exch /.notdef put } for",
+                  "Encoding 65 /A put Encoding 66 /B put",
+                  "/Glyphs 3 dict def Glyphs /A <a55a> put Glyphs /B <5aa5> put Glyphs /.notdef <0000> put",
+                  "/BuildGlyph { save 3 1 roll 1 0 0 0 1 1 setcachedevice",
+                  "  exch /Glyphs get exch get 8 2 true [8 0 0 2 0 0] 5 -1 roll imagemask restore } bind def",
+                  "/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } bind def",
+                  "end",
+                  "/Bits BitFont definefont pop /Bits findfont 20 scalefont setfont",
+                  "10 10 moveto (ABAB) show",
+                  "10 30 moveto 1 0 (AB) ashow",
+                  "10 50 moveto (AB) [20 0 20 0] xyshow",
+                  "10 70 moveto /A glyphshow",
+                  "gsave 150 60 translate 20 20 scale 8 2 true [8 0 0 2 0 0] <a55a> imagemask grestore",
+                  "newpath 10 90 moveto 100 90 lineto stroke", "showpage", "%%EOF"},
+                 "\n");
+}
+
+// The same in a PDF: a font of type 3 whose two glyphs are image masks,
+// four characters of text in it, and a line.
+std::string BitmapFontPdf()
+{
+    const auto glyph = [](const char* hex) {
+        return Stream(std::string("1 0 0 0 1 1 d1 q BI /W 8 /H 2 /IM true /BPC 1 /F /AHx ID ") + hex + "> EI Q");
+    };
+    return Pdf({"BT /Bits 20 Tf 10 10 Td (ABAB) Tj ET 0 0 0 RG 10 90 m 100 90 l S"}, "/Font << /Bits 5 0 R >>",
+               {"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+                "/CharProcs << /A 6 0 R /B 7 0 R >> /Encoding << /Type /Encoding /Differences [65 /A /B] >> "
+                "/FirstChar 65 /LastChar 66 /Widths [1 1] /Resources << >> >>",
+                glyph("a55a"), glyph("5aa5")});
+}
+
+// Colours and a font whose names hold the words of pictures and of paths,
+// one of them over several lines, and no picture: two lines and the text
+// "Hi" in that font.
+std::string NamesEps()
+{
+    return Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 10 10 100 60", "%%EndComments",
+                  "[/Separation (x\\) image \\() /DeviceGray {}] setcolorspace 1 setcolor",
+                  "newpath 10 10 moveto 100 10 lineto stroke",
+                  "[/Separation (a\\nimagemask\\n 50 50 lineto\\nb) /DeviceGray {}] setcolorspace 1 setcolor",
+                  "newpath 10 20 moveto 100 20 lineto stroke",
+                  "/Helvetica findfont dup length dict copy dup /FontName (f\\) colorimage \\() cvn put",
+                  "(f\\) colorimage \\() cvn exch definefont pop",
+                  "(f\\) colorimage \\() cvn findfont 12 scalefont setfont 10 50 moveto (Hi) show", "showpage",
+                  "%%EOF"},
+                 "\n");
+}
+
 } // namespace
 
 std::vector<PostScriptFixture> PostScriptFixtures()
@@ -313,6 +380,22 @@ std::vector<PostScriptFixture> PostScriptFixtures()
                      "/Pattern setcolorspace Tiles setcolor",
                      "newpath 80 140 moveto 120 140 lineto 120 180 lineto 80 180 lineto closepath fill"})},
         {"picture-writings.eps", PictureWritingsEps()},
+        // A picture and nothing else.
+        {"picture-only.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 80 80 120 120", "%%EndComments",
+                "gsave 80 80 translate 40 40 scale", "/row 2 string def",
+                "2 2 8 [2 0 0 2 0 0] { currentfile row readhexstring pop } image", "00ff80c0", "grestore", "showpage",
+                "%%EOF"},
+               "\n")},
+        {"bitmap-font.eps", BitmapFontEps()},
+        {"bitmap-font.pdf", BitmapFontPdf()},
+        {"names.eps", NamesEps()},
+        // A few bytes that ask the interpreter for 2.6 GB: 40 000 strings of
+        // 64 KB.
+        {"memory-bomb.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100",
+                                   "/A 40000 array def 0 1 39999 { A exch 65535 string put } for",
+                                   "newpath 10 10 moveto 90 90 lineto stroke", "showpage", "%%EOF"},
+                                  "\n")},
     };
 }
 
@@ -340,6 +423,13 @@ std::vector<PostScriptFixture> ConverterOutputSamples()
                               "% strokedpath\nnewpath\n 0 0 moveto\n 4 4 lineto\nstroke\n"
                               "%Warning: Level 2 version of image and imagemask not supported for this backend\n"
                               "showpage\n"},
+        // Names of colours and of a font that hold the words of pictures and
+        // paths, written as the converter writes them: unescaped, one of them
+        // over lines of its own inside an open path.
+        {"names", prolog + "% strokedpath\n 612 792 setPageSize\n(x) image () p2esetcolorname\nnewpath\n"
+                           " 10.0 10.0 moveto\n 100.0 10.0 lineto\nstroke\n% strokedpath\n"
+                           "(a\nimagemask\n 50.0 50.0 lineto\nb) p2esetcolorname\nnewpath\n 10.0 20.0 moveto\n"
+                           " 100.0 20.0 lineto\nstroke\n(f) colorimage () cvn /Helvetica pstoedit.newfont\nshowpage\n"},
         {"passed-on-pictures",
          prolog + "% filledpath\n 612 792 setPageSize\nnewpath\n 10.0 10.0 moveto\n 60.0 10.0 lineto\n"
                   " 60.0 40.0 lineto\n closepath\nfill\ngsave %{\n" + style +

@@ -14,11 +14,13 @@ struct PostScriptFixture {
 };
 
 // curve.eps, dos-curve.eps, filled.eps, helvetica.eps, two-pages.ps,
-// three-pages.pdf, exported.eps, exported.ai, transparent.pdf and the
-// drawings of pictures (see MakePostScriptFixtures).
+// three-pages.pdf, exported.eps, exported.ai, transparent.pdf, the
+// drawings of pictures, of bitmap fonts and of names, and a file that asks
+// for more memory than a job may use (see MakePostScriptFixtures).
 std::vector<PostScriptFixture> PostScriptFixtures();
 // Output of the converter's "ps" driver as the reader takes it: two pages,
 // a filled path stroked again, letter outlines, a line the reader refuses,
-// the warnings that stand for pictures and the pictures the converter
-// passes on (image, imagemask, colorimage).
+// the warnings that stand for pictures, names of colours and fonts holding
+// the words of pictures and paths, and the pictures the converter passes
+// on (image, imagemask, colorimage).
 std::vector<PostScriptFixture> ConverterOutputSamples();

@@ -87,9 +87,10 @@ TEST(LocaleNumberFormat, ListsOfNumbersStayReadableWithACommaSeparator)
 }
 
 // The "drawing too small" message wrote "0.0001 x 5e-05 mm" where the
-// read-outs write "0,0001": a size in a message is written as the read-outs
-// write a length in its units, and neither a tiny nor an absurd size reads
-// as 0 or as the smallest side it falls short of.
+// read-outs write "0,0001", and then "50000,0" and "0,0" where they write
+// "50000,000" and "0,000": a size in a message is written as the read-outs
+// write a length in its units, with all their decimals, and neither a tiny
+// nor an absurd size reads as 0 or as the smallest side it falls short of.
 TEST(LocaleNumberFormat, SizesInMessagesAreWrittenAsTheReadOutsWriteLengths)
 {
     struct Case {
@@ -98,10 +99,12 @@ TEST(LocaleNumberFormat, SizesInMessagesAreWrittenAsTheReadOutsWriteLengths)
         const char* shown;
     };
     const LocaleNumberFormat saved = LocaleNumberFormat::SetProgram(kSpanish);
-    for (const Case c : {Case{300, true, "300,0"}, Case{12.34567, true, "12,346"}, Case{12.34567, false, "12,3457"},
-                         Case{0.0001, true, "0,0001"}, Case{5e-05, true, "0,00005"}, Case{0.0009, true, "0,0009"},
-                         Case{0.0009, false, "0,0009"}, Case{0.001, true, "0,001"}, Case{0, true, "0,0"},
-                         Case{-2.5, true, "-2,5"}, Case{3.527777e29, true, "3,52778e+29"}}) {
+    for (const Case c : {Case{300, true, "300,000"}, Case{50000, true, "50000,000"}, Case{12.34567, true, "12,346"},
+                         Case{12.34567, false, "12,3457"}, Case{2, false, "2,0000"}, Case{0.0001, true, "0,0001"},
+                         Case{5e-05, true, "0,00005"}, Case{100 * 1e-7, true, "0,00001"}, Case{0.0009, true, "0,0009"},
+                         Case{0.0009, false, "0,0009"},
+                         Case{0.001, true, "0,001"}, Case{0, true, "0,000"}, Case{0, false, "0,0000"},
+                         Case{-2.5, true, "-2,500"}, Case{3.527777e29, true, "3,52778e+29"}}) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(dz::util::FormatUserSize(c.size, c.millimetres), QString::fromLatin1(c.shown));
     }
