@@ -824,6 +824,32 @@ TEST_F(DwgFixture, AnOldInsertsBlockAndScaleComeFromItsRecord)
     }
 }
 
+// An angle of 1e307 radians, finite, is still an angle once in degrees,
+// where it would overflow: reduced to one turn first, it turns the R11
+// insert of BLOCK1 by what it stands for.
+TEST_F(DwgFixture, AnOldInsertTurnedAHugeAngleIsTurnedByIt)
+{
+    using namespace dz::test;
+    constexpr double kHugeTurn = 1e307;
+    const double pi = std::acos(-1.0);
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("huge-turn.dwg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithCheckWord(Patched(DwgDrawing("r11_entities-2d"), r11::kInsertRotation, StoredDouble(kHugeTurn)),
+                             r11::kInsert));
+    file.close();
+    const Import run = Run(path, true);
+    ASSERT_TRUE(run.ok) << run.messages;
+    const double degrees = std::fmod(kHugeTurn, 2 * pi) * 180 / pi;
+    const gePoint2 at(6, 1);
+    EXPECT_EQ(LinesBetween(run.layers, at, Placed(gePoint2(1, 1), gePoint2(0, 0), at, 0.5, degrees)), 1)
+        << degrees << "\n" << run.messages;
+    EXPECT_EQ(run.messages.find(CadString(CadStrings::kSkippedDamagedRecords, QString()).toStdString()),
+              std::string::npos)
+        << run.messages;
+}
+
 std::size_t ContourCount(const std::vector<LayerRecord>& layers)
 {
     return TotalsOf(layers).contours;
@@ -875,6 +901,8 @@ TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
          false},
         {"R11 insert point's bit flipped", true, WithBitFlipped(r11Drawing, r11::kInsertPoint + 6, 4), 1, 0, 0, 1,
          false},
+        {"R11 line end not a number", true,
+         WithCheckWord(Patched(r11Drawing, r11::kLineEndY, StoredDouble(notANumber)), r11::kLine), 1, 0, 0, 1, true},
         {"R2.10 insert point not a number", false,
          Patched(r210Drawing, r210::kInsertPoint, StoredDouble(notANumber)), 1, 0, 0, 1, true},
         {"R2.10 insert with all option bits", false,

@@ -73,6 +73,10 @@ inline constexpr qsizetype kInsertBlockPlace = kInsert + 16;
 inline constexpr qsizetype kInsertPoint = kInsert + 18;
 inline constexpr qsizetype kInsertXScale = kInsert + 34;
 inline constexpr qsizetype kInsertRotation = kInsert + 50;
+// Its line from (2, 3, 4) to (3, 4, 5): kind 1, no flags, size 58, the
+// two points' x, y and z.
+inline constexpr qsizetype kLine = 1777;
+inline constexpr qsizetype kLineEndY = kLine + 40;
 // Its dimension (block *D2): kind 23, size 104, its block's place first of
 // its own fields.
 inline constexpr qsizetype kDimension = 2756;
