@@ -532,7 +532,8 @@ export class DrawingWriter {
         insert = polyline = null;
         continue;
       }
-      if (isEntity && records.damaged(object)) {
+      // A jump only links sections: a damaged one shows in what follows it.
+      if (isEntity && name !== 'JUMP' && records.damaged(object)) {
         damaged.add(kOwnedRecords.test(name) && owner ? owner : handle);
         damagedBlock ||= name === 'BLOCK';
       } else if (damagedBlock && name !== 'ENDBLK') {

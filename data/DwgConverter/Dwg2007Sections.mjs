@@ -5,8 +5,8 @@
 // The layout: the file header, the page map and the section map are
 // compressed (Dwg2007Decompress.mjs) and stored with a Reed-Solomon code
 // whose blocks are interleaved byte by byte (Dwg2007Code.mjs: a block that
-// is no code word has been damaged). The file header
-// lies at 0x80; it gives where the page map lies and which page holds the
+// is no code word has been damaged). The file header lies at 0x80; it
+// gives the file's size, where the page map lies and which page holds the
 // section map. The page map lists the pages one after the other from
 // 0x480 (size and number); the section map lists each section's size,
 // name and pages (where in the section, the sizes before and after
@@ -103,8 +103,7 @@ function checkedBlocks(bytes, at, blocks) {
 function fileHeader(bytes) {
   if (bytes.length < kFileHeaderAt + kFileHeaderCodedSize)
     throw new RangeError('past the end of the file');
-  checkedBlocks(bytes, kFileHeaderAt, kFileHeaderBlocks);
-  const data = deinterleave(bytes, kFileHeaderAt, kFileHeaderBlocks, kSystemDataPerBlock);
+  const data = checkedBlocks(bytes, kFileHeaderAt, kFileHeaderBlocks);
   const compressed = new DataView(data.buffer).getInt32(24, true);
   if (compressed <= 0 || kFileHeaderDataAt + compressed > data.length)
     throw new RangeError('no compressed file header');

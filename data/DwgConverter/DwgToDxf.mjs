@@ -11,7 +11,10 @@
 // data. An entity the library cannot give at all is counted, not written.
 // An insert whose block cannot be read is written naming no block (its
 // attributes still stand); a DWG drawing's blocks all have names, so the
-// program counts such an insert as the conversion's failure.
+// program counts such an insert as the conversion's failure. An old
+// drawing's dimension whose block cannot be told, and a record with a
+// field that is not a finite number (or, from R11, whose check word
+// fails), are left out and counted.
 //
 // The output is UTF-8 DXF text with AC1015 group codes. It opens with four
 // comments that the program checks: the stream's format ("DZ-DWG 2"), the

@@ -19,14 +19,15 @@
 //   header-bit                 one bit of the coded file header flipped
 //
 // The file header, page map and section map are compressed, then coded in
-// blocks of 255 bytes (239 of data, 16 check bytes), interleaved byte by
-// byte. A changed field is written into the literal bytes of the
+// blocks of 255 bytes (239 of data, 16 check bytes, the code of
+// Dwg2007Code.mjs), interleaved byte by byte. A changed field is written into the literal bytes of the
 // compressed stream that hold it (found by changing each byte in turn);
 // the file header, which has room for it, is stored anew as one literal
 // run where its field lies in a copy. A map stored several times over has
 // each of its copies changed.
 
 import { readFileSync, writeFileSync } from 'node:fs';
+import { kCheckBytes, power, times } from '../../data/DwgConverter/Dwg2007Code.mjs';
 import { decompress2007 } from '../../data/DwgConverter/Dwg2007Decompress.mjs';
 
 const kHeaderAt = 0x80;
@@ -35,40 +36,16 @@ const kHeaderSize = 0x110;
 const kHeaderDataAt = 32;
 const kPagesStart = 0x480;
 const kCodeword = 255;
-const kCheckBytes = 16;
 const kDataBytes = kCodeword - kCheckBytes;
-// The coding's field: GF(2^8) by this primitive polynomial; the check
-// bytes make the code word vanish at the generator's powers 1 to 16, the
-// word's first byte being its lowest coefficient.
-const kPrimitive = 0x169;
 
 const kWord = { pageMapCorrection: 3, pageMapAddress: 7, pageMapCompressed: 10, pageMapSize: 11,
                 sectionMapCompressed: 22, sectionMapId: 24, sectionMapSize: 25, sectionMapCorrection: 27 };
-
-const exp = new Uint8Array(512);
-const log = new Int32Array(256);
-{
-  let x = 1;
-  for (let i = 0; i < 255; ++i) {
-    exp[i] = x;
-    log[x] = i;
-    x <<= 1;
-    if (x & 0x100)
-      x ^= kPrimitive;
-  }
-  for (let i = 255; i < 512; ++i)
-    exp[i] = exp[i - 255];
-}
-
-function times(a, b) {
-  return a && b ? exp[log[a] + log[b]] : 0;
-}
 
 // The generator of the reversed code word, highest coefficient first.
 function generator() {
   let g = [1];
   for (let j = 1; j <= kCheckBytes; ++j) {
-    const root = exp[255 - j];
+    const root = power(255 - j);
     const next = new Array(g.length + 1).fill(0);
     g.forEach((c, i) => {
       next[i] ^= c;
