@@ -1,21 +1,27 @@
-// Fuzz target: the reader of the DWG converter's output (its two opening
+// Fuzz target: the reader of the DWG converter's output (its four opening
 // comments, then DXF text). Rules no sanitizer sees: a stream is read only
-// under the converter's format line; the entities the converter could not
-// give, as its count says, are among those the drawing left out; an insert
+// under the converter's format line; what the converter left out, as its
+// counts say (entities it could not give, damaged records, dimensions whose
+// block it could not tell), is among what the drawing left out; an insert
 // naming no block is the conversion's failure, never a block the drawing
 // lacks; every entity read converts to contours or is refused.
 //
 // Seeds: the converter's output for the small drawings of tests/data/dwg,
-// written by running it (node and its package, staged with the build).
+// and for damaged copies of the old ones (a record with a field that is no
+// finite number, a block table of no entries), written by running it (node
+// and its package, staged with the build).
 
 #include "fuzz/FuzzCadEntities.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/FuzzTarget.h"
 #include "import/CadDwgConverter.h"
 #include "import/CadDwgOutputReader.h"
+#include "tests/support/DamagedOldDwg.h"
 
 #include <QDir>
 #include <QList>
+
+#include <limits>
 
 using namespace dz::import;
 
@@ -52,14 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FuzzFailure("a refusal without its reason");
         return 0;
     }
-    const QList<QByteArray> head = OpeningLines(bytes, 4);
-    if (head.size() < 4 || head[1] != kDwgStreamFormat)
+    const QList<QByteArray> head = OpeningLines(bytes, 8);
+    if (head.size() < 8 || head[1] != kDwgStreamFormat)
         FuzzFailure("a stream read without the converter's format line");
-    const auto& others = read.drawing->Skipped().others;
-    const auto unknown = others.find({});
-    if ((unknown == others.end() ? 0 : unknown->second) < head[3].mid(7).toInt())
+    const auto count = [&](int line) { return head[line].mid(head[line].indexOf(' ') + 1).toInt(); };
+    const CadSkipped& skipped = read.drawing->Skipped();
+    const auto unknown = skipped.others.find({});
+    if ((unknown == skipped.others.end() ? 0 : unknown->second) < count(3))
         FuzzFailure("the converter's count of entities left out was lost");
-    if (read.drawing->Skipped().missingBlocks.count(QString()) != 0)
+    if (skipped.damagedRecords < count(5))
+        FuzzFailure("the converter's count of damaged records was lost");
+    if (skipped.unreadDimensionBlocks < count(7))
+        FuzzFailure("the converter's count of dimensions without their block was lost");
+    if (skipped.missingBlocks.count(QString()) != 0)
         FuzzFailure("an insert naming no block blamed on the drawing");
     ReadCadEntities(*read.drawing);
     return 0;
@@ -67,19 +78,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 std::vector<FuzzSeed> FuzzSeeds()
 {
-    const char* const drawings[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",       "2007_Ellipse",
-                                    "2007_Polyline", "2007_Text",        "2010_gh209_1",   "r2.10_entities",
-                                    "r11_entities-2d", "r1.4_entities"};
+    using namespace dz::test;
+    const char* const drawings[] = {"sample_2000",   "2000_entities-2d", "2007_Arc",        "2007_Ellipse",
+                                    "2007_Polyline", "2007_Text",        "2010_gh209_1",    "2010_Leader",
+                                    "2018_Helix",    "r2.10_entities",   "r11_entities-2d", "r10_entities",
+                                    "r2.6_dim",      "r1.4_entities"};
+    const QByteArray r11Drawing = DwgDrawing("r11_entities-2d");
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"damaged-r11-insert",
+         WithCheckWord(Patched(r11Drawing, r11::kInsertPoint, StoredDouble(std::numeric_limits<double>::quiet_NaN())),
+                       r11::kInsert)},
+        {"damaged-r11-block-table", Patched(r11Drawing, r11::kBlockCount, QByteArray(2, '\0'))}};
     CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
     options.timeLimitSeconds = CadDwgConverterOptions::kDefaultTimeLimitSeconds;
     options.memoryLimitMegabytes = CadDwgConverterOptions::kDefaultMemoryLimitMegabytes;
     std::vector<FuzzSeed> seeds;
-    for (const char* drawing : drawings) {
-        const QString path = QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg/%1.dwg").arg(QLatin1String(drawing));
+    const auto convert = [&](const std::string& name, const QString& path) {
         const CadDwgConversion conversion = ConvertDwg(path, options);
         if (conversion.outcome != CadDwgOutcome::converted)
             FuzzFailure("the DWG converter did not run (node and its package are installed by scripts/install-deps.sh)");
-        seeds.push_back({std::string("seed-") + drawing, conversion.output});
-    }
+        seeds.push_back({name, conversion.output});
+    };
+    for (const char* drawing : drawings)
+        convert(std::string("seed-") + drawing,
+                QStringLiteral(DZ_SOURCE_DIR "/tests/data/dwg/%1.dwg").arg(QLatin1String(drawing)));
+    for (const auto& [name, bytes] : damaged)
+        convert(std::string("seed-") + name, WriteScratchFile(bytes, ".dwg"));
     return seeds;
 }

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,12 +57,22 @@ CadDwgConversion Refused(const QString& reason)
 // The converter's refusal key in the user's words.
 QString RefusalReason(const QString& line)
 {
+    static const std::pair<const char*, int> damagedParts[] = {
+        {"damaged file-header", CadStrings::kDwgDamagedHeader},
+        {"damaged page-map", CadStrings::kDwgDamagedPageMap},
+        {"damaged section-map", CadStrings::kDwgDamagedSectionMap},
+        {"damaged objects", CadStrings::kDwgDamagedObjects}};
     if (line == QLatin1String("not-dwg"))
         return CadString(CadStrings::kDwgNotADrawing);
     if (line == QLatin1String("cut-short"))
         return CadString(CadStrings::kDwgCutShort);
+    for (const auto& [key, id] : damagedParts)
+        if (line == QLatin1String(key))
+            return CadString(id);
     if (line.startsWith(QLatin1String("library ")))
         return CadString(CadStrings::kDwgLibraryRefused, line.mid(8).trimmed());
+    if (line.startsWith(QLatin1String("no-objects ")))
+        return CadString(CadStrings::kDwgNoObjects, line.mid(11).trimmed());
     return CadString(CadStrings::kDwgConverterFailed, line);
 }
 

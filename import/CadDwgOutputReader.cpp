@@ -2,14 +2,13 @@
 
 #include "import/CadStrings.h"
 
-#include <QList>
+#include <algorithm>
+#include <iterator>
+#include <optional>
 
 using dz::import::CadString;
 
 namespace {
-
-// The converter's two opening comments, each a "999" pair.
-constexpr int kBannerLines = 4;
 
 CadDxfReadResult Damaged()
 {
@@ -32,29 +31,55 @@ bool NextLine(const QByteArray& bytes, qsizetype& at, QByteArray& line)
     return true;
 }
 
+// The text of the next comment ("999" and its line), or nothing.
+std::optional<QByteArray> NextComment(const QByteArray& bytes, qsizetype& at)
+{
+    QByteArray code;
+    QByteArray text;
+    if (!NextLine(bytes, at, code) || code.trimmed() != "999" || !NextLine(bytes, at, text))
+        return std::nullopt;
+    return text;
+}
+
+// The count of the comment "<name> N": digits only, at most kMaxOtherCount.
+std::optional<int> CountIn(const QByteArray& comment, const char* name)
+{
+    const QByteArray prefix = QByteArray(name) + ' ';
+    if (!comment.startsWith(prefix))
+        return std::nullopt;
+    const QByteArray digits = comment.mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int count = digits.toInt();
+    if (count > dz::import::kMaxOtherCount)
+        return std::nullopt;
+    return count;
+}
+
 } // namespace
 
 CadDxfReadResult dz::import::ReadDwgConverterOutput(const QByteArray& bytes, const CadDxfReadOptions& options)
 {
     qsizetype at = 0;
-    QByteArray lines[kBannerLines];
-    for (QByteArray& line : lines)
-        if (!NextLine(bytes, at, line))
+    if (NextComment(bytes, at) != QByteArray(kDwgStreamFormat))
+        return Damaged();
+    int counts[std::size(kDwgStreamCounts)] = {};
+    for (std::size_t i = 0; i < std::size(kDwgStreamCounts); ++i) {
+        const std::optional<QByteArray> comment = NextComment(bytes, at);
+        const std::optional<int> count = comment ? CountIn(*comment, kDwgStreamCounts[i]) : std::nullopt;
+        if (!count)
             return Damaged();
-    if (lines[0].trimmed() != "999" || lines[1] != kDwgStreamFormat)
-        return Damaged();
-    if (lines[2].trimmed() != "999" || !lines[3].startsWith("others "))
-        return Damaged();
-    const QByteArray count = lines[3].mid(7);
-    bool ok = false;
-    const int others = count.toInt(&ok);
-    if (!ok || count.isEmpty() || count.front() < '0' || count.front() > '9' || others < 0 || others > kMaxOtherCount)
-        return Damaged();
+        counts[i] = *count;
+    }
+    const auto [others, damaged, dimensionBlocks] = counts;
 
     CadDxfReadResult read = ReadDxfBytes(bytes.mid(at), options);
     if (read.drawing) {
         CadSkipped& skipped = read.drawing->Skipped();
         skipped.CountOther({}, others);
+        skipped.damagedRecords += damaged;
+        skipped.unreadDimensionBlocks += dimensionBlocks;
         const auto unnamed = skipped.missingBlocks.find(QString());
         if (unnamed != skipped.missingBlocks.end()) {
             skipped.unreadBlocks += unnamed->second;

@@ -2,13 +2,16 @@
 // Reads what the DWG converter wrote (outside data: another program's
 // output, which a damaged drawing, a cut-short run or another version of
 // the converter may have made). The stream must open with the converter's
-// two comments, its format ("DZ-DWG 1") and the count of entities the
-// library could not give ("others N"), and be DXF text that the DXF reader
-// accepts (CadDxfScan checks every pair and the end marker). The drawing
-// that comes back is the DXF reader's, with those entities counted among
-// the ones left out. A block of a DWG drawing always has a name: an insert
-// that names none is one whose block the conversion could not read, and is
-// counted as such, not as an insert of a block the drawing lacks.
+// four comments, in this order: its format ("DZ-DWG 2"), the count of
+// entities the library could not give ("others N"), of records left out
+// because a field of theirs was damaged ("damaged N"), and of dimensions
+// left out because the conversion could not tell their block
+// ("dimension-blocks N"); and be DXF text that the DXF reader accepts
+// (CadDxfScan checks every pair and the end marker). The drawing that comes
+// back is the DXF reader's, with those counted among what was left out,
+// each on its own line. A block of a DWG drawing always has a name: an
+// insert that names none is one whose block the conversion could not read,
+// and is counted as such, not as an insert of a block the drawing lacks.
 
 #include "import/CadDxfReader.h"
 #include "platform/Export.h"
@@ -18,7 +21,9 @@
 namespace dz::import {
 
 // The format line the converter writes; another means another converter.
-inline constexpr char kDwgStreamFormat[] = "DZ-DWG 1";
+inline constexpr char kDwgStreamFormat[] = "DZ-DWG 2";
+// The counts that follow it, each a comment "<name> N", in this order.
+inline constexpr const char* kDwgStreamCounts[] = {"others", "damaged", "dimension-blocks"};
 // More entities left out than this is no count a drawing can hold.
 inline constexpr int kMaxOtherCount = 100000000;
 

@@ -98,6 +98,14 @@ constexpr int kDwgTemporaryFull = 3130;
 constexpr int kDwgConverterTemporaryFull = 3131;
 constexpr int kDwgTemporaryNotWritten = 3132;
 constexpr int kDwgNotRead = 3133;
+// A damaged drawing, by what is damaged: a 2007 drawing's file header, page
+// map, section map or objects pages; any drawing of which the library read
+// no object (%1: its error code).
+constexpr int kDwgDamagedHeader = 3134;
+constexpr int kDwgDamagedPageMap = 3135;
+constexpr int kDwgDamagedSectionMap = 3136;
+constexpr int kDwgDamagedObjects = 3137;
+constexpr int kDwgNoObjects = 3138;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

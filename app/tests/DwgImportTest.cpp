@@ -21,6 +21,7 @@
 #include "resources/StringTable.h"
 #include "text/txtCadTextShaper.h"
 #include "text/txtKorvaneFontList.h"
+#include "tests/support/DamagedOldDwg.h"
 #include "tests/support/OutsideJudge.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
@@ -28,6 +29,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 using namespace dz::import;
@@ -374,9 +377,10 @@ TEST_F(DwgFixture, EachDrawingImportsAsItsDxfTwin)
             const CadDwgConversion conversion =
                 ConvertDwg(drawing, CadDwgConverterOptions::FromProgram(StageFolder(), nullptr));
             ASSERT_EQ(conversion.outcome, CadDwgOutcome::converted) << conversion.reason.toStdString();
-            // Read as a DXF file, the output loses only the count of
-            // entities the library could not give.
-            ASSERT_TRUE(conversion.output.startsWith("999\nDZ-DWG 1\n999\nothers 0\n"));
+            // Read as a DXF file, the output loses only its counts of what the
+            // conversion left out, which are all 0 here.
+            ASSERT_TRUE(conversion.output.startsWith(
+                "999\nDZ-DWG 2\n999\nothers 0\n999\ndamaged 0\n999\ndimension-blocks 0\n"));
             const QString converted = folder.file(name + QStringLiteral("-converted.dxf"));
             QFile file(converted);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -646,6 +650,50 @@ TEST_F(DwgFixture, EachTableCarriesItsTwinsFields)
     ExpectTwinsJudgeAgrees(kTableJudge, {"2000_TS1", "example_2000", "example_2004", "example_2007"});
 }
 
+// The converter's output of 2013_gh44-error and 2018_Dynblocks (arguments,
+// in that order), as ezdxf reads it: the blocks of 2013_gh44-error's two
+// external references, and no other, are flagged as such and name the
+// drawings they stand for by their paths, and BA3F and BA93 insert them;
+// 2018_Dynblocks' inserts C195 and C19F, placed beyond 1 000 000 mm (the
+// drawing is in inches), bring their blocks' items back to about x 3 060
+// and 3 180.
+const char kReferenceJudge[] = R"(
+import sys, ezdxf
+from ezdxf import bbox
+
+references, far = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+failed = []
+drawings = {'BA3F': 'C1203-TCL-ME-20.01-011_iss2_revC2.dwg', 'BA93': 'C1203-TCL-ME-20.01-012_iss2_revC2.dwg'}
+for handle, drawing in drawings.items():
+    insert = references.entitydb.get(handle)
+    block = references.blocks.get(insert.dxf.name).block if insert is not None else None
+    if block is None or not block.dxf.flags & 4:
+        failed.append(f'{handle} inserts no external reference')
+    elif not block.dxf.get('xref_path', '').endswith('\\' + drawing):
+        failed.append(f'{handle}: its block names {block.dxf.get("xref_path", "")!r}, not {drawing}')
+flagged = sorted(b.name for b in references.blocks if b.block.dxf.flags & 4)
+if len(flagged) != len(drawings):
+    failed.append(f'blocks flagged as external references: {flagged}')
+for handle, x in (('C195', 3060), ('C19F', 3180)):
+    insert = far.entitydb.get(handle)
+    if insert is None or insert.dxf.insert.magnitude < 1e6 / 25.4:
+        failed.append(f'{handle} is not placed far away')
+        continue
+    box = bbox.extents(insert.virtual_entities())
+    if not (x - 5 < box.extmin.x < x + 5 and 200 < box.extmin.y < 300):
+        failed.append(f'{handle} brings its items to {box.extmin}, not near x {x}')
+print('\n'.join(failed))
+sys.exit(1 if failed else 0)
+)";
+
+TEST_F(DwgFixture, ReferencesAndFarInsertsAreWrittenAsTheDrawingHoldsThem)
+{
+    TempFolder folder;
+    const JudgeResult judged = RunPythonJudge(kReferenceJudge, {Converted(QStringLiteral("2013_gh44-error"), folder),
+                                                                Converted(QStringLiteral("2018_Dynblocks"), folder)});
+    EXPECT_TRUE(judged.Ok()) << judged.Transcript().toStdString();
+}
+
 // A helix comes in as its spline seen from above: each helix drawing (the
 // same widening helix of three turns saved by three versions, the newest
 // with other control points) gives one open contour of curve spans, from
@@ -739,46 +787,15 @@ TEST_F(DwgFixture, AnOldDrawingsInlineBlockIsDrawnByItsInsertOnly)
 // the drawing lacks one.
 TEST_F(DwgFixture, AnOldInsertsBlockAndScaleComeFromItsRecord)
 {
-    QFile source(Data(QStringLiteral("r11_entities-2d.dwg")));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    const QByteArray drawing = source.readAll();
-    // The record: kind 14, flags (elevation), size 68, layer, option bits
-    // (x, y, rotation, z), elevation, block place, point, x and y scales,
-    // rotation, z scale, check word.
-    constexpr qsizetype kRecord = 2139;
-    constexpr qsizetype kRecordSize = 68;
-    constexpr qsizetype kOptions = kRecord + 6;
-    constexpr qsizetype kBlockPlace = kRecord + 16;
-    constexpr qsizetype kAfterPoint = kRecord + 34;
-    ASSERT_EQ(drawing.mid(kRecord, 8), QByteArray("\x0e\x04\x44\x00\x00\x00\x0f\x00", 8));
-    const auto withCheckWord = [](QByteArray bytes) {
-        // CRC-16 (polynomial 0xA001, reflected) from 0xC0C1 over the record.
-        quint16 crc = 0xC0C1;
-        for (qsizetype i = kRecord; i < kRecord + kRecordSize - 2; ++i) {
-            crc ^= static_cast<quint8>(bytes[i]);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc & 1) ? static_cast<quint16>((crc >> 1) ^ 0xA001) : static_cast<quint16>(crc >> 1);
-        }
-        bytes[kRecord + kRecordSize - 2] = static_cast<char>(crc & 0xff);
-        bytes[kRecord + kRecordSize - 1] = static_cast<char>(crc >> 8);
-        return bytes;
-    };
-    const auto doubles = [](std::initializer_list<double> values) {
-        QByteArray bytes;
-        for (const double value : values) {
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int i = 0; i < 8; ++i)
-                bytes += static_cast<char>((bits >> (8 * i)) & 0xff);
-        }
-        return bytes;
-    };
-    ASSERT_EQ(withCheckWord(drawing), drawing);
-    QByteArray unscaled = drawing;
-    unscaled.replace(kOptions, 2, QByteArray("\x04\x01", 2));
-    unscaled.replace(kAfterPoint, 32, doubles({30 * std::acos(-1.0) / 180.0, 0, 0, 1}));
-    QByteArray beyondTable = drawing;
-    beyondTable.replace(kBlockPlace, 2, QByteArray("\x03\x00", 2));
+    using namespace dz::test;
+    const QByteArray drawing = DwgDrawing("r11_entities-2d");
+    ASSERT_EQ(drawing.mid(r11::kInsert, 8), QByteArray("\x0e\x04\x44\x00\x00\x00\x0f\x00", 8));
+    ASSERT_EQ(WithCheckWord(drawing, r11::kInsert), drawing);
+    QByteArray unscaled = Patched(drawing, r11::kInsertOptions, QByteArray("\x04\x01", 2));
+    unscaled = Patched(unscaled, r11::kInsertXScale,
+                       StoredDouble(30 * std::acos(-1.0) / 180.0) + StoredDouble(0) + StoredDouble(0) +
+                           StoredDouble(1));
+    const QByteArray beyondTable = Patched(drawing, r11::kInsertBlockPlace, QByteArray("\x03\x00", 2));
 
     const std::string unread = CadString(CadStrings::kSkippedUnreadBlocks, QStringLiteral("1")).toStdString();
     struct Case {
@@ -786,8 +803,8 @@ TEST_F(DwgFixture, AnOldInsertsBlockAndScaleComeFromItsRecord)
         QByteArray bytes;
         double scale;  // 0: the block is not drawn
     };
-    const Case cases[] = {{"no scales stored", withCheckWord(unscaled), 1.0},
-                          {"a place beyond the block table", withCheckWord(beyondTable), 0.0}};
+    const Case cases[] = {{"no scales stored", WithCheckWord(unscaled, r11::kInsert), 1.0},
+                          {"a place beyond the block table", WithCheckWord(beyondTable, r11::kInsert), 0.0}};
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -807,6 +824,140 @@ TEST_F(DwgFixture, AnOldInsertsBlockAndScaleComeFromItsRecord)
     }
 }
 
+// An angle of 1e307 radians, finite, is still an angle once in degrees,
+// where it would overflow: reduced to one turn first, it turns the R11
+// insert of BLOCK1 by what it stands for.
+TEST_F(DwgFixture, AnOldInsertTurnedAHugeAngleIsTurnedByIt)
+{
+    using namespace dz::test;
+    constexpr double kHugeTurn = 1e307;
+    const double pi = std::acos(-1.0);
+    TempFolder folder;
+    const QString path = folder.file(QStringLiteral("huge-turn.dwg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WithCheckWord(Patched(DwgDrawing("r11_entities-2d"), r11::kInsertRotation, StoredDouble(kHugeTurn)),
+                             r11::kInsert));
+    file.close();
+    const Import run = Run(path, true);
+    ASSERT_TRUE(run.ok) << run.messages;
+    const double degrees = std::fmod(kHugeTurn, 2 * pi) * 180 / pi;
+    const gePoint2 at(6, 1);
+    EXPECT_EQ(LinesBetween(run.layers, at, Placed(gePoint2(1, 1), gePoint2(0, 0), at, 0.5, degrees)), 1)
+        << degrees << "\n" << run.messages;
+    EXPECT_EQ(run.messages.find(CadString(CadStrings::kSkippedDamagedRecords, QString()).toStdString()),
+              std::string::npos)
+        << run.messages;
+}
+
+std::size_t ContourCount(const std::vector<LayerRecord>& layers)
+{
+    return TotalsOf(layers).contours;
+}
+
+// Damaged copies of the old drawings, each imported against the drawing it
+// was made from: a record with a field that is not a finite number, whose
+// check word fails or whose option bits announce more fields than it holds
+// is left out whole and counted as damaged (never drawn from a stand-in, a
+// misread or its damaged bytes); an insert or dimension whose block cannot
+// be told draws nothing and is counted as the conversion's loss, and a
+// block definition's entities never become model space's. Each case says
+// what its import counts and how many of the drawing's contours it loses.
+// BLOCK1's line (drawn at (6, 1), scaled 0.5 and turned 30 degrees, by the
+// first insert of r11_entities-2d) must not be drawn where its insert is
+// lost, nor anywhere else: the count of contours tells. r11_entities-2d
+// draws 31 contours: its dimension 5 of them (three lines, two arrowheads),
+// the attribute of BLOCK2's insert 2. r2.10_entities draws 27, its first
+// insert one line; with all that insert's option bits set the library reads
+// 4 columns and 42 rows from bytes of other fields (194 contours).
+TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
+{
+    using namespace dz::test;
+    const QByteArray r11Drawing = DwgDrawing("r11_entities-2d");
+    const QByteArray r210Drawing = DwgDrawing("r2.10_entities");
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const auto r11InsertWith = [&](qsizetype at, double value) {
+        return WithCheckWord(Patched(r11Drawing, at, StoredDouble(value)), r11::kInsert);
+    };
+    const QByteArray r11Block1Nameless =
+        WithCheckWord(Patched(Patched(r11Drawing, r11::kBlock1RecordName, QByteArray(6, '\0')),
+                              r11::kBlock1EntryName, QByteArray(6, '\0')),
+                      r11::kBlock1Record);
+    struct Case {
+        const char* name;
+        bool r11;
+        QByteArray bytes;
+        int damaged;
+        int unreadInserts;
+        int unreadDimensions;
+        std::size_t contoursLost;
+        bool block1Drawn;
+    };
+    const Case cases[] = {
+        {"R11 insert point not a number", true, r11InsertWith(r11::kInsertPoint, notANumber), 1, 0, 0, 1, false},
+        {"R11 insert scale infinite", true, r11InsertWith(r11::kInsertXScale, infinite), 1, 0, 0, 1, false},
+        {"R11 insert rotation not a number", true, r11InsertWith(r11::kInsertRotation, -notANumber), 1, 0, 0, 1,
+         false},
+        {"R11 insert point's bit flipped", true, WithBitFlipped(r11Drawing, r11::kInsertPoint + 6, 4), 1, 0, 0, 1,
+         false},
+        {"R11 line end not a number", true,
+         WithCheckWord(Patched(r11Drawing, r11::kLineEndY, StoredDouble(notANumber)), r11::kLine), 1, 0, 0, 1, true},
+        {"R2.10 insert point not a number", false,
+         Patched(r210Drawing, r210::kInsertPoint, StoredDouble(notANumber)), 1, 0, 0, 1, true},
+        {"R2.10 insert with all option bits", false,
+         Patched(r210Drawing, r210::kInsertOptions, QByteArray("\xff\x01", 2)), 1, 0, 0, 1, true},
+        {"R11 block table of no entries", true, Patched(r11Drawing, r11::kBlockCount, QByteArray(2, '\0')), 0, 2, 1,
+         8, false},
+        {"R11 BLOCK1 without its name", true, r11Block1Nameless, 0, 1, 0, 1, false},
+        {"R11 dimension's block beyond the table", true,
+         WithCheckWord(Patched(r11Drawing, r11::kDimensionBlockPlace, QByteArray("\x07\x00", 2)), r11::kDimension),
+         0, 0, 1, 5, true},
+    };
+    const Import r11 = Run(Data(QStringLiteral("r11_entities-2d.dwg")), true);
+    const Import r210 = Run(Data(QStringLiteral("r2.10_entities.dwg")), true);
+    ASSERT_TRUE(r11.ok && r210.ok) << r11.messages << r210.messages;
+    const gePoint2 at(6, 1);
+    const gePoint2 block1End = Placed(gePoint2(1, 1), gePoint2(0, 0), at, 0.5, 30);
+    ASSERT_EQ(LinesBetween(r11.layers, at, block1End), 1);
+    ASSERT_EQ(ContourCount(r11.layers), 31u);
+    ASSERT_EQ(ContourCount(r210.layers), 27u);
+    const auto says = [](const std::string& messages, int id, int count) {
+        return messages.find(CadString(id, QString::number(count)).toStdString()) != std::string::npos;
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString::fromLatin1(c.name) + QStringLiteral(".dwg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const Import run = Run(path, true);
+        ASSERT_TRUE(run.ok) << run.messages;
+        const Import& whole = c.r11 ? r11 : r210;
+        EXPECT_EQ(ContourCount(run.layers) + c.contoursLost, ContourCount(whole.layers)) << run.messages;
+        if (c.r11) {
+            EXPECT_EQ(LinesBetween(run.layers, at, block1End), c.block1Drawn ? 1 : 0);
+        }
+        namespace S = CadStrings;
+        const std::pair<int, int> counts[] = {{S::kSkippedDamagedRecords, c.damaged},
+                                              {S::kSkippedUnreadBlocks, c.unreadInserts},
+                                              {S::kSkippedUnreadDimensionBlocks, c.unreadDimensions}};
+        for (const auto& [id, count] : counts) {
+            const QString line = CadString(id, QString());
+            if (count > 0)
+                EXPECT_TRUE(says(run.messages, id, count)) << id << "\n" << run.messages;
+            else
+                EXPECT_EQ(run.messages.find(line.toStdString()), std::string::npos) << run.messages;
+        }
+        EXPECT_FALSE(BlamesTheDrawingForABlock(run.messages)) << run.messages;
+    }
+}
+
+// How long the tool that damages a copy of a drawing may take.
+constexpr int kToolMilliseconds = 120000;
+
 // A drawing the converter refuses gets the import's failure message naming
 // the file and a line saying why; a missing node or package gets a message
 // naming what to install. Nothing changes in the document either way.
@@ -824,26 +975,30 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
     const QByteArray whole = source.readAll();
     QFile r11(Data(QStringLiteral("r11_entities-2d.dwg")));
     ASSERT_TRUE(r11.open(QIODevice::ReadOnly));
-    // A 2007 drawing cut short, or whose page map points past its end, the
-    // library reads as an empty drawing: the converter refuses it. The page
-    // map of example_2007 opens with a literal run whose second byte, at
-    // 0x494 in the file, is the high byte of its first page's size (0x400):
-    // 0x7f makes that page 0x7f00 long, so that the pages after it lie
-    // past the end. The file header's block from 0x80 on holds its bytes
-    // three apart, so that its compressed length (165) has its second byte
-    // at 0xcb: 0x20 there makes it longer than the block, which the
-    // library refuses.
+    // A 2007 drawing cut short or damaged the library reads as an empty
+    // drawing: the converter refuses it, as cut short only where the file
+    // is shorter than its header says. The page map of example_2007 opens
+    // with a literal run whose second byte, at 0x494 in the file, is the
+    // high byte of its first page's size: changed without its block's check
+    // bytes, it fails its check. The other damaged copies have one field
+    // changed and their check bytes made right again (DamagedDwg2007.mjs).
     QFile drawing2007(Data(QStringLiteral("example_2007.dwg")));
     ASSERT_TRUE(drawing2007.open(QIODevice::ReadOnly));
     const QByteArray whole2007 = drawing2007.readAll();
     constexpr qsizetype kFirstPageSizeHighByte = 0x494;
-    constexpr qsizetype kHeaderLengthSecondByte = 0xcb;
     ASSERT_EQ(whole2007.at(kFirstPageSizeHighByte), '\x04');
-    ASSERT_EQ(whole2007.at(kHeaderLengthSecondByte), '\x00');
-    const auto patched = [&](qsizetype at, char byte) {
-        QByteArray bytes = whole2007;
-        bytes[at] = byte;
-        return bytes;
+    QByteArray pageMapByteChanged = whole2007;
+    pageMapByteChanged[kFirstPageSizeHighByte] = '\x7f';
+    const auto damaged2007 = [&](const char* damage) {
+        const QString copy = folder.file(QStringLiteral("2007-%1.dwg").arg(QLatin1String(damage)));
+        QProcess tool;
+        tool.start(CadDwgConverterOptions::FromProgram(StageFolder(), nullptr).nodeProgram,
+                   {QStringLiteral(DZ_SOURCE_DIR "/tests/support/DamagedDwg2007.mjs"),
+                    Data(QStringLiteral("example_2007.dwg")), copy, QString::fromLatin1(damage)});
+        EXPECT_TRUE(tool.waitForFinished(kToolMilliseconds) && tool.exitStatus() == QProcess::NormalExit &&
+                    tool.exitCode() == 0)
+            << damage << ": " << tool.readAllStandardError().toStdString();
+        return copy;
     };
     QFile png(QStringLiteral(DZ_SOURCE_DIR "/resources/bitmaps/166.png"));
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
@@ -861,10 +1016,14 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         {write("cut-2007.dwg", whole2007.left(400000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007-header.dwg", whole2007.left(1000)), StageFolder(), CadString(T::kDwgCutShort)},
         {write("cut-2007-end.dwg", whole2007.chopped(1)), StageFolder(), CadString(T::kDwgCutShort)},
-        {write("pages-past-the-end-2007.dwg", patched(kFirstPageSizeHighByte, '\x7f')), StageFolder(),
-         CadString(T::kDwgCutShort)},
-        {write("header-too-long-2007.dwg", patched(kHeaderLengthSecondByte, '\x20')), StageFolder(),
-         CadString(T::kDwgLibraryRefused, QStringLiteral("1024"))},
+        {write("page-map-byte-2007.dwg", pageMapByteChanged), StageFolder(), CadString(T::kDwgDamagedPageMap)},
+        {damaged2007("header-bit"), StageFolder(), CadString(T::kDwgDamagedHeader)},
+        {damaged2007("page-map-address"), StageFolder(), CadString(T::kDwgDamagedPageMap)},
+        {damaged2007("page-map-entry-past-end"), StageFolder(), CadString(T::kDwgDamagedPageMap)},
+        {damaged2007("page-map-entry+1"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
+        {damaged2007("section-map-size+100"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
+        {damaged2007("section-map-size-0"), StageFolder(), CadString(T::kDwgDamagedSectionMap)},
+        {damaged2007("objects-page-uncompressed"), StageFolder(), CadString(T::kDwgDamagedObjects)},
         {write("empty.dwg", QByteArray()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {write("picture.dwg", png.readAll()), StageFolder(), CadString(T::kDwgNotADrawing)},
         {Data(QStringLiteral("sample_2000.dwg")), emptyFolder,
@@ -881,15 +1040,6 @@ TEST_F(DwgFixture, FailuresSayWhyAndLeaveTheDocumentAsItWas)
         else
             EXPECT_EQ(run.messages, (c.message + QStringLiteral("\n")).toStdString());
     }
-
-    // A page map that places its pages wrongly inside the file is no cut:
-    // the library reads it as an empty drawing, and the import says that
-    // nothing came in.
-    const QString misplaced = write("pages-misplaced-2007.dwg", patched(kFirstPageSizeHighByte, '\x03'));
-    const Import empty = Run(misplaced, true);
-    EXPECT_FALSE(empty.ok);
-    EXPECT_EQ(empty.layers.size(), 0u);
-    EXPECT_EQ(empty.messages, (dz::resources::ResourceString(43040, misplaced) + QStringLiteral("\n")).toStdString());
 
     // A resident-memory limit the converter passes (the library's memory
     // lies outside node's heap limit) stops it with a message naming the

@@ -11,13 +11,20 @@
 // carry lines (traces) or by kind (regions, bodies, lights ...), or counted
 // when even their kind is unknown.
 
+import { kDamaged, kUnreadBlock } from './DxfOut.mjs';
 import { rawExtendedData } from './RawExtendedData.mjs';
-import { oldEntityStream, rawAttribute, rawEntityRecord, rawVertex } from './RawEntities.mjs';
+import { fixText, oldEntityStream, rawAttribute, rawCommonValue, rawEntityRecord, rawVertex } from './RawEntities.mjs';
 import { OldInlineBlocks } from './OldInlineBlocks.mjs';
-import { OldInsertReader, withOldInsertFields } from './OldInserts.mjs';
+import { withOldInsertFields } from './OldInserts.mjs';
+import { OldRecordReader } from './OldRecordReader.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
+// A block's flags: an external reference (another drawing), and one
+// overlaid rather than attached.
+const kExternalReference = 4;
+const kExternalOverlay = 8;
+const kOrigin = { x: 0, y: 0, z: 0 };
 const kStyleShapeFile = 1;
 // The CAD program's own extended data: on a text style, the family and
 // flags of a font the style names by family alone (its font file empty).
@@ -26,6 +33,12 @@ const kOwnApplication = 'ACAD';
 // An old drawing keeps an erased entity in its entity section with this
 // bit set in its kind: the drawing no longer holds it.
 const kOldErased = 0x80;
+// The library's entity mode of an old drawing's entity of its blocks
+// section: part of a block definition, never of model space.
+const kBlocksSection = 3;
+// The records an old drawing writes with the entity before them, which
+// are nothing without it: a damaged one leaves its owner out.
+const kOwnedRecords = /^(VERTEX_(2D|3D)|ATTRIB|SEQEND)$/;
 
 // The dimension variables the reader takes, with their group codes in a
 // dimension style.
@@ -98,20 +111,40 @@ function dimensionStyleSizes(db) {
   return sizes;
 }
 
+// An old drawing's blocks by their place in its block table (as the file
+// lays the table out, else in the library's order), a block that lost its
+// name keeping its place.
+function oldBlockPlaces(blocks, placeInFile) {
+  const places = new Map();
+  let place = 0;
+  for (const block of blocks) {
+    if (isModelSpace(block.name ?? '') || isPaperSpace(block.name ?? ''))
+      continue;
+    places.set(block, placeInFile.get(String(block.handle).toUpperCase()) ?? place);
+    ++place;
+  }
+  return places;
+}
+
 // An old drawing names each of its anonymous blocks by its kind alone
 // ("*D" for every dimension's); a CAD program tells them apart by their
 // place in the block table, which it appends, as a dimension names its
 // block by that place.
-function numberAnonymousBlocks(blocks) {
-  let place = 0;
-  for (const block of blocks) {
-    if (!block.name || isModelSpace(block.name) || isPaperSpace(block.name))
-      continue;
+function numberAnonymousBlocks(places) {
+  for (const [block, place] of places) {
     block.storedName = block.name;
-    if (/^\*[A-Z]$/i.test(block.name))
+    if (/^\*[A-Z]$/i.test(block.name ?? ''))
       block.name += String(place);
-    ++place;
   }
+}
+
+// The block names by place in the table ('' for a place whose block has
+// no name).
+function blockTableNames(places) {
+  const names = [];
+  for (const [block, place] of places)
+    names[place] = block.name ?? '';
+  return Array.from(names, name => name ?? '');
 }
 
 export class DrawingWriter {
@@ -128,7 +161,12 @@ export class DrawingWriter {
     this.version = lib.dwg_get_version_type(data);
     this.legacyText = !/^AC10(2[1-9]|3\d)$/.test(this.version.hdr || '');
     this.others = 0;
-    this.erased = new Set();
+    // Records left out for a damaged field or a failed check.
+    this.damaged = 0;
+    // Dimensions left out because the conversion could not tell their block.
+    this.unreadDimensionBlocks = 0;
+    // Entities the drawing erased, or that are left out for damage.
+    this.leftOut = new Set();
     // An old drawing's entity's place in its entity stream (addOldDetails).
     this.oldPlaceOf = undefined;
   }
@@ -137,8 +175,10 @@ export class DrawingWriter {
     const db = this.lib.convert(this.data);
     const blocks = db.tables.BLOCK_RECORD.entries;
     const oldEntities = !this.newer(kHandlesFrom);
+    this.oldRecords = oldEntities ? new OldRecordReader(this.lib, this.data, this.fileBytes, handleOf) : null;
+    const places = oldEntities ? oldBlockPlaces(blocks, this.oldRecords.places()) : new Map();
     if (oldEntities)
-      numberAnonymousBlocks(blocks);
+      numberAnonymousBlocks(places);
     this.context = {
       lib: this.lib,
       data: this.data,
@@ -150,7 +190,7 @@ export class DrawingWriter {
       leaderFlagsRead: !this.newer(kLeaderFieldsMovedFrom),
       dimensionStyles: dimensionStyleSizes(db),
       oldLayers: this.layerRecords().map(tio => value(this.lib, tio, 'name') ?? ''),
-      blockTable: blocks.map(block => block.name).filter(name => name && !isModelSpace(name) && !isPaperSpace(name)),
+      blockTable: blockTableNames(places),
     };
     if (this.context.oldEntities)
       this.addOldDetails(blocks);
@@ -162,8 +202,10 @@ export class DrawingWriter {
     this.writeModelSpace(blocks);
     this.out.pair(0, 'EOF');
     const start = new (this.out.constructor)();
-    start.comment('DZ-DWG 1');
+    start.comment('DZ-DWG 2');
     start.comment(`others ${this.others}`);
+    start.comment(`damaged ${this.damaged}`);
+    start.comment(`dimension-blocks ${this.unreadDimensionBlocks}`);
     this.out.prepend(start);
   }
 
@@ -267,7 +309,6 @@ export class DrawingWriter {
 
   writeLayers() {
     const lib = this.lib;
-    const out = this.out;
     const seen = new Set();
     const layers = [];
     for (const tio of this.layerRecords()) {
@@ -277,10 +318,7 @@ export class DrawingWriter {
       seen.add(name.toUpperCase());
       layers.push({ tio, name });
     }
-    out.pair(0, 'TABLE');
-    out.pair(2, 'LAYER');
-    out.int(70, layers.length);
-    for (const { tio, name } of layers) {
+    this.writeTable('LAYER', layers, (out, { tio, name }) => {
       const flag = value(lib, tio, 'flag') ?? 0;
       const color = value(lib, tio, 'color') ?? {};
       let index = Math.abs(color.index ?? 7);
@@ -302,20 +340,15 @@ export class DrawingWriter {
       if (rgb >= 0)
         out.int(420, rgb);
       out.text(6, 'CONTINUOUS');
-    }
-    out.pair(0, 'ENDTAB');
+    });
   }
 
   writeStyles() {
     const lib = this.lib;
-    const out = this.out;
     const styles = this.records(53 /* STYLE */)
       .map(tio => ({ tio, name: value(lib, tio, 'name') ?? '' }))
       .filter(style => style.name);
-    out.pair(0, 'TABLE');
-    out.pair(2, 'STYLE');
-    out.int(70, styles.length);
-    for (const { tio, name } of styles) {
+    this.writeTable('STYLE', styles, (out, { tio, name }) => {
       const flag = value(lib, tio, 'flag') ?? 0;
       out.pair(0, 'STYLE');
       out.pair(100, 'AcDbSymbolTableRecord');
@@ -323,22 +356,40 @@ export class DrawingWriter {
       out.text(2, name);
       out.int(70, flag & kStyleShapeFile);
       out.real(40, value(lib, tio, 'text_size'));
-      out.real(41, value(lib, tio, 'width_factor') || 1);
+      // The library gives 0 for a width factor the drawing does not hold.
+      const width = value(lib, tio, 'width_factor');
+      out.real(41, width === 0 ? 1 : width ?? 1);
       out.real(50, ((value(lib, tio, 'oblique_angle') ?? 0) * 180) / Math.PI);
       out.int(71, value(lib, tio, 'generation') ?? 0);
       out.text(3, value(lib, tio, 'font_file') ?? '');
       out.text(4, value(lib, tio, 'bigfont_file') ?? '');
-      this.writeOwnExtendedData(tio);
+      this.writeOwnExtendedData(out, tio);
+    });
+  }
+
+  // A table of `type` with a record for each item (writeRecord(out,
+  // item)); a record with a damaged field is left out and counted.
+  writeTable(type, items, writeRecord) {
+    const records = new (this.out.constructor)();
+    let count = 0;
+    for (const item of items) {
+      if (records.record(() => writeRecord(records, item)) === kDamaged)
+        ++this.damaged;
+      else
+        ++count;
     }
-    out.pair(0, 'ENDTAB');
+    this.out.pair(0, 'TABLE');
+    this.out.pair(2, type);
+    this.out.int(70, count);
+    this.out.lines.push(...records.lines);
+    this.out.pair(0, 'ENDTAB');
   }
 
   // The record's runs of the CAD program's extended data, where a DXF
   // record ends. A handle item is left out: its DXF form names the object
   // the handle points at, and the reader takes only a style's family and
   // flags.
-  writeOwnExtendedData(tio) {
-    const out = this.out;
+  writeOwnExtendedData(out, tio) {
     for (const run of rawExtendedData(this.context, tio)) {
       if (run.application.toUpperCase() !== kOwnApplication)
         continue;
@@ -365,15 +416,15 @@ export class DrawingWriter {
     for (const block of blocks) {
       if (!block.name || isModelSpace(block.name) || isPaperSpace(block.name))
         continue;
-      out.pair(0, 'BLOCK');
-      out.pair(100, 'AcDbEntity');
-      out.text(8, '0');
-      out.pair(100, 'AcDbBlockBegin');
-      out.text(2, block.name);
-      out.int(70, block.flags ?? 0);
-      out.point(10, block.basePoint ?? { x: 0, y: 0, z: 0 });
-      out.text(3, block.name);
-      for (const entity of block.entities ?? [])
+      let entities = block.entities ?? [];
+      if (out.record(() => this.beginBlock(block, block.basePoint ?? kOrigin)) === kDamaged) {
+        // A block whose base point is damaged cannot place what it holds:
+        // it stays empty, so that its inserts draw nothing.
+        ++this.damaged;
+        this.beginBlock(block, kOrigin);
+        entities = [];
+      }
+      for (const entity of entities)
         this.entity(entity);
       out.pair(0, 'ENDBLK');
       out.pair(100, 'AcDbEntity');
@@ -381,6 +432,37 @@ export class DrawingWriter {
       out.pair(100, 'AcDbBlockEnd');
     }
     out.pair(0, 'ENDSEC');
+  }
+
+  // A block's BLOCK record; an external reference's (its flags say so)
+  // names the drawing it stands for.
+  beginBlock(block, basePoint) {
+    const out = this.out;
+    const flags = block.flags ?? 0;
+    const reference = flags & (kExternalReference | kExternalOverlay);
+    out.pair(0, 'BLOCK');
+    out.pair(100, 'AcDbEntity');
+    out.text(8, '0');
+    out.pair(100, 'AcDbBlockBegin');
+    out.text(2, block.name);
+    out.int(70, reference ? flags | kExternalReference : flags);
+    out.point(10, basePoint);
+    out.text(3, block.name);
+    if (reference)
+      out.text(1, this.referencePath(block));
+    return true;
+  }
+
+  // The path of the drawing an external reference's block stands for.
+  referencePath(block) {
+    const lib = this.lib;
+    try {
+      const header = lib.dwg_resolve_handle(this.data, BigInt(`0x${block.handle}`));
+      const path = header ? value(lib, lib.dwg_object_to_object_tio(header), 'xref_pname') : '';
+      return fixText(typeof path === 'string' ? path : '', this.legacyText);
+    } catch {
+      return '';
+    }
   }
 
   writeModelSpace(blocks) {
@@ -399,7 +481,12 @@ export class DrawingWriter {
   }
 
   entity(entity) {
-    if (!this.writeEntity(this.out, entity, this.context))
+    const written = this.out.record(() => this.writeEntity(this.out, entity, this.context));
+    if (written === kDamaged)
+      ++this.damaged;
+    else if (written === kUnreadBlock)
+      ++this.unreadDimensionBlocks;
+    else if (!written)
       ++this.others;
   }
 
@@ -407,71 +494,123 @@ export class DrawingWriter {
   // points, which only the BLOCK entities hold, the inserts' attributes and
   // the polylines' vertices, which follow their owner up to its SEQEND, the
   // blocks defined among the entities (OldInlineBlocks.mjs), and the
-  // inserts' blocks and scales as their records hold them (OldInserts.mjs);
-  // and what it keeps that the drawing erased. The entities go in the order
-  // the drawing holds them (the database puts those its entity section
-  // jumps to last).
+  // inserts' and dimensions' blocks and the inserts' scales as their
+  // records hold them (OldRecordReader.mjs); and what it keeps that the
+  // drawing erased, and that its blocks section defines but no block
+  // record holds (never model space's). The entities go in the order the
+  // drawing holds them (the database puts those its entity section jumps
+  // to last). A damaged record is left out with what it belongs to (a
+  // vertex's polyline, an attribute's insert, a block's entities) and
+  // counted once.
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
     const attribs = new Map();
     const vertices = new Map();
-    const erased = new Set();
     const position = new Map();
     const inlineBlocks = new OldInlineBlocks(lib);
-    const insertReader = new OldInsertReader(lib, this.data, this.fileBytes, handleOf);
+    const records = this.oldRecords;
     const insertFields = new Map();
+    const dimensionBlocks = new Map();
+    const damaged = new Set();
+    const blockSectionOnly = new Set();
+    let owner = '';
     let insert = null;
     let polyline = null;
+    let damagedBlock = false;
     for (const object of oldEntityStream(lib, this.data)) {
       const name = object ? lib.dwg_object_get_name(object)?.data : '';
       const handle = handleOf(lib, object);
       position.set(handle, position.size);
-      const isErased = name && lib.dwg_object_get_supertype(object) === 0 &&
-                       (lib.dwg_object_get_type(object) & kOldErased) !== 0;
+      const isEntity = Boolean(name) && lib.dwg_object_get_supertype(object) === 0;
+      const isErased = isEntity && (lib.dwg_object_get_type(object) & kOldErased) !== 0;
       inlineBlocks.see(object, isErased ? '' : name, handle);
+      if (isEntity && rawCommonValue(lib, lib.dwg_object_to_entity_tio(object), 'entmode') === kBlocksSection)
+        blockSectionOnly.add(handle);
       if (isErased) {
-        erased.add(handle);
+        this.leftOut.add(handle);
         insert = polyline = null;
-      } else if (name === 'BLOCK') {
-        const tio = lib.dwg_object_to_entity_tio(object);
-        const blockName = value(lib, tio, 'name');
-        const base = value(lib, tio, 'base_pt');
-        if (blockName && base)
-          bases.set(blockName, { x: base.x, y: base.y, z: base.z ?? 0 });
-      } else if (name === 'INSERT') {
+        continue;
+      }
+      // A jump only links sections: a damaged one shows in what follows it.
+      if (isEntity && name !== 'JUMP' && records.damaged(object)) {
+        damaged.add(kOwnedRecords.test(name) && owner ? owner : handle);
+        damagedBlock ||= name === 'BLOCK';
+      } else if (damagedBlock && name !== 'ENDBLK') {
+        this.leftOut.add(handle);
+      }
+      if (name === 'ENDBLK')
+        damagedBlock = false;
+      if (name === 'INSERT') {
+        owner = handle;
         insert = [];
         attribs.set(handle, insert);
-        insertFields.set(handle, insertReader.read(object));
+        const fields = records.insert(object);
+        if (fields === kDamaged)
+          damaged.add(handle);
+        else
+          insertFields.set(handle, fields);
       } else if (name === 'ATTRIB' && insert) {
         insert.push(rawAttribute(lib, object, this.legacyText));
       } else if (/^POLYLINE_(2D|3D)$/.test(name)) {
+        owner = handle;
         polyline = [];
-        vertices.set(handleOf(lib, object), polyline);
+        vertices.set(handle, polyline);
       } else if (/^VERTEX_(2D|3D)$/.test(name) && polyline) {
         polyline.push(rawVertex(lib, object));
       } else if (name !== 'JUMP') {
         insert = polyline = null;
+        owner = '';
+        if (name === 'BLOCK') {
+          const tio = lib.dwg_object_to_entity_tio(object);
+          const blockName = value(lib, tio, 'name');
+          const base = value(lib, tio, 'base_pt');
+          if (blockName && base)
+            bases.set(blockName, { x: base.x, y: base.y, z: base.z ?? 0 });
+        } else if (/^DIMENSION/.test(name)) {
+          dimensionBlocks.set(handle, records.dimensionBlock(object));
+        }
       }
     }
-    this.erased = erased;
+    this.damaged += damaged.size;
+    for (const handle of damaged)
+      this.leftOut.add(handle);
     this.inlineOwnerOf = inlineBlocks.ownerOf;
     this.context.oldVertices = vertices;
     inlineBlocks.apply(blocks);
     const placeOf = entity => position.get(String(entity.handle).toUpperCase()) ?? Infinity;
     this.oldPlaceOf = placeOf;
+    this.blockSectionOnly = blockSectionOnly;
+    const kept = (block, entity) => this.belongs(block, String(entity.handle).toUpperCase());
     for (const block of blocks) {
       const stored = block.storedName ?? block.name;
       if (bases.has(stored))
         block.basePoint = bases.get(stored);
-      block.entities = (block.entities ?? []).filter(entity => !erased.has(String(entity.handle).toUpperCase()));
+      block.entities = (block.entities ?? []).filter(entity => kept(block, entity));
       block.entities.sort((a, b) => placeOf(a) - placeOf(b));
-      block.entities = block.entities.map(entity => entity.type !== 'INSERT' ? entity :
-        withOldInsertFields(entity, insertFields.get(String(entity.handle).toUpperCase()), this.context.blockNames));
+      block.entities = block.entities.map(entity => this.withOldRecord(entity, insertFields, dimensionBlocks));
       for (const entity of block.entities)
         if (entity.type === 'INSERT' && (entity.attribs ?? []).length === 0 && attribs.get(entity.handle)?.length)
           entity.attribs = attribs.get(entity.handle);
     }
+  }
+
+  // Whether the entity of that handle stays in that block: not when left
+  // out, nor in model space when the blocks section defines it.
+  belongs(block, handle) {
+    return !this.leftOut.has(handle) && !(isModelSpace(block.name) && this.blockSectionOnly?.has(handle));
+  }
+
+  // An old insert or dimension with the block its record names (none
+  // where its place in the block table holds no named block).
+  withOldRecord(entity, insertFields, dimensionBlocks) {
+    const handle = String(entity.handle).toUpperCase();
+    if (entity.type === 'INSERT')
+      return withOldInsertFields(entity, insertFields.get(handle), this.context.blockNames);
+    const block = dimensionBlocks.get(handle);
+    if (entity.type !== 'DIMENSION' || block === null || block === undefined)
+      return entity;
+    return { ...entity, name: this.context.blockNames.get(block) ?? '', blockFromRecord: true };
   }
 
   // The database appends what a block's chain of entities does not reach
@@ -522,13 +661,13 @@ export class DrawingWriter {
       if (!object || lib.dwg_object_get_supertype(object) !== 0)
         continue;
       const handle = handleOf(lib, object);
-      if (known.has(handle) || this.erased.has(handle))
+      if (known.has(handle))
         continue;
       const record = rawEntityRecord(lib, object);
       if (!record)
         continue;
       const owner = this.ownerOf(object, byHandle);
-      if (!owner || (isPaperSpace(owner.name) && !isActivePaperSpace(owner.name)))
+      if (!owner || (isPaperSpace(owner.name) && !isActivePaperSpace(owner.name)) || !this.belongs(owner, handle))
         continue;
       owner.entities = owner.entities ?? [];
       insertByHandle(owner.entities, record, this.oldPlaceOf);
@@ -548,7 +687,7 @@ export class DrawingWriter {
         return byHandle.get(handle);
       // Entities of old versions are owned by model space unless a block
       // holds them (their entity mode says which).
-      const entmode = value(lib, lib.dwg_object_to_entity_tio(object), 'entmode');
+      const entmode = rawCommonValue(lib, lib.dwg_object_to_entity_tio(object), 'entmode');
       if (entmode === 2 || entmode === undefined)
         for (const block of byHandle.values())
           if (isModelSpace(block.name))

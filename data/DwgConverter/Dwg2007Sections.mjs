@@ -3,10 +3,10 @@
 // points into it.
 //
 // The layout: the file header, the page map and the section map are
-// stored with a Reed-Solomon code whose blocks are interleaved byte by
-// byte (the check bytes are not used here: a damaged block is simply
-// read as it is), and compressed (Dwg2007Decompress.mjs). The file header
-// lies at 0x80; it gives where the page map lies and which page holds the
+// compressed (Dwg2007Decompress.mjs) and stored with a Reed-Solomon code
+// whose blocks are interleaved byte by byte (Dwg2007Code.mjs: a block that
+// is no code word has been damaged). The file header lies at 0x80; it
+// gives the file's size, where the page map lies and which page holds the
 // section map. The page map lists the pages one after the other from
 // 0x480 (size and number); the section map lists each section's size,
 // name and pages (where in the section, the sizes before and after
@@ -16,6 +16,7 @@
 // Every count, size and address is checked against the file: a file that
 // does not fit throws a RangeError.
 
+import { codeWordHolds } from './Dwg2007Code.mjs';
 import { decompress2007 } from './Dwg2007Decompress.mjs';
 
 const kFileHeaderAt = 0x80;
@@ -80,7 +81,7 @@ function size(value, most) {
 // The data bytes of `blocks` interleaved Reed-Solomon blocks at `at`: the
 // i-th byte of block b is stored at at + b + i * blocks.
 function deinterleave(bytes, at, blocks, dataPerBlock) {
-  if (at < 0 || at + blocks * dataPerBlock > bytes.length)
+  if (!Number.isSafeInteger(at) || at < 0 || at + blocks * dataPerBlock > bytes.length)
     throw new RangeError('coded data past the end of the file');
   const out = new Uint8Array(blocks * dataPerBlock);
   for (let block = 0; block < blocks; ++block)
@@ -89,15 +90,27 @@ function deinterleave(bytes, at, blocks, dataPerBlock) {
   return out;
 }
 
+// The system data of `blocks` interleaved code words at `at`, each checked.
+function checkedBlocks(bytes, at, blocks) {
+  if (!Number.isSafeInteger(at) || at < 0 || at + blocks * kCodeword > bytes.length)
+    throw new RangeError('coded data past the end of the file');
+  for (let block = 0; block < blocks; ++block)
+    if (!codeWordHolds(bytes, at + block, blocks))
+      throw new RangeError('a block fails its check');
+  return deinterleave(bytes, at, blocks, kSystemDataPerBlock);
+}
+
 function fileHeader(bytes) {
   if (bytes.length < kFileHeaderAt + kFileHeaderCodedSize)
     throw new RangeError('past the end of the file');
-  const data = deinterleave(bytes, kFileHeaderAt, kFileHeaderBlocks, kSystemDataPerBlock);
+  const data = checkedBlocks(bytes, kFileHeaderAt, kFileHeaderBlocks);
   const compressed = new DataView(data.buffer).getInt32(24, true);
   if (compressed <= 0 || kFileHeaderDataAt + compressed > data.length)
     throw new RangeError('no compressed file header');
   const header = decompress2007(data, kFileHeaderDataAt, compressed, kFileHeaderSize);
-  const field = name => u64(header, kHeaderWord[name] * 8);
+  // Each field is weighed where it is used, so that a failure names the
+  // part it leads to.
+  const field = name => i64(header, kHeaderWord[name] * 8);
   return Object.fromEntries(Object.keys(kHeaderWord).map(name => [name, field(name)]));
 }
 
@@ -119,9 +132,9 @@ function systemPageBlocks(compressed, repeats) {
 function systemPage(bytes, at, compressed, outSize, repeats) {
   size(outSize, kLargestPage);
   const blocks = systemPageBlocks(compressed, repeats);
-  if (!blocks || at + blocks * kCodeword > bytes.length)
-    throw new RangeError('map page past the end of the file');
-  return unpack(deinterleave(bytes, at, blocks, kSystemDataPerBlock), compressed, outSize);
+  if (!blocks)
+    throw new RangeError('an empty map page');
+  return unpack(checkedBlocks(bytes, at, blocks), compressed, outSize);
 }
 
 // Page number to { address, size }: the pages lie one after the other.
@@ -175,8 +188,8 @@ function sections(bytes, header, pages) {
 
 function dataPage(bytes, page, part) {
   if (part.compressed === part.size) {
-    if (page.address + part.size > bytes.length)
-      throw new RangeError('page past the end of the file');
+    if (part.size > page.size || page.address + part.size > bytes.length)
+      throw new RangeError('page larger than its place');
     return bytes.subarray(page.address, page.address + part.size);
   }
   size(part.compressed, page.size);
@@ -186,42 +199,70 @@ function dataPage(bytes, page, part) {
   return unpack(deinterleave(bytes, page.address, blocks, kDataPerBlock), part.compressed, part.size);
 }
 
-// How long the file must be for what its header says: the header itself,
-// the file size it gives, its page map and every page the map lists (the
-// library reads nothing of a file shorter than that). Throws where the
-// header or the page map does not decode.
-export function layoutExtent2007(bytes) {
-  const headerEnd = kFileHeaderAt + kFileHeaderCodedSize;
-  if (bytes.length < headerEnd)
-    return headerEnd;
-  const header = fileHeader(bytes);
-  const blocks = systemPageBlocks(header.pageMapCompressed, header.pageMapCorrection);
-  const mapEnd = kPagesStart + header.pageMapAddress + padded(blocks * kCodeword);
-  if (bytes.length < mapEnd)
-    return mapEnd;
-  let end = Math.max(header.fileSize, mapEnd);
-  for (const page of pageAddresses(bytes, header).values())
-    end = Math.max(end, page.address + page.size);
-  return end;
+// Reads one part of the layout; a failure becomes a LayoutDamage naming
+// that part.
+export class LayoutDamage extends RangeError {
+  constructor(part, cause) {
+    super(`${part}: ${cause.message}`);
+    this.part = part;
+  }
+}
+
+function readPart(part, read) {
+  try {
+    return read();
+  } catch (error) {
+    throw error instanceof LayoutDamage ? error : new LayoutDamage(part, error);
+  }
+}
+
+// What is wrong with the file's layout: 'cut-short' where the file is
+// shorter than its file header or than the size the header gives;
+// otherwise the part that does not read (a block failing its check, a
+// field that cannot be, a map or page pointing outside the file, which
+// has its full length): 'file-header', 'page-map', 'section-map' or
+// 'objects'; null where it all reads.
+export function layoutFault2007(bytes) {
+  if (bytes.length < kFileHeaderAt + kFileHeaderCodedSize)
+    return 'cut-short';
+  try {
+    const header = readPart('file-header', () => fileHeader(bytes));
+    if (header.fileSize > bytes.length)
+      return 'cut-short';
+    objectsSection2007(bytes, header);
+    return null;
+  } catch (error) {
+    if (error instanceof LayoutDamage)
+      return error.part;
+    throw error;
+  }
 }
 
 // The AcDb:AcDbObjects section's bytes, or null where the drawing has
 // none; throws where the file's layout does not fit.
-export function objectsSection2007(bytes) {
-  const header = fileHeader(bytes);
-  const pages = pageAddresses(bytes, header);
-  const section = sections(bytes, header, pages).find(s => s.name === kObjectsSection);
+export function objectsSection2007(bytes, header = readPart('file-header', () => fileHeader(bytes))) {
+  const pages = readPart('page-map', () => {
+    const list = pageAddresses(bytes, header);
+    for (const page of list.values())
+      if (page.address + page.size > bytes.length)
+        throw new RangeError('a page past the end of the file');
+    return list;
+  });
+  const section = readPart('section-map', () => sections(bytes, header, pages))
+    .find(s => s.name === kObjectsSection);
   if (!section)
     return null;
-  const out = new Uint8Array(size(section.size, section.pages.length * kLargestPage));
-  for (const part of section.pages) {
-    const page = pages.get(part.id);
-    if (!page)
-      throw new RangeError('a page is missing');
-    size(part.size, kLargestPage);
-    if (part.offset + part.size > out.length)
-      throw new RangeError('page outside its section');
-    out.set(dataPage(bytes, page, part), part.offset);
-  }
-  return out;
+  return readPart('objects', () => {
+    const out = new Uint8Array(size(section.size, section.pages.length * kLargestPage));
+    for (const part of section.pages) {
+      const page = pages.get(part.id);
+      if (!page)
+        throw new RangeError('a page is missing');
+      size(part.size, kLargestPage);
+      if (part.offset + part.size > out.length)
+        throw new RangeError('page outside its section');
+      out.set(dataPage(bytes, page, part), part.offset);
+    }
+    return out;
+  });
 }

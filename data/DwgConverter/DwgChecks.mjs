@@ -1,8 +1,11 @@
 // Checks made before the library sees a drawing. Their answers, like the
 // library's refusal, are keys that the program words for the user:
-// "not-dwg", "cut-short" and "library CODE" (the library's error bits).
+// "not-dwg", "cut-short", "damaged PART" (a 2007 drawing's file-header,
+// page-map, section-map or objects), "library CODE" (the library's error
+// bits) and "no-objects CODE" (an error after which the library gave no
+// object at all).
 
-import { layoutExtent2007 } from './Dwg2007Sections.mjs';
+import { layoutFault2007 } from './Dwg2007Sections.mjs';
 
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
 
@@ -15,13 +18,12 @@ function magicOf(bytes) {
   return text;
 }
 
-// Where the header or the page map cannot be decoded, the library decides.
-function check2007Extent(bytes) {
-  try {
-    return layoutExtent2007(bytes) > bytes.length ? 'cut-short' : null;
-  } catch {
-    return null;
-  }
+// A 2007 drawing is read here as the library will read it: the library
+// reads one whose header, page map or section map is damaged, or that is
+// cut short, as an empty drawing.
+function check2007Layout(bytes) {
+  const fault = layoutFault2007(bytes);
+  return fault && fault !== 'cut-short' ? `damaged ${fault}` : fault;
 }
 
 function uint32(bytes, at) {
@@ -31,10 +33,10 @@ function uint32(bytes, at) {
 // A drawing of the versions before R13 names where its entity, block and
 // extra sections end; the library reads a file cut short inside them without
 // end, so such a file is refused here. Newer versions carry their own
-// section map, which the library checks; but a 2007 drawing shorter than
-// its header and page map say the library reads as an empty drawing with
-// an error it does not count as a refusal, so that one is refused here
-// too. Returns why, or null.
+// section map, which the library checks; but a 2007 drawing cut short or
+// damaged the library reads as an empty drawing with an error it does not
+// count as a refusal, so that one is weighed here too. Returns why, or
+// null.
 export function checkHeader(bytes) {
   if (bytes.length < 6)
     return 'not-dwg';
@@ -42,7 +44,7 @@ export function checkHeader(bytes) {
   if (!magic.startsWith('AC') && !magic.startsWith('MC'))
     return 'not-dwg';
   if (magic === kVersion2007)
-    return check2007Extent(bytes);
+    return check2007Layout(bytes);
   if (!kOldVersions.some(version => magic.startsWith(version)))
     return null;
   if (bytes.length < 0x2c)

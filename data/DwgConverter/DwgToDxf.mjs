@@ -11,12 +11,17 @@
 // data. An entity the library cannot give at all is counted, not written.
 // An insert whose block cannot be read is written naming no block (its
 // attributes still stand); a DWG drawing's blocks all have names, so the
-// program counts such an insert as the conversion's failure.
+// program counts such an insert as the conversion's failure. An old
+// drawing's dimension whose block cannot be told, and a record with a
+// field that is not a finite number (or, from R11, whose check word
+// fails), are left out and counted.
 //
-// The output is UTF-8 DXF text with AC1015 group codes. It opens with two
-// comments that the program checks: the stream's format and the number of
-// entities left out, and it ends with "0 / EOF" (an output cut short is
-// refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG file cannot
+// The output is UTF-8 DXF text with AC1015 group codes. It opens with four
+// comments that the program checks: the stream's format ("DZ-DWG 2"), the
+// number of entities the library could not give ("others N"), of records
+// left out for a damaged field ("damaged N") and of dimensions left out
+// because their block could not be told ("dimension-blocks N"); and it
+// ends with "0 / EOF" (an output cut short is refused). Exit codes: 0 written; 2 wrong arguments; 3 the DWG file cannot
 // be read; 4 the drawing was refused; 5 the library is not installed; 6 the
 // output cannot be written; 7 anything else. The reason goes to standard
 // error, one line; after a refusal it is a key the program words for the
@@ -51,12 +56,16 @@ async function loadLibrary() {
   }
 }
 
+// An error after which the library gave no object at all is a drawing it
+// could not read, however it rates the error: never an empty drawing.
 function readDrawing(lib, bytes) {
   lib.FS.writeFile('/drawing.dwg', bytes);
   try {
     const result = lib.dwg_read_file('/drawing.dwg');
     if (result.error >= kCriticalError || !result.data)
       fail(4, `library ${result.error}`);
+    if (result.error !== 0 && lib.dwg_get_num_objects(result.data) === 0)
+      fail(4, `no-objects ${result.error}`);
     return result.data;
   } finally {
     lib.FS.unlink('/drawing.dwg');

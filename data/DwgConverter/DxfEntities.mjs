@@ -1,22 +1,46 @@
 // Each entity of the library's database as the DXF reference writes it.
 // Angles the library gives in radians go out in degrees where DXF says so.
 // writeEntity returns false for an entity that is not written (counted by
-// the caller as left out).
+// the caller as left out), kUnreadBlock for a dimension left out for want
+// of its block.
 
 import { blockInserting, fixText, proxyGraphics, proxyPlacement, rawCommonValue, rawEntity, rawValue, rawVertices }
   from './RawEntities.mjs';
 import { rawLeader } from './RawLeader.mjs';
 import { isPlaneDirection, rawTable } from './RawTable.mjs';
+import { kUnreadBlock } from './DxfOut.mjs';
 import { splineThroughFitPoints } from './SplineThroughFitPoints.mjs';
 
 const kDegrees = 180 / Math.PI;
+const kTurn = 2 * Math.PI;
 
+// An angle in degrees, reduced to one turn first (the remainder is exact),
+// so that a huge but finite angle is still the angle it stands for and
+// does not overflow once in degrees. An angle the drawing does not hold is
+// 0; one that is no finite number stays so, for the writer's check.
 function deg(radians) {
-  return (Number(radians) || 0) * kDegrees;
+  if (radians === undefined || radians === null)
+    return 0;
+  const angle = Number(radians);
+  return (Math.abs(angle) > kTurn ? angle % kTurn : angle) * kDegrees;
 }
 
+// A field whose DXF default is 0 is written where the drawing holds
+// another value; a value that is no number counts as held, so that the
+// writer's check finds it rather than the default standing in for it.
+function isHeld(value) {
+  return value !== undefined && value !== null && value !== 0;
+}
+
+// A field whose DXF default is 1, which the library gives as 0 where the
+// drawing does not hold it.
+function orOne(value) {
+  return isHeld(value) ? value : 1;
+}
+
+// A vector the drawing holds that is not zero (a damaged one counts).
 function isSet(v) {
-  return v && Number.isFinite(v.x) && Number.isFinite(v.y) && (v.x !== 0 || v.y !== 0 || (v.z ?? 0) !== 0);
+  return Boolean(v) && [v.x, v.y, v.z ?? 0].some(isHeld);
 }
 
 function extrusion(out, v) {
@@ -68,7 +92,7 @@ function head(out, e, type, subclass) {
 
 function line(out, e) {
   head(out, e, 'LINE', 'AcDbLine');
-  if (e.thickness)
+  if (isHeld(e.thickness))
     out.real(39, e.thickness);
   out.point(10, e.startPoint);
   out.point(11, e.endPoint);
@@ -83,7 +107,7 @@ function point(out, e) {
 
 function circle(out, e) {
   head(out, e, e.type, 'AcDbCircle');
-  if (e.thickness)
+  if (isHeld(e.thickness))
     out.real(39, e.thickness);
   out.point(10, e.center);
   out.real(40, e.radius);
@@ -112,11 +136,11 @@ function lwpolyline(out, e) {
   // The library keeps the DWG's bits: 512 closed, 256 linetype generation.
   const flag = e.flag ?? 0;
   out.int(70, (flag & 512 ? 1 : 0) | (flag & 256 ? 128 : 0));
-  if (e.constantWidth)
+  if (isHeld(e.constantWidth))
     out.real(43, e.constantWidth);
-  if (e.elevation)
+  if (isHeld(e.elevation))
     out.real(38, e.elevation);
-  if (e.thickness)
+  if (isHeld(e.thickness))
     out.real(39, e.thickness);
   for (const v of vertices) {
     out.real(10, v.x);
@@ -125,7 +149,7 @@ function lwpolyline(out, e) {
       out.real(40, v.startWidth ?? 0);
       out.real(41, v.endWidth ?? 0);
     }
-    if (v.bulge)
+    if (isHeld(v.bulge))
       out.real(42, v.bulge);
   }
   extrusion(out, e.extrusionDirection);
@@ -150,12 +174,12 @@ function polyline(out, e, context) {
   head(out, e, 'POLYLINE', is3d ? 'AcDb3dPolyline' : 'AcDb2dPolyline');
   out.int(66, 1);
   out.point(10, { x: 0, y: 0, z: is3d ? 0 : e.elevation ?? 0 });
-  if (e.thickness)
+  if (isHeld(e.thickness))
     out.real(39, e.thickness);
   out.int(70, (e.flag ?? 0) | (is3d ? 8 : 0));
-  if (e.startWidth)
+  if (isHeld(e.startWidth))
     out.real(40, e.startWidth);
-  if (e.endWidth)
+  if (isHeld(e.endWidth))
     out.real(41, e.endWidth);
   if (e.smoothType)
     out.int(75, e.smoothType);
@@ -164,14 +188,14 @@ function polyline(out, e, context) {
     head(out, ownedBy(e), 'VERTEX', 'AcDbVertex');
     out.pair(100, is3d ? 'AcDb3dPolylineVertex' : 'AcDb2dVertex');
     out.point(10, { x: v.x, y: v.y, z: v.z ?? 0 });
-    if (v.startWidth)
+    if (isHeld(v.startWidth))
       out.real(40, v.startWidth);
-    if (v.endWidth)
+    if (isHeld(v.endWidth))
       out.real(41, v.endWidth);
-    if (v.bulge)
+    if (isHeld(v.bulge))
       out.real(42, v.bulge);
     out.int(70, (v.flag ?? 0) | (is3d ? 32 : 0));
-    if (v.tangentDirection)
+    if (isHeld(v.tangentDirection))
       out.real(50, deg(v.tangentDirection));
   }
   seqend(out, e);
@@ -227,15 +251,15 @@ function spline(out, e, context) {
 
 // The text part of TEXT, ATTRIB and ATTDEF.
 function textBody(out, t, value) {
-  if (t.thickness)
+  if (isHeld(t.thickness))
     out.real(39, t.thickness);
   out.point(10, { x: t.startPoint?.x, y: t.startPoint?.y, z: t.elevation ?? t.startPoint?.z ?? 0 });
   out.real(40, t.textHeight);
   out.text(1, value);
-  if (t.rotation)
+  if (isHeld(t.rotation))
     out.real(50, deg(t.rotation));
-  out.real(41, t.xScale || 1);
-  if (t.obliqueAngle)
+  out.real(41, orOne(t.xScale));
+  if (isHeld(t.obliqueAngle))
     out.real(51, deg(t.obliqueAngle));
   out.text(7, t.styleName || 'STANDARD');
   if (t.generationFlag)
@@ -290,7 +314,7 @@ function mtext(out, e) {
   out.point(10, e.insertionPoint);
   out.real(40, e.textHeight);
   out.real(41, e.rectWidth);
-  if (e.rectHeight)
+  if (isHeld(e.rectHeight))
     out.real(46, e.rectHeight);
   out.int(71, e.attachmentPoint || 1);
   out.int(72, e.drawingDirection || 1);
@@ -300,7 +324,7 @@ function mtext(out, e) {
   if (isSet(e.direction))
     out.point(11, e.direction);
   out.int(73, e.lineSpacingStyle || 1);
-  out.real(44, e.lineSpacing || 1);
+  out.real(44, orOne(e.lineSpacing));
 }
 
 // An old drawing's reference gives its block by its place in the block
@@ -317,10 +341,11 @@ function oldBlockName(context, raw, field) {
 }
 
 // Its block name as the raw record keeps it, for the versions whose
-// inserts the database leaves unnamed.
+// inserts the database leaves unnamed; an old insert's or dimension's
+// record decides alone where it was read.
 function blockName(e, context, field) {
-  if (e.name)
-    return e.name;
+  if (e.name || e.blockFromRecord)
+    return e.name ?? '';
   const raw = rawEntity(context, e.handle);
   if (!raw)
     return '';
@@ -341,7 +366,7 @@ function insert(out, e, context) {
   out.real(41, e.xScale ?? 1);
   out.real(42, e.yScale ?? 1);
   out.real(43, e.zScale ?? 1);
-  if (e.rotation)
+  if (isHeld(e.rotation))
     out.real(50, deg(e.rotation));
   if (e.columnCount > 1 || e.rowCount > 1) {
     out.int(70, Math.max(1, e.columnCount));
@@ -358,15 +383,21 @@ function insert(out, e, context) {
   }
 }
 
+// A dimension is drawn by its block: an old drawing's whose block the
+// conversion cannot tell is left out (the drawing has one; the conversion
+// lost it).
 function dimension(out, e, context) {
+  const block = blockName(e, context, 'block');
+  if (!block && context.oldEntities)
+    return kUnreadBlock;
   head(out, e, 'DIMENSION', 'AcDbDimension');
-  out.text(2, blockName(e, context, 'block'));
+  out.text(2, block);
   out.point(10, e.definitionPoint);
   out.point(11, { ...e.textPoint, z: e.textPoint?.z ?? 0 });
   out.int(70, e.dimensionType ?? 0);
   if (e.text)
     out.text(1, e.text);
-  if (e.textRotation)
+  if (isHeld(e.textRotation))
     out.real(53, deg(e.textRotation));
   out.text(3, e.styleName || 'STANDARD');
   extrusion(out, e.extrusionDirection);
@@ -376,9 +407,9 @@ function dimension(out, e, context) {
                                [16, 'arcPoint']])
     if (e[field])
       out.point(code, e[field]);
-  if (e.leaderLength)
+  if (isHeld(e.leaderLength))
     out.real(40, e.leaderLength);
-  if (e.rotationAngle)
+  if (isHeld(e.rotationAngle))
     out.real(50, deg(e.rotationAngle));
 }
 
@@ -480,7 +511,7 @@ function hatch(out, e) {
   out.int(76, e.patternType ?? 1);
   if (!e.solidFill) {
     out.real(52, deg(e.patternAngle));
-    out.real(41, e.patternScale || 1);
+    out.real(41, orOne(e.patternScale));
     out.int(77, e.patternDouble ? 1 : 0);
     const lines = e.definitionLines ?? [];
     out.int(78, lines.length);
@@ -770,9 +801,9 @@ function shape(out, e) {
   out.point(10, e.insertionPoint);
   out.real(40, e.size);
   out.text(2, e.name ?? '');
-  if (e.rotation)
+  if (isHeld(e.rotation))
     out.real(50, deg(e.rotation));
-  out.real(41, e.xScale || 1);
+  out.real(41, orOne(e.xScale));
   extrusion(out, e.extrusionDirection);
 }
 
@@ -970,6 +1001,5 @@ export function writeEntity(out, entity, context) {
     }
     return false;
   }
-  writer(out, context.oldEntities && !entity.raw ? oldColour(entity, context) : entity, context);
-  return true;
+  return writer(out, context.oldEntities && !entity.raw ? oldColour(entity, context) : entity, context) ?? true;
 }

@@ -1,14 +1,52 @@
 // Group-code pairs of DXF text. Reals keep a decimal point and full
-// precision; a value that is not a finite number is written as 0 (the
-// library gives NaN for a field it never read). Texts lose their line
-// breaks and are cut to the 250 characters a DXF line may hold; a long
+// precision. A field the drawing does not hold comes as undefined (or null)
+// and is written as 0; a number that is not finite is a damaged field: the
+// record it stands in is taken back (record) and counted, never written
+// with a stand-in that would move or turn what it draws. Texts lose their
+// line breaks and are cut to the 250 characters a DXF line may hold; a long
 // MTEXT goes out in pieces (longText).
 
 const kMostTextChars = 250;
 
+// What record() answers for a record taken back for a damaged field.
+export const kDamaged = 'damaged';
+// What an entity's writer answers for a dimension it leaves out because
+// the conversion could not tell its block.
+export const kUnreadBlock = 'unread-block';
+
 export class DxfOut {
   constructor() {
     this.lines = [];
+    // Whether a field of the record being written was not finite.
+    this.damaged = false;
+  }
+
+  // Writes one record through `write` (which returns whether it wrote
+  // one). A record with a field that is not finite is taken back whole:
+  // the answer is then kDamaged.
+  record(write) {
+    const mark = this.lines.length;
+    const outer = this.damaged;
+    this.damaged = false;
+    const written = write();
+    const damaged = this.damaged;
+    this.damaged = outer;
+    if (!damaged)
+      return written;
+    this.lines.length = mark;
+    return kDamaged;
+  }
+
+  // The number a field holds, or null where it holds none; a value that
+  // is no finite number marks the record damaged.
+  number(value) {
+    if (value === undefined || value === null)
+      return null;
+    const number = Number(value);
+    if (Number.isFinite(number))
+      return number;
+    this.damaged = true;
+    return null;
   }
 
   pair(code, value) {
@@ -30,18 +68,12 @@ export class DxfOut {
   }
 
   real(code, value) {
-    const number = Number(value);
-    if (!Number.isFinite(number)) {
-      this.pair(code, '0.0');
-      return;
-    }
-    const text = String(number);
+    const text = String(this.number(value) ?? 0);
     this.pair(code, /[.eE]/.test(text) ? text : `${text}.0`);
   }
 
   int(code, value) {
-    const number = Math.trunc(Number(value));
-    this.pair(code, Number.isFinite(number) ? String(number) : '0');
+    this.pair(code, String(Math.trunc(this.number(value) ?? 0)));
   }
 
   // A point under code, code + 10 and code + 20 (z only when asked).
