@@ -1,13 +1,16 @@
 // Contour construction, building rules, the closed test and the measures.
 
 #include "geometry/vdArcSpan.h"
+#include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
+#include "geometry/vdContourFinite.h"
 #include "geometry/vdLineSpan.h"
 #include "util/MetricUnits.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -297,6 +300,53 @@ TEST(Contour, PointInsideLowestPointAndNeighbours)
     EXPECT_EQ(position, square->Begin());
     double lo, hi;
     EXPECT_TRUE(square->GetZRange(lo, hi));
+}
+
+TEST(Contour, FinitePointsAreAskedOfEndsCentresAndControlPoints)
+{
+    using dz::geometry::HasOnlyFinitePoints;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const auto single = [](std::unique_ptr<vdSpan> span) {
+        auto contour = std::make_unique<vdContour>(-1, 0.001);
+        EXPECT_TRUE(contour->AppendSpan(std::move(span)));
+        return contour;
+    };
+
+    auto mixed = std::make_unique<vdContour>(-1, 0.001);
+    mixed->AddLine({0, 0, 0}, {10, 0, 0}, 1);
+    mixed->AddArc({10, 0, 0}, {10, 10, 0}, 1.0, 0);
+    mixed->AddBezier({10, 10, 0}, {0, 0, 0}, {5, 20}, {-5, 5});
+    EXPECT_TRUE(HasOnlyFinitePoints(*mixed));
+    EXPECT_TRUE(HasOnlyFinitePoints(vdContour(-1, 0.001)));
+    // A fault in the last span of a longer contour is found as well.
+    auto mixedLastNan = mixed->Clone();
+    mixedLastNan->GetLastSpan()->SetEndPoint2D({nan, 0});
+    EXPECT_FALSE(HasOnlyFinitePoints(*mixedLastNan));
+
+    // A Bezier span's control point pushed past the largest double by a
+    // transform that leaves its ends finite.
+    auto farBezier = std::make_unique<vdBezierSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, 0}, gePoint2{1e308, 1},
+                                                    gePoint2{0.5, 1});
+    ASSERT_TRUE(farBezier->Transform(dz::geometry::ScalingMatrix2D(geVector2{10, 10})));
+    ASSERT_TRUE(std::isfinite(farBezier->End().x));
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<vdContour> contour;
+    };
+    Case cases[] = {
+        {"line end NaN", single(std::make_unique<vdLineSpan>(gePoint3{0, 0, 0}, gePoint3{nan, 0, 0}))},
+        {"line start infinite", single(std::make_unique<vdLineSpan>(gePoint3{-inf, 0, 0}, gePoint3{0, 0, 0}))},
+        {"line z NaN", single(std::make_unique<vdLineSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, nan}))},
+        {"arc bulge NaN", single(std::make_unique<vdArcSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, 0}, nan))},
+        {"arc centre at infinity", single(std::make_unique<vdArcSpan>(gePoint3{0, 0, 0}, gePoint3{1, 0, 0}, 1e-320))},
+        {"Bezier control infinite", single(std::move(farBezier))},
+    };
+    for (auto& c : cases) {
+        ASSERT_FALSE(c.contour->IsEmpty()) << c.what;
+        EXPECT_FALSE(HasOnlyFinitePoints(*c.contour)) << c.what;
+    }
 }
 
 } // namespace
