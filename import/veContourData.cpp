@@ -19,7 +19,6 @@ namespace {
 
 // First and last point within this make CreateFromPoints close the path.
 constexpr double kClosingTolerance = 1e-8;
-constexpr double kMinCircleRadius = 1e-7;
 // tan(-22.5°): a clockwise quarter circle.
 constexpr double kQuarterCircleBulge = -0.41421356237309515;
 // A tolerance far below the arc's size would ask for more chords than any
@@ -210,7 +209,7 @@ std::unique_ptr<veContourData> veContourData::CreateFromPoints(const std::vector
 
 std::unique_ptr<veContourData> veContourData::CreateCircle(double x, double y, double z, double radius)
 {
-    if (!(radius >= kMinCircleRadius))
+    if (!(radius >= veContourData::kMinCircleRadius))
         return nullptr;
     auto data = Create(4, x + radius, y, z);
     if (!data)

@@ -59,6 +59,10 @@ public:
     // seconds either way. False stops the work, which then gives null.
     using WorkCheck = std::function<bool()>;
     static constexpr int kSegmentsPerCheck = 1 << 14;
+    // The smallest circle CreateCircle makes a record of: a smaller one is
+    // a dot far below any drawing's tolerance (0.001 mm, 0.00004 inch),
+    // no shape to draw or cut.
+    static constexpr double kMinCircleRadius = 1e-7;
 
     // A zero-filled record of N segments (216 + 56·N bytes) with the start
     // point, N and z set; the caller fills the segments and the end record.
