@@ -467,17 +467,22 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     vcCadLayer* layer = layers_.ActiveLayer();
     if (!record || layer == nullptr)
         return false;
-    std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()), import.Check());
-    if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
-        return false;
     // A point that is no finite number would reach boxes, offsets and
-    // machine files that have no answer for it: the contour is left out,
-    // and named.
-    if (!dz::geometry::HasOnlyFinitePoints(*contour)) {
+    // machine files that have no answer for it (or, for a control point,
+    // be replaced by a guess as the contour is made): the contour is left
+    // out, and named. So is one whose arcs put their centres at infinity.
+    const auto leaveOut = [&import] {
         if (import.skipped != nullptr)
             ++import.skipped->nonFiniteContours;
         return false;
-    }
+    };
+    if (!record->HasFiniteVertices())
+        return leaveOut();
+    std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()), import.Check());
+    if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
+        return false;
+    if (!dz::geometry::HasOnlyFinitePoints(*contour))
+        return leaveOut();
     // A contour of millions of spans takes a while for each step below
     // (its box, the joined box): Cancel is looked at between them.
     const bool large = contour->GetSpanCount() >= veContourData::kSegmentsPerCheck;

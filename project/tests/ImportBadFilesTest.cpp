@@ -178,9 +178,9 @@ TEST(ImportBadFiles, EachGivesItsMessageAndTheDocumentStaysAsItWas)
 }
 
 // The last guard where the import hands its contours to the drawing: a
-// contour with a point that is no finite number (a polyline's vertex, a
-// circle's centre, a Bezier span's control point) is left out and counted,
-// so that nothing downstream meets it; the rest comes in.
+// contour with a point that is no finite number (a polyline's vertex, an
+// arc's or a circle's centre, a Bezier span's control point) is left out
+// and counted, so that nothing downstream meets it; the rest comes in.
 TEST(ImportBadFiles, AContourWithAPointOfNoNumberIsLeftOutAtTheHandOffAndCounted)
 {
     ScopedTestProfile profile;
@@ -194,6 +194,8 @@ TEST(ImportBadFiles, AContourWithAPointOfNoNumberIsLeftOutAtTheHandOffAndCounted
     const int layer = drawing.AddLayer(QStringLiteral("0"));
     drawing.AddPolyline(layer, {{0, 0, 0, 0}, {10, 0, 0, 0}}, false);
     drawing.AddPolyline(layer, {{0, 20, 0, 0}, {nan, 20, 0, 0}}, false);
+    // Its ends and bulge finite, the arc's centre beyond the largest double.
+    drawing.AddPolyline(layer, {{0, 40, 0, 1e-320}, {10, 40, 0, 0}}, false);
     CadEntity circle;
     circle.type = CadEntityType::Arc;
     circle.centre = {std::numeric_limits<double>::infinity(), 0, 0};
@@ -209,13 +211,13 @@ TEST(ImportBadFiles, AContourWithAPointOfNoNumberIsLeftOutAtTheHandOffAndCounted
 
     geBox2 box;
     ASSERT_TRUE(document.ImportCadDrawing(drawing, &box, {.withUndo = true, .join = false}));
-    EXPECT_EQ(drawing.Skipped().nonFiniteContours, 3);
+    EXPECT_EQ(drawing.Skipped().nonFiniteContours, 4);
     vcCadLayer* imported = document.GetLayerManager().FindLayerWithName(QStringLiteral("0"));
     ASSERT_TRUE(imported);
     EXPECT_EQ(imported->Count(), 1);
     EXPECT_EQ(box, geBox2(0, 0, 10, 0));
     EXPECT_EQ(drawing.Skipped().Lines(),
-              QStringList{CadString(CadStrings::kSkippedNonFiniteContours, QStringLiteral("3"))});
+              QStringList{CadString(CadStrings::kSkippedNonFiniteContours, QStringLiteral("4"))});
 }
 
 } // namespace
