@@ -7,6 +7,7 @@
 #include "geometry/vdLineSpan.h"
 #include "geometry/vdTabArcSpan.h"
 #include "geometry/vdTabLineSpan.h"
+#include "geometry/vdZeroLength.h"
 #include "platform/ArchiveVersion.h"
 #include "platform/CArchive.h"
 #include "platform/OutOfReachException.h"
@@ -34,7 +35,7 @@ constexpr double kInchTolerance = 0.00004;
 // building operations make ends meet exactly.
 constexpr double kClosedFactor = 0.0001;
 // Below these the ends of a new line or Bezier count as the same point.
-constexpr double kZeroLine = 1e-10;
+constexpr double kZeroLine = dz::geometry::kZeroLineLength;
 constexpr double kZeroBezier = 1e-21;
 constexpr double kQuarterBulge = 0.41421356237309515;
 constexpr double kMinCircleRadius = 1e-11;

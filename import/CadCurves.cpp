@@ -1,5 +1,6 @@
 #include "import/CadCurves.h"
 
+#include "import/CadAngles.h"
 #include "import/CadFitSpline.h"
 
 #include "geometry/geMatrix3.h"
@@ -268,13 +269,15 @@ std::unique_ptr<vdContour> dz::import::EllipseToContour(const gePoint2& centre, 
     const geVector2 minor = geVector2{-major.y, major.x} * (ratio * (normalSign < 0.0 ? -1.0 : 1.0));
     // The file's parameters run counter-clockwise about the normal: the end
     // lies after the start, a whole turn when they meet (any number of
-    // turns between them counts once).
-    double sweep = std::fmod(endParameter - startParameter, 2 * kPi);
+    // turns between them counts once). Each within a turn first, so that
+    // the sweep between two parameters of 1e300 is not lost in rounding.
+    const double start = OneTurnRadians(startParameter);
+    double sweep = std::fmod(OneTurnRadians(endParameter) - start, 2 * kPi);
     if (!(sweep > 0.0))
         sweep += 2 * kPi;
-    const double end = startParameter + sweep;
+    const double end = start + sweep;
     auto contour = std::make_unique<vdContour>(-1, tolerance);
-    if (!AppendEllipticArc(*contour, centre, major, minor, startParameter, end, tolerance) || contour->IsEmpty())
+    if (!AppendEllipticArc(*contour, centre, major, minor, start, end, tolerance) || contour->IsEmpty())
         return nullptr;
     return contour;
 }

@@ -3,15 +3,19 @@
 
 #include "import/CadDxfBuilder.h"
 
+#include "import/CadAngles.h"
 #include "import/CadDxfHatch.h"
 #include "import/CadDxfMText.h"
 #include "import/CadDxfText.h"
+#include "import/CadEntityReaders.h"
 #include "import/CadImportMemory.h"
 #include "import/CadStrings.h"
 #include "import/CadTextShaper.h"
 
 #include "geometry/geMatrix3.h"
 #include "geometry/vdArcSpan.h"
+#include "geometry/vdContourFinite.h"
+#include "geometry/vdZeroLength.h"
 #include "platform/Cp1252.h"
 #include "util/utMemoryBudget.h"
 
@@ -20,6 +24,8 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <set>
 
 using namespace dz::geometry;
@@ -28,8 +34,6 @@ using namespace dz::import;
 namespace cad_detail {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegrees = kPi / 180.0;
 // A polyline flagged closed whose last vertex lies further than this from
 // the first (in x or in y) gets a closing segment.
 constexpr double kPolylineCloseGap = 0.0001;
@@ -74,12 +78,15 @@ struct ArcGeometry {
 
 ArcGeometry ArcOf(const DxfItem& item)
 {
-    double sweep = std::fmod(item.endAngle - item.startAngle, 360.0);
+    // Both angles within a turn first: the sweep between two angles of
+    // 1e308 degrees would be lost in their difference's rounding.
+    const double start = OneTurnDegrees(item.startAngle);
+    double sweep = std::fmod(OneTurnDegrees(item.endAngle) - start, 360.0);
     if (sweep <= 0.0)
         sweep += 360.0;
-    const double a = item.startAngle * kDegrees;
-    const double b = (item.startAngle + sweep) * kDegrees;
-    const double m = (item.startAngle + sweep / 2) * kDegrees;
+    const double a = DegreesToRadians(start);
+    const double b = DegreesToRadians(start + sweep);
+    const double m = DegreesToRadians(start + sweep / 2);
     const gePoint2 c = item.p1;
     const double r = item.radius;
     ArcGeometry arc;
@@ -87,9 +94,31 @@ ArcGeometry ArcOf(const DxfItem& item)
     arc.start = Mirrored({c.x + r * std::cos(a), c.y + r * std::sin(a)}, item.side);
     arc.end = Mirrored({c.x + r * std::cos(b), c.y + r * std::sin(b)}, item.side);
     arc.middle = Mirrored({c.x + r * std::cos(m), c.y + r * std::sin(m)}, item.side);
-    arc.bulge = std::tan(sweep * kDegrees / 4) * (item.side < 0 ? -1.0 : 1.0);
+    arc.bulge = std::tan(sweep * kRadiansPerDegree / 4) * (item.side < 0 ? -1.0 : 1.0);
     arc.wholeTurn = sweep >= kWholeTurnDegrees;
     return arc;
+}
+
+// The circle or arc entity of the item, its points scaled.
+CadEntity ArcEntity(const DxfItem& item, double scale)
+{
+    CadEntity entity;
+    entity.type = CadEntityType::Arc;
+    entity.radius = item.radius * scale;
+    const auto scaled = [scale](const gePoint2& p) { return gePoint3{p.x * scale, p.y * scale, 0.0}; };
+    if (item.kind == ItemKind::Circle) {
+        entity.arcKind = CadArcKind::Circle;
+        entity.centre = scaled(Mirrored(item.p1, item.side));
+        return entity;
+    }
+    const ArcGeometry arc = ArcOf(item);
+    entity.arcKind = CadArcKind::Arc;
+    entity.centre = scaled(arc.centre);
+    entity.start = scaled(arc.start);
+    entity.middle = scaled(arc.middle);
+    // A whole turn ends where it starts.
+    entity.end = arc.wholeTurn ? entity.start : scaled(arc.end);
+    return entity;
 }
 
 // A bulge whose arc strays from its chord by less than the tolerance is
@@ -116,22 +145,71 @@ std::vector<CadVertex> MirroredVertices(const DxfItem& item, double tolerance)
     return vertices;
 }
 
-// How far a polyline of bulges may reach: an arc lies within twice its
+// The box a polyline of bulges may reach: an arc lies within twice its
 // radius of its start.
-double Reach(const std::vector<CadVertex>& v, bool closed)
+geBox2 VertexBox(const std::vector<CadVertex>& v, bool closed)
 {
-    double reach = 0.0;
+    geBox2 box;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        reach = std::max({reach, std::fabs(v[i].x), std::fabs(v[i].y)});
+        box.Merge(v[i].x, v[i].y);
         const CadVertex& next = i + 1 < v.size() ? v[i + 1] : v.front();
         if (v[i].bulge == 0.0 || (i + 1 == v.size() && !closed))
             continue;
         const double half = std::hypot(next.x - v[i].x, next.y - v[i].y) / 2;
         const double b = std::fabs(v[i].bulge);
         const double radius = half * (b * b + 1) / (2 * b);
-        reach = std::max(reach, std::max(std::fabs(v[i].x), std::fabs(v[i].y)) + 2 * radius);
+        geBox2 around(v[i].x, v[i].y, v[i].x, v[i].y);
+        around.Expand(2 * radius);
+        box.Merge(around);
+    }
+    return box;
+}
+
+// A box about a point, `size` each way.
+geBox2 BoxAbout(const gePoint2& p, double size)
+{
+    geBox2 box(p.x, p.y, p.x, p.y);
+    box.Expand(size);
+    return box;
+}
+
+// The farthest the box's image under the transform lies from the origin
+// along either axis (infinite when the image is no number).
+double ReachOfPlacedBox(const geBox2& box, const geMatrix3& m)
+{
+    double reach = 0.0;
+    for (const gePoint2& corner : {gePoint2(box.minX, box.minY), gePoint2(box.maxX, box.minY),
+                                   gePoint2(box.minX, box.maxY), gePoint2(box.maxX, box.maxY)}) {
+        const gePoint2 placed = m * corner;
+        if (!std::isfinite(placed.x) || !std::isfinite(placed.y))
+            return std::numeric_limits<double>::infinity();
+        reach = std::max({reach, std::fabs(placed.x), std::fabs(placed.y)});
     }
     return reach;
+}
+
+bool IsFiniteTransform(const geMatrix3& m)
+{
+    for (int row = 0; row < 2; ++row)
+        if (!std::isfinite(m[row].x) || !std::isfinite(m[row].y) || !std::isfinite(m[row].z))
+            return false;
+    return true;
+}
+
+// Whether the polyline is one point: fewer than two vertices, or every
+// segment (a closed one's closing segment too) shorter once scaled than
+// the shortest line a contour holds, whatever its bulge.
+bool IsOnePoint(const std::vector<CadVertex>& v, bool closed, double scale)
+{
+    const auto apart = [scale](const CadVertex& a, const CadVertex& b) {
+        return !gePoint2(a.x * scale, a.y * scale).IsCoincident({b.x * scale, b.y * scale}, kZeroLineLength);
+    };
+    if (v.size() < 2)
+        return true;
+    for (std::size_t i = 0; i + 1 < v.size(); ++i)
+        if (apart(v[i], v[i + 1]))
+            return false;
+    return !(closed && apart(v.back(), v.front()));
 }
 
 bool NeedsClosingSegment(const std::vector<CadVertex>& v)
@@ -146,6 +224,10 @@ bool NeedsClosingSegment(const std::vector<CadVertex>& v)
 // points, an arc's centre and radius. Cheap, without flattening.
 double PathReach(const vdContour& path)
 {
+    // A point that is no number (a transform that overflowed) lies beyond
+    // any reach: the path is left out with the others beyond it.
+    if (!HasOnlyFinitePoints(path))
+        return std::numeric_limits<double>::infinity();
     double reach = 0.0;
     const auto take = [&](const gePoint2& p) { reach = std::max({reach, std::fabs(p.x), std::fabs(p.y)}); };
     for (const auto& span : path.Spans()) {
@@ -227,59 +309,82 @@ bool Builder::Within(double reach) const
     return reach * scale_ <= CadDxfReadLimits::kMaxCoordinate;
 }
 
-bool Builder::ItemWithin(const DxfItem& item) const
+std::optional<geBox2> Builder::ItemBox(const DxfItem& item) const
 {
-    const auto far = [](const gePoint2& p) { return std::max(std::fabs(p.x), std::fabs(p.y)); };
+    const auto point = [](const gePoint2& p) { return geBox2(p.x, p.y, p.x, p.y); };
+    geBox2 box;
     switch (item.kind) {
     case ItemKind::Line:
-        return Within(std::max(far(item.p1), far(item.p2)));
+        box = geBox2(item.p1, item.p2);
+        break;
     case ItemKind::Arc:
     case ItemKind::Circle:
-        return Within(far(item.p1) + std::fabs(item.radius));
+        box = BoxAbout(item.p1, std::fabs(item.radius));
+        break;
     case ItemKind::Ellipse:
-        return Within(far(item.p1) + item.major.Length() * std::max(1.0, std::fabs(item.ratio)));
+        box = BoxAbout(item.p1, item.major.Length() * std::max(1.0, std::fabs(item.ratio)));
+        break;
     case ItemKind::Polyline:
-        return Within(Reach(Straightened(item.vertices, tolerance_), item.closed));
-    case ItemKind::Spline: {
-        double reach = 0.0;
+        box = VertexBox(Straightened(item.vertices, tolerance_), item.closed);
+        break;
+    case ItemKind::Spline:
         for (const gePoint2& p : item.spline.controlPoints)
-            reach = std::max(reach, far(p));
+            box.Merge(p);
         for (const gePoint2& p : item.spline.fitPoints)
-            reach = std::max(reach, far(p));
-        return Within(reach);
-    }
-    case ItemKind::Insert:
+            box.Merge(p);
+        break;
     case ItemKind::Point:
-        return Within(far(item.p1));
+        box = point(item.p1);
+        break;
     case ItemKind::Solid:
-        return Within(Reach(item.vertices, true));
+        box = VertexBox(item.vertices, true);
+        break;
     case ItemKind::Text:
     case ItemKind::MultilineText: {
         const DxfTextRecord& t = item.text;
         // Letters reach a few heights beyond their anchor; a line of many
         // reaches further, which the finished paths are checked for.
         const double size = std::fabs(t.height) * std::max(1.0, std::fabs(t.widthFactor)) + std::fabs(t.width);
-        return Within(std::max({far(t.insertion), t.hasAlignment ? far(t.alignment) : 0.0}) + size);
+        box = BoxAbout(t.insertion, size);
+        if (t.hasAlignment)
+            box.Merge(BoxAbout(t.alignment, size));
+        break;
     }
-    case ItemKind::Hatch: {
-        double reach = 0.0;
+    case ItemKind::Hatch:
         for (const DxfHatchLoop& loop : item.hatch.loops) {
-            reach = std::max(reach, Reach(loop.vertices, true));
+            box.Merge(VertexBox(loop.vertices, true));
             for (const DxfHatchEdge& e : loop.edges) {
                 const double radius = std::fabs(e.radius) + (e.b - gePoint2(0.0, 0.0)).Length();
-                reach = std::max({reach, far(e.a) + (e.kind == DxfHatchEdgeKind::line ? 0.0 : radius), far(e.b)});
+                box.Merge(BoxAbout(e.a, e.kind == DxfHatchEdgeKind::line ? 0.0 : radius));
+                box.Merge(e.b);
                 for (const gePoint2& p : e.spline.controlPoints)
-                    reach = std::max(reach, far(p));
+                    box.Merge(p);
                 for (const gePoint2& p : e.spline.fitPoints)
-                    reach = std::max(reach, far(p));
+                    box.Merge(p);
             }
         }
-        return Within(reach);
-    }
-    // Their blocks' items and their finished paths are checked one by one.
+        break;
+    // An insert's items, and the paths of the other kinds, are checked one
+    // by one as they are placed.
     default:
-        return true;
+        return std::nullopt;
     }
+    if (box.IsInvalid())
+        return std::nullopt;
+    // The kinds given in their own plane are drawn mirrored in x when it
+    // faces down.
+    const bool mirrored = item.side < 0 && (item.kind == ItemKind::Arc || item.kind == ItemKind::Circle ||
+                                            item.kind == ItemKind::Polyline || item.kind == ItemKind::Solid ||
+                                            item.kind == ItemKind::Text || item.kind == ItemKind::Hatch);
+    if (mirrored)
+        box = geBox2(-box.maxX, box.minY, -box.minX, box.maxY);
+    return box;
+}
+
+bool Builder::ItemWithin(const DxfItem& item, const geMatrix3& m) const
+{
+    const std::optional<geBox2> box = ItemBox(item);
+    return !box || Within(ReachOfPlacedBox(*box, m));
 }
 
 bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
@@ -296,8 +401,15 @@ bool Builder::PolylinePaths(const DxfItem& item, Paths& out)
         }
         v = std::move(onCurve);
     }
-    if (v.size() < 2)
+    // A polyline of one point (a solid's outline is no polyline) draws
+    // nothing: it is named.
+    const auto onePoint = [&] {
+        if (item.kind == ItemKind::Polyline)
+            ++drawing_.Skipped().zeroLength;
         return true;
+    };
+    if (IsOnePoint(v, item.closed, 1.0))
+        return onePoint();
     auto path = NewPath();
     for (std::size_t k = 0; k + 1 < v.size(); ++k) {
         const gePoint2 s{v[k].x, v[k].y}, e{v[k + 1].x, v[k + 1].y};
@@ -321,7 +433,11 @@ bool Builder::ItemPaths(const DxfItem& item, Paths& out)
     case ItemKind::Line: {
         auto path = NewPath();
         path->AddLine2D(item.p1, item.p2, 1);
-        if (!path->IsEmpty())
+        // A line whose ends the contour takes for one point draws nothing:
+        // it is named.
+        if (path->IsEmpty() || path->IsSinglePoint())
+            ++drawing_.Skipped().zeroLength;
+        else
             out.push_back(std::move(path));
         return true;
     }
@@ -427,6 +543,15 @@ void Builder::TextRecordPaths(const DxfTextRecord& record, bool multiline, Paths
     CadTextShaper* shaper = GetCadTextShaper();
     const CadTextFont font = FontOfStyle(record.style);
     const QString raw = DecodeDxfText(record.text);
+    // A text lower than the import's tolerance has no letters left at it:
+    // every stroke of them lies within the distance at which the drawing
+    // takes two points for one. Named with those of no height, so that
+    // none of them vanishes without a word.
+    if (!(record.height >= tolerance_)) {
+        if (!raw.trimmed().isEmpty())
+            ++drawing_.Skipped().unsizedTexts;
+        return;
+    }
     std::vector<char32_t> missing;
     const bool laid = shaper != nullptr &&
                       (multiline ? LayoutMText(record, raw, font, *shaper, tolerance_, out, missing)
@@ -476,10 +601,14 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     const BlockHolder holder = insert.kind == ItemKind::Dimension ? BlockHolder::dimension
                                : insert.kind == ItemKind::Table   ? BlockHolder::table
                                                                   : BlockHolder::insert;
-    if (content_.blocks.find(Upper(insert.block)) == content_.blocks.end()) {
+    const auto block = content_.blocks.find(Upper(insert.block));
+    if (block == content_.blocks.end()) {
         CountMissingBlock(insert.block, holder);
         return true;
     }
+    // Once for the insert, however many rows and columns it has.
+    if (CountedExternal(block->second, insert.block))
+        return true;
     // An insert scaled to nothing draws nothing: counted by its kind.
     if (insert.scaleX == 0.0 || insert.scaleY == 0.0) {
         ++(holder == BlockHolder::dimension ? drawing_.Skipped().dimensions : drawing_.Skipped().others[insert.type]);
@@ -499,17 +628,26 @@ bool Builder::Expand(const DxfItem& insert, const geMatrix3& outer, int depth, s
     geMatrix3 placement = outer;
     if (insert.side < 0 && insert.kind != ItemKind::Dimension)
         placement = placement * ScalingMatrix2D(geVector2{-1.0, 1.0});
-    placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) *
-                RotationMatrix2D(gePoint2(0.0, 0.0), insert.rotation);
+    placement = placement * TranslationMatrix2D(geVector2{insert.p1.x, insert.p1.y}) * TurnOfDegrees(insert.rotation);
     const geMatrix3 shape = ScalingMatrix2D(geVector2{insert.scaleX, insert.scaleY});
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
             const geMatrix3 m = placement *
                                 TranslationMatrix2D(geVector2{column * insert.columnSpacing, row * insert.rowSpacing}) *
                                 shape;
-            if (!ExpandBlock(insert.block, m, depth, holder, stack, out))
+            if (!ExpandBlock(insert.block, m, depth, holder, insert.type, stack, out))
                 return false;
         }
+    return true;
+}
+
+bool Builder::CountedExternal(const DxfBlock& block, const std::string& name)
+{
+    if (!block.external)
+        return false;
+    // Another drawing's block: named by the drawing's path, nothing of it
+    // drawn.
+    ++drawing_.Skipped().externalReferences[DecodeDxfText(block.externalPath.empty() ? name : block.externalPath)];
     return true;
 }
 
@@ -522,7 +660,7 @@ void Builder::CountMissingBlock(const std::string& name, BlockHolder holder)
 }
 
 bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int depth, BlockHolder holder,
-                          std::vector<std::string>& stack, Paths& out)
+                          const char* holderType, std::vector<std::string>& stack, Paths& out)
 {
     const std::string name = Upper(blockName);
     const auto found = content_.blocks.find(name);
@@ -538,7 +676,15 @@ bool Builder::ExpandBlock(const std::string& blockName, const geMatrix3& m, int 
         return true;
     }
     const DxfBlock& block = found->second;
+    if (CountedExternal(block, blockName))
+        return true;
     const geMatrix3 fromBase = m * TranslationMatrix2D(geVector2{-block.base.x, -block.base.y});
+    // A placement that overflowed (a scale of 1e308 with the base point off
+    // the origin) puts nothing anywhere: the holder is beyond reach.
+    if (!IsFiniteTransform(fromBase)) {
+        ++drawing_.Skipped().outOfReach[holderType];
+        return true;
+    }
     const bool definitionPoints = holder == BlockHolder::dimension || holder == BlockHolder::table;
     stack.push_back(name);
     for (const DxfItem& item : block.items) {
@@ -560,11 +706,20 @@ bool Builder::CountedNotDrawn(const DxfItem& item)
         ++drawing_.Skipped().threeD;
         return true;
     }
-    // A circle or arc of no radius draws nothing; it is named, so that a
-    // file of nothing else is not refused without a word.
-    if ((item.kind == ItemKind::Circle || item.kind == ItemKind::Arc) && !(item.radius > 0.0)) {
-        ++drawing_.Skipped().nonPositiveRadii;
-        return true;
+    // A circle or arc of no radius draws nothing, nor one too small for the
+    // drawing's record of it or of no sweep; each is named, so that a file
+    // of nothing else is not refused without a word.
+    if (item.kind == ItemKind::Circle || item.kind == ItemKind::Arc) {
+        if (!(item.radius > 0.0)) {
+            ++drawing_.Skipped().nonPositiveRadii;
+            return true;
+        }
+        const CadArcRecord record = ArcRecordOf(ArcEntity(item, scale_));
+        if (record == CadArcRecord::tooSmall)
+            ++drawing_.Skipped().tinyRadii;
+        else if (record == CadArcRecord::noSweep)
+            ++drawing_.Skipped().emptySweeps;
+        return record != CadArcRecord::made;
     }
     if (item.kind != ItemKind::Counted)
         return false;
@@ -588,7 +743,7 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
             return false;
         // Attributes stand where the file put them in the block.
         AttributePaths(item, m, out);
-    } else if (!ItemWithin(item)) {
+    } else if (!ItemWithin(item, m)) {
         CountOutOfReach(item);
         return true;
     } else if (item.kind == ItemKind::Leader || item.kind == ItemKind::MultiLeader ||
@@ -602,9 +757,8 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
     }
     bool beyond = false;
     for (auto& path : paths) {
-        if (!TransformPath(*path, m, tolerance_))
-            continue;
-        if (!Within(PathReach(*path))) {
+        // A transform that fails, or overflows, places the path nowhere.
+        if (!TransformPath(*path, m, tolerance_) || !Within(PathReach(*path))) {
             beyond = true;
             continue;
         }
@@ -635,7 +789,7 @@ bool Builder::AddItem(const DxfItem& item)
         }
         return true;
     }
-    if (!ItemWithin(item)) {
+    if (!ItemWithin(item, IdentityMatrix2D())) {
         CountOutOfReach(item);
         return true;
     }
@@ -646,27 +800,24 @@ bool Builder::AddItem(const DxfItem& item)
     switch (item.kind) {
     case ItemKind::Arc:
     case ItemKind::Circle: {
-        entity.type = CadEntityType::Arc;
-        if (item.kind == ItemKind::Circle) {
-            entity.arcKind = CadArcKind::Circle;
-            const gePoint2 c = Mirrored(item.p1, item.side);
-            entity.centre = {c.x, c.y, 0.0};
-            entity.radius = item.radius;
-        } else {
-            const ArcGeometry arc = ArcOf(item);
-            entity.arcKind = CadArcKind::Arc;
-            entity.centre = {arc.centre.x, arc.centre.y, 0.0};
-            entity.radius = item.radius;
-            entity.start = {arc.start.x, arc.start.y, 0.0};
-            entity.middle = {arc.middle.x, arc.middle.y, 0.0};
-            // A whole turn ends where it starts.
-            entity.end = arc.wholeTurn ? entity.start : gePoint3{arc.end.x, arc.end.y, 0.0};
-        }
+        const CadEntity arc = ArcEntity(item, 1.0);
+        entity.type = arc.type;
+        entity.arcKind = arc.arcKind;
+        entity.centre = arc.centre;
+        entity.radius = arc.radius;
+        entity.start = arc.start;
+        entity.middle = arc.middle;
+        entity.end = arc.end;
         break;
     }
     // A 3D polyline is a path of its vertices projected onto the plane.
     case ItemKind::Polyline:
         if (!item.threeD) {
+            // A polyline of one point draws nothing: it is named.
+            if (IsOnePoint(item.vertices, item.closed, scale_)) {
+                ++drawing_.Skipped().zeroLength;
+                return true;
+            }
             entity.type = CadEntityType::Polyline;
             entity.vertices = MirroredVertices(item, tolerance_);
             entity.closed = item.closed;

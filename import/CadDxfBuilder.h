@@ -13,9 +13,11 @@
 #include "import/CadDxfItems.h"
 #include "import/CadTextShaper.h"
 
+#include "geometry/geBox2.h"
 #include "geometry/geMatrix3.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,8 @@ using Paths = std::vector<std::unique_ptr<vdContour>>;
 
 // How far the path may reach from the origin along either axis: every
 // span's ends, a Bezier span's control points, an arc's centre and radius.
-// Cheap, without flattening.
+// Cheap, without flattening. Infinite for a path with a point that is not
+// a finite number.
 double PathReach(const vdContour& path);
 
 class Builder {
@@ -81,17 +84,27 @@ private:
     enum class BlockHolder { insert, table, dimension, annotation };
     // The block's items under the transform (block coordinates from its
     // base point).
+    // A placement that overflows is counted beyond reach by the holder's
+    // type name.
     bool ExpandBlock(const std::string& name, const geMatrix3& m, int depth, BlockHolder holder,
-                     std::vector<std::string>& stack, Paths& out);
+                     const char* holderType, std::vector<std::string>& stack, Paths& out);
+    // Counts an external reference by the drawing it names; false for a
+    // block of this drawing.
+    bool CountedExternal(const DxfBlock& block, const std::string& name);
     void CountMissingBlock(const std::string& name, BlockHolder holder);
     // Adds the item's transformed paths to `out`, leaving out (and
     // counting) what reaches beyond the limit.
     bool AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, std::vector<std::string>& stack,
                       Paths& out);
-    // True when the reach lies within kMaxCoordinate.
+    // True when the reach lies within kMaxCoordinate (in the target's
+    // units: the reach is scaled as the drawing will be).
     bool Within(double reach) const;
-    // The item's data before any path is made of it.
-    bool ItemWithin(const DxfItem& item) const;
+    // The box the item's data may reach in its own coordinates, before any
+    // path is made of it; none for the kinds checked path by path.
+    std::optional<geBox2> ItemBox(const DxfItem& item) const;
+    // The item placed by the transform (the identity for the drawing's own
+    // entities): its box's image within the reach.
+    bool ItemWithin(const DxfItem& item, const geMatrix3& m) const;
     void CountOutOfReach(const DxfItem& item) { ++drawing_.Skipped().outOfReach[item.type]; }
     std::unique_ptr<vdContour> NewPath() const { return std::make_unique<vdContour>(-1, tolerance_); }
 

@@ -68,7 +68,7 @@ bool Builder::AnnotationPaths(const DxfItem& item, int depth, std::vector<std::s
         drawn = DrawProxyGraphics(*graphics, tolerance_);
     Paths made = std::move(drawn.paths);
     for (const DxfBlockPlacement& placement : drawn.blocks)
-        if (!ExpandBlock(placement.block, placement.transform, depth, BlockHolder::annotation, stack, made))
+        if (!ExpandBlock(placement.block, placement.transform, depth, BlockHolder::annotation, item.type, stack, made))
             return false;
     for (const DxfTextPlacement& text : drawn.texts)
         TextRecordPaths(text.record, text.multiline, made);

@@ -1,6 +1,7 @@
 #include "import/CadDxfHatch.h"
 
 #include "geometry/vdContour.h"
+#include "import/CadAngles.h"
 #include "import/CadCurves.h"
 #include "import/CadImportMemory.h"
 
@@ -16,7 +17,7 @@ constexpr double kPi = 3.14159265358979323846;
 // stored way round: (0, 360].
 double SweepDegrees(double start, double end)
 {
-    double sweep = std::fmod(end - start, 360.0);
+    double sweep = std::fmod(dz::import::OneTurnDegrees(end) - dz::import::OneTurnDegrees(start), 360.0);
     if (sweep <= 0.0)
         sweep += 360.0;
     return sweep;
@@ -29,8 +30,9 @@ std::unique_ptr<vdContour> ArcPiece(const DxfHatchEdge& e, double tolerance)
     const double sweep = SweepDegrees(e.startDegrees, e.endDegrees);
     // A clockwise edge runs from the complement of its start angle,
     // clockwise.
-    const double from = (e.counterClockwise ? e.startDegrees : 360.0 - e.startDegrees) * kPi / 180.0;
-    const double signedSweep = (e.counterClockwise ? sweep : -sweep) * kPi / 180.0;
+    const double start = dz::import::OneTurnDegrees(e.startDegrees);
+    const double from = dz::import::DegreesToRadians(e.counterClockwise ? start : 360.0 - start);
+    const double signedSweep = (e.counterClockwise ? sweep : -sweep) * dz::import::kRadiansPerDegree;
     auto piece = std::make_unique<vdContour>(-1, tolerance);
     // Two halves, so that a whole turn has distinct ends for each.
     const auto at = [&](double a) { return e.a + geVector2{std::cos(a), std::sin(a)} * e.radius; };
@@ -50,12 +52,13 @@ std::unique_ptr<vdContour> EllipsePiece(const DxfHatchEdge& e, double tolerance)
     // The stored values are angles; the curve's parameters follow from the
     // ratio.
     const auto parameter = [&](double degrees) {
-        const double a = degrees * kPi / 180.0;
+        const double turn = dz::import::OneTurnDegrees(degrees);
+        const double a = dz::import::DegreesToRadians(e.counterClockwise ? turn : 360.0 - turn);
         return std::atan2(std::sin(a) / e.ratio, std::cos(a));
     };
     const double sweep = SweepDegrees(e.startDegrees, e.endDegrees);
-    double t0 = parameter(e.counterClockwise ? e.startDegrees : 360.0 - e.startDegrees);
-    double t1 = parameter(e.counterClockwise ? e.endDegrees : 360.0 - e.endDegrees);
+    double t0 = parameter(e.startDegrees);
+    double t1 = parameter(e.endDegrees);
     if (sweep >= 360.0) {
         t1 = t0 + (e.counterClockwise ? 2 * kPi : -2 * kPi);
     } else if (e.counterClockwise) {
@@ -389,7 +392,7 @@ std::int64_t HatchLoopSpans(const DxfHatchLoop& loop, double tolerance)
         case DxfHatchEdgeKind::ellipse: {
             const double major = std::hypot(e.b.x, e.b.y);
             const double reach = major * (1.0 + std::fabs(e.ratio));
-            const double sweep = SweepDegrees(e.startDegrees, e.endDegrees) * kPi / 180.0;
+            const double sweep = SweepDegrees(e.startDegrees, e.endDegrees) * dz::import::kRadiansPerDegree;
             double pieces = std::ceil(sweep / (kPi / 2) - 1e-9);
             if (reach > 0.0 && tolerance > 0.0)
                 pieces = std::max(pieces, std::ceil(sweep / std::pow(kBezierErrorFactor * tolerance / reach, 1.0 / 6.0) - 1e-9));

@@ -1,6 +1,7 @@
 #include "import/CadDxfHatchPattern.h"
 
 #include "geometry/vdContour.h"
+#include "import/CadAngles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace cad_detail {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Lines closer together than this share a place: such a family has no
 // usable offset.
 constexpr double kSmallestSpacing = 1e-9;
@@ -31,7 +31,7 @@ struct Family {
 std::optional<Family> FamilyOf(const DxfPatternLine& line)
 {
     Family f;
-    const double a = line.angleDegrees * kPi / 180.0;
+    const double a = dz::import::DegreesToRadians(line.angleDegrees);
     f.base = line.base;
     f.along = {std::cos(a), std::sin(a)};
     f.across = {-f.along.y, f.along.x};

@@ -18,6 +18,10 @@ namespace cad_detail {
 struct DxfBlock {
     gePoint2 base{0.0, 0.0};
     std::vector<DxfItem> items;
+    // An external reference: another drawing, named by its path; its
+    // inserts draw nothing of it.
+    bool external = false;
+    std::string externalPath;
 };
 
 struct DxfLayerEntry {

@@ -1,5 +1,7 @@
 #include "import/CadDxfLeader.h"
 
+#include "import/CadAngles.h"
+
 #include <cmath>
 
 using namespace dz::geometry;
@@ -192,9 +194,9 @@ DxfDrawn DrawMultiLeader(const DxfMultiLeaderRecord& m, const DxfTables& tables,
         drawn.texts.push_back({std::move(text), true});
     }
     if (m.hasBlock && m.block != 0) {
-        const double degrees = m.blockRotationRadians * 180.0 / 3.14159265358979323846;
+        const double degrees = dz::import::RadiansToDegrees(m.blockRotationRadians);
         drawn.blocks.push_back({tables.NameOf(m.block), TranslationMatrix2D(m.blockLocation - gePoint2(0.0, 0.0)) *
-                                                            RotationMatrix2D(gePoint2(0.0, 0.0), degrees) *
+                                                            dz::import::TurnOfDegrees(degrees) *
                                                             ScalingMatrix2D(m.blockScale)});
     }
     return drawn;

@@ -1,5 +1,6 @@
 #include "import/CadDxfMText.h"
 
+#include "import/CadAngles.h"
 #include "import/CadDxfText.h"
 
 #include <QFileInfo>
@@ -12,7 +13,6 @@ using namespace dz::geometry;
 namespace cad_detail {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The distance between two baselines at a spacing factor of 1, in heights
 // of the taller line.
 constexpr double kLinePitch = 5.0 / 3.0;
@@ -310,7 +310,7 @@ void Layout::Draw(const MTextPiece& piece, Shaped& shaped, const geMatrix3& plac
                   std::vector<std::unique_ptr<vdContour>>& out)
 {
     const MTextFormat& f = piece.format;
-    const geMatrix3 slant = ShearMatrix(std::tan(f.obliqueDegrees * kPi / 180.0));
+    const geMatrix3 slant = ShearMatrix(std::tan(dz::import::DegreesToRadians(f.obliqueDegrees)));
     if (piece.kind == MTextPiece::Kind::text) {
         const geMatrix3 m = place * TranslationMatrix2D(geVector2{x, baseline}) *
                             ScalingMatrix2D(geVector2{f.height * f.widthFactor, f.height}) * slant;
@@ -393,7 +393,7 @@ geMatrix3 MTextFrame(const DxfTextRecord& record)
         // The rotation turns the x axis of the entity's own plane, which the
         // arbitrary-axis rule points along -x when the extrusion points
         // down.
-        const double radians = record.rotationDegrees * kPi / 180.0;
+        const double radians = dz::import::DegreesToRadians(record.rotationDegrees);
         x = {up * std::cos(radians), std::sin(radians)};
     }
     x.Normalize();

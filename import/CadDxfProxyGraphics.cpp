@@ -1,5 +1,7 @@
 #include "import/CadDxfProxyGraphics.h"
 
+#include "import/CadAngles.h"
+
 #include <QString>
 
 #include <cmath>
@@ -258,7 +260,7 @@ void Interpreter::AddText(const Point3& start, const Point3& direction, const QS
     record.insertion = from;
     record.height = height;
     record.widthFactor = widthFactor > 0.0 ? widthFactor : 1.0;
-    record.obliqueDegrees = oblique * 180.0 / kPi;
+    record.obliqueDegrees = dz::import::RadiansToDegrees(oblique);
     record.rotationDegrees = std::atan2(towards.y - from.y, towards.x - from.x) * 180.0 / kPi;
     drawn_.texts.push_back({std::move(record), false});
 }

@@ -99,9 +99,14 @@ public:
     void addBlock(const DL_BlockData& data) override
     {
         FinishPending();
-        DxfBlock& block = content_.blocks[Upper(data.name)];
+        const std::string name = Upper(data.name);
+        DxfBlock& block = content_.blocks[name];
         block = DxfBlock();
         block.base = {data.bpx, data.bpy};
+        if (const auto external = records_.externalBlocks.find(name); external != records_.externalBlocks.end()) {
+            block.external = true;
+            block.externalPath = external->second;
+        }
         block_ = &block;
     }
 

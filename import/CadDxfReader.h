@@ -35,8 +35,18 @@
 //   WIPEOUT, REGION, bodies, surfaces, LIGHT, proxies without graphics)
 //   are left out and counted by kind (CadDrawing::Skipped).
 // - An entity reaching further than kMaxCoordinate from the origin (in the
-//   target's units), or an item of a block doing so in an insert, is left
-//   out and counted by its type name; the rest comes in.
+//   target's units), or an item of a block doing so where an insert places
+//   it (the insert's own point is not asked), is left out and counted by
+//   its type name; the rest comes in. A placement that overflows (no
+//   finite matrix) is counted by its holder's type name, a path with a
+//   point that is no finite number with those beyond the reach.
+// - Every angle is reduced to less than a turn before it becomes radians
+//   (CadAngles.h), so that any finite angle draws finite.
+// - Circles and arcs too small for the drawing's record of them
+//   (ArcRecordOf), arcs of no sweep, texts lower than the tolerance, lines
+//   and polylines of no length, and inserts of external references (block
+//   flag 4 or 8, by the path in group 1, nothing of their block drawn) are
+//   counted, not drawn.
 // - With a target in millimetres or inches every coordinate is scaled from
 //   the file's units (CadDrawingUnits) into the target's; the drawing
 //   records the units and the scale.

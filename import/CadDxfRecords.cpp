@@ -172,6 +172,9 @@ constexpr int kClosedN = 32;
 constexpr int kPolyfaceMesh = 64;
 constexpr int kMeshVertex = 64;
 constexpr int kFaceRecord = 128;
+// Block flags: the block is another drawing, referred to or overlaid.
+constexpr long long kExternalReference = 4;
+constexpr long long kExternalOverlay = 8;
 // Meshes larger than this are counted, not drawn: no drawing to cut.
 constexpr std::size_t kMaxMeshVertices = 1000000;
 
@@ -414,6 +417,8 @@ void RecordReader::Add(const std::string& type, const DxfPairs& pairs, int seq)
         records_.tables.AddMLineStyle(pairs, records_.HandleOf(seq));
     } else if (type == "BLOCK") {
         block_ = PairName(FirstText(pairs, 2));
+        if ((PairInteger(FirstText(pairs, 70)) & (kExternalReference | kExternalOverlay)) != 0)
+            records_.externalBlocks[block_] = FirstText(pairs, 1);
     } else if (type == "ENDBLK") {
         block_.clear();
     } else if (type == "TEXT") {

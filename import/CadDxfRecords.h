@@ -64,6 +64,10 @@ struct DxfRecords {
     std::unordered_map<int, DxfTextRecord> texts;
     std::unordered_map<int, DxfHatchRecord> hatches;
     std::unordered_map<int, std::string> dimensionBlocks;
+    // Blocks that are external references (another drawing, flag 4, or
+    // an overlay of one, flag 8): the path of the drawing (group 1) by the
+    // block's upper-case name.
+    std::map<std::string, std::string> externalBlocks;
     // An INSERT's attributes, by the INSERT's record.
     std::unordered_map<int, std::vector<DxfTextRecord>> attributes;
     std::vector<DxfOwnItem> own;

@@ -1,6 +1,7 @@
 #include "import/CadDxfText.h"
 
 #include "geometry/geMatrix3.h"
+#include "import/CadAngles.h"
 #include "import/CadCurves.h"
 
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 using namespace dz::geometry;
+using namespace dz::import;
 
 namespace cad_detail {
 namespace {
@@ -70,13 +72,14 @@ bool LayoutLine(const DxfTextRecord& r, const QString& text, const CadTextFont& 
         else if (r.vertical == top)
             dy = -1.0;
     }
-    const double oblique = std::clamp(r.obliqueDegrees, -kLargestObliqueDegrees, kLargestObliqueDegrees);
-    geMatrix3 m = TranslationMatrix2D(anchor - gePoint2(0.0, 0.0)) * RotationMatrix2D(gePoint2(0.0, 0.0), rotation);
+    const double oblique =
+        std::clamp(HalfTurnDegrees(r.obliqueDegrees), -kLargestObliqueDegrees, kLargestObliqueDegrees);
+    geMatrix3 m = TranslationMatrix2D(anchor - gePoint2(0.0, 0.0)) * TurnOfDegrees(rotation);
     // The mirrors of the generation flags act about the text's own
     // position: its justification point, or the middle of its span.
     m = m * ScalingMatrix2D(geVector2{(r.generation & kBackwards) ? -1.0 : 1.0,
                                       (r.generation & kUpsideDown) ? -1.0 : 1.0});
-    m = m * ScalingMatrix2D(geVector2{height * widthFactor, height}) * ShearMatrix(std::tan(oblique * kPi / 180.0)) *
+    m = m * ScalingMatrix2D(geVector2{height * widthFactor, height}) * ShearMatrix(std::tan(DegreesToRadians(oblique))) *
         TranslationMatrix2D(geVector2{dx, dy});
     return AddTransformed(*line, m, tolerance, out);
 }

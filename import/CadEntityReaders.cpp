@@ -49,6 +49,45 @@ std::unique_ptr<veContourData> dz::import::ReadCadPolyline(const CadEntity& enti
     return data;
 }
 
+namespace {
+
+// An arc that ends where it starts is the circle through its middle.
+gePoint3 CentreOfEndsAndMiddle(const CadEntity& entity)
+{
+    const gePoint3& s = entity.start;
+    const gePoint3& m = entity.middle;
+    return {(s.x + m.x) / 2, (s.y + m.y) / 2, (s.z + m.z) / 2};
+}
+
+double RadiusOfEndsAndMiddle(const CadEntity& entity)
+{
+    const gePoint3& s = entity.start;
+    const gePoint3 centre = CentreOfEndsAndMiddle(entity);
+    return std::sqrt((s.x - centre.x) * (s.x - centre.x) + (s.y - centre.y) * (s.y - centre.y) +
+                     (s.z - centre.z) * (s.z - centre.z));
+}
+
+} // namespace
+
+dz::import::CadArcRecord dz::import::ArcRecordOf(const CadEntity& entity)
+{
+    switch (entity.arcKind) {
+    case CadArcKind::Circle:
+        return entity.radius >= veContourData::kMinCircleRadius ? CadArcRecord::made : CadArcRecord::tooSmall;
+    case CadArcKind::Arc:
+        if (!Near(entity.start, entity.end))
+            return CadArcRecord::made;
+        if (Near(entity.start, entity.middle))
+            // On a circle whose every two points are one, no sweep helps.
+            return 2 * std::fabs(entity.radius) < kSamePoint ? CadArcRecord::tooSmall : CadArcRecord::noSweep;
+        return RadiusOfEndsAndMiddle(entity) >= veContourData::kMinCircleRadius ? CadArcRecord::made
+                                                                                : CadArcRecord::tooSmall;
+    case CadArcKind::Curve:
+        break;
+    }
+    return CadArcRecord::made;
+}
+
 std::unique_ptr<veContourData> dz::import::ReadCadArc(const CadEntity& entity)
 {
     if (entity.type != CadEntityType::Arc)
@@ -60,13 +99,11 @@ std::unique_ptr<veContourData> dz::import::ReadCadArc(const CadEntity& entity)
         const gePoint3& s = entity.start;
         const gePoint3& m = entity.middle;
         const gePoint3& e = entity.end;
+        if (ArcRecordOf(entity) != CadArcRecord::made)
+            return nullptr;
         if (Near(s, e)) {
-            if (Near(s, m))
-                return nullptr;
-            const gePoint3 centre{(s.x + m.x) / 2, (s.y + m.y) / 2, (s.z + m.z) / 2};
-            const double radius = std::sqrt((s.x - centre.x) * (s.x - centre.x) + (s.y - centre.y) * (s.y - centre.y) +
-                                            (s.z - centre.z) * (s.z - centre.z));
-            return veContourData::CreateCircle(centre.x, centre.y, centre.z, radius);
+            const gePoint3 centre = CentreOfEndsAndMiddle(entity);
+            return veContourData::CreateCircle(centre.x, centre.y, centre.z, RadiusOfEndsAndMiddle(entity));
         }
         auto data = veContourData::Create(1, s.x, s.y, s.z);
         if (!data)

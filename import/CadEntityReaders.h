@@ -25,6 +25,14 @@
 
 namespace dz::import {
 
+// What ReadCadArc makes of a circle or arc entity: a record; or none, for
+// one too small for a record (a circle below the record's smallest radius,
+// an arc on so small a circle that all its points are one) or for an arc
+// that sweeps nothing (its ends and middle one point on a circle that is
+// not).
+enum class CadArcRecord { made, tooSmall, noSweep };
+DZ_EXPORT CadArcRecord ArcRecordOf(const CadEntity& entity);
+
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadPolyline(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadArc(const CadEntity& entity);
 DZ_EXPORT std::unique_ptr<veContourData> ReadCadEntityPath(const CadEntity& entity, int pathIndex, int* pathCount,

@@ -19,7 +19,6 @@ namespace {
 
 // First and last point within this make CreateFromPoints close the path.
 constexpr double kClosingTolerance = 1e-8;
-constexpr double kMinCircleRadius = 1e-7;
 // tan(-22.5°): a clockwise quarter circle.
 constexpr double kQuarterCircleBulge = -0.41421356237309515;
 // A tolerance far below the arc's size would ask for more chords than any
@@ -210,7 +209,7 @@ std::unique_ptr<veContourData> veContourData::CreateFromPoints(const std::vector
 
 std::unique_ptr<veContourData> veContourData::CreateCircle(double x, double y, double z, double radius)
 {
-    if (!(radius >= kMinCircleRadius))
+    if (!(radius >= veContourData::kMinCircleRadius))
         return nullptr;
     auto data = Create(4, x + radius, y, z);
     if (!data)
@@ -244,22 +243,37 @@ std::unique_ptr<veContourData> veContourData::FromBytes(const QByteArray& bytes,
         return fail("contour record is too short for its segments");
     raw.resize(size);
     std::unique_ptr<veContourData> data(new veContourData(std::move(raw)));
+    if (!data->HasFiniteHeader())
+        return fail("contour record holds a value that is not a finite number");
+    if (!data->HasFiniteVertices())
+        return fail("contour record holds a coordinate that is not a finite number");
+    return data;
+}
+
+bool veContourData::HasFiniteHeader() const
+{
     const int headerDoubles[] = {32, 40, 48, 56, 64, 72, 80, 88};
     for (int offset : headerDoubles)
-        if (!Finite(data->ReadDouble(offset)))
-            return fail("contour record holds a value that is not a finite number");
+        if (!Finite(ReadDouble(offset)))
+            return false;
+    return true;
+}
+
+bool veContourData::HasFiniteVertices() const
+{
+    const int n = SegmentCount();
     for (int i = 0; i <= n; ++i) {
         const int at = VertexOffset(i);
         int used = 2;  // x and y
-        if (i < n && data->VertexKind(i) == kArc)
+        if (i < n && VertexKind(i) == kArc)
             used = 3;
-        else if (i < n && data->VertexKind(i) == kBezier)
+        else if (i < n && VertexKind(i) == kBezier)
             used = 6;
         for (int k = 0; k < used; ++k)
-            if (!Finite(data->ReadDouble(at + 8 * k)))
-                return fail("contour record holds a coordinate that is not a finite number");
+            if (!Finite(ReadDouble(at + 8 * k)))
+                return false;
     }
-    return data;
+    return true;
 }
 
 std::unique_ptr<veContourData> veContourData::Clone() const

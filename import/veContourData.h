@@ -59,6 +59,10 @@ public:
     // seconds either way. False stops the work, which then gives null.
     using WorkCheck = std::function<bool()>;
     static constexpr int kSegmentsPerCheck = 1 << 14;
+    // The smallest circle CreateCircle makes a record of: a smaller one is
+    // a dot far below any drawing's tolerance (0.001 mm, 0.00004 inch),
+    // no shape to draw or cut.
+    static constexpr double kMinCircleRadius = 1e-7;
 
     // A zero-filled record of N segments (216 + 56·N bytes) with the start
     // point, N and z set; the caller fills the segments and the end record.
@@ -113,6 +117,11 @@ public:
     void SetEnd(double x, double y, bool closed);
     bool IsClosed() const { return VertexKind(SegmentCount()) == kClosedEnd; }
 
+    // Whether every point, bulge and control point the segments use is a
+    // finite number: a contour made of the record would otherwise have
+    // them replaced or carry them on.
+    bool HasFiniteVertices() const;
+
     bool IsEmpty() const { return SegmentCount() == 0; }
     bool HasBeziers() const;
     // Only for an empty record whose end point is unset.
@@ -151,6 +160,8 @@ public:
     std::unique_ptr<veContourData> Flatten(bool flattenArcs, double tolerance) const;
 
 private:
+    // The header's doubles (z and the rest) are finite numbers.
+    bool HasFiniteHeader() const;
     // How a walk ended: through every segment, stopped (by the callback, an
     // end record inside the path or an unusable tolerance), or at the point
     // budget.

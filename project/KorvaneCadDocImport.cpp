@@ -11,6 +11,7 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadLayer.h"
 #include "geometry/vdArcSpan.h"
+#include "geometry/vdContourFinite.h"
 #include "geometry/vdContourGroup.h"
 #include "geometry/vdGrowingContourBox.h"
 #include "import/CadColourTable.h"
@@ -187,6 +188,8 @@ struct KorvaneCadDoc::CadImport {
     // each of them.
     vdGrowingContourBox joinedBox;
     utMemoryBudget* budget = nullptr;
+    // Where contours left out at the hand-off are counted: the drawing's.
+    CadSkipped* skipped = nullptr;
     // Set once the budget is spent: the walk stops and is taken back.
     bool overBudget = false;
     // Asked inside an entity's work too: one entity of millions of spans
@@ -315,6 +318,7 @@ bool KorvaneCadDoc::ImportCadDrawing(CadDrawing& drawing, geBox2* box, const Dra
     import.select = withUndo;
     import.join = join;
     import.budget = options.budget;
+    import.skipped = &drawing.Skipped();
     import.progress = progress;
     const auto cancel = [&] {
         if (batch)
@@ -463,9 +467,22 @@ bool KorvaneCadDoc::ImportEngineContour(std::unique_ptr<veContourData> record, i
     vcCadLayer* layer = layers_.ActiveLayer();
     if (!record || layer == nullptr)
         return false;
+    // A point that is no finite number would reach boxes, offsets and
+    // machine files that have no answer for it (or, for a control point,
+    // be replaced by a guess as the contour is made): the contour is left
+    // out, and named. So is one whose arcs put their centres at infinity.
+    const auto leaveOut = [&import] {
+        if (import.skipped != nullptr)
+            ++import.skipped->nonFiniteContours;
+        return false;
+    };
+    if (!record->HasFiniteVertices())
+        return leaveOut();
     std::unique_ptr<vdContour> contour = record->ToContour(DefaultTolerance(IsMetric()), import.Check());
     if (!contour || contour->IsEmpty() || contour->IsSinglePoint())
         return false;
+    if (!dz::geometry::HasOnlyFinitePoints(*contour))
+        return leaveOut();
     // A contour of millions of spans takes a while for each step below
     // (its box, the joined box): Cancel is looked at between them.
     const bool large = contour->GetSpanCount() >= veContourData::kSegmentsPerCheck;

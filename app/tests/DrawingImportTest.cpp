@@ -395,16 +395,20 @@ TEST_F(ImportFixture, APolylineClosedWithinTheGapImportsAsAClosedContour)
 }
 
 // A polyline that gave no record showed string 101, "insufficient memory",
-// once per entity: a polyline of one vertex is no path, and says nothing.
+// once per entity: a polyline of one vertex is no path, named among the
+// lines of no length.
 TEST_F(ImportFixture, AOneVertexPolylineIsNoPathAndNoMemoryMessage)
 {
     const QString path = Write("dot.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nP\n90\n1\n70\n0\n10\n1\n20\n1\n"
                                           "0\nLINE\n8\nP\n10\n0\n20\n0\n11\n5\n21\n0\n0\nENDSEC\n0\nEOF\n");
     ASSERT_TRUE(document.ImportCadFile(path, nullptr, true));
     EXPECT_EQ(Contours("P").size(), 1u);
-    // The units line alone.
+    // The units line and the polyline's.
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_EQ(sink.Messages()[0].text, CadString(CadStrings::kUnitsAssumed, CadString(CadStrings::kUnitMillimetres)));
+    EXPECT_EQ(sink.Messages()[0].text, CadString(CadStrings::kUnitsAssumed, CadString(CadStrings::kUnitMillimetres)) +
+                                           QStringLiteral("\n") + CadString(CadStrings::kSkippedTitle) +
+                                           QStringLiteral("\n") +
+                                           CadString(CadStrings::kSkippedZeroLength, QStringLiteral("1")));
 }
 
 // A cancel takes the import back whole: its layers and objects, its undo

@@ -777,6 +777,32 @@ TEST_F(DwgFixture, AnOldDrawingsInlineBlockIsDrawnByItsInsertOnly)
     EXPECT_FALSE(BlamesTheDrawingForABlock(run.messages)) << run.messages;
 }
 
+// Inserts C195 and C19F stand beyond the drawing's reach, and their blocks
+// bring their items back about 3,060 and 3,180 inches (77 700 and 80 700
+// mm) along x: the items are measured where the inserts place them, so
+// they are drawn, and nothing is counted beyond the reach.
+TEST_F(DwgFixture, InsertsBeyondTheReachWhoseItemsComeBackAreDrawn)
+{
+    const Import run = Run(Data(QStringLiteral("2018_Dynblocks.dwg")), true);
+    ASSERT_TRUE(run.ok) << run.messages;
+    const auto contoursWithin = [&](const geBox2& window) {
+        int count = 0;
+        for (const LayerRecord& layer : run.layers)
+            for (const ContourRecord& contour : layer.contours) {
+                bool inside = true;
+                for (const SpanRecord& span : contour.spans)
+                    for (const gePoint2& p : span.points)
+                        inside = inside && window.IsInsideOrOn(p, 0.001);
+                count += inside ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_GT(contoursWithin(geBox2(77707.4, 6843.0, 77809.1, 6944.7)), 0) << run.messages;
+    EXPECT_GT(contoursWithin(geBox2(80713.7, 6482.4, 81475.7, 7156.7)), 0) << run.messages;
+    const QString beyond = CadString(CadStrings::kSkippedOutOfReach, QString());
+    EXPECT_EQ(run.messages.find(beyond.toStdString()), std::string::npos) << run.messages;
+}
+
 // An R11 insert names its block by its place in the block table and stores
 // only the scales it has (the library reads one it lacks as 0). Its
 // record in r11_entities-2d (BLOCK1, whose line runs from (0, 0) to (1, 1),

@@ -27,6 +27,8 @@ namespace {
 constexpr char kFrameJudge[] = R"(
 import sys, ezdxf
 from ezdxf.math import Vec3
+# Text measured by ezdxf's own monospaced font, matplotlib installed or not.
+ezdxf.options.use_matplotlib = False
 doc = ezdxf.readfile(sys.argv[1])
 def attribs(e):
     if e.dxftype() != 'INSERT':

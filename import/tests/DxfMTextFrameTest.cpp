@@ -25,6 +25,8 @@ namespace {
 // draws, by the handle of the entity that draws it.
 constexpr char kFrameJudge[] = R"(
 import sys, ezdxf
+# Text measured by ezdxf's own monospaced font, matplotlib installed or not.
+ezdxf.options.use_matplotlib = False
 doc = ezdxf.readfile(sys.argv[1])
 def mtexts(e):
     if e.dxftype() == 'MTEXT':

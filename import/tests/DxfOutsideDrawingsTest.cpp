@@ -39,6 +39,8 @@ TEST(DxfOutsideDrawings, EachDrawnEntityHasEzdxfsBoxAndTheRestIsCounted)
     newer.outOfReach = {{"LINE", 4}};
     CadSkipped r14 = newer;
     r14.lights = 0;
+    // Its table's block *T14 holds a line of no length (handle 513).
+    r14.zeroLength = 1;
     // Of the model space's entities: the tolerance's frame (which ezdxf
     // does not draw) and every other drawable one (a polyface mesh among
     // them), all but the insert whose block lies wholly beyond reach.

@@ -64,6 +64,8 @@ from ezdxf.math import Vec2
 from ezdxf.enums import TextEntityAlignment
 from ezdxf.tools import fonts
 from ezdxf.tools.text import TextLine, unified_alignment, _shift_x, _shift_y
+# Text measured by ezdxf's own monospaced font, matplotlib installed or not.
+ezdxf.options.use_matplotlib = False
 doc = ezdxf.readfile(sys.argv[1])
 for t in doc.modelspace().query('TEXT'):
     box = bbox.extents([t])

@@ -53,6 +53,8 @@ std::map<std::uint64_t, geBox2> EzdxfBoxes(const QString& path)
     const JudgeResult judged = RunPythonJudge(R"(
 import math, sys, ezdxf
 from ezdxf import bbox, disassemble
+# Text measured by ezdxf's own monospaced font, matplotlib installed or not.
+ezdxf.options.use_matplotlib = False
 TEXTS = {'TEXT', 'MTEXT', 'ATTRIB', 'ATTDEF'}
 DIMENSIONS = {'DIMENSION', 'ARC_DIMENSION'}
 

@@ -7,6 +7,9 @@
 #include "project/tests/HostileDxf.h"
 #include "project/tests/DocumentTestSupport.h"
 #include "cad/vcCadLayer.h"
+#include "geometry/geMatrix3.h"
+#include "geometry/vdContour.h"
+#include "import/CadDrawing.h"
 #include "import/CadStrings.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcToolpathManager.h"
@@ -22,6 +25,7 @@
 #include <QFile>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -29,6 +33,7 @@
 #include <sys/stat.h>
 
 using namespace dz::resources;
+using dz::import::CadString;
 
 namespace {
 
@@ -101,6 +106,23 @@ std::vector<BadFile> BadFiles()
         {"missing-block.dxf",
          Bytes("0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nNINGUNO\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
          {nothing, QStringLiteral("inserciones de bloques que el dibujo no tiene (NINGUNO): 1")}},
+        // Files of nothing but what draws nothing are refused naming it all.
+        {"nothing-drawn.dxf",
+         Bytes("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n20\n1\n11\n1\n21\n1\n"
+               "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n4\n20\n4\n10\n4\n20\n4\n"
+               "0\nCIRCLE\n8\n0\n10\n5\n20\n5\n40\n1e-300\n0\nARC\n8\n0\n10\n5\n20\n5\n40\n2\n50\n0\n51\n1e-320\n"
+               "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n0\n1\nBAJA\n0\nENDSEC\n0\nEOF\n"),
+         {nothing, CadString(c::kSkippedZeroLength, QStringLiteral("2")), CadString(c::kSkippedTinyRadii, QStringLiteral("1")),
+          CadString(c::kSkippedEmptySweeps, QStringLiteral("1")), CadString(c::kSkippedUnsizedTexts, QStringLiteral("1"))}},
+        {"external-reference.dxf",
+         Bytes("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nREF\n70\n4\n10\n0\n20\n0\n1\notro.dwg\n0\nENDBLK\n"
+               "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nREF\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n"),
+         {nothing, CadString(c::kSkippedExternalReferences, QStringLiteral("otro.dwg"), QStringLiteral("1"))}},
+        {"overflowing-insert.dxf",
+         Bytes("0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n5\n20\n5\n"
+               "0\nLINE\n8\n0\n10\n5\n20\n5\n11\n9\n21\n5\n0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+               "0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n41\n1e308\n0\nENDSEC\n0\nEOF\n"),
+         {nothing, CadString(c::kSkippedOutOfReach, QStringLiteral("1 INSERT"))}},
         {"nested-blocks.dxf", Bytes(NestedBlocksEndingInAMissingOne()),
          {unreadable, Reason(c::kTooManySegments)}},
         {"empty.dxf", Bytes(QByteArray()), {unreadable, Reason(c::kEmptyFile)}},
@@ -203,6 +225,49 @@ TEST(ImportBadFiles, OpenedAsAProjectThePostScriptFamilyIsRefusedToo)
         EXPECT_FALSE(document.MaterialBlock().IsDefined());
     }
     dz::project::SetProjectImporter(previous);
+}
+
+// The last guard where the import hands its contours to the drawing: a
+// contour with a point that is no finite number (a polyline's vertex, an
+// arc's or a circle's centre, a Bezier span's control point) is left out
+// and counted, so that nothing downstream meets it; the rest comes in.
+TEST(ImportBadFiles, AContourWithAPointOfNoNumberIsLeftOutAtTheHandOffAndCounted)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink sink;
+    TestDocumentHost host;
+    KorvaneCadDoc document(host);
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    CadDrawing drawing;
+    const int layer = drawing.AddLayer(QStringLiteral("0"));
+    drawing.AddPolyline(layer, {{0, 0, 0, 0}, {10, 0, 0, 0}}, false);
+    drawing.AddPolyline(layer, {{0, 20, 0, 0}, {nan, 20, 0, 0}}, false);
+    // Its ends and bulge finite, the arc's centre beyond the largest double.
+    drawing.AddPolyline(layer, {{0, 40, 0, 1e-320}, {10, 40, 0, 0}}, false);
+    CadEntity circle;
+    circle.type = CadEntityType::Arc;
+    circle.centre = {std::numeric_limits<double>::infinity(), 0, 0};
+    circle.radius = 5;
+    drawing.AddEntity(layer, std::move(circle));
+    // A control point pushed past the largest double, its ends finite.
+    auto curve = std::make_unique<vdContour>(-1, 0.001);
+    curve->AddBezier2D({0, 3}, {1, 3}, {0.3, 1e308}, {0.6, 4});
+    ASSERT_TRUE(curve->Transform(dz::geometry::ScalingMatrix2D(geVector2{10, 10})));
+    CadEntity path;
+    path.paths.push_back(std::move(curve));
+    drawing.AddEntity(layer, std::move(path));
+
+    geBox2 box;
+    ASSERT_TRUE(document.ImportCadDrawing(drawing, &box, {.withUndo = true, .join = false}));
+    EXPECT_EQ(drawing.Skipped().nonFiniteContours, 4);
+    vcCadLayer* imported = document.GetLayerManager().FindLayerWithName(QStringLiteral("0"));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(imported->Count(), 1);
+    EXPECT_EQ(box, geBox2(0, 0, 10, 0));
+    EXPECT_EQ(drawing.Skipped().Lines(),
+              QStringList{CadString(CadStrings::kSkippedNonFiniteContours, QStringLiteral("4"))});
 }
 
 } // namespace

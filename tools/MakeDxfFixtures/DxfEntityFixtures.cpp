@@ -50,6 +50,13 @@ struct Frame {
         p(0, "BLOCK")(5, handle)(100, "AcDbEntity")(8, "0")(100, "AcDbBlockBegin")(2, name)(70, "0")(10, x)(20, y)(
             30, "0.0")(3, name);
     }
+    // A block that is another drawing: flags 4 (referred to) or 12
+    // (overlaid), its path in group 1; what it holds is a stale copy.
+    void ExternalBlock(const char* name, const char* handle, const char* flags, const char* path)
+    {
+        p(0, "BLOCK")(5, handle)(100, "AcDbEntity")(8, "0")(100, "AcDbBlockBegin")(2, name)(70, flags)(10, "0.0")(
+            20, "0.0")(30, "0.0")(3, name)(1, path);
+    }
     void EndBlock(const char* handle) { p(0, "ENDBLK")(5, handle)(100, "AcDbEntity")(8, "0")(100, "AcDbBlockEnd"); }
     void Entities() { p(0, "ENDSEC")(0, "SECTION")(2, "ENTITIES"); }
     // Begins an entity: its type, handle and layer.
@@ -400,6 +407,74 @@ QByteArray PlanesAndOldKinds()
     return f.End();
 }
 
+QByteArray ExternalReferences()
+{
+    Frame f;
+    f.Start({{"PLANTA", "80"}, {"FACHADA", "90"}});
+    f.ExternalBlock("PLANTA", "81", "4", "..\\comun\\planta-baja.dwg");
+    f.Line("82", "0.0", "0.0", "40.0", "0.0");
+    f.EndBlock("83");
+    f.ExternalBlock("FACHADA", "91", "12", "fachada.dwg");
+    f.EndBlock("92");
+    f.Entities();
+    f.Line("100", "0.0", "0.0", "10.0", "0.0");
+    f.Entity("INSERT", "101", "AcDbBlockReference")(2, "PLANTA")(10, "0.0")(20, "0.0")(30, "0.0");
+    f.Entity("INSERT", "102", "AcDbBlockReference")(2, "PLANTA")(10, "100.0")(20, "0.0")(30, "0.0");
+    f.Entity("INSERT", "103", "AcDbBlockReference")(2, "FACHADA")(10, "0.0")(20, "50.0")(30, "0.0")(70, "2")(
+        71, "3")(44, "10.0")(45, "10.0");
+    return f.End();
+}
+
+QByteArray FarInserts()
+{
+    Frame f;
+    f.Start({{"VUELTA", "80"}});
+    f.Block("VUELTA", "81");
+    f.Line("82", "-1999990.0", "0.0", "-1999980.0", "0.0");
+    f.Entity("ARC", "83", "AcDbCircle")(10, "-1999950.0")(20, "0.0")(30, "0.0")(40, "5.0")(100, "AcDbArc")(
+        50, "0.0")(51, "180.0");
+    f.Line("84", "0.0", "0.0", "10.0", "0.0");
+    f.EndBlock("85");
+    f.Entities();
+    f.Entity("INSERT", "100", "AcDbBlockReference")(2, "VUELTA")(10, "2000000.0")(20, "0.0")(30, "0.0");
+    f.Entity("INSERT", "101", "AcDbBlockReference")(2, "VUELTA")(10, "0.0")(20, "2000000.0")(30, "0.0")(
+        50, "90.0");
+    return f.End();
+}
+
+QByteArray EdgeNumbers()
+{
+    Frame f;
+    f.Start({{"MARCA", "80"}, {"BASE", "90"}});
+    f.Block("MARCA", "81");
+    f.Line("82", "0.0", "0.0", "10.0", "0.0");
+    f.Line("83", "10.0", "0.0", "10.0", "5.0");
+    f.EndBlock("84");
+    f.Block("BASE", "91", "5.0", "5.0");
+    f.Line("92", "5.0", "5.0", "15.0", "5.0");
+    f.EndBlock("93");
+    f.Entities();
+    f.Entity("TEXT", "100", "AcDbText")(10, "0.0")(20, "0.0")(30, "0.0")(40, "2.5")(1, "GIRO")(50, "1e308")(
+        100, "AcDbText");
+    f.Entity("MTEXT", "101", "AcDbMText")(10, "0.0")(20, "20.0")(30, "0.0")(40, "2.5")(41, "0.0")(71, "1")(
+        1, "GIRO")(50, "-1e308");
+    f.Entity("INSERT", "102", "AcDbBlockReference")(66, "1")(2, "MARCA")(10, "50.0")(20, "0.0")(30, "0.0")(
+        50, "5.7e307");
+    f.Entity("ATTRIB", "103", "AcDbText")(10, "50.0")(20, "10.0")(30, "0.0")(40, "2.5")(1, "AB")(50, "1e308")(
+        100, "AcDbAttribute")(2, "VALOR")(70, "0");
+    f.p(0, "SEQEND")(5, "104")(100, "AcDbEntity")(8, "0");
+    f.Entity("ARC", "105", "AcDbCircle")(10, "80.0")(20, "0.0")(30, "0.0")(40, "5.0")(100, "AcDbArc")(50, "1e308")(
+        51, "90.0");
+    f.Entity("INSERT", "106", "AcDbBlockReference")(2, "BASE")(10, "0.0")(20, "40.0")(30, "0.0")(41, "1e308")(
+        42, "1.0");
+    f.Entity("CIRCLE", "107", "AcDbCircle")(10, "100.0")(20, "0.0")(30, "0.0")(40, "1e-300");
+    f.Entity("ARC", "108", "AcDbCircle")(10, "120.0")(20, "0.0")(30, "0.0")(40, "5.0")(100, "AcDbArc")(50, "0.0")(
+        51, "1e-320");
+    f.Entity("TEXT", "109", "AcDbText")(10, "0.0")(20, "60.0")(30, "0.0")(40, "0.0")(1, "BAJA")(100, "AcDbText");
+    f.Line("10A", "5.0", "70.0", "5.0", "70.0");
+    return f.End();
+}
+
 std::vector<std::pair<QString, QByteArray>> EntityFixtures()
 {
     return {{QStringLiteral("reach.dxf"), Reach()},
@@ -411,7 +486,10 @@ std::vector<std::pair<QString, QByteArray>> EntityFixtures()
             {QStringLiteral("frames.dxf"), Frames()},
             {QStringLiteral("helix.dxf"), HelixAndTables()},
             {QStringLiteral("planes.dxf"), PlanesAndOldKinds()},
-            {QStringLiteral("proxy.dxf"), Proxy()}};
+            {QStringLiteral("proxy.dxf"), Proxy()},
+            {QStringLiteral("xrefs.dxf"), ExternalReferences()},
+            {QStringLiteral("farinserts.dxf"), FarInserts()},
+            {QStringLiteral("edgenumbers.dxf"), EdgeNumbers()}};
 }
 
 } // namespace dxffixtures

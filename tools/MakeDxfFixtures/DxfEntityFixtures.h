@@ -50,6 +50,23 @@ QByteArray PlanesAndOldKinds();
 // circle, an arc, a polygon and a text; a proxy without graphics.
 QByteArray Proxy();
 
+// xrefs.dxf: a line, two inserts of a block that is an external
+// reference to "..\comun\planta-baja.dwg" (holding a stale line) and one
+// insert of two columns and three rows of an overlay of "fachada.dwg".
+QByteArray ExternalReferences();
+// farinserts.dxf: a block whose first line and arc lie some 2 000 000
+// units left of its base point and whose last line lies at it, inserted
+// 2 000 000 units right of the origin and 2 000 000 units up turned a
+// quarter: the first line and the arc come back near the origin.
+QByteArray FarInserts();
+// edgenumbers.dxf: numbers at the edges of what a double holds: a TEXT, an
+// MTEXT and an attribute turned 1e308 or -1e308 degrees, an insert turned
+// 5.7e307 degrees, an arc starting at 1e308 degrees, an insert scaled 1e308
+// in x of a block whose base point is off the origin, a circle of radius
+// 1e-300, an arc sweeping 1e-320 degrees, a text of height 0 and a line
+// of no length.
+QByteArray EdgeNumbers();
+
 std::vector<std::pair<QString, QByteArray>> EntityFixtures();
 
 } // namespace dxffixtures
