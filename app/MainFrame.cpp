@@ -237,8 +237,14 @@ void MainFrame::CreateMenus()
 
 void MainFrame::AddRecentFileItems(QMenu& menu)
 {
-    for (int i = 0; i < RecentFileList::kSize; ++i)
-        menu.addAction(actions_->Action(RecentFileList::kFirstCommand + i));
+    // Every file's item carries the picture of the first, as the start
+    // page's links do.
+    const QIcon picture = actions_->Action(RecentFileList::kFirstCommand)->icon();
+    for (int i = 0; i < RecentFileList::kSize; ++i) {
+        QAction* item = actions_->Action(RecentFileList::kFirstCommand + i);
+        item->setIcon(picture);
+        menu.addAction(item);
+    }
     auto* none = new QAction(ResourceString(kNoRecentFilesString), &menu);
     none->setEnabled(false);
     menu.addAction(none);
