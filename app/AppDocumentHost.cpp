@@ -10,6 +10,7 @@
 #include "util/widgets/uiCommandEvent.h"
 #include "resources/StringTable.h"
 #include "util/widgets/uiFileDialogs.h"
+#include "app/SaveFolders.h"
 
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -155,6 +156,11 @@ QString AppDocumentHost::AskProjectSavePath(const QString& proposed)
 void AppDocumentHost::AddRecentFile(const QString& path)
 {
     app_.RecentFiles().Add(path);
+}
+
+void AppDocumentHost::OnProjectSaved(const QString& path)
+{
+    dz::app::RememberProjectFolder(path);
 }
 
 void AppDocumentHost::OnDocumentClosed(const KorvaneCadDoc& document)

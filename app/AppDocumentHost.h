@@ -37,6 +37,7 @@ public:
     bool CloseProjectPrompt(bool close) override;
     QString AskProjectSavePath(const QString& proposed) override;
     void AddRecentFile(const QString& path) override;
+    void OnProjectSaved(const QString& path) override;
     void OnDocumentClosed(const KorvaneCadDoc& document) override;
     bool IsDrawingEditable() override;
     void ShowToolpathTab() override;

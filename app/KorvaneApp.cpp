@@ -5,6 +5,7 @@
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "project/KorvaneCadDoc.h"
 #include "app/MainFrame.h"
+#include "app/SaveFolders.h"
 #include "app/ShellDocument.h"
 #include "app/utMainWndPlacement.h"
 #include "output/widgets/SheetForm.h"
@@ -20,6 +21,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiApplicationShell.h"
 #include "util/widgets/uiCommandEvent.h"
+#include "util/widgets/uiFileDialogs.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -204,6 +206,10 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
         environment_.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : environment_.programFolder;
     installFolder_ = dz::app::InstallFolderOf(programFolder);
     RemoveWhatAKilledRunLeft();
+    // Save dialogs start in the user's folders, never in the installation.
+    previousSaveRule_ = dz::util::SetSaveProposalRule([this](const QString& proposed) {
+        return dz::app::SaveDialogProposal(proposed, dz::app::CurrentSaveFolders(installFolder_));
+    });
 
     hooks_.Run("InitViewSettings", [](StartupHooks& h) { h.InitViewSettings(); });
     defaults_.Load();
@@ -248,6 +254,11 @@ bool KorvaneApp::InitInstance(const QStringList& arguments)
     options.toolboxWidthText =
         environment_.toolboxWidthText.isEmpty() ? ResourceString(406) : environment_.toolboxWidthText;
     mainFrame_ = std::make_unique<MainFrame>(*this, options);
+    // The start page and the Archivo menu show the list as it is now.
+    recentFiles_.SetChangedHandler([this] {
+        if (mainFrame_)
+            mainFrame_->ShowRecentFiles();
+    });
     PumpSplash();
 
     unitsMM_ = ResourceString(kUnitsWordMM);
@@ -364,6 +375,7 @@ int KorvaneApp::ExitInstance(int exitCode)
 {
     QObject::disconnect(idleConnection_);
     QObject::disconnect(logoutConnection_);
+    recentFiles_.SetChangedHandler({});
     const bool started = mainFrame_ != nullptr || shellRegistered_;
     mainFrame_.reset();
     registrations_.clear();
@@ -377,6 +389,10 @@ int KorvaneApp::ExitInstance(int exitCode)
         shellRegistered_ = false;
     }
     startupShell_.reset();
+    if (previousSaveRule_) {
+        dz::util::SetSaveProposalRule(std::move(*previousSaveRule_));
+        previousSaveRule_.reset();
+    }
     return exitCode;
 }
 
@@ -572,12 +588,11 @@ bool KorvaneApp::OpenDocumentFile(const QString& path)
 
 void KorvaneApp::RemoveRecentFile(int index)
 {
+    // The list's changed handler redraws the links and menu items: they
+    // stand for entries by their place, and left as they were, the gone
+    // file's item would stay and each one after it would open the file
+    // after its own.
     recentFiles_.Remove(index);
-    // The links stand for entries by their place: left as they were, the
-    // gone file's link would stay (greyed when it was the last entry) and
-    // each link after it would open the file after its own.
-    if (mainFrame_)
-        mainFrame_->FillRecentFilesGroup();
 }
 
 bool KorvaneApp::SaveAllModified()

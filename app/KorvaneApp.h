@@ -183,6 +183,8 @@ private:
     QString installFolder_;
     // The save journal in force before this application set its own.
     std::optional<QString> previousSaveJournal_;
+    // The save dialogs' folder rule in force before this application's.
+    std::optional<std::function<QString(const QString&)>> previousSaveRule_;
     QString commandLineFile_;
     QString unitsMM_;
     QString unitsInch_;

@@ -10,6 +10,7 @@
 #include "util/widgets/KorvaneAppToolbox.h"
 #include "app/ModalFocusReturn.h"
 #include "app/PaneTab.h"
+#include "app/ProgramEnd.h"
 #include "app/RecentFileList.h"
 #include "app/ShellDocument.h"
 #include "project/KorvaneCadDoc.h"
@@ -221,7 +222,9 @@ void MainFrame::CreateMenus()
                     open.back()->addSeparator();
                 break;
             case MenuEntry::Command:
-                if (!open.empty()) {
+                if (!open.empty() && entry.id == RecentFileList::kFirstCommand) {
+                    AddRecentFileItems(*open.back());
+                } else if (!open.empty()) {
                     QAction* action = actions_->MenuAction(entry.id, text);
                     open.back()->addAction(action);
                     addAction(action);  // its shortcut works in either menu bar
@@ -230,6 +233,49 @@ void MainFrame::CreateMenus()
             }
         }
     }
+}
+
+void MainFrame::AddRecentFileItems(QMenu& menu)
+{
+    // Every file's item carries the picture of the first, as the start
+    // page's links do.
+    const QIcon picture = actions_->Action(RecentFileList::kFirstCommand)->icon();
+    for (int i = 0; i < RecentFileList::kSize; ++i) {
+        QAction* item = actions_->Action(RecentFileList::kFirstCommand + i);
+        item->setIcon(picture);
+        menu.addAction(item);
+    }
+    auto* none = new QAction(ResourceString(kNoRecentFilesString), &menu);
+    none->setEnabled(false);
+    menu.addAction(none);
+    noRecentFileItems_.push_back(none);
+    // A file gone since the list was written leaves it as the menu opens,
+    // so that the menu offers only files there are.
+    QObject::connect(&menu, &QMenu::aboutToShow, this, [this] {
+        app_.RecentFiles().RemoveMissing();
+        UpdateRecentFilesMenus();
+        RefreshCommandStates();
+    });
+    UpdateRecentFilesMenus();
+}
+
+void MainFrame::UpdateRecentFilesMenus()
+{
+    const auto& entries = app_.RecentFiles().Entries();
+    for (int i = 0; i < RecentFileList::kSize; ++i) {
+        const QString& path = entries[static_cast<std::size_t>(i)];
+        QAction* item = actions_->MenuAction(RecentFileList::kFirstCommand + i, RecentFileMenuText(entries, i));
+        item->setStatusTip(path);
+        item->setVisible(!path.isEmpty());
+    }
+    for (QAction* none : noRecentFileItems_)
+        none->setVisible(app_.RecentFiles().IsEmpty());
+}
+
+void MainFrame::ShowRecentFiles()
+{
+    FillRecentFilesGroup();
+    UpdateRecentFilesMenus();
 }
 
 void MainFrame::BuildMenuBar(int menuId)
@@ -855,10 +901,15 @@ bool MainFrame::event(QEvent* event)
 
 void MainFrame::closeEvent(QCloseEvent* event)
 {
-    if (app_.SaveAllModified())
-        event->accept();
-    else
+    // Salir and the window's own close both come here: after the question
+    // about unsaved work the whole program ends, its other windows too; a
+    // cancelled question leaves every window as it was.
+    if (!app_.SaveAllModified()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    dz::app::EndProgramAfter(*this);
 }
 
 void MainFrame::resizeEvent(QResizeEvent* event)

@@ -33,6 +33,7 @@ class KorvaneCadDoc;
 class ShellDocument;
 class KorvaneAppToolbox;
 struct veCadEvent;
+class QAction;
 class QDockWidget;
 class QLabel;
 class QMdiArea;
@@ -115,6 +116,11 @@ public:
     // The start-up tool box's recent files made again from the list: a link
     // per file, or the words for none.
     void FillRecentFilesGroup();
+    // The recent files of the Archivo menus as the list holds them: an item
+    // per file ("&1 placa.kfx"), or the words for none, greyed.
+    void UpdateRecentFilesMenus();
+    // Both of the above, after the list changed.
+    void ShowRecentFiles();
     void RedrawDrawingToolbox();
     void RedrawToolpathToolbox();
 
@@ -164,6 +170,8 @@ private:
     void CreateStatusBar();
     void CreateMenus();
     void BuildMenuBar(int menuId);
+    // The Archivo menu's recent-file items, where its table names the first.
+    void AddRecentFileItems(QMenu& menu);
     void CreatePanes();
     void RegisterCommands();
     void SetPaneOptions(int paneId, int options);
@@ -201,6 +209,8 @@ private:
     std::map<int, PaneRecord> panes_;
     std::map<int, std::vector<QMenu*>> menuBars_;
     std::vector<QMenu*> extraMenus_;
+    // The greyed "no recent files" item of each Archivo menu.
+    std::vector<QAction*> noRecentFileItems_;
     int currentMenu_ = 0;
     int toolboxWidth_ = 0;
     int themeIndex_ = 0;

@@ -32,7 +32,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringList>
 
 #include <array>
@@ -53,13 +52,6 @@ constexpr qint64 kOldDrawingSlack = 10;
 // "The installation is not written into" (a sample saved under its own
 // folder).
 constexpr int kInstalledFolderRefused = 44110;
-
-// Where a project opened from the installation is proposed to be saved.
-QString UserProjectFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QDir(documents).exists() ? documents : QDir::homePath();
-}
 
 const QString kProductName = QStringLiteral("Dravon Zentaro");
 const QString kBuildDate = QStringLiteral("Apr  5 2013");
@@ -360,6 +352,7 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
     }
     SetPathName(path);
     SetModifiedFlag(false);
+    host_.OnProjectSaved(path);
     return true;
 }
 
@@ -635,7 +628,9 @@ bool KorvaneCadDoc::SaveProjectAs()
     if (!GetPathName().isEmpty()) {
         const QFileInfo info(GetPathName());
         const QString name = info.completeBaseName() + QStringLiteral(".kfx");
-        proposed = IsInstalledPath(GetPathName()) ? QDir(UserProjectFolder()).filePath(name) : info.dir().filePath(name);
+        // The program's save dialog moves a proposal out of the
+        // installation (a sample's own folder) into the user's folder.
+        proposed = info.dir().filePath(name);
     } else {
         proposed = GetTitle();
     }

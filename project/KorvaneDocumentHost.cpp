@@ -14,6 +14,10 @@ void KorvaneDocumentHost::OnDocumentMade(KorvaneCadDoc&)
 {
 }
 
+void KorvaneDocumentHost::OnProjectSaved(const QString&)
+{
+}
+
 bool KorvaneDocumentHost::IsDrawingEditable()
 {
     return true;

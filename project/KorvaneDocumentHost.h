@@ -64,6 +64,9 @@ public:
     // when the user cancelled.
     virtual QString AskProjectSavePath(const QString& proposed) = 0;
     virtual void AddRecentFile(const QString& path) = 0;
+    // The project was written whole to the path (nothing by default): the
+    // program's save dialogs start in the folder the user last saved in.
+    virtual void OnProjectSaved(const QString& path);
 
     // The document is going (still whole): the program drops what belongs to
     // the project (simulation, toolpaths, the 3D view's frame, the material

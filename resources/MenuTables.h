@@ -4,7 +4,9 @@
 // The main window's menus as tables of command ids: menu 128 while no
 // project is open, menu 129 with a project. Item texts carry "&" before the
 // access key and a tab before the shortcut; every command item also has a
-// string-table entry ("status text\nshort name") under its id.
+// string-table entry ("status text\nshort name") under its id. The item of
+// the first recent file (57616) stands for the whole recent-file list: the
+// main window shows an item per file there.
 
 #include <span>
 #include <string_view>

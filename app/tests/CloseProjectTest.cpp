@@ -5,7 +5,15 @@
 
 #include "app/MainFrame.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
+#include <QTimer>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -27,6 +35,25 @@ struct ModifiedProject {
     void Report() { fixture.hooks->document = open; }
     MainFrame& Frame() { return *fixture.app->GetMainFrame(); }
 };
+
+// The exit code the test's own end of the event loop gives.
+constexpr int kLoopLeftRunning = 7;
+// A loop nothing ended is ended after this long, so that a fault fails the
+// test rather than hanging it.
+constexpr int kHangGuardMilliseconds = 60000;
+
+// Runs the program's event loop with `act` as its first event, then ends it
+// with kLoopLeftRunning unless `act` ended it; returns the loop's exit code.
+int RunEventLoop(const std::function<void()>& act)
+{
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+        act();
+        QTimer::singleShot(0, &timers, [] { QCoreApplication::exit(kLoopLeftRunning); });
+    });
+    QTimer::singleShot(kHangGuardMilliseconds, &timers, [] { QCoreApplication::exit(-1); });
+    return QApplication::exec();
+}
 
 } // namespace
 
@@ -112,4 +139,50 @@ TEST(CloseProjectPrompt, AMinimisedWindowIsRestoredForTheQuestion)
     project.fixture.sink.QueueAnswer(IDCANCEL);
     project.fixture.app->CloseProjectPrompt(true);
     EXPECT_FALSE(project.Frame().isMinimized());
+}
+
+// Salir with the help window open closed the main window only: the help
+// window and the process stayed. Salir and the window's own close ask about
+// unsaved work, then every window of the program closes and the event loop
+// ends; Cancel leaves every window and the loop as they were.
+TEST(CloseProjectPrompt, QuittingClosesEveryWindowAndEndsTheEventLoopUnlessCancelled)
+{
+    struct Case {
+        bool salir;  // else the window's own close
+        int answer;
+        bool ends;
+    };
+    for (const Case& c : {Case{true, IDCANCEL, false}, Case{true, IDNO, true}, Case{false, IDCANCEL, false},
+                          Case{false, IDNO, true}}) {
+        SCOPED_TRACE(std::string(c.salir ? "Salir" : "the window's close") + (c.ends ? ", ended" : ", cancelled"));
+        ModifiedProject project;
+        project.Report();
+        // Closed, the project is no longer reported.
+        project.document.slot = &project.fixture.hooks->document;
+        MainFrame& frame = project.Frame();
+        frame.show();
+        // A window of its own, as the help window is; a dialog that is not
+        // modal; a floating pane.
+        QWidget help;
+        help.show();
+        QDialog dialog(&frame);
+        dialog.show();
+        auto* pane = new QDockWidget(&frame);
+        frame.addDockWidget(Qt::RightDockWidgetArea, pane);
+        pane->setFloating(true);
+        pane->show();
+        project.fixture.sink.QueueAnswer(c.answer);
+        const int code = RunEventLoop([&] {
+            if (c.salir)
+                project.fixture.app->Router().Execute(57665);
+            else
+                frame.close();
+        });
+        EXPECT_EQ(code, c.ends ? 0 : kLoopLeftRunning);
+        for (const QWidget* window : {static_cast<QWidget*>(&frame), &help, static_cast<QWidget*>(&dialog),
+                                      static_cast<QWidget*>(pane)})
+            EXPECT_EQ(window->isVisible(), !c.ends) << window->metaObject()->className();
+        EXPECT_EQ(project.document.closes, c.ends ? 1 : 0);
+        EXPECT_EQ(project.fixture.sink.Messages().size(), 1u);
+    }
 }

@@ -45,6 +45,7 @@
 #include "util/utSSFile.h"
 #include "util/widgets/uiCommandEvent.h"
 #include "util/widgets/utTaskPanelDlg.h"
+#include "util/widgets/uiFileDialogs.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -62,6 +64,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <optional>
@@ -206,7 +209,7 @@ TEST_F(ProgramFixture, NewSaveCloseAndOpenAProject)
     dialogs.answers.push_back(path);
     Run(57603);
     ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_EQ(dialogs.requests[0].proposed, "Sin título");
+    EXPECT_TRUE(dialogs.requests[0].proposed.endsWith(QStringLiteral("/Sin título")));
     EXPECT_EQ(dialogs.requests[0].defaultSuffix, "kfx");
     EXPECT_TRUE(utSSFile::IsStorageFile(path));
     EXPECT_FALSE(document->IsModified());
@@ -280,6 +283,102 @@ TEST_F(ProgramFixture, AGoneRecentFileLeavesTheStartPageAsItLeavesTheList)
     auto* none = qobject_cast<QLabel*>(recent.ItemWidget(0));
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->text(), dz::resources::ResourceString(kNoRecentFilesString));
+}
+
+// While a project was open only the first recent file could be reached
+// from Archivo. Each has its item there: the third opens the third file,
+// and one gone since the list was shown is said, as on the start page, and
+// leaves the list and the menu while the open project stays.
+TEST_F(ProgramFixture, ArchivosRecentFileItemsOpenTheirFiles)
+{
+    const QString sample = QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx");
+    QStringList paths;
+    for (const char* name : {"uno.kfx", "dos.kfx", "tres.kfx"}) {
+        paths.append(documents.file(QString::fromLatin1(name)));
+        ASSERT_TRUE(QFile::copy(sample, paths.back()));
+        WriteProfileStringValue(QStringLiteral("Recent File List"), QStringLiteral("File%1").arg(paths.size()),
+                                paths.back());
+    }
+    Start();
+    Run(RecentFileList::kFirstCommand);
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), paths[0]);
+    QMenu* archivo = Frame().FindMenu(QStringLiteral("&Archivo"));
+    ASSERT_NE(archivo, nullptr);
+    emit archivo->aboutToShow();
+    const auto item = [&](const QString& text) -> QAction* {
+        for (QAction* action : archivo->actions())
+            if (action->isVisible() && action->text() == text)
+                return action;
+        return nullptr;
+    };
+    QAction* third = item(QStringLiteral("&3 tres.kfx"));
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(third->isEnabled());
+    third->trigger();
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    EXPECT_EQ(Document()->GetPathName(), paths[2]);
+    EXPECT_EQ(app->RecentFiles().Entries()[0], paths[2]);
+    EXPECT_NE(item(QStringLiteral("&1 tres.kfx")), nullptr);
+
+    ASSERT_TRUE(QFile::remove(paths[1]));
+    QAction* gone = item(QStringLiteral("&3 dos.kfx"));
+    ASSERT_NE(gone, nullptr);
+    gone->trigger();
+    Settle();
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(paths[1].toHtmlEscaped()));
+    EXPECT_EQ(Document()->GetPathName(), paths[2]);
+    EXPECT_EQ(item(QStringLiteral("&3 dos.kfx")), nullptr);
+    const auto& entries = app->RecentFiles().Entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), paths[1]), 0);
+}
+
+// After the texture form's Cargar had shown the installation's
+// VectorTextures, Guardar como proposed that folder. Every save dialog
+// starts in the folder the user last saved a project in (or the documents
+// folder), never in the installation, whatever a dialog showed before.
+TEST_F(ProgramFixture, SaveDialogsStartInTheLastProjectFolderNeverInTheInstallation)
+{
+    const QString installed = folder.file(QStringLiteral("Sample Files/Engraving_Text.kfx"));
+    QDir().mkpath(QFileInfo(installed).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx"), installed));
+    Start();
+    const auto proposed = [this] { return dialogs.requests.back().proposed; };
+    const auto inInstallation = [this](const QString& path) { return path.startsWith(folder.path()); };
+
+    // No project saved yet: the documents folder (or home), never the
+    // installation.
+    NewProject();
+    const QString jobs = documents.file(QStringLiteral("trabajos"));
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    dialogs.answers.push_back(jobs + QStringLiteral("/placa.kfx"));
+    Run(57604);
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(proposed().endsWith(QStringLiteral("/Sin título"))) << proposed().toStdString();
+    EXPECT_TRUE(QFileInfo(proposed()).isAbsolute());
+    EXPECT_FALSE(inInstallation(proposed()));
+    ASSERT_EQ(Document()->GetPathName(), jobs + QStringLiteral("/placa.kfx"));
+
+    // A sample of the installation is proposed in the folder just saved in.
+    Run(33116);
+    ASSERT_EQ(Document()->GetPathName(), installed);
+    Run(57604);
+    EXPECT_EQ(proposed(), jobs + QStringLiteral("/Engraving_Text.kfx"));
+
+    // So is what any save dialog proposes inside the installation (the
+    // texture form's Guardar proposes its VectorTextures), a bare name or
+    // nothing at all (the 3D view's picture).
+    for (const QString& asked : {folder.file(QStringLiteral("VectorTextures/Predeterminada")),
+                                 QStringLiteral("Letrero.nc"), QString()}) {
+        uiFileDialogRequest request;
+        request.proposed = asked;
+        dz::util::FileDialogs().SaveFileName(request);
+        SCOPED_TRACE(asked.toStdString());
+        EXPECT_EQ(QFileInfo(proposed()).absolutePath(), jobs);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
 }
 
 // Ctrl+S on a sample overwrote the installed file: a project of the

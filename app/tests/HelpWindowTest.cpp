@@ -1,11 +1,14 @@
 // The program's help window under an X server: the Ayuda menu's pages open
-// in it without a browser, one window serves them all, and it follows no
-// link out of the help folder.
+// in it without a browser, one window serves them all, it follows no link
+// out of the help folder, and it closes when the program ends.
+
+#include "AppTestSupport.h"
 
 #include "app/HelpViewer.h"
 #include "app/HelpWindow.h"
 #include "app/HelpWindowService.h"
 #include "app/InstalledFileCommands.h"
+#include "app/MainFrame.h"
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -79,4 +83,24 @@ TEST(HelpWindow, FollowsNoLinkOutOfTheHelpFolder)
     EXPECT_TRUE(window.MayLoad(QUrl::fromLocalFile(tutorials)));
     window.View()->load(QUrl::fromLocalFile(tutorials));
     EXPECT_TRUE(Shows(window, tutorials));
+}
+
+// Archivo > Salir with the help window open closed the main window only:
+// the help window and the process stayed. It closes with the program, and
+// the event loop ends.
+TEST(HelpWindow, ClosesWhenSalirEndsTheProgram)
+{
+    HelpWindowService service;
+    AppFixture fixture;
+    ASSERT_TRUE(fixture.Start());
+    const QString contents = kData + QStringLiteral("Help/index.htm");
+    dz::app::OpenHelpPage(contents);
+    ASSERT_NE(service.Window(), nullptr);
+    ASSERT_TRUE(Shows(*service.Window(), contents));
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] { fixture.app->Router().Execute(57665); });
+    QTimer::singleShot(kWaitMilliseconds, &timers, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(service.Window()->isVisible());
+    EXPECT_FALSE(fixture.app->GetMainFrame()->isVisible());
 }

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace dz::util;
 
 namespace {
@@ -384,4 +386,82 @@ TEST(MainFrame, ClosingAModalWindowGivesTheKeyboardBackToTheMainWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 2000));
     dialog.hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &frame; }, 2000));
+}
+
+namespace {
+
+// The texts of the menu's items as shown: separators and hidden items left
+// out.
+QStringList ShownItems(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        if (action->isVisible() && !action->isSeparator())
+            texts.append(action->text());
+    return texts;
+}
+
+QString Touch(const TempFolder& folder, const char* name)
+{
+    const QString path = folder.file(QString::fromUtf8(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    return path;
+}
+
+} // namespace
+
+// Archivo showed one unnamed item that opened the first recent file: the
+// others could not be reached while a project was open. Each file has its
+// item, numbered, by its name as the start page shows it; a gone one
+// leaves as the menu opens, from the start page too.
+TEST(MainFrame, ArchivoListsTheRecentFilesAndDropsAGoneOneAsItOpens)
+{
+    TempFolder files;
+    const QString placa = Touch(files, "placa.kfx");
+    const QString mesa = Touch(files, "Mesa & silla.kfx");
+    const QString gone = files.file(QStringLiteral("ido.dxf"));
+    AppFixture fixture;
+    WriteProfileStringValue("Recent File List", "File1", placa);
+    WriteProfileStringValue("Recent File List", "File2", gone);
+    WriteProfileStringValue("Recent File List", "File4", mesa);
+    ASSERT_TRUE(fixture.Start());
+    MainFrame& frame = *fixture.app->GetMainFrame();
+    const QString sampleFiles = QStringLiteral("Archivos de &ejemplo");
+    QMenu* archivo = frame.FindMenu(QStringLiteral("&Archivo"));
+    ASSERT_NE(archivo, nullptr);
+    EXPECT_EQ(ShownItems(*archivo), (QStringList{"&Nuevo", "&Abrir...", sampleFiles, "&1 placa.kfx", "&2 ido.dxf",
+                                                 "&3 Mesa && silla.kfx", "&Salir"}));
+
+    emit archivo->aboutToShow();
+    EXPECT_EQ(ShownItems(*archivo),
+              (QStringList{"&Nuevo", "&Abrir...", sampleFiles, "&1 placa.kfx", "&2 Mesa && silla.kfx", "&Salir"}));
+    const auto& entries = fixture.app->RecentFiles().Entries();
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), gone), 0);
+    const TaskPanelGroup& links = *frame.StartupToolbox()->FindGroup(155)->group;
+    EXPECT_EQ(links.ItemCommands().size(), 2u);
+
+    // A file saved or opened comes first at once, in the menu of a project.
+    frame.SetStartupMode(false);
+    archivo = frame.FindMenu(QStringLiteral("&Archivo"));
+    ASSERT_NE(archivo, nullptr);
+    fixture.app->RecentFiles().Add(Touch(files, "puerta.kfx"));
+    frame.RefreshCommandStates();
+    const QStringList shown = ShownItems(*archivo);
+    const qsizetype first = shown.indexOf(QStringLiteral("&1 puerta.kfx"));
+    ASSERT_GE(first, 0) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown.mid(first, 4), (QStringList{"&1 puerta.kfx", "&2 placa.kfx", "&3 Mesa && silla.kfx", "&Salir"}));
+
+    // With every file gone the menu says so, greyed, as the start page does.
+    for (const QString& entry : fixture.app->RecentFiles().Entries())
+        QFile::remove(entry);
+    emit archivo->aboutToShow();
+    EXPECT_TRUE(fixture.app->RecentFiles().IsEmpty());
+    const QString none = QStringLiteral("Ningún archivo abierto recientemente");
+    EXPECT_TRUE(ShownItems(*archivo).contains(none));
+    for (const QAction* action : archivo->actions()) {
+        if (action->text() == none) {
+            EXPECT_FALSE(action->isEnabled());
+        }
+    }
 }

@@ -365,6 +365,29 @@ TEST_F(FormsProgramFixture, TextureOneRowOverANarrowRectangle)
     SaveAndCompare("forms_texture_mm_arcs.nc");
 }
 
+// After the texture form's Cargar and Guardar (which start in the
+// installation's VectorTextures), Guardar como proposed that folder: the
+// file dialog went back to the folder it last showed. Neither the
+// texture's save nor the project's starts in the installation.
+TEST_F(FormsProgramFixture, AfterTheTextureFormGuardarComoStaysOutOfTheInstallation)
+{
+    Open();
+    AddSelected(Rectangle(20, 12, 10, 2));
+    auto* form = OpenWithTool<uiTextureForm>(33059, "Fresa plana 3 mm");
+    ASSERT_NE(form, nullptr);
+    Click(form->Controls(), uiTextureForm::kLoadTexture);
+    Click(form->Controls(), uiTextureForm::kSaveTexture);
+    Run(57604);
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    EXPECT_TRUE(dialogs.requests[0].proposed.startsWith(folder.path()));
+    for (std::size_t saved : {1u, 2u}) {
+        const QString proposed = dialogs.requests[saved].proposed;
+        SCOPED_TRACE(proposed.toStdString());
+        EXPECT_TRUE(QFileInfo(proposed).isAbsolute());
+        EXPECT_FALSE(proposed.startsWith(folder.path()));
+    }
+}
+
 TEST_F(FormsProgramFixture, QuickEngraveTheOutlineOfARectangle)
 {
     Open();

@@ -32,7 +32,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 using namespace dz::util;
@@ -341,16 +340,14 @@ bool mcToolpathSaver::OutputToFile(const mcPostPInfo& post)
         const KorvaneCadDoc* document = Document();
         folder = document != nullptr && !document->GetPathName().isEmpty()
                      ? QFileInfo(document->GetPathName()).absolutePath()
-                     : QDir::homePath();
+                     : DefaultSaveFolder();
     }
     request.proposed = folder + QStringLiteral("/") + toolpaths.front()->GetName() + QStringLiteral(".") + post.extension;
     // The installation is never written into: a sample's toolpaths are
-    // proposed in the user's documents.
+    // proposed where the program's saves start.
     const KorvaneCadDoc* document = Document();
-    if (document != nullptr && document->IsInstalledPath(request.proposed)) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        request.proposed = QDir(QDir(documents).exists() ? documents : QDir::homePath()).filePath(QFileInfo(request.proposed).fileName());
-    }
+    if (document != nullptr && document->IsInstalledPath(request.proposed))
+        request.proposed = QDir(DefaultSaveFolder()).filePath(QFileInfo(request.proposed).fileName());
     const QString path = FileDialogs().SaveFileName(request);
     if (path.isEmpty())
         return false;

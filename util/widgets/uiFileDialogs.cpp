@@ -2,9 +2,13 @@
 
 #include "util/widgets/uiApplicationShell.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
+
+#include <utility>
 
 using namespace dz::util;
 
@@ -33,6 +37,32 @@ uiFileDialogs*& Slot()
     return dialogs;
 }
 
+uiSaveProposalRule& Rule()
+{
+    static uiSaveProposalRule rule;
+    return rule;
+}
+
+uiFileDialogs& Target()
+{
+    static QtFileDialogs own;
+    return Slot() != nullptr ? *Slot() : own;
+}
+
+// What callers reach: save requests get the rule's proposal.
+class RuledFileDialogs : public uiFileDialogs {
+public:
+    QString OpenFileName(const uiFileDialogRequest& request) override { return Target().OpenFileName(request); }
+    QString SaveFileName(const uiFileDialogRequest& request) override
+    {
+        if (!Rule())
+            return Target().SaveFileName(request);
+        uiFileDialogRequest ruled = request;
+        ruled.proposed = Rule()(request.proposed);
+        return Target().SaveFileName(ruled);
+    }
+};
+
 } // namespace
 
 uiFileDialogs::~uiFileDialogs() = default;
@@ -48,14 +78,16 @@ void dz::util::PrepareFileDialog(QFileDialog& dialog, const uiFileDialogRequest&
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    if (!request.proposed.isEmpty())
+    if (request.proposed.endsWith(u'/'))
+        dialog.setDirectory(request.proposed);
+    else if (!request.proposed.isEmpty())
         dialog.selectFile(request.proposed);
 }
 
 uiFileDialogs& dz::util::FileDialogs()
 {
-    static QtFileDialogs own;
-    return Slot() != nullptr ? *Slot() : own;
+    static RuledFileDialogs front;
+    return front;
 }
 
 uiFileDialogs* dz::util::SetFileDialogs(uiFileDialogs* dialogs)
@@ -63,6 +95,23 @@ uiFileDialogs* dz::util::SetFileDialogs(uiFileDialogs* dialogs)
     uiFileDialogs* previous = Slot();
     Slot() = dialogs;
     return previous;
+}
+
+uiSaveProposalRule dz::util::SetSaveProposalRule(uiSaveProposalRule rule)
+{
+    return std::exchange(Rule(), std::move(rule));
+}
+
+QString dz::util::DefaultSaveFolder()
+{
+    if (Rule()) {
+        QString folder = Rule()(QString());
+        if (folder.size() > 1 && folder.endsWith(u'/'))
+            folder.chop(1);
+        return folder;
+    }
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(documents).exists() ? documents : QDir::homePath();
 }
 
 QString dz::util::QtFileFilter(const QString& filter)
