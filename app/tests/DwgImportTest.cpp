@@ -803,6 +803,24 @@ TEST_F(DwgFixture, InsertsBeyondTheReachWhoseItemsComeBackAreDrawn)
     EXPECT_EQ(run.messages.find(beyond.toStdString()), std::string::npos) << run.messages;
 }
 
+// Inserts BA3F and BA93 stand for two other drawings (external
+// references): nothing of them is drawn, and the message names the two
+// drawings they point to, once each, on the line of external references.
+TEST_F(DwgFixture, ExternalReferencesAreNamedByTheDrawingsTheyPointTo)
+{
+    const Import run = Run(Data(QStringLiteral("2013_gh44-error.dwg")), true);
+    // The line with no drawing named, cut where the names go.
+    const std::string bare = CadString(CadStrings::kSkippedExternalReferences, QString(), QStringLiteral("2")).toStdString();
+    const std::size_t names = bare.find("()");
+    ASSERT_NE(names, std::string::npos) << bare;
+    const std::size_t at = run.messages.find(bare.substr(0, names + 1));
+    ASSERT_NE(at, std::string::npos) << run.messages;
+    const std::string line = run.messages.substr(at, run.messages.find('\n', at) - at);
+    EXPECT_NE(line.find("C1203-TCL-ME-20.01-011"), std::string::npos) << line;
+    EXPECT_NE(line.find("C1203-TCL-ME-20.01-012"), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(bare.substr(names + 1))) << line;
+}
+
 // An R11 insert names its block by its place in the block table and stores
 // only the scales it has (the library reads one it lacks as 0). Its
 // record in r11_entities-2d (BLOCK1, whose line runs from (0, 0) to (1, 1),
