@@ -6,13 +6,17 @@
 
 #include "project/ClipboardAccess.h"
 #include "project/ClipboardScripts.h"
+#include "project/DrawingObjectKind.h"
 #include "project/KorvaneDocumentHost.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectList.h"
 #include "machining/vcCadToolpathOutline.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcObjectListBytes.h"
+#include "platform/MessageBoxFlags.h"
+#include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 
 using namespace dz::project;
@@ -20,6 +24,8 @@ using namespace dz::project;
 namespace {
 
 const QString kVectorData = QString::fromLatin1(kVectorDataMimeType);
+// "Nothing was pasted: %1 would lie beyond the drawing's reach."
+constexpr int kPastedBeyondReach = 3416;
 
 bool IsOutline(const vcCadObject& object)
 {
@@ -88,6 +94,14 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
     std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes);
     if (!objects) {
         dz::util::MessageBoxById(kClipboardDataInvalid);
+        return false;
+    }
+    // Copied from a drawing in other units, or made far out elsewhere: what
+    // the project could not store is not pasted.
+    if (const vcCadObject* far = dz::cad::FirstBeyondDrawingReach(*objects)) {
+        dz::util::MessageBoxText(dz::resources::ResourceString(kPastedBeyondReach)
+                                     .arg(DrawingObjectKindName(*far), dz::cad::DrawingReachText()),
+                                 MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     vcCadLayer* active = layers_.GetActiveLayer();

@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
+#include "geometry/geDrawingReach.h"
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiNumberFields.h"
@@ -94,6 +95,12 @@ void uiRotaryMcDialog::OnOK()
     if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(diameter)
         || dz::util::RefuseFieldBelow(diameter, SmallestDiameter()))
         return;
+    // The cylinder's surface (its radius from the axis) is where the job
+    // lies: a diameter beyond the drawing's reach takes it there.
+    if (!WithinDrawingReach(controls_.Number(kDiameter))) {
+        dz::util::RefuseFieldBeyondReach(diameter, kDrawingReach);
+        return;
+    }
     if (!UpdateControls())
         return;
     diameter_ = controls_.Number(kDiameter);

@@ -2,7 +2,10 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "project/KorvaneCadDoc.h"
+#include "cad/vcCadObject.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
+#include "geometry/geDrawingReach.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
@@ -50,6 +53,23 @@ std::function<void()> uiEditForm::SetBeep(std::function<void()> beep)
 void uiEditForm::Beep()
 {
     BeepHook()();
+}
+
+bool uiEditForm::RefuseShapeBeyondReach(const vcCadObject& shape, const ShapeFields& fields)
+{
+    if (dz::cad::IsWithinDrawingReach(shape))
+        return false;
+    const geBox2& box = shape.GetBoundingBox();
+    const bool acrossX = !WithinDrawingReach(box.minX) || !WithinDrawingReach(box.maxX);
+    const bool acrossY = !WithinDrawingReach(box.minY) || !WithinDrawingReach(box.maxY);
+    int blamed = fields.width;
+    if (acrossX)
+        blamed = box.XLength() / 2.0 > kDrawingReach ? fields.width : fields.x;
+    else if (acrossY)
+        blamed = box.YLength() / 2.0 > kDrawingReach ? fields.height : fields.y;
+    if (QWidget* field = Control(blamed))
+        RefuseFieldBeyondReach(*field, kDrawingReach);
+    return true;
 }
 
 QWidget* uiEditForm::Control(int id) const

@@ -23,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class uiSpinButton;
+class vcCadObject;
 
 class DZ_EXPORT uiEditForm : public utTaskPanelDlg {
 public:
@@ -36,6 +37,15 @@ public:
     static constexpr int kCreateText = 341;
 
     uiEditForm();
+
+    // The fields that place and size a shape, by control id: what a shape
+    // the project could not store is blamed on.
+    struct ShapeFields {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
 
     // The control of an id (null for none).
     QWidget* Control(int id) const;
@@ -70,6 +80,12 @@ protected:
         bool enabled = false;
     };
     void SetApplyButton(const ApplyButtonState& state);
+
+    // When the project could not store the shape (it reaches beyond the
+    // drawing's reach), the message names the field that took it there, and
+    // true: the caller makes nothing. The size is blamed when even a shape
+    // of that size centred on the origin would not fit, else the position.
+    bool RefuseShapeBeyondReach(const vcCadObject& shape, const ShapeFields& fields);
 
     // Builders of the form's controls, placed at the given pixels.
     QLabel* AddLabel(int id, const QString& text, const QRect& geometry, bool bold = false);
