@@ -72,7 +72,26 @@ int KindOf(const vcCadObject& object)
     return kProjectRecord;
 }
 
+struct ClassKind {
+    const char* className;
+    int kind;
+};
+
+constexpr ClassKind kClassKinds[] = {
+    {"vcCadContour", kContour}, {"vcCadPolyline", kPolyline},       {"txtBlock", kText},
+    {"vcCadObjectGroup", kGroup}, {"vcCadBitmap", kBitmap},          {"vcCadMarker", kMarker},
+    {"vcCadToolpathPreview", kToolpathPreview}, {"vcCadToolpathOutline", kToolpathOutline},
+};
+
 } // namespace
+
+QString dz::project::DrawingClassKindName(const std::string& className)
+{
+    for (const ClassKind& entry : kClassKinds)
+        if (className == entry.className)
+            return ResourceString(entry.kind);
+    return ResourceString(kProjectRecord);
+}
 
 QString dz::project::DrawingObjectKindName(const vcCadObject& object)
 {

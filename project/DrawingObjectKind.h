@@ -15,6 +15,9 @@ class vcCadObject;
 namespace dz::project {
 
 DZ_EXPORT QString DrawingObjectKindName(const vcCadObject& object);
+// The same by the object's class alone (a record that could not be read
+// whole): a contour is not told by its shape.
+DZ_EXPORT QString DrawingClassKindName(const std::string& className);
 // What a project record outside the drawing is, by the class that refused
 // to store it (a guide, the material, a toolpath), or "un dato del
 // proyecto".

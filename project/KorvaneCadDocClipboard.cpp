@@ -91,19 +91,24 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
         return false;
     // Read before anything changes: bad data leaves the drawing, the
     // selection, the history and the layers as they were.
-    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes);
+    // Objects made far out by another program (or one of its versions)
+    // are named: what the project could not store is not pasted.
+    const auto refuseFar = [](const QString& kind) {
+        dz::util::MessageBoxText(
+            dz::resources::ResourceString(kPastedBeyondReach).arg(kind, dz::cad::DrawingReachText()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    std::string farObjectClass;
+    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes, &farObjectClass);
+    if (!objects && !farObjectClass.empty())
+        return refuseFar(DrawingClassKindName(farObjectClass));
     if (!objects) {
         dz::util::MessageBoxById(kClipboardDataInvalid);
         return false;
     }
-    // Copied from a drawing in other units, or made far out elsewhere: what
-    // the project could not store is not pasted.
-    if (const vcCadObject* far = dz::cad::FirstBeyondDrawingReach(*objects)) {
-        dz::util::MessageBoxText(dz::resources::ResourceString(kPastedBeyondReach)
-                                     .arg(DrawingObjectKindName(*far), dz::cad::DrawingReachText()),
-                                 MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
+    if (const vcCadObject* far = dz::cad::FirstBeyondDrawingReach(*objects))
+        return refuseFar(DrawingObjectKindName(*far));
     vcCadLayer* active = layers_.GetActiveLayer();
     if (active != nullptr && !active->IsVisible()) {
         active->SetVisible(true);

@@ -95,9 +95,9 @@ void uiRotaryMcDialog::OnOK()
     if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(diameter)
         || dz::util::RefuseFieldBelow(diameter, SmallestDiameter()))
         return;
-    // The cylinder's surface (its radius from the axis) is where the job
-    // lies: a diameter beyond the drawing's reach takes it there.
-    if (!WithinDrawingReach(controls_.Number(kDiameter))) {
+    // The job lies on the cylinder's surface, its radius from the axis: a
+    // radius beyond the drawing's reach takes the job there.
+    if (!WithinDrawingReach(controls_.Number(kDiameter) / 2.0)) {
         dz::util::RefuseFieldBeyondReach(diameter, kDrawingReach);
         return;
     }

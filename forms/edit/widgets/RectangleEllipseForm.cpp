@@ -319,7 +319,6 @@ void RectangleEllipseForm::OnApply()
     // differ from them by no more than the change tolerance).
     if (!AcceptsCornerRadius(width_, height_))
         return;
-    Exchange(false);
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
@@ -335,6 +334,9 @@ void RectangleEllipseForm::OnApply()
     if (shape)
         AddShapeToDrawing(*document, std::move(shape), rectangle_ ? kUndoCreateRectangle : kUndoCreateEllipse,
                           false);
+    // The values as the form writes them; a refused value above stays as
+    // typed, for the user to see what was named.
+    Exchange(false);
     SaveSettings();
     document->UpdateSelectionStatus();
     document->RedrawView();

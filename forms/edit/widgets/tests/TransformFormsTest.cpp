@@ -447,4 +447,19 @@ TEST_F(TransformFormsFixture, TheNodeDialogReadsTheUsersDecimalComma)
     EXPECT_EQ(dialog.Y(), 4.0);
 }
 
+// A node typed beyond the drawing's reach, where the project could not
+// store its vector, is named and the dialog stays open.
+TEST_F(TransformFormsFixture, TheNodeDialogNamesAPositionBeyondTheDrawingsReach)
+{
+    uiNodePropertiesDialog dialog(gePoint2(3, 4), true);
+    dialog.show();
+    Type(dialog.Control(uiNodePropertiesDialog::kY), QStringLiteral("-2000000"));
+    Click(dialog.Control(uiNodePropertiesDialog::IDOK));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Y»")) &&
+                sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")))
+        << sink.Messages()[0].text.toStdString();
+}
+
 } // namespace
