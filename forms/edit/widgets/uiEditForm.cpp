@@ -17,7 +17,6 @@
 #include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
@@ -28,31 +27,9 @@
 using namespace dz::util;
 using namespace dz::forms;
 
-namespace {
-
-std::function<void()>& BeepHook()
-{
-    static std::function<void()> beep = [] { QApplication::beep(); };
-    return beep;
-}
-
-} // namespace
-
 uiEditForm::uiEditForm() : utTaskPanelDlg(nullptr, 0)
 {
     SetWantsEmptyToolbox(true);
-}
-
-std::function<void()> uiEditForm::SetBeep(std::function<void()> beep)
-{
-    std::function<void()> previous = std::move(BeepHook());
-    BeepHook() = beep ? std::move(beep) : [] { QApplication::beep(); };
-    return previous;
-}
-
-void uiEditForm::Beep()
-{
-    BeepHook()();
 }
 
 bool uiEditForm::RefuseShapeBeyondReach(const vcCadObject& shape, const ShapeFields& fields)

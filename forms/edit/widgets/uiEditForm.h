@@ -9,12 +9,10 @@
 // - Controls carry their template ids (uiControlId); tests find them so.
 // - Numbers are written with the document's default decimals (3 in
 //   millimetres, 4 in inches); text that is no number reads 0.
-// - A value that cannot make a shape beeps through a hook that tests
-//   replace (2000 Hz for 250 ms where a speaker allows).
+// - A value that cannot make a shape is named to the user, with what it
+//   must be (util/widgets/uiNumberFields.h); nothing is made.
 
 #include "util/widgets/utTaskPanelDlg.h"
-
-#include <functional>
 
 class KorvaneCadDoc;
 class QButtonGroup;
@@ -50,12 +48,8 @@ public:
     // The control of an id (null for none).
     QWidget* Control(int id) const;
 
-    // Replaces the beep; the previous one comes back (tests restore it).
-    static std::function<void()> SetBeep(std::function<void()> beep);
 
 protected:
-    static void Beep();
-
     // The project of the tool box that hosts the form (null when none).
     KorvaneCadDoc* Document() const;
     bool IsMetric() const;

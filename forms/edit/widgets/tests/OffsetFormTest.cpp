@@ -146,7 +146,6 @@ TEST_F(OffsetFixture, WhatAddsNothing)
         EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Distancia»"))) << typed;
         EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(words))) << typed;
     }
-    EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(check.Unchanged());
     // A cancel from the progress bar.
     TestProgressFactory cancelling(1);

@@ -144,7 +144,6 @@ TEST_F(ShapeFormsFixture, TheCircleFormsDiameterAndItsProfile)
     form->Apply(false);
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«X» está vacío"))) << qPrintable(sink.Messages()[0].text);
-    EXPECT_EQ(beeps, 0);
     EXPECT_EQ(Layer().Count(), 1);
 }
 
@@ -181,7 +180,6 @@ TEST_F(ShapeFormsFixture, AWrongSizeIsNamedAsTheOtherFieldsAreAndNothingIsMade)
         EXPECT_EQ(Layer().Count(), 0);
         EXPECT_TRUE(form->Control(CCircleForm::kSize)->hasFocus());
     }
-    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ShapeFormsFixture, ASelectedCircleIsReplacedKeepingItsGuidAndLayerInOneStep)
