@@ -43,6 +43,10 @@ public:
     // Signed: positive rounds outwards, negative inwards; 0 for square
     // corners and in the ellipse form.
     virtual double GetCornerRadius() const = 0;
+    // Whether the corner radius rounds the corners of a rectangle of that
+    // size; false, with the field named to the user, when it cannot (true
+    // for square corners and in the ellipse form).
+    virtual bool AcceptsCornerRadius(double width, double height) = 0;
     // A rectangle or an ellipse, as the form's mode asks.
     virtual bool IsShapeObject(const vcCadObject* object) const = 0;
     virtual void OnApply() = 0;
@@ -51,8 +55,11 @@ public:
 // The polygon form.
 class DZ_EXPORT vcPolygonFormLink : public vcDrawingFormLink {
 public:
-    // Reads the form's controls into its values.
+    // Reads the form's controls into its values, as they are typed.
     virtual void ReadControls() = 0;
+    // Whether the form's values make a shape; false, with the field that
+    // cannot be taken named to the user, when one does not.
+    virtual bool AcceptsValues() = 0;
     virtual int GetSides() const = 0;
     virtual void SetCentreAndRadius(double x, double y, double radius) = 0;
     // A polygon of the form's radius and sides at the point, added to the
@@ -65,6 +72,7 @@ public:
 class DZ_EXPORT vcStarFormLink : public vcDrawingFormLink {
 public:
     virtual void ReadControls() = 0;
+    virtual bool AcceptsValues() = 0;
     virtual int GetPoints() const = 0;
     // The inner radius as a percentage (1 to 99) of the outer one.
     virtual int GetInnerPercent() const = 0;
@@ -84,4 +92,8 @@ public:
 class DZ_EXPORT vcFilletFormLink : public vcDrawingFormLink {
 public:
     virtual double GetFilletRadius() const = 0;
+    // Whether the radius field holds a radius (a number above 0); false,
+    // with the field named to the user, when it does not. Asked when a
+    // corner is clicked.
+    virtual bool AcceptsRadius() = 0;
 };

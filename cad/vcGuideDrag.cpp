@@ -2,9 +2,11 @@
 
 #include "cad/vcCadTool.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapManager.h"
+#include "geometry/geDrawingReach.h"
 #include "util/GuidFunctions.h"
 #include "util/NumberFormat.h"
 #include "util/LocaleNumberFormat.h"
@@ -172,6 +174,12 @@ vcGuideLine* vcGuideDrag::End(const gePoint2& world, const vcPixel& pixel, vcDra
     }
     if (document_ == nullptr || guides == nullptr) {
         view.InvalidateView(true);
+        return nullptr;
+    }
+    // Dropped where the project could not store it: a moved guide stays.
+    if (!WithinDrawingReach(current_)) {
+        view.InvalidateView(true);
+        dz::cad::SayBeyondDrawingReach();
         return nullptr;
     }
     if (original != nullptr)

@@ -63,6 +63,10 @@ void vcGuideLine::SetAngle(double degrees)
 void vcGuideLine::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        // What the reader refuses is not written: the save fails before it
+        // replaces the old file.
+        if (kind_ != kEmpty)
+            dz::geometry::RequireWithinReach(point_, "vcGuideLine");
         ar << kVersion << point_.x << point_.y << direction_.x << direction_.y << angle_ << kind_ << locked_ << id_;
         return;
     }

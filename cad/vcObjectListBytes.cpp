@@ -3,6 +3,7 @@
 #include "cad/vcCadObjectList.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
+#include "platform/OutOfReachException.h"
 
 #include <exception>
 
@@ -22,7 +23,7 @@ std::optional<QByteArray> dz::cad::WriteObjectListBytes(const vcCadObjectList* l
     }
 }
 
-std::unique_ptr<vcCadObjectList> dz::cad::ReadObjectListBytes(const QByteArray& bytes)
+std::unique_ptr<vcCadObjectList> dz::cad::ReadObjectListBytes(const QByteArray& bytes, std::string* farObjectClass)
 {
     try {
         CMemFile file(bytes);
@@ -33,6 +34,11 @@ std::unique_ptr<vcCadObjectList> dz::cad::ReadObjectListBytes(const QByteArray& 
         if (!list || ar.BytesRemaining() != 0)
             return nullptr;
         return list;
+    } catch (const OutOfReachException& e) {
+        // The holders run from the list down: the second is its object.
+        if (farObjectClass != nullptr)
+            *farObjectClass = e.Holders().size() > 1 ? e.Holders()[1] : e.ClassName();
+        return nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 class vcCadObjectList;
 
@@ -26,7 +27,10 @@ namespace dz::cad {
 
 // Nothing for a null or empty list or when the archive fails.
 DZ_EXPORT std::optional<QByteArray> WriteObjectListBytes(const vcCadObjectList* list);
-// A new owning list of the objects, or null for any damage.
-DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes);
+// A new owning list of the objects, or null for any damage. When a record
+// was refused for a value beyond the drawing's reach, `farObjectClass`
+// (when given) gets the class of the list's object that held it.
+DZ_EXPORT std::unique_ptr<vcCadObjectList> ReadObjectListBytes(const QByteArray& bytes,
+                                                               std::string* farObjectClass = nullptr);
 
 } // namespace dz::cad

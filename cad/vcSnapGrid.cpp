@@ -72,9 +72,10 @@ void vcSnapGrid::SetSpacing(double spacing)
 
 namespace {
 
+// Above 0 and within the drawing's reach, as a stored grid must be.
 bool HasUsableSpacing(double spacing)
 {
-    return std::isfinite(spacing) && spacing > 0.0;
+    return spacing > 0.0 && WithinDrawingReach(spacing);
 }
 
 
@@ -186,6 +187,8 @@ void vcSnapGrid::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         const Settings& shared = SharedSettings();
+        // What the reader refuses is not written.
+        dz::geometry::RequireWithinReach({shared.spacing}, "vcSnapGrid");
         ar << kVersion << shared.visible << shared.snap << shared.spacing;
         return;
     }

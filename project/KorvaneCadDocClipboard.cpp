@@ -6,13 +6,17 @@
 
 #include "project/ClipboardAccess.h"
 #include "project/ClipboardScripts.h"
+#include "project/DrawingObjectKind.h"
 #include "project/KorvaneDocumentHost.h"
 #include "cad/vcCadLayer.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectList.h"
 #include "machining/vcCadToolpathOutline.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcObjectListBytes.h"
+#include "platform/MessageBoxFlags.h"
+#include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 
 using namespace dz::project;
@@ -20,6 +24,8 @@ using namespace dz::project;
 namespace {
 
 const QString kVectorData = QString::fromLatin1(kVectorDataMimeType);
+// "Nothing was pasted: %1 would lie beyond the drawing's reach."
+constexpr int kPastedBeyondReach = 3416;
 
 bool IsOutline(const vcCadObject& object)
 {
@@ -85,11 +91,24 @@ bool KorvaneCadDoc::PasteFromClipboard(bool useRecordedLayers)
         return false;
     // Read before anything changes: bad data leaves the drawing, the
     // selection, the history and the layers as they were.
-    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes);
+    // Objects made far out by another program (or one of its versions)
+    // are named: what the project could not store is not pasted.
+    const auto refuseFar = [](const QString& kind) {
+        dz::util::MessageBoxText(
+            dz::resources::ResourceString(kPastedBeyondReach).arg(kind, dz::cad::DrawingReachText()),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    std::string farObjectClass;
+    std::unique_ptr<vcCadObjectList> objects = dz::cad::ReadObjectListBytes(*bytes, &farObjectClass);
+    if (!objects && !farObjectClass.empty())
+        return refuseFar(DrawingClassKindName(farObjectClass));
     if (!objects) {
         dz::util::MessageBoxById(kClipboardDataInvalid);
         return false;
     }
+    if (const vcCadObject* far = dz::cad::FirstBeyondDrawingReach(*objects))
+        return refuseFar(DrawingObjectKindName(*far));
     vcCadLayer* active = layers_.GetActiveLayer();
     if (active != nullptr && !active->IsVisible()) {
         active->SetVisible(true);

@@ -19,11 +19,13 @@
 #include "cad/vcCadObjectGroup.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "machining/vcCadToolpathPreview.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSelectionTests.h"
 #include "cad/vcTextObjects.h"
 #include "geometry/vdContour.h"
+#include "forms/edit/DrawingReach.h"
 #include "geometry/vdContourGroup.h"
 #include "util/GuidFunctions.h"
 #include "util/MessageBoxes.h"
@@ -208,6 +210,10 @@ bool KorvaneCadDoc::CentreSelectionOnMaterial(CentreAxes axes)
     const gePoint2 centre = box.Centre();
     const geVector2 move(inX ? target.x - centre.x : 0.0, inY ? target.y - centre.y : 0.0);
     const geMatrix3 m = dz::geometry::TranslationMatrix2D(move);
+    if (!dz::forms::StaysWithinDrawingReach(selection_, m)) {
+        dz::cad::SayBeyondDrawingReach();
+        return false;
+    }
     if (auto state = umVectorTransformState::Create(kAlignText, selection_, m))
         AddUndoState(std::move(state));
     selection_.Transform(m);
@@ -232,6 +238,11 @@ bool KorvaneCadDoc::AlignSelection(int type, bool useFirst)
         return false;
     const geMatrix3 m = dz::geometry::TranslationMatrix2D(AlignmentMove(type, r, o));
     selection_.Remove(reference, true);
+    if (!dz::forms::StaysWithinDrawingReach(selection_, m)) {
+        selection_.Add(reference, {.atTail = !useFirst});
+        dz::cad::SayBeyondDrawingReach();
+        return false;
+    }
     if (auto state = umVectorTransformState::Create(kAlignText, selection_, m))
         AddUndoState(std::move(state));
     selection_.Transform(m);

@@ -9,12 +9,14 @@
 #include "project/KorvaneCadDoc.h"
 
 #include "project/KorvaneDocumentHost.h"
+#include "project/DrawingObjectKind.h"
 #include "project/MemoryProjectStorage.h"
 #include "project/OldProjectDrawing.h"
 #include "project/ProjectStorage.h"
 #include "project/ProjectStreamOwner.h"
 #include "project/ReportFileError.h"
 #include "cad/vcCadLayer.h"
+#include "cad/vcDrawingReach.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "cad/vcGuideLineManager.h"
@@ -24,6 +26,7 @@
 #include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
 #include "platform/CArchive.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/OutOfReachException.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -34,7 +37,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -106,6 +113,13 @@ constexpr int kBadDrawing = 103;
 constexpr int kValueBeyondReach = 43001;
 // "El proyecto %s no guarda trayectorias de herramienta ..."
 constexpr int kNoToolpathStorage = 43002;
+// A save refused for a value beyond the drawing's reach: "El proyecto no se
+// ha guardado ... %1 de la capa «%2» ...", the same for a record outside
+// the drawing, and what became of the file.
+constexpr int kObjectBeyondReach = 47440;
+constexpr int kRecordBeyondReach = 47441;
+constexpr int kFileKept = 47442;
+constexpr int kNoFileWritten = 47443;
 
 // Whether the drawing shows toolpaths: the previews of calculated ones or
 // the outlines of imported ones.
@@ -133,9 +147,10 @@ QString HolderChain(const OutOfReachException& e)
 // Runs the reader or writer on an archive over the stream; false when it
 // threw (whatever it threw: nothing read from a file may end the program).
 // A value beyond the drawing's reach sets `reason` (when given) to the
-// line that names the object holding it.
+// line that names the object holding it, and `refusedBy` (when given) to
+// the class that refused it.
 bool RunArchive(CFile& stream, CArchive::Mode mode, const std::function<void(CArchive&)>& run,
-                QString* reason = nullptr)
+                QString* reason = nullptr, std::optional<std::string>* refusedBy = nullptr)
 {
     try {
         CArchive ar(stream, mode);
@@ -143,11 +158,23 @@ bool RunArchive(CFile& stream, CArchive::Mode mode, const std::function<void(CAr
     } catch (const OutOfReachException& e) {
         if (reason != nullptr)
             *reason = ResourceString(kValueBeyondReach).arg(HolderChain(e));
+        if (refusedBy != nullptr)
+            *refusedBy = e.ClassName();
         return false;
     } catch (...) {
         return false;
     }
     return true;
+}
+
+// The first drawing object the project could not store, and its layer.
+std::pair<const vcCadObject*, const vcCadLayer*> FirstObjectBeyondReach(const vcCadLayerManager& layers)
+{
+    for (const auto& layer : layers.GetLayers())
+        for (const vcCadObject* object : layer->Objects())
+            if (!dz::cad::IsWithinDrawingReach(*object))
+                return {object, layer.get()};
+    return {nullptr, nullptr};
 }
 
 } // namespace
@@ -320,8 +347,10 @@ private:
         std::unique_ptr<ProjectStream> stream = storage_.CreateStream(name);
         if (!stream)
             return createCode;
-        const bool written = RunArchive(*stream, CArchive::store, write, &reason_);
+        const bool written = RunArchive(*stream, CArchive::store, write, &reason_, &refusedBy_);
         const bool closed = stream->Close();
+        if (!written && refusedBy_)
+            refusedStream_ = name;
         return written && closed ? 0 : writeCode;
     }
 
@@ -329,12 +358,47 @@ public:
     // The line that names a value the writer refused (one the reader would
     // refuse too); empty when none was.
     const QString& Reason() const { return reason_; }
+    // The class that refused a value beyond the drawing's reach, and the
+    // stream it was writing; nothing when none was refused.
+    const std::optional<std::string>& RefusedBy() const { return refusedBy_; }
+    const QString& RefusedStream() const { return refusedStream_; }
 
 private:
     KorvaneCadDoc& document_;
     ProjectStorage& storage_;
     QString reason_;
+    std::optional<std::string> refusedBy_;
+    QString refusedStream_;
 };
+
+namespace {
+
+// What a save that met a value beyond the drawing's reach says: which
+// object holds it (its kind and layer), in words, and that the file on
+// disk is as it was.
+QString BeyondReachSaveText(const vcCadLayerManager& layers, const QString& path, const std::string& refusedBy,
+                            const QString& stream, PreviousFile previous)
+{
+    const QString file = previous == PreviousFile::kept
+                             ? ResourceString(kFileKept).arg(QDir::toNativeSeparators(path).toHtmlEscaped())
+                             : ResourceString(kNoFileWritten);
+    const QString reach = dz::cad::DrawingReachText();
+    if (stream == kCadData) {
+        const auto [object, layer] = FirstObjectBeyondReach(layers);
+        if (object != nullptr)
+            return ResourceString(kObjectBeyondReach)
+                .arg(WithCapital(DrawingObjectKindName(*object)), layer->GetName().toHtmlEscaped(), reach, file);
+    }
+    // The toolpath side's streams hold toolpaths, whatever part of one
+    // refused its value.
+    const bool toolpaths = std::any_of(kToolpathStreams.begin(), kToolpathStreams.end(), [&](const auto& entry) {
+        return stream == QString::fromLatin1(entry.name);
+    });
+    const QString kind = ProjectRecordKindName(toolpaths ? std::string("mcToolpath") : refusedBy);
+    return ResourceString(kRecordBeyondReach).arg(WithCapital(kind), reach, file);
+}
+
+} // namespace
 
 bool KorvaneCadDoc::SaveProjectFile(const QString& path)
 {
@@ -347,7 +411,12 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
         // once.
         const QString reason = writer.Reason().isEmpty() ? storage->ErrorText() : writer.Reason();
         storage->Abandon();
-        ReportFileError(path, kSaveFailed, code, QString(), reason, previous);
+        if (writer.RefusedBy())
+            dz::util::MessageBoxText(
+                BeyondReachSaveText(layers_, path, *writer.RefusedBy(), writer.RefusedStream(), previous),
+                MB_OK | MB_ICONEXCLAMATION);
+        else
+            ReportFileError(path, kSaveFailed, code, QString(), reason, previous);
         return false;
     }
     SetPathName(path);

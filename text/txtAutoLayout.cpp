@@ -169,6 +169,8 @@ std::unique_ptr<txtFont> txtAutoLayout::CreateFont(txtBuildReport* report) const
 
 std::unique_ptr<txtBlock> txtAutoLayout::CreateTextBlock(const QString& text, txtBuildReport* report) const
 {
+    if (report)
+        report->beyondReach = false;
     if (text.isEmpty() || fontName.isEmpty()) {
         Fail(report, ResourceString(text.isEmpty() ? kStrNoText : kStrNoFontChosen));
         return nullptr;
@@ -210,6 +212,8 @@ std::unique_ptr<txtBlock> txtAutoLayout::CreateTextBlock(const QString& text, tx
     // could not be stored and read back.
     if (!block->IsStorable()) {
         Fail(report, ResourceString(kStrTextSizeOutOfRange));
+        if (report)
+            report->beyondReach = true;
         return nullptr;
     }
     Save(block.get(), text);

@@ -38,6 +38,9 @@ class vcCadObject;
 // face that stood in for a missing one.
 struct DZ_EXPORT txtBuildReport {
     QString error;
+    // The text was not made because its sizes or its place lie beyond what
+    // a project stores (the drawing's reach, or a size that overflows).
+    bool beyondReach = false;
     std::vector<int> leftOut;
     std::optional<txtFontSubstitution> substitution;
 };

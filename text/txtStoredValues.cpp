@@ -1,11 +1,10 @@
 #include "text/txtStoredValues.h"
 
 #include "geometry/geDrawingReach.h"
-#include "geometry/vdContour.h"
+#include "geometry/vdContourReach.h"
 #include "platform/ArchiveException.h"
 #include "platform/OutOfReachException.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -37,6 +36,5 @@ void dz::text::RequireStoredValues(StoredValuesFault fault, const char* classNam
 
 bool dz::text::SpansWithinDrawingReach(const vdContour& contour)
 {
-    const auto& spans = contour.Spans();
-    return std::all_of(spans.begin(), spans.end(), [](const auto& span) { return span->IsWithinDrawingReach(); });
+    return dz::geometry::IsWithinDrawingReach(contour);
 }

@@ -160,6 +160,22 @@ TEST_F(EditFixture, LeftAlignsTheOthersToTheLastSelected)
     EXPECT_TRUE(check.OneStep());
 }
 
+// An alignment that would carry an object beyond the drawing's reach,
+// where the project could not store it, moves nothing and says so.
+TEST_F(EditFixture, AligningBeyondTheDrawingsReachMovesNothing)
+{
+    vcCadObject* wide = AddOpen({{-900000, 0}, {600000, 0}});
+    vcCadObject* far = Add(SquareObject(900000, 0, 10));
+    Select({wide, far});
+    UndoChecker check(document);
+    sink.Clear();
+    EXPECT_FALSE(document.AlignSelection(KorvaneCadDoc::kAlignLeft, false));
+    EXPECT_TRUE(check.Unchanged());
+    EXPECT_EQ(Selected(), (std::vector<vcCadObject*>{wide, far}));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+}
+
 // Centring on a material that is not defined moved the objects to
 // infinity.
 TEST_F(EditFixture, CentringNeedsADefinedMaterial)

@@ -14,6 +14,7 @@
 #include "forms/edit/vcDrawStarTool.h"
 #include "cad/vcSelectionList.h"
 #include "tests/support/QtPrinters.h"
+#include "util/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,35 @@ TEST_F(DrawFixture, PolygonsAndStarsTakeTheFormsCounts)
     vcDrawRectangleTool rectangle(QStringLiteral("vcDrawRectangleTool"), &doc);
     Drag(rectangle, {40, 40}, {45, 43});
     EXPECT_EQ(doc.Layer().Count(), before + 1);
+}
+
+// A drag makes nothing when its form names a value it cannot take (a count,
+// a corner radius), nor a shape beyond the drawing's reach, where the
+// project could not store it; the latter it says.
+TEST_F(DrawFixture, NoShapeIsMadeFromARefusedValueOrBeyondTheDrawingsReach)
+{
+    utRecordingMessageSink sink;
+    PolygonFormDouble polygonForm;
+    polygonForm.accepts = false;
+    doc.form = &polygonForm;
+    vcDrawPolygonTool polygon(QStringLiteral("vcDrawPolygonTool"), &doc);
+    Drag(polygon, {0, 0}, {3, 4});
+    RectangleEllipseFormDouble rectangleForm(true);
+    rectangleForm.acceptsCorner = false;
+    doc.form = &rectangleForm;
+    vcDrawRectangleTool rectangle(QStringLiteral("vcDrawRectangleTool"), &doc);
+    Drag(rectangle, {0, 0}, {3, 4});
+    EXPECT_TRUE(doc.Layer().IsEmpty());
+    EXPECT_TRUE(sink.Messages().empty());
+
+    rectangleForm.acceptsCorner = true;
+    Drag(rectangle, {1e6 - 10, 0}, {1e6 + 10, 10});
+    EXPECT_TRUE(doc.Layer().IsEmpty());
+    EXPECT_EQ(doc.undo.GetUndoCount(), 0);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+    Drag(rectangle, {1e6 - 10, 0}, {1e6, 10});
+    EXPECT_EQ(doc.Layer().Count(), 1);
 }
 
 TEST_F(DrawFixture, TheRightButtonAndEscLeaveTheTool)

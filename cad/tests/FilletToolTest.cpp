@@ -21,7 +21,13 @@ namespace {
 
 struct FilletFormDouble : vcFilletFormLink {
     double GetFilletRadius() const override { return radius; }
+    bool AcceptsRadius() override
+    {
+        ++radiusChecks;
+        return radius > 0.0;
+    }
     double radius = 1.0;
+    int radiusChecks = 0;
 };
 
 struct FilletFixture : ::testing::Test {

@@ -10,6 +10,7 @@
 #include "forms/edit/vcSelectTool.h"
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"
+#include "util/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,26 @@ TEST_F(GuideFixture, ADragMovesAGuideKeepingItsIdAndOutOfTheViewDeletesIt)
     Move({5, 30});
     ReleaseAt({-5, 299});
     EXPECT_EQ(document.guides.GetCount(), 0);
+}
+
+// On a view of a sheet near a million units wide, a guide let go beyond
+// the drawing's reach, where the project could not store it, stays where
+// it was, and the user hears why.
+TEST_F(GuideFixture, AGuideDroppedBeyondTheDrawingsReachStaysWhereItWas)
+{
+    utRecordingMessageSink sink;
+    RecordingView wide{0.0001};  // (0, 0) to (8e6, 6e6)
+    const GUID id = AddGuide(6e5, 0, 90)->GetId();
+    const auto at = [&](const gePoint2& w) { return wide.WorldToPixel(w); };
+    tool.OnLButtonDown(&wide, MK_LBUTTON, at({6e5, 3e6}), {6e5, 3e6});
+    ASSERT_TRUE(tool.IsGuideDragActive());
+    tool.OnMouseMove(&wide, MK_LBUTTON, at({1.5e6, 3e6}), {1.5e6, 3e6});
+    tool.OnLButtonUp(&wide, 0, at({1.5e6, 3e6}), {1.5e6, 3e6});
+    ASSERT_EQ(document.guides.GetCount(), 1);
+    EXPECT_EQ(Only().GetPoint().x, 6e5);
+    EXPECT_TRUE(UuidEqual(Only().GetId(), id));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
 }
 
 TEST_F(GuideFixture, CtrlCopiesAGuideWithTheOffsetInTheTip)

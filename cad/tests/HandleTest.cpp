@@ -228,6 +228,25 @@ TEST_F(NodeFixture, AnArmDroppedOnItsNodeLeavesTheOtherArm)
     EXPECT_TRUE(std::isfinite(other.x) && std::isfinite(other.y));
 }
 
+// A node dragged beyond the drawing's reach, where the project could not
+// store the path, leaves the path as it was, records nothing and says so;
+// the handles stand on the path again.
+TEST_F(NodeFixture, ANodeDraggedBeyondTheDrawingsReachLeavesThePath)
+{
+    Edit(OpenContour({{0, 0}, {10, 0}}));
+    const QByteArray before = StoredBytes(Edited());
+    Drag({10, 0}, {2e6, 0});
+    EXPECT_EQ(StoredBytes(Edited()), before);
+    EXPECT_EQ(doc.undo.GetUndoCount(), 0);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+    ASSERT_NE(tool.Handles(), nullptr);
+    EXPECT_EQ(List().Contour(), Edited().GetContour());
+    Drag({10, 0}, {20, 0});
+    EXPECT_EQ(Contour().EndPoint2D(), gePoint2(20, 0));
+    EXPECT_EQ(doc.undo.GetUndoCount(), 1);
+}
+
 // ---- Smoothing ------------------------------------------------------------------------
 
 TEST_F(NodeFixture, KeySConvertsTheLineWithoutCtrlAndTurnsTheArmWithCtrl)

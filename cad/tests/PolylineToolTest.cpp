@@ -3,6 +3,7 @@
 // the right button finish or leave, the form's operations add and take back
 // points, the cursor tip folds directions with the 0-90 switch.
 
+#include "cad/tests/support/DrawingFixtures.h"
 #include "cad/tests/support/FormLinkDoubles.h"
 #include "cad/tests/support/RecordingView.h"
 #include "cad/umUndoRedoState.h"
@@ -10,6 +11,7 @@
 #include "cad/vcCadPolyline.h"
 #include "forms/edit/vcDrawPolylineTool.h"
 #include "tests/support/QtPrinters.h"
+#include "util/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -198,4 +200,29 @@ TEST_F(PolylineFixture, TheSmoothingToolDrawsCurves)
         EXPECT_TRUE(span->IsBezierType());
     EXPECT_TRUE(smooth.Finish(&view, false));
     EXPECT_EQ(doc.Layer().Count(), 1);
+}
+
+// A node beyond the drawing's reach, where the project could not store the
+// path, is not added: the path stays as it was, and a click says so once.
+// So is a node within the reach whose smoothing swings a control point of
+// the curve beyond it.
+TEST_F(PolylineFixture, NoNodeTakesThePathBeyondTheDrawingsReach)
+{
+    utRecordingMessageSink sink;
+    using Outcome = vcDrawPolylineTool::PointOutcome;
+    EXPECT_EQ(tool.AddPoint(&view, {1e6 + 1, 0}), Outcome::beyondReach);
+    EXPECT_EQ(tool.Polyline(), nullptr);
+    EXPECT_EQ(tool.AddPoint(&view, {0, 0}), Outcome::added);
+    Click({0, -2e6});
+    ASSERT_NE(tool.Polyline(), nullptr);
+    EXPECT_TRUE(tool.Polyline()->IsPoint());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")));
+
+    vcDrawPolylineTool smooth(QStringLiteral("vcDrawSmoothPolylineTool"), &doc, 256, 328, true);
+    EXPECT_EQ(smooth.AddPoint(&view, {0, 0}), Outcome::added);
+    EXPECT_EQ(smooth.AddPoint(&view, {1e6, 0}), Outcome::added);
+    const QByteArray before = StoredBytes(*smooth.Polyline());
+    EXPECT_EQ(smooth.AddPoint(&view, {1e6, -1}), Outcome::beyondReach);
+    EXPECT_EQ(StoredBytes(*smooth.Polyline()), before);
 }

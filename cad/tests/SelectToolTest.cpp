@@ -19,6 +19,7 @@
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathServices.h"
 #include "tests/support/TempFolder.h"
+#include "util/MessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,31 @@ TEST_F(SelectFixture, AnEdgeDroppedOnItsAnchorCommitsNothing)
         EXPECT_EQ(document.Layer().Count(), objects);
         EXPECT_EQ(Selected(), (std::vector<vcCadObject*>{a}));
     }
+}
+
+// A drag, a copy drag or a nudge that would take the selection beyond the
+// drawing's reach, where the project could not store it, changes nothing
+// and says so.
+TEST_F(SelectFixture, NothingIsMovedBeyondTheDrawingsReach)
+{
+    utRecordingMessageSink sink;
+    vcCadObject* far = Add(SquareObject(1e6 - 10.2, 10, 10));
+    const QByteArray before = StoredBytes(*far);
+    const int objects = document.Layer().Count();
+    for (unsigned flags : {0u, unsigned(MK_CONTROL)}) {
+        TransformMode(far);
+        Drag({1e6 - 8, 10}, {1e6 - 5, 10}, flags);
+    }
+    tool.OnKeyDown(&view, VK_RIGHT, 1, 0, {0, 0}, {0, 0});
+    EXPECT_EQ(StoredBytes(*far), before);
+    EXPECT_EQ(document.Layer().Count(), objects);
+    EXPECT_EQ(document.undo.GetUndoCount(), 0);
+    ASSERT_EQ(sink.Messages().size(), 3u);
+    for (const auto& message : sink.Messages())
+        EXPECT_TRUE(message.text.contains(QStringLiteral("fuera del alcance del dibujo"))) << qPrintable(message.text);
+    // Within the reach the same nudge moves it.
+    tool.OnKeyDown(&view, VK_LEFT, 1, 0, {0, 0}, {0, 0});
+    EXPECT_EQ(document.undo.GetUndoCount(), 1);
 }
 
 class RecordingCommands : public vcSelectionCommands {

@@ -5,6 +5,7 @@
 #include "cad/umVectorTransformState.h"
 #include "cad/vcCadObjectList.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/SelectionTransforms.h"
@@ -130,14 +131,15 @@ ArrayCopyResult dz::forms::MakeArrayCopies(vcDrawingDocument& document, const st
         selection.Transform(matrices[i]);
         for (vcCadObject* object : selection)
             all.AddTail(object);
-        if (progress != nullptr && !progress->SetProgress(static_cast<int>(100 * (i + 1) / count))) {
-            // Cancelled: everything the array made goes again.
+        const bool beyondReach = dz::cad::FirstBeyondDrawingReach(selection) != nullptr;
+        if (beyondReach || (progress != nullptr && !progress->SetProgress(static_cast<int>(100 * (i + 1) / count)))) {
+            // Everything the array made goes again.
             selection.Clear();
             batch->Abort(&document);
             SelectAll(selection, sources);
             if (vcDrawingView* view = document.FirstDrawingView())
                 view->InvalidateView(true);
-            return ArrayCopyResult::Cancelled;
+            return beyondReach ? ArrayCopyResult::BeyondReach : ArrayCopyResult::Cancelled;
         }
     }
     batch->Close();

@@ -11,7 +11,9 @@
 //   bits so that no product of rows and columns overflows; more are
 //   refused before anything changes.
 // - A cancel through the progress bar takes the whole array back: the
-//   drawing, the history and the selection are as they were.
+//   drawing, the history and the selection are as they were. So does a
+//   copy that would lie beyond the drawing's reach (the project could not
+//   store it): each copy is judged as it is placed, by the save's own rule.
 // - The clipboard is never touched.
 
 #include "geometry/geBox2.h"
@@ -65,12 +67,13 @@ DZ_EXPORT std::vector<geMatrix3> CircularArrayMatrices(const geBox2& box, const 
 
 } // namespace dz::forms
 
-enum class ArrayCopyResult { Done, Refused, Cancelled, Failed };
+enum class ArrayCopyResult { Done, Refused, Cancelled, Failed, BeyondReach };
 namespace dz::forms {
 
 // Makes one copy of the selection per matrix as one undo step (486).
 // Refused: nothing selected, no matrices or too many. Failed: a copy could
-// not be made; the copies made before stay, in one undo step.
+// not be made; the copies made before stay, in one undo step. BeyondReach:
+// a copy would lie beyond the drawing's reach; nothing stays.
 DZ_EXPORT ArrayCopyResult MakeArrayCopies(vcDrawingDocument& document, const std::vector<geMatrix3>& matrices,
                                           utProgressBar* progress);
 

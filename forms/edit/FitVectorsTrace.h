@@ -11,7 +11,9 @@
 // - Boundaries smaller than the noise filter less 0.9 pixels are dropped.
 // - The progress bar is stepped after every trace start and every fitted
 //   boundary; a cancel gives nothing (and sets `cancelled`). A fit that
-//   fails or gives an empty contour is dropped.
+//   fails or gives an empty contour is dropped, and so is a contour with a
+//   point that is no finite number (counted in *leftOutNonFinite when
+//   given).
 // - Null when nothing was traced.
 
 #include "forms/edit/FitVectorsImages.h"
@@ -32,7 +34,8 @@ namespace dz::forms {
 
 DZ_EXPORT std::unique_ptr<vdContourGroup> TraceFitVectorsImage(FitVectorsImage image, double minimumBoundarySize,
                                                                const geBox2& box, int sourceWidth, int sourceHeight,
-                                                               utProgressBar* progress, bool& cancelled);
+                                                               utProgressBar* progress, bool& cancelled,
+                                                               int* leftOutNonFinite = nullptr);
 
 } // namespace dz::forms
 

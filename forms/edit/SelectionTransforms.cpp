@@ -11,6 +11,7 @@
 #include "cad/vcDrawingView.h"
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
+#include "forms/edit/DrawingReach.h"
 
 #include <cmath>
 
@@ -47,18 +48,20 @@ gePoint2 dz::forms::AnchorPoint(const geBox2& box, int index)
     }
 }
 
-bool dz::forms::TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId)
+EditOutcome dz::forms::TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId)
 {
     vcSelectionList& selection = document.GetSelection();
     if (selection.IsEmpty())
-        return false;
+        return EditOutcome::unchanged;
     std::unique_ptr<umVectorTransformState> state = umVectorTransformState::Create(textId, selection, m);
     if (!state)
-        return false;
+        return EditOutcome::unchanged;
+    if (!StaysWithinDrawingReach(selection, m))
+        return EditOutcome::beyondReach;
     document.AddUndoState(std::move(state));
     selection.Transform(m);
     Redraw(document);
-    return true;
+    return EditOutcome::done;
 }
 
 std::optional<geVector2> dz::forms::MoveOffset(const geBox2& box, int anchor, bool absolute, double x, double y)
@@ -160,21 +163,23 @@ void dz::forms::PlaceCopies(vcDrawingDocument& document, std::unique_ptr<vcCadOb
     selection.AppendList(&placed, false);
 }
 
-bool dz::forms::MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options)
+EditOutcome dz::forms::MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options)
 {
     vcSelectionList& selection = document.GetSelection();
     if (selection.IsEmpty() || selection.GetBoundingBox().IsEmpty())
-        return false;
+        return EditOutcome::unchanged;
     if (SelectionHasOutline(document) || kind == kFlipHorizontal || kind == kFlipVertical)
         options.copy = false;
     const geBox2 box = selection.GetBoundingBox();
     const geMatrix3 m = MirrorMatrix(box, kind, MirrorGap(options));
+    if (!StaysWithinDrawingReach(selection, m))
+        return EditOutcome::beyondReach;
     std::unique_ptr<vcCadObjectList> copies;
     if (options.copy) {
         // A copy that cannot be made mirrors nothing: the originals stay.
         copies = MakeCopies(selection);
         if (!copies)
-            return false;
+            return EditOutcome::unchanged;
     }
     {
         umUndoBatch batch(
@@ -186,5 +191,5 @@ bool dz::forms::MirrorSelection(vcDrawingDocument& document, int kind, MirrorOpt
     }
     selection.Transform(m);
     Redraw(document);
-    return true;
+    return EditOutcome::done;
 }

@@ -40,12 +40,17 @@ inline constexpr int kUndoMirror = 325;
 inline constexpr int kUndoPasteVectors = 322;
 inline constexpr int kUndoArrayCopy = 486;
 
+// What a command on the selection did: changed it, left it as it was (an
+// empty selection, a matrix without inverse, a copy that could not be
+// made), or refused, nothing changed, because the result would lie beyond
+// the drawing's reach (forms/edit/DrawingReach.h).
+enum class EditOutcome { done, unchanged, beyondReach };
+
 namespace dz::forms {
 
 // Records a transform of the selection (text), transforms it, redraws the
-// document's view and refreshes the status bar. False, nothing changed,
-// for an empty selection or a matrix without inverse.
-DZ_EXPORT bool TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId);
+// document's view and refreshes the status bar.
+DZ_EXPORT EditOutcome TransformSelection(vcDrawingDocument& document, const geMatrix3& m, int textId);
 
 } // namespace dz::forms
 
@@ -111,8 +116,8 @@ DZ_EXPORT geMatrix3 MirrorMatrix(const geBox2& box, int kind, double gap);
 // Mirrors the selection (or, with copy, a copy of it that becomes the
 // selection, on the active layer) as one undo step under text 325. Copies
 // are refused for kinds 4 and 5 and for selections holding a toolpath
-// outline. False when nothing changed.
-DZ_EXPORT bool MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options);
+// outline.
+DZ_EXPORT EditOutcome MirrorSelection(vcDrawingDocument& document, int kind, MirrorOptions options);
 // Whether the selection holds a toolpath outline (which is never copied).
 DZ_EXPORT bool SelectionHasOutline(const vcDrawingDocument& document);
 

@@ -120,7 +120,7 @@ void vcDrawEllipseTool::ClearSelectionBeforePlacing()
 void vcDrawEllipseTool::CreateShape(vcDrawingView* view, unsigned, const vcPixel&, const gePoint2&)
 {
     geBox2 box;
-    if (Band().GetBox(box))
+    if (Band().GetBox(box) && FormAcceptsValues())
         AddShape(view, MakeShape(box), UndoText());
 }
 

@@ -35,6 +35,9 @@ protected:
     virtual void FollowBox(vcDrawingView* view, const geBox2& box);
     // Places the form's shape at the point of a click.
     virtual void PlaceAt(const gePoint2& point);
+    // Whether the form's values make a shape at the end of a drag; false,
+    // with the field named by the form, when one cannot be taken.
+    virtual bool FormAcceptsValues() { return true; }
     virtual int UndoText() const { return kUndoText; }
     // Empties the selection (and its status) before a click places a shape.
     void ClearSelectionBeforePlacing();

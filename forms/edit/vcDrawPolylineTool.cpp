@@ -6,9 +6,11 @@
 #include "cad/vcCadPolyline.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingFormLink.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcSnapManager.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "util/NumberFormat.h"
@@ -128,38 +130,46 @@ void vcDrawPolylineTool::UpdateSmoothing()
     }
 }
 
-void vcDrawPolylineTool::AddPoint(vcDrawingView* view, const gePoint2& point)
+vcDrawPolylineTool::PointOutcome vcDrawPolylineTool::AddPoint(vcDrawingView* view, const gePoint2& point)
 {
     if (point.IsInvalid() || !std::isfinite(point.x) || !std::isfinite(point.y))
-        return;
+        return PointOutcome::ignored;
+    if (!WithinDrawingReach(point))
+        return PointOutcome::beyondReach;
     if (!polyline_ || polyline_->IsEmpty()) {
         StartAt(point);
-        return;
+        return PointOutcome::added;
     }
     const double pick = view != nullptr ? view->PickDistance() : 0.0;
     if ((point - EndPoint()).Length() < pick)
-        return;
+        return PointOutcome::ignored;
+    // The path as it was, should the new span (or the smoothing it brings
+    // to its neighbours) reach beyond what the project can store.
+    std::unique_ptr<vcCadObject> before = polyline_->Clone();
+    if (before)
+        before->SetId(polyline_->GetId());
+    const bool closing = IsNearStart(view, point);
+    const gePoint2 to = closing ? polyline_->GetStartPoint() : point;
     DrawPreview(view);
-    if (IsNearStart(view, point)) {
-        const gePoint2 start = polyline_->GetStartPoint();
-        if (smoothing_) {
-            polyline_->BezierTo(start);
-            UpdateSmoothing();
-        } else {
-            polyline_->LineTo(start);
-        }
-        Finish(view, false);
-        return;
-    }
     if (smoothing_) {
-        polyline_->BezierTo(point);
+        polyline_->BezierTo(to);
         UpdateSmoothing();
     } else {
-        polyline_->LineTo(point);
+        polyline_->LineTo(to);
+    }
+    if (before && !dz::cad::IsWithinDrawingReach(*polyline_)) {
+        polyline_.reset(static_cast<vcCadPolyline*>(before.release()));
+        DrawPreview(view);
+        return PointOutcome::beyondReach;
+    }
+    if (closing) {
+        Finish(view, false);
+        return PointOutcome::added;
     }
     // The rubber segment ends at the new node now: nothing of it to show.
     rubberEnd_.SetInvalid();
     DrawPreview(view);
+    return PointOutcome::added;
 }
 
 void vcDrawPolylineTool::RemoveLastPoint(vcDrawingView* view)
@@ -261,7 +271,12 @@ void vcDrawPolylineTool::OnLButtonDown(vcDrawingView* view, unsigned flags, cons
     else
         cursor = cursor_;
     view->SetCursor(cursor);
-    AddPoint(view, point);
+    if (AddPoint(view, point) == PointOutcome::beyondReach) {
+        // Said once: the release adds nothing more.
+        ReleaseMouse(view);
+        dz::cad::SayBeyondDrawingReach();
+        return;
+    }
     lastPixel_ = pixel;
     lastPoint_ = point;
     TellForm(point);
@@ -279,7 +294,8 @@ void vcDrawPolylineTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const 
                 if (SnapWithStart(view, flags, world, snapped, nullptr, EndPoint()))
                     point = snapped;
             }
-            AddPoint(view, point);
+            if (AddPoint(view, point) == PointOutcome::beyondReach)
+                dz::cad::SayBeyondDrawingReach();
             lastPixel_ = pixel;
             TellForm(point);
         }

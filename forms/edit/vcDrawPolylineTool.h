@@ -49,8 +49,10 @@ public:
     bool SnapWithStart(vcDrawingView* view, unsigned flags, const gePoint2& point, gePoint2& out, int* cursor,
                        const gePoint2& previous);
 
-    // What the polyline form calls.
-    void AddPoint(vcDrawingView* view, const gePoint2& point);
+    // What the polyline form calls. A point that would take the path
+    // beyond the drawing's reach is not added (the caller says so).
+    enum class PointOutcome { added, ignored, beyondReach };
+    PointOutcome AddPoint(vcDrawingView* view, const gePoint2& point);
     void RemoveLastPoint(vcDrawingView* view);
     bool Finish(vcDrawingView* view, bool closeForm);
     void ResetRubberSegment(vcDrawingView* view);

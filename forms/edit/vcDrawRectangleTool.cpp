@@ -40,7 +40,9 @@ void vcDrawRectangleTool::CreateShape(vcDrawingView* view, unsigned, const vcPix
     geBox2 box;
     if (!Band().GetBox(box))
         return;
-    const vcRectangleEllipseFormLink* form = Form();
+    vcRectangleEllipseFormLink* form = Form();
+    if (form != nullptr && !form->AcceptsCornerRadius(box.XLength(), box.YLength()))
+        return;
     const double corner = form != nullptr ? form->GetCornerRadius() : 0.0;
     AddShape(view,
              dz::forms::CreateRectangleObject(box.XLength(), box.YLength(), {box.minX, box.minY}, corner,

@@ -6,6 +6,7 @@
 #include "cad/vcCadLayerManager.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
 
@@ -155,6 +156,11 @@ bool vcDrawTool::AddShape(vcDrawingView* view, std::unique_ptr<vcCadObject> shap
     vcCadLayer* layer = document != nullptr && shape ? document->GetLayerManager().GetActiveLayer() : nullptr;
     if (layer == nullptr)
         return false;
+    // A drag far out of a large sheet: nothing the project could not save.
+    if (!dz::cad::IsWithinDrawingReach(*shape)) {
+        dz::cad::SayBeyondDrawingReach();
+        return false;
+    }
     if (!layer->IsVisible()) {
         layer->SetVisible(true);
         layer->NotifyChanged();

@@ -196,9 +196,13 @@ bool vcFilletTool::RoundCorner(vcDrawingView* view, const gePoint2& point, doubl
 
 void vcFilletTool::OnLButtonDown(vcDrawingView* view, unsigned, const vcPixel&, const gePoint2& world)
 {
-    double radius = 0.0;
-    if (FormRadius(radius))
-        RoundCorner(view, world, radius);
+    vcDrawingDocument* document = GetDocument();
+    auto* form = document != nullptr ? dynamic_cast<vcFilletFormLink*>(document->HostedDrawingForm()) : nullptr;
+    Corner corner;
+    // A click on a corner with a radius the form cannot take names it.
+    if (form == nullptr || !FindCorner(view, world, corner) || !form->AcceptsRadius())
+        return;
+    RoundCorner(view, world, form->GetFilletRadius());
 }
 
 void vcFilletTool::OnMouseMove(vcDrawingView* view, unsigned, const vcPixel&, const gePoint2& world)

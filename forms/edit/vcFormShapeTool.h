@@ -55,6 +55,12 @@ protected:
         }
     }
 
+    bool FormAcceptsValues() override
+    {
+        FormLink* form = this->Form();
+        return form == nullptr || form->AcceptsValues();
+    }
+
     void PlaceAt(const gePoint2& point) override
     {
         FormLink* form = this->Form();

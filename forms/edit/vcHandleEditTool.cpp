@@ -6,16 +6,20 @@
 
 #include "cad/umVectorModifyState.h"
 #include "cad/vCursorHitRequest.h"
+#include "cad/vcCadContour.h"
 #include "cad/vcCadObject.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcContourHandleList.h"
 #include "cad/vcCursorIds.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcHandle.h"
 #include "cad/vcHandleList.h"
 #include "cad/vcSelectionCommands.h"
 #include "cad/vcSelectionList.h"
 #include "cad/vcTextObjects.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourReach.h"
 #include "util/MessageBoxes.h"
 
 #include <cfloat>
@@ -381,10 +385,10 @@ void vcHandleEditTool::OnLButtonUp(vcDrawingView* view, unsigned flags, const vc
         }
         geBox2 box = redrawBox_;
         box.Merge(object->GetBoundingBox());
-        vcDrawingDocument* document = GetDocument();
-        auto state = std::make_unique<umVectorModifyState>(kDragText, *object);
-        object->ApplyHandleEdit(handles_.get());
-        document->AddUndoState(std::move(state));
+        if (!ApplyWithinReach(view, *object, kDragText)) {
+            ResetDrag();
+            return;
+        }
         handles_->BeginDrag();
         ShowEditedSize();
         object->Set0x40(false);
@@ -462,15 +466,43 @@ void vcHandleEditTool::OnRButtonDown(vcDrawingView* view, unsigned flags, const 
 
 // ---- Keys ---------------------------------------------------------------------------------
 
+bool vcHandleEditTool::ApplyWithinReach(vcDrawingView* view, vcCadObject& object, int textId)
+{
+    const auto refuse = [this, view] {
+        // The handles go back onto the path as it is.
+        DeleteHandles();
+        RebuildHandles(view);
+        dz::cad::SayBeyondDrawingReach();
+        return false;
+    };
+    // The moved handles are tried on the list's working copy of the path
+    // first: a path beyond what the project can store is not touched.
+    auto* list = dynamic_cast<vcContourHandleList*>(handles_.get());
+    if (list != nullptr && list->WorkingCopy() != nullptr) {
+        list->ApplyHandles(true);
+        if (!dz::geometry::IsWithinDrawingReach(*list->WorkingCopy()))
+            return refuse();
+    }
+    vcDrawingDocument* document = GetDocument();
+    auto state = std::make_unique<umVectorModifyState>(textId, object);
+    // Without a working copy, the path as it was is put back.
+    auto* contourObject = dynamic_cast<vcCadContour*>(&object);
+    std::unique_ptr<vdContour> before =
+        contourObject != nullptr && contourObject->GetContour() != nullptr ? contourObject->GetContour()->Clone() : nullptr;
+    object.ApplyHandleEdit(handles_.get());
+    if (before && !dz::cad::IsWithinDrawingReach(object)) {
+        contourObject->SetContour(std::move(before));
+        return refuse();
+    }
+    document->AddUndoState(std::move(state));
+    return true;
+}
+
 void vcHandleEditTool::ApplyHandleChange(vcDrawingView* view, int textId)
 {
     vcCadObject* object = EditedObject();
-    vcDrawingDocument* document = GetDocument();
-    if (object == nullptr || document == nullptr)
+    if (object == nullptr || GetDocument() == nullptr || !ApplyWithinReach(view, *object, textId))
         return;
-    auto state = std::make_unique<umVectorModifyState>(textId, *object);
-    document->AddUndoState(std::move(state));
-    object->ApplyHandleEdit(handles_.get());
     handles_->BeginDrag();
     ShowEditedSize();
     if (view != nullptr)

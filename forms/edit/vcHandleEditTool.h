@@ -93,6 +93,10 @@ private:
     // Records a change of the edited object made through the handles: the
     // state is made before the handles are written.
     void ApplyHandleChange(vcDrawingView* view, int textId);
+    // Applies the moved handles to the object as one undo step (text);
+    // false, the object as it was and the user told, when the result would
+    // lie beyond the drawing's reach.
+    bool ApplyWithinReach(vcDrawingView* view, vcCadObject& object, int textId);
     // The drag vector, horizontal or vertical only with Alt.
     static geVector2 Constrained(const geVector2& d, unsigned flags);
     void DrawDragPreview(vcDrawingView* view);

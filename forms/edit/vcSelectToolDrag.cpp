@@ -11,9 +11,11 @@
 #include "cad/vcCadObject.h"
 #include "cad/vcCursorIds.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcGuideLine.h"
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
+#include "forms/edit/DrawingReach.h"
 #include "geometry/geFunctions.h"
 
 #include <cmath>
@@ -346,6 +348,12 @@ void vcSelectTool::CommitTransform(bool copy)
     // flatten the selection beyond undoing: nothing is committed.
     if (selection.IsEmpty() || !dragMatrix_.Inverse())
         return;
+    // Dragged or scaled far out of a large sheet: nothing the project could
+    // not save.
+    if (!dz::forms::StaysWithinDrawingReach(selection, dragMatrix_)) {
+        dz::cad::SayBeyondDrawingReach();
+        return;
+    }
     const auto push = [document](std::unique_ptr<umUndoRedoState> state) {
         return document->AddUndoState(std::move(state));
     };
@@ -390,6 +398,10 @@ void vcSelectTool::Nudge(vcDrawingView* view, unsigned key, unsigned flags)
     auto state = umVectorTransformState::Create(kNudgeText, selection, TranslationMatrix2D(v));
     if (!state)
         return;
+    if (!dz::forms::StaysWithinDrawingReach(selection, TranslationMatrix2D(v))) {
+        dz::cad::SayBeyondDrawingReach();
+        return;
+    }
     document->AddUndoState(std::move(state));
     selection.Transform(TranslationMatrix2D(v));
     area.Merge(selection.GetBoundingBox());

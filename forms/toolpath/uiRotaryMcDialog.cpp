@@ -2,6 +2,7 @@
 
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
+#include "geometry/geDrawingReach.h"
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/uiNumberFields.h"
@@ -94,6 +95,12 @@ void uiRotaryMcDialog::OnOK()
     if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(diameter)
         || dz::util::RefuseFieldBelow(diameter, SmallestDiameter()))
         return;
+    // The job lies on the cylinder's surface, its radius from the axis: a
+    // radius beyond the drawing's reach takes the job there.
+    if (!WithinDrawingReach(controls_.Number(kDiameter) / 2.0)) {
+        dz::util::RefuseFieldBeyondReach(diameter, kDrawingReach);
+        return;
+    }
     if (!UpdateControls())
         return;
     diameter_ = controls_.Number(kDiameter);

@@ -2,10 +2,11 @@
 // "Mecanizado rotatorio": the modal dialog in which the user confirms the
 // cylinder a wrapping post-processor wraps the job around: its diameter and
 // whether Z zero lies on the cylinder's surface or on its axis. The
-// diameter must be above 0 and its circumference take the wrapped length
-// (99 % of it, about 363.6 degrees at most): OK stays enabled and names a
-// diameter that is no number or falls short, with the least it takes; the
-// text beside it tells how many degrees the job wraps.
+// diameter must be above 0, its circumference take the wrapped length
+// (99 % of it, about 363.6 degrees at most) and it must lie within the
+// drawing's reach: OK stays enabled and names a diameter that is no number,
+// falls short (with the least it takes) or reaches too far; the text
+// beside it tells how many degrees the job wraps.
 
 #include "platform/Export.h"
 #include "util/widgets/uiFormControls.h"

@@ -17,6 +17,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolder.h"
 #include "util/GuidFunctions.h"
+#include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,28 @@ TEST_F(ClipboardFixture, BadDataIsRefusedWithAMessageAndChangesNothing)
         EXPECT_EQ(b.GetSelection().GetHead(), kept) << what;
         EXPECT_EQ(b.GetUndoManager().GetRedoCount(), redo) << what;
     }
+}
+
+// An object beyond the drawing's reach on the clipboard (put there by
+// another program: this one copies no such object) is named in words and
+// nothing is pasted.
+TEST_F(ClipboardFixture, AnObjectBeyondTheDrawingsReachIsNamedAndNothingIsPasted)
+{
+    QByteArray bytes = CopyOfTwoSquares();
+    const double near = 20.0;
+    const double far = 2e6;
+    const qsizetype at = bytes.indexOf(QByteArray(reinterpret_cast<const char*>(&near), sizeof near));
+    ASSERT_GE(at, 0);
+    bytes.replace(at, sizeof far, QByteArray(reinterpret_cast<const char*>(&far), sizeof far));
+    clipboard.PutVectorData(bytes);
+    UndoChecker check(b);
+    sink.Clear();
+    EXPECT_FALSE(b.OnEditPaste());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(3416).arg(QStringLiteral("el contorno"),
+                                                                               QStringLiteral("1000000")));
+    EXPECT_TRUE(check.Unchanged());
+    EXPECT_EQ(b.GetSelection().Count(), 0);
 }
 
 TEST_F(ClipboardFixture, ScriptTextRunsOnlyAfterTheUserSaysYes)

@@ -18,6 +18,8 @@
 #include "cad/vcGuideLineManager.h"
 #include "cad/tests/support/SnapGridSettingsGuard.h"
 #include "cad/vcSnapGrid.h"
+#include "cad/vcCadPolyline.h"
+#include "forms/edit/ShapeBuilders.h"
 #include "geometry/vdContourGroup.h"
 #include "platform/CMemFile.h"
 #include "resources/StringTable.h"
@@ -515,6 +517,62 @@ TEST_F(ProjectFileFixture, EverySaveFailureHasItsCodeAndKeepsTheOldFile)
     EXPECT_TRUE(LastMessage().endsWith("\r\n" + dz::util::SaveFailureText({dz::platform::SaveFailure::Step::create, ENOENT})))
         << qPrintable(LastMessage());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
+}
+
+// A rectangle 1e7 wide made every save fail with "Code 103" and
+// "vdLineSpan guarda una coordenada ...": the save names the object by its
+// kind and layer (or the guide, outside the drawing) in words, and the file
+// on disk stays as it was; a new file is not written at all.
+TEST_F(ProjectFileFixture, ASaveThatMeetsAValueBeyondTheReachNamesItsObjectAndKeepsTheFile)
+{
+    document.MaterialBlock().SetBlock(true, 300, 200, 10, 0, gePoint2(0, 0), 0);
+    document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Letras <1>")), -1);
+    ASSERT_TRUE(document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(0, 0, 10)));
+    const QString path = Path("kept.kfx");
+    ASSERT_TRUE(document.SaveProjectFile(path));
+    const QByteArray old = FileBytes(path);
+
+    struct Case {
+        const char* what;
+        std::function<void()> put;
+        QString said;
+    };
+    vcGuideLine* guide = nullptr;
+    const Case cases[] = {
+        {"a rectangle", [&] {
+             document.GetLayerManager().GetActiveLayer()->AddObject(
+                 dz::forms::CreateRectangleObject(1e7, 10, {0, 0}, 0, 0.001));
+         }, QStringLiteral("El rectángulo de la capa «Letras &lt;1&gt;» tiene una coordenada o una medida a más de 1000000 "
+                           "unidades del origen")},
+        {"a guide", [&] {
+             document.GetLayerManager().GetActiveLayer()->DeleteAllObjects();
+             guide = document.GetGuideManager().Add(std::make_unique<vcGuideLine>(2e6, 0.0, 90.0));
+         }, QStringLiteral("Una línea guía tiene una coordenada o una medida a más de 1000000 unidades")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.put();
+        sink.Clear();
+        EXPECT_FALSE(document.SaveProjectFile(path));
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        const QString& text = sink.Messages()[0].text;
+        EXPECT_TRUE(text.contains(c.said)) << qPrintable(text);
+        EXPECT_TRUE(text.contains(dz::resources::ResourceString(47442).arg(QDir::toNativeSeparators(path))))
+            << qPrintable(text);
+        for (const char* technical : {"Code", "vdLineSpan", "vcGuideLine", "vcCadPolyline"})
+            EXPECT_FALSE(text.contains(QString::fromLatin1(technical))) << technical;
+        EXPECT_EQ(FileBytes(path), old);
+        // Nothing of the attempt is left beside it.
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.kfx")});
+    }
+    sink.Clear();
+    EXPECT_FALSE(document.SaveProjectFile(Path("new.kfx")));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(dz::resources::ResourceString(47443)));
+    EXPECT_FALSE(QFile::exists(Path("new.kfx")));
+    // Brought back within the reach, it saves.
+    document.GetGuideManager().Remove(guide);
+    EXPECT_TRUE(document.SaveProjectFile(path));
 }
 
 TEST_F(ProjectFileFixture, SavingLeavesTheCurrentFolderAlone)

@@ -10,6 +10,7 @@
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/uiLargeEditDialog.h"
+#include "geometry/geDrawingReach.h"
 #include "resources/StringTable.h"
 #include "text/txtBlock.h"
 #include "text/txtFontConfig.h"
@@ -672,8 +673,9 @@ void uiTextAutoLayoutForm::Apply()
 {
     if (dz::util::RefuseUnreadableField(*this))
         return;
-    // The height of a text placed at a point is its letters' height.
-    if (!layout_.autoLayout && RefuseFieldNotAboveZero(*height_))
+    // The height of a text placed at a point is its letters' height; a
+    // text laid out in a box takes the box's width and height.
+    if (RefuseFieldNotAboveZero(*height_) || (layout_.autoLayout && RefuseFieldNotAboveZero(*width_)))
         return;
     ReadControls();
     KorvaneCadDoc* document = Document();
@@ -690,6 +692,10 @@ void uiTextAutoLayoutForm::Apply()
     const QString text = text_;
     txtBuildReport report;
     std::unique_ptr<txtBlock> block = layout.CreateTextBlock(text, &report);
+    if (!block && report.beyondReach) {
+        RefuseFieldBeyondReach(*FieldBeyondReach(), kDrawingReach);
+        return;
+    }
     if (!block) {
         QString message = ResourceString(kStrFailedToCreateText);
         if (!report.error.isEmpty())
@@ -742,6 +748,15 @@ void uiTextAutoLayoutForm::Apply()
         }
         MessageBoxText(ResourceString(kStrCharactersLeftOut).arg(codes.trimmed()), MB_OK | MB_ICONINFORMATION);
     }
+}
+
+QWidget* uiTextAutoLayoutForm::FieldBeyondReach() const
+{
+    if (layout_.autoLayout)
+        return layout_.width > kDrawingReach ? width_ : height_;
+    if (!WithinDrawingReach(layout_.anchor.x))
+        return anchorX_;
+    return WithinDrawingReach(layout_.anchor.y) ? height_ : anchorY_;
 }
 
 void uiTextAutoLayoutForm::Close()

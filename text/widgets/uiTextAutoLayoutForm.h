@@ -118,6 +118,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // The field that took a text beyond the drawing's reach: its place
+    // when that lies beyond, else its size.
+    QWidget* FieldBeyondReach() const;
     void BuildControls();
     void ReadSettings();
     void WriteSettings() const;

@@ -5,8 +5,11 @@
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"
 #include "cad/vcCadContour.h"
+#include "cad/vcCadObjectList.h"
+#include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "geometry/geDrawingReach.h"
 #include "text/txtBlock.h"
 #include "util/MessageBoxes.h"
 #include "util/widgets/uiControlId.h"
@@ -246,20 +249,36 @@ void uiWrapTextDialog::OnApply()
         MessageBoxById(kTooLong, kMessageType);
         return;
     }
+    const auto wrap = [&](txtBlock& block) {
+        block.SetJustification(justification_);
+        block.SetOrientation(orientation_);
+        if (spacing_ != 1.0)
+            block.ScaleLines(spacing_, spacing_, 1.0, 1.0 + (spacing_ - 1.0) * kAdvanceShare, false);
+        block.FitToCurve(*curve, {.scaleToFill = !keep,
+                                  .fraction = size_ / 100.0,
+                                  .reverse = otherSide_,
+                                  .position = position_,
+                                  .offset = offset_});
+    };
+    // Tried on a copy first: a text the project could not store (set far
+    // off its curve) is refused before the text changes.
+    vcCadObjectList one(vcCadObjectList::Ownership::borrowing);
+    one.AddTail(text);
+    const std::unique_ptr<vcCadObjectList> trial = dz::cad::CopyObjectsWithNewIds(&one);
+    auto* copy = trial ? dynamic_cast<txtBlock*>(trial->GetHead()) : nullptr;
+    if (copy != nullptr) {
+        wrap(*copy);
+        if (!copy->IsStorable()) {
+            RefuseFieldBeyondReach(*Control(kOffset), kDrawingReach);
+            return;
+        }
+    }
     {
         umUndoBatch batch(
             [document](std::unique_ptr<umUndoRedoState> state) { return document->AddUndoState(std::move(state)); },
             kUndoText);
         document->AddUndoState(std::make_unique<umVectorDeleteState>(kUndoText, *text));
-        text->SetJustification(justification_);
-        text->SetOrientation(orientation_);
-        if (spacing_ != 1.0)
-            text->ScaleLines(spacing_, spacing_, 1.0, 1.0 + (spacing_ - 1.0) * kAdvanceShare, false);
-        text->FitToCurve(*curve, {.scaleToFill = !keep,
-                                  .fraction = size_ / 100.0,
-                                  .reverse = otherSide_,
-                                  .position = position_,
-                                  .offset = offset_});
+        wrap(*text);
         document->AddUndoState(std::make_unique<umVectorCreateState>(kUndoText, *text));
     }
     document->RedrawView();

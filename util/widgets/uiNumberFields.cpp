@@ -36,6 +36,7 @@ constexpr int kBelowMinimum = 3403;
 constexpr int kOutsideLimits = 3404;
 constexpr int kAboveMaximum = 3405;
 constexpr int kZero = 3406;
+constexpr int kBeyondReach = 3414;
 // Decimals a limit is written with at most (trailing zeros dropped), as
 // many as a length field shows in millimetres.
 constexpr int kLimitDecimals = 3;
@@ -160,7 +161,9 @@ void ReturnToField(QWidget& field)
 QString LimitText(double limit, bool least)
 {
     const double scaled = limit * kLimitScale;
-    const double rounded = (least ? std::ceil(scaled - kLimitSlack) : std::floor(scaled + kLimitSlack)) / kLimitScale;
+    // Adding 0 turns a rounded -0 (a least value of 0) into 0.
+    const double rounded =
+        (least ? std::ceil(scaled - kLimitSlack) : std::floor(scaled + kLimitSlack)) / kLimitScale + 0.0;
     return ToUserNumber(FormatDouble(rounded, 0, kLimitDecimals, 0));
 }
 
@@ -355,6 +358,11 @@ bool dz::util::RefuseFieldZero(QWidget& field, double nearest)
         return false;
     RefuseValue(field, kZero, {}, {ExampleNumber(field)});
     return true;
+}
+
+void dz::util::RefuseFieldBeyondReach(QWidget& field, double reach)
+{
+    RefuseValue(field, kBeyondReach, {ToUserNumber(FormatDouble(reach, 0, 0, 0))}, {});
 }
 
 bool dz::util::RefuseFieldNotANumber(QWidget& field)

@@ -88,6 +88,11 @@ DZ_EXPORT bool RefuseFieldOutside(QWidget& field, double minimum, double maximum
 // The same for a field whose number may not be 0 (nor nearer 0 than
 // `nearest`, as 0 to the calculation that uses it).
 DZ_EXPORT bool RefuseFieldZero(QWidget& field, double nearest = 0.0);
+// For a field whose value takes what the form makes or moves beyond the
+// drawing's reach (`reach` units from the origin), where the project could
+// not store it: the message naming the field and its text, the focus on
+// it with the text selected. The caller has found so and stops.
+DZ_EXPORT void RefuseFieldBeyondReach(QWidget& field, double reach);
 // For one field the form needs now, optional or not (the way of giving a
 // value the user chose, the one value a button uses): when it is empty or
 // does not read as its kind of number, the message naming it.

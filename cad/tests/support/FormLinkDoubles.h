@@ -31,6 +31,7 @@ struct RectangleEllipseFormDouble : vcRectangleEllipseFormLink {
     void SetPosition(const gePoint2& point) override { positions.push_back(point); }
     void SetFromBox(const geBox2& box, double radius) override { boxes.push_back({box, radius}); }
     double GetCornerRadius() const override { return rectangle ? corner : 0.0; }
+    bool AcceptsCornerRadius(double, double) override { return acceptsCorner; }
     bool IsShapeObject(const vcCadObject* object) const override
     {
         if (object == nullptr)
@@ -40,6 +41,7 @@ struct RectangleEllipseFormDouble : vcRectangleEllipseFormLink {
     void OnApply() override { ++applies; }
     bool rectangle;
     double corner = 0.0;
+    bool acceptsCorner = true;
     std::vector<gePoint2> positions;
     std::vector<std::pair<geBox2, double>> boxes;
     int applies = 0;
@@ -47,6 +49,7 @@ struct RectangleEllipseFormDouble : vcRectangleEllipseFormLink {
 
 struct PolygonFormDouble : vcPolygonFormLink {
     void ReadControls() override { ++reads; }
+    bool AcceptsValues() override { return accepts; }
     int GetSides() const override { return sides; }
     void SetCentreAndRadius(double x, double y, double r) override { shown.push_back({x, y, r}); }
     bool CreateAt(const gePoint2& point, bool select) override
@@ -59,6 +62,7 @@ struct PolygonFormDouble : vcPolygonFormLink {
         return object != nullptr && dz::forms::IsPolygonContour(object->GetContour()).has_value();
     }
     int sides = 6;
+    bool accepts = true;
     int reads = 0;
     std::vector<std::array<double, 3>> shown;
     std::vector<gePoint2> created;
@@ -66,6 +70,7 @@ struct PolygonFormDouble : vcPolygonFormLink {
 
 struct StarFormDouble : vcStarFormLink {
     void ReadControls() override { ++reads; }
+    bool AcceptsValues() override { return accepts; }
     int GetPoints() const override { return points; }
     int GetInnerPercent() const override { return percent; }
     void SetCentreAndRadius(double x, double y, double r) override { shown.push_back({x, y, r}); }
@@ -80,6 +85,7 @@ struct StarFormDouble : vcStarFormLink {
     }
     int points = 5;
     int percent = 40;
+    bool accepts = true;
     int reads = 0;
     std::vector<std::array<double, 3>> shown;
     std::vector<gePoint2> created;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace dz::forms;
 
 namespace {
@@ -168,6 +170,21 @@ TEST(FitVectorsTrace, VectorsLandInsideTheBitmapsBoxWhateverItsPixelSize)
         // The blob fills the middle half of the box.
         EXPECT_NEAR(traced.XLength(), box.XLength() / 2, box.XLength() / w + 1e-9);
     }
+}
+
+// A box too wide for its pixel scale to be a number made contours whose
+// points are no finite numbers, handed to the drawing all the same: they
+// are left out, and counted for the form to say how many.
+TEST(FitVectorsTrace, ContoursWithAPointThatIsNoFiniteNumberAreLeftOutAndCounted)
+{
+    bool cancelled = false;
+    int leftOut = -1;
+    const geBox2 endless(-1e308, 0, 1e308, 10);
+    ASSERT_FALSE(std::isfinite(endless.XLength()));
+    EXPECT_EQ(TraceFitVectorsImage(BlobImage(8, 6), 2.0, endless, 8, 6, nullptr, cancelled, &leftOut), nullptr);
+    EXPECT_EQ(leftOut, 1);
+    EXPECT_TRUE(TraceFitVectorsImage(BlobImage(8, 6), 2.0, geBox2(0, 0, 8, 6), 8, 6, nullptr, cancelled, &leftOut));
+    EXPECT_EQ(leftOut, 0);
 }
 
 TEST(FitVectorsTrace, TheNoiseFilterDropsAreasBelowItLessNineTenths)

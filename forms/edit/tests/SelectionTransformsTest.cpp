@@ -128,7 +128,7 @@ TEST_F(TransformFixture, MirrorsAcrossTheEdgesWithTheCopysGap)
         a = Add(SquareObject(10, 10, 20));
         doc.selection.Add(a);
         UndoChecker check(doc);
-        ASSERT_TRUE(MirrorSelection(doc, c.kind, {.copy = c.copy, .metric = true})) << c.what;
+        ASSERT_EQ(MirrorSelection(doc, c.kind, {.copy = c.copy, .metric = true}), EditOutcome::done) << c.what;
         ASSERT_EQ(SelectedBoxes().size(), 1u);
         ExpectBox(SelectedBoxes()[0], c.box, c.what);
         const bool copied = c.copy && c.kind != kFlipHorizontal;
@@ -229,6 +229,35 @@ TEST_F(TransformFixture, ACancelledArrayLeavesTheDrawingAsItWas)
     EXPECT_GE(progress.steps, 2);
     ASSERT_EQ(doc.selection.Count(), 1);
     EXPECT_EQ(doc.selection.GetHead(), a);
+}
+
+// A move, a scale, a mirror or an array that would take a copy or the
+// selection beyond the drawing's reach, where the project could not store
+// it, changes nothing: no object, no undo step, the same selection.
+TEST_F(TransformFixture, NothingIsMovedOrCopiedBeyondTheDrawingsReach)
+{
+    Add(SquareObject(1e6 - 40, 10, 20));
+    doc.selection.Add(doc.Layer().GetLastObject());
+    const std::vector<vcCadObject*> selected(doc.selection.begin(), doc.selection.end());
+    UndoChecker check(doc);
+    EXPECT_EQ(TransformSelection(doc, dz::geometry::TranslationMatrix2D({30, 0}), kUndoMoveVectors),
+              EditOutcome::beyondReach);
+    EXPECT_EQ(TransformSelection(doc, dz::geometry::ScalingMatrix2D({0, 0}, {1.1, 1.1}), kUndoSize),
+              EditOutcome::beyondReach);
+    for (bool copy : {false, true})
+        EXPECT_EQ(MirrorSelection(doc, kMirrorRight, {.copy = copy, .metric = true}), EditOutcome::beyondReach);
+    const geBox2 box = doc.selection.GetBoundingBox();
+    EXPECT_EQ(MakeArrayCopies(doc, RectangularArrayMatrices(box, {1, 3, true, 5, 5}), nullptr),
+              ArrayCopyResult::BeyondReach);
+    // About a centre half the reach up, a turned copy rises beyond it.
+    EXPECT_EQ(MakeArrayCopies(doc, CircularArrayMatrices(box, {4, true, 360, {0, 5e5}, true}), nullptr),
+              ArrayCopyResult::BeyondReach);
+    EXPECT_TRUE(check.Unchanged());
+    EXPECT_EQ(doc.undo.GetBatchDepth(), 0);
+    EXPECT_EQ(std::vector<vcCadObject*>(doc.selection.begin(), doc.selection.end()), selected);
+    // Within the reach the same move is made.
+    EXPECT_EQ(TransformSelection(doc, dz::geometry::TranslationMatrix2D({10, 0}), kUndoMoveVectors),
+              EditOutcome::done);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
 #include "voronoi/vdProgress.h"
+#include "geometry/geDrawingReach.h"
 
 #include "util/widgets/CFontCtrl.h"
 #include "util/UnitFactors.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace dz::util;
@@ -130,7 +132,7 @@ void BlockCopyForm::BuildControls()
     AddLabel(kColumnsLabel, QStringLiteral("Columnas (X)"), {44, 104, 90, 20});
     AddEdit(kColumns, {136, 102, 50, 22});
     AddSpin(kColumnsSpin, {188, 102, 16, 22});
-    AddLabel(kSpacingCaption, QStringLiteral("Espaciado..."), {8, 130, 200, 20});
+    AddLabel(kSpacingCaption, QStringLiteral("Espaciado"), {8, 130, 200, 20});
     auto* spacing = new QButtonGroup(this);
     AddRadio(kGaps, QStringLiteral("Separación"), {16, 152, 100, 20}, spacing);
     AddRadio(kOffsets, QStringLiteral("Paso"), {120, 152, 100, 20}, spacing);
@@ -151,7 +153,7 @@ void BlockCopyForm::BuildControls()
     AddLabel(kItemsLabel, QStringLiteral("Nº de elementos:"), {8, 284, 120, 20});
     AddEdit(kItems, {136, 282, 50, 22});
     AddSpin(kItemsSpin, {188, 282, 16, 22});
-    AddLabel(kAngleCaption, QStringLiteral("Ángulo..."), {8, 310, 80, 20});
+    AddLabel(kAngleCaption, QStringLiteral("Ángulo"), {8, 310, 80, 20});
     auto* angles = new QButtonGroup(this);
     AddRadio(kTotalAngle, QStringLiteral("Ángulo total"), {8, 332, 110, 20}, angles);
     AddRadio(kStepAngle, QStringLiteral("Entre copias"), {120, 332, 110, 20}, angles);
@@ -163,6 +165,13 @@ void BlockCopyForm::BuildControls()
     SetControlId(rotate, kRotate);
     AddPicture(kRotatedPicture, {160, 384}, true);
     AddPicture(kMovedPicture, {160, 384}, false);
+    // The X and Y of the spacing and of the centre sit under one caption
+    // each: messages name them whole.
+    SetFieldName(Control(kSpacingX), QStringLiteral("X del espaciado"));
+    SetFieldName(Control(kSpacingY), QStringLiteral("Y del espaciado"));
+    SetFieldName(Control(kCentreX), QStringLiteral("X del centro de rotación"));
+    SetFieldName(Control(kCentreY), QStringLiteral("Y del centro de rotación"));
+    SetFieldName(Control(kAngle), QStringLiteral("Ángulo"));
     AddButton(IDOK, QStringLiteral("Copiar"), {8, 426, 90, 26});
     AddButton(IDCANCEL, QStringLiteral("Cerrar"), {104, 426, 90, 26});
     resize(240, 460);
@@ -203,26 +212,18 @@ void BlockCopyForm::Exchange(bool save)
     exchanging_ = true;
     if (save) {
         values_.rectangular = IsChecked(kRectangular);
-        // Counts below their minimum are put right in the edit at once; a
-        // text that is no count stays as typed, for Copiar to name, and the
-        // count stays what it was.
-        const auto count = [this](int id, int minimum, int kept) {
-            const std::optional<int> value = dz::util::ReadFieldInteger(Control(id));
-            if (!value)
-                return kept;
-            if (*value < minimum) {
-                SetInteger(id, minimum);
-                return minimum;
-            }
-            return *value;
+        // A count stays as typed, for Copiar to name when it cannot take it;
+        // a text that is no count leaves the count what it was.
+        const auto count = [this](int id, int kept) {
+            return dz::util::ReadFieldInteger(Control(id)).value_or(kept);
         };
-        r.rows = count(kRows, kMinRows, r.rows);
-        r.columns = count(kColumns, kMinRows, r.columns);
+        r.rows = count(kRows, r.rows);
+        r.columns = count(kColumns, r.columns);
         r.gaps = IsChecked(kGaps);
         r.spacingX = Number(kSpacingX);
         r.spacingY = Number(kSpacingY);
         c.centre = gePoint2(Number(kCentreX), Number(kCentreY));
-        c.items = count(kItems, kMinItems, c.items);
+        c.items = count(kItems, c.items);
         c.totalAngle = IsChecked(kTotalAngle);
         c.angle = Number(kAngle);
         c.rotate = IsChecked(kRotate);
@@ -295,6 +296,13 @@ void BlockCopyForm::UpdateControlsFor(bool valid)
     EnableControl(IDOK, valid);
 }
 
+bool BlockCopyForm::RefuseCounts()
+{
+    if (!values_.rectangular)
+        return RefuseFieldBelow(*Control(kItems), kMinItems);
+    return RefuseFieldBelow(*Control(kRows), kMinRows) || RefuseFieldBelow(*Control(kColumns), kMinRows);
+}
+
 bool BlockCopyForm::RefuseValues()
 {
     if (values_.rectangular) {
@@ -343,6 +351,24 @@ void BlockCopyForm::OnSelectionChanged()
     }
 }
 
+int BlockCopyForm::FieldBeyondReach(const geBox2& box) const
+{
+    if (values_.rectangular) {
+        const RectangularArray& r = values_.rectangularArray;
+        const double stepX = r.spacingX + (r.gaps ? box.XLength() : 0.0);
+        const double farX = (r.columns - 1) * stepX;
+        const bool acrossX = !WithinDrawingReach(box.minX + farX) || !WithinDrawingReach(box.maxX + farX);
+        return acrossX ? kSpacingX : kSpacingY;
+    }
+    // Copies turn about the centre at the distance of the box's farthest
+    // corner.
+    const gePoint2 c = values_.circularArray.centre;
+    double reach = 0.0;
+    for (const gePoint2& corner : {box.BLC(), box.TRC(), gePoint2(box.minX, box.maxY), gePoint2(box.maxX, box.minY)})
+        reach = std::max(reach, (corner - c).Length());
+    return WithinDrawingReach(std::fabs(c.x) + reach) ? kCentreY : kCentreX;
+}
+
 ArrayCopyResult BlockCopyForm::Copy()
 {
     if (dz::util::RefuseUnreadableField(*this))
@@ -350,6 +376,8 @@ ArrayCopyResult BlockCopyForm::Copy()
     Exchange(true);
     KorvaneCadDoc* document = Document();
     if (document == nullptr || !ValidSelection())
+        return ArrayCopyResult::Refused;
+    if (RefuseCounts())
         return ArrayCopyResult::Refused;
     const geBox2 box = document->GetSelection().GetBoundingBox();
     const std::int64_t items = values_.rectangular
@@ -371,7 +399,9 @@ ArrayCopyResult BlockCopyForm::Copy()
         progress->Close();
     progress.reset();
     copying_ = false;
-    if (result != ArrayCopyResult::Refused)
+    if (result == ArrayCopyResult::BeyondReach)
+        RefuseFieldBeyondReach(*Control(FieldBeyondReach(box)), kDrawingReach);
+    else if (result != ArrayCopyResult::Refused)
         SaveSettings();
     document->UpdateSelectionStatus();
     document->RedrawView();

@@ -6,11 +6,11 @@
 // copies are selected. The values are remembered in "uiBlockCopyForm".
 //
 // CONTRACT
-// - Counts are corrected on the spot (rows and columns at least 1, items
-//   at least 2); a text that is no count is left for Copiar to name.
-// - Copiar waits for a selection alone. Pressed, it names a value it cannot
-//   take (no number, a single item, an offset of 0 between copies, an
-//   angle of 0), with its text, and refuses an array of more than
+// - Counts stay as typed. Copiar waits for a selection alone. Pressed, it
+//   names a value it cannot take (no number, rows or columns below 1,
+//   items below 2, a single item, an offset of 0 between copies, an angle
+//   of 0, a spacing or a centre that takes a copy beyond the drawing's
+//   reach), with its text, and refuses an array of more than
 //   kMaxArrayItems items; nothing is copied.
 // - A long array shows a progress bar; Cancel leaves the drawing as it was.
 // - The clipboard is never touched.
@@ -71,8 +71,13 @@ protected:
 
 private:
     void BuildControls();
-    // Values into the controls (load) or back (save, correcting counts).
+    // Values into the controls (load) or back (save).
     void Exchange(bool save);
+    // Names a count below its least; true when one was named.
+    bool RefuseCounts();
+    // The field that took a copy of the box beyond the drawing's reach: the
+    // spacing of the axis it left by, or the centre's coordinate.
+    int FieldBeyondReach(const geBox2& box) const;
     void UpdateControlsFor(bool valid);
     bool ValidSelection() const;
     void OnSpin(int id, int delta);

@@ -23,6 +23,10 @@ using namespace dz::forms;
 
 namespace {
 
+// What a circle beyond the drawing's reach is blamed on.
+constexpr uiEditForm::ShapeFields kShapeFields{
+    .x = CCircleForm::kCentreX, .y = CCircleForm::kCentreY, .width = CCircleForm::kSize, .height = CCircleForm::kSize};
+
 const QString kSection = QStringLiteral("uiCircleForm");
 // The half diagonal of the square around a circle, in radii.
 constexpr double kHalfDiagonal = 0.7071067811865476;
@@ -230,10 +234,6 @@ void CCircleForm::SetCentre(const gePoint2& point)
 
 void CCircleForm::Apply(bool select)
 {
-    if (Text(kCentreX).trimmed().isEmpty() || Text(kCentreY).trimmed().isEmpty() || Text(kSize).trimmed().isEmpty()) {
-        Beep();
-        return;
-    }
     if (dz::util::RefuseUnreadableField(*this))
         return;
     if (dz::util::RefuseFieldNotAboveZero(*Control(kSize)))
@@ -254,7 +254,7 @@ void CCircleForm::Apply(bool select)
     }
     std::unique_ptr<vcCadContour> circle =
         CreateCircleObject(2.0 * radius_, {centreX_, centreY_}, DefaultShapeTolerance());
-    if (!circle)
+    if (!circle || RefuseShapeBeyondReach(*circle, kShapeFields))
         return;
     AddShapeToDrawing(*document, std::move(circle), kUndoCreateCircle, select);
     SaveSettings();
@@ -269,7 +269,6 @@ bool CCircleForm::ReplaceSelected(const geBox2& box)
     if (box.IsInvalid() || document == nullptr || document->GetSelection().Count() != 1)
         return false;
     vcCadObject* old = document->GetSelection().GetHead();
-    document->ClearSelection();
     const double tol = ShapeChangeTolerance();
     const double oldRadius = std::hypot(box.XLength(), box.YLength()) / 2.0;
     const bool radiusChanged = std::fabs(radius_ - oldRadius) > tol;
@@ -280,13 +279,16 @@ bool CCircleForm::ReplaceSelected(const geBox2& box)
     else if (tol > 0.0)
         centreChanged = std::fabs(Snapped(centre.x, tol) - centreX_) > 2.0 * tol ||
                         std::fabs(Snapped(centre.y, tol) - centreY_) > 2.0 * tol;
-    if (!radiusChanged && !centreChanged)
+    if (!radiusChanged && !centreChanged) {
+        document->ClearSelection();
         return false;
+    }
     const double radius = radiusChanged ? radius_ : oldRadius;
     const gePoint2 at = centreChanged ? gePoint2(centreX_, centreY_) : centre;
     std::unique_ptr<vcCadContour> circle = CreateCircleObject(2.0 * radius, at, DefaultShapeTolerance());
-    if (!circle)
+    if (!circle || RefuseShapeBeyondReach(*circle, kShapeFields))
         return false;
+    document->ClearSelection();
     const bool replaced = ReplaceShape(*document, *old, std::move(circle)) != nullptr;
     document->RedrawView();
     return replaced;

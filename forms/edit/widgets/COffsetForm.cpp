@@ -2,7 +2,10 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
+#include "geometry/geDrawingReach.h"
+#include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdContourReach.h"
 #include "import/CadEngineBinding.h"
 #include "cad/veEntityGroup.h"
 #include "platform/MessageBoxFlags.h"
@@ -61,6 +64,21 @@ protected:
 private:
     QCheckBox* box_;
 };
+
+// Whether an outward offset of the closed contours by the distance leaves
+// the drawing's reach: it runs the distance beyond each side of their box.
+// Known before the offset is computed, however far (the engine gives
+// nothing for the largest distances).
+bool OutwardOffsetLeavesReach(const vdContourGroup& contours, double distance)
+{
+    geBox2 box;
+    for (const vdContour* contour : contours)
+        if (contour->IsClosed())
+            box.Merge(contour->BoundingBox2D());
+    if (box.IsEmpty())
+        return false;
+    return !AllWithinDrawingReach({box.minX - distance, box.maxX + distance, box.minY - distance, box.maxY + distance});
+}
 
 } // namespace
 
@@ -129,7 +147,7 @@ void COffsetForm::BuildControls()
 void COffsetForm::Exchange(bool save)
 {
     if (save) {
-        SharedDistance() = std::fabs(Number(kDistance));
+        SharedDistance() = Number(kDistance);
         SharedSide() = IsChecked(kInsideRadio) ? kInside : kOutside;
         return;
     }
@@ -152,15 +170,14 @@ bool COffsetForm::OnInitDialog()
 
 void COffsetForm::OnApply()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    // The side is chosen by the radios: the distance is a length.
+    if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(*Control(kDistance)))
         return;
     Exchange(true);
     KorvaneCadDoc* document = Document();
     const double distance = SharedDistance();
-    if (distance == 0.0 || !std::isfinite(distance) || document == nullptr) {
-        Beep();
+    if (!std::isfinite(distance) || document == nullptr)
         return;
-    }
     const veEntityGroup sources(*document);
     if (sources.GetCount() == 0) {
         MessageBoxById(kNothingSelected, MB_USERICON);
@@ -179,6 +196,10 @@ void COffsetForm::OnApply()
     if (contours->IsEmpty())
         return;
 
+    if (SharedSide() == kOutside && OutwardOffsetLeavesReach(*contours, distance)) {
+        dz::util::RefuseFieldBeyondReach(*Control(kDistance), kDrawingReach);
+        return;
+    }
     const double signedDistance = SharedSide() == kOutside ? distance : -distance;
     std::unique_ptr<vdProgress> progress = vdProgress::Create(dz::resources::ResourceString(kCalculating));
     std::unique_ptr<vdContourGroup> offsets =
@@ -191,6 +212,10 @@ void COffsetForm::OnApply()
     if (squareCorners_ && !offsets->IsEmpty())
         offsets->MakeOffsetsSquare(distance, SharedSide() == kOutside, kCornerLimitFactor * distance,
                                    document->GetFineTolerance());
+    if (!dz::geometry::IsWithinDrawingReach(*offsets)) {
+        dz::util::RefuseFieldBeyondReach(*Control(kDistance), kDrawingReach);
+        return;
+    }
     if (!offsets->IsEmpty()) {
         document->AddContourGroupToDrawing(std::move(offsets), {.descriptionId = kOffsetText});
         document->RedrawView();

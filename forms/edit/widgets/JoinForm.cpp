@@ -191,7 +191,10 @@ bool JoinForm::ReadTolerance()
     tolerance_ = Number(kTolerance);
     if (tolerance_ > 0.0)
         return true;
+    // No counts for a tolerance that cannot be taken; Unir stays enabled,
+    // so that pressing it names the field.
     ClearCounts();
+    EnableControl(IDOK, true);
     return false;
 }
 
@@ -250,7 +253,7 @@ void JoinForm::RefreshCounts()
 
 void JoinForm::OnJoin()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(*Control(kTolerance)))
         return;
     if (!ReadTolerance())
         return;

@@ -2,6 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
+#include "cad/vcDrawingReach.h"
 #include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "util/widgets/uiControlId.h"
@@ -98,8 +99,10 @@ bool MirrorForm::Mirror(int kind, bool ctrlHeld)
     if (document == nullptr)
         return false;
     const bool copy = IsChecked(kCopy) || ctrlHeld;
-    const bool done = MirrorSelection(*document, kind, {.copy = copy, .metric = IsMetric()});
-    if (done)
+    const EditOutcome outcome = MirrorSelection(*document, kind, {.copy = copy, .metric = IsMetric()});
+    if (outcome == EditOutcome::beyondReach)
+        dz::cad::SayBeyondDrawingReach();
+    if (outcome == EditOutcome::done)
         UpdateControls();
-    return done;
+    return outcome == EditOutcome::done;
 }

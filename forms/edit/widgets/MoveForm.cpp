@@ -123,5 +123,6 @@ void MoveForm::Apply()
         MoveOffset(SelectionBox(), Program().anchor, Program().absolute, Number(kX), Number(kY));
     if (!offset)
         return;
-    ApplyTransform(dz::geometry::TranslationMatrix2D(*offset), kUndoMoveVectors);
+    ApplyTransform(dz::geometry::TranslationMatrix2D(*offset), kUndoMoveVectors,
+                   [this](const geBox2& moved) { return AxisField(moved, kX, kY); });
 }

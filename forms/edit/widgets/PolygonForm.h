@@ -5,9 +5,9 @@
 // it is open and feeds it.
 //
 // CONTRACT
-// - The number of sides stays within 3 to kMaxShapeCount: the spin button
-//   stops there and a typed count is brought within it.
-// - Apply is enabled only while the radius is above 0.
+// - The number of sides lies within 3 to kMaxShapeCount: the spin button
+//   stops there, and a typed count outside them is named when the polygon
+//   is to be made (RegularShapeForm).
 // - The values are remembered in "uiPolygonForm" at every apply.
 
 #include "forms/edit/ShapeBuilders.h"

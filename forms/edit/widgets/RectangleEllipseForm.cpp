@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -32,6 +33,12 @@ constexpr const char* kEllipseTool = "vcDrawEllipseTool";
 constexpr int kAnchorRadios[] = {RectangleEllipseForm::kTopLeft, RectangleEllipseForm::kTopRight,
                                  RectangleEllipseForm::kBottomRight, RectangleEllipseForm::kBottomLeft,
                                  RectangleEllipseForm::kCentre};
+
+// What a shape beyond the drawing's reach is blamed on.
+constexpr uiEditForm::ShapeFields kShapeFields{.x = RectangleEllipseForm::kAnchorX,
+                                               .y = RectangleEllipseForm::kAnchorY,
+                                               .width = RectangleEllipseForm::kWidth,
+                                               .height = RectangleEllipseForm::kHeight};
 
 double Snapped(double c, double tol)
 {
@@ -208,6 +215,16 @@ double RectangleEllipseForm::GetCornerRadius() const
     return 0.0;
 }
 
+bool RectangleEllipseForm::AcceptsCornerRadius(double width, double height)
+{
+    if (!rectangle_ || Control(kCornerRadius) == nullptr || IsChecked(kSquare))
+        return true;
+    // The builder would give square corners to a radius above half a side.
+    QWidget& field = *Control(kCornerRadius);
+    return !dz::util::RefuseFieldNotANumber(field) && !dz::util::RefuseFieldNotAboveZero(field) &&
+           !dz::util::RefuseFieldAbove(field, std::min(width, height) / 2.0);
+}
+
 bool RectangleEllipseForm::IsShapeObject(const vcCadObject* object) const
 {
     return IsShapeObject(object, nullptr);
@@ -298,7 +315,10 @@ void RectangleEllipseForm::OnApply()
     if (dz::util::RefuseFieldNotAboveZero(*Control(kWidth)) || dz::util::RefuseFieldNotAboveZero(*Control(kHeight)))
         return;
     Exchange(true);
-    Exchange(false);
+    // The typed sizes are those the shape takes (a selected shape's own
+    // differ from them by no more than the change tolerance).
+    if (!AcceptsCornerRadius(width_, height_))
+        return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return;
@@ -308,15 +328,15 @@ void RectangleEllipseForm::OnApply()
         ReplaceSelected(box, corner);
         return;
     }
-    const gePoint2 lowerLeft = GetLowerLeftCorner(width_, height_);
-    std::unique_ptr<vcCadObject> shape;
-    if (rectangle_)
-        shape = CreateRectangleObject(width_, height_, lowerLeft, GetCornerRadius(), DefaultShapeTolerance());
-    else
-        shape = CreateEllipseObject(width_, height_, lowerLeft, DefaultShapeTolerance());
+    std::unique_ptr<vcCadObject> shape = MakeShape(width_, height_);
+    if (shape && RefuseShapeBeyondReach(*shape, kShapeFields))
+        return;
     if (shape)
         AddShapeToDrawing(*document, std::move(shape), rectangle_ ? kUndoCreateRectangle : kUndoCreateEllipse,
                           false);
+    // The values as the form writes them; a refused value above stays as
+    // typed, for the user to see what was named.
+    Exchange(false);
     SaveSettings();
     document->UpdateSelectionStatus();
     document->RedrawView();
@@ -329,7 +349,6 @@ bool RectangleEllipseForm::ReplaceSelected(const geBox2& box, double cornerRadiu
     if (box.IsInvalid() || document == nullptr || document->GetSelection().Count() != 1)
         return false;
     vcCadObject* old = document->GetSelection().GetHead();
-    document->ClearSelection();
     const double tol = ShapeChangeTolerance();
     const bool widthChanged = std::fabs(width_ - box.XLength()) > tol;
     const bool heightChanged = std::fabs(height_ - box.YLength()) > tol;
@@ -341,21 +360,27 @@ bool RectangleEllipseForm::ReplaceSelected(const geBox2& box, double cornerRadiu
         anchorChanged = std::fabs(Snapped(anchor.x, tol) - anchorX_) > 2.0 * tol ||
                         std::fabs(Snapped(anchor.y, tol) - anchorY_) > 2.0 * tol;
     const bool cornerChanged = std::fabs(GetCornerRadius() - cornerRadius) > tol;
-    if (!widthChanged && !heightChanged && !anchorChanged && !cornerChanged)
+    if (!widthChanged && !heightChanged && !anchorChanged && !cornerChanged) {
+        document->ClearSelection();
         return false;
+    }
     const double width = widthChanged ? width_ : box.XLength();
     const double height = heightChanged ? height_ : box.YLength();
-    const gePoint2 lowerLeft = GetLowerLeftCorner(width, height);
-    std::unique_ptr<vcCadObject> shape;
-    if (rectangle_)
-        shape = CreateRectangleObject(width, height, lowerLeft, GetCornerRadius(), DefaultShapeTolerance());
-    else
-        shape = CreateEllipseObject(width, height, lowerLeft, DefaultShapeTolerance());
-    if (!shape)
+    std::unique_ptr<vcCadObject> shape = MakeShape(width, height);
+    if (!shape || RefuseShapeBeyondReach(*shape, kShapeFields))
         return false;
+    document->ClearSelection();
     const bool replaced = ReplaceShape(*document, *old, std::move(shape)) != nullptr;
     document->RedrawView();
     return replaced;
+}
+
+std::unique_ptr<vcCadObject> RectangleEllipseForm::MakeShape(double width, double height) const
+{
+    const gePoint2 lowerLeft = GetLowerLeftCorner(width, height);
+    if (rectangle_)
+        return CreateRectangleObject(width, height, lowerLeft, GetCornerRadius(), DefaultShapeTolerance());
+    return CreateEllipseObject(width, height, lowerLeft, DefaultShapeTolerance());
 }
 
 void RectangleEllipseForm::OnAnchorClicked()

@@ -55,6 +55,7 @@ public:
     void SetPosition(const gePoint2& point) override;
     void SetFromBox(const geBox2& box, double cornerRadius) override;
     double GetCornerRadius() const override;
+    bool AcceptsCornerRadius(double width, double height) override;
     bool IsShapeObject(const vcCadObject* object) const override;
     void OnApply() override;
 
@@ -87,6 +88,8 @@ private:
     void OnAnchorClicked();
     void OnCornerClicked();
     bool ReplaceSelected(const geBox2& box, double cornerRadius);
+    // The form's shape of that size at its anchor, or null.
+    std::unique_ptr<vcCadObject> MakeShape(double width, double height) const;
 
     bool rectangle_;
     int anchor_ = kAnchorCentre;

@@ -1,12 +1,14 @@
 #include "forms/edit/widgets/RegularShapeForm.h"
 
 #include "cad/vcCadContour.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/ShapeEdit.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "project/KorvaneCadDoc.h"
+#include "geometry/geDrawingReach.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiNumberFields.h"
 
@@ -88,20 +90,6 @@ void RegularShapeForm<Link>::BuildControls()
     connect(qobject_cast<QPushButton*>(Control(IDOK)), &QPushButton::clicked, this, [this] { OnApply(); });
     connect(qobject_cast<QPushButton*>(Control(IDCANCEL)), &QPushButton::clicked, this,
             [this] { PostCloseDrawingForm(this); });
-    // A count below the least (or above the limit) is brought within them
-    // once the user has finished typing it.
-    connect(qobject_cast<QLineEdit*>(Control(kCount)), &QLineEdit::editingFinished, this,
-            [this] { count_ = ClampTyped(kCount, kMinShapeCount, kMaxShapeCount); });
-}
-
-template <class Link>
-int RegularShapeForm<Link>::ClampTyped(int id, int low, int high)
-{
-    const int typed = Integer(id);
-    const int value = std::clamp(typed, low, high);
-    if (value != typed)
-        SetInteger(id, value);
-    return value;
 }
 
 template <class Link>
@@ -113,7 +101,7 @@ void RegularShapeForm<Link>::Exchange(bool save)
         centreX_ = Number(kCentreX);
         centreY_ = Number(kCentreY);
         radius_ = Number(kRadius);
-        count_ = ClampTyped(kCount, kMinShapeCount, kMaxShapeCount);
+        count_ = Integer(kCount);
     } else {
         SetNumber(kCentreX, centreX_);
         SetNumber(kCentreY, centreY_);
@@ -165,6 +153,17 @@ void RegularShapeForm<Link>::ReadControls()
 }
 
 template <class Link>
+bool RegularShapeForm<Link>::AcceptsValues()
+{
+    if (dz::util::RefuseUnreadableField(*this))
+        return false;
+    if (dz::util::RefuseFieldOutside(*Control(kCount), kMinShapeCount, kMaxShapeCount) ||
+        dz::util::RefuseFieldNotAboveZero(*Control(kRadius)) || RefuseExtraValues())
+        return false;
+    return true;
+}
+
+template <class Link>
 void RegularShapeForm<Link>::SetCentreAndRadius(double x, double y, double radius)
 {
     if (x == DBL_MAX || y == DBL_MAX || !(radius > 0.0))
@@ -172,18 +171,44 @@ void RegularShapeForm<Link>::SetCentreAndRadius(double x, double y, double radiu
     centreX_ = x;
     centreY_ = y;
     radius_ = radius;
-    Exchange(false);
+    // Only what the drag gives: a count being typed stays as it is.
+    SetNumber(kCentreX, centreX_);
+    SetNumber(kCentreY, centreY_);
+    SetNumber(kRadius, radius_);
     UpdateControls();
 }
 
 template <class Link>
 bool RegularShapeForm<Link>::CreateAt(const gePoint2& point, bool select)
 {
+    if (!AcceptsValues())
+        return false;
+    Exchange(true);
+    return CreateShapeAt(point, select, Placed::byClick);
+}
+
+template <class Link>
+bool RegularShapeForm<Link>::RefuseBeyondReach(const vcCadObject& shape, Placed placed)
+{
+    if (placed == Placed::atCentre)
+        return RefuseShapeBeyondReach(shape, {.x = kCentreX, .y = kCentreY, .width = kRadius, .height = kRadius});
+    if (dz::cad::IsWithinDrawingReach(shape))
+        return false;
+    if (radius_ > kDrawingReach)
+        dz::util::RefuseFieldBeyondReach(*Control(kRadius), kDrawingReach);
+    else
+        dz::cad::SayBeyondDrawingReach();
+    return true;
+}
+
+template <class Link>
+bool RegularShapeForm<Link>::CreateShapeAt(const gePoint2& point, bool select, Placed placed)
+{
     KorvaneCadDoc* document = Document();
     if (document == nullptr)
         return false;
     std::unique_ptr<vcCadContour> shape = MakeShape(point, radius_, InnerRadius());
-    if (!shape)
+    if (!shape || RefuseBeyondReach(*shape, placed))
         return false;
     AddShapeToDrawing(*document, std::move(shape), text_.undoText, select);
     document->UpdateSelectionStatus();
@@ -194,7 +219,7 @@ bool RegularShapeForm<Link>::CreateAt(const gePoint2& point, bool select)
 template <class Link>
 void RegularShapeForm<Link>::OnApply()
 {
-    if (dz::util::RefuseUnreadableField(*this) || dz::util::RefuseFieldNotAboveZero(*Control(kRadius)))
+    if (!AcceptsValues())
         return;
     Exchange(true);
     SaveSettings();
@@ -205,7 +230,7 @@ void RegularShapeForm<Link>::OnApply()
         ReplaceSelected();
         return;
     }
-    CreateAt({centreX_, centreY_}, false);
+    CreateShapeAt({centreX_, centreY_}, false, Placed::atCentre);
 }
 
 template <class Link>
@@ -225,13 +250,13 @@ bool RegularShapeForm<Link>::ReplaceSelected()
     const bool centreChanged = !((centre - old->centre).LengthSq() < tol * tol);
     if (!sizeChanged && !centreChanged && count_ == old->count)
         return false;
-    vcCadObject* oldObject = document->GetSelection().GetHead();
-    document->ClearSelection();
     std::unique_ptr<vcCadContour> shape = MakeShape(centreChanged ? centre : old->centre,
                                                     sizeChanged ? radius_ : old->radius,
                                                     sizeChanged ? inner : old->inner);
-    if (!shape)
+    if (!shape || RefuseBeyondReach(*shape, Placed::atCentre))
         return false;
+    vcCadObject* oldObject = document->GetSelection().GetHead();
+    document->ClearSelection();
     const bool replaced = ReplaceShape(*document, *oldObject, std::move(shape)) != nullptr;
     document->RedrawView();
     return replaced;

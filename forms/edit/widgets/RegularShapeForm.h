@@ -6,10 +6,12 @@
 // and names its tool, texts and remembered values in a RegularShapeText.
 //
 // CONTRACT
-// - The count stays within kMinShapeCount to kMaxShapeCount: the spin
-//   button stops there and a typed count is brought within it.
-// - Apply stays enabled: a radius that is no number, or is 0 or less, is
-//   named when it is pressed, with its text, and nothing is made.
+// - The count lies within kMinShapeCount to kMaxShapeCount: the spin
+//   button stops there, and a typed count outside them is named when the
+//   shape is to be made, as is a radius that is 0 or less and a shape the
+//   project could not store; nothing is made then. A value is never
+//   changed in its field behind the user's back.
+// - Apply stays enabled whatever the fields hold.
 // - The values are remembered in the form's section at every apply.
 
 #include "cad/vcDrawingFormLink.h"
@@ -64,6 +66,7 @@ public:
 
     // The link
     void ReadControls() override;
+    bool AcceptsValues() override;
     void SetCentreAndRadius(double x, double y, double radius) override;
     bool CreateAt(const gePoint2& point, bool select) override;
 
@@ -93,6 +96,8 @@ protected:
     virtual void BuildExtraControls() {}
     virtual void ExchangeExtra(bool save) {}
     virtual bool ExtraValuesValid() const { return true; }
+    // Names a value of its own the form cannot take; true: nothing is made.
+    virtual bool RefuseExtraValues() { return false; }
     virtual void TakeExtraFrom(const RegularShapeValues& shape) {}
 
     // The spin button's delta on the count: 0 or less adds one, above 0
@@ -100,8 +105,6 @@ protected:
     void OnCountDelta(int delta);
     // The same step on any whole-number edit kept within [low, high].
     void StepInteger(int id, int delta, int low, int high);
-    // Brings a typed whole number within [low, high], shown so; the value.
-    int ClampTyped(int id, int low, int high);
     void Exchange(bool save);
 
     double centreX_ = 0.0;
@@ -113,6 +116,12 @@ private:
     void LoadSharedSettings();
     void BuildControls();
     bool ReplaceSelected();
+    // The shape at the point, added to the drawing; with the form's own
+    // centre (an apply), a shape beyond the drawing's reach is blamed on
+    // its fields, else (a click) on the radius or on nothing.
+    enum class Placed { atCentre, byClick };
+    bool CreateShapeAt(const gePoint2& point, bool select, Placed placed);
+    bool RefuseBeyondReach(const vcCadObject& shape, Placed placed);
 
     RegularShapeText text_;
 };

@@ -96,5 +96,6 @@ void RotateForm::Apply()
     // The first apply fixes the centre; later ones turn about it again.
     if (centre_.IsInvalid())
         centre_ = dz::forms::AnchorPoint(box, Program().anchor);
-    ApplyTransform(dz::geometry::RotationMatrix2D(centre_, angle), kUndoRotate);
+    ApplyTransform(dz::geometry::RotationMatrix2D(centre_, angle), kUndoRotate,
+                   [this](const geBox2&) { return Control(kAngle); });
 }

@@ -166,5 +166,11 @@ void SizeForm::Apply()
     const geBox2 box = SelectionBox();
     if (box.IsEmpty())
         return;
-    ApplyTransform(dz::geometry::ScalingMatrix2D(AnchorPoint(box, Program().anchor), *factors), kUndoSize);
+    // Linked, both sizes follow the one typed last: that one is named.
+    ApplyTransform(dz::geometry::ScalingMatrix2D(AnchorPoint(box, Program().anchor), *factors), kUndoSize,
+                   [this](const geBox2& moved) {
+                       if (Program().linked)
+                           return Control(widthLast_ ? kWidth : kHeight);
+                       return AxisField(moved, kWidth, kHeight);
+                   });
 }

@@ -4,6 +4,7 @@
 #include "forms/edit/ShapeEdit.h"
 #include "forms/edit/widgets/uiSpinButton.h"
 #include "util/ProfileSettings.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ void StarForm::BuildExtraControls()
 void StarForm::ExchangeExtra(bool save)
 {
     if (save)
-        percent_ = ClampTyped(kPercent, kMinPercent, kMaxPercent);
+        percent_ = Integer(kPercent);
     else
         SetInteger(kPercent, percent_);
 }
@@ -60,6 +61,11 @@ void StarForm::ExchangeExtra(bool save)
 bool StarForm::ExtraValuesValid() const
 {
     return percent_ >= kMinPercent && percent_ <= kMaxPercent;
+}
+
+bool StarForm::RefuseExtraValues()
+{
+    return dz::util::RefuseFieldOutside(*Control(kPercent), kMinPercent, kMaxPercent);
 }
 
 double StarForm::InnerRadius() const

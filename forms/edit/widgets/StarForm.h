@@ -5,10 +5,9 @@
 // while it is open and feeds it.
 //
 // CONTRACT
-// - The number of points stays within 3 to kMaxShapeCount, the percentage
-//   within 1 to 99: spin buttons stop there and typed values are brought
-//   within them.
-// - Apply is enabled only while the outer radius is above 0.
+// - The number of points lies within 3 to kMaxShapeCount, the percentage
+//   within 1 to 99: spin buttons stop there, and a typed value outside
+//   them is named when the star is to be made (RegularShapeForm).
 // - The values are remembered in "uiStarForm" at every apply.
 
 #include "forms/edit/ShapeBuilders.h"
@@ -52,6 +51,7 @@ protected:
     void BuildExtraControls() override;
     void ExchangeExtra(bool save) override;
     bool ExtraValuesValid() const override;
+    bool RefuseExtraValues() override;
     void TakeExtraFrom(const RegularShapeValues& shape) override;
 
 private:

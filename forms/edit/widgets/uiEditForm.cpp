@@ -2,7 +2,10 @@
 
 #include "util/widgets/CFontCtrl.h"
 #include "project/KorvaneCadDoc.h"
+#include "cad/vcCadObject.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingView.h"
+#include "geometry/geDrawingReach.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
@@ -14,7 +17,6 @@
 #include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QLabel>
@@ -25,31 +27,26 @@
 using namespace dz::util;
 using namespace dz::forms;
 
-namespace {
-
-std::function<void()>& BeepHook()
-{
-    static std::function<void()> beep = [] { QApplication::beep(); };
-    return beep;
-}
-
-} // namespace
-
 uiEditForm::uiEditForm() : utTaskPanelDlg(nullptr, 0)
 {
     SetWantsEmptyToolbox(true);
 }
 
-std::function<void()> uiEditForm::SetBeep(std::function<void()> beep)
+bool uiEditForm::RefuseShapeBeyondReach(const vcCadObject& shape, const ShapeFields& fields)
 {
-    std::function<void()> previous = std::move(BeepHook());
-    BeepHook() = beep ? std::move(beep) : [] { QApplication::beep(); };
-    return previous;
-}
-
-void uiEditForm::Beep()
-{
-    BeepHook()();
+    if (dz::cad::IsWithinDrawingReach(shape))
+        return false;
+    const geBox2& box = shape.GetBoundingBox();
+    const bool acrossX = !WithinDrawingReach(box.minX) || !WithinDrawingReach(box.maxX);
+    const bool acrossY = !WithinDrawingReach(box.minY) || !WithinDrawingReach(box.maxY);
+    int blamed = fields.width;
+    if (acrossX)
+        blamed = box.XLength() / 2.0 > kDrawingReach ? fields.width : fields.x;
+    else if (acrossY)
+        blamed = box.YLength() / 2.0 > kDrawingReach ? fields.height : fields.y;
+    if (QWidget* field = Control(blamed))
+        RefuseFieldBeyondReach(*field, kDrawingReach);
+    return true;
 }
 
 QWidget* uiEditForm::Control(int id) const

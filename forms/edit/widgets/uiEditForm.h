@@ -9,12 +9,10 @@
 // - Controls carry their template ids (uiControlId); tests find them so.
 // - Numbers are written with the document's default decimals (3 in
 //   millimetres, 4 in inches); text that is no number reads 0.
-// - A value that cannot make a shape beeps through a hook that tests
-//   replace (2000 Hz for 250 ms where a speaker allows).
+// - A value that cannot make a shape is named to the user, with what it
+//   must be (util/widgets/uiNumberFields.h); nothing is made.
 
 #include "util/widgets/utTaskPanelDlg.h"
-
-#include <functional>
 
 class KorvaneCadDoc;
 class QButtonGroup;
@@ -23,6 +21,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class uiSpinButton;
+class vcCadObject;
 
 class DZ_EXPORT uiEditForm : public utTaskPanelDlg {
 public:
@@ -37,15 +36,20 @@ public:
 
     uiEditForm();
 
+    // The fields that place and size a shape, by control id: what a shape
+    // the project could not store is blamed on.
+    struct ShapeFields {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
+
     // The control of an id (null for none).
     QWidget* Control(int id) const;
 
-    // Replaces the beep; the previous one comes back (tests restore it).
-    static std::function<void()> SetBeep(std::function<void()> beep);
 
 protected:
-    static void Beep();
-
     // The project of the tool box that hosts the form (null when none).
     KorvaneCadDoc* Document() const;
     bool IsMetric() const;
@@ -70,6 +74,12 @@ protected:
         bool enabled = false;
     };
     void SetApplyButton(const ApplyButtonState& state);
+
+    // When the project could not store the shape (it reaches beyond the
+    // drawing's reach), the message names the field that took it there, and
+    // true: the caller makes nothing. The size is blamed when even a shape
+    // of that size centred on the origin would not fit, else the position.
+    bool RefuseShapeBeyondReach(const vcCadObject& shape, const ShapeFields& fields);
 
     // Builders of the form's controls, placed at the given pixels.
     QLabel* AddLabel(int id, const QString& text, const QRect& geometry, bool bold = false);

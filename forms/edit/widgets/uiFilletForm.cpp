@@ -5,6 +5,7 @@
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "util/ProfileSettings.h"
 #include "util/widgets/uiControlId.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QFont>
 #include <QLabel>
@@ -59,6 +60,11 @@ void uiFilletForm::SetRadius(double radius)
 double uiFilletForm::GetFilletRadius() const
 {
     return SharedRadius();
+}
+
+bool uiFilletForm::AcceptsRadius()
+{
+    return !dz::util::RefuseUnreadableField(*this) && !dz::util::RefuseFieldNotAboveZero(*Control(kRadius));
 }
 
 void uiFilletForm::BuildControls()

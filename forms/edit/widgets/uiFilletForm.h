@@ -30,6 +30,7 @@ public:
     ~uiFilletForm() override;
 
     double GetFilletRadius() const override;
+    bool AcceptsRadius() override;
     static double Radius();
     static void SetRadius(double radius);
 

@@ -4,10 +4,12 @@
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcCadBitmap.h"
 #include "cad/vcSelectionList.h"
+#include "cad/vcDrawingReach.h"
 #include "forms/edit/FitVectorsTrace.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiModalRunner.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdContourReach.h"
 #include "import/FitBoundaryCurve.h"
 #include "resources/StringTable.h"
 #include "util/MessageBoxes.h"
@@ -53,6 +55,12 @@ constexpr int kLeastColours = 2;
 constexpr int kPreviewGrey = 100;
 // The busy bar advances a step every 50 ms.
 constexpr unsigned kBusySweepMilliseconds = 5000;
+// "The trace left out: ...", with the line that counts contours with a
+// point that is no finite number.
+constexpr int kLeftOutContours = 3417;
+constexpr int kNonFiniteContours = 3096;
+// "The curves of the trace would lie beyond the drawing's reach."
+constexpr int kTraceBeyondReach = 3418;
 
 QString Key(const char* name)
 {
@@ -619,13 +627,24 @@ void uiFitVectorsForm::OnTrace()
 
     std::unique_ptr<vdContourGroup> group;
     bool cancelled = false;
+    int nonFinite = 0;
     {
         CSkinProgress progress(dz::resources::ResourceString(kProgressText), true, SkinBusyOptions{true, kBusySweepMilliseconds});
         group = TraceFitVectorsImage(std::move(*image), v.minBoundaryArea, box, picture.width(), picture.height(),
-                                     &progress, cancelled);
+                                     &progress, cancelled, &nonFinite);
     }
+    if (nonFinite > 0)
+        MessageBoxText(dz::resources::ResourceString(kLeftOutContours)
+                           .arg(dz::resources::ResourceString(kNonFiniteContours).arg(nonFinite)),
+                       MB_OK | MB_ICONEXCLAMATION);
     if (!group || group->IsEmpty() || document == nullptr)
         return;
+    // Curves of a picture lying far out: nothing the project could not save.
+    if (!dz::geometry::IsWithinDrawingReach(*group)) {
+        MessageBoxText(dz::resources::ResourceString(kTraceBeyondReach).arg(dz::cad::DrawingReachText()),
+                       MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
 
     bool redrawn = false;
     if (traced_ && IsChecked(kReplace)) {

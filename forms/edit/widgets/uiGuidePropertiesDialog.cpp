@@ -4,6 +4,7 @@
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcGuideLine.h"
+#include "geometry/geDrawingReach.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
@@ -185,9 +186,11 @@ void uiGuidePropertiesDialog::ShowUnits()
 void uiGuidePropertiesDialog::ReadControls()
 {
     edited_ = FieldNumber(Control(kNewPosition));
-    const int count = std::clamp(FieldInteger(Control(kCount)), kMinCount, kMaxCount);
-    Count() = count;
-    SetFieldInteger(Control(kCount), count);
+    // The field keeps the count as typed; Crear names one outside its
+    // limits, which the next dialog does not start with.
+    if (const std::optional<int> count = ReadFieldInteger(Control(kCount));
+        count && *count >= kMinCount && *count <= kMaxCount)
+        Count() = *count;
     absolute_ = static_cast<QRadioButton*>(Control(kAbsolute))->isChecked();
     const double value = FieldNumber(Control(kValue));
     if (absolute_)
@@ -228,6 +231,10 @@ void uiGuidePropertiesDialog::OnApply()
     ReadControls();
     if (guide_ == nullptr)
         return;
+    if (!WithinDrawingReach(edited_)) {
+        RefuseFieldBeyondReach(*Control(kNewPosition), kDrawingReach);
+        return;
+    }
     gePoint2 point = guide_->GetPoint();
     if (guide_->GetKind() == vcGuideLine::kVertical)
         point.x = edited_;
@@ -269,6 +276,10 @@ void uiGuidePropertiesDialog::OnCreateGuides()
     if (guide_ == nullptr || document_ == nullptr)
         return;
     if (absolute_) {
+        if (!WithinDrawingReach(newPosition_)) {
+            RefuseFieldBeyondReach(*Control(kValue), kDrawingReach);
+            return;
+        }
         if (std::fabs(newPosition_ - current_) < kSamePosition)
             return;
         const bool other = guide_->GetKind() != vcGuideLine::kVertical && guide_->GetKind() != vcGuideLine::kHorizontal;
@@ -292,8 +303,14 @@ void uiGuidePropertiesDialog::OnCreateGuides()
         UpdateEnables();
         return;
     }
+    if (RefuseFieldOutside(*Control(kCount), kMinCount, kMaxCount))
+        return;
     if (Offset() == 0.0) {
         MessageBoxById(kZeroOffsetMessage, MB_USERICON);
+        return;
+    }
+    if (!WithinDrawingReach(current_ + Count() * Offset())) {
+        RefuseFieldBeyondReach(*Control(kValue), kDrawingReach);
         return;
     }
     for (int i = 1; i <= Count(); ++i)

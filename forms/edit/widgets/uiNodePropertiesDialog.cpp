@@ -3,6 +3,7 @@
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
+#include "geometry/geDrawingReach.h"
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"
 #include "util/widgets/uiApplicationShell.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <utility>
 
 using namespace dz::util;
 using namespace dz::forms;
@@ -101,6 +104,12 @@ void uiNodePropertiesDialog::OnApply()
         return;
     x_ = FieldNumber(xEdit_);
     y_ = FieldNumber(yEdit_);
+    // A node the project could not store.
+    for (const auto& [value, edit] : {std::pair{x_, xEdit_}, std::pair{y_, yEdit_}})
+        if (!WithinDrawingReach(value)) {
+            dz::util::RefuseFieldBeyondReach(*edit, kDrawingReach);
+            return;
+        }
     accept();
 }
 

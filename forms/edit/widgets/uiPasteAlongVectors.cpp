@@ -6,11 +6,13 @@
 #include "cad/vcCadContour.h"
 #include "cad/vcCadObjectGroup.h"
 #include "cad/vcCadObjectList.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcSelectionList.h"
 #include "forms/edit/LayerOperations.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "forms/edit/widgets/uiDrawingToolboxHost.h"
 #include "forms/edit/widgets/uiSpinButton.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "resources/StringTable.h"
@@ -151,26 +153,14 @@ void uiPasteAlongVectors::Exchange(bool save)
 {
     if (Control(kDiameter) == nullptr)
         return;
-    const bool metric = IsMetric();
     if (save) {
+        // The values as typed: Pegar names those it cannot take.
         copyObject_ = IsChecked(kCopyObject);
         diameter_ = Number(kDiameter);
-        if (!(diameter_ > 0.0)) {
-            diameter_ = metric ? kDiameterMM : kDiameterInch;
-            SetNumber(kDiameter, diameter_);
-        }
         options_.useDistance = IsChecked(kUseDistance);
         options_.distance = Number(kDistance);
-        if (!(options_.distance > 0.0)) {
-            options_.distance = metric ? kDistanceMM : kDistanceInch;
-            SetNumber(kDistance, options_.distance);
-        }
         options_.evenSpacing = IsChecked(kEvenSpacing);
         options_.copies = Integer(kCount);
-        if (options_.copies < 1) {
-            options_.copies = 1;
-            SetInteger(kCount, 1);
-        }
         align_ = IsChecked(kAlign);
         newLayer_ = IsChecked(kNewLayer);
         return;
@@ -260,42 +250,56 @@ std::optional<double> uiPasteAlongVectors::CountCopies(const vcCadObject& vector
     return plan ? std::optional<double>(plan->count) : std::nullopt;
 }
 
-bool uiPasteAlongVectors::CopyAlong(KorvaneCadDoc& document, const vcCadObject& vector, const QByteArray& object,
-                                    const gePoint2& reference)
+EditOutcome uiPasteAlongVectors::CopyAlong(KorvaneCadDoc& document, const vcCadObject& vector,
+                                           const QByteArray& object, const gePoint2& reference)
 {
     if (const auto* group = dynamic_cast<const vcCadObjectGroup*>(&vector)) {
         for (const auto& member : group->GetMembers())
-            if (!CopyAlong(document, *member, object, reference))
-                return false;
-        return true;
+            if (const EditOutcome outcome = CopyAlong(document, *member, object, reference);
+                outcome != EditOutcome::done)
+                return outcome;
+        return EditOutcome::done;
     }
     const vdContour* contour = IsContourObject(&vector) ? vector.GetContour() : nullptr;
     if (!contour)
-        return false;
+        return EditOutcome::unchanged;
     const std::optional<uiCopyPlan> plan = PlanCopiesAlong(contour->Length(), contour->IsClosed(), options_);
     if (!plan)
-        return false;
+        return EditOutcome::unchanged;
     vcSelectionList& selection = document.GetSelection();
     for (const uiCopyPlace& place : WalkCopiesAlong(*contour, *plan)) {
         if (!document.PasteObjectsFromBytes(object, false) || selection.IsEmpty())
-            return false;
+            return EditOutcome::unchanged;
         geMatrix3 m = dz::geometry::TranslationMatrix2D(place.point - reference);
         if (align_)
             m = m * dz::geometry::RotationMatrix2D(reference, place.angle);
         std::unique_ptr<umVectorTransformState> state = umVectorTransformState::Create(kUndoText, selection, m);
         if (!state)
-            return false;
+            return EditOutcome::unchanged;
         document.AddUndoState(std::move(state));
         selection.Transform(m);
+        if (dz::cad::FirstBeyondDrawingReach(selection) != nullptr)
+            return EditOutcome::beyondReach;
     }
-    return true;
+    return EditOutcome::done;
+}
+
+bool uiPasteAlongVectors::RefuseValues()
+{
+    if (dz::util::RefuseUnreadableField(*this))
+        return true;
+    if (!copyObject_ && dz::util::RefuseFieldNotAboveZero(*Control(kDiameter)))
+        return true;
+    if (options_.useDistance)
+        return dz::util::RefuseFieldNotAboveZero(*Control(kDistance));
+    return dz::util::RefuseFieldBelow(*Control(kCount), 1);
 }
 
 void uiPasteAlongVectors::Paste()
 {
-    if (dz::util::RefuseUnreadableField(*this))
-        return;
     Exchange(true);
+    if (RefuseValues())
+        return;
     KorvaneCadDoc* document = Document();
     if (!document || !SelectionFits())
         return;
@@ -349,8 +353,10 @@ void uiPasteAlongVectors::Paste()
 
     busy_ = true;
     selection.Clear();
+    EditOutcome outcome = EditOutcome::done;
     {
         umUndoBatch batch(
+            document->GetUndoManager(),
             [document](std::unique_ptr<umUndoRedoState> state) { return document->AddUndoState(std::move(state)); },
             kUndoText);
         if (newLayer_) {
@@ -360,9 +366,12 @@ void uiPasteAlongVectors::Paste()
         }
         if (box.XLength() > 0.0) {
             for (const vcCadObject* vector : vectors)
-                if (!CopyAlong(*document, *vector, *bytes, reference))
+                if (outcome = CopyAlong(*document, *vector, *bytes, reference); outcome != EditOutcome::done)
                     break;
         }
+        // A copy the project could not store: the whole paste goes again.
+        if (outcome == EditOutcome::beyondReach)
+            batch.Abort(document);
     }
     busy_ = false;
     selection.Clear();
@@ -372,6 +381,13 @@ void uiPasteAlongVectors::Paste()
     selection.AppendList(&vectors, false);
     document->UpdateSelectionStatus();
     document->RedrawView();
+    if (outcome == EditOutcome::beyondReach) {
+        if (copyObject_)
+            dz::cad::SayBeyondDrawingReach();
+        else
+            dz::util::RefuseFieldBeyondReach(*Control(kDiameter), kDrawingReach);
+        return;
+    }
     SaveSettings();
     document->GetLastUndoStateId(lastResult_);
 }

@@ -10,11 +10,15 @@
 //   (vcDrawingDocument::CopyObjectsToBytes, PasteObjectsFromBytes): the
 //   system clipboard is neither read nor changed.
 // - All counts are computed before anything is made: more than
-//   kMostCopiesAlongVectors copies give a message and nothing is made.
+//   kMostCopiesAlongVectors copies give a message and nothing is made. A
+//   diameter or distance of 0 or less, or fewer than 1 copy, is named and
+//   nothing is made; so is a copy beyond the drawing's reach, after which
+//   the drawing is as it was.
 // - Values are remembered in the profile section "uiPasteAlongVectors"
 //   after each "Pegar".
 
 #include "cad/vcSelectionMonitor.h"
+#include "forms/edit/SelectionTransforms.h"
 #include "forms/edit/uiCopiesAlongVectors.h"
 #include "forms/edit/widgets/uiEditForm.h"
 #include "platform/Guid.h"
@@ -66,10 +70,13 @@ private:
     void LoadSettings();
     void SaveSettings() const;
     bool SelectionFits() const;
+    // Names a value Pegar cannot take; true when one was named.
+    bool RefuseValues();
     // Copies the object along the vector (a contour object or a group of
-    // them, recursively); false at the first failure.
-    bool CopyAlong(KorvaneCadDoc& document, const vcCadObject& vector, const QByteArray& object,
-                   const gePoint2& reference);
+    // them, recursively); stops at the first copy that cannot be made or
+    // that lies beyond the drawing's reach.
+    EditOutcome CopyAlong(KorvaneCadDoc& document, const vcCadObject& vector, const QByteArray& object,
+                          const gePoint2& reference);
     // The copies the vector takes, summed over a group's members; nothing
     // when the vector cannot take copies.
     std::optional<double> CountCopies(const vcCadObject& vector) const;

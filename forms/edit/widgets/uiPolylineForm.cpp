@@ -3,6 +3,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcCadPolyline.h"
 #include "forms/edit/vcDrawPolylineTool.h"
+#include "geometry/geDrawingReach.h"
 #include "geometry/vdContour.h"
 #include "forms/edit/ShapeBuilders.h"
 #include "util/LocaleNumberFormat.h"
@@ -303,8 +304,19 @@ void uiPolylineForm::OnAdd()
         break;
     default: return;
     }
-    tool->AddPoint(document->GetCadView(), point);
+    if (tool->AddPoint(document->GetCadView(), point) == vcDrawPolylineTool::PointOutcome::beyondReach)
+        RefuseFieldBeyondReach(*Control(FieldBeyondReach(point)), kDrawingReach);
     UpdateControls();
+}
+
+int uiPolylineForm::FieldBeyondReach(const gePoint2& point) const
+{
+    const bool acrossX = !WithinDrawingReach(point.x);
+    switch (mode_) {
+    case kAngleLength: return kLength;
+    case kOffset: return acrossX ? kDx : kDy;
+    default: return acrossX ? kX : kY;
+    }
 }
 
 void uiPolylineForm::OnFinish()

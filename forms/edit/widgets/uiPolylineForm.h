@@ -67,6 +67,9 @@ private:
     bool RefuseModeValues();
     // Says that the new point falls on the last one; the focus on `field`.
     void RefuseLastPointAgain(int field);
+    // The field of the way chosen that took the new point beyond the
+    // drawing's reach.
+    int FieldBeyondReach(const gePoint2& point) const;
 
     int mode_ = kNoMode;
     double x_ = 0.0;

@@ -5,6 +5,7 @@
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "cad/vcSnapManager.h"
+#include "geometry/geDrawingReach.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/widgets/uiNumberFields.h"
 #include "forms/edit/widgets/uiModalRunner.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
 
 using namespace dz::util;
 using namespace dz::forms;
@@ -156,7 +158,10 @@ void uiSnappingDialog::ReadControls()
     if (document_ != nullptr && document_->FindSnapGrid() != nullptr) {
         const vcSnapGrid::Settings before = vcSnapGrid::Shared();
         const bool on = Box(kGrid)->checkState() == Qt::Checked;
-        const double spacing = std::fabs(FieldNumber(Control(kSpacing)));
+        // A spacing the grid cannot take leaves the grid's own until OK
+        // names it.
+        const std::optional<double> typed = ReadFieldNumber(Control(kSpacing));
+        const double spacing = typed && *typed > 0.0 && WithinDrawingReach(*typed) ? *typed : before.spacing;
         const double step = IsMetricUnits() ? kSpacingRedrawMM : kSpacingRedrawInches;
         redraw = redraw || on != before.visible || std::fabs(spacing - before.spacing) > step;
         vcSnapGrid::SetShared({on, on, spacing});
@@ -164,11 +169,10 @@ void uiSnappingDialog::ReadControls()
     settings.constraints = Box(kConstraints)->isChecked();
     settings.horizontalVertical = Box(kHorizontalVertical)->isChecked();
     settings.angular = Box(kAngular)->isChecked();
-    const double angle = FieldNumber(Control(kAngle));
-    if (angle >= 0.0 && angle <= vcSnapManager::kMaxConstraintAngle)
-        settings.constraintAngle = angle;
-    else
-        SetFieldNumber(Control(kAngle), settings.constraintAngle, IsMetricUnits(), -1);
+    // An angle out of range leaves the one in use until OK names it.
+    const std::optional<double> angle = ReadFieldNumber(Control(kAngle));
+    if (angle && *angle >= 0.0 && *angle <= vcSnapManager::kMaxConstraintAngle)
+        settings.constraintAngle = *angle;
     settings.lengths = Box(kLengths)->isChecked();
     if (redraw) {
         if (auto* project = dynamic_cast<KorvaneCadDoc*>(document_))
@@ -192,9 +196,26 @@ void uiSnappingDialog::UpdateEnables()
         Control(id)->setEnabled(settings.constraints && settings.angular);
 }
 
-void uiSnappingDialog::OnOK()
+bool uiSnappingDialog::RefuseValues()
 {
     if (dz::util::RefuseUnreadableField(*this))
+        return true;
+    QWidget& spacing = *Control(kSpacing);
+    if (spacing.isEnabled()) {
+        if (dz::util::RefuseFieldNotAboveZero(spacing))
+            return true;
+        if (!WithinDrawingReach(FieldNumber(&spacing))) {
+            dz::util::RefuseFieldBeyondReach(spacing, kDrawingReach);
+            return true;
+        }
+    }
+    QWidget& angle = *Control(kAngle);
+    return angle.isEnabled() && dz::util::RefuseFieldOutside(angle, 0.0, vcSnapManager::kMaxConstraintAngle);
+}
+
+void uiSnappingDialog::OnOK()
+{
+    if (RefuseValues())
         return;
     ReadControls();
     manager_.GetGeomSnap().SaveSettings();

@@ -42,6 +42,10 @@ public:
 
     QWidget* Control(int id) const;
     void ReadControls();
+    // Names a value OK cannot take (a grid spacing of 0 or less or beyond
+    // the drawing's reach, an angle outside 0 to 90); true when one was
+    // named.
+    bool RefuseValues();
     void FillControls();
     void UpdateEnables();
     void OnOK();

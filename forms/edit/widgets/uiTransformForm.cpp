@@ -2,7 +2,10 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcSelectionList.h"
+#include "cad/vcDrawingReach.h"
 #include "forms/edit/SelectionTransforms.h"
+#include "geometry/geDrawingReach.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -73,13 +76,31 @@ bool uiTransformForm::SelectionPresent() const
     return GetList() == nullptr || !GetList()->IsEmpty();
 }
 
-bool uiTransformForm::ApplyTransform(const geMatrix3& m, int textId)
+bool uiTransformForm::ApplyTransform(const geMatrix3& m, int textId, const ReachBlame& blame)
 {
     KorvaneCadDoc* document = Document();
-    if (document == nullptr || !dz::forms::TransformSelection(*document, m, textId))
+    if (document == nullptr)
         return false;
-    Refresh();
-    return true;
+    const geBox2 box = SelectionBox();
+    switch (dz::forms::TransformSelection(*document, m, textId)) {
+    case EditOutcome::done: Refresh(); return true;
+    case EditOutcome::unchanged: return false;
+    case EditOutcome::beyondReach: break;
+    }
+    geBox2 moved;
+    for (const gePoint2& corner : {box.BLC(), box.TRC(), gePoint2(box.minX, box.maxY), gePoint2(box.maxX, box.minY)})
+        moved.Merge(m * corner);
+    if (QWidget* field = blame(moved))
+        dz::util::RefuseFieldBeyondReach(*field, kDrawingReach);
+    else
+        dz::cad::SayBeyondDrawingReach();
+    return false;
+}
+
+QWidget* uiTransformForm::AxisField(const geBox2& moved, int xField, int yField) const
+{
+    const bool acrossX = !WithinDrawingReach(moved.minX) || !WithinDrawingReach(moved.maxX);
+    return Control(acrossX ? xField : yField);
 }
 
 void uiTransformForm::OnSelectionChanged()

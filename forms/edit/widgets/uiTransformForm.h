@@ -17,6 +17,8 @@
 #include "geometry/geBox2.h"
 #include "geometry/geMatrix3.h"
 
+#include <functional>
+
 class QButtonGroup;
 
 class DZ_EXPORT uiTransformForm : public uiEditForm, public vcSelectionMonitor {
@@ -50,8 +52,14 @@ protected:
     // "E" of the forms: no selection list attached yet, or a selection.
     bool SelectionPresent() const;
     // Shared steps: the matrix on the selection as one undo step (text),
-    // the view redrawn, the form's values shown again, the status bar.
-    bool ApplyTransform(const geMatrix3& m, int textId);
+    // the view redrawn, the form's values shown again, the status bar. A
+    // result beyond the drawing's reach changes nothing: the message names
+    // the field `blame` gives for the box the selection would take.
+    using ReachBlame = std::function<QWidget*(const geBox2& moved)>;
+    bool ApplyTransform(const geMatrix3& m, int textId, const ReachBlame& blame);
+    // The X field when the moved box leaves the reach across X, else the
+    // Y field.
+    QWidget* AxisField(const geBox2& moved, int xField, int yField) const;
 
 private:
     QButtonGroup* anchors_ = nullptr;

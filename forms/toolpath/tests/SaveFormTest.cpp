@@ -575,6 +575,9 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
                           {"31.513", true, nullptr, "El modelo se alinea 363.6 grados en el cilindro"},
                           {"31.5", false, "tiene que ser como mínimo 31.513: «31.5»", ""},
                           {"-5", false, "tiene que ser mayor que cero: «-5»", ""},
+                          // A cylinder whose surface lies beyond the drawing's
+                          // reach, where the project could not store it.
+                          {"2000001", true, "llegaría a más de 1000000 unidades del origen", nullptr},
                           {"", false, "está vacío", ""},
                           {"abc", false, "no es un número: «abc»", ""}};
     for (const Case& c : cases) {
@@ -584,7 +587,8 @@ TEST(RotaryDialog, OkNeedsACylinderThatTakesTheWrappedLength)
         SetWindowText(dialog.Controls().Find(uiRotaryMcDialog::kDiameter), QString::fromLatin1(c.diameter));
         EXPECT_EQ(dialog.UpdateControls(), c.ok);
         EXPECT_TRUE(dialog.Controls().IsEnabled(uiRotaryMcDialog::IDOK));
-        EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text));
+        if (c.text != nullptr)
+            EXPECT_EQ(dialog.Controls().Text(uiRotaryMcDialog::kAngleText), QString::fromUtf8(c.text));
         sink.Clear();
         dialog.OnOK();
         if (c.said == nullptr) {

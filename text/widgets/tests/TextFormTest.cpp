@@ -148,6 +148,55 @@ TEST_F(TextFormFixture, PlainTextNeedsATextAndAHeightAndReadsTheUsersDecimalComm
     EXPECT_EQ(Text(uiTextAutoLayoutForm::kHeight), QStringLiteral("12,5"));
 }
 
+// A text the project could not store, its height or its place taking it
+// beyond the drawing's reach, said only that no text could be made: the
+// field that took it there is named. A box of no width or height, which
+// the layout replaced by the selection's own box, is named too.
+TEST_F(TextFormFixture, AHeightOrPlaceBeyondTheReachAndABoxOfNoSizeAreNamed)
+{
+    Open(false);
+    Type(uiTextAutoLayoutForm::kText, QStringLiteral("Hola"));
+    struct Case {
+        int field;
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {uiTextAutoLayoutForm::kHeight, "1000000", "fuera del alcance del dibujo"},
+        {uiTextAutoLayoutForm::kAnchorX, "2000000", "fuera del alcance del dibujo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(uiTextAutoLayoutForm::kHeight, QStringLiteral("10"));
+        Type(uiTextAutoLayoutForm::kAnchorX, QStringLiteral("0"));
+        Type(c.field, QString::fromLatin1(c.typed));
+        messages.Clear();
+        Click(uiTextAutoLayoutForm::kApply);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const QString& text = messages.Messages()[0].text;
+        EXPECT_TRUE(text.contains(u'«' + dz::util::FieldName(Control(c.field)) + u'»')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+        EXPECT_TRUE(Blocks().empty());
+    }
+
+    Open(true);
+    Type(uiTextAutoLayoutForm::kText, QStringLiteral("Hola"));
+    for (const int field : {uiTextAutoLayoutForm::kWidth, uiTextAutoLayoutForm::kHeight}) {
+        for (const char* typed : {"0", "-5"}) {
+            Type(uiTextAutoLayoutForm::kWidth, QStringLiteral("50"));
+            Type(uiTextAutoLayoutForm::kHeight, QStringLiteral("20"));
+            Type(field, QString::fromLatin1(typed));
+            messages.Clear();
+            Click(uiTextAutoLayoutForm::kApply);
+            ASSERT_EQ(messages.Messages().size(), 1u) << typed;
+            const QString& text = messages.Messages()[0].text;
+            EXPECT_TRUE(text.contains(u'«' + dz::util::FieldName(Control(field)) + u'»')) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("tiene que ser mayor que cero"))) << text.toStdString();
+            EXPECT_TRUE(Blocks().empty());
+        }
+    }
+}
+
 TEST_F(TextFormFixture, ApplyingTwiceReplacesTheSameTextAndOneUndoGoesBackOneVersion)
 {
     Open(false);

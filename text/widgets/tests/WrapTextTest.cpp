@@ -14,6 +14,7 @@
 #include "text/txtLine.h"
 #include "text/txtWord.h"
 #include "text/widgets/uiWrapTextDialog.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QSlider>
 
@@ -159,6 +160,28 @@ TEST_F(WrapTextFixture, ATextLongerThanItsCurveIsRefusedWithAMessage)
     Click(form->Control(uiEditForm::IDOK));
     EXPECT_EQ(UndoCount(), 1);
     EXPECT_LE(TextOnLayer()->GetMaxLineWidth(), 2.0 + 1e-9);
+}
+
+// An offset that sets the text beyond the drawing's reach, where the
+// project could not store it, is named before the text changes.
+TEST_F(WrapTextFixture, AnOffsetBeyondTheDrawingsReachIsNamedAndTheTextStays)
+{
+    vcCadObject* line = Add(LineObject({0, 0}, {200, 0}));
+    txtBlock* text = static_cast<txtBlock*>(Add(Text(QStringLiteral("Largo"))));
+    const QByteArray before = Stored(*text);
+    OpenForm();
+    SelectBoth(text, line);
+    Type(form->Control(uiWrapTextDialog::kOffset), QStringLiteral("2000000"));
+    Click(form->Control(uiEditForm::IDOK));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_TRUE(sink.Messages()[0].text.contains(u'«' + dz::util::FieldName(form->Control(uiWrapTextDialog::kOffset)) + u'»'));
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(Stored(*text), before);
+    Type(form->Control(uiWrapTextDialog::kOffset), QStringLiteral("2"));
+    Click(form->Control(uiEditForm::IDOK));
+    EXPECT_EQ(UndoCount(), 1);
 }
 
 } // namespace

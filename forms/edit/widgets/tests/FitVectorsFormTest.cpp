@@ -13,6 +13,7 @@
 #include "forms/edit/LayerOperations.h"
 #include "app/EditFormsHooks.h"
 #include "forms/edit/widgets/uiFitVectorsForm.h"
+#include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "import/FitBoundaryCurve.h"
 #include "machining/mcToolpathManager.h"
@@ -149,6 +150,22 @@ TEST_F(FitFormFixture, BlackAndWhiteTracesTheDarkPart)
     // dark; the blue ring gives an outline and its hole, each black square
     // its own.
     EXPECT_EQ(Traced().size(), 1u + 2u + 12u);
+}
+
+// A bitmap lying beyond the drawing's reach (left there by an older
+// version: the move commands take none there now) traced into curves the
+// project could not store: the trace says so and adds nothing.
+TEST_F(FitFormFixture, ATraceBeyondTheDrawingsReachAddsNothingAndSaysSo)
+{
+    bitmap->Transform(dz::geometry::TranslationMatrix2D({2e6, 0}));
+    Click(form->Control(uiFitVectorsForm::kGreyMode));
+    const int steps = UndoCount();
+    sink.Clear();
+    Trace();
+    EXPECT_TRUE(Traced().empty());
+    EXPECT_EQ(UndoCount(), steps);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(3418).arg(QStringLiteral("1000000")));
 }
 
 TEST_F(FitFormFixture, CancelOnTheBusyBarAddsNothing)

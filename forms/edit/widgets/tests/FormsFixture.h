@@ -1,8 +1,8 @@
 #pragma once
 // The drawing forms on real widgets, offscreen: an open project (a project
 // document with its test host and the 2D view), a drawing tool box of its
-// own that hosts the forms, a private profile, a recording message sink and
-// a beep counter. Events reach the view through QTest with explicit
+// own that hosts the forms, a private profile and a recording message
+// sink. Events reach the view through QTest with explicit
 // buttons and modifiers.
 
 #include "util/widgets/KorvaneAppToolbox.h"
@@ -82,9 +82,7 @@ struct FormsFixture : ::testing::Test {
     // The shell's commands these tests also run find the project the way
     // the program does.
     std::function<KorvaneCadDoc*()> previousSource;
-    std::function<void()> previousBeep;
     LocaleNumberFormat previousFormat;
-    int beeps = 0;
 
     FormsFixture()
     {
@@ -92,7 +90,6 @@ struct FormsFixture : ::testing::Test {
         previousFormat = LocaleNumberFormat::SetProgram(LocaleNumberFormat());
         box.document = &document;
         previousSource = dz::project::SetCadDocumentSource([this] { return &document; });
-        previousBeep = uiEditForm::SetBeep([this] { ++beeps; });
         CCircleForm::SetUsesDiameter(false);
         document.MaterialBlock().SetBlock(true, 100, 60, 10, 0, gePoint2(0, 0), 0);
         document.GetLayerManager().AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
@@ -110,7 +107,6 @@ struct FormsFixture : ::testing::Test {
         box.toolbox.ClearForms();
         document.GetSelection().Clear();
         view.AttachDocument(nullptr);
-        uiEditForm::SetBeep(previousBeep);
         dz::project::SetCadDocumentSource(previousSource);
         LocaleNumberFormat::SetProgram(previousFormat);
     }

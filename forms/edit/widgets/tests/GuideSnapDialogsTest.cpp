@@ -147,7 +147,14 @@ TEST_F(GuideFixture, TheCountArrowsStayWithinOneAndNineHundredNinetyNine)
     spin->Step(-1);
     spin->Step(-1);
     EXPECT_EQ(WindowText(count), QStringLiteral("3"));
+    // A typed count beyond the limit stays as typed, and Crear names it.
     Type(count, QStringLiteral("2000"));
+    Click(dialog->Control(uiGuidePropertiesDialog::kCreate));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Número» tiene que estar entre 1 y 999: «2000»")))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_EQ(WindowText(count), QStringLiteral("2000"));
+    sink.Clear();
     spin->Step(-1);
     EXPECT_EQ(WindowText(count), QStringLiteral("999"));
     // A count that is no number is named, not taken as another count.
@@ -206,10 +213,22 @@ TEST_F(SnappingFixture, TheGridBoxShowsAndSnapsTheGridTogether)
     Click(Box(*dialog, uiSnappingDialog::kCursorText));
     EXPECT_EQ(vcSnapGrid::Shared().spacing, 5.01);
     EXPECT_TRUE(view.InvalidRegion().isEmpty());
-    // A negative spacing is taken as its size.
-    Type(dialog->Control(uiSnappingDialog::kSpacing), QStringLiteral("-2"));
-    Click(Box(*dialog, uiSnappingDialog::kCursorText));
-    EXPECT_EQ(vcSnapGrid::Shared().spacing, 2.0);
+    // A spacing of 0 or less, or one beyond the drawing's reach (which no
+    // project could store), leaves the grid as it was and stays as typed
+    // for Aceptar to name.
+    const std::pair<const char*, const char*> refused[] = {{"-2", "tiene que ser mayor que cero"},
+                                                           {"2000000", "fuera del alcance del dibujo"}};
+    for (const auto& [typed, words] : refused) {
+        Type(dialog->Control(uiSnappingDialog::kSpacing), QString::fromLatin1(typed));
+        Click(Box(*dialog, uiSnappingDialog::kCursorText));
+        EXPECT_EQ(vcSnapGrid::Shared().spacing, 5.01) << typed;
+        EXPECT_EQ(WindowText(dialog->Control(uiSnappingDialog::kSpacing)), QString::fromLatin1(typed));
+        sink.Clear();
+        Click(dialog->Control(uiSnappingDialog::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u) << typed;
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(words))) << typed;
+        EXPECT_EQ(dialog->result(), 0) << typed;
+    }
 }
 
 TEST_F(SnappingFixture, AnAngleStepAboveNinetyIsRefusedAndAceptarStoresWithAPoint)
@@ -222,7 +241,12 @@ TEST_F(SnappingFixture, AnAngleStepAboveNinetyIsRefusedAndAceptarStoresWithAPoin
     Type(angle, QStringLiteral("90,5"));
     Click(Box(*dialog, uiSnappingDialog::kCursorText));
     EXPECT_EQ(snap.manager.GetSettings().constraintAngle, 15.0);
-    EXPECT_EQ(WindowText(angle), QStringLiteral("15,0"));
+    EXPECT_EQ(WindowText(angle), QStringLiteral("90,5"));
+    Click(dialog->Control(uiSnappingDialog::IDOK));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiene que estar entre 0 y 90: «90,5»")))
+        << sink.Messages()[0].text.toStdString();
+    EXPECT_EQ(dialog->result(), 0);
     Type(angle, QStringLiteral("90"));
     Click(Box(*dialog, uiSnappingDialog::kGrid));
     Type(dialog->Control(uiSnappingDialog::kSpacing), QStringLiteral("2,5"));

@@ -84,11 +84,19 @@ TEST_F(JoinFixture, NothingToJoinIsNotOffered)
     SelectAll({square});
     EXPECT_EQ(Counts(form), (Texts{"1", "0", "1", "0"}));
     EXPECT_FALSE(JoinOffered(form));
-    // A tolerance of 0 clears the counts.
+    // A tolerance of 0 or less clears the counts; Unir stays on, and
+    // pressed it names the tolerance and joins nothing.
     SelectAll({a, b});
-    Type(form->Control(JoinForm::kTolerance), QStringLiteral("0"));
-    EXPECT_EQ(Counts(form), (Texts{" ", " ", " ", " "}));
-    EXPECT_FALSE(JoinOffered(form));
+    for (const char* typed : {"0", "-5"}) {
+        Type(form->Control(JoinForm::kTolerance), QString::fromLatin1(typed));
+        EXPECT_EQ(Counts(form), (Texts{" ", " ", " ", " "}));
+        ASSERT_TRUE(JoinOffered(form));
+        sink.Clear();
+        Click(form->Control(uiEditForm::IDOK));
+        ASSERT_EQ(sink.Messages().size(), 1u) << typed;
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiene que ser mayor que cero"))) << typed;
+        EXPECT_EQ(Layer().Count(), 3);
+    }
     // A wider tolerance joins them.
     Type(form->Control(JoinForm::kTolerance), QStringLiteral("1"));
     EXPECT_EQ(Counts(form), (Texts{"0", "2", "0", "1"}));

@@ -67,14 +67,14 @@ int ArcCount(const vdContour& contour)
 
 } // namespace
 
-TEST_F(OffsetFixture, ANegativeDistanceOutwardOffsetsOutwardAndTheSelectionStays)
+TEST_F(OffsetFixture, AnOutwardOffsetIsOneStepAndTheSelectionStays)
 {
     vcCadObject* square = Add(SquareObject(0, 0, 10));
     Select(square);
     COffsetForm* form = OpenForm();
     ASSERT_NE(form, nullptr);
     UndoChecker check = Check();
-    Offset(form, QStringLiteral("-2"), false);
+    Offset(form, QStringLiteral("2"), false);
     ASSERT_EQ(Layer().Count(), 2);
     const vdContour* offset = Newest();
     EXPECT_TRUE(offset->IsClosed());
@@ -132,9 +132,20 @@ TEST_F(OffsetFixture, WhatAddsNothing)
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_EQ(sink.Messages()[0].text, dz::resources::ResourceString(COffsetForm::kNothingSelected));
     Select(square);
-    Offset(form, QStringLiteral("0"), false);
-    EXPECT_EQ(beeps, 1);
     Offset(form, QStringLiteral("6"), true);
+    EXPECT_TRUE(check.Unchanged());
+    // A distance of 0 or less (the side is the radios'), or one that takes
+    // the offset beyond the drawing's reach, is named.
+    const std::pair<const char*, const char*> refused[] = {
+        {"0", "tiene que ser mayor que cero"}, {"-2", "tiene que ser mayor que cero"},
+        {"999999", "fuera del alcance del dibujo"}, {"20000000", "fuera del alcance del dibujo"}};
+    for (const auto& [typed, words] : refused) {
+        sink.Clear();
+        Offset(form, QString::fromLatin1(typed), false);
+        ASSERT_EQ(sink.Messages().size(), 1u) << typed;
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Distancia»"))) << typed;
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(words))) << typed;
+    }
     EXPECT_TRUE(check.Unchanged());
     // A cancel from the progress bar.
     TestProgressFactory cancelling(1);

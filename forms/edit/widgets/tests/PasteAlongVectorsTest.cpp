@@ -143,10 +143,10 @@ TEST_F(PasteAlongFixture, TurnedCopiesFollowAnUpwardLineAndAClosedVectorGetsNoSe
     }
 }
 
-// Circles of the typed diameter, a 0 replaced by the default; nothing is
-// read from or written to the system clipboard, so a script lying there
-// stays where it is and never runs.
-TEST_F(PasteAlongFixture, CirclesOfTwoAndAHalfAfterTypingZeroAndTheClipboardStaysAsItWas)
+// Circles of the typed diameter (a diameter of 0 is named and nothing is
+// made); nothing is read from or written to the system clipboard, so a
+// script lying there stays where it is and never runs.
+TEST_F(PasteAlongFixture, CirclesOfTheTypedDiameterAndTheClipboardStaysAsItWas)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QString script = QStringLiteral("-- KORVANE LUA SCRIPT\nfunction Main() return true end\n");
@@ -159,7 +159,13 @@ TEST_F(PasteAlongFixture, CirclesOfTwoAndAHalfAfterTypingZeroAndTheClipboardStay
     Type(form->Control(uiPasteAlongVectors::kDiameter), QStringLiteral("0"));
     Type(form->Control(uiPasteAlongVectors::kDistance), QStringLiteral("20"));
     Click(form->Control(uiEditForm::IDOK));
-    EXPECT_EQ(WindowText(form->Control(uiPasteAlongVectors::kDiameter)), QStringLiteral("2.5"));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Diámetro» tiene que ser mayor que cero")));
+    EXPECT_EQ(WindowText(form->Control(uiPasteAlongVectors::kDiameter)), QStringLiteral("0"));
+    EXPECT_EQ(Layer().Count(), 1);
+    sink.Clear();
+    Type(form->Control(uiPasteAlongVectors::kDiameter), QStringLiteral("2.5"));
+    Click(form->Control(uiEditForm::IDOK));
     EXPECT_EQ(LayerNamed("Capa 2"), nullptr);
     ASSERT_EQ(Layer().Count(), 5);
     int circles = 0;

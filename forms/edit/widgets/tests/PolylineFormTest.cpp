@@ -102,7 +102,16 @@ TEST_F(PolylineFormFixture, AgregarNamesAPointItCannotAdd)
                          Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "0", "no puede ser cero: «0»",
                               uiPolylineForm::kLength},
                          Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "", "está vacío",
-                              uiPolylineForm::kLength}}) {
+                              uiPolylineForm::kLength},
+                         // Points beyond the drawing's reach, which no project
+                         // could store, by the field that took them there.
+                         Case{uiPolylineForm::kX, "10", uiPolylineForm::kY, "-2000000",
+                              "Con el valor de «Y» el resultado llegaría a más de 1000000 unidades",
+                              uiPolylineForm::kY},
+                         Case{uiPolylineForm::kAngle, "0", uiPolylineForm::kLength, "1000001", "«L»",
+                              uiPolylineForm::kLength},
+                         Case{uiPolylineForm::kDx, "1e7", uiPolylineForm::kDy, "0", "«dx»",
+                              uiPolylineForm::kDx}}) {
         SCOPED_TRACE(c.a);
         Enter(c.first, QString::fromLatin1(c.a), c.second, QString::fromLatin1(c.b));
         ASSERT_TRUE(Enabled(uiPolylineForm::kAdd));

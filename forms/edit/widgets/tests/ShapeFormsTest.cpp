@@ -137,10 +137,13 @@ TEST_F(ShapeFormsFixture, TheCircleFormsDiameterAndItsProfile)
     EXPECT_EQ(TextOf(form, CCircleForm::kSizeLabel), QStringLiteral("R:"));
     EXPECT_EQ(form->Radius(), 5.0);
 
-    // An empty edit beeps and makes nothing.
+    // An empty edit is named, as the other forms name it, and nothing is
+    // made.
     Type(form->Control(CCircleForm::kCentreX), QString());
+    sink.Clear();
     form->Apply(false);
-    EXPECT_EQ(beeps, 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«X» está vacío"))) << qPrintable(sink.Messages()[0].text);
     EXPECT_EQ(Layer().Count(), 1);
 }
 
@@ -177,7 +180,6 @@ TEST_F(ShapeFormsFixture, AWrongSizeIsNamedAsTheOtherFieldsAreAndNothingIsMade)
         EXPECT_EQ(Layer().Count(), 0);
         EXPECT_TRUE(form->Control(CCircleForm::kSize)->hasFocus());
     }
-    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(ShapeFormsFixture, ASelectedCircleIsReplacedKeepingItsGuidAndLayerInOneStep)
@@ -249,7 +251,9 @@ TEST_F(ShapeFormsFixture, TheRectangleFormsWorkedExamples)
     EXPECT_EQ(document.GetSelection().Count(), 0);
     EXPECT_EQ(GetProfileIntValue(QStringLiteral("CreateRectangle"), QStringLiteral("AnchorIndex"), -1), 3);
 
-    // Rounded outwards with 5: eight spans from (0, 5); with 15 square.
+    // Rounded outwards with 5: eight spans from (0, 5). A radius above half
+    // the shorter side (15 of 20), which once gave square corners without a
+    // word, is named with the most it may be, and nothing is made.
     Click(form->Control(RectangleEllipseForm::kOutward));
     EXPECT_TRUE(form->Control(RectangleEllipseForm::kCornerRadius)->isEnabled());
     Type(form->Control(RectangleEllipseForm::kCornerRadius), QStringLiteral("5"));
@@ -258,8 +262,12 @@ TEST_F(ShapeFormsFixture, TheRectangleFormsWorkedExamples)
     EXPECT_EQ(rounded->GetSpanCount(), 8);
     EXPECT_EQ(rounded->StartPoint2D(), gePoint2(0, 5));
     Type(form->Control(RectangleEllipseForm::kCornerRadius), QStringLiteral("15"));
+    sink.Clear();
     Click(form->Control(uiEditForm::IDOK));
-    EXPECT_EQ(Layer().GetLastObject()->GetContour()->GetSpanCount(), 4);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Radio» tiene que ser como máximo 10: «15»")))
+        << qPrintable(sink.Messages()[0].text);
+    EXPECT_EQ(Layer().Count(), 2);
 }
 
 // A width of "-5" or "0" greyed Crear, so that the user never learnt what
@@ -359,12 +367,19 @@ TEST_F(ShapeFormsFixture, ThePolygonFormsCountsAndReplacement)
     EXPECT_EQ(TextOf(form, PolygonForm::kSides), QStringLiteral("3"));
     spin->Step(-1);
     EXPECT_EQ(form->GetSides(), 4);
-    // A typed count beyond the limit is brought within it.
+    // A typed count beyond the limit is named and stays as typed; nothing
+    // is made.
     Type(form->Control(PolygonForm::kSides), QStringLiteral("2000000000"));
     Type(form->Control(PolygonForm::kRadius), QStringLiteral("10"));
     Click(form->Control(uiEditForm::IDOK));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Número de caras» tiene que estar entre 3 y 1000")))
+        << qPrintable(sink.Messages()[0].text);
+    EXPECT_EQ(TextOf(form, PolygonForm::kSides), QStringLiteral("2000000000"));
+    EXPECT_EQ(Layer().Count(), 0);
+    Type(form->Control(PolygonForm::kSides), QStringLiteral("1000"));
+    Click(form->Control(uiEditForm::IDOK));
     EXPECT_EQ(form->GetSides(), kMaxShapeCount);
-    EXPECT_EQ(TextOf(form, PolygonForm::kSides), QStringLiteral("1000"));
     spin->Step(-1);
     EXPECT_EQ(form->GetSides(), kMaxShapeCount);
     ASSERT_EQ(Layer().Count(), 1);
@@ -399,7 +414,13 @@ TEST_F(ShapeFormsFixture, TheStarFormsPercentageAndRememberedCount)
     Type(form->Control(StarForm::kRadius), QStringLiteral("10"));
     ASSERT_TRUE(form->Control(uiEditForm::IDOK)->isEnabled()) << TextOf(form, StarForm::kRadius).toStdString();
     Click(form->Control(uiEditForm::IDOK));
-    EXPECT_EQ(TextOf(form, StarForm::kPercent), QStringLiteral("99"));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Porcentaje Interno del Radio» tiene que estar entre 1 y 99")))
+        << qPrintable(sink.Messages()[0].text);
+    EXPECT_EQ(TextOf(form, StarForm::kPercent), QStringLiteral("150"));
+    EXPECT_EQ(Layer().Count(), 0);
+    Type(form->Control(StarForm::kPercent), QStringLiteral("99"));
+    Click(form->Control(uiEditForm::IDOK));
     percent->Step(-1);
     EXPECT_EQ(form->GetInnerPercent(), 99);
     ASSERT_EQ(Layer().Count(), 1);

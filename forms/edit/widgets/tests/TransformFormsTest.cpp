@@ -308,10 +308,10 @@ TEST_F(TransformFormsFixture, TheArrayFormsCountsAndCircularArray)
 {
     Select(square);
     BlockCopyForm* form = OpenForm<BlockCopyForm>();
-    // 0 becomes 1 at once; the spin stops at 1.
-    Type(form->Control(BlockCopyForm::kRows), QStringLiteral("1"));
+    // A typed 0 stays as typed (Copiar names it); the spin stops at 1.
     Type(form->Control(BlockCopyForm::kRows), QStringLiteral("0"));
-    EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "1");
+    EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "0");
+    Type(form->Control(BlockCopyForm::kRows), QStringLiteral("1"));
     static_cast<uiSpinButton*>(form->Control(BlockCopyForm::kRowsSpin))->Step(1);
     EXPECT_EQ(TextOf(form, BlockCopyForm::kRows), "1");
     static_cast<uiSpinButton*>(form->Control(BlockCopyForm::kRowsSpin))->Step(-1);
@@ -362,10 +362,26 @@ TEST_F(TransformFormsFixture, TheArrayFormNamesAValueItCannotCopyWith)
              Click(form->Control(BlockCopyForm::kOffsets));
              type(BlockCopyForm::kSpacingX, "0");
          }, "no puede ser cero: «0»."},
+        {"no rows", [&] { type(BlockCopyForm::kRows, "0"); },
+         "El valor de «Filas (Y)» tiene que ser como mínimo 1: «0»."},
+        {"columns below 1", [&] { type(BlockCopyForm::kRows, "2"); type(BlockCopyForm::kColumns, "-5"); },
+         "El valor de «Columnas (X)» tiene que ser como mínimo 1: «-5»."},
+        {"a spacing beyond the drawing's reach", [&] {
+             type(BlockCopyForm::kColumns, "3");
+             type(BlockCopyForm::kSpacingX, "1e7");
+         }, "Con el valor de «X del espaciado» el resultado llegaría a más de 1000000 unidades del origen"},
         {"an angle of 0", [&] {
              Click(form->Control(BlockCopyForm::kCircular));
              type(BlockCopyForm::kAngle, "0");
          }, "no puede ser cero: «0»."},
+        {"a single item", [&] {
+             type(BlockCopyForm::kAngle, "360");
+             type(BlockCopyForm::kItems, "-5");
+         }, "El valor de «Nº de elementos» tiene que ser como mínimo 2: «-5»."},
+        {"a centre beyond the drawing's reach", [&] {
+             type(BlockCopyForm::kItems, "4");
+             type(BlockCopyForm::kCentreX, "900000");
+         }, "Con el valor de «X del centro de rotación» el resultado llegaría a más de 1000000 unidades"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,6 +393,7 @@ TEST_F(TransformFormsFixture, TheArrayFormNamesAValueItCannotCopyWith)
         ASSERT_EQ(sink.Messages().size(), 1u);
         EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
         EXPECT_EQ(UndoCount(), 0);
+        EXPECT_EQ(Layer().Count(), 1);
     }
     // A typed count that is no number stays as typed, for the user to see
     // what was named.
@@ -428,6 +445,21 @@ TEST_F(TransformFormsFixture, TheNodeDialogReadsTheUsersDecimalComma)
     EXPECT_TRUE(dialog.Changed());
     EXPECT_EQ(dialog.X(), 12.5);
     EXPECT_EQ(dialog.Y(), 4.0);
+}
+
+// A node typed beyond the drawing's reach, where the project could not
+// store its vector, is named and the dialog stays open.
+TEST_F(TransformFormsFixture, TheNodeDialogNamesAPositionBeyondTheDrawingsReach)
+{
+    uiNodePropertiesDialog dialog(gePoint2(3, 4), true);
+    dialog.show();
+    Type(dialog.Control(uiNodePropertiesDialog::kY), QStringLiteral("-2000000"));
+    Click(dialog.Control(uiNodePropertiesDialog::IDOK));
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Y»")) &&
+                sink.Messages()[0].text.contains(QStringLiteral("fuera del alcance del dibujo")))
+        << sink.Messages()[0].text.toStdString();
 }
 
 } // namespace
