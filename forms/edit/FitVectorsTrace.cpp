@@ -3,38 +3,15 @@
 #include "cad/vcCadContour.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
-#include "geometry/vdArcSpan.h"
-#include "geometry/vdBezierSpan.h"
 #include "geometry/vdContour.h"
+#include "geometry/vdContourFinite.h"
 #include "geometry/vdContourGroup.h"
 #include "import/FitBoundaryCurve.h"
 #include "import/ImgBoundaryTracer.h"
 #include "util/utProgressBar.h"
 
-#include <cmath>
 
 namespace {
-
-bool IsFinite(const gePoint2& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-// Every value the contour's record holds is a finite number: the ends, an
-// arc's bulge and a Bezier span's control points.
-bool HasOnlyFiniteValues(const vdContour& contour)
-{
-    for (const auto& span : contour.Spans()) {
-        if (!IsFinite(span->Start().XY()) || !IsFinite(span->End().XY()))
-            return false;
-        if (const auto* arc = dynamic_cast<const vdArcSpan*>(span.get()); arc && !std::isfinite(arc->Bulge()))
-            return false;
-        if (const auto* bezier = dynamic_cast<const vdBezierSpan*>(span.get());
-            bezier && !(IsFinite(bezier->Control1()) && IsFinite(bezier->Control2())))
-            return false;
-    }
-    return true;
-}
 
 FitOutlineReader& TheOutlineReader()
 {
@@ -74,7 +51,7 @@ std::unique_ptr<vdContourGroup> dz::forms::TraceFitVectorsImage(FitVectorsImage 
             std::unique_ptr<vdContour> contour = dz::import::FitBoundaryCurve(boundary.get());
             if (contour && !contour->IsEmpty()) {
                 contour->Transform(place);
-                if (HasOnlyFiniteValues(*contour))
+                if (dz::geometry::HasOnlyFinitePoints(*contour))
                     group->AddTail(std::move(contour));
                 else if (leftOutNonFinite != nullptr)
                     ++*leftOutNonFinite;
