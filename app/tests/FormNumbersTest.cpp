@@ -136,6 +136,8 @@ struct FormNumbers : FormSweepFixture {
     // reads the fields.
     std::set<QString> withFields;
     std::set<QString> withoutAction;
+    // The table's rows some window took.
+    std::set<const RefusedValue*> refusalsTried;
 
     // A shop that has calculated before: each toolpath form opens with its
     // tool, so that its Calcular is on and could be seen to grey.
@@ -217,6 +219,7 @@ struct FormNumbers : FormSweepFixture {
                 found << where + QStringLiteral(": no such field to type into");
                 continue;
             }
+            refusalsTried.insert(&row);
             found << CheckRefusal(window, *field, row, where);
         }
         return found;
@@ -428,6 +431,8 @@ TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointEveryActionNamesANonNumberAndN
     // radius (a click in the drawing uses it).
     for (const QString& window : withoutAction)
         EXPECT_TRUE(window.contains(QStringLiteral("uiFilletForm"))) << window.toStdString() << " has no action";
+    for (const RefusedValue& row : kRefusedValues)
+        EXPECT_TRUE(refusalsTried.count(&row) != 0) << row.window << " never showed field " << row.field;
     EXPECT_TRUE(faults.empty()) << SweepReport(faults).toStdString();
 }
 

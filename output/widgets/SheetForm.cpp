@@ -700,12 +700,14 @@ void SheetForm::OnUnits(bool millimetres)
 {
     if ((units_ == 1) == millimetres)
         return;
-    if (!ConvertLengths(millimetres)) {
-        // Refused: the radios show the units the form keeps.
-        Check(kInches, units_ == 0);
-        Check(kMillimetres, units_ == 1);
+    // The radios show the form's units until its lengths are converted, so
+    // that a refusal is read beside the units the form keeps.
+    Check(kInches, units_ == 0);
+    Check(kMillimetres, units_ == 1);
+    if (!ConvertLengths(millimetres))
         return;
-    }
+    Check(kInches, !millimetres);
+    Check(kMillimetres, millimetres);
     SetUnitLabels();
     UpdateControls();
     RestartTimer(kUnitsTimerMs);

@@ -571,6 +571,11 @@ TEST_F(SheetFixture, ANewProjectsFormConvertsItsLengthsToo)
 TEST_F(UnitsFixture, CancelPutsACentredDrawingBackExactly)
 {
     document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(0.1, 0.7, 0.3));
+    // The layer the user works on stays active.
+    auto second = std::make_unique<vcCadLayer>(QStringLiteral("Capa 2"));
+    vcCadLayer* working = second.get();
+    document.GetLayerManager().AddLayer(std::move(second), -1);
+    document.GetLayerManager().SetActiveLayer(working);
     const geBox2 drawing = Drawing();
     Open(SheetForm::Options::ForMaterialSize());
     Click(SheetForm::kCentreVectors);
@@ -580,6 +585,7 @@ TEST_F(UnitsFixture, CancelPutsACentredDrawingBackExactly)
     Click(SheetForm::IDCANCEL);
     EXPECT_EQ(Drawing().minX, drawing.minX);
     EXPECT_EQ(Drawing().maxY, drawing.maxY);
+    EXPECT_EQ(document.GetLayerManager().GetActiveLayer()->GetName(), QStringLiteral("Capa 2"));
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
 }
 
