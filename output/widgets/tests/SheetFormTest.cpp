@@ -517,7 +517,7 @@ TEST_F(UnitsFixture, ASwitchThatWouldTakeALengthOutsideTheFormIsRefused)
         const char* said;
     };
     const Case cases[] = {
-        // The drawing of a few thousandths of a millimetre.
+        // A drawing a few thousandths of a millimetre wide, opened as a job.
         {"tiny sheet, material size", SheetForm::Options::ForMaterialSize(), true, 0.001, 0.001, 25, 0,
          "En pulgadas, el valor de «Ancho (x)» sería 0.00004, y tiene que estar entre 0.001 y 1000000.0."},
         {"tiny sheet, new project", SheetForm::Options::ForNewProject(), true, 0.001, 0.001, 25, 0, "«Ancho (x)»"},
