@@ -18,6 +18,8 @@ using GetUserAreaFn = int (*)(std::int32_t* values);
 constexpr int kLibraryMissing = 521;
 constexpr int kEntryMissing = 522;
 constexpr int kCallFailed = 523;
+// No installed printer for the machine.
+constexpr int kNoPrinterForMachine = 532;
 // No engraver answered: switch it on, connect it.
 constexpr int kDeviceNotFound = 538;
 
@@ -36,8 +38,13 @@ QString dz::output::TavikBLibraryPath(const QString& installFolder)
     return installFolder + QStringLiteral("Exec/TavikBSDK.so");
 }
 
+bool dz::output::KeepsEngravingArea(const QString& printerDriver)
+{
+    return printerDriver == kDriverName;
+}
+
 std::optional<DeviceUserArea> dz::output::ReadDeviceUserArea(const QString& libraryPath, const utPrinterList& printers,
-                                                 bool showPrinters)
+                                                             const DeviceAreaReading& reading)
 {
     QLibrary library(libraryPath);
     if (!library.load()) {
@@ -53,11 +60,12 @@ std::optional<DeviceUserArea> dz::output::ReadDeviceUserArea(const QString& libr
         library.unload();
         return std::nullopt;
     }
-    if (showPrinters)
+    if (reading.showPrinters)
         printers.ShowList();
     QString printer;
     if (!printers.FindPrinterByDriver(kDriverName, printer)) {
-        Report(kCallFailed, QStringLiteral("FindPrinter"));
+        // No call of the library failed: the machine has no queue.
+        Report(kNoPrinterForMachine, reading.machineName);
         library.unload();
         return std::nullopt;
     }

@@ -28,9 +28,19 @@ namespace dz::output {
 // The library of the second engraver model in an installation folder.
 DZ_EXPORT QString TavikBLibraryPath(const QString& installFolder);
 
-// Nothing when a step failed (its message has been shown). With
-// showPrinters the list of printers is shown first.
+// Whether a machine whose queue has that printer driver keeps an
+// engraving area to read: the second engraver model's.
+DZ_EXPORT bool KeepsEngravingArea(const QString& printerDriver);
+
+struct DeviceAreaReading {
+    // The list of printers is shown first.
+    bool showPrinters = false;
+    // The selected machine, named when no queue has its model's driver.
+    QString machineName;
+};
+
+// Nothing when a step failed (its message has been shown).
 DZ_EXPORT std::optional<DeviceUserArea> ReadDeviceUserArea(const QString& libraryPath, const utPrinterList& printers,
-                                                           bool showPrinters);
+                                                           const DeviceAreaReading& reading);
 
 } // namespace dz::output

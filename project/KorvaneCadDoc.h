@@ -508,7 +508,8 @@ public:
     bool TakeSnapshot(ProjectSnapshot& out);
     // Reads a snapshot into fresh objects and takes them over as loading a
     // project does (drawing, material, document section and the toolpath
-    // side's streams); false, with nothing changed, when it cannot be read.
+    // side's streams), the active layer staying active when the snapshot
+    // has it; false, with nothing changed, when it cannot be read.
     bool RestoreSnapshot(const ProjectSnapshot& snapshot);
     void SetFileAccess(FileAccess access) { fileAccess_ = std::move(access); }
     const FileAccess& GetFileAccess() const { return fileAccess_; }

@@ -676,8 +676,14 @@ bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)
     // come with the restored drawing: the monitor that removes a removed
     // toolpath's preview must not take them.
     previewMonitor_.reset();
+    const vcCadLayer* active = layers_.ActiveLayer();
+    const std::optional<GUID> activeId = active != nullptr ? std::optional<GUID>(active->GetId()) : std::nullopt;
     CommitLoaded(loaded);
     AttachPreviewMonitor();
+    // The file keeps no active layer: the one the user worked on stays
+    // active when the snapshot has it.
+    if (vcCadLayer* again = activeId ? layers_.GetLayerWithId(*activeId) : nullptr)
+        layers_.SetActiveLayer(again);
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A project file held in memory: the streams the project file's writer
-// wrote, by their path of storage and stream names. A script run keeps the
-// project as it was before the run and after it in two of these, to compare
-// them and to put either one back (umScriptRunState).
+// wrote, by their path of storage and stream names. A script run and the
+// material form keep the project as it was before the change and after it
+// in two of these, to compare them and to put either one back
+// (umProjectChangeState).
 //
 // CONTRACT
 // - Names are compared without regard to case, as in the compound file.

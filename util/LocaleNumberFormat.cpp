@@ -150,14 +150,25 @@ QString dz::util::FormatUserLength(double value)
     return ToUserNumber(FormatLength(value));
 }
 
-QString dz::util::FormatUserSize(double value, bool millimetres)
+namespace {
+
+// Beyond this the labels' fixed notation shows 0 (FormatDouble).
+constexpr double kLargestFixedSize = 1e15;
+// The most decimals a tiny size is given: past them it is 0 indeed.
+constexpr int kMostSizeDecimals = 15;
+// What a limit may stand off a multiple of its last decimal and still be
+// taken as that multiple (a binary fraction such as 0.001).
+constexpr double kLimitSlack = 1e-9;
+
+bool WrittenWithExponent(double value)
 {
-    // Beyond this the labels' fixed notation shows 0 (FormatDouble).
-    constexpr double kLargestFixedSize = 1e15;
-    // The most decimals a tiny size is given: past them it is 0 indeed.
-    constexpr int kMostSizeDecimals = 15;
-    if (!std::isfinite(value) || std::fabs(value) >= kLargestFixedSize)
-        return ToUserNumber(QString::number(value, 'g', 6));
+    return !std::isfinite(value) || std::fabs(value) >= kLargestFixedSize;
+}
+
+// The read-outs' decimals for a length in those units, more for a size
+// smaller than their last digit, down to its first significant digit.
+int SizeDecimals(double value, bool millimetres)
+{
     // A size that unit factors leave a hair below a power of ten (100
     // angstroms come out as 9.999...e-6 mm) is that power: it needs no
     // further decimal, which would only show as a trailing zero.
@@ -166,5 +177,29 @@ QString dz::util::FormatUserSize(double value, bool millimetres)
     while (value != 0.0 && decimals < kMostSizeDecimals &&
            std::fabs(value) < std::pow(10.0, -decimals) * kBelowPowerOfTen)
         ++decimals;
+    return decimals;
+}
+
+} // namespace
+
+QString dz::util::FormatUserSize(double value, bool millimetres)
+{
+    if (WrittenWithExponent(value))
+        return ToUserNumber(QString::number(value, 'g', 6));
+    const int decimals = SizeDecimals(value, millimetres);
     return ToUserNumber(FormatDouble(value, 0, decimals, decimals));
+}
+
+QString dz::util::FormatUserLimit(double limit, bool millimetres, LimitSide side)
+{
+    if (WrittenWithExponent(limit))
+        return FormatUserSize(limit, millimetres);
+    const int decimals = SizeDecimals(limit, millimetres);
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = limit * scale;
+    double rounded = (side == LimitSide::least ? std::ceil(scaled - kLimitSlack) : std::floor(scaled + kLimitSlack)) / scale;
+    // No "-0,0" for a limit that rounds to nothing.
+    if (rounded == 0.0)
+        rounded = 0.0;
+    return ToUserNumber(FormatDouble(rounded, 0, decimals, decimals));
 }

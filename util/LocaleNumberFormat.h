@@ -78,5 +78,10 @@ DZ_EXPORT QString FormatUserLength(double value);
 // beside a smallest side of 0,001), and one too large for any label (a
 // "tamaño imposible") is written with an exponent: no size reads as 0.
 DZ_EXPORT QString FormatUserSize(double value, bool millimetres);
+// A limit in a message, written as FormatUserSize writes a size and rounded
+// at those decimals away from the values it bounds (a least value up, a
+// greatest down), so that the number the message gives is taken.
+enum class LimitSide { least, greatest };
+DZ_EXPORT QString FormatUserLimit(double limit, bool millimetres, LimitSide side);
 
 } // namespace dz::util

@@ -3,9 +3,11 @@
 // as 2.5 (a whole-number field reads "7" and refuses "2,5"), each window's
 // action refuses every field that holds no number, naming it, before it
 // does anything, no button greys while a field holds no number, 0 or a
-// negative number (a greyed button never says what is wrong), and no label
-// shows a number with a point. And every text the windows show reads as
-// Spanish, whole, in one form of address.
+// negative number (a greyed button never says what is wrong), each value of
+// the table of refused values is named by its window's action with what it
+// must be and nothing is made, and no label shows a number with a point.
+// And every text the windows show reads as Spanish, whole, in one form of
+// address.
 
 #include "app/CAboutDlg.h"
 #include "app/tests/FormSweepFixture.h"
@@ -17,6 +19,8 @@
 #include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/core/uiQuickEngraveCalculation.h"
 #include "forms/toolpath/core/uiTextureCalculation.h"
+#include "forms/toolpath/ToolpathSummaryForm.h"
+#include "forms/toolpath/uiTextureForm.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcVBitTool.h"
 #include "tests/support/UserLocaleScope.h"
@@ -63,6 +67,30 @@ std::vector<int> ActionsOf(const QString& window)
     return {1};
 }
 
+// A value a window's action must refuse: typed into the field of that id,
+// the action names the field and says what the value must be, and nothing
+// is made (no toolpath, no undo step, the material as it was); a window
+// that shows times shows none meanwhile.
+struct RefusedValue {
+    const char* window;
+    int field;
+    const char* typed;
+    const char* said;
+};
+
+const RefusedValue kRefusedValues[] = {
+    // The material form, the texture form and the time summary.
+    {"SheetForm", SheetForm::kWidth, "0", "tiene que ser mayor que cero: «0»."},
+    {"SheetForm", SheetForm::kThickness, "0,0005", "tiene que estar entre 0,001 y 1000000,0: «0,0005»."},
+    {"uiTextureForm", uiTextureForm::kOverlap, "-5", "tiene que ser mayor que cero: «-5»."},
+    {"uiTextureForm", uiTextureForm::kOverlap, "0", "tiene que ser mayor que cero: «0»."},
+    {"uiTextureForm", uiTextureForm::kOverlap, "150", "tiene que ser como máximo 99,0: «150»."},
+    {"ToolpathSummaryForm", ToolpathSummaryForm::kRapidRate, "0", "tiene que ser mayor que cero: «0»."},
+    {"ToolpathSummaryForm", ToolpathSummaryForm::kRapidRate, "-5", "tiene que ser mayor que cero: «-5»."},
+    {"ToolpathSummaryForm", ToolpathSummaryForm::kScaleFactor, "0", "tiene que ser como mínimo 1,0: «0»."},
+    {"ToolpathSummaryForm", ToolpathSummaryForm::kScaleFactor, "-5", "tiene que ser como mínimo 1,0: «-5»."},
+};
+
 // The fields a user can type into now.
 std::vector<QWidget*> TypedFields(QWidget& window)
 {
@@ -108,6 +136,8 @@ struct FormNumbers : FormSweepFixture {
     // reads the fields.
     std::set<QString> withFields;
     std::set<QString> withoutAction;
+    // The table's rows some window took.
+    std::set<const RefusedValue*> refusalsTried;
 
     // A shop that has calculated before: each toolpath form opens with its
     // tool, so that its Calcular is on and could be seen to grey.
@@ -168,8 +198,67 @@ struct FormNumbers : FormSweepFixture {
         if (!numberFields.empty()) {
             withFields.insert(how);
             found << Refusals(how, window, numberFields);
+            found << TableRefusals(how, window);
         }
         Record(how, found);
+    }
+
+    // The table's values for this window, each typed in turn.
+    QStringList TableRefusals(const QString& how, QWidget& window)
+    {
+        QStringList found;
+        for (const RefusedValue& row : kRefusedValues) {
+            if (!how.contains(QString::fromLatin1(row.window)))
+                continue;
+            QWidget* field = nullptr;
+            for (QWidget* widget : TypedFields(window))
+                if (ControlId(widget) == row.field)
+                    field = widget;
+            const QString where = QStringLiteral("\"%1\" in field %2").arg(QString::fromLatin1(row.typed)).arg(row.field);
+            if (field == nullptr) {
+                found << where + QStringLiteral(": no such field to type into");
+                continue;
+            }
+            refusalsTried.insert(&row);
+            found << CheckRefusal(window, *field, row, where);
+        }
+        return found;
+    }
+
+    QStringList CheckRefusal(QWidget& window, QWidget& field, const RefusedValue& row, const QString& where)
+    {
+        KorvaneCadDoc* document = GetCadDocument();
+        const int toolpaths = document->ToolpathManager().GetCount();
+        const int steps = document->GetUndoManager().GetUndoCount();
+        const geBox3 material = document->MaterialBlock().GetBox();
+        const QString shown = WindowText(&field);
+        const QString named = QStringLiteral("«%1»").arg(FieldName(&field).toHtmlEscaped());
+        QStringList found;
+        TypeOver(&field, QString::fromUtf8(row.typed));
+        Settle();
+        // A window that shows times shows none meanwhile.
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            if (ControlId(label) == ToolpathSummaryForm::kTotal && QString::fromLatin1(row.window) == QStringLiteral("ToolpathSummaryForm")
+                && label->text() != QStringLiteral("--:--:--"))
+                found << where + QStringLiteral(": the total shows ") + label->text();
+        for (int action : ActionsOf(QString::fromLatin1(row.window))) {
+            QAbstractButton* button = Button(window, action);
+            if (button == nullptr)
+                continue;
+            const std::size_t before = sink.Messages().size();
+            button->click();
+            Settle();
+            const bool said = sink.Messages().size() > before && sink.Messages()[before].text.contains(named)
+                              && sink.Messages()[before].text.contains(QString::fromUtf8(row.said));
+            if (!said)
+                found << where + QStringLiteral(": button %1 does not say %2 %3").arg(action).arg(named, QString::fromUtf8(row.said));
+        }
+        if (document->ToolpathManager().GetCount() != toolpaths || document->GetUndoManager().GetUndoCount() != steps
+            || !(document->MaterialBlock().GetBox() == material))
+            found << where + QStringLiteral(": something was made");
+        TypeOver(&field, shown);
+        Settle();
+        return found;
     }
 
     // Labels that show a number with a point where the user writes a comma
@@ -342,6 +431,8 @@ TEST_F(FormNumbers, EveryFieldReadsACommaAndAPointEveryActionNamesANonNumberAndN
     // radius (a click in the drawing uses it).
     for (const QString& window : withoutAction)
         EXPECT_TRUE(window.contains(QStringLiteral("uiFilletForm"))) << window.toStdString() << " has no action";
+    for (const RefusedValue& row : kRefusedValues)
+        EXPECT_TRUE(refusalsTried.count(&row) != 0) << row.window << " never showed field " << row.field;
     EXPECT_TRUE(faults.empty()) << SweepReport(faults).toStdString();
 }
 

@@ -22,10 +22,22 @@ using namespace dz::forms;
 
 namespace {
 
-// What the summary shows for a time while a field is no number.
+// What the summary shows for a time while a field holds a value Close
+// refuses.
 const QString kUnknownTime = QStringLiteral("--:--:--");
 // The factor may lengthen the estimate, never shorten it.
 constexpr double kSmallestScaleFactor = 1.0;
+
+// The values Close takes: a rapid rate above 0, a factor of at least 1.
+bool RateTaken(std::optional<double> rate)
+{
+    return rate && *rate > 0.0;
+}
+
+bool FactorTaken(std::optional<double> factor)
+{
+    return factor && *factor >= kSmallestScaleFactor;
+}
 
 } // namespace
 
@@ -74,11 +86,13 @@ void ToolpathSummaryForm::Exchange(bool save)
 {
     ToolpathSummarySettings& s = SummarySettings();
     if (save) {
-        // A field that is no number gives nothing: the value it last read
-        // stays, where 0 would change every time the tool box shows.
-        if (const std::optional<double> rate = ReadFieldNumber(controls_.Find(kRapidRate)))
+        // A value Close refuses gives nothing: the value the field last
+        // held that Close takes stays, where a rate of 0 would time the
+        // rapids at a rate of its own and a factor of 0 every toolpath at
+        // nothing.
+        if (const std::optional<double> rate = ReadFieldNumber(controls_.Find(kRapidRate)); RateTaken(rate))
             s.rapidRate = *rate;
-        if (const std::optional<double> factor = ReadFieldNumber(controls_.Find(kScaleFactor)))
+        if (const std::optional<double> factor = ReadFieldNumber(controls_.Find(kScaleFactor)); FactorTaken(factor))
             s.scaleFactor = *factor;
         s.rapidUnits = controls_.Selection(kRapidUnits);
     } else {
@@ -99,9 +113,11 @@ void ToolpathSummaryForm::Exchange(bool save)
 void ToolpathSummaryForm::FillSummary()
 {
     mcToolpathManager& manager = dz::project::ToolpathManagerOf(openDocument_());
-    // A time from what could be read of a field that is no number would be
-    // a wrong time: none is shown until every field reads.
-    const bool known = FirstUnreadableField(*this) == nullptr;
+    // A time from what could be read of a field that is no number, or from
+    // a value Close refuses, would be a wrong time: none is shown until
+    // every field holds a value Close takes.
+    const bool known = RateTaken(ReadFieldNumber(controls_.Find(kRapidRate)))
+                       && FactorTaken(ReadFieldNumber(controls_.Find(kScaleFactor)));
     QString text;
     std::int64_t total = 0;
     for (int i = 0; i < manager.GetCount(); ++i) {

@@ -11,9 +11,9 @@
 //   box's summary follows them before Close stores them.
 // - Close stays enabled: a field that is no number, a rapid rate of 0 or
 //   less or a factor below 1 is named when it is pressed, with its text,
-//   and the form stays open. While a field is no number the times and the
-//   total show "--:--:--" and the program-wide values keep what the field
-//   last read.
+//   and the form stays open. While a field holds such a value the times and
+//   the total show "--:--:--" and the program-wide values keep the last
+//   value of that field Close would take.
 // - The total is summed in 64 bits and shown no larger than INT_MAX
 //   seconds.
 

@@ -186,12 +186,10 @@ void uiTextureForm::Exchange(bool save)
         record_.Depth.SetValue(controls_.Number(kDepth));
         record_.Stepover.SetValue(controls_.Number(kStepover));
         record_.Angle.SetValue(controls_.Number(kAngle));
-        double overlap = controls_.Number(kOverlap) / 100.0;
-        if (overlap > kMostOverlapPercent / 100.0) {
-            overlap = kMostOverlapPercent / 100.0;
-            controls_.SetInteger(kOverlap, kMostOverlapPercent);
-        }
-        record_.Overlap.SetValue(overlap);
+        // Taken as typed: an overlap beyond what Calcular and "Guardar..."
+        // take is named when they are pressed, never cut to a value the user
+        // did not give.
+        record_.Overlap.SetValue(controls_.Number(kOverlap) / 100.0);
         record_.LengthSlider = controls_.Selection(kLengthSlider);
         record_.DepthSlider = controls_.Selection(kDepthSlider);
         record_.StepoverSlider = controls_.Selection(kStepoverSlider);
@@ -251,7 +249,7 @@ bool uiTextureForm::UpdateControls()
         return false;
     const bool hasTool = ShowTool(controls_, tool_.get());
     const auto positive = [this](int field) { return controls_.Number(field) > 0.0; };
-    const bool valid = positive(kLength) && positive(kDepth) && positive(kStepover)
+    const bool valid = positive(kLength) && positive(kDepth) && positive(kStepover) && positive(kOverlap)
                        && controls_.Number(kOverlap) <= kMostOverlapPercent;
     // The buttons that act on the values stay on whatever the values hold:
     // pressed, they name a value they cannot take, where a greyed button
@@ -268,7 +266,9 @@ bool uiTextureForm::RefuseValues()
 {
     if (RefuseUnreadableField(*this))
         return true;
-    for (int id : {kLength, kDepth, kStepover})
+    // Strokes need a length, a depth, rows a stepover, and each stroke must
+    // reach over the one before (an overlap of 0 or less makes no texture).
+    for (int id : {kLength, kDepth, kStepover, kOverlap})
         if (RefuseFieldNotAboveZero(*controls_.Find(id)))
             return true;
     return RefuseFieldAbove(*controls_.Find(kOverlap), kMostOverlapPercent);

@@ -9,9 +9,10 @@
 //
 // CONTRACT
 // - Calculate and "Guardar..." need a tool and valid values: length, depth
-//   and stepover above 0 and an overlap of at most 99 %. With a tool they
-//   stay enabled, and pressed they name a value that is no number or
-//   breaks its limit, with its text, and do nothing else.
+//   and stepover above 0 and an overlap above 0 and of at most 99 %. With a
+//   tool they stay enabled, and pressed they name a value that is no number
+//   or breaks its limit, with its text, and do nothing else. No value is
+//   cut into its limits.
 // - A definition read from a file is rescaled to the form's tool; a refused
 //   file changes nothing.
 

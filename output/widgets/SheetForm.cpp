@@ -2,6 +2,7 @@
 
 #include "project/KorvaneCadDoc.h"
 #include "project/ProjectSimulation.h"
+#include "project/umProjectChangeState.h"
 #include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
@@ -53,6 +54,9 @@ constexpr int kEditTimerMs = 500;
 constexpr int kUnitsTimerMs = 100;
 constexpr int kCloseFileCommand = 57602;
 constexpr int kReadAreaQuestion = 530;
+// "The selected machine keeps no engraving area to read."
+constexpr int kNoEngravingArea = 3409;
+const QString kPrinterDriverName = QStringLiteral("PrinterDriverName");
 // "The wound side is longer than the circumference", said in the form and
 // asked at OK.
 constexpr int kWoundTooLongNote = 44130;
@@ -111,7 +115,6 @@ SheetForm::Options SheetForm::Options::ForOpenedFile()
 SheetForm::Options SheetForm::Options::ForMaterialSize()
 {
     Options options;
-    options.scaleDrawingWithUnits = true;
     options.centringAllowed = true;
     return options;
 }
@@ -172,6 +175,7 @@ SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHo
     }
     if (direction_ < 0 || direction_ > 3)
         direction_ = 0;
+    diameter_ = SharedDiameter();
     // The block holds the turned sizes; the form shows the plate unturned.
     ApplyOutputDirection(edited_);
     ++OpenForms();
@@ -230,12 +234,19 @@ bool SheetForm::IsChecked(int id) const
 
 double SheetForm::Number(int id) const
 {
-    return FieldNumber(Control(id));
+    return LengthIn(id, units_ == 1);
 }
 
 void SheetForm::SetNumber(int id, double value)
 {
-    SetFieldNumber(Control(id), value, units_ == 1, -1);
+    QWidget* field = Control(id);
+    if (field == nullptr)
+        return;
+    MarkNumberField(field, NumberKind::Real);
+    const bool millimetres = units_ == 1;
+    const QString text = LengthReadOut(value, millimetres);
+    SetWindowText(field, text);
+    shown_[id] = {value, millimetres, text};
 }
 
 void SheetForm::BuildControls()
@@ -342,6 +353,9 @@ void SheetForm::BuildControls()
     edit(kOffsetX, 26, 491)->resize(64, 22);
     label(kOffsetYLabel, QStringLiteral("Y:"), 100, 492, 18);
     edit(kOffsetY, 118, 491)->resize(64, 22);
+    // Messages name which X or Y.
+    SetFieldName(Control(kOffsetX), QStringLiteral("Compensación origen X"));
+    SetFieldName(Control(kOffsetY), QStringLiteral("Compensación origen Y"));
     check(kCentreVectors, QStringLiteral("Centrar vectores en el material"), 8, 520);
 
     label(kUnitsCaption, QStringLiteral("Unidad de medida"), 8, 546, 110);
@@ -392,7 +406,7 @@ void SheetForm::Exchange(bool toControls)
         SetNumber(kOffsetX, origin.x);
         SetNumber(kOffsetY, origin.y);
         if (mode_ == 1)
-            SetNumber(kDiameter, SharedDiameter());
+            SetNumber(kDiameter, diameter_);
         else
             SetWindowText(Control(kDiameter), QStringLiteral(" "));
     } else {
@@ -407,11 +421,9 @@ void SheetForm::Exchange(bool toControls)
             if (IsChecked(kDirection0 + i))
                 direction_ = i;
         // Sizes of 0 or less leave the block as it was.
-        edited_.SetBlock(units_ == 1, Number(kWidth), Number(kHeight), Number(kThickness), xyOrigin_,
-                         gePoint2(Number(kOffsetX), Number(kOffsetY)),
-                         zZero_ == 1 ? mcMaterialBlock::kBottom : mcMaterialBlock::kTopSurface);
+        SetBlockFromFields(edited_, units_ == 1);
         if (mode_ == 1)
-            SharedDiameter() = Number(kDiameter);
+            diameter_ = Number(kDiameter);
         return;
     }
     Check(kZOnSurface, zZero_ == 0);
@@ -423,6 +435,14 @@ void SheetForm::Exchange(bool toControls)
     Check(kBottomLeft + std::clamp(xyOrigin_, 0, 4), true);
     Check(kDirection0 + direction_, true);
     UpdateImages();
+}
+
+bool SheetForm::SetBlockFromFields(mcMaterialBlock& block, bool millimetres) const
+{
+    return block.SetBlock(millimetres, LengthIn(kWidth, millimetres), LengthIn(kHeight, millimetres),
+                          LengthIn(kThickness, millimetres), xyOrigin_,
+                          gePoint2(LengthIn(kOffsetX, millimetres), LengthIn(kOffsetY, millimetres)),
+                          zZero_ == 1 ? mcMaterialBlock::kBottom : mcMaterialBlock::kTopSurface);
 }
 
 void SheetForm::UpdateImages()
@@ -451,7 +471,7 @@ SheetSettings SheetForm::CurrentSettings() const
     settings.originY = Number(kOffsetY);
     settings.millimetres = units_ == 1;
     settings.mode = mode_;
-    settings.diameter = mode_ == 1 ? Number(kDiameter) : SharedDiameter();
+    settings.diameter = mode_ == 1 ? Number(kDiameter) : diameter_;
     settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre ? direction_ : 0;
     if (settings.outputDirection > 0)
         settings.useOriginOffset = false;
@@ -570,11 +590,42 @@ void SheetForm::OnPreviewTimer()
     if (!(Number(kWidth) > 0.0) || Number(kHeight) < 0.0)
         return;
     Exchange(false);
-    block_->Copy(edited_);
-    ApplyOutputDirection(*block_);
+    PreviewMaterial();
     CentreDrawing(true);
     if (KorvaneCadDoc* document = host_.Document())
         document->ZoomToMaterial(0.1);
+}
+
+void SheetForm::PreviewMaterial()
+{
+    mcMaterialBlock shown;
+    shown.Copy(edited_);
+    // The drawing keeps the units it had until OK: the material is shown in
+    // them, over it, from the lengths the form holds. Sizes those units
+    // cannot hold are not shown.
+    if (units_ != (initial_.InMM() ? 1 : 0) && !SetBlockFromFields(shown, initial_.InMM()))
+        return;
+    ApplyOutputDirection(shown);
+    block_->Copy(shown);
+}
+
+const ProjectSnapshot* SheetForm::JobAsOpened()
+{
+    KorvaneCadDoc* document = host_.Document();
+    if (asOpened_ || document == nullptr)
+        return asOpened_ ? &*asOpened_ : nullptr;
+    // The preview changed the material block alone: the job as it opened
+    // has the block the form opened on.
+    mcMaterialBlock previewed;
+    previewed.Copy(*block_);
+    block_->Copy(initial_);
+    ProjectSnapshot snapshot;
+    const bool taken = document->TakeSnapshot(snapshot);
+    block_->Copy(previewed);
+    if (!taken)
+        return nullptr;
+    asOpened_ = std::move(snapshot);
+    return &*asOpened_;
 }
 
 std::optional<SheetForm::WoundSide> SheetForm::WoundTooLong() const
@@ -598,7 +649,7 @@ std::optional<SheetForm::WoundSide> SheetForm::WoundTooLong() const
 
 QString SheetForm::LengthText(double value) const
 {
-    return ToUserNumber(DoubleWindowText(value, units_ == 1, -1)) + u' ' + dz::resources::ResourceString(units_ == 1 ? 125 : 126);
+    return LengthReadOut(value, units_ == 1) + u' ' + dz::resources::ResourceString(units_ == 1 ? 125 : 126);
 }
 
 // ---- Radios and check boxes ---------------------------------------------------------------
@@ -614,7 +665,7 @@ void SheetForm::OnCylinder()
     Check(kZOnSurface, true);
     Check(kZOnBed, false);
     Check(kCentre, true);
-    SetNumber(kDiameter, SharedDiameter());
+    SetNumber(kDiameter, diameter_);
     UpdateControls();
 }
 
@@ -649,23 +700,17 @@ void SheetForm::OnUnits(bool millimetres)
 {
     if ((units_ == 1) == millimetres)
         return;
-    Exchange(false);
-    units_ = millimetres ? 1 : 0;
-    KorvaneCadDoc* document = host_.Document();
-    if (options_.scaleDrawingWithUnits && options_.unitsChangeable) {
-        edited_.SetUnits(millimetres, true);
-        if (document != nullptr) {
-            const double factor = millimetres ? kMmPerInch : kInchPerMm;
-            document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
-            document->RedrawView();
-        }
-        RestartTimer(kUnitsTimerMs);
-    } else {
-        edited_.SetUnits(millimetres, false);
-    }
+    // The radios show the form's units until its lengths are converted, so
+    // that a refusal is read beside the units the form keeps.
+    Check(kInches, units_ == 0);
+    Check(kMillimetres, units_ == 1);
+    if (!ConvertLengths(millimetres))
+        return;
+    Check(kInches, !millimetres);
+    Check(kMillimetres, millimetres);
     SetUnitLabels();
-    Exchange(true);
     UpdateControls();
+    RestartTimer(kUnitsTimerMs);
 }
 
 void SheetForm::CentreDrawing(bool useCheckBox)
@@ -688,24 +733,23 @@ void SheetForm::CentreDrawing(bool useCheckBox)
     } else {
         target = gePoint2((initialBounds_.minX + initialBounds_.maxX) / 2.0,
                           (initialBounds_.minY + initialBounds_.maxY) / 2.0);
-        // The drawing was scaled with a change of units: so was its centre.
-        if (options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
-            const double factor = edited_.InMM() ? kMmPerInch : kInchPerMm;
-            target = gePoint2(target.x * factor, target.y * factor);
-        }
     }
     const gePoint2 centre((current.minX + current.maxX) / 2.0, (current.minY + current.maxY) / 2.0);
     const double dx = target.x - centre.x;
     const double dy = target.y - centre.y;
     if (std::abs(dx) <= kCentreTolerance && std::abs(dy) <= kCentreTolerance)
         return;
+    // Moved back by the difference, the drawing would not lie exactly where
+    // it did: Cancel puts back the job as it was before the first move.
+    if (!options_.newProject)
+        JobAsOpened();
     document->TransformAllObjects(TranslationMatrix2D(geVector2(dx, dy)));
     document->RedrawView();
 }
 
 // ---- The engraving area ---------------------------------------------------------------------
 
-bool SheetForm::RefuseSizes()
+bool SheetForm::RefuseValues()
 {
     if (dz::util::RefuseUnreadableField(*this))
         return true;
@@ -721,11 +765,44 @@ bool SheetForm::RefuseSizes()
         if (id != kDiameter && RefuseFieldOutside(field, mcMaterialBlock::kSmallestMaterialSide, kDrawingReach))
             return true;
     }
+    // An offset the sheet cannot follow would leave the material as it was
+    // without a word.
+    for (const auto& [id, alongX] : {std::pair{kOffsetX, true}, std::pair{kOffsetY, false}}) {
+        QWidget& field = *Control(id);
+        if (!field.isEnabled())
+            continue;
+        const auto [least, greatest] = OffsetLimits(alongX, Number(alongX ? kWidth : kHeight));
+        if (RefuseFieldOutside(field, least, greatest))
+            return true;
+    }
     return false;
+}
+
+std::pair<double, double> SheetForm::OffsetLimits(bool alongX, double side) const
+{
+    // How far the origin lies from the sheet's lower (left or bottom) edge,
+    // by the origin the radios show.
+    double fromLowerEdge = 0.0;
+    if (IsChecked(kCentre))
+        fromLowerEdge = side / 2.0;
+    else if (alongX && (IsChecked(kBottomRight) || IsChecked(kTopRight)))
+        fromLowerEdge = side;
+    else if (!alongX && (IsChecked(kTopRight) || IsChecked(kTopLeft)))
+        fromLowerEdge = side;
+    return {-kDrawingReach + fromLowerEdge, kDrawingReach - side + fromLowerEdge};
 }
 
 void SheetForm::ReadDeviceWorkArea()
 {
+    // Only the second engraver model keeps an engraving area; another
+    // machine is said by its name, and nothing is tried.
+    const mcMachineData* machine = dz::machining::TheMachineCatalogue().GetSelectedMachine();
+    const QString driver = machine != nullptr ? machine->Parameters().GetString(kPrinterDriverName, QString()) : QString();
+    if (!dz::output::KeepsEngravingArea(driver)) {
+        const QString name = machine != nullptr ? machine->GetName() : QString();
+        MessageBoxText(FillResourceFormat(kNoEngravingArea, {name.toHtmlEscaped()}), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     // A cylinder's height comes from its diameter: it must be right. The
     // width and height are what the reading fills in.
     if (IsChecked(kCylinder)
@@ -737,7 +814,8 @@ void SheetForm::ReadDeviceWorkArea()
     const bool showPrinters = (held & Qt::ShiftModifier) && (held & Qt::ControlModifier);
     const utPrinterList printers;
     const std::optional<DeviceUserArea> area =
-        dz::output::ReadDeviceUserArea(dz::output::TavikBLibraryPath(host_.InstallFolder()), printers, showPrinters);
+        dz::output::ReadDeviceUserArea(dz::output::TavikBLibraryPath(host_.InstallFolder()), printers,
+                                       {.showPrinters = showPrinters, .machineName = machine->GetName()});
     if (!area)
         return;
     const bool metric = units_ == 1;
@@ -746,8 +824,8 @@ void SheetForm::ReadDeviceWorkArea()
         width *= kInchPerMm;
     double height = 0.0;
     if (IsChecked(kCylinder)) {
-        SharedDiameter() = Number(kDiameter);
-        height = SharedDiameter() * kPi * (area->rotaryRange / 1000.0 / 360.0);
+        diameter_ = Number(kDiameter);
+        height = diameter_ * kPi * (area->rotaryRange / 1000.0 / 360.0);
         if (metric)
             height = std::trunc(height * 100.0) / 100.0;
     } else {
@@ -765,7 +843,7 @@ void SheetForm::ReadDeviceWorkArea()
 
 void SheetForm::OnOK()
 {
-    if (RefuseSizes())
+    if (RefuseValues())
         return;
     timer_.stop();
     Exchange(false);
@@ -788,11 +866,16 @@ void SheetForm::OnOK()
         zChanged || thicknessChanged || modeChanged || (current.mode == 1 && current.diameter != opening_.diameter);
     const bool depthChange = zChanged || (!current.zZeroOnSurface && thicknessChanged) || modeChanged;
 
-    const bool unitsBefore = block_->InMM();
+    KorvaneCadDoc* document = host_.Document();
+    // What OK changes is one undo step; a new project's material is part of
+    // making it, not a step to undo.
+    const bool drawingMoved = asOpened_.has_value();
+    const bool recorded = document != nullptr && !options_.newProject && (changed || heightChange || drawingMoved);
+    const ProjectSnapshot* before = recorded ? JobAsOpened() : nullptr;
+    SharedDiameter() = diameter_;
     block_->Copy(edited_);
     ApplyOutputDirection(*block_);
 
-    KorvaneCadDoc* document = host_.Document();
     bool simulateAgain = false;
     if (document != nullptr) {
         // Setting up a new project's material is part of making it: an
@@ -802,10 +885,10 @@ void SheetForm::OnOK()
             if (ProjectSimulation* simulation = dz::project::GetProjectSimulation())
                 simulateAgain = simulation->DeleteSimulation();
         }
-        // The drawing followed the units when they were switched: what its
-        // undo states remember is in the old units and goes.
-        if (options_.scaleDrawingWithUnits && block_->InMM() != unitsBefore) {
-            document->GetUndoManager().Clear();
+        // The drawing kept its units until now: it follows the job's.
+        if (block_->InMM() != initial_.InMM()) {
+            const double factor = block_->InMM() ? kMmPerInch : kInchPerMm;
+            document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
             document->RedrawView();
         }
         if (mode_ == 1) {
@@ -829,6 +912,9 @@ void SheetForm::OnOK()
         document->SetInt(kOutputDirection, direction_);
         if (simulateAgain)
             document->SimulateToolpath();
+        ProjectSnapshot after;
+        if (before != nullptr && document->TakeSnapshot(after) && after != *before)
+            document->AddUndoState(std::make_unique<umMaterialChangeState>(*before, std::move(after)));
     }
     host_.UpdateSelectionStatus();
     if (options_.newProject) {
@@ -851,12 +937,13 @@ void SheetForm::OnCancel()
         return;
     timer_.stop();
     KorvaneCadDoc* document = host_.Document();
-    if (document != nullptr && options_.scaleDrawingWithUnits && edited_.InMM() != initial_.InMM()) {
-        const double factor = initial_.InMM() ? kMmPerInch : kInchPerMm;
-        document->TransformAllObjects(ScalingMatrix2D(geVector2(factor, factor)));
-        edited_.SetUnits(initial_.InMM(), true);
-    }
-    CentreDrawing(false);
+    // Only the preview's moves of the drawing are to take back: the job as
+    // it was before the first one, or, when it could not be kept, a move
+    // back to the drawing's first centre.
+    if (document != nullptr && asOpened_ && document->RestoreSnapshot(*asOpened_))
+        document->RedrawView();
+    else
+        CentreDrawing(false);
     block_->Copy(initial_);
     if (options_.newProject) {
         block_->Clear();

@@ -14,10 +14,23 @@
 // - Controls carry their template ids (uiControlId); tests find them so.
 // - OK stays enabled: a width, height, thickness or (for a cylinder)
 //   diameter that is no number, is 0 or less, or is a size the block cannot
-//   hold (below 0,001 or beyond the drawing's reach) is named when it is
+//   hold (below 0,001 or beyond the drawing's reach), and an origin offset
+//   that would put the sheet beyond the drawing's reach, is named when it is
 //   pressed, with its text, and nothing is applied; a cylinder's engraving
-//   area is read only with its diameter right. Cancel (when the form may cancel)
-//   puts block, units and drawing back as they were.
+//   area is read only with its diameter right.
+// - The units radios convert every length of the form (sizes, thickness,
+//   offsets, diameter); a length the conversion would take outside what the
+//   form takes is named instead, and the form stays in its units. The
+//   drawing keeps its units until OK: the live preview shows the material
+//   in them, and only OK scales the drawing and converts the job.
+// - Before OK nothing of the job changes but the previewed material block
+//   and, with "Centrar vectores", where the drawing lies; Cancel (when the
+//   form may cancel) puts both back exactly as they were. OK on an open
+//   project is one undo step that takes material, units, cylinder, output
+//   direction and drawing back together.
+// - Read-outs show lengths as the user writes numbers, every length of a
+//   form in inches with four decimals; until a field is typed over, the
+//   form works with the length behind it, not with the rounded text.
 // - The steps that close the form go through the host, which runs them once
 //   the handler has returned.
 // - While a form lives, IsOpen() is true (the drawing is not editable).
@@ -28,14 +41,21 @@
 //   X) is longer than its circumference is said in the form while it is so,
 //   and OK asks before it keeps such sizes: a drawing filling that side
 //   would overlap itself once wound.
+//
+// IMPLEMENTATION DETAILS
+// SheetForm.cpp: the controls, the exchange, the preview, the engraving
+// area, OK and Cancel. SheetFormUnits.cpp: the read-outs, the lengths
+// behind them and the units switch.
 
 #include "output/widgets/SheetSettings.h"
 #include "geometry/geBox2.h"
 #include "machining/mcMaterialBlock.h"
+#include "project/MemoryProjectStorage.h"
 #include "util/widgets/utTaskPanelDlg.h"
 
 #include <QTimer>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -78,8 +98,6 @@ public:
         int commandAfterOK = 32800;
         bool canCancel = true;
         bool unitsChangeable = true;
-        // A change of units scales the drawing by 25.4.
-        bool scaleDrawingWithUnits = false;
         bool centringAllowed = false;
 
         // What the three creators give: a new project's form, the form of a
@@ -124,6 +142,9 @@ private:
     void BuildControls();
     // Into the controls (true) or from them into the edited block.
     void Exchange(bool toControls);
+    // The block set from the fields' lengths in those units; false, the
+    // block unchanged, for sizes it cannot hold.
+    bool SetBlockFromFields(mcMaterialBlock& block, bool millimetres) const;
     void ApplyOutputDirection(mcMaterialBlock& block) const;
     // The cylinder's wound side and circumference when the side is the
     // longer; nothing for a plate or a side that fits.
@@ -132,11 +153,30 @@ private:
         double circumference = 0.0;
     };
     std::optional<WoundSide> WoundTooLong() const;
-    // Names the first size field the block cannot take, as OK finds it;
-    // true when one was named.
-    bool RefuseSizes();
-    // A length with its units word, as the user writes numbers.
+    // Names the first field OK cannot take (a size, the diameter, an
+    // offset that puts the sheet beyond the drawing's reach); true when one
+    // was named.
+    bool RefuseValues();
+    // The least and greatest origin offset along X (or Y) that keeps a
+    // sheet of that side within the drawing's reach.
+    std::pair<double, double> OffsetLimits(bool alongX, double side) const;
+    // A length as the read-outs show it in the form's units, and with its
+    // units word.
+    QString LengthReadOut(double value, bool millimetres) const;
     QString LengthText(double value) const;
+    // The units switch (SheetFormUnits.cpp): every length converted into
+    // the other units, or the first one the conversion would take outside
+    // what the form takes named (false, nothing changed).
+    bool ConvertLengths(bool millimetres);
+    // The length a field holds, in the given units.
+    double LengthIn(int id, bool millimetres) const;
+    void RefuseConversion(int id, double converted, std::pair<double, double> limits, bool millimetres);
+    // The material as the preview shows it: the edited block in the
+    // drawing's units, turned by the output direction.
+    void PreviewMaterial();
+    // The job as it was when the form opened, kept once (before the drawing
+    // first moves, or at OK); nothing when it could not be written.
+    const ProjectSnapshot* JobAsOpened();
     SheetSettings CurrentSettings() const;
     void SetUnitLabels();
     void UpdateImages();
@@ -168,6 +208,21 @@ private:
     int xyOrigin_ = 0;
     int mode_ = 0;
     int direction_ = 0;
+    // The cylinder's diameter in the form's units, given to the whole
+    // program at OK.
+    double diameter_ = 0.0;
+    // A length field's value behind its read-out: the value as written or
+    // as the field last read before a units switch, in the units of that
+    // moment, and the text shown for it. While the field shows that text,
+    // the form reads the value: a read-out's rounding never changes a
+    // length, and switching the units back gives the lengths back exactly.
+    struct ShownLength {
+        double value = 0.0;
+        bool millimetres = true;
+        QString text;
+    };
+    std::map<int, ShownLength> shown_;
+    std::optional<ProjectSnapshot> asOpened_;
     mcMaterialBlock initial_;
     mcMaterialBlock edited_;
     geBox2 initialBounds_;

@@ -113,6 +113,8 @@ public:
         QString name;
         bool supportsRotary = false;
         bool wrapYAxis = true;
+        // "PrinterDriverName", set when not empty.
+        QString printerDriver;
     };
 
     explicit MachinesInCatalogue(const std::vector<Machine>& machines)
@@ -126,6 +128,8 @@ public:
             if (mcMachineData* data = catalogue.FindMachineByName(machine.name)) {
                 data->SetBool(QStringLiteral("SupportsRotary"), machine.supportsRotary);
                 data->SetBool(QStringLiteral("WrapYAxis"), machine.wrapYAxis);
+                if (!machine.printerDriver.isEmpty())
+                    data->SetString(QStringLiteral("PrinterDriverName"), machine.printerDriver);
             }
         }
     }

@@ -112,3 +112,27 @@ TEST(LocaleNumberFormat, SizesInMessagesAreWrittenAsTheReadOutsWriteLengths)
     EXPECT_EQ(dz::util::FormatUserSize(5e-05, true), QStringLiteral("0.00005"));
     LocaleNumberFormat::SetProgram(saved);
 }
+
+// A limit in a message is written as the read-outs write a length (3
+// decimals in millimetres, 4 in inches, more for a tiny one) and rounded
+// at those decimals into its range, so that the number given is taken.
+TEST(LocaleNumberFormat, LimitsAreWrittenAsReadOutsAndRoundedIntoTheirRange)
+{
+    using dz::util::LimitSide;
+    struct Case {
+        double limit;
+        bool millimetres;
+        LimitSide side;
+        const char* shown;
+    };
+    const LocaleNumberFormat saved = LocaleNumberFormat::SetProgram(kSpanish);
+    for (const Case c : {Case{0.001, true, LimitSide::least, "0,001"}, Case{1e6, true, LimitSide::greatest, "1000000,0"},
+                         Case{1.0 / 3.0, true, LimitSide::least, "0,334"}, Case{1.0 / 3.0, true, LimitSide::greatest, "0,333"},
+                         Case{1.0 / 3.0, false, LimitSide::least, "0,3334"}, Case{0.0394, false, LimitSide::least, "0,0394"},
+                         Case{4e-05, true, LimitSide::least, "0,00004"}, Case{-1e6, true, LimitSide::least, "-1000000,0"},
+                         Case{-1e-16, true, LimitSide::least, "0,0"}}) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(dz::util::FormatUserLimit(c.limit, c.millimetres, c.side), QString::fromLatin1(c.shown));
+    }
+    LocaleNumberFormat::SetProgram(saved);
+}

@@ -3,6 +3,7 @@
 #include "resources/StringTable.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
 #include "util/StringFormat.h"
 #include "util/widgets/WindowText.h"
@@ -37,13 +38,9 @@ constexpr int kOutsideLimits = 3404;
 constexpr int kAboveMaximum = 3405;
 constexpr int kZero = 3406;
 constexpr int kBeyondReach = 3414;
-// Decimals a limit is written with at most (trailing zeros dropped), as
-// many as a length field shows in millimetres.
-constexpr int kLimitDecimals = 3;
-// Scale of a limit's last decimal, and what a limit may stand above a
-// multiple of it and still be taken as that multiple (binary fractions).
-constexpr double kLimitScale = 1000.0;
-constexpr double kLimitSlack = 1e-9;
+// What a whole-number limit may stand off a whole number and still be
+// taken as it.
+constexpr double kWholeLimitSlack = 1e-9;
 
 // Pixels a caption may stand off its field's row or overlap its edge.
 constexpr int kRowSlack = 4;
@@ -155,16 +152,18 @@ void ReturnToField(QWidget& field)
         edit->selectAll();
 }
 
-// A limit as the user writes numbers, with no needless zeros ("1",
-// "0,001"), rounded away from the values refused (a least value up, a
-// greatest down) so that the number the message gives is taken.
-QString LimitText(double limit, bool least)
+// A limit as the field's read-outs write numbers: a whole number for a
+// whole-number field, else as the read-outs write a length in the job's
+// units ("1,0", "0,001", "1000000,0"); rounded away from the values refused
+// (a least value up, a greatest down) so that the number the message gives
+// is taken.
+QString LimitText(const QWidget& field, double limit, bool least)
 {
-    const double scaled = limit * kLimitScale;
-    // Adding 0 turns a rounded -0 (a least value of 0) into 0.
-    const double rounded =
-        (least ? std::ceil(scaled - kLimitSlack) : std::floor(scaled + kLimitSlack)) / kLimitScale + 0.0;
-    return ToUserNumber(FormatDouble(rounded, 0, kLimitDecimals, 0));
+    if (NumberFieldKind(&field) == NumberKind::Whole) {
+        const double whole = least ? std::ceil(limit - kWholeLimitSlack) : std::floor(limit + kWholeLimitSlack);
+        return ToUserNumber(FormatDouble(whole, 0, 0, 0));
+    }
+    return FormatUserLimit(limit, IsMetricUnits(), least ? LimitSide::least : LimitSide::greatest);
 }
 
 // The message of a field whose number the form cannot take: the field's
@@ -338,7 +337,8 @@ bool dz::util::RefuseFieldBelow(QWidget& field, double minimum)
     const std::optional<double> value = ReadFieldNumber(&field);
     if (!value || *value >= minimum)
         return false;
-    RefuseValue(field, kBelowMinimum, {LimitText(minimum, true)}, {LimitText(minimum, true)});
+    const QString least = LimitText(field, minimum, true);
+    RefuseValue(field, kBelowMinimum, {least}, {least});
     return true;
 }
 
@@ -347,7 +347,8 @@ bool dz::util::RefuseFieldAbove(QWidget& field, double maximum)
     const std::optional<double> value = ReadFieldNumber(&field);
     if (!value || *value <= maximum)
         return false;
-    RefuseValue(field, kAboveMaximum, {LimitText(maximum, false)}, {LimitText(maximum, false)});
+    const QString greatest = LimitText(field, maximum, false);
+    RefuseValue(field, kAboveMaximum, {greatest}, {greatest});
     return true;
 }
 
@@ -382,8 +383,8 @@ bool dz::util::RefuseFieldOutside(QWidget& field, double minimum, double maximum
     const std::optional<double> value = ReadFieldNumber(&field);
     if (!value || (*value >= minimum && *value <= maximum))
         return false;
-    const QString least = LimitText(minimum, true);
-    const QString greatest = LimitText(maximum, false);
+    const QString least = LimitText(field, minimum, true);
+    const QString greatest = LimitText(field, maximum, false);
     RefuseValue(field, kOutsideLimits, {least, greatest}, {least, greatest});
     return true;
 }

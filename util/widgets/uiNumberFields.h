@@ -79,9 +79,10 @@ DZ_EXPORT bool RefuseUnreadableField(const QWidget& window);
 // to RefuseUnreadableField.
 DZ_EXPORT bool RefuseFieldNotAboveZero(QWidget& field);
 // The same for a field that reads below `minimum`, above `maximum`, or
-// outside `minimum` to `maximum`: the message gives the limits, to three
-// decimals rounded into the range (a least value up), so that the number
-// it gives is taken.
+// outside `minimum` to `maximum`: the message gives the limits as the
+// read-outs write numbers (a whole-number field's as whole numbers, others
+// as lengths in the job's units: FormatUserLimit), rounded into the range
+// (a least value up), so that the number it gives is taken.
 DZ_EXPORT bool RefuseFieldBelow(QWidget& field, double minimum);
 DZ_EXPORT bool RefuseFieldAbove(QWidget& field, double maximum);
 DZ_EXPORT bool RefuseFieldOutside(QWidget& field, double minimum, double maximum);

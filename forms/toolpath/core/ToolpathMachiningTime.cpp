@@ -20,8 +20,9 @@ const QString kRapidUnits = QStringLiteral("RapidUnits");
 const QString kScaleFactor = QStringLiteral("ScaleFactor");
 // A rate that is not above 0 counts as this.
 constexpr double kLeastRate = 0.0001;
-// Without a rapid rate, rapids and retracts run at 50 mm/s.
-constexpr double kFallbackRapid = 50.0;
+// The rapid rate the estimate starts from, and the one a stored rate the
+// summary form would refuse gives way to.
+constexpr double kDefaultRapidRate = 100.0;
 constexpr double kSecondsPerMinute = 60.0;
 constexpr double kInchesPerFoot = 12.0;
 constexpr double kMillimetresPerMetre = 1000.0;
@@ -51,9 +52,11 @@ void dz::forms::LoadSummarySettings()
     LoadedSettings& s = Settings();
     s.loaded = true;
     ToolpathSummarySettings& v = s.values;
-    v.rapidRate = GetProfileDouble(kSection, kRapidRate, 100.0);
-    if (!std::isfinite(v.rapidRate) || v.rapidRate < 0.0)
-        v.rapidRate = 100.0;
+    v.rapidRate = GetProfileDouble(kSection, kRapidRate, kDefaultRapidRate);
+    // A rate of 0 would time the rapids at a rate of nobody's choosing: the
+    // form shows the rate the estimate uses.
+    if (!std::isfinite(v.rapidRate) || !(v.rapidRate > 0.0))
+        v.rapidRate = kDefaultRapidRate;
     v.rapidUnits = GetProfileIntValue(kSection, kRapidUnits, 0);
     if (v.rapidUnits < 0 || v.rapidUnits > 5)
         v.rapidUnits = 0;
@@ -116,14 +119,8 @@ int dz::forms::ToolpathTimeEstimate(mcToolpath& toolpath)
         feed = MoveTimeSeconds(s.feedLength, inMM, data.FeedRate, data.RateUnits);
         plunge = MoveTimeSeconds(s.plungeLength, inMM, data.PlungeRate, data.RateUnits);
     }
-    double rapidRate = kFallbackRapid;
-    int rapidUnits = 0;
-    if (settings.rapidRate > 0.0) {
-        rapidRate = settings.rapidRate;
-        rapidUnits = settings.rapidUnits;
-    }
-    const double retract = MoveTimeSeconds(s.retractLength, inMM, rapidRate, rapidUnits);
-    const double rapid = MoveTimeSeconds(s.rapidLength, inMM, rapidRate, rapidUnits);
+    const double retract = MoveTimeSeconds(s.retractLength, inMM, settings.rapidRate, settings.rapidUnits);
+    const double rapid = MoveTimeSeconds(s.rapidLength, inMM, settings.rapidRate, settings.rapidUnits);
     // The factor scales the cutting moves and the retracts, not the rapids.
     const double scaled = std::trunc((feed + plunge + retract) * settings.scaleFactor);
     return CapSeconds(std::trunc(scaled + rapid));

@@ -8,7 +8,8 @@
 //
 // CONTRACT
 // - A rate not above 0 counts as 0.0001, so a tool without a feed rate
-//   gives a very long time, not a division by zero.
+//   gives a very long time, not a division by zero; the rapid rate is the
+//   one the settings hold, never a rate of the estimate's own.
 // - Results are whole seconds from 0 to INT_MAX: a time beyond, or one that
 //   is not a number (a factor typed as "nan"), is INT_MAX.
 
@@ -29,8 +30,9 @@ namespace dz::forms {
 
 // The program-wide values; the first use of the run loads them.
 DZ_EXPORT ToolpathSummarySettings& SummarySettings();
-// Reads the section: a negative rate becomes 100, units outside 0 to 5
-// become 0, a factor below 1 (or not a number) becomes 1.
+// Reads the section: a rate not above 0 (or not a number) becomes 100,
+// units outside 0 to 5 become 0, a factor below 1 (or not a number)
+// becomes 1: what the summary form would refuse is not used.
 DZ_EXPORT void LoadSummarySettings();
 DZ_EXPORT void SaveSummarySettings();
 

@@ -74,8 +74,6 @@ TEST(MachiningTime, SummaryTimesOfWorkedCases)
         {"inches", 100, 1, 0, 0, 10, 0, 10, false, 60},
         // 600 mm of rapid at 100 mm/s adds 6 s, not scaled.
         {"rapid", 100, 2, 600, 0, 0, 0, 1000, true, 6},
-        // A rapid rate of 0: 50 mm/s for rapids.
-        {"no rapid rate", 0, 1, 100, 0, 0, 0, 1000, true, 2},
     };
     for (const Case& c : cases) {
         s.rapidRate = c.rapidRate;
@@ -128,7 +126,9 @@ TEST(MachiningTime, SettingsAreBoundedWhenLoaded)
         double factor;
         ToolpathSummarySettings loaded;
     };
-    const Case cases[] = {{-4, 7, 0.5, {100, 0, 1}}, {0, 3, 1.5, {0, 3, 1.5}}, {250, -1, 4, {250, 0, 4}}};
+    // A stored rate of 0 is no rate the estimate may use: it is the
+    // default, as the form then shows.
+    const Case cases[] = {{-4, 7, 0.5, {100, 0, 1}}, {0, 3, 1.5, {100, 3, 1.5}}, {250, -1, 4, {250, 0, 4}}};
     for (const Case& c : cases) {
         WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), c.rate);
         WriteProfileIntValue(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidUnits"), c.units);

@@ -1,7 +1,7 @@
 // The machining-time summary form: each toolpath with its time and the
-// total, every edit recomputing at once (a rapid rate of 0 times rapids at
-// 50 mm/s), no time while a field is no number, Close naming a field it
-// cannot take, and Close storing the values.
+// total, every edit recomputing at once, no time while a field holds a
+// value Close refuses, Close naming such a field, and Close storing the
+// values.
 
 #include "forms/toolpath/ToolpathSummaryForm.h"
 #include "forms/toolpath/core/ToolpathMachiningTime.h"
@@ -74,10 +74,9 @@ TEST_F(SummaryFixture, EveryToolpathWithItsTimeAndTheTotal)
     Type(form.Controls(), ToolpathSummaryForm::kScaleFactor, QStringLiteral("1"));
     EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:20"));
 
-    // A rapid rate of 0: rapids and retracts at 50 mm/s.
-    Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("0"));
-    // (9.6 + 1.2 + 0.22) -> 11, + 1.0.
-    EXPECT_EQ(form.TotalText(), QStringLiteral("00:00:24"));
+    // Rapids and retracts at 1 mm/s: (9.6 + 1.2 + 11) -> 21, + 50, twice.
+    Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("1"));
+    EXPECT_EQ(form.TotalText(), QStringLiteral("00:02:22"));
 
     Type(form.Controls(), ToolpathSummaryForm::kRapidRate, QStringLiteral("250"));
     QTest::mouseClick(form.Controls().FindButton(ToolpathSummaryForm::IDCANCEL), Qt::LeftButton);
@@ -95,11 +94,13 @@ TEST_F(SummaryFixture, WithoutToolpathsTheListIsBlank)
 }
 
 // "abc" in Velocidad rápida showed 00:01:40 where the time was 00:01:38 (a
-// time from what could be read), and a rate of 0 greyed Cerrar without a
-// word: no time is shown while a field is no number, and Cerrar stays
-// enabled, names a field it cannot take with its text, and leaves the form
+// time from what could be read), a rate of 0 or -5 a time at a rate of the
+// estimate's own, a factor of 0 or -5 00:00:00, and a rate of 0 greyed
+// Cerrar without a word: no time is shown while a field holds a value
+// Cerrar refuses, the tool box's time keeps the values last taken, and
+// Cerrar stays enabled, names the field with its text, and leaves the form
 // open.
-TEST_F(SummaryFixture, NoTimeForAFieldThatIsNoNumberAndCloseNamesAWrongField)
+TEST_F(SummaryFixture, NoTimeForAValueCloseRefusesAndCloseNamesIt)
 {
     WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("RapidRate"), 100);
     WriteProfileDouble(QStringLiteral("ToolpathSummaryForm"), QStringLiteral("ScaleFactor"), 2);
@@ -112,25 +113,22 @@ TEST_F(SummaryFixture, NoTimeForAFieldThatIsNoNumberAndCloseNamesAWrongField)
     struct Case {
         int field;
         const char* typed;
-        bool timed;
         const char* said;
     };
-    for (const Case c : {Case{ToolpathSummaryForm::kRapidRate, "abc", false, "El valor de «Velocidad rápida» no es un número: «abc»."},
-                         Case{ToolpathSummaryForm::kScaleFactor, "2x", false, "«Factor escala»"},
-                         Case{ToolpathSummaryForm::kRapidRate, "0", true, "El valor de «Velocidad rápida» tiene que ser mayor que cero: «0»."},
-                         Case{ToolpathSummaryForm::kRapidRate, "-5", true, "«-5»"},
-                         Case{ToolpathSummaryForm::kScaleFactor, "0.5", true, "El valor de «Factor escala» tiene que ser como mínimo 1: «0.5»."}}) {
+    for (const Case c : {Case{ToolpathSummaryForm::kRapidRate, "abc", "El valor de «Velocidad rápida» no es un número: «abc»."},
+                         Case{ToolpathSummaryForm::kScaleFactor, "2x", "«Factor escala»"},
+                         Case{ToolpathSummaryForm::kRapidRate, "0", "El valor de «Velocidad rápida» tiene que ser mayor que cero: «0»."},
+                         Case{ToolpathSummaryForm::kRapidRate, "-5", "«-5»"},
+                         Case{ToolpathSummaryForm::kScaleFactor, "0.5", "El valor de «Factor escala» tiene que ser como mínimo 1.0: «0.5»."},
+                         Case{ToolpathSummaryForm::kScaleFactor, "0", "«Factor escala»"},
+                         Case{ToolpathSummaryForm::kScaleFactor, "-5", "«-5»"}}) {
         SCOPED_TRACE(c.typed);
         Type(form.Controls(), c.field, QString::fromLatin1(c.typed));
-        if (c.timed) {
-            EXPECT_NE(form.TotalText(), QStringLiteral("--:--:--"));
-        } else {
-            EXPECT_EQ(form.TotalText(), QStringLiteral("--:--:--"));
-            EXPECT_EQ(form.ListText(), QStringLiteral("Perfil 1\r\n      --:--:--\r\n"));
-            // The tool box's time keeps what the field last read.
-            EXPECT_EQ(dz::forms::SummarySettings().rapidRate, 100.0);
-            EXPECT_EQ(dz::forms::SummarySettings().scaleFactor, 2.0);
-        }
+        EXPECT_EQ(form.TotalText(), QStringLiteral("--:--:--"));
+        EXPECT_EQ(form.ListText(), QStringLiteral("Perfil 1\r\n      --:--:--\r\n"));
+        // The tool box's time keeps the values last taken.
+        EXPECT_EQ(dz::forms::SummarySettings().rapidRate, 100.0);
+        EXPECT_EQ(dz::forms::SummarySettings().scaleFactor, 2.0);
         ASSERT_TRUE(form.Controls().IsEnabled(ToolpathSummaryForm::IDCANCEL));
         messages.Clear();
         QTest::mouseClick(form.Controls().FindButton(ToolpathSummaryForm::IDCANCEL), Qt::LeftButton);

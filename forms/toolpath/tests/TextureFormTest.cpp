@@ -1,5 +1,6 @@
-// The vector texture form: an overlap of 150 %, a depth of 0 or a stepover
-// of -5 is named by Calculate and Guardar (the overlap read as 99 %), a definition saved with a 6 mm tool halves its lengths for
+// The vector texture form: an overlap of 150 %, 0 or -5, a depth of 0 or a
+// stepover of -5 is named by Calculate and Guardar (and never cut to 99 %),
+// a definition saved with a 6 mm tool halves its lengths for
 // a 3 mm tool, a refused file changes nothing, a texture over the material
 // without a selection remembers no source vectors, and a field that holds
 // no number is named while the slider values read in the user's numbers.
@@ -46,8 +47,9 @@ protected:
 } // namespace
 
 // An overlap of 150 %, a depth of 0 or a stepover of -5 greyed Calcular
-// and Guardar without a word: both stay on, name the field, its text and
-// the limit it breaks, and do nothing else.
+// and Guardar without a word, and an overlap of -5 was calculated: both
+// stay on, name the field, its text and the limit it breaks, and do
+// nothing else.
 TEST_F(TextureFixture, AValueTheTextureCannotTakeIsNamedByCalculateAndSave)
 {
     auto form = OpenForm(6);
@@ -57,7 +59,9 @@ TEST_F(TextureFixture, AValueTheTextureCannotTakeIsNamedByCalculateAndSave)
         const char* typed;
         const char* said;
     };
-    for (const Case k : {Case{uiTextureForm::kOverlap, "150", "El valor de «Solape máximo %» tiene que ser como máximo 99: «150»."},
+    for (const Case k : {Case{uiTextureForm::kOverlap, "150", "El valor de «Solape máximo %» tiene que ser como máximo 99.0: «150»."},
+                         Case{uiTextureForm::kOverlap, "-5", "El valor de «Solape máximo %» tiene que ser mayor que cero: «-5»."},
+                         Case{uiTextureForm::kOverlap, "0", "«Solape máximo %»"},
                          Case{uiTextureForm::kDepth, "0", "El valor de «Profundidad máxima» tiene que ser mayor que cero: «0»."},
                          Case{uiTextureForm::kStepover, "-5", "El valor de «Paso» tiene que ser mayor que cero: «-5»."}}) {
         SCOPED_TRACE(k.typed);
@@ -78,14 +82,16 @@ TEST_F(TextureFixture, AValueTheTextureCannotTakeIsNamedByCalculateAndSave)
     }
 }
 
-// The overlap read from the edit is limited to 99 %.
-TEST_F(TextureFixture, AnOverlapOf150PercentIsReadAs99)
+// Reading the form (as choosing a tool does) rewrote an overlap of 150 %
+// as 99 without a word: the field keeps what was typed, for Calcular to
+// name.
+TEST_F(TextureFixture, AnOverlapAbove99PercentIsNotCutWhenTheFormIsRead)
 {
     auto form = OpenForm(6);
     Type(form->Controls(), uiTextureForm::kOverlap, QStringLiteral("150"));
-    EXPECT_TRUE(form->Validate());
-    EXPECT_EQ(form->Record().Overlap.GetBaseValue(), 0.99);
-    EXPECT_EQ(form->Controls().Text(uiTextureForm::kOverlap), QStringLiteral("99"));
+    form->Validate();
+    EXPECT_EQ(form->Record().Overlap.GetBaseValue(), 1.5);
+    EXPECT_EQ(form->Controls().Text(uiTextureForm::kOverlap), QStringLiteral("150"));
 }
 
 TEST_F(TextureFixture, ADefinitionSavedWithA6mmToolHalvesForA3mmToolAndABadFileChangesNothing)

@@ -20,6 +20,7 @@
 #include "tests/support/TempFolder.h"
 #include "util/MessageBoxes.h"
 #include "util/ProfileSettings.h"
+#include "util/UnitFactors.h"
 #include "util/widgets/WindowText.h"
 
 #include <QAbstractButton>
@@ -98,9 +99,10 @@ struct SheetFixture : ::testing::Test {
     }
 };
 
+// The second engraver model, whose queue keeps an engraving area.
 MachinesInCatalogue::Machine Machine(bool rotary, bool wrapY = true)
 {
-    return {QStringLiteral("Tavik-B"), rotary, wrapY};
+    return {QStringLiteral("Tavik-B"), rotary, wrapY, QStringLiteral("Dravon Tavik-B")};
 }
 
 TEST_F(SheetFixture, ShowsTheMaterialAndItsUnits)
@@ -292,9 +294,10 @@ TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)
 
 // A size of 0 or less, or one the block cannot hold, greyed Aceptar (or,
 // beyond the reach, made it do nothing) without a word; a cylinder's
-// diameter of 0 greyed Aceptar and the engraving area's button too. Both
-// stay on, name the field, its text and what it must be, and change
-// nothing.
+// diameter of 0 greyed Aceptar and the engraving area's button too; an
+// origin offset beyond the reach left the material as it was. Both stay
+// on, name the field, its text and what it must be (the limits written as
+// the read-outs write lengths), and change nothing.
 TEST_F(SheetFixture, OkNamesASizeTheMaterialCannotTake)
 {
     const MachinesInCatalogue machines({Machine(true)});
@@ -304,19 +307,26 @@ TEST_F(SheetFixture, OkNamesASizeTheMaterialCannotTake)
         const char* text;
         bool cylinder;
         const char* said;
+        bool offset = false;
     };
     for (const Case c : {Case{SheetForm::kHeight, "0", false, "El valor de «Alto (y)» tiene que ser mayor que cero: «0»."},
                          Case{SheetForm::kThickness, "0", false, "«Grosor (z)»"},
                          Case{SheetForm::kWidth, "-3", false, "«Ancho (x)»"},
                          Case{SheetForm::kThickness, "0.0005", false,
-                              "El valor de «Grosor (z)» tiene que estar entre 0.001 y 1000000: «0.0005»."},
+                              "El valor de «Grosor (z)» tiene que estar entre 0.001 y 1000000.0: «0.0005»."},
                          Case{SheetForm::kWidth, "2000000", false, "«2000000»"},
-                         Case{SheetForm::kDiameter, "0", true, "El valor de «Diámetro (d)» tiene que ser mayor que cero: «0»."}}) {
+                         Case{SheetForm::kDiameter, "0", true, "El valor de «Diámetro (d)» tiene que ser mayor que cero: «0»."},
+                         // A 300 mm sheet from its left edge reaches 999700 at most.
+                         Case{SheetForm::kOffsetX, "999800", false,
+                              "El valor de «Compensación origen X» tiene que estar entre -1000000.0 y 999700.0: «999800».",
+                              true}}) {
         SCOPED_TRACE(c.text);
         host.log.clear();
         Open();
         if (c.cylinder)
             Click(SheetForm::kCylinder);
+        if (c.offset)
+            Click(SheetForm::kUseOffset);
         Type(c.id, QString::fromLatin1(c.text));
         const std::vector<int> buttons = c.cylinder ? std::vector<int>{SheetForm::IDOK, SheetForm::kReadArea}
                                                     : std::vector<int>{SheetForm::IDOK};
@@ -415,40 +425,168 @@ TEST_F(SheetFixture, AFormThatCannotCancelKeepsItsCancelButtonOff)
     EXPECT_TRUE(host.log.empty());
 }
 
-TEST_F(SheetFixture, UnitsScaleTheDrawingOnceAndCancelScalesItBack)
-{
-    document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(10, 10, 100));
-    vcCadObject* square = document.GetLayerManager().GetActiveLayer()->GetLastObject();
-    document.AddUndoState(std::make_unique<umVectorCreateState>(293, *square));
-    SheetForm::Options options;
-    options.scaleDrawingWithUnits = true;
-    Open(options);
-    Click(SheetForm::kInches);
-    EXPECT_NEAR(document.GetVectorBounds().maxX, 110 * 0.03937007874, 1e-9);
-    EXPECT_EQ(Text(SheetForm::kWidth), "11.811");
-    EXPECT_EQ(Text(SheetForm::kWidthUnit), "\"");
-    Click(SheetForm::IDCANCEL);
-    EXPECT_NEAR(document.GetVectorBounds().maxX, 110, 1e-9);
-    EXPECT_NEAR(document.GetVectorBounds().minX, 10, 1e-9);
-    EXPECT_TRUE(document.MaterialBlock().InMM());
-    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
+// The units switch scaled the drawing at once, and through a block that
+// could not hold the converted sizes: the radio stayed on mm while the
+// labels turned to inches, the numbers stayed, every click scaled the
+// drawing again, Cancel did not scale it back, and OK emptied the undo
+// history. Now the switch converts every length of the form, the job waits
+// for OK, Cancel leaves it exactly as it was, and OK is one undo step.
+struct UnitsFixture : SheetFixture {
+    vcCadObject* square = nullptr;
+    UnitsFixture()
+    {
+        // A 100 mm square from (10, 10) and its creation's undo step; the
+        // sheet's origin offset by (10, 5).
+        document.MaterialBlock().SetBlock(true, 300, 200, 18, mcMaterialBlock::kBottomLeft, gePoint2(10, 5), 0);
+        document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(10, 10, 100));
+        square = document.GetLayerManager().GetActiveLayer()->GetLastObject();
+        document.AddUndoState(std::make_unique<umVectorCreateState>(293, *square));
+    }
+    geBox2 Drawing() const { return document.GetVectorBounds(); }
+};
 
-    // Mended: OK does not scale the drawing a second time; the undo history,
-    // which holds the old units, goes.
-    host.log.clear();
-    Open(options);
+TEST_F(UnitsFixture, TheSwitchConvertsEveryLengthAndTheJobWaitsForOk)
+{
+    const geBox3 sheet = document.MaterialBlock().GetBox();
+    Open(SheetForm::Options::ForMaterialSize());
+    ASSERT_TRUE(Checked(SheetForm::kUseOffset));
+    Click(SheetForm::kInches);
+    EXPECT_TRUE(Checked(SheetForm::kInches));
+    EXPECT_EQ(Text(SheetForm::kWidthUnit), "\"");
+    // Every length converted, each with four decimals.
+    for (const auto& [id, shown] : {std::pair{SheetForm::kWidth, "11.8110"}, std::pair{SheetForm::kHeight, "7.8740"},
+                                    std::pair{SheetForm::kThickness, "0.7087"}, std::pair{SheetForm::kOffsetX, "0.3937"},
+                                    std::pair{SheetForm::kOffsetY, "0.1969"}})
+        EXPECT_EQ(Text(id), shown) << id;
+    // The drawing keeps its units; the preview shows the sheet in them.
+    form->OnPreviewTimer();
+    EXPECT_EQ(Drawing().maxX, 110);
+    EXPECT_TRUE(document.MaterialBlock().InMM());
+    EXPECT_EQ(document.MaterialBlock().GetBox(), sheet);
+
+    // Cancel: the job exactly as it was.
+    Click(SheetForm::IDCANCEL);
+    EXPECT_TRUE(document.MaterialBlock().InMM());
+    EXPECT_EQ(document.MaterialBlock().GetBox(), sheet);
+    EXPECT_EQ(Drawing().maxX, 110);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
+
+    // Back and forth gives the lengths back exactly, not their read-outs.
+    Open(SheetForm::Options::ForMaterialSize());
+    Click(SheetForm::kInches);
+    Click(SheetForm::kMillimetres);
+    EXPECT_EQ(Text(SheetForm::kThickness), "18.0");
+    Click(SheetForm::IDOK);
+    EXPECT_EQ(document.MaterialBlock().GetBox(), sheet);
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);  // nothing changed
+
+    // OK: the job in inches, the drawing with it, as one undo step.
+    Open(SheetForm::Options::ForMaterialSize());
     Click(SheetForm::kInches);
     Click(SheetForm::IDOK);
-    EXPECT_NEAR(document.GetVectorBounds().maxX, 110 * 0.03937007874, 1e-9);
     EXPECT_FALSE(document.MaterialBlock().InMM());
-    EXPECT_NEAR(document.MaterialBlock().GetWidth(), 11.811, 1e-12);  // as the edit shows it
-    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+    EXPECT_NEAR(document.MaterialBlock().GetWidth(), 300 * kInchPerMm, 1e-12);  // not its read-out, 11.811
+    EXPECT_NEAR(document.MaterialBlock().GetThickness(), 18 * kInchPerMm, 1e-12);
+    EXPECT_NEAR(document.MaterialBlock().GetXYOriginPoint().x, 10 * kInchPerMm, 1e-12);
+    EXPECT_NEAR(Drawing().maxX, 110 * kInchPerMm, 1e-12);
+    ASSERT_EQ(document.GetUndoManager().GetUndoCount(), 2);
+    EXPECT_EQ(document.GetUndoManager().GetUndoDescription(), QStringLiteral("Configurar material"));
+    document.OnEditUndo();
+    EXPECT_TRUE(document.MaterialBlock().InMM());
+    EXPECT_EQ(document.MaterialBlock().GetBox(), sheet);
+    EXPECT_EQ(Drawing().maxX, 110);
+    // The steps before still apply: the square's creation is undone.
+    document.OnEditUndo();
+    EXPECT_TRUE(Drawing().IsEmpty());
+    document.OnEditRedo();
+    document.OnEditRedo();
+    EXPECT_FALSE(document.MaterialBlock().InMM());
+    EXPECT_NEAR(Drawing().maxX, 110 * kInchPerMm, 1e-12);
+}
 
-    // Without scaling only the units' flag changes.
-    Open();
-    Click(SheetForm::kMillimetres);
-    EXPECT_EQ(Text(SheetForm::kWidth), "11.811");
-    EXPECT_TRUE(form->EditedBlock().InMM());
+// A length the conversion would take outside what the form takes is named
+// in the new units with the limits there, and the form, the job and the
+// drawing stay as they were; in every form that switches units.
+TEST_F(UnitsFixture, ASwitchThatWouldTakeALengthOutsideTheFormIsRefused)
+{
+    struct Case {
+        const char* what;
+        SheetForm::Options options;
+        bool millimetres;
+        double width, height, thickness, offsetX;
+        const char* said;
+    };
+    const Case cases[] = {
+        // A drawing a few thousandths of a millimetre wide, opened as a job.
+        {"tiny sheet, material size", SheetForm::Options::ForMaterialSize(), true, 0.001, 0.001, 25, 0,
+         "En pulgadas, el valor de «Ancho (x)» sería 0.00004, y tiene que estar entre 0.001 y 1000000.0."},
+        {"tiny sheet, new project", SheetForm::Options::ForNewProject(), true, 0.001, 0.001, 25, 0, "«Ancho (x)»"},
+        {"thin sheet, opened file", SheetForm::Options::ForOpenedFile(), true, 10, 10, 0.01, 0, "«Grosor (z)» sería 0.0004"},
+        {"wide sheet in inches", SheetForm::Options::ForMaterialSize(), false, 50000, 10, 1, 0,
+         "En milímetros, el valor de «Ancho (x)» sería 1270000.0"},
+        {"far offset in inches", SheetForm::Options::ForMaterialSize(), false, 1000, 10, 1, 39000,
+         "el valor de «Compensación origen X» sería 990600.0, y tiene que estar entre -1000000.0 y 974600.0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(document.MaterialBlock().SetBlock(c.millimetres, c.width, c.height, c.thickness,
+                                                      mcMaterialBlock::kBottomLeft, gePoint2(c.offsetX, 0), 0));
+        const geBox3 sheet = document.MaterialBlock().GetBox();
+        host.log.clear();
+        Open(c.options);
+        const QString width = Text(SheetForm::kWidth);
+        const QString thickness = Text(SheetForm::kThickness);
+        sink.Clear();
+        Click(c.millimetres ? SheetForm::kInches : SheetForm::kMillimetres);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
+        EXPECT_EQ(Checked(SheetForm::kMillimetres), c.millimetres);
+        EXPECT_EQ(Text(SheetForm::kWidthUnit), c.millimetres ? "mm" : "\"");
+        EXPECT_EQ(Text(SheetForm::kWidth), width);
+        EXPECT_EQ(Text(SheetForm::kThickness), thickness);
+        form->OnPreviewTimer();
+        EXPECT_EQ(document.MaterialBlock().InMM(), c.millimetres);
+        EXPECT_EQ(document.MaterialBlock().GetBox(), sheet);
+        EXPECT_EQ(Drawing().maxX, 110);
+        form.reset();
+    }
+}
+
+// A new project's form converted nothing: 300 x 200 x 18 mm became
+// 300 x 200 x 18 inches.
+TEST_F(SheetFixture, ANewProjectsFormConvertsItsLengthsToo)
+{
+    Open(SheetForm::Options::ForNewProject());
+    Click(SheetForm::kInches);
+    EXPECT_EQ(Text(SheetForm::kThickness), "0.7087");
+    Click(SheetForm::IDOK);
+    EXPECT_FALSE(document.MaterialBlock().InMM());
+    EXPECT_NEAR(document.MaterialBlock().GetThickness(), 18 * kInchPerMm, 1e-12);
+    // Making a new project is no step to undo.
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+// With "Centrar vectores" the preview moves the drawing; moved back by
+// the difference it would not lie exactly where it did.
+TEST_F(UnitsFixture, CancelPutsACentredDrawingBackExactly)
+{
+    document.GetLayerManager().GetActiveLayer()->AddObject(SquareObject(0.1, 0.7, 0.3));
+    // The layer the user works on stays active.
+    auto second = std::make_unique<vcCadLayer>(QStringLiteral("Capa 2"));
+    vcCadLayer* working = second.get();
+    document.GetLayerManager().AddLayer(std::move(second), -1);
+    document.GetLayerManager().SetActiveLayer(working);
+    const geBox2 drawing = Drawing();
+    Open(SheetForm::Options::ForMaterialSize());
+    Click(SheetForm::kCentreVectors);
+    Type(SheetForm::kWidth, QStringLiteral("333.3"));
+    form->OnPreviewTimer();
+    ASSERT_NE(Drawing().minX, drawing.minX);
+    Click(SheetForm::IDCANCEL);
+    EXPECT_EQ(Drawing().minX, drawing.minX);
+    EXPECT_EQ(Drawing().maxY, drawing.maxY);
+    EXPECT_EQ(document.GetLayerManager().GetActiveLayer()->GetName(), QStringLiteral("Capa 2"));
+    EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 1);
 }
 
 // ---- The engraving area -------------------------------------------------------------------
@@ -507,12 +645,12 @@ TEST_F(AreaFixture, TheEngravingAreaBecomesThePlateInTheFormsUnits)
     ASSERT_EQ(sink.Messages().size(), 1u);  // the question alone
     EXPECT_TRUE(sink.Messages()[0].text.startsWith("Con Tavik-B"));
 
-    // In inches.
+    // In inches, every length with four decimals.
     Click(SheetForm::kInches);
     sink.QueueAnswer(IDOK);
     form->ReadDeviceWorkArea();
     EXPECT_EQ(Text(SheetForm::kWidth), "12.0079");
-    EXPECT_EQ(Text(SheetForm::kHeight), "7.874");
+    EXPECT_EQ(Text(SheetForm::kHeight), "7.8740");
 
     // A cylinder of 50 mm over a full turn is 157.07 mm long.
     Click(SheetForm::kMillimetres);
@@ -603,8 +741,24 @@ TEST_F(AreaFixture, WithoutTheModelsQueueThePrinterIsNotFound)
     Open();
     sink.QueueAnswer(IDOK);
     form->ReadDeviceWorkArea();
-    EXPECT_TRUE(LastMessage().startsWith("Error al llamar a FindPrinter"));
+    // No call of the library failed: the machine is named, no function.
+    EXPECT_EQ(LastMessage(), QStringLiteral("No se ha encontrado la impresora instalada para la máquina\nTavik-B"));
     EXPECT_TRUE(Calls().isEmpty());
+}
+
+// With the router selected the button asked to set the area "con Tavik-B",
+// then failed at "FindPrinter": a machine that keeps no engraving area is
+// said by its name, and nothing is asked or called.
+TEST_F(SheetFixture, AMachineWithoutAnEngravingAreaIsNamedAndNothingIsRead)
+{
+    const MachinesInCatalogue machines({{QStringLiteral("Router G-code mm"), true, true, QString()}});
+    Open();
+    ASSERT_TRUE(Enabled(SheetForm::kReadArea));
+    Click(SheetForm::kReadArea);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text, QStringLiteral("La máquina seleccionada, Router G-code mm, no guarda un área de "
+                                                      "grabado que se pueda leer: escriba el ancho y el alto del material."));
+    EXPECT_EQ(Text(SheetForm::kWidth), "300.0");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/support/UserLocaleScope.h"
 #include "util/MessageBoxes.h"
+#include "util/MetricUnits.h"
 #include "util/widgets/uiNumberFields.h"
 
 #include <QApplication>
@@ -151,7 +152,9 @@ TEST_F(FieldsForm, TheFirstUnreadableFieldTheUserCanReachIsNamedAndFocused)
 }
 
 // A number the form cannot take is named with its field, its text and the
-// limits it broke; a number within them, and a text that is no number
+// limits it broke, written as the read-outs write numbers (a length's
+// decimals, a whole number for a whole-number field); a number within
+// them, and a text that is no number
 // (left to RefuseUnreadableField), pass; a field needed now is named when
 // it is empty or no number. The refused field, on a page not
 // shown, is turned to and focused.
@@ -166,17 +169,20 @@ TEST_F(FieldsForm, ANumberBeyondItsFieldsLimitsIsNamedWithTheLimits)
         {"0", RefuseFieldNotAboveZero, "El valor de «Radio» tiene que ser mayor que cero: «0»."},
         {"-2,5", RefuseFieldNotAboveZero, "«-2,5»"},
         {"0,001", RefuseFieldNotAboveZero, nullptr},
-        {"0,5", [](QWidget& f) { return RefuseFieldBelow(f, 1.0); }, "El valor de «Radio» tiene que ser como mínimo 1: «0,5»."},
+        {"0,5", [](QWidget& f) { return RefuseFieldBelow(f, 1.0); }, "El valor de «Radio» tiene que ser como mínimo 1,0: «0,5»."},
         {"1", [](QWidget& f) { return RefuseFieldBelow(f, 1.0); }, nullptr},
         {"0,0005", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); },
-         "El valor de «Radio» tiene que estar entre 0,001 y 1000000: «0,0005»."},
+         "El valor de «Radio» tiene que estar entre 0,001 y 1000000,0: «0,0005»."},
         {"1000000,5", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); }, "«1000000,5»"},
         {"1000000", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6); }, nullptr},
         {"abc", [](QWidget& f) { return RefuseFieldOutside(f, 0.001, 1e6) || RefuseFieldNotAboveZero(f); }, nullptr},
         {"0", [](QWidget& f) { return RefuseFieldZero(f); }, "El valor de «Radio» no puede ser cero: «0»."},
         {"0,0005", [](QWidget& f) { return RefuseFieldZero(f, 0.001); }, "«0,0005»"},
         {"-0,001", [](QWidget& f) { return RefuseFieldZero(f, 0.001); }, nullptr},
-        {"400", [](QWidget& f) { return RefuseFieldAbove(f, 99); }, "tiene que ser como máximo 99: «400»."},
+        {"400", [](QWidget& f) { return RefuseFieldAbove(f, 99); }, "tiene que ser como máximo 99,0: «400»."},
+        // A limit with more decimals than a read-out shows is rounded into
+        // the range: the number given is taken.
+        {"0,1", [](QWidget& f) { return RefuseFieldBelow(f, 1.0 / 3.0); }, "tiene que ser como mínimo 0,334: «0,1»."},
         // The field the form needs now, though optional: empty or no number.
         {"", RefuseFieldNotANumber, "«Radio» está vacío."},
         {"abc", RefuseFieldNotANumber, "El valor de «Radio» no es un número: «abc»."},
@@ -197,5 +203,32 @@ TEST_F(FieldsForm, ANumberBeyondItsFieldsLimitsIsNamedWithTheLimits)
         EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
         EXPECT_EQ(tabs->currentWidget(), second);
         EXPECT_EQ(form.focusWidget(), radius);
+    }
+}
+
+// Limits were written with up to three decimals whatever the field
+// showed: an inch job's limit of 0,0394 read "0,04", and a length's 1 read
+// "1" where its read-out shows "1,0". A whole-number field's stay whole.
+TEST_F(FieldsForm, LimitsFollowTheFieldsKindAndTheJobsUnits)
+{
+    struct Case {
+        bool metric;
+        QLineEdit* field;
+        const char* text;
+        double least;
+        const char* said;
+    };
+    for (const Case& c : {Case{true, passes, "1", 2.0, "tiene que ser como mínimo 2: «1»."},
+                          Case{true, radius, "0,01", 0.0394, "tiene que ser como mínimo 0,04: «0,01»."},
+                          Case{false, radius, "0,01", 0.0394, "tiene que ser como mínimo 0,0394: «0,01»."},
+                          Case{false, radius, "0", 0.00004, "tiene que ser como mínimo 0,00004: «0»."}}) {
+        SCOPED_TRACE(c.said);
+        const auto units = SetMetricUnitsSource([metric = c.metric] { return metric; });
+        sink.Clear();
+        c.field->setText(QString::fromUtf8(c.text));
+        EXPECT_TRUE(RefuseFieldBelow(*c.field, c.least));
+        SetMetricUnitsSource(units);
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QString::fromUtf8(c.said))) << sink.Messages()[0].text.toStdString();
     }
 }

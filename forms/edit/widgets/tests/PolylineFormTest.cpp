@@ -98,7 +98,7 @@ TEST_F(PolylineFormFixture, AgregarNamesAPointItCannotAdd)
     for (const Case c : {Case{uiPolylineForm::kX, "0", uiPolylineForm::kY, "0", nullptr, uiPolylineForm::kX},
                          Case{uiPolylineForm::kDx, "0", uiPolylineForm::kDy, "0", nullptr, uiPolylineForm::kDx},
                          Case{uiPolylineForm::kAngle, "400", uiPolylineForm::kLength, "5",
-                              "tiene que estar entre -360 y 360: «400»", uiPolylineForm::kAngle},
+                              "tiene que estar entre -360.0 y 360.0: «400»", uiPolylineForm::kAngle},
                          Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "0", "no puede ser cero: «0»",
                               uiPolylineForm::kLength},
                          Case{uiPolylineForm::kAngle, "90", uiPolylineForm::kLength, "", "está vacío",
