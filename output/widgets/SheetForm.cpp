@@ -5,6 +5,7 @@
 #include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpathManager.h"
 #include "output/CylinderTurn.h"
 #include "output/DeviceUserArea.h"
@@ -173,7 +174,7 @@ SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHo
     if (direction_ < 0 || direction_ > 3)
         direction_ = 0;
     // The block holds the turned sizes; the form shows the plate unturned.
-    ApplyOutputDirection(edited_);
+    ApplyOutputDirection(edited_, direction_);
     ++OpenForms();
     if (options_.newProject)
         host_.SetStartupPanelDrawing(false);
@@ -191,12 +192,9 @@ SheetForm::~SheetForm()
         host_.FocusView();
 }
 
-void SheetForm::ApplyOutputDirection(mcMaterialBlock& block) const
+void SheetForm::ApplyOutputDirection(mcMaterialBlock& block, int direction)
 {
-    if ((direction_ != 2 && direction_ != 3) || !block.IsDefined())
-        return;
-    block.SetBlock(block.InMM(), block.GetHeight(), block.GetWidth(), block.GetThickness(), block.GetXYOrigin(),
-                   block.GetXYOriginPoint(), block.GetZOrigin());
+    dz::machining::SwapBlockSides(block, direction);
 }
 
 // ---- Controls ---------------------------------------------------------------------
@@ -431,7 +429,7 @@ void SheetForm::UpdateImages()
     SetImageState(kBedImage, IsChecked(kZOnBed) ? 1 : 0, true);
     SetImageState(kPlateImage, IsChecked(kCylinder) ? 0 : 1, true);
     SetImageState(kCylinderImage, IsChecked(kCylinder) ? 1 : 0, true);
-    const bool directions = IsChecked(kCentre);
+    const bool directions = IsChecked(kCentre) && !IsChecked(kCylinder);
     for (int i = 0; i < 4; ++i) {
         SetImageState(kDirectionImages[i], directions ? 1 : 0, true);
         SetImageState(kDirectionImagesOff[i], directions ? 0 : 1, true);
@@ -452,7 +450,9 @@ SheetSettings SheetForm::CurrentSettings() const
     settings.millimetres = units_ == 1;
     settings.mode = mode_;
     settings.diameter = mode_ == 1 ? Number(kDiameter) : SharedDiameter();
-    settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre ? direction_ : 0;
+    // A turn acts on a plate about its centre; a cylinder's toolpaths wind
+    // round it, where no turn can act.
+    settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre && mode_ == 0 ? direction_ : 0;
     if (settings.outputDirection > 0)
         settings.useOriginOffset = false;
     return settings;
@@ -535,8 +535,14 @@ bool SheetForm::UpdateControls()
             SetWindowText(note, FillResourceFormat(kWoundTooLongNote, {LengthText(wound->length), LengthText(wound->circumference)}));
     }
     const bool centre = IsChecked(kCentre);
+    // Offered only where a turn acts: a plate about its centre.
+    const bool directions = centre && !cylinder;
+    if (cylinder && !IsChecked(kDirection0)) {
+        Check(kDirection0, true);
+        direction_ = 0;
+    }
     for (int id : {kDirectionCaption, kDirection0, kDirection1, kDirection2, kDirection3})
-        EnableControl(id, centre);
+        EnableControl(id, directions);
     const bool offsetAllowed = !(centre && !IsChecked(kDirection0));
     EnableControl(kUseOffset, offsetAllowed);
     if (offset && !offsetAllowed) {
@@ -571,7 +577,7 @@ void SheetForm::OnPreviewTimer()
         return;
     Exchange(false);
     block_->Copy(edited_);
-    ApplyOutputDirection(*block_);
+    ApplyOutputDirection(*block_, CurrentSettings().outputDirection);
     CentreDrawing(true);
     if (KorvaneCadDoc* document = host_.Document())
         document->ZoomToMaterial(0.1);
@@ -790,7 +796,7 @@ void SheetForm::OnOK()
 
     const bool unitsBefore = block_->InMM();
     block_->Copy(edited_);
-    ApplyOutputDirection(*block_);
+    ApplyOutputDirection(*block_, current.outputDirection);
 
     KorvaneCadDoc* document = host_.Document();
     bool simulateAgain = false;
@@ -823,10 +829,10 @@ void SheetForm::OnOK()
     if (document != nullptr)
         document->ToolpathManager().CheckMaterialDepth(changed || depthChange);
     WriteProfileIntValue(kSection, kPlateOrCylinder, mode_);
-    WriteProfileIntValue(kSection, kOutputDirection, direction_);
+    WriteProfileIntValue(kSection, kOutputDirection, current.outputDirection);
     if (document != nullptr) {
         document->SetInt(kPlateOrCylinder, mode_);
-        document->SetInt(kOutputDirection, direction_);
+        document->SetInt(kOutputDirection, current.outputDirection);
         if (simulateAgain)
             document->SimulateToolpath();
     }

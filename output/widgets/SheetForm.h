@@ -124,7 +124,7 @@ private:
     void BuildControls();
     // Into the controls (true) or from them into the edited block.
     void Exchange(bool toControls);
-    void ApplyOutputDirection(mcMaterialBlock& block) const;
+    static void ApplyOutputDirection(mcMaterialBlock& block, int direction);
     // The cylinder's wound side and circumference when the side is the
     // longer; nothing for a plate or a side that fits.
     struct WoundSide {
