@@ -524,6 +524,12 @@ bool SheetForm::UpdateControls()
         mode_ = 0;
     }
     const bool cylinder = IsChecked(kCylinder);
+    // A turn acts only on a plate about its centre: a cylinder's toolpaths
+    // wind round it.
+    if (cylinder && !IsChecked(kDirection0)) {
+        Check(kDirection0, true);
+        direction_ = 0;
+    }
     for (int id : {kZOnSurface, kZOnBed, kBottomLeft, kBottomRight, kTopRight, kTopLeft, kCentre})
         EnableControl(id, !cylinder);
     for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
@@ -535,14 +541,8 @@ bool SheetForm::UpdateControls()
             SetWindowText(note, FillResourceFormat(kWoundTooLongNote, {LengthText(wound->length), LengthText(wound->circumference)}));
     }
     const bool centre = IsChecked(kCentre);
-    // Offered only where a turn acts: a plate about its centre.
-    const bool directions = centre && !cylinder;
-    if (cylinder && !IsChecked(kDirection0)) {
-        Check(kDirection0, true);
-        direction_ = 0;
-    }
     for (int id : {kDirectionCaption, kDirection0, kDirection1, kDirection2, kDirection3})
-        EnableControl(id, directions);
+        EnableControl(id, centre && !cylinder);
     const bool offsetAllowed = !(centre && !IsChecked(kDirection0));
     EnableControl(kUseOffset, offsetAllowed);
     if (offset && !offsetAllowed) {
