@@ -372,40 +372,61 @@ TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
     EXPECT_EQ(objects, 9);
 }
 
+namespace {
+
+// The router's new project holding a text of DejaVu Serif 20 mm high,
+// selected, for the V-bit form to carve with the 60-degree V-bit.
+struct TextCarvingFixture : ToolpathProgramFixture {
+    const PrivateFontConfig fonts{std::vector<QString>{DejaVuSerifFile()}};
+    KorvaneCadDoc* document = nullptr;
+    txtBlock* text = nullptr;
+
+    void OpenWithText(const QString& words, const gePoint2& anchor)
+    {
+        Start(true);
+        mcMachineCatalogue& catalogue = TheMachineCatalogue();
+        catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
+        NewProject();
+        document = GetCadDocument();
+        ASSERT_NE(document, nullptr);
+        txtAutoLayout layout;
+        layout.fontName = kDejaVuSerif;
+        layout.height = 20.0;
+        layout.anchor = anchor;
+        std::unique_ptr<txtBlock> made = layout.CreateTextBlock(words);
+        ASSERT_NE(made, nullptr);
+        text = made.get();
+        document->GetLayerManager().GetActiveLayer()->AddObject(std::move(made));
+        document->GetSelection().Add(text);
+    }
+    // The V-bit form's Calculate on the selection, which makes the one
+    // toolpath of the list.
+    void Carve()
+    {
+        Run(32894);
+        auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
+        QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(OpenToolpaths().GetCount(), 1)
+            << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+    }
+};
+
+} // namespace
+
 // A text is carved letter by letter through the V-bit form: every cutting
 // point of the G-code file lies at the V-bit's exact depth over the
 // characters' outlines (flattened as the calculations flatten curves),
 // within the file's three-decimal rounding.
-TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepths)
+TEST_F(TextCarvingFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepths)
 {
-    const PrivateFontConfig fonts({DejaVuSerifFile()});
-    Start(true);
-    mcMachineCatalogue& catalogue = TheMachineCatalogue();
-    catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
-    NewProject();
-    KorvaneCadDoc* document = GetCadDocument();
-    ASSERT_NE(document, nullptr);
-    txtAutoLayout layout;
-    layout.fontName = kDejaVuSerif;
-    layout.height = 20.0;
-    layout.anchor = gePoint2{20.0, 60.0};
-    std::unique_ptr<txtBlock> text = layout.CreateTextBlock(QString::fromUtf8("Hola Ñandú"));
-    ASSERT_NE(text, nullptr);
-    txtBlock* placed = text.get();
-    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document->GetSelection().Add(placed);
+    ASSERT_NO_FATAL_FAILURE(OpenWithText(QString::fromUtf8("Hola Ñandú"), gePoint2{20.0, 60.0}));
     const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
     ASSERT_NE(characters, nullptr);
     ASSERT_EQ(characters->Count(), 9) << "the space carves nothing";
-
-    Run(32894);
-    auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
-    ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
-    QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
-    Settle();
-    ASSERT_EQ(OpenToolpaths().GetCount(), 1)
-        << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+    ASSERT_NO_FATAL_FAILURE(Carve());
 
     Run(32902);
     auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
@@ -465,26 +486,11 @@ TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepth
 // sheet as set while the block, and the simulated block, are turned and
 // hold every cut. A change of direction with a toolpath made says that the
 // toolpaths must be calculated again.
-TEST_F(ToolpathProgramFixture, TheOutputDirectionTurnsTheWrittenCarvingAndLeavesTheDrawing)
+TEST_F(TextCarvingFixture, TheOutputDirectionTurnsTheWrittenCarvingAndLeavesTheDrawing)
 {
-    const PrivateFontConfig fonts({DejaVuSerifFile()});
     SimulationDouble simulation;
-    Start(true);
-    mcMachineCatalogue& catalogue = TheMachineCatalogue();
-    catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
-    NewProject();
-    KorvaneCadDoc* document = GetCadDocument();
-    ASSERT_NE(document, nullptr);
-    txtAutoLayout layout;
-    layout.fontName = kDejaVuSerif;
-    layout.height = 20.0;
     // Off the centre, so that each turn puts the text elsewhere.
-    layout.anchor = gePoint2{20.0, 30.0};
-    std::unique_ptr<txtBlock> text = layout.CreateTextBlock(QStringLiteral("Hola"));
-    ASSERT_NE(text, nullptr);
-    txtBlock* placed = text.get();
-    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document->GetSelection().Add(placed);
+    ASSERT_NO_FATAL_FAILURE(OpenWithText(QStringLiteral("Hola"), gePoint2{20.0, 30.0}));
     const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
     ASSERT_NE(characters, nullptr);
     vdContourGroup drawn;
@@ -518,15 +524,8 @@ TEST_F(ToolpathProgramFixture, TheOutputDirectionTurnsTheWrittenCarvingAndLeaves
 
         OpenToolpaths().RemoveAllToolpaths();
         sink.Clear();
-        document->GetSelection().Add(placed);
-        Run(32894);
-        auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
-        ASSERT_NE(form, nullptr);
-        PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
-        QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
-        Settle();
-        ASSERT_EQ(OpenToolpaths().GetCount(), 1)
-            << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+        document->GetSelection().Add(text);
+        ASSERT_NO_FATAL_FAILURE(Carve());
         mcToolpath* toolpath = OpenToolpaths().GetToolpath(0);
 
         const vcCadToolpathPreview* preview = document->FindToolpathPreview(toolpath->GetId());
