@@ -14,6 +14,8 @@
 #include "app/RecentFileList.h"
 #include "app/ShellDocument.h"
 #include "project/KorvaneCadDoc.h"
+#include "machining/mcMaterialBlock.h"
+#include "machining/mcOutputDirection.h"
 #include "util/widgets/TaskPanelGroup.h"
 #include "app/ToolboxContents.h"
 #include "app/ToolboxWidth.h"
@@ -744,7 +746,15 @@ void MainFrame::InstallToolboxPainter(int paneId)
     if (paneId == kDrawingPane) {
         toolbox->SetPaintManager(std::make_unique<ModelSizeTaskPanelPaintManager>(
             true, ModelSizeTaskPanelPaintManager::kFlatMinimumHeight,
-            [this]() -> const mcMaterialBlock* { return &app_.GetMaterialBlock(); }, form));
+            // The sheet as the drawing shows it: the block is kept turned by
+            // the output direction.
+            [this, shown = std::make_shared<mcMaterialBlock>()]() -> const mcMaterialBlock* {
+                shown->Copy(app_.GetMaterialBlock());
+                if (const KorvaneCadDoc* document = dz::project::GetCadDocument())
+                    dz::machining::SwapBlockSides(*shown, document->OutputDirection());
+                return shown.get();
+            },
+            form));
         toolbox->Panel().SetPanelMargins(kModelSizeMargins, toolbox->Panel().GroupSpacing());
     } else {
         const auto groupsBottom = [toolbox] {

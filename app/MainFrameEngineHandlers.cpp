@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "import/veCustomEntityRegistry.h"
 #include "machining/mcMaterialBlock.h"
+#include "project/KorvaneCadDoc.h"
 
 #include <QPainter>
 #include <QPen>
@@ -63,9 +64,17 @@ bool MainFrame::OnEnginePaint(void* frame, const veCadEvent& event)
         if (origin->x() >= clip.left() && origin->x() <= clip.right())
             painter->drawLine(origin->x(), clip.top(), origin->x(), clip.bottom());
     }
-    const mcMaterialBlock& material = static_cast<MainFrame*>(frame)->app_.GetMaterialBlock();
-    if (material.IsDefined()) {
-        const geBox3& box = material.GetBox();
+    // The sheet as the drawing lies on it (the block is kept turned by the
+    // output direction).
+    geBox2 box;
+    if (const KorvaneCadDoc* document = dz::project::GetCadDocument()) {
+        box = document->GetMaterialRect();
+    } else if (const mcMaterialBlock& material = static_cast<MainFrame*>(frame)->app_.GetMaterialBlock();
+               material.IsDefined()) {
+        const geBox3& block = material.GetBox();
+        box = geBox2(block.minX, block.minY, block.maxX, block.maxY);
+    }
+    if (!box.IsEmpty()) {
         const std::optional<QPoint> corners[4] = {ToWindow(event.drawing, box.minX, box.minY),
                                                   ToWindow(event.drawing, box.maxX, box.minY),
                                                   ToWindow(event.drawing, box.maxX, box.maxY),

@@ -21,7 +21,8 @@
 //   list it fills may be destroyed in either order at exit.
 // - The manager works against the material of the document that holds it,
 //   which outlives it; a list no document holds works against an empty
-//   block, whose top is Z 0.
+//   block, whose top is Z 0. Likewise it reads the document's output
+//   direction (mcOutputDirection.h): none for a list no document holds.
 //
 // IMPLEMENTATION DETAILS
 // Stored form, version 1: int32 version, int32 count, the toolpaths as
@@ -77,6 +78,10 @@ public:
     bool IsToolpathNameUsed(const QString& name) const;
     int GetCurrentIndex() const { return current_; }
     const mcMaterialBlock& Material() const { return material_; }
+    // The turn of the toolpaths against the drawing, as the holding
+    // document has it now; its document sets the source (empty: no turn).
+    int OutputDirection() const { return outputDirection_ ? outputDirection_() : 0; }
+    void SetOutputDirectionSource(std::function<int()> source) { outputDirection_ = std::move(source); }
     mcToolpath* GetCurrentToolpath() const { return GetToolpath(current_); }
 
     // ---- Changing the list ---------------------------------------------------
@@ -158,6 +163,7 @@ private:
     std::vector<mcToolpathMonitor*> monitors_;
     k3dDrawableList* drawables_;
     const mcMaterialBlock& material_;
+    std::function<int()> outputDirection_;
 };
 
 namespace dz::machining {

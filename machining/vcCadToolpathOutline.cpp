@@ -9,6 +9,7 @@
 #include "cad/vcFramedImage.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "platform/ArchiveException.h"
@@ -126,9 +127,13 @@ void vcCadToolpathOutline::Transform(const geMatrix3& m)
         frame_->Transform(m);
     InvalidateBounds();
     if (const std::shared_ptr<mcToolpathManager> toolpaths = LinkedToolpaths()) {
+        // The outline lies in the drawing, its toolpaths in toolpath space:
+        // they take the same move seen from there.
+        const int direction = toolpaths->OutputDirection();
+        const geMatrix3 there = dz::machining::DrawingToToolpath(direction) * m * dz::machining::ToolpathToDrawing(direction);
         for (const GUID& id : toolpathIds_) {
             if (mcToolpath* toolpath = toolpaths->FindToolpath(id))
-                toolpath->Transform(m);
+                toolpath->Transform(there);
         }
     }
     if (!HasImage())

@@ -231,8 +231,10 @@ bool mcConfigPostProcessor::SetToolpathVariables(bool first)
     const double safeZ = d.safeZ;
     if (!AllFinite({tool.FeedRate, tool.PlungeRate, double(pos.HomeX), double(pos.HomeY), double(pos.HomeZ),
                     double(pos.HomeA), safeZ, d.materialMinX, d.materialMinY, d.materialMinZ, d.materialMaxX,
-                    d.materialMaxY, d.materialMaxZ, d.wrapDiameter, d.wrapZOffset}))
+                    d.materialMaxY, d.materialMaxZ, d.wrapDiameter, d.wrapZOffset})) {
+        RefuseNonFinite();
         return false;
+    }
     Numeric(kSpindleSpeed).SetValue(MapSpindleSpeed(tool.SpindleSpeed));
     Numeric(kPlungeRate).SetValue(ConvertFeedRate(tool.PlungeRate));
     Numeric(kFeedRate).SetValue(ConvertFeedRate(tool.FeedRate));
@@ -279,6 +281,12 @@ bool mcConfigPostProcessor::SetToolpathVariables(bool first)
 
 // ---- Writing --------------------------------------------------------------
 
+void mcConfigPostProcessor::RefuseNonFinite()
+{
+    nonFinite_ = true;
+    writeFailed_ = true;
+}
+
 void mcConfigPostProcessor::WriteLineBytes(const std::string& bytes)
 {
     if (!file_ || writeFailed_)
@@ -303,7 +311,12 @@ void mcConfigPostProcessor::WriteSection(Section section)
         return;
     for (const auto& line : paragraph->Lines()) {
         line_.clear();
-        line->AppendTo(line_);
+        // A number that is none would be written as 0: the machine would go
+        // there. The run stops before the line.
+        if (!line->AppendTo(line_)) {
+            RefuseNonFinite();
+            return;
+        }
         WriteLineBytes(line_);
         AdvanceLineNumber();
     }
@@ -316,6 +329,7 @@ bool mcConfigPostProcessor::Begin(mcToolpathOutputData* data, mcToolpath*)
     SetOutputData(data);
     const QString path = data->outputPath.isEmpty() ? ToWide(*data->outputFileName) : data->outputPath;
     saveFailure_.clear();
+    nonFinite_ = false;
     auto file = std::make_unique<dz::platform::SaveFile>(path);
     if (!file->Open()) {
         saveFailure_ = dz::util::SaveFailureText(file->Failure());
@@ -582,7 +596,7 @@ bool mcConfigPostProcessor::OutputMove(const mcToolpathMove& move, bool firstRap
         return false;
     if (!AllFinite({move.endX, move.endY, move.endZ, move.a, move.arcStartX, move.arcStartY, move.arcMidX,
                     move.arcMidY, move.arcCentreX, move.arcCentreY, move.arcRadius, move.arcAngle})) {
-        writeFailed_ = true;
+        RefuseNonFinite();
         return false;
     }
     const bool arc = move.kind == mcToolpathMove::ClockwiseArc || move.kind == mcToolpathMove::AnticlockwiseArc;

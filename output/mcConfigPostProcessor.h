@@ -14,8 +14,10 @@
 //   every byte was written (End is false otherwise), and a run that is not
 //   ended leaves no file. Begin replaces an existing file only then.
 // - Numbers are written with a decimal point (or the comma a format asks
-//   for) whatever the process locale; a move with a value that is not a
-//   finite number fails the run.
+//   for) whatever the process locale. A value that is not a finite number
+//   (in a move, the toolpath's tool, home or material values, or one the
+//   run works out from them, such as an arc's centre or a feed rate) fails
+//   the run before its line is written, and MetNonFiniteNumber says so.
 
 #include "geometry/gePoint2.h"
 #include "machining/mcToolpathOutput.h"
@@ -125,6 +127,8 @@ public:
     // disk, a folder that refuses it); empty when it was saved or the run
     // failed for another reason.
     const QString& SaveFailureText() const { return saveFailure_; }
+    // Whether the last run stopped at a value that is not a finite number.
+    bool MetNonFiniteNumber() const { return nonFinite_; }
 
     bool Supports(int capability) const override;
     bool Begin(mcToolpathOutputData* data, mcToolpath* firstToolpath) override;
@@ -168,6 +172,8 @@ private:
     double WrapZ(double z) const;
     int MapSpindleSpeed(int speed) const;
     bool SetToolpathVariables(bool first);
+    // Stops the run: a value is not a finite number.
+    void RefuseNonFinite();
     void WriteSection(Section section);
     void WriteLineBytes(const std::string& bytes);
     void AdvanceLineNumber();
@@ -209,6 +215,7 @@ private:
     // Why the last run's file could not be saved; empty when it was.
     QString saveFailure_;
     bool writeFailed_ = false;
+    bool nonFinite_ = false;
     int currentKind_ = 9;
     int previousKind_ = 9;
     // The written texts of X, Y, Z and A after the last move.

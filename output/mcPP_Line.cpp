@@ -1,7 +1,9 @@
 #include "output/mcPP_Line.h"
 
-void mcPP_Line::AppendTo(std::string& bytes)
+bool mcPP_Line::AppendTo(std::string& bytes)
 {
+    bool written = true;
     for (const auto& item : items_)
-        item->AppendWritten(bytes);
+        written = item->AppendWritten(bytes) && written;
+    return written;
 }

@@ -13,8 +13,9 @@ class DZ_EXPORT mcPP_Line {
 public:
     void Add(std::unique_ptr<mcPP_Variable> item) { items_.push_back(std::move(item)); }
     // Appends the bytes the line writes now: every item's text that changed
-    // or is written always. Changed-mode items are marked written.
-    void AppendTo(std::string& bytes);
+    // or is written always. Changed-mode items are marked written. False
+    // when a number written stands for no value it holds (not finite).
+    bool AppendTo(std::string& bytes);
     const std::vector<std::unique_ptr<mcPP_Variable>>& Items() const { return items_; }
 
 private:

@@ -47,7 +47,8 @@ public:
     }
     double GetValue() const { return value_; }
     std::optional<QByteArray> GetText(bool& changed) override;
-    void AppendWritten(std::string& line) override;
+    // False when the text written stands for no number (Writes).
+    bool AppendWritten(std::string& line) override;
     // As GetText, leaving the changed flag as it is; valid until the
     // variable is next changed or formatted.
     std::string_view PeekText()
@@ -73,9 +74,11 @@ private:
     int textBytes_ = 0;
     std::string wide_;
     mcPP_NumberFormat format_;
-    // The text is format_ applied to formattedValue_.
+    // The text is format_ applied to formattedValue_; whether it stands for
+    // that value.
     bool textCurrent_ = false;
     double formattedValue_ = 0.0;
+    bool textWrites_ = true;
 };
 
 class DZ_EXPORT mcPP_MasterStringVariable : public mcPP_MasterVariable {

@@ -107,12 +107,17 @@ namespace {
 // a format can have.
 constexpr int kDigitBytes = 160;
 
+bool WithinWritten(double x)
+{
+    return std::isfinite(x) && x <= kLargestWritten && x >= -kLargestWritten;
+}
+
 // The scaled value's digits as Format writes them, before sign, padding and
 // decimal comma, into out (kDigitBytes long); their count.
 int FixedDigits(double value, double scale, int precision, char* out)
 {
     double x = value * scale;
-    if (!std::isfinite(x) || x > kLargestWritten || x < -kLargestWritten)
+    if (!WithinWritten(x))
         x = 0.0;
     const int count = dz::output::FormatFixed(x, precision, out, kDigitBytes);
     if (count < 0) {
@@ -123,6 +128,11 @@ int FixedDigits(double value, double scale, int precision, char* out)
 }
 
 } // namespace
+
+bool mcPP_NumberFormat::Writes(double value) const
+{
+    return WithinWritten(value * scale);
+}
 
 double mcPP_NumberFormat::WrittenValue(double value) const
 {

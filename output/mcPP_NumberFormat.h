@@ -12,7 +12,8 @@
 //   are a number format; the widest text a format can give, prefix
 //   included, fits kMostTextBytes.
 // - A value times scale beyond 1e30 either way, or not a finite number, is
-//   written as 0.
+//   written as 0; Writes tells such a value, whose text stands for no number
+//   it is, from the others.
 
 #include "platform/Export.h"
 
@@ -39,6 +40,9 @@ struct DZ_EXPORT mcPP_NumberFormat {
     // the rules above for this prefix.
     static std::optional<mcPP_NumberFormat> ParseNumber(const QByteArray& text, const QByteArray& prefix);
 
+    // Whether the text of the value stands for it: the value times scale is
+    // a finite number within 1e30 either way.
+    bool Writes(double value) const;
     // The prefix and the number.
     QByteArray Format(double value) const;
     // The same bytes into out when they fit its capacity; the count of bytes

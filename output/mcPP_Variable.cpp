@@ -4,12 +4,13 @@
 #include <bit>
 #include <cstdint>
 
-void mcPP_Variable::AppendWritten(std::string& line)
+bool mcPP_Variable::AppendWritten(std::string& line)
 {
     bool changed = false;
     const std::optional<QByteArray> text = GetText(changed);
     if (text && (changed || IsOutputAlways()))
         line.append(text->constData(), static_cast<std::size_t>(text->size()));
+    return true;
 }
 
 std::optional<QByteArray> mcPP_CharVariable::GetText(bool& changed)
@@ -40,10 +41,9 @@ std::optional<QByteArray> mcPP_InstanceVariable::GetText(bool& changed)
     return master_ ? master_->GetText(changed) : std::nullopt;
 }
 
-void mcPP_InstanceVariable::AppendWritten(std::string& line)
+bool mcPP_InstanceVariable::AppendWritten(std::string& line)
 {
-    if (master_)
-        master_->AppendWritten(line);
+    return master_ == nullptr || master_->AppendWritten(line);
 }
 
 bool mcPP_InstanceVariable::IsOutputAlways() const
@@ -86,14 +86,16 @@ std::optional<QByteArray> mcPP_MasterNumericVariable::GetText(bool& changedOut)
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-void mcPP_MasterNumericVariable::AppendWritten(std::string& line)
+bool mcPP_MasterNumericVariable::AppendWritten(std::string& line)
 {
     const bool wasChanged = changed;
     if (changed)
         FormatText();
     changed = false;
-    if (wasChanged || outputAlways)
-        line += Text();
+    if (!wasChanged && !outputAlways)
+        return true;
+    line += Text();
+    return textWrites_;
 }
 
 void mcPP_MasterNumericVariable::MarkChanged()
@@ -117,6 +119,7 @@ void mcPP_MasterNumericVariable::FormatText()
         wide_ = format_.Format(value_).toStdString();
     }
     formattedValue_ = value_;
+    textWrites_ = format_.Writes(value_);
     textCurrent_ = true;
 }
 

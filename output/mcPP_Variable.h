@@ -20,8 +20,10 @@ public:
     // changed since it was last written.
     virtual std::optional<QByteArray> GetText(bool& changed) = 0;
     // Appends the text a line writes now (what GetText gives, when it changed
-    // or is written always), with GetText's effect on the changed flag.
-    virtual void AppendWritten(std::string& line);
+    // or is written always), with GetText's effect on the changed flag;
+    // false when that text stands for no number the item holds (a value
+    // that is not finite).
+    virtual bool AppendWritten(std::string& line);
     virtual bool IsOutputAlways() const { return true; }
     virtual bool Contains(const QString&) const { return false; }
     virtual void MarkChanged() {}
@@ -34,7 +36,11 @@ class DZ_EXPORT mcPP_CharVariable : public mcPP_Variable {
 public:
     explicit mcPP_CharVariable(unsigned char code) : code_(code) {}
     std::optional<QByteArray> GetText(bool& changed) override;
-    void AppendWritten(std::string& line) override { line += static_cast<char>(code_); }
+    bool AppendWritten(std::string& line) override
+    {
+        line += static_cast<char>(code_);
+        return true;
+    }
 
 private:
     unsigned char code_;
@@ -44,7 +50,11 @@ class DZ_EXPORT mcPP_ConstantVariable : public mcPP_Variable {
 public:
     explicit mcPP_ConstantVariable(const QByteArray& text) : text_(text), bytes_(text.toStdString()) {}
     std::optional<QByteArray> GetText(bool& changed) override;
-    void AppendWritten(std::string& line) override { line += bytes_; }
+    bool AppendWritten(std::string& line) override
+    {
+        line += bytes_;
+        return true;
+    }
     bool Contains(const QString& text) const override;
 
 private:
@@ -59,7 +69,7 @@ class DZ_EXPORT mcPP_InstanceVariable : public mcPP_Variable {
 public:
     explicit mcPP_InstanceVariable(mcPP_MasterVariable* master);
     std::optional<QByteArray> GetText(bool& changed) override;
-    void AppendWritten(std::string& line) override;
+    bool AppendWritten(std::string& line) override;
     bool IsOutputAlways() const override;
     mcPP_MasterVariable* Master() const { return master_; }
 

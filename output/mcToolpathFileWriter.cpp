@@ -6,8 +6,17 @@
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathOutputDriver.h"
 #include "util/MessageBoxes.h"
+#include "util/StringFormat.h"
 
 using namespace dz::output;
+using dz::util::FillResourceFormat;
+
+namespace {
+
+// "The toolpath %s holds a value that is not a finite number".
+constexpr int kNotAFiniteNumber = 47420;
+
+} // namespace
 
 std::vector<mcToolpath*> dz::output::OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly)
 {
@@ -40,9 +49,14 @@ bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post
         if (toolpath == nullptr || toolpath->GetTool() == nullptr)
             return false;
     }
-    if (OutputToolpaths(postProcessor, toolpaths, material, path, data))
+    const mcToolpath* stoppedAt = nullptr;
+    if (OutputToolpaths(postProcessor, toolpaths, material, path, data, &stoppedAt))
         return true;
-    if (reason != nullptr)
+    if (reason == nullptr)
+        return false;
+    if (postProcessor.MetNonFiniteNumber())
+        *reason = FillResourceFormat(kNotAFiniteNumber, {stoppedAt != nullptr ? stoppedAt->GetName() : QString()});
+    else
         *reason = postProcessor.SaveFailureText();
     return false;
 }

@@ -8,6 +8,8 @@
 //   (or replaces an older one) only when every toolpath was written.
 // - A post-processor that fails to read shows "ERROR: failed to initialise
 //   post processor" and writes nothing.
+// - A toolpath with a value that is not a finite number writes nothing (no
+//   file, an older one kept).
 
 #include "platform/Export.h"
 
@@ -28,7 +30,9 @@ namespace dz::output {
 DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
 
 // The toolpaths are cut from the material. When the file could not be
-// saved, `reason` (when given) says why in words.
+// saved, `reason` (when given) says why in words: the toolpath, by the name
+// the user sees, that holds a value that is not a finite number, or why the
+// disk refused the file.
 DZ_EXPORT bool WriteToolpathsFile(const QString& path, const mcPostPInfo& post,
                                   const std::vector<mcToolpath*>& toolpaths, const mcMaterialBlock& material,
                                   mcToolpathOutputData& data, QString* reason = nullptr);

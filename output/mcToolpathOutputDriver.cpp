@@ -14,24 +14,34 @@ bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToo
 }
 
 bool dz::output::OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
-                                 const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data)
+                                 const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data,
+                                 const mcToolpath** stoppedAt)
 {
     if (!fileName.isEmpty())
         data.SetFileName(fileName);
+    const mcToolpath* current = nullptr;
+    const auto stop = [&] {
+        if (stoppedAt != nullptr)
+            *stoppedAt = current;
+        return false;
+    };
     bool begun = false;
     for (mcToolpath* toolpath : toolpaths) {
         if (!toolpath || !data.SetToolpath(*toolpath, material))
             continue;
+        current = toolpath;
         const bool first = !begun;
         if (first) {
             if (!sink.Begin(&data, toolpath))
-                return false;
+                return stop();
             begun = true;
         } else if (!sink.NextToolpath(&data)) {
-            return false;
+            return stop();
         }
         if (!toolpath->Output(&sink, first))
-            return false;
+            return stop();
     }
-    return begun && sink.End();
+    if (!begun)
+        return false;
+    return sink.End() || stop();
 }

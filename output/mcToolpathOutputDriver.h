@@ -27,8 +27,11 @@ namespace dz::output {
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
                                const mcMaterialBlock& material, const QString& fileName);
 // The same with the caller's record, which carries settings of the run
-// (the rotary wrap) into every toolpath's output.
+// (the rotary wrap) into every toolpath's output. When the run fails,
+// stoppedAt (when given) names the toolpath being output then (the last
+// one when End failed).
 DZ_EXPORT bool OutputToolpaths(mcToolpathOutput& sink, const std::vector<mcToolpath*>& toolpaths,
-                               const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data);
+                               const mcMaterialBlock& material, const QString& fileName, mcToolpathOutputData& data,
+                               const mcToolpath** stoppedAt = nullptr);
 
 } // namespace dz::output

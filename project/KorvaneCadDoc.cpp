@@ -44,7 +44,6 @@ namespace {
 
 const QString kSelectTool = QStringLiteral("vcSelectTool");
 const QString kHandleEditTool = QStringLiteral("vcHandleEditTool");
-const QString kOutputDirection = QStringLiteral("OutputDirection");
 // Material of a drawing opened without one: this thick, in the block's units.
 constexpr double kOpenedThicknessMM = 25.0;
 constexpr double kOpenedThicknessInches = 1.0;
@@ -165,6 +164,7 @@ KorvaneCadDoc::KorvaneCadDoc(KorvaneDocumentHost& host)
     // Every preview and outline that enters the drawing (made, loaded,
     // pasted, restored by undo) reads this document's toolpaths.
     layers_.SetArrivalHook([this](vcCadObject& object) { LinkToToolpaths(object, toolpaths_); });
+    toolpaths_->SetOutputDirectionSource([this] { return OutputDirection(); });
     fileAccess_.makeStorage = [] { return MakeCompoundProjectStorage(); };
     fileAccess_.allocate = AllocateBuffer;
     for (const DocumentToolSlot& slot : DocumentToolTable()) {
@@ -187,6 +187,7 @@ KorvaneCadDoc::~KorvaneCadDoc()
 {
     // The toolpaths the closing empties take their previews with the layers.
     previewMonitor_.reset();
+    toolpaths_->SetOutputDirectionSource({});
     selection_.Clear();
     guides_.reset();
     grid_.reset();
@@ -524,17 +525,12 @@ void KorvaneCadDoc::RefreshDrawingToolbox()
 
 // ---- Simulation -------------------------------------------------------------------------
 
-int KorvaneCadDoc::OutputDirection()
-{
-    return Has(kOutputDirection, utp_Int) ? GetInt(kOutputDirection, 0) : 0;
-}
-
 bool KorvaneCadDoc::SimulateToolpath()
 {
     ProjectSimulation* simulation = GetProjectSimulation();
     if (simulation == nullptr)
         return false;
-    const SimulationGrid grid = SimulationGridFor(material_, simulation->Quality(), OutputDirection());
+    const SimulationGrid grid = SimulationGridFor(material_, simulation->Quality());
     if (simulation->CreateSimulation(grid, material_))
         return true;
     MessageBoxText(QStringLiteral("KorvaneCadDoc::SimulateToolpath error"), MB_OK);

@@ -381,7 +381,8 @@ public:
     static QString MakeImportedToolpathName(const QString& path, const QString& storedName,
                                             const mcToolpathManager& list);
     // The outline of the toolpath's cut, with the picture when given, on the
-    // active layer (one undo state); the toolpath's source group names it.
+    // active layer (one undo state), turned back into the drawing from
+    // toolpath space; the toolpath's source group names it.
     void AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin, double width,
                             double height);
     // A grey picture of the relief (rows from the top; pure green where it
@@ -434,7 +435,11 @@ public:
     mcMaterialBlock& MaterialBlock() { return material_; }
     const mcMaterialBlock& MaterialBlock() const { return material_; }
     bool IsMaterialDefined() const;
+    // The material as the drawing shows it: the block's extent turned back
+    // from toolpath space by the output direction.
     geBox2 GetMaterialRect() const;
+    // The block's own extent, in toolpath space.
+    geBox2 GetToolpathMaterialRect() const;
     void ZoomToMaterial(double margin);
     geBox2 GetVectorBounds() const;
     void TransformAllObjects(const geMatrix3& m);
@@ -457,7 +462,17 @@ public:
     // plate.
     void ClearWrapParameters();
 
+    // ---- Output direction -------------------------------------------------------
+    // The document's "OutputDirection" (0 when missing or no direction):
+    // toolpaths are made from the drawing turned by it (mcOutputDirection.h).
+    int OutputDirection() const;
+    // Drawing contours turned into toolpath space, for toolpaths made from
+    // contours that did not come through CreateContourGroup.
+    void TurnIntoToolpathSpace(vdContourGroup& contours) const;
+
     // ---- Holding tabs ---------------------------------------------------------
+    // The tabs of each contour's drawing object, placed where they lie once
+    // turned into toolpath space.
     bool TransferTabsToContours(vdContourGroup* contours, double toolSize, double width, double height, bool tabs3d);
     bool AddTabsToSelectedVectors(double spacing, int minimumCount, int maximumCount, bool firstAtStart);
 
@@ -530,7 +545,9 @@ private:
     // when there are none.
     std::unique_ptr<vdContourGroup> NewContourGroupFromSelection(double tolerance) const;
     void UndoOrRedo(bool redo);
-    int OutputDirection();
+    // A new outline of imported toolpaths, read in toolpath space, turned
+    // to lie over the drawing where they cut.
+    void TurnIntoDrawing(vcCadToolpathOutline& outline) const;
     void CommitLoaded(LoadedProject& loaded);
     void PlaceOldDrawing(LoadedProject& loaded);
     bool ImportCadEntity(CadEntity& entity, CadDrawing& drawing, CadImport& import);

@@ -11,6 +11,7 @@
 #include "machining/vcCadToolpathPreview.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContourGroup.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
@@ -21,20 +22,6 @@ namespace {
 
 constexpr int kCreatePreview = 512;
 constexpr int kCopyToolpathOutline = 378;
-const QString kOutputDirection = QStringLiteral("OutputDirection");
-
-// The turn that brings toolpath space back to the drawing: the inverse of
-// the turn the contour groups of toolpaths are made with.
-double PreviewTurnDegrees(int direction)
-{
-    switch (direction) {
-    case 1: return -180.0;
-    case 2: return 90.0;
-    case 3: return -90.0;
-    default: return 0.0;
-    }
-}
-
 class PreviewMonitor : public mcToolpathMonitor {
 public:
     explicit PreviewMonitor(KorvaneCadDoc& document) : mcToolpathMonitor(&document.ToolpathManager()), document_(document)
@@ -67,11 +54,9 @@ void KorvaneCadDoc::AddToolpathPreview(std::unique_ptr<vdContourGroup> group, co
         return;
     }
     RemoveToolpathPreview(toolpathId, false);
-    if (options.rotate && Has(kOutputDirection, utp_Int)) {
-        const double turn = PreviewTurnDegrees(GetInt(kOutputDirection, 0));
-        if (turn != 0.0)
-            group->Transform(dz::geometry::RotationMatrix2D(gePoint2(0.0, 0.0), turn));
-    }
+    // Made in toolpath space: the preview lies over the drawing it came from.
+    if (options.rotate && OutputDirection() != dz::machining::kNoTurn)
+        group->Transform(dz::machining::ToolpathToDrawing(OutputDirection()));
     auto preview =
         std::make_unique<vcCadToolpathPreview>(toolpathId, std::move(group), kind, width, widthInMM, options.showStart);
     vcCadLayer* layer = layers_.GetToolpathPreviewLayer(true);

@@ -20,6 +20,7 @@
 #include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcOutputDirection.h"
 #include "resources/StringTable.h"
 #include "text/txtBlock.h"
 #include "util/GuidFunctions.h"
@@ -58,17 +59,6 @@ std::unique_ptr<vdContourGroup> NewOwningGroup()
     } catch (const std::bad_alloc&) {
         MessageBoxById(kNoMemory, MB_OK);
         return nullptr;
-    }
-}
-
-// The turn of toolpaths against the drawing by the output direction.
-double OutputTurnDegrees(int direction)
-{
-    switch (direction) {
-    case 1: return 180.0;
-    case 2: return -90.0;
-    case 3: return 90.0;
-    default: return 0.0;
     }
 }
 
@@ -180,11 +170,8 @@ std::unique_ptr<vdContourGroup> KorvaneCadDoc::CreateContourGroup(const veEntity
         MessageBoxById(kNoVectorSelected, MB_OK);
         return nullptr;
     }
-    if (rotate && Has(kOutputDirection, utp_Int)) {
-        const double turn = OutputTurnDegrees(GetInt(kOutputDirection, 0));
-        if (turn != 0.0)
-            contours->Transform(dz::geometry::RotationMatrix2D(gePoint2(0.0, 0.0), turn));
-    }
+    if (rotate)
+        TurnIntoToolpathSpace(*contours);
     return contours;
 }
 
@@ -282,6 +269,11 @@ bool KorvaneCadDoc::IsMaterialDefined() const
 
 geBox2 KorvaneCadDoc::GetMaterialRect() const
 {
+    return dz::machining::TurnedBox(GetToolpathMaterialRect(), dz::machining::ToolpathToDrawing(OutputDirection()));
+}
+
+geBox2 KorvaneCadDoc::GetToolpathMaterialRect() const
+{
     const mcMaterialBlock& block = material_;
     if (!block.IsDefined())
         return geBox2();
@@ -377,6 +369,20 @@ void KorvaneCadDoc::ClearWrapParameters()
     SetInt(kPlateOrCylinder, 0);
 }
 
+// ---- Output direction ------------------------------------------------------------------
+
+int KorvaneCadDoc::OutputDirection() const
+{
+    return dz::machining::ValidOutputDirection(Parameters().GetInt(kOutputDirection, dz::machining::kNoTurn));
+}
+
+void KorvaneCadDoc::TurnIntoToolpathSpace(vdContourGroup& contours) const
+{
+    const int direction = OutputDirection();
+    if (direction != dz::machining::kNoTurn)
+        contours.Transform(dz::machining::DrawingToToolpath(direction));
+}
+
 // ---- Holding tabs ------------------------------------------------------------------------
 
 bool KorvaneCadDoc::TransferTabsToContours(vdContourGroup* contours, double toolSize, double width, double height,
@@ -384,12 +390,20 @@ bool KorvaneCadDoc::TransferTabsToContours(vdContourGroup* contours, double tool
 {
     if (contours == nullptr || contours->IsEmpty() || !(width > 0.0) || !(height > 0.0))
         return false;
+    // Tabs lie where their drawing object puts them: each contour visits
+    // the drawing for them (the turns are exact both ways).
+    const int direction = OutputDirection();
     for (vdContour* contour : *contours) {
         if (IsNilUuid(contour->Guid()))
             continue;
         const auto* source = dynamic_cast<const vcCadContour*>(layers_.FindObjectByIdDeep(contour->Guid()));
-        if (source != nullptr)
-            source->ApplyTabsToContour(contour, toolSize, width, height, tabs3d);
+        if (source == nullptr)
+            continue;
+        if (direction != dz::machining::kNoTurn)
+            contour->Transform(dz::machining::ToolpathToDrawing(direction));
+        source->ApplyTabsToContour(contour, toolSize, width, height, tabs3d);
+        if (direction != dz::machining::kNoTurn)
+            contour->Transform(dz::machining::DrawingToToolpath(direction));
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "cad/veEntityGroup.h"
 #include "machining/mcKerfexToContours.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "output/rlfDrawableRelief.h"
@@ -382,6 +383,8 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
         if (outline != nullptr && image && data.relief)
             outline->SetImage(image, gePoint2(data.relief->GetOriginX(), data.relief->GetOriginY()),
                               data.relief->GetWidth(), data.relief->GetHeight(), outlineImageSwitch_ != 0);
+        if (outline != nullptr)
+            TurnIntoDrawing(*outline);
     }
     data.relief.reset();
     if (data.project && !data.toolpaths.empty() && !HasSimulation())
@@ -593,6 +596,14 @@ bool KorvaneCadDoc::ImportImxFile(const QString& path)
     return true;
 }
 
+void KorvaneCadDoc::TurnIntoDrawing(vcCadToolpathOutline& outline) const
+{
+    // Before the outline names its toolpaths: they stay where they cut.
+    const int direction = OutputDirection();
+    if (direction != dz::machining::kNoTurn)
+        outline.Transform(dz::machining::ToolpathToDrawing(direction));
+}
+
 void KorvaneCadDoc::AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QImage> image, const gePoint2& origin,
                                        double width, double height)
 {
@@ -609,11 +620,12 @@ void KorvaneCadDoc::AddToolpathOutline(mcToolpath* toolpath, std::unique_ptr<QIm
         std::move(group), {.gathering = ContourAddition::Gathering::intoOutline, .descriptionId = kCreateVectors}));
     if (outline == nullptr)
         return;
+    if (image)
+        outline->SetImage(image, origin, width, height, outlineImageSwitch_ != 0);
+    TurnIntoDrawing(*outline);
     outline->AddToolpathId(toolpath->GetId());
     auto sources = std::make_unique<veEntityGroup>();
     sources->AddGuid(outline->GetId());
     toolpath->SetEntityGroup(std::move(sources));
-    if (image)
-        outline->SetImage(image, origin, width, height, outlineImageSwitch_ != 0);
     host_.PostCommand(kShow3dView);
 }

@@ -41,7 +41,7 @@ ProjectSimulation* dz::project::GetProjectSimulation()
     return Slot();
 }
 
-SimulationGrid dz::project::SimulationGridFor(const mcMaterialBlock& block, int quality, int outputDirection)
+SimulationGrid dz::project::SimulationGridFor(const mcMaterialBlock& block, int quality)
 {
     SimulationGrid grid;
     if (!block.IsDefined())
@@ -63,10 +63,5 @@ SimulationGrid dz::project::SimulationGridFor(const mcMaterialBlock& block, int 
     const double minY = box.minY - grow;
     const double grownW = w + 2.0 * grow;
     const double grownH = h + 2.0 * grow;
-    if (outputDirection == 2 || outputDirection == 3) {
-        grid = {countY, countX, grownH, grownW, minY, minX, 0.0};
-    } else {
-        grid = {countX, countY, grownW, grownH, minX, minY, 0.0};
-    }
-    return grid;
+    return {countX, countY, grownW, grownH, minX, minY, 0.0};
 }

@@ -54,8 +54,9 @@ DZ_EXPORT ProjectSimulation* GetProjectSimulation();
 
 // The grid for the block: about 1, 2 or 4 million square cells by the
 // quality (any other quality counts as 0), grown by a margin for the side of
-// the cut, X and Y exchanged for a quarter turn of the output (direction 2
-// or 3).
-DZ_EXPORT SimulationGrid SimulationGridFor(const mcMaterialBlock& block, int quality, int outputDirection);
+// the cut. The block is the one toolpaths are made in, already turned by the
+// output direction: the grid is laid over it as it stands, so that what is
+// simulated is what is cut.
+DZ_EXPORT SimulationGrid SimulationGridFor(const mcMaterialBlock& block, int quality);
 
 } // namespace dz::project

@@ -30,10 +30,14 @@
 #include "machining/mcJobPositionData.h"
 #include "machining/mcMachineCatalogue.h"
 #include "machining/mcToolpath.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathOutputData.h"
 #include "machining/mcToolpathPosData.h"
 #include "machining/widgets/mcToolDatabaseDialog.h"
 #include "output/mcPostProcessorList.h"
+#include "output/mcToolpathFileWriter.h"
+#include "project/tests/ServiceDoubles.h"
 #include "output/widgets/SheetForm.h"
 #include "platform/CArchive.h"
 #include "platform/CMemFile.h"
@@ -69,6 +73,7 @@
 
 using namespace dz::machining;
 using namespace dz::project;
+using dz::output::WriteToolpathsFile;
 
 namespace {
 
@@ -367,40 +372,61 @@ TEST_F(ToolpathProgramFixture, TheShippedSampleProjectOpensWithItsDrawing)
     EXPECT_EQ(objects, 9);
 }
 
+namespace {
+
+// The router's new project holding a text of DejaVu Serif 20 mm high,
+// selected, for the V-bit form to carve with the 60-degree V-bit.
+struct TextCarvingFixture : ToolpathProgramFixture {
+    const PrivateFontConfig fonts{std::vector<QString>{DejaVuSerifFile()}};
+    KorvaneCadDoc* document = nullptr;
+    txtBlock* text = nullptr;
+
+    void OpenWithText(const QString& words, const gePoint2& anchor)
+    {
+        Start(true);
+        mcMachineCatalogue& catalogue = TheMachineCatalogue();
+        catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
+        NewProject();
+        document = GetCadDocument();
+        ASSERT_NE(document, nullptr);
+        txtAutoLayout layout;
+        layout.fontName = kDejaVuSerif;
+        layout.height = 20.0;
+        layout.anchor = anchor;
+        std::unique_ptr<txtBlock> made = layout.CreateTextBlock(words);
+        ASSERT_NE(made, nullptr);
+        text = made.get();
+        document->GetLayerManager().GetActiveLayer()->AddObject(std::move(made));
+        document->GetSelection().Add(text);
+    }
+    // The V-bit form's Calculate on the selection, which makes the one
+    // toolpath of the list.
+    void Carve()
+    {
+        Run(32894);
+        auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
+        QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(OpenToolpaths().GetCount(), 1)
+            << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+    }
+};
+
+} // namespace
+
 // A text is carved letter by letter through the V-bit form: every cutting
 // point of the G-code file lies at the V-bit's exact depth over the
 // characters' outlines (flattened as the calculations flatten curves),
 // within the file's three-decimal rounding.
-TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepths)
+TEST_F(TextCarvingFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepths)
 {
-    const PrivateFontConfig fonts({DejaVuSerifFile()});
-    Start(true);
-    mcMachineCatalogue& catalogue = TheMachineCatalogue();
-    catalogue.SelectMachine(catalogue.FindMachineByName(QStringLiteral("Router G-code mm")));
-    NewProject();
-    KorvaneCadDoc* document = GetCadDocument();
-    ASSERT_NE(document, nullptr);
-    txtAutoLayout layout;
-    layout.fontName = kDejaVuSerif;
-    layout.height = 20.0;
-    layout.anchor = gePoint2{20.0, 60.0};
-    std::unique_ptr<txtBlock> text = layout.CreateTextBlock(QString::fromUtf8("Hola Ñandú"));
-    ASSERT_NE(text, nullptr);
-    txtBlock* placed = text.get();
-    document->GetLayerManager().GetActiveLayer()->AddObject(std::move(text));
-    document->GetSelection().Add(placed);
+    ASSERT_NO_FATAL_FAILURE(OpenWithText(QString::fromUtf8("Hola Ñandú"), gePoint2{20.0, 60.0}));
     const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
     ASSERT_NE(characters, nullptr);
     ASSERT_EQ(characters->Count(), 9) << "the space carves nothing";
-
-    Run(32894);
-    auto* form = dynamic_cast<uiKerfexForm*>(Frame().ToolpathToolbox()->HostedForm());
-    ASSERT_NE(form, nullptr);
-    PickInToolDatabase(form->Controls().FindButton(uiKerfexForm::kSelectVBit), QStringLiteral("V-Bit 60"));
-    QTest::mouseClick(form->Controls().FindButton(uiKerfexForm::IDOK), Qt::LeftButton);
-    Settle();
-    ASSERT_EQ(OpenToolpaths().GetCount(), 1)
-        << (sink.Messages().empty() ? "" : sink.Messages()[0].text.toStdString());
+    ASSERT_NO_FATAL_FAILURE(Carve());
 
     Run(32902);
     auto* save = dynamic_cast<ToolpathSaveForm*>(Frame().ToolpathToolbox()->HostedForm());
@@ -449,3 +475,97 @@ TEST_F(ToolpathProgramFixture, ATextGoesThroughTheVBitFormToGcodeAtItsExactDepth
     EXPECT_EQ(along.past, 0) << "worst " << along.worstPast;
     EXPECT_TRUE(sink.Messages().empty()) << sink.Messages()[0].text.toStdString();
 }
+
+// The output direction turns what is written and nothing that is drawn.
+// "Hola" is carved through the V-bit form after the material form set the
+// centre origin and each direction in turn; the toolpath is written through
+// plain G-code (GCode_mm.pp) and the engraver's post (Tavik-A.pp). Every
+// cutting point of both files lies inside the text turned by 0, 180, -90
+// and +90 degrees about the origin, no deeper than the V-bit's exact depth
+// there; the 2D preview lies over the text as drawn; the drawing keeps the
+// sheet as set while the block, and the simulated block, are turned and
+// hold every cut. A change of direction with a toolpath made says that the
+// toolpaths must be calculated again.
+TEST_F(TextCarvingFixture, TheOutputDirectionTurnsTheWrittenCarvingAndLeavesTheDrawing)
+{
+    SimulationDouble simulation;
+    // Off the centre, so that each turn puts the text elsewhere.
+    ASSERT_NO_FATAL_FAILURE(OpenWithText(QStringLiteral("Hola"), gePoint2{20.0, 30.0}));
+    const std::unique_ptr<vdContourGroupList> characters = GetTextCharacterGroups();
+    ASSERT_NE(characters, nullptr);
+    vdContourGroup drawn;
+    for (const auto& character : *characters)
+        drawn.AppendGroup(character->Clone());
+    geBox2 drawnBox = drawn.BoundingBox2D();
+    drawnBox.Expand(0.01);
+    const double slope = 1.0 / std::tan(30.0 * M_PI / 180.0);
+    const double rounding = 0.0005 + slope * 0.0005 * std::sqrt(2.0);
+    const geBox2 sheet(-150, -100, 150, 100);
+
+    for (int direction = 0; direction < 4; ++direction) {
+        SCOPED_TRACE(direction);
+        const bool hadToolpaths = OpenToolpaths().GetCount() > 0;
+        sink.Clear();
+        Run(32937);
+        auto* material = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+        ASSERT_NE(material, nullptr);
+        QTest::mouseClick(material->Control(SheetForm::kCentre), Qt::LeftButton);
+        QTest::mouseClick(material->Control(SheetForm::kDirection0 + direction), Qt::LeftButton);
+        QTest::mouseClick(material->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+        ASSERT_EQ(document->OutputDirection(), direction);
+        // Said only when the direction changed under a toolpath.
+        EXPECT_EQ(sink.Messages().size(), hadToolpaths && direction > 0 ? 1u : 0u);
+        if (!sink.Messages().empty())
+            EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("calcularse de nuevo")));
+        const geMatrix3 turn = DrawingToToolpath(direction);
+        EXPECT_EQ(document->GetMaterialRect(), sheet);
+        EXPECT_EQ(document->GetToolpathMaterialRect(), TurnedBox(sheet, turn));
+
+        OpenToolpaths().RemoveAllToolpaths();
+        sink.Clear();
+        document->GetSelection().Add(text);
+        ASSERT_NO_FATAL_FAILURE(Carve());
+        mcToolpath* toolpath = OpenToolpaths().GetToolpath(0);
+
+        const vcCadToolpathPreview* preview = document->FindToolpathPreview(toolpath->GetId());
+        ASSERT_NE(preview, nullptr);
+        int previewPoints = 0;
+        int awayFromText = 0;
+        for (const vdContour* path : *preview->Paths())
+            for (const auto& span : path->Spans()) {
+                ++previewPoints;
+                awayFromText += drawnBox.IsInside(gePoint2(span->End().x, span->End().y), 0.0) ? 0 : 1;
+            }
+        EXPECT_GT(previewPoints, 50);
+        EXPECT_EQ(awayFromText, 0) << "preview points away from the text as drawn";
+
+        const std::unique_ptr<vdContourGroup> turned = drawn.TransformedClone(turn);
+        const CarveChecker checker(*FlattenedOutline(*turned, 0.01), slope, 0.0, 0.01 + rounding);
+        ASSERT_FALSE(simulation.grids.empty());
+        const SimulationGrid& grid = simulation.grids.back();
+        const geBox2 simulated(grid.originX, grid.originY, grid.originX + grid.sizeX, grid.originY + grid.sizeY);
+        EXPECT_EQ(grid.sizeX > grid.sizeY, direction < 2) << "the simulated block is the turned sheet";
+        for (const char* post : {"GCode_mm", "Tavik-A"}) {
+            SCOPED_TRACE(post);
+            const mcPostPInfo* entry = dz::output::ThePostProcessorList().FindByFileName(QString::fromLatin1(post));
+            ASSERT_NE(entry, nullptr);
+            const QString path = folder.file(QStringLiteral("hola-%1-%2.nc").arg(direction).arg(QLatin1String(post)));
+            mcToolpathOutputData data;
+            ASSERT_TRUE(WriteToolpathsFile(path, *entry, {toolpath}, document->MaterialBlock(), data));
+            CarveReport report;
+            int beyondSimulated = 0;
+            for (const gePoint3& p : GcodeCuttingPoints(ReadFile(path))) {
+                if (p.z > 0.0)
+                    continue;
+                checker.CheckPoint(p.x, p.y, p.z, report);
+                beyondSimulated += simulated.IsInside(gePoint2(p.x, p.y), 0.0) ? 0 : 1;
+            }
+            EXPECT_GT(report.points, 100);
+            EXPECT_EQ(beyondSimulated, 0);
+            EXPECT_EQ(report.deeper, 0) << "worst error " << report.worstError;
+            EXPECT_LE(report.farthestOutside, 0.0005 * std::sqrt(2.0)) << "only the rounding leaves the text";
+        }
+    }
+}
+

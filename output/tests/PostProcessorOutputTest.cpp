@@ -213,13 +213,13 @@ TEST(PostProcessorOutput, NumberFormatsInEveryLocale)
         SCOPED_TRACE(locale);
         std::setlocale(LC_ALL, locale);
         PostRun run("VAR X_POSITION = [X|A|X|1,3]\nVAR Y_POSITION = [Y|A| Y|+08.2]\nVAR Z_POSITION = [Z|A|Z|-7.1]\n"
-                "VAR A_POSITION = [A|A||1.0|1e31]\nVAR FEED_RATE = [F|A|F|#1.0]\n"
+                "VAR A_POSITION = [A|A||1.0|1e3]\nVAR FEED_RATE = [F|A|F|#1.0]\n"
                 "begin FEED_MOVE\n\"[X][Y][Z]|[A]|[F]\"\n");
         ASSERT_TRUE(run.Begin());
         mcToolpathMove m = Move(1, 12.5, -3.14159, 2.25);
         m.a = 1.0;
         run.Moves({m});
-        EXPECT_EQ(run.Finish(), QByteArray("X12,500 Y-0003.14Z2.2    |0|F1000.\r\n"));
+        EXPECT_EQ(run.Finish(), QByteArray("X12,500 Y-0003.14Z2.2    |1000|F1000.\r\n"));
     }
     std::setlocale(LC_ALL, kept.c_str());
 }
@@ -274,19 +274,62 @@ TEST(PostProcessorOutput, WriteFailureMakesEndFalseAndLeavesTheOldFile)
     EXPECT_FALSE(QFile::exists(unended.out));
 }
 
-TEST(PostProcessorOutput, NonFiniteMoveFailsTheRun)
+// A value that is no finite number, in a move or worked out from one, would
+// be written as 0 and send the machine there: the run stops before its
+// line, no file replaces the old one, and the post-processor says why.
+TEST(PostProcessorOutput, AValueThatIsNoFiniteNumberStopsTheRunBeforeItsLine)
 {
-    for (double bad : {NAN, INFINITY, -INFINITY}) {
-        PostRun run("begin FEED_MOVE\n\"G1[X]\"\n");
+    const QByteArray sections = "begin RAPID_MOVE\n\"G0[X][Y][Z][F]\"\nbegin FEED_MOVE\n\"G1[X][Y][Z][A]\"\n"
+                                "begin CW_ARC_MOVE\n\"G2[X][Y][I][J]\"\n";
+    mcToolpathMove arc = Move(mcToolpathMove::ClockwiseArc, 10, 0, 0);
+    arc.arcStartX = 0;
+    arc.arcCentreX = 5;
+    arc.arcRadius = -5;
+    arc.arcAngle = -180;
+    const auto with = [](mcToolpathMove m, double mcToolpathMove::*field, double value) {
+        m.*field = value;
+        return m;
+    };
+    struct Case {
+        const char* what;
+        QByteArray vars;
+        mcToolpathMove move;
+        double feedRate = 1000;
+    };
+    const Case cases[] = {
+        {"X not a number", "", Move(1, NAN, 0, 0)},
+        {"Y infinite", "", Move(1, 0, INFINITY, 0)},
+        {"Z minus infinity", "", Move(1, 0, 0, -INFINITY)},
+        {"A not a number", "", with(Move(1, 0, 0, 0), &mcToolpathMove::a, NAN)},
+        {"an arc's centre", "", with(arc, &mcToolpathMove::arcCentreY, NAN)},
+        {"a line's unused arc centre too", "", with(Move(1, 1, 0, 0), &mcToolpathMove::arcCentreX, INFINITY)},
+        // Finite as a double, infinite once the single precision of the
+        // written lengths takes it.
+        {"beyond single precision", "", Move(1, 1e39, 0, 0)},
+        {"a feed rate past any written number", "", Move(0, 1, 0, 0), 1e308},
+        {"a scale that takes a number past 1e30", "VAR X_POSITION = [X|A|X|1.3|1e30]\n", Move(1, 2, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PostRun run(c.vars + sections);
+        QFile old(run.out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        run.data->toolData.FeedRate = c.feedRate;
         ASSERT_TRUE(run.Begin());
-        EXPECT_TRUE(run.Moves({Move(1, 1, 0, 0)}));
-        EXPECT_FALSE(run.post->OutputMove(Move(1, 2, bad, 0), false));
+        EXPECT_TRUE(run.Moves({Move(1, 1, 1, 1)}));
+        EXPECT_FALSE(run.post->MetNonFiniteNumber());
+        EXPECT_FALSE(run.post->OutputMove(c.move, false));
+        EXPECT_TRUE(run.post->MetNonFiniteNumber());
         EXPECT_FALSE(run.post->End());
-        EXPECT_FALSE(QFile::exists(run.out));
+        EXPECT_EQ(ReadBytes(run.out), QByteArray("old contents"));
     }
     PostRun home("begin FEED_MOVE\n\"G1[X]\"\n");
     home.data->posData.HomeZ = NAN;
     EXPECT_FALSE(home.Begin());
+    EXPECT_TRUE(home.post->MetNonFiniteNumber());
+    EXPECT_FALSE(QFile::exists(home.out));
 }
 
 TEST(PostProcessorOutput, RunsAreRefusedWithoutAFileAfterAFailedReadingOrTwice)

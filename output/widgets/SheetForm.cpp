@@ -6,6 +6,7 @@
 #include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
+#include "machining/mcOutputDirection.h"
 #include "machining/mcToolpathManager.h"
 #include "output/CylinderTurn.h"
 #include "output/DeviceUserArea.h"
@@ -177,7 +178,7 @@ SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHo
         direction_ = 0;
     diameter_ = SharedDiameter();
     // The block holds the turned sizes; the form shows the plate unturned.
-    ApplyOutputDirection(edited_);
+    ApplyOutputDirection(edited_, direction_);
     ++OpenForms();
     if (options_.newProject)
         host_.SetStartupPanelDrawing(false);
@@ -195,12 +196,9 @@ SheetForm::~SheetForm()
         host_.FocusView();
 }
 
-void SheetForm::ApplyOutputDirection(mcMaterialBlock& block) const
+void SheetForm::ApplyOutputDirection(mcMaterialBlock& block, int direction)
 {
-    if ((direction_ != 2 && direction_ != 3) || !block.IsDefined())
-        return;
-    block.SetBlock(block.InMM(), block.GetHeight(), block.GetWidth(), block.GetThickness(), block.GetXYOrigin(),
-                   block.GetXYOriginPoint(), block.GetZOrigin());
+    dz::machining::SwapBlockSides(block, direction);
 }
 
 // ---- Controls ---------------------------------------------------------------------
@@ -451,7 +449,7 @@ void SheetForm::UpdateImages()
     SetImageState(kBedImage, IsChecked(kZOnBed) ? 1 : 0, true);
     SetImageState(kPlateImage, IsChecked(kCylinder) ? 0 : 1, true);
     SetImageState(kCylinderImage, IsChecked(kCylinder) ? 1 : 0, true);
-    const bool directions = IsChecked(kCentre);
+    const bool directions = IsChecked(kCentre) && !IsChecked(kCylinder);
     for (int i = 0; i < 4; ++i) {
         SetImageState(kDirectionImages[i], directions ? 1 : 0, true);
         SetImageState(kDirectionImagesOff[i], directions ? 0 : 1, true);
@@ -472,7 +470,9 @@ SheetSettings SheetForm::CurrentSettings() const
     settings.millimetres = units_ == 1;
     settings.mode = mode_;
     settings.diameter = mode_ == 1 ? Number(kDiameter) : diameter_;
-    settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre ? direction_ : 0;
+    // A turn acts on a plate about its centre; a cylinder's toolpaths wind
+    // round it, where no turn can act.
+    settings.outputDirection = xyOrigin_ == mcMaterialBlock::kCentre && mode_ == 0 ? direction_ : 0;
     if (settings.outputDirection > 0)
         settings.useOriginOffset = false;
     return settings;
@@ -544,6 +544,12 @@ bool SheetForm::UpdateControls()
         mode_ = 0;
     }
     const bool cylinder = IsChecked(kCylinder);
+    // A turn acts only on a plate about its centre: a cylinder's toolpaths
+    // wind round it.
+    if (cylinder && !IsChecked(kDirection0)) {
+        Check(kDirection0, true);
+        direction_ = 0;
+    }
     for (int id : {kZOnSurface, kZOnBed, kBottomLeft, kBottomRight, kTopRight, kTopLeft, kCentre})
         EnableControl(id, !cylinder);
     for (int id : {kDiameterLabel, kDiameter, kDiameterUnit})
@@ -556,7 +562,7 @@ bool SheetForm::UpdateControls()
     }
     const bool centre = IsChecked(kCentre);
     for (int id : {kDirectionCaption, kDirection0, kDirection1, kDirection2, kDirection3})
-        EnableControl(id, centre);
+        EnableControl(id, centre && !cylinder);
     const bool offsetAllowed = !(centre && !IsChecked(kDirection0));
     EnableControl(kUseOffset, offsetAllowed);
     if (offset && !offsetAllowed) {
@@ -605,7 +611,7 @@ void SheetForm::PreviewMaterial()
     // cannot hold are not shown.
     if (units_ != (initial_.InMM() ? 1 : 0) && !SetBlockFromFields(shown, initial_.InMM()))
         return;
-    ApplyOutputDirection(shown);
+    ApplyOutputDirection(shown, CurrentSettings().outputDirection);
     block_->Copy(shown);
 }
 
@@ -874,7 +880,7 @@ void SheetForm::OnOK()
     const ProjectSnapshot* before = recorded ? JobAsOpened() : nullptr;
     SharedDiameter() = diameter_;
     block_->Copy(edited_);
-    ApplyOutputDirection(*block_);
+    ApplyOutputDirection(*block_, current.outputDirection);
 
     bool simulateAgain = false;
     if (document != nullptr) {
@@ -906,10 +912,10 @@ void SheetForm::OnOK()
     if (document != nullptr)
         document->ToolpathManager().CheckMaterialDepth(changed || depthChange);
     WriteProfileIntValue(kSection, kPlateOrCylinder, mode_);
-    WriteProfileIntValue(kSection, kOutputDirection, direction_);
+    WriteProfileIntValue(kSection, kOutputDirection, current.outputDirection);
     if (document != nullptr) {
         document->SetInt(kPlateOrCylinder, mode_);
-        document->SetInt(kOutputDirection, direction_);
+        document->SetInt(kOutputDirection, current.outputDirection);
         if (simulateAgain)
             document->SimulateToolpath();
         ProjectSnapshot after;

@@ -145,7 +145,7 @@ private:
     // The block set from the fields' lengths in those units; false, the
     // block unchanged, for sizes it cannot hold.
     bool SetBlockFromFields(mcMaterialBlock& block, bool millimetres) const;
-    void ApplyOutputDirection(mcMaterialBlock& block) const;
+    static void ApplyOutputDirection(mcMaterialBlock& block, int direction);
     // The cylinder's wound side and circumference when the side is the
     // longer; nothing for a plate or a side that fits.
     struct WoundSide {

@@ -312,8 +312,13 @@ bool mcToolpathSaver::OutputToDevice(const mcPostPInfo& post)
     mcToolpathOutputData data;
     if (!PrepareOutputData(post, data))
         return false;
-    if (!WriteToolpaths(path, post, data))
+    QString reason;
+    if (!WriteToolpaths(path, post, data, &reason)) {
+        // Nothing reaches the machine; the user hears why.
+        if (!reason.isEmpty())
+            MessageBoxText(reason.toHtmlEscaped(), MB_OK);
         return false;
+    }
     std::unique_ptr<mcRawJobPort> port = Ports() ? Ports()() : MakeCupsRawJobPort();
     if (!port || !SpoolFileToPrinter(toolpaths.front()->GetName(), path, deviceName_, deviceDriver_, *port)) {
         MessageBoxById(kSpoolFailed, MB_OK);

@@ -101,9 +101,8 @@ TEST_F(ServicesFixture, TheOutputDirectionTurnsContourGroupsAboutTheOrigin)
         document.SetInt(QStringLiteral("OutputDirection"), c.direction);
         auto group = document.CreateContourGroup(&members, nullptr, true);
         ASSERT_TRUE(group);
-        const gePoint2 start = group->GetHead()->StartPoint2D();
-        EXPECT_NEAR(start.x, c.start.x, 1e-12);
-        EXPECT_NEAR(start.y, c.start.y, 1e-12);
+        // Exactly: a turn built from an angle would smear 0 into 6e-17.
+        EXPECT_EQ(group->GetHead()->StartPoint2D(), c.start);
         auto unturned = document.CreateContourGroup(&members, nullptr, false);
         EXPECT_EQ(unturned->GetHead()->StartPoint2D(), gePoint2(1, 0));
     }
@@ -315,6 +314,40 @@ TEST_F(ServicesFixture, TabsArePlacedOnContoursAndCopiedToToolpathContours)
     EXPECT_FALSE(document.TransferTabsToContours(contours.get(), 6, 0, 3, false));
     EXPECT_TRUE(document.TransferTabsToContours(contours.get(), 6, 10, 3, false));
     EXPECT_GT(contours->GetHead()->GetSpanCount(), spans);
+}
+
+// With a quarter turn the block is kept in toolpath space; the drawing
+// shows the sheet as the user set it, and tabs land where the drawing puts
+// them on the turned toolpath contours.
+TEST_F(ServicesFixture, AQuarterTurnKeepsTheSheetAndTheTabsWhereTheDrawingHasThem)
+{
+    document.MaterialBlock().SetBlock(true, 200, 100, 10, mcMaterialBlock::kCentre, gePoint2(0, 0), 0);
+    document.SetInt(QStringLiteral("OutputDirection"), 3);
+    EXPECT_EQ(document.GetToolpathMaterialRect(), geBox2(-100, -50, 100, 50));
+    EXPECT_EQ(document.GetMaterialRect(), geBox2(-50, -100, 50, 100));
+
+    auto* square = static_cast<vcCadContour*>(Add(SquareObject(10, 20, 30)));
+    ASSERT_TRUE(square->AddTabAt({40, 35}));
+    veEntityGroup members;
+    members.AddGuid(square->GetId());
+    auto contours = document.CreateContourGroup(&members, nullptr, true);
+    ASSERT_TRUE(contours);
+    ASSERT_TRUE(document.TransferTabsToContours(contours.get(), 6, 10, 3, false));
+    // The tab's middle, (40, 35) in the drawing, is (-35, 40) once turned:
+    // the run lies on y = 40 about x = -35.
+    geBox2 tab;
+    bool found = false;
+    for (const auto& span : contours->GetHead()->Spans()) {
+        if (span->Type() != static_cast<int>(vdSpanType::TabLine))
+            continue;
+        found = true;
+        tab.Merge(gePoint2(span->Start().x, span->Start().y));
+        tab.Merge(gePoint2(span->End().x, span->End().y));
+    }
+    ASSERT_TRUE(found);
+    EXPECT_NEAR(tab.minY, 40, 1e-9);
+    EXPECT_NEAR(tab.maxY, 40, 1e-9);
+    EXPECT_NEAR((tab.minX + tab.maxX) / 2, -35, 1e-6);
 }
 
 } // namespace

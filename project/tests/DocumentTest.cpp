@@ -285,24 +285,21 @@ mcMaterialBlock StoredBlock(double minX, double minY, double maxX, double maxY, 
     return block;
 }
 
-TEST(SimulationGrid, CellsMarginsAndTurnsFollowTheBlock)
+TEST(SimulationGrid, CellsAndMarginsFollowTheBlock)
 {
     struct Case {
         const char* what;
         double width, height, thickness;
-        int quality, direction;
+        int quality;
         int cellsX, cellsY;
     };
     const Case cases[] = {
-        {"standard quality", 100, 50, 10, 0, 0, 1428, 721},
-        {"a quarter turn exchanges X and Y", 100, 50, 10, 0, 3, 721, 1428},
-        {"the other quarter turn too", 100, 50, 10, 0, 2, 721, 1428},
-        {"a half turn keeps them", 100, 50, 10, 0, 1, 1428, 721},
-        {"an unknown quality counts as standard", 100, 50, 10, 7, 0, 1428, 721},
-        {"a negative quality too", 100, 50, 10, -1, 0, 1428, 721},
-        {"high quality", 100, 50, 10, 1, 0, 2018, 1018},
-        {"a flat block is no sheet: its record is refused", 100, 0, 10, 0, 0, 0, 0},
-        {"and so is a block without width", 0, 50, 10, 0, 0, 0, 0},
+        {"standard quality", 100, 50, 10, 0, 1428, 721},
+        {"an unknown quality counts as standard", 100, 50, 10, 7, 1428, 721},
+        {"a negative quality too", 100, 50, 10, -1, 1428, 721},
+        {"high quality", 100, 50, 10, 1, 2018, 1018},
+        {"a flat block is no sheet: its record is refused", 100, 0, 10, 0, 0, 0},
+        {"and so is a block without width", 0, 50, 10, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,31 +308,31 @@ TEST(SimulationGrid, CellsMarginsAndTurnsFollowTheBlock)
             continue;
         }
         const mcMaterialBlock block = StoredBlock(10, 20, 10 + c.width, 20 + c.height, c.thickness);
-        const SimulationGrid grid = SimulationGridFor(block, c.quality, c.direction);
+        const SimulationGrid grid = SimulationGridFor(block, c.quality);
         EXPECT_EQ(grid.cellsX, c.cellsX);
         EXPECT_EQ(grid.cellsY, c.cellsY);
     }
     // 100 x 50 x 10: cells of sqrt(5000 / 1e6), a margin of 7 cells.
-    const SimulationGrid grid = SimulationGridFor(StoredBlock(10, 20, 110, 70, 10), 0, 0);
+    const SimulationGrid grid = SimulationGridFor(StoredBlock(10, 20, 110, 70, 10), 0);
     const double cell = 100.0 / std::sqrt(1000000.0 / 0.5);
     EXPECT_DOUBLE_EQ(grid.originX, 10 - 7 * cell);
     EXPECT_DOUBLE_EQ(grid.originY, 20 - 7 * cell);
     EXPECT_DOUBLE_EQ(grid.sizeX, 100 + 14 * cell);
-    const SimulationGrid turned = SimulationGridFor(StoredBlock(10, 20, 110, 70, 10), 0, 3);
-    EXPECT_DOUBLE_EQ(turned.originX, 20 - 7 * cell);
-    EXPECT_DOUBLE_EQ(turned.sizeY, 100 + 14 * cell);
-    EXPECT_EQ(SimulationGridFor(mcMaterialBlock(), 0, 0), SimulationGrid());
+    EXPECT_EQ(SimulationGridFor(mcMaterialBlock(), 0), SimulationGrid());
 }
 
 TEST_F(DocumentFixture, SimulateToolpathHandsTheGridOnAndReportsARefusal)
 {
     EXPECT_FALSE(document.SimulateToolpath());  // nothing registered
     SimulationDouble simulation;
-    document.MaterialBlock().SetBlock(true, 100, 50, 10, mcMaterialBlock::kBottomLeft, gePoint2(0, 0), 0);
+    // A quarter turn keeps the block in toolpath space already turned: the
+    // grid lies over it as it stands, where the toolpaths cut.
+    document.MaterialBlock().SetBlock(true, 100, 50, 10, mcMaterialBlock::kCentre, gePoint2(0, 0), 0);
     document.SetInt(QStringLiteral("OutputDirection"), 3);
     EXPECT_TRUE(document.SimulateToolpath());
     ASSERT_EQ(simulation.grids.size(), 1u);
-    EXPECT_EQ(simulation.grids[0].cellsX, 721);
+    EXPECT_EQ(simulation.grids[0].cellsX, 1428);
+    EXPECT_LT(simulation.grids[0].originX, -50);
     EXPECT_TRUE(sink.Messages().empty());
 
     document.MaterialBlock().Clear();

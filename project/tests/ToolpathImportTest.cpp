@@ -78,18 +78,20 @@ struct ToolpathImportFixture : ::testing::Test {
         return memory.Data();
     }
     // The x of the first feed of the toolpath.
-    double FirstFeedX(const mcToolpath& toolpath)
+    // Where the first feed move starts; (-1, -1) without one.
+    gePoint2 FirstFeed(const mcToolpath& toolpath)
     {
         const std::uint8_t* moves = toolpath.GetMoveList();
         for (int offset = 0; offset < toolpath.GetMoveListSize();) {
             mcMoveRecord record;
             std::memcpy(&record, moves + offset, sizeof record);
             if (record.type == MoveFeed)
-                return record.start[0];
+                return gePoint2(record.start[0], record.start[1]);
             offset += record.length;
         }
-        return -1;
+        return gePoint2(-1, -1);
     }
+    double FirstFeedX(const mcToolpath& toolpath) { return FirstFeed(toolpath).x; }
 };
 
 TEST_F(ToolpathImportFixture, AMachiningFileGivesItsToolpathMarkedAndNamedAfterFileAndStoredName)
@@ -406,6 +408,32 @@ TEST_F(OutlineFixture, MovingTheImportedOutlineMovesItsToolpaths)
     Outlines()[0]->Transform(dz::geometry::TranslationMatrix2D(geVector2{5, 0}));
     EXPECT_NEAR(FirstFeedX(*Manager().GetToolpath(0)), before + 5, 1e-4);
     EXPECT_EQ(FrameBox(*Outlines()[0]), geBox2(25, 10, 85, 40));
+}
+
+// Under a quarter turn the file's toolpaths, in toolpath space, cut where
+// they stand; their outline and its picture lie over the drawing where that
+// is, turned back. A move of the outline on the drawing is the same move of
+// its toolpaths seen from toolpath space.
+TEST_F(OutlineFixture, UnderAQuarterTurnTheOutlineLiesWhereItsToolpathsCut)
+{
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    const gePoint2 unturned = FirstFeed(*Manager().GetToolpath(0));
+    document.OnEditUndo();
+    Manager().RemoveAllToolpaths();
+
+    document.SetInt(QStringLiteral("OutputDirection"), 3);
+    ASSERT_TRUE(document.ImportToolpathFile(K3m("Lettering.k3m")));
+    ASSERT_EQ(Outlines().size(), 1u);
+    vcCadToolpathOutline& outline = *Outlines()[0];
+    EXPECT_EQ(FirstFeed(*Manager().GetToolpath(0)), unturned);
+    // The file's frame (20, 10)-(80, 40) turned back by -90 degrees.
+    EXPECT_EQ(FrameBox(outline), geBox2(10, -80, 40, -20));
+    EXPECT_EQ(outline.Image().size(), QSize(10, 20));
+    outline.Transform(dz::geometry::TranslationMatrix2D(geVector2{5, 0}));
+    EXPECT_EQ(FrameBox(outline), geBox2(15, -80, 45, -20));
+    const gePoint2 moved = FirstFeed(*Manager().GetToolpath(0));
+    EXPECT_NEAR(moved.x, unturned.x, 1e-4);
+    EXPECT_NEAR(moved.y, unturned.y + 5, 1e-4);
 }
 
 TEST(ReliefPictures, GreysFollowHeightRowsRunFromTheTopAndNoDataIsGreen)

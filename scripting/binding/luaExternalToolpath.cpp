@@ -4,6 +4,7 @@
 #include "cad/vcCadLayer.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "cad/veEntityGroup.h"
+#include "geometry/vdContourGroup.h"
 #include "machining/mcContourGroupToolpath.h"
 #include "machining/mcRampingData.h"
 #include "machining/mcTool.h"
@@ -32,11 +33,18 @@ luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, con
     depths.SetStartOffset(start);
     depths.AddDepth(0.0);
     const mcRampingData ramping;
-    // The toolpath is cut from the material of the script's document.
-    const mcMaterialBlock& material = dz::project::ToolpathManagerOf(luaCurrentDocument()).Material();
+    // The toolpath is cut from the material of the script's document, in
+    // its toolpath space; the script's contours are drawing ones.
+    KorvaneCadDoc* document = luaCurrentDocument();
+    const mcMaterialBlock& material = dz::project::ToolpathManagerOf(document).Material();
+    std::unique_ptr<vdContourGroup> turned;
+    if (document != nullptr && document->OutputDirection() != 0) {
+        turned = group->Clone();
+        document->TurnIntoToolpathSpace(*turned);
+    }
     auto toolpath = std::make_unique<mcContourGroupToolpath>(name, made.Clone(made.InMM()), depths,
                                                              mcContourGroupToolpath::PassOrder{}, posData, material,
-                                                             &ramping, group, nullptr);
+                                                             &ramping, turned ? turned.get() : group, nullptr);
     // A toolpath whose contours gave no cut is no toolpath.
     if (toolpath->IsEmpty() || toolpath->GetCutBox2D().IsEmpty())
         return;
@@ -47,7 +55,6 @@ luaExternalToolpath::luaExternalToolpath(const QString& name, luaTool* tool, con
     toolpath->SetBool(QStringLiteral("InMM"), metric);
     toolpath_ = std::move(toolpath);
 
-    KorvaneCadDoc* document = luaCurrentDocument();
     if (!options->CreatePreview || document == nullptr)
         return;
     const double radius = made.GetRadius(metric);

@@ -10,6 +10,9 @@
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcVBitTool.h"
+#include "machining/vcCadToolpathPreview.h"
+#include "geometry/vdContourGroup.h"
+#include "project/KorvaneCadDoc.h"
 #include "scripting/tests/BindingTestTable.h"
 #include "scripting/tests/ScriptDocumentDouble.h"
 #include "util/MessageBoxes.h"
@@ -127,6 +130,27 @@ TEST_F(ToolpathScripts, ExternalToolpathsAreBuiltAddedOnceAndMarkedAsScriptToolp
     EXPECT_DOUBLE_EQ(toolpath.GetStatistics().minZ, -1.5);
     EXPECT_DOUBLE_EQ(toolpath.GetStatistics().feedLength, 40.0);
     EXPECT_EQ(PreviewCount(), 0);
+}
+
+// A script's contours are the drawing's: under an output direction its
+// toolpath is cut turned, as every other, and its preview lies over the
+// contours as drawn.
+TEST_F(ToolpathScripts, UnderAnOutputDirectionAScriptsToolpathIsTurnedAndItsPreviewIsNot)
+{
+    documents.Doc().SetInt(QStringLiteral("OutputDirection"), 1);
+    EXPECT_EQ(Run("local e = ExternalToolpath('Cuadro', VBit(), ToolpathPosData(), Options(-1, true), Squares()) "
+                  "return manager:AddExternalToolpath(e)"),
+              "true");
+    mcToolpathManager& manager = documents.Doc().ToolpathManager();
+    ASSERT_EQ(manager.GetCount(), 1);
+    const geBox2 cut = manager.GetToolpath(0)->GetCutBox2D();
+    EXPECT_NEAR(cut.minX, -10, 1e-4);
+    EXPECT_NEAR(cut.maxX, 0, 1e-4);
+    EXPECT_NEAR(cut.minY, -10, 1e-4);
+    EXPECT_NEAR(cut.maxY, 0, 1e-4);
+    const vcCadToolpathPreview* preview = documents.Doc().FindToolpathPreview(manager.GetToolpath(0)->GetId());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->Paths()->BoundingBox2D(), geBox2(0, 0, 10, 10));
 }
 
 // Without an open project there is no list to take a script's toolpath:

@@ -156,6 +156,10 @@ mcToolpath* uiKerfexCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCa
     int groupCount = 0;
     std::unique_ptr<vdContourTree> tree;
     if (groups) {
+        // The characters come from the text itself, as drawn: they are
+        // carved where the other contours are, in toolpath space.
+        for (const std::unique_ptr<vdContourGroup>& character : *groups)
+            document->TurnIntoToolpathSpace(*character);
         groupCount = groups->Count();
     } else {
         tree = std::make_unique<vdContourTree>(*contours, vdContourTree::OrientSwitches{}, record.Tolerance, progress);

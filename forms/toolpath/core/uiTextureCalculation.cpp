@@ -90,7 +90,7 @@ std::unique_ptr<vdContourGroup> uiTextureCalculation::ClipTextureToBoundary(Korv
         boundary = std::move(source.contours);
         *sources = std::move(source.sources);
     } else {
-        const geBox2 box = document->GetMaterialRect();
+        const geBox2 box = document->GetToolpathMaterialRect();
         if (box.IsEmpty())
             return nullptr;
         auto rectangle = std::make_unique<vdContour>(t);
@@ -133,7 +133,7 @@ bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, uiCalc
 {
     if (document == nullptr || tool == nullptr)
         return false;
-    vrTexturePattern pattern(document->GetMaterialRect(), record.Length, record.Stepover, record.Overlap,
+    vrTexturePattern pattern(document->GetToolpathMaterialRect(), record.Length, record.Stepover, record.Overlap,
                              record.Angle);
     std::unique_ptr<vdContourGroup> strokes = pattern.DetachResult();
     if (!strokes || strokes->IsEmpty())

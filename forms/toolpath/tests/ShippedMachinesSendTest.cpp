@@ -12,6 +12,7 @@
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiRotaryMcDialog.h"
+#include "geometry/geMatrix3.h"
 #include "machining/mcToolpath.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathFileWriter.h"
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace dz::resources;
 using namespace dz::machining;
@@ -288,6 +290,46 @@ TEST_F(ShippedMachines, QuickEngraveSendsToTheEngraverAndWritesTheRoutersFile)
         }
         EXPECT_TRUE(messages.Messages().empty()) << Said();
     }
+}
+
+// A toolpath holding a point that is no number (moved by an amount that is
+// none) would have its coordinates written as 0: the save names it, the
+// router's older file keeps its bytes and the engraver's queue gets no job.
+TEST_F(ShippedMachines, AToolpathWithAPointThatIsNoNumberIsNamedAndNothingGoesOut)
+{
+    DZ_START_CUPS_OR_SKIP(server);
+    device::test::DefaultCupsServer defaultServer(server.SocketPath());
+    mcToolpath* toolpath = Carve();
+    ASSERT_TRUE(toolpath);
+    toolpath->SetName(QStringLiteral("Letrero <1>"));
+    toolpath->Transform(dz::geometry::TranslationMatrix2D(geVector2{std::nan(""), 0.0}));
+    const QString named = QStringLiteral("«Letrero &lt;1&gt;»");
+    const QString file = install.file(QStringLiteral("letrero.nc"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+    }
+    for (const char* machine : {"Router G-code mm", "Tavik-A"}) {
+        SCOPED_TRACE(machine);
+        Select(QString::fromLatin1(machine));
+        const bool engraver = std::string(machine) == "Tavik-A";
+        AttachedEngraver attached(engraver ? QStringLiteral("TavikA") : QString());
+        messages.Clear();
+        auto form = OpenSaveForm();
+        ASSERT_FALSE(form->DeviceCheckFailed()) << Said();
+        if (!engraver)
+            dialogs.answers.push_back(file);
+        EXPECT_FALSE(form->OnSaveToolpaths());
+        ASSERT_EQ(messages.Messages().size(), 1u) << Said();
+        EXPECT_TRUE(messages.Messages()[0].text.contains(named)) << Said();
+        EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("no es un número finito"))) << Said();
+        if (engraver) {
+            QString error;
+            EXPECT_TRUE(server.ReceiveJob(2000, &error).isEmpty()) << "no job reaches the queue";
+        }
+    }
+    EXPECT_EQ(ReadAll(file), QByteArray("old contents"));
 }
 
 // The cylinder is confirmed in the rotary dialog when the project lets the

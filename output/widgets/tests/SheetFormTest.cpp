@@ -292,6 +292,31 @@ TEST_F(SheetFixture, TheCentreOriginWithAQuarterTurnStoresTheSizesExchanged)
     EXPECT_FALSE(Enabled(SheetForm::kDirection1));
 }
 
+// A cylinder's toolpaths wind round it, where no turn acts: the direction
+// is not offered there, and a plate turned before becomes a cylinder
+// unturned, its sizes as the form shows them.
+TEST_F(SheetFixture, ACylinderIsOfferedNoOutputDirection)
+{
+    const MachinesInCatalogue machines({Machine(true)});
+    Open();
+    Click(SheetForm::kCentre);
+    Click(SheetForm::kDirection3);
+    Click(SheetForm::IDOK);
+    ASSERT_EQ(document.GetInt(QStringLiteral("OutputDirection"), 0), 3);
+    Open();
+    EXPECT_TRUE(Enabled(SheetForm::kDirection3));
+    Click(SheetForm::kCylinder);
+    EXPECT_TRUE(Checked(SheetForm::kDirection0));
+    for (int id : {SheetForm::kDirection0, SheetForm::kDirection1, SheetForm::kDirection2, SheetForm::kDirection3})
+        EXPECT_FALSE(Enabled(id)) << id;
+    Type(SheetForm::kDiameter, QStringLiteral("80"));
+    Click(SheetForm::IDOK);
+    EXPECT_TRUE(document.IsWrapped());
+    EXPECT_EQ(document.GetInt(QStringLiteral("OutputDirection"), -1), 0);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetWidth(), 300);
+    EXPECT_DOUBLE_EQ(document.MaterialBlock().GetHeight(), 200);
+}
+
 // A size of 0 or less, or one the block cannot hold, greyed Aceptar (or,
 // beyond the reach, made it do nothing) without a word; a cylinder's
 // diameter of 0 greyed Aceptar and the engraving area's button too; an
