@@ -201,5 +201,5 @@ QString dz::util::FormatUserLimit(double limit, bool millimetres, LimitSide side
     // No "-0,0" for a limit that rounds to nothing.
     if (rounded == 0.0)
         rounded = 0.0;
-    return ToUserNumber(FormatDouble(rounded, 0, decimals, decimals));
+    return ToUserNumber(FormatDouble(rounded, 0, decimals, 1));
 }

@@ -548,9 +548,9 @@ TEST_F(UnitsFixture, ASwitchThatWouldTakeALengthOutsideTheFormIsRefused)
         {"tiny sheet, new project", SheetForm::Options::ForNewProject(), true, 0.001, 0.001, 25, 0, "«Ancho (x)»"},
         {"thin sheet, opened file", SheetForm::Options::ForOpenedFile(), true, 10, 10, 0.01, 0, "«Grosor (z)» sería 0.0004"},
         {"wide sheet in inches", SheetForm::Options::ForMaterialSize(), false, 50000, 10, 1, 0,
-         "En milímetros, el valor de «Ancho (x)» sería 1270000.0"},
+         "En milímetros, el valor de «Ancho (x)» sería 1270000.000"},
         {"far offset in inches", SheetForm::Options::ForMaterialSize(), false, 1000, 10, 1, 39000,
-         "el valor de «Compensación origen X» sería 990600.0, y tiene que estar entre -1000000.0 y 974600.0."},
+         "el valor de «Compensación origen X» sería 990600.000, y tiene que estar entre -1000000.0 y 974600.0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

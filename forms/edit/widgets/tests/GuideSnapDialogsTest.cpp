@@ -244,7 +244,7 @@ TEST_F(SnappingFixture, AnAngleStepAboveNinetyIsRefusedAndAceptarStoresWithAPoin
     EXPECT_EQ(WindowText(angle), QStringLiteral("90,5"));
     Click(dialog->Control(uiSnappingDialog::IDOK));
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiene que estar entre 0 y 90: «90,5»")))
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("tiene que estar entre 0,0 y 90,0: «90,5»")))
         << sink.Messages()[0].text.toStdString();
     EXPECT_EQ(dialog->result(), 0);
     Type(angle, QStringLiteral("90"));

@@ -265,7 +265,7 @@ TEST_F(ShapeFormsFixture, TheRectangleFormsWorkedExamples)
     sink.Clear();
     Click(form->Control(uiEditForm::IDOK));
     ASSERT_EQ(sink.Messages().size(), 1u);
-    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Radio» tiene que ser como máximo 10: «15»")))
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Radio» tiene que ser como máximo 10.0: «15»")))
         << qPrintable(sink.Messages()[0].text);
     EXPECT_EQ(Layer().Count(), 2);
 }
