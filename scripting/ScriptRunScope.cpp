@@ -1,13 +1,43 @@
 #include "scripting/ScriptRunScope.h"
 
 #include "project/KorvaneCadDoc.h"
+#include "project/DrawingObjectKind.h"
 #include "scripting/umScriptRunState.h"
+#include "cad/vcCadLayer.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/veEntityGroup.h"
+#include "resources/StringTable.h"
 #include "scripting/luaDocumentHost.h"
+#include "util/MessageBoxes.h"
 
 #include <utility>
 
 using namespace dz::scripting;
+
+namespace {
+
+// "El script ha dejado %1 de la capa «%2» a más de %3 unidades del origen…"
+constexpr int kScriptLeftObjectBeyondReach = 46221;
+
+// A script may put objects anywhere its numbers take them; what the project
+// could not save must not stay in the drawing as the run's result. Says
+// which object, and whether the job went back to how it was.
+bool SaysObjectBeyondReach(KorvaneCadDoc& document)
+{
+    for (const auto& layer : document.GetLayerManager().GetLayers()) {
+        const vcCadObject* object = dz::cad::FirstBeyondDrawingReach(layer->Objects());
+        if (object == nullptr)
+            continue;
+        dz::util::MessageBoxText(dz::resources::ResourceString(kScriptLeftObjectBeyondReach)
+                                     .arg(dz::project::DrawingObjectKindName(*object),
+                                          layer->GetName().toHtmlEscaped(), dz::cad::DrawingReachText()),
+                                 MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ScriptRunScope::ScriptRunScope() : previous_(SetRunScope(this)) {}
 
@@ -58,6 +88,12 @@ void ScriptRunScope::PutBackStart(KorvaneCadDoc& document)
 
 void ScriptRunScope::EndKept()
 {
+    // A run that left an object beyond the drawing's reach is taken back
+    // whole, as a cancelled one is: the project could not save its result.
+    if (KorvaneCadDoc* document = GetScriptDocument(); document != nullptr && SaysObjectBeyondReach(*document)) {
+        EndCancelled();
+        return;
+    }
     const bool hadDocument = document_ != nullptr;
     KorvaneCadDoc* document = Finish();
     ProjectSnapshot before = std::move(before_);

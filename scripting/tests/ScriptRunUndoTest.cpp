@@ -152,6 +152,33 @@ TEST_F(ScriptRuns, AnErrorAfterDrawingShowsOneBoxAndKeepsTheDrawingAsOneStep)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// What a script leaves beyond the drawing's reach could not be saved: the
+// whole run is taken back, whether the object came in far or was moved
+// there in the drawing, and the message names it and its layer.
+TEST_F(ScriptRuns, ARunThatLeavesAnObjectBeyondTheReachIsTakenBackAndSaysWhich)
+{
+    const char* const endings[] = {
+        "local far = Contour(0.01) far:AppendPoint(0, 0) far:LineTo(2000000, 0) "
+        "capa:AddObject(CreateCadContour(far)) return true",
+        "local l = doc.LayerManager:GetLayerWithName('Nueva') "
+        "l:GetAt(l:GetHeadPosition()):Transform(TranslationMatrix2D(Vector2D(0, 3000000))) return true",
+    };
+    PushEarlierState();
+    documents.Doc().SetModifiedFlag(false);
+    const ProjectSnapshot before = Snapshot();
+    for (const char* ending : endings) {
+        SCOPED_TRACE(ending);
+        sink.Clear();
+        luaScriptRunner::RunClipboardText(Script(ending));
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Undo().GetUndoCount(), 1);
+        EXPECT_FALSE(documents.Doc().IsModified());
+        ASSERT_EQ(sink.Messages().size(), 1u);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("«Nueva»"))) << qPrintable(sink.Messages()[0].text);
+        EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("1000000"))) << qPrintable(sink.Messages()[0].text);
+    }
+}
+
 // The history from before the run keeps its states even when the run
 // pushes more than the budget would allow: they were dropped.
 TEST_F(ScriptRuns, NothingTheRunPushesReachesTheHistoryFromBefore)
