@@ -2,6 +2,7 @@
 
 #include "scripting/luaScriptList.h"
 
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -14,11 +15,24 @@ QString Literal(const QString& name)
     return text;
 }
 
+// A script straight in a Scripts folder (the installation's or the
+// user's) stands in the menu itself, not under the heading of the folder
+// listed before it.
+bool IsAtTheTop(const QString& path, const QStringList& scriptsFolders)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& top : scriptsFolders)
+        if (QFileInfo(top).absoluteFilePath() == folder)
+            return true;
+    return false;
+}
+
 } // namespace
 
 void dz::scripting::BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptList& list, const std::function<void(int)>& execute)
 {
     QMenu* current = &menu;
+    const QStringList scriptsFolders = list.ScriptsFolders();
     int id = firstId;
     for (const auto& entry : list.Entries()) {
         if (entry->IsFolder()) {
@@ -27,7 +41,8 @@ void dz::scripting::BuildScriptsMenu(QMenu& menu, int firstId, const luaScriptLi
         }
         if (id > kLastScriptCommand)
             break;
-        QAction* action = current->addAction(Literal(entry->Name()));
+        QMenu* into = IsAtTheTop(entry->Path(), scriptsFolders) ? &menu : current;
+        QAction* action = into->addAction(Literal(entry->Name()));
         action->setData(id);
         action->setStatusTip(entry->Path());
         const int command = id;

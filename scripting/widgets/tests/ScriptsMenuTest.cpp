@@ -63,6 +63,27 @@ TEST(ScriptsMenu, HeadingsAreSubmenusAndItemsCarryTheirCommandIds)
     EXPECT_EQ(executed, (std::vector<int>{32000, 32003}));
 }
 
+// The user's own scripts follow the installation's: those straight in the
+// user's Scripts folder stand in the menu itself, not under the heading of
+// the installation's last folder.
+TEST(ScriptsMenu, TheUsersTopScriptsStandAtTheTopAfterTheInstallations)
+{
+    TempFolder install;
+    TempFolder user;
+    WriteFile(install.file(QStringLiteral("Scripts/_01Ejemplos/Hola.lua")));
+    WriteFile(user.file(QStringLiteral("Scripts/Mio.lua")));
+    WriteFile(user.file(QStringLiteral("Scripts/Propios/Otro.lua")));
+    luaScriptList list;
+    ASSERT_TRUE(list.Rescan(install.path() + QStringLiteral("/"), user.path() + QStringLiteral("/")));
+    QMenu menu;
+    BuildScriptsMenu(menu, 32000, list, {});
+    EXPECT_EQ(Texts(menu), (QStringList{"Ejemplos:", "Hola=32000", "Mio=32001", "Propios:", "Otro=32002"}));
+    QStringList top;
+    for (const QAction* action : menu.actions())
+        top << (action->menu() != nullptr ? action->menu()->title() + QStringLiteral(":") : action->text());
+    EXPECT_EQ(top, (QStringList{"Ejemplos:", "Mio", "Propios:"}));
+}
+
 TEST(ScriptsMenu, CommandIdsEndAt32099)
 {
     TempFolder install;
