@@ -158,7 +158,9 @@ void uiDrillForm::OnPeckDrill()
 
 void uiDrillForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    // A retract gap is a height above the hole's start, never below it.
+    QWidget& retract = *controls_.Find(kRetractGap);
+    if (dz::util::RefuseUnreadableField(*this) || (retract.isEnabled() && dz::util::RefuseFieldBelow(retract, 0.0)))
         return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);

@@ -226,7 +226,9 @@ void uiPocketMachineForm::OnOptionChanged()
 
 void uiPocketMachineForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    // Ramping asks for the length of its ramps.
+    QWidget& ramp = *controls_.Find(kRampDistance);
+    if (dz::util::RefuseUnreadableField(*this) || (ramp.isEnabled() && dz::util::RefuseFieldNotAboveZero(ramp)))
         return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);

@@ -106,6 +106,11 @@ bool uiProfileAdvancedTabs::UpdateControls()
     return all;
 }
 
+bool uiProfileAdvancedTabs::RefuseTypedValues()
+{
+    return std::any_of(pages_.begin(), pages_.end(), [](uiProfilePage* page) { return page->RefuseTypedValues(); });
+}
+
 void uiProfileAdvancedTabs::SetPanelItem(utTaskPanelItem* item)
 {
     for (uiProfilePage* page : pages_)

@@ -25,6 +25,8 @@ public:
     void ShowCurrentPage();
     void UpdateData(bool save);
     bool UpdateControls();
+    // The first page that refuses a typed value (uiProfilePage).
+    bool RefuseTypedValues();
     void SetPanelItem(utTaskPanelItem* item);
 
     uiProfilePage* Page(int index) const;

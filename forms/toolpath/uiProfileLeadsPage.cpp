@@ -1,6 +1,7 @@
 #include "forms/toolpath/uiProfileLeadsPage.h"
 
 #include "forms/toolpath/uiProfileMachineForm.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -13,7 +14,14 @@ namespace {
 // both; arc likewise.
 constexpr int kPictures[] = {402, 401, 400, 399, 397, 405, 404, 403};
 
+// A straight lead meets the contour at an angle from 0 (along it) to 90
+// (square to it, the default); the calculation would draw any other angle
+// square, so the page takes none other.
+constexpr double kSquareLeadAngle = 90.0;
+
 } // namespace
+
+using namespace dz::util;
 
 bool uiProfileLeadsPage::OnInitDialog()
 {
@@ -88,6 +96,20 @@ int uiProfileLeadsPage::ShownPicture() const
     if (l.LeadType != mcLeadData::kLinear)
         k += 4;
     return kPictures[k - 1];
+}
+
+bool uiProfileLeadsPage::RefuseTypedValues()
+{
+    // Each check stands only while its field is enabled: the lead-in on,
+    // the angle for a straight lead, the radius for an arc.
+    const auto refuse = [this](int id, const std::function<bool(QWidget&)>& check) {
+        QWidget& field = *controls_.Find(id);
+        return field.isEnabled() && check(field);
+    };
+    return refuse(kLength, [](QWidget& f) { return RefuseFieldNotAboveZero(f); })
+           || refuse(kAngle, [](QWidget& f) { return RefuseFieldOutside(f, 0.0, kSquareLeadAngle); })
+           || refuse(kRadius, [](QWidget& f) { return RefuseFieldNotAboveZero(f); })
+           || refuse(kOvercut, [](QWidget& f) { return RefuseFieldBelow(f, 0.0); });
 }
 
 bool uiProfileLeadsPage::UpdateControls()

@@ -18,6 +18,7 @@ public:
     using uiProfilePage::uiProfilePage;
     void Exchange(bool save) override;
     bool UpdateControls() override;
+    bool RefuseTypedValues() override;
     // The picture of the lead kind shown (0 when none).
     int ShownPicture() const;
 

@@ -316,7 +316,7 @@ void uiProfileMachineForm::OnEditTabs()
 
 void uiProfileMachineForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || (pages_ != nullptr && pages_->RefuseTypedValues()))
         return;
     uiFormCalculationFeedback feedback(Document());
     ReadControls();

@@ -19,6 +19,10 @@ public:
     // save: the controls into the records; else the records into the
     // controls.
     virtual void Exchange(bool save) = 0;
+    // Names a typed value of the page that the calculation cannot take
+    // (turning to the page) and returns true; the form then calculates
+    // nothing. Only the fields the page's switches leave enabled count.
+    virtual bool RefuseTypedValues() { return false; }
     const uiFormControls& Controls() const { return controls_; }
 
 protected:

@@ -1,8 +1,10 @@
 #include "forms/toolpath/uiProfileRampingPage.h"
 
 #include "forms/toolpath/uiProfileMachineForm.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +15,12 @@ namespace {
 
 constexpr int kPictures[] = {383, 384, 386, 387, 388, 390, 393, 394, 395, 396};
 
+// The steepest ramp the calculation takes, in degrees.
+constexpr double kSteepestRampAngle = 89.0;
+
 } // namespace
+
+using namespace dz::util;
 
 bool uiProfileRampingPage::OnInitDialog()
 {
@@ -33,11 +40,12 @@ bool uiProfileRampingPage::OnInitDialog()
     auto* constraint = new QButtonGroup(this);
     OnClick(controls_.Radio(kByDistance, QStringLiteral("Distancia"), QRect(4, 108, 90, 20), constraint),
             [this] { ReadAndRefresh(); });
-    controls_.Edit(kDistance, QRect(96, 107, 60, 22));
+    // The radios on the edits' left name them.
+    SetFieldName(controls_.Edit(kDistance, QRect(96, 107, 60, 22)), QStringLiteral("Distancia"));
     controls_.Label(kDistanceUnit, QString(), QRect(160, 110, 50, 20));
     OnClick(controls_.Radio(kByAngle, QStringLiteral("Ángulo"), QRect(4, 132, 90, 20), constraint),
             [this] { ReadAndRefresh(); });
-    controls_.Edit(kAngle, QRect(96, 131, 60, 22));
+    SetFieldName(controls_.Edit(kAngle, QRect(96, 131, 60, 22)), QStringLiteral("Ángulo"));
     controls_.Label(kDegrees, QStringLiteral("grados"), QRect(160, 134, 50, 20));
     controls_.Label(kMaxDistanceCaption, QStringLiteral("Distancia"), QRect(24, 158, 70, 20));
     controls_.Edit(kMaxDistance, QRect(96, 155, 60, 22));
@@ -89,6 +97,20 @@ void uiProfileRampingPage::Exchange(bool save)
     SetLength(kDistance, r.RampingDistance);
     SetLength(kAngle, r.RampingAngle);
     SetLength(kMaxDistance, r.RampingAngleMaxDistance);
+}
+
+bool uiProfileRampingPage::RefuseTypedValues()
+{
+    // A distance of 0 ramps along the whole contour and a longest leg of 0
+    // sets no limit; below 0 they mean nothing. Each check stands only
+    // while its field is enabled (the ramp's kind and constraint).
+    const auto refuse = [this](int id, const std::function<bool(QWidget&)>& check) {
+        QWidget& field = *controls_.Find(id);
+        return field.isEnabled() && check(field);
+    };
+    return refuse(kDistance, [](QWidget& f) { return RefuseFieldBelow(f, 0.0); })
+           || refuse(kAngle, [](QWidget& f) { return RefuseFieldNotAboveZero(f) || RefuseFieldAbove(f, kSteepestRampAngle); })
+           || refuse(kMaxDistance, [](QWidget& f) { return RefuseFieldBelow(f, 0.0); });
 }
 
 bool uiProfileRampingPage::UpdateControls()

@@ -24,6 +24,7 @@ public:
     using uiProfilePage::uiProfilePage;
     void Exchange(bool save) override;
     bool UpdateControls() override;
+    bool RefuseTypedValues() override;
 
 protected:
     bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/uiProfileMachineForm.h"
+#include "util/widgets/uiNumberFields.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -12,6 +13,8 @@ namespace {
 constexpr int kPictures[] = {380, 381, 382};
 
 } // namespace
+
+using namespace dz::util;
 
 bool uiProfileTabsPage::OnInitDialog()
 {
@@ -56,6 +59,17 @@ void uiProfileTabsPage::Exchange(bool save)
     SetLength(kLength, p.TabLength);
     SetLength(kThickness, p.TabThickness);
     controls_.SetChecked(k3dTabs, p.Tabs3D);
+}
+
+bool uiProfileTabsPage::RefuseTypedValues()
+{
+    // A tab of no length or height would leave the part unheld.
+    for (int id : {kLength, kThickness}) {
+        QWidget& field = *controls_.Find(id);
+        if (field.isEnabled() && RefuseFieldNotAboveZero(field))
+            return true;
+    }
+    return false;
 }
 
 bool uiProfileTabsPage::UpdateControls()

@@ -17,6 +17,7 @@ public:
     using uiProfilePage::uiProfilePage;
     void Exchange(bool save) override;
     bool UpdateControls() override;
+    bool RefuseTypedValues() override;
 
 protected:
     bool OnInitDialog() override;

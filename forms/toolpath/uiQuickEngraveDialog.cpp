@@ -238,7 +238,8 @@ void uiQuickEngraveDialog::Exchange(bool save)
         record_.Unidirectional = c.IsChecked(kUnidirectional);
         record_.UseNoseCone = c.IsChecked(kUseNoseCone);
         record_.NoseConeDepth = std::fabs(c.Number(kNoseDepth));
-        // The typed count is held to the spin's range.
+        // Held to the spin's range while the user types; a count outside it
+        // is refused before anything is calculated (RefuseTypedValues).
         record_.NumNoseConePasses = std::clamp(c.Integer(kPasses), 1, kMaxPasses);
         record_.ToolpathName = c.Text(kName);
         record_.DoEngraving = true;
@@ -336,9 +337,17 @@ void uiQuickEngraveDialog::OnClose()
     ToolpathFormHost().CloseToolpathForm();
 }
 
+bool uiQuickEngraveDialog::RefuseTypedValues()
+{
+    if (RefuseUnreadableField(*this))
+        return true;
+    QWidget& passes = *Controls().Find(kPasses);
+    return passes.isEnabled() && RefuseFieldOutside(passes, 1, kMaxPasses);
+}
+
 void uiQuickEngraveDialog::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseTypedValues())
         return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);
@@ -371,7 +380,7 @@ void uiQuickEngraveDialog::OnCalculate()
 
 void uiQuickEngraveDialog::OnSend()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseTypedValues())
         return;
     // What is sent is what the form shows: a value changed since the last
     // calculation calculates again first.

@@ -95,6 +95,8 @@ private:
         bool operator==(const Inputs&) const = default;
     };
     Inputs CurrentInputs() const;
+    // Names a typed value the form cannot take; nothing is calculated.
+    bool RefuseTypedValues();
 
     void BuildControls(int top);
     void Exchange(bool save);

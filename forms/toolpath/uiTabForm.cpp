@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -61,7 +62,8 @@ void uiTabForm::BuildControls()
         record_.AutoType = mcTabsData::kByNumber;
         UpdateControls();
     });
-    controls_.Edit(kNumTabs, QRect(160, 27, 50, 22));
+    // The radio on its left names it.
+    SetFieldName(controls_.Edit(kNumTabs, QRect(160, 27, 50, 22)), QStringLiteral("Número constante"));
     controls_.Spin(kNumSpin, QRect(212, 27, 16, 22), [this](bool up) { OnNumSpin(up); });
     QRadioButton* distance = controls_.Radio(kByDistance, QStringLiteral("Distancia constante entre lengüetas"),
                                              QRect(8, 54, 236, 20), kind);
@@ -172,13 +174,27 @@ void uiTabForm::OnMaxSpin(bool up)
 {
     const int minimum = controls_.Integer(kMinTabs);
     record_.MaxNumTabs =
-        std::max(std::clamp(controls_.Integer(kMaxTabs) + (up ? 1 : -1), 0, mcTabsData::kMaxTabs), minimum);
+        std::max(std::clamp(controls_.Integer(kMaxTabs) + (up ? 1 : -1), 1, mcTabsData::kMaxTabs), minimum);
     controls_.SetInteger(kMaxTabs, record_.MaxNumTabs);
+}
+
+bool uiTabForm::RefuseTypedValues()
+{
+    if (RefuseUnreadableField(*this))
+        return true;
+    // The way of placing not chosen has its fields disabled.
+    QWidget& count = *controls_.Find(kNumTabs);
+    if (count.isEnabled())
+        return RefuseFieldOutside(count, 1, mcTabsData::kMaxTabs);
+    QWidget& least = *controls_.Find(kMinTabs);
+    QWidget& most = *controls_.Find(kMaxTabs);
+    return RefuseFieldNotAboveZero(*controls_.Find(kDistance)) || RefuseFieldOutside(least, 0, mcTabsData::kMaxTabs)
+           || RefuseFieldOutside(most, 1, mcTabsData::kMaxTabs) || RefuseFieldBelow(most, FieldInteger(&least));
 }
 
 void uiTabForm::OnAddTabs()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (RefuseTypedValues())
         return;
     KorvaneCadDoc* document = Document();
     if (document == nullptr) {

@@ -58,6 +58,8 @@ protected:
 
 private:
     void BuildControls();
+    // Names a typed value the placing cannot take; no tab is placed.
+    bool RefuseTypedValues();
     void Exchange(bool save);
 
     KorvaneCadDoc* Document() const;

@@ -603,6 +603,10 @@ bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
 {
     if (dz::util::RefuseUnreadableField(*this))
         return false;
+    // The machine's tool changer counts its places from 0.
+    QWidget& number = *controls_.Find(kToolNumber);
+    if (number.isEnabled() && number.isVisibleTo(this) && dz::util::RefuseFieldBelow(number, 0))
+        return false;
     if (!ValidateValues(checkKind))
         return false;
     if (toolData_.Stepover > toolData_.ClearStepover)

@@ -553,9 +553,17 @@ void uiPlateProductionDialog::ImportDataFile()
     ShowDataText(read.text);
 }
 
+bool uiPlateProductionDialog::RefuseTypedCounts()
+{
+    // Counted by the dialog, the counts are not the user's.
+    uiFormControls& c = *controls_;
+    const auto refuse = [&c](int id) { return RefuseFieldOutside(*c.Find(id), 1, plPlateProduction::kMostPlatesPerAxis); };
+    return !c.IsChecked(kAutoCount) && (refuse(kPlatesX) || refuse(kPlatesY));
+}
+
 void uiPlateProductionDialog::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || RefuseTypedCounts())
         return;
     ReadLayoutControls();
     if (!DoDataExchange(true))

@@ -83,6 +83,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    // Names a typed count of plates outside 1 to the most a sheet takes;
+    // nothing is made.
+    bool RefuseTypedCounts();
     void BuildControls();
     void Connect();
     // Shows the state (false) or reads the controls into it (true); false

@@ -161,7 +161,8 @@ QString LimitText(const QWidget& field, double limit, bool least)
 {
     if (NumberFieldKind(&field) == NumberKind::Whole) {
         const double whole = least ? std::ceil(limit - kWholeLimitSlack) : std::floor(limit + kWholeLimitSlack);
-        return ToUserNumber(FormatDouble(whole, 0, 0, 0));
+        // + 0.0 makes the -0 that a least 0 rounds up to a plain 0.
+        return ToUserNumber(FormatDouble(whole + 0.0, 0, 0, 0));
     }
     return FormatUserLimit(limit, IsMetricUnits(), least ? LimitSide::least : LimitSide::greatest);
 }

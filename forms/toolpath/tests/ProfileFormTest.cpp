@@ -1,8 +1,8 @@
 // The profile form, its option pages and the tab placement form: dropped
 // vectors counted in message 229, an open vector with climb cutting every
 // vector reversed, names up to 98 then none, a typed -3 taken as 3, the
-// spiral ramp after a lead-in, a minimum of 7 and a maximum of 3 placing 7
-// tabs, the tab tool current while the tab form is open, and the profile
+// spiral ramp after a lead-in, tabs placed by spacing and by number, the
+// tab tool current while the tab form is open, and the profile
 // form's state (the GUID above all) coming back from the tab form.
 
 #include "cad/vcCadContour.h"
@@ -153,7 +153,7 @@ TEST_F(ProfileFixture, ASpiralRampAfterALeadInIsShownAndReadAsZigZag)
     EXPECT_FALSE(form->Records().ramping.RampOnLeadIn);
 }
 
-TEST_F(ProfileFixture, AMinimumOfSevenAndAMaximumOfThreePlaceSevenTabs)
+TEST_F(ProfileFixture, TabsArePlacedBySpacingOrByNumberWhileTheTabToolIsCurrent)
 {
     vcCadObject* square = AddRectangle(10, 10, 40, 40);
     auto form = Open(std::make_unique<uiTabForm>(OpenDocument()));
@@ -163,14 +163,11 @@ TEST_F(ProfileFixture, AMinimumOfSevenAndAMaximumOfThreePlaceSevenTabs)
     Click(form->Controls(), uiTabForm::kByDistance);
     Type(form->Controls(), uiTabForm::kDistance, QStringLiteral("10"));
     Type(form->Controls(), uiTabForm::kMinTabs, QStringLiteral("7"));
-    Type(form->Controls(), uiTabForm::kMaxTabs, QStringLiteral("3"));
+    Type(form->Controls(), uiTabForm::kMaxTabs, QStringLiteral("7"));
     Click(form->Controls(), uiTabForm::kAddTabs);
     EXPECT_EQ(static_cast<vcCadContour*>(square)->GetTabCount(), 7);
-    // Constant spacing with a spacing of 0 counts by number.
     Click(form->Controls(), uiTabForm::kByNumber);
     Type(form->Controls(), uiTabForm::kNumTabs, QStringLiteral("2"));
-    Click(form->Controls(), uiTabForm::kByDistance);
-    Type(form->Controls(), uiTabForm::kDistance, QStringLiteral("0"));
     Click(form->Controls(), uiTabForm::kAddTabs);
     EXPECT_EQ(static_cast<vcCadContour*>(square)->GetTabCount(), 2);
     Click(form->Controls(), uiTabForm::kRemoveAll);

@@ -247,6 +247,24 @@ TEST_F(ToolDialogFixture, APassDeeperThanTheConeIsRefused)
     EXPECT_TRUE(dialog->OnApply());
 }
 
+TEST_F(ToolDialogFixture, ANegativeToolNumberIsNamedAndNotApplied)
+{
+    auto dialog = Open({3});
+    dialog->List()->SetItemSelected(1, true);
+    dialog->OnSelectionChanged(1);
+    const int kept = dialog->Tools()[1]->GetData().ToolNumber;
+    Type(*dialog, D::kToolNumber, QStringLiteral("-5"));
+    EXPECT_FALSE(dialog->OnApply());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString& said = messages.Messages()[0].text;
+    EXPECT_TRUE(said.contains(QStringLiteral("«Número de herramienta» tiene que ser como mínimo 0: «-5»")))
+        << said.toStdString();
+    EXPECT_EQ(dialog->Tools()[1]->GetData().ToolNumber, kept);
+    Type(*dialog, D::kToolNumber, QStringLiteral("0"));
+    EXPECT_TRUE(dialog->OnApply());
+    EXPECT_EQ(dialog->Tools()[1]->GetData().ToolNumber, 0);
+}
+
 TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
 {
     mcToolList tools;

@@ -2,7 +2,8 @@
 // without a selection or with template objects on a sheet, the data file
 // imported through the injected file chooser, separators and the heading
 // line, the assignment of the variables, the automatic count, typed number
-// formats beyond their limits, and "Calcular" making the sheets.
+// formats beyond their limits, typed plate counts outside 1 to 1000, and
+// "Calcular" making the sheets.
 
 #include "project/KorvaneCadDoc.h"
 #include "project/tests/DocumentTestSupport.h"
@@ -26,6 +27,7 @@
 #include "util/MessageBoxes.h"
 #include "util/widgets/CListCtrlEx.h"
 #include "util/widgets/WindowText.h"
+#include "util/widgets/uiNumberFields.h"
 #include "util/widgets/uiFileDialogs.h"
 
 #include <QAbstractButton>
@@ -300,6 +302,33 @@ TEST_F(PlateDialogFixture, BadFilesAndNumberFormatsBeyondTheirLimitsChangeNothin
     EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
     EXPECT_EQ(form->Production().Variables().Get(1)->GetDigits(), 0);
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+}
+
+TEST_F(PlateDialogFixture, TypedPlateCountsOutside1To1000AreNamedAndNoSheetIsMade)
+{
+    SelectTemplate();
+    OpenDialog();
+    static_cast<QPlainTextEdit*>(Control(uiPlateProductionDialog::kDataBox))->setPlainText(QStringLiteral("Ana\nLuis"));
+    Click(uiPlateProductionDialog::kAutoCount);
+    const std::pair<int, const char*> typed[] = {{uiPlateProductionDialog::kPlatesX, "0"},
+                                                 {uiPlateProductionDialog::kPlatesX, "-5"},
+                                                 {uiPlateProductionDialog::kPlatesY, "0"},
+                                                 {uiPlateProductionDialog::kPlatesY, "1001"}};
+    for (const auto& [id, text] : typed) {
+        SCOPED_TRACE(text);
+        Type(uiPlateProductionDialog::kPlatesX, QStringLiteral("1"));
+        Type(uiPlateProductionDialog::kPlatesY, QStringLiteral("1"));
+        Type(id, QString::fromLatin1(text));
+        const std::size_t before = messages.Messages().size();
+        Click(uiPlateProductionDialog::IDOK);
+        ASSERT_EQ(messages.Messages().size(), before + 1);
+        const QString& said = messages.Messages().back().text;
+        EXPECT_TRUE(said.contains(u'«' + FieldName(Control(id)) + u'»')) << said.toStdString();
+        EXPECT_TRUE(said.contains(u'«' + QLatin1String(text) + u'»')) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("tiene que estar entre 1 y 1000"))) << said.toStdString();
+        EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
+        EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
+    }
 }
 
 } // namespace

@@ -1,0 +1,237 @@
+// The toolpath forms with a rectangle selected and a tool chosen: a typed
+// count, length or angle the calculation cannot take (a pass count outside
+// 1 to 100, a tab of no length, a ramp angle of 0, a retract gap below the
+// start...) is named when Calcular or Agregar lengüetas is pressed, with
+// its text and what it must be, and nothing is made; the limits themselves
+// are taken.
+
+#include "cad/vcCadContour.h"
+#include "forms/toolpath/tests/FormTestSupport.h"
+#include "forms/toolpath/uiDrillForm.h"
+#include "forms/toolpath/uiPocketMachineForm.h"
+#include "forms/toolpath/uiProfileAdvancedTabs.h"
+#include "forms/toolpath/uiProfileLeadsPage.h"
+#include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiProfileRampingPage.h"
+#include "forms/toolpath/uiProfileTabsPage.h"
+#include "forms/toolpath/uiQuickEngraveDialog.h"
+#include "forms/toolpath/uiTabForm.h"
+#include "util/ProfileSettings.h"
+#include "util/widgets/WindowText.h"
+#include "util/widgets/uiNumberFields.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace dz::util;
+
+namespace {
+
+enum class Form { QuickEngrave, Tabs, Drill, Pocket, Profile };
+
+// Profile option pages, by tab index.
+constexpr int kNoPage = -1;
+constexpr int kTabsPage = 0;
+constexpr int kLeadsPage = 2;
+constexpr int kRampingPage = 3;
+
+// Words of the messages, after the field's name.
+constexpr const char* kAboveZero = "tiene que ser mayor que cero";
+constexpr const char* kAtLeastZero = "tiene que ser como mínimo 0";
+constexpr const char* kOneTo100 = "tiene que estar entre 1 y 100";
+
+struct Typed {
+    int field;
+    const char* text;
+};
+
+struct Case {
+    Form form;
+    int page;
+    // Buttons clicked first (on the page when there is one), then fields
+    // typed, then the field under test.
+    std::vector<int> clicks;
+    std::vector<Typed> before;
+    Typed typed;
+    const char* said;
+};
+
+using QE = uiQuickEngraveDialog;
+using TF = uiTabForm;
+using TP = uiProfileTabsPage;
+using LP = uiProfileLeadsPage;
+using RP = uiProfileRampingPage;
+
+const Case kRefused[] = {
+    {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "0"}, kOneTo100},
+    {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "-5"}, kOneTo100},
+    {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "500"}, kOneTo100},
+    {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "0"}, kOneTo100},
+    {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "-5"}, kOneTo100},
+    {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "250"}, kOneTo100},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {}, {TF::kDistance, "0"}, kAboveZero},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {}, {TF::kDistance, "-5"}, kAboveZero},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}}, {TF::kMinTabs, "-5"}, "tiene que estar entre 0 y 100"},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}, {TF::kMinTabs, "0"}}, {TF::kMaxTabs, "0"}, kOneTo100},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}}, {TF::kMaxTabs, "500"}, kOneTo100},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}, {TF::kMinTabs, "7"}}, {TF::kMaxTabs, "3"},
+     "tiene que ser como mínimo 7"},
+    {Form::Drill, kNoPage, {uiDrillForm::kPeckDrill}, {}, {uiDrillForm::kRetractGap, "-5"}, kAtLeastZero},
+    {Form::Pocket, kNoPage, {uiPocketMachineForm::kRamping}, {}, {uiPocketMachineForm::kRampDistance, "0"}, kAboveZero},
+    {Form::Pocket, kNoPage, {uiPocketMachineForm::kRamping}, {}, {uiPocketMachineForm::kRampDistance, "-5"}, kAboveZero},
+    {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "0"}, kAboveZero},
+    {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "-5"}, kAboveZero},
+    {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kThickness, "0"}, kAboveZero},
+    {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kThickness, "-5"}, kAboveZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn}, {}, {LP::kLength, "0"}, kAboveZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn}, {}, {LP::kLength, "-5"}, kAboveZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "-5"}, "tiene que estar entre 0.0 y 90.0"},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "120"}, "tiene que estar entre 0.0 y 90.0"},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kArc}, {}, {LP::kRadius, "0"}, kAboveZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kArc}, {}, {LP::kRadius, "-5"}, kAboveZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn}, {}, {LP::kOvercut, "-5"}, kAtLeastZero},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kByDistance}, {}, {RP::kDistance, "-5"}, kAtLeastZero},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "0"}, kAboveZero},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "-5"}, kAboveZero},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "90"}, "tiene que ser como máximo 89.0"},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kZigZag, RP::kByAngle}, {}, {RP::kMaxDistance, "-5"}, kAtLeastZero},
+};
+
+// The limits are taken.
+const Case kTaken[] = {
+    {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "100"}, ""},
+    {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "100"}, ""},
+    {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}, {TF::kMinTabs, "3"}}, {TF::kMaxTabs, "3"}, ""},
+    {Form::Drill, kNoPage, {uiDrillForm::kPeckDrill}, {}, {uiDrillForm::kRetractGap, "0"}, ""},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "0"}, ""},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "90"}, ""},
+    {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "89"}, ""},
+};
+
+class ToolpathFormRefusals : public ProjectFixture {
+protected:
+    ToolpathFormRefusals()
+    {
+        WriteProfileBool(QStringLiteral("AppDefaults"), QStringLiteral("SwapTo3dWhenCalcToolpath"), false);
+        square = static_cast<vcCadContour*>(AddRectangle(10, 10, 40, 30));
+    }
+
+    // The form open and shown, its tool chosen; the controls the case
+    // types into and the button that acts.
+    struct Opened {
+        std::unique_ptr<utTaskPanelDlg> form;
+        const uiFormControls* controls = nullptr;
+        const uiFormControls* buttons = nullptr;
+        int press = uiToolpathForm::kOk;
+    };
+    Opened Open(const Case& c)
+    {
+        Opened o;
+        const auto open = [&](auto form) {
+            EXPECT_TRUE(form->Create(nullptr));
+            form->show();
+            o.controls = o.buttons = &form->Controls();
+            return form;
+        };
+        switch (c.form) {
+        case Form::QuickEngrave: {
+            auto form = open(std::make_unique<uiQuickEngraveDialog>(OpenDocument(), install.path() + QStringLiteral("/")));
+            form->SetTool(MakeEndMill(3));
+            o.press = IDOK;
+            o.form = std::move(form);
+            break;
+        }
+        case Form::Tabs:
+            o.form = open(std::make_unique<uiTabForm>(OpenDocument()));
+            o.press = uiTabForm::kAddTabs;
+            break;
+        case Form::Drill: o.form = WithTool(open(std::make_unique<uiDrillForm>(OpenDocument()))); break;
+        case Form::Pocket: o.form = WithTool(open(std::make_unique<uiPocketMachineForm>(OpenDocument()))); break;
+        case Form::Profile: {
+            auto form = WithTool(open(std::make_unique<uiProfileMachineForm>(OpenDocument())));
+            if (c.page != kNoPage) {
+                form->Pages()->setCurrentIndex(c.page);
+                o.controls = &form->Pages()->Page(c.page)->Controls();
+            }
+            o.form = std::move(form);
+            break;
+        }
+        }
+        for (int id : c.clicks)
+            QTest::mouseClick(o.controls->FindButton(id), Qt::LeftButton);
+        for (const Typed& t : c.before)
+            Type(*o.controls, t);
+        Type(*o.controls, c.typed);
+        return o;
+    }
+    template <class F>
+    static std::unique_ptr<F> WithTool(std::unique_ptr<F> form)
+    {
+        form->SetTool(MakeEndMill(3));
+        return form;
+    }
+    static void Type(const uiFormControls& controls, const Typed& t)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(controls.Find(t.field));
+        ASSERT_NE(edit, nullptr) << t.field;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(t.text));
+    }
+    // What a form makes: toolpaths, or tabs on the rectangle.
+    int Made() const { return document.ToolpathManager().GetCount() + square->GetTabCount(); }
+
+    vcCadContour* square = nullptr;
+};
+
+QString Trace(const Case& c)
+{
+    return QStringLiteral("form %1, page %2, field %3, \"%4\"")
+        .arg(static_cast<int>(c.form))
+        .arg(c.page)
+        .arg(c.typed.field)
+        .arg(QLatin1String(c.typed.text));
+}
+
+} // namespace
+
+TEST_F(ToolpathFormRefusals, EachValueAFormCannotTakeIsNamedAndNothingIsMade)
+{
+    for (const Case& c : kRefused) {
+        SCOPED_TRACE(Trace(c).toStdString());
+        Opened o = Open(c);
+        const QWidget* field = o.controls->Find(c.typed.field);
+        const std::size_t before = messages.Messages().size();
+        QAbstractButton* button = o.buttons->FindButton(o.press);
+        ASSERT_TRUE(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages().size(), before + 1);
+        const QString& text = messages.Messages()[before].text;
+        EXPECT_TRUE(text.contains(u'«' + FieldName(field).toHtmlEscaped() + u'»')) << text.toStdString();
+        EXPECT_TRUE(text.contains(u'«' + QString::fromLatin1(c.typed.text) + u'»')) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
+        EXPECT_FALSE(FieldName(field).isEmpty());
+        EXPECT_EQ(WindowText(field), QString::fromLatin1(c.typed.text));
+        EXPECT_EQ(Made(), 0);
+    }
+}
+
+TEST_F(ToolpathFormRefusals, TheLimitsAndDisabledFieldsAreTaken)
+{
+    for (const Case& c : kTaken) {
+        SCOPED_TRACE(Trace(c).toStdString());
+        Opened o = Open(c);
+        const std::size_t before = messages.Messages().size();
+        QTest::mouseClick(o.buttons->FindButton(o.press), Qt::LeftButton);
+        EXPECT_EQ(messages.Messages().size(), before)
+            << messages.Messages().back().text.toStdString();
+        EXPECT_GT(Made(), 0);
+        document.ToolpathManager().RemoveAllToolpaths();
+        square->CreateTabs(0.0, 0, 0, false);
+    }
+}
