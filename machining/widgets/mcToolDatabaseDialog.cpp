@@ -599,13 +599,23 @@ bool mcToolDatabaseDialog::ValidateValues(bool checkKind)
     return ok;
 }
 
-bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
+bool mcToolDatabaseDialog::RefuseTypedValues()
 {
     if (dz::util::RefuseUnreadableField(*this))
-        return false;
-    // The machine's tool changer counts its places from 0.
-    QWidget& number = *controls_.Find(kToolNumber);
-    if (number.isEnabled() && number.isVisibleTo(this) && dz::util::RefuseFieldBelow(number, 0))
+        return true;
+    // The machine's tool changer counts its places from 0; a tip radius or
+    // a flat of 0 is none, below 0 no shape. Rows the kind hides count not.
+    for (int id : {kToolNumber, kSecond}) {
+        QWidget& field = *controls_.Find(id);
+        if (field.isEnabled() && field.isVisibleTo(this) && dz::util::RefuseFieldBelow(field, 0))
+            return true;
+    }
+    return false;
+}
+
+bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)
+{
+    if (RefuseTypedValues())
         return false;
     if (!ValidateValues(checkKind))
         return false;

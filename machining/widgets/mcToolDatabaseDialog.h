@@ -168,6 +168,8 @@ private:
     void UpdateListButtons();
     void DeleteToolAt(int index);
     bool ValidateValues(bool checkKind);
+    // Names a typed number no tool can have; nothing is applied.
+    bool RefuseTypedValues();
     bool ApplyChanges(bool checkKind);
     void UpdateApplyButton();
     void LayoutForEditMode();

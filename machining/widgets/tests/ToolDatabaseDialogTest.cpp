@@ -25,6 +25,8 @@
 #include "util/widgets/uiControlId.h"
 #include "util/widgets/uiResourceImages.h"
 
+#include "util/widgets/uiNumberFields.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -247,22 +249,36 @@ TEST_F(ToolDialogFixture, APassDeeperThanTheConeIsRefused)
     EXPECT_TRUE(dialog->OnApply());
 }
 
-TEST_F(ToolDialogFixture, ANegativeToolNumberIsNamedAndNotApplied)
+TEST_F(ToolDialogFixture, ANegativeToolNumberTipOrFlatIsNamedAndNotApplied)
 {
-    auto dialog = Open({3});
-    dialog->List()->SetItemSelected(1, true);
-    dialog->OnSelectionChanged(1);
-    const int kept = dialog->Tools()[1]->GetData().ToolNumber;
-    Type(*dialog, D::kToolNumber, QStringLiteral("-5"));
-    EXPECT_FALSE(dialog->OnApply());
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    const QString& said = messages.Messages()[0].text;
-    EXPECT_TRUE(said.contains(QStringLiteral("«Número de herramienta» tiene que ser como mínimo 0: «-5»")))
-        << said.toStdString();
-    EXPECT_EQ(dialog->Tools()[1]->GetData().ToolNumber, kept);
-    Type(*dialog, D::kToolNumber, QStringLiteral("0"));
-    EXPECT_TRUE(dialog->OnApply());
-    EXPECT_EQ(dialog->Tools()[1]->GetData().ToolNumber, 0);
+    // The V-bit of 60 degrees, shown as each kind with a flat or a tip.
+    const struct {
+        int kind;
+        int field;
+    } cases[] = {{3, D::kToolNumber}, {2, D::kSecond}, {4, D::kSecond}, {5, D::kSecond}};
+    const QByteArray file = ReadFile(DatabasePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto dialog = Open({2, 3, 4, 5});
+        dialog->List()->SetItemSelected(0, true);
+        dialog->OnSelectionChanged(0);
+        ChooseKind(*dialog, c.kind);
+        messages.Clear();
+        Type(*dialog, c.field, QStringLiteral("-5"));
+        EXPECT_FALSE(dialog->OnApply());
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        const QString& said = messages.Messages()[0].text;
+        const QString name = FieldName(dialog->Controls().Find(c.field));
+        EXPECT_TRUE(said.contains(u'«' + name.toHtmlEscaped() + QStringLiteral("» tiene que ser como mínimo 0")))
+            << said.toStdString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_TRUE(said.contains(QStringLiteral("«-5»"))) << said.toStdString();
+        EXPECT_EQ(dialog->Tools()[0]->GetType(), mcToolType::VBit);
+        Type(*dialog, c.field, QStringLiteral("0"));
+        EXPECT_TRUE(dialog->OnApply()) << messages.Messages().back().text.toStdString();
+        dialog->OnCancel();
+        EXPECT_EQ(ReadFile(DatabasePath()), file);
+    }
 }
 
 TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
