@@ -1,12 +1,17 @@
 #include "forms/toolpath/uiProfileLeadsPage.h"
 
 #include "forms/toolpath/uiProfileMachineForm.h"
+#include "geometry/geDrawingReach.h"
+#include "project/KorvaneCadDoc.h"
 #include "util/widgets/uiNumberFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,7 +114,29 @@ bool uiProfileLeadsPage::RefuseTypedValues()
     return refuse(kLength, [](QWidget& f) { return RefuseFieldNotAboveZero(f); })
            || refuse(kAngle, [](QWidget& f) { return RefuseFieldOutside(f, 0.0, kSquareLeadAngle); })
            || refuse(kRadius, [](QWidget& f) { return RefuseFieldNotAboveZero(f); })
-           || refuse(kOvercut, [](QWidget& f) { return RefuseFieldBelow(f, 0.0); });
+           || refuse(kOvercut, [](QWidget& f) { return RefuseFieldBelow(f, 0.0); }) || RefuseLeadBeyondReach();
+}
+
+bool uiProfileLeadsPage::RefuseLeadBeyondReach()
+{
+    // A straight lead takes the cutter its length away from the vectors, an
+    // arc lead at most the arc's diameter: from the selection's farthest
+    // corner, that must stay within the drawing's reach, or the toolpath
+    // could not be stored with the project.
+    KorvaneCadDoc* document = form_.Document();
+    if (document == nullptr || !controls_.Find(kLength)->isEnabled())
+        return false;
+    const geBox2 box = document->GetSelection().GetBoundingBox();
+    if (box.IsEmpty())
+        return false;
+    const double farthest = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+    const bool straight = controls_.IsChecked(kStraight);
+    QWidget& field = *controls_.Find(straight ? kLength : kRadius);
+    const double away = straight ? FieldNumber(&field) : 2.0 * FieldNumber(&field);
+    if (WithinDrawingReach(farthest + away))
+        return false;
+    RefuseFieldBeyondReach(field, kDrawingReach);
+    return true;
 }
 
 bool uiProfileLeadsPage::UpdateControls()

@@ -24,4 +24,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+
+private:
+    // Names the lead's length or radius when the lead would leave the
+    // drawing's reach.
+    bool RefuseLeadBeyondReach();
 };

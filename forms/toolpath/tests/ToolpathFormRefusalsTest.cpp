@@ -2,8 +2,9 @@
 // count, length or angle the calculation cannot take (a pass count outside
 // 1 to 100, a tab of no length, a ramp angle of 0, a retract gap below the
 // start...) is named when Calcular or Agregar lengüetas is pressed, with
-// its text and what it must be, and nothing is made; the limits themselves
-// are taken.
+// its text and what it must be, and nothing is made (nor a lead that would
+// take the toolpath beyond the drawing's reach); the limits themselves are
+// taken.
 
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
@@ -44,6 +45,7 @@ constexpr int kRampingPage = 3;
 constexpr const char* kAboveZero = "tiene que ser mayor que cero";
 constexpr const char* kAtLeastZero = "tiene que ser como mínimo 0";
 constexpr const char* kOneTo100 = "tiene que estar entre 1 y 100";
+constexpr const char* kBeyondReach = "el resultado llegaría a más de 1000000 unidades del origen";
 
 struct Typed {
     int field;
@@ -95,6 +97,8 @@ const Case kRefused[] = {
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kArc}, {}, {LP::kRadius, "0"}, kAboveZero},
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kArc}, {}, {LP::kRadius, "-5"}, kAboveZero},
     {Form::Profile, kLeadsPage, {LP::kLeadIn}, {}, {LP::kOvercut, "-5"}, kAtLeastZero},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kLength, "1000000000"}, kBeyondReach},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kArc}, {}, {LP::kRadius, "1000000000"}, kBeyondReach},
     {Form::Profile, kRampingPage, {RP::kRamping, RP::kByDistance}, {}, {RP::kDistance, "-5"}, kAtLeastZero},
     {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "0"}, kAboveZero},
     {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "-5"}, kAboveZero},
@@ -110,6 +114,7 @@ const Case kTaken[] = {
     {Form::Drill, kNoPage, {uiDrillForm::kPeckDrill}, {}, {uiDrillForm::kRetractGap, "0"}, ""},
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "0"}, ""},
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "90"}, ""},
+    {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kLength, "900000"}, ""},
     {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "89"}, ""},
 };
 
