@@ -160,7 +160,8 @@ void uiDrillForm::OnCalculate()
 {
     // A retract gap is a height above the hole's start, never below it.
     QWidget& retract = *controls_.Find(kRetractGap);
-    if (dz::util::RefuseUnreadableField(*this) || (retract.isEnabled() && dz::util::RefuseFieldBelow(retract, 0.0)))
+    if (dz::util::RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kCutDepth})
+        || (retract.isEnabled() && dz::util::RefuseFieldBelow(retract, 0.0)))
         return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);

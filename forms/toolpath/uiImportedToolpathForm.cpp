@@ -133,7 +133,7 @@ void uiImportedToolpathForm::OnNameChanged()
 
 void uiImportedToolpathForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kCutDepth}))
         return;
     Exchange(true);
     Exchange(true);

@@ -322,7 +322,7 @@ bool uiKerfexForm::Validate()
 
 void uiKerfexForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this))
+    if (dz::util::RefuseUnreadableField(*this) || uiToolpathForm::RefuseDepthsBeyondReach(controls_, {kStartDepth, kFlatDepth}))
         return;
     uiFormCalculationFeedback feedback(Document());
     if (!Validate())

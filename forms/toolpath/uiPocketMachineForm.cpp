@@ -228,7 +228,8 @@ void uiPocketMachineForm::OnCalculate()
 {
     // Ramping asks for the length of its ramps.
     QWidget& ramp = *controls_.Find(kRampDistance);
-    if (dz::util::RefuseUnreadableField(*this) || (ramp.isEnabled() && dz::util::RefuseFieldNotAboveZero(ramp)))
+    if (dz::util::RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kCutDepth})
+        || (ramp.isEnabled() && dz::util::RefuseFieldNotAboveZero(ramp)))
         return;
     uiFormCalculationFeedback feedback(Document());
     Exchange(true);

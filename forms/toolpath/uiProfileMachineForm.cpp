@@ -316,7 +316,8 @@ void uiProfileMachineForm::OnEditTabs()
 
 void uiProfileMachineForm::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this) || (pages_ != nullptr && pages_->RefuseTypedValues()))
+    if (dz::util::RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kCutDepth})
+        || (pages_ != nullptr && pages_->RefuseTypedValues()))
         return;
     uiFormCalculationFeedback feedback(Document());
     ReadControls();

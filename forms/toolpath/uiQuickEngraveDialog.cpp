@@ -339,7 +339,9 @@ void uiQuickEngraveDialog::OnClose()
 
 bool uiQuickEngraveDialog::RefuseTypedValues()
 {
-    if (RefuseUnreadableField(*this))
+    // The engraving and the nose-cone passes each go down from the top.
+    if (RefuseUnreadableField(*this) || uiToolpathForm::RefuseDepthsBeyondReach(Controls(), {kDepth})
+        || uiToolpathForm::RefuseDepthsBeyondReach(Controls(), {kNoseDepth}))
         return true;
     QWidget& passes = *Controls().Find(kPasses);
     return passes.isEnabled() && RefuseFieldOutside(passes, 1, kMaxPasses);

@@ -264,7 +264,7 @@ bool uiTextureForm::UpdateControls()
 
 bool uiTextureForm::RefuseValues()
 {
-    if (RefuseUnreadableField(*this))
+    if (RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kDepth}))
         return true;
     // Strokes need a length, a depth, rows a stepover, and each stroke must
     // reach over the one before (an overlap of 0 or less makes no texture).

@@ -11,9 +11,13 @@
 #include "resources/StringTable.h"
 #include "util/MetricUnits.h"
 #include "util/NumberFormat.h"
+#include "geometry/geDrawingReach.h"
 #include "util/widgets/uiFormControls.h"
+#include "util/widgets/uiNumberFields.h"
 #include "util/widgets/utTaskPanelDlg.h"
 #include "util/LocaleNumberFormat.h"
+
+#include <cmath>
 
 using namespace dz::resources;
 using namespace dz::util;
@@ -113,6 +117,25 @@ std::unique_ptr<mcTool> EditTool(KorvaneCadDoc* document, const mcTool* current,
     if (current == nullptr)
         return nullptr;
     return EditToolInDatabaseForm(document, *current, kinds);
+}
+
+bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_list<int> depthIds)
+{
+    double total = 0.0;
+    QWidget* deepest = nullptr;
+    for (int id : depthIds) {
+        QWidget* field = controls.Find(id);
+        if (field == nullptr || !field->isEnabled())
+            continue;
+        const double depth = std::fabs(FieldNumber(field));
+        total += depth;
+        if (deepest == nullptr || depth > std::fabs(FieldNumber(deepest)))
+            deepest = field;
+    }
+    if (deepest == nullptr || WithinDrawingReach(total))
+        return false;
+    RefuseFieldBeyondReach(*deepest, kDrawingReach);
+    return true;
 }
 
 } // namespace uiToolpathForm

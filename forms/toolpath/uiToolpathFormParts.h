@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,13 @@ DZ_EXPORT bool ShowTool(const uiFormControls& controls, const mcTool* tool, int 
 // label grows down to the lines the text takes and what lies below it moves
 // down, the form with it (see utTaskPanelDlg::MakeRoomForTexts).
 DZ_EXPORT void SetToolName(const uiFormControls& controls, int nameId, const QString& text);
+
+// Depth fields are read as their absolute values, and together take the
+// cutter that far below the material's top. When the enabled ones among
+// `depthIds` add up beyond the drawing's reach (where no toolpath can be
+// stored), the deepest of them is named: true, and the form calculates
+// nothing.
+DZ_EXPORT bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_list<int> depthIds);
 
 // The form's one default tool (the user's file, else the installation's);
 // null when there is none.

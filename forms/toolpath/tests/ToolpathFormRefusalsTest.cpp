@@ -2,9 +2,9 @@
 // count, length or angle the calculation cannot take (a pass count outside
 // 1 to 100, a tab of no length, a ramp angle of 0, a retract gap below the
 // start...) is named when Calcular or Agregar lengüetas is pressed, with
-// its text and what it must be, and nothing is made (nor a lead that would
-// take the toolpath beyond the drawing's reach); the limits themselves are
-// taken.
+// its text and what it must be, and nothing is made (nor a depth or a lead
+// that would take the toolpath beyond the drawing's reach, where the
+// project could not store it); the limits themselves are taken.
 
 #include "cad/vcCadContour.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
@@ -73,6 +73,8 @@ const Case kRefused[] = {
     {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "0"}, kOneTo100},
     {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "-5"}, kOneTo100},
     {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kPasses, "500"}, kOneTo100},
+    {Form::QuickEngrave, kNoPage, {}, {}, {QE::kDepth, "-2000000"}, kBeyondReach},
+    {Form::QuickEngrave, kNoPage, {QE::kUseNoseCone}, {}, {QE::kNoseDepth, "2000000"}, kBeyondReach},
     {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "0"}, kOneTo100},
     {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "-5"}, kOneTo100},
     {Form::Tabs, kNoPage, {}, {}, {TF::kNumTabs, "250"}, kOneTo100},
@@ -84,8 +86,12 @@ const Case kRefused[] = {
     {Form::Tabs, kNoPage, {TF::kByDistance}, {{TF::kDistance, "10"}, {TF::kMinTabs, "7"}}, {TF::kMaxTabs, "3"},
      "tiene que ser como mínimo 7"},
     {Form::Drill, kNoPage, {uiDrillForm::kPeckDrill}, {}, {uiDrillForm::kRetractGap, "-5"}, kAtLeastZero},
+    {Form::Drill, kNoPage, {}, {{uiDrillForm::kStartDepth, "600000"}}, {uiDrillForm::kCutDepth, "700000"}, kBeyondReach},
     {Form::Pocket, kNoPage, {uiPocketMachineForm::kRamping}, {}, {uiPocketMachineForm::kRampDistance, "0"}, kAboveZero},
     {Form::Pocket, kNoPage, {uiPocketMachineForm::kRamping}, {}, {uiPocketMachineForm::kRampDistance, "-5"}, kAboveZero},
+    {Form::Pocket, kNoPage, {}, {}, {uiPocketMachineForm::kCutDepth, "2000000"}, kBeyondReach},
+    {Form::Pocket, kNoPage, {}, {}, {uiPocketMachineForm::kStartDepth, "1000000000"}, kBeyondReach},
+    {Form::Profile, kNoPage, {}, {}, {uiProfileMachineForm::kCutDepth, "-1000000000"}, kBeyondReach},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "0"}, kAboveZero},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "-5"}, kAboveZero},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kThickness, "0"}, kAboveZero},
