@@ -86,6 +86,11 @@ void uiProfileAdvancedTabs::Build(uiProfileMachineForm& form)
 
 void uiProfileAdvancedTabs::ShowCurrentPage()
 {
+    // What the user typed on the page being left goes into the records
+    // first: the page shown is filled from them.
+    if (uiProfilePage* left = Page(shownIndex_); left != nullptr && shownIndex_ != currentIndex())
+        left->Exchange(true);
+    shownIndex_ = currentIndex();
     if (uiProfilePage* page = Page(currentIndex())) {
         page->Exchange(false);
         page->UpdateControls();

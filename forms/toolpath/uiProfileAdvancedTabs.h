@@ -37,4 +37,6 @@ public:
 private:
     std::vector<int> templates_;
     std::vector<uiProfilePage*> pages_;
+    // The page last filled and shown (-1 before the first).
+    int shownIndex_ = -1;
 };

@@ -1,7 +1,8 @@
 // The profile form, its option pages and the tab placement form: dropped
 // vectors counted in message 229, an open vector with climb cutting every
 // vector reversed, names up to 98 then none, a typed -3 taken as 3, the
-// spiral ramp after a lead-in, tabs placed by spacing and by number, the
+// spiral ramp after a lead-in, what is typed on an option page kept while
+// other pages are shown, tabs placed by spacing and by number, the
 // tab tool current while the tab form is open, and the profile
 // form's state (the GUID above all) coming back from the tab form.
 
@@ -151,6 +152,28 @@ TEST_F(ProfileFixture, ASpiralRampAfterALeadInIsShownAndReadAsZigZag)
     form->ReadControls();
     EXPECT_FALSE(form->Records().leads.DoLeadIn);
     EXPECT_FALSE(form->Records().ramping.RampOnLeadIn);
+}
+
+TEST_F(ProfileFixture, WhatIsTypedOnAnOptionPageStaysWhileOtherPagesAreShown)
+{
+    auto form = Open(std::make_unique<uiProfileMachineForm>(OpenDocument()));
+    form->show();
+    uiProfileAdvancedTabs* pages = form->Pages();
+    const uiFormControls& tabs = pages->Page(0)->Controls();
+    const uiFormControls& ramping = pages->Page(3)->Controls();
+    pages->setCurrentIndex(0);
+    Click(tabs, uiProfileTabsPage::kUseTabs);
+    Type(tabs, uiProfileTabsPage::kLength, QStringLiteral("5"));
+    pages->setCurrentIndex(3);
+    Click(ramping, uiProfileRampingPage::kRamping);
+    Type(ramping, uiProfileRampingPage::kDistance, QStringLiteral("7"));
+    pages->setCurrentIndex(1);
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(tabs.Number(uiProfileTabsPage::kLength), 5.0);
+    pages->setCurrentIndex(3);
+    EXPECT_EQ(ramping.Number(uiProfileRampingPage::kDistance), 7.0);
+    EXPECT_EQ(form->Records().profile.TabLength, 5.0);
+    EXPECT_EQ(form->Records().ramping.RampingDistance, 7.0);
 }
 
 TEST_F(ProfileFixture, TabsArePlacedBySpacingOrByNumberWhileTheTabToolIsCurrent)

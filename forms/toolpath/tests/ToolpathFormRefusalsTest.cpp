@@ -217,6 +217,9 @@ TEST_F(ToolpathFormRefusals, EachValueAFormCannotTakeIsNamedAndNothingIsMade)
         SCOPED_TRACE(Trace(c).toStdString());
         Opened o = Open(c);
         const QWidget* field = o.controls->Find(c.typed.field);
+        // The refusal turns back to the option page the field is on.
+        if (c.page != kNoPage)
+            static_cast<uiProfileMachineForm&>(*o.form).Pages()->setCurrentIndex((c.page + 1) % 4);
         const std::size_t before = messages.Messages().size();
         QAbstractButton* button = o.buttons->FindButton(o.press);
         ASSERT_TRUE(button->isEnabled());
@@ -227,7 +230,8 @@ TEST_F(ToolpathFormRefusals, EachValueAFormCannotTakeIsNamedAndNothingIsMade)
         EXPECT_TRUE(text.contains(u'«' + QString::fromLatin1(c.typed.text) + u'»')) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.said))) << text.toStdString();
         EXPECT_FALSE(FieldName(field).isEmpty());
-        EXPECT_EQ(WindowText(field), QString::fromLatin1(c.typed.text));
+        EXPECT_EQ(ReadFieldNumber(field), QString::fromLatin1(c.typed.text).toDouble());
+        EXPECT_TRUE(field->isVisible());
         EXPECT_EQ(Made(), 0);
     }
 }
