@@ -553,17 +553,24 @@ void uiPlateProductionDialog::ImportDataFile()
     ShowDataText(read.text);
 }
 
-bool uiPlateProductionDialog::RefuseTypedCounts()
+bool uiPlateProductionDialog::RefuseTypedLayout()
 {
-    // Counted by the dialog, the counts are not the user's.
     uiFormControls& c = *controls_;
+    // A margin or a spacing below 0 would set plates off the sheet or over
+    // each other. Linked margins take the left one's.
+    for (int id : {kMarginLeft, kMarginRight, kMarginTop, kMarginBottom, kSpacingX, kSpacingY}) {
+        QWidget& field = *c.Find(id);
+        if (field.isEnabled() && RefuseFieldBelow(field, 0.0))
+            return true;
+    }
+    // Counted by the dialog, the counts are not the user's.
     const auto refuse = [&c](int id) { return RefuseFieldOutside(*c.Find(id), 1, plPlateProduction::kMostPlatesPerAxis); };
     return !c.IsChecked(kAutoCount) && (refuse(kPlatesX) || refuse(kPlatesY));
 }
 
 void uiPlateProductionDialog::OnCalculate()
 {
-    if (dz::util::RefuseUnreadableField(*this) || RefuseTypedCounts())
+    if (dz::util::RefuseUnreadableField(*this) || RefuseTypedLayout())
         return;
     ReadLayoutControls();
     if (!DoDataExchange(true))

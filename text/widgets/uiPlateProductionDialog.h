@@ -83,9 +83,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // Names a typed count of plates outside 1 to the most a sheet takes;
-    // nothing is made.
-    bool RefuseTypedCounts();
+    // Names a typed margin or spacing below 0, or a typed count of plates
+    // outside 1 to the most a sheet takes; nothing is made.
+    bool RefuseTypedLayout();
     void BuildControls();
     void Connect();
     // Shows the state (false) or reads the controls into it (true); false

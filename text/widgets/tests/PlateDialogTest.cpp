@@ -2,8 +2,8 @@
 // without a selection or with template objects on a sheet, the data file
 // imported through the injected file chooser, separators and the heading
 // line, the assignment of the variables, the automatic count, typed number
-// formats beyond their limits, typed plate counts outside 1 to 1000, and
-// "Calcular" making the sheets.
+// formats beyond their limits, typed plate counts outside 1 to 1000 and
+// margins or spacings below 0, and "Calcular" making the sheets.
 
 #include "project/KorvaneCadDoc.h"
 #include "project/tests/DocumentTestSupport.h"
@@ -304,18 +304,30 @@ TEST_F(PlateDialogFixture, BadFilesAndNumberFormatsBeyondTheirLimitsChangeNothin
     EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
 }
 
-TEST_F(PlateDialogFixture, TypedPlateCountsOutside1To1000AreNamedAndNoSheetIsMade)
+TEST_F(PlateDialogFixture, TypedCountsMarginsAndSpacingsThatCannotBeAreNamedAndNoSheetIsMade)
 {
     SelectTemplate();
     OpenDialog();
     static_cast<QPlainTextEdit*>(Control(uiPlateProductionDialog::kDataBox))->setPlainText(QStringLiteral("Ana\nLuis"));
     Click(uiPlateProductionDialog::kAutoCount);
-    const std::pair<int, const char*> typed[] = {{uiPlateProductionDialog::kPlatesX, "0"},
-                                                 {uiPlateProductionDialog::kPlatesX, "-5"},
-                                                 {uiPlateProductionDialog::kPlatesY, "0"},
-                                                 {uiPlateProductionDialog::kPlatesY, "1001"}};
-    for (const auto& [id, text] : typed) {
+    constexpr const char* kCount = "tiene que estar entre 1 y 1000";
+    constexpr const char* kLength = "tiene que ser como mínimo 0";
+    const struct {
+        int id;
+        const char* text;
+        const char* said;
+    } typed[] = {{uiPlateProductionDialog::kPlatesX, "0", kCount},
+                 {uiPlateProductionDialog::kPlatesX, "-5", kCount},
+                 {uiPlateProductionDialog::kPlatesY, "0", kCount},
+                 {uiPlateProductionDialog::kPlatesY, "1001", kCount},
+                 {uiPlateProductionDialog::kMarginLeft, "-5", kLength},
+                 {uiPlateProductionDialog::kSpacingX, "-5", kLength},
+                 {uiPlateProductionDialog::kSpacingY, "-5", kLength}};
+    for (const auto& [id, text, words] : typed) {
         SCOPED_TRACE(text);
+        for (int other : {uiPlateProductionDialog::kMarginLeft, uiPlateProductionDialog::kSpacingX,
+                          uiPlateProductionDialog::kSpacingY})
+            Type(other, QStringLiteral("0"));
         Type(uiPlateProductionDialog::kPlatesX, QStringLiteral("1"));
         Type(uiPlateProductionDialog::kPlatesY, QStringLiteral("1"));
         Type(id, QString::fromLatin1(text));
@@ -325,7 +337,7 @@ TEST_F(PlateDialogFixture, TypedPlateCountsOutside1To1000AreNamedAndNoSheetIsMad
         const QString& said = messages.Messages().back().text;
         EXPECT_TRUE(said.contains(u'«' + FieldName(Control(id)) + u'»')) << said.toStdString();
         EXPECT_TRUE(said.contains(u'«' + QLatin1String(text) + u'»')) << said.toStdString();
-        EXPECT_TRUE(said.contains(QStringLiteral("tiene que estar entre 1 y 1000"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(words))) << said.toStdString();
         EXPECT_EQ(document.GetLayerManager().FindLayerWithName(QStringLiteral("Hoja 1")), nullptr);
         EXPECT_EQ(document.GetUndoManager().GetUndoCount(), 0);
     }
