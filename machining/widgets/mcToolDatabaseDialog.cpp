@@ -605,12 +605,17 @@ bool mcToolDatabaseDialog::RefuseTypedValues()
         return true;
     // The machine's tool changer counts its places from 0; a tip radius or
     // a flat of 0 is none, below 0 no shape. Rows the kind hides count not.
+    const auto shown = [this](QWidget& field) { return field.isEnabled() && field.isVisibleTo(this); };
     for (int id : {kToolNumber, kSecond}) {
         QWidget& field = *controls_.Find(id);
-        if (field.isEnabled() && field.isVisibleTo(this) && dz::util::RefuseFieldBelow(field, 0))
+        if (shown(field) && dz::util::RefuseFieldBelow(field, 0))
             return true;
     }
-    return false;
+    // Clearing steps at least as far over as the final pass; 0 steps as
+    // the final pass does (and so does a hidden clearing step raised to it).
+    QWidget& clear = *controls_.Find(kClear);
+    return shown(clear) && dz::util::FieldNumber(&clear) != 0.0
+           && dz::util::RefuseFieldBelow(clear, dz::util::FieldNumber(controls_.Find(kStepover)));
 }
 
 bool mcToolDatabaseDialog::ApplyChanges(bool checkKind)

@@ -281,6 +281,30 @@ TEST_F(ToolDialogFixture, ANegativeToolNumberTipOrFlatIsNamedAndNotApplied)
     }
 }
 
+TEST_F(ToolDialogFixture, AClearingStepBelowTheFinalPassIsNamedAndNotRaised)
+{
+    auto dialog = Open({3});
+    dialog->List()->SetItemSelected(0, true);
+    dialog->OnSelectionChanged(0);
+    Type(*dialog, D::kStepover, QStringLiteral("2"));
+    Type(*dialog, D::kClear, QStringLiteral("1.5"));
+    EXPECT_FALSE(dialog->OnApply());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    const QString& said = messages.Messages()[0].text;
+    EXPECT_TRUE(said.contains(u'«' + FieldName(dialog->Controls().Find(D::kClear)) + QStringLiteral("» tiene que ser como mínimo 2.0: «1.5»")))
+        << said.toStdString();
+    EXPECT_EQ(Text(*dialog, D::kClear), QStringLiteral("1.5"));
+    Type(*dialog, D::kClear, QStringLiteral("-5"));
+    EXPECT_FALSE(dialog->OnApply());
+    EXPECT_EQ(messages.Messages().size(), 2u);
+    // 0 steps as the final pass does.
+    for (const char* taken : {"2", "0"}) {
+        Type(*dialog, D::kClear, QString::fromLatin1(taken));
+        EXPECT_TRUE(dialog->OnApply()) << taken;
+        EXPECT_EQ(dialog->Tools()[0]->GetData().ClearStepover, 2.0) << taken;
+    }
+}
+
 TEST_F(ToolDialogFixture, AKindTheCallerRefusesFailsOkButNotApply)
 {
     mcToolList tools;
