@@ -57,6 +57,9 @@ constexpr int kSaveQuestion = 256;
 constexpr double kConeSlack = 0.001;
 // Tries of MakeUniqueName before it gives the last name tried.
 constexpr int kMostNameTries = 100;
+// The widest tool the machining takes: its shape reaches at most 1000 mm
+// from its axis.
+constexpr double kWidestToolMM = 2000.0;
 
 const QString kTitle = QStringLiteral("Base de datos de herramientas");
 
@@ -606,6 +609,10 @@ bool mcToolDatabaseDialog::RefuseTypedValues()
     // The machine's tool changer counts its places from 0; a tip radius or
     // a flat of 0 is none, below 0 no shape. Rows the kind hides count not.
     const auto shown = [this](QWidget& field) { return field.isEnabled() && field.isVisibleTo(this); };
+    QWidget& diameter = *controls_.Find(kDiameter);
+    if (shown(diameter)
+        && dz::util::RefuseFieldAbove(diameter, UnitMillimetres() ? kWidestToolMM : kWidestToolMM / kMmPerInch))
+        return true;
     for (int id : {kToolNumber, kSecond}) {
         QWidget& field = *controls_.Find(id);
         if (shown(field) && dz::util::RefuseFieldBelow(field, 0))

@@ -281,6 +281,22 @@ TEST_F(ToolDialogFixture, ANegativeToolNumberTipOrFlatIsNamedAndNotApplied)
     }
 }
 
+TEST_F(ToolDialogFixture, ADiameterWiderThanAnyToolIsNamedAndNotApplied)
+{
+    auto dialog = Open({3});
+    dialog->List()->SetItemSelected(0, true);
+    dialog->OnSelectionChanged(0);
+    const double kept = dialog->Tools()[0]->GetData().ToolDia;
+    Type(*dialog, D::kDiameter, QStringLiteral("1000000000"));
+    EXPECT_FALSE(dialog->OnApply());
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("tiene que ser como máximo 2000.0: «1000000000»")))
+        << messages.Messages()[0].text.toStdString();
+    EXPECT_EQ(dialog->Tools()[0]->GetData().ToolDia, kept);
+    Type(*dialog, D::kDiameter, QStringLiteral("2000"));
+    EXPECT_TRUE(dialog->OnApply()) << messages.Messages().back().text.toStdString();
+}
+
 TEST_F(ToolDialogFixture, AClearingStepBelowTheFinalPassIsNamedAndNotRaised)
 {
     auto dialog = Open({3});
