@@ -685,3 +685,142 @@ TEST_F(FormsProgramFixture, EveryToolpathKindReachesTheMenuTheToolBoxItsFormAndE
     }
     EXPECT_EQ(kindsWithCommands, 6);
 }
+
+namespace {
+
+// What a machine file written in millimetres says: the ranges of X, Y and
+// Z while cutting, the highest Z, where the tool ends, and the height it
+// comes down to before its first cut.
+struct WrittenJob {
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, minZ = 1e9, maxZ = -1e9;
+    double endX = 0, endY = 0, clearance = 0;
+};
+
+WrittenJob ReadJob(const QByteArray& file)
+{
+    WrittenJob job;
+    double x = 0, y = 0, z = 0;
+    int motion = 0;
+    bool cutting = false;
+    for (const QByteArray& line : file.split('\n')) {
+        for (const QByteArray& word : line.trimmed().split(' ')) {
+            bool ok = false;
+            const double value = word.mid(1).toDouble(&ok);
+            if (!ok || word.isEmpty())
+                continue;
+            if (word[0] == 'G' && value <= 3)
+                motion = static_cast<int>(value);
+            if (word[0] == 'G' && motion == 1 && !cutting) {
+                cutting = true;
+                job.clearance = z;
+            }
+            switch (word[0]) {
+            case 'X': x = value; break;
+            case 'Y': y = value; break;
+            case 'Z': z = value; break;
+            default: break;
+            }
+        }
+        job.maxZ = std::max(job.maxZ, z);
+        job.endX = x;
+        job.endY = y;
+        if (motion >= 1) {
+            job.minX = std::min(job.minX, x), job.maxX = std::max(job.maxX, x);
+            job.minY = std::min(job.minY, y), job.maxY = std::max(job.maxY, y);
+            job.minZ = std::min(job.minZ, z);
+        }
+    }
+    return job;
+}
+
+} // namespace
+
+// The choices a user makes for the output (Z zero on the material or the
+// bed, the XY origin, the clearance gap and the home position) change the
+// file the save form writes once the toolpaths are calculated again, each
+// as it says; the XY origin moves the sheet under the drawing, so the cuts
+// keep the drawing's numbers, now measured from the chosen point.
+TEST_F(FormsProgramFixture, EveryOutputChoiceMovesWhatTheSaveFormWrites)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    int saves = 0;
+    const auto written = [&]() {
+        QString done;
+        QString failed;
+        EXPECT_TRUE(OpenToolpaths().RecalculateAllToolpaths(done, failed)) << failed.toStdString();
+        Run(32902);
+        auto* save = Hosted<ToolpathSaveForm>();
+        EXPECT_NE(save, nullptr);
+        if (save == nullptr)
+            return WrittenJob();
+        const QString path = folder.file(QStringLiteral("salida-%1.nc").arg(++saves));
+        dialogs.answers.push_back(path);
+        Click(save->Controls(), mcToolpathSaver::kSave);
+        const QByteArray file = ReadFile(path);
+        EXPECT_FALSE(file.isEmpty());
+        return ReadJob(file);
+    };
+    const auto material = [this](int radio) {
+        Run(32937);
+        auto* form = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Control(radio), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+    };
+    const auto position = [this](const char* gap, const char* homeX, const char* homeY, const char* homeZ) {
+        Run(32904);
+        auto* form = Hosted<ToolpathPosForm>();
+        ASSERT_NE(form, nullptr);
+        for (const auto& [id, text] : {std::pair{ToolpathPosForm::kGap, gap}, std::pair{ToolpathPosForm::kHomeX, homeX},
+                                       std::pair{ToolpathPosForm::kHomeY, homeY},
+                                       std::pair{ToolpathPosForm::kHomeZ, homeZ}})
+            Type(form->Controls(), id, QString::fromLatin1(text));
+        Click(form->Controls(), ToolpathPosForm::IDOK);
+    };
+    const WrittenJob before = written();
+    // The pocket's cut, 2 deep in the 12 thick sheet, at the drawn place.
+    EXPECT_DOUBLE_EQ(before.minX, 23.0);
+    EXPECT_DOUBLE_EQ(before.maxX, 37.0);
+    EXPECT_DOUBLE_EQ(before.minZ, -2.0);
+    EXPECT_DOUBLE_EQ(before.clearance, 6.0);
+
+    struct Choice {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+        // What moves against the file written before.
+        double dx, dz, clearance, endX, endY, maxZ;
+    };
+    const Choice choices[] = {
+        {"Z zero on the bed", [&] { material(SheetForm::kZOnBed); }, [&] { material(SheetForm::kZOnSurface); },
+         0, 12, 18, 0, 0, 20},
+        {"XY origin at the centre", [&] { material(SheetForm::kCentre); }, [&] { material(SheetForm::kBottomLeft); },
+         0, 0, 6, 0, 0, 20},
+        {"clearance 10, home (5, 7, 25)", [&] { position("10", "5", "7", "25"); },
+         [&] { position("6", "0", "0", "20"); }, 0, 0, 10, 5, 7, 25},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const WrittenJob after = written();
+        EXPECT_NEAR(after.minX, before.minX + c.dx, 1e-3);
+        EXPECT_NEAR(after.maxX, before.maxX + c.dx, 1e-3);
+        EXPECT_NEAR(after.minY, before.minY, 1e-3);
+        EXPECT_NEAR(after.maxY, before.maxY, 1e-3);
+        EXPECT_NEAR(after.minZ, before.minZ + c.dz, 1e-3);
+        EXPECT_NEAR(after.clearance, c.clearance, 1e-3);
+        EXPECT_NEAR(after.endX, c.endX, 1e-3);
+        EXPECT_NEAR(after.endY, c.endY, 1e-3);
+        EXPECT_NEAR(after.maxZ, c.maxZ, 1e-3);
+        c.undo();
+        const WrittenJob back = written();
+        EXPECT_NEAR(back.minZ, before.minZ, 1e-3);
+        EXPECT_NEAR(back.clearance, before.clearance, 1e-3);
+    }
+}
