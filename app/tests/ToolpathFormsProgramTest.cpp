@@ -26,6 +26,7 @@
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiTabForm.h"
 #include "forms/toolpath/uiTextureForm.h"
+#include "forms/toolpath/uiToolpathManagementDialog.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMachineCatalogue.h"
@@ -823,4 +824,34 @@ TEST_F(FormsProgramFixture, EveryOutputChoiceMovesWhatTheSaveFormWrites)
         EXPECT_NEAR(back.minZ, before.minZ, 1e-3);
         EXPECT_NEAR(back.clearance, before.clearance, 1e-3);
     }
+}
+
+// Salir with the program's own windows open (the toolpath management
+// dialog, a window of its own; the 3D view; a toolpath form in the tool
+// box) asks about the unsaved job, then closes every one of them and ends
+// the event loop.
+TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsTheLoop)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    Run(32917);
+    CToolpathListDialog* list = ListPanel();
+    ASSERT_NE(list, nullptr);
+    list->OnManageToolpaths();
+    QWidget* management = uiToolpathManagementDialog::Instance();
+    ASSERT_NE(management, nullptr);
+    ASSERT_TRUE(management->isVisible());
+    document->SetModifiedFlag(true);
+    sink.QueueAnswer(IDNO);
+    QObject timers;
+    QTimer::singleShot(0, &timers, [this] { app->Router().Execute(57665); });
+    QTimer::singleShot(60000, &timers, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(management->isVisible());
+    EXPECT_FALSE(Frame().isVisible());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("ha cambiado")));
 }
