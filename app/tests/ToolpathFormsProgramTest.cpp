@@ -855,3 +855,52 @@ TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsT
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("ha cambiado")));
 }
+
+// Salir, Abrir and Cerrar close the material form without its buttons: its live preview (the sheet moved to another origin, the
+// drawing centred on it) stayed, and Sí to the question saved it. The form
+// takes its preview back as it goes; the job is as it was before it.
+TEST_F(FormsProgramFixture, AMaterialFormClosedWithoutItsButtonsLeavesNoPreviewBehind)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    const mcMaterialBlock& material = OpenToolpaths().Material();
+    const geBox3 sheet = material.GetBox();
+    const geBox2 drawn = document->GetVectorBounds();
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Cerrar, then Cancelar",
+         [this] {
+             sink.QueueAnswer(IDCANCEL);
+             Run(57602);
+         }},
+        {"Salir, then Cancelar",
+         [this] {
+             sink.QueueAnswer(IDCANCEL);
+             Run(57665);
+         }},
+        {"Abrir, then no file", [this] { Run(57601); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Run(32937);
+        auto* form = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::kCentreVectors), Qt::LeftButton);
+        Settle();
+        ASSERT_NE(material.GetBox().minX, sheet.minX) << "the preview moved the sheet";
+        ASSERT_NE(document->GetVectorBounds().minX, drawn.minX) << "and the drawing";
+        way.close();
+        Settle();
+        EXPECT_EQ(dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
+        EXPECT_EQ(GetCadDocument(), document);
+        EXPECT_DOUBLE_EQ(material.GetBox().minX, sheet.minX);
+        EXPECT_DOUBLE_EQ(material.GetBox().maxY, sheet.maxY);
+        EXPECT_DOUBLE_EQ(document->GetVectorBounds().minX, drawn.minX);
+        EXPECT_DOUBLE_EQ(document->GetVectorBounds().minY, drawn.minY);
+        EXPECT_EQ(material.GetXYOrigin(), mcMaterialBlock::kBottomLeft);
+    }
+}
