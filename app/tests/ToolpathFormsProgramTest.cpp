@@ -904,3 +904,22 @@ TEST_F(FormsProgramFixture, AMaterialFormClosedWithoutItsButtonsLeavesNoPreviewB
         EXPECT_EQ(material.GetXYOrigin(), mcMaterialBlock::kBottomLeft);
     }
 }
+
+// From the start page, with a new project's material form open and its
+// preview showing, Salir ends the program without a question and leaves
+// no project.
+TEST_F(FormsProgramFixture, SalirFromTheStartPageWithANewProjectsMaterialFormEndsTheLoop)
+{
+    Start();
+    Run(57600);
+    auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+    QObject timers;
+    QTimer::singleShot(0, &timers, [this] { app->Router().Execute(57665); });
+    QTimer::singleShot(60000, &timers, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(GetCadDocument(), nullptr);
+}
