@@ -923,3 +923,58 @@ TEST_F(FormsProgramFixture, SalirFromTheStartPageWithANewProjectsMaterialFormEnd
     EXPECT_TRUE(sink.Messages().empty());
     EXPECT_EQ(GetCadDocument(), nullptr);
 }
+
+// A toolpath calculated before the job's units were switched holds its
+// numbers in the old units: written as they stood, a pocket 2 mm deep came
+// out 2 inches deep. Saving it is refused, naming it, until it is
+// calculated again; then the file cuts what it cut before.
+TEST_F(FormsProgramFixture, AToolpathCalculatedInOtherUnitsIsNotWrittenUntilCalculatedAgain)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    // The file dialogs the save asked.
+    const auto save = [this](const QString& path) {
+        Run(32902);
+        auto* form = Hosted<ToolpathSaveForm>();
+        EXPECT_NE(form, nullptr);
+        if (form == nullptr)
+            return std::size_t{0};
+        const std::size_t asked = dialogs.requests.size();
+        dialogs.answers = {path};
+        Click(form->Controls(), mcToolpathSaver::kSave);
+        dialogs.answers.clear();
+        return dialogs.requests.size() - asked;
+    };
+    const QString inMillimetres = folder.file(QStringLiteral("mm.nc"));
+    ASSERT_EQ(save(inMillimetres), 1u);
+    const WrittenJob before = ReadJob(ReadFile(inMillimetres));
+
+    Run(32937);
+    auto* material = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+    ASSERT_NE(material, nullptr);
+    QTest::mouseClick(material->Control(SheetForm::kInches), Qt::LeftButton);
+    QTest::mouseClick(material->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(dz::util::IsMetricUnits());
+    const std::size_t said = sink.Messages().size();
+    const QString stale = folder.file(QStringLiteral("antes.nc"));
+    EXPECT_EQ(save(stale), 0u) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(stale));
+    ASSERT_EQ(sink.Messages().size(), said + 1);
+    EXPECT_TRUE(sink.Messages().back().text.contains(QStringLiteral("Vaciado 1")));
+
+    QString done;
+    QString failed;
+    ASSERT_TRUE(OpenToolpaths().RecalculateAllToolpaths(done, failed)) << failed.toStdString();
+    const QString again = folder.file(QStringLiteral("pulgadas.nc"));
+    ASSERT_EQ(save(again), 1u);
+    const WrittenJob after = ReadJob(ReadFile(again));
+    for (const auto& [was, is] : {std::pair{before.minX, after.minX}, std::pair{before.maxX, after.maxX},
+                                  std::pair{before.minY, after.minY}, std::pair{before.minZ, after.minZ},
+                                  std::pair{before.clearance, after.clearance}})
+        EXPECT_NEAR(is, was, 0.01);
+}
