@@ -978,3 +978,21 @@ TEST_F(FormsProgramFixture, AToolpathCalculatedInOtherUnitsIsNotWrittenUntilCalc
                                   std::pair{before.clearance, after.clearance}})
         EXPECT_NEAR(is, was, 0.01);
 }
+
+// A new project's material form left open while a project is opened from
+// the start page goes without touching the opened project's material.
+TEST_F(FormsProgramFixture, ANewProjectsMaterialFormLeftOpenSparesTheProjectOpenedNext)
+{
+    Start();
+    Run(57600);
+    auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+    ASSERT_TRUE(app->OpenDocumentFile(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx")));
+    Settle();
+    ASSERT_NE(GetCadDocument(), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
+    const mcMaterialBlock& material = OpenToolpaths().Material();
+    EXPECT_TRUE(material.IsDefined());
+    EXPECT_GT(material.GetWidth(), 0.0);
+}

@@ -14,7 +14,7 @@ namespace {
 // A user's close of a window, held back during a computation.
 class HeldCloseEvent : public QEvent {
 public:
-    explicit HeldCloseEvent(QWindow* w) : QEvent(TypeId()), window(w) {}
+    explicit HeldCloseEvent(QWindow* closed) : QEvent(TypeId()), window(closed) {}
     static Type TypeId()
     {
         static const Type type = static_cast<Type>(registerEventType());
