@@ -48,6 +48,7 @@
 #include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -995,4 +996,44 @@ TEST_F(FormsProgramFixture, ANewProjectsMaterialFormLeftOpenSparesTheProjectOpen
     const mcMaterialBlock& material = OpenToolpaths().Material();
     EXPECT_TRUE(material.IsDefined());
     EXPECT_GT(material.GetWidth(), 0.0);
+}
+
+// On a machine that names no post, the post picked in the save form's list
+// writes the file: the inch post writes the pocket's numbers in inches.
+TEST_F(FormsProgramFixture, ThePostPickedInTheSaveFormWritesTheFile)
+{
+    Open();
+    mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    ASSERT_NE(machine, nullptr);
+    for (const char* key : {"PP_Default_Plate", "PP_Default_Rotary", "PP_QuickEngrave_Plate", "PP_QuickEngrave_Rotary"})
+        machine->SetString(QString::fromLatin1(key), QString());
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    Run(32902);
+    auto* save = Hosted<ToolpathSaveForm>();
+    ASSERT_NE(save, nullptr);
+    auto* posts = qobject_cast<QComboBox*>(save->Controls().Find(mcToolpathSaver::kPost));
+    ASSERT_NE(posts, nullptr);
+    const auto written = [&](const QString& postName) {
+        const int index = posts->findText(postName);
+        EXPECT_GE(index, 0) << postName.toStdString();
+        posts->setCurrentIndex(index);
+        emit posts->activated(index);
+        const QString path = folder.file(postName + QStringLiteral(".nc"));
+        dialogs.answers = {path};
+        Click(save->Controls(), mcToolpathSaver::kSave);
+        return ReadFile(path);
+    };
+    const QByteArray millimetres = written(QStringLiteral("G-code (mm)"));
+    const QByteArray inches = written(QStringLiteral("G-code (pulgadas)"));
+    ASSERT_TRUE(millimetres.contains("G21") && !millimetres.contains("G20"));
+    ASSERT_TRUE(inches.contains("G20") && !inches.contains("G21"));
+    const WrittenJob mm = ReadJob(millimetres);
+    const WrittenJob in = ReadJob(inches);
+    for (const auto& [inMm, inInches] : {std::pair{mm.minX, in.minX}, std::pair{mm.maxX, in.maxX},
+                                         std::pair{mm.maxY, in.maxY}, std::pair{mm.minZ, in.minZ}})
+        EXPECT_NEAR(inInches * 25.4, inMm, 0.01);
 }
