@@ -2,6 +2,7 @@
 
 #include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
+#include "machining/mcToolpathPosData.h"
 #include "output/mcConfigPostProcessor.h"
 #include "output/mcPostProcessorList.h"
 #include "output/mcToolpathOutputDriver.h"
@@ -32,6 +33,14 @@ std::vector<mcToolpath*> dz::output::OutputToolpathList(const mcToolpathManager&
             toolpaths.push_back(toolpath);
     }
     return toolpaths;
+}
+
+const mcToolpath* dz::output::FirstCalculatedInOtherUnits(const std::vector<mcToolpath*>& toolpaths, bool metricJob)
+{
+    for (const mcToolpath* toolpath : toolpaths)
+        if (toolpath != nullptr && toolpath->GetPosData().InMM != metricJob)
+            return toolpath;
+    return nullptr;
 }
 
 bool dz::output::WriteToolpathsFile(const QString& path, const mcPostPInfo& post, const std::vector<mcToolpath*>& toolpaths,

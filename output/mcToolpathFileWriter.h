@@ -29,6 +29,13 @@ namespace dz::output {
 // visible toolpath in manager order. Empty when none.
 DZ_EXPORT std::vector<mcToolpath*> OutputToolpathList(const mcToolpathManager& manager, bool visibleOnly);
 
+// The first toolpath calculated while the job was in the other units, by
+// the units of the position record it was calculated with; null for none.
+// Switching the job's units converts the drawing, not the toolpaths: such a
+// toolpath's moves hold numbers in the old units, which a post would write
+// as the job's (a cut 2 mm deep written 2 inches deep).
+DZ_EXPORT const mcToolpath* FirstCalculatedInOtherUnits(const std::vector<mcToolpath*>& toolpaths, bool metricJob);
+
 // The toolpaths are cut from the material. When the file could not be
 // saved, `reason` (when given) says why in words: the toolpath, by the name
 // the user sees, that holds a value that is not a finite number, or why the

@@ -4,11 +4,13 @@
 #include "AppTestSupport.h"
 
 #include "app/MainFrame.h"
+#include "util/widgets/CSkinProgress.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDockWidget>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -41,15 +43,19 @@ constexpr int kLoopLeftRunning = 7;
 // A loop nothing ended is ended after this long, so that a fault fails the
 // test rather than hanging it.
 constexpr int kHangGuardMilliseconds = 60000;
+// Time for a close queued by a computation to reach the main loop.
+constexpr int kSettleMilliseconds = 300;
 
 // Runs the program's event loop with `act` as its first event, then ends it
-// with kLoopLeftRunning unless `act` ended it; returns the loop's exit code.
-int RunEventLoop(const std::function<void()>& act)
+// with kLoopLeftRunning unless `act` (or what it queued) ended it; returns
+// the loop's exit code.
+// `settleMilliseconds` gives what `act` left queued time to run before.
+int RunEventLoop(const std::function<void()>& act, int settleMilliseconds = 0)
 {
     QObject timers;
     QTimer::singleShot(0, &timers, [&] {
         act();
-        QTimer::singleShot(0, &timers, [] { QCoreApplication::exit(kLoopLeftRunning); });
+        QTimer::singleShot(settleMilliseconds, &timers, [] { QCoreApplication::exit(kLoopLeftRunning); });
     });
     QTimer::singleShot(kHangGuardMilliseconds, &timers, [] { QCoreApplication::exit(-1); });
     return QApplication::exec();
@@ -183,6 +189,47 @@ TEST(CloseProjectPrompt, QuittingClosesEveryWindowAndEndsTheEventLoopUnlessCance
                                       static_cast<QWidget*>(pane)})
             EXPECT_EQ(window->isVisible(), !c.ends) << window->metaObject()->className();
         EXPECT_EQ(project.document.closes, c.ends ? 1 : 0);
+        EXPECT_EQ(project.fixture.sink.Messages().size(), 1u);
+    }
+}
+
+// Closing the main window during a long computation was dropped, and the
+// program went on once the computation was over. The computation runs to
+// its end untouched; then the question comes and the program ends, or
+// stays whole after Cancel.
+TEST(CloseProjectPrompt, ClosingDuringAComputationEndsTheProgramOnceItIsOver)
+{
+    for (const int answer : {IDNO, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Cancel");
+        ModifiedProject project;
+        project.Report();
+        project.document.slot = &project.fixture.hooks->document;
+        MainFrame& frame = project.Frame();
+        frame.show();
+        QWidget help;
+        help.show();
+        QWindow* handle = frame.windowHandle();
+        ASSERT_NE(handle, nullptr);
+        project.fixture.sink.QueueAnswer(answer);
+        constexpr int kSteps = 20;
+        int stepsDone = 0;
+        bool visibleThroughout = true;
+        const int code = RunEventLoop([&] {
+            CSkinProgress bar(QStringLiteral("Calculando"));
+            // The title bar's close, met by the computation's first report.
+            QTimer::singleShot(0, handle, [handle] { handle->close(); });
+            for (int step = 0; step < kSteps && bar.Step(); ++step) {
+                ++stepsDone;
+                visibleThroughout = visibleThroughout && frame.isVisible() && help.isVisible();
+            }
+        }, kSettleMilliseconds);
+        EXPECT_EQ(stepsDone, kSteps);
+        EXPECT_TRUE(visibleThroughout);
+        const bool ends = answer == IDNO;
+        EXPECT_EQ(code, ends ? 0 : kLoopLeftRunning);
+        EXPECT_EQ(frame.isVisible(), !ends);
+        EXPECT_EQ(help.isVisible(), !ends);
+        EXPECT_EQ(project.document.closes, ends ? 1 : 0);
         EXPECT_EQ(project.fixture.sink.Messages().size(), 1u);
     }
 }

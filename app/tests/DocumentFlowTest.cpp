@@ -1002,3 +1002,53 @@ TEST(FileDialogFilter, BecomesQtsNameFilters)
 }
 
 } // namespace
+
+// The exports of the selection (EPS, AI, DXF) of a sample opened from the
+// installation propose the sample's name in the folder the user last
+// saved a project in; with that folder gone, or inside the installation,
+// in a folder of the user's that is there.
+TEST_F(ProgramFixture, ExportDialogsProposeTheUsersFolderForAnInstalledSample)
+{
+    const QString installed = folder.file(QStringLiteral("Sample Files/Engraving_Text.kfx"));
+    QDir().mkpath(QFileInfo(installed).path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx"), installed));
+    app = StartWithDrawing(environment, installed);
+    ASSERT_TRUE(app);
+    Settle();
+    ASSERT_NE(Document(), nullptr);
+    ASSERT_EQ(Document()->GetPathName(), installed);
+    Document()->SelectAllVectors({.text = true, .groups = true, .outlines = true});
+    ASSERT_FALSE(Document()->GetSelection().IsEmpty());
+    const QString jobs = documents.file(QStringLiteral("trabajos"));
+    ASSERT_TRUE(QDir().mkpath(jobs));
+    struct Case {
+        const char* name;
+        QString lastProjectFolder;
+        // Empty: any folder of the user's that is there.
+        QString expectedFolder;
+    };
+    const Case cases[] = {
+        {"the last project folder", jobs, jobs},
+        {"a last project folder that is gone", documents.file(QStringLiteral("ido")), QString()},
+        {"a last project folder inside the installation", QFileInfo(installed).path(), QString()},
+    };
+    for (const Case& c : cases) {
+        WriteProfileStringValue(QStringLiteral("Settings"), QStringLiteral("LastProjectFolder"), c.lastProjectFolder);
+        for (const auto& [command, suffix] : {std::pair{DrawingImportHooks::kExportEps, "eps"},
+                                              std::pair{DrawingImportHooks::kExportAi, "ai"},
+                                              std::pair{DrawingImportHooks::kExportDxf, "dxf"}}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + suffix);
+            const std::size_t asked = dialogs.requests.size();
+            DrawingImportHooks::ExportSelection(*Document(), command);
+            ASSERT_EQ(dialogs.requests.size(), asked + 1);
+            const QFileInfo proposed(dialogs.requests.back().proposed);
+            EXPECT_EQ(proposed.fileName(), QStringLiteral("Engraving_Text.") + QLatin1String(suffix));
+            EXPECT_TRUE(proposed.isAbsolute());
+            EXPECT_TRUE(QFileInfo(proposed.path()).isDir()) << proposed.path().toStdString();
+            EXPECT_FALSE(proposed.absoluteFilePath().startsWith(folder.path())) << proposed.filePath().toStdString();
+            if (!c.expectedFolder.isEmpty())
+                EXPECT_EQ(proposed.path(), c.expectedFolder);
+        }
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+}

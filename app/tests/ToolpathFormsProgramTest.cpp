@@ -26,6 +26,7 @@
 #include "forms/toolpath/uiQuickEngraveDialog.h"
 #include "forms/toolpath/uiTabForm.h"
 #include "forms/toolpath/uiTextureForm.h"
+#include "forms/toolpath/uiToolpathManagementDialog.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcEndMillTool.h"
 #include "machining/mcMachineCatalogue.h"
@@ -47,6 +48,7 @@
 #include "util/widgets/uiControlId.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
@@ -684,4 +686,354 @@ TEST_F(FormsProgramFixture, EveryToolpathKindReachesTheMenuTheToolBoxItsFormAndE
         Settle();
     }
     EXPECT_EQ(kindsWithCommands, 6);
+}
+
+namespace {
+
+// What a machine file written in millimetres says: the ranges of X, Y and
+// Z while cutting, the highest Z, where the tool ends, and the height it
+// comes down to before its first cut.
+struct WrittenJob {
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, minZ = 1e9, maxZ = -1e9;
+    double endX = 0, endY = 0, clearance = 0;
+};
+
+WrittenJob ReadJob(const QByteArray& file)
+{
+    WrittenJob job;
+    double x = 0, y = 0, z = 0;
+    int motion = 0;
+    bool cutting = false;
+    for (const QByteArray& line : file.split('\n')) {
+        for (const QByteArray& word : line.trimmed().split(' ')) {
+            bool ok = false;
+            const double value = word.mid(1).toDouble(&ok);
+            if (!ok || word.isEmpty())
+                continue;
+            if (word[0] == 'G' && value <= 3)
+                motion = static_cast<int>(value);
+            if (word[0] == 'G' && motion == 1 && !cutting) {
+                cutting = true;
+                job.clearance = z;
+            }
+            switch (word[0]) {
+            case 'X': x = value; break;
+            case 'Y': y = value; break;
+            case 'Z': z = value; break;
+            default: break;
+            }
+        }
+        job.maxZ = std::max(job.maxZ, z);
+        job.endX = x;
+        job.endY = y;
+        if (motion >= 1) {
+            job.minX = std::min(job.minX, x), job.maxX = std::max(job.maxX, x);
+            job.minY = std::min(job.minY, y), job.maxY = std::max(job.maxY, y);
+            job.minZ = std::min(job.minZ, z);
+        }
+    }
+    return job;
+}
+
+} // namespace
+
+// The choices a user makes for the output (Z zero on the material or the
+// bed, the XY origin, the clearance gap and the home position) change the
+// file the save form writes once the toolpaths are calculated again, each
+// as it says; the XY origin moves the sheet under the drawing, so the cuts
+// keep the drawing's numbers, now measured from the chosen point.
+TEST_F(FormsProgramFixture, EveryOutputChoiceMovesWhatTheSaveFormWrites)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    int saves = 0;
+    const auto written = [&]() {
+        QString done;
+        QString failed;
+        EXPECT_TRUE(OpenToolpaths().RecalculateAllToolpaths(done, failed)) << failed.toStdString();
+        Run(32902);
+        auto* save = Hosted<ToolpathSaveForm>();
+        EXPECT_NE(save, nullptr);
+        if (save == nullptr)
+            return WrittenJob();
+        const QString path = folder.file(QStringLiteral("salida-%1.nc").arg(++saves));
+        dialogs.answers.push_back(path);
+        Click(save->Controls(), mcToolpathSaver::kSave);
+        const QByteArray file = ReadFile(path);
+        EXPECT_FALSE(file.isEmpty());
+        return ReadJob(file);
+    };
+    const auto material = [this](int radio) {
+        Run(32937);
+        auto* form = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Control(radio), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::IDOK), Qt::LeftButton);
+        Settle();
+    };
+    const auto position = [this](const char* gap, const char* homeX, const char* homeY, const char* homeZ) {
+        Run(32904);
+        auto* form = Hosted<ToolpathPosForm>();
+        ASSERT_NE(form, nullptr);
+        for (const auto& [id, text] : {std::pair{ToolpathPosForm::kGap, gap}, std::pair{ToolpathPosForm::kHomeX, homeX},
+                                       std::pair{ToolpathPosForm::kHomeY, homeY},
+                                       std::pair{ToolpathPosForm::kHomeZ, homeZ}})
+            Type(form->Controls(), id, QString::fromLatin1(text));
+        Click(form->Controls(), ToolpathPosForm::IDOK);
+    };
+    const WrittenJob before = written();
+    // The pocket's cut, 2 deep in the 12 thick sheet, at the drawn place.
+    EXPECT_DOUBLE_EQ(before.minX, 23.0);
+    EXPECT_DOUBLE_EQ(before.maxX, 37.0);
+    EXPECT_DOUBLE_EQ(before.minZ, -2.0);
+    EXPECT_DOUBLE_EQ(before.clearance, 6.0);
+
+    struct Choice {
+        const char* name;
+        std::function<void()> make;
+        std::function<void()> undo;
+        // What moves against the file written before.
+        double dx, dz, clearance, endX, endY, maxZ;
+    };
+    const Choice choices[] = {
+        {"Z zero on the bed", [&] { material(SheetForm::kZOnBed); }, [&] { material(SheetForm::kZOnSurface); },
+         0, 12, 18, 0, 0, 20},
+        {"XY origin at the centre", [&] { material(SheetForm::kCentre); }, [&] { material(SheetForm::kBottomLeft); },
+         0, 0, 6, 0, 0, 20},
+        {"clearance 10, home (5, 7, 25)", [&] { position("10", "5", "7", "25"); },
+         [&] { position("6", "0", "0", "20"); }, 0, 0, 10, 5, 7, 25},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const WrittenJob after = written();
+        EXPECT_NEAR(after.minX, before.minX + c.dx, 1e-3);
+        EXPECT_NEAR(after.maxX, before.maxX + c.dx, 1e-3);
+        EXPECT_NEAR(after.minY, before.minY, 1e-3);
+        EXPECT_NEAR(after.maxY, before.maxY, 1e-3);
+        EXPECT_NEAR(after.minZ, before.minZ + c.dz, 1e-3);
+        EXPECT_NEAR(after.clearance, c.clearance, 1e-3);
+        EXPECT_NEAR(after.endX, c.endX, 1e-3);
+        EXPECT_NEAR(after.endY, c.endY, 1e-3);
+        EXPECT_NEAR(after.maxZ, c.maxZ, 1e-3);
+        c.undo();
+        const WrittenJob back = written();
+        EXPECT_NEAR(back.minZ, before.minZ, 1e-3);
+        EXPECT_NEAR(back.clearance, before.clearance, 1e-3);
+    }
+}
+
+// Salir with the program's own windows open (the toolpath management
+// dialog, a window of its own; the 3D view; a toolpath form in the tool
+// box) asks about the unsaved job, then closes every one of them and ends
+// the event loop.
+TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsTheLoop)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    Run(32917);
+    CToolpathListDialog* list = ListPanel();
+    ASSERT_NE(list, nullptr);
+    list->OnManageToolpaths();
+    QWidget* management = uiToolpathManagementDialog::Instance();
+    ASSERT_NE(management, nullptr);
+    ASSERT_TRUE(management->isVisible());
+    document->SetModifiedFlag(true);
+    sink.QueueAnswer(IDNO);
+    QObject timers;
+    QTimer::singleShot(0, &timers, [this] { app->Router().Execute(57665); });
+    QTimer::singleShot(60000, &timers, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(management->isVisible());
+    EXPECT_FALSE(Frame().isVisible());
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("ha cambiado")));
+}
+
+// Salir, Abrir and Cerrar close the material form without its buttons: its live preview (the sheet moved to another origin, the
+// drawing centred on it) stayed, and Sí to the question saved it. The form
+// takes its preview back as it goes; the job is as it was before it.
+TEST_F(FormsProgramFixture, AMaterialFormClosedWithoutItsButtonsLeavesNoPreviewBehind)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    const mcMaterialBlock& material = OpenToolpaths().Material();
+    const geBox3 sheet = material.GetBox();
+    const geBox2 drawn = document->GetVectorBounds();
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Cerrar, then Cancelar",
+         [this] {
+             sink.QueueAnswer(IDCANCEL);
+             Run(57602);
+         }},
+        {"Salir, then Cancelar",
+         [this] {
+             sink.QueueAnswer(IDCANCEL);
+             Run(57665);
+         }},
+        {"Abrir, then no file", [this] { Run(57601); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Run(32937);
+        auto* form = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+        QTest::mouseClick(form->Control(SheetForm::kCentreVectors), Qt::LeftButton);
+        Settle();
+        ASSERT_NE(material.GetBox().minX, sheet.minX) << "the preview moved the sheet";
+        ASSERT_NE(document->GetVectorBounds().minX, drawn.minX) << "and the drawing";
+        way.close();
+        Settle();
+        EXPECT_EQ(dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm()), nullptr);
+        EXPECT_EQ(GetCadDocument(), document);
+        EXPECT_DOUBLE_EQ(material.GetBox().minX, sheet.minX);
+        EXPECT_DOUBLE_EQ(material.GetBox().maxY, sheet.maxY);
+        EXPECT_DOUBLE_EQ(document->GetVectorBounds().minX, drawn.minX);
+        EXPECT_DOUBLE_EQ(document->GetVectorBounds().minY, drawn.minY);
+        EXPECT_EQ(material.GetXYOrigin(), mcMaterialBlock::kBottomLeft);
+    }
+}
+
+// From the start page, with a new project's material form open and its
+// preview showing, Salir ends the program without a question and leaves
+// no project.
+TEST_F(FormsProgramFixture, SalirFromTheStartPageWithANewProjectsMaterialFormEndsTheLoop)
+{
+    Start();
+    Run(57600);
+    auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+    QObject timers;
+    QTimer::singleShot(0, &timers, [this] { app->Router().Execute(57665); });
+    QTimer::singleShot(60000, &timers, [] { QCoreApplication::exit(-1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(GetCadDocument(), nullptr);
+}
+
+// A toolpath calculated before the job's units were switched holds its
+// numbers in the old units: written as they stood, a pocket 2 mm deep came
+// out 2 inches deep. Saving it is refused, naming it, until it is
+// calculated again; then the file cuts what it cut before.
+TEST_F(FormsProgramFixture, AToolpathCalculatedInOtherUnitsIsNotWrittenUntilCalculatedAgain)
+{
+    Open();
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    // The file dialogs the save asked.
+    const auto save = [this](const QString& path) {
+        Run(32902);
+        auto* form = Hosted<ToolpathSaveForm>();
+        EXPECT_NE(form, nullptr);
+        if (form == nullptr)
+            return std::size_t{0};
+        const std::size_t asked = dialogs.requests.size();
+        dialogs.answers = {path};
+        Click(form->Controls(), mcToolpathSaver::kSave);
+        dialogs.answers.clear();
+        return dialogs.requests.size() - asked;
+    };
+    const QString inMillimetres = folder.file(QStringLiteral("mm.nc"));
+    ASSERT_EQ(save(inMillimetres), 1u);
+    const WrittenJob before = ReadJob(ReadFile(inMillimetres));
+
+    Run(32937);
+    auto* material = dynamic_cast<SheetForm*>(Frame().DrawingToolbox()->HostedForm());
+    ASSERT_NE(material, nullptr);
+    QTest::mouseClick(material->Control(SheetForm::kInches), Qt::LeftButton);
+    QTest::mouseClick(material->Control(SheetForm::IDOK), Qt::LeftButton);
+    Settle();
+    ASSERT_FALSE(dz::util::IsMetricUnits());
+    const std::size_t said = sink.Messages().size();
+    const QString stale = folder.file(QStringLiteral("antes.nc"));
+    EXPECT_EQ(save(stale), 0u) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(stale));
+    ASSERT_EQ(sink.Messages().size(), said + 1);
+    EXPECT_TRUE(sink.Messages().back().text.contains(QStringLiteral("Vaciado 1")));
+
+    QString done;
+    QString failed;
+    ASSERT_TRUE(OpenToolpaths().RecalculateAllToolpaths(done, failed)) << failed.toStdString();
+    const QString again = folder.file(QStringLiteral("pulgadas.nc"));
+    ASSERT_EQ(save(again), 1u);
+    const WrittenJob after = ReadJob(ReadFile(again));
+    for (const auto& [was, is] : {std::pair{before.minX, after.minX}, std::pair{before.maxX, after.maxX},
+                                  std::pair{before.minY, after.minY}, std::pair{before.minZ, after.minZ},
+                                  std::pair{before.clearance, after.clearance}})
+        EXPECT_NEAR(is, was, 0.01);
+}
+
+// A new project's material form left open while a project is opened from
+// the start page goes without touching the opened project's material.
+TEST_F(FormsProgramFixture, ANewProjectsMaterialFormLeftOpenSparesTheProjectOpenedNext)
+{
+    Start();
+    Run(57600);
+    auto* form = dynamic_cast<SheetForm*>(Frame().StartupToolbox()->HostedForm());
+    ASSERT_NE(form, nullptr);
+    QTest::mouseClick(form->Control(SheetForm::kCentre), Qt::LeftButton);
+    ASSERT_TRUE(app->OpenDocumentFile(QStringLiteral(DZ_SOURCE_DIR "/data/Sample Files/Engraving_Text.kfx")));
+    Settle();
+    ASSERT_NE(GetCadDocument(), nullptr);
+    EXPECT_FALSE(SheetForm::IsOpen());
+    const mcMaterialBlock& material = OpenToolpaths().Material();
+    EXPECT_TRUE(material.IsDefined());
+    EXPECT_GT(material.GetWidth(), 0.0);
+}
+
+// On a machine that names no post, the post picked in the save form's list
+// writes the file: the inch post writes the pocket's numbers in inches.
+TEST_F(FormsProgramFixture, ThePostPickedInTheSaveFormWritesTheFile)
+{
+    Open();
+    mcMachineData* machine = TheMachineCatalogue().GetSelectedMachine();
+    ASSERT_NE(machine, nullptr);
+    for (const char* key : {"PP_Default_Plate", "PP_Default_Rotary", "PP_QuickEngrave_Plate", "PP_QuickEngrave_Rotary"})
+        machine->SetString(QString::fromLatin1(key), QString());
+    AddSelected(Rectangle(20, 20, 20, 10));
+    auto* pocket = OpenWithTool<uiPocketMachineForm>(33029, "Fresa plana 6 mm");
+    ASSERT_NE(pocket, nullptr);
+    Type(pocket->Controls(), uiPocketMachineForm::kCutDepth, QStringLiteral("2"));
+    MakeOne(pocket->Controls(), uiPocketMachineForm::kOk, "Vaciado 1");
+    Run(32902);
+    auto* save = Hosted<ToolpathSaveForm>();
+    ASSERT_NE(save, nullptr);
+    auto* posts = qobject_cast<QComboBox*>(save->Controls().Find(mcToolpathSaver::kPost));
+    ASSERT_NE(posts, nullptr);
+    const auto written = [&](const QString& postName) {
+        const int index = posts->findText(postName);
+        EXPECT_GE(index, 0) << postName.toStdString();
+        posts->setCurrentIndex(index);
+        emit posts->activated(index);
+        const QString path = folder.file(postName + QStringLiteral(".nc"));
+        dialogs.answers = {path};
+        Click(save->Controls(), mcToolpathSaver::kSave);
+        return ReadFile(path);
+    };
+    const QByteArray millimetres = written(QStringLiteral("G-code (mm)"));
+    const QByteArray inches = written(QStringLiteral("G-code (pulgadas)"));
+    ASSERT_TRUE(millimetres.contains("G21") && !millimetres.contains("G20"));
+    ASSERT_TRUE(inches.contains("G20") && !inches.contains("G21"));
+    const WrittenJob mm = ReadJob(millimetres);
+    const WrittenJob in = ReadJob(inches);
+    for (const auto& [inMm, inInches] : {std::pair{mm.minX, in.minX}, std::pair{mm.maxX, in.maxX},
+                                         std::pair{mm.maxY, in.maxY}, std::pair{mm.minZ, in.minZ}})
+        EXPECT_NEAR(inInches * 25.4, inMm, 0.01);
 }

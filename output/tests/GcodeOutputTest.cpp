@@ -189,12 +189,12 @@ std::unique_ptr<vdContourGroup> SquareWithTabs()
 }
 
 std::unique_ptr<mcProfileToolpath> OnTheLine(const mcMaterialBlock& material, vdContourGroup& contours,
-                                             std::vector<double> depths, std::unique_ptr<mcTool> tool = EndMill6())
+                                             std::vector<double> depths, std::unique_ptr<mcTool> tool = EndMill6(),
+                                             mcToolpathPosData pos = mcToolpathPosData())
 {
     mcProfileToolpathData data;
     data.side = mcProfileToolpathData::kOnTheLine;
     data.depths = std::move(depths);
-    mcToolpathPosData pos;
     return std::make_unique<mcProfileToolpath>("Perfil", std::move(tool), &pos, material, data, mcRampingData(), mcLeadData(),
                                                &contours, nullptr, false, 0.001, nullptr, nullptr);
 }
@@ -327,3 +327,92 @@ TEST(GcodeOutput, ChainOfTwoToolsWithAToolChange)
 }
 
 } // namespace
+
+namespace {
+
+// The numbers a machine file holds, as written (in the file's own units):
+// the range of each axis and where the tool stands at the end.
+struct WrittenNumbers {
+    std::map<char, std::pair<double, double>> range;
+    std::map<char, double> last;
+    bool inches = false;
+};
+
+WrittenNumbers ReadNumbers(const QByteArray& file)
+{
+    WrittenNumbers numbers;
+    for (const QByteArray& line : file.split('\n')) {
+        for (const QByteArray& word : line.trimmed().split(' ')) {
+            if (word.size() < 2)
+                continue;
+            const char axis = word[0];
+            bool ok = false;
+            const double value = word.mid(1).toDouble(&ok);
+            if (axis == 'G' && ok && value == 20)
+                numbers.inches = true;
+            if (!ok || (axis != 'X' && axis != 'Y' && axis != 'Z'))
+                continue;
+            auto [at, added] = numbers.range.try_emplace(axis, value, value);
+            at->second = {std::min(at->second.first, value), std::max(at->second.second, value)};
+            numbers.last[axis] = value;
+        }
+    }
+    return numbers;
+}
+
+} // namespace
+
+// Every choice made for the output moves the numbers written, as chosen:
+// the post's units, where Z zero lies, the clearance gap and the home
+// position. One job, each choice flipped alone against the same start.
+TEST(GcodeOutput, EachOutputChoiceMovesTheWrittenNumbersAsChosen)
+{
+    // Within the rounding of the posts' decimals.
+    constexpr double kWritten = 6e-4;
+    struct Choice {
+        const char* name;
+        const char* post;
+        int zOrigin;
+        mcToolpathPosData position;
+        // Expected, in millimetres: X and Y cut ranges' far ends, Z lowest
+        // and highest, the clearance and the end position.
+        double maxX, maxY, minZ, maxZ, clearance, endX, endY;
+    };
+    mcToolpathPosData gap10;
+    gap10.SafeZGap = gap10.StartZGap = 10.0;
+    mcToolpathPosData home;
+    home.HomeX = 5.0f;
+    home.HomeY = 7.0f;
+    home.HomeZ = 25.0f;
+    const Choice choices[] = {
+        {"as set", "GCode_mm.pp", mcMaterialBlock::kTopSurface, mcToolpathPosData(), 50, 50, -6, 20, 6, 0, 0},
+        {"inch post", "GCode_inch.pp", mcMaterialBlock::kTopSurface, mcToolpathPosData(), 50, 50, -6, 20, 6, 0, 0},
+        {"Z zero on the bed", "GCode_mm.pp", mcMaterialBlock::kBottom, mcToolpathPosData(), 50, 50, 4, 20, 16, 0, 0},
+        {"clearance 10", "GCode_mm.pp", mcMaterialBlock::kTopSurface, gap10, 50, 50, -6, 20, 10, 0, 0},
+        {"home (5, 7, 25)", "GCode_mm.pp", mcMaterialBlock::kTopSurface, home, 50, 50, -6, 25, 6, 5, 7},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(c.name);
+        TestMaterial material(10.0, c.zOrigin);
+        auto square = SquareWithTabs();
+        auto profile = OnTheLine(material.Block(), *square, {3, 6}, EndMill6(), c.position);
+        const QByteArray written = Write(material.Block(), c.post, {profile.get()});
+        const WrittenNumbers numbers = ReadNumbers(written);
+        const bool inchPost = QByteArray(c.post).contains("inch");
+        EXPECT_EQ(numbers.inches, inchPost);
+        const double unit = inchPost ? ::kMmPerInch : 1.0;
+        ASSERT_TRUE(numbers.range.contains('X') && numbers.range.contains('Y') && numbers.range.contains('Z'));
+        EXPECT_NEAR(numbers.range.at('X').second * unit, c.maxX, kWritten * unit);
+        EXPECT_NEAR(numbers.range.at('Y').second * unit, c.maxY, kWritten * unit);
+        EXPECT_NEAR(numbers.range.at('Z').first * unit, c.minZ, kWritten * unit);
+        EXPECT_NEAR(numbers.range.at('Z').second * unit, c.maxZ, kWritten * unit);
+        EXPECT_NEAR(numbers.last.at('X') * unit, c.endX, kWritten * unit);
+        EXPECT_NEAR(numbers.last.at('Y') * unit, c.endY, kWritten * unit);
+        // The rapid move over the first cut comes down to the clearance.
+        const qsizetype approach = written.indexOf("G0 X");
+        const qsizetype approachZ = written.indexOf(" Z", written.indexOf("G0 X", approach + 1));
+        ASSERT_GT(approachZ, 0);
+        EXPECT_NEAR(written.mid(approachZ + 2, written.indexOf('\r', approachZ) - approachZ - 2).toDouble() * unit,
+                    c.clearance, kWritten * unit);
+    }
+}

@@ -189,6 +189,15 @@ SheetForm::SheetForm(mcMaterialBlock* block, const Options& options, SheetFormHo
 SheetForm::~SheetForm()
 {
     timer_.stop();
+    // Closed by its tool box rather than by its buttons (Salir, Abrir or
+    // Cerrar, which close the drawing form before asking about the job,
+    // or another form taking its place): the preview is no choice the
+    // user made, and must be neither saved nor kept.
+    if (!settled_) {
+        TakeBackPreview();
+        if (options_.newProject)
+            block_->Clear();
+    }
     --OpenForms();
     if (options_.newProject)
         host_.SetStartupPanelDrawing(true);
@@ -878,6 +887,7 @@ void SheetForm::OnOK()
     const bool drawingMoved = asOpened_.has_value();
     const bool recorded = document != nullptr && !options_.newProject && (changed || heightChange || drawingMoved);
     const ProjectSnapshot* before = recorded ? JobAsOpened() : nullptr;
+    settled_ = true;
     SharedDiameter() = diameter_;
     block_->Copy(edited_);
     ApplyOutputDirection(*block_, current.outputDirection);
@@ -937,11 +947,8 @@ void SheetForm::OnOK()
     }
 }
 
-void SheetForm::OnCancel()
+void SheetForm::TakeBackPreview()
 {
-    if (!options_.canCancel)
-        return;
-    timer_.stop();
     KorvaneCadDoc* document = host_.Document();
     // Only the preview's moves of the drawing are to take back: the job as
     // it was before the first one, or, when it could not be kept, a move
@@ -951,6 +958,16 @@ void SheetForm::OnCancel()
     else
         CentreDrawing(false);
     block_->Copy(initial_);
+}
+
+void SheetForm::OnCancel()
+{
+    if (!options_.canCancel)
+        return;
+    timer_.stop();
+    settled_ = true;
+    TakeBackPreview();
+    KorvaneCadDoc* document = host_.Document();
     if (options_.newProject) {
         block_->Clear();
         if (document != nullptr)

@@ -177,6 +177,9 @@ private:
     // The job as it was when the form opened, kept once (before the drawing
     // first moves, or at OK); nothing when it could not be written.
     const ProjectSnapshot* JobAsOpened();
+    // Takes back what the live preview did: the drawing and the material
+    // as the form found them.
+    void TakeBackPreview();
     SheetSettings CurrentSettings() const;
     void SetUnitLabels();
     void UpdateImages();
@@ -200,6 +203,9 @@ private:
 
     std::unique_ptr<SheetFormHost> ownedHost_;
     mcMaterialBlock* block_;
+    // Set once Aceptar applies the form or Cancelar takes it back; a form
+    // closed otherwise takes its preview back as it goes.
+    bool settled_ = false;
     Options options_;
     SheetFormHost& host_;
     // 0 inches, 1 millimetres; 0 surface, 1 bed; 0 plate, 1 cylinder.

@@ -49,6 +49,10 @@ constexpr int kPostCannotWind = 40000;
 constexpr int kPostNotSupported = 44141;
 // "The toolpaths reach around the cylinder more than once" (OK goes on).
 constexpr int kMoreThanOneTurn = 44132;
+// "Toolpath %s was calculated with the job in %s; the job is now in %s".
+constexpr int kCalculatedInOtherUnits = 3480;
+constexpr int kMillimetresWord = 125;
+constexpr int kInchesWord = 126;
 const QString kSection = QStringLiteral("Toolpaths");
 const QString kVisibleKey = QStringLiteral("OutputVisibleToolpaths");
 
@@ -255,6 +259,16 @@ bool mcToolpathSaver::OnSaveToolpaths()
 
 bool mcToolpathSaver::PrepareOutputData(const mcPostPInfo& post, mcToolpathOutputData& data)
 {
+    const bool metric = IsMetricUnits();
+    if (const mcToolpath* other = FirstCalculatedInOtherUnits(OutputToolpaths(), metric)) {
+        const auto units = [](bool millimetres) {
+            return dz::resources::ResourceString(millimetres ? kMillimetresWord : kInchesWord);
+        };
+        MessageBoxText(FillResourceFormat(kCalculatedInOtherUnits,
+                                          {other->GetName().toHtmlEscaped(), units(!metric), units(metric)}),
+                       MB_OK);
+        return false;
+    }
     if (post.wrapX || post.wrapY)
         return SetUpRotaryOutput(post.wrapX, data) && ConfirmOneTurn(post.wrapX, data.wrapDiameter);
     // A cylinder job through a post that cannot wind would come out as a

@@ -15,6 +15,7 @@ bool dz::util::PumpPendingMessages()
         const uiBusyInputFilter busyRule;
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         quit = busyRule.QuitRequested();
+        uiBusyInputFilter::PassOnHeldCloses(busyRule.HeldCloses());
     }
     if (quit) {
         QCoreApplication::postEvent(app, new QEvent(QEvent::Quit));

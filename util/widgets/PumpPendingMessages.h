@@ -4,8 +4,9 @@
 // (uiBusyInputFilter: user input other than a Cancel button is discarded).
 //
 // Returns false when a quit request was met; it is posted again, so the main
-// loop still ends the program once the computation returns. Callers go on
-// computing either way: only a Cancel button stops a computation.
+// loop still ends the program once the computation returns. A window its
+// user closed meanwhile is closed by that loop too. Callers go on computing
+// either way: only a Cancel button stops a computation.
 
 #include "platform/Export.h"
 

@@ -7,6 +7,44 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
+namespace {
+
+// A user's close of a window, held back during a computation.
+class HeldCloseEvent : public QEvent {
+public:
+    explicit HeldCloseEvent(QWindow* closed) : QEvent(TypeId()), window(closed) {}
+    static Type TypeId()
+    {
+        static const Type type = static_cast<Type>(registerEventType());
+        return type;
+    }
+    QPointer<QWindow> window;
+};
+
+// Receives the held closes: outside a computation it closes their windows
+// as their user did.
+class HeldCloseCarrier : public QObject {
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != HeldCloseEvent::TypeId())
+            return QObject::event(event);
+        if (QWindow* window = static_cast<HeldCloseEvent*>(event)->window.data())
+            window->close();
+        return true;
+    }
+};
+
+HeldCloseCarrier& Carrier()
+{
+    static HeldCloseCarrier carrier;
+    return carrier;
+}
+
+} // namespace
+
 uiBusyInputFilter::uiBusyInputFilter()
 {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -78,10 +116,32 @@ bool uiBusyInputFilter::AcceptsInputWhileBusy(const QObject* receiver, const QEv
     return false;
 }
 
+void uiBusyInputFilter::HoldClose(QWindow* window)
+{
+    if (window != nullptr && std::find(heldCloses_.begin(), heldCloses_.end(), window) == heldCloses_.end())
+        heldCloses_.emplace_back(window);
+}
+
+void uiBusyInputFilter::PassOnHeldCloses(const std::vector<QPointer<QWindow>>& windows)
+{
+    for (const QPointer<QWindow>& window : windows)
+        if (!window.isNull())
+            QCoreApplication::postEvent(&Carrier(), new HeldCloseEvent(window.data()));
+}
+
 bool uiBusyInputFilter::eventFilter(QObject* receiver, QEvent* event)
 {
     if (event->type() == QEvent::Quit && receiver == QCoreApplication::instance()) {
         quitRequested_ = true;
+        return true;
+    }
+    if (event->type() == HeldCloseEvent::TypeId() && receiver == &Carrier()) {
+        HoldClose(static_cast<HeldCloseEvent*>(event)->window.data());
+        return true;
+    }
+    // The window system closes a window through its native window first.
+    if (event->type() == QEvent::Close && event->spontaneous() && receiver->isWindowType()) {
+        HoldClose(static_cast<QWindow*>(receiver));
         return true;
     }
     if (IsUserInput(*event) && !AcceptsInputWhileBusy(receiver, *event))

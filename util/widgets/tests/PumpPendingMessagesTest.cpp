@@ -115,20 +115,25 @@ TEST(BusyRule, InputStillQueuedWhenTheComputationEndsIsDiscardedToo)
     EXPECT_EQ(shell.buttonClicks, 0);
 }
 
-TEST(BusyRule, TheUserCannotCloseTheMainWindowDuringAComputation)
+// Closing a window during a computation was dropped: the program went on
+// after the computation as if the user had never asked. The window stays
+// while the computation runs and closes once it is over.
+TEST(BusyRule, AWindowClosedDuringAComputationClosesOnceItIsOver)
 {
     TestShell shell;
-    CSkinProgress bar(QStringLiteral("Calculando"));
     QWindow* handle = shell.window.windowHandle();
     ASSERT_NE(handle, nullptr);
-    // Closing the native window goes through the window system's close
-    // event, as the title bar's close button does.
-    QTimer::singleShot(0, handle, [handle] { handle->close(); });
-    bar.Step();
-    EXPECT_TRUE(shell.window.isVisible());
-
-    // Outside a computation the same close is carried out.
-    handle->close();
+    {
+        CSkinProgress bar(QStringLiteral("Calculando"));
+        // Closing the native window goes through the window system's close
+        // event, as the title bar's close button does.
+        QTimer::singleShot(0, handle, [handle] { handle->close(); });
+        for (int step = 0; step < 3; ++step) {
+            EXPECT_TRUE(bar.Step());
+            EXPECT_TRUE(shell.window.isVisible()) << "step " << step;
+        }
+    }
+    QCoreApplication::processEvents();
     EXPECT_FALSE(shell.window.isVisible());
 }
 
