@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "project/KorvaneCadDoc.h"
 #include "project/ToolpathStreamOwners.h"
+#include "forms/toolpath/uiToolpathManagementDialog.h"
 #include "forms/toolpath/CToolpathListDialog.h"
 #include "forms/toolpath/ToolpathPosForm.h"
 #include "forms/toolpath/ToolpathSaveForm.h"
@@ -147,7 +148,13 @@ QWidget* ToolpathFormHooks::CreateToolpathListPanel(QWidget* parent, KorvaneCadD
     return panel;
 }
 
+void ToolpathFormHooks::OnProjectClosed()
+{
+    delete uiToolpathManagementDialog::Instance();
+}
+
 void ToolpathFormHooks::Shutdown()
 {
+    delete uiToolpathManagementDialog::Instance();
     Unregister();
 }

@@ -36,6 +36,9 @@ public:
     void RegisterCommands(CommandRouter& router) override;
     void LoadPostProcessors(const QString& installFolder) override;
     QWidget* CreateToolpathListPanel(QWidget* parent, KorvaneCadDoc* document) override;
+    // The management dialog works on the closing project's toolpath list:
+    // it goes with it.
+    void OnProjectClosed() override;
     void Shutdown() override;
 
     // The tool database command: every kind, nothing preselected.

@@ -51,6 +51,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSlider>
 
 #include <array>
@@ -855,6 +856,41 @@ TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsT
     EXPECT_FALSE(Frame().isVisible());
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("ha cambiado")));
+}
+
+// The toolpath management dialog is a window of its own that works on the
+// open project's toolpath list: a project closed under it takes the dialog
+// with it, so that nothing is left acting on a list that is gone, and the
+// next project's list panel opens a dialog of its own.
+TEST_F(FormsProgramFixture, ClosingTheProjectClosesItsToolpathManagementDialog)
+{
+    Open();
+    auto toolpath = std::make_unique<mcToolpath>();
+    toolpath->SetName(QStringLiteral("Vaciado 1"));
+    OpenToolpaths().AddToolpath(toolpath);
+    Run(32917);
+    CToolpathListDialog* list = ListPanel();
+    ASSERT_NE(list, nullptr);
+    list->OnManageToolpaths();
+    ASSERT_NE(uiToolpathManagementDialog::Instance(), nullptr);
+    QPointer<QWidget> management = uiToolpathManagementDialog::Instance();
+    sink.QueueAnswer(IDNO);
+    Run(57602);
+    Settle();
+    EXPECT_EQ(uiToolpathManagementDialog::Instance(), nullptr);
+    EXPECT_TRUE(management.isNull() || !management->isVisible());
+    NewProject();
+    document = GetCadDocument();
+    ASSERT_NE(document, nullptr);
+    Run(32917);
+    list = ListPanel();
+    ASSERT_NE(list, nullptr);
+    list->OnManageToolpaths();
+    auto* fresh = uiToolpathManagementDialog::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->isVisible());
+    fresh->OnShowHideAll();
+    Settle();
 }
 
 // Salir, Abrir and Cerrar close the material form without its buttons: its live preview (the sheet moved to another origin, the
