@@ -65,6 +65,13 @@ private:
     bool CountedNotDrawn(const DxfItem& item);
     // The item's paths in the coordinates of its block (or the world).
     bool ItemPaths(const DxfItem& item, Paths& out);
+    // Kinds that may rightly make no path: texts without letters, inserts
+    // of empty blocks, faces with every edge hidden.
+    bool DrawsNothingByDesign(const DxfItem& item) const;
+    // Counts the item among the degenerate when it made no path to draw and
+    // nothing was counted for it since the skipped total was
+    // `countedBefore`.
+    void CountIfNothingDrawn(const DxfItem& item, const Paths& paths, int countedBefore);
     bool PolylinePaths(const DxfItem& item, Paths& out);
     // Texts through the registered shaper; without one, or without a font,
     // the text is counted as left out. A TEXT (or attribute) is laid out in
