@@ -758,7 +758,7 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
                                 item.kind == ItemKind::Proxy;
         if (!(annotation ? AnnotationPaths(item, depth + 1, stack, paths) : ItemPaths(item, paths)))
             return false;
-        CountIfNothingDrawn(item, paths, countedBefore);
+        KeepDrawnPaths(item, paths, countedBefore);
     }
     bool beyond = false;
     for (auto& path : paths) {
@@ -801,13 +801,14 @@ bool Builder::DrawsNothingByDesign(const DxfItem& item) const
     }
 }
 
-void Builder::CountIfNothingDrawn(const DxfItem& item, const Paths& paths, int countedBefore)
+void Builder::KeepDrawnPaths(const DxfItem& item, Paths& paths, int countedBefore)
 {
-    // Made nothing (or paths of one point, which the drawing does not
-    // take) and named nothing: the entity would vanish without a word.
-    const bool drawn = std::any_of(paths.begin(), paths.end(),
-                                   [](const auto& path) { return !path->IsEmpty() && !path->IsSinglePoint(); });
-    if (!drawn && drawing_.Skipped().Total() == countedBefore && !DrawsNothingByDesign(item))
+    // A path of one point the drawing does not take: it goes here, so that
+    // its entity is no entity of nothing.
+    std::erase_if(paths, [](const auto& path) { return path->IsEmpty() || path->IsSinglePoint(); });
+    // Made nothing and named nothing: the entity would vanish without a
+    // word.
+    if (paths.empty() && drawing_.Skipped().Total() == countedBefore && !DrawsNothingByDesign(item))
         ++drawing_.Skipped().degenerate[item.type];
 }
 
@@ -871,7 +872,7 @@ bool Builder::AddItem(const DxfItem& item)
         const int countedBefore = drawing_.Skipped().Total();
         if (!ItemPaths(item, paths))
             return false;
-        CountIfNothingDrawn(item, paths, countedBefore);
+        KeepDrawnPaths(item, paths, countedBefore);
         // What reaches too far is left out; the rest of a compound entity
         // (an insert's block, a leader's text) stays.
         bool beyond = false;

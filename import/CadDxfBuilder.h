@@ -68,10 +68,10 @@ private:
     // Kinds that may rightly make no path: texts without letters, inserts
     // of empty blocks, faces with every edge hidden.
     bool DrawsNothingByDesign(const DxfItem& item) const;
-    // Counts the item among the degenerate when it made no path to draw and
-    // nothing was counted for it since the skipped total was
-    // `countedBefore`.
-    void CountIfNothingDrawn(const DxfItem& item, const Paths& paths, int countedBefore);
+    // Leaves out the item's paths of one point or none, and counts the item
+    // among the degenerate when no path is left and nothing was counted
+    // for it since the skipped total was `countedBefore`.
+    void KeepDrawnPaths(const DxfItem& item, Paths& paths, int countedBefore);
     bool PolylinePaths(const DxfItem& item, Paths& out);
     // Texts through the registered shaper; without one, or without a font,
     // the text is counted as left out. A TEXT (or attribute) is laid out in
