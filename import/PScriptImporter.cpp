@@ -413,6 +413,7 @@ private:
         owner_.pageBox_ = reader.PageBox();
         owner_.pageNumber_ = reader.PageCount();
         owner_.pictures_ = reader.PictureCount();
+        owner_.strokedDots_ = reader.StrokedDots();
         owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
         geBox2 box;

@@ -112,6 +112,7 @@ public:
     QString Detail() const override { return detail_; }
     int PictureCount() const override { return pictures_; }
     int BitmapTextCharacters() const override { return bitmapTextCharacters_; }
+    int StrokedDots() const override { return strokedDots_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -131,6 +132,7 @@ private:
     int pageNumber_ = 0;
     int pictures_ = 0;
     int bitmapTextCharacters_ = 0;
+    int strokedDots_ = 0;
     QString detail_;
     geBox2 pageBox_;
     // The header's bounding box: the box the drawing is placed on.

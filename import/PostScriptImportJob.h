@@ -16,7 +16,8 @@
 // - PictureCount says how many pictures (embedded images) the drawing held;
 //   the conversion brings in vectors only. BitmapTextCharacters counts the
 //   characters of text set in bitmap fonts (letters drawn as pictures),
-//   which bring no vectors either.
+//   which bring no vectors either. StrokedDots counts the stroked paths of
+//   no length whose round or square caps leave a dot on paper.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -53,6 +54,9 @@ public:
     virtual int PictureCount() const { return 0; }
     // Characters of text in bitmap fonts, which the conversion left out.
     virtual int BitmapTextCharacters() const { return 0; }
+    // Stroked paths of no length that leave a dot on paper, which no
+    // contour holds.
+    virtual int StrokedDots() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

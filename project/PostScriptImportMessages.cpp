@@ -18,6 +18,7 @@ constexpr int kLeftOutHeading = 3020;
 constexpr int kPicturesLine = 3062;
 constexpr int kBitmapTextLine = 42041;
 constexpr int kNonFiniteLine = 3096;
+constexpr int kStrokedDotsLine = 3141;
 // "Solo se importan los vectores: las imágenes pueden importarse aparte ..."
 constexpr int kPicturesAdvice = 42040;
 
@@ -38,7 +39,8 @@ QString dz::project::PostScriptLeftOutText(const PostScriptLeftOut& leftOut)
     QStringList lines;
     const std::pair<int, int> kinds[] = {{leftOut.pictures, kPicturesLine},
                                          {leftOut.bitmapTextCharacters, kBitmapTextLine},
-                                         {leftOut.nonFiniteContours, kNonFiniteLine}};
+                                         {leftOut.nonFiniteContours, kNonFiniteLine},
+                                         {leftOut.strokedDots, kStrokedDotsLine}};
     for (const auto& [count, id] : kinds)
         if (count > 0)
             lines << ResourceString(id).arg(count);

@@ -16,6 +16,7 @@ struct PostScriptLeftOut {
     int pictures = 0;
     int bitmapTextCharacters = 0;
     int nonFiniteContours = 0;
+    int strokedDots = 0;
 };
 
 // Why the job failed: the converter's code when it is a program's own (the

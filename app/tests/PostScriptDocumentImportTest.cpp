@@ -146,6 +146,18 @@ TEST_F(PostScriptDocumentFixture, WhatCameInAsNoVectorIsNamedInOneMessage)
     EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
 }
 
+// A stroked path of no length is a dot on paper, which no contour holds:
+// it went without a word. It is named beside the line that comes in.
+TEST_F(PostScriptDocumentFixture, DotsStrokedOfPathsOfNoLengthAreNamed)
+{
+    const QString base = QStringLiteral("puntos");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("dots.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - puntos"), 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) + QStringLiteral("\ntrazos sin longitud, que en el papel son puntos: 2"));
+}
+
 // A conversion whose contours have a point that is no finite number.
 class NonFiniteJob : public PostScriptImportJob {
 public:

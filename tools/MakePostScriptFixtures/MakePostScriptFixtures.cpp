@@ -38,6 +38,8 @@
 //                      them over several lines
 //   memory-bomb.eps    a few bytes that ask for 2.6 GB of strings, and a
 //                      line
+//   dots.eps           a line and two dots stroked with round caps (paths
+//                      of no length)
 //
 // Usage: MakePostScriptFixtures <output folder>
 //
