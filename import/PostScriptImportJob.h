@@ -18,6 +18,8 @@
 //   characters of text set in bitmap fonts (letters drawn as pictures),
 //   which bring no vectors either. StrokedDots counts the stroked paths of
 //   no length whose round or square caps leave a dot on paper.
+//   MissingFonts names the fonts that are not installed, whose texts the
+//   interpreter drew in another font.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -27,6 +29,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -57,6 +60,9 @@ public:
     // Stroked paths of no length that leave a dot on paper, which no
     // contour holds.
     virtual int StrokedDots() const { return 0; }
+    // Fonts the drawing asks for that are not installed, by name: their
+    // texts came in drawn in another font.
+    virtual QStringList MissingFonts() const { return {}; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

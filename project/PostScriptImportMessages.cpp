@@ -19,6 +19,7 @@ constexpr int kPicturesLine = 3062;
 constexpr int kBitmapTextLine = 42041;
 constexpr int kNonFiniteLine = 3096;
 constexpr int kStrokedDotsLine = 3141;
+constexpr int kMissingFontsLine = 3142;
 // "Solo se importan los vectores: las imágenes pueden importarse aparte ..."
 constexpr int kPicturesAdvice = 42040;
 
@@ -44,6 +45,8 @@ QString dz::project::PostScriptLeftOutText(const PostScriptLeftOut& leftOut)
     for (const auto& [count, id] : kinds)
         if (count > 0)
             lines << ResourceString(id).arg(count);
+    if (!leftOut.missingFonts.isEmpty())
+        lines << ResourceString(kMissingFontsLine).arg(leftOut.missingFonts.join(QStringLiteral(", ")));
     if (lines.isEmpty())
         return {};
     QString text = ResourceString(kLeftOutHeading) + QStringLiteral("\n") + lines.join(QLatin1Char('\n'));

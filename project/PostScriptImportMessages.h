@@ -7,6 +7,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 class PostScriptImportJob;
 
@@ -17,6 +18,7 @@ struct PostScriptLeftOut {
     int bitmapTextCharacters = 0;
     int nonFiniteContours = 0;
     int strokedDots = 0;
+    QStringList missingFonts;
 };
 
 // Why the job failed: the converter's code when it is a program's own (the

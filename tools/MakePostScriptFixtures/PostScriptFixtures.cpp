@@ -390,6 +390,16 @@ std::vector<PostScriptFixture> PostScriptFixtures()
         {"bitmap-font.eps", BitmapFontEps()},
         {"bitmap-font.pdf", BitmapFontPdf()},
         {"names.eps", NamesEps()},
+        // A text in a font no machine has, twice, one in Helvetica (of the
+        // program's font folder) and one in a font the file defines.
+        {"missing-font.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                "/Dz-Inexistente findfont 20 scalefont setfont 10 10 moveto (Ho) show",
+                "/Dz-Inexistente 20 selectfont 60 10 moveto (la) show",
+                "/Helvetica findfont 20 scalefont setfont 10 50 moveto (Ho) show",
+                "/Propia /Helvetica findfont definefont pop /Propia 20 selectfont 60 50 moveto (la) show",
+                "showpage", "%%EOF"},
+               "\n")},
         // A line, and two dots stroked with round caps: a path to the point
         // it starts at, and a moveto closed at once.
         {"dots.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100", "%%EndComments",
