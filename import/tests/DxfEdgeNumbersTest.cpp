@@ -112,6 +112,24 @@ TEST(DxfEdgeNumbers, AnglesOfAnySizeTurnAsTheirRemainderOfATurn)
     }
 }
 
+// A width factor of 0 laid every letter on one vertical line, with no
+// word: it is no factor, and the text draws as one without it.
+TEST(DxfEdgeNumbers, AWidthFactorOfZeroDrawsAsTheDefault)
+{
+    LetterBoxes shaper;
+    for (const char* type : {"TEXT", "ATTDEF"}) {
+        SCOPED_TRACE(type);
+        const QByteArray text = "0\n" + QByteArray(type) + "\n8\n0\n10\n3\n20\n4\n40\n2.5\n1\nANCHO\n2\nETQ\n";
+        auto zero = Read(File({}, text + "41\n0\n"));
+        auto plain = Read(File({}, text));
+        ASSERT_TRUE(zero && plain);
+        ASSERT_EQ(zero->EntityCount(), 1);
+        ASSERT_EQ(plain->EntityCount(), 1);
+        EXPECT_LT(BoxDifference(EntityBox(zero->EntityAt(0)), EntityBox(plain->EntityAt(0))), 1e-9);
+        EXPECT_GT(EntityBox(zero->EntityAt(0)).XLength(), 5.0);
+    }
+}
+
 // What would draw nothing is named by its kind; what the record can still
 // hold draws. A check placed after the reader's own drop (or none) lets
 // these vanish without a word.
