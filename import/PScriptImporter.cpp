@@ -7,6 +7,7 @@
 #include "import/CadDwgConverter.h"
 #include "import/PScriptBitmapText.h"
 #include "import/PScriptMissingFonts.h"
+#include "import/PScriptShadings.h"
 #include "import/PScriptFontCheck.h"
 #include "import/PScriptFontInstall.h"
 #include "import/PScriptHeader.h"
@@ -232,13 +233,14 @@ private:
         return arguments + QStringLiteral(" -I") + kFontLinkName + QStringLiteral(" -sFONTPATH=") + kFontLinkName;
     }
 
-    // The interpreter's prologs that count text in bitmap fonts and name
-    // the fonts that are not installed, in the
+    // The interpreter's prologs that count text in bitmap fonts, name the
+    // fonts that are not installed and count smooth shadings, in the
     // job's folder under a fixed name.
     bool WriteBitmapTextProlog() const
     {
         QFile prolog(Path(kBitmapTextPrologName));
-        const QByteArray text = BitmapTextProlog() + dz::import::MissingFontProlog();
+        const QByteArray text =
+            BitmapTextProlog() + dz::import::MissingFontProlog() + dz::import::ShadingProlog();
         return prolog.open(QIODevice::WriteOnly) && prolog.write(text) == text.size() && prolog.flush();
     }
 
@@ -318,6 +320,8 @@ private:
                 if (const auto name = dz::import::MissingFontName(
                         report.mid(qsizetype{sizeof kMissingFontReportPrefix} - 1)))
                     owner_.missingFonts_.insert(*name);
+            } else if (report.trimmed() == kShadingReport) {
+                owner_.shadings_ += owner_.shadings_ < INT_MAX ? 1 : 0;
             }
         };
         const utConsolePipe::Result result =

@@ -115,6 +115,7 @@ public:
     int BitmapTextCharacters() const override { return bitmapTextCharacters_; }
     int StrokedDots() const override { return strokedDots_; }
     QStringList MissingFonts() const override { return {missingFonts_.begin(), missingFonts_.end()}; }
+    int Shadings() const override { return shadings_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -136,6 +137,7 @@ private:
     int bitmapTextCharacters_ = 0;
     int strokedDots_ = 0;
     std::set<QString> missingFonts_;
+    int shadings_ = 0;
     QString detail_;
     geBox2 pageBox_;
     // The header's bounding box: the box the drawing is placed on.

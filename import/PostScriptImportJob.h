@@ -19,7 +19,8 @@
 //   which bring no vectors either. StrokedDots counts the stroked paths of
 //   no length whose round or square caps leave a dot on paper.
 //   MissingFonts names the fonts that are not installed, whose texts the
-//   interpreter drew in another font.
+//   interpreter drew in another font. Shadings counts the smooth shadings
+//   (colour gradients painted with shfill), which bring no vectors.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -63,6 +64,8 @@ public:
     // Fonts the drawing asks for that are not installed, by name: their
     // texts came in drawn in another font.
     virtual QStringList MissingFonts() const { return {}; }
+    // Smooth shadings (shfill), painted as nothing.
+    virtual int Shadings() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

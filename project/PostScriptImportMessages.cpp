@@ -20,6 +20,7 @@ constexpr int kBitmapTextLine = 42041;
 constexpr int kNonFiniteLine = 3096;
 constexpr int kStrokedDotsLine = 3141;
 constexpr int kMissingFontsLine = 3142;
+constexpr int kShadingsLine = 3143;
 // "Solo se importan los vectores: las imágenes pueden importarse aparte ..."
 constexpr int kPicturesAdvice = 42040;
 
@@ -41,7 +42,8 @@ QString dz::project::PostScriptLeftOutText(const PostScriptLeftOut& leftOut)
     const std::pair<int, int> kinds[] = {{leftOut.pictures, kPicturesLine},
                                          {leftOut.bitmapTextCharacters, kBitmapTextLine},
                                          {leftOut.nonFiniteContours, kNonFiniteLine},
-                                         {leftOut.strokedDots, kStrokedDotsLine}};
+                                         {leftOut.strokedDots, kStrokedDotsLine},
+                                         {leftOut.shadings, kShadingsLine}};
     for (const auto& [count, id] : kinds)
         if (count > 0)
             lines << ResourceString(id).arg(count);

@@ -19,6 +19,7 @@ struct PostScriptLeftOut {
     int nonFiniteContours = 0;
     int strokedDots = 0;
     QStringList missingFonts;
+    int shadings = 0;
 };
 
 // Why the job failed: the converter's code when it is a program's own (the

@@ -177,6 +177,19 @@ TEST_F(PostScriptDocumentFixture, FontsThatAreNotInstalledAreNamed)
     EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
 }
 
+// A smooth shading stopped the converter, and the whole drawing with it:
+// the vectors now come in, and each shading painted is counted.
+TEST_F(PostScriptDocumentFixture, SmoothShadingsAreCountedAndTheVectorsComeIn)
+{
+    const QString base = QStringLiteral("degradado");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("shading.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - degradado"), 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) +
+                  QStringLiteral("\ndegradados de color (sombreados suaves), que no tienen vectores: 2"));
+}
+
 // A conversion whose contours have a point that is no finite number.
 class NonFiniteJob : public PostScriptImportJob {
 public:

@@ -40,6 +40,8 @@
 //                      line
 //   missing-font.eps   texts in a font no machine has (twice), in
 //                      Helvetica and in a font the file defines
+//   shading.eps        a line and two smooth shadings (shfill), one of
+//                      them in a form
 //   dots.eps           a line and two dots stroked with round caps (paths
 //                      of no length)
 //

@@ -400,6 +400,17 @@ std::vector<PostScriptFixture> PostScriptFixtures()
                 "/Propia /Helvetica findfont definefont pop /Propia 20 selectfont 60 50 moveto (la) show",
                 "showpage", "%%EOF"},
                "\n")},
+        // A line beside two smooth shadings: a gradient along the page and
+        // one inside a form.
+        {"shading.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                "newpath 10 10 moveto 190 10 lineto stroke",
+                "/degradado << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Extend [true true]",
+                "  /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> def",
+                "gsave 20 20 moveto 180 20 lineto 180 90 lineto closepath clip degradado shfill grestore",
+                "<< /FormType 1 /BBox [0 0 50 50] /Matrix [1 0 0 1 0 0] /PaintProc { pop degradado shfill } >>",
+                "execform", "showpage", "%%EOF"},
+               "\n")},
         // A line, and two dots stroked with round caps: a path to the point
         // it starts at, and a moveto closed at once.
         {"dots.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100", "%%EndComments",
