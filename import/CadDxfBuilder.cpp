@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -47,6 +48,8 @@ constexpr int kLocked = 4;
 // Old-style polyline vertex flag: a control point of the spline frame,
 // not on the curve.
 constexpr int kFrameControlPoint = 16;
+// A 3D face's four "edge is hidden" flags.
+constexpr int kAllFaceEdges = 0xF;
 // A point is marked by a circle this big in the document (in the file's
 // own units when the drawing is not scaled): small enough not to cover
 // the drawing, big enough to see and to drill.
@@ -157,7 +160,9 @@ geBox2 VertexBox(const std::vector<CadVertex>& v, bool closed)
             continue;
         const double half = std::hypot(next.x - v[i].x, next.y - v[i].y) / 2;
         const double b = std::fabs(v[i].bulge);
-        const double radius = half * (b * b + 1) / (2 * b);
+        // (b + 1/b) / 2, not (b² + 1) / 2b: a bulge of 1e308 squared is no
+        // number, and a box that is none would let its arc pass for near.
+        const double radius = half * ((b + 1 / b) / 2);
         geBox2 around(v[i].x, v[i].y, v[i].x, v[i].y);
         around.Expand(2 * radius);
         box.Merge(around);
@@ -746,14 +751,14 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
     } else if (!ItemWithin(item, m)) {
         CountOutOfReach(item);
         return true;
-    } else if (item.kind == ItemKind::Leader || item.kind == ItemKind::MultiLeader ||
-               item.kind == ItemKind::MultiLine || item.kind == ItemKind::Tolerance || item.kind == ItemKind::Proxy) {
-        Paths placed;
-        if (!AnnotationPaths(item, depth + 1, stack, placed))
+    } else {
+        const int countedBefore = drawing_.Skipped().Total();
+        const bool annotation = item.kind == ItemKind::Leader || item.kind == ItemKind::MultiLeader ||
+                                item.kind == ItemKind::MultiLine || item.kind == ItemKind::Tolerance ||
+                                item.kind == ItemKind::Proxy;
+        if (!(annotation ? AnnotationPaths(item, depth + 1, stack, paths) : ItemPaths(item, paths)))
             return false;
-        paths = std::move(placed);
-    } else if (!ItemPaths(item, paths)) {
-        return false;
+        KeepDrawnPaths(item, paths, countedBefore);
     }
     bool beyond = false;
     for (auto& path : paths) {
@@ -771,6 +776,40 @@ bool Builder::AddBlockItem(const DxfItem& item, const geMatrix3& m, int depth, s
     if (beyond)
         CountOutOfReach(item);
     return true;
+}
+
+bool Builder::DrawsNothingByDesign(const DxfItem& item) const
+{
+    switch (item.kind) {
+    // A text of no visible letter, and a block of nothing, are nothing on
+    // paper too; what their letters or items lose is counted as they are
+    // made.
+    case ItemKind::Text:
+    case ItemKind::MultilineText:
+    case ItemKind::Insert:
+    case ItemKind::Dimension:
+    case ItemKind::Table:
+    case ItemKind::Counted:
+        return true;
+    case ItemKind::Face: {
+        // A face whose every edge is hidden is drawn so by its file.
+        const auto* face = item.detail ? std::get_if<DxfFaceRecord>(item.detail.get()) : nullptr;
+        return face != nullptr && (face->hiddenEdges & kAllFaceEdges) == kAllFaceEdges;
+    }
+    default:
+        return false;
+    }
+}
+
+void Builder::KeepDrawnPaths(const DxfItem& item, Paths& paths, int countedBefore)
+{
+    // A path of one point the drawing does not take: it goes here, so that
+    // its entity is no entity of nothing.
+    std::erase_if(paths, [](const auto& path) { return path->IsEmpty() || path->IsSinglePoint(); });
+    // Made nothing and named nothing: the entity would vanish without a
+    // word.
+    if (paths.empty() && drawing_.Skipped().Total() == countedBefore && !DrawsNothingByDesign(item))
+        ++drawing_.Skipped().degenerate[item.type];
 }
 
 bool Builder::AddItem(const DxfItem& item)
@@ -830,8 +869,10 @@ bool Builder::AddItem(const DxfItem& item)
     default: {
         entity.type = CadEntityType::Path;
         Paths paths;
+        const int countedBefore = drawing_.Skipped().Total();
         if (!ItemPaths(item, paths))
             return false;
+        KeepDrawnPaths(item, paths, countedBefore);
         // What reaches too far is left out; the rest of a compound entity
         // (an insert's block, a leader's text) stays.
         bool beyond = false;

@@ -65,6 +65,13 @@ private:
     bool CountedNotDrawn(const DxfItem& item);
     // The item's paths in the coordinates of its block (or the world).
     bool ItemPaths(const DxfItem& item, Paths& out);
+    // Kinds that may rightly make no path: texts without letters, inserts
+    // of empty blocks, faces with every edge hidden.
+    bool DrawsNothingByDesign(const DxfItem& item) const;
+    // Leaves out the item's paths of one point or none, and counts the item
+    // among the degenerate when no path is left and nothing was counted
+    // for it since the skipped total was `countedBefore`.
+    void KeepDrawnPaths(const DxfItem& item, Paths& paths, int countedBefore);
     bool PolylinePaths(const DxfItem& item, Paths& out);
     // Texts through the registered shaper; without one, or without a font,
     // the text is counted as left out. A TEXT (or attribute) is laid out in

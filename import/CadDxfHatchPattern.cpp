@@ -164,8 +164,10 @@ bool AppendPatternLines(const std::vector<DxfPatternLine>& pattern,
     PatternCutter cutter(boundary, tolerance, kMaxPatternSegments);
     std::vector<std::unique_ptr<vdContour>> made;
     for (const DxfPatternLine& line : pattern) {
+        // A family without spacing lays its lines on one another without
+        // end: as dense as a pattern gets.
         const std::optional<Family> family = FamilyOf(line);
-        if (family && !cutter.Cut(*family, made))
+        if (!family || !cutter.Cut(*family, made))
             return false;
     }
     for (auto& path : made)

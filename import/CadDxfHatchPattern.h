@@ -29,7 +29,7 @@ namespace cad_detail {
 constexpr long long kMaxPatternSegments = 200000;
 
 // Appends the pattern's dashes to `out`; false (nothing appended) when the
-// pattern is beyond the limit.
+// pattern is beyond the limit, or a family of it has no spacing.
 bool AppendPatternLines(const std::vector<DxfPatternLine>& pattern,
                         const std::vector<std::vector<gePoint2>>& boundary, double tolerance,
                         std::vector<std::unique_ptr<vdContour>>& out);

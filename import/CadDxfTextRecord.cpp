@@ -34,8 +34,10 @@ DxfTextRecord ParseTextRecord(const DxfPairs& pairs, DxfTextKind kind)
         case 41:
             if (multiline)
                 r.width = PairReal(p.value);
-            else
-                r.widthFactor = PairReal(p.value, 1.0);
+            else if (const double factor = PairReal(p.value, 1.0); factor != 0.0)
+                r.widthFactor = factor;
+            // A width factor of 0 would lay every letter on one line: it is
+            // no factor, and the text keeps the default of 1.
             break;
         case 44: r.lineSpacing = PairReal(p.value, 1.0); break;
         case 50:

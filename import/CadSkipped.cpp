@@ -16,6 +16,8 @@ int CadSkipped::Total() const
         total += count;
     total += unreadBlocks + tableDirections + nonPositiveRadii + tinyRadii + emptySweeps + unsizedTexts + zeroLength +
              damagedRecords + unreadDimensionBlocks + nonFiniteContours;
+    for (const auto& [type, count] : degenerate)
+        total += count;
     for (const auto& [path, count] : externalReferences)
         total += count;
     for (const auto& [type, count] : outOfReach)
@@ -72,15 +74,17 @@ QStringList CadSkipped::Lines() const
         if (count > 0)
             out << CadString(id, QString::number(count));
     // The other kinds are named, so that the user can tell what was left out.
-    QStringList otherKinds;
-    int otherCount = 0;
-    for (const auto& [type, count] : others)
-        if (count > 0) {
-            otherKinds << (type.empty() ? CadString(S::kSkippedUnknownKind) : QString::fromStdString(type));
-            otherCount += count;
-        }
-    if (otherCount > 0)
-        out << CadString(S::kSkippedOthers, otherKinds.join(QStringLiteral(", ")), QString::number(otherCount));
+    for (const auto& [kinds, id] : {std::pair{&others, S::kSkippedOthers}, std::pair{&degenerate, S::kSkippedDegenerate}}) {
+        QStringList names;
+        int total = 0;
+        for (const auto& [type, count] : *kinds)
+            if (count > 0) {
+                names << (type.empty() ? CadString(S::kSkippedUnknownKind) : QString::fromStdString(type));
+                total += count;
+            }
+        if (total > 0)
+            out << CadString(id, names.join(QStringLiteral(", ")), QString::number(total));
+    }
     QStringList blockNames;
     int insertCount = 0;
     for (const auto& [name, count] : missingBlocks) {

@@ -5,7 +5,8 @@
 // their block, inserts of missing blocks (by name), inserts whose block a
 // conversion could not read, tables drawn along x for want of a direction,
 // circles and arcs of no radius or too small to draw, arcs of no sweep,
-// texts of no height, lines and polylines of no length, inserts of external
+// texts of no height, lines and polylines of no length, entities whose data
+// leave nothing to draw (by kind), inserts of external
 // references (by the drawing they point to), damaged records of a converted
 // drawing, contours with a point that is no finite number, kinds that are never drawn (infinite lines, pictures,
 // wipeouts, regions, solid bodies, surfaces, lights, proxy entities without
@@ -55,6 +56,10 @@ struct DZ_EXPORT CadSkipped {
     int unsizedTexts = 0;
     // Lines and polylines of no length, which draw nothing.
     int zeroLength = 0;
+    // Entities whose data leave nothing to draw (an ellipse of no axis, a
+    // solid or face of one point, a hatch without a boundary, a leader of
+    // one point), by DXF type name.
+    std::map<std::string, int> degenerate;
     // Inserts of blocks that are external references, by the drawing they
     // point to.
     std::map<QString, int> externalReferences;

@@ -37,6 +37,9 @@ constexpr int kSkippedHatches = 3023;
 constexpr int kSkippedDimensions = 3024;
 // %1: the kinds' type names, %2: how many entities they were.
 constexpr int kSkippedOthers = 3026;
+// Entities whose data leave nothing to draw: %1 their type names, %2 how
+// many they were.
+constexpr int kSkippedDegenerate = 3140;
 // The name given among them to the DWG entities that the converter could
 // not give at all, whose kind is not known.
 constexpr int kSkippedUnknownKind = 3029;

@@ -6,6 +6,8 @@
 #include "geometry/vdContourGroup.h"
 #include "import/CadDwgConverter.h"
 #include "import/PScriptBitmapText.h"
+#include "import/PScriptMissingFonts.h"
+#include "import/PScriptShadings.h"
 #include "import/PScriptFontCheck.h"
 #include "import/PScriptFontInstall.h"
 #include "import/PScriptHeader.h"
@@ -75,6 +77,8 @@ const QString kInputName = QStringLiteral("input.ps");
 const QString kOutputName = QStringLiteral("output.ps");
 const QString kFontLinkName = QStringLiteral("psfonts");
 const QString kBitmapTextPrologName = QStringLiteral("bitmap-text.ps");
+// What the prologs' report prefixes begin with.
+constexpr char kReportPrefix[] = "dz-";
 
 // A PDF names itself within its first 1024 bytes.
 constexpr qsizetype kPdfHeaderWindow = 1024;
@@ -229,12 +233,14 @@ private:
         return arguments + QStringLiteral(" -I") + kFontLinkName + QStringLiteral(" -sFONTPATH=") + kFontLinkName;
     }
 
-    // The interpreter's prolog that counts text in bitmap fonts, in the
+    // The interpreter's prologs that count text in bitmap fonts, name the
+    // fonts that are not installed and count smooth shadings, in the
     // job's folder under a fixed name.
     bool WriteBitmapTextProlog() const
     {
         QFile prolog(Path(kBitmapTextPrologName));
-        const QByteArray text = BitmapTextProlog();
+        const QByteArray text =
+            BitmapTextProlog() + dz::import::MissingFontProlog() + dz::import::ShadingProlog();
         return prolog.open(QIODevice::WriteOnly) && prolog.write(text) == text.size() && prolog.flush();
     }
 
@@ -301,10 +307,22 @@ private:
         utConsolePipe::Options pipe;
         pipe.mostResidentBytes = memoryBytes;
         pipe.mostAddressSpaceBytes = memoryBytes;
-        pipe.reportPrefix = kBitmapTextReportPrefix;
-        pipe.onReport = [this](const QByteArray& report) {
-            const int characters = dz::import::BitmapTextCharacters(report).value_or(0);
-            owner_.bitmapTextCharacters_ += std::min(characters, INT_MAX - owner_.bitmapTextCharacters_);
+        // The prologs' reports share the start of their prefixes.
+        pipe.reportPrefix = kReportPrefix;
+        pipe.onReport = [this](const QByteArray& tail) {
+            const QByteArray report = kReportPrefix + tail;
+            if (report.startsWith(kBitmapTextReportPrefix)) {
+                const int characters =
+                    dz::import::BitmapTextCharacters(report.mid(qsizetype{sizeof kBitmapTextReportPrefix} - 1))
+                        .value_or(0);
+                owner_.bitmapTextCharacters_ += std::min(characters, INT_MAX - owner_.bitmapTextCharacters_);
+            } else if (report.startsWith(kMissingFontReportPrefix)) {
+                if (const auto name = dz::import::MissingFontName(
+                        report.mid(qsizetype{sizeof kMissingFontReportPrefix} - 1)))
+                    owner_.missingFonts_.insert(*name);
+            } else if (report.trimmed() == kShadingReport) {
+                owner_.shadings_ += owner_.shadings_ < INT_MAX ? 1 : 0;
+            }
         };
         const utConsolePipe::Result result =
             utConsolePipe::Run(program, arguments, folder_.path(), deadline_, options_.progress, pipe);
@@ -413,6 +431,7 @@ private:
         owner_.pageBox_ = reader.PageBox();
         owner_.pageNumber_ = reader.PageCount();
         owner_.pictures_ = reader.PictureCount();
+        owner_.strokedDots_ = reader.StrokedDots();
         owner_.inkBox_ = reader.InkBox();
         owner_.group_ = reader.TakeContours();
         geBox2 box;

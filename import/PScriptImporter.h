@@ -57,6 +57,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 
 class utProgressBar;
 class vdContourGroup;
@@ -112,6 +113,9 @@ public:
     QString Detail() const override { return detail_; }
     int PictureCount() const override { return pictures_; }
     int BitmapTextCharacters() const override { return bitmapTextCharacters_; }
+    int StrokedDots() const override { return strokedDots_; }
+    QStringList MissingFonts() const override { return {missingFonts_.begin(), missingFonts_.end()}; }
+    int Shadings() const override { return shadings_; }
     std::unique_ptr<vdContourGroup> TakeContours(bool metric) override;
 
     const geBox2& PageBox() const { return pageBox_; }
@@ -131,6 +135,9 @@ private:
     int pageNumber_ = 0;
     int pictures_ = 0;
     int bitmapTextCharacters_ = 0;
+    int strokedDots_ = 0;
+    std::set<QString> missingFonts_;
+    int shadings_ = 0;
     QString detail_;
     geBox2 pageBox_;
     // The header's bounding box: the box the drawing is placed on.

@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -140,6 +141,13 @@ bool PScriptOutputReader::ReadLine(const QByteArray& line)
         lineWidth_ = std::fabs(width[0]);
         return true;
     }
+    if (op == "setlinecap") {
+        double cap[1];
+        if (!Numbers(tokens, 1, cap))
+            return false;
+        lineCap_ = static_cast<int>(cap[0]);
+        return true;
+    }
     if (op == "showpage") {
         if (tokens.size() != 1)
             return false;
@@ -247,9 +255,12 @@ void PScriptOutputReader::EndPath()
     }
     const double reach = paint == Paint::stroke ? lineWidth_ / 2 : 0.0;
     geBox2 made;
-    for (const Path& path : paths)
+    for (const Path& path : paths) {
         if (const vdContour* contour = AddContour(path))
             made.Merge(contour->BoundingBox2D());
+        else if (paint == Paint::stroke && LeavesADot(path))
+            ++strokedDots_;
+    }
     MergeInk(made, reach);
     if (paint == Paint::fill)
         lastFillBox_ = made;
@@ -261,6 +272,21 @@ void PScriptOutputReader::MergeInk(const geBox2& box, double reach)
         return;
     inkBox_.Merge(box.minX - reach, box.minY - reach);
     inkBox_.Merge(box.maxX + reach, box.maxY + reach);
+}
+
+bool PScriptOutputReader::LeavesADot(const Path& path) const
+{
+    // A lone moveto strokes nothing, whatever its cap; a butt cap ends a
+    // path of no length where it starts.
+    if (path.size() < 2 || lineCap_ == 0 || !(lineWidth_ > 0.0))
+        return false;
+    const PS_Move& start = path.front();
+    return std::all_of(path.begin(), path.end(), [&](const PS_Move& m) {
+        const bool there = m.x == start.x && m.y == start.y;
+        return m.type == PS_Move::close ||
+               (there && (m.type != PS_Move::curveTo ||
+                          (m.c1x == start.x && m.c1y == start.y && m.c2x == start.x && m.c2y == start.y)));
+    });
 }
 
 const vdContour* PScriptOutputReader::AddContour(const Path& path)

@@ -86,6 +86,9 @@ public:
     int PageCount() const;
     // The pictures met (see the contract): none of them is imported.
     int PictureCount() const { return pictures_; }
+    // Stroked subpaths of no length whose caps (round or square) leave a
+    // dot on paper: no contour holds a dot, so they are counted.
+    int StrokedDots() const { return strokedDots_; }
     // What the contours made cover when drawn: their boxes, a stroked
     // path's grown by half its line width (empty when none).
     const geBox2& InkBox() const { return inkBox_; }
@@ -104,6 +107,9 @@ private:
     void EndSubpath();
     // The contour made of the path, or null when it makes none.
     const vdContour* AddContour(const Path& path);
+    // Whether the stroked path, made of no length, leaves a dot on paper
+    // with the current cap and width.
+    bool LeavesADot(const Path& path) const;
     // Takes in the box grown by reach on every side.
     void MergeInk(const geBox2& box, double reach);
 
@@ -113,7 +119,11 @@ private:
     std::optional<Failure> failure_;
     int pagesEnded_ = 0;
     int pictures_ = 0;
+    int strokedDots_ = 0;
     double lineWidth_ = 1.0;
+    // The cap of stroked ends: 0 butt (nothing beyond an end), 1 round, 2
+    // square.
+    int lineCap_ = 0;
     geBox2 inkBox_;
     geBox2 lastFillBox_;
     int lastPageWithContour_ = 0;

@@ -16,7 +16,11 @@
 // - PictureCount says how many pictures (embedded images) the drawing held;
 //   the conversion brings in vectors only. BitmapTextCharacters counts the
 //   characters of text set in bitmap fonts (letters drawn as pictures),
-//   which bring no vectors either.
+//   which bring no vectors either. StrokedDots counts the stroked paths of
+//   no length whose round or square caps leave a dot on paper.
+//   MissingFonts names the fonts that are not installed, whose texts the
+//   interpreter drew in another font. Shadings counts the smooth shadings
+//   (colour gradients painted with shfill), which bring no vectors.
 // - Detail is plain text (escape it before putting it into a message) that
 //   says more than the code: the converter's last lines, the time limit or
 //   the cancel that stopped it, or why a file gave no contours (a procset
@@ -26,6 +30,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -53,6 +58,14 @@ public:
     virtual int PictureCount() const { return 0; }
     // Characters of text in bitmap fonts, which the conversion left out.
     virtual int BitmapTextCharacters() const { return 0; }
+    // Stroked paths of no length that leave a dot on paper, which no
+    // contour holds.
+    virtual int StrokedDots() const { return 0; }
+    // Fonts the drawing asks for that are not installed, by name: their
+    // texts came in drawn in another font.
+    virtual QStringList MissingFonts() const { return {}; }
+    // Smooth shadings (shfill), painted as nothing.
+    virtual int Shadings() const { return 0; }
 
     // Returns the previous factory.
     static Factory SetFactory(Factory factory);

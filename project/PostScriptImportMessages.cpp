@@ -18,6 +18,9 @@ constexpr int kLeftOutHeading = 3020;
 constexpr int kPicturesLine = 3062;
 constexpr int kBitmapTextLine = 42041;
 constexpr int kNonFiniteLine = 3096;
+constexpr int kStrokedDotsLine = 3141;
+constexpr int kMissingFontsLine = 3142;
+constexpr int kShadingsLine = 3143;
 // "Solo se importan los vectores: las imágenes pueden importarse aparte ..."
 constexpr int kPicturesAdvice = 42040;
 
@@ -38,10 +41,14 @@ QString dz::project::PostScriptLeftOutText(const PostScriptLeftOut& leftOut)
     QStringList lines;
     const std::pair<int, int> kinds[] = {{leftOut.pictures, kPicturesLine},
                                          {leftOut.bitmapTextCharacters, kBitmapTextLine},
-                                         {leftOut.nonFiniteContours, kNonFiniteLine}};
+                                         {leftOut.nonFiniteContours, kNonFiniteLine},
+                                         {leftOut.strokedDots, kStrokedDotsLine},
+                                         {leftOut.shadings, kShadingsLine}};
     for (const auto& [count, id] : kinds)
         if (count > 0)
             lines << ResourceString(id).arg(count);
+    if (!leftOut.missingFonts.isEmpty())
+        lines << ResourceString(kMissingFontsLine).arg(leftOut.missingFonts.join(QStringLiteral(", ")));
     if (lines.isEmpty())
         return {};
     QString text = ResourceString(kLeftOutHeading) + QStringLiteral("\n") + lines.join(QLatin1Char('\n'));

@@ -7,6 +7,7 @@
 #include "platform/Export.h"
 
 #include <QString>
+#include <QStringList>
 
 class PostScriptImportJob;
 
@@ -16,6 +17,9 @@ struct PostScriptLeftOut {
     int pictures = 0;
     int bitmapTextCharacters = 0;
     int nonFiniteContours = 0;
+    int strokedDots = 0;
+    QStringList missingFonts;
+    int shadings = 0;
 };
 
 // Why the job failed: the converter's code when it is a program's own (the

@@ -146,6 +146,50 @@ TEST_F(PostScriptDocumentFixture, WhatCameInAsNoVectorIsNamedInOneMessage)
     EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
 }
 
+// A stroked path of no length is a dot on paper, which no contour holds:
+// it went without a word. It is named beside the line that comes in.
+TEST_F(PostScriptDocumentFixture, DotsStrokedOfPathsOfNoLengthAreNamed)
+{
+    const QString base = QStringLiteral("puntos");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("dots.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - puntos"), 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) + QStringLiteral("\ntrazos sin longitud, que en el papel son puntos: 2"));
+}
+
+// A font that is not installed is drawn in one the interpreter chooses:
+// the texts came in changed without a word. The font is named once;
+// Helvetica, from the program's font folder, and a font the file defines
+// are not.
+TEST_F(PostScriptDocumentFixture, FontsThatAreNotInstalledAreNamed)
+{
+    const QString base = QStringLiteral("fuentes");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("missing-font.eps"), &base, nullptr, nullptr));
+    EXPECT_GT(Count("Importar - fuentes"), 0);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) +
+                  QStringLiteral("\nfuentes que no están instaladas, cuyos textos se han dibujado con otra: "
+                                 "Dz-Inexistente"));
+    sink.Clear();
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("helvetica.eps"), &base, nullptr, nullptr));
+    EXPECT_TRUE(sink.Messages().empty()) << qPrintable(sink.Messages()[0].text);
+}
+
+// A smooth shading stopped the converter, and the whole drawing with it:
+// the vectors now come in, and each shading painted is counted.
+TEST_F(PostScriptDocumentFixture, SmoothShadingsAreCountedAndTheVectorsComeIn)
+{
+    const QString base = QStringLiteral("degradado");
+    ASSERT_TRUE(document.ImportPostScriptFile(Fixture("shading.eps"), &base, nullptr, nullptr));
+    EXPECT_EQ(Count("Importar - degradado"), 1);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0].text,
+              ResourceString(3020) +
+                  QStringLiteral("\ndegradados de color (sombreados suaves), que no tienen vectores: 2"));
+}
+
 // A conversion whose contours have a point that is no finite number.
 class NonFiniteJob : public PostScriptImportJob {
 public:

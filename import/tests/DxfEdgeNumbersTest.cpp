@@ -2,8 +2,9 @@
 // any size turn as their remainder of a turn and draw finite, sizes too
 // small to draw and lines of no length are named, a transform that
 // overflows leaves its entity out beyond the reach, inserts of external
-// references name their drawings, and an insert placed beyond the reach
-// whose items come back is drawn.
+// references name their drawings, an insert placed beyond the reach
+// whose items come back is drawn, and entities whose data leave nothing to
+// draw are named by their kind.
 
 #include "geometry/vdContourFinite.h"
 #include "import/CadDxfReader.h"
@@ -111,6 +112,24 @@ TEST(DxfEdgeNumbers, AnglesOfAnySizeTurnAsTheirRemainderOfATurn)
     }
 }
 
+// A width factor of 0 laid every letter on one vertical line, with no
+// word: it is no factor, and the text draws as one without it.
+TEST(DxfEdgeNumbers, AWidthFactorOfZeroDrawsAsTheDefault)
+{
+    LetterBoxes shaper;
+    for (const char* type : {"TEXT", "ATTDEF"}) {
+        SCOPED_TRACE(type);
+        const QByteArray text = "0\n" + QByteArray(type) + "\n8\n0\n10\n3\n20\n4\n40\n2.5\n1\nANCHO\n2\nETQ\n";
+        auto zero = Read(File({}, text + "41\n0\n"));
+        auto plain = Read(File({}, text));
+        ASSERT_TRUE(zero && plain);
+        ASSERT_EQ(zero->EntityCount(), 1);
+        ASSERT_EQ(plain->EntityCount(), 1);
+        EXPECT_LT(BoxDifference(EntityBox(zero->EntityAt(0)), EntityBox(plain->EntityAt(0))), 1e-9);
+        EXPECT_GT(EntityBox(zero->EntityAt(0)).XLength(), 5.0);
+    }
+}
+
 // What would draw nothing is named by its kind; what the record can still
 // hold draws. A check placed after the reader's own drop (or none) lets
 // these vanish without a word.
@@ -212,6 +231,92 @@ TEST(DxfEdgeNumbers, TransformsThatOverflowLeaveTheirEntityOutBeyondTheReach)
     }
 }
 
+// An entity that makes no path and is counted nowhere else is named by its
+// kind; the line beside it always draws. Before, each of these made no
+// entity and no word (a bulge of 1e308 reached the drawing, whose arc
+// could not be made there).
+TEST(DxfEdgeNumbers, EntitiesThatLeaveNothingToDrawAreNamedByKind)
+{
+    const QByteArray line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n";
+    const auto ellipse = [](const char* majorX) {
+        return "0\nELLIPSE\n8\n0\n10\n50\n20\n50\n11\n" + QByteArray(majorX) +
+               "\n21\n0\n40\n0.5\n41\n0\n42\n6.283185307179586\n";
+    };
+    const auto corners = [](const char* type) {
+        QByteArray e = "0\n" + QByteArray(type) + "\n8\n0\n";
+        for (const char* code : {"10", "11", "12", "13"})
+            e += QByteArray(code) + "\n5\n" + QByteArray::number(QByteArray(code).toInt() + 10) + "\n5\n";
+        return e;
+    };
+    const auto hatch = [](const QByteArray& loops, const char* pattern) {
+        return "0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n0\n210\n0\n220\n0\n230\n1\n2\nH\n70\n" +
+               QByteArray(pattern[0] ? "0" : "1") + "\n71\n0\n" + loops + "75\n0\n76\n1\n" + pattern + "98\n0\n";
+    };
+    const QByteArray square = "91\n1\n92\n3\n72\n0\n73\n1\n93\n4\n10\n20\n20\n20\n10\n40\n20\n20\n10\n40\n20\n40\n"
+                              "10\n20\n20\n40\n97\n0\n";
+    const QByteArray onePoint = "91\n1\n92\n3\n72\n0\n73\n1\n93\n3\n10\n5\n20\n5\n10\n5\n20\n5\n10\n5\n20\n5\n97\n0\n";
+    const auto family = [](const char* dx, const char* dy) {
+        return "52\n0\n41\n1\n77\n0\n78\n1\n53\n45\n43\n0\n44\n0\n45\n" + QByteArray(dx) + "\n46\n" + dy +
+               "\n79\n0\n";
+    };
+    const auto bulge = [](const char* type, const char* value) {
+        if (QByteArray(type) == "LWPOLYLINE")
+            return "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n20\n20\n20\n42\n" + QByteArray(value) +
+                   "\n10\n30\n20\n20\n";
+        return "0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n10\n0\n20\n0\n0\nVERTEX\n8\n0\n10\n20\n20\n20\n42\n" +
+               QByteArray(value) + "\n0\nVERTEX\n8\n0\n10\n30\n20\n20\n0\nSEQEND\n8\n0\n";
+    };
+    const QByteArray dotBlock = "0\nBLOCK\n8\n0\n2\nPUNTO\n70\n0\n10\n0\n20\n0\n" + corners("SOLID") +
+                                "0\nENDBLK\n8\n0\n";
+    struct Case {
+        const char* what;
+        QByteArray blocks, entities;
+        int drawn;
+        std::map<std::string, int> degenerate, outOfReach;
+        int denseHatches;
+    };
+    const Case cases[] = {
+        {"an ellipse of no major axis", {}, ellipse("0"), 0, {{"ELLIPSE", 1}}, {}, 0},
+        {"an ellipse whose axis is 1e-300", {}, ellipse("1e-300"), 0, {{"ELLIPSE", 1}}, {}, 0},
+        {"a solid of one point", {}, corners("SOLID"), 0, {{"SOLID", 1}}, {}, 0},
+        {"a trace of one point", {}, corners("TRACE"), 0, {{"TRACE", 1}}, {}, 0},
+        {"a 3D face of one point", {}, corners("3DFACE"), 0, {{"3DFACE", 1}}, {}, 0},
+        {"a block's solid of one point, inserted twice", dotBlock,
+         "0\nINSERT\n8\n0\n2\nPUNTO\n10\n0\n20\n0\n0\nINSERT\n8\n0\n2\nPUNTO\n10\n5\n20\n0\n", 0,
+         {{"SOLID", 2}}, {}, 0},
+        {"a hatch without a boundary", {}, hatch("91\n0\n", ""), 0, {{"HATCH", 1}}, {}, 0},
+        {"a patterned hatch without a boundary", {}, hatch("91\n0\n", family("1", "1").constData()), 0,
+         {{"HATCH", 1}}, {}, 0},
+        {"a hatch whose boundary is one point", {}, hatch(onePoint, ""), 0, {{"HATCH", 1}}, {}, 0},
+        {"a leader of one vertex", {}, "0\nLEADER\n8\n0\n76\n1\n10\n5\n20\n5\n30\n0\n", 0, {{"LEADER", 1}}, {}, 0},
+        {"a leader of one point twice", {}, "0\nLEADER\n8\n0\n76\n2\n10\n5\n20\n5\n30\n0\n10\n5\n20\n5\n30\n0\n", 0,
+         {{"LEADER", 1}}, {}, 0},
+        {"a polyline bulging 1e308", {}, bulge("LWPOLYLINE", "1e308"), 0, {}, {{"LWPOLYLINE", 1}}, 0},
+        {"a polyline bulging -1e308", {}, bulge("LWPOLYLINE", "-1e308"), 0, {}, {{"LWPOLYLINE", 1}}, 0},
+        {"an old polyline bulging 1e308", {}, bulge("POLYLINE", "1e308"), 0, {}, {{"POLYLINE", 1}}, 0},
+        {"a pattern family of no spacing keeps its boundary", {}, hatch(square, family("2", "2").constData()), 1,
+         {}, {}, 1},
+        {"a pattern family of 1e-12 spacing keeps its boundary", {}, hatch(square, family("1", "1.000000000001").constData()),
+         1, {}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto drawing = Read(File(c.blocks, c.entities + line));
+        ASSERT_TRUE(drawing);
+        EXPECT_EQ(drawing->EntityCount(), c.drawn + 1);
+        CadSkipped expected;
+        expected.degenerate = c.degenerate;
+        expected.outOfReach = c.outOfReach;
+        expected.hatches = c.denseHatches;
+        EXPECT_EQ(drawing->Skipped().Lines(), expected.Lines());
+        ExpectFinite(*drawing);
+    }
+    CadSkipped named;
+    named.degenerate = {{"ELLIPSE", 1}, {"SOLID", 2}};
+    EXPECT_EQ(named.Lines(), QStringList{QStringLiteral("elementos degenerados, que no dejan nada que dibujar "
+                                                        "(ELLIPSE, SOLID): 3")});
+}
+
 // Reach is asked of each item as the insert places it: the inserts stand
 // 2 000 000 units out, their block's first line and arc come back near the
 // origin (one insert turned a quarter), its last line stays out.
@@ -264,6 +369,24 @@ TEST(DxfEdgeNumbers, TheEdgeNumbersFixtureDrawsFiniteAndNamesTheRest)
     expected.emptySweeps = 1;
     expected.zeroLength = 1;
     expected.outOfReach = {{"INSERT", 1}};
+    EXPECT_EQ(drawing->Skipped().Lines(), expected.Lines());
+}
+
+// The fixture of them together (a fuzzing seed): a face with every edge
+// hidden and an empty text draw nothing as their file wants, and are not
+// named.
+TEST(DxfEdgeNumbers, TheDegeneratesFixtureNamesWhatLeavesNothingToDraw)
+{
+    LetterBoxes shaper;
+    auto drawing = ReadFixture("degenerates.dxf");
+    ASSERT_TRUE(drawing);
+    // The hatch's boundary and the line.
+    EXPECT_EQ(drawing->EntityCount(), 2);
+    ExpectFinite(*drawing);
+    CadSkipped expected;
+    expected.degenerate = {{"SOLID", 2}, {"ELLIPSE", 1}, {"TRACE", 1}, {"3DFACE", 1}, {"HATCH", 1}, {"LEADER", 1}};
+    expected.outOfReach = {{"LWPOLYLINE", 1}};
+    expected.hatches = 1;
     EXPECT_EQ(drawing->Skipped().Lines(), expected.Lines());
 }
 

@@ -189,6 +189,47 @@ TEST(PScriptOutputReader, PicturesTheConverterLeftOutAreCounted)
     EXPECT_EQ(contours->Count(), 1);
 }
 
+// A stroked path of no length is a dot on paper where its caps are round
+// or square, and nothing with butt caps or no width; a dot is no contour,
+// so it is counted. Before, it went without a word.
+TEST(PScriptOutputReader, StrokedPathsOfNoLengthThatLeaveADotAreCounted)
+{
+    const auto stroke = [](const char* cap, const char* width, const char* moves) {
+        return " " + QByteArray(cap) + " setlinecap\n " + width + " setlinewidth\n% strokedpath\nnewpath\n" + moves +
+               "stroke\n";
+    };
+    const char* const lineToItself = " 50 50 moveto\n 50 50 lineto\n";
+    struct Case {
+        const char* what;
+        QByteArray text;
+        int dots, contours;
+    };
+    const Case cases[] = {
+        {"a round cap", stroke("1", "5", lineToItself), 1, 0},
+        {"a square cap", stroke("2", "5", lineToItself), 1, 0},
+        {"a moveto and closepath", stroke("1", "5", " 50 50 moveto\nclosepath\n"), 1, 0},
+        {"a curve back to its start", stroke("1", "5", " 50 50 moveto\n 50 50 50 50 50 50 curveto\n"), 1, 0},
+        {"two dots in one path", stroke("1", "5", " 5 5 moveto\n 5 5 lineto\n 9 9 moveto\n 9 9 lineto\n"), 2, 0},
+        {"a butt cap leaves nothing", stroke("0", "5", lineToItself), 0, 0},
+        {"no width leaves nothing", stroke("1", "0", lineToItself), 0, 0},
+        {"a lone moveto leaves nothing", stroke("1", "5", " 50 50 moveto\n"), 0, 0},
+        {"a line is no dot", stroke("1", "5", " 50 50 moveto\n 60 50 lineto\n"), 0, 1},
+        {"a filled path of no area is no dot",
+         " 1 setlinecap\n% filledpath\nnewpath\n 50 50 moveto\n 50 50 lineto\nfill\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer in;
+        in.setData(c.text + "showpage\n");
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        PScriptOutputReader reader;
+        ASSERT_TRUE(reader.Read(in));
+        EXPECT_EQ(reader.StrokedDots(), c.dots);
+        const auto contours = reader.TakeContours();
+        EXPECT_EQ(contours ? contours->Count() : 0, c.contours);
+    }
+}
+
 // Pictures drawn with image (five operands), imagemask or colorimage went
 // uncounted: the converter passes them on in that form rather than as a
 // warning. Each picture counts once, however it reaches the output, and

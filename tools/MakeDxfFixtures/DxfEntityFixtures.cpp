@@ -475,6 +475,45 @@ QByteArray EdgeNumbers()
     return f.End();
 }
 
+QByteArray Degenerates()
+{
+    Frame f;
+    f.Start({{"PUNTO", "80"}});
+    f.Block("PUNTO", "81");
+    f.Entity("SOLID", "82", "AcDbTrace")(10, "1.0")(20, "1.0")(30, "0.0")(11, "1.0")(21, "1.0")(31, "0.0")(
+        12, "1.0")(22, "1.0")(32, "0.0")(13, "1.0")(23, "1.0")(33, "0.0");
+    f.EndBlock("83");
+    f.Entities();
+    f.Entity("INSERT", "100", "AcDbBlockReference")(2, "PUNTO")(10, "0.0")(20, "0.0")(30, "0.0");
+    f.Entity("INSERT", "101", "AcDbBlockReference")(2, "PUNTO")(10, "5.0")(20, "0.0")(30, "0.0");
+    f.Entity("ELLIPSE", "102", "AcDbEllipse")(10, "20.0")(20, "20.0")(30, "0.0")(11, "0.0")(21, "0.0")(31, "0.0")(
+        40, "0.5")(41, "0.0")(42, "6.283185307179586");
+    f.Entity("TRACE", "103", "AcDbTrace")(10, "3.0")(20, "3.0")(30, "0.0")(11, "3.0")(21, "3.0")(31, "0.0")(
+        12, "3.0")(22, "3.0")(32, "0.0")(13, "3.0")(23, "3.0")(33, "0.0");
+    f.Entity("3DFACE", "104", "AcDbFace")(10, "4.0")(20, "4.0")(30, "0.0")(11, "4.0")(21, "4.0")(31, "0.0")(
+        12, "4.0")(22, "4.0")(32, "0.0")(13, "4.0")(23, "4.0")(33, "0.0");
+    // Every edge hidden: nothing to draw, as its file wants.
+    f.Entity("3DFACE", "105", "AcDbFace")(10, "0.0")(20, "0.0")(30, "0.0")(11, "9.0")(21, "0.0")(31, "0.0")(
+        12, "9.0")(22, "9.0")(32, "0.0")(13, "0.0")(23, "9.0")(33, "0.0")(70, "15");
+    f.Entity("HATCH", "106", "AcDbHatch")(10, "0.0")(20, "0.0")(30, "0.0")(210, "0.0")(220, "0.0")(230, "1.0")(
+        2, "SOLID")(70, "1")(71, "0")(91, "0")(75, "0")(76, "1")(98, "0");
+    // A family of lines without spacing over a square.
+    f.Entity("HATCH", "107", "AcDbHatch")(10, "0.0")(20, "0.0")(30, "0.0")(210, "0.0")(220, "0.0")(230, "1.0")(
+        2, "PEGADO")(70, "0")(71, "0")(91, "1")(92, "3")(72, "0")(73, "1")(93, "4");
+    for (const auto& [x, y] : {std::pair{"30.0", "0.0"}, {"40.0", "0.0"}, {"40.0", "10.0"}, {"30.0", "10.0"}})
+        f.p(10, x)(20, y);
+    f.p(97, "0")(75, "0")(76, "1")(52, "0.0")(41, "1.0")(77, "0")(78, "1");
+    f.p(53, "45.0")(43, "0.0")(44, "0.0")(45, "2.0")(46, "2.0")(79, "0")(98, "0");
+    // Nothing to write: not counted.
+    f.Entity("MTEXT", "108", "AcDbMText")(10, "0.0")(20, "50.0")(30, "0.0")(40, "2.5")(41, "0.0")(71, "1")(1, "");
+    f.Entity("LEADER", "109", "AcDbLeader")(3, "Standard")(71, "0")(72, "0")(73, "3")(74, "0")(75, "0")(40, "0.0")(
+        41, "0.0")(76, "1")(10, "6.0")(20, "6.0")(30, "0.0");
+    f.Entity("LWPOLYLINE", "10A", "AcDbPolyline")(90, "2")(70, "0")(10, "50.0")(20, "0.0")(42, "1e308")(10, "60.0")(
+        20, "0.0");
+    f.Line("10B", "0.0", "-10.0", "10.0", "-10.0");
+    return f.End();
+}
+
 std::vector<std::pair<QString, QByteArray>> EntityFixtures()
 {
     return {{QStringLiteral("reach.dxf"), Reach()},
@@ -489,7 +528,8 @@ std::vector<std::pair<QString, QByteArray>> EntityFixtures()
             {QStringLiteral("proxy.dxf"), Proxy()},
             {QStringLiteral("xrefs.dxf"), ExternalReferences()},
             {QStringLiteral("farinserts.dxf"), FarInserts()},
-            {QStringLiteral("edgenumbers.dxf"), EdgeNumbers()}};
+            {QStringLiteral("edgenumbers.dxf"), EdgeNumbers()},
+            {QStringLiteral("degenerates.dxf"), Degenerates()}};
 }
 
 } // namespace dxffixtures

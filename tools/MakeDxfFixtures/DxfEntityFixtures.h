@@ -66,6 +66,14 @@ QByteArray FarInserts();
 // 1e-300, an arc sweeping 1e-320 degrees, a text of height 0 and a line
 // of no length.
 QByteArray EdgeNumbers();
+// degenerates.dxf: entities whose data leave nothing to draw: a block of a
+// solid of one point inserted twice, an ellipse of no axis, a trace and a
+// 3D face of one point, a solid hatch without a boundary, a leader of one
+// vertex; a hatch whose pattern family has no spacing, a polyline whose
+// bulge of 1e308 puts its arc beyond any reach; beside them a 3D face with
+// every edge hidden and an empty MTEXT, which draw nothing as their file
+// wants, and a line.
+QByteArray Degenerates();
 
 std::vector<std::pair<QString, QByteArray>> EntityFixtures();
 

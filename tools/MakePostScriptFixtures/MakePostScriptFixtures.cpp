@@ -38,6 +38,12 @@
 //                      them over several lines
 //   memory-bomb.eps    a few bytes that ask for 2.6 GB of strings, and a
 //                      line
+//   missing-font.eps   texts in a font no machine has (twice), in
+//                      Helvetica and in a font the file defines
+//   shading.eps        a line and two smooth shadings (shfill), one of
+//                      them in a form
+//   dots.eps           a line and two dots stroked with round caps (paths
+//                      of no length)
 //
 // Usage: MakePostScriptFixtures <output folder>
 //

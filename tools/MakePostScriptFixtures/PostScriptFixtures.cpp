@@ -390,6 +390,34 @@ std::vector<PostScriptFixture> PostScriptFixtures()
         {"bitmap-font.eps", BitmapFontEps()},
         {"bitmap-font.pdf", BitmapFontPdf()},
         {"names.eps", NamesEps()},
+        // A text in a font no machine has, twice, one in Helvetica (of the
+        // program's font folder) and one in a font the file defines.
+        {"missing-font.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                "/Dz-Inexistente findfont 20 scalefont setfont 10 10 moveto (Ho) show",
+                "/Dz-Inexistente 20 selectfont 60 10 moveto (la) show",
+                "/Helvetica findfont 20 scalefont setfont 10 50 moveto (Ho) show",
+                "/Propia /Helvetica findfont definefont pop /Propia 20 selectfont 60 50 moveto (la) show",
+                "showpage", "%%EOF"},
+               "\n")},
+        // A line beside two smooth shadings: a gradient along the page and
+        // one inside a form.
+        {"shading.eps",
+         Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 200 100", "%%EndComments",
+                "newpath 10 10 moveto 190 10 lineto stroke",
+                "/degradado << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Extend [true true]",
+                "  /Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> def",
+                "gsave 20 20 moveto 180 20 lineto 180 90 lineto closepath clip degradado shfill grestore",
+                "<< /FormType 1 /BBox [0 0 50 50] /Matrix [1 0 0 1 0 0] /PaintProc { pop degradado shfill } >>",
+                "execform", "showpage", "%%EOF"},
+               "\n")},
+        // A line, and two dots stroked with round caps: a path to the point
+        // it starts at, and a moveto closed at once.
+        {"dots.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100", "%%EndComments",
+                            "newpath 10 10 moveto 90 10 lineto stroke", "1 setlinecap 4 setlinewidth",
+                            "newpath 50 50 moveto 50 50 lineto stroke", "newpath 70 50 moveto closepath stroke",
+                            "showpage", "%%EOF"},
+                           "\n")},
         // A few bytes that ask the interpreter for 2.6 GB: 40 000 strings of
         // 64 KB.
         {"memory-bomb.eps", Lines({"%!PS-Adobe-3.0 EPSF-3.0", "%%BoundingBox: 0 0 100 100",
@@ -440,5 +468,11 @@ std::vector<PostScriptFixture> ConverterOutputSamples()
                   "gsave\n 2\n 1\n 8\n[  20.0 0.0 0.0 20.0 80.0 80.0]  concat [ 1 0 0 1 0 0 ] \n"
                   "{ currentfile imagestring readhexstring pop }\n false\n 3\ncolorimage\nFF000000FF00\n"
                   "grestore\n showpage\n%%Trailer\n"},
+        // A line, then dots stroked with round caps as the converter writes
+        // a "moveto lineto" to the same point.
+        {"dots", prolog + "% strokedpath\n 612 792 setPageSize\n" + style +
+                     "newpath\n 10.0 10.0 moveto\n 100.0 10.0 lineto\nstroke\n% strokedpath\n 1 setlinecap\n"
+                     " 5.0 setlinewidth\nnewpath\n 50.0 50.0 moveto\n 50.0 50.0 lineto\n 60.0 50.0 moveto\n"
+                     " closepath\nstroke\nshowpage\n"},
     };
 }
