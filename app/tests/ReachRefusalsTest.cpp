@@ -7,6 +7,7 @@
 
 #include "project/tests/DocumentTestSupport.h"
 #include "scripting/ScriptRunScope.h"
+#include "scripting/luaRunScope.h"
 #include "scripting/luaScriptRunner.h"
 #include "scripting/tests/ScriptDocumentDouble.h"
 #include "machining/mcToolpathManager.h"
@@ -125,7 +126,7 @@ std::function<void(ReachRefusals&)> ToolpathScript(const char* setup)
 }
 
 constexpr const char* kScriptToolpathBeyondReach =
-    "Una trayectoria que ha dejado el script llegaría a más de 1000000 unidades del origen";
+    "La trayectoria «x» que ha dejado el script llegaría a más de 1000000 unidades del origen";
 
 struct Refusal {
     const char* what;
@@ -200,4 +201,27 @@ TEST_F(ReachRefusals, EachWayBeyondTheReachIsNamedAndNothingChanges)
     ToolpathScript("")(*this);
     EXPECT_TRUE(sink.Messages().empty());
     EXPECT_EQ(document.ToolpathManager().GetCount(), 1);
+}
+
+// A toolpath the project cannot store (made here by a script run outside
+// the scope that takes such runs back) fails the save, which names it by
+// its name; the file on disk stays as it was.
+TEST_F(ReachRefusals, ASaveThatMeetsAFarToolpathNamesIt)
+{
+    const QString path = folder.file(QStringLiteral("kept.kfx"));
+    ASSERT_TRUE(document.SaveProjectFile(path));
+    luaRunScope* kept = dz::scripting::SetRunScope(nullptr);
+    ToolpathScript("x = 2000000")(*this);
+    dz::scripting::SetRunScope(kept);
+    ASSERT_EQ(document.ToolpathManager().GetCount(), 1);
+    sink.Clear();
+    EXPECT_FALSE(document.SaveProjectFile(path));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(
+        QStringLiteral("La trayectoria «x» tiene una coordenada o una medida a más de 1000000 unidades del origen")))
+        << sink.Messages()[0].text.toStdString();
+    TestDocumentHost reopenedHost;
+    KorvaneCadDoc reopened(reopenedHost);
+    ASSERT_TRUE(reopened.LoadProjectFile(path));
+    EXPECT_EQ(reopened.ToolpathManager().GetCount(), 0);
 }
