@@ -571,7 +571,9 @@ private:
     bool MaterialMatches(const mcMaterialBlock& file);
     // Relief picture, unit conversion, outline and toolpaths of a
     // machining-data or project file.
-    void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
+    // False, with a message and nothing taken, when the file's toolpaths or
+    // outline could not be stored in the job's units.
+    bool TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
     // Marks, names and adds one imported toolpath; the outline, when
     // given, and the toolpath then name each other.
     void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,
