@@ -34,10 +34,15 @@ private:
 
 bool dz::cad::IsWithinDrawingReach(const vcCadObject& object)
 {
+    return IsRecordStorable(object);
+}
+
+bool dz::cad::IsRecordStorable(const CObject& record)
+{
     try {
         DiscardingFile file;
         CArchive ar(file, CArchive::store);
-        ar.WriteObject(&object);
+        ar.WriteObject(&record);
     } catch (const std::exception&) {
         // What the writer refuses: a value beyond the reach, or no number.
         return false;

@@ -14,12 +14,16 @@
 
 #include <QString>
 
+class CObject;
 class vcCadObject;
 class vcCadObjectList;
 
 namespace dz::cad {
 
 DZ_EXPORT bool IsWithinDrawingReach(const vcCadObject& object);
+// The same rule for a record the drawing does not hold (a toolpath): its
+// writer stores it without refusing a value.
+DZ_EXPORT bool IsRecordStorable(const CObject& record);
 // The first object of the list that is not within the reach, or null.
 DZ_EXPORT const vcCadObject* FirstBeyondDrawingReach(const vcCadObjectList& objects);
 

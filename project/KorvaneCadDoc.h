@@ -443,6 +443,9 @@ public:
     void ZoomToMaterial(double margin);
     geBox2 GetVectorBounds() const;
     void TransformAllObjects(const geMatrix3& m);
+    // Whether every object of every layer, transformed by m, could still be
+    // stored (the save's reach rule); nothing changes by asking.
+    bool AllObjectsStayWithinReach(const geMatrix3& m) const;
     void ConvertDrawingUnits(bool toMillimetres);
 
     // ---- Wrap parameters ----------------------------------------------------
@@ -521,6 +524,18 @@ public:
     // The project as its file would hold it, written into memory with the
     // file's writer; false when a stream could not be written.
     bool TakeSnapshot(ProjectSnapshot& out);
+    // What the file's writer refuses in the project as it stands, in the
+    // words the save's message uses: the drawing object's kind and layer,
+    // or the kind of a record outside the drawing (a toolpath, a guide),
+    // and whether it was a value beyond the drawing's reach. Nothing when
+    // the project could be saved.
+    struct StoreRefusal {
+        QString kind;
+        // The object's layer, when the drawing holds it.
+        std::optional<QString> layer;
+        bool beyondReach = true;
+    };
+    std::optional<StoreRefusal> FindStoreRefusal();
     // Reads a snapshot into fresh objects and takes them over as loading a
     // project does (drawing, material, document section and the toolpath
     // side's streams), the active layer staying active when the snapshot
@@ -556,7 +571,9 @@ private:
     bool MaterialMatches(const mcMaterialBlock& file);
     // Relief picture, unit conversion, outline and toolpaths of a
     // machining-data or project file.
-    void TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
+    // False, with a message and nothing taken, when the file's toolpaths or
+    // outline could not be stored in the job's units.
+    bool TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark);
     // Marks, names and adds one imported toolpath; the outline, when
     // given, and the toolpath then name each other.
     void TakeOverToolpath(const QString& path, std::unique_ptr<mcToolpath> toolpath, const QString& mark,

@@ -22,6 +22,7 @@
 #include "cad/vcGuideLineManager.h"
 #include "cad/vcSnapGrid.h"
 #include "machining/mcMaterialBlock.h"
+#include "machining/mcToolpath.h"
 #include "machining/mcToolpathManager.h"
 #include "machining/mcToolpathMonitor.h"
 #include "platform/ArchiveException.h"
@@ -120,6 +121,8 @@ constexpr int kObjectBeyondReach = 47440;
 constexpr int kRecordBeyondReach = 47441;
 constexpr int kFileKept = 47442;
 constexpr int kNoFileWritten = 47443;
+// "la trayectoria «%1»".
+constexpr int kNamedToolpath = 3464;
 
 // Whether the drawing shows toolpaths: the previews of calculated ones or
 // the outlines of imported ones.
@@ -373,29 +376,43 @@ private:
 
 namespace {
 
+// What the writer refused, by the object holding it (its kind and layer)
+// or, outside the drawing, the kind of record.
+KorvaneCadDoc::StoreRefusal RefusalOf(const vcCadLayerManager& layers, const mcToolpathManager& toolpaths,
+                                      const std::string& refusedBy, const QString& stream)
+{
+    if (stream == kCadData) {
+        const auto [object, layer] = FirstObjectBeyondReach(layers);
+        if (object != nullptr)
+            return {DrawingObjectKindName(*object), layer->GetName()};
+    }
+    // A toolpath is named, so that the user finds it in the list.
+    if (stream == QString::fromLatin1(kToolpathStreams[static_cast<int>(ToolpathStream::ToolpathData)].name)) {
+        for (int i = 0; i < toolpaths.GetCount(); ++i)
+            if (const mcToolpath* toolpath = toolpaths.GetToolpath(i); !dz::cad::IsRecordStorable(*toolpath))
+                return {ResourceString(kNamedToolpath).arg(toolpath->GetName().toHtmlEscaped()), std::nullopt};
+    }
+    // The toolpath side's streams hold toolpaths, whatever part of one
+    // refused its value.
+    const bool toolpathSide = std::any_of(kToolpathStreams.begin(), kToolpathStreams.end(), [&](const auto& entry) {
+        return stream == QString::fromLatin1(entry.name);
+    });
+    return {ProjectRecordKindName(toolpathSide ? std::string("mcToolpath") : refusedBy), std::nullopt};
+}
+
 // What a save that met a value beyond the drawing's reach says: which
 // object holds it (its kind and layer), in words, and that the file on
 // disk is as it was.
-QString BeyondReachSaveText(const vcCadLayerManager& layers, const QString& path, const std::string& refusedBy,
-                            const QString& stream, PreviousFile previous)
+QString BeyondReachSaveText(const KorvaneCadDoc::StoreRefusal& refusal, const QString& path, PreviousFile previous)
 {
     const QString file = previous == PreviousFile::kept
                              ? ResourceString(kFileKept).arg(QDir::toNativeSeparators(path).toHtmlEscaped())
                              : ResourceString(kNoFileWritten);
     const QString reach = dz::cad::DrawingReachText();
-    if (stream == kCadData) {
-        const auto [object, layer] = FirstObjectBeyondReach(layers);
-        if (object != nullptr)
-            return ResourceString(kObjectBeyondReach)
-                .arg(WithCapital(DrawingObjectKindName(*object)), layer->GetName().toHtmlEscaped(), reach, file);
-    }
-    // The toolpath side's streams hold toolpaths, whatever part of one
-    // refused its value.
-    const bool toolpaths = std::any_of(kToolpathStreams.begin(), kToolpathStreams.end(), [&](const auto& entry) {
-        return stream == QString::fromLatin1(entry.name);
-    });
-    const QString kind = ProjectRecordKindName(toolpaths ? std::string("mcToolpath") : refusedBy);
-    return ResourceString(kRecordBeyondReach).arg(WithCapital(kind), reach, file);
+    if (refusal.layer)
+        return ResourceString(kObjectBeyondReach)
+            .arg(WithCapital(refusal.kind), refusal.layer->toHtmlEscaped(), reach, file);
+    return ResourceString(kRecordBeyondReach).arg(WithCapital(refusal.kind), reach, file);
 }
 
 } // namespace
@@ -413,7 +430,8 @@ bool KorvaneCadDoc::SaveProjectFile(const QString& path)
         storage->Abandon();
         if (writer.RefusedBy())
             dz::util::MessageBoxText(
-                BeyondReachSaveText(layers_, path, *writer.RefusedBy(), writer.RefusedStream(), previous),
+                BeyondReachSaveText(RefusalOf(layers_, ToolpathManager(), *writer.RefusedBy(), writer.RefusedStream()),
+                                    path, previous),
                 MB_OK | MB_ICONEXCLAMATION);
         else
             ReportFileError(path, kSaveFailed, code, QString(), reason, previous);
@@ -662,6 +680,17 @@ bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
         return false;
     out = storage.TakeSnapshot();
     return true;
+}
+
+std::optional<KorvaneCadDoc::StoreRefusal> KorvaneCadDoc::FindStoreRefusal()
+{
+    MemoryProjectStorage storage;
+    ProjectWriter writer(*this, storage);
+    if (writer.Write(QString()) == 0)
+        return std::nullopt;
+    if (!writer.RefusedBy())
+        return StoreRefusal{QString(), std::nullopt, false};
+    return RefusalOf(layers_, ToolpathManager(), *writer.RefusedBy(), writer.RefusedStream());
 }
 
 bool KorvaneCadDoc::RestoreSnapshot(const ProjectSnapshot& snapshot)

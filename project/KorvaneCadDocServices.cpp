@@ -15,6 +15,7 @@
 #include "machining/vcCadToolpathOutline.h"
 #include "machining/vcCadToolpathPreview.h"
 #include "cad/vcDrawingView.h"
+#include "forms/edit/DrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContour.h"
 #include "geometry/vdContourGroup.h"
@@ -27,6 +28,7 @@
 #include "util/MessageBoxes.h"
 #include "util/UnitFactors.h"
 
+#include <algorithm>
 #include <new>
 
 using namespace dz::util;
@@ -309,6 +311,12 @@ void KorvaneCadDoc::TransformAllObjects(const geMatrix3& m)
         for (vcCadObject* object : layer->Objects())
             object->Transform(m);
     }
+}
+
+bool KorvaneCadDoc::AllObjectsStayWithinReach(const geMatrix3& m) const
+{
+    return std::all_of(layers_.GetLayers().begin(), layers_.GetLayers().end(),
+                       [&m](const auto& layer) { return dz::forms::StaysWithinDrawingReach(layer->Objects(), m); });
 }
 
 void KorvaneCadDoc::ConvertDrawingUnits(bool toMillimetres)

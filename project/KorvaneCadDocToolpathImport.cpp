@@ -12,6 +12,8 @@
 #include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
 #include "geometry/vdContourGroup.h"
+#include "geometry/vdContourReach.h"
+#include "cad/vcDrawingReach.h"
 #include "import/CadStrings.h"
 #include "project/ioK3dDataReader.h"
 #include "cad/veEntityGroup.h"
@@ -34,6 +36,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <new>
@@ -61,6 +64,9 @@ constexpr int kReliefUnpacked = 3055;
 constexpr int kImageUndecoded = 3056;
 constexpr int kNoToolpathInFile = 3057;
 constexpr int kReliefTooLarge = 3058;
+// "In the job's units the file's toolpaths or their outline would lie
+// beyond the drawing's reach".
+constexpr int kBeyondReachInJobUnits = 3465;
 
 // Commands the readers post: the 2D view to the front, the view fitted to
 // the job.
@@ -112,6 +118,16 @@ void SayNotImported(const QString& path, const QString& reason)
     MessageBoxText(FillPercentS(ResourceString(kToolpathsNotImported), path.toHtmlEscaped()) + QStringLiteral("\n") +
                        reason.toHtmlEscaped(),
                    MB_USERICON);
+}
+
+// Whether what a machining file gave, in the job's units, is what the
+// project can store: every toolpath's record and the outline's contours.
+bool StorableInJob(const vdContourGroup* boundary, const std::vector<std::unique_ptr<mcToolpath>>& toolpaths)
+{
+    if (boundary != nullptr && !dz::geometry::IsWithinDrawingReach(*boundary))
+        return false;
+    return std::all_of(toolpaths.begin(), toolpaths.end(),
+                       [](const auto& toolpath) { return dz::cad::IsRecordStorable(*toolpath); });
 }
 
 bool HasSuffix(const QString& path, const char* suffix)
@@ -358,7 +374,7 @@ void KorvaneCadDoc::TakeOverToolpath(const QString& path, std::unique_ptr<mcTool
     }
 }
 
-void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark)
+bool KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& data, const QString& mark)
 {
     std::unique_ptr<QImage> image;
     if (data.relief) {
@@ -374,6 +390,13 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
             data.boundary->Transform(dz::geometry::ScalingMatrix2D(geVector2{scale, scale}));
         for (auto& toolpath : data.toolpaths)
             toolpath->Scale(scale);
+    }
+    // Scaled into the job's units, a file's far toolpaths can lie beyond
+    // the drawing's reach, where the project could not store them: nothing
+    // of the file is taken.
+    if (!StorableInJob(data.boundary.get(), data.toolpaths)) {
+        SayNotImported(path, CadString(kBeyondReachInJobUnits, {dz::cad::DrawingReachText()}));
+        return false;
     }
     vcCadToolpathOutline* outline = nullptr;
     if (data.boundary && !data.boundary->IsEmpty()) {
@@ -395,6 +418,7 @@ void KorvaneCadDoc::TakeOverMachining(const QString& path, ImportedMachining& da
     for (auto& toolpath : data.toolpaths)
         TakeOverToolpath(path, std::move(toolpath), mark, &group, outline);
     data.toolpaths.clear();
+    return true;
 }
 
 // ---- The readers ---------------------------------------------------------------------------
@@ -469,7 +493,8 @@ bool KorvaneCadDoc::ReadK3x_file(const QString& path)
     }
     if (!MaterialMatches(data.material))
         return false;
-    TakeOverMachining(path, data, QStringLiteral("K3M_Toolpath"));
+    if (!TakeOverMachining(path, data, QStringLiteral("K3M_Toolpath")))
+        return false;
     if (!data.hasToolpathData) {
         MessageBoxById(kNoToolpaths, MB_OK);
     } else if (!HasSimulation()) {
@@ -513,7 +538,8 @@ bool KorvaneCadDoc::ImportK3dFile(const QString& path)
         data.borderLevel = HeightRange(*relief, lowest, highest) ? lowest : 0.0f;
         data.relief = std::move(relief);
     }
-    TakeOverMachining(path, data, QStringLiteral("K3?_Toolpath"));
+    if (!TakeOverMachining(path, data, QStringLiteral("K3?_Toolpath")))
+        return false;
     RedrawView();
     return true;
 }

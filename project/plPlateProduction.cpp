@@ -13,6 +13,7 @@
 #include "cad/vcCadObject.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "cad/vcDrawingDocument.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcObjectSnapshot.h"
 #include "cad/vcSelectionList.h"
 #include "geometry/geMatrix3.h"
@@ -219,6 +220,9 @@ private:
     bool hasFirstSheet_ = false;
     bool cancelled_ = false;
     bool wasModified_ = false;
+    // The run ended where the next plate would lie beyond the drawing's
+    // reach.
+    bool beyondReach_ = false;
     geBox2 templateBox_;
 };
 
@@ -318,6 +322,11 @@ bool plPlateProduction::Run::CopyPlate(const QByteArray& templateBytes, int row,
     if (copy->IsEmpty())
         return true;
     copy->Transform(dz::geometry::TranslationMatrix2D(geVector2{at.x - templateBox_.minX, at.y - templateBox_.minY}));
+    // A plate the project could not store is not made: the run ends there.
+    if (dz::cad::FirstBeyondDrawingReach(*copy) != nullptr) {
+        beyondReach_ = true;
+        return false;
+    }
     const std::optional<QByteArray> plate = drawing_.CopyObjectsToBytes(*copy);
     return plate && drawing_.PasteObjectsFromBytes(*plate, false);
 }
@@ -529,7 +538,11 @@ plPlateProduction::Result plPlateProduction::Run::Execute()
     Finish(true);
     document_.RedrawView();
     if (endedEarly) {
-        MessageBoxById(kRunEndedMessage, kMessageType);
+        if (beyondReach_)
+            MessageBoxText(FillPrintfFormat(ResourceString(kRunBeyondReachMessage), {dz::cad::DrawingReachText()}),
+                           kMessageType);
+        else
+            MessageBoxById(kRunEndedMessage, kMessageType);
         return Result::kEndedEarly;
     }
     return Result::kDone;

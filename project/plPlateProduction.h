@@ -61,6 +61,9 @@ public:
     static constexpr int kFailedToCreateText = 2408;
     static constexpr int kTooManyPlatesMessage = 3201;
     static constexpr int kRunEndedMessage = 3205;
+    // The run ended where the next plate would lie beyond the drawing's
+    // reach.
+    static constexpr int kRunBeyondReachMessage = 3466;
     // Sheets "Hoja 1" to "Hoja 100" are looked for when a run starts and
     // when the dialog opens.
     static constexpr int kMostSheetsLooked = 100;

@@ -3,38 +3,47 @@
 #include "project/KorvaneCadDoc.h"
 #include "project/DrawingObjectKind.h"
 #include "scripting/umScriptRunState.h"
-#include "cad/vcCadLayer.h"
 #include "cad/vcDrawingReach.h"
 #include "cad/veEntityGroup.h"
 #include "resources/StringTable.h"
 #include "scripting/luaDocumentHost.h"
 #include "util/MessageBoxes.h"
 
+#include <optional>
 #include <utility>
 
 using namespace dz::scripting;
 
 namespace {
 
-// "El script ha dejado %1 de la capa «%2» a más de %3 unidades del origen…"
+// "El script ha dejado %1 de la capa «%2» a más de %3 unidades del origen…",
+// the same for a record outside the drawing (a toolpath), and for a value
+// the project's file takes in no way (one that is no number).
 constexpr int kScriptLeftObjectBeyondReach = 46221;
+constexpr int kScriptLeftRecordBeyondReach = 3462;
+constexpr int kScriptLeftUnstorableValue = 3463;
 
-// A script may put objects anywhere its numbers take them; what the project
-// could not save must not stay in the drawing as the run's result. Says
-// which object, and whether the job went back to how it was.
-bool SaysObjectBeyondReach(KorvaneCadDoc& document)
+// A script may put objects, toolpaths and job data anywhere its numbers
+// take them; what the project could not save must not stay as the run's
+// result. The file's own writer is asked, so every record counts. Says
+// which object or record.
+bool SaysUnstorableResult(KorvaneCadDoc& document)
 {
-    for (const auto& layer : document.GetLayerManager().GetLayers()) {
-        const vcCadObject* object = dz::cad::FirstBeyondDrawingReach(layer->Objects());
-        if (object == nullptr)
-            continue;
-        dz::util::MessageBoxText(dz::resources::ResourceString(kScriptLeftObjectBeyondReach)
-                                     .arg(dz::project::DrawingObjectKindName(*object),
-                                          layer->GetName().toHtmlEscaped(), dz::cad::DrawingReachText()),
-                                 MB_OK | MB_ICONEXCLAMATION);
-        return true;
-    }
-    return false;
+    const std::optional<KorvaneCadDoc::StoreRefusal> refusal = document.FindStoreRefusal();
+    if (!refusal)
+        return false;
+    const QString reach = dz::cad::DrawingReachText();
+    QString text;
+    if (!refusal->beyondReach)
+        text = dz::resources::ResourceString(kScriptLeftUnstorableValue);
+    else if (refusal->layer)
+        text = dz::resources::ResourceString(kScriptLeftObjectBeyondReach)
+                   .arg(refusal->kind, refusal->layer->toHtmlEscaped(), reach);
+    else
+        text = dz::resources::ResourceString(kScriptLeftRecordBeyondReach)
+                   .arg(dz::project::WithCapital(refusal->kind), reach);
+    dz::util::MessageBoxText(text, MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }
 
 } // namespace
@@ -88,9 +97,9 @@ void ScriptRunScope::PutBackStart(KorvaneCadDoc& document)
 
 void ScriptRunScope::EndKept()
 {
-    // A run that left an object beyond the drawing's reach is taken back
-    // whole, as a cancelled one is: the project could not save its result.
-    if (KorvaneCadDoc* document = GetScriptDocument(); document != nullptr && SaysObjectBeyondReach(*document)) {
+    // A run that left what the project could not save is taken back whole,
+    // as a cancelled one is.
+    if (KorvaneCadDoc* document = GetScriptDocument(); document != nullptr && SaysUnstorableResult(*document)) {
         EndCancelled();
         return;
     }

@@ -3,6 +3,9 @@
 #include "cad/umBatchUndoRedoState.h"
 #include "cad/umVectorCreateState.h"
 #include "cad/umVectorDeleteState.h"
+#include "cad/umVectorModifyState.h"
+#include "cad/vcCadLayerManager.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/vcDrawingDocument.h"
 #include "cad/vcDrawingView.h"
 #include "cad/vcSelectionList.h"
@@ -248,6 +251,20 @@ bool vcTxtKernTool::CommitArcDrag(vcDrawingView* view)
     txtBlock* block = SelectedText();
     if (!changed_ || !blockCopy_ || !block)
         return false;
+    // A drag far out (a move, a radius) can leave the text where the
+    // project could not store it: the text goes back as it was before the
+    // drag, selected, and no step is recorded.
+    if (!dz::cad::IsWithinDrawingReach(*block)) {
+        vcDrawingDocument* document = GetDocument();
+        const GUID id = block->GetId();
+        document->GetSelection().Clear();
+        umVectorModifyState(kEditText, *blockCopy_).Undo(document);
+        if (vcCadObject* restored = document->GetLayerManager().FindObjectById(id))
+            document->GetSelection().Add(restored);
+        view->InvalidateView(true);
+        dz::cad::SayBeyondDrawingReach();
+        return false;
+    }
     PushReplacement(view, kEditText, *blockCopy_, *block);
     blockCopy_.reset();
     GetDocument()->UpdateSelectionStatus();

@@ -3,6 +3,7 @@
 #include "project/KorvaneCadDoc.h"
 #include "project/ProjectSimulation.h"
 #include "project/umProjectChangeState.h"
+#include "cad/vcDrawingReach.h"
 #include "geometry/geDrawingReach.h"
 #include "geometry/geMatrix3.h"
 #include "machining/mcMachineCatalogue.h"
@@ -57,6 +58,8 @@ constexpr int kCloseFileCommand = 57602;
 constexpr int kReadAreaQuestion = 530;
 // "The selected machine keeps no engraving area to read."
 constexpr int kNoEngravingArea = 3409;
+// "The drawing was not centred: it would lie beyond the drawing's reach".
+constexpr int kCentringBeyondReach = 3461;
 const QString kPrinterDriverName = QStringLiteral("PrinterDriverName");
 // "The wound side is longer than the circumference", said in the form and
 // asked at OK.
@@ -719,7 +722,7 @@ void SheetForm::OnUnits(bool millimetres)
     // that a refusal is read beside the units the form keeps.
     Check(kInches, units_ == 0);
     Check(kMillimetres, units_ == 1);
-    if (!ConvertLengths(millimetres))
+    if (RefuseDrawingBeyondReach(millimetres) || !ConvertLengths(millimetres))
         return;
     Check(kInches, !millimetres);
     Check(kMillimetres, millimetres);
@@ -754,6 +757,17 @@ void SheetForm::CentreDrawing(bool useCheckBox)
     const double dy = target.y - centre.y;
     if (std::abs(dx) <= kCentreTolerance && std::abs(dy) <= kCentreTolerance)
         return;
+    // Centred, the drawing could not be stored: it stays where it is and
+    // the box goes off, with a word when the box asked for the move.
+    if (!document->AllObjectsStayWithinReach(TranslationMatrix2D(geVector2(dx, dy)))) {
+        if (useCheckBox && IsChecked(kCentreVectors)) {
+            Check(kCentreVectors, false);
+            MessageBoxText(FillResourceFormat(kCentringBeyondReach, {dz::cad::DrawingReachText(),
+                                                                     WindowText(Control(kCentreVectors)).toHtmlEscaped()}),
+                           MB_OK | MB_ICONEXCLAMATION);
+        }
+        return;
+    }
     // Moved back by the difference, the drawing would not lie exactly where
     // it did: Cancel puts back the job as it was before the first move.
     if (!options_.newProject)

@@ -171,6 +171,9 @@ private:
     // The length a field holds, in the given units.
     double LengthIn(int id, bool millimetres) const;
     void RefuseConversion(int id, double converted, std::pair<double, double> limits, bool millimetres);
+    // Whether the drawing, scaled into the units at OK, would lie beyond
+    // what the project can store: then said, and true.
+    bool RefuseDrawingBeyondReach(bool millimetres);
     // The material as the preview shows it: the edited block in the
     // drawing's units, turned by the output direction.
     void PreviewMaterial();

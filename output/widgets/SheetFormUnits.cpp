@@ -3,7 +3,11 @@
 
 #include "output/widgets/SheetForm.h"
 
+#include "cad/vcDrawingReach.h"
 #include "geometry/geDrawingReach.h"
+#include "geometry/geMatrix3.h"
+#include "output/widgets/SheetFormHost.h"
+#include "project/KorvaneCadDoc.h"
 #include "resources/StringTable.h"
 #include "util/LocaleNumberFormat.h"
 #include "util/MessageBoxes.h"
@@ -26,6 +30,9 @@ constexpr int kInchDecimals = 4;
 // "The units have not changed: a length would fall outside what the form
 // takes"; the units' words.
 constexpr int kUnitsNotChanged = 3408;
+// "The units have not changed: the drawing would lie beyond the drawing's
+// reach".
+constexpr int kUnitsDrawingBeyondReach = 3460;
 constexpr int kInchesWord = 42010;
 constexpr int kMillimetresWord = 42013;
 
@@ -120,4 +127,22 @@ void SheetForm::RefuseConversion(int id, double converted, std::pair<double, dou
     field->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(field))
         edit->selectAll();
+}
+
+bool SheetForm::RefuseDrawingBeyondReach(bool millimetres)
+{
+    // The drawing follows the job's units at OK: scaled, it must still be
+    // one the project can store. Only a switch away from the units the job
+    // opened in scales it.
+    KorvaneCadDoc* document = host_.Document();
+    if (document == nullptr || millimetres == initial_.InMM())
+        return false;
+    const double factor = millimetres ? kMmPerInch : kInchPerMm;
+    if (document->AllObjectsStayWithinReach(dz::geometry::ScalingMatrix2D(geVector2(factor, factor))))
+        return false;
+    const QString to = dz::resources::ResourceString(millimetres ? kMillimetresWord : kInchesWord);
+    const QString from = dz::resources::ResourceString(millimetres ? kInchesWord : kMillimetresWord);
+    MessageBoxText(FillResourceFormat(kUnitsDrawingBeyondReach, {to, dz::cad::DrawingReachText(), from}),
+                   MB_OK | MB_ICONEXCLAMATION);
+    return true;
 }

@@ -10,6 +10,8 @@
 #include "cad/vcCadLayer.h"
 #include "machining/vcCadToolpathOutline.h"
 #include "geometry/geMatrix3.h"
+#include "geometry/vdContour.h"
+#include "geometry/vdContourGroup.h"
 #include "cad/veEntityGroup.h"
 #include "machining/mcMoveList.h"
 #include "machining/mcToolpath.h"
@@ -163,6 +165,34 @@ TEST_F(ToolpathImportFixture, AFileInInchesIsScaledIntoAMillimetreJob)
     ASSERT_TRUE(document.ReadK3x_file(K3m("inches.k3m", options)));
     ASSERT_EQ(Manager().GetCount(), 1);
     EXPECT_NEAR(FirstFeedX(*Manager().GetToolpath(0)), 30.0 * 25.4, 1e-3);
+}
+
+// A file in inches whose outline lies 50000 inches out, within the reach
+// in its own units, was taken over 1270000 mm out: a project that could
+// not be saved. Nothing of it is taken, and the message says why.
+TEST_F(ToolpathImportFixture, AFileBeyondTheReachInTheJobsUnitsIsNotTaken)
+{
+    tf::K3m options;
+    options.fileInMM = false;
+    options.boundary = [] {
+        auto group = std::make_unique<vdContourGroup>();
+        auto frame = std::make_unique<vdContour>(-1, 0.001);
+        frame->AddLine2D({50000, 10}, {50060, 10}, 1);
+        frame->LineTo(50060, 40);
+        frame->LineTo(50000, 10);
+        group->AddTail(std::move(frame));
+        return group;
+    };
+    const QByteArray drawing = DrawingBytes();
+    sink.Clear();
+    EXPECT_FALSE(document.ReadK3x_file(K3m("far.k3m", options)));
+    EXPECT_EQ(Manager().GetCount(), 0);
+    EXPECT_EQ(DrawingBytes(), drawing);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("far.k3m")));
+    EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("llegarían a más de 1000000 unidades del origen")))
+        << qPrintable(sink.Messages()[0].text);
+    EXPECT_TRUE(document.SaveProjectFile(folder.file(QStringLiteral("tras.kfx"))));
 }
 
 TEST_F(ToolpathImportFixture, AFileWithoutToolpathDataSays289AndStillPostsTheCommands)

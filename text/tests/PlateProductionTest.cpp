@@ -555,6 +555,36 @@ TEST(PlateRun, ARunThatEndsEarlyClosesItsBatchAndSaysWhy)
     EXPECT_EQ(document.Stored(), before);
 }
 
+// A spacing that put the third plate 1200040 out ended the run with "the
+// template could not be copied" and no word why: the message says the next
+// plate would lie beyond the drawing's reach, and the plates made before it
+// stay, one undo step.
+TEST(PlateRun, APlateBeyondTheReachEndsTheRunAndSaysWhy)
+{
+    ScopedTestProfile profile;
+    utRecordingMessageSink messages;
+    FailingPasteDocument document;
+    document.layers.AddLayer(std::make_unique<vcCadLayer>(QStringLiteral("Capa 1")), -1);
+    auto square = PlateRectangle(0, 0, 20, 20);
+    vcCadObject* raw = square.get();
+    document.layers.GetActiveLayer()->AddObject(std::move(square));
+    document.selection.Add(raw);
+    plPlateProduction production(document);
+    production.Open();
+    for (const char* row : {"a", "b", "c"})
+        production.data.AddLine(QString::fromLatin1(row));
+    production.autoCount = false;
+    production.platesX = 3;
+    production.platesY = 1;
+    production.layout.margins.xSpacing = 600000;
+    EXPECT_EQ(production.Calculate(nullptr), plPlateProduction::Result::kEndedEarly);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_TRUE(messages.Messages()[0].text.contains(QStringLiteral("La placa siguiente llegaría a más de 1000000 unidades")))
+        << qPrintable(messages.Messages()[0].text);
+    EXPECT_EQ(document.layers.FindLayerWithName(QStringLiteral("Hoja 1"))->Count(), 2);
+    EXPECT_EQ(document.undo.GetUndoCount(), 1);
+}
+
 TEST_F(PlateRunFixture, NoRowsTooManyPlatesOrAnEmptyTemplateChangeNothing)
 {
     MakeTemplate();
