@@ -1,6 +1,7 @@
 #include "forms/toolpath/uiProfileLeadsPage.h"
 
 #include "forms/toolpath/uiProfileMachineForm.h"
+#include "forms/toolpath/uiToolpathFormParts.h"
 #include "geometry/geDrawingReach.h"
 #include "project/KorvaneCadDoc.h"
 #include "util/widgets/uiNumberFields.h"
@@ -123,20 +124,12 @@ bool uiProfileLeadsPage::RefuseLeadBeyondReach()
     // arc lead at most the arc's diameter: from the selection's farthest
     // corner, that must stay within the drawing's reach, or the toolpath
     // could not be stored with the project.
-    KorvaneCadDoc* document = form_.Document();
-    if (document == nullptr || !controls_.Find(kLength)->isEnabled())
+    if (!controls_.Find(kLength)->isEnabled())
         return false;
-    const geBox2 box = document->GetSelection().GetBoundingBox();
-    if (box.IsEmpty())
-        return false;
-    const double farthest = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
     const bool straight = controls_.IsChecked(kStraight);
     QWidget& field = *controls_.Find(straight ? kLength : kRadius);
     const double away = straight ? FieldNumber(&field) : 2.0 * FieldNumber(&field);
-    if (WithinDrawingReach(farthest + away))
-        return false;
-    RefuseFieldBeyondReach(field, kDrawingReach);
-    return true;
+    return uiToolpathForm::RefuseFieldTakingCutterBeyondReach(form_.Document(), field, away);
 }
 
 bool uiProfileLeadsPage::UpdateControls()

@@ -314,10 +314,21 @@ void uiProfileMachineForm::OnEditTabs()
                                            uiTabForm::kCaption, uiTabForm::kGroup);
 }
 
+bool uiProfileMachineForm::RefuseAllowanceBeyondReach()
+{
+    // An allowance outside the vectors keeps the cutter, and its width, that
+    // far away from them.
+    QWidget* field = controls_.Find(kAllowance);
+    if (field == nullptr || !field->isEnabled())
+        return false;
+    const double width = tool_ ? 2.0 * tool_->GetRadius(IsMetricUnits()) : 0.0;
+    return RefuseFieldTakingCutterBeyondReach(Document(), *field, std::fabs(FieldNumber(field)) + width);
+}
+
 void uiProfileMachineForm::OnCalculate()
 {
     if (dz::util::RefuseUnreadableField(*this) || RefuseDepthsBeyondReach(controls_, {kStartDepth, kCutDepth})
-        || (pages_ != nullptr && pages_->RefuseTypedValues()))
+        || RefuseAllowanceBeyondReach() || (pages_ != nullptr && pages_->RefuseTypedValues()))
         return;
     uiFormCalculationFeedback feedback(Document());
     ReadControls();

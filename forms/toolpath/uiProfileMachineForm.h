@@ -74,6 +74,9 @@ private:
     void LoadSettings();
     void SaveSettings() const;
     void RedrawView() const;
+    // An allowance that would take the cutter beyond the drawing's reach:
+    // named, and true.
+    bool RefuseAllowanceBeyondReach();
 
     uiProfileRecords records_;
     std::unique_ptr<uiToolpathDialogData> pending_;

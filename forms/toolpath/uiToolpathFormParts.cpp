@@ -17,6 +17,7 @@
 #include "util/widgets/utTaskPanelDlg.h"
 #include "util/LocaleNumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace dz::resources;
@@ -135,6 +136,20 @@ bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_li
     if (deepest == nullptr || WithinDrawingReach(total))
         return false;
     RefuseFieldBeyondReach(*deepest, kDrawingReach);
+    return true;
+}
+
+bool RefuseFieldTakingCutterBeyondReach(KorvaneCadDoc* document, QWidget& field, double away)
+{
+    if (document == nullptr)
+        return false;
+    const geBox2 box = document->GetSelection().GetBoundingBox();
+    if (box.IsEmpty())
+        return false;
+    const double farthest = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY), std::fabs(box.maxY)});
+    if (WithinDrawingReach(farthest + std::fabs(away)))
+        return false;
+    RefuseFieldBeyondReach(field, kDrawingReach);
     return true;
 }
 

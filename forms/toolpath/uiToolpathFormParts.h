@@ -17,6 +17,7 @@ class mcMaterialBlock;
 class mcTool;
 class mcToolpathPosData;
 class uiFormControls;
+class QWidget;
 
 namespace uiToolpathForm {
 
@@ -54,6 +55,12 @@ DZ_EXPORT void SetToolName(const uiFormControls& controls, int nameId, const QSt
 // stored), the deepest of them is named: true, and the form calculates
 // nothing.
 DZ_EXPORT bool RefuseDepthsBeyondReach(const uiFormControls& controls, std::initializer_list<int> depthIds);
+
+// A field that takes the cutter `away` from the selected vectors (an
+// allowance, a lead): when that, from the selection's farthest corner, lies
+// beyond the drawing's reach, the field is named: true, and the form
+// calculates nothing.
+DZ_EXPORT bool RefuseFieldTakingCutterBeyondReach(KorvaneCadDoc* document, QWidget& field, double away);
 
 // The form's one default tool (the user's file, else the installation's);
 // null when there is none.

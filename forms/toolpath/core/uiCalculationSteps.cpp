@@ -4,7 +4,9 @@
 #include "machining/vcCadToolpathPreview.h"
 #include "geometry/geBox3.h"
 #include "geometry/vdContourGroup.h"
+#include "cad/vcDrawingReach.h"
 #include "cad/veEntityGroup.h"
+#include "forms/toolpath/core/uiCalculationFeedback.h"
 #include "machining/mcMaterialBlock.h"
 #include "machining/mcTool.h"
 #include "machining/mcToolpath.h"
@@ -29,6 +31,7 @@ namespace {
 constexpr int kNothingSelected = 102;
 constexpr int kDroppedVectors = 229;
 constexpr int kCutThrough = 127;
+constexpr int kUnstorableToolpath = 3467;
 // OK and Cancel with Cancel the default, the program's icon.
 constexpr unsigned kWarningType = 0x181;
 constexpr double kDuplicateToleranceMM = 0.05;
@@ -129,6 +132,17 @@ mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> t
     if (preview != nullptr)
         preview->SetToolpathId(recordId);
     return manager.FindToolpath(recordId) == made ? made : nullptr;
+}
+
+bool RefuseUnstorableToolpath(uiCalculationFeedback& feedback, const mcToolpath& toolpath, const GUID& recordId)
+{
+    if (dz::cad::IsRecordStorable(toolpath))
+        return false;
+    if (!IsNilUuid(recordId))
+        feedback.ReplacementFailed(recordId);
+    feedback.Tell(uiCalculationNotice::FromString(kUnstorableToolpath, MB_USERICON,
+                                                  {toolpath.GetName(), dz::cad::DrawingReachText()}));
+    return true;
 }
 
 QString LengthWithUnits(double value)

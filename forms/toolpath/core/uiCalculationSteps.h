@@ -81,6 +81,12 @@ DZ_EXPORT double MaterialThickness(const mcMaterialBlock& material);
 // pointer, which the manager now owns.
 DZ_EXPORT mcToolpath* HandToManager(KorvaneCadDoc* document, std::unique_ptr<mcToolpath> toolpath, const GUID& recordId);
 
+// A calculated toolpath the project could not store, for a move or a value
+// beyond the drawing's reach (a far allowance, a wide tool): the notice
+// naming it, a recalculation's old toolpath kept and listed as failed, and
+// true: the caller drops the toolpath. False for one the project stores.
+DZ_EXPORT bool RefuseUnstorableToolpath(uiCalculationFeedback& feedback, const mcToolpath& toolpath, const GUID& recordId);
+
 // A length with 3 decimals (4 in inches), at least 1, then " mm" or
 // " pulgadas".
 DZ_EXPORT QString LengthWithUnits(double value);

@@ -134,6 +134,8 @@ bool uiDrillCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCalculatio
             feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return false;
     }
+    if (uiCalculation::RefuseUnstorableToolpath(feedback, *made, record.ToolpathId))
+        return false;
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
     if (added == nullptr)
         return false;

@@ -136,6 +136,8 @@ mcToolpath* uiPocketCalculation::CalculateToolpath(KorvaneCadDoc* document, uiCa
             feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return nullptr;
     }
+    if (uiCalculation::RefuseUnstorableToolpath(feedback, *made, record.ToolpathId))
+        return nullptr;
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), record.ToolpathId);
     if (added != nullptr && outline) {
         const bool metric = IsMetricUnits();

@@ -304,6 +304,8 @@ mcToolpath* uiProfileCalculation::CalculateToolpath(KorvaneCadDoc* document, uiC
         feedback.Tell(uiCalculationNotice::FromString(kNothingMade));
         return nullptr;
     }
+    if (uiCalculation::RefuseUnstorableToolpath(feedback, *made, p.ToolpathId))
+        return nullptr;
     mcToolpath* added = uiCalculation::HandToManager(document, std::move(made), p.ToolpathId);
     if (added == nullptr)
         return nullptr;

@@ -161,6 +161,8 @@ bool uiTextureCalculation::CreateTextureToolpath(KorvaneCadDoc* document, uiCalc
     if (toolpath->IsEmpty())
         return false;
     SetToolpathKeys(*toolpath, record);
+    if (uiCalculation::RefuseUnstorableToolpath(feedback, *toolpath, record.ToolpathId))
+        return false;
     return uiCalculation::HandToManager(document, std::move(toolpath), record.ToolpathId) != nullptr;
 }
 

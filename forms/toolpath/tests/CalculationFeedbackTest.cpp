@@ -8,10 +8,12 @@
 #include "forms/toolpath/core/uiDrillCalculation.h"
 #include "forms/toolpath/core/uiKerfexCalculation.h"
 #include "forms/toolpath/core/uiPocketCalculation.h"
+#include "forms/toolpath/core/uiProfileCalculation.h"
 #include "forms/toolpath/tests/FormTestSupport.h"
 #include "machining/mcDrillingParameterData.h"
 #include "machining/mcKerfexParameterData.h"
 #include "machining/mcPocketParameterData.h"
+#include "machining/mcProfileToolpathData.h"
 #include "tests/support/TestProgress.h"
 #include "util/GuidFunctions.h"
 
@@ -118,6 +120,35 @@ TEST_F(FeedbackFixture, APocketReportsInTheOrderAFormShowsAndTouchesNoWidget)
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(views.shown3d, 0);
     EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+}
+
+// A profile whose stored allowance takes the cutter beyond the drawing's
+// reach (a recalculation does not pass through the form's fields): the
+// project could not store the toolpath, so it is not handed over; a
+// recalculation keeps the toolpath it was replacing, listed as failed.
+TEST_F(FeedbackFixture, AProfileBeyondTheDrawingsReachIsNotHandedOver)
+{
+    AddRectangle(10, 10, 30, 20);
+    const GUID replaced = NewUuid();
+    uiProfileRecords records;
+    records.profile.CutDepth = 1.0;
+    records.profile.ProfileType = mcProfileToolpathData::kOutside;
+    records.profile.Allowance = 2000000.0;
+    records.profile.ToolpathId = replaced;
+    const auto tool = MakeEndMill(3);
+    RecordingFeedback feedback;
+    EXPECT_EQ(uiProfileCalculation::CalculateToolpath(&document, feedback, records, mcToolpathPosData(), tool.get(), true),
+              nullptr);
+    EXPECT_EQ(feedback.events, (QStringList{QStringLiteral("replacement failed"), QStringLiteral("tell 3467")}));
+    EXPECT_EQ(document.ToolpathManager().GetCount(), 0);
+
+    // Within the reach the same profile is made.
+    records.profile.Allowance = 5.0;
+    records.profile.ToolpathId = GUID{};
+    feedback.events.clear();
+    EXPECT_NE(uiProfileCalculation::CalculateToolpath(&document, feedback, records, mcToolpathPosData(), tool.get(), true),
+              nullptr);
+    EXPECT_TRUE(feedback.events.isEmpty()) << feedback.events.join(u',').toStdString();
 }
 
 TEST_F(FeedbackFixture, ACancelledPocketSaysNothing)

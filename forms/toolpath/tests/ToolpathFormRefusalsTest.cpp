@@ -92,6 +92,8 @@ const Case kRefused[] = {
     {Form::Pocket, kNoPage, {}, {}, {uiPocketMachineForm::kCutDepth, "2000000"}, kBeyondReach},
     {Form::Pocket, kNoPage, {}, {}, {uiPocketMachineForm::kStartDepth, "1000000000"}, kBeyondReach},
     {Form::Profile, kNoPage, {}, {}, {uiProfileMachineForm::kCutDepth, "-1000000000"}, kBeyondReach},
+    {Form::Profile, kNoPage, {uiProfileMachineForm::kOutside}, {}, {uiProfileMachineForm::kAllowance, "2000000"}, kBeyondReach},
+    {Form::Profile, kNoPage, {uiProfileMachineForm::kOutside}, {}, {uiProfileMachineForm::kAllowance, "999990"}, kBeyondReach},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "0"}, kAboveZero},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kLength, "-5"}, kAboveZero},
     {Form::Profile, kTabsPage, {TP::kUseTabs}, {}, {TP::kThickness, "0"}, kAboveZero},
@@ -121,6 +123,7 @@ const Case kTaken[] = {
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "0"}, ""},
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kAngle, "90"}, ""},
     {Form::Profile, kLeadsPage, {LP::kLeadIn, LP::kStraight}, {}, {LP::kLength, "900000"}, ""},
+    {Form::Profile, kNoPage, {uiProfileMachineForm::kOutside}, {}, {uiProfileMachineForm::kAllowance, "900000"}, ""},
     {Form::Profile, kRampingPage, {RP::kRamping, RP::kByAngle}, {}, {RP::kAngle, "89"}, ""},
 };
 
