@@ -843,8 +843,8 @@ TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsT
     CToolpathListDialog* list = ListPanel();
     ASSERT_NE(list, nullptr);
     list->OnManageToolpaths();
-    QWidget* management = uiToolpathManagementDialog::Instance();
-    ASSERT_NE(management, nullptr);
+    QPointer<QWidget> management = uiToolpathManagementDialog::Instance();
+    ASSERT_FALSE(management.isNull());
     ASSERT_TRUE(management->isVisible());
     document->SetModifiedFlag(true);
     sink.QueueAnswer(IDNO);
@@ -852,7 +852,8 @@ TEST_F(FormsProgramFixture, SalirWithTheProgramsWindowsOpenClosesThemAllAndEndsT
     QTimer::singleShot(0, &timers, [this] { app->Router().Execute(57665); });
     QTimer::singleShot(60000, &timers, [] { QCoreApplication::exit(-1); });
     EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(management->isVisible());
+    // Closed, or gone with its project.
+    EXPECT_TRUE(management.isNull() || !management->isVisible());
     EXPECT_FALSE(Frame().isVisible());
     ASSERT_EQ(sink.Messages().size(), 1u);
     EXPECT_TRUE(sink.Messages()[0].text.contains(QStringLiteral("ha cambiado")));
