@@ -76,7 +76,7 @@ const QString kPdfName = QStringLiteral("source.pdf");
 const QString kInputName = QStringLiteral("input.ps");
 const QString kOutputName = QStringLiteral("output.ps");
 const QString kFontLinkName = QStringLiteral("psfonts");
-const QString kBitmapTextPrologName = QStringLiteral("bitmap-text.ps");
+const QString kReportingPrologName = QStringLiteral("reporting-prolog.ps");
 // What the prologs' report prefixes begin with.
 constexpr char kReportPrefix[] = "dz-";
 
@@ -206,11 +206,11 @@ public:
                 return;
         }
 
-        if (!WriteBitmapTextProlog())
+        if (!WriteReportingProlog())
             return Fail(kNoFolderCode, ResourceString(kNoFolderText));
         if (!RunProgram(options_.converterProgram, QStringLiteral("pstoedit"),
                         {QStringLiteral("-q"), QStringLiteral("-dt"), QStringLiteral("-f"), QStringLiteral("ps"),
-                         QStringLiteral("-include"), kBitmapTextPrologName, QStringLiteral("-psarg"),
+                         QStringLiteral("-include"), kReportingPrologName, QStringLiteral("-psarg"),
                          InterpreterArguments(), input, kOutputName}))
             return;
         ReadOutput();
@@ -236,9 +236,9 @@ private:
     // The interpreter's prologs that count text in bitmap fonts, name the
     // fonts that are not installed and count smooth shadings, in the
     // job's folder under a fixed name.
-    bool WriteBitmapTextProlog() const
+    bool WriteReportingProlog() const
     {
-        QFile prolog(Path(kBitmapTextPrologName));
+        QFile prolog(Path(kReportingPrologName));
         const QByteArray text =
             BitmapTextProlog() + dz::import::MissingFontProlog() + dz::import::ShadingProlog();
         return prolog.open(QIODevice::WriteOnly) && prolog.write(text) == text.size() && prolog.flush();

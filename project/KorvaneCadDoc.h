@@ -528,14 +528,16 @@ public:
     // words the save's message uses: the drawing object's kind and layer,
     // or the kind of a record outside the drawing (a toolpath, a guide),
     // and whether it was a value beyond the drawing's reach. Nothing when
-    // the project could be saved.
+    // the project could be saved; `written` then receives what was
+    // written, as TakeSnapshot gives it, so that a caller needing both
+    // writes the project once.
     struct StoreRefusal {
         QString kind;
         // The object's layer, when the drawing holds it.
         std::optional<QString> layer;
         bool beyondReach = true;
     };
-    std::optional<StoreRefusal> FindStoreRefusal();
+    std::optional<StoreRefusal> FindStoreRefusal(ProjectSnapshot* written = nullptr);
     // Reads a snapshot into fresh objects and takes them over as loading a
     // project does (drawing, material, document section and the toolpath
     // side's streams), the active layer staying active when the snapshot

@@ -682,12 +682,15 @@ bool KorvaneCadDoc::TakeSnapshot(ProjectSnapshot& out)
     return true;
 }
 
-std::optional<KorvaneCadDoc::StoreRefusal> KorvaneCadDoc::FindStoreRefusal()
+std::optional<KorvaneCadDoc::StoreRefusal> KorvaneCadDoc::FindStoreRefusal(ProjectSnapshot* written)
 {
     MemoryProjectStorage storage;
     ProjectWriter writer(*this, storage);
-    if (writer.Write(QString()) == 0)
+    if (writer.Write(QString()) == 0) {
+        if (written != nullptr)
+            *written = storage.TakeSnapshot();
         return std::nullopt;
+    }
     if (!writer.RefusedBy())
         return StoreRefusal{QString(), std::nullopt, false};
     return RefusalOf(layers_, ToolpathManager(), *writer.RefusedBy(), writer.RefusedStream());

@@ -26,10 +26,11 @@ constexpr int kScriptLeftUnstorableValue = 3463;
 // A script may put objects, toolpaths and job data anywhere its numbers
 // take them; what the project could not save must not stay as the run's
 // result. The file's own writer is asked, so every record counts. Says
-// which object or record.
-bool SaysUnstorableResult(KorvaneCadDoc& document)
+// which object or record; otherwise `written` holds the project as
+// written.
+bool SaysUnstorableResult(KorvaneCadDoc& document, ProjectSnapshot& written)
 {
-    const std::optional<KorvaneCadDoc::StoreRefusal> refusal = document.FindStoreRefusal();
+    const std::optional<KorvaneCadDoc::StoreRefusal> refusal = document.FindStoreRefusal(&written);
     if (!refusal)
         return false;
     const QString reach = dz::cad::DrawingReachText();
@@ -98,10 +99,16 @@ void ScriptRunScope::PutBackStart(KorvaneCadDoc& document)
 void ScriptRunScope::EndKept()
 {
     // A run that left what the project could not save is taken back whole,
-    // as a cancelled one is.
-    if (KorvaneCadDoc* document = GetScriptDocument(); document != nullptr && SaysUnstorableResult(*document)) {
-        EndCancelled();
-        return;
+    // as a cancelled one is. The one writing of the project also gives the
+    // snapshot after the run.
+    ProjectSnapshot after;
+    bool written = false;
+    if (KorvaneCadDoc* document = GetScriptDocument(); document != nullptr) {
+        if (SaysUnstorableResult(*document, after)) {
+            EndCancelled();
+            return;
+        }
+        written = true;
     }
     const bool hadDocument = document_ != nullptr;
     KorvaneCadDoc* document = Finish();
@@ -113,10 +120,7 @@ void ScriptRunScope::EndKept()
             made->GetUndoManager().Clear();
         return;
     }
-    if (document == nullptr || !snapshotTaken_)
-        return;
-    ProjectSnapshot after;
-    if (!document->TakeSnapshot(after))
+    if (document == nullptr || !snapshotTaken_ || !written)
         return;
     if (after == before) {
         // Undo states the script's calls pushed were dropped; nothing
