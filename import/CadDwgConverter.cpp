@@ -61,7 +61,8 @@ QString RefusalReason(const QString& line)
         {"damaged file-header", CadStrings::kDwgDamagedHeader},
         {"damaged page-map", CadStrings::kDwgDamagedPageMap},
         {"damaged section-map", CadStrings::kDwgDamagedSectionMap},
-        {"damaged objects", CadStrings::kDwgDamagedObjects}};
+        {"damaged objects", CadStrings::kDwgDamagedObjects},
+        {"damaged records", CadStrings::kDwgDamagedRecords}};
     if (line == QLatin1String("not-dwg"))
         return CadString(CadStrings::kDwgNotADrawing);
     if (line == QLatin1String("cut-short"))

@@ -109,6 +109,9 @@ constexpr int kDwgDamagedPageMap = 3135;
 constexpr int kDwgDamagedSectionMap = 3136;
 constexpr int kDwgDamagedObjects = 3137;
 constexpr int kDwgNoObjects = 3138;
+// An old drawing (before R13) whose records, walked by the sizes they
+// state, come back to where they were or run past their section.
+constexpr int kDwgDamagedRecords = 3158;
 // Writing.
 constexpr int kExportWriteFailed = 3030;
 constexpr int kExportReadBackFailed = 3031;

@@ -17,6 +17,7 @@ import { fixText, oldEntityStream, rawAttribute, rawCommonValue, rawEntityRecord
 import { OldInlineBlocks } from './OldInlineBlocks.mjs';
 import { withOldInsertFields } from './OldInserts.mjs';
 import { OldRecordReader } from './OldRecordReader.mjs';
+import { OldSequences } from './OldSequences.mjs';
 
 const kLayerFrozen = 1;
 const kLayerLocked = 4;
@@ -501,7 +502,8 @@ export class DrawingWriter {
   // drawing holds them (the database puts those its entity section jumps
   // to last). A damaged record is left out with what it belongs to (a
   // vertex's polyline, an attribute's insert, a block's entities) and
-  // counted once.
+  // counted once, as is a broken vertex sequence (OldSequences.mjs) and a
+  // block table that lies elsewhere than its header says.
   addOldDetails(blocks) {
     const lib = this.lib;
     const bases = new Map();
@@ -514,6 +516,7 @@ export class DrawingWriter {
     const dimensionBlocks = new Map();
     const damaged = new Set();
     const blockSectionOnly = new Set();
+    const sequences = new OldSequences();
     let owner = '';
     let insert = null;
     let polyline = null;
@@ -532,6 +535,8 @@ export class DrawingWriter {
         insert = polyline = null;
         continue;
       }
+      if (isEntity)
+        sequences.see(name, handle);
       // A jump only links sections: a damaged one shows in what follows it.
       if (isEntity && name !== 'JUMP' && records.damaged(object)) {
         damaged.add(kOwnedRecords.test(name) && owner ? owner : handle);
@@ -572,8 +577,10 @@ export class DrawingWriter {
         }
       }
     }
-    this.damaged += damaged.size;
-    for (const handle of damaged)
+    for (const handle of sequences.damaged)
+      damaged.add(handle);
+    this.damaged += damaged.size + (records.tableDamaged ? 1 : 0);
+    for (const handle of [...damaged, ...sequences.leftOut])
       this.leftOut.add(handle);
     this.inlineOwnerOf = inlineBlocks.ownerOf;
     this.context.oldVertices = vertices;

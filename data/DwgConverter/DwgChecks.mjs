@@ -2,10 +2,12 @@
 // library's refusal, are keys that the program words for the user:
 // "not-dwg", "cut-short", "damaged PART" (a 2007 drawing's file-header,
 // page-map, section-map or objects), "library CODE" (the library's error
-// bits) and "no-objects CODE" (an error after which the library gave no
-// object at all).
+// bits), "no-objects CODE" (an error after which the library gave no
+// object at all) and "damaged records" (an old drawing whose records do
+// not walk to their sections' ends, OldSectionWalk.mjs).
 
 import { layoutFault2007 } from './Dwg2007Sections.mjs';
+import { oldSectionsDamaged } from './OldSectionWalk.mjs';
 
 const kOldVersions = ['AC1.2', 'AC1.40', 'AC1.50', 'AC2.10', 'AC1001', 'AC1002', 'AC1003', 'AC1004', 'AC1006', 'AC1009'];
 
@@ -56,5 +58,5 @@ export function checkHeader(bytes) {
   const extrasSize = uint32(bytes, 0x28) & 0xffffff;
   if (entitiesEnd > bytes.length || blocksStart + blocksSize > bytes.length || extrasStart + extrasSize > bytes.length)
     return 'cut-short';
-  return null;
+  return oldSectionsDamaged(bytes) ? 'damaged records' : null;
 }

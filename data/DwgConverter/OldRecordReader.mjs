@@ -1,9 +1,13 @@
 // Reads the records of one drawing before R13 from the file
 // (OldRecords.mjs): whether a record is damaged, an insert's fields and a
 // dimension's block. The block table and the library's block records are
-// laid out once, each record at its entry's address.
+// laid out once, each record at its entry's address. A table whose entries
+// point at no BLOCK record (OldBlockEntries.mjs) is damaged: no place in it
+// names a block.
 
 import { kDamaged } from './DxfOut.mjs';
+import { blockEntriesLand } from './OldBlockEntries.mjs';
+import { optionFieldsOverrun } from './OldRecordFields.mjs';
 import { readOldInsert } from './OldInserts.mjs';
 import { checkWordHolds, oldBlockTable, oldRecordLayout, openOldRecord, recordWords } from './OldRecords.mjs';
 import { versionOf } from './DwgObjectBytes.mjs';
@@ -17,8 +21,9 @@ export class OldRecordReader {
     this.version = fileBytes ? versionOf(fileBytes) : '';
     this.layout = oldRecordLayout(this.version);
     this.table = fileBytes ? oldBlockTable(fileBytes) : null;
+    this.tableDamaged = this.table !== null && !blockEntriesLand(fileBytes, this.version, this.table);
     this.blockAt = new Map();
-    if (!this.table)
+    if (!this.table || this.tableDamaged)
       return;
     const count = lib.dwg_get_num_objects(data);
     for (let i = 0; i < count; ++i) {
@@ -35,17 +40,22 @@ export class OldRecordReader {
     return record && record.size > 0 ? record : null;
   }
 
-  // Whether the entity's record fails its check word (from R11).
+  // Whether the entity's record fails its check word (from R11), or its
+  // option bits announce more fields than it holds.
   damaged(object) {
-    const record = this.layout?.checkWord ? this.record(object) : null;
-    return record !== null && !checkWordHolds(this.bytes, record.address, record.size);
+    const record = this.layout ? this.record(object) : null;
+    if (record === null)
+      return false;
+    if (this.layout.checkWord && !checkWordHolds(this.bytes, record.address, record.size))
+      return true;
+    return optionFieldsOverrun(this.bytes, this.version, record.address, record.size);
   }
 
   // The handle of the library's block record at that place in the block
   // table; '' where the table has no such place or the library no record
   // there.
   blockHandleAt(place) {
-    if (!this.table || !(place < this.table.count))
+    if (!this.table || this.tableDamaged || !(place < this.table.count))
       return '';
     return this.blockAt.get(this.table.address + place * this.table.size) ?? '';
   }
