@@ -14,7 +14,11 @@
 // program counts such an insert as the conversion's failure. An old
 // drawing's dimension whose block cannot be told, and a record with a
 // field that is not a finite number (or, from R11, whose check word
-// fails), are left out and counted.
+// fails; or whose option bits announce fields it does not hold), a
+// polyline whose vertex sequence is broken and a block table that lies
+// elsewhere than its header says, are left out and counted. An old drawing
+// whose records do not walk to their sections' ends is refused before the
+// library reads it (OldSectionWalk.mjs).
 //
 // The output is UTF-8 DXF text with AC1015 group codes. It opens with four
 // comments that the program checks: the stream's format ("DZ-DWG 2"), the

@@ -56,34 +56,46 @@ function u16(bytes, at) {
   return bytes[at] | (bytes[at + 1] << 8);
 }
 
-// Whether the record of `size` bytes at `address` announces more own
-// fields than it holds (a record of a kind not laid out here, or no record
-// at all: false).
-export function optionFieldsOverrun(bytes, version, address, size) {
-  const kind = bytes[address] & ~kErased;
-  const layout = kLayouts.get(kind);
+// Where the record of `size` bytes at `address` ends ({ end }) and where
+// its texts (0 for a kind without) and its own fields would end
+// ({ textsEnd, fieldsEnd }), in bytes; null for a kind not laid out here or no record at all, and
+// { end: -1 } where even its common fields run past its end.
+function ownFields(bytes, version, address, size) {
+  const layout = kLayouts.get(bytes[address] & ~kErased);
   if (!layout)
-    return false;
+    return null;
   let record;
   try {
     record = openOldRecord(bytes, version, address, size, bytes[address]);
   } catch {
-    return true;
+    return { end: -1, textsEnd: 0, fieldsEnd: 0 };
   }
   if (!record)
-    return false;
+    return null;
   const { bits, options } = record;
-  let at = bits.at / 8;
   const end = bits.end / 8;
-  at += layout.base;
-  for (let text = 0; text < layout.texts; ++text) {
-    if (at + 2 > end)
-      return true;
-    at += 2 + u16(bytes, at);
-  }
+  let at = bits.at / 8 + layout.base;
+  for (let text = 0; text < layout.texts; ++text)
+    at += at + 2 > end ? 2 : 2 + u16(bytes, at);
+  const textsEnd = layout.texts > 0 ? at : 0;
   at += layout.afterTexts ?? 0;
   for (const [bit, bytesOfField] of layout.options)
     if (options & bit)
       at += bytesOfField;
-  return at > end;
+  return { end, textsEnd, fieldsEnd: at };
+}
+
+// Whether the record of `size` bytes at `address` announces more own
+// fields than it holds (a record of a kind not laid out here, or no record
+// at all: false).
+export function optionFieldsOverrun(bytes, version, address, size) {
+  const fields = ownFields(bytes, version, address, size);
+  return fields !== null && fields.fieldsEnd > fields.end;
+}
+
+// Whether a text of the record runs past its end: the library reads such
+// a text without end.
+export function textsOverrun(bytes, version, address, size) {
+  const fields = ownFields(bytes, version, address, size);
+  return fields !== null && fields.textsEnd > fields.end;
 }

@@ -1,10 +1,11 @@
 // Walks the record sections of a drawing before R13 (entities, blocks,
 // extras) record by record, by the size each record states, before the
 // library does. A record whose size would bring the walk back to where it
-// was, whose end lies past its section's, or whose kind is none a drawing
-// holds is damage the library would chase without end (reading the same
-// bytes again and again, gathering objects until memory runs out): such a
-// drawing is refused at once.
+// was, whose end lies past its section's, whose kind is none a drawing
+// holds, or whose text runs past its end (OldRecordFields.mjs) is damage
+// the library would chase without end (reading the same bytes again and
+// again, gathering objects until memory runs out): such a drawing is
+// refused at once.
 //
 // Each section is read from its start to its end; a jump record only links
 // sections and is walked as any other record. The file header names the
@@ -12,6 +13,7 @@
 // of the blocks (0x1c, 0x20) and extras (0x24, 0x28), the size's high byte
 // holding flags.
 
+import { textsOverrun } from './OldRecordFields.mjs';
 import { oldRecordLayout } from './OldRecords.mjs';
 import { versionOf } from './DwgObjectBytes.mjs';
 
@@ -43,7 +45,7 @@ function oldSections(bytes) {
 }
 
 // Whether the walk of one section lands on its end.
-function walksToItsEnd(bytes, { start, end }) {
+function walksToItsEnd(bytes, version, { start, end }) {
   if (end <= start)
     return true;
   for (let at = start; at < end;) {
@@ -51,7 +53,8 @@ function walksToItsEnd(bytes, { start, end }) {
       return false;
     const kind = bytes[at] & ~kErased;
     const size = u16(bytes, at + 2);
-    if (kind < kFirstKind || kind > kLastKind || size < kSmallestRecord || at + size > end)
+    if (kind < kFirstKind || kind > kLastKind || size < kSmallestRecord || at + size > end ||
+        textsOverrun(bytes, version, at, size))
       return false;
     at += size;
   }
@@ -62,7 +65,8 @@ function walksToItsEnd(bytes, { start, end }) {
 // section whose walk does not end where the section does (a drawing of
 // another version: false).
 export function oldSectionsDamaged(bytes) {
-  if (!oldRecordLayout(versionOf(bytes)) || bytes.length < 0x2c)
+  const version = versionOf(bytes);
+  if (!oldRecordLayout(version) || bytes.length < 0x2c)
     return false;
-  return !oldSections(bytes).every(section => walksToItsEnd(bytes, section));
+  return !oldSections(bytes).every(section => walksToItsEnd(bytes, version, section));
 }

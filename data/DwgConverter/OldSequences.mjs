@@ -8,8 +8,10 @@
 // sequence that goes on after it (a vertex misread as another kind) goes
 // with the damage, never drawn as a stray.
 
-const kPolyline = /^POLYLINE_(2D|3D)$/;
-const kVertex = /^VERTEX_(2D|3D)$/;
+// The library names polylines and vertices by their kind: 2D, 3D, mesh,
+// face.
+const kPolyline = /^POLYLINE_/;
+const kVertex = /^VERTEX_/;
 // What may stand before a run of vertices without their own polyline and
 // is no damaged polyline: the records that end a sequence or a block.
 const kNoStrayBefore = /^(SEQEND|BLOCK|ENDBLK|JUMP)$/;
