@@ -8,7 +8,9 @@
 //
 // Seeds: the converter's output for the small drawings of tests/data/dwg,
 // and for damaged copies of the old ones (a record with a field that is no
-// finite number, a block table of no entries), written by running it (node
+// finite number, a block table of no entries or read from a moved address,
+// records whose option bits announce fields they do not hold, a vertex
+// sequence broken by a vertex turned line), written by running it (node
 // and its package, staged with the build).
 
 #include "fuzz/FuzzCadEntities.h"
@@ -88,7 +90,15 @@ std::vector<FuzzSeed> FuzzSeeds()
         {"damaged-r11-insert",
          WithCheckWord(Patched(r11Drawing, r11::kInsertPoint, StoredDouble(std::numeric_limits<double>::quiet_NaN())),
                        r11::kInsert)},
-        {"damaged-r11-block-table", Patched(r11Drawing, r11::kBlockCount, QByteArray(2, '\0'))}};
+        {"damaged-r11-block-table", Patched(r11Drawing, r11::kBlockCount, QByteArray(2, '\0'))},
+        {"damaged-r11-block-table-moved",
+         WithBlockTableMoved(r11Drawing, r11::kBlockTableAddress, r11::kBlockEntrySize, 1)},
+        {"damaged-r11-text-options",
+         WithCheckWord(Patched(r11Drawing, r11::kTextOptions, QByteArray("\x61\x00", 2)), r11::kText)},
+        {"damaged-r11-vertex-options",
+         WithCheckWord(Patched(r11Drawing, r11::kFirstVertex + 6, QByteArray("\xff\xff", 2)), r11::kFirstVertex)},
+        {"damaged-r11-vertex-sequence",
+         WithCheckWord(Patched(r11Drawing, r11::kSecondVertex, RecordKind(1)), r11::kSecondVertex)}};
     CadDwgConverterOptions options = CadDwgConverterOptions::FromProgram(QStringLiteral(DZ_STAGE_DIR), nullptr);
     options.timeLimitSeconds = CadDwgConverterOptions::kDefaultTimeLimitSeconds;
     options.memoryLimitMegabytes = CadDwgConverterOptions::kDefaultMemoryLimitMegabytes;

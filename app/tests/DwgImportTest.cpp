@@ -28,6 +28,7 @@
 #include "util/ProfileSettings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -913,7 +914,15 @@ std::size_t ContourCount(const std::vector<LayerRecord>& layers)
 // draws 31 contours: its dimension 5 of them (three lines, two arrowheads),
 // the attribute of BLOCK2's insert 2. r2.10_entities draws 27, its first
 // insert one line; with all that insert's option bits set the library reads
-// 4 columns and 42 rows from bytes of other fields (194 contours).
+// 4 columns and 42 rows from bytes of other fields (194 contours). A record
+// whose option bits announce fields it does not hold is read by the library
+// from the next record's bytes (the text "FOO", 5 contours, turned 2e-268
+// radians; a vertex given widths and a bulge): it is damaged. A polyline's
+// vertex sequence broken by a kind changed in one record (a vertex, the
+// polyline or its SEQEND) loses the polyline alone, its one contour, and
+// draws no stray line from the changed record. A block table read one
+// entry away from where it lies names no block: its inserts and dimension
+// draw nothing, as with a table of no entries, and the table is damage.
 TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
 {
     using namespace dz::test;
@@ -957,6 +966,26 @@ TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
         {"R11 dimension's block beyond the table", true,
          WithCheckWord(Patched(r11Drawing, r11::kDimensionBlockPlace, QByteArray("\x07\x00", 2)), r11::kDimension),
          0, 0, 1, 5, true},
+        {"R11 text announcing a rotation it does not hold", true,
+         WithCheckWord(Patched(r11Drawing, r11::kTextOptions, QByteArray("\x61\x00", 2)), r11::kText), 1, 0, 0, 5,
+         true},
+        {"R11 vertex announcing every option", true,
+         WithCheckWord(Patched(r11Drawing, r11::kFirstVertex + 6, QByteArray("\xff\xff", 2)), r11::kFirstVertex), 1,
+         0, 0, 1, true},
+        {"R2.10 vertex announcing every option", false,
+         Patched(r210Drawing, r210::kSecondVertex + 6, QByteArray("\xff\xff", 2)), 1, 0, 0, 1, true},
+        {"R11 vertex turned line", true,
+         WithCheckWord(Patched(r11Drawing, r11::kSecondVertex, RecordKind(1)), r11::kSecondVertex), 1, 0, 0, 1, true},
+        {"R2.10 vertex turned line", false, Patched(r210Drawing, r210::kSecondVertex, RecordKind(1)), 1, 0, 0, 1,
+         true},
+        {"R11 sequence end turned vertex", true,
+         WithCheckWord(Patched(r11Drawing, r11::kPolylineEnd, RecordKind(20)), r11::kPolylineEnd), 1, 0, 0, 1, true},
+        {"R11 polyline turned line", true,
+         WithCheckWord(Patched(r11Drawing, r11::kPolyline, RecordKind(1)), r11::kPolyline), 1, 0, 0, 1, true},
+        {"R11 block table moved one entry on", true,
+         WithBlockTableMoved(r11Drawing, r11::kBlockTableAddress, r11::kBlockEntrySize, 1), 1, 2, 1, 8, false},
+        {"R11 block table moved one entry back", true,
+         WithBlockTableMoved(r11Drawing, r11::kBlockTableAddress, r11::kBlockEntrySize, -1), 1, 2, 1, 8, false},
     };
     const Import r11 = Run(Data(QStringLiteral("r11_entities-2d.dwg")), true);
     const Import r210 = Run(Data(QStringLiteral("r2.10_entities.dwg")), true);
@@ -996,6 +1025,57 @@ TEST_F(DwgFixture, DamagedOldRecordsAreLeftOutAndCounted)
                 EXPECT_EQ(run.messages.find(line.toStdString()), std::string::npos) << run.messages;
         }
         EXPECT_FALSE(BlamesTheDrawingForABlock(run.messages)) << run.messages;
+    }
+}
+
+// A refusal takes the converter's start and a walk over the file's
+// records: far less than this, under any load, and far less than the
+// conversion's time limit.
+constexpr qint64 kOldRefusalMilliseconds = 10000;
+
+// An old drawing whose records, walked by the sizes they state, stand
+// still (a size of 0), step into another record's middle, pass their
+// section's end, reach a kind no drawing holds or hold a text longer than
+// their record is refused at once as damaged, never read by the library
+// until the time limit. The line of
+// r11_entities-2d (size 58) is followed by its arc, whose bytes read as a
+// record from its second on give a size of 0; its dimension is the entity
+// section's last record.
+TEST_F(DwgFixture, AnOldDrawingWhoseRecordWalkGoesAstrayIsRefusedAtOnce)
+{
+    using namespace dz::test;
+    const QByteArray r11Drawing = DwgDrawing("r11_entities-2d");
+    const QByteArray r210Drawing = DwgDrawing("r2.10_entities");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"R11 line of size 0", Patched(r11Drawing, r11::kLine + 2, QByteArray(2, '\0'))},
+        {"R11 line of size 4", Patched(r11Drawing, r11::kLine + 2, QByteArray("\x04\x00", 2))},
+        {"R11 line a byte longer", Patched(r11Drawing, r11::kLine + 2, QByteArray("\x3b\x00", 2))},
+        {"R11 line past the section's end", Patched(r11Drawing, r11::kLine + 2, QByteArray("\xff\x7f", 2))},
+        {"R11 dimension of kind 71", Patched(r11Drawing, r11::kDimension, RecordKind(71))},
+        {"R11 attribute prompt longer than its record",
+         Patched(r11Drawing, r11::kAttributeDefinitionPromptLength, QByteArray("\x06\x1b", 2))},
+        {"R2.10 insert of size 0", Patched(r210Drawing, r210::kInsert + 2, QByteArray(2, '\0'))},
+    };
+    const std::string damaged = CadString(CadStrings::kDwgDamagedRecords).toStdString();
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString::fromLatin1(c.name) + QStringLiteral(".dwg"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        QElapsedTimer clock;
+        clock.start();
+        const Import run = Run(path, true);
+        EXPECT_LT(clock.elapsed(), kOldRefusalMilliseconds);
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.layers.size(), 0u);
+        EXPECT_NE(run.messages.find(damaged), std::string::npos) << run.messages;
     }
 }
 

@@ -3,8 +3,8 @@
 // 32-byte name (and, from R11, a 16-bit count), the place of its block's
 // BLOCK record in the blocks section (32 bits, the high byte flagging the
 // section). A table read from a moved address gives entries that are none:
-// a name of no letters, a place at no BLOCK record or at one another entry
-// has; the places the inserts and dimensions name would reach other
+// a name with control characters, a place at no BLOCK record or at one
+// another entry has; the places the inserts and dimensions name would reach other
 // blocks, or none.
 
 import { oldBlocksSection } from './OldRecords.mjs';
@@ -25,8 +25,8 @@ function u32(bytes, at) {
   return (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16)) + bytes[at + 3] * 0x1000000;
 }
 
-// Whether the name at `at` has letters up to its end or a NUL, and no
-// control characters.
+// Whether the name at `at` has no control characters up to its end or a
+// NUL (a block that lost its name keeps its entry: an empty name is one).
 function isName(bytes, at) {
   let length = 0;
   while (length < kNameBytes && bytes[at + length] !== 0) {
@@ -35,7 +35,7 @@ function isName(bytes, at) {
       return false;
     ++length;
   }
-  return length > 0;
+  return true;
 }
 
 // Whether every entry of `table` ({ address, size, count }) is named and

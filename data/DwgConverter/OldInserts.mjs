@@ -70,12 +70,12 @@ function storedScale(scale) {
 
 // The database's insert with what the file's record says: its block (the
 // one at its place in the block table, none where that place holds no
-// named block), its placement and scale. Without a record, the library's
-// reading stands.
+// named block or the table is damaged: the record decides alone), its
+// placement and scale. Without a record, the library's reading stands.
 export function withOldInsertFields(entity, insert, blockNames) {
   if (!insert)
     return { ...entity, xScale: storedScale(entity.xScale), yScale: storedScale(entity.yScale),
              zScale: storedScale(entity.zScale) };
   const { blockIndex, blockHandle, ...fields } = insert;
-  return { ...entity, ...fields, name: blockNames.get(blockHandle) ?? '' };
+  return { ...entity, ...fields, name: blockNames.get(blockHandle) ?? '', blockFromRecord: true };
 }

@@ -81,8 +81,28 @@ inline constexpr qsizetype kLineEndY = kLine + 40;
 // its own fields.
 inline constexpr qsizetype kDimension = 2756;
 inline constexpr qsizetype kDimensionBlockPlace = kDimension + 8;
-// The block table's entry count, and BLOCK1's name in its entry and in
-// the BLOCK record that opens its definition in the blocks section.
+// Its text "FOO": kind 7, flags (elevation), size 64, layer, option bits
+// (horizontal alignment and alignment point), elevation, point, height,
+// the text, its alignment and alignment point: it ends with its fields.
+inline constexpr qsizetype kText = 1935;
+inline constexpr qsizetype kTextOptions = kText + 6;
+// Its attribute definition: kind 15, flags (elevation), size 69, layer,
+// option bits, elevation, point, height, then its texts, each a 16-bit
+// length and its letters: default "3", prompt "PROMPT", tag "ATTR1".
+inline constexpr qsizetype kAttributeDefinition = 2333;
+inline constexpr qsizetype kAttributeDefinitionPromptLength = kAttributeDefinition + 43;
+// Its polyline: a POLYLINE (kind 19, size 18), three VERTEX records (kind
+// 20, size 34: elevation, x and y), a SEQEND (kind 17, size 22), then the
+// dimension.
+inline constexpr qsizetype kPolyline = 2614;
+inline constexpr qsizetype kFirstVertex = 2632;
+inline constexpr qsizetype kSecondVertex = 2666;
+inline constexpr qsizetype kPolylineEnd = 2734;
+// The block table's entry count, entry size (45) and address (32 bits),
+// and BLOCK1's name in its entry and in the BLOCK record that opens its
+// definition in the blocks section.
+inline constexpr qsizetype kBlockEntrySize = 0x2c;
+inline constexpr qsizetype kBlockTableAddress = 0x32;
 inline constexpr qsizetype kBlockCount = 0x2e;
 inline constexpr qsizetype kBlock1EntryName = 0xb4d;
 inline constexpr qsizetype kBlock1Record = 4559;
@@ -96,6 +116,29 @@ namespace r210 {
 inline constexpr qsizetype kInsert = 1071;
 inline constexpr qsizetype kInsertOptions = kInsert + 6;
 inline constexpr qsizetype kInsertPoint = kInsert + 10;
+// Its polyline's second vertex: kind 20, size 24, x and y.
+inline constexpr qsizetype kSecondVertex = 1455;
 } // namespace r210
+
+// A record's kind, its first byte.
+inline QByteArray RecordKind(int kind)
+{
+    return QByteArray(1, static_cast<char>(kind));
+}
+
+// The drawing with its block table's address moved by `entries` entries.
+inline QByteArray WithBlockTableMoved(const QByteArray& drawing, qsizetype tableAddress, qsizetype entrySize,
+                                      int entries)
+{
+    const auto byteAt = [&](qsizetype at) { return static_cast<quint32>(static_cast<quint8>(drawing[at])); };
+    const quint16 size = static_cast<quint16>(byteAt(entrySize) | (byteAt(entrySize + 1) << 8));
+    quint32 address = byteAt(tableAddress) | (byteAt(tableAddress + 1) << 8) | (byteAt(tableAddress + 2) << 16) |
+                      (byteAt(tableAddress + 3) << 24);
+    address += static_cast<quint32>(entries * size);
+    QByteArray bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((address >> (8 * i)) & 0xff);
+    return Patched(drawing, tableAddress, bytes);
+}
 
 } // namespace dz::test
